@@ -2,7 +2,9 @@
 """Draws the program's own arrowhead pictures of the dimension and pen menus into
 data/bitmaps/<resource id>.bmp: monochrome (1 bit per pixel), black on white. Pictures 10060 to
 10067 (30 x 17) show a horizontal dimension line with its end symbol at the left end; 10083 to
-10085 (46 x 25) show the symbol alone. Run it again after changing a picture."""
+10085 (46 x 25) show the symbol alone; 1125, 1126, 1130 and 1131 (30 x 24) are the baseline and
+chain choices of the Horizontal and Vertical dimension tools. Run it again after changing a
+picture."""
 import os
 import struct
 import sys
@@ -126,12 +128,55 @@ def cross(p):
     p.line(32, 3, 14, 21)
 
 
+def h_dim(p, x0, x1, y):
+    """A horizontal dimension line from x0 to x1 at y with an arrowhead at each end."""
+    p.line(x0, y, x1, y)
+    p.triangle((x0, y), (x0 + 4, y - 2), (x0 + 4, y + 2), True)
+    p.triangle((x1, y), (x1 - 4, y - 2), (x1 - 4, y + 2), True)
+
+
+def v_dim(p, x, y0, y1):
+    p.line(x, y0, x, y1)
+    p.triangle((x, y0), (x - 2, y0 + 4), (x + 2, y0 + 4), True)
+    p.triangle((x, y1), (x - 2, y1 - 4), (x + 2, y1 - 4), True)
+
+
+def horizontal_baseline(p):  # two dimensions from one base line, stacked
+    for x, top in ((3, 2), (15, 10), (27, 2)):
+        p.line(x, top, x, 22)
+    h_dim(p, 3, 15, 13)
+    h_dim(p, 3, 27, 5)
+
+
+def horizontal_chain(p):  # two dimensions end to end on one line
+    for x in (2, 15, 28):
+        p.line(x, 4, x, 21)
+    h_dim(p, 2, 15, 9)
+    h_dim(p, 15, 28, 9)
+
+
+def vertical_baseline(p):
+    for y, left in ((2, 3), (12, 12), (22, 3)):
+        p.line(left, y, 28, y)
+    v_dim(p, 15, 12, 22)
+    v_dim(p, 6, 2, 22)
+
+
+def vertical_chain(p):
+    for y in (1, 12, 22):
+        p.line(6, y, 27, y)
+    v_dim(p, 12, 1, 12)
+    v_dim(p, 12, 12, 22)
+
+
 PICTURES = [
     (10060, 30, 17, arrow_narrow), (10061, 30, 17, arrow_straight_back),
     (10062, 30, 17, arrow_open), (10063, 30, 17, plain_line),
     (10064, 30, 17, stroke_rising), (10065, 30, 17, stroke_falling),
     (10066, 30, 17, dot_filled), (10067, 30, 17, dot_open),
     (10083, 46, 25, datum_filled), (10084, 46, 25, datum_open), (10085, 46, 25, cross),
+    (1125, 30, 24, horizontal_baseline), (1126, 30, 24, horizontal_chain),
+    (1130, 30, 24, vertical_baseline), (1131, 30, 24, vertical_chain),
 ]
 
 

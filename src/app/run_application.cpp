@@ -13,7 +13,8 @@
 #include "calc/equation_names.h"
 #include "constraints/equation_record.h"
 #include "constraints/sketch_mode.h"
-#include "display/symbol_badge.h"
+#include "dialogs/symbol_manager_dlg.h"
+#include "select/symbol_tools.h"
 #include "app/alerts.h"
 #include "app/demo_player.h"
 #include "app/main_loop.h"
@@ -78,6 +79,7 @@
 #include "files/open_dispatcher.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
+#include "input/grid_prefs_link.h"
 #include "input/input_display.h"
 #include "input/input_set_kinds.h"
 #include "input/message_line.h"
@@ -139,6 +141,7 @@
 #include "toolkit/dialog_wnd.h"
 #include "toolkit/mouse_gestures.h"
 #include "views/current_view_access.h"
+#include "views/drawing_view_views.h"
 #include "views/saved_view_record.h"
 #include "views/view_env.h"
 #include "workplane/cp_class.h"
@@ -174,6 +177,15 @@ void Step(const char* name) { RunTrace_Add(name); }
 // The interface's listeners of the lower layers (unit changes, document events, opened files,
 // progress, questions and alerts) and of the shell (menu marks, the windows' input routes),
 // installed for the length of the run.
+// The Symbol Manager dialog as the symbol tools open it.
+SymbolManager& Dialogs_SymbolManager() {
+    struct ByDialog : SymbolManager {
+        int16_t Run() override { return SymbolManager_Run(); }
+    };
+    static ByDialog manager;
+    return manager;
+}
+
 class InterfaceListeners {
 public:
     InterfaceListeners()
@@ -209,10 +221,12 @@ public:
         pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
         fileQuestionBefore_ = FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
         equationNamesBefore_ = ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
-        badgeBefore_ = Sketch_InstallCornerBadge(&Display_CornerBadge());
+        badgeBefore_ = Sketch_InstallCornerBadge(&Select_SymbolCornerBadge());
+        symbolManagerBefore_ = SymbolTool_InstallManager(&Dialogs_SymbolManager());
         backupBefore_ = PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
         prefsViewsBefore_ = PREFS_InstallViewLink(&Display_PrefsViews());
+        gridLinkBefore_ = PREFS_InstallGridLink(&Input_GridPrefsLink());
         pictureFilesBefore_ = PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
         igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
         pathAskerBefore_ = FDLG_InstallPathAsker(&Links_PathRequestAsker());
@@ -224,6 +238,7 @@ public:
     ~InterfaceListeners() {
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
+        PREFS_InstallGridLink(gridLinkBefore_);
         PREFS_InstallViewLink(prefsViewsBefore_);
         HatchLines_InstallCurves(hatchCurvesBefore_);
         LinePattern_InstallChooser(patternChooserBefore_);
@@ -232,6 +247,7 @@ public:
         IGES_InstallResultsDialog(igesResultsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
+        SymbolTool_InstallManager(symbolManagerBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
         ExprEval_InstallEquationNames(equationNamesBefore_);
         FILTER_InstallFileQuestion(fileQuestionBefore_);
@@ -283,6 +299,7 @@ private:
     InputDisplay* inputDisplayBefore_ = nullptr;
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
+    GridPrefsLink* gridLinkBefore_ = nullptr;
     MeasureMenuStates* measureStatesBefore_ = nullptr;
     FontMenuStates* fontStatesBefore_ = nullptr;
     PrefsToolOptions* toolOptionsBefore_ = nullptr;
@@ -290,6 +307,7 @@ private:
     FilterFileQuestion* fileQuestionBefore_ = nullptr;
     const EquationNames* equationNamesBefore_ = nullptr;
     const CornerBadge* badgeBefore_ = nullptr;
+    SymbolManager* symbolManagerBefore_ = nullptr;
     AutoSaveBackupWriter* backupBefore_ = nullptr;
     WindowLayout* layoutBefore_ = nullptr;
     IgesResultsDialog* igesResultsBefore_ = nullptr;
@@ -335,9 +353,9 @@ bool OpenApplicationLog(std::string& logPath) {
 // The preferences: built-in defaults, then the factory file of the program tree, then the
 // user's own file; the store reads or resets the tools' remembered options.
 void CreatePreferences() {
+    // The drafting assistant reads its settings from the store's group; the grid group has
+    // set its grid snap from "SnapOnAtStart".
     PREFS_CreateStore();
-    // The drafting assistant's record, with the settings just read.
-    DraftAsst::ResetSettings();
 }
 
 // Saves the composed picture of the frame beside the log (a start without a display).
@@ -611,6 +629,7 @@ int RunApplication(int, char**) {
     // Entity drawing goes to the views; the document sees the current view.
     DrawOut_Install(&View_DrawTarget());
     Doc_InstallActiveView(&Views_CurrentViewAccess());
+    DrawingView_InstallViews(&Views_ForDrawingViews());
     View_InstallEnv(&Display_ViewEnvironment());
     Step("FirstRunSetup");
     const int16_t firstRun = FirstRunSetup();
@@ -629,6 +648,7 @@ int RunApplication(int, char**) {
         }
         ShutDown();
         View_InstallEnv(nullptr);
+        DrawingView_InstallViews(nullptr);
         Doc_InstallActiveView(nullptr);
         DrawOut_Install(nullptr);
         return rc;
@@ -748,6 +768,7 @@ int RunApplication(int, char**) {
 
     ShutDown();
     View_InstallEnv(nullptr);
+    DrawingView_InstallViews(nullptr);
     Doc_InstallActiveView(nullptr);
     DrawOut_Install(nullptr);
     return 0;

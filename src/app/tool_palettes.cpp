@@ -8,6 +8,7 @@
 #include "menus/main_tool_palette.h"
 #include "shell/hover_tips.h"
 
+#include "curve_tools/corner_tools.h"
 #include "curve_tools/mesh_tools.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "display/light_list.h"

@@ -23,8 +23,10 @@ const CornerBadge* Sketch_InstallCornerBadge(const CornerBadge* badge) {
 int16_t IsSketchMode() { return gSketchState.mode; }
 EntData* Sketch_GetActiveSketch() { return gSketchState.activeSketch; }
 void Sketch_DrawModeBadge() { (gBadge ? *gBadge : gNoBadge).SymbolModeBadge(0, 0, 1); }
-int16_t Sketch_BadgeClickTest(int16_t, int16_t) { return 0; }
-int16_t Sketch_EndMode() { return 1; }
+int16_t Sketch_BadgeClickTest(int16_t x, int16_t y) {
+    return (gBadge ? *gBadge : gNoBadge).SymbolModeBadge(x, y, 0);
+}
+int16_t Sketch_EndMode() { return (gBadge ? *gBadge : gNoBadge).EndSymbolMode(); }
 
 Pt3D& Pt3D_AddTo(Pt3D& out, const Pt3D& point, const Pt3D& vector) {
     out.x = point.x + vector.x;

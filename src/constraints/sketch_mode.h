@@ -16,6 +16,8 @@ public:
     // With draw non-zero draws the badge while its mode is on; with draw 0 tests the window
     // point against it. 0 while the mode is off.
     virtual int16_t SymbolModeBadge(int16_t /*x*/, int16_t /*y*/, int16_t /*draw*/) const { return 0; }
+    // Ends the mode the badge stands for (before a document goes); 1 when done.
+    virtual int16_t EndSymbolMode() const { return 1; }
 };
 // Installs the badge (null restores none); answers the one installed before.
 const CornerBadge* Sketch_InstallCornerBadge(const CornerBadge* badge);
@@ -27,9 +29,11 @@ EntData* Sketch_GetActiveSketch();
 // The view drawing and the view tools: the symbol mode's corner badge (sketch mode has none of
 // its own).
 void Sketch_DrawModeBadge();
-// A mouse press taken as a click on the sketch-mode badge: 0, the event goes on.
+// A mouse press tested against the installed badge: 1 when the badge took it, else 0 and the
+// event goes on.
 int16_t Sketch_BadgeClickTest(int16_t x, int16_t y);
-// Before New and Open, at quit and when a model window closes: 1, nothing changes.
+// Before New and Open, at quit and when a model window closes: ends the badge's mode (symbol
+// editing); 1.
 int16_t Sketch_EndMode();
 // out = point + vector, component by component; answers out.
 Pt3D& Pt3D_AddTo(Pt3D& out, const Pt3D& point, const Pt3D& vector);

@@ -9,6 +9,7 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "curve_tools/crv_tool_break_join.h"
+#include "curve_tools/corner_tools.h"
 #include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_ellipses.h"
 #include "curve_tools/crv_tool_lines.h"
@@ -258,7 +259,7 @@ void CrvTool_RunSplines() {
     PaletteTools_Leave();
 }
 // A single-run family: the current tool once; the Tools palette's loop calls it again. Corner
-// Trim (item 4) belongs to the 2D corner tools: until they are in it says so and idles.
+// Trim (item 4) is the corner tools' (curve_tools/corner_tools.h).
 void CrvTool_RunTrims() {
     const int16_t item = gTrimsPopup ? gTrimsPopup->GetCurrentItem() : -1;
     PaletteTools_Enter("CrvTool_RunTrims");
@@ -267,10 +268,7 @@ void CrvTool_RunTrims() {
     case 3: CrvTool_Divide(); break;
     case 5: CrvTool_BreakLocation(); break;
     case 6: CrvTool_JoinCurve(); break;
-    case 4:
-        Alerts_NotAvailable("Corner Trim");
-        EVT_IdleUntilCommand();
-        break;
+    case 4: CornerTool_CornerTrim(gTrimsPopup); break;
     default: EVT_IdleUntilCommand(); break;
     }
     PaletteTools_Leave();

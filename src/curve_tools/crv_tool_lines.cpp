@@ -116,7 +116,7 @@ void ToScreen(const Pt3D& p, int16_t* x, int16_t* y) {
         gCurrentView->WorldToScreen(p.x, p.y, p.z, x, y);
 }
 
-int Aperture() { return gSCData ? gSCData->aperture : 12; }
+int Aperture() { return PREFS_DraftAsstSettings().aperture; }
 
 bool WithinAperture(const Pt3D& p, int16_t sx, int16_t sy) {
     int16_t x = 0, y = 0;

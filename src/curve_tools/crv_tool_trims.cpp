@@ -129,7 +129,7 @@ int32_t PixelGap(const Pt3D& a, const Pt3D& b) {
     return std::max(std::abs(ax - bx), std::abs(ay - by));
 }
 
-int32_t HalfAperture() { return (gSCData ? gSCData->aperture : 12) / 2; }
+int32_t HalfAperture() { return PREFS_DraftAsstSettings().aperture / 2; }
 
 // ---- the cut points ---------------------------------------------------------------------------
 

@@ -186,3 +186,17 @@ void IntersectCurveCurve(EntData* a, EntData* b, int16_t extend, Pt3D* out, int3
     }
     *count = n;
 }
+
+void IntersectCurveCurve(EntData* a, EntData* b, int16_t extend, Pt3D* out, int32_t capacity,
+                         int32_t* count) {
+    if (count)
+        *count = 0;
+    if (!out || !count || capacity <= 0)
+        return;
+    Pt3D all[kCurveIntersectCapacity];
+    int32_t n = 0;
+    IntersectCurveCurve(a, b, extend, all, &n);
+    n = std::clamp<int32_t>(n, 0, std::min(capacity, kCurveIntersectCapacity));
+    std::copy(all, all + n, out);
+    *count = n;
+}

@@ -17,3 +17,7 @@ constexpr int32_t kCurveIntersectCapacity = 50;
 // curve that is not a line meet nothing. With extend set, an arc counts as its full circle, two
 // lines as their infinite lines, and a line reaches past the other curve's box.
 void IntersectCurveCurve(EntData* a, EntData* b, int16_t extend, Pt3D* out, int32_t* count);
+// The same into out with room for capacity points: at most capacity are written (the first
+// found), *count receives how many were.
+void IntersectCurveCurve(EntData* a, EntData* b, int16_t extend, Pt3D* out, int32_t capacity,
+                         int32_t* count);

@@ -8,6 +8,7 @@
 #include "curves/curve_chains.h"
 #include "curves/curve_plane.h"
 #include "curves/line_class.h"
+#include "drafting/hatch_class.h"
 #include "drafting/hatch_lines.h"
 
 namespace {
@@ -42,4 +43,13 @@ public:
 HatchCurves& Curves_HatchServices() {
     static Services services;
     return services;
+}
+
+bool HATCH_ExplodeToLines(HatchClass* hatch, std::vector<EntData*>* out) {
+    if (!hatch || !out)
+        return false;
+    const std::vector<Pt3D> points = hatch->SegmentPoints();
+    for (size_t i = 0; i + 1 < points.size(); i += 2)
+        out->push_back(new LineClass(points[i], points[i + 1]));
+    return true;
 }

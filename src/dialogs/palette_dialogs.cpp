@@ -9,6 +9,8 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "constraints/equation_table.h"
+#include "drafting/hatch_commands.h"
+#include "drafting/hatch_pattern.h"
 
 void SelectMaskDlg_Show(SelectSet*) {}
 void SelectMaskDlg_Refresh(int16_t) {}
@@ -16,8 +18,12 @@ void SelectDimFontDlg_Create(SelectSet*) {}
 void CrossHatchDlg_Command(int16_t command, int16_t) {
     if (command == 0)
         Alerts_NotAvailable("The Cross Hatch palette");
-    else if (command == 1)
-        Alerts_NotAvailable("Hatching with the Cross Hatch palette");
+    else if (command == 1) {
+        // Hatch Now: the selection takes the current pattern (the palette that chooses another
+        // comes with its own work).
+        HatchPattern_EnsureCurrent(nullptr);
+        HATCH_HatchSelectionWith(CurrentHatchPattern());
+    }
 }
 void EquationDlg_Command(int16_t command) {
     // The palette's window comes with the equations grid; what it stands on, the equations

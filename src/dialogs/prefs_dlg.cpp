@@ -11,6 +11,13 @@
 #include "dialogs/color_prefs_page.h"
 #include "dialogs/display_prefs_page.h"
 #include "dialogs/select_prefs_page.h"
+#include "dialogs/copying_prefs_page.h"
+#include "dialogs/draft_asst_prefs_page.h"
+#include "dialogs/grid_prefs_page.h"
+#include "dialogs/local_prefs_page.h"
+#include "prefs/copying_prefs_group.h"
+#include "prefs/draft_asst_prefs_group.h"
+#include "prefs/grid_prefs_group.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/display_prefs_group.h"
 #include "prefs/select_prefs_group.h"
@@ -71,6 +78,14 @@ public:
             page = new qenDisplayPrefsPage(dialog, static_cast<qenDisplayPrefsGroup*>(&group));
         else if (group.GroupId() == qenSelectPrefsGroup::kId)
             page = new qenSelectPrefsPage(dialog, static_cast<qenSelectPrefsGroup*>(&group));
+        else if (group.GroupId() == qenGridPrefsGroup::kId)
+            page = new qenGridPrefsPage(dialog, static_cast<qenGridPrefsGroup*>(&group));
+        else if (group.GroupId() == qenDraftAsstPrefsGroup::kId)
+            page = new qenDraftAsstPrefsPage(dialog, static_cast<qenDraftAsstPrefsGroup*>(&group));
+        else if (group.GroupId() == qenCopyingPrefsGroup::kId)
+            page = new qenCopyingPrefsPage(dialog, static_cast<qenCopyingPrefsGroup*>(&group));
+        else if (group.GroupId() == qenLocalPrefsGroup::kId)
+            page = new qenLocalPrefsPage(dialog, static_cast<qenLocalPrefsGroup*>(&group));
         if (!page)
             return false;
         if (!pages->AddPage(page)) {

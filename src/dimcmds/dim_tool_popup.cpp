@@ -3,14 +3,10 @@
 
 #include <string>
 
-#include "base/alert_sink.h"
-#include "dimcmds/smart_dim_tool.h"
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dim_standards.h"
-#include "input/tool_events.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
-#include "select/palette_tools.h"
 #include "shell/ui_text.h"
 
 namespace {
@@ -57,21 +53,4 @@ void DimensionToolPopup() {
         gPopup = nullptr;
     }
     ReadDimensionDefaults();
-}
-
-void DimensionToolDispatch() {
-    PaletteTools_Enter("DimensionToolDispatch");
-    DimTool_SetLastCreated(nullptr);
-    const int16_t item = gPopup ? gPopup->GetCurrentItem() : -1;
-    switch (item) {
-    case kDimItemSmart: SmartDimensionTool(); break;
-    default: {
-        // The other dimension tools come with their own commands; until then the tool says so.
-        const std::string name = gPopup && item >= 0 ? gPopup->GetItemDisplayName(item) : std::string();
-        Alerts_NotAvailable(name.empty() ? "This dimension tool" : name.c_str());
-        EVT_IdleUntilCommand();
-        break;
-    }
-    }
-    PaletteTools_Leave();
 }

@@ -1,7 +1,9 @@
-// The "Dimen:" pop-up under the Tools palette's Dimension cell and the dispatch of its items.
+// The "Dimen:" pop-up under the Tools palette's Dimension cell (its items run by the dispatch).
 #pragma once
 
 #include <cstdint>
+
+#include "dimcmds/dim_tool_dispatch.h"
 
 class PopUpClass;
 
@@ -16,6 +18,3 @@ void DimensionToolPopup();
 PopUpClass* DimensionTool_Popup();
 // Forgets the pop-up (its window and palette are freed with the others at shut-down).
 void DimensionTool_ForgetPopup();
-// The Dimension cell's tool: the pop-up's current item run once. Smart Dimension is item 0;
-// the other items wait for the next command until their tools are in.
-void DimensionToolDispatch();

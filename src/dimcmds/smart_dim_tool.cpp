@@ -562,16 +562,16 @@ DimenClass* NewLinearDimension(uint8_t kind, bool withUndo, const Pt3D* points, 
     return d;
 }
 
-namespace {
-
-DimenClass* NewRadial(EntData* curve, const Pt3D& point, bool withUndo, bool diameter) {
-    if (!curve)
+DimenClass* NewRadialDimension(EntData* curve, const Pt3D& point, uint8_t subtype,
+                               bool withUndo) {
+    if (!curve || subtype < kDimRadius || subtype > kDimDiameter + 1)
         return nullptr;
+    const bool diameter = subtype >= kDimDiameter;
     DimenClass* d = new RadialDimen(&DimDefaults());
     PlaneFromWorkPlane(d);
     AssignDimensionLayer(d);
     LinkMgr::AddLink(curve, d, kLinkDimension, 0, 1);
-    d->Header.subtype = diameter ? kDimDiameter : kDimRadius;
+    d->Header.subtype = subtype;
     d->AssignPts(&point, 1);
     d->SetTextString(diameter ? DimDefaultsValues().diameterText : DimDefaultsValues().radiusText);
     d->Changed();
@@ -591,14 +591,12 @@ DimenClass* NewRadial(EntData* curve, const Pt3D& point, bool withUndo, bool dia
     return d;
 }
 
-}  // namespace
-
 DimenClass* NewRadiusDimension(EntData* curve, const Pt3D& point, bool withUndo) {
-    return NewRadial(curve, point, withUndo, false);
+    return NewRadialDimension(curve, point, kDimRadius, withUndo);
 }
 
 DimenClass* NewDiameterDimension(EntData* curve, const Pt3D& point, bool withUndo) {
-    return NewRadial(curve, point, withUndo, true);
+    return NewRadialDimension(curve, point, kDimDiameter, withUndo);
 }
 
 void SmartDimensionTool() {

@@ -29,6 +29,10 @@ DimenClass* NewLinearDimension(uint8_t kind, bool withUndo, const Pt3D* points, 
 // circular edge, at the point; the curve is its parent.
 DimenClass* NewRadiusDimension(EntData* curve, const Pt3D& point, bool withUndo);
 DimenClass* NewDiameterDimension(EntData* curve, const Pt3D& point, bool withUndo);
+// The same for any of the four kinds: 92 radius inside, 93 outside, 94 diameter inside, 95
+// outside (the radius or diameter text by the kind; undo command 461 or 457).
+DimenClass* NewRadialDimension(EntData* curve, const Pt3D& point, uint8_t subtype,
+                               bool withUndo);
 
 // 79 (oblique) with the cursor inside the rectangle the two points span along the work
 // plane's X axis; 77 (horizontal) within 50 along Y of the segment; 78 (vertical) within 50

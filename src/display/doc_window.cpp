@@ -1,5 +1,7 @@
 // Document windows: activation, new documents, closing and titles.
 #include "display/doc_window.h"
+
+#include "constraints/sketch_mode.h"
 #include "shell/ui_text.h"
 
 #include <cstdio>
@@ -330,6 +332,10 @@ void DrawWindow_Close(DrawWindow* record) {
     switch (record->kind) {
     case WINDOW_KIND_MODEL: {
         const int16_t id = record->id;
+        // A symbol edited in the document is finished first: its undo history and layers
+        // belong back to the document before the document goes.
+        if (record->document && record->document->symbolEditing)
+            Sketch_EndMode();
         Document* doc = record->document;
         const bool wasActive = gDocument == doc;
         if (wasActive) {

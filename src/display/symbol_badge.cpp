@@ -2,6 +2,7 @@
 #include "display/symbol_badge.h"
 
 #include "constraints/sketch_mode.h"
+#include "document/document.h"
 #include "platform/w32/types.h"
 #include "platform/w32/user.h"
 #include "shell/app_context.h"
@@ -23,7 +24,7 @@ public:
 }  // namespace
 
 int16_t SymbolTool_ModeBadge(int16_t x, int16_t y, int16_t draw) {
-    if (!gAppContext || gAppContext->symbolMode == 0)
+    if (!gAppContext || !gDocument || gDocument->symbolEditing == 0)
         return 0;
     w32::HWND window = Win_GetAppWindow(gAppContext->activeWindow);
     w32::RECT r{};

@@ -1,6 +1,8 @@
 // The redraw of a view by display mode.
 #include "display/view_redraw.h"
 
+#include "constraints/sketch_mode.h"
+
 #include "dimensions/dim_text_font.h"
 #include "display/draw_window_ops.h"
 #include "display/render_entity.h"
@@ -547,6 +549,8 @@ void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, En
                 View_DrawOverlayPass();
         }
     }
+    // The finish-editing corner of symbol editing lies over the picture.
+    Sketch_DrawModeBadge();
     ResetPenAfterDrawing();
     if (selectWindow)
         SelectDrawWindow(drawingWindow, 0);
@@ -586,7 +590,7 @@ int16_t View_SetDrawingViewEdit(int16_t operation) {
         if (!edited)
             return 0;
         if (edited->IsType(QEN_DRAWINGVIEW))
-            static_cast<AuxViewClass*>(edited)->SetMode(0);
+            static_cast<AuxViewClass*>(edited)->SetCurrent(0);
         gDocument->activeDrawingView = nullptr;
         gCurrentView = gMainView;
         FaceWorkPlaneToView();

@@ -8,6 +8,8 @@
 
 #include "math/pt3d.h"
 
+class Matrix3D;
+
 class ActiveView {
 public:
     virtual ~ActiveView() = default;
@@ -61,6 +63,12 @@ public:
     virtual Pt3D ViewToWorld(const Pt3D& v) const { return v; }
     virtual Pt3D ViewDirection() const { return Pt3D(0, 0, 1); }
     virtual Pt3D EyePoint() const { return Pt3D(0, 0, 1e6); }
+
+    // Drawing through a placement (symbol instances): until the matching pop, model points are
+    // first taken through the matrix (row vectors) and then through the view; pushes nest.
+    // Without a view nothing changes.
+    virtual void PushPlacement(const Matrix3D& /*placement*/) {}
+    virtual void PopPlacement() {}
 };
 
 // The installed view access (the default while none is).

@@ -74,6 +74,8 @@ public:
 
     EntListElement* first = nullptr;
     EntListElement* last = nullptr;
+    // Set on the program's own clipboard list (copies of some entities are not made into it).
+    bool isClipboard = false;
 };
 
 // Clear(true) on a non-null list.

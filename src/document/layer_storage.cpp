@@ -19,6 +19,9 @@
 
 namespace {
 
+constexpr int16_t kSymbolRestingLayer = 30000;
+
+
 constexpr uint8_t kMarker = 0xFF;
 // Any non-zero value stands for a present link; readers only test for zero.
 constexpr uint32_t kPresent = 1;
@@ -409,7 +412,9 @@ bool LayerStorage_Read(LayerClass* tree, DocumentStream* s, uint8_t type, EntDat
     EntListElement* n = lastOld ? DocEntities()->GetNextAfter(lastOld) : DocEntities()->GetFirst();
     for (; n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
-        if (!e)
+        // Symbol definitions and their members rest on layer 30000, which is no item of the
+        // tree: they stay there.
+        if (!e || e->Header.layer == kSymbolRestingLayer)
             continue;
         auto it = map.find(e->Header.layer);
         if (layerOption && it != map.end())

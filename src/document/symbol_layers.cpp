@@ -12,3 +12,12 @@ uint16_t CreateSymbolConLayer() {
         number = DocLayers()->AddSystemLayer("SymbolConLayer", 0);
     return number < 0 ? LAYER_NONE : static_cast<uint16_t>(number);
 }
+
+int32_t GetSymbolDisLayer() {
+    if (!DocLayers())
+        return -1;
+    int32_t number = DocLayers()->FindSystemLayer("SymbolDisLayer");
+    if (number < 0)
+        number = DocLayers()->AddSystemLayer("SymbolDisLayer", 0);
+    return number;
+}

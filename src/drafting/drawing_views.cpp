@@ -1,4 +1,4 @@
-// The scale of drawing views and dissolving them.
+// The scale of drawing views, the model edges of their lines and their drawing.
 #include "drafting/drawing_views.h"
 
 #include "document/document.h"
@@ -34,40 +34,10 @@ int16_t GetCurveViewEdge(EntData* /*line*/, Pt3D* centre, double* radius, double
     return 0;
 }
 
-void DeleteAllDrawingViews() {
-    if (!DocEntities())
-        return;
-    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
-        EntData* e = n->GetEnt();
-        if (!e || !e->IsType(QEN_DRAWINGVIEW) || e->IsDeleted(255))
-            continue;
-        if (e->Links)
-            LinkMgr::UnlinkEntity(e, 0, 0);
-        e->SetDeleted(1);
-    }
-}
-
 int16_t RedrawDrawingViews(int16_t /*code*/) { return 0; }
-
-int16_t RegenerateDrawingViews() {
-    // This product keeps no drawing views between commands, and the drawing-view driver that
-    // rebuilds one is not part of it: there is nothing to regenerate.
-    return 0;
-}
 
 int16_t ChangeDrawingView(int16_t /*x*/, int16_t /*y*/, int16_t /*window*/, int16_t /*button*/) {
     // A new view direction applies only to a drawing view being edited; none can be edited in
     // this product, so nothing changes.
     return 0;
-}
-
-bool IsInCurrentDrawingView(const EntData* entity) {
-    if (!entity)
-        return false;
-    const EntData* edited = gDocument ? gDocument->activeDrawingView : nullptr;
-    if (!edited)
-        return entity->Header.drawingViewId == 0;
-    if (edited->Header.deleted != 0)
-        return false;
-    return entity->Header.drawingViewId == edited->Header.id;
 }

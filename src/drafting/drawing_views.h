@@ -1,9 +1,10 @@
-// The drawing views of the open document: their scale, and dissolving them (this product
-// keeps no drawing views once a document is read).
+// The drawing views of the open document: their scale, the model edges their lines show and
+// their drawing.
 #pragma once
 
 #include <cstdint>
 
+#include "drafting/aux_view_membership.h"
 #include "math/pt3d.h"
 
 class EntData;
@@ -20,17 +21,9 @@ double GetEntityDrawingScale(EntData* entity, EntData* view);
 int16_t GetCurveViewEdge(EntData* line, Pt3D* centre, double* radius, double* sweep,
                          Pt3D* normal);
 
-// Marks every drawing view of the document deleted and removes its links; its members stay
-// in the document as plain model entities.
-void DeleteAllDrawingViews();
 // Redraws the drawing views of the document with a redraw code (30 their frames, 31 their
 // contents) and answers how many were drawn; this product keeps none, so none are.
 int16_t RedrawDrawingViews(int16_t code);
-// Regenerates every drawing view of the document; answers how many were rebuilt.
-int16_t RegenerateDrawingViews();
 // A press in a window while a drawing view is edited applies a new view direction to it;
 // answers 1 when it acted.
 int16_t ChangeDrawingView(int16_t x, int16_t y, int16_t window, int16_t button);
-// While a drawing view is edited, whether the entity belongs to it (false when that view is
-// deleted); otherwise whether the entity is a model entity.
-bool IsInCurrentDrawingView(const EntData* entity);

@@ -260,6 +260,9 @@ bool GenerateLayer(const HatchPattern& pattern, const HatchLayer& layer, std::ve
     const double period = layer.GetPeriod() * s;
     const double cx = NearestMultiple(0.5 * (lo.x + hi.x), period);
     const double cy = NearestMultiple(0.5 * (lo.y + hi.y), height);
+    // The middle moved to a whole period may lie up to half a period off the extent's centre:
+    // the lines reach that much further, so that they still cross the whole region.
+    const double reach = halfLength + std::fabs(cx - 0.5 * (lo.x + hi.x));
     const Pt3D base = pattern.origin + dirX * cx + dirY * cy;
     const double spacing = layer.lineSpacing * s;
     const double offset = layer.origYOffset * s;
@@ -271,8 +274,8 @@ bool GenerateLayer(const HatchPattern& pattern, const HatchLayer& layer, std::ve
         for (uint32_t l = 0; l < layer.lineCnt; ++l) {
             Pt3D middle = base + dirY * (static_cast<double>(l) * spacing + offset + static_cast<double>(k) * height);
             for (int attempt = 0; attempt < 100; ++attempt) {
-                const Pt3D a = middle + dirX * halfLength;
-                const Pt3D b = middle - dirX * halfLength;
+                const Pt3D a = middle + dirX * reach;
+                const Pt3D b = middle - dirX * reach;
                 int32_t count = 0;
                 bool overflow = false;
                 for (size_t i = 0; i < n; ++i) {

@@ -40,7 +40,10 @@
 #include "document/layer_storage.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
+#include "drafting/hatch_class.h"
 #include "drafting/drawing_views.h"
+#include "drafting/symbol_class.h"
+#include "files/drawing_view_sheet.h"
 #include "entities/calculation_class.h"
 #include "entities/generic_class.h"
 #include "entities/surf_class.h"
@@ -110,6 +113,8 @@ EntData* MakeEntity(int type) {
     case QEN_CPLANE: return new CPClass(CPClass::kScratchPlane);
     case QEN_DRAWINGVIEW: return new AuxViewClass();
     case QEN_DIMENSION: return new DimenClass();
+    case QEN_SYMBOL: return new SymbolClass();
+    case QEN_HATCH: return new HatchClass();
     case 27: return new EntData();
     default: return nullptr;
     }
@@ -372,6 +377,8 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_CPLANE:
     case 27:
     case QEN_DIMENSION:
+    case QEN_SYMBOL:
+    case QEN_HATCH:
     case QEN_DRAWINGVIEW: return true;
     default: return false;
     }

@@ -31,6 +31,8 @@
 #include "math/frames.h"
 #include "math/matrix3d.h"
 #include "document/symbol_layers.h"
+#include "document/entity_names.h"
+#include "drafting/symbol_class.h"
 #include "document/document.h"
 
 namespace {
@@ -784,6 +786,69 @@ int16_t ImpNormalizeSymbolPlacement(double scales[3], double* angle) {
     if (angle && *angle < 0.0)
         *angle = (*angle * kRadToDeg + 360.0) * kDegToRad;
     return mirror;
+}
+
+ImpResult ImpCreateSymbol(ImpResult* result, const Pt3D& insertion, const char* name,
+                          EntData** symbolOut) {
+    if (!symbolOut)
+        return Store(result, -1);
+    *symbolOut = nullptr;
+    auto* symbol = new (std::nothrow) SymbolClass();
+    if (!symbol)
+        return Store(result, -1);
+    symbol->SetSubType(SYMBOL_DEFINITION);
+    symbol->AssignPts(&insertion, 1);
+    if (name) {
+        symbol->SetSymbolName(name);
+    } else {
+        char text[32] = {};
+        BuildEntityName(QEN_SYMBOL, SYMBOL_DEFINITION, text, sizeof text, symbol->GetId());
+        symbol->SetSymbolName(text);
+    }
+    symbol->Header.consumed = 1;
+    symbol->Header.layer = static_cast<int16_t>(CreateSymbolConLayer());
+    symbol->Changed();
+    *symbolOut = symbol;
+    return Store(result, 0);
+}
+
+ImpResult ImpAddToSymbol(ImpResult* result, EntData* symbol, EntData* member) {
+    if (!symbol || !member || symbol == member)
+        return Store(result, -1);
+    LinkMgr::AddLink(member, symbol, LINK_SYMBOL, 0, 3);
+    member->Header.consumed = 1;
+    return Store(result, 0);
+}
+
+ImpResult ImpCreateSymbolInstance(ImpResult* result, const char* name, const Pt3D& position,
+                                  const double scales[3], double angle, EntData** instanceOut,
+                                  qenList* list) {
+    if (!instanceOut)
+        return Store(result, -1);
+    *instanceOut = nullptr;
+    SymbolClass* definition = nullptr;
+    for (int32_t i = 0; name && list && i < list->GetCount() && !definition; ++i) {
+        auto* s = dynamic_cast<SymbolClass*>(static_cast<EntData*>(list->GetItem(i)));
+        if (s && s->IsDefinition() && std::strcmp(s->SymbolName(), name) == 0)
+            definition = s;
+    }
+    if (!definition && name)
+        definition = FindSymbolDefinitionInDocument(name);
+    double scale[3] = {1, 1, 1};
+    if (scales)
+        for (int k = 0; k < 3; ++k)
+            scale[k] = scales[k];
+    const int16_t mirror = ImpNormalizeSymbolPlacement(scale, &angle);
+    const double rotation[3] = {0, 0, angle * kRadToDeg};
+    SymbolClass* instance = SymbolClass_NewInstance(definition, 1, &position,
+                                                    static_cast<uint8_t>(mirror), scale, rotation);
+    if (!instance)
+        return Store(result, -1);
+    if (!definition && name)
+        instance->SetSymbolName(name);
+    instance->Changed();
+    *instanceOut = instance;
+    return Store(result, 0);
 }
 
 bool ImpPointInRange(const Pt3D& position) {

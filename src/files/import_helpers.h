@@ -163,6 +163,21 @@ ImpResult ImpCreateGroup(ImpResult* result, const char* name, EntData** groupOut
 // are the same entity.
 ImpResult ImpAddToGroup(ImpResult* result, EntData* member, EntData* group);
 
+// ---- symbols (-1 without an out argument or when no memory) ----
+// A symbol definition with the insertion point as its base point, named (cut to 79
+// characters) or given the default name; consumed, on "SymbolConLayer". Not in any list.
+ImpResult ImpCreateSymbol(ImpResult* result, const Pt3D& insertion, const char* name,
+                          EntData** symbolOut);
+// Links the member to the definition (LINK_SYMBOL, the member as parent); the member becomes
+// consumed. -1 when either is missing or they are the same entity.
+ImpResult ImpAddToSymbol(ImpResult* result, EntData* symbol, EntData* member);
+// An instance of the definition of that name (looked for in the list, then in the document;
+// there may be none) at the position, its scales and angle (radians) normalised as below.
+// Without a definition the instance keeps the name itself. Not in any list.
+ImpResult ImpCreateSymbolInstance(ImpResult* result, const char* name, const Pt3D& position,
+                                  const double scales[3], double angle, EntData** instanceOut,
+                                  qenList* list);
+
 // ---- placement and grid rules ----
 // The placement of a symbol instance: exact-zero scales become 1, negative ones positive with
 // the mirror code 1 (x), 2 (y) or 3 (z) of the last negative one; a negative angle (radians)

@@ -25,7 +25,9 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
+#include "curves/hatch_curves.h"
 #include "dimensions/dimen_class.h"
+#include "drafting/hatch_class.h"
 #include "files/file_progress.h"
 #include "files/filters/step_filter.h"
 #include "files/import_helpers.h"
@@ -488,6 +490,29 @@ void StepCollectDimension(EntData* entity, StepWriteList& list) {
     }
 }
 
+// A hatch goes out as its lines (the annotations' flag, as dimensions do).
+void StepCollectHatch(EntData* entity, StepWriteList& list) {
+    auto* hatch = dynamic_cast<HatchClass*>(entity);
+    if (!list.dimensions || !hatch)
+        return;
+    std::vector<EntData*> lines;
+    HATCH_ExplodeToLines(hatch, &lines);
+    for (EntData* line : lines) {
+        StepWriteList own;
+        own.bodies = list.bodies;
+        StepCollectEntity(line, own);
+        for (ExchangeItem& item : own.items) {
+            BodyData* copy = nullptr;
+            if (!KernelCopyBody(item.body, &copy).ok() || !copy)
+                continue;
+            list.made.push_back(copy);
+            item.body = copy;
+            list.items.push_back(item);
+        }
+        delete line;
+    }
+}
+
 void StepCollectGroup(EntData* entity, StepWriteList& list) {
     LinkMgr::ForEachParent(entity, LINK_GROUP, &CollectMember, &list);
 }
@@ -506,6 +531,7 @@ void StepCollectEntity(EntData* entity, StepWriteList& list) {
     case QEN_ASURFACE: StepCollectSurface(entity, list); break;
     case QEN_GROUP: StepCollectGroup(entity, list); break;
     case QEN_DIMENSION: StepCollectDimension(entity, list); break;
+    case QEN_HATCH: StepCollectHatch(entity, list); break;
     default: break;
     }
 }

@@ -46,7 +46,6 @@ SCData::~SCData() { delete scratchLine; }
 SCData* DraftAsst::Create() {
     if (!gSCData) {
         gSCData = new SCData();
-        LoadSettings();
     }
     return gSCData;
 }
@@ -58,33 +57,6 @@ void DraftAsst::ResetSettings() {
     gLastResetHow = -1;
     ForgetLastCursor();
     Create();
-}
-
-void DraftAsst::LoadSettings() {
-    const qenDraftAsstPrefsGroup* group = PREFS_GetDraftAsstGroup();
-    if (!gSCData || !group)
-        return;
-    const int16_t radius = group->GetHitRadius();
-    gSCData->aperture = static_cast<uint8_t>(std::clamp<int16_t>(radius, 1, 255));
-    gSCData->percentFraction = group->GetPercentPoint() / 100.0;
-    const auto& align = group->GetAlignAngles();
-    const auto& creation = group->GetCreationAngles();
-    gSCData->alignCount = static_cast<int16_t>(std::min<size_t>(align.size(), kMaxAngles));
-    std::copy_n(align.begin(), gSCData->alignCount, gSCData->alignAngles);
-    gSCData->creationCount = static_cast<int16_t>(std::min<size_t>(creation.size(), kMaxAngles));
-    std::copy_n(creation.begin(), gSCData->creationCount, gSCData->creationAngles);
-}
-
-void DraftAsst::StoreSettings() {
-    qenDraftAsstPrefsGroup* group = PREFS_GetDraftAsstGroup();
-    if (!gSCData || !group)
-        return;
-    group->SetHitRadius(gSCData->aperture);
-    group->SetPercentPoint(gSCData->percentFraction * 100.0);
-    group->SetAlignAngles(std::vector<double>(gSCData->alignAngles,
-                                              gSCData->alignAngles + gSCData->alignCount));
-    group->SetCreationAngles(std::vector<double>(
-        gSCData->creationAngles, gSCData->creationAngles + gSCData->creationCount));
 }
 
 void DraftAsst_Delete() {

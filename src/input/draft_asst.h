@@ -15,6 +15,7 @@
 
 #include "document/snap_cache.h"
 #include "math/pt3d.h"
+#include "prefs/draft_asst_prefs_group.h"
 
 class EntData;
 class LineClass;
@@ -51,7 +52,7 @@ constexpr double kVerticalAngle = 3000.0;
 // Tracking code: skip the step while the cursor has not moved.
 constexpr uint8_t kTrackUnlessMoved = 126;
 
-constexpr int kMaxAngles = 10;
+constexpr int kMaxAngles = DraftAsstSettings::kMaxAngles;
 constexpr int kMaxInferencePoints = 10;
 constexpr int kMaxCentres = 10;
 constexpr int kMaxTrail = 15;
@@ -90,11 +91,7 @@ public:
     uint8_t userSnap[kSnapKindCount];       // the set the user and the tools switch
     uint8_t savedSnap[kSnapKindCount];      // a second copy (kept for the settings)
     uint8_t effectiveSnap[kSnapKindCount];  // what tracking and the caches read
-    int16_t alignCount = 2;
-    int16_t creationCount = 2;
     int16_t alignLineSet = 0;
-    double creationAngles[kMaxAngles] = {45.0, -45.0};
-    double alignAngles[kMaxAngles] = {0.0, 90.0};
     Pt3D alignLine[3];  // base, base + first direction, base + second direction
     InferenceLines lines;
     InferenceLines shownLines;
@@ -107,13 +104,11 @@ public:
     DraftFeedback feedback;       // the last tracking step
     DraftFeedback shown;          // what is on the screen
     DraftFeedback face;           // the last face pick
-    double percentFraction = 0.0;
     Pt3D trail[kMaxTrail];
     int32_t trailCount = 0;
     EntData* hitEntity[2] = {nullptr, nullptr};
     EntData* hitTarget[2] = {nullptr, nullptr};
     uint8_t entityFilter = 0;  // 0 all; 1 not highlighted, no references; 2 highlighted or with
-    uint8_t aperture = 12;     // pick distance in pixels
     uint8_t trailOn = 1;
     uint8_t previousValid = 0;
     Pt3D previousPoint;
@@ -127,6 +122,10 @@ public:
 // The record; made with the preferences at start-up (DraftAsst::Create), null after
 // DraftAsst_Delete. Operations made without it do nothing and answer 0.
 extern SCData* gSCData;
+
+// The snap points cached for every entity of the document that is not deleted, built again
+// with the current settings (after the drafting-assistant preferences changed).
+void DraftAsst_RebuildSnapPoints();
 
 // Sets 22 flags to 1, then kinds 5 and 21 to 0.
 void DraftAsst_InitSnapFlags(uint8_t* flags);
@@ -143,14 +142,11 @@ void DraftAsst_SetRayPick(DraftAsstRayPick pick);
 class DraftAsst {
 public:
     // ---- the record -------------------------------------------------------------------------
-    // Makes the record when there is none and loads the settings from the preferences.
+    // Makes the record when there is none. Its settings (hit radius, percent point, angle
+    // lists) are the drafting-assistant preferences' block (PREFS_DraftAsstSettings).
     static SCData* Create();
-    // A fresh record with the settings of the preferences (tests; the settings' reset).
+    // A fresh record (tests; the assistant's reset).
     static void ResetSettings();
-    // Loads the settings from the preferences' drafting-assistant group into the record, and
-    // stores them back into the group (the preferences write them).
-    static void LoadSettings();
-    static void StoreSettings();
 
     // ---- flags and the cursor's result ------------------------------------------------------
     // which 0: tracking allowed; any other: assistant on (refreshing the snap-filter palette).

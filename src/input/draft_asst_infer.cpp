@@ -24,6 +24,8 @@ constexpr int kMaxCandidates = 4;
 constexpr int kMaxCollected = 47;
 
 SCData& D() { return *gSCData; }
+// The settings block the preferences own.
+const DraftAsstSettings& S() { return PREFS_DraftAsstSettings(); }
 
 bool Same(const Pt3D& a, const Pt3D& b) {
     return std::fabs(a.x - b.x) < kSameTol && std::fabs(a.y - b.y) < kSameTol &&
@@ -42,7 +44,7 @@ void PixelOffset(int16_t x, int16_t y, const Pt3D& p, int32_t* dx, int32_t* dy) 
 bool UnderCursor(int16_t x, int16_t y, const Pt3D& p) {
     int32_t dx = 0, dy = 0;
     PixelOffset(x, y, p, &dx, &dy);
-    return std::abs(dx) <= D().aperture && std::abs(dy) <= D().aperture;
+    return std::abs(dx) <= S().aperture && std::abs(dy) <= S().aperture;
 }
 
 bool RayPlane(const Pt3D& point, const Pt3D& dir, const Pt3D& planePoint, const Pt3D& n,
@@ -156,7 +158,7 @@ bool NearestAngleLine(int16_t x, int16_t y, const double* angles, int count, con
     *r = bestFoot;
     int32_t dx = 0, dy = 0;
     PixelOffset(x, y, bestFoot, &dx, &dy);
-    return std::abs(dx) < D().aperture && std::abs(dy) < D().aperture;
+    return std::abs(dx) < S().aperture && std::abs(dy) < S().aperture;
 }
 
 // The view ray through the cursor point.
@@ -196,7 +198,7 @@ void AlignFromPoints(int16_t x, int16_t y, CandidateList& list) {
         if (!ReferenceAndVertical(x, y, list, p, &r))
             continue;
         double angle = 0.0;
-        if (NearestAngleLine(x, y, d.alignAngles, d.alignCount, p, &r, &angle))
+        if (NearestAngleLine(x, y, S().alignAngles, S().alignCount, p, &r, &angle))
             AddCandidateLine(list, p, r, angle, kLineAngle);
     }
 }
@@ -213,14 +215,14 @@ void AlignFromTrail(int16_t x, int16_t y, CandidateList& list) {
         if (!ReferenceAndVertical(x, y, list, p, &r))
             continue;
         double angle = 0.0;
-        if (i == d.trailCount - 1 && d.creationCount > 0) {
+        if (i == d.trailCount - 1 && S().creationCount > 0) {
             Pt3D rc = r;
-            if (NearestAngleLine(x, y, d.creationAngles, d.creationCount, p, &rc, &angle))
+            if (NearestAngleLine(x, y, S().creationAngles, S().creationCount, p, &rc, &angle))
                 AddCandidateLine(list, p, rc, angle, kLineAngle);
         }
-        if (d.alignCount > 0) {
+        if (S().alignCount > 0) {
             Pt3D ra = r;
-            if (NearestAngleLine(x, y, d.alignAngles, d.alignCount, p, &ra, &angle))
+            if (NearestAngleLine(x, y, S().alignAngles, S().alignCount, p, &ra, &angle))
                 AddCandidateLine(list, p, ra, angle, kLineAngle);
         }
     }

@@ -106,7 +106,7 @@ void AddEnds(SnapPointCache* cache, EntData* entity) {
     AddGroup(cache, SNAP_END, ends, 2);
 }
 
-double Fraction() { return gSCData ? gSCData->percentFraction : 0.0; }
+double Fraction() { return PREFS_DraftAsstSettings().percentFraction; }
 
 void BuildLine(SnapPointCache* c, EntData* e) {
     const int32_t n = e->GetNumPts();
@@ -543,3 +543,5 @@ void DraftAsst::AddInferencePointsOf(EntData* entity) {
         i += n + 1;
     }
 }
+
+void DraftAsst_RebuildSnapPoints() { DraftAsst::RebuildAllSnapPoints(); }

@@ -52,6 +52,8 @@ struct StepResults {
 StepResults gStep;
 
 SCData& D() { return *gSCData; }
+// The settings block the preferences own.
+const DraftAsstSettings& S() { return PREFS_DraftAsstSettings(); }
 bool Effective(int16_t kind) { return gSCData->effectiveSnap[kind] != 0; }
 
 // Squared pixel distance of a model point from the cursor; false outside the aperture.
@@ -59,7 +61,7 @@ bool PixelDistance(int16_t x, int16_t y, const Pt3D& p, int32_t* d) {
     int16_t px = 0, py = 0;
     gCurrentView->WorldToScreen(p.x, p.y, p.z, &px, &py);
     const int32_t dx = px - x, dy = py - y;
-    const int32_t ap = D().aperture;
+    const int32_t ap = S().aperture;
     if (std::abs(dx) >= ap || std::abs(dy) >= ap)
         return false;
     *d = dx * dx + dy * dy;
@@ -111,7 +113,7 @@ bool IsCandidate(EntData* e, int16_t x, int16_t y) {
     if (!PassesEntityFilter(e) || !DraftAsst::PassesPlaneFilter(e) || !LayerVisible(e) ||
         !InEditedDrawingView(e))
         return false;
-    return e->InScreenBox(x, y, static_cast<int16_t>(2 * D().aperture)) != 0;
+    return e->InScreenBox(x, y, static_cast<int16_t>(2 * S().aperture)) != 0;
 }
 
 bool IsCurveOrPolygon(EntData* e) {
@@ -286,7 +288,7 @@ void ForEachMemberUnderCursor(EntData* owner, int16_t x, int16_t y, Visit visit)
     for (int32_t i = 0; i < curves.GetCount(); ++i) {
         auto* member = static_cast<EntData*>(curves.GetItem(i));
         if (member && DraftAsst::PassesPlaneFilter(member) &&
-            member->InScreenBox(x, y, static_cast<int16_t>(2 * D().aperture)))
+            member->InScreenBox(x, y, static_cast<int16_t>(2 * S().aperture)))
             visit(member);
     }
 }
@@ -513,7 +515,7 @@ void SnapToGrid(bool found, int16_t x, int16_t y, int32_t best) {
     gCurrentView->WorldToScreen(onPlane.x, onPlane.y, onPlane.z, &px, &py);
     const int32_t dx = px - x, dy = py - y;
     const int32_t dist = dx * dx + dy * dy;
-    const int32_t ap = d.aperture;
+    const int32_t ap = S().aperture;
     if (dist > ap * ap)
         return;
     // A point found on an entity keeps the cursor unless the grid point is nearer: at the same
@@ -531,7 +533,7 @@ int16_t PickFace(int16_t x, int16_t y, EntData* e) {
     if (!IsSolidOrSurface(e))
         return 0;
     SCData& d = D();
-    const int16_t half = d.aperture / 2;
+    const int16_t half = S().aperture / 2;
     Pt3D lo, hi;
     gCurrentView->PixelToView(static_cast<int16_t>(x - half), static_cast<int16_t>(y - half),
                               &lo.x, &lo.y, &lo.z);

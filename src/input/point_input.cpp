@@ -1,6 +1,8 @@
 // The point-input loop: the next event of a tool's loop and snapped model points.
 #include "input/point_input.h"
 
+#include "constraints/sketch_mode.h"
+
 #include <cstdlib>
 
 #include "input/draft_asst.h"
@@ -136,6 +138,11 @@ void EVT_ReadInput(int16_t* x, int16_t* y, uint8_t* key, int16_t* button, int16_
             } else if (lb == kButtonLeft) {
                 gLastClickX = lx;
                 gLastClickY = ly;
+                // The finish-editing corner of symbol editing takes its own clicks.
+                if (Win_LastMessageWasButtonDown() && Sketch_BadgeClickTest(lx, ly)) {
+                    lb = 0;
+                    done = true;
+                }
             }
             if (active) {
                 // The last mouse position in the drawing window is where a later Paste goes.

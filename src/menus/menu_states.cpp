@@ -1,5 +1,6 @@
 // The enable states of the selection- and clipboard-dependent menu items.
 #include "menus/menu_states.h"
+#include "drafting/hatch_class.h"
 
 #include <iterator>
 
@@ -37,9 +38,14 @@ bool AnyHighlighted() {
     return false;
 }
 
-// Font and dimension menus and the hatch of the selection follow it once text, dimensions and
-// hatches exist; "Hatch Now" stays off until then.
-void CrossHatch_ApplyToSelection(int16_t) { qenMenuBar::EnableItem(kDrawMenu, kHatchNowItem, 0); }
+// "Hatch Now" is on while a selected entity can bound a hatch (mode 1), off otherwise (mode 2).
+void CrossHatch_ApplyToSelection(int16_t mode) {
+    bool on = false;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); mode == 1 && n && !on; n = n->GetNext())
+        if (EntData* e = n->GetEnt(); e && e->Header.deleted == 0 && e->Header.highlight != 0)
+            on = HATCH_IsHatchable(e);
+    qenMenuBar::EnableItem(kDrawMenu, kHatchNowItem, on ? 1 : 0);
+}
 
 }  // namespace
 

@@ -1,11 +1,12 @@
-// The copying preferences.
+// The copying preferences: five keys read from the two files and written back when changed,
+// and the one test of a move that asks before it is kept.
 #include "prefs/copying_prefs_group.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 #include "base/document_units.h"
+#include "base/ini_file.h"
 #include "base/istring.h"
 
 qenCopyingPrefsGroup::qenCopyingPrefsGroup()
@@ -13,23 +14,66 @@ qenCopyingPrefsGroup::qenCopyingPrefsGroup()
           IStringRef text(5390);
           return text.HasText() ? std::string(text.Text()) : std::string();
       }(), "Brannock Solutions, Inc.", kSection) {
-    solidDragCopyMode_ = AddNumber("SolidDragCopyMode", 0);
-    surfaceDragCopyMode_ = AddNumber("SurfaceDragCopyMode", 0);
-    confirmMove_ = AddBool("ConfirmMove", false);
-    movePercent_ = AddNumber("MovePercent", 100);
-    minLength_ = AddText("MinLength", "0");
     Load();
 }
 
-double qenCopyingPrefsGroup::GetMinLength() const {
-    const double v = std::strtod(Text(minLength_).c_str(), nullptr);
-    return std::isfinite(v) && v > 0 ? v : 0.0;
+void qenCopyingPrefsGroup::Load() {
+    qenPrefsGroup::Load();
+    std::string ownPath, factoryPath;
+    {
+        SectionScope scope(*this);
+        ownPath = GetFilePath();
+        const uint16_t kept = fileId;
+        fileId = 2;
+        factoryPath = GetFilePath();
+        fileId = kept;
+    }
+    IniFile own(ownPath, false);
+    IniFile factory(factoryPath, false);
+    auto u16 = [&](const char* key) {
+        return own.GetUINT16(kSection, key, factory.GetUINT16(kSection, key, 0));
+    };
+    auto keep = [](auto& value, auto v) { value.current = value.saved = v; };
+    keep(solidMode_, static_cast<int32_t>(u16("SolidDragCopyMode")));
+    keep(surfaceMode_, static_cast<int32_t>(u16("SurfaceDragCopyMode")));
+    keep(confirmMove_, u16("ConfirmMove") != 0);
+    keep(movePercent_, static_cast<int32_t>(own.GetUINT32(
+                           kSection, "MovePercent", factory.GetUINT32(kSection, "MovePercent", 0))));
+    const double length =
+        own.GetDFLOAT(kSection, "MinLength", factory.GetDFLOAT(kSection, "MinLength", 0.0));
+    keep(minLength_, std::isfinite(length) ? length : 0.0);
 }
 
-void qenCopyingPrefsGroup::SetMinLength(double v) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", std::isfinite(v) ? v : 0.0);
-    SetText(minLength_, text);
+int qenCopyingPrefsGroup::SaveOther(IniFile& own) {
+    int written = 0;
+    auto due = [&](const auto& value) { return forceWrite || value.Changed(); };
+    if (due(solidMode_)) {
+        own.SetUINT16(kSection, "SolidDragCopyMode", static_cast<uint16_t>(solidMode_.current));
+        solidMode_.saved = solidMode_.current;
+        ++written;
+    }
+    if (due(surfaceMode_)) {
+        own.SetUINT16(kSection, "SurfaceDragCopyMode",
+                      static_cast<uint16_t>(surfaceMode_.current));
+        surfaceMode_.saved = surfaceMode_.current;
+        ++written;
+    }
+    if (due(confirmMove_)) {
+        own.SetUINT16(kSection, "ConfirmMove", confirmMove_.current ? 1 : 0);
+        confirmMove_.saved = confirmMove_.current;
+        ++written;
+    }
+    if (due(movePercent_)) {
+        own.SetUINT32(kSection, "MovePercent", static_cast<uint32_t>(movePercent_.current));
+        movePercent_.saved = movePercent_.current;
+        ++written;
+    }
+    if (due(minLength_)) {
+        own.SetDFLOAT(kSection, "MinLength", minLength_.current);
+        minLength_.saved = minLength_.current;
+        ++written;
+    }
+    return written;
 }
 
 qenCopyingPrefsGroup* PREFS_GetCopyingGroup() {
@@ -40,8 +84,14 @@ double PREFS_MinMoveLengthInches() {
     const qenCopyingPrefsGroup* group = PREFS_GetCopyingGroup();
     if (!group)
         return 0.0;
-    const double length = group->GetMinLength();
     const qenUnitPrefsGroup* units = gPrefsStore ? gPrefsStore->UnitGroup() : nullptr;
-    const int16_t type = units ? units->GetUnitType() : 1;
-    return type == 1 ? length : UnitsToInches(length, type);
+    return UnitsToInches(group->GetMinLength(), units ? units->GetUnitType() : kUnitInches);
+}
+
+bool PREFS_MoveAsksToConfirm(double length, double diagonal) {
+    const qenCopyingPrefsGroup* group = PREFS_GetCopyingGroup();
+    if (!group || !group->GetConfirmMove())
+        return false;
+    return length > group->GetMovePercent() / 100.0 * diagonal &&
+           length > PREFS_MinMoveLengthInches();
 }

@@ -1,45 +1,57 @@
-// The drafting-assistant preferences ("Drafting Assistant"): the pick distance in pixels
-// ("HitRadius"), the spacing of percent points along curves in percent of their length
-// ("PercentPoint", 0 none) and the two angle lists of alignment lines, each stored as numbered
+// The drafting-assistant preferences ("Drafting Assistant"): the hit radius in pixels
+// ("HitRadius"), the spacing of percent points along curves ("PercentPoint", in percent of a
+// curve's length, 0 none) and the two angle lists of alignment lines, each stored as numbered
 // keys ("AlignAngle00", "AlignAngle01", ... and "CreationAngle00", ...) ended by the first
-// missing key, at most 10.
+// missing or empty key, at most 10. The group owns the assistant's settings block: the
+// assistant, the picking and the tools read it, and the Preferences page writes into it.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "prefs/prefs_store.h"
 
 class IniFile;
 
+// The assistant's settings as it uses them.
+struct DraftAsstSettings {
+    static constexpr int kMaxAngles = 10;
+    uint8_t aperture = 12;         // hit radius in pixels
+    double percentFraction = 0.0;  // percent point as a fraction of a curve's length
+    int16_t alignCount = 2;
+    int16_t creationCount = 2;
+    double creationAngles[kMaxAngles] = {45.0, -45.0};
+    double alignAngles[kMaxAngles] = {0.0, 90.0};
+
+    // Sets a list to the first kMaxAngles of the angles given.
+    void SetAlignAngles(const double* angles, int count);
+    void SetCreationAngles(const double* angles, int count);
+};
+
 class qenDraftAsstPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Drafting Assistant";
     static constexpr uint16_t kId = 12;
-    static constexpr int kMaxAngles = 10;
+    static constexpr int kMaxAngles = DraftAsstSettings::kMaxAngles;
     qenDraftAsstPrefsGroup();
 
-    int16_t GetHitRadius() const { return Number(hitRadius_); }
-    void SetHitRadius(int16_t pixels) { SetNumber(hitRadius_, pixels); }
-    double GetPercentPoint() const { return Real(percentPoint_); }
-    void SetPercentPoint(double percent) { SetReal(percentPoint_, percent); }
-    // Lists of at most 10 angles in degrees; longer lists are cut.
-    const std::vector<double>& GetAlignAngles() const { return alignAngles_.current; }
-    const std::vector<double>& GetCreationAngles() const { return creationAngles_.current; }
-    void SetAlignAngles(const std::vector<double>& angles);
-    void SetCreationAngles(const std::vector<double>& angles);
+    // The live settings.
+    DraftAsstSettings& Settings() { return settings_; }
+    const DraftAsstSettings& Settings() const { return settings_; }
+
+    void Load() override;
 
 protected:
-    // The lists: the factory file's over the built-in ones, the user's over those; written as
-    // numbered keys (the keys beyond each list deleted) when they changed.
-    void LoadOther(const IniFile& own, const IniFile& factory) override;
+    // Writes the hit radius, the percent point and each list that changed (a list whole).
     int SaveOther(IniFile& own) override;
 
 private:
-    size_t hitRadius_, percentPoint_;
-    PrefValue<std::vector<double>> alignAngles_;
-    PrefValue<std::vector<double>> creationAngles_;
+    DraftAsstSettings settings_;
+    uint8_t savedAperture_ = 12;
+    double savedFraction_ = 0.0;
+    DraftAsstSettings savedBlock_;
 };
 
 // The group of the store; null when no store exists.
 qenDraftAsstPrefsGroup* PREFS_GetDraftAsstGroup();
+// The settings of the store's group; without a store, a block of the built-in values.
+DraftAsstSettings& PREFS_DraftAsstSettings();

@@ -1,88 +1,189 @@
-// The grid preferences; numbers in texts are read and written locale-free.
+// The grid preferences: read once the units are known, written key by key when changed, and
+// the grid-shown flag with its menu check mark.
 #include "prefs/grid_prefs_group.h"
 
-#include "base/istring.h"
-
-#include <charconv>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
+
+#include "base/document_units.h"
+#include "base/ini_file.h"
+#include "base/istring.h"
 
 namespace {
 
-double PositiveOr(const std::string& text, double fallback) {
-    double v = 0.0;
-    const char* b = text.data();
-    const char* e = b + text.size();
-    while (b < e && (*b == ' ' || *b == '\t'))
-        ++b;
-    const auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || !std::isfinite(v) || !(v > 0.0))
-        return fallback;
-    return v;
+GridPrefsLink* gGridLink = nullptr;
+
+// A spacing that is not a positive finite number above a millionth of an inch.
+bool BadSpacing(double v) { return !std::isfinite(v) || !(v > 1e-6); }
+
+uint16_t ClampSize(uint32_t v) {
+    return static_cast<uint16_t>(std::clamp<uint32_t>(v, qenGridPrefsGroup::kMinSize,
+                                                      qenGridPrefsGroup::kMaxSize));
 }
 
-std::string NumberText(double v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+}  // namespace
 
-} // namespace
+GridPrefsLink* PREFS_InstallGridLink(GridPrefsLink* link) {
+    GridPrefsLink* before = gGridLink;
+    gGridLink = link;
+    return before;
+}
 
 qenGridPrefsGroup::qenGridPrefsGroup()
     : qenPrefsGroup(1, kId, [] {
           IStringRef text(3503);
           return text.HasText() ? std::string(text.Text()) : std::string();
       }(), "Brannock Solutions, Inc.", kSection) {
-    gridDX_ = AddText("GridDX", "1");
-    gridDY_ = AddText("GridDY", "1");
-    snapDX_ = AddText("SnapDX", "0.25");
-    snapDY_ = AddText("SnapDY", "0.25");
-    sizeX_ = AddNumber("SizeX", 10);
-    sizeY_ = AddNumber("SizeY", 10);
-    dots_ = AddBool("DisplayAsDots", false);
-    color_ = AddText("GridColor", "192,192,192");
-    shown_ = AddBool("ShowGrid", false);
+    // The base Load reads the version only: the keys wait for LateLoad.
     Load();
 }
 
-double qenGridPrefsGroup::GetGridDX() const { return PositiveOr(Text(gridDX_), 1.0); }
-double qenGridPrefsGroup::GetGridDY() const { return PositiveOr(Text(gridDY_), 1.0); }
-double qenGridPrefsGroup::GetSnapDX() const { return PositiveOr(Text(snapDX_), 0.25); }
-double qenGridPrefsGroup::GetSnapDY() const { return PositiveOr(Text(snapDY_), 0.25); }
-
-void qenGridPrefsGroup::SetGridSpacing(double dx, double dy) {
-    SetText(gridDX_, NumberText(dx));
-    SetText(gridDY_, NumberText(dy));
+void qenGridPrefsGroup::SetSize(uint16_t x, uint16_t y) {
+    sizeX_.current = ClampSize(x);
+    sizeY_.current = ClampSize(y);
 }
 
-void qenGridPrefsGroup::SetSnapSpacing(double dx, double dy) {
-    SetText(snapDX_, NumberText(dx));
-    SetText(snapDY_, NumberText(dy));
+void qenGridPrefsGroup::LateLoad() {
+    extentMin_ = Pt3D(0, 0, 0);
+    extentMax_ = Pt3D(0, 0, 0);
+    std::string ownPath, factoryPath;
+    {
+        SectionScope scope(*this);
+        ownPath = GetFilePath();
+        const uint16_t kept = fileId;
+        fileId = 2;
+        factoryPath = GetFilePath();
+        fileId = kept;
+    }
+    IniFile own(ownPath, false);
+    IniFile factory(factoryPath, false);
+    const qenUnitPrefsGroup* units = gPrefsStore ? gPrefsStore->UnitGroup() : nullptr;
+    const bool metric = units && IsMetricUnit(units->GetUnitType()) != 0;
+    const double gridDefault = metric ? 10.0 * (1.0 / 25.4) : 1.0;
+    const double snapDivisor = metric ? 10.0 : 4.0;
+    const uint16_t sizeDefault = metric ? 10 : 3;
+    const double snapDefault = gridDefault / snapDivisor;
+
+    auto real = [&](const char* key, double def) {
+        return own.GetDFLOAT(kSection, key, factory.GetDFLOAT(kSection, key, def));
+    };
+    auto count = [&](const char* key, uint16_t def) {
+        return own.GetUINT16(kSection, key, factory.GetUINT16(kSection, key, def));
+    };
+    auto flag = [&](const char* key) {
+        return own.GetBOOL(kSection, key, factory.GetBOOL(kSection, key, false));
+    };
+    auto keep = [](auto& value, auto v) { value.current = value.saved = v; };
+
+    double v = real("GridDX", gridDefault);
+    keep(gridDX_, BadSpacing(v) ? 1.0 : v);
+    v = real("GridDY", gridDefault);
+    keep(gridDY_, BadSpacing(v) ? 1.0 : v);
+    v = real("SnapDX", snapDefault);
+    keep(snapDX_, BadSpacing(v) ? gridDX_.current / snapDivisor : v);
+    v = real("SnapDY", snapDefault);
+    keep(snapDY_, BadSpacing(v) ? gridDY_.current / snapDivisor : v);
+    // The page's limits hold for the files too: the drawing never sees 0 or a huge count.
+    keep(sizeX_, ClampSize(count("SizeX", sizeDefault)));
+    keep(sizeY_, ClampSize(count("SizeY", sizeDefault)));
+    keep(dots_, flag("DisplayAsDots"));
+    keep(gridCount_, count("GridCount", 40));
+    keep(gridOnAtStart_, flag("GridOnAtStart"));
+    SetGridShown(gridOnAtStart_.current ? 1 : 0);
+    keep(snapOnAtStart_, flag("SnapOnAtStart"));
+    if (gGridLink)
+        gGridLink->SetGridSnap(snapOnAtStart_.current);
+
+    uint8_t r = 0, g = 0, b = 0;
+    if (own.GetRGB8(kSection, "GridColor", &r, &g, &b) ||
+        factory.GetRGB8(kSection, "GridColor", &r, &g, &b))
+        color_.current.rgb = RGB8(r, g, b);
+    color_.saved = color_.current;
 }
 
-RGB8 qenGridPrefsGroup::GetGridColor() const {
-    int r = 0, g = 0, b = 0;
-    if (std::sscanf(Text(color_).c_str(), "%d,%d,%d", &r, &g, &b) != 3 || r < 0 || r > 255 ||
-        g < 0 || g > 255 || b < 0 || b > 255)
-        return RGB8(192, 192, 192);
-    return RGB8(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+int qenGridPrefsGroup::Save() {
+    refresh_ = false;
+    const int written = qenPrefsGroup::Save();
+    if (refresh_ && gGridLink)
+        gGridLink->RefreshView();
+    refresh_ = false;
+    return written;
 }
 
-void qenGridPrefsGroup::SetGridColor(const RGB8& c) {
-    SetText(color_, std::to_string(c.red) + "," + std::to_string(c.green) + "," +
-                        std::to_string(c.blue));
+int qenGridPrefsGroup::SaveOther(IniFile& own) {
+    if (BadSpacing(gridDX_.current))
+        gridDX_.current = 1.0;
+    if (BadSpacing(gridDY_.current))
+        gridDY_.current = 1.0;
+    if (BadSpacing(snapDX_.current))
+        snapDX_.current = gridDX_.saved / 4.0;
+    if (BadSpacing(snapDY_.current))
+        snapDY_.current = gridDY_.saved / 4.0;
+    int written = 0;
+    auto due = [&](const auto& value) { return forceWrite || value.Changed(); };
+    auto real = [&](const char* key, PrefValue<double>& value, bool refreshes) {
+        if (!due(value))
+            return;
+        own.SetDFLOAT(kSection, key, value.current);
+        value.saved = value.current;
+        refresh_ = refresh_ || refreshes;
+        ++written;
+    };
+    auto count = [&](const char* key, PrefValue<uint16_t>& value, bool refreshes) {
+        if (!due(value))
+            return;
+        own.SetUINT16(kSection, key, value.current);
+        value.saved = value.current;
+        refresh_ = refresh_ || refreshes;
+        ++written;
+    };
+    auto flag = [&](const char* key, PrefValue<bool>& value, bool refreshes) {
+        if (!due(value))
+            return;
+        own.SetBOOL(kSection, key, value.current ? 1 : 0);
+        value.saved = value.current;
+        refresh_ = refresh_ || refreshes;
+        ++written;
+    };
+    real("GridDX", gridDX_, true);
+    real("GridDY", gridDY_, true);
+    real("SnapDX", snapDX_, false);
+    real("SnapDY", snapDY_, false);
+    count("SizeX", sizeX_, false);
+    count("SizeY", sizeY_, false);
+    flag("DisplayAsDots", dots_, true);
+    count("GridCount", gridCount_, true);
+    flag("GridOnAtStart", gridOnAtStart_, false);
+    flag("SnapOnAtStart", snapOnAtStart_, false);
+    if (due(color_)) {
+        const RGB8& c = color_.current.rgb;
+        own.SetRGB(kSection, "GridColor", c.red, c.green, c.blue);
+        color_.saved = color_.current;
+        refresh_ = true;
+        ++written;
+    }
+    return written;
 }
 
-void qenGridPrefsGroup::RecordNearCorner(const Pt3D& p) {
-    near_ = p;
-    recorded_ |= 1;
+int16_t qenGridPrefsGroup::ToggleGridShown() {
+    SetGridShown(shown_ ? 0 : 1);
+    return shown_;
 }
 
-void qenGridPrefsGroup::RecordFarCorner(const Pt3D& p) {
-    far_ = p;
-    recorded_ |= 2;
+int16_t qenGridPrefsGroup::SetGridShown(int16_t shown) {
+    const int16_t before = shown_;
+    shown_ = shown ? 1 : 0;
+    if (gGridLink)
+        gGridLink->MarkGridShown(shown_);
+    return before;
+}
+
+void qenGridPrefsGroup::WidenExtent(const Pt3D& p) {
+    extentMin_ = Pt3D(std::min(extentMin_.x, p.x), std::min(extentMin_.y, p.y),
+                      std::min(extentMin_.z, p.z));
+    extentMax_ = Pt3D(std::max(extentMax_.x, p.x), std::max(extentMax_.y, p.y),
+                      std::max(extentMax_.z, p.z));
 }
 
 qenGridPrefsGroup* PREFS_GetGridGroup() {

@@ -403,6 +403,35 @@ qenLocalPrefsGroup::qenLocalPrefsGroup()
     : qenPrefsGroup(1, kId, LanguageText(3504), kCompany, kSection) {
     commaAsDecimal_ = AddBool("CommaAsDecimal", false);
     Load();
+    IString::ListLanguages(languages_, false);
+}
+
+void qenLocalPrefsGroup::Load() {
+    qenPrefsGroup::Load();
+    std::string path;
+    FILE_GetIniFilePath(path, 9, 19);
+    IniFile strings(path, false);
+    char value[255] = {};
+    strings.GetString("IString", IString::LanguageKey(), IString_DefaultLanguage().c_str(), value,
+                      sizeof value);
+    storedLanguage_ = value;
+    chosenLanguage_ = storedLanguage_;
+}
+
+int qenLocalPrefsGroup::Save() {
+    int written = qenPrefsGroup::Save();
+    if (chosenLanguage_ != storedLanguage_) {
+        std::string path;
+        FILE_GetIniFilePath(path, 9, 19);
+        if (!path.empty()) {
+            IniFile strings(path, true);
+            strings.SetString("IString", IString::LanguageKey(),
+                              PREFS_CutText(chosenLanguage_, 254));
+            storedLanguage_ = chosenLanguage_;
+            ++written;
+        }
+    }
+    return written;
 }
 
 qenPathesPrefsGroup::qenPathesPrefsGroup()

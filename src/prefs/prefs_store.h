@@ -304,7 +304,8 @@ private:
     bool triadShown_ = true;
 };
 
-// Localization: decimal comma in number texts.
+// Localization: the decimal comma in the number texts of the interface, and the language of
+// the interface, kept as "Language_new" of the user's Strings.ini and used from the next start.
 class qenLocalPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Localization";
@@ -313,8 +314,21 @@ public:
     int16_t GetCommaAsDecimal() const { return Flag(commaAsDecimal_) ? 1 : 0; }
     void SetCommaAsDecimal(int16_t value) { SetFlag(commaAsDecimal_, value != 0); }
 
+    // The language as last read from or written to Strings.ini, and the one chosen; Save
+    // writes the chosen one when they differ. The string table in use stays as it is.
+    const std::string& StoredLanguage() const { return storedLanguage_; }
+    const std::string& ChosenLanguage() const { return chosenLanguage_; }
+    void SetChosenLanguage(const std::string& language) { chosenLanguage_ = language; }
+    // The language files found when the group was made (IString::ListLanguages).
+    const std::vector<std::string>& Languages() const { return languages_; }
+
+    void Load() override;
+    int Save() override;
+
 private:
     size_t commaAsDecimal_;
+    std::string storedLanguage_, chosenLanguage_;
+    std::vector<std::string> languages_;
 };
 
 // Folder paths: the custom data root and its switch.

@@ -1,6 +1,9 @@
 // The entity context menu: building, showing and running its commands.
 #include "select/entity_menu.h"
 
+#include "select/entity_menu_symbol.h"
+#include "shell/message_box.h"
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -30,7 +33,8 @@
 namespace {
 
 constexpr uint32_t kTextHide = 522, kTextHideOthers = 526, kTextEditObject = 1731,
-                   kTextChangeType = 4613, kTextMakeSymbol = 5770, kTextTransparent = 4726,
+                   kTextChangeType = 4613, kTextMakeSymbol = 5770, kTextSymbolFailed = 5767,
+                   kTextSymbolFailedTitle = 4131, kTextTransparent = 4726,
                    kTextClipping = 4925, kTextRenameTitle = 1617;
 constexpr uint32_t kTextItems[3] = {3546, 3547, 1922};
 constexpr uint32_t kUndoHide = 515, kUndoHideOthers = 517, kUndoTransparency = 4725,
@@ -133,6 +137,19 @@ void AddGreyed(PopupMenu& p, int16_t item, uint32_t text) {
         entry->SetEnabled(0);
 }
 
+// Make Symbol, greyed while a symbol definition is edited.
+void AddMakeSymbol(PopupMenu& p, int16_t item) {
+    if (qenMenuItem* entry = p.AddItem(item, Menu_Text(kTextMakeSymbol).c_str()))
+        entry->SetEnabled(gDocument && gDocument->symbolEditing ? 0 : 1);
+}
+
+void MakeSymbol() {
+    if (gDocument && gDocument->symbolEditing)
+        return;
+    if (!EntityMenu_MakeSymbol())
+        ShowMessageBox(1, Menu_Text(kTextSymbolFailed).c_str(), Menu_Text(kTextSymbolFailedTitle).c_str());
+}
+
 }  // namespace
 
 bool Group_HasBodyMembers(EntData* group) {
@@ -163,7 +180,7 @@ EntityMenu EntityMenu_BuildForEntity(EntData* entity, EntData* infoEntity) {
     PopupMenu& p = *m.menu;
     AddGreyed(p, kEntityItemEditObject, kTextEditObject);
     AddGreyed(p, kEntityItemChangeType, kTextChangeType);
-    AddGreyed(p, kEntityItemMakeSymbol, kTextMakeSymbol);
+    AddMakeSymbol(p, kEntityItemMakeSymbol);
     p.AppendSeparator(7);
     int32_t counter = kEntityItemName;
     EntityInfo_Lines(infoEntity ? infoEntity : entity, &counter, &p);
@@ -202,7 +219,7 @@ EntityMenu EntityMenu_BuildForList(const EntityMenuList& list, EntData* infoEnti
     AddTop(m);
     PopupMenu& p = *m.menu;
     AddGreyed(p, 4, kTextEditObject);
-    AddGreyed(p, 5, kTextMakeSymbol);
+    AddMakeSymbol(p, kEntitiesItemMakeSymbol);
     p.AppendSeparator(6);
     int32_t counter = 7;
     EntityInfo_Summary(list, &counter, &p);
@@ -219,6 +236,9 @@ void EntityMenu_Dispatch(EntityMenu& m, int16_t menuId, int16_t item) {
             EntityMenu_Hide(m.list);
         else if (item == kEntityItemHideOthers)
             EntityMenu_HideOthers(m.list);
+        else if ((m.entity && item == kEntityItemMakeSymbol) ||
+                 (!m.entity && item == kEntitiesItemMakeSymbol))
+            MakeSymbol();
         else if (m.entity && item == kEntityItemName)
             EntityMenu_Rename(m.entity);
         else if (m.entity && item == m.transparencyItem)

@@ -20,8 +20,6 @@ void WaitForCommand(const char* tool) {
 }  // namespace
 
 void PolygonToolDispatch() { WaitForCommand("PolygonToolDispatch"); }
-void CornerToolDispatch() { WaitForCommand("CornerToolDispatch"); }
-void SymbolToolEvent(int16_t) { WaitForCommand("SymbolToolEvent"); }
 void LightToolDispatch() { WaitForCommand("LightToolDispatch"); }
 void DraftingViewToolDispatch() { WaitForCommand("DraftingViewToolDispatch"); }
 void SketchTool_Run() { WaitForCommand("SketchTool_Run"); }

@@ -12,8 +12,8 @@ void CrvTool_RunCircles();
 void CrvTool_RunEllipses();
 void PolygonToolDispatch();
 void CrvTool_RunSplines();
-// The Dimension cell (8) is dimcmds/dim_tool_popup.h.
-void CornerToolDispatch();
+// The Dimension cell (8) is dimcmds/dim_tool_popup.h; the Corner cell (9)
+// curve_tools/corner_tools.h.
 void CrvTool_RunTrims();
 void CrvTool_RunCurveUtils();
 // The XForm tool (cell 12) is select/xform_tool.h.
@@ -21,8 +21,8 @@ void XFormTool_Run();
 // Mesh palette (110): curve_tools/mesh_tools.h.
 // Surfaces palette (120): surfcmds/surf_palette.h.
 // Solids palette (130): solidcmds/solid_tools.h.
+// Symbols palette (140): select/symbol_tools.h.
 // Other palettes.
-void SymbolToolEvent(int16_t item);
 void LightToolDispatch();
 void DraftingViewToolDispatch();
 void SketchTool_Run();

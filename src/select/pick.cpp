@@ -107,7 +107,7 @@ void SaveSelectedState(SelHit* hits, int16_t n) {
 
 // The drafting assistant's aperture (its pick distance in pixels) in view-plane units.
 double ApertureInView() {
-    const int16_t pixels = gSCData ? gSCData->aperture : 12;
+    const int16_t pixels = PREFS_DraftAsstSettings().aperture;
     if (!gCurrentView)
         return pixels;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0, z = 0;

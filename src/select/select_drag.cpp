@@ -207,13 +207,8 @@ void MoveEntityList(qenList* list, const Matrix3D& transform, int16_t* step, int
     // A long step asks before it is kept (FinishMove).
     const double dx = transform.m[3][0], dy = transform.m[3][1], dz = transform.m[3][2];
     const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (const qenCopyingPrefsGroup* copying = PREFS_GetCopyingGroup();
-        copying && copying->GetConfirmMove()) {
-        const double size = Xform_ExtentsDiagonal(list);
-        if (copying->GetMovePercent() / 100.0 * size < distance &&
-            distance > PREFS_MinMoveLengthInches())
-            gState.confirm = 1;
-    }
+    if (PREFS_MoveAsksToConfirm(distance, Xform_ExtentsDiagonal(list)))
+        gState.confirm = 1;
     gState.total.Translate(dx, dy, dz);
     gState.total.type = MATRIX_TRANSLATION;
     gState.total.origin = Pt3D(gState.total.m[3][0], gState.total.m[3][1], gState.total.m[3][2]);
@@ -271,16 +266,19 @@ void CopyDragList(qenList* list, qenList* copyList) {
         if (gSelect)
             gSelect->DeselectEntity(e, 1, 1, 0);
         EntData* copy = nullptr;
+        if (mode != 0 && mode != 1 && mode != 2) {
+            // A mode from a damaged file still copies: as an independent copy.
+            LOGGER_Assert("CopyDragList: undefined CopyMode", __FILE__, __LINE__);
+            mode = 0;
+        }
         if (mode == 0 || mode == 1) {
             copy = CopyDrag_Clone(e);
-        } else if (mode == 2) {
+        } else {
             const Matrix3D identity;
             if (!XformCopy_CreateForEntity(e, &copy, &identity))
                 copy = nullptr;
             else if (copy)
                 copy->Header.consumed = 0;
-        } else {
-            LOGGER_Assert("CopyDragList: undefined CopyMode", __FILE__, __LINE__);
         }
         if (!copy)
             continue;

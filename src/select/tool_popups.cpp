@@ -4,8 +4,12 @@
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
+#include "shell/app_context.h"
+#include "shell/ui_text.h"
 
 namespace {
+
+constexpr int16_t kSymbolsWindowSlot = 7;
 
 template <int N>
 void Family(int16_t cell, const int16_t (&icons)[N], const char* title,
@@ -32,20 +36,21 @@ PopUpClass* ToolPopup_BuildFamily(int16_t cell, const int16_t* icons, int count,
     return popup;
 }
 
-void CornerToolPopup() { Family(9, {1300, 1301, 1302, 1303}, "Corner:"); }
-
 void PolygonToolPopup() { Family(5, {9000, 9001, 9002, 910, 9003, 9004}, "Polygon:"); }
 
 void SymbolToolPopup() {
     auto* palette = new PopUpClass(3, POPUP_SKINNED, 3, 1, 100, 100);
     palette->SetCellSize(0, 30, 24);
     palette->SetMenuId(140);
-    palette->AddItem({158, "", "", ""});
-    palette->AddItem({159, "", "", ""});
+    palette->AddItem({158, Menu_Text(702), Menu_Text(701), "Symbol 1 Pt"});
+    palette->AddItem({159, Menu_Text(704), Menu_Text(703), "Symbol 2 Pt"});
     if (!palette->Create(0)) {
         delete palette;
         return;
     }
     palette->SetTitle("Symbols:");
+    // Window > Symbols shows and hides it.
+    if (gAppContext)
+        gAppContext->SetWindowInSlot(kSymbolsWindowSlot, palette->WindowId);
 }
 

@@ -23,7 +23,6 @@ void CrvTool_BuildCurveUtilsPopup();
 void CrvTool_BuildTrimsPopup();
 // Corners (9), polygons (5); the text pop-up (cell 7) is textcmds/text_tools.h, the dimension
 // pop-up (cell 8) dimcmds/dim_tool_popup.h.
-void CornerToolPopup();
 void PolygonToolPopup();
 // The "Symbols:" standing palette (menu id 140).
 void SymbolToolPopup();

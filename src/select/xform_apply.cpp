@@ -149,13 +149,10 @@ double Xform_ExtentsDiagonal(qenList* list) {
 bool Xform_ConfirmLargeMove(const Pt3D& t, qenList* list) {
     const double d = t.Length();
     const double s = Xform_ExtentsDiagonal(list);
-    const qenCopyingPrefsGroup* copying = PREFS_GetCopyingGroup();
-    if (!copying || !copying->GetConfirmMove())
-        return true;
     const int16_t item = Xform_State().currentItem;
     if (item == kXformRotate || item == kXformScale || item == kXformMirror)
         return true;
-    if (!(copying->GetMovePercent() / 100.0 * s < d && d > PREFS_MinMoveLengthInches()))
+    if (!PREFS_MoveAsksToConfirm(d, s))
         return true;
     return RunMessageBox(Text(kConfirmMoveText).c_str(), Text(kConfirmMoveTitle).c_str(),
                          kYesNo) != 0;

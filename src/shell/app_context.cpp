@@ -50,6 +50,7 @@ AppContext::AppContext() {
     editTextStyle.fontId = 0;
     editTextStyle.flags = 0;
     clipboard = new EntListClass();
+    clipboard->isClipboard = true;
 }
 
 AppContext::~AppContext() {

@@ -173,7 +173,6 @@ public:
     uint8_t featureTreeRefresh = 1;    // the design explorer rebuilds its tree only while set
     uint8_t toolRunning = 0;           // set while a tool dispatcher runs
     uint8_t sketchFlag = 1;
-    uint8_t symbolMode = 0;            // set while the symbol tools' mode is on (its corner badge)
     int16_t cursorId = 0;              // the tool cursor last applied
     int16_t closeRequest = 0;          // 1 close the active window, 2 close all and quit, -1 done
     int16_t pastePending = 0;

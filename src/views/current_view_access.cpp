@@ -1,6 +1,8 @@
 // The document's access to the current view, over gCurrentView and the view mapping.
 #include "views/current_view_access.h"
 
+#include <vector>
+
 #include "views/view_class.h"
 #include "views/view_mapping.h"
 
@@ -89,4 +91,40 @@ Pt3D CurrentViewAccess::EyePoint() const {
     const Pt3D centre = ViewToWorld(middle);
     const Pt3D dir = gCurrentView->ViewDirection();
     return Pt3D(centre.x + dir.x * 1e6, centre.y + dir.y * 1e6, centre.z + dir.z * 1e6);
+}
+
+namespace {
+struct SavedPlacement {
+    ViewClass* view;
+    Matrix3D matrix, inverse;
+};
+std::vector<SavedPlacement>& PlacementStack() {
+    static std::vector<SavedPlacement> stack;
+    return stack;
+}
+}  // namespace
+
+void CurrentViewAccess::PushPlacement(const Matrix3D& placement) {
+    ViewClass* v = gCurrentView;
+    PlacementStack().push_back(SavedPlacement{v, v ? v->viewMatrix : Matrix3D(),
+                                              v ? v->viewInverse : Matrix3D()});
+    if (!v)
+        return;
+    Matrix3D inverse;
+    if (!Matrix3DInverse(&placement, &inverse))
+        return;  // a flat placement: drawn as if not placed rather than not at all
+    v->viewMatrix = Matrix3DMultiply(&placement, &v->viewMatrix);
+    v->viewInverse = Matrix3DMultiply(&v->viewInverse, &inverse);
+}
+
+void CurrentViewAccess::PopPlacement() {
+    auto& stack = PlacementStack();
+    if (stack.empty())
+        return;
+    const SavedPlacement saved = stack.back();
+    stack.pop_back();
+    if (saved.view) {
+        saved.view->viewMatrix = saved.matrix;
+        saved.view->viewInverse = saved.inverse;
+    }
 }

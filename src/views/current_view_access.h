@@ -20,6 +20,10 @@ public:
     Pt3D ViewToWorld(const Pt3D& v) const override;
     Pt3D ViewDirection() const override;
     Pt3D EyePoint() const override;
+    // Swaps the current view's model-to-view matrix (and its inverse) for placement x matrix,
+    // the one before kept on a stack that the pop takes back.
+    void PushPlacement(const Matrix3D& placement) override;
+    void PopPlacement() override;
 };
 
 // The one instance; the program installs it at start-up (Doc_InstallActiveView), the test

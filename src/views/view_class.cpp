@@ -109,6 +109,7 @@ void ViewClass::CopyFields(const ViewClass& o) {
     viewKind = o.viewKind;
     historyIndex = o.historyIndex;
     drawingViewFlag = o.drawingViewFlag;
+    preciseHiddenLine = o.preciseHiddenLine;
 }
 
 EntData* ViewClass::CloneTransformed(const Matrix3D* /*transform*/) {

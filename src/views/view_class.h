@@ -202,6 +202,7 @@ public:
     int16_t viewKind = 0;           // 0 model view, 1 a drawing view's own view (not stored)
     uint8_t historyIndex = 0;       // next history slot (not stored)
     int16_t drawingViewFlag = 0;    // kept for drawing views (not stored)
+    int16_t preciseHiddenLine = 0;  // a drawing view's hidden lines are computed exactly (not stored)
 };
 
 // The view drawing projects through; null while no document window is active.

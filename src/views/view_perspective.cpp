@@ -82,10 +82,10 @@ int16_t View_ComputeModelBox() {
 
 void View_AddGridToModelBox() {
     const qenGridPrefsGroup* grid = PREFS_GetGridGroup();
-    if (!grid || !grid->IsGridShown() || grid->GetGridCount() == 0)
+    if (!grid || !grid->IsGridShown())
         return;
-    AddPoint(grid->GetNearCorner());
-    AddPoint(grid->GetFarCorner());
+    AddPoint(grid->GetExtentMin());
+    AddPoint(grid->GetExtentMax());
 }
 
 void View_AddAxisToModelBox() {

@@ -202,7 +202,7 @@ void CPClass::DrawGrid() {
     // 6. Lines parallel to Y, stepping along X.
     const Pt3D spanX = X * (sizeX * gdx), spanY = Y * (sizeY * gdy);
     Pt3D S = o - spanY - spanX, E = o + spanY - spanX;
-    grid->RecordNearCorner(o - spanX - spanY);
+    grid->WidenExtent(o - spanX - spanY);
     if (majorVisible) {
         for (int32_t i = 0; i < 2 * sizeX; ++i) {
             DrawOut().SetColor(major);
@@ -224,7 +224,7 @@ void CPClass::DrawGrid() {
     // 7. Lines parallel to X, stepping along Y.
     S = o - spanX - spanY;
     E = o + spanX - spanY;
-    grid->RecordFarCorner(o + spanX + spanY);
+    grid->WidenExtent(o + spanX + spanY);
     if (majorVisible) {
         for (int32_t i = 0; i <= 2 * sizeY; ++i) {
             DrawOut().SetColor(major);

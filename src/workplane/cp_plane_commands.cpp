@@ -14,6 +14,7 @@
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "views/view_class.h"
+#include "views/view_env.h"
 #include "workplane/cp_class.h"
 #include "workplane/cp_menu.h"
 #include "workplane/cp_plane_entities.h"
@@ -26,6 +27,7 @@ constexpr uint32_t kBadFrameText = 859, kBadFrameTitle = 860;
 constexpr uint32_t kDuplicateTitle = 5117;
 constexpr uint32_t kDeleteTitle = 5114, kDeleteText1 = 5115, kDeleteText2 = 5116;
 constexpr int16_t kEditMenu = 13, kDeleteMenu = 14, kMakeCurrentMenu = 12;
+constexpr int16_t kRedrawViewCommand = 1;
 
 WorkPlaneInput gDefaultInput;
 WorkPlaneInput* gInput = nullptr;
@@ -124,6 +126,15 @@ int16_t WorkPlaneMenu_Command(int16_t item) {
         input.EndCommand();
         CPClass::UpdateMenu(nullptr, 1);
         return 0;
+    case 17:
+        // Showing the grid changes no plane and no document: the view is redrawn with it, and
+        // the group moves the item's check mark with the flag.
+        if (qenGridPrefsGroup* grid = PREFS_GetGridGroup()) {
+            grid->ToggleGridShown();
+            if (gCurrentView)
+                View_Env().ViewCommand(gCurrentView, kRedrawViewCommand);
+        }
+        return 0;
     case 18:
         gWorkPlane->SetShown(gWorkPlane->IsShown() ? 0 : 1);
         Mark(18, gWorkPlane->IsShown() != 0);
@@ -191,12 +202,6 @@ int16_t WorkPlaneMenu_Command(int16_t item) {
         if (gPrefsStore) {
             gPrefsStore->GeneralGroup()->SetTriadShown(!gPrefsStore->GeneralGroup()->TriadShown());
             Mark(16, gPrefsStore->GeneralGroup()->TriadShown());
-        }
-        break;
-    case 17:
-        if (qenGridPrefsGroup* grid = PREFS_GetGridGroup()) {
-            grid->SetGridShown(!grid->IsGridShown());
-            Mark(17, grid->IsGridShown());
         }
         break;
     case 30: QuarterTurn(origin, x, &y, nullptr); break;

@@ -313,9 +313,10 @@ TEST_F(ClipboardTest, CopyModesOfACopyDrag) {
         DragList_Build(&list);
         CopyDragList(&list, &copies);
         EXPECT_EQ(a->Header.highlight, 0) << "the source is deselected, mode " << mode;
-        const bool clones = mode == 0 || mode == 1;
+        // A mode no file should hold copies as mode 0.
+        const bool clones = mode == 0 || mode == 1 || mode == 7;
         const bool linked = mode == 2;
-        ASSERT_EQ(copies.GetCount(), clones || linked ? 1 : 0) << mode;
+        ASSERT_EQ(copies.GetCount(), 1) << mode;
         if (clones || linked) {
             auto* copy = static_cast<EntData*>(copies.GetItem(0));
             EXPECT_EQ(copy->Header.highlight, 1);

@@ -975,28 +975,36 @@ TEST_F(PenMenuTest, TheHatchItemsGoToTheCrossHatchPalette) {
     line->Header.lineStyle.SetColor(RGB8(0, 255, 0));
     LayerItem* layer = DocLayers()->GetLayerItem(DocLayers()->GetCurrentLayer());
     layer->pen.SetColor(RGB8(9, 9, 9));
-    struct Case {
-        int item;
-        const char* shown;
+    // "Hatch Dialog" waits for the Cross Hatch palette; "Hatch Now" hatches the selection with
+    // the current pattern; the pen command's own item 13 hatches it with an empty pattern.
+    qenMenuItem* dialogItem = gMainMenuBar->FindItem(134 * 256 + 12);
+    ASSERT_NE(dialogItem, nullptr);
+    EXPECT_NE(dialogItem->GetCallback(), Menu_ItemCallback);
+    dialogItem->RunCallback();
+    EXPECT_STREQ(Alerts_Shown(), "The Cross Hatch palette is not available yet.");
+    EXPECT_TRUE(layer->pen.GetColor().Equals(RGB8(9, 9, 9))) << "no pen command ran";
+    const auto hatches = [] {
+        int n = 0;
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+            n += e->GetEnt() && e->GetEnt()->IsType(QEN_HATCH) && !e->GetEnt()->IsDeleted(255) ? 1 : 0;
+        return n;
     };
-    for (const Case& c : {Case{12, "The Cross Hatch palette is not available yet."},
-                          Case{13, "Hatching with the Cross Hatch palette is not available yet."}}) {
-        qenMenuItem* item = gMainMenuBar->FindItem(134 * 256 + c.item);
-        ASSERT_NE(item, nullptr);
-        EXPECT_NE(item->GetCallback(), Menu_ItemCallback) << c.item;
-        item->RunCallback();
-        EXPECT_STREQ(Alerts_Shown(), c.shown);
-        EXPECT_TRUE(layer->pen.GetColor().Equals(RGB8(9, 9, 9))) << "no pen command ran";
-    }
     const int32_t undo = UndoCount(), beeps = PEN_BeepCount();
+    qenMenuItem* nowItem = gMainMenuBar->FindItem(134 * 256 + 13);
+    ASSERT_NE(nowItem, nullptr);
+    EXPECT_NE(nowItem->GetCallback(), Menu_ItemCallback);
+    nowItem->RunCallback();
+    EXPECT_EQ(hatches(), 1) << "Hatch Now hatched the selected line";
+    EXPECT_EQ(UndoCount(), undo + 1);
+    EXPECT_TRUE(layer->pen.GetColor().Equals(RGB8(9, 9, 9))) << "no pen command ran";
     PEN_DoMenuCommand(134, 12);
     EXPECT_TRUE(layer->pen.GetColor().Equals(RGB8(0, 255, 0)));
     EXPECT_TRUE(line->Header.lineStyle.GetColor().Equals(RGB8(0, 255, 0)));
-    EXPECT_EQ(UndoCount(), undo);
+    EXPECT_EQ(UndoCount(), undo + 1);
     EXPECT_EQ(PEN_BeepCount(), beeps);
     PEN_DoMenuCommand(134, 13);
-    EXPECT_STREQ(Alerts_Shown(), "Hatching the selected curves is not available yet.");
-    EXPECT_EQ(UndoCount(), undo);
+    EXPECT_EQ(hatches(), 2);
+    EXPECT_EQ(UndoCount(), undo + 2);
 }
 
 // With five pen weights, items 6-8 of the weight menu keep their texts; with eight line

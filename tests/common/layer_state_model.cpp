@@ -14,6 +14,7 @@
 #include "drafting/line_pattern_table.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/pen_style_table.h"
+#include "drafting/symbol_class.h"
 #endif
 #ifdef ZD_TEST_HAS_WORKPLANE
 #include "workplane/cp_class.h"
@@ -45,6 +46,7 @@ void ResetModelState() {
 #ifdef ZD_TEST_HAS_DRAFTING
     PenStyleTable::Reset();
     LinePattern_Reset();
+    Symbol_ResetState();
 #endif
 #ifdef ZD_TEST_HAS_CONSTRAINTS
     EquationTable_Destroy();

@@ -109,14 +109,17 @@
 #include "render/render_driver.h"
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
+#include "curve_tools/corner_tools.h"
 #include "curve_tools/crv_tool_families.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
 #include "display/repaint.h"
 #endif
 #ifdef ZD_TEST_HAS_SELECT
+#include "select/corner_pick.h"
 #include "select/palette_tools.h"
 #include "select/select_modifier_hook.h"
+#include "select/symbol_tools.h"
 #include "select/xform_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS
@@ -259,7 +262,9 @@ void ResetInterfaceState() {
 #endif
 #ifdef ZD_TEST_HAS_SELECT
     ShowTool_Reset();
+    SymbolTool_Reset();
     PaletteTools_Reset();
+    Corner_ResetPicks();
     Select_ModifierHookReset();
     Xform_ResetAll();
 #endif
@@ -279,12 +284,14 @@ void ResetInterfaceState() {
     DimensionTool_ForgetPopup();
     DimTool_SetLastCreated(nullptr);
     DimTool_Picks() = DimToolPicks();
+    DimTool_ResetTextFieldKind();
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     SelectFontDlg_Forget();
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     CrvTool_ResetFamilies();
+    CornerTool_Reset();
 #endif
 #ifdef ZD_TEST_HAS_INPUT
     MessageLine_Delete();

@@ -40,6 +40,7 @@
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
 #include "views/current_view_access.h"
+#include "views/drawing_view_views.h"
 #endif
 #ifdef ZD_TEST_HAS_APP
 #include "app/menu_dispatch.h"
@@ -54,6 +55,7 @@
 #include "menus/menu_states.h"
 #include "select/measure_menu.h"
 #include "select/select_tool.h"
+#include "select/symbol_tools.h"
 #include "select/work_plane_picks.h"
 #include "workplane/cp_plane_commands.h"
 #endif
@@ -112,8 +114,10 @@
 #include "shell/file_dialogs.h"
 #endif
 #ifdef ZD_TEST_HAS_INPUT
+#include "input/grid_prefs_link.h"
 #include "input/input_set_kinds.h"
 #include "input/window_input_routes.h"
+#include "prefs/grid_prefs_group.h"
 #include "shell/event_pump.h"
 #endif
 
@@ -179,6 +183,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.
     Doc_InstallActiveView(&Views_CurrentViewAccess());
+    // Drawing views own views and map through the window's view, as in the program.
+    DrawingView_InstallViews(&Views_ForDrawingViews());
 #endif
 #ifdef ZD_TEST_HAS_CURVES
     // Texts give their outlines as curves, as in the program.
@@ -215,6 +221,8 @@ int main(int argc, char** argv) {
     MenuStates_InstallMeasure(&Measure_MenuStates());
     // The work-plane commands read points, picks and the dialog as in the program.
     PlaneInput_Install(&Select_WorkPlaneInput());
+    // The corner that finishes symbol editing ends it, as in the program.
+    Sketch_InstallCornerBadge(&Select_SymbolCornerBadge());
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     DraftAsst_InstallListener(&SnapFilters_Listener());
@@ -255,6 +263,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_INPUT
     EventPump_InstallWindowRoutes(&Input_WindowRoutes());
     InputSet_InstallPrompts(&Input_SetPrompts());
+    // The grid group marks the grid item, refreshes the view and sets the grid snap.
+    PREFS_InstallGridLink(&Input_GridPrefsLink());
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

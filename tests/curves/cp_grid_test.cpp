@@ -68,6 +68,7 @@ TEST_F(GridTest, MajorAndMinorLinesOverSizeCellsEachSide) {
     Grid().SetGridSpacing(1, 1);
     Grid().SetSnapSpacing(0.25, 0.25);
     Grid().SetSize(3, 2);
+    Grid().SetGridColor(RGB8(192, 192, 192));
     plane_->DrawGrid();
     std::vector<double> xs;
     for (const DrawEvent& e : TestDraw_EventsOf(DrawEventKind::Polyline))
@@ -90,10 +91,9 @@ TEST_F(GridTest, MajorAndMinorLinesOverSizeCellsEachSide) {
     int alongY = 0, alongX = 0;
     CountLines(&alongY, &alongX);
     EXPECT_EQ(alongX, 5 + 4 * 3);
-    // The corners are kept for the window's extents.
-    EXPECT_EQ(Grid().GetGridCount(), 1);
-    EXPECT_NEAR(Grid().GetNearCorner().x, -3, 1e-9);
-    EXPECT_NEAR(Grid().GetFarCorner().y, 2, 1e-9);
+    // The grid's box is widened for the window's extents.
+    EXPECT_NEAR(Grid().GetExtentMin().x, -3, 1e-9);
+    EXPECT_NEAR(Grid().GetExtentMax().y, 2, 1e-9);
     // Minor lines are drawn in the grid colour a quarter over the background.
     bool minorColour = false;
     for (const DrawEvent& e : TestDraw_EventsOf(DrawEventKind::Color))

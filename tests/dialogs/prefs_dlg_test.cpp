@@ -163,16 +163,16 @@ TEST_F(PrefsDialog, ItReopensOnThePageOfTheLastOkNotTheLastViewed) {
 
 TEST_F(PrefsDialog, RevertButtonsAndCancelBringThePagesBack) {
     Open([&](qenPrefsDlgC* dlg) {
-        ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Grid"));
+        ASSERT_TRUE(dlg->Pages()->SelectPageByTitle("Skins"));
         pages_.log.clear();
         Push(dlg, qenPrefsDlgC::kRevertPage);
-        EXPECT_EQ(pages_.log, std::vector<std::string>{"revert Grid"}) << "the visible page";
+        EXPECT_EQ(pages_.log, std::vector<std::string>{"revert Skins"}) << "the visible page";
         pages_.log.clear();
         Push(dlg, qenPrefsDlgC::kRevertAll);
-        EXPECT_EQ(pages_.log.size(), 8u) << "every page (the program's own pages log nothing)";
+        EXPECT_EQ(pages_.log.size(), 4u) << "every page (the program's own pages log nothing)";
         pages_.log.clear();
         Push(dlg, kIdCancel);
-        EXPECT_EQ(pages_.log.size(), 8u);
+        EXPECT_EQ(pages_.log.size(), 4u);
         EXPECT_EQ(std::count_if(pages_.log.begin(), pages_.log.end(),
                                 [](const std::string& s) { return s.rfind("save", 0) == 0; }),
                   0);
@@ -220,7 +220,7 @@ TEST_F(PrefsDialog, FactorySettingsShowAndSaveTheFactoryValues) {
     ResetIniFileDocuments();
     IniFile user(UserFile(), false);
     EXPECT_EQ(user.GetINT16("Units", "UnitType", 0), 5);
-    EXPECT_TRUE(user.GetBOOL("Grid", "ShowGrid", true) == false) << "every key written";
+    EXPECT_TRUE(user.GetBOOL("Grid", "GridOnAtStart", true) == false) << "every key written";
     std::string dialogs;
     FILE_GetIniFilePath(dialogs, 2, 1);
     IniFile settings(dialogs, false);

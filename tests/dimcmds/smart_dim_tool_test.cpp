@@ -3,6 +3,7 @@
 // the placement, the subtype from the cursor, the layer of a new dimension; Modify Value's
 // accept and its failed rebuild; the "Dimen:" pop-up as the start-up builds it.
 #include "app/shell_fixture.h"
+#include "dim_tool_fixture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -60,107 +61,7 @@ struct FieldTexts {
     explicit FieldTexts(const char* first) { std::snprintf(buffer, kEntryBarTextSize, "%s", first); }
 };
 
-class SmartDimTest : public ShellTest {
-protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        InstallLanguage();
-        ASSERT_TRUE(IString_LoadTable());
-        MakeFrame();
-        gStartupDone = 1;
-        MessageLine_CreateWindow();
-        MessageBarWindow_Create();
-        gAppContext->activeWindow = OpenModelWindow(1);
-        MessageLine_Create();
-        EntryBar_SetExists(true);
-        Select_Create();
-        EVT_ResetPointInput();
-        DraftAsst::ResetSettings();
-        ASSERT_TRUE(KernelStart());
-        PREFS_CreateStore();
-        gBreakFlag = 0;
-        PumpAllPending();
-        SelectDrawWindow(gAppContext->activeWindow, 0);
-        window_ = HWND(Win_GetAppWindow(gAppContext->activeWindow));
-        ASSERT_NE(window_, nullptr);
-        ASSERT_NE(gCurrentView, nullptr);
-        gCurrentView->SetStandardOrientation(3, 0);
-        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
-        DimStdDefs_Create();
-        ReadDimensionDefaults();
-    }
-    void TearDown() override {
-        EntryBar_SetHandler(nullptr, 1);
-        Select_Destroy();
-        EntryBar_SetExists(false);
-        MessageLine_Delete();
-        EVT_ResetPointInput();
-        gBreakFlag = 0;
-        gStartupDone = 0;
-        ShellTest::TearDown();
-    }
-    template <class T>
-    static T* Add(T* e) {
-        DocEntities()->Add(e);
-        e->Changed();
-        return e;
-    }
-    static std::vector<DimenClass*> Dimensions() {
-        std::vector<DimenClass*> out;
-        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-            if (auto* d = dynamic_cast<DimenClass*>(n->GetEnt()); d && d->IsDeleted(255) == 0)
-                out.push_back(d);
-        return out;
-    }
-    // The history and every entity gone, for the next case.
-    static void ClearDocument() {
-        DocUndo()->ClearAll();
-        EntryBar_SetEntity(nullptr);
-        while (EntListElement* n = EntListClass::GetFirst(DocEntities())) {
-            EntData* e = n->GetEnt();
-            DocEntities()->RemoveEnt(e);
-            LinkMgr::UnlinkEntity(e, 0, 0);
-            delete e;
-        }
-        DimTool_SetLastCreated(nullptr);
-    }
-    static int32_t UndoCount() { return DocUndo() ? DocUndo()->CountUndo() : -1; }
-    static std::string UndoName() {
-        UndoCommand* top = DocUndo() ? DocUndo()->TopUndoCmd() : nullptr;
-        return top ? top->name : "";
-    }
-    static std::string Text(uint32_t id) {
-        std::string s = gIString->GetString(id);
-        gIString->ReleaseString(id);
-        return s;
-    }
-    static POINT PixelOf(const Pt3D& p) {
-        int16_t x = 0, y = 0;
-        gCurrentView->WorldToScreen(p.x, p.y, p.z, &x, &y);
-        return {x, y};
-    }
-    // A click at a model point, the pointer coming from a little aside.
-    void ClickAt(const Pt3D& p) {
-        const POINT px = PixelOf(p);
-        driver().Move(window_, px.x + 3, px.y + 3).Move(window_, px.x, px.y);
-        driver().Click(window_, px.x, px.y);
-    }
-    void MoveTo(const Pt3D& p) {
-        const POINT px = PixelOf(p);
-        for (int k = 6; k >= 0; k -= 2)
-            driver().Move(window_, px.x + k, px.y + k);
-    }
-    // Runs the tool until the script ends with Escape.
-    void RunTool() {
-        gBreakFlag = 0;
-        EVT_TestInputFlag(-1);
-        driver().Key(VK_ESCAPE);
-        ASSERT_TRUE(session.Run([] { SmartDimensionTool(); }));
-        gBreakFlag = 0;
-    }
-
-    HWND window_ = nullptr;
-};
+using SmartDimTest = DimToolTest;
 
 TEST_F(SmartDimTest, OneClickOnALineDimensionsItsLengthInOneUndoStep) {
     LineClass* line = Add(new LineClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0)));
@@ -354,13 +255,13 @@ TEST_F(SmartDimTest, AnAnglesTextStartsBetweenThePicks) {
     EXPECT_TRUE(Dimensions().empty());
 }
 
-// The pop-up's other items wait for the next command until their tools are in.
+// The items without a tool yet, and any item outside the pop-up, wait for the next command.
 TEST_F(SmartDimTest, TheOtherItemsWaitForTheNextCommand) {
     DimensionToolPopup();
     PopUpClass* popup = DimensionTool_Popup();
     ASSERT_NE(popup, nullptr);
     Add(new LineClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0)))->Draw(1);
-    for (int16_t item : {1, 9, 12}) {
+    for (int16_t item : {4, 11, 12, 13}) {
         popup->SetCurrentItem(item);
         ClickAt(Pt3D(1.3, 0, 0));
         ClickAt(Pt3D(2, 1.5, 0));

@@ -429,10 +429,10 @@ TEST_F(DraftAsstTrack, AngleLinesFromTheLastTrailPoint) {
 TEST_F(DraftAsstTrack, LinesWithinFiveDegreesAreTwinsAndOnlyTheNearerStays) {
     NoGrid();
     const Pt3D p = At(100, 150);
-    gSCData->creationAngles[0] = 3.0;
-    gSCData->creationCount = 1;
-    gSCData->alignAngles[0] = 0.0;
-    gSCData->alignCount = 1;
+    PREFS_DraftAsstSettings().creationAngles[0] = 3.0;
+    PREFS_DraftAsstSettings().creationCount = 1;
+    PREFS_DraftAsstSettings().alignAngles[0] = 0.0;
+    PREFS_DraftAsstSettings().alignCount = 1;
     struct Case {
         int dy;
         double angle;

@@ -6,26 +6,27 @@
 #include "display/doc_window.h"
 #include "display/symbol_badge.h"
 #include "display/view_tools_fixture.h"
+#include "document/document.h"
 
 namespace zdtest {
 namespace {
 
 using SymbolBadge = ViewToolsTest;
 
-TEST_F(SymbolBadge, TheBadgeAnswersOnlyWhileSymbolModeIsOn) {
+TEST_F(SymbolBadge, TheBadgeAnswersOnlyWhileASymbolIsEdited) {
     w32::RECT r{};
     ASSERT_TRUE(w32::GetClientRect(hwnd, &r));
     const int16_t inCorner[2] = {static_cast<int16_t>(r.right - 10), static_cast<int16_t>(r.bottom - 10)};
-    // Sketch mode takes no click on a badge, and symbol mode is off.
+    // Sketch mode takes no click on a badge, and no symbol is edited.
     EXPECT_EQ(Sketch_BadgeClickTest(inCorner[0], inCorner[1]), 0);
     EXPECT_EQ(SymbolTool_ModeBadge(inCorner[0], inCorner[1], 0), 0);
     EXPECT_EQ(SymbolTool_ModeBadge(0, 0, 1), 0);
-    gAppContext->symbolMode = 1;
+    gDocument->symbolEditing = 1;
     EXPECT_EQ(SymbolTool_ModeBadge(inCorner[0], inCorner[1], 0), 1);
     EXPECT_EQ(SymbolTool_ModeBadge(static_cast<int16_t>(r.right - 100), inCorner[1], 0), 0);
     EXPECT_EQ(SymbolTool_ModeBadge(0, 0, 1), 1);
     Sketch_DrawModeBadge();  // draws through the installed badge without a fault
-    gAppContext->symbolMode = 0;
+    gDocument->symbolEditing = 0;
 }
 
 TEST_F(SymbolBadge, EachDocumentWindowOwnsItsEquationList) {

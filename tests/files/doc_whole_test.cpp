@@ -317,7 +317,10 @@ TEST_F(DocWhole, AfterTheReadNoDrawingViewNorFeatureLinkRemains) {
     WriteDoc(doc_, 9);
     ClearDoc();
     ASSERT_TRUE(ReadDoc(doc_));
-    EXPECT_EQ(Kinds(), "4 4 9 ");
+    // The drawing view stays only as a deleted entity, without links.
+    EXPECT_EQ(Kinds(), "4 4 9 31 ");
+    EXPECT_EQ(Nth(3)->IsDeleted(255), 2);
+    EXPECT_EQ(LinkMgr::CountRecords(Nth(3)), 0);
     EXPECT_EQ(LinkMgr::CountRecords(Nth(0)), 0);
     EXPECT_EQ(LinkMgr::CountRecords(Nth(1)), 1);
     EXPECT_EQ(LinkMgr::CountRecords(Nth(2)), 1);

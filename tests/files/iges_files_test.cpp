@@ -23,6 +23,8 @@
 #include "document/link_mgr.h"
 #include "dimensions/dimen_class.h"
 #include "curves/circle_class.h"
+#include "curves/line_class.h"
+#include "drafting/hatch_class.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "drafting/poly_class.h"
@@ -550,6 +552,38 @@ TEST_F(IgesFilesTest, ADimensionIsWrittenAsTheLinesItExplodesInto) {
     EXPECT_EQ(edges, 1 + 6) << "the circle and the mark's cross and extension lines";
     ExchangeItems_Free(items);
     LinkMgr::Unlink(circle, mark);
+}
+
+// A hatch goes out as its lines: the square and every hatch segment come back as edges.
+TEST_F(IgesFilesTest, AHatchIsWrittenAsItsLines) {
+    const Pt3D c[4] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 2, 0), Pt3D(0, 2, 0)};
+    std::vector<EntData*> square;
+    for (int i = 0; i < 4; ++i) {
+        auto* side = new LineClass(c[i], c[(i + 1) % 4]);
+        side->Changed();
+        DocEntities()->Add(side);
+        square.push_back(side);
+    }
+    HatchPattern pattern;
+    pattern.SetName("Rows");
+    HatchLayer layer;
+    layer.layerHeight = 0.5;
+    pattern.layers.push_back(layer);
+    HatchClass* hatch = HATCH_MakeHatch(square, pattern);
+    ASSERT_NE(hatch, nullptr);
+    const int32_t segments = hatch->NumDPts / 2;
+    ASSERT_GE(segments, 3);
+    qenIGSFilterC filter(nullptr, nullptr);
+    const std::string path = PathOf("hatch.igs");
+    ASSERT_EQ(filter.Export(FileSpec(path.c_str())), 1);
+    std::vector<ExchangeItem> items;
+    ASSERT_TRUE(IgesReadFile(path, std::string(), &items).ok());
+    int edges = 0;
+    for (const ExchangeItem& item : items)
+        edges += item.kind == ExchangeKind::Edge;
+    EXPECT_EQ(edges, 4 + segments) << "the square and the hatch lines";
+    ExchangeItems_Free(items);
+    LinkMgr::UnlinkEntity(hatch, 0, 0);
 }
 
 TEST_F(IgesFilesTest, TheConversionShowsProgressFromFiveItemsOn) {

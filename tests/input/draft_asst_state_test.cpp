@@ -56,17 +56,17 @@ TEST_F(DraftAsstState, ANewRecordHasItsDefaults) {
         EXPECT_EQ(gSCData->effectiveSnap[k], expected) << k;
         EXPECT_EQ(gSCData->savedSnap[k], expected) << k;
     }
-    EXPECT_EQ(gSCData->aperture, 12);
-    EXPECT_EQ(gSCData->alignCount, 2);
-    EXPECT_EQ(gSCData->alignAngles[0], 0.0);
-    EXPECT_EQ(gSCData->alignAngles[1], 90.0);
-    EXPECT_EQ(gSCData->creationCount, 2);
-    EXPECT_EQ(gSCData->creationAngles[0], 45.0);
-    EXPECT_EQ(gSCData->creationAngles[1], -45.0);
+    EXPECT_EQ(PREFS_DraftAsstSettings().aperture, 12);
+    EXPECT_EQ(PREFS_DraftAsstSettings().alignCount, 2);
+    EXPECT_EQ(PREFS_DraftAsstSettings().alignAngles[0], 0.0);
+    EXPECT_EQ(PREFS_DraftAsstSettings().alignAngles[1], 90.0);
+    EXPECT_EQ(PREFS_DraftAsstSettings().creationCount, 2);
+    EXPECT_EQ(PREFS_DraftAsstSettings().creationAngles[0], 45.0);
+    EXPECT_EQ(PREFS_DraftAsstSettings().creationAngles[1], -45.0);
     EXPECT_EQ(DraftAsst::GetFlag(0), 1);
     EXPECT_EQ(DraftAsst::GetFlag(1), 1);
     EXPECT_EQ(gSCData->feedback.snapX, -1);
-    EXPECT_EQ(gSCData->percentFraction, 0.0);
+    EXPECT_EQ(PREFS_DraftAsstSettings().percentFraction, 0.0);
 }
 
 TEST_F(DraftAsstState, KindsOutsideTheTableAnswerZeroAndChangeNothing) {
@@ -168,28 +168,27 @@ TEST_F(DraftAsstState, SettingsRoundTripThroughThePreferenceFiles) {
     }
     PREFS_CreateStore();
     DraftAsst::ResetSettings();
-    EXPECT_EQ(gSCData->aperture, 8);
-    EXPECT_DOUBLE_EQ(gSCData->percentFraction, 0.25);
-    ASSERT_EQ(gSCData->alignCount, 3) << "a missing key ends the list";
-    EXPECT_EQ(gSCData->alignAngles[2], 60.0);
-    ASSERT_EQ(gSCData->creationCount, 10) << "at most ten";
-    EXPECT_EQ(gSCData->creationAngles[9], 45.0);
+    EXPECT_EQ(PREFS_DraftAsstSettings().aperture, 8);
+    EXPECT_DOUBLE_EQ(PREFS_DraftAsstSettings().percentFraction, 0.25);
+    ASSERT_EQ(PREFS_DraftAsstSettings().alignCount, 3) << "a missing key ends the list";
+    EXPECT_EQ(PREFS_DraftAsstSettings().alignAngles[2], 60.0);
+    ASSERT_EQ(PREFS_DraftAsstSettings().creationCount, 10) << "at most ten";
+    EXPECT_EQ(PREFS_DraftAsstSettings().creationAngles[9], 45.0);
 
-    gSCData->alignCount = 1;
-    gSCData->alignAngles[0] = 15.0;
-    gSCData->aperture = 9;
-    DraftAsst::StoreSettings();
+    PREFS_DraftAsstSettings().alignCount = 1;
+    PREFS_DraftAsstSettings().alignAngles[0] = 15.0;
+    PREFS_DraftAsstSettings().aperture = 9;
     PREFS_GetDraftAsstGroup()->Save();
     ResetIniFileDocuments();
     PREFS_CreateStore();
     DraftAsst::ResetSettings();
-    EXPECT_EQ(gSCData->aperture, 9);
-    ASSERT_EQ(gSCData->alignCount, 1) << "keys past the list were deleted";
-    EXPECT_EQ(gSCData->alignAngles[0], 15.0);
+    EXPECT_EQ(PREFS_DraftAsstSettings().aperture, 9);
+    ASSERT_EQ(PREFS_DraftAsstSettings().alignCount, 1) << "the keys past the list were emptied";
+    EXPECT_EQ(PREFS_DraftAsstSettings().alignAngles[0], 15.0);
     {
         IniFile check(user, false);
         EXPECT_EQ(check.GetDFLOAT("Drafting Assistant", "AlignAngle01", 999.0), 999.0);
-        EXPECT_EQ(check.GetDFLOAT("Drafting Assistant", "AlignAngle04", 999.0), 999.0);
+        EXPECT_EQ(check.GetDFLOAT("Drafting Assistant", "AlignAngle02", 999.0), 999.0);
     }
 
     // Without keys the defaults stand.
@@ -197,8 +196,8 @@ TEST_F(DraftAsstState, SettingsRoundTripThroughThePreferenceFiles) {
     std::filesystem::remove(user);
     PREFS_CreateStore();
     DraftAsst::ResetSettings();
-    EXPECT_EQ(gSCData->alignCount, 2);
-    EXPECT_EQ(gSCData->creationAngles[1], -45.0);
+    EXPECT_EQ(PREFS_DraftAsstSettings().alignCount, 2);
+    EXPECT_EQ(PREFS_DraftAsstSettings().creationAngles[1], -45.0);
     PREFS_DestroyStore();
     ResetIniFileDocuments();
     FILE_SetUserRoot("");
@@ -240,7 +239,7 @@ TEST_F(DraftAsstState, PercentPointsLieAtMultiplesOfTheFraction) {
         std::vector<double> at;
     } cases[] = {{0.25, {2, 4, 6}}, {0.3, {2.4, 4.8, 7.2}}, {0.0, {}}, {1.0, {}}};
     for (const Case& c : cases) {
-        gSCData->percentFraction = c.fraction;
+        PREFS_DraftAsstSettings().percentFraction = c.fraction;
         LineClass line(Pt3D(0, 0, 0), Pt3D(8, 0, 0));
         DraftAsst::BuildSnapPoints(&line);
         int32_t n = 0;
@@ -301,7 +300,7 @@ TEST_F(DraftAsstState, EntitiesThatKeepNoSnapPoints) {
         }
     }
 
-    gSCData->percentFraction = 0.25;
+    PREFS_DraftAsstSettings().percentFraction = 0.25;
     for (int32_t n : {3, 5}) {
         BSplClass spline;
         std::vector<Pt3D> pts;

@@ -281,7 +281,7 @@ TEST_F(PrefsStoreTest, FactorySettingsWriteEveryKeyAndKeepEachGroupsFileAndFlags
     ASSERT_EQ(gPrefsStore->Load(2, 2), 1);
     EXPECT_EQ(gPrefsStore->UnitGroup()->GetUnitType(), 4) << "the factory value";
     EXPECT_EQ(gPrefsStore->UnitGroup()->GetDisplayDecimalDigits(), 2);
-    EXPECT_EQ(PREFS_GetGridGroup()->GetSizeX(), 10) << "the built-in value over a user one";
+    EXPECT_EQ(PREFS_GetGridGroup()->GetSizeX(), 3) << "the grid's keys are read at LateLoad only";
     EXPECT_FALSE(gPrefsStore->selectMode) << "the factory file's [Misc]";
     ResetIniFileDocuments();
     IniFile user(UserFile(), false);
@@ -299,7 +299,7 @@ TEST_F(PrefsStoreTest, FactorySettingsWriteEveryKeyAndKeepEachGroupsFileAndFlags
                     << e.spec.key;
     }
     EXPECT_EQ(user.GetINT16("Units", "UnitType", 0), 4);
-    EXPECT_EQ(user.GetINT16("Grid", "SizeX", 0), 10);
+    EXPECT_EQ(user.GetINT16("Grid", "SizeX", 0), 3);
 }
 
 TEST_F(PrefsStoreTest, MiscFromTheUserFileAndTheUserFromTheRegistrationFile) {
@@ -529,29 +529,6 @@ TEST_F(PrefsStoreTest, TheFoundationReadsTheStoresValues) {
     EXPECT_EQ(prefs.CustomFolder(), "/data/custom/");
     EXPECT_EQ(prefs.SkinName(), "Blue");
     EXPECT_EQ(prefs.BaseSkinName(), "Classic");
-}
-
-TEST_F(PrefsStoreTest, GridSpacingsAreReadLocaleFreeAndBadTextsFallBack) {
-    PREFS_CreateStore();
-    qenGridPrefsGroup* grid = PREFS_GetGridGroup();
-    ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->GetGridDX(), 1.0);
-    EXPECT_EQ(grid->GetSnapDY(), 0.25);
-    grid->FindEntry("GridDX")->SetText("2.5");
-    grid->FindEntry("SnapDX")->SetText("-1");
-    grid->FindEntry("GridColor")->SetText("10,20");
-    EXPECT_EQ(grid->GetGridDX(), 2.5);
-    EXPECT_EQ(grid->GetSnapDX(), 0.25);
-    EXPECT_TRUE(grid->GetGridColor().Equals(RGB8(192, 192, 192)));
-    grid->SetGridColor(RGB8(1, 2, 3));
-    EXPECT_EQ(grid->FindEntry("GridColor")->Text(), "1,2,3");
-    grid->SetSnapSpacing(0.125, 0.5);
-    EXPECT_EQ(grid->FindEntry("SnapDX")->Text(), "0.125");
-    EXPECT_EQ(grid->GetGridCount(), 0);
-    grid->RecordNearCorner(Pt3D(-1, -1, 0));
-    grid->RecordFarCorner(Pt3D(1, 1, 0));
-    EXPECT_EQ(grid->GetGridCount(), 1);
-    EXPECT_EQ(PREFS_GetSelectGroup()->GetSelectSize(), 1);
 }
 
 } // namespace

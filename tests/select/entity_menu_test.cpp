@@ -510,7 +510,7 @@ TEST_F(EntityMenuTest, HideAndHideOthers) {
 TEST_F(EntityMenuTest, ItemsWithoutTheirCommandYetAreGrey) {
     auto* text = Add(new TextClass());
     EntityMenu m = EntityMenu_BuildForList({text}, nullptr);
-    for (int16_t item : {kEntityItemEditObject, kEntityItemChangeType, kEntityItemMakeSymbol}) {
+    for (int16_t item : {kEntityItemEditObject, kEntityItemChangeType}) {
         qenMenuItem* entry = m.menu->GetMenu()->FindItemById(kEntityMenuId * 256 + item);
         ASSERT_NE(entry, nullptr) << item;
         EXPECT_FALSE(entry->IsEnabled()) << item;

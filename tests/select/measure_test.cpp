@@ -60,6 +60,8 @@ protected:
             PREFS_CreateStore();
         gPrefsStore->UnitGroup()->SetUnitType(kUnitInches);
         gPrefsStore->UnitGroup()->SetDisplayDecimalDigits(4);
+        // The clicks land on grid points, as with the shipped settings' grid snap.
+        DraftAsst::SetSnapEnabled(SNAP_GRID, 1, 0);
         MSGBOX_Reset();
     }
     void TearDown() override {

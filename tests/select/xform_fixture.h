@@ -16,6 +16,7 @@
 #include "curves/tool_opts.h"
 #include "display/view_tools_fixture.h"
 #include "document/doc_extents.h"
+#include "input/draft_asst.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
@@ -84,6 +85,8 @@ protected:
             gSelect = new SelectSet();
         if (!gPrefsStore)
             PREFS_CreateStore();
+        // The clicks land on grid points, as with the shipped settings' grid snap.
+        DraftAsst::SetSnapEnabled(SNAP_GRID, 1, 0);
         BooleanRegen_EnsureRegistered();
         Xform_ResetAll();
         MSGBOX_Reset();

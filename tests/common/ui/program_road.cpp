@@ -74,7 +74,8 @@ void ProgramRoadTest::SetUp() {
     ShellTest::SetUp();
     if (options_.shippedBitmaps)
         w32::SetBitmapFolder(SourceDir() + "/data/bitmaps");
-    std::string settings;
+    // The shipped factory file turns the grid snap on at start; the roads start the same way.
+    std::string settings = "[Grid]\nSnapOnAtStart=TRUE\n";
     if (options_.inchPerPixel)
         settings += "[View]\nPageScale=0\n";
     if (options_.flatBackground)

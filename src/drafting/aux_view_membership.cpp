@@ -1,0 +1,224 @@
+// The members of a drawing view (by link and by owner id), the drawing view being edited, and
+// its rebuild in a line pass and a render pass.
+#include "drafting/aux_view_membership.h"
+
+#include "base/log.h"
+#include "document/document.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/link_mgr.h"
+#include "document/snap_cache.h"
+#include "drafting/aux_view_class.h"
+#include "drafting/aux_view_views.h"
+
+namespace {
+
+void Collect(EntData* entity, uint8_t direction, uint8_t kind, std::vector<EntData*>* list) {
+    if (!entity || !list)
+        return;
+    EntData* other = nullptr;
+    for (LinkRecord* r = LinkMgr::FindNextMatching(entity, nullptr, direction, kind, &other); r;
+         r = LinkMgr::FindNextMatching(entity, r, direction, kind, &other)) {
+        if (other && other != entity && other->IsDeleted(255) == 0 &&
+            !other->IsType(QEN_DRAWINGVIEW))
+            list->push_back(other);
+    }
+}
+
+// The regeneration of a drawing view's kind from its sources. The hidden-line driver that
+// makes members from sources is not part of this program: a drawing view without sources keeps
+// the members it has (the links to its sources are cut between commands), and one with sources
+// is not rebuilt.
+int16_t RegenerateByKind(AuxViewClass* view) {
+    if (view->IsSubType(3) || view->IsSubType(5))
+        return 1;
+    std::vector<EntData*> sources;
+    view->ForEachSource(LINK_AUXVIEW_PARENT, &sources);
+    if (sources.empty())
+        return 1;
+    LOGGER_Error("A drawing view cannot be regenerated from its sources", __FILE__, __LINE__);
+    return 0;
+}
+
+}  // namespace
+
+// ---- editing state --------------------------------------------------------------------------------
+
+bool AuxViewClass::isCurrent() const { return gDocument && gDocument->activeDrawingView == this; }
+
+void AuxViewClass::SetCurrent(int16_t flag) {
+    if (!gDocument)
+        return;
+    if (flag)
+        gDocument->activeDrawingView = this;
+    else if (gDocument->activeDrawingView == this)
+        gDocument->activeDrawingView = nullptr;
+}
+
+void LeaveDrawingViewEditing() {
+    if (gDocument)
+        gDocument->activeDrawingView = nullptr;
+}
+
+// ---- members ------------------------------------------------------------------------------------------
+
+void AuxViewClass::ForEachViewEntity(uint8_t kind, std::vector<EntData*>* list) {
+    Collect(this, LINK_DIR_TO_CHILD, kind, list);
+}
+
+void AuxViewClass::ForEachSource(uint8_t kind, std::vector<EntData*>* list) {
+    Collect(this, LINK_DIR_TO_PARENT, kind, list);
+}
+
+void AuxViewClass::CollectMembers(std::vector<EntData*>* list) {
+    ForEachViewEntity(LINK_AUXVIEW_CHILD, list);
+    ForEachViewEntity(LINK_AUXVIEW_COPY, list);
+    ForEachViewEntity(LINK_AUXVIEW_VIEWDEPEND, list);
+    std::vector<EntData*> sources;
+    ForEachSource(LINK_AUXVIEW_PARENT, &sources);
+    for (EntData* s : sources)
+        if (!s->IsType(QEN_SOLID))
+            list->push_back(s);
+}
+
+bool IsInCurrentDrawingView(const EntData* entity) {
+    if (!entity)
+        return false;
+    const EntData* edited = gDocument ? gDocument->activeDrawingView : nullptr;
+    if (!edited)
+        return entity->Header.drawingViewId == 0;
+    if (edited->Header.deleted != 0)
+        return false;
+    return entity->Header.drawingViewId == edited->Header.id;
+}
+
+bool AddToCurrentDrawingView(EntData* entity) {
+    EntData* edited = gDocument ? gDocument->activeDrawingView : nullptr;
+    if (!entity || !edited || entity->GetCategory() == QEN_DRAWINGVIEW)
+        return false;
+    entity->Header.drawingViewId = edited->GetId();
+    LinkMgr::AddLink(edited, entity, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+    // A group's members are its parents by the group link.
+    if (entity->IsType(QEN_GROUP)) {
+        std::vector<EntData*> members;
+        Collect(entity, LINK_DIR_TO_PARENT, LINK_GROUP, &members);
+        for (EntData* member : members)
+            member->Header.drawingViewId = edited->GetId();
+    }
+    return true;
+}
+
+bool IsDrawingViewChild(EntData* entity) {
+    if (!entity || entity->Header.drawingViewId == 0)
+        return false;
+    EntData* parent = nullptr;
+    return LINK_GetPLink(entity->Links, LINK_AUXVIEW_CHILD, 1, &parent) && parent;
+}
+
+// ---- rebuild ------------------------------------------------------------------------------------------
+
+int16_t AuxViewClass::RefreshExtentsAndSnaps(EntData* entity) {
+    if (!entity)
+        return 1;
+    entity->UpdateExtents(17);
+    DraftAsst_FreeSnapCache(entity->SnapCache);
+    entity->SnapCache = nullptr;
+    return 1;
+}
+
+int16_t AuxViewClass::RebuildPasses() {
+    settings.displayMode = settings.lineMode;
+    settings.passIndex = 0;
+    const int16_t line = RebuildPass(0);
+    settings.displayMode = settings.renderMode;
+    settings.passIndex = 1;
+    const int16_t render = RebuildPass(1);
+    return line && render ? 1 : 0;
+}
+
+int16_t AuxViewClass::RebuildPass(int16_t /*pass*/) {
+    if (!LinkMgr::UpdateDependents(this))
+        return 0;
+    if (view)
+        DrawingView_Views().SetPreciseHiddenLine(view.get(), true);
+    if (settings.frozen > 0) {
+        settings.frozen = 2.0;
+        SetDirty(0);
+        return 1;
+    }
+    RefreshCopies();
+    SetDirty(0);
+    const int16_t result = RegenerateByKind(this);
+    if (result) {
+        UpdateExtents(17);
+        CenterWindowOnMembers(0);
+        RefreshExtentsAndSnaps(this);
+        PropagateToDependants();
+        SetDirty(0);
+        if (settings.fitFrameToContents) {
+            CenterWindowOnMembers(0);
+            FitFrameToMembers();
+        }
+    }
+    // This program prints no drawing views: the cached picture is out of date after a rebuild.
+    settings.imageValid = 0;
+    return result;
+}
+
+void AuxViewClass::RefreshCopies() {
+    std::vector<EntData*> copies;
+    ForEachViewEntity(LINK_AUXVIEW_COPY, &copies);
+    for (EntData* copy : copies) {
+        EntData* source = nullptr;
+        if (!LINK_GetPLink(copy->Links, LINK_AUXVIEW_COPY, 2, &source) || !source ||
+            source->IsType(0) != copy->IsType(0))
+            continue;
+        if (copy->IsType(QEN_LINE)) {
+            copy->AssignPts(source->Pts, source->NumDefPts);
+            copy->Changed();
+            continue;
+        }
+        Matrix3D identity;
+        EntData* fresh = source->CloneTransformed(&identity);
+        if (!fresh)
+            continue;
+        fresh->Header.layer = copy->Header.layer;
+        LinkMgr::ReplaceLinkedEntity(copy, fresh);
+        copy->SetDeleted(1);
+        fresh->Header.drawingViewId = GetId();
+        if (DocEntities())
+            DocEntities()->Add(fresh);
+        else
+            delete fresh;
+    }
+}
+
+void AuxViewClass::PropagateToDependants() {
+    for (LinkRecord* r = Links; r; r = r->next) {
+        if (r->direction != LINK_DIR_TO_CHILD || !r->other)
+            continue;
+        if (r->kind == LINK_AUXVIEW_CHILD) {
+            r->other->SetDirty(0);
+            LinkMgr::PropagateChange(0, r->other);
+        } else {
+            LinkMgr::PropagateChange(1, r->other);
+        }
+    }
+}
+
+int16_t RegenerateDrawingViews() {
+    if (!DocEntities())
+        return 0;
+    std::vector<AuxViewClass*> views;
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (e && e->IsType(QEN_DRAWINGVIEW) && e->IsDeleted(255) == 0)
+            if (auto* v = dynamic_cast<AuxViewClass*>(e))
+                views.push_back(v);
+    }
+    int16_t rebuilt = 0;
+    for (AuxViewClass* v : views)
+        if (v->RebuildPasses())
+            ++rebuilt;
+    return rebuilt;
+}

@@ -1,0 +1,271 @@
+// Sheet copies of a drawing view's members, its label on the sheet, and the dissolving of the
+// drawing views of a document into plain entities.
+#include "files/drawing_view_sheet.h"
+
+#include <cmath>
+#include <new>
+
+#include "base/qen_list.h"
+#include "document/doc_extents.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/link_mgr.h"
+#include "drafting/aux_view_class.h"
+#include "drafting/aux_view_views.h"
+#include "entities/app_fonts.h"
+#include "entities/group_class.h"
+#include "entities/text_class.h"
+#include "math/point_geometry.h"
+#include "curves/circle_class.h"
+#include "curves/curve_class.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
+
+namespace {
+
+// The label is sized for the paper, not for the zoom of whatever window is open while a
+// document is read: one pixel of a 72-dpi sheet, a point (1/72 inch, the stored unit).
+constexpr double kSheetPixel = 1.0 / 72.0;
+// The label: 10 pixels high, its baseline 4 pixels above the frame's bottom.
+constexpr double kLabelPixels = 10.0;
+constexpr double kLabelLift = 4.0;
+
+Matrix3D PlacementMatrix(const DrawingViewPlacement& p) {
+    Matrix3D m;
+    m.ScaleUniform(p.scale);
+    m.m[3][0] = p.originX;
+    m.m[3][1] = p.originY;
+    m.m[3][2] = 0;
+    m.SetType(4);
+    m.SetScale(p.scale);
+    m.SetOrigin(Pt3D(p.originX, p.originY, 0));
+    return m;
+}
+
+// One member on the sheet (null for a kind that is not copied).
+EntData* SheetCopy(EntData* member, const Pt3D& viewDirection, const Matrix3D& viewTransform,
+                   const Matrix3D& placement) {
+    Matrix3D identity;
+    if (member->GetCategory() == ENT_CATEGORY_CURVE) {
+        auto* curve = dynamic_cast<CurveClass*>(member);
+        EntData* flat = curve ? curve->ProjectToPlane(Pt3D(0, 0, 0), viewDirection, 0) : nullptr;
+        if (!flat)
+            return nullptr;
+        flat->Header.lineStyle = member->Header.lineStyle;
+        flat->Transform(XFORM_NO_PROPAGATE, &viewTransform);
+        flat->Transform(XFORM_NO_PROPAGATE, &placement);
+        MoveOntoSheetPlane(flat, nullptr);
+        return flat;
+    }
+    // Texts and points are copied; a hatch becomes a detached copy holding its lines.
+    if (member->IsType(QEN_TEXT) || member->IsType(QEN_POINT) || member->IsType(QEN_HATCH)) {
+        EntData* copy = member->CloneTransformed(&identity);
+        if (!copy)
+            return nullptr;
+        copy->Transform(XFORM_NO_PROPAGATE, &viewTransform);
+        copy->Transform(XFORM_NO_PROPAGATE, &placement);
+        copy->Changed();
+        MoveOntoSheetPlane(copy, nullptr);
+        return copy;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+DrawingViewPlacement DrawingView_Placement(AuxViewClass* view) {
+    DrawingViewPlacement p;
+    p.scale = view->GetScale();
+    if (view->NumDefPts < 2 || !view->Pts)
+        return p;
+    const Pt3D& a = view->Pts[0];
+    const Pt3D& b = view->Pts[1];
+    const double W = std::fabs(b.x - a.x), H = std::fabs(b.y - a.y);
+    Pt3D x0y0, x1y1;
+    view->GetVisibleWindow(&x0y0, &x1y1);
+    const double wx = std::fabs(x1y1.x - x0y0.x), wy = std::fabs(x1y1.y - x0y0.y);
+    const double u = wx >= 0.0001 ? (0 - x0y0.x) / wx : 0;
+    const double v = wy >= 0.0001 ? (x0y0.y - 0) / wy : 0;
+    const Pt3D& corner = a.x <= b.x ? a : b;
+    p.originX = corner.x + u * W;
+    p.originY = corner.y - v * H;
+    return p;
+}
+
+void ScaleSheetPens(const std::vector<EntData*>& list, double factor) {
+    if (factor == 1.0 || factor == 0)
+        return;
+    const auto f = static_cast<float>(factor);
+    for (EntData* e : list) {
+        dsLineFont& pen = e->Header.lineStyle;
+        pen.SetArrowLength(pen.GetArrowLength() * f);
+        pen.SetArrowWidth(pen.GetArrowWidth() * f);
+        pen.SetScale(pen.GetScale() * f);
+    }
+}
+
+void MoveOntoSheetPlane(EntData* entity, EntData* reference) {
+    if (!entity)
+        return;
+    EntData* source = entity->IsType(QEN_GROUP) ? reference : entity;
+    if (!source)
+        return;
+    Pt3D p;
+    if (auto* curve = dynamic_cast<CurveClass*>(source); curve && source->GetCategory() == ENT_CATEGORY_CURVE)
+        curve->Evaluate(0, 0.0, &p, nullptr);
+    else if (source->HasPts() && source->NumDefPts > 0)
+        p = source->RefPts(0);
+    else
+        return;
+    const DrawingViewViews& views = DrawingView_Views();
+    const Pt3D normal = views.Direction(views.MainView());
+    const Pt3D origin(0, 0, 0);
+    Pt3D foot;
+    ProjectPointToPlane(&foot, &p, &normal, &origin);
+    if (foot.x == p.x && foot.y == p.y && foot.z == p.z)
+        return;
+    Matrix3D move;
+    move.Translate(foot.x - p.x, foot.y - p.y, foot.z - p.z);
+    move.SetType(1);
+    entity->Transform(XFORM_NO_PROPAGATE, &move);
+}
+
+void DrawingView_MakeLabelText(AuxViewClass* view, std::vector<EntData*>* list) {
+    if (!view->settings.showLabel || view->NumDefPts < 2 || !view->Pts)
+        return;
+    char name[256] = {};
+    if (view->Name)
+        view->GetName(name, sizeof name);
+    const double pixel = kSheetPixel;
+    auto* text = new (std::nothrow) TextClass();
+    if (!text)
+        return;
+    text->InitDefaults();
+    text->xAxis = Pt3D(1, 0, 0);
+    text->yAxis = Pt3D(0, 1, 0);
+    text->normal = Pt3D(0, 0, 1);
+    text->SetFontId(FONT_GetDefaultIndex());
+    if (gPrefsStore && gPrefsStore->ColorGroup() && gPrefsStore->ColorGroup()->GetForeground())
+        text->Header.lineStyle.SetColor(*gPrefsStore->ColorGroup()->GetForeground());
+    text->SetHeight(kLabelPixels * pixel, true);
+    text->SetText(name);
+    // Centred under the frame by its width where the font measures it, else from the centre.
+    const Pt3D& a = view->Pts[0];
+    const Pt3D& b = view->Pts[1];
+    const double width = text->GetWidth();
+    const double x = (a.x + b.x) / 2 - (std::isfinite(width) && width > 0 ? width / 2 : 0);
+    const double y = std::min(a.y, b.y) + kLabelLift * pixel;
+    const Pt3D at(x, y, (a.z + b.z) / 2);
+    text->AssignPts(&at, 1);
+    text->Changed();
+    list->push_back(text);
+}
+
+void DrawingView_MakeSheetDetailCircle(AuxViewClass* view, const Matrix3D& viewTransform,
+                                       const Matrix3D& placement, std::vector<EntData*>* list) {
+    if (!view->IsSubType(AUXVIEW_DETAIL) || view->NumDefPts < 4 || !view->Pts)
+        return;
+    const Pt3D& centre = view->Pts[2];
+    const Pt3D& rim = view->Pts[3];
+    const double r = std::hypot(rim.x - centre.x, rim.y - centre.y, rim.z - centre.z);
+    if (!(r > 0))
+        return;
+    auto* circle = new (std::nothrow) CircleClass(
+        centre, r, DrawingView_Views().Direction(view->OwnedView()));
+    if (!circle)
+        return;
+    circle->Header.lineStyle = view->Header.lineStyle;
+    circle->Transform(XFORM_NO_PROPAGATE, &viewTransform);
+    circle->Transform(XFORM_NO_PROPAGATE, &placement);
+    list->push_back(circle);
+}
+
+void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* list,
+                                   int16_t /*rebuildSolidDisplay*/) {
+    if (!view || !list)
+        return;
+    std::vector<EntData*> members;
+    view->ForEachViewEntity(LINK_AUXVIEW_CHILD, &members);
+    view->ForEachViewEntity(LINK_AUXVIEW_VIEWDEPEND, &members);
+    view->ForEachViewEntity(LINK_AUXVIEW_COPY, &members);
+    view->UpdateViewport();
+    Matrix3D viewTransform;
+    view->GetViewTransform(&viewTransform);
+    const Pt3D viewDirection = DrawingView_Views().Direction(view->OwnedView());
+    const Matrix3D placement = PlacementMatrix(DrawingView_Placement(view));
+    const size_t first = list->size();
+
+    DrawingView_MakeLabelText(view, list);
+    DrawingView_MakeSheetDetailCircle(view, viewTransform, placement, list);
+    const int16_t render = view->settings.renderMode;
+    const bool shaded = render == 17 || render == 19;
+    for (EntData* member : members) {
+        // A shaded drawing view shows its curves only when it also draws lines.
+        if (shaded && (member->GetCategory() != ENT_CATEGORY_CURVE || view->settings.lineMode == 0))
+            continue;
+        if (member->IsType(QEN_GROUP)) {
+            auto* source = dynamic_cast<GroupClass*>(member);
+            if (!source)
+                continue;
+            qenList parts;
+            EntData* last = nullptr;
+            for (EntData* part : source->Members()) {
+                if (!part || part->IsDeleted(255) != 0)
+                    continue;
+                if (EntData* copy = SheetCopy(part, viewDirection, viewTransform, placement)) {
+                    parts.Append(copy);
+                    list->push_back(copy);
+                    last = copy;
+                }
+            }
+            if (!last)
+                continue;
+            if (GroupClass* group = Group_FromEntities(&parts)) {
+                group->Header.lineStyle = member->Header.lineStyle;
+                list->push_back(group);
+            }
+            continue;
+        }
+        if (EntData* copy = SheetCopy(member, viewDirection, viewTransform, placement))
+            list->push_back(copy);
+    }
+    std::vector<EntData*> made(list->begin() + static_cast<std::ptrdiff_t>(first), list->end());
+    for (EntData* e : made)
+        e->Header.drawingViewId = 0;
+    ScaleSheetPens(made, view->GetScale());
+    SetExtentsStale(1);
+}
+
+void ExplodeDrawingView(AuxViewClass* view) {
+    if (!view)
+        return;
+    if (gDocument && gDocument->activeDrawingView)
+        gDocument->activeDrawingView = nullptr;
+    std::vector<EntData*> sheet;
+    DrawingView_MakeSheetEntities(view, &sheet, 1);
+    for (EntData* e : sheet) {
+        e->Header.drawingViewId = 0;
+        if (DocEntities())
+            DocEntities()->Add(e);
+        else
+            delete e;
+    }
+}
+
+void DeleteAllDrawingViews() {
+    if (!DocEntities())
+        return;
+    std::vector<AuxViewClass*> views;
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (e && e->IsType(QEN_DRAWINGVIEW) && e->IsDeleted(255) == 0)
+            if (auto* v = dynamic_cast<AuxViewClass*>(e))
+                views.push_back(v);
+    }
+    for (AuxViewClass* v : views) {
+        ExplodeDrawingView(v);
+        v->SetDeleted(2);
+        if (v->Links)
+            LinkMgr::UnlinkEntity(v, 0, 0);
+    }
+}

@@ -1,0 +1,40 @@
+// The sheet copies of a drawing view's members (its content at the drawing scale where its
+// frame lies on the sheet), and dissolving drawing views into them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class AuxViewClass;
+class EntData;
+class Matrix3D;
+
+// The placement of a drawing view's own view-plane coordinates on the sheet: scaled by the
+// drawing scale about the sheet point that shows the view-plane origin.
+struct DrawingViewPlacement {
+    double scale = 1.0;
+    double originX = 0, originY = 0;  // the sheet point of the view-plane origin
+};
+DrawingViewPlacement DrawingView_Placement(AuxViewClass* view);
+
+// Appends new sheet copies of the members (kinds 91, 93 and 97: curves, points, texts and the
+// members of groups), the label and a detail view's circle to a list; the caller owns them. Nothing of the drawing view
+// changes.
+void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* list,
+                                   int16_t rebuildSolidDisplay);
+// The label under the frame as a text entity, when the drawing view shows its label.
+void DrawingView_MakeLabelText(AuxViewClass* view, std::vector<EntData*>* list);
+// A detail view's circle (centre point 2, through point 3) where the sheet shows it.
+void DrawingView_MakeSheetDetailCircle(AuxViewClass* view, const Matrix3D& viewTransform,
+                                       const Matrix3D& placement, std::vector<EntData*>* list);
+// Arrow sizes and pattern scales of the entities' pens times a factor (none for 1 or 0).
+void ScaleSheetPens(const std::vector<EntData*>& list, double factor);
+// Moves an entity (a group by its reference curve) so that its reference point lies on the
+// plane through the origin facing the window's view.
+void MoveOntoSheetPlane(EntData* entity, EntData* reference);
+
+// Hands a drawing view's content to the document as plain entities.
+void ExplodeDrawingView(AuxViewClass* view);
+// Every drawing view of the document: its content handed over, it marked deleted (2) and its
+// links cut. The document reader calls it right after a read.
+void DeleteAllDrawingViews();

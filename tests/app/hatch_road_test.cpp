@@ -45,38 +45,58 @@ protected:
     }
 };
 
-TEST_F(HatchRoad, HatchNowFillsTheSquareAroundTheCircle) {
+// The document of the road: a black square of four lines about the origin and a circle inside.
+void WriteSquareAndCircle(const std::string& path) {
+    Document_CreateActive();
     std::vector<EntData*> boundary;
+    const Pt3D c[4] = {Pt3D(-3, -3, 0), Pt3D(3, -3, 0), Pt3D(3, 3, 0), Pt3D(-3, 3, 0)};
+    for (int i = 0; i < 4; ++i)
+        boundary.push_back(new LineClass(c[i], c[(i + 1) % 4]));
+    boundary.push_back(new CircleClass(Pt3D(0, 0, 0), 1.5, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0, 360));
+    for (EntData* e : boundary) {
+        e->Header.lineStyle.color = RGB8(0, 0, 0);
+        DocEntities()->Add(e);
+    }
+    ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+    delete gDocument;
+    gDocument = nullptr;
+}
+
+TEST_F(HatchRoad, HatchNowFillsTheSquareAroundTheCircle) {
+    if (const char* out = std::getenv("ZD_HATCH_DOC_OUT")) {
+        WriteSquareAndCircle(out);
+        return;
+    }
+    std::string document;
+    if (const char* real = std::getenv("ZD_HATCH_REAL_DOC")) {
+        document = real;
+    } else {
+        document = dir.file("square_circle.zd");
+        WriteSquareAndCircle(document);
+    }
     WhenStarted([&, this] {
-        const Pt3D c[4] = {Pt3D(-3, -3, 0), Pt3D(3, -3, 0), Pt3D(3, 3, 0), Pt3D(-3, 3, 0)};
-        for (int i = 0; i < 4; ++i)
-            boundary.push_back(new LineClass(c[i], c[(i + 1) % 4]));
-        boundary.push_back(new CircleClass(Pt3D(0, 0, 0), 1.5, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0, 360));
-        for (EntData* e : boundary) {
-            e->Header.lineStyle.color = RGB8(0, 0, 0);
-            DocEntities()->Add(e);
-        }
-        // The square seen from the top with room around it.
-        gCurrentView->SetStandardOrientation(3, 0);
-        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
-        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        driver().Key('F', ui::kCtrl);  // Zoom All
         driver().Move(ModelWindow(), 5, 5);
         driver().OnIdle([&, this] {
             EXPECT_FALSE(qenMenuBar::IsItemEnabled(134, 13)) << "Hatch Now is off with nothing selected";
             // A box around the square in the Select tool selects the five curves.
-            const POINT a = PixelOf(Pt3D(-3.6, -3.6, 0));
-            const POINT b = PixelOf(Pt3D(3.6, 3.6, 0));
+            const POINT a = PixelOf(Pt3D(-3.15, -3.15, 0));
+            const POINT b = PixelOf(Pt3D(3.15, 3.15, 0));
+            Note("the box's first corner", ScreenOf(Pt3D(-3.15, -3.15, 0)));
+            Note("the box's second corner", ScreenOf(Pt3D(3.15, 3.15, 0)));
+            Note("the empty place", ScreenOf(Pt3D(-4.5, 0, 0)));
             driver().Move(window_, a.x - 2, a.y).Advance(1000).Drag(window_, a.x, a.y, b.x, b.y, 6);
             driver().OnIdle([&] {
                 EXPECT_EQ(Select_Count(1), 5);
                 EXPECT_TRUE(qenMenuBar::IsItemEnabled(134, 13)) << "on with curves selected";
             });
-            driver().Menu(Cmd(134, 13));  // Pen > Hatch Now
-            driver().OnIdle([&] {
-                gSelect->DeselectAll(1);
-                Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
-            });
-            driver().Move(ModelWindow(), 6, 6);
+            // Pen > Hatch Now with the keys: the Pen menu, Up to its last item, Return.
+            driver().Key('N', ui::kAlt).Key(VK_UP).Key(VK_RETURN);
+            // A click on an empty place clears the selection.
+            const POINT empty = PixelOf(Pt3D(-4.5, 0, 0));
+            driver().Advance(1000).Move(window_, empty.x - 2, empty.y).Click(window_, empty.x, empty.y);
+            driver().OnIdle([&] { EXPECT_EQ(Select_Count(1), 0); });
+            MoveAt(window_, 1000, 900);
             driver().OnIdle([&, this] {
                 const std::vector<HatchClass*> hatches = Hatches();
                 ASSERT_EQ(hatches.size(), 1u);
@@ -104,7 +124,7 @@ TEST_F(HatchRoad, HatchNowFillsTheSquareAroundTheCircle) {
             driver().OnIdle([this] { session.dialogs().ScriptMessageBox(plat::kIdNo); }).Quit();
         });
     });
-    EXPECT_EQ(ProgramRoadTest::Run(), 0);
+    EXPECT_EQ(Run(document), 0);
 }
 
 }  // namespace

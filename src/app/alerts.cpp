@@ -3,6 +3,7 @@
 
 #include "base/istring.h"
 #include "base/product_table.h"
+#include "dialogs/message_box_dlg.h"
 #include "display/memory_status.h"
 #include "input/message_line.h"
 #include "platform/plat/system_dialogs.h"
@@ -115,6 +116,10 @@ int32_t UiAlerts::Ask(int32_t kind, const char* text, const char* title) {
         return Box(t, c, static_cast<w32::UINT>(kind), kQuestionIcon);
     default: Box(t, c, plat::kMbOk, kInformationIcon); return kAnswerOk;
     }
+}
+
+int32_t UiAlerts::RunBox(const char* text, const char* title, int32_t style) {
+    return MsgBoxDlg_Run(text, title, style);
 }
 
 void UiAlerts::OutOfMemory() { ALERT_OutOfMemory(); }

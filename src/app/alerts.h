@@ -42,12 +42,14 @@ bool ALERT_FileVersionError(const char* caption);
 // The text under language text 810.
 bool ALERT_Error(const char* text);
 
-// The interface's alert sink: questions go to the system message box, the out-of-memory alert
+// The interface's alert sink: the message boxes of ShowMessageBox and RunMessageBox are the
+// program's own box; the other questions go to the system message box, the out-of-memory alert
 // to ALERT_OutOfMemory, messages to the message line and the memory figures to the status
 // area.
 class UiAlerts : public AlertSink {
 public:
     int32_t Ask(int32_t kind, const char* text, const char* title) override;
+    int32_t RunBox(const char* text, const char* title, int32_t style) override;
     void OutOfMemory() override;
     void MemoryFiguresChanged() override;
     void ShowMessage(int16_t kind, const char* text) override;

@@ -87,6 +87,8 @@
 #include "input/tool_keys.h"
 #include "input/window_input_routes.h"
 #include "kernel/iges_translator.h"
+#include "links/path_request.h"
+#include "shell/file_dialogs.h"
 #include "kernel/kernel_startup.h"
 #include "links/iges_batch.h"
 #include "menus/menu_bar.h"
@@ -227,6 +229,7 @@ public:
         gridLinkBefore_ = PREFS_InstallGridLink(&Input_GridPrefsLink());
         pictureFilesBefore_ = PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
         igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
+        pathAskerBefore_ = FDLG_InstallPathAsker(&Links_PathRequestAsker());
         stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
         patternChooserBefore_ = LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
         hatchCurvesBefore_ = HatchLines_InstallCurves(&Curves_HatchServices());
@@ -240,6 +243,7 @@ public:
         HatchLines_InstallCurves(hatchCurvesBefore_);
         LinePattern_InstallChooser(patternChooserBefore_);
         STL_InstallMeshQuestion(stlMeshBefore_);
+        FDLG_InstallPathAsker(pathAskerBefore_);
         IGES_InstallResultsDialog(igesResultsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
@@ -307,6 +311,7 @@ private:
     AutoSaveBackupWriter* backupBefore_ = nullptr;
     WindowLayout* layoutBefore_ = nullptr;
     IgesResultsDialog* igesResultsBefore_ = nullptr;
+    FilePathAsker* pathAskerBefore_ = nullptr;
     StlMeshQuestion* stlMeshBefore_ = nullptr;
     LinePatternChooser* patternChooserBefore_ = nullptr;
     HatchCurves* hatchCurvesBefore_ = nullptr;

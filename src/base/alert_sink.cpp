@@ -20,6 +20,12 @@ int32_t AlertSink::Ask(int32_t kind, const char* text, const char* title) {
     return kAnswerOk;
 }
 
+int32_t AlertSink::RunBox(const char* text, const char* title, int32_t style) {
+    const int32_t buttons = style & 0x7F;
+    const int32_t kind = buttons == 2 || buttons == 4 ? kMessageBoxOkCancel : kMessageBoxOk;
+    return Ask(kind, text, title) != kAnswerCancel ? 1 : 0;
+}
+
 void AlertSink::OutOfMemory() { Log::Warning(kOutOfMemoryText); }
 
 void AlertSink::ShowMessage(int16_t kind, const char* text) {

@@ -29,6 +29,11 @@ public:
     // that a caller gives its own meaning) and answers the button pressed. The default logs the
     // question, copies it to stderr and answers kAnswerOk.
     virtual int32_t Ask(int32_t kind, const char* text, const char* title);
+    // The program's own message box with a button style (bits 0-6: 4 the two answers of a
+    // question, 2 OK and Cancel, any other value OK alone; bit 7: the second button is the
+    // default): 1 for the first button, 0 for the second or a close. The default asks through
+    // Ask, as kMessageBoxOkCancel for two buttons and kMessageBoxOk for one.
+    virtual int32_t RunBox(const char* text, const char* title, int32_t style);
     // Memory ran out (the reserve was given back). The default logs the alert text.
     virtual void OutOfMemory();
     // The free-memory figures changed; the status area shows them. The default does nothing.

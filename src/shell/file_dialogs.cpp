@@ -44,6 +44,16 @@ constexpr KindFilter kKinds[] = {
 
 bool gSaveRunning = false;
 
+// The platform's dialog, shown in-process.
+class InProcessAsker : public FilePathAsker {
+public:
+    plat::FileDialogResult AskPath(w32::HWND owner, const plat::FileDialogRequest& request) override {
+        return plat::Dialogs().FileDialog(owner, request);
+    }
+};
+InProcessAsker gInProcessAsker;
+FilePathAsker* gPathAsker = nullptr;
+
 // The kinds whose save needs one concrete format (no all-files entry).
 bool SaveWithoutAllFiles(int16_t kind) {
     return (kind >= 19 && kind <= 23) || (kind >= 67 && kind <= 72) || kind == 75 || kind == 76 ||
@@ -100,7 +110,8 @@ int16_t RunFileDialog(bool read, FileSpec* spec, const std::string& filter, int1
     }
     request.defaultExtension = extension;
     request.confirmOverwrite = true;
-    const plat::FileDialogResult answer = plat::Dialogs().FileDialog(Win_FrameWindow(), request);
+    FilePathAsker& asker = gPathAsker ? *gPathAsker : gInProcessAsker;
+    const plat::FileDialogResult answer = asker.AskPath(Win_FrameWindow(), request);
     if (!answer.ok || answer.path.empty()) {
         FDLG_DrainEvents();
         return 0;
@@ -278,6 +289,12 @@ int16_t FDLG_GetSaveFileNameAny(FileSpec* spec) {
         spec->displayName[0] = '\0';
     }
     return FDLG_GetSaveFileName(-1, spec);
+}
+
+FilePathAsker* FDLG_InstallPathAsker(FilePathAsker* asker) {
+    FilePathAsker* before = gPathAsker;
+    gPathAsker = asker;
+    return before;
 }
 
 void FDLG_InstallDocumentQuestion() { Doc_InstallSaveNameQuestion(AskDocumentName); }

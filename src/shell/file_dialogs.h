@@ -1,11 +1,25 @@
 // The program's open and save file questions: the filter list of each file kind, the folder
-// and filter entry remembered per kind in FilePaths.ini, and the answer in a FileSpec. The dialog is the system dialog of the platform (plat::Dialogs), in-process.
+// and filter entry remembered per kind in FilePaths.ini, and the answer in a FileSpec. The
+// path comes from the installed asker: the path request through the file-dialog companion in
+// the program, the platform's dialog shown in-process until one is installed.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/plat/system_dialogs.h"
+
 class FileSpec;
+
+// Where the open and save questions get their path.
+class FilePathAsker {
+public:
+    virtual ~FilePathAsker() = default;
+    virtual plat::FileDialogResult AskPath(w32::HWND owner,
+                                           const plat::FileDialogRequest& request) = 0;
+};
+// Installs an asker (null: the in-process dialog); answers the one installed before.
+FilePathAsker* FDLG_InstallPathAsker(FilePathAsker* asker);
 
 // 1 when a file was chosen (*spec holds it), 0 otherwise. Opening a file that does
 // not exist says so (texts 812/813) and answers 0.

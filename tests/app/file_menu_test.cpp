@@ -8,7 +8,12 @@
 #include <sstream>
 
 #include "app/file_menu.h"
+#include "app/alerts.h"
+#include "app/program_box.h"
 #include "app/ui_open_events.h"
+#include "common/thread_companion.h"
+#include "links/path_request.h"
+#include "platform/plat/services.h"
 #include "base/product_table.h"
 #include "base/win_folders.h"
 #include "display/frame_window.h"
@@ -34,6 +39,7 @@
 #include "shell/program_flags.h"
 #include "shell/ui_text.h"
 #include "shell/window_table.h"
+#include "toolkit/dialog_class.h"
 
 namespace zdtest {
 namespace {
@@ -276,6 +282,71 @@ TEST_F(FileMenu, NamesFoldersAndRefusals) {
     session.dialogs().ScriptMessageBox(plat::kIdOk);
     EXPECT_EQ(FDLG_GetOpenFileName(&spec, 1), 0);
     EXPECT_EQ(session.dialogs().Questions().back().kind, DialogKind::MessageBox);
+}
+
+// Open and Save As get their paths from the file-dialog companion, each over a socket of its
+// own that is gone afterwards; a reply naming a file that is not there is said in the
+// program's own box, laid out for its text.
+TEST_F(FileMenu, TheFileQuestionsGoThroughTheCompanionAndAMissingFileIsSaidInTheProgramsBox) {
+    // The companion answers a file that is not there.
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    ClientCompanion missing(Replying(dir.file("gone.zd") + std::string(1, '\0')));
+    PathRequest_InstallCompanion(&missing);
+    AlertSink* sinkBefore = Alerts_Install(&UiAlertSink());
+    ShownBox box;
+    plat::Image picture;
+    driver().OnIdle([&] { picture = ui::SnapshotClient(Dlg_ModalTop()); });
+    driver().OnIdle(PressProgramBox(kIdOk, &box));
+    FileSpec spec;
+    int16_t result = -1;
+    ASSERT_TRUE(session.Run([&] { result = FDLG_GetOpenFileName(&spec, 1); }));
+    Alerts_Install(sinkBefore);
+    PathRequest_InstallCompanion(&TestCompanion());
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(box.count, 1);
+    EXPECT_EQ(box.text, Menu_Text(812));
+    EXPECT_EQ(box.title, Menu_Text(813));
+    // One line of 14 characters: 257 x 96, the OK button alone at 91..166 of its row.
+    ASSERT_EQ(picture.Width(), 257);
+    ASSERT_EQ(picture.Height(), 96);
+    const uint32_t face = picture.Pixel(2, 2);
+    int left = picture.Width(), right = -1, top = picture.Height(), bottom = -1;
+    for (int y = 64; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if (picture.Pixel(x, y) != face) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    EXPECT_EQ(left, 91);
+    EXPECT_EQ(right, 165);
+    EXPECT_EQ(top, 68);
+    EXPECT_EQ(bottom, 90);
+    if (const char* out = std::getenv("ZD_SAVE_BOX_PICTURE"))
+        picture.SavePng(out);
+
+    const std::string fixture = MakeDocument("bracket.zd", 3);
+    const std::string saved = dir.file("saved.zd");
+    const size_t before = TestCompanion().started.size();
+    session.dialogs().ScriptOpen(fixture);
+    driver().Menu(Cmd(129, 2)).OnIdle([&] {
+        EXPECT_EQ(Entities(), 3);
+        session.dialogs().ScriptSave(saved);
+    });
+    driver().Menu(Cmd(129, 6));
+    RunPump();
+    EXPECT_EQ(FILE_GetDocumentPath(), saved);
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    const auto& started = TestCompanion().started;
+    ASSERT_EQ(started.size(), before + 2);
+    for (size_t i = before; i < started.size(); ++i) {
+        ASSERT_EQ(started[i].size(), 4u);
+        EXPECT_EQ(started[i][0], PathRequest_CompanionPath());
+        EXPECT_EQ(started[i][1], "_spawnl");
+        EXPECT_EQ(started[i][2], "two");
+        EXPECT_EQ(started[i][3].rfind(plat::PrivateRuntimeFolder() + "/", 0), 0u) << started[i][3];
+        EXPECT_FALSE(std::filesystem::exists(started[i][3]));
+    }
+    EXPECT_NE(started[before][3], started[before + 1][3]) << "a fresh socket per request";
 }
 
 TEST_F(FileMenu, ASaveWhileASaveIsOpenAnswersZero) {

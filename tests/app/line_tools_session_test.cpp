@@ -25,6 +25,7 @@
 #include "input/message_line.h"
 #include "menus/popup_click.h"
 #include "menus/popup_table.h"
+#include "app/program_box.h"
 
 namespace zdtest {
 namespace {
@@ -513,6 +514,7 @@ TEST_F(LineToolsSession, CopiesOfTheLastCircleAndATypedDiameter) {
 // tool goes on to make one.
 TEST_F(LineToolsSession, FailureBoxesAndTheToolGoesOn) {
     InstallLanguage();
+    ShownBox box;
     struct Case {
         int cell, item;
         int clicks[3][2];
@@ -533,20 +535,17 @@ TEST_F(LineToolsSession, FailureBoxesAndTheToolGoesOn) {
                 .Move(tools_, 30 + 1 + k.item * 30 + 15, CellY(k.cell))
                 .Move(tools_, 30 + 1 + k.item * 30 + 16, CellY(k.cell))
                 .Release(tools_, 30 + 1 + k.item * 30 + 16, CellY(k.cell));
-            driver().OnIdle([&] {
-                session.dialogs().Reset();
-                session.dialogs().ScriptMessageBox(IDOK);
-            });
+            driver().OnIdle([&] { box = ShownBox(); });
             for (const auto& c : k.clicks)
                 if (c[0] == 0)
                     driver().Key(VK_RETURN);
                 else
                     driver().Move(window_, c[0], c[1] + 1).Move(window_, c[0], c[1]).Click(window_, c[0], c[1]);
+            driver().OnIdle(PressProgramBox(kIdOk, &box));
             driver().Move(window_, 500, 500).OnIdle([&] {
-                const auto& asked = session.dialogs().Questions();
-                ASSERT_EQ(asked.size(), 1u) << k.text;
-                EXPECT_EQ(asked[0].text, CrvTool_Text(k.text));
-                EXPECT_EQ(asked[0].title, CrvTool_Text(k.title));
+                ASSERT_EQ(box.count, 1) << k.text;
+                EXPECT_EQ(box.text, CrvTool_Text(k.text));
+                EXPECT_EQ(box.title, CrvTool_Text(k.title));
                 EXPECT_TRUE(Live(QEN_CIRCLE).empty()) << k.text;
             });
             // The same tool, three usable clicks.
@@ -555,7 +554,7 @@ TEST_F(LineToolsSession, FailureBoxesAndTheToolGoesOn) {
                 driver().Move(window_, c[0], c[1] + 1).Move(window_, c[0], c[1]).Click(window_, c[0], c[1]);
             driver().Move(window_, 500, 500).OnIdle([&] {
                 EXPECT_EQ(Live(QEN_CIRCLE).size(), 1u) << k.text << ": the tool went on";
-                EXPECT_EQ(session.dialogs().Questions().size(), 1u);
+                EXPECT_EQ(box.count, 1);
             });
             driver().Key(VK_ESCAPE).Menu(kEditUndo);
         }

@@ -35,6 +35,7 @@
 #include "toolkit/dialog_class.h"
 #include "toolkit/list_controls.h"
 #include "toolkit/qen_dialog.h"
+#include "app/program_box.h"
 
 namespace zdtest {
 namespace {
@@ -91,6 +92,7 @@ protected:
 
 TEST_F(MeasureRoad, AreaDistanceVolumeAndInterferenceThroughTheVerifyMenu) {
     InstallLanguage();
+    ShownBox box;
     CircleClass* circle = nullptr;
     LineClass* line = nullptr;
     PointClass* point = nullptr;
@@ -154,13 +156,12 @@ TEST_F(MeasureRoad, AreaDistanceVolumeAndInterferenceThroughTheVerifyMenu) {
     volume = [&] {
         // Volume: block A picked on its left edge; the box answered OK.
         ClickOn(Pt3D(8, 0.25, 1), "block A");
-        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDOK); });
         driver().Menu(Cmd(137, 8));
+        driver().OnIdle(PressProgramBox(kIdOk, &box));
         driver().OnIdle([&] {
-            ASSERT_FALSE(session.dialogs().Questions().empty());
-            const plat::DialogQuestion& q = session.dialogs().Questions().back();
-            EXPECT_EQ(q.title, Menu_Text(4065));
-            EXPECT_EQ(q.text, " " + Menu_Text(2764) + " =   1.0000 " + Menu_Text(4066) + " in.");
+            ASSERT_EQ(box.count, 1);
+            EXPECT_EQ(box.title, Menu_Text(4065));
+            EXPECT_EQ(box.text, " " + Menu_Text(2764) + " =   1.0000 " + Menu_Text(4066) + " in.");
             EXPECT_EQ(State(a), "200,40,40 style 0 highlight 1");
             interference();
         });
@@ -251,6 +252,7 @@ TEST_F(MeasureRealRoad, VolumeOfTheClickedBlockAndTheWindowAsBeforeOnceTheBoxIsC
     const std::string document = RoadDocument("ZD_MEASURE_REAL_DOC");
     const char* grabs = std::getenv("ZD_MEASURE_REAL_GRABS");
     plat::Image picked;
+    ShownBox box;
     // The pointer rests on the message line, away from the drawing area, for each picture.
     auto rest = [this] {
         HWND line = Win_GetAppWindow(gMsgLineWindow);
@@ -281,13 +283,13 @@ TEST_F(MeasureRealRoad, VolumeOfTheClickedBlockAndTheWindowAsBeforeOnceTheBoxIsC
                 const plat::Image frame = FramePicture("measure_road-before.png");
                 if (grabs)
                     CompareWithRealGrab(frame, (std::string(grabs) + "-before.png").c_str());
-                session.dialogs().ScriptMessageBox(IDOK);
             });
             driver().Menu(Cmd(137, 8));
+            driver().OnIdle(PressProgramBox(kIdOk, &box));
             rest();
             driver().OnIdle([&] {
-                ASSERT_FALSE(session.dialogs().Questions().empty());
-                EXPECT_EQ(session.dialogs().Questions().back().text,
+                ASSERT_EQ(box.count, 1);
+                EXPECT_EQ(box.text,
                           " " + Menu_Text(2764) + " =   8.0000 " + Menu_Text(4066) + " in.");
                 EXPECT_EQ(ui::CompareImages(picked, ui::SnapshotClient(ModelWindow())), "")
                     << "the window as before the box";

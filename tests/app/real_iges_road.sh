@@ -26,7 +26,7 @@ rm -f "$OUT/two_solids.igs" "$OUT/imported.zd"
 real_program
 sleep 10
 X key alt+f; X key o; sleep 2
-xdotool type --delay 30 "$OUT/two_solids.zd"; sleep 0.5; X key Return; sleep 3
+real_file_dialog; xdotool type --delay 30 "$OUT/two_solids.zd"; sleep 0.5; X key Return; sleep 3
 real_grab "$OUT/opened.png"
 
 X key alt+f; X key e; sleep 2
@@ -45,12 +45,12 @@ else
     echo "no Export window found"
 fi
 X key Return; sleep 2
-xdotool type --delay 30 "$OUT/two_solids.igs"; sleep 0.5; X key Return; sleep 3
+real_file_dialog; xdotool type --delay 30 "$OUT/two_solids.igs"; sleep 0.5; X key Return; sleep 3
 
 X key alt+f; X key n; sleep 2
 X key alt+f; X key i; sleep 2
 X key Tab; X key Down; X key Down; X key Down; X key Return; sleep 2
-xdotool type --delay 30 "$OUT/two_solids.igs"; sleep 0.5; X key Return; sleep 5
+real_file_dialog; xdotool type --delay 30 "$OUT/two_solids.igs"; sleep 0.5; X key Return; sleep 5
 wid=$(xdotool search --name '^IGES Import Results$' | head -1)
 if [[ -n "$wid" ]]; then
     xwd -id "$wid" -silent >"$R/results.xwd"
@@ -61,7 +61,7 @@ fi
 X key Return; sleep 2
 real_grab "$OUT/imported.png"
 X key alt+f; X key a; sleep 2
-xdotool type --delay 30 "$OUT/imported.zd"; sleep 0.5; X key Return; sleep 3
+real_file_dialog; xdotool type --delay 30 "$OUT/imported.zd"; sleep 0.5; X key Return; sleep 3
 X key ctrl+z; sleep 2
 real_grab "$OUT/undone.png"
 X key ctrl+q; sleep 2

@@ -25,7 +25,7 @@ rm -f "$OUT/two_solids.sat" "$OUT/imported.zd"
 real_program
 sleep 10
 X key alt+f; X key o; sleep 2
-xdotool type --delay 30 "$OUT/two_solids.zd"; sleep 0.5; X key Return; sleep 3
+real_file_dialog; xdotool type --delay 30 "$OUT/two_solids.zd"; sleep 0.5; X key Return; sleep 3
 real_grab "$OUT/opened.png"
 
 X key alt+f; X key e; sleep 2
@@ -42,15 +42,15 @@ else
 fi
 real_grab "$OUT/export_dialog_screen.png"
 X key Return; sleep 2
-xdotool type --delay 30 "$OUT/two_solids.sat"; sleep 0.5; X key Return; sleep 3
+real_file_dialog; xdotool type --delay 30 "$OUT/two_solids.sat"; sleep 0.5; X key Return; sleep 3
 
 X key alt+f; X key n; sleep 2
 X key alt+f; X key i; sleep 2
 X key Tab; X key Down; X key Down; X key Down; X key Down; X key Down; X key Return; sleep 2
-xdotool type --delay 30 "$OUT/two_solids.sat"; sleep 0.5; X key Return; sleep 4
+real_file_dialog; xdotool type --delay 30 "$OUT/two_solids.sat"; sleep 0.5; X key Return; sleep 4
 real_grab "$OUT/imported.png"
 X key alt+f; X key a; sleep 2
-xdotool type --delay 30 "$OUT/imported.zd"; sleep 0.5; X key Return; sleep 3
+real_file_dialog; xdotool type --delay 30 "$OUT/imported.zd"; sleep 0.5; X key Return; sleep 3
 # Edit > Undo takes the import back: the window is empty again.
 X key ctrl+z; sleep 2
 real_grab "$OUT/undone.png"

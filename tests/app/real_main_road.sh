@@ -38,14 +38,14 @@ KEYS() { local k; for k in "$@"; do X key "$k"; done; }
 # A model point of the top view on the screen: the origin at 792 509, 141 pixels to the inch.
 P() { echo $((792 + $1 * 141 / 10)) $((509 - $2 * 141 / 10)); }  # tenths of an inch
 MENU() { X key alt+f; X key "$1"; sleep 2; }
-PATHKEYS() { xdotool type --delay 30 "$1"; sleep 0.5; X key Return; sleep 3; }
+PATHKEYS() { real_file_dialog; xdotool type --delay 30 "$1"; sleep 0.5; X key Return; sleep 3; }
 DOC="$OUT/part.zd"
 # 1. The top view, Window > Solids, shaded; a file dialog cancelled; the block typed.
 X mousemove 800 500; X key d
 real_solids_palette; sleep 1
 C 315 403
 STEP
-X key ctrl+o; sleep 2; X key Escape; sleep 1
+X key ctrl+o; real_file_dialog '^Open$'; X key Escape; sleep 1
 C 55 84
 KEYS 4 Tab 3 Tab 2 Tab 0 Tab 0 Tab 0 Return
 STEP

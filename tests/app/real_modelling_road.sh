@@ -106,10 +106,10 @@ C 1500 900
 GRAB "$OUT/saved.png"
 # 7. File > Save As, Close, Open.
 X key alt+f; X key a; sleep 2
-xdotool type --delay 30 "$OUT/real_road.zd"; sleep 0.5; X key Return; sleep 2
+real_file_dialog; xdotool type --delay 30 "$OUT/real_road.zd"; sleep 0.5; X key Return; sleep 2
 X key alt+f; X key c; sleep 2
 X key alt+f; X key o; sleep 2
-xdotool type --delay 30 "$OUT/real_road.zd"; sleep 0.5; X key Return; sleep 3
+real_file_dialog; xdotool type --delay 30 "$OUT/real_road.zd"; sleep 0.5; X key Return; sleep 3
 # The open says that the Boolean's hidden inputs were not kept: OK.
 X key Return; sleep 1
 VIEW f

@@ -25,7 +25,7 @@ real_program
 sleep 10
 for name in a b; do
     X key alt+f; X key o; sleep 2
-    xdotool type --delay 30 "$OUT/$name.zd"; sleep 0.5; X key Return; sleep 4
+    real_file_dialog; xdotool type --delay 30 "$OUT/$name.zd"; sleep 0.5; X key Return; sleep 4
 done
 X key ctrl+q
 sleep 4

@@ -27,6 +27,7 @@
 #include "select/selection_commands_ui.h"
 #include "solids/solid_record.h"
 #include "toolkit/dialog_class.h"
+#include "app/program_box.h"
 
 namespace zdtest {
 namespace {
@@ -228,6 +229,7 @@ TEST_F(SelectionCommandsRoadTest, SelectAllSelectChainAndRemoveLinks) {
 
 TEST_F(SelectionCommandsRoadTest, SimplifyReportsTheMergedFacesOfASplineBlock) {
     InstallLanguage();
+    ShownBox box;
     SolidClass* block = nullptr;
     Begin([&] {
         BodyData* body = nullptr;
@@ -238,13 +240,12 @@ TEST_F(SelectionCommandsRoadTest, SimplifyReportsTheMergedFacesOfASplineBlock) {
         GEI_SetEntity(block, body, 1);
         ASSERT_TRUE(GEI_ConvertToSpline(block));
         gSelect->SelectEntity(block);
-        session.dialogs().ScriptMessageBox(IDOK);
         driver().Menu(Cmd(130, 17));
+        driver().OnIdle(PressProgramBox(kIdOk, &box));
         driver().OnIdle([&] {
-            ASSERT_FALSE(session.dialogs().Questions().empty());
-            const auto& q = session.dialogs().Questions().back();
-            EXPECT_EQ(q.title, "Simplify");
-            EXPECT_EQ(q.text,
+            ASSERT_EQ(box.count, 1);
+            EXPECT_EQ(box.title, "Simplify");
+            EXPECT_EQ(box.text,
                       "Examined 6 faces.\rSimplified: 6 other faces, 6 removed.");
             EXPECT_TRUE(block->IsDeleted(255));
             EntData* made = DocEntities()->GetLast()->GetEnt();

@@ -21,6 +21,7 @@
 #include "select/entity_menu.h"
 #include "select/symbol_tools.h"
 #include "shell/ui_text.h"
+#include "app/program_box.h"
 
 namespace zdtest {
 namespace {
@@ -90,15 +91,16 @@ protected:
 
 TEST_F(SymbolRoad, WithoutASymbolThePaletteSaysSoAndMakesNothing) {
     InstallLanguage();
+    ShownBox box;
     WhenStarted([&] {
         ShowPalette();
         ClickCell(0);
-        driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDOK); });
         ClickDoc(300, 300);
+        driver().OnIdle(PressProgramBox(kIdOk, &box));
         driver().OnIdle([&] {
-            ASSERT_FALSE(session.dialogs().Questions().empty());
-            EXPECT_EQ(session.dialogs().Questions().back().text, Menu_Text(695));
-            EXPECT_EQ(session.dialogs().Questions().back().title, Menu_Text(693));
+            ASSERT_EQ(box.count, 1);
+            EXPECT_EQ(box.text, Menu_Text(695));
+            EXPECT_EQ(box.title, Menu_Text(693));
             EXPECT_TRUE(Live<SymbolClass>().empty());
         });
         CloseFrame();

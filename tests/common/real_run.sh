@@ -24,6 +24,9 @@
 #                            frame's picture after the seconds given and ends the program;
 #                            its output goes to REAL_PROBE_LOG (default "$R/probe.txt")
 #   real_grab file           the whole screen as a PNG (xwd and tools/xwd_to_png.py)
+#   real_file_dialog [title] waits (at most 15 s) for the file dialog of the program's companion
+#                            (zandor-filedialog; a window titled "Open" or "Save As", or the
+#                            title given) and gives it the keyboard; fails when none comes
 #   real_closed_cleanly      after the program ended: prints its log's last line and fails
 #                            unless the log ends with the session's close
 #   X xdotool-args...        an xdotool step and a rest of REAL_STEP seconds (default 0.3)
@@ -124,6 +127,18 @@ real_probe() {
     "${REAL_ENV_ARGS[@]}" "$BUILD/zd_window_probe" "Zandor v8" "$picture" "$seconds" \
         "$BUILD/tree/bin/zandor" "$@" >>"${REAL_PROBE_LOG:-$R/probe.txt}" 2>&1 &
     PROBE=$!
+}
+
+real_file_dialog() {
+    local title="${1:-^(Open|Save As)\$}" wid="" _
+    for _ in $(seq 1 60); do
+        wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1)
+        [[ -n "$wid" ]] && break
+        sleep 0.25
+    done
+    [[ -n "$wid" ]] || { echo "no file dialog of the companion" >&2; return 1; }
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    sleep 0.5
 }
 
 real_grab() {

@@ -108,6 +108,11 @@
 #include "shell/app_context.h"
 #include "shell/win_fonts.h"
 #endif
+#ifdef ZD_TEST_HAS_LINKS
+#include "common/thread_companion.h"
+#include "links/path_request.h"
+#include "shell/file_dialogs.h"
+#endif
 #ifdef ZD_TEST_HAS_INPUT
 #include "input/grid_prefs_link.h"
 #include "input/input_set_kinds.h"
@@ -231,6 +236,12 @@ int main(int argc, char** argv) {
     STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
     // Pen > Line Pattern runs the Line Pattern dialog.
     LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
+#endif
+#ifdef ZD_TEST_HAS_LINKS
+    // Every file question goes through the path request, as in the program; its companion is
+    // the client loop on a thread answering from the session's scripted dialogs.
+    FDLG_InstallPathAsker(&Links_PathRequestAsker());
+    PathRequest_InstallCompanion(&zdtest::TestCompanion());
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     // The Select tool's value-entry bar edits what the families installed make, as in the

@@ -1,5 +1,6 @@
-// The path-request pipe over a SOCK_SEQPACKET socket: the worker accepts, sends the request,
-// reads the replies; the socket lives in the private per-user folder.
+// The path-request pipe over a SOCK_SEQPACKET socket: the worker accepts the companion, reads
+// its messages and answers each with the request; the socket lives in the private folder
+// under a name made for one request.
 #include "platform/plat/path_pipe.h"
 
 #include "platform/plat/diag.h"
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <random>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -27,21 +29,27 @@ bool FillAddress(const std::string& path, sockaddr_un& addr) {
     return true;
 }
 
-// Waits until fd is readable, checking `cancel` every 100 ms; false on cancel or time-out.
-bool WaitReadable(int fd, const std::atomic<bool>& cancel, int timeoutMs) {
-    int waited = 0;
+// Waits until fd is readable, checking `cancel` every 50 ms; false on cancel or an error.
+bool WaitReadable(int fd, const std::atomic<bool>& cancel) {
     while (!cancel.load()) {
         pollfd p{fd, POLLIN, 0};
-        const int rc = poll(&p, 1, 100);
+        const int rc = poll(&p, 1, 50);
         if (rc > 0)
             return true;
         if (rc < 0 && errno != EINTR)
             return false;
-        waited += 100;
-        if (timeoutMs > 0 && waited >= timeoutMs)
-            return false;
     }
     return false;
+}
+
+std::string UniqueName() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    const unsigned long long salt = (static_cast<unsigned long long>(random()) << 32) ^ random();
+    char name[96];
+    std::snprintf(name, sizeof name, "path-%d-%u-%llx", static_cast<int>(getpid()),
+                  counter.fetch_add(1), salt);
+    return name;
 }
 
 }  // namespace
@@ -50,96 +58,103 @@ PathPipe::PathPipe(std::string folder) : folder_(std::move(folder)) {}
 
 PathPipe::~PathPipe() { Close(); }
 
-bool PathPipe::Create(const std::string& name) {
+bool PathPipe::Create() {
     Close();
-    if (name.empty() || name.find('/') != std::string::npos)
-        return false;
     const std::string folder = folder_.empty() ? PrivateRuntimeFolder() : folder_;
     if (folder.empty())
         return false;
-    const std::string path = folder + "/" + name;
-    sockaddr_un addr;
-    if (!FillAddress(path, addr))
-        return false;
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode) || st.st_uid != geteuid()) {
-            Diag(DiagLevel::Error, "The path-request socket's name is taken by something else: " + path);
-            return false;
-        }
-        unlink(path.c_str());  // left by an earlier run
-    }
     const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const mode_t old = umask(0077);
-    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
-    umask(old);
-    if (!bound || listen(fd, 4) != 0) {
-        Diag(DiagLevel::Error, "Cannot create the path-request socket " + path + ": " + std::strerror(errno));
-        close(fd);
-        return false;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::string path = folder + "/" + UniqueName();
+        sockaddr_un addr;
+        if (!FillAddress(path, addr))
+            break;
+        const mode_t old = umask(0077);
+        const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+        const int error = errno;
+        umask(old);
+        if (!bound) {
+            if (error == EADDRINUSE)
+                continue;  // a name taken by something else: never replaced, another is made
+            break;
+        }
+        if (listen(fd, 4) != 0) {
+            unlink(path.c_str());
+            break;
+        }
+        listenFd_ = fd;
+        path_ = path;
+        return true;
     }
-    listenFd_ = fd;
-    path_ = path;
-    return true;
+    Diag(DiagLevel::Error, "Cannot create the path-request socket in " + folder + ": " +
+                               std::strerror(errno));
+    close(fd);
+    return false;
 }
 
-bool PathPipe::StartWorker(const Message& request, int connections, int acceptTimeoutMs) {
+bool PathPipe::StartWorker(const Message& request, int connections) {
     if (listenFd_ < 0 || worker_.joinable())
         return false;
     request_ = request;
+    reply_.fill('\0');
     done_ = false;
     cancel_ = false;
-    worker_ = std::thread([this, connections, acceptTimeoutMs] {
-        Serve(connections, acceptTimeoutMs);
+    connected_ = false;
+    everConnected_ = false;
+    worker_ = std::thread([this, connections] {
+        Serve(connections);
         done_ = true;
     });
     return true;
 }
 
-void PathPipe::Serve(int connections, int acceptTimeoutMs) {
-    for (int i = 0; i < connections && !cancel_.load(); ++i) {
-        if (!WaitReadable(listenFd_, cancel_, acceptTimeoutMs))
+bool PathPipe::PeerAllowed(int client) {
+    ucred cred{};
+    socklen_t len = sizeof(cred);
+    if (getsockopt(client, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != geteuid())
+        return false;
+    // The companion may connect before its starter has learnt its id.
+    while (peer_.load() == 0 && !cancel_.load())
+        usleep(1000);
+    return peer_.load() > 0 && cred.pid == peer_.load();
+}
+
+void PathPipe::Serve(int connections) {
+    int served = 0;
+    while (served < connections && !cancel_.load()) {
+        if (!WaitReadable(listenFd_, cancel_))
             return;
         const int client = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0)
             continue;
-        // Only the user's own processes may talk to us.
-        ucred cred{};
-        socklen_t len = sizeof(cred);
-        if (getsockopt(client, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != geteuid()) {
+        if (!PeerAllowed(client)) {
+            Diag(DiagLevel::Warning, "The path request refused a client that is not its companion.");
             close(client);
             continue;
         }
-        if (Send(client, request_.data(), request_.size())) {
-            Message in{};
-            for (;;) {
-                if (!WaitReadable(client, cancel_, 0))
-                    break;
-                const long n = Receive(client, in);
-                if (n <= 0)
-                    break;
-                std::memcpy(reply_.data(), in.data(), static_cast<size_t>(n));
-                // The reply is read as text: keep it terminated within the buffer.
-                if (static_cast<size_t>(n) == kMessageSize)
-                    reply_[kMessageSize - 1] = '\0';
-            }
+        ++served;
+        connected_ = true;
+        everConnected_ = true;
+        Message in{};
+        while (WaitReadable(client, cancel_)) {
+            const long n = Receive(client, in);
+            if (n <= 0)
+                break;
+            reply_.fill('\0');
+            std::memcpy(reply_.data(), in.data(), static_cast<size_t>(n));
+            if (!Send(client, request_.data(), request_.size()))
+                break;
         }
         close(client);
+        connected_ = false;
     }
 }
 
 void PathPipe::Join() {
     if (worker_.joinable())
         worker_.join();
-}
-
-std::string PathPipe::Reply() const {
-    const void* end = std::memchr(reply_.data(), '\0', reply_.size());
-    const size_t n = end ? static_cast<size_t>(static_cast<const char*>(end) - reply_.data())
-                         : reply_.size();
-    return std::string(reply_.data(), n);
 }
 
 void PathPipe::Close() {
@@ -168,7 +183,7 @@ int PathPipe::Connect(const std::string& path) {
 }
 
 bool PathPipe::Send(int fd, const void* data, size_t size) {
-    if (size > kMessageSize)
+    if (size > kMessageSize || fd < 0)
         return false;
     for (;;) {
         const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
@@ -180,10 +195,16 @@ bool PathPipe::Send(int fd, const void* data, size_t size) {
 
 long PathPipe::Receive(int fd, Message& out) {
     for (;;) {
-        // A longer message is cut at 2000 bytes (the rest of it is dropped by the socket).
-        const ssize_t n = recv(fd, out.data(), out.size(), 0);
+        iovec io{out.data(), out.size()};
+        msghdr m{};
+        m.msg_iov = &io;
+        m.msg_iovlen = 1;
+        const ssize_t n = recvmsg(fd, &m, 0);
         if (n < 0 && errno == EINTR)
             continue;
+        // A message longer than ours is not cut to fit: it ends the connection.
+        if (n > 0 && (m.msg_flags & MSG_TRUNC))
+            return -1;
         return static_cast<long>(n);
     }
 }

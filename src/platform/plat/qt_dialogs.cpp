@@ -105,6 +105,13 @@ int QtDialogs::MessageBox(w32::HWND owner, const std::string& text, const std::s
     return MessageBoxCancelAnswer(type);
 }
 
+unsigned long long NativeWindowId(w32::HWND window) {
+    auto* host = dynamic_cast<QtHost*>(&CurrentHost());
+    w32::HWND top = window ? w32::GetAncestor(window, 2 /* GA_ROOT */) : nullptr;
+    QWindow* native = host && top ? host->WindowOf(top) : nullptr;
+    return native ? static_cast<unsigned long long>(native->winId()) : 0;
+}
+
 FileDialogResult QtDialogs::FileDialog(w32::HWND owner, const FileDialogRequest& request) {
     EnsureGuiApplication(false);
     QFileDialog dialog;
@@ -128,6 +135,12 @@ FileDialogResult QtDialogs::FileDialog(w32::HWND owner, const FileDialogRequest&
         dialog.selectFile(Q(request.fileName));
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(Q(request.defaultExtension));
+    if (!owner && request.nativeOwner) {
+        dialog.winId();
+        QWindow* parent = QWindow::fromWinId(static_cast<WId>(request.nativeOwner));
+        if (QWindow* own = dialog.windowHandle(); own && parent)
+            own->setTransientParent(parent);
+    }
     // Files copied from other systems often carry upper-case extensions: patterns match
     // either case.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);

@@ -2,6 +2,8 @@
 // dialogs of the headless host.
 #include "platform/plat/system_dialogs.h"
 
+#include <mutex>
+
 #include "platform/plat/diag.h"
 #include "platform/plat/host.h"
 #include "platform/w32/user.h"
@@ -82,6 +84,22 @@ ScriptedDialogs& ScriptedDialogs::Instance() {
     return *dialogs;
 }
 
+void ScriptedDialogs::HoldKeyboardBack(bool hold) {
+    std::vector<unsigned> backs;
+    {
+        std::lock_guard<std::mutex> lock(heldMutex_);
+        holding_ = hold;
+        if (!hold)
+            backs.swap(heldBacks_);
+    }
+    for (unsigned modifiers : backs) {
+        HostEvent back;
+        back.kind = HostEvent::KeyboardBack;
+        back.modifiers = modifiers;
+        w32::InjectHostEvent(back);
+    }
+}
+
 void ScriptedDialogs::Reset() {
     answers_.clear();
     questions_.clear();
@@ -96,7 +114,13 @@ bool ScriptedDialogs::Take(const DialogQuestion& question, DialogAnswer& answer)
     back.kind = HostEvent::KeyboardBack;
     if (!answers_.empty() && answers_.front().kind == question.kind)
         back.modifiers = answers_.front().heldModifiers;
-    w32::InjectHostEvent(back);
+    {
+        std::lock_guard<std::mutex> lock(heldMutex_);
+        if (holding_)
+            heldBacks_.push_back(back.modifiers);
+    }
+    if (!holding_)
+        w32::InjectHostEvent(back);
     if (answers_.empty()) {
         problem = std::string("unscripted ") + DialogKindName(question.kind);
     } else if (answers_.front().kind != question.kind) {

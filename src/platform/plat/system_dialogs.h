@@ -6,9 +6,11 @@
 #include "platform/w32/types.h"
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,9 @@ struct FileDialogRequest {
     std::string fileName;       // initial name
     std::string defaultExtension;  // without the dot, added to a typed name without one
     bool confirmOverwrite = true;  // save: ask before replacing an existing file
+    // The native id of a window of another process that the dialog stays above (0: none);
+    // used where the dialog has no owner window of its own.
+    unsigned long long nativeOwner = 0;
 };
 struct FileDialogResult {
     bool ok = false;
@@ -100,6 +105,10 @@ public:
     // `settings` in and out.
     virtual bool PrintSetup(w32::HWND owner, PrintSettings& settings) = 0;
 };
+
+// The native id (the X11 window id) of the top-level window of `window` on the Qt host; 0
+// headless or for no window.
+unsigned long long NativeWindowId(w32::HWND window);
 
 // The dialogs of the host in use: the scripted ones on the headless host, Qt's on QtHost.
 SystemDialogs& Dialogs();
@@ -156,6 +165,10 @@ public:
         return answers_.empty() ? DialogKind::MessageBox : answers_.front().kind;
     }
     const std::vector<DialogQuestion>& Questions() const { return questions_; }
+    // While held (dialogs answered on another thread, as the test companion of the path
+    // request does), the keyboard that an answered dialog gives back is kept, and given back
+    // when the hold ends, on the thread that ends it.
+    void HoldKeyboardBack(bool hold);
     // Called with a readable text for every unscripted or mismatched dialog.
     void SetFailureHandler(std::function<void(const std::string&)> handler) {
         failure_ = std::move(handler);
@@ -183,6 +196,9 @@ private:
     std::deque<DialogAnswer> answers_;
     std::vector<DialogQuestion> questions_;
     std::function<void(const std::string&)> failure_;
+    std::mutex heldMutex_;
+    std::atomic<bool> holding_{false};
+    std::vector<unsigned> heldBacks_;
 };
 
 // Qt's dialogs, modal, while a 16 ms timer keeps the window system's paint and timer

@@ -49,6 +49,8 @@ DimFamily DimKindFamily(uint8_t kind) {
 // family answers as kinds 80 and 81 until its geometry comes, and its row changes here then.
 DimRoutine DimChangedRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Ordinate:
+    case DimFamily::OrdinateFree:
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
@@ -59,6 +61,8 @@ DimRoutine DimChangedRoutine(uint8_t kind) {
 
 DimRoutine DimRegenerateRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Ordinate:
+    case DimFamily::OrdinateFree:
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
@@ -71,6 +75,7 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     // The free ordinate draws nothing of its own even with its geometry in.
     case DimFamily::OrdinateFree: return DimRoutine::Nothing;
+    case DimFamily::Ordinate:
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
@@ -95,6 +100,8 @@ DimRoutine DimTransformRoutine(uint8_t kind) {
 
 DimRoutine DimExplodeRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Ordinate:
+    case DimFamily::OrdinateFree:
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
@@ -185,6 +192,8 @@ int16_t DimenClass::Changed() {
         case DimFamily::Radial: result = RadialDimen::Rebuild(*this, true); break;
         case DimFamily::CenterMark: result = CenterMark::Rebuild(*this); break;
         case DimFamily::Angular: result = AngularDimen::Rebuild(*this, true); break;
+        case DimFamily::Ordinate:
+        case DimFamily::OrdinateFree: result = OrdinateDim::Rebuild(*this); break;
         default: result = HVPDim::Rebuild(*this, true); break;
         }
         break;
@@ -213,6 +222,8 @@ int16_t DimenClass::Regenerate(int16_t mode) {
             RadialDimen::ComputeDisplayPoints(*this);
             return 1;
         case DimFamily::CenterMark: CenterMark::ComputeMarkLines(*this); return 1;
+        case DimFamily::Ordinate:
+        case DimFamily::OrdinateFree: OrdinateDim::BuildLeader(*this); return 1;
         case DimFamily::Angular:
             if (mode != 900)
                 AngularDimen::Rebuild(*this, false);
@@ -388,6 +399,8 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         case DimFamily::Radial: RadialDimen::Explode(*this, list); break;
         case DimFamily::CenterMark: CenterMark::Explode(*this, list); break;
         case DimFamily::Angular: AngularDimen::Explode(*this, list); break;
+        case DimFamily::Ordinate:
+        case DimFamily::OrdinateFree: OrdinateDim::Explode(*this, list); break;
         default: HVPDim::Explode(*this, list); break;
         }
         break;

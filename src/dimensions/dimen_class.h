@@ -521,6 +521,25 @@ constexpr int16_t kDimFlagAngleReversedA = 0x4000;
 class OrdinateDim : public DimenClass {
 public:
     explicit OrdinateDim(const DimStdDef* settings = nullptr);
+    using DimenClass::Explode;
+
+    // The geometry of the ordinates (kinds 96 to 98) works on any dimension of those kinds,
+    // whatever its class (ordinate_dim.cpp). P0 is the datum, P1 the measured point, P2 the
+    // leader's end where the texts stand; kind 98 is laid out and measured as 96.
+    // The distance along the measuring axis, never negative; a base ordinate (DimFlags 0x10)
+    // takes P1 := P0 and a linked one its P0 from the base; 0 with fewer than two points.
+    static double Measure(DimenClass& dimension);
+    // The texts laid out at P2; answers 1.
+    static int16_t Rebuild(DimenClass& dimension);
+    // The four jogged leader points as display points (needs three defining points).
+    static void BuildLeader(DimenClass& dimension);
+    static void Draw(DimenClass& dimension, int16_t mode);
+    static void Explode(DimenClass& dimension, std::vector<std::unique_ptr<EntData>>* list);
+    // The ordinate's own transform: selected points moved, or the whole dimension with its
+    // sizes and text heights scaled by a uniform scale; then the rebuild.
+    int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
+    // A transformed copy that stays an ordinate.
+    EntData* CloneTransformed(const Matrix3D* transform) override;
 };
 class SectionDimen : public DimenClass {
 public:

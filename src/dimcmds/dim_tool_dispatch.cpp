@@ -7,6 +7,7 @@
 
 #include "dimcmds/dim_tool_popup.h"
 #include "dimcmds/dim_tools_linear.h"
+#include "dimcmds/dim_tools_ordinate.h"
 #include "dimcmds/dim_tools_radial.h"
 #include "dimcmds/smart_dim_tool.h"
 #include "dimensions/dim_defaults.h"
@@ -57,6 +58,7 @@ void DimensionToolDispatch() {
     case 1: HorizontalDimensionTool(); break;
     case 2: VerticalDimensionTool(); break;
     case 3: ObliqueDimensionTool(); break;
+    case 4: OrdinateTool(); break;
     case 5: RadialInTool(); break;
     case 6: RadialOutTool(); break;
     case 7: DiameterOutTool(); break;
@@ -64,8 +66,8 @@ void DimensionToolDispatch() {
     case 10: CenterMarkTool(); break;
     case 9: AngularDimensionTool(); break;
     default:
-        // Ordinates, Balloon and Length come with their own tools; until then, and for any
-        // item outside the pop-up, the cell waits for the next command.
+        // Balloon and Length come with their own tools; until then, and for any item outside
+        // the pop-up, the cell waits for the next command.
         EVT_IdleUntilCommand();
         break;
     }

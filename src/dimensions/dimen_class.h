@@ -521,6 +521,7 @@ constexpr int16_t kDimFlagAngleReversedA = 0x4000;
 class OrdinateDim : public DimenClass {
 public:
     explicit OrdinateDim(const DimStdDef* settings = nullptr);
+    using DimenClass::Draw;
     using DimenClass::Explode;
 
     // The geometry of the ordinates (kinds 96 to 98) works on any dimension of those kinds,

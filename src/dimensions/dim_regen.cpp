@@ -49,6 +49,7 @@ DimFamily DimKindFamily(uint8_t kind) {
 // family answers as kinds 80 and 81 until its geometry comes, and its row changes here then.
 DimRoutine DimChangedRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Length:
     case DimFamily::Ordinate:
     case DimFamily::OrdinateFree:
     case DimFamily::Linear:
@@ -61,6 +62,7 @@ DimRoutine DimChangedRoutine(uint8_t kind) {
 
 DimRoutine DimRegenerateRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Length:
     case DimFamily::Ordinate:
     case DimFamily::OrdinateFree:
     case DimFamily::Linear:
@@ -76,6 +78,7 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     // The free ordinate draws nothing of its own even with its geometry in.
     case DimFamily::OrdinateFree: return DimRoutine::Nothing;
     case DimFamily::Ordinate:
+    case DimFamily::Length:
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
@@ -86,6 +89,7 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
 
 DimRoutine DimTransformRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Length:
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
@@ -100,6 +104,7 @@ DimRoutine DimTransformRoutine(uint8_t kind) {
 
 DimRoutine DimExplodeRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Length:
     case DimFamily::Ordinate:
     case DimFamily::OrdinateFree:
     case DimFamily::Linear:
@@ -194,6 +199,7 @@ int16_t DimenClass::Changed() {
         case DimFamily::Angular: result = AngularDimen::Rebuild(*this, true); break;
         case DimFamily::Ordinate:
         case DimFamily::OrdinateFree: result = OrdinateDim::Rebuild(*this); break;
+        case DimFamily::Length: result = LengthDimen::Rebuild(*this); break;
         default: result = HVPDim::Rebuild(*this, true); break;
         }
         break;
@@ -224,6 +230,7 @@ int16_t DimenClass::Regenerate(int16_t mode) {
         case DimFamily::CenterMark: CenterMark::ComputeMarkLines(*this); return 1;
         case DimFamily::Ordinate:
         case DimFamily::OrdinateFree: OrdinateDim::BuildLeader(*this); return 1;
+        case DimFamily::Length: LengthDimen::Regenerate(*this); return 1;
         case DimFamily::Angular:
             if (mode != 900)
                 AngularDimen::Rebuild(*this, false);
@@ -284,6 +291,7 @@ int16_t DimenClass::Transform(int16_t mode, const Matrix3D* matrix) {
         case DimFamily::Radial: return RadialDimen::Transform(*this, mode, matrix);
         case DimFamily::CenterMark: return CenterMark::Transform(*this, mode, matrix);
         case DimFamily::Angular: return AngularDimen::Transform(*this, mode, matrix);
+        case DimFamily::Length: return LengthDimen::Transform(*this, mode, matrix);
         default: return HVPDim::Transform(*this, mode, matrix);
         }
     case DimRoutine::Nothing:
@@ -401,6 +409,7 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         case DimFamily::Angular: AngularDimen::Explode(*this, list); break;
         case DimFamily::Ordinate:
         case DimFamily::OrdinateFree: OrdinateDim::Explode(*this, list); break;
+        case DimFamily::Length: LengthDimen::Explode(*this, list); break;
         default: HVPDim::Explode(*this, list); break;
         }
         break;

@@ -50,6 +50,8 @@ double DimenClass::MeasureValue() {
         return AngularDimen::Measure(*this);
     if (Kind() >= kDimOrdinateX && Kind() <= kDimOrdinateFree)
         return OrdinateDim::Measure(*this);
+    if (Kind() == kDimLength)
+        return LengthDimen::Measure(*this);
     return 0.0;
 }
 

@@ -561,4 +561,35 @@ public:
 class LengthDimen : public DimenClass {
 public:
     explicit LengthDimen(const DimStdDef* settings = nullptr);
+    using DimenClass::Draw;
+    using DimenClass::Explode;
+    using DimenClass::Regenerate;
+    using DimenClass::Transform;
+    // The display list is rebuilt at once with the new quality's sample count.
+    void SetDisplayQuality(int16_t q) override;
+
+    // The geometry of kind 105 works on any dimension of that kind, whatever its class
+    // (length_dimen.cpp). P0 and P1 are the curve points at the two parameters, P2 the middle
+    // of the dimension line; a frozen dimension holds its last display list as its points.
+    // Samples along the curve by the display quality.
+    static int32_t SampleCount(const DimenClass& dimension);
+    // The parent curve through the text link; without one the dimension freezes (its display
+    // list becomes its points, once) and null is answered.
+    static EntData* GetCurve(DimenClass& dimension);
+    // The start (0) or end (1) parameter: the stored one, or, for an end placed on a vertex
+    // of the curve, that vertex's parameter now.
+    static double Param(DimenClass& dimension, int which, EntData* curve);
+    // The length along the curve between the parameters; 0 without a curve.
+    static double Measure(DimenClass& dimension);
+    // The side direction at t (the plane normal across the tangent, reversed by DimFlags 0x1);
+    // point receives the curve point. (0, 0, 1) without a curve.
+    static Pt3D OffsetDirection(DimenClass& dimension, EntData* curve, double t, Pt3D* point);
+    // The display list (segment pairs, then the two extension lines); 0 without a curve.
+    static int16_t Regenerate(DimenClass& dimension);
+    // The three points and the texts from the curve; 1 (nothing changes without a curve).
+    static int16_t Rebuild(DimenClass& dimension);
+    static void Draw(DimenClass& dimension, int16_t mode);
+    static void Explode(DimenClass& dimension, std::vector<std::unique_ptr<EntData>>* list);
+    // A drag of the middle point or of the ends along the curve, or the whole dimension.
+    static int16_t Transform(DimenClass& dimension, int16_t mode, const Matrix3D* matrix);
 };

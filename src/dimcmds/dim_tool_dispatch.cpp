@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dimcmds/dim_tool_popup.h"
+#include "dimcmds/dim_tools_length.h"
 #include "dimcmds/dim_tools_linear.h"
 #include "dimcmds/dim_tools_ordinate.h"
 #include "dimcmds/dim_tools_radial.h"
@@ -65,9 +66,10 @@ void DimensionToolDispatch() {
     case 8: DiameterInTool(); break;
     case 10: CenterMarkTool(); break;
     case 9: AngularDimensionTool(); break;
+    case 12: LengthDimensionTool(); break;
     default:
-        // Balloon and Length come with their own tools; until then, and for any item outside
-        // the pop-up, the cell waits for the next command.
+        // Balloon comes with its own tool; until then, and for any item outside the pop-up,
+        // the cell waits for the next command.
         EVT_IdleUntilCommand();
         break;
     }

@@ -261,7 +261,7 @@ TEST_F(SmartDimTest, TheOtherItemsWaitForTheNextCommand) {
     PopUpClass* popup = DimensionTool_Popup();
     ASSERT_NE(popup, nullptr);
     Add(new LineClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0)))->Draw(1);
-    for (int16_t item : {11, 12, 13}) {
+    for (int16_t item : {11, 13}) {
         popup->SetCurrentItem(item);
         ClickAt(Pt3D(1.3, 0, 0));
         ClickAt(Pt3D(2, 1.5, 0));

@@ -49,6 +49,7 @@ DimFamily DimKindFamily(uint8_t kind) {
 // family answers as kinds 80 and 81 until its geometry comes, and its row changes here then.
 DimRoutine DimChangedRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Balloon:
     case DimFamily::Length:
     case DimFamily::Ordinate:
     case DimFamily::OrdinateFree:
@@ -62,6 +63,7 @@ DimRoutine DimChangedRoutine(uint8_t kind) {
 
 DimRoutine DimRegenerateRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Balloon:
     case DimFamily::Length:
     case DimFamily::Ordinate:
     case DimFamily::OrdinateFree:
@@ -77,6 +79,7 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     // The free ordinate draws nothing of its own even with its geometry in.
     case DimFamily::OrdinateFree: return DimRoutine::Nothing;
+    case DimFamily::Balloon:
     case DimFamily::Ordinate:
     case DimFamily::Length:
     case DimFamily::Linear:
@@ -89,6 +92,7 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
 
 DimRoutine DimTransformRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Balloon:
     case DimFamily::Length:
     case DimFamily::Linear:
     case DimFamily::CenterMark:
@@ -104,6 +108,7 @@ DimRoutine DimTransformRoutine(uint8_t kind) {
 
 DimRoutine DimExplodeRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Balloon:
     case DimFamily::Length:
     case DimFamily::Ordinate:
     case DimFamily::OrdinateFree:
@@ -200,6 +205,7 @@ int16_t DimenClass::Changed() {
         case DimFamily::Ordinate:
         case DimFamily::OrdinateFree: result = OrdinateDim::Rebuild(*this); break;
         case DimFamily::Length: result = LengthDimen::Rebuild(*this); break;
+        case DimFamily::Balloon: result = BalloonDim::Rebuild(*this); break;
         default: result = HVPDim::Rebuild(*this, true); break;
         }
         break;
@@ -231,6 +237,10 @@ int16_t DimenClass::Regenerate(int16_t mode) {
         case DimFamily::Ordinate:
         case DimFamily::OrdinateFree: OrdinateDim::BuildLeader(*this); return 1;
         case DimFamily::Length: LengthDimen::Regenerate(*this); return 1;
+        case DimFamily::Balloon:
+            BalloonDim::Rebuild(*this);
+            BalloonDim::ComputeDisplayPoints(*this);
+            return 1;
         case DimFamily::Angular:
             if (mode != 900)
                 AngularDimen::Rebuild(*this, false);
@@ -292,6 +302,7 @@ int16_t DimenClass::Transform(int16_t mode, const Matrix3D* matrix) {
         case DimFamily::CenterMark: return CenterMark::Transform(*this, mode, matrix);
         case DimFamily::Angular: return AngularDimen::Transform(*this, mode, matrix);
         case DimFamily::Length: return LengthDimen::Transform(*this, mode, matrix);
+        case DimFamily::Balloon: return BalloonDim::Transform(*this, mode, matrix);
         default: return HVPDim::Transform(*this, mode, matrix);
         }
     case DimRoutine::Nothing:
@@ -410,6 +421,7 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         case DimFamily::Ordinate:
         case DimFamily::OrdinateFree: OrdinateDim::Explode(*this, list); break;
         case DimFamily::Length: LengthDimen::Explode(*this, list); break;
+        case DimFamily::Balloon: BalloonDim::Explode(*this, list); break;
         default: HVPDim::Explode(*this, list); break;
         }
         break;

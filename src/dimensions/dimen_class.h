@@ -467,6 +467,31 @@ public:
 class BalloonDim : public DimenClass {
 public:
     explicit BalloonDim(const DimStdDef* settings = nullptr);
+    using DimenClass::Draw;
+    using DimenClass::Explode;
+    using DimenClass::Transform;
+
+    // The geometry of the balloons (84 to 91, 103) works on any dimension of those kinds,
+    // whatever its class (balloon_dim.cpp). P0 is the arrow tip, P1 the balloon location.
+    // The size, kept in FirstOffset without the drawing scale.
+    static double GetSize(const DimenClass& balloon);
+    static void SetSize(DimenClass& balloon, double size);
+    void SetSize(double size) { SetSize(*this, size); }
+    double GetSize() const { return GetSize(*this); }
+    // The shoulder's end (anchor) and the top-left and bottom-right corners of the square the
+    // outline is built on; side receives the leader's direction along the plane's X.
+    static void ComputeBox(const DimenClass& balloon, Pt3D* anchor, double* side, Pt3D* corner1,
+                           Pt3D* corner2);
+    // The texts inside the outline (beside the shoulder for 103).
+    static void PlaceTexts(DimenClass& balloon);
+    // Follows a parent curve (link kind 11) keeping the leader, then the texts; answers 1.
+    static int16_t Rebuild(DimenClass& balloon);
+    // D0 arrow tip, D1 location, D2 shoulder end, D3 and D4 the square's corners.
+    static void ComputeDisplayPoints(DimenClass& balloon);
+    static void Draw(DimenClass& balloon, int16_t mode);
+    static void Explode(DimenClass& balloon, std::vector<std::unique_ptr<EntData>>* list);
+    // A drag without selected points moves only the location (P1).
+    static int16_t Transform(DimenClass& balloon, int16_t mode, const Matrix3D* matrix);
 };
 class RadialDimen : public DimenClass {
 public:

@@ -68,11 +68,12 @@ TEST(DimDispatch, EveryKindHasItsFamily) {
         // The ordinates rebuild, regenerate and explode with their own geometry but transform
         // generically (their class brings its own transform); the free ordinate draws nothing.
         const bool ordinate = k >= 96 && k <= 98;
-        const bool own = linear || ordinate || k == 105;
+        const bool balloon = (k >= 84 && k <= 91) || k == 103;
+        const bool own = linear || ordinate || balloon || k == 105;
         EXPECT_EQ(DimDrawRoutine(kind), (own && k != 98) ? DimRoutine::Own : DimRoutine::Nothing)
             << k;
         EXPECT_EQ(DimTransformRoutine(kind),
-                  (linear || k == 105) ? DimRoutine::Own : DimRoutine::Generic)
+                  (linear || balloon || k == 105) ? DimRoutine::Own : DimRoutine::Generic)
             << k;
         EXPECT_EQ(DimChangedRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;
         EXPECT_EQ(DimRegenerateRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dimcmds/dim_tool_popup.h"
+#include "dimcmds/dim_tools_balloon.h"
 #include "dimcmds/dim_tools_length.h"
 #include "dimcmds/dim_tools_linear.h"
 #include "dimcmds/dim_tools_ordinate.h"
@@ -66,10 +67,10 @@ void DimensionToolDispatch() {
     case 8: DiameterInTool(); break;
     case 10: CenterMarkTool(); break;
     case 9: AngularDimensionTool(); break;
+    case 11: BalloonTool(); break;
     case 12: LengthDimensionTool(); break;
     default:
-        // Balloon comes with its own tool; until then, and for any item outside the pop-up,
-        // the cell waits for the next command.
+        // Any item outside the pop-up waits for the next command.
         EVT_IdleUntilCommand();
         break;
     }

@@ -6,6 +6,7 @@
 
 #include "dimensions/dim_regen.h"
 #include "dimensions/dimen_class.h"
+#include "dimensions/gdt_dim.h"
 #include "document/active_view.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
@@ -45,6 +46,7 @@ void DimenClass::DrawGeometry(int16_t mode) {
         case DimFamily::Radial: RadialDimen::Draw(*this, mode); break;
         case DimFamily::CenterMark: CenterMark::Draw(*this, mode); break;
         case DimFamily::Angular: AngularDimen::Draw(*this, mode); break;
+        case DimFamily::Gdt: GDTDim::Draw(*this, mode); break;
         default: HVPDim::Draw(*this, mode); break;
         }
         break;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dimensions/dimen_class.h"
+#include "dimensions/gdt_dim.h"
 #include "dimensions/gdt_frame.h"
 #include "document/link_mgr.h"
 #include "entities/text_class.h"
@@ -45,13 +46,15 @@ DimFamily DimKindFamily(uint8_t kind) {
     }
 }
 
-// The linear, radial and angular kinds and the centre mark have their own geometry; every other
-// family answers as kinds 80 and 81 until its geometry comes, and its row changes here then.
+// The linear, radial and angular kinds, the centre mark and the tolerance frame have their own
+// geometry; every other family answers as kinds 80 and 81 until its geometry comes, and its row
+// changes here then.
 DimRoutine DimChangedRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
+    case DimFamily::Gdt:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -62,6 +65,7 @@ DimRoutine DimRegenerateRoutine(uint8_t kind) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
+    case DimFamily::Gdt:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -74,6 +78,7 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
+    case DimFamily::Gdt:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -98,6 +103,7 @@ DimRoutine DimExplodeRoutine(uint8_t kind) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
+    case DimFamily::Gdt:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -185,6 +191,7 @@ int16_t DimenClass::Changed() {
         case DimFamily::Radial: result = RadialDimen::Rebuild(*this, true); break;
         case DimFamily::CenterMark: result = CenterMark::Rebuild(*this); break;
         case DimFamily::Angular: result = AngularDimen::Rebuild(*this, true); break;
+        case DimFamily::Gdt: result = GDTDim::Rebuild(*this) ? 1 : 0; break;
         default: result = HVPDim::Rebuild(*this, true); break;
         }
         break;
@@ -218,6 +225,7 @@ int16_t DimenClass::Regenerate(int16_t mode) {
                 AngularDimen::Rebuild(*this, false);
             AngularDimen::ComputeDisplayPoints(*this);
             return 1;
+        case DimFamily::Gdt: GDTDim::ComputeDisplayPoints(*this); return 1;
         default: return mode == 900 ? 1 : HVPDim::Rebuild(*this, false);
         }
     case DimRoutine::Generic:
@@ -388,6 +396,7 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         case DimFamily::Radial: RadialDimen::Explode(*this, list); break;
         case DimFamily::CenterMark: CenterMark::Explode(*this, list); break;
         case DimFamily::Angular: AngularDimen::Explode(*this, list); break;
+        case DimFamily::Gdt: GDTDim::Explode(*this, list); break;
         default: HVPDim::Explode(*this, list); break;
         }
         break;

@@ -10,6 +10,7 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/text_utils.h"
+#include "dimensions/gdt_dim.h"
 #include "dimensions/gdt_frame.h"
 #include "document/entity_defaults.h"
 #include "drafting/drawing_views.h"

@@ -534,10 +534,7 @@ class DetailDimen : public DimenClass {
 public:
     explicit DetailDimen(const DimStdDef* settings = nullptr);
 };
-class GDTDim : public DimenClass {
-public:
-    explicit GDTDim(const DimStdDef* settings = nullptr);
-};
+// GDTDim, the tolerance frame (kind 104): dimensions/gdt_dim.h.
 class LengthDimen : public DimenClass {
 public:
     explicit LengthDimen(const DimStdDef* settings = nullptr);

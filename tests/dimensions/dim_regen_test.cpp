@@ -65,10 +65,12 @@ TEST(DimDispatch, EveryKindHasItsFamily) {
     for (int k = 0; k <= 255; ++k) {
         const auto kind = static_cast<uint8_t>(k);
         const bool linear = (k >= 76 && k <= 79) || k == 82 || k == 83 || (k >= 92 && k <= 95);
-        EXPECT_EQ(DimDrawRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Nothing) << k;
+        // The tolerance frame has its own geometry but always takes the generic transform.
+        const bool own = linear || k == 104;
+        EXPECT_EQ(DimDrawRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;
         EXPECT_EQ(DimTransformRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Generic) << k;
-        EXPECT_EQ(DimChangedRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Nothing) << k;
-        EXPECT_EQ(DimExplodeRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Nothing) << k;
+        EXPECT_EQ(DimChangedRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;
+        EXPECT_EQ(DimExplodeRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;
     }
 }
 
@@ -156,7 +158,8 @@ TEST_F(DimRegenTest, CopiesAreOfTheBaseClassAndOwnTheirParts) {
     EXPECT_EQ(g->GetGdtFrame()->Count, 3);
     gdt.reset();  // the copy's frame and parts outlive the original
     EXPECT_EQ(g->GetGdtFrame()->Count, 3);
-    EXPECT_STREQ(g->GetPart(0)->text, "12.5");
+    ASSERT_NE(g->GetPart(0), nullptr);
+    EXPECT_STREQ(g->GetPart(0)->text, "3X ") << "the copy's texts are rebuilt from its frame";
 }
 
 TEST_F(DimRegenTest, UndoSnapshotsRestoreEveryTime) {

@@ -7,6 +7,7 @@
 #include "dimensions/dim_regen.h"
 #include "dimensions/dimen_class.h"
 #include "dimensions/gdt_dim.h"
+#include "dimensions/section_dimen.h"
 #include "document/active_view.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
@@ -47,6 +48,8 @@ void DimenClass::DrawGeometry(int16_t mode) {
         case DimFamily::CenterMark: CenterMark::Draw(*this, mode); break;
         case DimFamily::Angular: AngularDimen::Draw(*this, mode); break;
         case DimFamily::Gdt: GDTDim::Draw(*this, mode); break;
+        case DimFamily::Section:
+        case DimFamily::AlignedSection: SectionDimen::Draw(*this, mode); break;
         default: HVPDim::Draw(*this, mode); break;
         }
         break;

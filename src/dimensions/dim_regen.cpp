@@ -10,6 +10,7 @@
 #include "dimensions/dimen_class.h"
 #include "dimensions/gdt_dim.h"
 #include "dimensions/gdt_frame.h"
+#include "dimensions/section_dimen.h"
 #include "document/link_mgr.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
@@ -55,6 +56,8 @@ DimRoutine DimChangedRoutine(uint8_t kind) {
     case DimFamily::CenterMark:
     case DimFamily::Angular:
     case DimFamily::Gdt:
+    case DimFamily::Section:
+    case DimFamily::AlignedSection:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -66,6 +69,8 @@ DimRoutine DimRegenerateRoutine(uint8_t kind) {
     case DimFamily::CenterMark:
     case DimFamily::Angular:
     case DimFamily::Gdt:
+    case DimFamily::Section:
+    case DimFamily::AlignedSection:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -79,6 +84,8 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     case DimFamily::CenterMark:
     case DimFamily::Angular:
     case DimFamily::Gdt:
+    case DimFamily::Section:
+    case DimFamily::AlignedSection:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -89,6 +96,8 @@ DimRoutine DimTransformRoutine(uint8_t kind) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
+    case DimFamily::Section:
+    case DimFamily::AlignedSection:
     case DimFamily::Radial: return DimRoutine::Own;
     // The ordinates and the frame always take the generic transform.
     case DimFamily::Ordinate:
@@ -104,6 +113,8 @@ DimRoutine DimExplodeRoutine(uint8_t kind) {
     case DimFamily::CenterMark:
     case DimFamily::Angular:
     case DimFamily::Gdt:
+    case DimFamily::Section:
+    case DimFamily::AlignedSection:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -192,6 +203,11 @@ int16_t DimenClass::Changed() {
         case DimFamily::CenterMark: result = CenterMark::Rebuild(*this); break;
         case DimFamily::Angular: result = AngularDimen::Rebuild(*this, true); break;
         case DimFamily::Gdt: result = GDTDim::Rebuild(*this) ? 1 : 0; break;
+        case DimFamily::Section:
+        case DimFamily::AlignedSection:
+            SectionDimen::Regenerate(*this);
+            result = SectionDimen::Rebuild(*this);
+            break;
         default: result = HVPDim::Rebuild(*this, true); break;
         }
         break;
@@ -226,6 +242,8 @@ int16_t DimenClass::Regenerate(int16_t mode) {
             AngularDimen::ComputeDisplayPoints(*this);
             return 1;
         case DimFamily::Gdt: GDTDim::ComputeDisplayPoints(*this); return 1;
+        case DimFamily::Section:
+        case DimFamily::AlignedSection: SectionDimen::Regenerate(*this); return 1;
         default: return mode == 900 ? 1 : HVPDim::Rebuild(*this, false);
         }
     case DimRoutine::Generic:
@@ -281,6 +299,8 @@ int16_t DimenClass::Transform(int16_t mode, const Matrix3D* matrix) {
         case DimFamily::Radial: return RadialDimen::Transform(*this, mode, matrix);
         case DimFamily::CenterMark: return CenterMark::Transform(*this, mode, matrix);
         case DimFamily::Angular: return AngularDimen::Transform(*this, mode, matrix);
+        case DimFamily::Section:
+        case DimFamily::AlignedSection: return SectionDimen::Transform(*this, mode, matrix);
         default: return HVPDim::Transform(*this, mode, matrix);
         }
     case DimRoutine::Nothing:
@@ -397,6 +417,8 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         case DimFamily::CenterMark: CenterMark::Explode(*this, list); break;
         case DimFamily::Angular: AngularDimen::Explode(*this, list); break;
         case DimFamily::Gdt: GDTDim::Explode(*this, list); break;
+        case DimFamily::Section:
+        case DimFamily::AlignedSection: SectionDimen::Explode(*this, list); break;
         default: HVPDim::Explode(*this, list); break;
         }
         break;

@@ -458,16 +458,6 @@ OrdinateDim::OrdinateDim(const DimStdDef* settings) {
     SetSubType(kDimOrdinateX);
     TakeSettings(settings, true);
 }
-SectionDimen::SectionDimen(const DimStdDef* settings) {
-    SetSubType(100);
-    TakeSettings(settings, false);
-    SetTolDisplayMode(0);
-}
-AlignedSectionDimen::AlignedSectionDimen(const DimStdDef* settings) {
-    SetSubType(100);
-    TakeSettings(settings, false);
-    SetTolDisplayMode(1);
-}
 DetailDimen::DetailDimen(const DimStdDef* settings) {
     SetSubType(kDimDetail);
     TakeSettings(settings, false);

@@ -522,14 +522,8 @@ class OrdinateDim : public DimenClass {
 public:
     explicit OrdinateDim(const DimStdDef* settings = nullptr);
 };
-class SectionDimen : public DimenClass {
-public:
-    explicit SectionDimen(const DimStdDef* settings = nullptr);
-};
-class AlignedSectionDimen : public DimenClass {
-public:
-    explicit AlignedSectionDimen(const DimStdDef* settings = nullptr);
-};
+// SectionDimen and AlignedSectionDimen, the section lines (kinds 99 to 101 and 106):
+// dimensions/section_dimen.h.
 class DetailDimen : public DimenClass {
 public:
     explicit DetailDimen(const DimStdDef* settings = nullptr);

@@ -11,6 +11,7 @@
 #include "dimensions/dim_text_font.h"
 #include "dimensions/dimen_class.h"
 #include "dimensions/gdt_dim.h"
+#include "dimensions/section_dimen.h"
 #include "dimensions/gdt_frame.h"
 #include "common/test_prefs.h"
 #include "document/entity_defaults.h"

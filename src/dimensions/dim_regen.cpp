@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dimensions/dimen_class.h"
+#include "dimensions/detail_dimen.h"
 #include "dimensions/gdt_dim.h"
 #include "dimensions/gdt_frame.h"
 #include "dimensions/section_dimen.h"
@@ -58,6 +59,7 @@ DimRoutine DimChangedRoutine(uint8_t kind) {
     case DimFamily::Gdt:
     case DimFamily::Section:
     case DimFamily::AlignedSection:
+    case DimFamily::Detail:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -71,6 +73,7 @@ DimRoutine DimRegenerateRoutine(uint8_t kind) {
     case DimFamily::Gdt:
     case DimFamily::Section:
     case DimFamily::AlignedSection:
+    case DimFamily::Detail:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -86,6 +89,7 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     case DimFamily::Gdt:
     case DimFamily::Section:
     case DimFamily::AlignedSection:
+    case DimFamily::Detail:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -98,6 +102,7 @@ DimRoutine DimTransformRoutine(uint8_t kind) {
     case DimFamily::Angular:
     case DimFamily::Section:
     case DimFamily::AlignedSection:
+    case DimFamily::Detail:
     case DimFamily::Radial: return DimRoutine::Own;
     // The ordinates and the frame always take the generic transform.
     case DimFamily::Ordinate:
@@ -115,6 +120,7 @@ DimRoutine DimExplodeRoutine(uint8_t kind) {
     case DimFamily::Gdt:
     case DimFamily::Section:
     case DimFamily::AlignedSection:
+    case DimFamily::Detail:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -208,6 +214,7 @@ int16_t DimenClass::Changed() {
             SectionDimen::Regenerate(*this);
             result = SectionDimen::Rebuild(*this);
             break;
+        case DimFamily::Detail: result = DetailDimen::Rebuild(*this); break;
         default: result = HVPDim::Rebuild(*this, true); break;
         }
         break;
@@ -221,6 +228,13 @@ int16_t DimenClass::Changed() {
     UpdateExtents(17);
     SetDirty(0);
     return result;
+}
+
+void DimenClass::SetDisplayQuality(int16_t q) {
+    EntData::SetDisplayQuality(q);
+    // The detail label's circle takes the new quality's point count at once.
+    if (Kind() == kDimDetail)
+        Regenerate(0);
 }
 
 int16_t DimenClass::Regenerate(int16_t mode) {
@@ -244,6 +258,7 @@ int16_t DimenClass::Regenerate(int16_t mode) {
         case DimFamily::Gdt: GDTDim::ComputeDisplayPoints(*this); return 1;
         case DimFamily::Section:
         case DimFamily::AlignedSection: SectionDimen::Regenerate(*this); return 1;
+        case DimFamily::Detail: DetailDimen::Regenerate(*this); return 1;
         default: return mode == 900 ? 1 : HVPDim::Rebuild(*this, false);
         }
     case DimRoutine::Generic:
@@ -301,6 +316,7 @@ int16_t DimenClass::Transform(int16_t mode, const Matrix3D* matrix) {
         case DimFamily::Angular: return AngularDimen::Transform(*this, mode, matrix);
         case DimFamily::Section:
         case DimFamily::AlignedSection: return SectionDimen::Transform(*this, mode, matrix);
+        case DimFamily::Detail: return DetailDimen::Transform(*this, mode, matrix);
         default: return HVPDim::Transform(*this, mode, matrix);
         }
     case DimRoutine::Nothing:
@@ -419,6 +435,7 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         case DimFamily::Gdt: GDTDim::Explode(*this, list); break;
         case DimFamily::Section:
         case DimFamily::AlignedSection: SectionDimen::Explode(*this, list); break;
+        case DimFamily::Detail: DetailDimen::Explode(*this, list); break;
         default: HVPDim::Explode(*this, list); break;
         }
         break;

@@ -10,6 +10,7 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/text_utils.h"
+#include "dimensions/detail_dimen.h"
 #include "dimensions/gdt_dim.h"
 #include "dimensions/gdt_frame.h"
 #include "document/entity_defaults.h"
@@ -457,10 +458,6 @@ RadialDimen::RadialDimen(const DimStdDef* settings) {
 OrdinateDim::OrdinateDim(const DimStdDef* settings) {
     SetSubType(kDimOrdinateX);
     TakeSettings(settings, true);
-}
-DetailDimen::DetailDimen(const DimStdDef* settings) {
-    SetSubType(kDimDetail);
-    TakeSettings(settings, false);
 }
 GDTDim::GDTDim(const DimStdDef* settings) {
     SetSubType(kDimGdt);

@@ -237,6 +237,8 @@ public:
     int16_t Changed() override;
     // The display geometry from the construction data (900: right after a rebuild).
     int16_t Regenerate(int16_t mode);
+    // The quality byte; a detail label rebuilds its circle at once.
+    void SetDisplayQuality(int16_t q) override;
     void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
     // A scaling multiplies the stored sizes first; then the kind's transform.
     int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
@@ -524,10 +526,7 @@ public:
 };
 // SectionDimen and AlignedSectionDimen, the section lines (kinds 99 to 101 and 106):
 // dimensions/section_dimen.h.
-class DetailDimen : public DimenClass {
-public:
-    explicit DetailDimen(const DimStdDef* settings = nullptr);
-};
+// DetailDimen, the detail label (kind 102): dimensions/detail_dimen.h.
 // GDTDim, the tolerance frame (kind 104): dimensions/gdt_dim.h.
 class LengthDimen : public DimenClass {
 public:

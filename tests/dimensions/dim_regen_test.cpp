@@ -65,13 +65,13 @@ TEST(DimDispatch, EveryKindHasItsFamily) {
     for (int k = 0; k <= 255; ++k) {
         const auto kind = static_cast<uint8_t>(k);
         const bool linear = (k >= 76 && k <= 79) || k == 82 || k == 83 || (k >= 92 && k <= 95);
-        // The section lines have their own geometry and transform; the tolerance frame has its
+        // The section lines and the detail label have their own geometry and transform; the tolerance frame has its
         // own geometry but always takes the generic transform.
         const bool section = (k >= 99 && k <= 101) || k == 106;
-        const bool own = linear || section || k == 104;
+        const bool own = linear || section || k == 102 || k == 104;
         EXPECT_EQ(DimDrawRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;
         EXPECT_EQ(DimTransformRoutine(kind),
-                  linear || section ? DimRoutine::Own : DimRoutine::Generic) << k;
+                  linear || section || k == 102 ? DimRoutine::Own : DimRoutine::Generic) << k;
         EXPECT_EQ(DimChangedRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;
         EXPECT_EQ(DimExplodeRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;
     }

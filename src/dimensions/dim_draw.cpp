@@ -6,6 +6,9 @@
 
 #include "dimensions/dim_regen.h"
 #include "dimensions/dimen_class.h"
+#include "dimensions/detail_dimen.h"
+#include "dimensions/gdt_dim.h"
+#include "dimensions/section_dimen.h"
 #include "document/active_view.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
@@ -48,6 +51,10 @@ void DimenClass::DrawGeometry(int16_t mode) {
         case DimFamily::Ordinate: OrdinateDim::Draw(*this, mode); break;
         case DimFamily::Length: LengthDimen::Draw(*this, mode); break;
         case DimFamily::Balloon: BalloonDim::Draw(*this, mode); break;
+        case DimFamily::Gdt: GDTDim::Draw(*this, mode); break;
+        case DimFamily::Section:
+        case DimFamily::AlignedSection: SectionDimen::Draw(*this, mode); break;
+        case DimFamily::Detail: DetailDimen::Draw(*this, mode); break;
         default: HVPDim::Draw(*this, mode); break;
         }
         break;

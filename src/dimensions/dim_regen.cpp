@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "dimensions/dimen_class.h"
+#include "dimensions/detail_dimen.h"
+#include "dimensions/gdt_dim.h"
 #include "dimensions/gdt_frame.h"
+#include "dimensions/section_dimen.h"
 #include "document/link_mgr.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
@@ -45,8 +48,9 @@ DimFamily DimKindFamily(uint8_t kind) {
     }
 }
 
-// The linear, radial and angular kinds and the centre mark have their own geometry; every other
-// family answers as kinds 80 and 81 until its geometry comes, and its row changes here then.
+// The linear, radial and angular kinds, the centre mark and the tolerance frame have their own
+// geometry; every other family answers as kinds 80 and 81 until its geometry comes, and its row
+// changes here then.
 DimRoutine DimChangedRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     case DimFamily::Balloon:
@@ -56,6 +60,10 @@ DimRoutine DimChangedRoutine(uint8_t kind) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
+    case DimFamily::Gdt:
+    case DimFamily::Section:
+    case DimFamily::AlignedSection:
+    case DimFamily::Detail:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -70,6 +78,10 @@ DimRoutine DimRegenerateRoutine(uint8_t kind) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
+    case DimFamily::Gdt:
+    case DimFamily::Section:
+    case DimFamily::AlignedSection:
+    case DimFamily::Detail:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -85,6 +97,10 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
+    case DimFamily::Gdt:
+    case DimFamily::Section:
+    case DimFamily::AlignedSection:
+    case DimFamily::Detail:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -97,6 +113,9 @@ DimRoutine DimTransformRoutine(uint8_t kind) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
+    case DimFamily::Section:
+    case DimFamily::AlignedSection:
+    case DimFamily::Detail:
     case DimFamily::Radial: return DimRoutine::Own;
     // The ordinates and the frame always take the generic transform.
     case DimFamily::Ordinate:
@@ -115,6 +134,10 @@ DimRoutine DimExplodeRoutine(uint8_t kind) {
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
+    case DimFamily::Gdt:
+    case DimFamily::Section:
+    case DimFamily::AlignedSection:
+    case DimFamily::Detail:
     case DimFamily::Radial: return DimRoutine::Own;
     default: return DimRoutine::Nothing;
     }
@@ -206,6 +229,13 @@ int16_t DimenClass::Changed() {
         case DimFamily::OrdinateFree: result = OrdinateDim::Rebuild(*this); break;
         case DimFamily::Length: result = LengthDimen::Rebuild(*this); break;
         case DimFamily::Balloon: result = BalloonDim::Rebuild(*this); break;
+        case DimFamily::Gdt: result = GDTDim::Rebuild(*this) ? 1 : 0; break;
+        case DimFamily::Section:
+        case DimFamily::AlignedSection:
+            SectionDimen::Regenerate(*this);
+            result = SectionDimen::Rebuild(*this);
+            break;
+        case DimFamily::Detail: result = DetailDimen::Rebuild(*this); break;
         default: result = HVPDim::Rebuild(*this, true); break;
         }
         break;
@@ -219,6 +249,13 @@ int16_t DimenClass::Changed() {
     UpdateExtents(17);
     SetDirty(0);
     return result;
+}
+
+void DimenClass::SetDisplayQuality(int16_t q) {
+    EntData::SetDisplayQuality(q);
+    // The detail label's circle takes the new quality's point count at once.
+    if (Kind() == kDimDetail)
+        Regenerate(0);
 }
 
 int16_t DimenClass::Regenerate(int16_t mode) {
@@ -246,6 +283,10 @@ int16_t DimenClass::Regenerate(int16_t mode) {
                 AngularDimen::Rebuild(*this, false);
             AngularDimen::ComputeDisplayPoints(*this);
             return 1;
+        case DimFamily::Gdt: GDTDim::ComputeDisplayPoints(*this); return 1;
+        case DimFamily::Section:
+        case DimFamily::AlignedSection: SectionDimen::Regenerate(*this); return 1;
+        case DimFamily::Detail: DetailDimen::Regenerate(*this); return 1;
         default: return mode == 900 ? 1 : HVPDim::Rebuild(*this, false);
         }
     case DimRoutine::Generic:
@@ -303,6 +344,9 @@ int16_t DimenClass::Transform(int16_t mode, const Matrix3D* matrix) {
         case DimFamily::Angular: return AngularDimen::Transform(*this, mode, matrix);
         case DimFamily::Length: return LengthDimen::Transform(*this, mode, matrix);
         case DimFamily::Balloon: return BalloonDim::Transform(*this, mode, matrix);
+        case DimFamily::Section:
+        case DimFamily::AlignedSection: return SectionDimen::Transform(*this, mode, matrix);
+        case DimFamily::Detail: return DetailDimen::Transform(*this, mode, matrix);
         default: return HVPDim::Transform(*this, mode, matrix);
         }
     case DimRoutine::Nothing:
@@ -422,6 +466,10 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         case DimFamily::OrdinateFree: OrdinateDim::Explode(*this, list); break;
         case DimFamily::Length: LengthDimen::Explode(*this, list); break;
         case DimFamily::Balloon: BalloonDim::Explode(*this, list); break;
+        case DimFamily::Gdt: GDTDim::Explode(*this, list); break;
+        case DimFamily::Section:
+        case DimFamily::AlignedSection: SectionDimen::Explode(*this, list); break;
+        case DimFamily::Detail: DetailDimen::Explode(*this, list); break;
         default: HVPDim::Explode(*this, list); break;
         }
         break;

@@ -10,6 +10,8 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/text_utils.h"
+#include "dimensions/detail_dimen.h"
+#include "dimensions/gdt_dim.h"
 #include "dimensions/gdt_frame.h"
 #include "document/entity_defaults.h"
 #include "drafting/drawing_views.h"
@@ -460,20 +462,6 @@ RadialDimen::RadialDimen(const DimStdDef* settings) {
 OrdinateDim::OrdinateDim(const DimStdDef* settings) {
     SetSubType(kDimOrdinateX);
     TakeSettings(settings, true);
-}
-SectionDimen::SectionDimen(const DimStdDef* settings) {
-    SetSubType(100);
-    TakeSettings(settings, false);
-    SetTolDisplayMode(0);
-}
-AlignedSectionDimen::AlignedSectionDimen(const DimStdDef* settings) {
-    SetSubType(100);
-    TakeSettings(settings, false);
-    SetTolDisplayMode(1);
-}
-DetailDimen::DetailDimen(const DimStdDef* settings) {
-    SetSubType(kDimDetail);
-    TakeSettings(settings, false);
 }
 GDTDim::GDTDim(const DimStdDef* settings) {
     SetSubType(kDimGdt);

@@ -237,6 +237,8 @@ public:
     int16_t Changed() override;
     // The display geometry from the construction data (900: right after a rebuild).
     int16_t Regenerate(int16_t mode);
+    // The quality byte; a detail label rebuilds its circle at once.
+    void SetDisplayQuality(int16_t q) override;
     void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
     // A scaling multiplies the stored sizes first; then the kind's transform.
     int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
@@ -567,22 +569,10 @@ public:
     // A transformed copy that stays an ordinate.
     EntData* CloneTransformed(const Matrix3D* transform) override;
 };
-class SectionDimen : public DimenClass {
-public:
-    explicit SectionDimen(const DimStdDef* settings = nullptr);
-};
-class AlignedSectionDimen : public DimenClass {
-public:
-    explicit AlignedSectionDimen(const DimStdDef* settings = nullptr);
-};
-class DetailDimen : public DimenClass {
-public:
-    explicit DetailDimen(const DimStdDef* settings = nullptr);
-};
-class GDTDim : public DimenClass {
-public:
-    explicit GDTDim(const DimStdDef* settings = nullptr);
-};
+// SectionDimen and AlignedSectionDimen, the section lines (kinds 99 to 101 and 106):
+// dimensions/section_dimen.h.
+// DetailDimen, the detail label (kind 102): dimensions/detail_dimen.h.
+// GDTDim, the tolerance frame (kind 104): dimensions/gdt_dim.h.
 class LengthDimen : public DimenClass {
 public:
     explicit LengthDimen(const DimStdDef* settings = nullptr);

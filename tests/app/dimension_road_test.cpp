@@ -90,8 +90,10 @@ TEST_F(DimensionRoadTest, AnOpenedDocumentsDimensionIsPickedByItsTextMovedAndUnd
         SelectDrawWindow(gAppContext->activeWindow, 0);
         dims = Dimensions();
         ASSERT_EQ(dims.size(), 3u) << "the document's dimensions";
+        // The frame is rebuilt from its record: without a count it has no component 0, and
+        // its row's tolerance text stands for it.
         for (DimenClass* d : dims)
-            ASSERT_NE(d->GetPart(0), nullptr);
+            ASSERT_NE(d->GetPart(d->Kind() == kDimGdt ? 10 : 0), nullptr);
         // The whole document in the window: View > Zoom All (the real run takes its key, e).
         driver().Move(window_, 1000, 700).Menu(132 * 256 + 25).Move(window_, 1001, 700);
         driver().OnIdle([&] {
@@ -137,9 +139,10 @@ TEST_F(DimensionRoadTest, AnOpenedDocumentsDimensionIsPickedByItsTextMovedAndUnd
                 const ui::Box moved = TextBoxOf(dims[0]);
                 EXPECT_NEAR(moved.left - before.left, 60, 2) << "the box followed the pointer";
                 EXPECT_GT(InkIn(dragged, moved, 2), 40) << "ink in the moved box";
-                // The strip of the old box that the new one no longer covers is empty.
+                // The strip of the old box that the new one no longer covers is empty (its last
+                // rows left out: the dimension line, which stays, runs along the box's bottom).
                 const ui::Box strip{before.left - 2, before.top, std::min<int>(moved.left - 3, before.right),
-                                    before.bottom, false};
+                                    before.bottom - 3, false};
                 if (strip.right > strip.left + 4)
                     EXPECT_EQ(InkIn(dragged, strip), 0) << "nothing left where the text was";
                 CompareWithGrab("ZD_DIM_REAL_DRAGGED", "dimension_road-dragged-frame.png");

@@ -65,15 +65,19 @@ TEST(DimDispatch, EveryKindHasItsFamily) {
     for (int k = 0; k <= 255; ++k) {
         const auto kind = static_cast<uint8_t>(k);
         const bool linear = (k >= 76 && k <= 79) || k == 82 || k == 83 || (k >= 92 && k <= 95);
-        // The ordinates rebuild, regenerate and explode with their own geometry but transform
-        // generically (their class brings its own transform); the free ordinate draws nothing.
+        // The ordinates and balloons rebuild, regenerate and explode with their own geometry;
+        // the ordinates transform generically (their class brings its own transform) and the free
+        // ordinate draws nothing. The section lines and the detail label have their own geometry
+        // and transform; the tolerance frame has its own geometry but the generic transform.
         const bool ordinate = k >= 96 && k <= 98;
         const bool balloon = (k >= 84 && k <= 91) || k == 103;
-        const bool own = linear || ordinate || balloon || k == 105;
+        const bool section = (k >= 99 && k <= 101) || k == 106;
+        const bool own = linear || ordinate || balloon || k == 105 || section || k == 102 || k == 104;
         EXPECT_EQ(DimDrawRoutine(kind), (own && k != 98) ? DimRoutine::Own : DimRoutine::Nothing)
             << k;
-        EXPECT_EQ(DimTransformRoutine(kind),
-                  (linear || balloon || k == 105) ? DimRoutine::Own : DimRoutine::Generic)
+        EXPECT_EQ(DimTransformRoutine(kind), (linear || balloon || k == 105 || section || k == 102)
+                                                 ? DimRoutine::Own
+                                                 : DimRoutine::Generic)
             << k;
         EXPECT_EQ(DimChangedRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;
         EXPECT_EQ(DimRegenerateRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;
@@ -166,7 +170,8 @@ TEST_F(DimRegenTest, CopiesAreOfTheBaseClassAndOwnTheirParts) {
     EXPECT_EQ(g->GetGdtFrame()->Count, 3);
     gdt.reset();  // the copy's frame and parts outlive the original
     EXPECT_EQ(g->GetGdtFrame()->Count, 3);
-    EXPECT_STREQ(g->GetPart(0)->text, "12.5");
+    ASSERT_NE(g->GetPart(0), nullptr);
+    EXPECT_STREQ(g->GetPart(0)->text, "3X ") << "the copy's texts are rebuilt from its frame";
 }
 
 TEST_F(DimRegenTest, UndoSnapshotsRestoreEveryTime) {

@@ -10,6 +10,9 @@
 
 #include "dimensions/dim_text_font.h"
 #include "dimensions/dimen_class.h"
+#include "dimensions/detail_dimen.h"
+#include "dimensions/gdt_dim.h"
+#include "dimensions/section_dimen.h"
 #include "dimensions/gdt_frame.h"
 #include "common/test_prefs.h"
 #include "document/entity_defaults.h"

@@ -320,7 +320,9 @@ int16_t PolyClass::UndoAction(int16_t kind, int32_t argument) {
         &RestoreEntitySnapshot<PolyClass, FillState, QEN_POLYGON, &PolyClass::RestoreFill>;
     if (kind == UNDO_FLAGS) {
         const int16_t done = RecordEntityUndo(this, kind, argument, nullptr, 0, nullptr);
-        RecordEntityUndo(this, UNDO_MISC_DATA, 0, &fill, sizeof fill, restore);
+        FillState fillOnly = fill;
+        fillOnly.allFields = 0;
+        RecordEntityUndo(this, UNDO_MISC_DATA, 0, &fillOnly, sizeof fillOnly, restore);
         return done;
     }
     return RecordEntityUndo(this, kind, argument, &fill, sizeof fill, restore);
@@ -329,6 +331,8 @@ int16_t PolyClass::UndoAction(int16_t kind, int32_t argument) {
 void PolyClass::RestoreFill(const FillState& f) {
     FillColor = f.colour;
     FillPattern = f.pattern;
+    if (!f.allFields)
+        return;
     FreeInnerVertex = f.freeInnerVertex;
     ShowOutline = f.showOutline;
     ReverseOrientation = f.reversed;

@@ -90,6 +90,9 @@ public:
     struct FillState {
         RGB8 colour;
         uint8_t pattern = 0;
+        // 0 when only the fill was kept (with the header flags, whose undo turns the normal
+        // over by itself); 1 for every own field.
+        uint8_t allFields = 1;
         uint32_t freeInnerVertex = 0;
         uint8_t showOutline = 1;
         uint8_t reversed = 0;

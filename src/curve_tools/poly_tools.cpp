@@ -10,6 +10,7 @@
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/select_set.h"
+#include "document/undo_list.h"
 #include "drafting/poly_class.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
@@ -116,8 +117,25 @@ uint8_t RectangleKind() {
 
 int16_t RectanglePoints() { return RectangleKind() >= kPolyCentredRect3 ? 3 : 2; }
 
-void Run(int16_t points, InputFeedback band) {
+bool ReadField(const char* texts, int i, double* value) {
+    bool parsed = false;
+    const double v = CrvTool_ParseField(texts + i * kEntryBarTextSize, &parsed);
+    if (!parsed || !std::isfinite(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+bool IsRectangle(const PolyClass* p) {
+    return p && CrvTool_IsLive(p) && p->Kind() >= kPolyCentredRect && p->Kind() <= kPolyCornerRect3;
+}
+
+void Run(int16_t points, InputFeedback band, bool rectangle) {
     gState.lastPolygon = nullptr;
+    if (rectangle) {
+        PolygonTool_RectangleFields(nullptr);
+        EntryBar_SetHandler(PolygonTool_RectangleTypedValues, 1);
+    }
     while (!gBreakFlag) {
         EVT_SetToolCursor(24);
         InputEvent input(points, points);
@@ -143,12 +161,81 @@ void Run(int16_t points, InputFeedback band) {
             delete p;
             ShowMessageBox(1, CrvTool_Text(kTextFailed).c_str(),
                            CrvTool_Text(kTextFailedTitle).c_str());
+        } else if (rectangle) {
+            PolygonTool_RectangleFields(p);
         }
     }
+    if (rectangle)
+        EntryBar_SetHandler(nullptr, 1);
     EVT_SetToolCursor(38);
 }
 
 }  // namespace
+
+void PolygonTool_RectangleFields(PolyClass* polygon) {
+    static const uint32_t labels[5] = {134, 135, 136, 647, 648};
+    static const uint8_t kinds[5] = {5, 6, 7, 11, 11};
+    Pt3D p;
+    if (gWorkPlane)
+        gWorkPlane->GetOrigin(&p);
+    double w = gState.width, h = gState.height;
+    if (polygon && polygon->HasPts()) {
+        p = polygon->Pts[0];
+        w = polygon->Width;
+        h = polygon->Height;
+    }
+    const double values[5] = {p.x, p.y, p.z, w, h};
+    CrvToolLabels l;
+    l.Set(5, labels);
+    EntryBar_SetFields(5, l.ptr, values, kinds);
+}
+
+void PolygonTool_RectangleTypedValues(char* texts, const uint8_t*, int16_t, int16_t quiet) {
+    PolyClass* last = IsRectangle(gState.lastPolygon) ? gState.lastPolygon : nullptr;
+    Pt3D p;
+    if (last && last->HasPts())
+        p = last->Pts[0];
+    else if (gWorkPlane)
+        gWorkPlane->GetOrigin(&p);
+    double w = last ? last->Width : gState.width, h = last ? last->Height : gState.height;
+    ReadField(texts, 0, &p.x);
+    ReadField(texts, 1, &p.y);
+    ReadField(texts, 2, &p.z);
+    ReadField(texts, 3, &w);
+    ReadField(texts, 4, &h);
+    if (quiet)
+        return;
+    if (last) {
+        CrvTool_OpenUndo(649);
+        last->UndoAction(UNDO_MISC_DATA, 0);
+        last->Draw(4);
+        const Pt3D move = p - last->Pts[0];
+        for (int32_t i = 0; i < last->GetNumPts(); ++i)
+            last->Pts[i] = last->Pts[i] + move;
+        last->SetWidth(w);
+        last->SetHeight(h);
+        last->Changed();
+        last->Draw(1);
+        CrvTool_CloseUndo();
+        PolygonTool_RectangleFields(last);
+        return;
+    }
+    // No rectangle yet: a corner rectangle at the typed point.
+    gState.width = w;
+    gState.height = h;
+    Pt3D axes[2];
+    PlaneAxes(axes);
+    auto* made = new PolyClass(&p, 1, axes[0], axes[1]);
+    made->SetSubType(kPolyCornerRect);
+    GivePen(made);
+    made->SetWidth(w);
+    made->SetHeight(h);
+    if (!PolygonTool_Finish(made)) {
+        delete made;
+        return;
+    }
+    PolygonTool_RectangleFields(made);
+}
 
 PolyToolState& PolygonTool_State() { return gState; }
 
@@ -228,10 +315,10 @@ void PolygonToolDispatch() {
         gSelect->DeselectAll(1);
     const int16_t item = PolygonTool_Popup() ? PolygonTool_Popup()->GetCurrentItem() : -1;
     switch (item) {
-    case 0: Run(RectanglePoints(), PolygonTool_RectangleFeedback); break;
-    case 1: Run(2, PolygonTool_InscribedFeedback); break;
-    case 2: Run(2, PolygonTool_CircumscribedFeedback); break;
-    case 3: Run(3, PolygonTool_StarFeedback); break;
+    case 0: Run(RectanglePoints(), PolygonTool_RectangleFeedback, true); break;
+    case 1: Run(2, PolygonTool_InscribedFeedback, false); break;
+    case 2: Run(2, PolygonTool_CircumscribedFeedback, false); break;
+    case 3: Run(3, PolygonTool_StarFeedback, false); break;
     default:
         CrvTool_Show(1, kTextChooseTool);
         EVT_IdleUntilCommand();

@@ -7,7 +7,9 @@
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/poly_tools.h"
 #include "drafting/poly_class.h"
+#include "input/entry_bar.h"
 #include "input/input_event.h"
+#include "document/undo_list.h"
 
 namespace zdtest {
 namespace {
@@ -29,6 +31,12 @@ protected:
         auto* p = static_cast<PolyClass*>(input.userData);
         input.userData = nullptr;
         return p;
+    }
+    static Texts Bar(std::vector<const char*> fields) {
+        Texts t(kEntryBarTextSize * kEntryBarFields, '\0');
+        for (size_t i = 0; i < fields.size(); ++i)
+            std::strncpy(&t[i * kEntryBarTextSize], fields[i], kEntryBarTextSize - 1);
+        return t;
     }
 };
 
@@ -114,6 +122,43 @@ TEST_F(PolyToolsTest, RegularPolygonsAndStarsTakeTheRememberedCounts) {
         EXPECT_NEAR(Pt3D(&p->DPts[2]).Length(), 10.0, 1e-5);
         ASSERT_EQ(PolygonTool_Finish(p), 1);
     }
+}
+
+TEST_F(PolyToolsTest, TypedSizesChangeTheLastRectangleAsOneStep) {
+    PolygonTool_State().rectangleMethod = 1;
+    InputEvent input(2, 2);
+    PolyClass* p = Band(PolygonTool_RectangleFeedback, {Pt3D(0, 0, 0), Pt3D(2, 1, 0)}, input);
+    ASSERT_EQ(PolygonTool_Finish(p), 1);
+    const int32_t undo = DocUndo()->CountUndo();
+    Texts t = Bar({"0", "0", "0", "5", "2"});
+    PolygonTool_RectangleTypedValues(t.data(), nullptr, 3, 0);
+    EXPECT_EQ(DocUndo()->CountUndo(), undo + 1);
+    EXPECT_EQ(TopUndoName(), CrvTool_Text(649));
+    EXPECT_NEAR(p->Width, 5, 1e-12);
+    EXPECT_NEAR(p->Height, 2, 1e-12);
+    ExpectPt(p->Pts[1], 5, 2, 0);
+    // A field that holds no number keeps the value; a typed point moves the rectangle.
+    t = Bar({"1", "1", "0", "abc", "3"});
+    PolygonTool_RectangleTypedValues(t.data(), nullptr, 4, 0);
+    EXPECT_NEAR(p->Width, 5, 1e-12);
+    ExpectPt(p->Pts[1], 6, 4, 0);
+    Undo_DoUndo(1);
+    Undo_DoUndo(1);
+    EXPECT_NEAR(p->Width, 2, 1e-12);
+    EXPECT_NEAR(p->Height, 1, 1e-12);
+    ExpectPt(p->Pts[1], 2, 1, 0);
+    EXPECT_EQ(LiveOf(QEN_POLYGON), 1u);
+}
+
+TEST_F(PolyToolsTest, TypedSizesWithoutARectangleMakeACornerRectangle) {
+    Texts t = Bar({"1", "2", "0", "3", "4"});
+    PolygonTool_RectangleTypedValues(t.data(), nullptr, 3, 0);
+    ASSERT_EQ(LiveOf(QEN_POLYGON), 1u);
+    PolyClass* p = PolygonTool_State().lastPolygon;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Kind(), kPolyCornerRect);
+    ASSERT_EQ(p->NumDPts, 5);
+    ExpectPt(Pt3D(&p->DPts[2]), 4, 6, 0);
 }
 
 }  // namespace

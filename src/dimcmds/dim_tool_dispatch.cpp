@@ -6,7 +6,10 @@
 #include <string>
 
 #include "dimcmds/dim_tool_popup.h"
+#include "dimcmds/dim_tools_balloon.h"
+#include "dimcmds/dim_tools_length.h"
 #include "dimcmds/dim_tools_linear.h"
+#include "dimcmds/dim_tools_ordinate.h"
 #include "dimcmds/dim_tools_radial.h"
 #include "dimcmds/smart_dim_tool.h"
 #include "dimensions/dim_defaults.h"
@@ -57,15 +60,17 @@ void DimensionToolDispatch() {
     case 1: HorizontalDimensionTool(); break;
     case 2: VerticalDimensionTool(); break;
     case 3: ObliqueDimensionTool(); break;
+    case 4: OrdinateTool(); break;
     case 5: RadialInTool(); break;
     case 6: RadialOutTool(); break;
     case 7: DiameterOutTool(); break;
     case 8: DiameterInTool(); break;
     case 10: CenterMarkTool(); break;
     case 9: AngularDimensionTool(); break;
+    case 11: BalloonTool(); break;
+    case 12: LengthDimensionTool(); break;
     default:
-        // Ordinates, Balloon and Length come with their own tools; until then, and for any
-        // item outside the pop-up, the cell waits for the next command.
+        // Any item outside the pop-up waits for the next command.
         EVT_IdleUntilCommand();
         break;
     }

@@ -45,6 +45,9 @@ void DimenClass::DrawGeometry(int16_t mode) {
         case DimFamily::Radial: RadialDimen::Draw(*this, mode); break;
         case DimFamily::CenterMark: CenterMark::Draw(*this, mode); break;
         case DimFamily::Angular: AngularDimen::Draw(*this, mode); break;
+        case DimFamily::Ordinate: OrdinateDim::Draw(*this, mode); break;
+        case DimFamily::Length: LengthDimen::Draw(*this, mode); break;
+        case DimFamily::Balloon: BalloonDim::Draw(*this, mode); break;
         default: HVPDim::Draw(*this, mode); break;
         }
         break;

@@ -49,6 +49,10 @@ DimFamily DimKindFamily(uint8_t kind) {
 // family answers as kinds 80 and 81 until its geometry comes, and its row changes here then.
 DimRoutine DimChangedRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Balloon:
+    case DimFamily::Length:
+    case DimFamily::Ordinate:
+    case DimFamily::OrdinateFree:
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
@@ -59,6 +63,10 @@ DimRoutine DimChangedRoutine(uint8_t kind) {
 
 DimRoutine DimRegenerateRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Balloon:
+    case DimFamily::Length:
+    case DimFamily::Ordinate:
+    case DimFamily::OrdinateFree:
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
@@ -71,6 +79,9 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
     // The free ordinate draws nothing of its own even with its geometry in.
     case DimFamily::OrdinateFree: return DimRoutine::Nothing;
+    case DimFamily::Balloon:
+    case DimFamily::Ordinate:
+    case DimFamily::Length:
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
@@ -81,6 +92,8 @@ DimRoutine DimDrawRoutine(uint8_t kind) {
 
 DimRoutine DimTransformRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Balloon:
+    case DimFamily::Length:
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
@@ -95,6 +108,10 @@ DimRoutine DimTransformRoutine(uint8_t kind) {
 
 DimRoutine DimExplodeRoutine(uint8_t kind) {
     switch (DimKindFamily(kind)) {
+    case DimFamily::Balloon:
+    case DimFamily::Length:
+    case DimFamily::Ordinate:
+    case DimFamily::OrdinateFree:
     case DimFamily::Linear:
     case DimFamily::CenterMark:
     case DimFamily::Angular:
@@ -185,6 +202,10 @@ int16_t DimenClass::Changed() {
         case DimFamily::Radial: result = RadialDimen::Rebuild(*this, true); break;
         case DimFamily::CenterMark: result = CenterMark::Rebuild(*this); break;
         case DimFamily::Angular: result = AngularDimen::Rebuild(*this, true); break;
+        case DimFamily::Ordinate:
+        case DimFamily::OrdinateFree: result = OrdinateDim::Rebuild(*this); break;
+        case DimFamily::Length: result = LengthDimen::Rebuild(*this); break;
+        case DimFamily::Balloon: result = BalloonDim::Rebuild(*this); break;
         default: result = HVPDim::Rebuild(*this, true); break;
         }
         break;
@@ -213,6 +234,13 @@ int16_t DimenClass::Regenerate(int16_t mode) {
             RadialDimen::ComputeDisplayPoints(*this);
             return 1;
         case DimFamily::CenterMark: CenterMark::ComputeMarkLines(*this); return 1;
+        case DimFamily::Ordinate:
+        case DimFamily::OrdinateFree: OrdinateDim::BuildLeader(*this); return 1;
+        case DimFamily::Length: LengthDimen::Regenerate(*this); return 1;
+        case DimFamily::Balloon:
+            BalloonDim::Rebuild(*this);
+            BalloonDim::ComputeDisplayPoints(*this);
+            return 1;
         case DimFamily::Angular:
             if (mode != 900)
                 AngularDimen::Rebuild(*this, false);
@@ -273,6 +301,8 @@ int16_t DimenClass::Transform(int16_t mode, const Matrix3D* matrix) {
         case DimFamily::Radial: return RadialDimen::Transform(*this, mode, matrix);
         case DimFamily::CenterMark: return CenterMark::Transform(*this, mode, matrix);
         case DimFamily::Angular: return AngularDimen::Transform(*this, mode, matrix);
+        case DimFamily::Length: return LengthDimen::Transform(*this, mode, matrix);
+        case DimFamily::Balloon: return BalloonDim::Transform(*this, mode, matrix);
         default: return HVPDim::Transform(*this, mode, matrix);
         }
     case DimRoutine::Nothing:
@@ -388,6 +418,10 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         case DimFamily::Radial: RadialDimen::Explode(*this, list); break;
         case DimFamily::CenterMark: CenterMark::Explode(*this, list); break;
         case DimFamily::Angular: AngularDimen::Explode(*this, list); break;
+        case DimFamily::Ordinate:
+        case DimFamily::OrdinateFree: OrdinateDim::Explode(*this, list); break;
+        case DimFamily::Length: LengthDimen::Explode(*this, list); break;
+        case DimFamily::Balloon: BalloonDim::Explode(*this, list); break;
         default: HVPDim::Explode(*this, list); break;
         }
         break;

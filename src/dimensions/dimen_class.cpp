@@ -48,6 +48,10 @@ double DimenClass::MeasureValue() {
         return RadialDimen::Measure(*this);
     if (Kind() == kDimAngular)
         return AngularDimen::Measure(*this);
+    if (Kind() >= kDimOrdinateX && Kind() <= kDimOrdinateFree)
+        return OrdinateDim::Measure(*this);
+    if (Kind() == kDimLength)
+        return LengthDimen::Measure(*this);
     return 0.0;
 }
 

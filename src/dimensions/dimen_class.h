@@ -467,6 +467,31 @@ public:
 class BalloonDim : public DimenClass {
 public:
     explicit BalloonDim(const DimStdDef* settings = nullptr);
+    using DimenClass::Draw;
+    using DimenClass::Explode;
+    using DimenClass::Transform;
+
+    // The geometry of the balloons (84 to 91, 103) works on any dimension of those kinds,
+    // whatever its class (balloon_dim.cpp). P0 is the arrow tip, P1 the balloon location.
+    // The size, kept in FirstOffset without the drawing scale.
+    static double GetSize(const DimenClass& balloon);
+    static void SetSize(DimenClass& balloon, double size);
+    void SetSize(double size) { SetSize(*this, size); }
+    double GetSize() const { return GetSize(*this); }
+    // The shoulder's end (anchor) and the top-left and bottom-right corners of the square the
+    // outline is built on; side receives the leader's direction along the plane's X.
+    static void ComputeBox(const DimenClass& balloon, Pt3D* anchor, double* side, Pt3D* corner1,
+                           Pt3D* corner2);
+    // The texts inside the outline (beside the shoulder for 103).
+    static void PlaceTexts(DimenClass& balloon);
+    // Follows a parent curve (link kind 11) keeping the leader, then the texts; answers 1.
+    static int16_t Rebuild(DimenClass& balloon);
+    // D0 arrow tip, D1 location, D2 shoulder end, D3 and D4 the square's corners.
+    static void ComputeDisplayPoints(DimenClass& balloon);
+    static void Draw(DimenClass& balloon, int16_t mode);
+    static void Explode(DimenClass& balloon, std::vector<std::unique_ptr<EntData>>* list);
+    // A drag without selected points moves only the location (P1).
+    static int16_t Transform(DimenClass& balloon, int16_t mode, const Matrix3D* matrix);
 };
 class RadialDimen : public DimenClass {
 public:
@@ -521,6 +546,26 @@ constexpr int16_t kDimFlagAngleReversedA = 0x4000;
 class OrdinateDim : public DimenClass {
 public:
     explicit OrdinateDim(const DimStdDef* settings = nullptr);
+    using DimenClass::Draw;
+    using DimenClass::Explode;
+
+    // The geometry of the ordinates (kinds 96 to 98) works on any dimension of those kinds,
+    // whatever its class (ordinate_dim.cpp). P0 is the datum, P1 the measured point, P2 the
+    // leader's end where the texts stand; kind 98 is laid out and measured as 96.
+    // The distance along the measuring axis, never negative; a base ordinate (DimFlags 0x10)
+    // takes P1 := P0 and a linked one its P0 from the base; 0 with fewer than two points.
+    static double Measure(DimenClass& dimension);
+    // The texts laid out at P2; answers 1.
+    static int16_t Rebuild(DimenClass& dimension);
+    // The four jogged leader points as display points (needs three defining points).
+    static void BuildLeader(DimenClass& dimension);
+    static void Draw(DimenClass& dimension, int16_t mode);
+    static void Explode(DimenClass& dimension, std::vector<std::unique_ptr<EntData>>* list);
+    // The ordinate's own transform: selected points moved, or the whole dimension with its
+    // sizes and text heights scaled by a uniform scale; then the rebuild.
+    int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
+    // A transformed copy that stays an ordinate.
+    EntData* CloneTransformed(const Matrix3D* transform) override;
 };
 class SectionDimen : public DimenClass {
 public:
@@ -541,4 +586,35 @@ public:
 class LengthDimen : public DimenClass {
 public:
     explicit LengthDimen(const DimStdDef* settings = nullptr);
+    using DimenClass::Draw;
+    using DimenClass::Explode;
+    using DimenClass::Regenerate;
+    using DimenClass::Transform;
+    // The display list is rebuilt at once with the new quality's sample count.
+    void SetDisplayQuality(int16_t q) override;
+
+    // The geometry of kind 105 works on any dimension of that kind, whatever its class
+    // (length_dimen.cpp). P0 and P1 are the curve points at the two parameters, P2 the middle
+    // of the dimension line; a frozen dimension holds its last display list as its points.
+    // Samples along the curve by the display quality.
+    static int32_t SampleCount(const DimenClass& dimension);
+    // The parent curve through the text link; without one the dimension freezes (its display
+    // list becomes its points, once) and null is answered.
+    static EntData* GetCurve(DimenClass& dimension);
+    // The start (0) or end (1) parameter: the stored one, or, for an end placed on a vertex
+    // of the curve, that vertex's parameter now.
+    static double Param(DimenClass& dimension, int which, EntData* curve);
+    // The length along the curve between the parameters; 0 without a curve.
+    static double Measure(DimenClass& dimension);
+    // The side direction at t (the plane normal across the tangent, reversed by DimFlags 0x1);
+    // point receives the curve point. (0, 0, 1) without a curve.
+    static Pt3D OffsetDirection(DimenClass& dimension, EntData* curve, double t, Pt3D* point);
+    // The display list (segment pairs, then the two extension lines); 0 without a curve.
+    static int16_t Regenerate(DimenClass& dimension);
+    // The three points and the texts from the curve; 1 (nothing changes without a curve).
+    static int16_t Rebuild(DimenClass& dimension);
+    static void Draw(DimenClass& dimension, int16_t mode);
+    static void Explode(DimenClass& dimension, std::vector<std::unique_ptr<EntData>>* list);
+    // A drag of the middle point or of the ends along the curve, or the whole dimension.
+    static int16_t Transform(DimenClass& dimension, int16_t mode, const Matrix3D* matrix);
 };

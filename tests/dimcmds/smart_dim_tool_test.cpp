@@ -255,13 +255,13 @@ TEST_F(SmartDimTest, AnAnglesTextStartsBetweenThePicks) {
     EXPECT_TRUE(Dimensions().empty());
 }
 
-// The items without a tool yet, and any item outside the pop-up, wait for the next command.
-TEST_F(SmartDimTest, TheOtherItemsWaitForTheNextCommand) {
+// A pop-up with no item chosen waits for the next command.
+TEST_F(SmartDimTest, NoItemWaitsForTheNextCommand) {
     DimensionToolPopup();
     PopUpClass* popup = DimensionTool_Popup();
     ASSERT_NE(popup, nullptr);
     Add(new LineClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0)))->Draw(1);
-    for (int16_t item : {4, 11, 12, 13}) {
+    for (int16_t item : {-1}) {
         popup->SetCurrentItem(item);
         ClickAt(Pt3D(1.3, 0, 0));
         ClickAt(Pt3D(2, 1.5, 0));

@@ -65,10 +65,19 @@ TEST(DimDispatch, EveryKindHasItsFamily) {
     for (int k = 0; k <= 255; ++k) {
         const auto kind = static_cast<uint8_t>(k);
         const bool linear = (k >= 76 && k <= 79) || k == 82 || k == 83 || (k >= 92 && k <= 95);
-        EXPECT_EQ(DimDrawRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Nothing) << k;
-        EXPECT_EQ(DimTransformRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Generic) << k;
-        EXPECT_EQ(DimChangedRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Nothing) << k;
-        EXPECT_EQ(DimExplodeRoutine(kind), linear ? DimRoutine::Own : DimRoutine::Nothing) << k;
+        // The ordinates rebuild, regenerate and explode with their own geometry but transform
+        // generically (their class brings its own transform); the free ordinate draws nothing.
+        const bool ordinate = k >= 96 && k <= 98;
+        const bool balloon = (k >= 84 && k <= 91) || k == 103;
+        const bool own = linear || ordinate || balloon || k == 105;
+        EXPECT_EQ(DimDrawRoutine(kind), (own && k != 98) ? DimRoutine::Own : DimRoutine::Nothing)
+            << k;
+        EXPECT_EQ(DimTransformRoutine(kind),
+                  (linear || balloon || k == 105) ? DimRoutine::Own : DimRoutine::Generic)
+            << k;
+        EXPECT_EQ(DimChangedRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;
+        EXPECT_EQ(DimRegenerateRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;
+        EXPECT_EQ(DimExplodeRoutine(kind), own ? DimRoutine::Own : DimRoutine::Nothing) << k;
     }
 }
 
@@ -120,8 +129,9 @@ TEST_F(DimRegenTest, ScalingDoublesTheSizesButNotTheFirstOffset) {
 }
 
 TEST_F(DimRegenTest, CopiesAreOfTheBaseClassAndOwnTheirParts) {
-    OrdinateDim ordinate;
-    ordinate.Header.subtype = kDimOrdinateX;
+    // The ordinate's class keeps its own copy; the other kinds' classes copy into the base.
+    HVPDim ordinate;
+    ordinate.Header.subtype = kDimNoKind80;
     ordinate.SetTextPart(0, "5");
     ordinate.WitnessPts[0] = Pt3D(1, 1, 0);
     ordinate.AttachId[0] = 4;
@@ -134,9 +144,9 @@ TEST_F(DimRegenTest, CopiesAreOfTheBaseClassAndOwnTheirParts) {
     ASSERT_NE(copy, nullptr);
     auto* d = dynamic_cast<DimenClass*>(copy.get());
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(dynamic_cast<OrdinateDim*>(copy.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<HVPDim*>(copy.get()), nullptr);
     EXPECT_NE(d->Header.id, ordinate.Header.id);
-    EXPECT_EQ(d->Kind(), kDimOrdinateX);
+    EXPECT_EQ(d->Kind(), kDimNoKind80);
     EXPECT_EQ(d->WitnessPts[0].x, 0.0);
     EXPECT_EQ(d->AttachId[0], 0);
     EXPECT_FALSE(d->AttachRef[0].has_value());

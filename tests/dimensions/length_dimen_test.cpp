@@ -1,0 +1,169 @@
+// Tests of the curve-length dimension: the value along the curve, the display list by the
+// display quality, an end that follows its vertex, the frozen polyline after the link is cut,
+// the drag of the middle point across the curve, the broken dimension line and explode.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "common/recording_draw.h"
+#include "curves/line_class.h"
+#include "dimensions/dimen_class.h"
+#include "document/draw_target.h"
+#include "document/entity_test_support.h"
+#include "document/link_mgr.h"
+#include "entities/text_class.h"
+#include "math/matrix3d.h"
+
+namespace {
+
+using zdtest::EntityTest;
+
+constexpr uint8_t kLinkDimText = 78;
+
+class LengthDimenTest : public EntityTest {
+protected:
+    void SetUp() override {
+        EntityTest::SetUp();
+        MakeDocument();
+        line_ = std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
+    }
+    void TearDown() override {
+        for (auto& [parent, child] : links_)
+            LinkMgr::Unlink(parent, child);
+        EntityTest::TearDown();
+    }
+    // A dimension of the line between the parameters, offset 0.5, Over unless told.
+    std::unique_ptr<LengthDimen> Make(double t0, double t1, uint8_t placement = kDimTextOver) {
+        DimStdDef record;
+        DimStdDef::InitForStandard(&record, 1);
+        auto d = std::make_unique<LengthDimen>(&record);
+        d->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        d->SetFirstOffset(0.5, true);
+        d->SetTextPlacement(placement);
+        d->SetTolDisplayMode(0);
+        const Pt3D pts[2] = {Pt3D(10 * t0, 0, 0), Pt3D(10 * t1, 0, 0)};
+        d->AssignPts(pts, 2);
+        d->SetTextString("#");
+        d->AttachParam[0] = t0;
+        d->AttachParam[1] = t1;
+        LinkMgr::AddLink(line_.get(), d.get(), kLinkDimText, 0, 1);
+        links_.push_back({line_.get(), d.get()});
+        return d;
+    }
+    std::unique_ptr<LineClass> line_;
+    std::vector<std::pair<EntData*, EntData*>> links_;
+};
+
+TEST_F(LengthDimenTest, MeasuresAlongTheCurveAndOffsetsItsLineToTheSide) {
+    auto d = Make(0.2, 0.7);
+    ASSERT_EQ(d->Changed(), 1);
+    EXPECT_NEAR(d->MeasureValue(), 5.0, 1e-9);
+    ASSERT_EQ(d->NumDefPts, 3);
+    EXPECT_NEAR(d->Pts[2].x, 4.5, 1e-9);
+    EXPECT_NEAR(d->Pts[2].y, 0.5, 1e-9);
+    // Parameters stored backwards still measure a positive length.
+    auto back = Make(0.7, 0.2);
+    ASSERT_EQ(back->Changed(), 1);
+    EXPECT_NEAR(back->MeasureValue(), 5.0, 1e-9);
+}
+
+TEST_F(LengthDimenTest, TheDisplayListFollowsTheDisplayQuality) {
+    auto d = Make(0.0, 1.0);
+    const struct {
+        int16_t quality;
+        int32_t points;
+    } cases[] = {{4, 502}, {5, 252}, {0, 102}, {1, 112}, {2, 142}, {3, 192}};
+    for (const auto& c : cases) {
+        d->SetDisplayQuality(c.quality);
+        EXPECT_EQ(d->NumDPts, c.points) << c.quality;
+    }
+    // The extension lines close the list: from the gap to past the dimension line.
+    const int32_t k = d->NumDPts;
+    EXPECT_NEAR(d->DPts[k - 1].x, 10.0, 1e-5);
+    EXPECT_GT(d->DPts[k - 1].y, 0.5);
+}
+
+TEST_F(LengthDimenTest, AnEndOnAVertexFollowsItAndTheOriginVertexKeepsItsParameter) {
+    auto d = Make(0.0, 1.0);
+    d->AttachPoint[1] = 1;
+    ASSERT_EQ(d->Changed(), 1);
+    line_->Pts[1] = Pt3D(20, 0, 0);
+    line_->Changed();
+    ASSERT_EQ(d->Changed(), 1);
+    EXPECT_NEAR(d->MeasureValue(), 20.0, 1e-9);
+    EXPECT_NEAR(d->Pts[1].x, 20.0, 1e-9);
+    // Vertex 0 is "no vertex": the stored parameter stays.
+    line_->Pts[0] = Pt3D(-10, 0, 0);
+    line_->Changed();
+    ASSERT_EQ(d->Changed(), 1);
+    EXPECT_NEAR(d->Pts[0].x, -10.0, 1e-9);
+    EXPECT_DOUBLE_EQ(d->AttachParam[0], 0.0);
+}
+
+TEST_F(LengthDimenTest, ACutLinkFreezesTheLastPolylineWhichStillDrawsAndMoves) {
+    auto d = Make(0.0, 1.0);
+    d->SetDisplayQuality(0);
+    ASSERT_EQ(d->NumDPts, 102);
+    const Pt3D last(&d->DPts[101]);
+    LinkMgr::Unlink(line_.get(), d.get());
+    links_.clear();
+    EXPECT_DOUBLE_EQ(d->MeasureValue(), 0.0);
+    ASSERT_EQ(d->NumDefPts, 102);
+    EXPECT_NEAR(d->Pts[101].x, last.x, 1e-6);
+    EXPECT_NEAR(d->Pts[101].y, last.y, 1e-6);
+    auto& out = static_cast<zdtest::RecordingDrawTarget&>(DrawOut());
+    out.Reset();
+    LengthDimen::Draw(*d, 1);
+    EXPECT_GT(zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::Polyline).size(), 3u);
+    Matrix3D move;
+    move.Translate(0, 2, 0);
+    d->Transform(XFORM_REFS_ONLY, &move);
+    EXPECT_NEAR(d->Pts[101].y, last.y + 2, 1e-6);
+    EXPECT_EQ(d->NumDefPts, 102);
+    std::vector<std::unique_ptr<EntData>> list;
+    d->Explode(&list);
+    EXPECT_EQ(list.size(), 1u + 51u + 2u);  // the text, every pair, the two arrowed ends
+}
+
+TEST_F(LengthDimenTest, DraggingWithoutASelectionMovesOnlyTheMiddleAcrossTheCurve) {
+    auto d = Make(0.0, 1.0);
+    ASSERT_EQ(d->Changed(), 1);
+    Matrix3D move;
+    move.Translate(0, -2, 0);
+    d->Transform(XFORM_REFS_ONLY, &move);
+    EXPECT_NE(d->GetDimFlags() & 0x1, 0);
+    EXPECT_NEAR(d->GetFirstOffset(true), 1.5, 1e-9);
+    EXPECT_NEAR(d->Pts[2].y, -1.5, 1e-9);
+    EXPECT_NEAR(d->Pts[0].x, 0.0, 1e-9);
+    EXPECT_NEAR(d->Pts[1].x, 10.0, 1e-9);
+    EXPECT_LT(d->DPts[0].y, 0.0);
+}
+
+TEST_F(LengthDimenTest, OverDrawsTheWholeLineHorizontalBreaksItAtTheText) {
+    for (uint8_t placement : {kDimTextOver, kDimTextHorizontal}) {
+        SCOPED_TRACE(int(placement));
+        auto d = Make(0.0, 1.0, placement);
+        d->SetDisplayQuality(0);
+        ASSERT_EQ(d->Changed(), 1);
+        auto& out = static_cast<zdtest::RecordingDrawTarget&>(DrawOut());
+        out.Reset();
+        LengthDimen::Draw(*d, 1);
+        // The dimension line's drawn length along X.
+        double drawn = 0.0;
+        for (const auto& p : zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::Polyline))
+            if (p.points.size() == 2 && std::fabs(p.points[0].y - 0.5) < 1e-6 &&
+                std::fabs(p.points[1].y - 0.5) < 1e-6)
+                drawn += std::fabs(p.points[1].x - p.points[0].x);
+        if (placement == kDimTextOver) {
+            EXPECT_NEAR(drawn, 10.0, 1e-5);
+        } else {
+            Pt3D box[5];
+            ASSERT_TRUE(d->GetTextBoxExtents(kDimBoxGrow, box));
+            EXPECT_NEAR(drawn, 10.0 - std::fabs(box[3].x - box[0].x), 1e-4);
+        }
+    }
+}
+
+}  // namespace

@@ -25,6 +25,7 @@
 #include "prefs/window_placements.h"
 #include "curve_tools/corner_tools.h"
 #include "curve_tools/mesh_tools.h"
+#include "curve_tools/poly_tools.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "select/palette_tools.h"
 #include "select/select_tool.h"

@@ -110,6 +110,7 @@ void PopUp_DeleteHoverTimer() {
     Palettes_ForgetToolPalettes();
     PopUpTable_DeleteAll();
     DimensionTool_ForgetPopup();
+    PolygonTool_ForgetPopup();
     LightToolPopup(0);
     PlotterFonts_Free();
     DimStdDefs_Free();

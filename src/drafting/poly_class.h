@@ -1,7 +1,10 @@
 // PolyClass: the polygon entity (type 7), a closed outline in the plane of its two axes.
 #pragma once
 
+#include <vector>
+
 #include "document/ent_data.h"
+#include "drafting/poly_outline.h"
 #include "math/pt3d.h"
 
 // A compound profile: a polygon of this subtype whose member curves are its parents by
@@ -9,8 +12,19 @@
 constexpr uint8_t POLY_SUBTYPE_COMPOUND = 6;
 constexpr uint8_t LINK_COMPOUND_MEMBER = 27;
 
+// The record's format number written for a save version above 8 (with freeInnerVertex) and
+// for older versions.
+constexpr int16_t kPolyRecordFormat = 2;
+constexpr int16_t kPolyRecordFormatOld = 1;
+// An outline of this many points or more is filled and picked but not drawn as a line; the
+// fill takes at most kPolyFillPoints of it.
+constexpr int32_t kPolyOutlineDrawLimit = 1000;
+constexpr int32_t kPolyFillPoints = 3999;
+
 class PolyClass : public EntData {
 public:
+    // An empty polygon of kind 0 in the standard plane (the document reader fills it).
+    PolyClass() : PolyClass(nullptr, 0, Pt3D(1, 0, 0), Pt3D(0, 1, 0)) {}
     // A polygon through n points (copied) in the plane of the axes; reversed flips its normal.
     PolyClass(const Pt3D* points, int32_t n, const Pt3D& xAxis, const Pt3D& yAxis,
               bool reversed = false);
@@ -26,18 +40,74 @@ public:
     // Switches the orientation flag, turning the normal over.
     void Reverse() override { ReverseOrientation = ReverseOrientation ? 0 : 1; }
 
+    // The record: format, outline switch, fill, orientation, sizes, axes and colours.
+    int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;
+    int16_t ReadData(DocumentStream* s, uint8_t type) override;
+    // Rebuilds the display outline from the kind's definition.
+    int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;
+    // Kinds 9 to 12 take their sizes from their points, then the outline is rebuilt.
+    int16_t Changed() override;
+    // Picked points alone (kinds 5 and 6 any number, the others exactly one), else the whole
+    // polygon with its axes.
+    int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
+    // Cuts the links and keeps the outline as a point polygon.
+    int16_t DetachLinks(int16_t saveUndo, int16_t demote) override;
+
+    uint8_t Kind() const { return Header.subtype; }
+    // 1 with both axes taken; 0 for a null array.
+    int16_t SetAxes(const Pt3D* axes);
+    // Store the size and move the dependent points of kinds 9 to 12; the caller then calls
+    // Changed.
+    int16_t SetWidth(double width);
+    int16_t SetHeight(double height);
+    // The display outline (built first when missing), or the definition points without one,
+    // projected onto the polygon's plane through its first point.
+    std::vector<Pt3D> GetOutline();
+    // The nearest point of the display outline to p whose foot lies within its segment, with
+    // that segment's direction and parameter; (0, 0, 0), (1, 0, 0), 0 when none does.
+    int16_t NearestOutlinePoint(const Pt3D& p, Pt3D* nearest, Pt3D* direction,
+                                double* parameter);
+    // The definition as the outline geometry sees it, and back.
+    PolyShape Shape() const;
+    void TakeShape(const PolyShape& shape);
+
+    uint32_t FreeInnerVertex = 0;  // stars: the inner vertices keep the inner point's angle
+    uint8_t ShowOutline = 1;
+    double Radius = 0;     // rounded corners; the circle's radius, written by the outline build
+    double KindParam = 0;  // frame construction, conic rho, sides or star points
+    RGB8 ExtraColor1 = RGB8(255, 255, 255);
+    RGB8 ExtraColor2 = RGB8(255, 255, 255);
+    double Width = 0;
+    double Height = 0;
+
     Pt3D XAxis = Pt3D(1, 0, 0);
     Pt3D YAxis = Pt3D(0, 1, 0);
     uint8_t ReverseOrientation = 0;
     RGB8 FillColor;          // the fill's colour (the default fill colour when made)
     uint8_t FillPattern = 0; // the fill pattern, 0 unfilled (the default pattern when made)
 
-    // The fill as the undo history keeps it.
+    // The own fields as the undo history keeps them.
     struct FillState {
         RGB8 colour;
         uint8_t pattern = 0;
+        // 0 when only the fill was kept (with the header flags, whose undo turns the normal
+        // over by itself); 1 for every own field.
+        uint8_t allFields = 1;
+        uint32_t freeInnerVertex = 0;
+        uint8_t showOutline = 1;
+        uint8_t reversed = 0;
+        double radius = 0;
+        double kindParam = 0;
+        Pt3D xAxis, yAxis;
+        RGB8 extra1, extra2;
+        double width = 0;
+        double height = 0;
     };
+    FillState Snapshot() const;
     void RestoreFill(const FillState& state);
+
+private:
+    void CopyOwnFields(const PolyClass& from);
 };
 
 // The default fill pattern of new polygons (0 to 39; 0 no fill): stores it in the entity

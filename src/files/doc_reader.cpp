@@ -41,6 +41,7 @@
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
+#include "drafting/poly_class.h"
 #include "drafting/drawing_views.h"
 #include "drafting/symbol_class.h"
 #include "files/drawing_view_sheet.h"
@@ -115,6 +116,7 @@ EntData* MakeEntity(int type) {
     case QEN_DIMENSION: return new DimenClass();
     case QEN_SYMBOL: return new SymbolClass();
     case QEN_HATCH: return new HatchClass();
+    case QEN_POLYGON: return new PolyClass();
     case 27: return new EntData();
     default: return nullptr;
     }
@@ -379,6 +381,7 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_DIMENSION:
     case QEN_SYMBOL:
     case QEN_HATCH:
+    case QEN_POLYGON:
     case QEN_DRAWINGVIEW: return true;
     default: return false;
     }

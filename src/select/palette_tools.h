@@ -10,7 +10,6 @@ void CrvTool_RunLines();
 void CrvTool_RunArcs();
 void CrvTool_RunCircles();
 void CrvTool_RunEllipses();
-void PolygonToolDispatch();
 void CrvTool_RunSplines();
 // The Dimension cell (8) is dimcmds/dim_tool_popup.h; the Corner cell (9)
 // curve_tools/corner_tools.h.

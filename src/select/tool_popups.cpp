@@ -36,7 +36,17 @@ PopUpClass* ToolPopup_BuildFamily(int16_t cell, const int16_t* icons, int count,
     return popup;
 }
 
-void PolygonToolPopup() { Family(5, {9000, 9001, 9002, 910, 9003, 9004}, "Polygon:"); }
+namespace {
+PopUpClass* gPolygonPopup = nullptr;
+}  // namespace
+
+void PolygonToolPopup() {
+    static const int16_t icons[] = {9000, 9001, 9002, 910, 9003, 9004};
+    gPolygonPopup = ToolPopup_BuildFamily(5, icons, 6, "Polygon:", POPUP_SKINNED);
+}
+
+PopUpClass* PolygonTool_Popup() { return gPolygonPopup; }
+void PolygonTool_ForgetPopup() { gPolygonPopup = nullptr; }
 
 void SymbolToolPopup() {
     auto* palette = new PopUpClass(3, POPUP_SKINNED, 3, 1, 100, 100);

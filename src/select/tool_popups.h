@@ -24,6 +24,9 @@ void CrvTool_BuildTrimsPopup();
 // Corners (9), polygons (5); the text pop-up (cell 7) is textcmds/text_tools.h, the dimension
 // pop-up (cell 8) dimcmds/dim_tool_popup.h.
 void PolygonToolPopup();
+// The Polygon pop-up (null before its builder ran); forgotten when the pop-ups are freed.
+PopUpClass* PolygonTool_Popup();
+void PolygonTool_ForgetPopup();
 // The "Symbols:" standing palette (menu id 140).
 void SymbolToolPopup();
 // The "Surfaces:" palette is surfcmds/surf_palette.h, the "Solids:" palette

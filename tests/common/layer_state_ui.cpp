@@ -111,6 +111,8 @@
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
 #include "curve_tools/corner_tools.h"
 #include "curve_tools/crv_tool_families.h"
+#include "curve_tools/poly_tools.h"
+#include "select/tool_popups.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
 #include "display/repaint.h"
@@ -292,6 +294,8 @@ void ResetInterfaceState() {
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     CrvTool_ResetFamilies();
     CornerTool_Reset();
+    PolygonTool_Reset();
+    PolygonTool_ForgetPopup();
 #endif
 #ifdef ZD_TEST_HAS_INPUT
     MessageLine_Delete();

@@ -1,0 +1,14 @@
+// libFuzzer target for the polygon record: any bytes, read as a polygon's class data in both
+// stream forms, never crash; a binary record that is taken writes back to bytes that read again
+// and write back to the same bytes.
+#include <cstdint>
+#include <string>
+
+#include "drafting/poly_class.h"
+#include "fuzz_temp_folder.h"
+#include "record_round_trip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::RoundTrip<PolyClass>(zdfuzz::TempFolder("polygon"), data, size);
+    return 0;
+}

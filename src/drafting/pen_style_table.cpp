@@ -166,6 +166,16 @@ bool PenStyleTable::RemoveStyle(int32_t userNumber) {
 
 void PenStyleTable::Reset() { Styles().clear(); }
 
+void PenStyleTable::ReapplyToPens(uint8_t number) {
+    if (number == 0)
+        return;
+    for (EntListElement* e = EntListClass::GetFirst(DocEntities()); e; e = e->GetNext())
+        if (EntData* ent = e->GetEnt(); ent && ent->Header.lineStyle.GetStyleIndex() == number)
+            SetStyle(ent->Header.lineStyle, number);
+    if (gEntityDefaults.pen.GetStyleIndex() == number)
+        SetStyle(gEntityDefaults.pen, number);
+}
+
 void PenStyleTable::InitDefaults() {
     const bool metric = IsMetricUnit(kUnitCurrent) != 0;
     if (CountBuiltIn() != 9) {
@@ -187,15 +197,8 @@ void PenStyleTable::InitDefaults() {
     for (int i = 0; i < 9; ++i)
         Styles()[static_cast<size_t>(i)].weight = BuiltInWeight(i, metric);
     // The pens that follow a built-in style take its new weight.
-    const auto reapply = [](dsLineFont& pen) {
-        const uint8_t n = pen.GetStyleIndex();
-        if (n >= 1 && n <= 9)
-            SetStyle(pen, n);
-    };
-    for (EntListElement* e = EntListClass::GetFirst(DocEntities()); e; e = e->GetNext())
-        if (EntData* ent = e->GetEnt())
-            reapply(ent->Header.lineStyle);
-    reapply(gEntityDefaults.pen);
+    for (uint8_t n = 1; n <= 9; ++n)
+        ReapplyToPens(n);
     if (gSelect)
         gSelect->DeselectAll(1);
 }

@@ -61,6 +61,8 @@ public:
     static bool RemoveStyle(int32_t userNumber);
     // Empties the table (shut-down and tests).
     static void Reset();
+    // Every pen of the document and the default pen that follow style `number` take it again.
+    static void ReapplyToPens(uint8_t number);
     // Sets the weights of the built-in styles for the current document unit (they are made
     // when missing, before the user styles), takes each built-in style again into every pen of
     // the document and into the default pen that follows it, and empties the selection.

@@ -469,25 +469,34 @@ int16_t CollectMember(EntData* member, void* context) {
 
 } // namespace
 
+namespace {
+
+// A temporary part (an exploded piece of an annotation) collected on its own list, its bodies
+// copied into the list's own so that they outlive the part.
+void CollectTemporaryPart(EntData* part, StepWriteList& list) {
+    StepWriteList own;
+    own.bodies = list.bodies;
+    StepCollectEntity(part, own);
+    for (ExchangeItem& item : own.items) {
+        BodyData* copy = nullptr;
+        if (!KernelCopyBody(item.body, &copy).ok() || !copy)
+            continue;
+        list.made.push_back(copy);
+        item.body = copy;
+        list.items.push_back(item);
+    }
+}
+
+}  // namespace
+
 void StepCollectDimension(EntData* entity, StepWriteList& list) {
     auto* dimension = dynamic_cast<DimenClass*>(entity);
     if (!list.dimensions || !dimension)
         return;
     std::vector<std::unique_ptr<EntData>> parts;
     dimension->Explode(&parts);
-    for (const std::unique_ptr<EntData>& part : parts) {
-        StepWriteList own;
-        own.bodies = list.bodies;
-        StepCollectEntity(part.get(), own);
-        for (ExchangeItem& item : own.items) {
-            BodyData* copy = nullptr;
-            if (!KernelCopyBody(item.body, &copy).ok() || !copy)
-                continue;
-            list.made.push_back(copy);
-            item.body = copy;
-            list.items.push_back(item);
-        }
-    }
+    for (const std::unique_ptr<EntData>& part : parts)
+        CollectTemporaryPart(part.get(), list);
 }
 
 // A hatch goes out as its lines (the annotations' flag, as dimensions do).
@@ -498,17 +507,7 @@ void StepCollectHatch(EntData* entity, StepWriteList& list) {
     std::vector<EntData*> lines;
     HATCH_ExplodeToLines(hatch, &lines);
     for (EntData* line : lines) {
-        StepWriteList own;
-        own.bodies = list.bodies;
-        StepCollectEntity(line, own);
-        for (ExchangeItem& item : own.items) {
-            BodyData* copy = nullptr;
-            if (!KernelCopyBody(item.body, &copy).ok() || !copy)
-                continue;
-            list.made.push_back(copy);
-            item.body = copy;
-            list.items.push_back(item);
-        }
+        CollectTemporaryPart(line, list);
         delete line;
     }
 }

@@ -7,9 +7,6 @@
 
 #include "base/document_units.h"
 #include "base/named_color_table.h"
-#include "document/document.h"
-#include "document/ent_data.h"
-#include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "drafting/pen_style_table.h"
 #include "menus/pen_value_dlgs.h"
@@ -154,12 +151,7 @@ int16_t qenPenStylesDlgC::Store() {
                                      static_cast<float>(scale)))
             return 0;
         // Every pen that follows the style takes it again; no undo step.
-        const uint8_t index = static_cast<uint8_t>(number_ + PenStyleTable::CountBuiltIn());
-        for (EntListElement* e = EntListClass::GetFirst(DocEntities()); e; e = e->GetNext())
-            if (EntData* ent = e->GetEnt(); ent && ent->Header.lineStyle.GetStyleIndex() == index)
-                PenStyleTable::SetStyle(ent->Header.lineStyle, index);
-        if (gEntityDefaults.pen.GetStyleIndex() == index)
-            PenStyleTable::SetStyle(gEntityDefaults.pen, index);
+        PenStyleTable::ReapplyToPens(static_cast<uint8_t>(number_ + PenStyleTable::CountBuiltIn()));
         if (gAppContext && gAppContext->activeWindow != -1)
             Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
         return 1;

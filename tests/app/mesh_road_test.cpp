@@ -30,7 +30,7 @@ protected:
             ClickAt(s);
         }
         driver().Key(VK_ESCAPE);
-        const POINT extrude = ItemOnScreen(palette, 2);
+        const POINT extrude = ItemOnScreen(palette, 3);
         Note("Extrude cell", extrude);
         ClickAt(cells, extrude.x, extrude.y);
         for (const Pt3D& p : {Pt3D(0, -60, 0), Pt3D(-100, 0, 0), Pt3D(-100, 80, 0)}) {

@@ -7,6 +7,7 @@
 // ZD_ROAD_PICTURES=folder writes the frame's picture.
 #include "common/ui/program_road.h"
 #include "curve_tools/mesh_tools.h"
+#include "curves/line_class.h"
 #include "menus/popup_class.h"
 #include "model/mesh_class.h"
 
@@ -61,6 +62,62 @@ protected:
     PopUpClass* palette_ = nullptr;
     HWND cells_ = nullptr;
 };
+
+// Two lines drawn with Single Line, then From Curves: a box dragged over both makes one mesh
+// through them (25 samples each, the spacing of the message line); Edit > Undo takes it away.
+TEST_F(MeshRoad, FromCurvesMakesAMeshThroughTwoBoxedLines) {
+    InstallLanguage();
+    WhenStarted([&] {
+        PopUpClass* palette = MeshMenu_Palette();
+        ASSERT_NE(palette, nullptr);
+        ChooseLineTool(0);
+        for (const Pt3D& p : {Pt3D(-80, -40, 0), Pt3D(80, -40, 0), Pt3D(-80, 40, 0),
+                              Pt3D(80, 40, 0)}) {
+            const POINT s = ScreenOf(p);
+            Note("line end", s);
+            MoveAt(window_, s.x - 4, s.y - 4);
+            ClickAt(s);
+        }
+        driver().Key(VK_ESCAPE);
+        driver().Key('W', ui::kAlt).Key(VK_DOWN).Key(VK_RETURN);
+        driver().OnIdle([&, palette] {
+            ASSERT_EQ(Live<LineClass>().size(), 2u);
+            HWND cells = Win_GetAppWindow(palette->WindowId);
+            ASSERT_TRUE(IsWindowVisible(cells));
+            const POINT item = ItemOnScreen(palette, 2);
+            Note("From Curves cell", item);
+            ClickAt(cells, item.x, item.y);
+            driver().Advance(600);
+            const POINT from = Local(window_, ScreenOf(Pt3D(-100, 70, 0)).x,
+                                     ScreenOf(Pt3D(-100, 70, 0)).y);
+            const POINT to = Local(window_, ScreenOf(Pt3D(100, -70, 0)).x,
+                                   ScreenOf(Pt3D(100, -70, 0)).y);
+            driver().Move(window_, from.x, from.y).Press(window_, from.x, from.y);
+            driver().Move(window_, (from.x + to.x) / 2, (from.y + to.y) / 2);
+            driver().Move(window_, to.x, to.y).Release(window_, to.x, to.y);
+            MoveAt(window_, 1500, 900);
+            driver().OnIdle([&] {
+                EXPECT_STREQ(PaletteTools_Running(), "MeshTool_Run");
+                const std::vector<MeshClass*> meshes = Live<MeshClass>();
+                ASSERT_EQ(meshes.size(), 1u);
+                MeshClass* m = meshes[0];
+                EXPECT_EQ(m->IsSubType(255), MESH_CURVES_SPACED);
+                EXPECT_EQ(m->VertexCount, 2 * MeshCmd_SampleCount());
+                EXPECT_EQ(m->FaceCount, MeshCmd_SampleCount() - 1);
+                SavePicture(ui::Snapshot(Win_FrameWindow()), "mesh_road_curves.png");
+                driver().Key(VK_ESCAPE);
+                driver().Menu(130 * 256 + 1);  // Edit > Undo
+                driver().OnIdle([&] {
+                    EXPECT_TRUE(Live<MeshClass>().empty()) << "undo removes the mesh";
+                    EXPECT_EQ(Live<LineClass>().size(), 2u);
+                    session.dialogs().ScriptMessageBox(IDNO);
+                    CloseFrame();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
 
 TEST_F(MeshRoad, FourNodesMakeAShadedQuadAndExtrudeAStripThatUndoTakesAway) {
     InstallLanguage();

@@ -8,6 +8,8 @@
 #include "common/ui/program_road.h"
 #include "curve_tools/mesh_tools.h"
 #include "curves/line_class.h"
+#include "document/ent_list.h"
+#include "entities/hot_button.h"
 #include "menus/popup_class.h"
 #include "model/mesh_class.h"
 
@@ -173,6 +175,90 @@ TEST_F(MeshRoad, FourNodesMakeAShadedQuadAndExtrudeAStripThatUndoTakesAway) {
                         ExtrudeALine();
                     });
                 });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A quad of 4 Nodes and a hot button typed at the origin, saved with Save As, closed and opened
+// again: the mesh comes back with equal arrays and the button with its fields.
+TEST_F(MeshRoad, AQuadAndAHotButtonSavedAndReopenedComeBackEqual) {
+    InstallLanguage();
+    TempDir dir;
+    const std::string path = dir.file("meshes.zd");
+    std::vector<float> vertices, normals;
+    std::vector<int32_t> faces;
+    WhenStarted([&] {
+        PopUpClass* palette = MeshMenu_Palette();
+        ASSERT_NE(palette, nullptr);
+        driver().Key('W', ui::kAlt).Key(VK_DOWN).Key(VK_RETURN);
+        driver().OnIdle([&, palette] {
+            HWND cells = Win_GetAppWindow(palette->WindowId);
+            const POINT nodes = ItemOnScreen(palette, 1);
+            ClickAt(cells, nodes.x, nodes.y);
+            for (const Pt3D& p : {Pt3D(-60, -40, 0), Pt3D(60, -40, 0), Pt3D(60, 40, 0),
+                                  Pt3D(-60, 40, 0)}) {
+                const POINT s = ScreenOf(p);
+                MoveAt(window_, s.x - 4, s.y - 4);
+                ClickAt(s);
+            }
+            MoveAt(window_, 1500, 900);
+            driver().OnIdle([&] {
+                const std::vector<MeshClass*> meshes = Live<MeshClass>();
+                ASSERT_EQ(meshes.size(), 1u);
+                const MeshClass* m = meshes[0];
+                vertices.assign(&m->Vertices[0].x, &m->Vertices[0].x + 3 * m->VertexCount);
+                normals.assign(&m->Normals[0].x, &m->Normals[0].x + 3 * m->NormalCount);
+                for (int32_t i = 0; i < m->FaceCount; ++i)
+                    for (int c = 0; c < 4; ++c) {
+                        faces.push_back(m->Faces[i].vertex[c]);
+                        faces.push_back(m->Faces[i].normal[c]);
+                    }
+                auto* button = new HotButtonClass();
+                const Pt3D at(10, 20, 0);
+                button->AssignPts(&at, 1);
+                button->Flags = HOT_STANDARD_VIEW;
+                button->View = 2;
+                button->SetLabel("Front");
+                DocEntities()->Add(button);
+                driver().Key(VK_ESCAPE);
+                session.dialogs().ScriptSave(path);
+            });
+            driver().Menu(129 * 256 + 6);  // Save As
+            driver().Menu(129 * 256 + 4);  // Close
+            driver().Menu(129 * 256 + 1);  // New
+            driver().OnIdle([&] { session.dialogs().ScriptOpen(path); });
+            driver().Menu(129 * 256 + 2);  // Open
+            driver().Move(Win_FrameWindow(), 5, 5);
+            driver().Move(Win_FrameWindow(), 6, 6);
+            driver().OnIdle([&] {
+                window_ = DocWindow();
+                ASSERT_NE(window_, nullptr);
+                const std::vector<MeshClass*> meshes = Live<MeshClass>();
+                ASSERT_EQ(meshes.size(), 1u);
+                const MeshClass* m = meshes[0];
+                ASSERT_EQ(3 * m->VertexCount, static_cast<int32_t>(vertices.size()));
+                ASSERT_EQ(3 * m->NormalCount, static_cast<int32_t>(normals.size()));
+                EXPECT_EQ(std::vector<float>(&m->Vertices[0].x,
+                                             &m->Vertices[0].x + 3 * m->VertexCount),
+                          vertices);
+                EXPECT_EQ(std::vector<float>(&m->Normals[0].x, &m->Normals[0].x + 3 * m->NormalCount),
+                          normals);
+                std::vector<int32_t> back;
+                for (int32_t i = 0; i < m->FaceCount; ++i)
+                    for (int c = 0; c < 4; ++c) {
+                        back.push_back(m->Faces[i].vertex[c]);
+                        back.push_back(m->Faces[i].normal[c]);
+                    }
+                EXPECT_EQ(back, faces);
+                const std::vector<HotButtonClass*> buttons = Live<HotButtonClass>();
+                ASSERT_EQ(buttons.size(), 1u);
+                EXPECT_STREQ(buttons[0]->Label, "Front");
+                EXPECT_EQ(buttons[0]->Flags, HOT_STANDARD_VIEW);
+                EXPECT_EQ(buttons[0]->View, 2);
+                EXPECT_DOUBLE_EQ(buttons[0]->Pts[0].y, 20.0);
+                CloseFrame();  // the opened document is unchanged: nothing is asked
             });
         });
     });

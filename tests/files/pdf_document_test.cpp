@@ -12,7 +12,11 @@
 #include "base/file_spec.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
+#include "document/doc_extents.h"
+#include "document/document.h"
 #include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "document/entity_test_support.h"
 #include "files/pdf/pdf_document.h"
 #include "files/pdf/pdf_writer.h"
 #include "pdf_test_support.h"
@@ -218,6 +222,26 @@ TEST_F(PdfDocumentTest, JpegBytesBecomeAnImageThroughAPrivateTemporaryFile) {
     if (pdftest::HaveTool("qpdf")) {
         EXPECT_EQ(pdftest::RunTool("qpdf --check '" + dir.file("doc.pdf") + "'").status, 0);
     }
+}
+
+// The origin brings the lower left corner of the document's projected box to the page origin.
+class PdfPageOriginTest : public zdtest::EntityTest {};
+
+TEST_F(PdfPageOriginTest, OriginShiftsTheDocumentsLowerLeftCornerToThePageOrigin) {
+    MakeDocument();
+    auto* line = new zdtest::PlainEntity();
+    const Pt3D pts[2] = {Pt3D(1.5, 2.0, 0.0), Pt3D(4.0, 6.0, 1.0)};
+    line->AssignPts(pts, 2);
+    DocEntities()->Add(line);
+    SetExtentsStale(1);
+    PdfDocument doc;
+    doc.SetPageOrigin();
+    EXPECT_FLOAT_EQ(doc.OriginX(), -108.0f);
+    EXPECT_FLOAT_EQ(doc.OriginY(), -144.0f);
+    Pt3D corner(1.5, 2.0, 0.0);
+    doc.ModelToPage(corner);  // no view here: the projection leaves the point
+    EXPECT_NEAR(corner.x, 0.0, 1e-9);
+    EXPECT_NEAR(corner.y, 0.0, 1e-9);
 }
 
 }  // namespace

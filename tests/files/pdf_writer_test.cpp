@@ -100,6 +100,12 @@ TEST_F(PdfWriterTest, OnePageFileIsNumberedAsTheTableSaysAndPassesQpdf) {
     // Every font: 225 widths and the Mac Roman encoding by name.
     EXPECT_EQ(Count(pdf, "/Encoding /MacRomanEncoding\n"), 161);
     EXPECT_EQ(Count(pdf, "/Widths ["), 161);
+    for (size_t at = pdf.find("/Widths ["); at != std::string::npos;
+         at = pdf.find("/Widths [", at + 1)) {
+        const size_t close = pdf.find("]\n", at);
+        const std::string list = pdf.substr(at + 9, close - at - 9);
+        EXPECT_EQ(Count(" " + list, " "), 225) << list.substr(0, 40);
+    }
     ExpectQpdfAccepts(path);
 }
 

@@ -67,6 +67,8 @@ protected:
 
 // Two lines drawn with Single Line, then From Curves: a box dragged over both makes one mesh
 // through them (25 samples each, the spacing of the message line); Edit > Undo takes it away.
+// tests/app/real_mesh_curves_road.sh takes the same road in the real program;
+// ZD_MESH_CURVES_REAL_PICTURE=its picture compares the two over the drawing area.
 TEST_F(MeshRoad, FromCurvesMakesAMeshThroughTwoBoxedLines) {
     InstallLanguage();
     WhenStarted([&] {
@@ -106,7 +108,8 @@ TEST_F(MeshRoad, FromCurvesMakesAMeshThroughTwoBoxedLines) {
                 EXPECT_EQ(m->IsSubType(255), MESH_CURVES_SPACED);
                 EXPECT_EQ(m->VertexCount, 2 * MeshCmd_SampleCount());
                 EXPECT_EQ(m->FaceCount, MeshCmd_SampleCount() - 1);
-                SavePicture(ui::Snapshot(Win_FrameWindow()), "mesh_road_curves.png");
+                CompareWithGrab("ZD_MESH_CURVES_REAL_PICTURE", "mesh_road_curves.png", 500, 120,
+                                900, 700);
                 driver().Key(VK_ESCAPE);
                 driver().Menu(130 * 256 + 1);  // Edit > Undo
                 driver().OnIdle([&] {

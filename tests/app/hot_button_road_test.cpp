@@ -2,7 +2,9 @@
 // method of the Point tool with 0, 0, 0 typed into its entry bar makes a hot button at the
 // origin (Type Hot Button), drawn as a raised button with its label; given the standard-view
 // action for view 2, a click on it during Single Line shows the front view and the line tool
-// takes no point from that press.
+// takes no point from that press. tests/app/real_hot_button_road.sh takes the road in the real
+// program (whose button keeps its first fields); ZD_HOT_BUTTON_REAL_PICTURE=its picture
+// compares the two over the drawing area.
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
@@ -46,7 +48,8 @@ TEST_F(HotButtonRoad, ATypedButtonShowsItsLabelAndAClickDuringALineToolChangesTh
             InvalidateRect(window_, nullptr, TRUE);
             driver().OnIdle([&, before, at] {
                 const plat::Image drawn = ui::Snapshot(window_);
-                SavePicture(drawn, "hot_button_road.png");
+                CompareWithGrab("ZD_HOT_BUTTON_REAL_PICTURE", "hot_button_road.png", 500, 120, 900,
+                                700);
                 const POINT local = Local(window_, at.x, at.y);
                 EXPECT_GT(ChangedAround(before, drawn, local, 14), 20)
                     << "the button and its label";

@@ -10,6 +10,7 @@
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "entities/hot_button.h"
+#include "entities/sound_class.h"
 #include "menus/popup_class.h"
 #include "model/mesh_class.h"
 
@@ -184,9 +185,9 @@ TEST_F(MeshRoad, FourNodesMakeAShadedQuadAndExtrudeAStripThatUndoTakesAway) {
     EXPECT_EQ(Run(), 0);
 }
 
-// A quad of 4 Nodes and a hot button typed at the origin, saved with Save As, closed and opened
-// again: the mesh comes back with equal arrays and the button with its fields.
-TEST_F(MeshRoad, AQuadAndAHotButtonSavedAndReopenedComeBackEqual) {
+// A quad of 4 Nodes, a hot button and a sound, saved with Save As, closed and opened again: the
+// mesh comes back with equal arrays, the button with its fields and the sound with its picture.
+TEST_F(MeshRoad, AQuadAHotButtonAndASoundSavedAndReopenedComeBackEqual) {
     InstallLanguage();
     TempDir dir;
     const std::string path = dir.file("meshes.zd");
@@ -225,6 +226,19 @@ TEST_F(MeshRoad, AQuadAndAHotButtonSavedAndReopenedComeBackEqual) {
                 button->View = 2;
                 button->SetLabel("Front");
                 DocEntities()->Add(button);
+                // A sound as documents bring them, with a picture of its own.
+                auto* sound = new SoundClass();
+                const Pt3D spot[2] = {{-30, -20, 0}, {-30, -20, 0}};
+                sound->AssignPts(spot, 2);
+                sound->SetSubType(3);
+                sound->File.SetFolderAndName("/sounds/", "bell.wav");
+                auto picture = std::make_shared<SoundPicture>();
+                picture->width = 3;
+                picture->height = 2;
+                picture->pixels.assign(18, 0);
+                picture->pixels[4] = 200;
+                sound->Picture = picture;
+                DocEntities()->Add(sound);
                 driver().Key(VK_ESCAPE);
                 session.dialogs().ScriptSave(path);
             });
@@ -261,6 +275,14 @@ TEST_F(MeshRoad, AQuadAndAHotButtonSavedAndReopenedComeBackEqual) {
                 EXPECT_EQ(buttons[0]->Flags, HOT_STANDARD_VIEW);
                 EXPECT_EQ(buttons[0]->View, 2);
                 EXPECT_DOUBLE_EQ(buttons[0]->Pts[0].y, 20.0);
+                const std::vector<SoundClass*> sounds = Live<SoundClass>();
+                ASSERT_EQ(sounds.size(), 1u);
+                EXPECT_STREQ(sounds[0]->File.name, "bell.wav");
+                EXPECT_EQ(sounds[0]->IconBitmap(), kSoundIconBitmap);
+                ASSERT_NE(sounds[0]->Picture, nullptr);
+                EXPECT_EQ(sounds[0]->Picture->width, 3);
+                EXPECT_EQ(sounds[0]->Picture->pixels[4], 200);
+                SavePicture(ui::Snapshot(Win_FrameWindow()), "mesh_road_reopened.png");
                 CloseFrame();  // the opened document is unchanged: nothing is asked
             });
         });

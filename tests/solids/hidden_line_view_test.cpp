@@ -320,3 +320,88 @@ TEST_F(HiddenLineView, BodiesOfSolidsAndMeshesEachWithItsOwner) {
     EXPECT_EQ(CountColour(RGB8(1, 2, 3)), 4);
     EXPECT_EQ(CountColour(RGB8(4, 5, 6)), 3);
 }
+
+TEST_F(HiddenLineView, SphereOutlineInPerspectiveFromTheShiftedEye) {
+    const Pt3D c(120, 40, 20), eye(100, -200, 50), reference(100, 0, 0);
+    const double radius = 15;
+    BodyData* b = nullptr;
+    ASSERT_TRUE(KernelMakeSphere(c, radius, &b).ok());
+    auto sphere = Solid(b);
+    // The window's centre 50 to the side of the reference: the eye and the reference move by
+    // 50 along the view's x axis, one way or the other.
+    struct Case {
+        const char* name;
+        double offset;
+    };
+    for (const Case& k : {Case{"centred", 0.0}, Case{"off centre", 50.0}}) {
+        SCOPED_TRACE(k.name);
+        ViewClass view;
+        ASSERT_EQ(view.SetCamera(eye, reference, Pt3D(0, 0, 1)), 1);
+        view.viewMin = Pt3D(-100 + k.offset, -100, -1000);
+        view.viewMax = Pt3D(100 + k.offset, 100, 1000);
+        view.perspDistance = Pt3DSubtract(eye, reference).Length();
+        view.preciseHiddenLine = 1;
+        ASSERT_EQ(Run(&view, {sphere.get()}, kClassPens, 1), 1);
+        const Pt3D sight = Unit(Pt3DSubtract(reference, eye));
+        const Pt3D side = Unit(sight.Cross(Pt3D(0, 0, 1)));
+        double best = 1e30;
+        for (double sign : {1.0, -1.0}) {
+            const Pt3D shifted(eye.x + sign * k.offset * side.x, eye.y + sign * k.offset * side.y,
+                               eye.z + sign * k.offset * side.z);
+            const Pt3D ec = Pt3DSubtract(shifted, c);
+            double worst = 0;
+            int points = 0;
+            for (EntData* e : Curves()) {
+                if (!e->Header.lineStyle.GetColor().Equals(kOutline))
+                    continue;
+                auto* curve = static_cast<CurveClass*>(e);
+                for (double t = 0; t <= 1.0; t += 0.125) {
+                    Pt3D p;
+                    ASSERT_TRUE(curve->Evaluate(0, t, &p, nullptr));
+                    worst = std::max(worst,
+                                     std::abs(Pt3DSubtract(p, c).Dot(ec) - radius * radius) /
+                                         ec.Dot(ec));
+                    ++points;
+                }
+            }
+            ASSERT_GT(points, 0);
+            best = std::min(best, worst);
+        }
+        EXPECT_LT(best, 1e-6);
+        for (EntData* e : Curves())
+            delete e;
+        results.RemoveAll(0, 0);
+    }
+}
+
+TEST_F(HiddenLineView, NoBodyOutlivesTheComputationOnAnyAnswer) {
+    auto box = Box();
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    ViewClass view;
+    Look(&view, Unit(Pt3D(1, -1, 1)));
+    const int32_t before = KernelLiveBodyCount();
+    struct Case {
+        const char* name;
+        bool precise;
+        int16_t interrupt;
+        EntData* source;
+        int16_t answer;
+    };
+    const Case cases[] = {
+        {"computed", true, 0, box.get(), 1},
+        {"precise flag off", false, 0, box.get(), 0},
+        {"interrupted", true, 333, box.get(), 0},
+        {"no body", true, 0, &line, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.preciseHiddenLine = c.precise ? 1 : 0;
+        gRunState.interruptCode = c.interrupt;
+        EXPECT_EQ(Run(&view, {c.source}, kClassPens), c.answer);
+        RunState_Reset();
+        for (EntData* e : Curves())
+            delete e;
+        results.RemoveAll(0, 0);
+        EXPECT_EQ(KernelLiveBodyCount(), before);
+    }
+}

@@ -102,6 +102,17 @@ void BM_HiddenLines_Plate200Faces(benchmark::State& state) {
     RunDriver(state, scene);
 }
 
+// The exact computation alone on the same plate, for the share of the driver's time it takes.
+void BM_HiddenLines_Plate200Faces_KernelOnly(benchmark::State& state) {
+    GEI_StartKernel();
+    Scene scene({DrilledPlate(14)});
+    for (auto _ : state) {
+        KernelExactHlrResult r;
+        KernelExactHiddenLines(scene.bodiesForKernel, scene.eye, scene.reference, 0, nullptr, &r);
+        benchmark::DoNotOptimize(r.segments.size());
+    }
+}
+
 void BM_HiddenLines_Plate400Holes(benchmark::State& state) {
     GEI_StartKernel();
     Scene scene({DrilledPlate(20)});
@@ -127,6 +138,7 @@ void BM_HiddenLines_Assembly20Solids(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_HiddenLines_Plate200Faces)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HiddenLines_Plate200Faces_KernelOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HiddenLines_Plate400Holes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HiddenLines_Assembly20Solids)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -158,6 +158,42 @@ bool IsFullCircle(const TopoDS_Edge& edge) {
     return c.LastParameter() - c.FirstParameter() > kFullCircleSpan;
 }
 
+// Whether the first two faces of the edge meet smoothly at its start (their normals through the
+// edge's curves on them); false for fewer than two faces.
+bool FacesTangentAt(const TopoDS_Edge& e, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces) {
+    const int32_t at = edgeFaces.FindIndex(e);
+    if (at == 0)
+        return false;
+    std::vector<TopoDS_Face> faces;
+    for (const TopoDS_Shape& f : edgeFaces.FindFromIndex(at)) {
+        bool seen = false;
+        for (const TopoDS_Face& g : faces)
+            seen = seen || g.IsSame(f);
+        if (!seen)
+            faces.push_back(TopoDS::Face(f));
+        if (faces.size() == 2)
+            break;
+    }
+    if (faces.size() < 2)
+        return false;
+    double first = 0, last = 0;
+    BRep_Tool::Range(e, first, last);
+    gp_Dir normals[2];
+    for (int k = 0; k < 2; ++k) {
+        double pf = 0, pl = 0;
+        Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, faces[k], pf, pl);
+        if (pc.IsNull())
+            return false;
+        const gp_Pnt2d uv = pc->Value(first);
+        BRepAdaptor_Surface surface(faces[k]);
+        BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
+        if (!props.IsNormalDefined())
+            return false;
+        normals[k] = props.Normal();
+    }
+    return std::abs(normals[0].Dot(normals[1])) > kTangentDot;
+}
+
 } // namespace
 
 KernelExactHlrResult::~KernelExactHlrResult() { Clear(); }
@@ -262,6 +298,7 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
                                            : origins.modelEdge.Seek(dsEdge)) {
                     base.edge = body->RefOf(KernelKind::Edge, *model);
                     curveEdge = TopoDS::Edge(body->Edges()(*model));
+                    base.smooth = FacesTangentAt(curveEdge, edgeFaces) ? 1 : 0;
                     TopoDS_Face seamOf;
                     if (IsSeam(curveEdge, edgeFaces, &seamOf)) {
                         // A seam is no line of the drawing, unless the face turns away from the
@@ -271,6 +308,7 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
                         base.edge = KernelRef{};
                         base.face = body->RefOfShape(seamOf);
                         base.outline = 1;
+                        base.smooth = 0;
                     }
                 } else if (const int32_t* face = origins.outlineFace.Seek(dsEdge)) {
                     base.face = body->RefOf(KernelKind::Face, *face);
@@ -425,35 +463,7 @@ bool GEI_EdgeFacesTangent(const KernelRef& edge) {
             return;
         TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
         TopExp::MapShapesAndAncestors(edge.body->Shape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-        const int32_t at = edgeFaces.FindIndex(e);
-        if (at == 0)
-            return;
-        std::vector<TopoDS_Face> faces;
-        for (const TopoDS_Shape& f : edgeFaces.FindFromIndex(at)) {
-            bool seen = false;
-            for (const TopoDS_Face& g : faces)
-                seen = seen || g.IsSame(f);
-            if (!seen)
-                faces.push_back(TopoDS::Face(f));
-        }
-        if (faces.size() < 2)
-            return;
-        double first = 0, last = 0;
-        BRep_Tool::Range(e, first, last);
-        gp_Dir normals[2];
-        for (int k = 0; k < 2; ++k) {
-            double pf = 0, pl = 0;
-            Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, faces[k], pf, pl);
-            if (pc.IsNull())
-                return;
-            const gp_Pnt2d uv = pc->Value(first);
-            BRepAdaptor_Surface surface(faces[k]);
-            BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
-            if (!props.IsNormalDefined())
-                return;
-            normals[k] = props.Normal();
-        }
-        tangent = std::abs(normals[0].Dot(normals[1])) > kTangentDot;
+        tangent = FacesTangentAt(e, edgeFaces);
     });
     return tangent;
 }

@@ -18,6 +18,7 @@ struct KernelExactHlrSegment {
     KernelRef face;            // the face a silhouette outlines (null for model edges)
     int16_t visible = 0;       // 1 visible, 0 hidden
     int16_t outline = 0;       // 1 for a silhouette
+    int16_t smooth = 0;        // 1 when the model edge's faces meet smoothly (GEI_EdgeFacesTangent)
     double t0 = 0.0, t1 = 0.0; // parameters on the edge's curve, t0 < t1 in the curve's sense
     Pt3D start, end;           // model points at t0 and t1
 };

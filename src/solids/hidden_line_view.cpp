@@ -178,8 +178,7 @@ int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_
         stretch.outline = s.outline != 0;
         if (!stretch.visible && edgePens[HLV_PEN_CIRCLE])
             stretch.fullCircle = GEI_HasFullCircle(s.edge, s.face);
-        if (!s.edge.IsNull())
-            stretch.smooth = GEI_EdgeFacesTangent(s.edge);
+        stretch.smooth = s.smooth != 0;
         const int16_t edgeClass = HiddenLine_SegmentClass(stretch, edgePens);
         if (edgeClass == HLV_CLASS_NONE)
             continue;

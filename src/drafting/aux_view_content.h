@@ -41,6 +41,19 @@ public:
     // to the document).
     virtual void ReplaceResults(qenList* /*oldList*/, qenList* /*newList*/, EntData* /*owner*/,
                                 int16_t /*mode*/, uint8_t /*kind*/) const {}
+    // The persistent id of the model edge a generated curve shows; 0 for none.
+    virtual int32_t SourceEdgeId(EntData* /*curve*/) const { return 0; }
+    // The solid of a solid's feature chain (from its first) whose body holds the edge id, else
+    // the solid itself when its own body does; null when neither does.
+    virtual EntData* SolidWithEdge(EntData* /*solid*/, int32_t /*edgeId*/) const {
+        return nullptr;
+    }
+    // The circle or ellipse of the solid's edge with the id: centre, (major) radius, sweep in
+    // degrees (360 when closed) and normal; false when the edge is missing or not elliptical.
+    virtual bool EdgeEllipse(EntData* /*solid*/, int32_t /*edgeId*/, Pt3D* /*centre*/,
+                             double* /*radius*/, double* /*sweep*/, Pt3D* /*normal*/) const {
+        return false;
+    }
 };
 
 // The installed content (the default while none is).

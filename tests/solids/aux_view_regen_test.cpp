@@ -13,6 +13,7 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
+#include "drafting/drawing_views.h"
 #include "drafting/pen_style_table.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
@@ -257,4 +258,51 @@ TEST_F(AuxViewRegen, DefaultMemberPenTakesTheHeavyStyleWeightWhenThereIsOne) {
     line.Header.lineStyle.SetWeight(5.0f);
     v->SetMemberPen(&line, 255);
     EXPECT_FLOAT_EQ(line.Header.lineStyle.GetWeight(), 5.0f);
+}
+
+TEST_F(AuxViewRegen, CurvesOfAViewLeadBackToTheirModelEdge) {
+    BodyData* block = nullptr;
+    BodyData* drill = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(1, -1, 1), Pt3D(101, 59, 41), &block).ok());
+    ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(51, 29, 0), Pt3D(51, 29, 50), 10, 10, &drill).ok());
+    BodyHolder a(block), b(drill);
+    BodyData* drilled = nullptr;
+    ASSERT_TRUE(KernelBoolean(KernelBooleanOp::Subtract, block, drill, &drilled).ok());
+    auto* solid = new SolidClass();
+    GEI_SetEntity(solid, drilled, 1);
+    DocEntities()->Add(solid);
+    AuxViewClass* v = AddView(kCorner, 7, {solid});
+    ASSERT_EQ(v->RegenerateStandard(), 1);
+    int32_t circleId = 0;
+    LineClass* straight = nullptr;
+    for (EntData* m : Members(v)) {
+        EXPECT_EQ(GetViewSourceCurve(m), solid);
+        const int32_t id = static_cast<CurveClass*>(m)->GetEdgeId();
+        EXPECT_GT(id, 0);
+        if (m->IsType(QEN_CIRCLE))
+            circleId = id;
+        else if (m->IsType(QEN_LINE) && !straight)
+            straight = static_cast<LineClass*>(m);
+    }
+    ASSERT_GT(circleId, 0);
+    ASSERT_NE(straight, nullptr);
+    Pt3D centre, normal;
+    double radius = 0, sweep = 0;
+    // A line of a straight edge shows no circle.
+    EXPECT_EQ(GetCurveViewEdge(straight, &centre, &radius, &sweep, &normal), 0);
+    EXPECT_EQ(radius, 0.0);
+    // A line that shows a circle seen edge-on (its source edge a circle) gives that circle.
+    straight->SetEdgeId(circleId);
+    ASSERT_EQ(GetCurveViewEdge(straight, &centre, &radius, &sweep, &normal), 10);
+    EXPECT_NEAR(radius, 10, 1e-9);
+    EXPECT_NEAR(sweep, 360, 1e-9);
+    EXPECT_NEAR(centre.x, 51, 1e-9);
+    EXPECT_NEAR(centre.y, 29, 1e-9);
+    EXPECT_NEAR(std::abs(normal.z), 1, 1e-9);
+    // A curve of the model is its own source and shows no model edge.
+    LineClass* model = AddLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    model->SetEdgeId(circleId);
+    EXPECT_EQ(GetViewSourceCurve(model), model);
+    EXPECT_EQ(GetCurveViewEdge(model, nullptr, &radius, nullptr, nullptr), 0);
+    EXPECT_EQ(radius, 0.0);
 }

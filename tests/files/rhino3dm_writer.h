@@ -5,7 +5,9 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -288,6 +290,148 @@ public:
             I32(nu * nv);
             for (double v : cvs)
                 F64(v);
+        });
+    }
+
+    // A compressed buffer of the bytes: zlib in an anonymous chunk (stored as nothing when
+    // empty); declared replaces the size written in front of it when not negative.
+    void Compressed(const std::string& bytes, int64_t declared = -1) {
+        const int64_t size = declared >= 0 ? declared : static_cast<int64_t>(bytes.size());
+        if (version_ >= 50)
+            I64(size);
+        else
+            I32(static_cast<int32_t>(size));
+        U32(static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()))));
+        if (bytes.empty() && size == 0) {
+            U8(0);
+            return;
+        }
+        U8(1);
+        std::vector<uint8_t> packed(compressBound(bytes.size()));
+        uLongf packedSize = packed.size();
+        compress(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(bytes.data()),
+                 bytes.size());
+        Begin(rhino3dm::kAnonymousChunk);
+        Raw(packed.data(), packedSize);
+        End();
+    }
+
+    struct MeshSpec {
+        std::vector<float> vertices;              // 3 a vertex
+        std::vector<float> normals;               // 3 a vertex, or none
+        std::vector<std::array<int32_t, 4>> faces;   // a triangle repeats its third corner
+        bool faceNormals = false;
+        int64_t declaredVertexBytes = -1;         // a wrong size in front of the positions
+    };
+    void Mesh(const MeshSpec& m) {
+        Class("4ED7D4E4-E947-11D3-BFE5-0010830122F0", [&] {
+            Version(3, 0);
+            const int32_t vc = static_cast<int32_t>(m.vertices.size() / 3);
+            const int32_t fc = static_cast<int32_t>(m.faces.size());
+            I32(vc);
+            I32(fc);
+            for (int i = 0; i < 10; ++i)
+                F64(0.0);
+            for (int i = 0; i < 16; ++i) {
+                const float f = 0.0f;
+                Raw(&f, 4);
+            }
+            I32(0);
+            for (int i = 0; i < 5; ++i)
+                U8(0);
+            U8(4);
+            for (const auto& f : m.faces)
+                for (int32_t v : f)
+                    I32(v);
+            auto bytesOf = [](const std::vector<float>& v) {
+                return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 4);
+            };
+            Compressed(bytesOf(m.vertices), m.declaredVertexBytes);
+            Compressed(bytesOf(m.normals));
+            Compressed("");
+            Compressed("");
+            Compressed("");
+            Compressed(m.faceNormals ? std::string(static_cast<size_t>(fc) * 12, '\0')
+                                     : std::string());
+        });
+    }
+
+    // A brep: the three geometry arrays written by their writers (a null writer is a missing
+    // item), then the topology.
+    struct BrepSpec {
+        struct Edge {
+            int32_t curve3d, v0, v1;
+            std::vector<int32_t> trims;
+        };
+        struct Trim {
+            int32_t curve2d, edge, loop, iso;
+        };
+        struct Loop {
+            std::vector<int32_t> trims;
+            int32_t type, face;
+        };
+        struct Face {
+            int32_t surface, reversed;
+            std::vector<int32_t> loops;
+        };
+        std::vector<std::function<void()>> curves2d, curves3d, surfaces;
+        std::vector<std::array<double, 3>> vertices;
+        std::vector<Edge> edges;
+        std::vector<Trim> trims;
+        std::vector<Loop> loops;
+        std::vector<Face> faces;
+    };
+    void Brep(const BrepSpec& b) {
+        auto array = [&](const std::vector<std::function<void()>>& items) {
+            Begin(rhino3dm::kAnonymousChunk);
+            Version(1, 0);
+            I32(static_cast<int32_t>(items.size()));
+            for (const auto& item : items) {
+                I32(item ? 1 : 0);
+                if (item)
+                    item();
+            }
+            End();
+        };
+        auto indices = [&](const std::vector<int32_t>& list) {
+            I32(static_cast<int32_t>(list.size()));
+            for (int32_t i : list)
+                I32(i);
+        };
+        Class("60B5DBC5-E660-11D3-BFE4-0010830122F0", [&] {
+            Version(3, 0);
+            array(b.curves2d);
+            array(b.curves3d);
+            array(b.surfaces);
+            for (size_t n : {b.vertices.size(), b.edges.size(), b.trims.size(), b.loops.size(),
+                             b.faces.size()})
+                I32(static_cast<int32_t>(n));
+            for (const auto& v : b.vertices)
+                for (double c : v)
+                    F64(c);
+            for (const auto& e : b.edges) {
+                I32(e.curve3d);
+                I32(e.v0);
+                I32(e.v1);
+                indices(e.trims);
+            }
+            for (const auto& t : b.trims) {
+                I32(t.curve2d);
+                I32(t.edge);
+                I32(t.loop);
+                I32(t.iso);
+            }
+            for (const auto& l : b.loops) {
+                indices(l.trims);
+                I32(l.type);
+                I32(l.face);
+            }
+            for (const auto& f : b.faces) {
+                I32(f.surface);
+                I32(f.reversed);
+                indices(f.loops);
+            }
         });
     }
 

@@ -70,6 +70,61 @@ struct NurbsCurveData {
     void Cv(int32_t i, double* x, double* y, double* z, double* w) const;
 };
 
+// A mesh: float positions, vertex normals when the file holds them, faces of four corner
+// indices (a triangle repeats its third corner, as the format stores it).
+struct MeshData {
+    int32_t vertexCount = 0;
+    int32_t faceCount = 0;
+    std::vector<float> vertices;     // 3 per vertex
+    std::vector<float> normals;      // 3 per vertex, or empty
+    std::vector<int32_t> faces;      // 4 per face
+    bool hasFaceNormals = false;
+    bool IsQuad(int32_t f) const { return faces[static_cast<size_t>(f) * 4 + 2] != faces[static_cast<size_t>(f) * 4 + 3]; }
+};
+
+// A brep: its geometry arrays (a missing item is null) and its topology. The indices between
+// vertices, edges, trims, loops and faces are checked while reading; those into the geometry
+// arrays (a trim's 2D curve, an edge's 3D curve, a face's surface) are checked by their users.
+struct Geometry;
+struct BrepVertex {
+    Point3 point;
+};
+struct BrepEdge {
+    int32_t curve3d = -1;
+    int32_t vertex[2] = {-1, -1};
+    std::vector<int32_t> trims;
+};
+struct BrepTrim {
+    int32_t curve2d = -1;
+    int32_t edge = -1;           // -1 for a singular trim
+    int32_t loop = -1;
+    int32_t iso = 0;             // 0 none, else the side of the parameter rectangle it runs on
+};
+struct BrepLoop {
+    std::vector<int32_t> trims;
+    int32_t type = 1;            // 1 outer, 2 inner
+    int32_t face = -1;
+};
+struct BrepFace {
+    int32_t surface = -1;
+    bool reversed = false;
+    std::vector<int32_t> loops;
+};
+struct BrepData {
+    std::vector<std::unique_ptr<Geometry>> curves2d, curves3d, surfaces;
+    std::vector<BrepVertex> vertices;
+    std::vector<BrepEdge> edges;
+    std::vector<BrepTrim> trims;
+    std::vector<BrepLoop> loops;
+    std::vector<BrepFace> faces;
+    // One face whose single loop runs round its surface's whole parameter rectangle.
+    bool IsSurface() const;
+    // No edge shared by more than two trims.
+    bool IsManifold() const;
+    // Manifold and every edge shared by exactly two trims.
+    bool IsSolid() const;
+};
+
 struct LineCurveData {
     Point3 from, to;
     double t0 = 0.0, t1 = 1.0;
@@ -101,6 +156,8 @@ struct Geometry {
     uint32_t layerColour = 0;
     bool layerVisible = true, layerLocked = false;
     std::string groupName;
+    MeshData mesh;
+    BrepData brep;
 };
 
 struct ObjectAttributes {

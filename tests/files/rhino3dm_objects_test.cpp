@@ -1,0 +1,344 @@
+// The 3DM import of breps (trimmed faces, stitching into a solid) and meshes, over small files
+// written by the tests' own 3DM writer.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/file_spec.h"
+#include "common/scripted_alerts.h"
+#include "common/test_support.h"
+#include "document/ent_list.h"
+#include "files/rhino3dm/rhino_import.h"
+#include "files/rhino3dm/rhino_model.h"
+#include "kernel/body_queries.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
+#include "model/kernel_report.h"
+#include "model/mesh_class.h"
+#include "model/model_test_support.h"
+#include "rhino3dm_writer.h"
+#include "surfaces/surface_test_support.h"
+#include "views/view_class.h"
+
+using namespace rhino3dm;
+using surftest::AreaOf;
+using zdtest::Rhino3dmWriter;
+using Spec = Rhino3dmWriter::BrepSpec;
+using P3 = std::array<double, 3>;
+using P2 = std::array<double, 2>;
+
+namespace {
+
+// A brep of planar faces: each face a bilinear surface over [0, 1] x [0, 1], each loop a run
+// of straight trims in the face's parameters over straight edges shared by their end points.
+class BrepBuilder {
+public:
+    explicit BrepBuilder(Rhino3dmWriter& w) : w_(w) {}
+
+    // The face of the four corners in the order (0, 0), (1, 0), (1, 1), (0, 1) of its surface,
+    // with its outer loop along the parameter rectangle; lift moves the surface (not its
+    // edges) up in z.
+    int32_t Face(const std::array<P3, 4>& c, double lift = 0.0) {
+        const auto [p00, p10, p11, p01] = c;
+        Rhino3dmWriter& w = w_;
+        const std::vector<double> cvs = {p00[0], p00[1], p00[2] + lift, p01[0], p01[1], p01[2] + lift,
+                                         p10[0], p10[1], p10[2] + lift, p11[0], p11[1], p11[2] + lift};
+        spec.surfaces.push_back([&w, cvs] { w.NurbsSurface(2, 2, 2, 2, false, {0, 1}, {0, 1}, cvs); });
+        spec.faces.push_back({static_cast<int32_t>(spec.surfaces.size()) - 1, 0, {}});
+        const int32_t face = static_cast<int32_t>(spec.faces.size()) - 1;
+        Loop(face, 1, {P2{0, 0}, P2{1, 0}, P2{1, 1}, P2{0, 1}}, {p00, p10, p11, p01}, 0);
+        return face;
+    }
+    // A loop of the face through the parameter points, its edges through the model points.
+    void Loop(int32_t face, int32_t type, const std::vector<P2>& uv, const std::vector<P3>& xyz,
+              int32_t iso) {
+        Rhino3dmWriter& w = w_;
+        spec.loops.push_back({{}, type, face});
+        const int32_t loop = static_cast<int32_t>(spec.loops.size()) - 1;
+        spec.faces[static_cast<size_t>(face)].loops.push_back(loop);
+        for (size_t k = 0; k < uv.size(); ++k) {
+            const P2 a = uv[k], b = uv[(k + 1) % uv.size()];
+            spec.curves2d.push_back([&w, a, b] { w.Line(a[0], a[1], 0, b[0], b[1], 0); });
+            const int32_t edge = Edge(Vertex(xyz[k]), Vertex(xyz[(k + 1) % xyz.size()]));
+            spec.trims.push_back({static_cast<int32_t>(spec.curves2d.size()) - 1, edge, loop, iso});
+            const int32_t trim = static_cast<int32_t>(spec.trims.size()) - 1;
+            spec.loops.back().trims.push_back(trim);
+            spec.edges[static_cast<size_t>(edge)].trims.push_back(trim);
+        }
+    }
+
+    Spec spec;
+
+private:
+    int32_t Vertex(const P3& p) {
+        for (size_t i = 0; i < spec.vertices.size(); ++i)
+            if (spec.vertices[i] == p)
+                return static_cast<int32_t>(i);
+        spec.vertices.push_back(p);
+        return static_cast<int32_t>(spec.vertices.size()) - 1;
+    }
+    int32_t Edge(int32_t v0, int32_t v1) {
+        const auto key = std::minmax(v0, v1);
+        if (auto it = edges_.find(key); it != edges_.end())
+            return it->second;
+        Rhino3dmWriter& w = w_;
+        const P3 a = spec.vertices[static_cast<size_t>(v0)], b = spec.vertices[static_cast<size_t>(v1)];
+        spec.curves3d.push_back([&w, a, b] { w.Line(a[0], a[1], a[2], b[0], b[1], b[2]); });
+        spec.edges.push_back({static_cast<int32_t>(spec.curves3d.size()) - 1, v0, v1, {}});
+        edges_[key] = static_cast<int32_t>(spec.edges.size()) - 1;
+        return edges_[key];
+    }
+
+    Rhino3dmWriter& w_;
+    std::map<std::pair<int32_t, int32_t>, int32_t> edges_;
+};
+
+// The six faces of the box [0, a] x [0, b] x [0, c]; topShift lifts the top face's surface
+// while its edges stay where the box is.
+void Box(BrepBuilder& bb, double a, double b, double c, double topShift = 0.0) {
+    const P3 p000{0, 0, 0}, p100{a, 0, 0}, p110{a, b, 0}, p010{0, b, 0};
+    const P3 p001{0, 0, c}, p101{a, 0, c}, p111{a, b, c}, p011{0, b, c};
+    bb.Face({p000, p010, p110, p100});
+    bb.Face({p001, p101, p111, p011}, topShift);
+    bb.Face({p000, p100, p101, p001});
+    bb.Face({p100, p110, p111, p101});
+    bb.Face({p110, p010, p011, p111});
+    bb.Face({p010, p000, p001, p011});
+}
+
+using Attr = Rhino3dmWriter::Attributes;
+
+template <class Body>
+std::string File(int32_t units, const Body& objects) {
+    Rhino3dmWriter w(50);
+    w.StartSection();
+    w.Properties();
+    w.Settings(units);
+    w.Begin(kLayerTable);
+    w.Layer(u"Default", 0);
+    w.EndOfTable();
+    w.End();
+    w.Begin(kObjectTable);
+    objects(w);
+    w.EndOfTable();
+    w.End();
+    w.EndMark();
+    return w.Bytes();
+}
+
+class Rhino3dmObjectsTest : public GeiTest {
+protected:
+    void SetUp() override {
+        GeiTest::SetUp();
+        MSGBOX_Reset();
+        view_.viewMin = Pt3D(-10, -10, -10);
+        view_.viewMax = Pt3D(10, 10, 10);
+        savedView_ = gCurrentView;
+        gCurrentView = &view_;
+    }
+    void TearDown() override {
+        gCurrentView = savedView_;
+        GEI_SetErrorReporting(1);
+        GeiTest::TearDown();
+    }
+    int16_t Import(const std::string& bytes, int16_t autoHeal = 0, int16_t curveOption = 0) {
+        const std::string path = dir_.file("model.3dm");
+        EXPECT_TRUE(zdtest::WriteFileBytes(path, bytes));
+        Rhino3dmOptions options;
+        options.autoHeal = autoHeal;
+        options.curveOption = curveOption;
+        return Rhino3dm_Import(FileSpec(path.c_str()), options);
+    }
+    // The entities of the type; deleted ones only with deleted set.
+    static std::vector<EntData*> Entities(int32_t type, bool deleted = false) {
+        std::vector<EntData*> out;
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+            if ((e->entity->IsDeleted(255) != 0) == deleted && e->entity->IsType(type))
+                out.push_back(e->entity);
+        return out;
+    }
+
+    zdtest::TempDir dir_;
+    ViewClass view_;
+    ViewClass* savedView_ = nullptr;
+};
+
+}  // namespace
+
+// ---- breps -----------------------------------------------------------------------------------
+
+TEST_F(Rhino3dmObjectsTest, AClosedBoxIsStitchedIntoASolidWithHealingAndStaysSixFacesWithout) {
+    auto file = [](double topShift) {
+        return File(0, [&](Rhino3dmWriter& w) {
+            BrepBuilder bb(w);
+            Box(bb, 1, 2, 3, topShift);
+            w.Object(kTypeBrep, Attr{}, [&] { w.Brep(bb.spec); });
+        });
+    };
+    ASSERT_EQ(Import(file(0.0), 1), 1);
+    const auto solids = Entities(QEN_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    double volume = 0.0;
+    ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
+    EXPECT_NEAR(volume, 6.0, 6.0 * 1e-9);
+    EXPECT_EQ(Entities(QEN_ASURFACE).size(), 0u);
+    EXPECT_EQ(Entities(QEN_ASURFACE, true).size(), 6u) << "the faces are kept, marked deleted";
+    EXPECT_EQ(Rhino3dm_LastImport().skipped.breps, 0);
+    EXPECT_EQ(MessageBox_Count(), 0);
+
+    DocEntities()->Clear(true);
+    ASSERT_EQ(Import(file(0.0), 0), 1);
+    EXPECT_EQ(Entities(QEN_SOLID).size(), 0u);
+    const auto faces = Entities(QEN_ASURFACE);
+    ASSERT_EQ(faces.size(), 6u);
+    double area = 0.0;
+    for (EntData* f : faces)
+        area += AreaOf(f);
+    EXPECT_NEAR(area, 2 * (1 * 2 + 2 * 3 + 1 * 3), 1e-9 * 22);
+
+    // A box whose top surface lies off its edges cannot be stitched: the faces stay, no kernel
+    // message is shown, and kernel messages are on again afterwards.
+    DocEntities()->Clear(true);
+    MSGBOX_Reset();
+    ASSERT_EQ(GEI_GetErrorReporting(), 1);
+    ASSERT_EQ(Import(file(2.0), 1), 1);
+    EXPECT_EQ(Entities(QEN_SOLID).size(), 0u);
+    EXPECT_EQ(Entities(QEN_ASURFACE).size(), 6u);
+    EXPECT_EQ(MessageBox_Count(), 0);
+    EXPECT_EQ(GEI_GetErrorReporting(), 1);
+}
+
+TEST_F(Rhino3dmObjectsTest, AFaceWithAHoleHasTwoLoopsAndItsAreaWithEitherCurveSet) {
+    const std::string bytes = File(0, [&](Rhino3dmWriter& w) {
+        BrepBuilder bb(w);
+        const int32_t face = bb.Face({P3{0, 0, 0}, P3{4, 0, 0}, P3{4, 4, 0}, P3{0, 4, 0}});
+        bb.Loop(face, 2, {P2{0.25, 0.25}, P2{0.25, 0.5}, P2{0.5, 0.5}, P2{0.5, 0.25}},
+                {P3{1, 1, 0}, P3{1, 2, 0}, P3{2, 2, 0}, P3{2, 1, 0}}, 0);
+        w.Object(kTypeBrep, Attr{}, [&] { w.Brep(bb.spec); });
+    });
+    for (int16_t curveOption : {0, 1}) {
+        SCOPED_TRACE(curveOption);
+        DocEntities()->Clear(true);
+        ASSERT_EQ(Import(bytes, 1, curveOption), 1);
+        EXPECT_EQ(Rhino3dm_LastImport().preferParameterTrims, curveOption == 0 ? 1 : 0);
+        const auto faces = Entities(QEN_ASURFACE);
+        ASSERT_EQ(faces.size(), 1u);
+        EXPECT_EQ(KernelCountTopology(GEI_GetEntity(faces[0]), 3), 2) << "outer loop and hole";
+        EXPECT_NEAR(AreaOf(faces[0]), 15.0, 15.0 * 1e-9);
+        EXPECT_EQ(Entities(QEN_SOLID).size(), 0u) << "an open brep is not stitched";
+    }
+}
+
+TEST_F(Rhino3dmObjectsTest, BadIndicesSkipFacesOrBrepsAndSingleSurfacesStayUntrimmed) {
+    struct Case {
+        const char* what;
+        void (*edit)(Spec*);
+        size_t surfaces;
+        int32_t skipped;
+    };
+    const Case cases[] = {
+        {"a sound box", [](Spec*) {}, 6, 0},
+        {"a trim's 2D curve out of range skips its face",
+         [](Spec* s) { s->trims[5].curve2d = 99; }, 5, 0},
+        {"a face's surface out of range skips it", [](Spec* s) { s->faces[2].surface = -3; }, 5, 0},
+        {"an edge's 3D curve missing skips its faces",
+         [](Spec* s) { s->curves3d[0] = nullptr; }, 4, 0},
+        {"a loop index out of range refuses the brep",
+         [](Spec* s) { s->faces[0].loops[0] = 40; }, 0, 1},
+        {"an edge's trim out of range refuses the brep",
+         [](Spec* s) { s->edges[3].trims.push_back(-2); }, 0, 1},
+        {"an edge of three trims is not manifold",
+         [](Spec* s) { s->edges[0].trims.push_back(7); }, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocEntities()->Clear(true);
+        const std::string bytes = File(0, [&](Rhino3dmWriter& w) {
+            BrepBuilder bb(w);
+            Box(bb, 1, 1, 1);
+            c.edit(&bb.spec);
+            w.Object(kTypeBrep, Attr{}, [&] { w.Brep(bb.spec); });
+        });
+        ASSERT_EQ(Import(bytes, 0), 1);
+        EXPECT_EQ(Entities(QEN_ASURFACE).size(), c.surfaces);
+        EXPECT_EQ(Rhino3dm_LastImport().skipped.breps, c.skipped);
+    }
+
+    // A brep of one face whose loop runs round its surface: one untrimmed surface.
+    DocEntities()->Clear(true);
+    const std::string bytes = File(0, [&](Rhino3dmWriter& w) {
+        BrepBuilder bb(w);
+        bb.Face({P3{0, 0, 0}, P3{2, 0, 0}, P3{2, 5, 0}, P3{0, 5, 0}});
+        for (auto& t : bb.spec.trims)
+            t.iso = 1;
+        w.Object(kTypeBrep, Attr{}, [&] { w.Brep(bb.spec); });
+    });
+    ASSERT_EQ(Import(bytes, 1), 1);
+    const auto faces = Entities(QEN_ASURFACE);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_NEAR(AreaOf(faces[0]), 10.0, 1e-9);
+    EXPECT_EQ(Rhino3dm_LastImport().skipped.breps, 0);
+}
+
+// ---- meshes ----------------------------------------------------------------------------------
+
+TEST_F(Rhino3dmObjectsTest, MeshesKeepTheirQuadsAndNormalsAndBadArraysAreRefused) {
+    // Two quads and a triangle over a strip of seven vertices in millimetres.
+    Rhino3dmWriter::MeshSpec strip;
+    strip.vertices = {0, 0, 0, 25.4f, 0, 0, 50.8f, 0, 0, 0, 25.4f, 0, 25.4f, 25.4f, 0,
+                      50.8f, 25.4f, 0, 76.2f, 0, 0};
+    strip.faces = {{0, 1, 4, 3}, {1, 2, 5, 4}, {2, 6, 5, 5}};
+    struct Case {
+        const char* what;
+        bool normals, faceNormals;
+        int64_t declared;
+        bool made;
+    };
+    const Case cases[] = {
+        {"without normals", false, false, -1, true},
+        {"with vertex normals", true, false, -1, true},
+        {"with face normals", false, true, -1, true},
+        {"a vertex array declared too short", false, false, 7 * 12 - 4, false},
+        {"a vertex array declared too long", false, false, 7 * 12 + 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocEntities()->Clear(true);
+        Rhino3dmWriter::MeshSpec m = strip;
+        if (c.normals)
+            for (int i = 0; i < 7; ++i)
+                m.normals.insert(m.normals.end(), {0.6f, 0.0f, 0.8f});
+        m.faceNormals = c.faceNormals;
+        m.declaredVertexBytes = c.declared;
+        ASSERT_EQ(Import(File(2, [&](Rhino3dmWriter& w) {
+                      w.Object(kTypeMesh, Attr{}, [&] { w.Mesh(m); });
+                  })),
+                  1);
+        const auto meshes = Entities(QEN_MESH);
+        EXPECT_EQ(Rhino3dm_LastImport().skipped.meshes, c.made ? 0 : 1);
+        ASSERT_EQ(meshes.size(), c.made ? 1u : 0u);
+        if (!c.made)
+            continue;
+        auto* mesh = static_cast<MeshClass*>(meshes[0]);
+        ASSERT_EQ(mesh->VertexCount, 7);
+        ASSERT_EQ(mesh->FaceCount, 3);
+        EXPECT_FALSE(mesh->Faces[0].IsTriangle());
+        EXPECT_FALSE(mesh->Faces[1].IsTriangle());
+        EXPECT_TRUE(mesh->Faces[2].IsTriangle());
+        EXPECT_EQ(mesh->Faces[1].vertex[2], 5);
+        EXPECT_NEAR(mesh->Vertices[6].x, 3.0, 1e-6) << "millimetres become inches";
+        ASSERT_GE(mesh->NormalCount, 1);
+        const DPt3D n = mesh->Normals[mesh->Faces[0].normal[0]];
+        if (c.normals) {
+            EXPECT_NEAR(n.x, 0.6, 1e-6);
+            EXPECT_NEAR(n.z, 0.8, 1e-6);
+        } else {
+            EXPECT_NEAR(std::fabs(n.z), 1.0, 1e-6) << "worked out from the flat faces";
+        }
+    }
+}

@@ -13,6 +13,8 @@
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "document/ent_list.h"
+#include "entities/font_table.h"
+#include "entities/text_class.h"
 #include "files/rhino3dm/rhino_import.h"
 #include "files/rhino3dm/rhino_model.h"
 #include "kernel/body_queries.h"
@@ -341,4 +343,60 @@ TEST_F(Rhino3dmObjectsTest, MeshesKeepTheirQuadsAndNormalsAndBadArraysAreRefused
             EXPECT_NEAR(std::fabs(n.z), 1.0, 1e-6) << "worked out from the flat faces";
         }
     }
+}
+
+// ---- texts and annotations ------------------------------------------------------------------
+
+TEST(Rhino3dmRichText, RichTextBecomesItsPlainCharactersOnTheirLines) {
+    struct Case {
+        std::string rich, plain;
+    };
+    const Case cases[] = {
+        {"plain words", "plain words"},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Hello\\par World\\par}", "Hello\r\nWorld"},
+        {"{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}{\\*\\generator x;}\\cf1 red}", "red"},
+        {"{\\rtf1 Caf\\'e9 \\u8364? a\\{b\\}\\\\}", "Caf\xC3\xA9 \xE2\x82\xAC a{b}\\"},
+        {"{\\rtf1 {\\b bold} \\line next}", "bold \r\nnext"},
+        {"{\\rtf1 cut at the end \\u", "cut at the end "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlainTextOfRichText(c.rich), c.plain) << c.rich;
+}
+
+TEST_F(Rhino3dmObjectsTest, TextsArriveInTheirFontAndHeightAndDimensionsAreCounted) {
+    const std::string bytes = File(2, [&](Rhino3dmWriter& w) {
+        w.Object(kTypeAnnotation, Attr{}, [&] { w.Text(true, u"Hello", 2.5, u"Arial", 25.4, 0, 0); });
+        w.Object(kTypeAnnotation, Attr{}, [&] {
+            w.Text(false, u"{\\rtf1\\ansi{\\fonttbl{\\f0 Nowhere Sans;}}\\f0 Hello\\par World\\par}",
+                   5.08, u"Nowhere Sans", 0, 50.8, 0);
+        });
+        w.Object(kTypeAnnotation, Attr{},
+                 [&] { w.Recognised("E550882B-F44D-4154-A1EF-6E50CBBBF543"); });
+        w.Object(kTypeAnnotation, Attr{},
+                 [&] { w.Recognised("945BF594-6FF9-4F5C-BFC0-B3AF528F29D2"); });
+    });
+    ASSERT_EQ(Import(bytes), 1);
+    const auto texts = Entities(QEN_TEXT);
+    ASSERT_EQ(texts.size(), 2u);
+    auto* hello = static_cast<TextClass*>(texts[0]);
+    auto* rich = static_cast<TextClass*>(texts[1]);
+    EXPECT_STREQ(hello->GetText(), "Hello");
+    EXPECT_STREQ(rich->GetText(), "Hello\r\nWorld");
+    float height = 0.0f;
+    hello->GetHeight(&height, true);
+    EXPECT_NEAR(height, 2.5 / 25.4, 1e-6);
+    rich->GetHeight(&height, true);
+    EXPECT_NEAR(height, 0.2, 1e-6);
+    EXPECT_EQ(hello->GetFontId(), FindFontByName("Arial"));
+    EXPECT_EQ(rich->GetFontId(), FindFontByName("Nowhere Sans")) << "the default font";
+    Pt3D p;
+    hello->GetPts(&p, 0);
+    EXPECT_NEAR(p.x, 1.0, 1e-9);
+    rich->GetPts(&p, 0);
+    EXPECT_NEAR(p.y, 2.0, 1e-9);
+    EXPECT_EQ(Rhino3dm_LastImport().skipped.annotations, 2) << "the dimension and the leader";
+    const Rhino3dmSkipCounts& skipped = Rhino3dm_LastImport().skipped;
+    EXPECT_EQ(skipped.curves + skipped.surfaces + skipped.breps + skipped.meshes + skipped.points +
+                  skipped.other,
+              0);
 }

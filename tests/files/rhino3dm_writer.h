@@ -435,6 +435,39 @@ public:
         });
     }
 
+    // The text of versions 5 and before, or the newer text with its rich string, in the plane
+    // through the origin parallel to x-y.
+    void Text(bool older, const std::u16string& text, double height, const std::u16string& face,
+              double x, double y, double z) {
+        Class(older ? "46F75541-F46B-48BE-AA7E-B353BBE068A7" : "57376349-62A9-4A16-B411-A46BCD544790",
+              [&] {
+                  Version(1, 0);
+                  for (double v : {x, y, z, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0,
+                                   1.0, -z})
+                      F64(v);
+                  if (older) {
+                      I32(6);
+                      I32(1);
+                      F64(0.0);
+                      F64(0.0);
+                      WString(text);
+                      F64(height);
+                      WString(face);
+                  } else {
+                      F64(height);
+                      WString(face);
+                      WString(text);
+                  }
+              });
+    }
+    // An annotation of a class the import only recognises (its data is not looked at).
+    void Recognised(const char* uuid) {
+        Class(uuid, [&] {
+            Version(1, 0);
+            I32(0);
+        });
+    }
+
     void EndMark() {
         const size_t length = frames_.front().data.size() + (version_ >= 50 ? 20 : 12);
         Begin(rhino3dm::kEndOfFile);

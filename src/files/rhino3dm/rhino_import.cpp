@@ -24,6 +24,9 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "files/file_progress.h"
+#include "entities/font_table.h"
+#include "entities/text_class.h"
+#include "files/import_extras.h"
 #include "files/import_helpers.h"
 #include "kernel/kernel_body.h"
 #include "kernel/spline_surfaces.h"
@@ -52,6 +55,7 @@ constexpr double kMinRebuildLength = 0.00001;
 constexpr int16_t kEdgeCheckRebuild = 6;     // check results above it ask for a rebuild
 constexpr double kRebuildTolerance = 0.005;
 constexpr int32_t kMaxOrder = 26;            // the kernel's highest degree is 25
+constexpr size_t kMaxTextBytes = 511;        // of a text's string and face name
 
 Rhino3dmImportState gState;
 
@@ -136,6 +140,9 @@ private:
     // Whether the brep counts as converted.
     bool Brep(const ModelObject& object, const Geometry& g);
     bool Mesh(const ModelObject& object, const Geometry& g);
+    // Whether the annotation was converted: texts are, dimensions and leaders only recognised.
+    bool Annotation(const ModelObject& object, const Geometry& g);
+    bool Text(const ModelObject& object, const Geometry& g);
     bool Point(const ModelObject& object, const Geometry& g);
     void ApplyAttributes(EntData* entity, const ObjectAttributes& attr, bool scale);
     bool Add(EntData* entity, const ObjectAttributes& attr);
@@ -198,6 +205,11 @@ void Converter::DumpGeometry(const Geometry& g) {
                    std::to_string(g.brep.trims.size()) + " loops = " +
                    std::to_string(g.brep.loops.size()) + " faces = " +
                    std::to_string(g.brep.faces.size()));
+        break;
+ case ClassKind::Text5:
+    case ClassKind::Text:
+        dump_.Line("text = \"" + g.text.text + "\" font = \"" + g.text.faceName +
+                   "\" height = " + Num(g.text.height));
         break;
     case ClassKind::PolyCurve:
         dump_.Line("segment count = " + std::to_string(g.segments.size()));
@@ -530,6 +542,51 @@ bool Converter::Brep(const ModelObject& object, const Geometry& g) {
     return true;
 }
 
+bool IsAnnotationKind(ClassKind k) {
+    return k == ClassKind::Text5 || k == ClassKind::Text || k == ClassKind::LinearDimension ||
+           k == ClassKind::AngularDimension || k == ClassKind::RadialDimension ||
+           k == ClassKind::OrdinateDimension || k == ClassKind::Leader;
+}
+
+// At most limit bytes of the UTF-8 text, cut at a character boundary.
+std::string Narrowed(const std::string& text, size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    size_t n = limit;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return text.substr(0, n);
+}
+
+bool Converter::Text(const ModelObject& object, const Geometry& g) {
+    if (!g.read)
+        return false;
+    const TextData& t = g.text;
+    ImpResult res = 0;
+    EntData* made = nullptr;
+    ImpCreateText(&res, Pt3D(t.origin.x, t.origin.y, t.origin.z), &made);
+    if (res != 0 || !made)
+        return false;
+    const std::string text = Narrowed(t.text, kMaxTextBytes);
+    const std::string face = Narrowed(t.faceName, kMaxTextBytes);
+    res = 0;
+    ImpSetText(&res, text.c_str(), made);
+    if (res == 0)
+        ImpSetTextHeightF(&res, static_cast<float>(t.height), made);
+    if (res != 0) {
+        Destroy(made);
+        return false;
+    }
+    static_cast<TextClass*>(made)->SetFontId(FindFontByName(face.c_str()));
+    return Add(made, object.attributes);
+}
+
+bool Converter::Annotation(const ModelObject& object, const Geometry& g) {
+    if (g.kind == ClassKind::Text5 || g.kind == ClassKind::Text)
+        return Text(object, g);
+    return false;   // dimensions and leaders are counted
+}
+
 bool Converter::Mesh(const ModelObject& object, const Geometry& g) {
     if (g.kind != ClassKind::Mesh || !g.read)
         return false;
@@ -636,8 +693,10 @@ void Converter::Object(const ModelObject& object) {
     } else if (g.kind == ClassKind::Mesh || (g.kind == ClassKind::Unknown && (t & kTypeMesh))) {
         if (!Mesh(object, g))
             ++c.meshes;
-    } else if (g.kind == ClassKind::Unknown && (t & kTypeAnnotation)) {
-        ++c.annotations;
+    } else if (IsAnnotationKind(g.kind) ||
+               (g.kind == ClassKind::Unknown && (t & kTypeAnnotation))) {
+        if (!Annotation(object, g))
+            ++c.annotations;
     } else if (g.kind == ClassKind::Point || g.kind == ClassKind::PointCloud ||
                (g.kind == ClassKind::Unknown && (t & (kTypePoint | kTypePointSet)))) {
         if (!Point(object, g))

@@ -4,6 +4,7 @@
 // the reading goes on with the next table.
 #include "files/rhino3dm/rhino_model.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -37,6 +38,17 @@ const ClassRow kClasses[] = {
     {ClassKind::Extrusion, "ON_Extrusion", "36F53175-72B8-4D47-BF1F-B4E6FC24F4B9"},
     {ClassKind::Brep, "ON_Brep", "60B5DBC5-E660-11D3-BFE4-0010830122F0"},
     {ClassKind::Mesh, "ON_Mesh", "4ED7D4E4-E947-11D3-BFE5-0010830122F0"},
+    {ClassKind::Text5, "ON_TextEntity2", "46F75541-F46B-48BE-AA7E-B353BBE068A7"},
+    {ClassKind::Text, "ON_Text", "57376349-62A9-4A16-B411-A46BCD544790"},
+    {ClassKind::LinearDimension, "ON_DimLinear", "E550882B-F44D-4154-A1EF-6E50CBBBF543"},
+    {ClassKind::LinearDimension, "ON_LinearDimension2", "BD57F33B-A1B2-46E9-9C6E-AF09D30FFDDE"},
+    {ClassKind::AngularDimension, "ON_DimAngular", "D417786B-F6CD-4F12-9E1F-063F414DBEB6"},
+    {ClassKind::AngularDimension, "ON_AngularDimension2", "841BC40B-A971-4A8E-94E5-BBA26D67348E"},
+    {ClassKind::RadialDimension, "ON_DimRadial", "FC749C2F-4C00-41FD-9840-26D94F047AD3"},
+    {ClassKind::RadialDimension, "ON_RadialDimension2", "B2B683FC-7964-4E96-B1F9-9B356A76B08B"},
+    {ClassKind::OrdinateDimension, "ON_DimOrdinate", "03124828-4C9B-4D28-9A82-664DDDE7A14F"},
+    {ClassKind::Leader, "ON_Leader", "945BF594-6FF9-4F5C-BFC0-B3AF528F29D2"},
+    {ClassKind::Leader, "ON_Leader2", "14922B7A-5B65-4F11-8345-D415A9637129"},
     {ClassKind::Layer, "ON_Layer", "95809813-E985-11D3-BFE5-0010830122F0"},
     {ClassKind::Group, "ON_Group", "721D9F97-3645-44C4-8BE6-B2CF697D25CE"},
 };
@@ -85,6 +97,10 @@ private:
     bool ReadNurbsSurface(NurbsSurfaceData* s);
     bool ReadAttributes(ObjectAttributes* attr);
     bool ReadMesh(MeshData* m);
+    // The text of either form: the plane (origin, axes, equation), then for the older form the
+    // annotation type, its points, the string, the height and the face name; for the newer
+    // the height, the face name and the rich text.
+    bool ReadText(TextData* t, bool older);
     // A compressed array of count items of itemSize bytes; an empty buffer gives an empty
     // array, any other size than count * itemSize is refused.
     bool ReadArray(std::vector<uint8_t>* out, int32_t count, size_t itemSize);
@@ -506,6 +522,35 @@ bool Reader::ReadMesh(MeshData* m) {
     return true;
 }
 
+bool Reader::ReadText(TextData* t, bool older) {
+    int32_t major = 0, minor = 0;
+    if (!a_.ReadChunkVersion(&major, &minor) || major != 1)
+        return false;
+    double plane[16];
+    if (!a_.ReadDoubles(plane, 16))
+        return false;
+    t->origin = Point3{plane[0], plane[1], plane[2]};
+    std::string text;
+    if (older) {
+        int32_t type = 0, count = 0;
+        if (!a_.ReadInt32(&type) || !a_.ReadCount(&count, 16))
+            return false;
+        std::vector<double> points(static_cast<size_t>(count) * 2);
+        if (!a_.ReadDoubles(points.data(), points.size()) || !a_.ReadString(&text) ||
+            !a_.ReadDouble(&t->height) || !a_.ReadString(&t->faceName))
+            return false;
+        t->text = text;
+    } else {
+        if (!a_.ReadDouble(&t->height) || !a_.ReadString(&t->faceName) || !a_.ReadString(&text))
+            return false;
+        t->text = PlainTextOfRichText(text);
+    }
+    for (double v : plane)
+        if (!std::isfinite(v))
+            return false;
+    return std::isfinite(t->height) && t->height > 0.0;
+}
+
 bool Reader::ReadIndex(int32_t* out, size_t size, bool noneAllowed) {
     if (!a_.ReadInt32(out))
         return false;
@@ -634,6 +679,9 @@ bool Reader::ReadClassData(Geometry* g, int depth) {
         return ReadNurbsSurface(&g->nurbsSurface);
     case ClassKind::Mesh:
         return ReadMesh(&g->mesh);
+    case ClassKind::Text5:
+    case ClassKind::Text:
+        return ReadText(&g->text, g->kind == ClassKind::Text5);
     case ClassKind::Brep:
         if (!ReadBrep(&g->brep, depth)) {
             g->brep = BrepData();
@@ -911,6 +959,153 @@ Uuid UuidOfClass(ClassKind kind) {
         if (row.kind == kind)
             return Uuid::FromText(row.uuid);
     return Uuid();
+}
+
+namespace {
+
+void AppendUtf8(std::string* out, uint32_t c) {
+    if (c < 0x80) {
+        out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string PlainTextOfRichText(const std::string& rich) {
+    if (rich.rfind("{\\rtf", 0) != 0)
+        return rich;
+    std::string out;
+    const size_t n = rich.size();
+    int depth = 0;
+    int skipFrom = -1;       // the depth of a destination group being dropped
+    bool groupStart = false;
+    bool pendingBreak = false;
+    auto emit = [&](uint32_t c) {
+        if (skipFrom >= 0)
+            return;
+        if (pendingBreak && !out.empty())
+            out += "\r\n";
+        pendingBreak = false;
+        AppendUtf8(&out, c);
+    };
+    for (size_t i = 0; i < n;) {
+        const char c = rich[i];
+        if (c == '{') {
+            ++depth;
+            groupStart = true;
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            if (skipFrom == depth)
+                skipFrom = -1;
+            --depth;
+            groupStart = false;
+            ++i;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        const bool atGroupStart = groupStart;
+        groupStart = false;
+        if (c != '\\') {
+            emit(static_cast<unsigned char>(c));
+            ++i;
+            continue;
+        }
+        if (i + 1 >= n)
+            break;
+        const char d = rich[i + 1];
+        if (d == '\\' || d == '{' || d == '}') {
+            emit(static_cast<unsigned char>(d));
+            i += 2;
+            continue;
+        }
+        if (d == '*') {   // an ignorable destination
+            if (skipFrom < 0)
+                skipFrom = depth;
+            i += 2;
+            continue;
+        }
+        if (d == '\'') {
+            const int h1 = i + 2 < n ? HexDigit(rich[i + 2]) : -1;
+            const int h2 = i + 3 < n ? HexDigit(rich[i + 3]) : -1;
+            if (h1 >= 0 && h2 >= 0)
+                emit(static_cast<uint32_t>(h1 * 16 + h2));
+            i += 4;
+            continue;
+        }
+        // A control word: letters, an optional signed number, an optional space.
+        size_t j = i + 1;
+        while (j < n && std::isalpha(static_cast<unsigned char>(rich[j])))
+            ++j;
+        const std::string word = rich.substr(i + 1, j - i - 1);
+        bool hasNumber = false;
+        long number = 0;
+        bool negative = false;
+        if (j < n && rich[j] == '-') {
+            negative = true;
+            ++j;
+        }
+        while (j < n && std::isdigit(static_cast<unsigned char>(rich[j]))) {
+            hasNumber = true;
+            number = number * 10 + (rich[j] - '0');
+            if (number > 0x10FFFF)
+                number = 0x10FFFF;
+            ++j;
+        }
+        if (negative)
+            number = -number;
+        if (j < n && rich[j] == ' ')
+            ++j;
+        i = j;
+        if (word.empty()) {
+            ++i;   // a control symbol
+            continue;
+        }
+        if (atGroupStart && (word == "fonttbl" || word == "colortbl" || word == "stylesheet" ||
+                             word == "info" || word == "pict" || word == "header" ||
+                             word == "footer")) {
+            if (skipFrom < 0)
+                skipFrom = depth;
+            continue;
+        }
+        if (word == "par" || word == "line") {
+            if (skipFrom < 0)
+                pendingBreak = true;
+        } else if (word == "u" && hasNumber) {
+            emit(static_cast<uint32_t>(number < 0 ? number + 65536 : number));
+            if (i < n && rich[i] != '\\' && rich[i] != '{' && rich[i] != '}')
+                ++i;   // the one fallback character
+        } else if (word == "tab") {
+            emit('\t');
+        }
+    }
+    return out;
 }
 
 bool BrepData::IsSurface() const {

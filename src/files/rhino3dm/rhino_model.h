@@ -48,6 +48,13 @@ enum class ClassKind {
     Extrusion,
     Brep,
     Mesh,
+    Text5,            // the text object of versions 5 and before
+    Text,             // the text of versions 6 and later
+    LinearDimension,
+    AngularDimension,
+    RadialDimension,
+    OrdinateDimension,
+    Leader,
     Layer,
     Group,
 };
@@ -125,6 +132,21 @@ struct BrepData {
     bool IsSolid() const;
 };
 
+// A text object: its plain characters (lines joined by "\r\n"), face name, plane origin and
+// height in the file's unit, all as UTF-8.
+struct TextData {
+    std::string text;
+    std::string faceName;
+    Point3 origin;
+    double height = 1.0;
+};
+
+// The plain characters of a rich text: groups of fonts, colours, styles and other
+// destinations dropped, control words dropped, \par and \line a line end ("\r\n", none
+// after the last line), \'hh and \uN their characters in UTF-8. A text that does not begin
+// with "{\rtf" comes back as it is.
+std::string PlainTextOfRichText(const std::string& rich);
+
 struct LineCurveData {
     Point3 from, to;
     double t0 = 0.0, t1 = 1.0;
@@ -158,6 +180,7 @@ struct Geometry {
     std::string groupName;
     MeshData mesh;
     BrepData brep;
+    TextData text;
 };
 
 struct ObjectAttributes {

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -530,6 +532,116 @@ inline std::string Rhino3dmRoadModel() {
                        {63.5, 0, 0, 63.5, 25.4, 0, 88.9, 0, 0, 88.9, 25.4, 0});
     });
     w.Object(rhino3dm::kTypeCurve, curves, [&] { w.Arc(); });
+    w.EndOfTable();
+    w.End();
+    w.EmptyTable(rhino3dm::kUserTable);
+    w.EndMark();
+    return w.Bytes();
+}
+
+using P3 = std::array<double, 3>;
+using P2 = std::array<double, 2>;
+
+// A brep of planar faces: each face a bilinear surface over [0, 1] x [0, 1], each loop a run
+// of straight trims in the face's parameters over straight edges shared by their end points.
+class BrepBuilder {
+public:
+    explicit BrepBuilder(Rhino3dmWriter& w) : w_(w) {}
+
+    // The face of the four corners in the order (0, 0), (1, 0), (1, 1), (0, 1) of its surface,
+    // with its outer loop along the parameter rectangle; lift moves the surface (not its
+    // edges) up in z.
+    int32_t Face(const std::array<P3, 4>& c, double lift = 0.0) {
+        const auto [p00, p10, p11, p01] = c;
+        Rhino3dmWriter& w = w_;
+        const std::vector<double> cvs = {p00[0], p00[1], p00[2] + lift, p01[0], p01[1], p01[2] + lift,
+                                         p10[0], p10[1], p10[2] + lift, p11[0], p11[1], p11[2] + lift};
+        spec.surfaces.push_back([&w, cvs] { w.NurbsSurface(2, 2, 2, 2, false, {0, 1}, {0, 1}, cvs); });
+        spec.faces.push_back({static_cast<int32_t>(spec.surfaces.size()) - 1, 0, {}});
+        const int32_t face = static_cast<int32_t>(spec.faces.size()) - 1;
+        Loop(face, 1, {P2{0, 0}, P2{1, 0}, P2{1, 1}, P2{0, 1}}, {p00, p10, p11, p01}, 0);
+        return face;
+    }
+    // A loop of the face through the parameter points, its edges through the model points.
+    void Loop(int32_t face, int32_t type, const std::vector<P2>& uv, const std::vector<P3>& xyz,
+              int32_t iso) {
+        Rhino3dmWriter& w = w_;
+        spec.loops.push_back({{}, type, face});
+        const int32_t loop = static_cast<int32_t>(spec.loops.size()) - 1;
+        spec.faces[static_cast<size_t>(face)].loops.push_back(loop);
+        for (size_t k = 0; k < uv.size(); ++k) {
+            const P2 a = uv[k], b = uv[(k + 1) % uv.size()];
+            spec.curves2d.push_back([&w, a, b] { w.Line(a[0], a[1], 0, b[0], b[1], 0); });
+            const int32_t edge = Edge(Vertex(xyz[k]), Vertex(xyz[(k + 1) % xyz.size()]));
+            spec.trims.push_back({static_cast<int32_t>(spec.curves2d.size()) - 1, edge, loop, iso});
+            const int32_t trim = static_cast<int32_t>(spec.trims.size()) - 1;
+            spec.loops.back().trims.push_back(trim);
+            spec.edges[static_cast<size_t>(edge)].trims.push_back(trim);
+        }
+    }
+
+    Rhino3dmWriter::BrepSpec spec;
+
+private:
+    int32_t Vertex(const P3& p) {
+        for (size_t i = 0; i < spec.vertices.size(); ++i)
+            if (spec.vertices[i] == p)
+                return static_cast<int32_t>(i);
+        spec.vertices.push_back(p);
+        return static_cast<int32_t>(spec.vertices.size()) - 1;
+    }
+    int32_t Edge(int32_t v0, int32_t v1) {
+        const auto key = std::minmax(v0, v1);
+        if (auto it = edges_.find(key); it != edges_.end())
+            return it->second;
+        Rhino3dmWriter& w = w_;
+        const P3 a = spec.vertices[static_cast<size_t>(v0)], b = spec.vertices[static_cast<size_t>(v1)];
+        spec.curves3d.push_back([&w, a, b] { w.Line(a[0], a[1], a[2], b[0], b[1], b[2]); });
+        spec.edges.push_back({static_cast<int32_t>(spec.curves3d.size()) - 1, v0, v1, {}});
+        edges_[key] = static_cast<int32_t>(spec.edges.size()) - 1;
+        return edges_[key];
+    }
+
+    Rhino3dmWriter& w_;
+    std::map<std::pair<int32_t, int32_t>, int32_t> edges_;
+};
+
+// The six faces of the box [0, a] x [0, b] x [0, c]; topShift lifts the top face's surface
+// while its edges stay where the box is.
+inline void Box(BrepBuilder& bb, double a, double b, double c, double topShift = 0.0) {
+    const P3 p000{0, 0, 0}, p100{a, 0, 0}, p110{a, b, 0}, p010{0, b, 0};
+    const P3 p001{0, 0, c}, p101{a, 0, c}, p111{a, b, c}, p011{0, b, c};
+    bb.Face({p000, p010, p110, p100});
+    bb.Face({p001, p101, p111, p011}, topShift);
+    bb.Face({p000, p100, p101, p001});
+    bb.Face({p100, p110, p111, p101});
+    bb.Face({p110, p010, p011, p111});
+    bb.Face({p010, p000, p001, p011});
+}
+
+
+// The File > Import road's second model (inches): a closed box brep [0, 1] x [0, 1] x [0, 1],
+// a mesh of one quad over [2, 3] x [0, 1] and a linear dimension that is only counted.
+inline std::string Rhino3dmBoxMeshModel() {
+    Rhino3dmWriter w(50);
+    w.StartSection("the File > Import road of a brep and a mesh");
+    w.Properties();
+    w.Settings(8);
+    w.Begin(rhino3dm::kLayerTable);
+    w.Layer(u"Default", 0);
+    w.EndOfTable();
+    w.End();
+    w.Begin(rhino3dm::kObjectTable);
+    const Rhino3dmWriter::Attributes plain{0, 0, 0, 0};
+    BrepBuilder bb(w);
+    Box(bb, 1, 1, 1);
+    w.Object(rhino3dm::kTypeBrep, plain, [&] { w.Brep(bb.spec); });
+    Rhino3dmWriter::MeshSpec mesh;
+    mesh.vertices = {2, 0, 0, 3, 0, 0, 3, 1, 0, 2, 1, 0};
+    mesh.faces = {{0, 1, 2, 3}};
+    w.Object(rhino3dm::kTypeMesh, plain, [&] { w.Mesh(mesh); });
+    w.Object(rhino3dm::kTypeAnnotation, plain,
+             [&] { w.Recognised("E550882B-F44D-4154-A1EF-6E50CBBBF543"); });
     w.EndOfTable();
     w.End();
     w.EmptyTable(rhino3dm::kUserTable);

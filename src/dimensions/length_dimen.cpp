@@ -167,6 +167,15 @@ EntData* LengthDimen::GetCurve(DimenClass& d) {
     return nullptr;
 }
 
+void LengthDimen::KeepShapeForCut(DimenClass& d) {
+    if (d.Kind() != kDimLength || d.NumDefPts > 3)
+        return;
+    EntData* parent = nullptr;
+    if (LinkMgr::FindNextMatching(&d, nullptr, LINK_DIR_TO_PARENT, kLinkDimText, &parent) &&
+        parent && AsCurve(parent))
+        Regenerate(d);
+}
+
 double LengthDimen::Param(DimenClass& d, int which, EntData* curve) {
     const double stored = d.AttachParam[which];
     const int32_t vertex = d.AttachPoint[which];

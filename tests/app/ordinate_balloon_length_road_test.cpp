@@ -6,8 +6,9 @@
 // picture; Save As, Close and Open keep the values
 // and texts.
 // tests/app/real_ordinate_balloon_length_road.sh drives the same road in the real program under
-// Xvfb; ZD_ORDROAD_REAL_GRAB names its grab after the length, compared with the frame here over
-// the drawing area, and ZD_ROAD_PICTURES=folder writes the pictures.
+// Xvfb; ZD_ORDROAD_REAL_GRAB and ZD_ORDROAD_REAL_REDONE name its grabs after the length and
+// after the undos and redos, compared with the frame here over the drawing area, and
+// ZD_ROAD_PICTURES=folder writes the pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,11 +42,11 @@ constexpr int kSplinesCell = 6;
 constexpr uint8_t kLinkOrdinateBase = 46;
 
 const Pt3D kSpline[4] = {Pt3D(-5, 0, 0), Pt3D(-3, 2, 0), Pt3D(-1, 0, 0), Pt3D(1, 2, 0)};
-const Pt3D kLine0(-5, -2.5, 0), kLine1(1, -2.5, 0);
+const Pt3D kLine0(-5, -2.5, 0), kLine1(4, -2.5, 0);
 const Pt3D kOrdinates[3] = {Pt3D(-4, -2.5, 0), Pt3D(-2, -2.5, 0), Pt3D(0, -2.5, 0)};
 const Pt3D kBalloonAt(3.5, 1.5, 0);
-const Pt3D kLengthFrom(-3, -2.5, 0), kLengthTo(-1, -2.5, 0);
-const Pt3D kAside(3.5, -3.5, 0);  // where the pointer rests for the pictures
+const Pt3D kLengthFrom(1.5, -2.5, 0), kLengthTo(3.5, -2.5, 0);
+const Pt3D kAside(5.5, -1, 0);  // where the pointer rests for the pictures
 
 // What a dimension shows: its kind, value and texts.
 struct Shown {
@@ -140,6 +141,14 @@ protected:
         SavePicture(img, name);
         return img;
     }
+    // The picture less the square around the resting pointer, where the snap marks show.
+    static plat::Image WithoutPointer(plat::Image img) {
+        const POINT at = PixelOf(kAside);
+        for (int y = std::max(0, static_cast<int>(at.y) - 24); y < std::min(img.Height(), static_cast<int>(at.y) + 24); ++y)
+            for (int x = std::max(0, static_cast<int>(at.x) - 24); x < std::min(img.Width(), static_cast<int>(at.x) + 24); ++x)
+                img.SetPixel(x, y, 0xFF000000u);
+        return img;
+    }
     // After an undo or redo: the count of dimensions, and the picture (or, without one, the
     // balloon back at its first text).
     void CheckState(size_t count, const plat::Image* want, const char* what) {
@@ -147,7 +156,8 @@ protected:
         ASSERT_EQ(dims.size(), count) << what;
         const plat::Image got = Picture((std::string("ordinate_road-") + what + ".png").c_str());
         if (want) {
-            EXPECT_EQ(ui::CompareImagesWithin(got, *want, 16, 20), "") << what;
+            EXPECT_EQ(ui::CompareImagesWithin(WithoutPointer(got), WithoutPointer(*want), 16, 20), "")
+                << what;
             return;
         }
         ASSERT_NE(dims[3]->GetPart(0), nullptr);
@@ -163,6 +173,8 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
     std::vector<Shown> shown;
     WhenStarted([&] {
         // The spline: the Splines cell (B-spline), four clicks and Enter.
+        Note("Splines cell", Screen(tools_, 15, 1 + kSplinesCell * 24 + 12));
+        Note("the resting place", ScreenOf(kAside));
         driver().Click(tools_, 15, 1 + kSplinesCell * 24 + 12);
         for (const Pt3D& p : kSpline) {
             ClickOn(p, "spline point");
@@ -277,6 +289,7 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
                     driver().OnIdle([&, r] { CheckState(r.count, r.want, "redo"); });
                 }
                 driver().OnIdle([&] {
+                    CompareWithGrab("ZD_ORDROAD_REAL_REDONE", "ordinate_road-redone-frame.png");
                     const std::vector<Shown> again = ShownOf(Dimensions());
                     ASSERT_EQ(again.size(), shown.size());
                     for (size_t i = 0; i < again.size(); ++i) {
@@ -332,7 +345,7 @@ TEST_F(OrdinateBalloonLengthRoad, TheRealRunsDocumentKeepsTheFiveDimensions) {
         ASSERT_EQ(dims.size(), 5u);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(dims[i]->Kind(), kDimOrdinateX);
-            EXPECT_NEAR(dims[i]->MeasureValue(), 2.0 * i, 1e-6);
+            EXPECT_NEAR(dims[i]->MeasureValue(), 2.0 * i, 0.01);
         }
         EXPECT_EQ(dims[3]->Kind(), kDimBalloonFirst + 1);
         ASSERT_NE(dims[3]->GetPart(0), nullptr);

@@ -248,8 +248,9 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
                     balloon = Picture("ordinate_road-balloon.png");
                     EXPECT_GT(TextInk(balloon, Dimensions()[3]), 5) << "the balloon's 7";
                 });
-                // Length between two points of the line (picks on the spline in the running
-                // program make nothing yet: their points do not come within 0.001 of it).
+                // Length between two points of the line. (With the grid snap on, as the
+                // program starts, a pick beside the spline takes the grid point, which is off
+                // the spline: no length is made there.)
                 ChooseDimensionItem(12, "Length item");
                 ClickOn(kLengthFrom, "length start");
                 driver().Advance(600);

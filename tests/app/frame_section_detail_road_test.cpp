@@ -146,8 +146,9 @@ protected:
         return n;
     }
     // The frame's picture against the real grab named by the variable over the drawing area
-    // right of the palettes (the section line, the frame and the detail label), less the square around the tolerance frame's leader arrow: the real program's model
-    // window draws through its GL pass, where a filled arrowhead is outlined only.
+    // right of the palettes (the section line, the frame and the detail label), less the square
+    // around the tolerance frame's leader arrow: the real program draws that filled arrowhead
+    // outlined and broken where the headless host fills it.
     static void CompareWithRealGrab(const char* variable, const char* name, DimenClass* frame) {
         plat::Image shot = ui::Snapshot(Win_FrameWindow());
         SavePicture(shot, name);
@@ -156,15 +157,18 @@ protected:
             return;
         plat::Image grab = plat::Image::Load(file);
         ASSERT_FALSE(grab.IsNull()) << file;
-        const POINT tip = Screen(window_of(), PixelOf(frame->Pts[0]).x, PixelOf(frame->Pts[0]).y);
+        const POINT at = PixelOf(frame->Pts[0]);
+        const POINT tip = Screen(DocWindow(), at.x, at.y);
+        const int tx = static_cast<int>(tip.x), ty = static_cast<int>(tip.y);
         for (plat::Image* img : {&shot, &grab})
-            for (int y = std::max(0, static_cast<int>(tip.y) - 60); y < std::min(img->Height(), static_cast<int>(tip.y) + 60); ++y)
-                for (int x = std::max(0, static_cast<int>(tip.x) - 60); x < std::min(img->Width(), static_cast<int>(tip.x) + 60); ++x)
+            for (int y = std::max(0, ty - 60); y < std::min(img->Height(), ty + 60); ++y)
+                for (int x = std::max(0, tx - 60); x < std::min(img->Width(), tx + 60); ++x)
                     img->SetPixel(x, y, 0xFF000000u);
-        EXPECT_EQ(ui::CompareImagesWithin(Crop(shot, 380, 100, 1500, 900), Crop(grab, 380, 100, 1500, 900), 16, 40), "")
+        EXPECT_EQ(ui::CompareImagesWithin(Crop(shot, 380, 100, 1500, 900),
+                                          Crop(grab, 380, 100, 1500, 900), 16, 40),
+                  "")
             << variable;
     }
-    static HWND window_of() { return DocWindow(); }
     // The middle of a component's text box on the screen.
     static POINT TextMiddle(DimenClass* d, int32_t part) {
         Pt3D box[5];

@@ -35,12 +35,15 @@ protected:
         line_ = std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
     }
     void TearDown() override {
+        // The dimensions live until here, so that their links are cut on both sides.
         for (auto& [parent, child] : links_)
             LinkMgr::Unlink(parent, child);
+        owned_.clear();
         EntityTest::TearDown();
     }
-    // A dimension of the line between the parameters, offset 0.5, Over unless told.
-    std::unique_ptr<LengthDimen> Make(double t0, double t1, uint8_t placement = kDimTextOver,
+    // A dimension of the line between the parameters, offset 0.5, Over unless told; the
+    // fixture keeps it.
+    LengthDimen* Make(double t0, double t1, uint8_t placement = kDimTextOver,
                                       int32_t standard = 1) {
         DimStdDef record;
         DimStdDef::InitForStandard(&record, standard);
@@ -56,10 +59,12 @@ protected:
         d->AttachParam[1] = t1;
         LinkMgr::AddLink(line_.get(), d.get(), kLinkDimText, 0, 1);
         links_.push_back({line_.get(), d.get()});
-        return d;
+        owned_.push_back(std::move(d));
+        return owned_.back().get();
     }
     std::unique_ptr<LineClass> line_;
     std::vector<std::pair<EntData*, EntData*>> links_;
+    std::vector<std::unique_ptr<LengthDimen>> owned_;
 };
 
 TEST_F(LengthDimenTest, MeasuresAlongTheCurveAndOffsetsItsLineToTheSide) {
@@ -113,7 +118,7 @@ TEST_F(LengthDimenTest, ACutLinkFreezesTheLastPolylineWhichStillDrawsAndMoves) {
     d->SetDisplayQuality(0);
     ASSERT_EQ(d->NumDPts, 102);
     const Pt3D last(&d->DPts[101]);
-    LinkMgr::Unlink(line_.get(), d.get());
+    LinkMgr::Unlink(line_.get(), d);
     links_.clear();
     EXPECT_DOUBLE_EQ(d->MeasureValue(), 0.0);
     ASSERT_EQ(d->NumDefPts, 102);

@@ -36,18 +36,18 @@ namespace {
 
 using namespace w32;
 
-constexpr const char* kFixture = "/document/frame_section_detail.zd";
+constexpr const char *kFixture = "/document/frame_section_detail.zd";
 
-std::vector<DimenClass*> Dimensions() {
-    std::vector<DimenClass*> out;
-    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-        if (auto* d = dynamic_cast<DimenClass*>(n->GetEnt()); d && d->Header.deleted == 0)
+std::vector<DimenClass *> Dimensions() {
+    std::vector<DimenClass *> out;
+    for (EntListElement *n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        if (auto *d = dynamic_cast<DimenClass *>(n->GetEnt()); d && d->Header.deleted == 0)
             out.push_back(d);
     return out;
 }
 
-DimenClass* OfKind(uint8_t kind) {
-    for (DimenClass* d : Dimensions())
+DimenClass *OfKind(uint8_t kind) {
+    for (DimenClass *d : Dimensions())
         if (d->Kind() == kind)
             return d;
     return nullptr;
@@ -55,15 +55,15 @@ DimenClass* OfKind(uint8_t kind) {
 
 // The document: a composite frame (position 0.1 to A over 0.05) with its leader, a section
 // line A-A with its legs below it and a detail circle B to the right, all in the stroke font.
-void WriteFixture(const std::string& path) {
+void WriteFixture(const std::string &path) {
     Document_CreateActive();
-    auto style = [](DimenClass& d, double height) {
+    auto style = [](DimenClass &d, double height) {
         d.SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
         d.SetFontNumber(kFontPlotterId);
         d.SetFontHeight(height, true);
         d.Header.lineStyle.color = RGB8(0, 0, 0);
     };
-    auto* frame = new DimenClass();
+    auto *frame = new DimenClass();
     frame->SetSubType(kDimGdt);
     style(*frame, 0.3);
     frame->SetArrowLeader(0.5, true);
@@ -83,7 +83,7 @@ void WriteFixture(const std::string& path) {
     frame->SetGdtFrame(std::move(f));
     DocEntities()->Add(frame);
 
-    auto* section = new SectionDimen();
+    auto *section = new SectionDimen();
     section->SetSubType(99);
     style(*section, 0.3);
     section->SetFirstOffset(0.8, true);
@@ -95,13 +95,13 @@ void WriteFixture(const std::string& path) {
     section->SetTextPart(1, "A");
     DocEntities()->Add(section);
 
-    auto* detail = new DetailDimen();
+    auto *detail = new DetailDimen();
     style(*detail, 0.3);
     const Pt3D circle[2] = {Pt3D(3.5, 0.5, 0), Pt3D(5, 0.5, 0)};
     detail->AssignPts(circle, 2);
     detail->SetTextPart(0, "B");
     DocEntities()->Add(detail);
-    for (DimenClass* d : Dimensions())
+    for (DimenClass *d : Dimensions())
         d->Changed();
     ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
     delete gDocument;
@@ -118,8 +118,9 @@ protected:
         // ships them.
         const std::filesystem::path data = std::filesystem::path(zdtest::SourceDir()) / "data";
         std::filesystem::create_directories(Tree("Environ"));
-        for (const char* name : {"plotter.txt", "gdt.ini"})
-            std::filesystem::copy_file(data / "Environ" / name, Tree(std::string("Environ/") + name),
+        for (const char *name : {"plotter.txt", "gdt.ini"})
+            std::filesystem::copy_file(data / "Environ" / name,
+                                       Tree(std::string("Environ/") + name),
                                        std::filesystem::copy_options::overwrite_existing);
         std::string fonts;
         FILE_GetFolderPath(fonts, 28, "fonts");
@@ -134,7 +135,7 @@ protected:
         ProgramRoadTest::TearDown();
     }
     // Pixels within `half` of the model point that are not the window's background.
-    static int InkAround(const plat::Image& img, const Pt3D& p, int half) {
+    static int InkAround(const plat::Image &img, const Pt3D &p, int half) {
         const POINT at = PixelOf(p);
         const uint32_t paper = img.Pixel(2, 2);
         int n = 0;
@@ -149,10 +150,10 @@ protected:
     // right of the palettes (the section line, the frame and the detail label), less the square
     // around the tolerance frame's leader arrow: the real program draws that filled arrowhead
     // outlined and broken where the headless host fills it.
-    static void CompareWithRealGrab(const char* variable, const char* name, DimenClass* frame) {
+    static void CompareWithRealGrab(const char *variable, const char *name, DimenClass *frame) {
         plat::Image shot = ui::Snapshot(Win_FrameWindow());
         SavePicture(shot, name);
-        const char* file = std::getenv(variable);
+        const char *file = std::getenv(variable);
         if (!file)
             return;
         plat::Image grab = plat::Image::Load(file);
@@ -160,7 +161,7 @@ protected:
         const POINT at = PixelOf(frame->Pts[0]);
         const POINT tip = Screen(DocWindow(), at.x, at.y);
         const int tx = static_cast<int>(tip.x), ty = static_cast<int>(tip.y);
-        for (plat::Image* img : {&shot, &grab})
+        for (plat::Image *img : {&shot, &grab})
             for (int y = std::max(0, ty - 60); y < std::min(img->Height(), ty + 60); ++y)
                 for (int x = std::max(0, tx - 60); x < std::min(img->Width(), tx + 60); ++x)
                     img->SetPixel(x, y, 0xFF000000u);
@@ -170,7 +171,7 @@ protected:
             << variable;
     }
     // The middle of a component's text box on the screen.
-    static POINT TextMiddle(DimenClass* d, int32_t part) {
+    static POINT TextMiddle(DimenClass *d, int32_t part) {
         Pt3D box[5];
         if (!d->GetPartTextBox(part, box))
             return POINT{-1, -1};
@@ -182,7 +183,7 @@ protected:
 TEST_F(FrameSectionDetailRoad, TheDocumentShowsItsFrameSectionAndDetailAndTheLabelIsDragged) {
     InstallLanguage();
     std::string file = zdtest::FixturesDir() + kFixture;
-    if (const char* out = std::getenv("ZD_WRITE_FSD_FIXTURE")) {
+    if (const char *out = std::getenv("ZD_WRITE_FSD_FIXTURE")) {
         WriteFixture(out);
         file = out;
     }
@@ -206,7 +207,7 @@ TEST_F(FrameSectionDetailRoad, TheDocumentShowsItsFrameSectionAndDetailAndTheLab
             SavePicture(opened, "fsd_road-opened.png");
             // The frame: two rows; the row divider starts after the shared characteristic's
             // compartment, the characteristic divider runs down to the last row's bottom.
-            const GDTFrame* laid = frame->GetGdtFrame();
+            const GDTFrame *laid = frame->GetGdtFrame();
             ASSERT_NE(laid, nullptr);
             const Pt3D o = laid->Origin;
             const double h = laid->RowHeight, w0 = laid->Widths[0];
@@ -233,8 +234,8 @@ TEST_F(FrameSectionDetailRoad, TheDocumentShowsItsFrameSectionAndDetailAndTheLab
             centre = detail->Pts[0];
             rim = detail->Pts[1];
             const double r = (rim - centre).Length();
-            for (const Pt3D& on : {centre + Pt3D(r, 0, 0), centre + Pt3D(0, r, 0),
-                                   centre + Pt3D(-r, 0, 0)})
+            for (const Pt3D &on :
+                 {centre + Pt3D(r, 0, 0), centre + Pt3D(0, r, 0), centre + Pt3D(-r, 0, 0)})
                 EXPECT_GT(InkAround(opened, on, 2), 0) << "the circle";
             EXPECT_EQ(InkAround(opened, centre, 4), 0) << "nothing at its centre";
             CompareWithRealGrab("ZD_FSD_REAL_GRAB", "fsd_road-frame.png", frame);
@@ -247,7 +248,8 @@ TEST_F(FrameSectionDetailRoad, TheDocumentShowsItsFrameSectionAndDetailAndTheLab
             // A click on the label selects the detail label; a drag moves it.
             driver().Click(window_, at.x, at.y);
             driver().Move(window_, 1000, 700);
-            driver().OnIdle([&] { EXPECT_EQ(detail->Header.highlight, 1) << "picked by its label"; });
+            driver().OnIdle(
+                [&] { EXPECT_EQ(detail->Header.highlight, 1) << "picked by its label"; });
             driver().Advance(1000).Drag(window_, at.x, at.y, at.x + 60, at.y + 40);
             driver().Move(window_, 1000, 700);
             driver().OnIdle([&] {
@@ -302,5 +304,5 @@ TEST_F(FrameSectionDetailRoad, TheDocumentShowsItsFrameSectionAndDetailAndTheLab
     EXPECT_EQ(Run(), 0);
 }
 
-}  // namespace
-}  // namespace zdtest
+} // namespace
+} // namespace zdtest

@@ -37,7 +37,9 @@ namespace {
 
 using namespace w32;
 
-constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+constexpr UINT Cmd(int menu, int item) {
+    return static_cast<UINT>(menu * 256 + item);
+}
 constexpr int kSplinesCell = 6;
 constexpr uint8_t kLinkOrdinateBase = 46;
 
@@ -46,7 +48,7 @@ const Pt3D kLine0(-5, -2.5, 0), kLine1(4, -2.5, 0);
 const Pt3D kOrdinates[3] = {Pt3D(-4, -2.5, 0), Pt3D(-2, -2.5, 0), Pt3D(0, -2.5, 0)};
 const Pt3D kBalloonAt(3.5, 1.5, 0);
 const Pt3D kLengthFrom(1.5, -2.5, 0), kLengthTo(3.5, -2.5, 0);
-const Pt3D kAside(5.5, -1, 0);  // where the pointer rests for the pictures
+const Pt3D kAside(5.5, -1, 0); // where the pointer rests for the pictures
 
 // What a dimension shows: its kind, value and texts.
 struct Shown {
@@ -55,12 +57,12 @@ struct Shown {
     std::vector<std::string> texts;
 };
 
-std::vector<Shown> ShownOf(const std::vector<DimenClass*>& dims) {
+std::vector<Shown> ShownOf(const std::vector<DimenClass *> &dims) {
     std::vector<Shown> out;
-    for (DimenClass* d : dims) {
+    for (DimenClass *d : dims) {
         Shown s{d->Kind(), d->MeasureValue(), {}};
         for (int32_t i = 0; i < kDimParts; ++i)
-            if (TextClass* t = d->GetPart(i))
+            if (TextClass *t = d->GetPart(i))
                 s.texts.push_back(t->text ? t->text : "");
         out.push_back(s);
     }
@@ -79,8 +81,8 @@ protected:
         gLastOrdOption = 0;
         gLastBalloonOption = 0;
     }
-    static std::vector<DimenClass*> Dimensions() { return Live<DimenClass>(); }
-    static int InkAround(const plat::Image& img, const Pt3D& p, int half) {
+    static std::vector<DimenClass *> Dimensions() { return Live<DimenClass>(); }
+    static int InkAround(const plat::Image &img, const Pt3D &p, int half) {
         const POINT at = PixelOf(p);
         const uint32_t paper = img.Pixel(2, 2);
         int n = 0;
@@ -91,12 +93,12 @@ protected:
                 n += road::Near(img.Pixel(x, y), paper, 60) ? 0 : 1;
         return n;
     }
-    static int TextInk(const plat::Image& img, DimenClass* d) {
+    static int TextInk(const plat::Image &img, DimenClass *d) {
         Pt3D box[5];
         if (!d->GetTextBoxExtents(0, box))
             return 0;
         int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-        for (const Pt3D& p : box) {
+        for (const Pt3D &p : box) {
             const POINT at = PixelOf(p);
             left = std::min<int>(left, at.x);
             top = std::min<int>(top, at.y);
@@ -111,8 +113,8 @@ protected:
         return n;
     }
     // An item of the "Dimen:" pop-up through the Tools palette's Dimension cell.
-    void ChooseDimensionItem(int16_t item, const char* name) {
-        PopUpClass* tools = PopUp_MainToolPalette();
+    void ChooseDimensionItem(int16_t item, const char *name) {
+        PopUpClass *tools = PopUp_MainToolPalette();
         ASSERT_NE(tools, nullptr);
         const POINT cell = ItemOnScreen(tools, 8);
         const POINT at{cell.x + 32 + 30 * item, cell.y};
@@ -127,7 +129,7 @@ protected:
         });
     }
     // A field of the message line, clicked near its middle.
-    void ClickMessageField(int field, const char* what) {
+    void ClickMessageField(int field, const char *what) {
         ASSERT_NE(gMsgLine, nullptr);
         const MessageLine::Rect16 f = gMsgLine->fields[field];
         HWND line = Win_GetAppWindow(gMsgLineWindow);
@@ -136,7 +138,7 @@ protected:
         ClickAt(line, at.x, at.y);
     }
     // The model window's picture with the pointer resting aside.
-    plat::Image Picture(const char* name) {
+    plat::Image Picture(const char *name) {
         const plat::Image img = ui::SnapshotClient(window_);
         SavePicture(img, name);
         return img;
@@ -144,19 +146,22 @@ protected:
     // The picture less the square around the resting pointer, where the snap marks show.
     static plat::Image WithoutPointer(plat::Image img) {
         const POINT at = PixelOf(kAside);
-        for (int y = std::max(0, static_cast<int>(at.y) - 24); y < std::min(img.Height(), static_cast<int>(at.y) + 24); ++y)
-            for (int x = std::max(0, static_cast<int>(at.x) - 24); x < std::min(img.Width(), static_cast<int>(at.x) + 24); ++x)
+        for (int y = std::max(0, static_cast<int>(at.y) - 24);
+             y < std::min(img.Height(), static_cast<int>(at.y) + 24); ++y)
+            for (int x = std::max(0, static_cast<int>(at.x) - 24);
+                 x < std::min(img.Width(), static_cast<int>(at.x) + 24); ++x)
                 img.SetPixel(x, y, 0xFF000000u);
         return img;
     }
     // After an undo or redo: the count of dimensions, and the picture (or, without one, the
     // balloon back at its first text).
-    void CheckState(size_t count, const plat::Image* want, const char* what) {
-        const std::vector<DimenClass*> dims = Dimensions();
+    void CheckState(size_t count, const plat::Image *want, const char *what) {
+        const std::vector<DimenClass *> dims = Dimensions();
         ASSERT_EQ(dims.size(), count) << what;
         const plat::Image got = Picture((std::string("ordinate_road-") + what + ".png").c_str());
         if (want) {
-            EXPECT_EQ(ui::CompareImagesWithin(WithoutPointer(got), WithoutPointer(*want), 16, 20), "")
+            EXPECT_EQ(ui::CompareImagesWithin(WithoutPointer(got), WithoutPointer(*want), 16, 20),
+                      "")
                 << what;
             return;
         }
@@ -176,13 +181,13 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
         Note("Splines cell", Screen(tools_, 15, 1 + kSplinesCell * 24 + 12));
         Note("the resting place", ScreenOf(kAside));
         driver().Click(tools_, 15, 1 + kSplinesCell * 24 + 12);
-        for (const Pt3D& p : kSpline) {
+        for (const Pt3D &p : kSpline) {
             ClickOn(p, "spline point");
             driver().Advance(600);
         }
         driver().Key(VK_RETURN);
         ChooseLineTool(0);
-        for (const Pt3D& p : {kLine0, kLine1}) {
+        for (const Pt3D &p : {kLine0, kLine1}) {
             ClickOn(p, "line end");
             driver().Advance(600);
         }
@@ -191,20 +196,20 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
             ASSERT_EQ(Live(QEN_BSPLINE).size(), 1u);
             ASSERT_EQ(Live(QEN_LINE).size(), 1u);
             ChooseDimensionItem(4, "Ordinates item");
-            for (const Pt3D& p : kOrdinates) {
+            for (const Pt3D &p : kOrdinates) {
                 ClickOn(p, "ordinate point");
                 driver().Advance(600);
             }
             MoveTo(kAside);
             driver().OnIdle([&] {
-                const std::vector<DimenClass*> dims = Dimensions();
+                const std::vector<DimenClass *> dims = Dimensions();
                 ASSERT_EQ(dims.size(), 3u);
                 EXPECT_NE(dims[0]->GetDimFlags() & 0x10, 0) << "the first is the base";
                 for (int i = 0; i < 3; ++i) {
                     SCOPED_TRACE(i);
                     EXPECT_EQ(dims[i]->Kind(), kDimOrdinateX);
                     EXPECT_NEAR(dims[i]->MeasureValue(), 2.0 * i, 0.01);
-                    EntData* base = nullptr;
+                    EntData *base = nullptr;
                     LinkMgr::FindNextMatching(dims[i], nullptr, LINK_DIR_TO_PARENT,
                                               kLinkOrdinateBase, &base);
                     EXPECT_EQ(base, i == 0 ? nullptr : dims[0]) << "linked to the base";
@@ -214,7 +219,7 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
             MoveTo(kAside);
             driver().OnIdle([&] {
                 ordinates = Picture("ordinate_road-ordinates.png");
-                for (DimenClass* d : Dimensions()) {
+                for (DimenClass *d : Dimensions()) {
                     // The leader runs from the measured point up to the text at P2.
                     Pt3D p1, p2;
                     d->GetPts(&p1, 1);
@@ -228,7 +233,8 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
             driver().OnIdle([&] { ClickMessageField(1, "square balloon"); });
             driver().OnIdle([&] {
                 Pt3D on;
-                ASSERT_TRUE(static_cast<CurveClass*>(Live(QEN_BSPLINE)[0])->Evaluate(0, 0.5, &on, nullptr));
+                ASSERT_TRUE(static_cast<CurveClass *>(Live(QEN_BSPLINE)[0])
+                                ->Evaluate(0, 0.5, &on, nullptr));
                 ClickOn(on, "balloon arrow");
                 driver().Advance(600);
                 ClickOn(kBalloonAt, "balloon place");
@@ -236,7 +242,7 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
                 driver().Key('7').Key(VK_RETURN);
                 MoveTo(kAside);
                 driver().OnIdle([&] {
-                    const std::vector<DimenClass*> dims = Dimensions();
+                    const std::vector<DimenClass *> dims = Dimensions();
                     ASSERT_EQ(dims.size(), 4u);
                     EXPECT_EQ(dims[3]->Kind(), kDimBalloonFirst + 1);
                     ASSERT_NE(dims[3]->GetPart(0), nullptr);
@@ -259,7 +265,7 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
                 driver().Key(VK_ESCAPE);
                 MoveTo(kAside);
                 driver().OnIdle([&] {
-                    const std::vector<DimenClass*> dims = Dimensions();
+                    const std::vector<DimenClass *> dims = Dimensions();
                     ASSERT_EQ(dims.size(), 5u);
                     EXPECT_EQ(dims[4]->Kind(), kDimLength);
                     EXPECT_NEAR(dims[4]->MeasureValue(), 2.0, 0.02);
@@ -273,18 +279,18 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
                 // checked, not its picture.)
                 const struct {
                     size_t count;
-                    const plat::Image* want;
+                    const plat::Image *want;
                 } undone[3] = {{4, &balloon}, {4, nullptr}, {3, &ordinates}};
-                for (const auto& u : undone) {
+                for (const auto &u : undone) {
                     driver().Menu(Cmd(130, 1)).Move(window_, 3, 3);
                     MoveTo(kAside);
                     driver().OnIdle([&, u] { CheckState(u.count, u.want, "undo"); });
                 }
                 const struct {
                     size_t count;
-                    const plat::Image* want;
+                    const plat::Image *want;
                 } redone[3] = {{4, nullptr}, {4, &balloon}, {5, &length}};
-                for (const auto& r : redone) {
+                for (const auto &r : redone) {
                     driver().Menu(Cmd(130, 2)).Move(window_, 3, 3);
                     MoveTo(kAside);
                     driver().OnIdle([&, r] { CheckState(r.count, r.want, "redo"); });
@@ -300,16 +306,16 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
                     }
                     session.dialogs().ScriptSave(path);
                 });
-                driver().Menu(Cmd(129, 6));  // Save As
-                driver().Menu(Cmd(129, 4));  // Close
-                driver().Menu(Cmd(129, 1));  // a new window, to open into
+                driver().Menu(Cmd(129, 6)); // Save As
+                driver().Menu(Cmd(129, 4)); // Close
+                driver().Menu(Cmd(129, 1)); // a new window, to open into
                 driver().OnIdle([&] { session.dialogs().ScriptOpen(path); });
                 driver().Menu(Cmd(129, 2));
                 driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
                 driver().OnIdle([&] {
                     // The links are cut on reading (no history is kept): the ordinates keep
                     // the base's origin, the length the polyline it showed, all their texts.
-                    const std::vector<DimenClass*> dims = Dimensions();
+                    const std::vector<DimenClass *> dims = Dimensions();
                     ASSERT_EQ(dims.size(), shown.size()) << "the dimensions are back";
                     const std::vector<Shown> read = ShownOf(dims);
                     for (size_t i = 0; i < read.size(); ++i) {
@@ -333,7 +339,7 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
 // The document the real road saved and opened again: the spline, the line and the five
 // dimensions with their texts.
 TEST_F(OrdinateBalloonLengthRoad, TheRealRunsDocumentKeepsTheFiveDimensions) {
-    const char* doc = std::getenv("ZD_ORDROAD_REAL_DOC");
+    const char *doc = std::getenv("ZD_ORDROAD_REAL_DOC");
     if (!doc)
         GTEST_SKIP() << "ZD_ORDROAD_REAL_DOC names the real run's document";
     InstallLanguage();
@@ -342,7 +348,7 @@ TEST_F(OrdinateBalloonLengthRoad, TheRealRunsDocumentKeepsTheFiveDimensions) {
         ASSERT_TRUE(FILE_OpenDocument(doc, false));
         EXPECT_EQ(Live(QEN_BSPLINE).size(), 1u);
         EXPECT_EQ(Live(QEN_LINE).size(), 1u);
-        const std::vector<DimenClass*> dims = Dimensions();
+        const std::vector<DimenClass *> dims = Dimensions();
         ASSERT_EQ(dims.size(), 5u);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(dims[i]->Kind(), kDimOrdinateX);
@@ -353,11 +359,11 @@ TEST_F(OrdinateBalloonLengthRoad, TheRealRunsDocumentKeepsTheFiveDimensions) {
         EXPECT_STREQ(dims[3]->GetPart(0)->text, "7");
         EXPECT_EQ(dims[4]->Kind(), kDimLength);
         EXPECT_GT(dims[4]->NumDefPts, 3);
-        SetDocumentModified(true);  // the quit asks, and is told not to save
+        SetDocumentModified(true); // the quit asks, and is told not to save
         QuitWithoutSaving();
     });
     EXPECT_EQ(Run(), 0);
 }
 
-}  // namespace
-}  // namespace zdtest
+} // namespace
+} // namespace zdtest

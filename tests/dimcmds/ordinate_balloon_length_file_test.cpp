@@ -20,8 +20,8 @@ namespace {
 constexpr uint8_t kLinkOrdinateBase = 46;
 constexpr uint8_t kLinkDimText = 78;
 
-EntData* ParentOf(EntData* e, uint8_t kind) {
-    EntData* parent = nullptr;
+EntData *ParentOf(EntData *e, uint8_t kind) {
+    EntData *parent = nullptr;
     LinkMgr::FindNextMatching(e, nullptr, LINK_DIR_TO_PARENT, kind, &parent);
     return parent;
 }
@@ -36,7 +36,7 @@ struct Kept {
     std::vector<std::string> texts;
 };
 
-Kept KeptOf(DimenClass* d) {
+Kept KeptOf(DimenClass *d) {
     Kept k;
     k.kind = d->Kind();
     k.flags = d->GetDimFlags();
@@ -46,12 +46,12 @@ Kept KeptOf(DimenClass* d) {
     k.params[1] = d->AttachParam[1];
     k.value = d->MeasureValue();
     for (int32_t i = 0; i < kDimParts; ++i)
-        if (TextClass* t = d->GetPart(i))
+        if (TextClass *t = d->GetPart(i))
             k.texts.push_back(std::to_string(i) + ":" + (t->text ? t->text : ""));
     return k;
 }
 
-void ExpectSame(const Kept& a, const Kept& b) {
+void ExpectSame(const Kept &a, const Kept &b) {
     EXPECT_EQ(a.kind, b.kind);
     EXPECT_EQ(a.flags, b.flags);
     ASSERT_EQ(a.points.size(), b.points.size());
@@ -69,28 +69,30 @@ protected:
         DimToolTest::SetUp();
         gCurrentView->SetViewWindow(-30, -30, -30, 30, 30, 30);
     }
-    static SplineClass* Spline() {
-        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
-            if (auto* s = dynamic_cast<SplineClass*>(n->GetEnt()); s && !s->IsDeleted(255))
+    static SplineClass *Spline() {
+        for (EntListElement *n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+            if (auto *s = dynamic_cast<SplineClass *>(n->GetEnt()); s && !s->IsDeleted(255))
                 return s;
         return nullptr;
     }
 };
 
-TEST_F(OrdinateBalloonLengthFileTest, TheThreeKindsComeBackFromTheDocumentWithWhatTheirLinksGaveThem) {
-    auto* spline = new SplineClass();
+TEST_F(OrdinateBalloonLengthFileTest,
+       TheThreeKindsComeBackFromTheDocumentWithWhatTheirLinksGaveThem) {
+    auto *spline = new SplineClass();
     spline->SetSubType(3);
     const Pt3D through[4] = {Pt3D(0, 0, 0), Pt3D(2, 1, 0), Pt3D(4, -1, 0), Pt3D(6, 0, 0)};
     spline->SetPointsAndHandles(4, through, nullptr);
     Add(spline);
 
-    DimenClass* base = OrdinateTool_Create(kDimOrdinateX, Pt3D(-2, -3, 0), Pt3D(-2, -3, 0), nullptr);
+    DimenClass *base =
+        OrdinateTool_Create(kDimOrdinateX, Pt3D(-2, -3, 0), Pt3D(-2, -3, 0), nullptr);
     ASSERT_NE(base, nullptr);
-    DimenClass* x1 = OrdinateTool_Create(kDimOrdinateX, Pt3D(-2, -3, 0), Pt3D(1.5, -3, 0), base);
-    DimenClass* y1 = OrdinateTool_Create(kDimOrdinateY, Pt3D(-2, -3, 0), Pt3D(3, 2.25, 0), base);
+    DimenClass *x1 = OrdinateTool_Create(kDimOrdinateX, Pt3D(-2, -3, 0), Pt3D(1.5, -3, 0), base);
+    DimenClass *y1 = OrdinateTool_Create(kDimOrdinateY, Pt3D(-2, -3, 0), Pt3D(3, 2.25, 0), base);
     ASSERT_NE(x1, nullptr);
     ASSERT_NE(y1, nullptr);
-    DimenClass* balloon = BalloonTool_Create(1, Pt3D(4, -1, 0), Pt3D(7, 3, 0));
+    DimenClass *balloon = BalloonTool_Create(1, Pt3D(4, -1, 0), Pt3D(7, 3, 0));
     ASSERT_NE(balloon, nullptr);
     balloon->SetTextPart(0, "7");
     balloon->Changed();
@@ -98,7 +100,7 @@ TEST_F(OrdinateBalloonLengthFileTest, TheThreeKindsComeBackFromTheDocumentWithWh
     Pt3D along, tangent;
     double t = 0;
     spline->ClosestPoint(0, Pt3D(5, -0.6, 0), &along, &tangent, &t);
-    DimenClass* length = LengthTool_Create(spline, Pt3D(2, 1, 0), along);
+    DimenClass *length = LengthTool_Create(spline, Pt3D(2, 1, 0), along);
     ASSERT_NE(length, nullptr);
     ASSERT_EQ(Dimensions().size(), 5u);
     EXPECT_NEAR(x1->MeasureValue(), 3.5, 1e-9);
@@ -109,7 +111,7 @@ TEST_F(OrdinateBalloonLengthFileTest, TheThreeKindsComeBackFromTheDocumentWithWh
     const int32_t shown = length->NumDPts;
     ASSERT_GT(shown, 100);
     std::vector<Kept> saved;
-    for (DimenClass* d : Dimensions())
+    for (DimenClass *d : Dimensions())
         saved.push_back(KeptOf(d));
     const std::string path = dir.file("three_kinds.zd");
     ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
@@ -118,7 +120,7 @@ TEST_F(OrdinateBalloonLengthFileTest, TheThreeKindsComeBackFromTheDocumentWithWh
 
     // The program keeps no history: a document read has its dimensions' links cut. The
     // ordinates keep the origin the base gave them, the balloon its place and texts.
-    const std::vector<DimenClass*> read = Dimensions();
+    const std::vector<DimenClass *> read = Dimensions();
     ASSERT_EQ(read.size(), saved.size());
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -133,7 +135,7 @@ TEST_F(OrdinateBalloonLengthFileTest, TheThreeKindsComeBackFromTheDocumentWithWh
 
     // The length, its curve link cut on reading, is frozen into the polyline it showed: its
     // texts stay, it still has a dimension line to draw.
-    DimenClass* frozen = read[4];
+    DimenClass *frozen = read[4];
     EXPECT_EQ(ParentOf(frozen, kLinkDimText), nullptr);
     frozen->Changed();
     const Kept back = KeptOf(frozen);
@@ -145,7 +147,7 @@ TEST_F(OrdinateBalloonLengthFileTest, TheThreeKindsComeBackFromTheDocumentWithWh
     ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
     ClearDocument();
     ASSERT_TRUE(FILE_OpenDocument(path, false));
-    const std::vector<DimenClass*> again = Dimensions();
+    const std::vector<DimenClass *> again = Dimensions();
     ASSERT_EQ(again.size(), saved.size());
     again[4]->Changed();
     ExpectSame(KeptOf(again[4]), back);
@@ -154,12 +156,12 @@ TEST_F(OrdinateBalloonLengthFileTest, TheThreeKindsComeBackFromTheDocumentWithWh
 // A length whose link was cut while the document was open (between two commands) and that
 // nothing has looked at since is written frozen: the document keeps its shape.
 TEST_F(OrdinateBalloonLengthFileTest, ALengthWhoseLinkWasCutIsSavedAsThePolylineItShows) {
-    auto* spline = new SplineClass();
+    auto *spline = new SplineClass();
     spline->SetSubType(3);
     const Pt3D through[3] = {Pt3D(0, 0, 0), Pt3D(2, 1, 0), Pt3D(4, -1, 0)};
     spline->SetPointsAndHandles(3, through, nullptr);
     Add(spline);
-    DimenClass* length = LengthTool_Create(spline, Pt3D(0, 0, 0), Pt3D(4, -1, 0));
+    DimenClass *length = LengthTool_Create(spline, Pt3D(0, 0, 0), Pt3D(4, -1, 0));
     ASSERT_NE(length, nullptr);
     const int32_t shown = length->NumDPts;
     ASSERT_GT(shown, 100);
@@ -169,11 +171,11 @@ TEST_F(OrdinateBalloonLengthFileTest, ALengthWhoseLinkWasCutIsSavedAsThePolyline
     ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
     ClearDocument();
     ASSERT_TRUE(FILE_OpenDocument(path, false));
-    const std::vector<DimenClass*> read = Dimensions();
+    const std::vector<DimenClass *> read = Dimensions();
     ASSERT_EQ(read.size(), 1u);
     read[0]->Changed();
     EXPECT_EQ(read[0]->NumDefPts, shown) << "the polyline it showed";
 }
 
-}  // namespace
-}  // namespace zdtest
+} // namespace
+} // namespace zdtest

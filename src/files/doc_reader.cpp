@@ -735,6 +735,10 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     gFlattenedInputs = 0;
     if (!ProductTable::HasFeatureBit2()) {
         DeleteAllDrawingViews();
+        // A curve-length dimension keeps the polyline of its curve once the link goes.
+        for (EntData* e : ReadEntities(before))
+            if (auto* d = dynamic_cast<DimenClass*>(e))
+                LengthDimen::KeepShapeForCut(*d);
         FlattenDocumentHistory();
         gFlattenedInputs = CountUnusedMembers(before, storedAlive);
         if (gFlattenedInputs > 0)

@@ -131,8 +131,9 @@ qenEntDataEditPage::qenEntDataEditPage(qenEntEditDlgC* palette, const char* titl
         put(new qenTextControl(dialog, id, 0, text, r));
     };
     auto drop = [&](int32_t id, Rect16 r) {
-        return static_cast<qenDropDownControl*>(
-            put(new qenDropDownControl(dialog, id, 0x10000000u, r, nullptr, 0, 0)));
+        auto* list = new qenDropDownControl(dialog, id, 0x10000000u, r, nullptr, 0, 0);
+        list->SetListOption(kListKeepsData);
+        return static_cast<qenDropDownControl*>(put(list));
     };
     auto box = [&](int32_t id, const char* text, Rect16 r) {
         put(new qenCheckBtnControl(dialog, id, 0x10000001u, text, r));

@@ -24,6 +24,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
+#include "document/undo_list.h"
 #include "menus/menu_bar.h"
 #include "app/menu_bars.h"
 #include "platform/plat/system_dialogs.h"
@@ -494,6 +495,54 @@ TEST_F(EditObjectTest, QualityAndArrowheadItemsMapToTheirStoredValues) {
     Apply();
     EXPECT_EQ(a->Header.lineStyle.GetArrowEnd(), 4);
     EXPECT_EQ(a->Header.lineStyle.GetArrowEndFlag(), 0);
+}
+
+// A line whose regeneration fails, as a curve whose kernel rebuild breaks does.
+class FailingRegenLine : public LineClass {
+public:
+    FailingRegenLine() : LineClass(Pt3D{0, 2, 0}, Pt3D{1, 2, 0}) {}
+    int16_t Changed() override { return 0; }
+};
+
+TEST_F(EditObjectTest, AFailedRegenerationUndoesTheWholeApplyWithOneMessage) {
+    LineClass* a = Add<LineClass>(Pt3D{0, 0, 0}, Pt3D{1, 0, 0});
+    LineClass* b = Add<LineClass>(Pt3D{0, 1, 0}, Pt3D{1, 1, 0});
+    FailingRegenLine* broken = Add<FailingRegenLine>();
+    a->SetPen(RGB8(0, 0, 255));
+    NewLayer("Walls");
+    Select({a, b});
+    Open();
+    struct Fields {
+        int16_t layer;
+        uint8_t red, green, blue;
+        float weight;
+        uint8_t quality;
+    };
+    auto fields = [](LineClass* l) {
+        const RGB8& c = l->Header.lineStyle.GetColor();
+        return Fields{l->GetLayer(), c.red, c.green, c.blue, l->Header.lineStyle.GetWeight(),
+                      l->Header.displayQuality};
+    };
+    const Fields beforeA = fields(a), beforeB = fields(b);
+    const std::string undoBefore = DocUndo()->UndoMenuText();
+    Choose(qenEntDataEditPage::kLayer, "Walls");
+    Choose(qenEntDataEditPage::kColour, gNamedColorTable->GetColorName(RGB8(255, 0, 0), 0));
+    broken->SetDirty(1);  // marked for regeneration: the Apply's regeneration fails
+    plat::ScriptedDialogs::Instance().ScriptMessageBox(plat::kIdOk);
+    Apply();
+    EXPECT_EQ(plat::ScriptedDialogs::Instance().PendingAnswers(), 0u) << "the message shown once";
+    for (auto [line, before] : {std::pair{a, beforeA}, std::pair{b, beforeB}}) {
+        const Fields now = fields(line);
+        EXPECT_EQ(now.layer, before.layer);
+        EXPECT_EQ(now.red, before.red);
+        EXPECT_EQ(now.green, before.green);
+        EXPECT_EQ(now.blue, before.blue);
+        EXPECT_FLOAT_EQ(now.weight, before.weight);
+        EXPECT_EQ(now.quality, before.quality);
+    }
+    EXPECT_EQ(DocUndo()->UndoMenuText(), undoBefore);
+    EXPECT_TRUE(DocUndo()->IsRedoEmpty()) << "nothing to redo";
+    broken->SetDirty(0);
 }
 
 TEST_F(EditObjectTest, AnEntityGoneSinceTheLoadIsDroppedAndTheRestApplied) {

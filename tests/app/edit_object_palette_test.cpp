@@ -25,6 +25,7 @@
 #include "document/layer_class.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "entities/surf_class.h"
 #include "menus/menu_bar.h"
 #include "app/menu_bars.h"
 #include "platform/plat/system_dialogs.h"
@@ -543,6 +544,52 @@ TEST_F(EditObjectTest, AFailedRegenerationUndoesTheWholeApplyWithOneMessage) {
     EXPECT_EQ(DocUndo()->UndoMenuText(), undoBefore);
     EXPECT_TRUE(DocUndo()->IsRedoEmpty()) << "nothing to redo";
     broken->SetDirty(0);
+}
+
+TEST_F(EditObjectTest, SectionOptionsShowOnlyForSectionPlanesAndAMixedClipSwitchIsKept) {
+    std::vector<SurfClass*> planes;
+    for (uint8_t clip : {0, 1, 0}) {
+        SurfClass* p = Add<SurfClass>();
+        p->SetSubType(10);
+        p->clipping = clip;
+        planes.push_back(p);
+    }
+    const int16_t walls = NewLayer("Walls");
+    for (SurfClass* p : planes)
+        gSelect->SelectEntity(p, 0, 1);
+    Open();
+    auto shown = [](int32_t id) { return EntEditDlg_Palette()->FindControl(id)->IsVisible() != 0; };
+    EXPECT_TRUE(shown(qenEntDataEditPage::kClip));
+    EXPECT_TRUE(shown(qenEntDataEditPage::kSectionMode));
+    EXPECT_FALSE(shown(qenEntDataEditPage::kPattern)) << "the section controls lie over the pen";
+    EXPECT_FALSE(shown(qenEntDataEditPage::kSelectedOnly));
+    EXPECT_TRUE(Box(qenEntDataEditPage::kClip)->IsIndeterminate());
+    Choose(qenEntDataEditPage::kLayer, "Walls");
+    Apply();
+    for (size_t i = 0; i < planes.size(); ++i) {
+        EXPECT_EQ(planes[i]->GetLayer(), walls);
+        EXPECT_EQ(planes[i]->clipping, i == 1 ? 1 : 0) << i;
+    }
+
+    // A plane with a line: no section controls, the pen controls instead, nothing of the
+    // section written.
+    LineClass* line = Add<LineClass>(Pt3D{0, 0, 0}, Pt3D{1, 0, 0});
+    gSelect->SelectEntity(line, 0, 1);
+    EntEditDlg_Update(0);
+    EXPECT_FALSE(shown(qenEntDataEditPage::kClip));
+    EXPECT_FALSE(shown(qenEntDataEditPage::kSectionMode));
+    EXPECT_TRUE(shown(qenEntDataEditPage::kPattern));
+    EXPECT_FALSE(shown(qenEntDataEditPage::kViewScaled)) << "no drawing view";
+    Choose(qenEntDataEditPage::kLayer, "Layer 1");
+    Apply();
+    for (size_t i = 0; i < planes.size(); ++i)
+        EXPECT_EQ(planes[i]->clipping, i == 1 ? 1 : 0) << i;
+
+    // An entity of a drawing view brings the view-scaled weights box.
+    line->Header.drawingViewId = 7;
+    EntEditDlg_Update(0);
+    EXPECT_TRUE(shown(qenEntDataEditPage::kViewScaled));
+    line->Header.drawingViewId = 0;
 }
 
 TEST_F(EditObjectTest, AnEntityGoneSinceTheLoadIsDroppedAndTheRestApplied) {

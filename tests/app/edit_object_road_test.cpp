@@ -111,7 +111,7 @@ TEST_F(EditObjectRoad, TwoLinesTakeALayerAndAColourInOneUndoStep) {
                               "edit_object_palette.png");
             if (const char* grab = std::getenv("ZD_EDIT_OBJECT_REAL_GRAB"))
                 road::ExpectLikeGrab(ui::Snapshot(palette->GetSysObj()), grab, 0, 0, 200, 280,
-                                     48, 3000, "the palette");
+                                     32, 600, "the palette");
             Choose(qenEntDataEditPage::kLayer, "Walls");
             Choose(qenEntDataEditPage::kColour, "Red");
             HWND apply = Item(qenEntEditDlgC::kApply);

@@ -70,8 +70,9 @@ void ToggleDisplayMode(uint8_t mode) {
 void DoEditMenuCommand(int16_t item) {
     bool breaks = false;
     switch (item) {
-    case 1: Undo_DoUndo(0); breaks = true; break;
-    case 2: Undo_DoRedo(0); breaks = true; break;
+    // The Edit Object palette follows what the step gave back.
+    case 1: Undo_DoUndo(0); EntEditDlg_Update(0); breaks = true; break;
+    case 2: Undo_DoRedo(0); EntEditDlg_Update(0); breaks = true; break;
     case 4: Edit_Cut(1); break;
     case 5: Edit_Copy(0); break;
     case 6: Edit_Copy(2); break;

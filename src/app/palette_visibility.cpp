@@ -4,6 +4,7 @@
 #include "display/palette_dock.h"
 #include "prefs/window_placements.h"
 
+#include "dialogs/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
 
 #include "app/other_menus.h"
@@ -112,6 +113,7 @@ void ResetPaletteLayout() {
     }
     // The docked palettes go back to their stored places.
     DraftAsstFilters_ResetPlacement(1);
+    EntEditDlg_ResetPlacement(1);
 }
 
 int32_t ResetPaletteLayout_Count() { return gResets; }

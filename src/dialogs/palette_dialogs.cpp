@@ -9,6 +9,7 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "constraints/equation_table.h"
+#include "dialogs/ent_edit_dlg.h"
 #include "drafting/hatch_commands.h"
 #include "drafting/hatch_pattern.h"
 
@@ -50,10 +51,11 @@ void StandInStartupSetting(const char* section) {
 
 void ModelessPalettes_StartupSettings(int16_t read) {
     DraftAsstFilters_Command(read ? 99 : 100);
+    EntEditDlg_Command(read ? 99 : 100);
     SelectFontDlg_Command(read ? kFontPaletteReadStartup : kFontPaletteWriteStartup, 0);
     if (read)
         return;
-    for (const char* section : {"SelectMaskDlg", "SelectDimFontDlg", "Edit Object", "EquationsDlg",
+    for (const char* section : {"SelectMaskDlg", "SelectDimFontDlg", "EquationsDlg",
                                 "Render Library"})
         StandInStartupSetting(section);
 }

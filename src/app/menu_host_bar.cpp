@@ -49,6 +49,13 @@ public:
                 target->AppendItem(Menu_NewItem(menu, item, text));
         }
     }
+    void AppendItemWithId(int32_t menu, int32_t item, int32_t commandId, const char* text,
+                          MenuHostCallback callback) override {
+        for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar})
+            if (qenMenu* target = bar ? bar->FindMenu(menu) : nullptr)
+                target->AppendItem(new qenMenuItem(text ? text : "", commandId, 0, 0, callback,
+                                                   menu, item));
+    }
     void AppendSeparator(int32_t menu) override {
         for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar})
             if (qenMenu* target = bar ? bar->FindMenu(menu) : nullptr)

@@ -31,6 +31,10 @@ public:
     // (menu, item) as the built items do.
     virtual void AppendItem(int32_t /*menu*/, int32_t /*item*/, const char* /*text*/,
                             MenuHostCallback /*callback*/ = nullptr) {}
+    // Appends an item whose command id is given: the callback gets (menu, item), the check
+    // marks reach it by the command id (menu x 256 + the position it stands for).
+    virtual void AppendItemWithId(int32_t /*menu*/, int32_t /*item*/, int32_t /*commandId*/,
+                                  const char* /*text*/, MenuHostCallback /*callback*/) {}
     virtual void AppendSeparator(int32_t /*menu*/) {}
 };
 

@@ -16,7 +16,11 @@
 #include <vector>
 
 #include "app/menu_bars.h"
+#include "app/menu_host_bar.h"
 #include "base/istring.h"
+#include "dimcmds/dim_menu_commands.h"
+#include "dimensions/dim_defaults.h"
+#include "dimensions/dim_standards.h"
 #include "document/entity_defaults.h"
 #include "drafting/poly_class.h"
 #include "input/message_line.h"
@@ -66,9 +70,15 @@ protected:
         HWND docWnd = Win_GetAppWindow(doc);
         ShowWindow(docWnd, SW_SHOW);
         SetFocus(docWnd);
+        // The Dimension menu's marks as the program's start-up sets them.
+        MenuHostBar_Install();
+        DimStdDefs_Create();
+        ReadDimensionDefaults();
+        DIM_UpdateDimensionMenu();
         PumpAllPending();
     }
     void TearDown() override {
+        MenuHostBar_Uninstall();
         SetBitmapFolder("");
         ShellTest::TearDown();
     }
@@ -199,7 +209,9 @@ TEST_F(MainBarSession, TheAngleFormatsShowTheDegreeGlyph) {
             ASSERT_EQ(text.substr(2, 1), "\xB0");
             text.replace(2, 1, "\xC2\xB0");
         }
-        AppendMenuA(composed, MF_STRING, static_cast<UINT_PTR>(1000 + p), text.c_str());
+        // The check mark the Dimension menu's update puts on the defaults' format.
+        const UINT checked = angle->GetItemAt(p)->IsChecked() ? MF_CHECKED : 0;
+        AppendMenuA(composed, MF_STRING | checked, static_cast<UINT_PTR>(1000 + p), text.c_str());
     }
     plat::Image expected;
     driver().OnIdle([&] { expected = ui::Snapshot(GetCapture()); });

@@ -99,5 +99,8 @@ int16_t DimenClass::RestoreUndoSnapshot(EntData* entity, void* data, int32_t siz
     FreeSnapshotBlock(data, size);
     if (d->settings_.DimFlags & kDimFlagOverridden)
         d->SetDirty(1);
+    // The drawn parts (the dimension line's pieces, the arrows) follow the restored settings
+    // only once rebuilt.
+    d->Changed();
     return 1;
 }

@@ -175,6 +175,21 @@ TEST_F(DimMenuTest, AColourChoiceOnTwoDimensionsIsOneUndoStepThatRestoresBoth) {
 }
 
 // With nothing selected each choice changes the default and writes its key at once.
+// The dimension line's pieces are rebuilt from the restored settings: the broken line of the
+// horizontal placement comes back.
+TEST_F(DimMenuTest, UndoRebuildsTheDimensionFromItsRestoredSettings) {
+    DimenClass* d = Linear(0, 2, 1);
+    ASSERT_EQ(d->GetTextPlacement(), kDimTextHorizontal);
+    Pt3D before[4];
+    std::copy(std::begin(d->DimLinePts), std::end(d->DimLinePts), before);
+    Choose(kDimPlacementMenu, kDimTextOver);
+    ASSERT_GT((d->DimLinePts[1] - before[1]).Length(), 1e-3) << "over the line: unbroken";
+    DocUndo()->PerformUndo(1);
+    EXPECT_EQ(d->GetTextPlacement(), kDimTextHorizontal);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_LT((d->DimLinePts[i] - before[i]).Length(), 1e-9) << i;
+}
+
 TEST_F(DimMenuTest, ChoicesWithNothingSelectedChangeTheDefaultsAndTheirKeys) {
     struct Case {
         int16_t menu, item;

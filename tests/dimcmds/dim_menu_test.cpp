@@ -18,6 +18,8 @@
 #include "dimcmds/dim_menu_commands.h"
 #include "dimcmds/dim_tools_radial.h"
 #include "document/entity_defaults.h"
+#include "drafting/aux_view_class.h"
+#include "document/layer_class.h"
 #include "document/menu_host.h"
 #include "toolkit/dialog_class.h"
 #include "entities/font_table.h"
@@ -242,6 +244,67 @@ TEST_F(DimMenuTest, ChoicesWithNothingSelectedChangeTheDefaultsAndTheirKeys) {
     EXPECT_FLOAT_EQ(gEntityDefaults.dimensionPen.GetWeight(), 2.0f);
 }
 
+TEST_F(DimMenuTest, AFontChoiceGoesToTheSelectionOrTheDefaultsAndRebuildsTheLists) {
+    const int16_t item = 2;
+    const int16_t font = FONT_GetIdAt(item);
+    ASSERT_NE(font, DimDefaults().FontNumber);
+    Choose(kDimFontMenu, item);
+    EXPECT_EQ(DimDefaults().FontNumber, font);
+    char name[64] = {};
+    GetFontNameById(font, name, sizeof name);
+    EXPECT_EQ(DefaultKey("DimFontType"), name);
+    EXPECT_EQ(lists_.fontRebuilds, 1);
+    EXPECT_EQ(menus_.Checked(kDimFontMenu), std::set<int32_t>{FONT_FindIndexById(font)});
+
+    DimenClass* d = Linear(0, 2, 1);
+    const int16_t other = FONT_GetIdAt(3);
+    Choose(kDimFontMenu, 3);
+    EXPECT_EQ(d->GetFontNumber(), other);
+    EXPECT_EQ(DimDefaults().FontNumber, font) << "the defaults stay";
+    Choose(kDimStyleMenu, 3);
+    EXPECT_EQ(d->GetFontStyle(), 0x2);
+    EXPECT_EQ(menus_.Checked(kDimStyleMenu), std::set<int32_t>{3});
+}
+
+TEST_F(DimMenuTest, TheDimensionLayerIsChosenInTheChangeLayerDialog) {
+    LayerClass* layers = DocLayers();
+    ASSERT_NE(layers, nullptr);
+    const int32_t dims = layers->AddLayer("Dims", 0);
+    ASSERT_GT(dims, 0);
+    const uint16_t before = layers->GetDimLayerId();
+    // Cancelled: nothing changes.
+    driver().Key(w32::VK_ESCAPE);
+    Choose(kDimLayerMenu, 3);
+    EXPECT_EQ(layers->GetDimLayerId(), before);
+    EXPECT_TRUE(menus_.entries[kDimLayerMenu].empty());
+
+    int row = -1;
+    driver().OnIdle([&] {
+        const w32::HWND dialog = w32::GetActiveWindow();
+        const w32::HWND list = w32::GetDlgItem(dialog, 101);
+        const int count = static_cast<int>(w32::SendMessageA(list, w32::CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count && row < 0; ++i) {
+            char text[64] = {};
+            w32::SendMessageA(list, w32::CB_GETLBTEXT, static_cast<w32::WPARAM>(i),
+                              reinterpret_cast<w32::LPARAM>(text));
+            if (std::string(text) == "Dims")
+                row = i;
+        }
+        w32::SendMessageA(list, w32::CB_SETCURSEL, static_cast<w32::WPARAM>(row), 0);
+        w32::SendMessageA(w32::GetDlgItem(dialog, 98), w32::BM_CLICK, 0, 0);
+    });
+    Choose(kDimLayerMenu, 3);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(layers->GetDimLayerId(), dims);
+    const std::vector<DimMenus::Entry>& entries = menus_.entries[kDimLayerMenu];
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].item, 1);
+    EXPECT_EQ(entries[0].text, "Dims");
+    EXPECT_EQ(entries[1].item, -1);
+    EXPECT_EQ(entries[2].item, 3);
+    EXPECT_EQ(menus_.Checked(kDimLayerMenu).count(1), 1u);
+}
+
 TEST_F(DimMenuTest, AMenuThatIsNotTheDimensionMenusBeepsFourTimes) {
     DimenClass* d = Linear(0, 2, 1);
     const DimStdDef before = d->GetSettings();
@@ -372,10 +435,16 @@ TEST_F(DimMenuTest, TheMarksShowTheSelectionOrTheDefaults) {
     EXPECT_EQ(menus_.Checked(kDimWeightMenu), std::set<int32_t>{12});
     EXPECT_EQ(lists_.forms, std::vector<int16_t>{0});
 
-    // A stacked fraction shows the submenu in fraction form.
+    // A stacked fraction, or tolerance mode 9 or 10, shows the submenu in fraction form.
     d->SetStackedFraction(true);
     DIM_UpdateDimensionMenu();
     EXPECT_EQ(lists_.forms.back(), 1);
+    d->SetStackedFraction(false);
+    for (int16_t mode : {9, 10, 8}) {
+        d->SetTolDisplayMode(mode);
+        DIM_UpdateDimensionMenu();
+        EXPECT_EQ(lists_.forms.back(), mode == 8 ? 0 : 1) << mode;
+    }
 
     // A weight none of the items gives: the typed-weight item.
     d->Header.lineStyle.SetWeight(2.5f);
@@ -469,11 +538,20 @@ TEST_F(DimMenuTest, CancelledColourAndWeightDialogsChangeNothing) {
     EXPECT_EQ(Str(d->Header.lineStyle.GetColor()), "10,20,30");
 }
 
+// In a drawing view of scale 2 the height is the one the dimension shows there.
 TEST_F(DimMenuTest, ASizeChoiceSetsTheSelectionsHeightOrTheDefaultKey) {
     DimenClass* d = Linear(0, 2, 1);
+    AuxViewClass view;
+    view.SetScale(2.0);
+    gDocument->activeDrawingView = &view;
+    d->Header.drawingViewId = view.GetId() ? view.GetId() : 77;
+    ASSERT_DOUBLE_EQ(d->DrawingScale(), 2.0);
     const int32_t undo = UndoCount();
     Choose(kDimSizeMenu, 7);  // 24 points
     EXPECT_NEAR(d->GetFontHeight(false), 24.0 / 72.0, 1e-9);
+    EXPECT_NEAR(d->GetFontHeight(true), 12.0 / 72.0, 1e-9);
+    gDocument->activeDrawingView = nullptr;
+    d->Header.drawingViewId = 0;
     EXPECT_EQ(UndoCount(), undo + 1);
     EXPECT_EQ(UndoName(), Text(476));
     EXPECT_TRUE(menus_.Checked(kDimSizeMenu).count(7));
@@ -552,9 +630,31 @@ TEST_F(DimStandardsDialogTest, SavesDeletesAndRefusesStandards) {
     EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
                             [](const DimMenus::Entry& e) { return e.text == "Shop"; }));
 
-    // A built-in standard cannot go; "Shop" can.
+    // Replace: a built-in standard is refused; "Shop" takes the settings after a yes.
     MSGBOX_Reset();
     const int shopRow = static_cast<int>(table->Count() - 1);
+    DimStdDef changed = DimDefaults();
+    changed.ArrowType = 7;
+    DimDefaults_Set(changed);
+    MSGBOX_ScriptAnswer(1);  // the built-in standard's notice
+    MSGBOX_ScriptAnswer(1);  // yes, replace "Shop"
+    driver().OnIdle([shopRow] {
+        ChooseRow(0);
+        Press(105);
+        ChooseRow(shopRow);
+        Press(105);
+        Press(99);
+    });
+    Choose(kDimMenu, 1);
+    ASSERT_EQ(MSGBOX_Questions().size(), 2u);
+    EXPECT_NE(MSGBOX_Questions()[1].text.find("Shop"), std::string::npos);
+    ASSERT_NE(table->FindByName("Shop"), nullptr);
+    EXPECT_EQ(table->FindByName("Shop")->Record.ArrowType, 7);
+    EXPECT_EQ(table->FindByName("Shop")->Record.Standard, expected) << "its number stays";
+    EXPECT_NE(table->GetAt(0)->Record.ArrowType, 7) << "built in: untouched";
+
+    // A built-in standard cannot go; "Shop" can.
+    MSGBOX_Reset();
     driver().OnIdle([shopRow] {
         ChooseRow(0);
         Press(106);

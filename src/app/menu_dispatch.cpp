@@ -58,6 +58,13 @@ void WorkPlaneMenu(int16_t, int16_t item) {
         ViewClass::HandleViewCommand(nullptr, 1000);
 }
 
+// A font choice rebuilds both font lists: the dimension list gets its check mark back.
+void TextMenu(int16_t menu, int16_t item) {
+    FontCmd_Run(menu, item);
+    if (menu == 144)
+        DIM_UpdateDimensionMenu();
+}
+
 void AnalysisMenu(int16_t, int16_t item) { RENDER_AnalysisCommand(item); }
 void VerifyMenu(int16_t, int16_t item) { MeasureCmd_Run(item); }
 void AlignMenu(int16_t, int16_t item) { XFormCmd_Run(item); }
@@ -86,7 +93,7 @@ std::map<int16_t, MenuHandler>& Table() {
         // Standard and saved views and transforms.
         // The Text menu and its font, size and style submenus.
         for (int16_t id : {135, 144, 146, 156})
-            t[id] = FontCmd_Run;
+            t[id] = TextMenu;
         // The Dimension menu and its submenus.
         for (int16_t id : {136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
                            195, 196})

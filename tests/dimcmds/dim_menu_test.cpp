@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <map>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@
 #include "document/menu_host.h"
 #include "toolkit/dialog_class.h"
 #include "entities/font_table.h"
+#include "menus/pen_weights.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
 
@@ -521,9 +523,13 @@ TEST_F(DimMenuTest, CancelledColourAndWeightDialogsChangeNothing) {
     EXPECT_EQ(d->Header.lineStyle.GetWeight(), weight);
     EXPECT_EQ(UndoCount(), undo);
 
-    // Confirmed, the typed weight reaches the dimension; a text that is no number keeps it.
+    // Confirmed, the typed weight reaches the dimension, whatever the process locale; a text
+    // that is no number keeps it.
+    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
     driver().Key(w32::VK_BACK).Type("2.5").Key(w32::VK_RETURN);
     Choose(kDimWeightMenu, 15);
+    if (german)
+        std::setlocale(LC_ALL, "C");
     EXPECT_FLOAT_EQ(d->Header.lineStyle.GetWeight(), 2.5f);
     EXPECT_FLOAT_EQ(DIM_LastCustomWeight(), 2.5f);
     driver().Type("abc").Key(w32::VK_RETURN);
@@ -539,6 +545,22 @@ TEST_F(DimMenuTest, CancelledColourAndWeightDialogsChangeNothing) {
 }
 
 // In a drawing view of scale 2 the height is the one the dimension shows there.
+TEST_F(DimMenuTest, WeightItemsGiveTheTablesWidthsOrPixelWeights) {
+    PEN_ReloadWeights();
+    ASSERT_GT(PEN_GetWeightValue(3), 0.0f);
+    for (int16_t item = 1; item <= 8; ++item)
+        EXPECT_FLOAT_EQ(DIM_WeightForMenuItem(item), -PEN_GetWeightValue(item)) << item;
+    for (int16_t item = 10; item <= 13; ++item)
+        EXPECT_FLOAT_EQ(DIM_WeightForMenuItem(item), static_cast<float>(item - 9)) << item;
+    for (int16_t item : {9, 14, 16, 0})
+        EXPECT_FLOAT_EQ(DIM_WeightForMenuItem(item), 1.0f) << item;
+    // A table width on the dimension checks its item.
+    DimenClass* d = Linear(0, 2, 1);
+    d->Header.lineStyle.SetWeight(-PEN_GetWeightValue(3));
+    DIM_UpdateDimensionMenu();
+    EXPECT_EQ(menus_.Checked(kDimWeightMenu), std::set<int32_t>{3});
+}
+
 TEST_F(DimMenuTest, ASizeChoiceSetsTheSelectionsHeightOrTheDefaultKey) {
     DimenClass* d = Linear(0, 2, 1);
     AuxViewClass view;

@@ -72,6 +72,9 @@ void DIM_ConvertTolerances(int16_t from, int16_t to, double* upper, double* lowe
 // All check marks and grey states of the Dimension menu (after each choice, selection changes,
 // unit changes, font-menu changes and the standards dialog).
 void DIM_UpdateDimensionMenu();
+// The Dimension menu's title enabled while nothing is selected or a selected displayable entity
+// is a dimension, greyed otherwise (after every change of the selection).
+void DIM_EnableDimensionMenu();
 // Refills submenu 184 from the standards table: one item per standard (item number the
 // standard's number, command id 184 x 256 + its position), a separator and item 9999.
 void DIM_BuildStandardsMenu();

@@ -10,6 +10,8 @@
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dim_standards.h"
 #include "dimensions/dimen_class.h"
+#include "document/document.h"
+#include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/menu_host.h"
 #include "entities/font_table.h"
@@ -104,7 +106,10 @@ void ShowStandard(MenuHost& menus, const DimStdDef& record) {
 
 class DimensionStates : public DimensionMenuStates {
 public:
-    void Update() override { DIM_UpdateDimensionMenu(); }
+    void Update() override {
+        DIM_UpdateDimensionMenu();
+        DIM_EnableDimensionMenu();
+    }
 };
 
 }  // namespace
@@ -112,6 +117,18 @@ public:
 DimensionMenuStates& DIM_MenuStates() {
     static DimensionStates states;
     return states;
+}
+
+void DIM_EnableDimensionMenu() {
+    bool any = false, dimension = false;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n && !dimension; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || e->Header.deleted != 0 || e->Header.highlight == 0 || !e->IsDisplayable())
+            continue;
+        any = true;
+        dimension = e->IsType(QEN_DIMENSION) != 0;
+    }
+    Menus().EnableMenu(kDimMenu, !any || dimension ? 1 : 0);
 }
 
 void DIM_BuildStandardsMenu() {

@@ -19,6 +19,8 @@ public:
     // The item (menu x 256 + item), else the submenu entry at position `item` of the menu.
     virtual void CheckItem(int32_t /*menu*/, int32_t /*item*/, int16_t /*flag*/) {}
     virtual void EnableItem(int32_t /*menu*/, int32_t /*item*/, int16_t /*flag*/) {}
+    // Enables or greys a menu's own title in the bars.
+    virtual void EnableMenu(int32_t /*menu*/, int16_t /*flag*/) {}
     virtual void SetItemText(int32_t /*menu*/, int32_t /*item*/, const char* /*text*/) {}
     // The item's text, "" when no menu holds it.
     virtual std::string ItemText(int32_t /*menu*/, int32_t /*item*/) const { return {}; }

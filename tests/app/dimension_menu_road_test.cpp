@@ -24,7 +24,9 @@
 #include "document/menu_host.h"
 #include "document/undo_list.h"
 #include "entities/text_class.h"
+#include "menus/menu_bar.h"
 #include "menus/menu_states.h"
+#include "platform/w32/controls.h"
 #include "select/palette_tools.h"
 
 namespace zdtest {
@@ -73,6 +75,15 @@ protected:
         return main ? main->text : "";
     }
     static bool Checked(int menu, int item) { return Menus().IsItemChecked(menu, item); }
+    // Whether the Dimension menu's title in the main bar can be chosen.
+    static bool TitleEnabled() {
+        const qenMenu* root = gMainMenuBar->GetMenuList();
+        for (int p = 1; p <= root->GetCount(); ++p)
+            if (const qenMenu* m = root->GetSubMenuAt(p); m && m->GetBaseId() == kDimMenu * 256)
+                return (GetMenuState(root->GetNativeMenu(), static_cast<UINT>(p - 1),
+                                     MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0;
+        return false;
+    }
 };
 
 TEST_F(DimensionMenuRoad, SubmenusChangeTheSelectedDimensionsOrTheDefaults) {
@@ -179,6 +190,17 @@ TEST_F(DimensionMenuRoad, SubmenusChangeTheSelectedDimensionsOrTheDefaults) {
             EXPECT_NEAR(now[2]->MeasureValue(), 4.37, 1e-9);
             EXPECT_EQ(Shown(now[2]), "4.4");
             SavePicture(ui::SnapshotClient(window_), "dimension_menu_road-smart.png");
+            // The line alone selected greys the Dimension menu's title.
+            gSelect->DeselectAll(1);
+            const std::vector<EntData*> lines = Live(QEN_LINE);
+            ASSERT_EQ(lines.size(), 1u);
+            lines[0]->SetHighlighted(1);
+            Select_SelectHighlighted();
+            UpdateEditMenus(1);
+            EXPECT_FALSE(TitleEnabled());
+            gSelect->DeselectAll(1);
+            UpdateEditMenus(1);
+            EXPECT_TRUE(TitleEnabled());
         });
         QuitWithoutSaving();
     });

@@ -57,6 +57,7 @@ public:
         else
             greyed.insert({menu, item});
     }
+    void EnableMenu(int32_t menu, int16_t flag) override { menuEnabled[menu] = flag != 0; }
     void UncheckMenu(int32_t menu) override { checked[menu].clear(); }
     void TruncateMenu(int32_t menu, int32_t) override { entries[menu].clear(); }
     void AppendItem(int32_t menu, int32_t item, const char* text, MenuHostCallback) override {
@@ -76,6 +77,7 @@ public:
     std::map<int32_t, std::vector<Entry>> entries;
     std::map<int32_t, std::set<int32_t>> checked;
     std::set<std::pair<int32_t, int32_t>> greyed;
+    std::map<int32_t, bool> menuEnabled;
 };
 
 // Rebuilds of the linear format submenu, as the menu bar is asked for them.
@@ -417,6 +419,22 @@ TEST_F(DimMenuTest, FormatSubmenusGreyByTheKindsSelected) {
         EXPECT_EQ(menus_.Greyed(kDimMenu, 3), c.linearGreyed);
         EXPECT_EQ(menus_.Greyed(kDimMenu, 4), c.linearGreyed);
         EXPECT_EQ(menus_.Greyed(kDimMenu, 5), c.angularGreyed);
+    }
+}
+
+// The whole menu greys while the selection holds entities but no dimension.
+TEST_F(DimMenuTest, TheMenuGreysForASelectionWithoutDimensions) {
+    LineClass* line = Add(new LineClass(Pt3D(0, 0, 0), Pt3D(3, 0, 0)));
+    DimenClass* d = Linear(0, 2, 1, false);
+    struct Case {
+        bool line, dimension, enabled;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, false, false},
+                          Case{true, true, true}, Case{false, true, true}}) {
+        line->SetHighlighted(c.line ? 1 : 0);
+        d->SetHighlighted(c.dimension ? 1 : 0);
+        DIM_EnableDimensionMenu();
+        EXPECT_EQ(menus_.menuEnabled[kDimMenu], c.enabled) << c.line << c.dimension;
     }
 }
 

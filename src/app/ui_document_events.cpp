@@ -4,6 +4,7 @@
 #include <string>
 
 #include "textcmds/font_commands.h"
+#include "dimcmds/dim_menu_commands.h"
 #include "shell/app_context.h"
 #include "shell/window_table.h"
 
@@ -101,7 +102,11 @@ void UiDocumentEvents::DefaultFillPatternChanged() { PEN_ShowDefaultFillPattern(
 
 void UiDocumentEvents::DefaultPenChanged() { PEN_ShowPenInMenus(gEntityDefaults.pen); }
 
-void UiDocumentEvents::UndoGroupClosed() { FontMenus_Rebuild(); }
+void UiDocumentEvents::UndoGroupClosed() {
+    FontMenus_Rebuild();
+    // The rebuilt dimension font list gets its check mark back.
+    DIM_UpdateDimensionMenu();
+}
 
 UiDocumentEvents& UiDocEvents() {
     static UiDocumentEvents events;

@@ -2,6 +2,7 @@
 #include "app/unit_refresh.h"
 
 #include "dialogs/ent_edit_dlg.h"
+#include "dimcmds/dim_menu_commands.h"
 #include "dimensions/dim_units.h"
 #include "drafting/pen_style_table.h"
 #include "textcmds/font_commands.h"
@@ -14,6 +15,7 @@ void UnitRefresh::UnitsChanged() {
     PenStyleTable::InitDefaults();
     FontMenus_Init();
     DIM_OnDocumentUnitsChanged();
+    DIM_UpdateDimensionMenu();
     EntEditDlg_Update(0);
     MsgLine_ShowCoordinates(2, 0, 0);
 }

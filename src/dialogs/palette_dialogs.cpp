@@ -15,7 +15,6 @@
 
 void SelectMaskDlg_Show(SelectSet*) {}
 void SelectMaskDlg_Refresh(int16_t) {}
-void SelectDimFontDlg_Create(SelectSet*) {}
 void CrossHatchDlg_Command(int16_t command, int16_t) {
     if (command == 0)
         Alerts_NotAvailable("The Cross Hatch palette");

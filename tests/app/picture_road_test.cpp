@@ -71,7 +71,8 @@ TEST_F(PictureRoad, APastedPictureStandsAtTheClickAndShowsItsPixels) {
                     << std::hex << shown.Pixel(c0.x + 16, c0.y - 16);
                 EXPECT_TRUE(road::Near(shown.Pixel(c0.x + 48, c0.y - 16), kBlue, 12))
                     << std::hex << shown.Pixel(c0.x + 48, c0.y - 16);
-                CompareWithGrab("ZD_PICTURE_REAL_GRAB", "picture_road.png");
+                // The pasted picture and the axes about the click.
+                CompareWithGrab("ZD_PICTURE_REAL_GRAB", "picture_road.png", 850, 440, 250, 180);
                 driver().Key('Z', ui::kCtrl);
                 driver().OnIdle([&] {
                     EXPECT_TRUE(Live<PictClass>().empty()) << "undo takes the picture away";

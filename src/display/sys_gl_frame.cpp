@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -13,12 +14,14 @@
 #include "display/sys_gl_internal.h"
 #include "drafting/pict_class.h"
 #include "platform/plat/gl_context.h"
+#include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "prefs/prefs_view_link.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
+#include "shell/win2d.h"
 #include "shell/window_table.h"
 #include "views/view_class.h"
 
@@ -149,6 +152,33 @@ public:
         glEnd();
         glBindTexture(GL_TEXTURE_2D, 0);
         glPopAttrib();
+    }
+    void DrawBitmap(PictClass* p, int left, int top, int right, int bottom) override {
+        if (!p || p->Width() <= 0 || p->Height() <= 0)
+            return;
+        if (!p->bitmap) {
+            // A copy of the pixels in the device's order (blue, green, red), rows from the top.
+            const std::vector<uint8_t>& rgba = p->Pixels();
+            std::vector<uint8_t> bits(rgba.size());
+            for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+                bits[i] = rgba[i + 2];
+                bits[i + 1] = rgba[i + 1];
+                bits[i + 2] = rgba[i];
+                bits[i + 3] = 0;
+            }
+            p->bitmap = w32::CreateBitmap(p->Width(), p->Height(), 1, 32, bits.data());
+            if (!p->bitmap)
+                return;
+        }
+        const auto clamp16 = [](int v) {
+            return static_cast<int16_t>(std::clamp(v, -32000, 32000));
+        };
+        W2D_DrawBitmap(2, clamp16(left), clamp16(top), clamp16(right), clamp16(bottom),
+                       reinterpret_cast<intptr_t>(static_cast<w32::HBITMAP>(p->bitmap)), 0);
+    }
+    void ReleaseBitmap(void* bitmap) override {
+        if (bitmap)
+            w32::DeleteObject(static_cast<w32::HBITMAP>(bitmap));
     }
 };
 

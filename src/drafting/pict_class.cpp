@@ -252,6 +252,9 @@ void PictClass::DeleteTexture() {
     if (texture && gTextureOps)
         gTextureOps->Release(texture);
     texture = 0;
+    if (bitmap && gTextureOps)
+        gTextureOps->ReleaseBitmap(bitmap);
+    bitmap = nullptr;
 }
 
 bool PictClass::GetPixel(int32_t x, int32_t y, uint8_t* r, uint8_t* g, uint8_t* b) const {
@@ -665,24 +668,48 @@ void PictClass::DrawGeometry(int16_t mode) {
     const int32_t n = NumDefPts;
     if (!Pts || (n != 2 && n != 4))
         return;
+    const bool outline = mode == 2 || mode == -2;
+    const bool gl = n == 4 && DrawOut().GLDrawing() && !DrawOut().Printing();
+    const bool shows = displayMode_ == 1 && !unusable_ && gTextureOps && !image_.Empty();
     Pt3D corners[4];
-    if (n == 4 && displayMode_ == 1 && mode != 2 && mode != -2 && mode != DRAW_ERASE &&
-        !unusable_ && gTextureOps && DrawOut().GLDrawing() && !DrawOut().Printing()) {
-        DrawnCorners(0, 0, corners);
-        gTextureOps->DrawQuad(this, corners);
-    }
-    // The frame: always in outline modes and for a picture that shows no image, around the
-    // highlighted one otherwise.
-    const bool textured = n == 4 && displayMode_ == 1 && !unusable_ && gTextureOps &&
-                          DrawOut().GLDrawing() && !DrawOut().Printing();
-    const bool frame = mode == 2 || mode == -2 || mode == DRAW_HIGHLIGHT || !textured;
-    if (frame && mode != DRAW_ERASE) {
-        SetEntityColor(this, mode, nullptr);
-        if (n == 4 && displayMode_ == 1) {
+    bool framed = outline || mode == DRAW_HIGHLIGHT || !shows;
+    if (gl) {
+        if (shows && !outline && mode != DRAW_ERASE) {
             DrawnCorners(0, 0, corners);
-        } else {
-            DrawnCorners(kIconHitPixels, kIconHitPixels, corners);
+            gTextureOps->DrawQuad(this, corners);
         }
+    } else {
+        // On a 2D device only a picture facing the view is drawn, as the box of corners 0 and 1
+        // on the screen (its pixel size when it is not scaled with the model).
+        const ActiveView& view = Doc_ActiveView();
+        const Pt3D diagonal = Pts[1] - Pts[0];
+        const double length = diagonal.Length();
+        const Pt3D toViewer = view.ViewDirection();
+        if (length <= 0 ||
+            std::fabs((diagonal.x * toViewer.x + diagonal.y * toViewer.y + diagonal.z * toViewer.z) /
+                      length) > 1e-5)
+            return;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        view.WorldToPixelF(Pts[0], &x0, &y0);
+        view.WorldToPixelF(Pts[1], &x1, &y1);
+        if (!modelScaled_) {
+            x1 = x0 + image_.width;
+            y1 = y0 - image_.height;
+        }
+        if (shows && !outline && mode != DRAW_ERASE)
+            gTextureOps->DrawBitmap(this, static_cast<int>(std::lround(std::min(x0, x1))),
+                                    static_cast<int>(std::lround(std::min(y0, y1))),
+                                    static_cast<int>(std::lround(std::max(x0, x1))),
+                                    static_cast<int>(std::lround(std::max(y0, y1))));
+    }
+    // The frame: in the outline modes, around a highlighted picture, and for a picture that
+    // shows no image.
+    if (framed && mode != DRAW_ERASE) {
+        SetEntityColor(this, mode, nullptr);
+        if (n == 4 && displayMode_ == 1)
+            DrawnCorners(0, 0, corners);
+        else
+            DrawnCorners(kIconHitPixels, kIconHitPixels, corners);
         const Pt3D loop[5] = {corners[0], corners[3], corners[1], corners[2], corners[0]};
         DrawOut().Polyline(5, loop, nullptr, 2);
     }

@@ -29,6 +29,11 @@ public:
     virtual void DrawBackground(PictClass* picture) = 0;
     // Draws the picture textured into the quadrilateral of its four corners (OpenGL drawing).
     virtual void DrawQuad(PictClass* picture, const Pt3D corners[4]) = 0;
+    // Draws the picture's bitmap (made from its pixels on first use) stretched into the window
+    // rectangle on the current 2D device (wireframe views, printing).
+    virtual void DrawBitmap(PictClass* picture, int left, int top, int right, int bottom) = 0;
+    // Frees a bitmap made by DrawBitmap.
+    virtual void ReleaseBitmap(void* bitmap) = 0;
 };
 // Installs the operations (null removes them); answers those installed before.
 PictTextureOps* PictClass_InstallTextureOps(PictTextureOps* ops);
@@ -94,6 +99,7 @@ public:
     // own alpha; without, the environment-map form with the drawing alpha. False without OpenGL
     // or pixels (a picture without pixels becomes unusable).
     bool BindTexture(float* s = nullptr, float* t = nullptr);
+    // Frees the texture and the bitmap, the copies made from the pixels (made again on use).
     void DeleteTexture();
 
     // ---- fields -----------------------------------------------------------------------------
@@ -124,7 +130,8 @@ public:
     // right of corner 0's pixel, taken back into the model. False without a corner.
     bool DrawnCorners(int32_t pixelW, int32_t pixelH, Pt3D out[4]) const;
 
-    uint32_t texture = 0;  // the OpenGL texture name, 0 until made
+    uint32_t texture = 0;     // the OpenGL texture name, 0 until made
+    void* bitmap = nullptr;   // the 2D device's bitmap, null until made
 
     // The record's field widths.
     static constexpr int32_t kNameChars = 255;

@@ -3,7 +3,7 @@
 // 64 x 32 picture (left half red, right half blue) put on the clipboard, Edit > Paste (Ctrl+V)
 // and a click in the model window. The picture entity stands at the click, one undo step named
 // for the paste, selected, and the shaded view shows its pixels up and to the right of the
-// click; Edit > Undo takes it away. ZD_ROAD_PICTURES=folder writes the frame's picture and
+// click, and so does the wireframe view; Edit > Undo takes it away. ZD_ROAD_PICTURES=folder writes the frame's picture and
 // ZD_PICTURE_REAL_GRAB (the real program's grab) is compared with it over the drawing area.
 #include "base/istring.h"
 #include "common/ui/program_road.h"
@@ -73,10 +73,24 @@ TEST_F(PictureRoad, APastedPictureStandsAtTheClickAndShowsItsPixels) {
                     << std::hex << shown.Pixel(c0.x + 48, c0.y - 16);
                 // The pasted picture and the axes about the click.
                 CompareWithGrab("ZD_PICTURE_REAL_GRAB", "picture_road.png", 850, 440, 250, 180);
-                driver().Key('Z', ui::kCtrl);
-                driver().OnIdle([&] {
-                    EXPECT_TRUE(Live<PictClass>().empty()) << "undo takes the picture away";
-                    QuitWithoutSaving();
+                // The Wireframe cell: the picture is drawn as its bitmap on the 2D device.
+                int16_t sx = 0, sy = 0;
+                gViewPalette->GetItemPos(kViewItemWireframe, &sx, &sy);
+                HWND views = Win_GetAppWindow(gViewPalette->WindowId);
+                const POINT wire = Screen(views, sx + 15, sy + 12);
+                Note("Wireframe cell", wire);
+                ClickAt(views, wire.x, wire.y);
+                driver().OnIdle([&, c0] {
+                    const plat::Image lines = ui::SnapshotClient(window_);
+                    EXPECT_TRUE(road::Near(lines.Pixel(c0.x + 16, c0.y - 16), kRed, 12))
+                        << std::hex << lines.Pixel(c0.x + 16, c0.y - 16);
+                    EXPECT_TRUE(road::Near(lines.Pixel(c0.x + 48, c0.y - 16), kBlue, 12))
+                        << std::hex << lines.Pixel(c0.x + 48, c0.y - 16);
+                    driver().Key('Z', ui::kCtrl);
+                    driver().OnIdle([&] {
+                        EXPECT_TRUE(Live<PictClass>().empty()) << "undo takes the picture away";
+                        QuitWithoutSaving();
+                    });
                 });
             });
         });

@@ -1,11 +1,14 @@
 // Pictures drawn through OpenGL: the texture's extents, the colour key cut by the alpha test,
-// the image the right way up at its corners, and the picture's own pixels left as they were.
+// the image the right way up at its corners, and the picture's own pixels left as they were;
+// and drawn on a 2D device as its bitmap stretched over its corners.
 #include <GL/gl.h>
 
 #include "display/gl_test_support.h"
 #include "display/view_draw_target.h"
 #include "document/draw_target.h"
 #include "drafting/pict_class.h"
+#include "platform/w32/gdi.h"
+#include "shell/win2d.h"
 
 namespace zdtest {
 namespace {
@@ -85,6 +88,44 @@ TEST_F(PictureGlTest, AnEnvironmentTextureTakesTheDrawingAlphaInItsCopyOnly) {
     End();
     EXPECT_EQ(texels[3 + 4 * 10], 128);
     EXPECT_EQ(picture.Pixels(), before);
+}
+
+TEST_F(PictureGlTest, OnA2DDeviceThePictureIsItsBitmapOverItsCorners) {
+    gAppContext->glDrawing = 0;
+    TopView();
+    PictClass picture(Halves(), 1);
+    const Pt3D corners[4] = {Pt3D(-1, -1, 0), Pt3D(1, 1, 0), Pt3D(-1, 1, 0), Pt3D(1, -1, 0)};
+    picture.AssignPts(corners, 4);
+    w32::HDC mem = w32::CreateCompatibleDC(nullptr);
+    w32::HBITMAP page = w32::CreateBitmap(width_, height_, 1, 32, nullptr);
+    w32::HGDIOBJ old = w32::SelectObject(mem, page);
+    w32::HDC savedTarget = W2D_SetTargetDC(mem);
+    picture.DrawGeometry(1);
+    const w32::COLORREF topRight = w32::GetPixel(mem, width_ * 3 / 4, height_ / 8);
+    const w32::COLORREF bottom = w32::GetPixel(mem, width_ / 2, height_ * 7 / 8);
+    const w32::COLORREF key = w32::GetPixel(mem, width_ / 8, height_ / 8);
+    W2D_SetTargetDC(savedTarget);
+    w32::SelectObject(mem, old);
+    w32::DeleteObject(page);
+    w32::DeleteDC(mem);
+    EXPECT_EQ(topRight & 0xFFFFFF, w32::RGB(230, 20, 20));
+    EXPECT_EQ(bottom & 0xFFFFFF, w32::RGB(20, 20, 230));
+    EXPECT_EQ(key & 0xFFFFFF, w32::RGB(kPictKeyRed, kPictKeyGreen, kPictKeyBlue));
+    EXPECT_NE(picture.bitmap, nullptr) << "kept for the next drawing";
+    // Seen edge on, nothing is drawn.
+    const Pt3D upright[4] = {Pt3D(-1, 0, -1), Pt3D(1, 0, 1), Pt3D(-1, 0, 1), Pt3D(1, 0, -1)};
+    picture.AssignPts(upright, 4);
+    w32::HDC mem2 = w32::CreateCompatibleDC(nullptr);
+    w32::HBITMAP page2 = w32::CreateBitmap(width_, height_, 1, 32, nullptr);
+    w32::HGDIOBJ old2 = w32::SelectObject(mem2, page2);
+    savedTarget = W2D_SetTargetDC(mem2);
+    picture.DrawGeometry(1);
+    const w32::COLORREF none = w32::GetPixel(mem2, width_ * 3 / 4, height_ / 2);
+    W2D_SetTargetDC(savedTarget);
+    w32::SelectObject(mem2, old2);
+    w32::DeleteObject(page2);
+    w32::DeleteDC(mem2);
+    EXPECT_NE(none & 0xFFFFFF, w32::RGB(230, 20, 20));
 }
 
 }  // namespace

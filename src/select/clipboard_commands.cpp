@@ -41,6 +41,7 @@ constexpr uint32_t kUndoCut = 901;
 constexpr uint32_t kUndoPaste = 902;
 constexpr uint32_t kPromptCopyPicture = 906;
 constexpr uint32_t kPromptPastePoint = 907;
+constexpr uint32_t kPastePictureTooLarge = 908;
 constexpr uint8_t kSplitPiece = 204;
 constexpr int16_t kRedrawCommand = 1000;
 
@@ -277,8 +278,7 @@ bool Paste_Picture() {
     if (!picture)
         return false;
     if (picture->Unusable()) {
-        LOGGER_Message(("The picture cannot be pasted: " + picture->LoadError()).c_str(), nullptr,
-                       -1);
+        LOGGER_Message(Text(kPastePictureTooLarge).c_str(), nullptr, -1);
         delete picture;
         return false;
     }

@@ -11,6 +11,7 @@
 #include "document/entity_test_support.h"
 #include "document/sel_hit.h"
 #include "document/undo_list.h"
+#include "fuzz/record_round_trip.h"
 #include "math/matrix3d.h"
 #include "prefs/file_prefs_group.h"
 
@@ -176,6 +177,24 @@ TEST_F(PictTest, DamagedRecordsAreDroppedAndNeverTaken) {
     }
     PictClass raw;
     EXPECT_EQ(ReadRecord(&raw, STRM_RAW_BINARY, good), 100);
+}
+
+TEST_F(PictTest, EveryBentByteOfARecordReadsSafelyAndATakenOneWritesBackTheSame) {
+    auto p = Placed(3, 2);
+    const std::string good = WriteRecord(p.get(), STRM_BINARY_DOCUMENT, 9);
+    zdtest::TempDir dir;
+    for (size_t at = 0; at < good.size(); ++at)
+        for (uint8_t bits : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xFF}}) {
+            std::string bent = good;
+            bent[at] = static_cast<char>(bent[at] ^ bits);
+            // Traps when a record taken does not write back to the bytes it reads again as.
+            zdfuzz::RoundTrip<PictClass>(dir.path().string(),
+                                         reinterpret_cast<const uint8_t*>(bent.data()),
+                                         bent.size());
+        }
+    for (size_t cut = 0; cut < good.size(); cut += 5)
+        zdfuzz::RoundTrip<PictClass>(dir.path().string(),
+                                     reinterpret_cast<const uint8_t*>(good.data()), cut);
 }
 
 TEST_F(PictTest, StretchingACornerKeepsTheRectangle) {

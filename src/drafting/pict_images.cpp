@@ -228,11 +228,16 @@ int SaveFormat(const char* path, std::string* error) {
     return code;
 }
 
+// Saves through a file beside the target that replaces it only once written whole, so that a
+// failed save leaves an earlier file as it was.
 bool SaveDib(FIBITMAP* dib, int code, const char* path, std::string* error) {
     gFreeImageMessage.clear();
     Dib prepared = PrepareForSave(dib, code);
-    if (!prepared || !FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(code), prepared.get(), path, 0)) {
-        std::remove(path);
+    const std::string part = std::string(path) + ".part";
+    if (!prepared ||
+        !FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(code), prepared.get(), part.c_str(), 0) ||
+        std::rename(part.c_str(), path) != 0) {
+        std::remove(part.c_str());
         SetError(error, WithLibraryMessage(std::string("The picture cannot be saved: ") + path));
         return false;
     }

@@ -124,6 +124,18 @@ TEST(PictFiles, UnknownAndHolderFormatsAreRefusedAndWriteNothing) {
     std::string error;
     EXPECT_FALSE(PICT_WriteImageFile(PictRaster{}, dir.file("empty.png").c_str(), &error));
     EXPECT_FALSE(std::filesystem::exists(dir.file("empty.png")));
+    // A save that fails leaves the file that was there.
+    ASSERT_TRUE(zdtest::WriteFileBytes(dir.file("kept.pcd"), "earlier"));
+    EXPECT_FALSE(PICT_WriteImageFile(image, dir.file("kept.pcd").c_str(), &error));
+    EXPECT_EQ(zdtest::ReadFileBytes(dir.file("kept.pcd")), "earlier");
+    ASSERT_TRUE(zdtest::WriteFileBytes(dir.file("kept.png"), "earlier"));
+    ASSERT_TRUE(PICT_WriteImageFile(image, dir.file("kept.png").c_str(), &error));
+    EXPECT_NE(zdtest::ReadFileBytes(dir.file("kept.png")), "earlier");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("kept.png.part")));
+    // The image holder's own format is not read either.
+    ASSERT_TRUE(zdtest::WriteFileBytes(dir.file("held.lwi"), "LWI image bytes"));
+    PictRaster held;
+    EXPECT_FALSE(PICT_ReadImageFile(dir.file("held.lwi").c_str(), &held, &error));
     PictRaster back;
     EXPECT_FALSE(PICT_ReadImageFile(dir.file("missing.png").c_str(), &back, &error));
     EXPECT_NE(error.find("missing.png"), std::string::npos);

@@ -10,6 +10,7 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "dialogs/palette_dialogs.h"
+#include "dialogs/design_explorer.h"
 #include "display/frame_window.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
@@ -112,6 +113,7 @@ void ResetPaletteLayout() {
     }
     // The docked palettes go back to their stored places.
     DraftAsstFilters_ResetPlacement(1);
+    DesignExplorer_ResetPlacement(1);
 }
 
 int32_t ResetPaletteLayout_Count() { return gResets; }

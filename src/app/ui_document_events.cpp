@@ -9,6 +9,7 @@
 
 #include "base/istring.h"
 #include "dialogs/ent_edit_dlg.h"
+#include "dialogs/feature_tree_build.h"
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "document/entity_defaults.h"
@@ -80,6 +81,7 @@ void UiDocumentEvents::SelectionChanged() {
         UpdateEditMenus(1);
         PEN_RefreshMenus(1);
     }
+    DEFeatTree_Update(0);
 }
 
 void UiDocumentEvents::SelectionMessage(uint32_t id, int16_t kind) {
@@ -102,6 +104,10 @@ void UiDocumentEvents::DefaultFillPatternChanged() { PEN_ShowDefaultFillPattern(
 void UiDocumentEvents::DefaultPenChanged() { PEN_ShowPenInMenus(gEntityDefaults.pen); }
 
 void UiDocumentEvents::UndoGroupClosed() { FontMenus_Rebuild(); }
+
+void UiDocumentEvents::EntitiesClosing() { DEFeatTree_Rebuild(2); }
+
+void UiDocumentEvents::EntitiesRegenerated() { DEFeatTree_Rebuild(1); }
 
 UiDocumentEvents& UiDocEvents() {
     static UiDocumentEvents events;

@@ -290,6 +290,7 @@ void ResetInterfaceState() {
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     SelectFontDlg_Forget();
+    DesignExplorer_Forget();
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     CrvTool_ResetFamilies();

@@ -147,6 +147,9 @@ void qenDesignExplorerDlgC::HandleItem(int32_t id, qenEvent* event) {
             return;
         if (event->reason == kEvDlgShown) {
             OnShown();
+            // A tool palette: showing it leaves the keyboard where it was (Ctrl+L again hides it).
+            if (auto* shown = dynamic_cast<qenEventDlg*>(event))
+                shown->focusSet = 1;
         } else if (event->reason == kEvDlgSize) {
             if (auto* sized = dynamic_cast<qenEventDlg*>(event)) {
                 LayoutPages(sized->width, sized->height);

@@ -5,6 +5,7 @@
 // a second click renames it in place; the quit records that it was shown, on its tab.
 // ZD_EXPLORER_REAL_GRAB names the real run's screen grab (tests/app/real_design_explorer_road.sh)
 // compared with the palette's picture here; ZD_ROAD_PICTURES=folder writes the pictures.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -75,9 +76,18 @@ protected:
     }
 };
 
+// The document of the real run, written where ZD_EXPLORER_DOC_OUT says.
+TEST_F(DesignExplorerRoad, WritesTheDocumentOfTheRealRun) {
+    const char* out = std::getenv("ZD_EXPLORER_DOC_OUT");
+    if (!out)
+        GTEST_SKIP() << "only for tests/app/real_design_explorer_road.sh";
+    WriteDocument(out);
+}
+
 TEST_F(DesignExplorerRoad, TheSelectionIsListedAndANodeSelectsAndRenamesItsEntity) {
     const std::string path = dir.file("explorer.zd");
     WriteDocument(path);
+    const char* grab = std::getenv("ZD_EXPLORER_REAL_GRAB");
     WhenStarted([&] {
         driver().Key('A', ui::kCtrl);  // Edit > Select All
         driver().OnIdle([&] { ASSERT_EQ(gSelect->GetCount(), 3); });
@@ -126,6 +136,11 @@ TEST_F(DesignExplorerRoad, TheSelectionIsListedAndANodeSelectsAndRenamesItsEntit
             EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 16));
             ASSERT_EQ(Tree()->GetTreeData()->GetCount(), 3);
             const POINT label = OnLabel(Row(0));
+            // The real run clicks here (on a 1280 x 1024 screen).
+            POINT onScreen = label;
+            ClientToScreen(Tree()->GetSysObj(), &onScreen);
+            std::printf("road: the block's label at %ld %ld\n", static_cast<long>(onScreen.x),
+                        static_cast<long>(onScreen.y));
             // A click on the block's label: the block alone, its edges shown.
             driver().Click(Tree()->GetSysObj(), label.x, label.y);
             driver().OnIdle([&] {
@@ -139,7 +154,7 @@ TEST_F(DesignExplorerRoad, TheSelectionIsListedAndANodeSelectsAndRenamesItsEntit
                 const plat::Image picked = ui::Snapshot(DesignExplorer_Palette()->GetSysObj());
                 SavePicture(picked, "explorer_picked.png");
                 // The real program's grab over the palette's place on the screen.
-                if (const char* grab = std::getenv("ZD_EXPLORER_REAL_GRAB")) {
+                if (grab) {
                     RECT at{};
                     GetWindowRect(DesignExplorer_Palette()->GetSysObj(), &at);
                     const plat::Image real = plat::Image::Load(grab);

@@ -22,6 +22,7 @@
 #include "menus/menu_bar.h"
 #include "model/gei_entity.h"
 #include "toolkit/dialog_class.h"
+#include "toolkit/tab_controls.h"
 
 namespace zdtest {
 namespace {
@@ -185,6 +186,39 @@ TEST_F(DesignExplorerRoad, TheSelectionIsListedAndANodeSelectsAndRenamesItsEntit
     IniFile ini(DialogsIni(), false);
     EXPECT_TRUE(ini.GetBOOL("Design Explorer", "DisplayAtStartup", false));
     EXPECT_EQ(ini.GetString("Design Explorer", "CurTab", std::string()), "Feature Tree");
+}
+
+// A palette shown at the quit comes back at the next start, at its place and on its tab.
+TEST_F(DesignExplorerRoad, ThePlaceAndTheTabSurviveARestart) {
+    const std::string path = dir.file("explorer.zd");
+    WriteDocument(path);
+    RECT before{}, after{};
+    WhenStarted([&] {
+        driver().Menu(Cmd(138, 16));
+        driver().OnIdle([&] {
+            ASSERT_NE(DesignExplorer_Palette(), nullptr);
+            // The user moves it.
+            DesignExplorer_Palette()->SetPosition(Point16{120, 140}, 1);
+            GetWindowRect(DesignExplorer_Palette()->GetSysObj(), &before);
+        });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(path), 0);
+    WhenStarted([&] {
+        driver().OnIdle([&] {
+            ASSERT_NE(DesignExplorer_Palette(), nullptr) << "shown at the start";
+            EXPECT_TRUE(DesignExplorer_Palette()->IsOpen());
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 16));
+            GetWindowRect(DesignExplorer_Palette()->GetSysObj(), &after);
+            EXPECT_EQ(DesignExplorer_Palette()->Tabs()->PageMgr()->CurrentPage(), DEFeatTree_Page());
+        });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(path), 0);
+    EXPECT_LT(before.left, 300) << "moved away from its first place";
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
 }
 
 }  // namespace

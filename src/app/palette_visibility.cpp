@@ -152,7 +152,10 @@ public:
     void RestoreModelWindow(int16_t slot, const std::string& path) override {
         DrawWindow_RestoreModelPlacement(slot, path);
     }
-    void ResetPalettes() override { DrawWindow_ResetLayout(); }
+    void ResetPalettes() override {
+        DrawWindow_ResetLayout();
+        DesignExplorer_ResetPlacement(1);
+    }
 };
 
 }  // namespace

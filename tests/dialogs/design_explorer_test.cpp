@@ -2,12 +2,15 @@
 // and its layout; what the tree lists, with which icons, labels and marks; the expanded state
 // across rebuilds; renaming and opening through nodes; selecting through nodes; and nodes that
 // outlive their entities or are deleted by their own callbacks.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
+#include "common/scripted_alerts.h"
+#include "constraints/equation_record.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/feature_tree_build.h"
 #include "dialogs/feature_tree_page.h"
@@ -207,6 +210,27 @@ TEST_F(DesignExplorerTest, ResizingPlacesTheTabControlAndTheSizeHasALowerLimit) 
     palette->LimitSizingRect(&sizing, 2 | 8);
     EXPECT_EQ(sizing.right - sizing.left + 1, 125);
     EXPECT_EQ(sizing.bottom - sizing.top + 1, 150);
+}
+
+TEST_F(DesignExplorerTest, ResettingThePlacementBringsItBackOrHidesIt) {
+    ShowExplorer();
+    qenDesignExplorerDlgC* palette = DesignExplorer_Palette();
+    Rect16 first{};
+    ASSERT_TRUE(palette->GetRect(&first, 0));
+    palette->SetPosition(Point16{static_cast<int16_t>(first.left + 200), static_cast<int16_t>(first.top + 100)}, 1);
+    Rect16 moved{};
+    palette->GetRect(&moved, 0);
+    ASSERT_NE(moved.left, first.left);
+    palette->lrCollapseMode = 1;
+    DesignExplorer_ResetPlacement(1);
+    Rect16 back{};
+    palette->GetRect(&back, 0);
+    EXPECT_EQ(back.left, first.left);
+    EXPECT_EQ(back.top, first.top);
+    EXPECT_EQ(palette->lrCollapseMode, 0);
+    EXPECT_TRUE(palette->IsOpen());
+    DesignExplorer_ResetPlacement(0);
+    EXPECT_FALSE(palette->IsOpen());
 }
 
 // ---- rebuilding ----
@@ -418,6 +442,22 @@ TEST_F(DesignExplorerTest, RenamingANodeRenamesItsEntity) {
     EXPECT_EQ(node->GetFullDisplayText(), "Border [0/0/0]");
 }
 
+TEST_F(DesignExplorerTest, RenamingADimensionsNodeRenamesItsEquationToo) {
+    EquationList list;
+    auto record = std::make_unique<Equation>();
+    record->name = "D1";
+    Equation* equation = list.Append(std::move(record));
+    EquationList_MakeCurrent(&list);
+    EntData* dimension = Add(QEN_DIMENSION, 77, "D1");
+    SelectOnly({dimension});
+    ShowExplorer();
+    EXPECT_EQ(Top(0)->GetIcon(0), 1200);
+    EXPECT_EQ(Top(0)->ApplyEditText("Width"), 1);
+    EXPECT_STREQ(dimension->GetName(nullptr, 0), "Width");
+    EXPECT_EQ(equation->name, "Width");
+    EquationList_MakeCurrent(nullptr);
+}
+
 TEST_F(DesignExplorerTest, ADoubleClickOnTheLabelOpensEditObjectAndKeepsTheSelection) {
     EntData* a = Add(QEN_POINT, 0, "A");
     EntData* b = Add(QEN_POINT, 0, "B");
@@ -431,6 +471,9 @@ TEST_F(DesignExplorerTest, ADoubleClickOnTheLabelOpensEditObjectAndKeepsTheSelec
     }
     uint32_t state = kTreeZoneText;
     EXPECT_EQ(node->OnDoubleClick(&state, TreePoint{}, TreeRect{}), 1);
+    // Until the Edit Object palette is built the message line says so.
+    EXPECT_NE(std::string(Alerts_Shown()).find("Edit Object palette is not available yet"), std::string::npos)
+        << Alerts_Shown();
     EXPECT_EQ(gSelect->GetCount(), 2);
     EXPECT_EQ(gSelect->ItemEntity(0), a);
     EXPECT_EQ(gSelect->ItemEntity(1), b);

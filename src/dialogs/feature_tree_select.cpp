@@ -58,8 +58,13 @@ std::vector<int32_t> DEFeatTree_CollectIds(EntData* solid, int16_t kind) {
         return out;
     qenList ids(static_cast<int32_t>(sizeof(int32_t)), 16);
     GEI_GetEntityIds(solid, kind, &ids);
-    for (int32_t i = 0; i < ids.GetCount(); ++i)
-        if (const void* item = ids.GetItem(i))
+    // The kernel body's ids first; a solid without a body answers with its stored list.
+    const qenList* from = &ids;
+    if (ids.GetCount() == 0)
+        if (auto* s = dynamic_cast<SolidClass*>(solid))
+            from = kind == 2 ? &s->EdgeIds : &s->FaceIds;
+    for (int32_t i = 0; i < from->GetCount(); ++i)
+        if (const void* item = from->GetItem(i))
             out.push_back(*static_cast<const int32_t*>(item));
     return out;
 }

@@ -526,6 +526,41 @@ TEST_F(DesignExplorerTest, SelectingANodeMakesItsEntityTheWholeSelection) {
     EXPECT_EQ(gSelect->featureFace, 0);
 }
 
+// A feature on a parent solid: only the edges it added are shown, on the last solid of its
+// chain, and only its own faces are recorded.
+TEST_F(DesignExplorerTest, AFeatureShowsOnlyItsOwnEdgesOnTheEndOfItsChain) {
+    auto ids = [](qenList& list, std::initializer_list<int32_t> values) {
+        for (int32_t v : values)
+            list.Append(&v);
+    };
+    auto* parent = new SolidClass();
+    parent->SetKind(16);
+    ids(parent->EdgeIds, {1, 2, 3});
+    ids(parent->FaceIds, {10, 11});
+    DocEntities()->Add(parent);
+    auto* feature = new SolidClass();
+    feature->SetKind(200);
+    ids(feature->EdgeIds, {1, 2, 3, 4, 5});
+    ids(feature->FaceIds, {10, 11, 12});
+    DocEntities()->Add(feature);
+    auto* result = new SolidClass();
+    result->SetKind(16);
+    ids(result->EdgeIds, {1, 2, 3, 4, 5, 6});
+    DocEntities()->Add(result);
+    LinkMgr::AddLink(parent, feature, 1, 0, 1);
+    LinkMgr::AddLink(feature, result, 1, 0, 4);
+    SelectOnly({feature});
+    ShowExplorer();
+    ASSERT_EQ(Top(0)->EntityId(), feature->GetId());
+    ASSERT_TRUE(Tree()->Select(Top(0), true));
+    ASSERT_EQ(result->NumRefs, 2);
+    EXPECT_EQ(result->Refs[0].index, 4);
+    EXPECT_EQ(result->Refs[1].index, 5);
+    EXPECT_TRUE(result->IsHighlighted(255));
+    EXPECT_EQ(gSelect->featureFaces, (std::vector<int32_t>{12}));
+    EXPECT_EQ(feature->NumRefs, 0) << "the feature itself shows nothing";
+}
+
 TEST_F(DesignExplorerTest, SelectingSpecialEntities) {
     auto* marker = AddBlock("Kind248");
     marker->SetKind(248);

@@ -354,10 +354,10 @@ bool qenTreeControl::Select(qenTreeItem* item, bool clearOthers, bool notify, co
                 InvalidateRow(r);
         }
     }
-    item->SetSelected(1);
+    // Setting the flag runs the row's OnSelectionChanged (once), which may rebuild the tree:
+    // the row is gone then.
     const uint32_t generation = generation_;
-    item->OnSelectionChanged();
-    // The row's own operation may have rebuilt the tree: the row is gone then.
+    item->SetSelected(1);
     if (generation != generation_)
         return true;
     if (notify)

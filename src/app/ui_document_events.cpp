@@ -10,6 +10,7 @@
 
 #include "base/istring.h"
 #include "dialogs/ent_edit_dlg.h"
+#include "dialogs/feature_tree_build.h"
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "document/entity_defaults.h"
@@ -81,6 +82,7 @@ void UiDocumentEvents::SelectionChanged() {
         UpdateEditMenus(1);
         PEN_RefreshMenus(1);
     }
+    DEFeatTree_Update(0);
 }
 
 void UiDocumentEvents::SelectionMessage(uint32_t id, int16_t kind) {
@@ -107,6 +109,10 @@ void UiDocumentEvents::UndoGroupClosed() {
     // The rebuilt dimension font list gets its check mark back.
     DIM_UpdateDimensionMenu();
 }
+
+void UiDocumentEvents::EntitiesClosing() { DEFeatTree_Rebuild(2); }
+
+void UiDocumentEvents::EntitiesRegenerated() { DEFeatTree_Rebuild(1); }
 
 UiDocumentEvents& UiDocEvents() {
     static UiDocumentEvents events;

@@ -10,6 +10,7 @@
 #include "base/ini_file.h"
 #include "constraints/equation_table.h"
 #include "dialogs/ent_edit_dlg.h"
+#include "dialogs/design_explorer.h"
 #include "drafting/hatch_commands.h"
 #include "drafting/hatch_pattern.h"
 
@@ -51,6 +52,7 @@ void StandInStartupSetting(const char* section) {
 void ModelessPalettes_StartupSettings(int16_t read) {
     DraftAsstFilters_Command(read ? 99 : 100);
     EntEditDlg_Command(read ? 99 : 100);
+    DesignExplorer_Command(read ? 99 : 100, 0);
     SelectFontDlg_Command(read ? kFontPaletteReadStartup : kFontPaletteWriteStartup, 0);
     if (read)
         return;

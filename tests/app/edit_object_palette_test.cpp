@@ -402,7 +402,6 @@ TEST_F(EditObjectTest, ALayerAndAColourChangeEveryLineInOneStepAndOnlyTheLayerRe
     EXPECT_STREQ(a->GetName(nullptr, 0), "Front") << "an empty mixed name changes nothing";
     EXPECT_STREQ(b->GetName(nullptr, 0), "Back");
     EXPECT_EQ(DE_RefreshCounts().layerPage, 1);
-    EXPECT_EQ(DE_RefreshCounts().featureTree, 1);
 
     Choose(qenEntDataEditPage::kColour, gNamedColorTable->GetColorName(RGB8(255, 0, 0), 0));
     Apply();

@@ -293,6 +293,7 @@ void ResetInterfaceState() {
 #ifdef ZD_TEST_HAS_DIALOGS
     SelectFontDlg_Forget();
     SelectDimFontDlg_Forget();
+    DesignExplorer_Forget();
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     CrvTool_ResetFamilies();

@@ -8,6 +8,8 @@
 
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
+#include "curves/circle_test_support.h"
+#include "curves/circle_construct.h"
 #include "curves/conic_class.h"
 #include "curves/line_class.h"
 #include "curves/poly_curve_services.h"
@@ -26,12 +28,9 @@ void ExpectPt(const Pt3D& p, double x, double y, double z = 0, double tol = 1e-9
     EXPECT_NEAR(p.z, z, tol);
 }
 
-class PolyCurvesTest : public zdtest::EntityTest {
+// A document and a running kernel: curves are sampled along their kernel edges.
+class PolyCurvesTest : public circletest::CircleTest {
 protected:
-    void SetUp() override {
-        EntityTest::SetUp();
-        MakeDocument();
-    }
     LineClass* AddLine(const Pt3D& a, const Pt3D& b) {
         auto* l = new LineClass(a, b);
         DocEntities()->Add(l);
@@ -210,7 +209,7 @@ TEST_F(PolyCurvesTest, ExplodingGivesLinesOrCopiesOfTheLinkedCurves) {
     EXPECT_EQ(later.GetCount(), 0);
 }
 
-TEST(PolyCurveServices, SegmentListsArePutInOrder) {
+TEST_F(PolyCurvesTest, SegmentListsArePutInOrderAndCurvesSampled) {
     struct Case {
         std::vector<Pt3D> pairs;
         size_t points;  // 0: no path
@@ -230,10 +229,13 @@ TEST(PolyCurveServices, SegmentListsArePutInOrder) {
             EXPECT_NEAR((path[i] - path[i - 1]).Length(), 1, 1e-12);
     }
     // A circle is sampled with the count asked for, thinned where points lie on a line.
-    CircleClass circle(Pt3D(0, 0, 0), 2.0);
-    circle.Changed();
-    const auto ring = Curves_PolyServices().Polyline(&circle, 30);
-    EXPECT_EQ(ring.size(), 30u);
+    const Pt3D cs[2] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0)};
+    std::unique_ptr<CircleClass> circle(MakeCircleCenterPoint(cs));
+    ASSERT_NE(circle, nullptr);
+    const auto ring = Curves_PolyServices().Polyline(circle.get(), 30);
+    ASSERT_EQ(ring.size(), 30u);
+    for (const Pt3D& q : ring)
+        EXPECT_NEAR(q.Length(), 2, 1e-9);
     LineClass straight(std::vector<Pt3D>{Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(2, 0, 0)}.data(), 3);
     EXPECT_EQ(Curves_PolyServices().Polyline(&straight, 30).size(), 2u);
 }

@@ -596,6 +596,7 @@ void PolygonTool_RectangleFields(PolyClass* polygon) {
     CrvToolLabels l;
     l.Set(5, labels);
     EntryBar_SetFields(5, l.ptr, values, kinds);
+    EntryBar_SetFocus(3);
 }
 
 void PolygonTool_RegularFields(PolyClass* polygon) {
@@ -612,6 +613,7 @@ void PolygonTool_RegularFields(PolyClass* polygon) {
     CrvToolLabels l;
     l.Set(5, labels);
     EntryBar_SetFields(5, l.ptr, values, kinds);
+    EntryBar_SetFocus(3);
 }
 
 void PolygonTool_StarFields(PolyClass* polygon) {
@@ -630,6 +632,7 @@ void PolygonTool_StarFields(PolyClass* polygon) {
     CrvToolLabels l;
     l.Set(6, labels);
     EntryBar_SetFields(6, l.ptr, values, kinds);
+    EntryBar_SetFocus(3);
 }
 
 void PolygonTool_ArbitraryFields(const Pt3D* point) {

@@ -38,6 +38,8 @@
 #include "curves/text_outline_builder.h"
 #include "curves/tool_opts.h"
 #include "solids/solid_section_cap.h"
+#include "solids/drawing_view_content.h"
+#include "drafting/aux_view_content.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
@@ -214,6 +216,7 @@ public:
         textMetricsBefore_ = Text_InstallMetrics(&Win_TextMetrics());
         outlineCurvesBefore_ = Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
         sectionCapsBefore_ = Surf_InstallSectionCapFill(&Solids_SectionCapFill());
+        viewContentBefore_ = DrawingView_InstallContent(&Solids_DrawingViewContent());
         igesReaderBefore_ = Surf_InstallIgesFileReader(&Files_IgesFileReader());
         textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
         sizeDialogBefore_ = FONT_InstallSizeDialog(&Menus_TextSizeDialog());
@@ -260,6 +263,7 @@ public:
         FONT_InstallSizeDialog(sizeDialogBefore_);
         Text_InstallDefaults(textDefaultsBefore_);
         Surf_InstallSectionCapFill(sectionCapsBefore_);
+        DrawingView_InstallContent(viewContentBefore_);
         Surf_InstallIgesFileReader(igesReaderBefore_);
         Text_InstallOutlineCurves(outlineCurvesBefore_);
         Text_InstallMetrics(textMetricsBefore_);
@@ -329,6 +333,7 @@ private:
     TextMetrics* textMetricsBefore_ = nullptr;
     TextOutlineCurves* outlineCurvesBefore_ = nullptr;
     SectionCapFill* sectionCapsBefore_ = nullptr;
+    const DrawingViewContent* viewContentBefore_ = nullptr;
     IgesFileReader* igesReaderBefore_ = nullptr;
     TextDefaults* textDefaultsBefore_ = nullptr;
     TextSizeDialog* sizeDialogBefore_ = nullptr;

@@ -64,7 +64,8 @@ void ReplaceResultCurves(qenList* oldList, qenList* newList, EntData* owner, int
         if (auto* fresh = static_cast<EntData*>(newList->GetItem(i)))
             fresh->Header.linkCount = 0;  // the matched mark
     const auto* view = dynamic_cast<AuxViewClass*>(owner);
-    const bool keepUnmatched = view && view->settings.keepMemberAttributes;
+    // A drawing view keeps its line members while its render pass adds the shaded ones.
+    const bool keepUnmatched = view && view->settings.passIndex == 1;
     bool haveLayer = false;
     int16_t layer = 0;
     for (int32_t i = 0; i < oldList->GetCount(); ++i) {

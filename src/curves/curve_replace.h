@@ -17,7 +17,7 @@ CurveClass* CurveClass_FindMatching(EntData* oldCurve, qenList* newList);
 // Replaces the result entities of a rebuilt owner. Each old curve with a match hands its links
 // to the match (mode 1 also its display attributes, mode 2 only its layer), is marked deleted,
 // and the match is added to the document. Old entities without a match lose their links and
-// are marked deleted, unless the owner is a drawing view that keeps them. New entities left
+// are marked deleted, unless the owner is a drawing view in its render pass. New entities left
 // unmatched are linked to the owner with the kind, added to the document and put on the layer
 // of the last old curve.
 void ReplaceResultCurves(qenList* oldList, qenList* newList, EntData* owner, int16_t mode,

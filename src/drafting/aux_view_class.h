@@ -53,6 +53,8 @@ struct AuxViewSettings {
     int16_t imageValid = 0;
 };
 
+class qenList;
+
 class AuxViewClass : public EntData {
 public:
     // The empty drawing view of the reader and of copies: subtype 1, construction settings,
@@ -116,6 +118,25 @@ public:
     void PropagateToDependants();
     // The extents (flags 17) and snap points of an entity; answers 1.
     static int16_t RefreshExtentsAndSnaps(EntData* entity);
+
+    // ---- regeneration from the sources (aux_view_regen.cpp) -------------------------------------
+    // By subtype: the standard view regenerates (its answer), subtypes 3 and 5 do nothing (1);
+    // any other kind answers 1 when it has no source and 0 when it has (it cannot be rebuilt).
+    int16_t RegenerateByKind();
+    // The five edge-class bytes in order.
+    void GetEdgePens(uint8_t out[5]) const;
+    // Makes new entities the generated members in place of the children by kind 91, then links
+    // back the dimensions placed on it that lost their link.
+    void InstallResults(qenList* results);
+    // Every live dimension with this view's id as owner and no link to it is linked (kind 93)
+    // and turned red.
+    void ReattachDimensions();
+    // A member's pen by a pen byte: a style number takes that style; 255 takes the weight of the
+    // style named by language text 4782 (nothing when the table has no such style).
+    void SetMemberPen(EntData* member, uint8_t penByte);
+    // The standard view: 1 on success and when there was nothing to compute, 0 when the hidden
+    // lines failed or computed nothing.
+    int16_t RegenerateStandard();
 
     // ---- frame and window geometry (aux_view_geometry.cpp) --------------------------------------
     // The shown window: the stored one shrunk about its centre by the scale.

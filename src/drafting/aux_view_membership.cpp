@@ -2,7 +2,6 @@
 // its rebuild in a line pass and a render pass.
 #include "drafting/aux_view_membership.h"
 
-#include "base/log.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -23,21 +22,6 @@ void Collect(EntData* entity, uint8_t direction, uint8_t kind, std::vector<EntDa
             !other->IsType(QEN_DRAWINGVIEW))
             list->push_back(other);
     }
-}
-
-// The regeneration of a drawing view's kind from its sources. The hidden-line driver that
-// makes members from sources is not part of this program: a drawing view without sources keeps
-// the members it has (the links to its sources are cut between commands), and one with sources
-// is not rebuilt.
-int16_t RegenerateByKind(AuxViewClass* view) {
-    if (view->IsSubType(3) || view->IsSubType(5))
-        return 1;
-    std::vector<EntData*> sources;
-    view->ForEachSource(LINK_AUXVIEW_PARENT, &sources);
-    if (sources.empty())
-        return 1;
-    LOGGER_Error("A drawing view cannot be regenerated from its sources", __FILE__, __LINE__);
-    return 0;
 }
 
 }  // namespace
@@ -148,7 +132,7 @@ int16_t AuxViewClass::RebuildPass(int16_t /*pass*/) {
     }
     RefreshCopies();
     SetDirty(0);
-    const int16_t result = RegenerateByKind(this);
+    const int16_t result = RegenerateByKind();
     if (result) {
         UpdateExtents(17);
         CenterWindowOnMembers(0);

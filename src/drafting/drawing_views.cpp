@@ -1,11 +1,14 @@
 // The scale of drawing views, the model edges of their lines and their drawing.
 #include "drafting/drawing_views.h"
 
+#include <vector>
+
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
+#include "drafting/aux_view_content.h"
 
 double GetDrawingViewScale(EntData* view) {
     if (!view && gDocument)
@@ -21,7 +24,41 @@ double GetEntityDrawingScale(EntData* entity, EntData* view) {
     return GetDrawingViewScale(view);
 }
 
-int16_t GetCurveViewEdge(EntData* /*line*/, Pt3D* centre, double* radius, double* sweep,
+EntData* GetViewSourceCurve(EntData* curve) {
+    if (!curve || curve->Header.drawingViewId == 0 || curve->GetCategory() != ENT_CATEGORY_CURVE)
+        return curve;
+    EntData* parent = nullptr;
+    if (!LINK_GetPLink(curve->Links, LINK_AUXVIEW_CHILD, 1, &parent) || !parent ||
+        !parent->IsType(QEN_DRAWINGVIEW))
+        return curve;
+    auto* view = dynamic_cast<AuxViewClass*>(parent);
+    if (view && view->IsSubType(AUXVIEW_DETAIL)) {
+        // A detail view shows the members of the view it derives from.
+        std::vector<EntData*> from;
+        view->ForEachSource(LINK_AUXVIEW_PARENT, &from);
+        view = nullptr;
+        for (EntData* f : from)
+            if (!view)
+                view = dynamic_cast<AuxViewClass*>(f);
+    }
+    if (!view)
+        return curve;
+    const DrawingViewContent& content = DrawingView_Content();
+    const int32_t id = content.SourceEdgeId(curve);
+    std::vector<EntData*> sources;
+    view->ForEachSource(LINK_AUXVIEW_PARENT, &sources);
+    EntData* provisional = nullptr;
+    for (EntData* s : sources) {
+        if (!s->IsType(QEN_SOLID))
+            continue;
+        if (EntData* holder = content.SolidWithEdge(s, id))
+            return holder;
+        provisional = s;
+    }
+    return provisional ? provisional : curve;
+}
+
+int16_t GetCurveViewEdge(EntData* line, Pt3D* centre, double* radius, double* sweep,
                          Pt3D* normal) {
     if (centre)
         *centre = Pt3D(0, 0, 0);
@@ -31,7 +68,16 @@ int16_t GetCurveViewEdge(EntData* /*line*/, Pt3D* centre, double* radius, double
         *sweep = 0.0;
     if (normal)
         *normal = Pt3D(0, 0, 0);
-    return 0;
+    if (!line || !line->IsType(QEN_LINE))
+        return 0;
+    const DrawingViewContent& content = DrawingView_Content();
+    const int32_t id = content.SourceEdgeId(line);
+    if (id <= 0)
+        return 0;
+    EntData* solid = GetViewSourceCurve(line);
+    if (!solid || solid == line || !solid->IsType(QEN_SOLID))
+        return 0;
+    return content.EdgeEllipse(solid, id, centre, radius, sweep, normal) ? 10 : 0;
 }
 
 int16_t RedrawDrawingViews(int16_t /*code*/) { return 0; }

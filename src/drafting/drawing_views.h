@@ -14,10 +14,15 @@ double GetDrawingViewScale(EntData* view);
 // 1.0 for a model entity or one exempt from the view scale, else GetDrawingViewScale.
 double GetEntityDrawingScale(EntData* entity, EntData* view);
 
-// The model edge a line of a drawing view shows: 10 when it is a circle or an ellipse, with its
-// centre, (major) radius, sweep in degrees (360 when closed) and normal; 0 otherwise, the
-// outputs cleared first. The lines of this product's drawing views carry no model edge, so
-// every entity answers 0.
+// The model solid a drawing view's curve was generated from (while the curve is tied to its
+// drawing view): the first of the view's solid sources (a detail view's: those of the view it
+// derives from) whose feature chain or body holds the curve's source edge id, else the last
+// solid source looked at; the curve itself when it belongs to no drawing view or the view has no
+// solid source.
+EntData* GetViewSourceCurve(EntData* curve);
+// The model edge a line of a drawing view shows (a circle or ellipse seen edge-on): 10 with its
+// centre, (major) radius, sweep in degrees (360 when closed) and normal; 0 otherwise (not a
+// line, no source edge id, no solid holding it, not elliptical), the outputs cleared first.
 int16_t GetCurveViewEdge(EntData* line, Pt3D* centre, double* radius, double* sweep,
                          Pt3D* normal);
 

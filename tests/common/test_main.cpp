@@ -104,6 +104,8 @@
 #endif
 #ifdef ZD_TEST_HAS_SOLIDS
 #include "solids/solid_section_cap.h"
+#include "solids/drawing_view_content.h"
+#include "drafting/aux_view_content.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/app_context.h"
@@ -198,6 +200,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_SOLIDS
     // Clipping planes fill the cuts through solids, as in the program.
     Surf_InstallSectionCapFill(&Solids_SectionCapFill());
+    // Drawing views compute their members from the model, as in the program.
+    DrawingView_InstallContent(&Solids_DrawingViewContent());
 #endif
 #ifdef ZD_TEST_HAS_SHELL
     // Texts measure through the window layer's fonts and start from the context's default

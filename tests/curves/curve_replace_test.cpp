@@ -65,9 +65,9 @@ TEST_F(ReplaceResultsTest, CurvesMatchByGeometryOnce) {
 
 TEST_F(ReplaceResultsTest, MatchesTakeOverLinksAndTheRestIsDeletedOrLinked) {
     for (const bool keep : {false, true}) {
-        SCOPED_TRACE(keep ? "view keeps unmatched curves" : "unmatched curves go");
+        SCOPED_TRACE(keep ? "render pass keeps unmatched curves" : "line pass drops them");
         auto* view = new AuxViewClass();
-        view->settings.keepMemberAttributes = keep ? 1 : 0;
+        view->settings.passIndex = keep ? 1 : 0;
         DocEntities()->Add(view);
         LineClass* oldA = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0), true);
         LineClass* oldB = Line(Pt3D(0, 1, 0), Pt3D(1, 1, 0), true);

@@ -1,0 +1,145 @@
+// Benchmarks of the hidden lines of drawing views: the driver (bodies copied, the exact
+// computation, every stretch made a curve) through an isometric view of a plate drilled with
+// holes (about 200 faces, and 400 holes) and of an assembly of 20 solids; the counters give the
+// curves made and the longest step of the computation that an abort cannot break into.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "base/qen_list.h"
+#include "document/ent_data.h"
+#include "kernel/body_boolean.h"
+#include "kernel/body_queries.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_hlr_exact.h"
+#include "model/gei_entity.h"
+#include "model/kernel_report.h"
+#include "solids/hidden_line_view.h"
+#include "solids/solid_class.h"
+#include "views/view_class.h"
+
+namespace {
+
+const uint8_t kPens[5] = {255, 255, 255, 255, 255};
+
+// A plate of n x n holes, 10 apart, 3 units thick.
+BodyData* DrilledPlate(int n) {
+    BodyData* plate = nullptr;
+    KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(10.0 * n, 10.0 * n, 3), &plate);
+    std::vector<BodyData*> tools;
+    std::vector<const BodyData*> cutters;
+    for (int i = 0; i < n * n; ++i) {
+        const Pt3D at(5 + 10.0 * (i % n), 5 + 10.0 * (i / n), 0);
+        BodyData* cylinder = nullptr;
+        KernelMakeCylinderCone(Pt3D(at.x, at.y, -1), Pt3D(at.x, at.y, 4), 2, 2, &cylinder);
+        tools.push_back(cylinder);
+        cutters.push_back(cylinder);
+    }
+    KernelSubtractAll(plate, cutters);
+    for (BodyData* t : tools)
+        GEI_DeleteAcisEntity(t);
+    return plate;
+}
+
+struct Scene {
+    explicit Scene(std::vector<BodyData*> bodies) {
+        Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+        for (BodyData* b : bodies) {
+            auto solid = std::make_unique<SolidClass>();
+            GEI_SetEntity(solid.get(), b, 1);
+            Pt3D l, h;
+            KernelBodyBox(b, &l, &h);
+            lo.Set(std::min(lo.x, l.x), std::min(lo.y, l.y), std::min(lo.z, l.z));
+            hi.Set(std::max(hi.x, h.x), std::max(hi.y, h.y), std::max(hi.z, h.z));
+            sources.Append(solid.get());
+            solids.push_back(std::move(solid));
+        }
+        const Pt3D centre((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2);
+        view.SetCamera(Pt3D(centre.x + 1000, centre.y - 1000, centre.z + 1000), centre,
+                       Pt3D(0, 0, 1));
+        view.preciseHiddenLine = 1;
+        for (const auto& s : solids)
+            bodiesForKernel.push_back(GEI_GetEntity(s.get()));
+        eye = Pt3D(centre.x + 1000, centre.y - 1000, centre.z + 1000);
+        reference = centre;
+    }
+    std::vector<std::unique_ptr<SolidClass>> solids;
+    std::vector<const BodyData*> bodiesForKernel;
+    qenList sources;
+    ViewClass view;
+    Pt3D eye, reference;
+};
+
+void RunDriver(benchmark::State& state, Scene& scene) {
+    int64_t curves = 0;
+    for (auto _ : state) {
+        qenList results;
+        if (ComputeHiddenLineView(&scene.view, 0.5, 0, &scene.sources, &results, kPens) != 1) {
+            state.SkipWithError("the hidden lines failed");
+            return;
+        }
+        curves = results.GetCount();
+        for (int32_t i = 0; i < results.GetCount(); ++i)
+            delete static_cast<EntData*>(results.GetItem(i));
+    }
+    KernelExactHlrResult r;
+    KernelExactHiddenLines(scene.bodiesForKernel, scene.eye, scene.reference, 0, nullptr, &r);
+    state.counters["curves"] = static_cast<double>(curves);
+    state.counters["longest_step_s"] = r.longestStepSeconds;
+    state.counters["steps"] = r.steps;
+    int32_t faces = 0;
+    for (const BodyData* b : scene.bodiesForKernel)
+        faces += KernelCountTopology(const_cast<BodyData*>(b), 4);
+    state.counters["faces"] = faces;
+}
+
+void BM_HiddenLines_Plate200Faces(benchmark::State& state) {
+    GEI_StartKernel();
+    Scene scene({DrilledPlate(14)});  // 196 holes: 6 + 196 faces
+    RunDriver(state, scene);
+}
+
+// The exact computation alone on the same plate, for the share of the driver's time it takes.
+void BM_HiddenLines_Plate200Faces_KernelOnly(benchmark::State& state) {
+    GEI_StartKernel();
+    Scene scene({DrilledPlate(14)});
+    for (auto _ : state) {
+        KernelExactHlrResult r;
+        KernelExactHiddenLines(scene.bodiesForKernel, scene.eye, scene.reference, 0, nullptr, &r);
+        benchmark::DoNotOptimize(r.segments.size());
+    }
+}
+
+void BM_HiddenLines_Plate400Holes(benchmark::State& state) {
+    GEI_StartKernel();
+    Scene scene({DrilledPlate(20)});
+    RunDriver(state, scene);
+}
+
+void BM_HiddenLines_Assembly20Solids(benchmark::State& state) {
+    GEI_StartKernel();
+    std::vector<BodyData*> bodies;
+    for (int i = 0; i < 20; ++i) {
+        BodyData* b = nullptr;
+        if (i % 2 == 0)
+            KernelMakeBlock(Pt3D(30.0 * i, 0, 0), Pt3D(30.0 * i + 20, 20, 20), &b);
+        else
+            KernelMakeCylinderCone(Pt3D(30.0 * i + 10, 10, 0), Pt3D(30.0 * i + 10, 10, 25), 8, 8,
+                                   &b);
+        bodies.push_back(b);
+    }
+    Scene scene(bodies);
+    RunDriver(state, scene);
+}
+
+} // namespace
+
+BENCHMARK(BM_HiddenLines_Plate200Faces)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HiddenLines_Plate200Faces_KernelOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HiddenLines_Plate400Holes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HiddenLines_Assembly20Solids)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

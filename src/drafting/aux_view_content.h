@@ -1,0 +1,63 @@
+// What the regeneration of a drawing view needs of the model above it: the hidden lines of its
+// model sources through its own view, projections and simplifications of curves, and the
+// replacement of its generated members. The solids install the implementation; without one a
+// drawing view computes nothing and keeps the members it has.
+#pragma once
+
+#include <cstdint>
+
+#include "math/pt3d.h"
+
+class EntData;
+class qenList;
+
+class DrawingViewContent {
+public:
+    virtual ~DrawingViewContent() = default;
+
+    // False for the default, which computes nothing.
+    virtual bool Available() const { return false; }
+    // Whether the view is a perspective view.
+    virtual int16_t Perspective(const EntData* /*view*/) const { return 0; }
+    // The hidden lines of the model sources through the view appended to results as new curves
+    // (not in the document): display modes 7, 10 and 11 through the exact hidden-line driver,
+    // 20 through the interactive computation on facets. 1 computed, 0 failed or nothing
+    // computed, -1 no body among the sources.
+    virtual int16_t HiddenLines(EntData* /*view*/, int16_t /*mode*/, double /*patternScale*/,
+                                int16_t /*perspective*/, qenList* /*sources*/,
+                                qenList* /*results*/, const uint8_t* /*edgePens*/) const {
+        return 0;
+    }
+    // Appends a copy of each curve projected onto the plane (attributes kept); non-zero on
+    // success.
+    virtual int16_t ProjectToPlane(qenList* /*curves*/, qenList* /*out*/, const Pt3D& /*point*/,
+                                   const Pt3D& /*normal*/) const {
+        return 0;
+    }
+    // A line or circle within the tolerance standing for the curve (a new entity), else null.
+    virtual EntData* Simplify(EntData* /*curve*/, double /*tolerance*/) const { return nullptr; }
+    // Replaces an owner's old result entities by the new ones (matched curves hand over their
+    // links, mode 2 also their layer; the rest are linked to the owner with the kind and added
+    // to the document).
+    virtual void ReplaceResults(qenList* /*oldList*/, qenList* /*newList*/, EntData* /*owner*/,
+                                int16_t /*mode*/, uint8_t /*kind*/) const {}
+    // The persistent id of the model edge a generated curve shows; 0 for none.
+    virtual int32_t SourceEdgeId(EntData* /*curve*/) const { return 0; }
+    // The solid of a solid's feature chain (from its first) whose body holds the edge id, else
+    // the solid itself when its own body does; null when neither does.
+    virtual EntData* SolidWithEdge(EntData* /*solid*/, int32_t /*edgeId*/) const {
+        return nullptr;
+    }
+    // The circle or ellipse of the solid's edge with the id: centre, (major) radius, sweep in
+    // degrees (360 when closed) and normal; false when the edge is missing or not elliptical.
+    virtual bool EdgeEllipse(EntData* /*solid*/, int32_t /*edgeId*/, Pt3D* /*centre*/,
+                             double* /*radius*/, double* /*sweep*/, Pt3D* /*normal*/) const {
+        return false;
+    }
+};
+
+// The installed content (the default while none is).
+const DrawingViewContent& DrawingView_Content();
+// Installs it (null restores the default); answers the one installed before. The caller keeps
+// it alive while installed.
+const DrawingViewContent* DrawingView_InstallContent(const DrawingViewContent* content);

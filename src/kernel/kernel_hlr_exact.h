@@ -1,0 +1,70 @@
+// Exact hidden-line removal of kernel bodies seen from an eye point (Open CASCADE's HLRBRep_Algo
+// and its edge walk): plain bodies in, plain segments out, each on a model edge's own curve or
+// on a silhouette made for the occasion, with the pieces of edge the drawing views build.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "kernel/kernel_types.h"
+#include "math/pt3d.h"
+
+// One visible or hidden stretch of a model edge or of a silhouette.
+struct KernelExactHlrSegment {
+    int32_t body = 0;          // index into the bodies given
+    KernelRef edge;            // the model edge; null for a silhouette
+    int32_t silhouette = -1;   // index into the result's silhouettes; -1 for a model edge
+    KernelRef face;            // the face a silhouette outlines (null for model edges)
+    int16_t visible = 0;       // 1 visible, 0 hidden
+    int16_t outline = 0;       // 1 for a silhouette
+    int16_t smooth = 0;        // 1 when the model edge's faces meet smoothly (GEI_EdgeFacesTangent)
+    double t0 = 0.0, t1 = 0.0; // parameters on the edge's curve, t0 < t1 in the curve's sense
+    Pt3D start, end;           // model points at t0 and t1
+};
+
+// What a computation gives. The silhouettes (one-edge wire bodies in model space) belong to the
+// result and go with it.
+struct KernelExactHlrResult {
+    std::vector<KernelExactHlrSegment> segments;
+    std::vector<BodyData*> silhouettes;
+    bool interrupted = false;        // the abort test answered true between two steps
+    double longestStepSeconds = 0.0; // the longest step that could not be interrupted
+    int32_t steps = 0;               // how many such steps ran
+
+    KernelExactHlrResult() = default;
+    ~KernelExactHlrResult();
+    KernelExactHlrResult(const KernelExactHlrResult&) = delete;
+    KernelExactHlrResult& operator=(const KernelExactHlrResult&) = delete;
+    // Frees the silhouettes and forgets every segment.
+    void Clear();
+};
+
+// Looks from eye at reference (perspective: a central projection with the eye at its focus,
+// else a parallel one along reference -> eye). Every body's edges come out cut into visible and
+// hidden stretches; edges seen end-on give nothing, seam edges of periodic faces are left out,
+// and an edge split at silhouette points gives its stretches on the one model edge. The
+// computation runs in steps (loading, each body against itself, each pair of bodies); abort is
+// asked before each, and a true answer stops with KERR_NOT_DONE and interrupted set. Null bodies
+// and empty ones are skipped but keep their index.
+KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, const Pt3D& eye,
+                                    const Pt3D& reference, int16_t perspective,
+                                    const std::function<bool()>& abort,
+                                    KernelExactHlrResult* out);
+
+// ---- pieces of edges ---------------------------------------------------------------------
+// A one-edge wire body on the edge's curve from start to end (the curve's sense); null when the
+// points lie no further apart than the kernel's absolute resolution or the kernel refuses.
+BodyData* GEI_MakeEdgeBetweenPoints(const KernelRef& edge, const Pt3D& start, const Pt3D& end);
+// The same between two curve parameters; the edge is closed (one vertex) when its evaluated ends
+// are closer than the resolution. Null when the kernel refuses.
+BodyData* GEI_MakeEdgeBetweenParams(const KernelRef& edge, double t0, double t1);
+// True when any edge of the face lies on a circle or ellipse and spans more than 6.28318.
+bool GEI_FaceHasFullCircleEdge(const KernelRef& face);
+// With a face: true when it is a conical (or cylindrical) face with a full-circle edge. Without
+// one: true when the edge lies on a circle or ellipse and spans more than 6.28318.
+bool GEI_HasFullCircle(const KernelRef& edge, const KernelRef& face);
+// Whether the first two faces of an edge meet smoothly there: their normals at the edge's start
+// (through the edge's curves on the faces) have an absolute dot product above 0.999. False for
+// fewer than two faces or when the kernel fails.
+bool GEI_EdgeFacesTangent(const KernelRef& edge);

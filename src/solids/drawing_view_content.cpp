@@ -1,0 +1,97 @@
+// Drawing-view content over the solids: the exact hidden-line driver for the line modes, the
+// interactive hidden lines for mode 20, and the curve services of the curve entities.
+#include "solids/drawing_view_content.h"
+
+#include "base/qen_list.h"
+#include "curves/curve_class.h"
+#include "curves/curve_convert.h"
+#include "curves/curve_replace.h"
+#include "drafting/aux_view_content.h"
+#include "kernel/kernel_edges.h"
+#include "kernel/kernel_ids.h"
+#include "model/gei_entity.h"
+#include "solids/solid_chain.h"
+#include "solids/solid_class.h"
+#include "solids/hidden_line_view.h"
+#include "solids/hidden_lines.h"
+#include "views/view_class.h"
+
+namespace {
+
+class SolidsContent final : public DrawingViewContent {
+public:
+    bool Available() const override { return true; }
+    int16_t Perspective(const EntData* view) const override {
+        const auto* v = dynamic_cast<const ViewClass*>(view);
+        return v ? v->IsPerspective() : 0;
+    }
+    int16_t HiddenLines(EntData* view, int16_t mode, double patternScale, int16_t perspective,
+                        qenList* sources, qenList* results,
+                        const uint8_t* edgePens) const override {
+        auto* v = dynamic_cast<ViewClass*>(view);
+        if (!v)
+            return 0;
+        if (mode == HLR_MODE_DRAWING_VIEW)
+            return GEI_ComputeHiddenLines(v, mode, patternScale, perspective, sources, results,
+                                          nullptr);
+        return ComputeHiddenLineView(v, patternScale, perspective, sources, results, edgePens);
+    }
+    int16_t ProjectToPlane(qenList* curves, qenList* out, const Pt3D& point,
+                           const Pt3D& normal) const override {
+        return ProjectCurvesToPlane(curves, out, point, normal, 0);
+    }
+    EntData* Simplify(EntData* curve, double tolerance) const override {
+        auto* c = dynamic_cast<CurveClass*>(curve);
+        EntData* out = nullptr;
+        if (!c || !SimplifyCurve(c, &out, tolerance) || !out)
+            return nullptr;
+        // The simpler curve still shows the same model edge.
+        if (auto* simpler = dynamic_cast<CurveClass*>(out))
+            simpler->SetEdgeId(c->GetEdgeId());
+        return out;
+    }
+    void ReplaceResults(qenList* oldList, qenList* newList, EntData* owner, int16_t mode,
+                        uint8_t kind) const override {
+        ReplaceResultCurves(oldList, newList, owner, mode, kind);
+    }
+    int32_t SourceEdgeId(EntData* curve) const override {
+        auto* c = dynamic_cast<CurveClass*>(curve);
+        return c ? c->GetEdgeId() : 0;
+    }
+    EntData* SolidWithEdge(EntData* solid, int32_t edgeId) const override {
+        if (!solid || edgeId <= 0)
+            return nullptr;
+        SolidClass* found = nullptr;
+        if (FindHistorySolid(solid, edgeId, &found, 2, 0) && found)
+            return found;
+        BodyData* body = GEI_GetEntity(solid);
+        return body && !GEI_FindEdge(body, edgeId, 0).IsNull() ? solid : nullptr;
+    }
+    bool EdgeEllipse(EntData* solid, int32_t edgeId, Pt3D* centre, double* radius, double* sweep,
+                     Pt3D* normal) const override {
+        BodyData* body = solid ? GEI_GetEntity(solid) : nullptr;
+        const KernelRef edge = body ? GEI_FindEdge(body, edgeId, 0) : KernelRef{};
+        if (edge.IsNull())
+            return false;
+        Pt3D c, major, n;
+        double ratio = 1, start = 0, end = 0;
+        if (GEI_GetEllipseParams(edge, nullptr, &c, &major, &n, &ratio, &start, &end) != 1)
+            return false;
+        constexpr double kFullTurn = 6.28318;
+        if (centre)
+            *centre = c;
+        if (radius)
+            *radius = major.Length();
+        if (sweep)
+            *sweep = end - start > kFullTurn ? 360.0 : (end - start) * 180.0 / 3.14159265358979323846;
+        if (normal)
+            *normal = n;
+        return true;
+    }
+};
+
+const SolidsContent kContent;
+
+} // namespace
+
+const DrawingViewContent& Solids_DrawingViewContent() { return kContent; }

@@ -1,0 +1,68 @@
+// The hidden-line driver of drawing views: the bodies of the solids, surfaces and meshes seen
+// through a drawing view's own view go through the exact hidden-line computation, and every
+// visible, hidden, tangent and outline stretch of their edges and silhouettes comes back as a
+// curve entity with the pen of its edge class.
+#pragma once
+
+#include <cstdint>
+
+class CurveClass;
+class EntData;
+class qenList;
+class ViewClass;
+struct BodyData;
+
+// Edge classes of the stretches (0 drops one).
+constexpr int16_t HLV_CLASS_NONE = 0;
+constexpr int16_t HLV_CLASS_VISIBLE = 1;
+constexpr int16_t HLV_CLASS_HIDDEN = 2;
+constexpr int16_t HLV_CLASS_OUTLINE = 3;
+constexpr int16_t HLV_CLASS_TANGENT = 5;
+constexpr int16_t HLV_CLASS_HIDDEN_CIRCLE = 6;
+
+// The five edge-class bytes of a drawing view, in order: visible, hidden, hidden full circle,
+// tangent, outline. 0 leaves the class out, 255 gives its default pen, any other value is a
+// pen-style number.
+enum HiddenLinePenByte { HLV_PEN_VISIBLE, HLV_PEN_HIDDEN, HLV_PEN_CIRCLE, HLV_PEN_TANGENT,
+                         HLV_PEN_OUTLINE };
+
+// The silhouette tolerances handed to the computation (an angle and a distance factor; the
+// exact computation of this program finds silhouettes analytically and needs neither).
+inline constexpr double kHiddenLineSilhouetteAngle = 0.0075;
+inline constexpr double kHiddenLineSilhouetteDistance = 0.25;
+
+// The edge class of one stretch: visible or hidden, a silhouette or not, whether the full-circle
+// test and the tangent test answer true for its edge (each asked only when the class needs it).
+struct HiddenLineStretch {
+    bool visible = false;
+    bool outline = false;
+    bool fullCircle = false;
+    bool smooth = false;
+};
+int16_t HiddenLine_SegmentClass(const HiddenLineStretch& s, const uint8_t edgePens[5]);
+
+// Computes the hidden lines of the sources (solids, kernel surfaces, meshes, groups of them)
+// seen through view and appends one new curve per stretch to results (not added to the
+// document; the caller installs them). 1 when computed; 0 when nothing was computed (the view's
+// precise flag off, the computation failed or was interrupted; curves made before an
+// interruption after the computation stay in results); -1 when the sources give no body.
+int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_t perspective,
+                              qenList* sources, qenList* results, const uint8_t edgePens[5]);
+
+// True while the running computation is to stop: the last error code or the interrupt code is
+// 333 (Escape interrupted it).
+bool HiddenLine_AbortRequested();
+
+// Gives the new curve the pen of its class: a pen-style number takes that style; 255 the class's
+// default (the body's colour; visible ones the source entity's whole pen when there is a source;
+// hidden ones the hidden-line pattern; hidden full circles that pattern at the pattern scale).
+// Null curve, body or source are allowed.
+void HiddenLine_SetSegmentPen(EntData* curve, BodyData* body, EntData* source,
+                              const uint8_t edgePens[5], int16_t edgeClass,
+                              double hiddenPatternScale);
+
+// Flattens a generated curve onto the plane through the origin square to the view direction
+// when the view looks along a main axis: a line's two points are moved, any other curve is
+// projected (*result a new curve then). Answers 1 with *result set (the curve itself when
+// nothing was to be done), 0 when the projection failed.
+int16_t GEI_ProjectEntityPoints(CurveClass* curve, const ViewClass* view, CurveClass** result);

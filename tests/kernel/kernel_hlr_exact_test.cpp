@@ -1,0 +1,217 @@
+// Exact hidden lines of bodies: a box seen from a corner and from the front, a cylinder's
+// outlines, a sphere's outline in perspective, the abort between steps, and the pieces of
+// edges the drawing views build from the stretches.
+#include "kernel_test_support.h"
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "kernel/body_blend.h"
+#include "kernel/body_queries.h"
+#include "kernel/kernel_edges.h"
+#include "kernel/kernel_hlr_exact.h"
+
+namespace {
+
+struct Tally {
+    int visible = 0, hidden = 0, outlines = 0;
+    double visibleLength = 0, hiddenLength = 0;
+};
+
+Tally Count(const KernelExactHlrResult& r) {
+    Tally t;
+    for (const KernelExactHlrSegment& s : r.segments) {
+        // The box's edges are straight: a stretch is as long as its ends are apart.
+        const double piece = Pt3DSubtract(&s.end, &s.start).Length();
+        if (s.visible) {
+            ++t.visible;
+            t.visibleLength += piece;
+        } else {
+            ++t.hidden;
+            t.hiddenLength += piece;
+        }
+        t.outlines += s.outline;
+    }
+    return t;
+}
+
+} // namespace
+
+TEST_F(KernelTest, ExactHiddenLinesOfABox) {
+    BodyPtr box = Block(0, 0, 0, 100, 60, 40);
+    struct Case {
+        const char* name;
+        Pt3D eye;
+        int visible, hidden;
+        double visibleLength, hiddenLength;
+    };
+    // From (1, -1, 1) the three edges at the far corner (0, 60, 0) are hidden; from the front
+    // the back face's edges lie behind the front face's and the four edges along y are seen
+    // end-on and give nothing.
+    const Case cases[] = {
+        {"corner", Pt3D(50 + 300, 30 - 300, 20 + 300), 9, 3, 600, 200},
+        {"front", Pt3D(50, -500, 20), 4, 4, 280, 280},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KernelExactHlrResult r;
+        ASSERT_TRUE(KernelExactHiddenLines({box.get()}, c.eye, Pt3D(50, 30, 20), 0, nullptr, &r).ok());
+        const Tally t = Count(r);
+        EXPECT_EQ(t.visible, c.visible);
+        EXPECT_EQ(t.hidden, c.hidden);
+        EXPECT_NEAR(t.visibleLength, c.visibleLength, 1e-6);
+        EXPECT_NEAR(t.hiddenLength, c.hiddenLength, 1e-6);
+        EXPECT_EQ(t.outlines, 0);
+        for (const KernelExactHlrSegment& s : r.segments) {
+            ASSERT_FALSE(s.edge.IsNull());
+            EXPECT_EQ(s.body, 0);
+            EXPECT_LT(s.t0, s.t1);
+        }
+    }
+}
+
+TEST_F(KernelTest, ExactHiddenLinesOutlineACylinderWithoutItsSeam) {
+    BodyPtr cylinder = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 40), 10);
+    KernelExactHlrResult r;
+    ASSERT_TRUE(KernelExactHiddenLines({nullptr, cylinder.get()}, Pt3D(0, -500, 20),
+                                       Pt3D(0, 0, 20), 0, nullptr, &r)
+                    .ok());
+    int outlines = 0;
+    for (const KernelExactHlrSegment& s : r.segments) {
+        EXPECT_EQ(s.body, 1);  // a null body keeps its place
+        if (!s.outline) {
+            // Only the two circles: the seam line is left out.
+            EXPECT_EQ(KernelCurveType(s.edge), KCURVE_ELLIPSE);
+            continue;
+        }
+        ++outlines;
+        EXPECT_TRUE(s.edge.IsNull());
+        EXPECT_EQ(s.face.kind, KernelKind::Face);
+        ASSERT_GE(s.silhouette, 0);
+        EXPECT_EQ(s.visible, 1);
+        EXPECT_NEAR(Pt3DSubtract(&s.end, &s.start).Length(), 40.0, 1e-6);
+        EXPECT_NEAR(std::hypot(s.start.x, s.start.y), 10.0, 1e-6);
+    }
+    EXPECT_EQ(outlines, 2);
+}
+
+TEST_F(KernelTest, ExactHiddenLinesSphereOutlineInPerspective) {
+    const Pt3D c(120, 40, 20), eye(100, -200, 50);
+    const double radius = 15;
+    BodyPtr sphere = Sphere(c, radius);
+    KernelExactHlrResult r;
+    ASSERT_TRUE(KernelExactHiddenLines({sphere.get()}, eye, Pt3D(100, 0, 0), 1, nullptr, &r).ok());
+    // The outline seen from E touches the sphere where (P - C).(E - C) = r^2.
+    const Pt3D ec = Pt3DSubtract(&eye, &c);
+    const double tol = 1e-6 * ec.Dot(ec);
+    int outlinePoints = 0;
+    for (const KernelExactHlrSegment& s : r.segments) {
+        if (!s.outline)
+            continue;
+        const BodyData* wire = r.silhouettes[s.silhouette];
+        for (const Pt3D& p : KernelEdgePolyline(KernelRef{const_cast<BodyData*>(wire),
+                                                          KernelKind::Edge, 1})) {
+            const Pt3D pc = Pt3DSubtract(&p, &c);
+            EXPECT_NEAR(pc.Dot(ec), radius * radius, tol);
+            ++outlinePoints;
+        }
+    }
+    EXPECT_GT(outlinePoints, 0);
+}
+
+TEST_F(KernelTest, ExactHiddenLinesStopWhenAsked) {
+    BodyPtr a = Block(0, 0, 0, 10, 10, 10), b = Block(20, 0, 0, 30, 10, 10);
+    int asked = 0;
+    struct Case {
+        int stopAt;  // the poll that answers true
+    };
+    for (const Case c : {Case{1}, Case{3}}) {
+        asked = 0;
+        KernelExactHlrResult r;
+        const KernelResult result = KernelExactHiddenLines(
+            {a.get(), b.get()}, Pt3D(300, -300, 300), Pt3D(), 0,
+            [&]() { return ++asked >= c.stopAt; }, &r);
+        EXPECT_FALSE(result.ok());
+        EXPECT_TRUE(r.interrupted);
+        EXPECT_TRUE(r.segments.empty());
+        EXPECT_EQ(asked, c.stopAt);
+    }
+    // Two bodies run in five steps: the loading, each body against itself, each pair.
+    KernelExactHlrResult r;
+    asked = 0;
+    ASSERT_TRUE(KernelExactHiddenLines({a.get(), b.get()}, Pt3D(300, -300, 300), Pt3D(), 0,
+                                       [&]() { return ++asked < 0; }, &r)
+                    .ok());
+    EXPECT_EQ(r.steps, 5);
+    EXPECT_EQ(asked, 5);
+    EXPECT_GE(r.longestStepSeconds, 0.0);
+}
+
+TEST_F(KernelTest, EdgePiecesOnAnEdgesCurve) {
+    BodyPtr box = Block(0, 0, 0, 100, 60, 40);
+    // The edge along x at y = 0, z = 0.
+    KernelRef along;
+    for (int32_t i = 1; i <= KernelCountTopology(box.get(), 6) && along.IsNull(); ++i) {
+        const KernelRef e{box.get(), KernelKind::Edge, i};
+        const std::vector<Pt3D> pts = KernelEdgePolyline(e);
+        if (pts.size() == 2 && std::abs(pts[0].y) < 1e-9 && std::abs(pts[1].y) < 1e-9 &&
+            std::abs(pts[0].z) < 1e-9 && std::abs(pts[1].z) < 1e-9)
+            along = e;
+    }
+    ASSERT_FALSE(along.IsNull());
+    BodyPtr piece(GEI_MakeEdgeBetweenPoints(along, Pt3D(10, 0, 0), Pt3D(30, 0, 0)));
+    ASSERT_TRUE(piece);
+    EXPECT_NEAR(GEI_EdgeLength(KernelRef{piece.get(), KernelKind::Edge, 1}), 20.0, 1e-9);
+    // Ends within the resolution give nothing; the parameters still make the piece.
+    EXPECT_EQ(GEI_MakeEdgeBetweenPoints(along, Pt3D(10, 0, 0), Pt3D(10 + 5e-7, 0, 0)), nullptr);
+    EXPECT_EQ(GEI_MakeEdgeBetweenParams(along, 5, 5), nullptr);
+    BodyPtr byParams(GEI_MakeEdgeBetweenParams(along, 40, 55));
+    ASSERT_TRUE(byParams);
+    EXPECT_NEAR(GEI_EdgeLength(KernelRef{byParams.get(), KernelKind::Edge, 1}), 15.0, 1e-9);
+}
+
+TEST_F(KernelTest, FullCirclesAndConeFaces) {
+    struct Case {
+        const char* name;
+        double sweep;
+        bool full;
+    };
+    const Case cases[] = {{"whole", 2 * M_PI, true}, {"359 degrees", 359.0 * M_PI / 180.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyData* raw = nullptr;
+        ASSERT_TRUE(KernelMakeEllipseEdge(Pt3D(), Pt3D(0, 0, 1), Pt3D(5, 0, 0), 1.0, 0.0, c.sweep,
+                                          &raw)
+                        .ok());
+        BodyPtr arc(raw);
+        EXPECT_EQ(GEI_HasFullCircle(KernelRef{arc.get(), KernelKind::Edge, 1}, KernelRef{}),
+                  c.full);
+    }
+    BodyPtr cylinder = Cylinder(Pt3D(0, 0, 0), Pt3D(0, 0, 40), 10);
+    BodyPtr box = UnitCube();
+    int coneFaces = 0;
+    for (int32_t i = 1; i <= KernelCountTopology(cylinder.get(), 4); ++i)
+        coneFaces += GEI_HasFullCircle(KernelRef{}, KernelRef{cylinder.get(), KernelKind::Face, i});
+    EXPECT_EQ(coneFaces, 1);  // the side, not the planar ends
+    EXPECT_FALSE(GEI_HasFullCircle(KernelRef{}, KernelRef{box.get(), KernelKind::Face, 1}));
+    EXPECT_FALSE(GEI_FaceHasFullCircleEdge(KernelRef{box.get(), KernelKind::Face, 1}));
+}
+
+TEST_F(KernelTest, TangentFacesAtAnEdge) {
+    BodyPtr box = Block(0, 0, 0, 100, 60, 40);
+    KernelRef first{box.get(), KernelKind::Edge, 1};
+    BodyData* raw = nullptr;
+    ASSERT_TRUE(KernelBlendEdges(box.get(), KernelBlendForm::Round, {KernelBlendEdge{first, {}, 5}},
+                                 &raw)
+                    .ok());
+    BodyPtr filleted(raw);
+    int tangent = 0, sharp = 0;
+    for (int32_t i = 1; i <= KernelCountTopology(filleted.get(), 6); ++i)
+        (GEI_EdgeFacesTangent(KernelRef{filleted.get(), KernelKind::Edge, i}) ? tangent : sharp)++;
+    EXPECT_EQ(tangent, 2);  // the round's two long edges
+    EXPECT_GT(sharp, 0);
+    BodyPtr wire(GEI_MakeEdgeBetweenParams(first, 0, 10));
+    ASSERT_TRUE(wire);
+    EXPECT_FALSE(GEI_EdgeFacesTangent(KernelRef{wire.get(), KernelKind::Edge, 1}));
+}

@@ -133,6 +133,11 @@ public:
     // nothing on other outputs.
     virtual void VectorFillPolygon(int32_t /*n*/, const Pt3D* /*points*/, const RGB8& /*colour*/,
                                    int16_t /*pattern*/) {}
+    // A window-pixel box (left, top, right, bottom): kind 0 filled with the view's background,
+    // 1 its outline in the drawing colour, 2 a raised button face.
+    virtual void PixelBox(const int16_t* /*rect*/, int16_t /*kind*/) {}
+    // One of the program's pictures (by bitmap number) stretched into a window-pixel box.
+    virtual void PixelPicture(int16_t /*bitmap*/, const int16_t* /*rect*/) {}
 
     // The drawing state last set.
     virtual const RGB8& Color() const { return color_; }

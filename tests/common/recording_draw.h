@@ -42,6 +42,8 @@ enum class DrawEventKind : uint8_t {
     DepthNudge,        // value = kind, value2 = display mode
     PatternFill,       // points = the 32-bit pixels (z 0); value = pattern, mode
     VectorFill,        // points = the model points; color; value = pattern
+    PixelBox,          // rect = the pixel box; value = kind
+    PixelPicture,      // rect = the pixel box; value = bitmap number
 };
 
 struct DrawEvent {
@@ -106,6 +108,8 @@ public:
                             int16_t mode) override;
     void VectorFillPolygon(int32_t n, const Pt3D* points, const RGB8& colour,
                            int16_t pattern) override;
+    void PixelBox(const int16_t* rect, int16_t kind) override;
+    void PixelPicture(int16_t bitmap, const int16_t* rect) override;
 
     bool GLDrawing() const override { return glDrawing; }
     bool Printing() const override { return printing; }

@@ -68,6 +68,7 @@
 #include "drafting/hatch_lines.h"
 #include "drafting/line_pattern_table.h"
 #include "curves/hatch_curves.h"
+#include "curves/poly_curve_services.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
 #include "entities/font_menus.h"
@@ -240,6 +241,7 @@ public:
         stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
         patternChooserBefore_ = LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
         hatchCurvesBefore_ = HatchLines_InstallCurves(&Curves_HatchServices());
+        polyCurvesBefore_ = Poly_InstallCurves(&Curves_PolyServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
     ~InterfaceListeners() {
@@ -248,6 +250,7 @@ public:
         PREFS_InstallGridLink(gridLinkBefore_);
         PREFS_InstallViewLink(prefsViewsBefore_);
         HatchLines_InstallCurves(hatchCurvesBefore_);
+        Poly_InstallCurves(polyCurvesBefore_);
         LinePattern_InstallChooser(patternChooserBefore_);
         STL_InstallMeshQuestion(stlMeshBefore_);
         FDLG_InstallPathAsker(pathAskerBefore_);
@@ -327,6 +330,7 @@ private:
     StlMeshQuestion* stlMeshBefore_ = nullptr;
     LinePatternChooser* patternChooserBefore_ = nullptr;
     HatchCurves* hatchCurvesBefore_ = nullptr;
+    PolyCurves* polyCurvesBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;

@@ -1,6 +1,7 @@
 // The interface's listener of unit changes.
 #include "app/unit_refresh.h"
 
+#include "curve_tools/poly_tools.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dimcmds/dim_menu_commands.h"
 #include "dimensions/dim_units.h"
@@ -18,4 +19,6 @@ void UnitRefresh::UnitsChanged() {
     DIM_UpdateDimensionMenu();
     EntEditDlg_Update(0);
     MsgLine_ShowCoordinates(2, 0, 0);
+    // The polygon tools' remembered sizes are round in the new unit.
+    PolygonTool_SetUnitDefaults();
 }

@@ -118,7 +118,7 @@ int32_t ModelToSheet_Build(const SheetSetup& setup) {
 
 void ModelToSheet_Command() {
     if (!gSelect || gSelect->GetCount() == 0) {
-        MsgLine_Show(0, 0, Menu_Text(kTextNothingSelected).c_str());
+        MsgLine_Show(2, 0, Menu_Text(kTextNothingSelected).c_str());
         return;
     }
     SheetSetup setup;

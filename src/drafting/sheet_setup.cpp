@@ -21,9 +21,9 @@ void DrawingSheet_InitFields(SheetSetup* setup, const char* company, const char*
 }
 
 uint8_t SheetSetup_ViewPen(int32_t style) {
-    if (style == 1)
+    // No style chosen keeps the view's own treatment too: a hidden edge stays dashed instead of
+    // taking a plain pen that draws it like a visible one.
+    if (style <= 1 || style > 254)
         return 255;
-    if (style <= 0 || style > 254)
-        return 0;
     return static_cast<uint8_t>(style);
 }

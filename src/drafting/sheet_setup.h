@@ -20,7 +20,7 @@ struct SheetSetup {
     int32_t method = 7;
     int32_t shadedMode = 5;
     int32_t wireframeMode = 7;
-    // When set every drawing view made takes the five pen styles (style 1 becoming 255).
+    // When set every drawing view made takes the five pen styles (SheetSetup_ViewPen).
     int16_t applyPenStyles = 1;
     // Pen-style numbers of visible, hidden, hole, tangent and outline edges; 0 none.
     int32_t penStyles[5] = {0, 0, 0, 0, 0};
@@ -34,6 +34,7 @@ void SheetSetup_SetText(char (&field)[SheetSetup::kTextChars], const char* text)
 // "No Date", no layout, scale 1, the hidden-line pass, pen styles applied, none chosen.
 void DrawingSheet_InitFields(SheetSetup* setup, const char* company, const char* user);
 
-// The pen byte a drawing view takes for a style number: style 1 (the object's own pen) is 255,
-// numbers outside a byte none.
+// The pen byte a drawing view takes for a style number: style 1 (the object's own pen) and no
+// style (0, or a number outside the table's bytes) are 255, the view's own treatment of the
+// edge class (hidden edges dashed); any other number is that style.
 uint8_t SheetSetup_ViewPen(int32_t style);

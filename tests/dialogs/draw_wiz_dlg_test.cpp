@@ -151,8 +151,8 @@ TEST(SheetSetupRecord, StartsAsTheCommandNeedsAndCutsLongTexts) {
     EXPECT_EQ(std::string(s.layoutName), std::string(254, 'x'));
     EXPECT_EQ(SheetSetup_ViewPen(1), 255);
     EXPECT_EQ(SheetSetup_ViewPen(5), 5);
-    EXPECT_EQ(SheetSetup_ViewPen(0), 0);
-    EXPECT_EQ(SheetSetup_ViewPen(300), 0);
+    EXPECT_EQ(SheetSetup_ViewPen(0), 255) << "no style keeps the view's own pens";
+    EXPECT_EQ(SheetSetup_ViewPen(300), 255);
 }
 
 TEST_F(DrawWizard, WithoutASectionItOpensOnTheDefaults) {

@@ -107,7 +107,7 @@ qenDrawWizDlgC::qenDrawWizDlgC(SheetSetup* setup, uint32_t style, uint32_t flags
                                   R(left, row(3), right, row(3) + 21)));
     const int groupTop = row(4) + 2;
     AddControl(new qenGroupControl(this, kGroup, 0, Menu_Text(4772).c_str(),
-                                   R(4, groupTop, 247, groupTop + 160)));
+                                   R(4, groupTop, 247, groupTop + 152)));
     AddControl(new qenCheckBtnControl(this, kDefaultPens, kTabStop | kGroupStart,
                                       Menu_Text(5298).c_str(),
                                       R(12, groupTop + 16, 240, groupTop + 32)));
@@ -123,7 +123,7 @@ qenDrawWizDlgC::qenDrawWizDlgC(SheetSetup* setup, uint32_t style, uint32_t flags
         pens->BindData(&penStyles[i]);
         AddControl(pens);
     }
-    const int buttonsTop = groupTop + 168;
+    const int buttonsTop = groupTop + 156;
     AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Menu_Text(128).c_str(),
                                      R(45, buttonsTop, 120, buttonsTop + 22)));
     AddControl(new qenPushBtnControl(this, kIdCancel, 0, Menu_Text(129).c_str(),

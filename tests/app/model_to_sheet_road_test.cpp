@@ -1,9 +1,11 @@
 // Layer > Model to Sheet in the running program on the headless host: nothing selected says so;
 // a selected block, the wizard answered with its OK button, gives its nine visible edges and its
-// three hidden ones as plain sheet curves, the hidden ones dashed over the block; Edit > Undo
-// takes the sheet away again.
+// three hidden ones as plain curves on the sheet (the x-y plane), the hidden ones dashed; Edit >
+// Undo takes the sheet away again. And the road of the real check under Xvfb, compared with its
+// grab.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "document/undo_list.h"
 #include "drafting/line_pattern_table.h"
 #include "input/message_line.h"
+#include "shell/window_table.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "shell/ui_text.h"
@@ -120,7 +123,7 @@ TEST_F(ModelToSheetRoad, ABlockBecomesASheetOfVisibleAndDashedHiddenEdges) {
             SavePicture(shown, "model_to_sheet.png");
             for (EntData* e : hidden) {
                 const double changed = ChangedAlong(*before, shown, e);
-                EXPECT_GT(changed, 0.2) << "a hidden edge is drawn over the block";
+                EXPECT_GT(changed, 0.2) << "a hidden edge is drawn";
                 EXPECT_LT(changed, 0.9) << "in dashes";
             }
             driver().Menu(Cmd(130, 1));
@@ -134,6 +137,66 @@ TEST_F(ModelToSheetRoad, ABlockBecomesASheetOfVisibleAndDashedHiddenEdges) {
         });
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// The road of the real check (tests/app/real_model_to_sheet_road.sh): the block document opened,
+// View > Isometric, Zoom All (Ctrl+F), Select All (Ctrl+A), Layer > Model to Sheet and the
+// wizard's OK by Return. With ZD_MODEL_TO_SHEET_REAL_GRAB (and ZD_MODEL_TO_SHEET_REAL_DOC, the
+// document it opened) the frame is compared with the real program's grab.
+class ModelToSheetRealRoad : public OpenedDocumentRoad {
+protected:
+    void SetUp() override {
+        OpenedDocumentRoad::SetUp();
+        std::filesystem::create_directories(Tree("Environ"));
+        std::filesystem::copy_file(SourceDir() + "/data/Environ/vorn.lin", Tree("Environ/vorn.lin"));
+    }
+};
+
+TEST_F(ModelToSheetRealRoad, TheIsometricBlockOnTheSheetAsTheRealProgramShowsIt) {
+    const std::string document = RoadDocument("ZD_MODEL_TO_SHEET_REAL_DOC");
+    const char* grab = std::getenv("ZD_MODEL_TO_SHEET_REAL_GRAB");
+    driver().OnIdle([&] {
+        ASSERT_NE(ModelWindow(), nullptr);
+        ASSERT_EQ(DocEntities()->Count(), 1) << "the document opened";
+        driver().Key('F', ui::kCtrl);
+        driver().Menu(Cmd(132, 9));  // View > Isometric
+        driver().Key('F', ui::kCtrl);
+        driver().Key('A', ui::kCtrl);
+        driver().Menu(Cmd(131, 13));
+        driver().OnIdle([&] {
+            ASSERT_NE(dynamic_cast<qenDrawWizDlgC*>([] {
+                          qenDialog* d = nullptr;
+                          if (HWND top = Dlg_ModalTop())
+                              Win_GetWindowObject(top, &d);
+                          return d;
+                      }()),
+                      nullptr)
+                << "the wizard is up";
+            driver().Key(VK_RETURN);
+            HWND line = Win_GetAppWindow(gMsgLineWindow);
+            RECT r{};
+            GetClientRect(line, &r);
+            Note("the resting point", Screen(line, r.right - 40, r.bottom / 2));
+            driver().Move(line, r.right - 40, r.bottom / 2);
+            driver().OnIdle([&] {
+                EXPECT_EQ(Dlg_ModalTop(), nullptr) << "Return took the wizard's OK";
+                int hidden = 0, lines = 0;
+                for (EntData* e : Live(QEN_LINE))
+                    if (e->Header.drawingViewId == 0) {
+                        ++lines;
+                        hidden += e->Header.lineStyle.GetPattern() == gHiddenLinePattern;
+                    }
+                EXPECT_EQ(lines, 12);
+                EXPECT_EQ(hidden, 3);
+                const plat::Image frame = FramePicture("model_to_sheet_real_road.png");
+                if (grab)
+                    CompareWithRealGrab(frame, grab);
+                SetDocumentModified(false);
+                driver().Key(VK_ESCAPE).Quit();
+            });
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
 }
 
 }  // namespace

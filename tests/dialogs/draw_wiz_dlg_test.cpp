@@ -77,7 +77,7 @@ protected:
     }
     static void Choose(qenDialog* dlg, int32_t id, int16_t index) {
         static_cast<qenDropDownControl*>(dlg->FindControl(id))->SetSelection(index);
-        qenEvent change(kEvSelChange, kEvGroupList, dlg->FindControl(id));
+        qenEventDropDown change(kEvSelChange, dlg->FindControl(id));
         qenDialog::DispatchEvent(dlg, id, &change);
     }
     static void Type(qenDialog* dlg, int32_t id, const char* text) {
@@ -198,7 +198,12 @@ TEST_F(DrawWizard, ThePassListsSteerOkAndThePenGroup) {
         Choose(dlg, W::kWireframeList, 1);
         for (int i = 0; i < 5; ++i)
             EXPECT_TRUE(Enabled(dlg, W::kFirstPenList + i)) << i;
+        Choose(dlg, W::kShadedList, 1);
+        Push(dlg, kIdOk);
     });
+    EXPECT_EQ(setup.shadedMode, 2) << "the chosen item's code";
+    EXPECT_EQ(setup.wireframeMode, 7);
+    EXPECT_EQ(setup.applyPenStyles, 0) << "the default pens were chosen once";
 }
 
 TEST_F(DrawWizard, ABadScaleIsRefusedAndAWordDisablesOk) {

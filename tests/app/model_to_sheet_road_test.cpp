@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/model_to_sheet.h"
 #include "common/ui/program_road.h"
 #include "dialogs/draw_wiz_dlg.h"
 #include "document/select_set.h"
@@ -16,6 +17,7 @@
 #include "toolkit/qen_control.h"
 #include "document/undo_list.h"
 #include "drafting/line_pattern_table.h"
+#include "drafting/sheet_setup.h"
 #include "input/message_line.h"
 #include "shell/window_table.h"
 #include "kernel/kernel_body.h"
@@ -135,6 +137,43 @@ TEST_F(ModelToSheetRoad, ABlockBecomesASheetOfVisibleAndDashedHiddenEdges) {
                 driver().Key(VK_ESCAPE).Quit();
             });
         });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The record's scale is the sheet's: a scale of 2 makes the sheet curves twice as long.
+TEST_F(ModelToSheetRoad, TheScaleSizesTheSheet) {
+    InstallLanguage();
+    driver().OnIdle([&] {
+        gCurrentView->SetStandardOrientation(7, 0);
+        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(4, 3, 2), &body).ok());
+        auto* block = new SolidClass();
+        GEI_SetEntity(block, body, 1);
+        DocEntities()->Add(block);
+        double lengths[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            gSelect->SelectAllMatching(1, 0);
+            SheetSetup setup;
+            DrawingSheet_InitFields(&setup, "", "");
+            setup.scale = i ? 2.0 : 1.0;
+            ASSERT_EQ(ModelToSheet_Build(setup), 12);
+            for (EntData* e : SheetLines(false))
+                lengths[i] += (e->RefPts(1) - e->RefPts(0)).Length();
+            for (EntData* e : SheetLines(true))
+                lengths[i] += (e->RefPts(1) - e->RefPts(0)).Length();
+            Undo_DoUndo(0);
+            ASSERT_TRUE(SheetLines(false).empty());
+        }
+        EXPECT_NEAR(lengths[1], 2 * lengths[0], 1e-6 * lengths[0]);
+        // Nothing selected builds nothing.
+        SheetSetup setup;
+        DrawingSheet_InitFields(&setup, "", "");
+        gSelect->DeselectAll(1);
+        EXPECT_EQ(ModelToSheet_Build(setup), 0);
+        SetDocumentModified(false);
+        driver().Key(VK_ESCAPE).Quit();
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -1,6 +1,7 @@
 // The point tools: methods, placements, typed fields and the point style.
 #include "curve_tools/crv_tool_points.h"
 
+#include <new>
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +24,8 @@
 #include "shell/program_flags.h"
 #include "shell/resource_dialogs.h"
 #include "workplane/cp_class.h"
+#include "document/layer_class.h"
+#include "entities/hot_button.h"
 
 namespace {
 
@@ -226,7 +229,40 @@ void HotButton_FieldsChanged(char texts[kEntryBarTextSize * kEntryBarFields],
                              const uint8_t* /*kinds*/, int16_t /*index*/, int16_t quiet) {
     if (quiet)
         return;
-    TypedPoint(texts, 51, kUndoHotMoved, kUndoHotMade);
+    EntData* e = CrvTool_EntryEntity();
+    auto* button = e && e->IsType(QEN_HOTBUTTON) ? dynamic_cast<HotButtonClass*>(e) : nullptr;
+    // A field that is not a number keeps the button's coordinate (0 for a new one).
+    Pt3D at = button && button->HasPts() ? button->Pts[0] : Pt3D(0, 0, 0);
+    double* axes[3] = {&at.x, &at.y, &at.z};
+    for (int i = 0; i < 3; ++i) {
+        bool parsed = false;
+        const double v = CrvTool_ParseField(texts + i * kEntryBarTextSize, &parsed);
+        if (parsed && std::isfinite(v))
+            *axes[i] = v;
+    }
+    if (button) {
+        button->Draw(4);
+        CrvTool_OpenUndo(kUndoHotMoved);
+        button->UndoAction(6, 0);
+        CrvTool_CloseUndo();
+    } else if (DocEntities()) {
+        button = new (std::nothrow) HotButtonClass();
+        if (!button)
+            return;
+        if (DocLayers())
+            button->SetLayer(static_cast<int16_t>(DocLayers()->GetCurrentLayer()), button);
+        DocEntities()->Add(button);
+        CrvTool_OpenUndo(kUndoHotMade);
+        button->UndoAction(3, 0);
+        CrvTool_CloseUndo();
+        EntryBar_SetEntity(button);
+    } else {
+        return;
+    }
+    button->AssignPts(&at, 1);
+    button->Changed();
+    button->Draw(1);
+    CrvTool_ShowPointFields(at);
 }
 
 void CrvTool_PointsAlongCurve() {

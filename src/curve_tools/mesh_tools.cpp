@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/document_units.h"
 #include "base/istring.h"
 #include "document/document.h"
 #include "document/ent_list.h"
@@ -21,6 +22,7 @@
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"
+#include "curves/tool_opts.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "model/mesh_class.h"
@@ -48,10 +50,10 @@ struct Item {
     uint32_t name, tip;
     const char* key;
 };
-// From Curves (803) joins the palette with its builder through curves.
 constexpr Item kItems[] = {
     {800, 1400, 1401, "3 Nodes"},
     {801, 1402, 1403, "4 Nodes"},
+    {803, 1404, 1405, "From Curves"},
     {804, 1406, 1407, "Extrude"},
 };
 
@@ -67,6 +69,8 @@ constexpr uint32_t kLabelX = 150, kLabelY = 151, kLabelZ = 152, kLabelCount = 13
 std::vector<MeshClass*> gMadeMeshes;
 Pt3D gVector(1.0, 0.0, 0.0);
 int32_t gSamples = kDefaultSamples;
+// Whether the extrusion vector has had its default from the document's unit in this run.
+bool gUnitDefaultSet = false;
 
 // Field i of the entry bar's texts as a number, read in the C locale whatever the process's;
 // false (the value kept) for a text that is not a number.
@@ -255,8 +259,165 @@ void MeshCmd_Extrude() {
     gMadeMeshes.clear();
 }
 
+// ---- From Curves ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kUndoSamples = 1388;
+constexpr uint32_t kLabelSpacing = 1389;
+constexpr uint32_t kPromptCurves = 1390;
+constexpr uint32_t kUndoThroughCurves = 1391;
+constexpr uint8_t kSpacingList = 19;
+
+void ShowSampleField() {
+    const std::string label = Text(kLabelCount);
+    const char* names[1] = {label.c_str()};
+    const double values[1] = {static_cast<double>(gSamples)};
+    const uint8_t kinds[1] = {kEntryWhole};
+    EntryBar_SetFields(1, names, values, kinds);
+    EntryBar_SetHandler(MeshCmd_FromCurvesValueChanged, 1);
+}
+
+// A typed count: its whole part, when above 1 in magnitude, becomes the remembered count.
+void TakeCount(const char* texts, int field) {
+    double count = gSamples;
+    if (FieldNumber(texts, field, &count) && std::fabs(std::trunc(count)) > 1 &&
+        std::fabs(count) < 1e6)
+        gSamples = static_cast<int32_t>(std::fabs(std::trunc(count)));
+}
+
+}  // namespace
+
+int32_t MeshCmd_LinkCurves(MeshClass* mesh, const std::vector<EntData*>& curves) {
+    if (!mesh)
+        return 0;
+    for (EntData* curve : curves)
+        LinkMgr::AddLink(curve, mesh, LINK_CMESH, 0, 1);
+    return static_cast<int32_t>(curves.size());
+}
+
+MeshClass* MeshCmd_FromCurvesPass(const std::vector<EntData*>& curves, double spacing) {
+    if (curves.size() < 2 || !DocEntities())
+        return nullptr;
+    auto* mesh = new (std::nothrow) MeshClass();
+    if (!mesh)
+        return nullptr;
+    mesh->SetSubType(MESH_CURVES_SPACED);
+    const double mode = std::isfinite(spacing) ? std::trunc(spacing) : 0.0;
+    mesh->SpacingMode = mode >= 1 && mode <= 4 ? static_cast<int16_t>(mode) : 0;
+    mesh->CurveCount = MeshCmd_LinkCurves(mesh, curves);
+    mesh->SampleCount = gSamples;
+    mesh->Changed();
+    if (mesh->FaceCount <= 0) {
+        // The curves could not be sampled: nothing is made.
+        for (EntData* curve : curves)
+            LinkMgr::Unlink(curve, mesh);
+        delete mesh;
+        return nullptr;
+    }
+    if (DocLayers())
+        mesh->SetLayer(static_cast<int16_t>(DocLayers()->GetCurrentLayer()), mesh);
+    DocEntities()->Add(mesh);
+    if (gSelect)
+        gSelect->DeselectAll(1);
+    mesh->Draw(1);
+    EntryBar_SetEntity(mesh);
+    if (UndoList* undo = DocUndo()) {
+        const bool open = undo->InitList(Text(kUndoThroughCurves).c_str(), 1);
+        mesh->UndoAction(UNDO_REMOVE, 0);
+        if (open)
+            undo->CloseList();
+    }
+    return mesh;
+}
+
+void MeshCmd_FromCurvesValueChanged(char texts[kEntryBarTextSize * kEntryBarFields],
+                                    const uint8_t* /*kinds*/, int16_t /*edited*/,
+                                    int16_t reason) {
+    TakeCount(texts, 0);
+    (void)reason;
+    auto* mesh = dynamic_cast<MeshClass*>(EntryBar_GetEntity(1));
+    if (mesh && DocEntities() && DocEntities()->Find(mesh) && !mesh->IsDeleted(255) &&
+        mesh->IsSubType(MESH_CURVES_SPACED)) {
+        UndoList* undo = DocUndo();
+        mesh->Draw(4);
+        const bool open = undo && undo->InitList(Text(kUndoSamples).c_str(), 1);
+        mesh->UndoAction(UNDO_MISC_DATA, 0);
+        if (open)
+            undo->CloseList();
+        mesh->SampleCount = gSamples;
+        // A rebuild that cannot be made (its curves are gone) takes its step back.
+        if (Mesh_RegenFromCurves(mesh)) {
+            mesh->Changed();
+            mesh->Draw(1);
+        } else {
+            if (open)
+                Undo_DoUndo(0);
+            mesh->Draw(1);
+        }
+    }
+    ShowSampleField();
+}
+
+void MeshCmd_FromCurves() {
+    ShowSampleField();
+    while (!gBreakFlag && gSelect) {
+        if (gMsgLine) {
+            gMsgLine->ResetFields();
+            gMsgLine->SetField(kMsgFieldChoiceList, 0, 0, gCMeshOption, kSpacingList,
+                               Text(kLabelSpacing).c_str(), "");
+            gMsgLine->ResetFocusField();
+            MsgLine_Draw();
+        }
+        MsgLine_Show(1, 0, Text(kPromptCurves).c_str());
+        SelFilter filter = gSelect->filter;
+        SelFilter_Set(&filter, 1, SELF_ONLY);
+        SelFilter_Set(&filter, QEN_POINT, SELF_SET);
+        filter.requiredCount = 1;
+        std::vector<EntData*> curves;
+        if (gSelect->Pick(&filter, 0, 0) && !gBreakFlag) {
+            for (int32_t i = 0; i < gSelect->GetCount(); ++i)
+                if (EntData* e = gSelect->ItemEntity(i); e && !e->IsDeleted(255))
+                    curves.push_back(e);
+        }
+        if (gBreakFlag)
+            break;
+        if (curves.size() < 2) {
+            gSelect->DeselectAll(1);
+        } else {
+            if (gMsgLine)
+                gCMeshOption = gMsgLine->GetField(0);
+            MeshCmd_FromCurvesPass(curves, gCMeshOption);
+            gSelect->DeselectAll(1);
+        }
+        MessageLine::ClearPendingCancel();
+    }
+    if (gMsgLine)
+        gMsgLine->Clear();
+    EntryBar_SetHandler(nullptr, 1);
+}
+
+void MeshCmd_SetUnitDefault() {
+    if (gUnitDefaultSet)
+        return;
+    gUnitDefaultSet = true;
+    const int16_t unit = GetCurrentUnit();
+    if (unit == 4)
+        gVector = Pt3D(UnitsToInches(10.0, unit), 0, 0);
+    else if (unit == 5)
+        gVector = Pt3D(UnitsToInches(1.0, unit), 0, 0);
+}
+
+void MeshCmd_ResetOptions() {
+    gVector = Pt3D(1.0, 0.0, 0.0);
+    gSamples = kDefaultSamples;
+    gMadeMeshes.clear();
+    gUnitDefaultSet = false;
+}
+
 void MeshTool_Run() {
     PaletteTools_Enter("MeshTool_Run");
+    MeshCmd_SetUnitDefault();
     if (gSelect)
         gSelect->DeselectAll(1);
     PopUpClass* palette = MeshMenu_Palette();
@@ -264,7 +425,8 @@ void MeshTool_Run() {
     switch (item) {
     case 0: MeshCmd_Nodes(3); break;
     case 1: MeshCmd_Nodes(4); break;
-    case 2: MeshCmd_Extrude(); break;
+    case 2: MeshCmd_FromCurves(); break;
+    case 3: MeshCmd_Extrude(); break;
     default: EVT_IdleUntilCommand(); break;
     }
     PaletteTools_Leave();

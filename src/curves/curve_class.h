@@ -75,7 +75,7 @@ public:
     // gSplitPiece1 and gSplitPiece2 (null when not made). The curve itself is unchanged.
     virtual void SplitAt(int32_t reserved, double t, Pt3D at);
     // Arc length between two fractions; 0 for a point.
-    virtual double GetLength(double t0, double t1);
+    double GetLength(double t0, double t1) override;
     // Point, tangent and fraction at an arc length from the start (the end beyond the whole
     // length). Always 1.
     int16_t PointAtLength(double len, Pt3D* pt, Pt3D* tan, double* t) override;

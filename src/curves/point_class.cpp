@@ -15,6 +15,7 @@
 #include "curves/curve_kernel.h"
 #include "document/document_events.h"
 #include "kernel/kernel_wires.h"
+#include "entities/hot_button.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "views/view_geometry.h"
@@ -278,5 +279,6 @@ int16_t ClickLayerButton(int16_t x, int16_t y) {
             return 1;
         }
     }
-    return 0;
+    // Then the hot buttons, the first that takes the click wins.
+    return HotButton_ClickButtons(x, y);
 }

@@ -27,6 +27,7 @@
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
 #include "shell/window_table.h"
+#include "toolkit/cell_look.h"
 #include "views/view_class.h"
 #include "views/view_mapping.h"
 
@@ -173,6 +174,24 @@ void ViewDrawTarget::VectorText(const Pt3D& at, double height, int16_t fontId, u
     const double size = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
     EpsWriter_SetFont(GetFontNameById(fontId), size, flags);
     EpsWriter_Text(p[0], text, W2D_GetColor());
+}
+
+void ViewDrawTarget::PixelBox(const int16_t* rect, int16_t kind) {
+    if (!rect)
+        return;
+    switch (kind) {
+    case 0: W2D_FillRect(1, rect[0], rect[1], rect[2], rect[3], 0); break;
+    case 1: W2D_FillRect(5, rect[0], rect[1], rect[2], rect[3], 0); break;
+    default:
+        W2D_FillRect(-1, rect[0], rect[1], rect[2], rect[3], 0);
+        PopUp_DrawFrame(rect[0], rect[1], rect[2], rect[3], 0);
+        break;
+    }
+}
+
+void ViewDrawTarget::PixelPicture(int16_t bitmap, const int16_t* rect) {
+    if (rect && bitmap > 0)
+        W2D_DrawBitmap(1, rect[0], rect[1], rect[2], rect[3], bitmap, 0);
 }
 
 void ViewDrawTarget::FillPolygon(int32_t n, const int16_t* xs, const int16_t* ys,

@@ -54,6 +54,9 @@ public:
     void VectorText(const Pt3D& at, double height, int16_t fontId, uint8_t flags,
                     const char* text) override;
     // W2D_FillPolygon; a hole is filled solid in the window's background colour.
+    // Through W2D_FillRect, W2D_FrameRect and the pop-ups' raised frame; W2D_DrawBitmap.
+    void PixelBox(const int16_t* rect, int16_t kind) override;
+    void PixelPicture(int16_t bitmap, const int16_t* rect) override;
     void FillPolygon(int32_t n, const int16_t* xs, const int16_t* ys, int16_t pattern,
                      int16_t mode) override;
     // Writes the arc to the EPS file while EPS output is on and a file is open; false otherwise.

@@ -8,6 +8,7 @@
 #include "display/render_options.h"
 #include "display/repaint.h"
 #include "display/saved_views.h"
+#include "display/view_commands.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
@@ -73,6 +74,8 @@ void DisplayViewEnvironment::ViewCommand(ViewClass* view, int16_t code) {
 }
 
 void DisplayViewEnvironment::RepaintStatus() { StatusBar_Draw(); }
+
+void DisplayViewEnvironment::ViewsMenuItem(int16_t item) { SetViewFromMenu(item); }
 
 void DisplayViewEnvironment::UpdateScrollBars(ViewClass* /*view*/) { View_UpdateScrollBars(); }
 

@@ -27,6 +27,7 @@ public:
     void RepaintStatus() override;
     void UpdateScrollBars(ViewClass* view) override;
     void ViewsMenuChanged() override;
+    void ViewsMenuItem(int16_t item) override;
 };
 
 // The one instance; the program installs it at start-up (View_InstallEnv).

@@ -117,6 +117,8 @@ bool View_IsOverlayEntity(EntData* e) {
     case QEN_LINE: return e->Header.subtype == 3;
     case QEN_DIMENSION: return !DimIsTextInStrokeFont(e);
     case QEN_PICTURE: return e->GetNumPts() == 2;
+    case QEN_HOTBUTTON:
+    case QEN_SOUND: return true;  // window-pixel buttons and icons
     default: return false;
     }
 }

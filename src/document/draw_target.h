@@ -124,6 +124,11 @@ public:
     // the draw mode (2 inverts).
     virtual void FillPolygon(int32_t /*n*/, const int16_t* /*xs*/, const int16_t* /*ys*/,
                              int16_t /*pattern*/, int16_t /*mode*/) {}
+    // A window-pixel box (left, top, right, bottom): kind 0 filled with the view's background,
+    // 1 its outline in the drawing colour, 2 a raised button face.
+    virtual void PixelBox(const int16_t* /*rect*/, int16_t /*kind*/) {}
+    // One of the program's pictures (by bitmap number) stretched into a window-pixel box.
+    virtual void PixelPicture(int16_t /*bitmap*/, const int16_t* /*rect*/) {}
 
     // The drawing state last set.
     virtual const RGB8& Color() const { return color_; }

@@ -47,10 +47,12 @@
 #include "files/drawing_view_sheet.h"
 #include "entities/calculation_class.h"
 #include "entities/generic_class.h"
-#include "entities/surf_class.h"
-#include "model/mesh_class.h"
 #include "entities/group_class.h"
+#include "entities/hot_button.h"
 #include "entities/material_class.h"
+#include "model/mesh_class.h"
+#include "entities/sound_class.h"
+#include "entities/surf_class.h"
 #include "entities/text_class.h"
 #include "files/doc_sections.h"
 #include "files/file_progress.h"
@@ -118,6 +120,8 @@ EntData* MakeEntity(int type) {
     case QEN_HATCH: return new HatchClass();
     case QEN_POLYGON: return new PolyClass();
     case 27: return new EntData();
+    case QEN_HOTBUTTON: return new HotButtonClass();
+    case QEN_SOUND: return new SoundClass();
     default: return nullptr;
     }
 }
@@ -378,6 +382,8 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_MESH:
     case QEN_CPLANE:
     case 27:
+    case QEN_HOTBUTTON:
+    case QEN_SOUND:
     case QEN_DIMENSION:
     case QEN_SYMBOL:
     case QEN_HATCH:

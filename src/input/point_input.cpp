@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "curves/point_class.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/input_display.h"
@@ -142,6 +143,12 @@ void EVT_ReadInput(int16_t* x, int16_t* y, uint8_t* key, int16_t* button, int16_
                 if (Win_LastMessageWasButtonDown() && Sketch_BadgeClickTest(lx, ly)) {
                     lb = 0;
                     done = true;
+                } else if (Win_LastMessageWasButtonDown() && active && ClickLayerButton(lx, ly)) {
+                    // A layer or hot button took the press: the tool sees no button and
+                    // returns to the main loop.
+                    lb = 0;
+                    done = true;
+                    gBreakFlag = 1;
                 }
             }
             if (active) {

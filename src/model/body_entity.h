@@ -62,6 +62,8 @@ public:
     virtual int16_t PointAtLength(double /*length*/, Pt3D* /*pt*/, Pt3D* /*tan*/, double* /*t*/) {
         return 0;
     }
+    // The arc length of a curve between two fractions; 0 for the classes that are no curves.
+    virtual double GetLength(double /*t0*/, double /*t1*/) { return 0.0; }
     // The unit normal of the entity's first face at the middle of its parameter box (a kernel
     // surface's plane); 0, the normal untouched, for the classes without faces of their own or
     // where the normal cannot be had.

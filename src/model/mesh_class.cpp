@@ -560,6 +560,108 @@ bool Mesh_BuildExtrusion(MeshClass* mesh, EntData* source) {
                            normalMode, 1);
 }
 
+double Mesh_SampleLength(int16_t mode, int32_t k, int32_t s, double length) {
+    if (s < 2)
+        s = 2;
+    const double span = static_cast<double>(s - 1);
+    const double kk = static_cast<double>(k);
+    double a = 0.0;
+    switch (mode) {
+    case 2: a = length * (1.0 - std::cos(kk * M_PI / (2.0 * span))); break;
+    case 3: a = length * std::cos(M_PI / 2.0 - kk * M_PI / (2.0 * span)); break;
+    case 4: a = length * (0.5 - 0.5 * std::cos(kk * M_PI / span)); break;
+    default: a = kk * length / span; break;
+    }
+    // The cosines leave a trace of rounding at the ends.
+    return std::clamp(a, std::min(0.0, length), std::max(0.0, length));
+}
+
+bool MeshClass::BuildFromCurves(BodyEntity* const* curves, int32_t c) {
+    if (!curves || c < 2)
+        return false;
+    for (int32_t i = 0; i < c; ++i)
+        if (!curves[i])
+            return false;
+    const bool spaced = IsSubType(MESH_CURVES_SPACED);
+    int64_t s = 2;
+    if (spaced) {
+        const double count = std::trunc(SampleCount);
+        s = std::isfinite(count) && std::fabs(count) < 1e12 ? static_cast<int64_t>(std::fabs(count))
+                                                           : INT64_MAX / 4;
+        if (SpacingMode < 2 || SpacingMode > 4)
+            SpacingMode = 1;
+    } else {
+        s = GetDisplaySegments();
+    }
+    if (s < 2)
+        s = 2;
+    // More samples than a mesh holds fail before anything is allocated.
+    if (s > FACET_MAX_STORED_ITEMS / c)
+        return false;
+    const int64_t total = s * c;
+    std::vector<Pt3D> P, T, N;
+    try {
+        P.resize(static_cast<size_t>(total));
+        T.resize(static_cast<size_t>(total));
+        N.resize(static_cast<size_t>(total));
+    } catch (const std::bad_alloc&) {
+        return CheckAllocation(nullptr, "mesh through curves");
+    }
+    for (int32_t i = 0; i < c; ++i) {
+        BodyEntity* curve = curves[i];
+        const double length = spaced ? curve->GetLength(0.0, 1.0) : 0.0;
+        for (int64_t k = 0; k < s; ++k) {
+            const size_t d = static_cast<size_t>(i * s + k);
+            int16_t ok = 0;
+            if (spaced)
+                ok = curve->PointAtLength(
+                    Mesh_SampleLength(SpacingMode, static_cast<int32_t>(k),
+                                      static_cast<int32_t>(s), length),
+                    &P[d], &T[d], nullptr);
+            else
+                ok = curve->Evaluate(2, static_cast<double>(k) / static_cast<double>(s - 1),
+                                     &P[d], &T[d]);
+            if (!ok)
+                return false;
+        }
+    }
+    auto same = [](const Pt3D& a, const Pt3D& b) { return SameWithin(a, b, kSamePoint); };
+    for (int64_t d = 0; d < total; ++d) {
+        Pt3D across;
+        if (d > total - s - 1) {
+            across = P[d] - P[d - s];
+            if (same(P[d], P[d - s]))
+                across = d + 1 < total ? P[d + 1] - P[d - s] : P[d - 1] - P[d - s];
+        } else {
+            across = P[d + s] - P[d];
+            if (same(P[d + s], P[d]))
+                across = d + s + 1 < total ? P[d + s + 1] - P[d] : P[d + s - 1] - P[d];
+        }
+        Pt3D normal = across.Cross(T[d]);
+        const double size = normal.Length();
+        normal = size > 1e-300 ? normal * (1.0 / size) : Pt3D(0, 0, 0);
+        N[d] = Flipped ? normal * -1.0 : normal;
+    }
+    return Mesh_FromFacets(this, c - 1, static_cast<int32_t>(s - 1), P.data(), N.data(), 1, 0);
+}
+
+bool Mesh_RegenFromCurves(MeshClass* mesh) {
+    if (!mesh)
+        return false;
+    std::vector<BodyEntity*> curves;
+    LinkMgr::ForEachParent(
+        mesh, LINK_CMESH,
+        [](EntData* parent, void* out) -> int16_t {
+            static_cast<std::vector<BodyEntity*>*>(out)->push_back(
+                dynamic_cast<BodyEntity*>(parent));
+            return 1;
+        },
+        &curves);
+    if (curves.size() < 2)
+        return false;
+    return mesh->BuildFromCurves(curves.data(), static_cast<int32_t>(curves.size()));
+}
+
 MeshClass* ImpCreateMeshFace(const Pt3D corners[4]) {
     if (!corners)
         return nullptr;
@@ -852,6 +954,8 @@ int16_t MeshClass::Changed() {
             &source);
         if (source)
             Mesh_BuildExtrusion(this, source);
+    } else if (IsSubType(MESH_CURVES_BY_PARAMETER) || IsSubType(MESH_CURVES_SPACED)) {
+        Mesh_RegenFromCurves(this);
     }
     DocEvents().EntityRebuilt(this);
     UpdateExtents(17);

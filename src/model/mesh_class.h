@@ -10,6 +10,7 @@
 #include "math/dpt3d.h"
 #include "math/pt3d.h"
 
+class BodyEntity;
 struct LwPrimitive;
 
 // One face of a mesh: the facet record shared with the face lists and the flat mesh arrays (a
@@ -79,6 +80,13 @@ public:
     void FreeDisplayCaches();
     // Whether every face's indices lie below their counts (-1 only as a triangle's fourth).
     bool IndicesValid() const;
+    // A mesh through the curves in order (subtypes 2 and 5): s samples along each curve (the
+    // sample count for subtype 5, whose spacing mode outside 2 to 4 becomes 1; the display
+    // segments otherwise; fewer than 2 count as 2), each corner's normal across to the next
+    // curve (from the one before for the last curve) times the curve's tangent, reversed while
+    // flipped. Fewer than two curves, a curve that cannot be sampled or more samples than a mesh
+    // holds leave the mesh unchanged (false).
+    bool BuildFromCurves(BodyEntity* const* curves, int32_t count);
 
     // ---- entity operations -------------------------------------------------------------------
     // The record: version 1, the counts, flipped byte, parameters, then the arrays.
@@ -144,6 +152,15 @@ bool Mesh_FromFacets(MeshClass* mesh, int32_t rows, int32_t columns, const Pt3D*
 // tangent x vector; a polyline by its display points, one normal per segment. Any other source,
 // or a source that cannot be sampled, leaves the mesh unchanged (false).
 bool Mesh_BuildExtrusion(MeshClass* mesh, EntData* source);
+
+// The arc length of sample k of s (fewer than 2 count as 2) along a curve of the length by
+// spacing mode: 1 uniform, 2 dense at the start, 3 dense at the end, 4 dense at both ends
+// (other modes as 1).
+double Mesh_SampleLength(int16_t mode, int32_t k, int32_t s, double length);
+
+// Rebuilds a mesh through curves (subtypes 2 and 5) through its curve links in link order;
+// without two linked curves the mesh is left unchanged (false).
+bool Mesh_RegenFromCurves(MeshClass* mesh);
 
 // A new mesh of one face of four corners (three when the fourth lies within 0.0001 of the
 // first); null when the face's normal is not longer than 0.0001.

@@ -64,6 +64,8 @@ public:
     virtual ViewClass* EditedDrawingView() const { return nullptr; }
     // The list of saved views changed without the document reader rebuilding the views menus.
     virtual void ViewsMenuChanged() {}
+    // Applies an item of the views menu (SetViewFromMenu) to the shown view.
+    virtual void ViewsMenuItem(int16_t /*item*/) {}
 };
 
 // The installed environment (the default while none is).

@@ -85,6 +85,28 @@ void RecordingDrawTarget::FillPolygon(int32_t n, const int16_t* xs, const int16_
     events.push_back(std::move(e));
 }
 
+void RecordingDrawTarget::PixelBox(const int16_t* rect, int16_t kind) {
+    if (!rect)
+        return;
+    DrawEvent e;
+    e.kind = DrawEventKind::PixelBox;
+    for (int i = 0; i < 4; ++i)
+        e.rect[i] = rect[i];
+    e.value = kind;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::PixelPicture(int16_t bitmap, const int16_t* rect) {
+    if (!rect)
+        return;
+    DrawEvent e;
+    e.kind = DrawEventKind::PixelPicture;
+    for (int i = 0; i < 4; ++i)
+        e.rect[i] = rect[i];
+    e.value = bitmap;
+    events.push_back(std::move(e));
+}
+
 void RecordingDrawTarget::SetColor(const RGB8& colour) {
     DrawTarget::SetColor(colour);
     DrawEvent e;

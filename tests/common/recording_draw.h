@@ -40,6 +40,8 @@ enum class DrawEventKind : uint8_t {
     RotationArrow,     // points = centre, axis, start; length = radius
     SectionCapPass,    // value = pass, value2 = clip plane
     DepthNudge,        // value = kind, value2 = display mode
+    PixelBox,          // rect = the pixel box; value = kind
+    PixelPicture,      // rect = the pixel box; value = bitmap number
 };
 
 struct DrawEvent {
@@ -100,6 +102,8 @@ public:
                    int16_t align, const char* text) override;
     void FillPolygon(int32_t n, const int16_t* xs, const int16_t* ys, int16_t pattern,
                      int16_t mode) override;
+    void PixelBox(const int16_t* rect, int16_t kind) override;
+    void PixelPicture(int16_t bitmap, const int16_t* rect) override;
 
     bool GLDrawing() const override { return glDrawing; }
     bool Printing() const override { return printing; }

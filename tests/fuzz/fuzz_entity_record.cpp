@@ -6,7 +6,9 @@
 // back and read again when taken), a tolerance frame and a record kept raw, in both stream
 // forms, never crash; a record kept raw writes back to bytes that read again to the same
 // entity, a calculation to the same texts, and a dimension taken in the binary form writes
-// back bytes that read again and write the same bytes.
+// back bytes that read again and write the same bytes. Hot-button records keep terminated
+// texts and read back to the same fields; sound records keep terminated file texts, a
+// picture whose pixels match its size, and read back to the same picture.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +25,9 @@
 #include "entities/calculation_class.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
+#include "entities/hot_button.h"
 #include "entities/material_class.h"
+#include "entities/sound_class.h"
 #include "entities/text_class.h"
 #include "model/mesh_class.h"
 
@@ -139,6 +143,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             if (strnlen(datum.Letters1, 4) > 3 || strnlen(datum.Letters2, 4) > 3)
                                 std::abort();
                 STRM_CloseFile(s, type);
+            }
+        }
+        HotButtonClass button;
+        if (ReadOne(path, type, &button) == ENT_RECORD_DONE) {
+            if (strnlen(button.Label, sizeof button.Label) >= sizeof button.Label ||
+                strnlen(button.Target, sizeof button.Target) >= sizeof button.Target)
+                std::abort();
+            if (DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0)) {
+                button.WriteBinary(out, type, 9);
+                STRM_CloseFile(out, type);
+                HotButtonClass back;
+                if (ReadOne(again, type, &back) != ENT_RECORD_DONE ||
+                    std::strcmp(back.Label, button.Label) != 0 || back.Flags != button.Flags ||
+                    back.Width != button.Width || back.View != button.View ||
+                    std::strcmp(back.Target, button.Target) != 0)
+                    std::abort();
+            }
+        }
+        SoundClass sound;
+        if (ReadOne(path, type, &sound) == ENT_RECORD_DONE) {
+            if (strnlen(sound.File.name, kFileSpecTextSize) >= kFileSpecTextSize ||
+                strnlen(sound.File.folder, kFileSpecTextSize) >= kFileSpecTextSize)
+                std::abort();
+            if (const SoundPicture* p = sound.Picture.get();
+                p && p->pixels.size() != static_cast<size_t>(p->width) *
+                                             static_cast<size_t>(p->height) *
+                                             static_cast<size_t>(p->bytesPerPixel))
+                std::abort();
+            if (DocumentStream* out = STRM_OpenFile(type, STRM_MODE_WRITE, again.c_str(), nullptr, 0)) {
+                sound.WriteBinary(out, type, 9);
+                STRM_CloseFile(out, type);
+                SoundClass back;
+                if (ReadOne(again, type, &back) != ENT_RECORD_DONE ||
+                    (back.Picture == nullptr) != (sound.Picture == nullptr) ||
+                    (back.Picture && (back.Picture->width != sound.Picture->width ||
+                                      back.Picture->height != sound.Picture->height)))
+                    std::abort();
             }
         }
         CalculationClass calculation;

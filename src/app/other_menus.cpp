@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/model_to_sheet.h"
 #include "app/palette_visibility.h"
 #include "base/log.h"
 #include "curve_tools/crv_tool_parallel.h"
@@ -140,8 +141,8 @@ void DoMenuCommand131(int16_t item) {
             layers->GoToNextLayer(2);
         break;
     case 11: DeleteConstructionLines(); break;
-    case 10:
-    case 13: NotAvailable("Layer", item); break;
+    case 13: ModelToSheet_Command(); break;
+    case 10: NotAvailable("Layer", item); break;
     default: break;
     }
 }

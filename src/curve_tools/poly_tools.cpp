@@ -845,7 +845,7 @@ void PolygonTool_StarFeedback(InputEvent* input, Pt3D* cursor, int16_t mode) {
     const uint32_t free = input && input->count >= 2 && ShiftHeld() ? 1 : 0;
     if (auto* before = input ? static_cast<PolyClass*>(input->userData) : nullptr)
         before->FreeInnerVertex = free;
-    Band(input, cursor, mode, kPolyStar, 1, BandPrompts{672, 5772, 127},
+    Band(input, cursor, mode, kPolyStar, 1, BandPrompts{672, 5773, 127},
          [](InputEvent& in, const Pt3D& c) -> std::vector<Pt3D> {
              const Pt3D p0 = in.RefPts(0);
              if (in.count < 2) {

@@ -311,7 +311,7 @@ TEST_F(PolyToolsRoad, EachClickOfABandShowsTheNextPrompt) {
         {PolygonTool_RectangleFeedback, 3, 3, 668, 670},
         {PolygonTool_InscribedFeedback, 0, 2, 672, 0},
         {PolygonTool_CircumscribedFeedback, 0, 2, 673, 0},
-        {PolygonTool_StarFeedback, 0, 3, 672, 5772},
+        {PolygonTool_StarFeedback, 0, 3, 672, 5773},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.afterFirst);

@@ -325,3 +325,90 @@ TEST_F(Rhino3dmObjectsTest, TextsArriveInTheirFontAndHeightAndDimensionsAreCount
                   skipped.other,
               0);
 }
+
+// ---- damaged files ---------------------------------------------------------------------------
+
+namespace {
+
+// Whether every index between the brep's topology arrays points into its array.
+bool TopologyInRange(const BrepData& b) {
+    auto in = [](int32_t i, size_t n) { return i >= 0 && static_cast<size_t>(i) < n; };
+    for (const BrepEdge& e : b.edges) {
+        if (!in(e.vertex[0], b.vertices.size()) || !in(e.vertex[1], b.vertices.size()))
+            return false;
+        for (int32_t t : e.trims)
+            if (!in(t, b.trims.size()))
+                return false;
+    }
+    for (const BrepTrim& t : b.trims)
+        if ((t.edge != -1 && !in(t.edge, b.edges.size())) || !in(t.loop, b.loops.size()))
+            return false;
+    for (const BrepLoop& l : b.loops) {
+        if (!in(l.face, b.faces.size()))
+            return false;
+        for (int32_t t : l.trims)
+            if (!in(t, b.trims.size()))
+                return false;
+    }
+    for (const BrepFace& f : b.faces)
+        for (int32_t l : f.loops)
+            if (!in(l, b.loops.size()))
+                return false;
+    return true;
+}
+
+// Whether a mesh read holds the arrays its counts promise, every face inside its vertices.
+bool MeshSound(const MeshData& m) {
+    if (m.vertices.size() != static_cast<size_t>(m.vertexCount) * 3 ||
+        m.faces.size() != static_cast<size_t>(m.faceCount) * 4 ||
+        (!m.normals.empty() && m.normals.size() != m.vertices.size()))
+        return false;
+    for (int32_t v : m.faces)
+        if (v < 0 || v >= m.vertexCount)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(Rhino3dmObjectsRead, EveryCutOrDamagedCopyOfABrepMeshAndTextIsReadInRangeOrRefused) {
+    const std::string bytes = File(2, [&](Rhino3dmWriter& w) {
+        BrepBuilder bb(w);
+        const int32_t face = bb.Face({P3{0, 0, 0}, P3{4, 0, 0}, P3{4, 4, 0}, P3{0, 4, 0}});
+        bb.Loop(face, 2, {P2{0.25, 0.25}, P2{0.25, 0.5}, P2{0.5, 0.5}},
+                {P3{1, 1, 0}, P3{1, 2, 0}, P3{2, 2, 0}}, 0);
+        w.Object(kTypeBrep, Attr{}, [&] { w.Brep(bb.spec); });
+        Rhino3dmWriter::MeshSpec mesh;
+        mesh.vertices = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+        mesh.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+        mesh.faces = {{0, 1, 2, 3}, {0, 2, 3, 3}};
+        w.Object(kTypeMesh, Attr{}, [&] { w.Mesh(mesh); });
+        w.Object(kTypeAnnotation, Attr{}, [&] { w.Text(false, u"{\\rtf1 A\\par B}", 1, u"Arial", 0, 0, 0); });
+    });
+    auto check = [](const std::string& file, const std::string& what) {
+        Model m;
+        ReadModelBytes(std::vector<uint8_t>(file.begin(), file.end()), &m);
+        EXPECT_LE(m.objects.size(), 3u) << what;
+        for (const ModelObject& o : m.objects) {
+            if (!o.geometry || !o.geometry->read)
+                continue;
+            if (o.geometry->kind == ClassKind::Brep)
+                EXPECT_TRUE(TopologyInRange(o.geometry->brep)) << what;
+            if (o.geometry->kind == ClassKind::Mesh)
+                EXPECT_TRUE(MeshSound(o.geometry->mesh)) << what;
+        }
+    };
+    Model whole;
+    ASSERT_EQ(ReadModelBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), &whole), 1);
+    ASSERT_EQ(whole.objects.size(), 3u);
+    for (const ModelObject& o : whole.objects)
+        EXPECT_TRUE(o.geometry->read) << ClassName(o.geometry->kind);
+    EXPECT_EQ(whole.objects[2].geometry->text.text, "A\r\nB");
+    for (size_t n = 0; n < bytes.size(); n += 3)
+        check(bytes.substr(0, n), "cut at " + std::to_string(n));
+    for (size_t i = 32; i < bytes.size(); ++i) {
+        std::string damaged = bytes;
+        damaged[i] = static_cast<char>(damaged[i] ^ 0xA5);
+        check(damaged, "byte " + std::to_string(i));
+    }
+}

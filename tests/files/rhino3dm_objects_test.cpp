@@ -301,6 +301,7 @@ TEST_F(Rhino3dmObjectsTest, TextsArriveInTheirFontAndHeightAndDimensionsAreCount
                  [&] { w.Recognised("945BF594-6FF9-4F5C-BFC0-B3AF528F29D2"); });
     });
     ASSERT_EQ(Import(bytes), 1);
+    EXPECT_EQ(Rhino3dm_LastImport().skipped.other, 0);
     const auto texts = Entities(QEN_TEXT);
     ASSERT_EQ(texts.size(), 2u);
     auto* hello = static_cast<TextClass*>(texts[0]);
@@ -411,4 +412,16 @@ TEST(Rhino3dmObjectsRead, EveryCutOrDamagedCopyOfABrepMeshAndTextIsReadInRangeOr
         damaged[i] = static_cast<char>(damaged[i] ^ 0xA5);
         check(damaged, "byte " + std::to_string(i));
     }
+}
+
+TEST_F(Rhino3dmObjectsTest, ExtrusionsAndSubDObjectsAreCountedAsOtherObjects) {
+    const std::string bytes = File(0, [&](Rhino3dmWriter& w) {
+        w.Object(kTypeExtrusion, Attr{},
+                 [&] { w.Recognised("36F53175-72B8-4D47-BF1F-B4E6FC24F4B9"); });
+        w.Object(kTypeSubD, Attr{},
+                 [&] { w.Recognised("01234567-89AB-CDEF-0123-456789ABCDEF"); });
+    });
+    ASSERT_EQ(Import(bytes), 1);
+    EXPECT_EQ(Rhino3dm_LastImport().skipped.other, 2);
+    EXPECT_EQ(Rhino3dm_LastImport().skipped.surfaces, 0);
 }

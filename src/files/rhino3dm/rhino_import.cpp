@@ -674,7 +674,7 @@ bool IsCurveKind(ClassKind k) {
 bool IsSurfaceKind(ClassKind k) {
     return k == ClassKind::NurbsSurface || k == ClassKind::PlaneSurface ||
            k == ClassKind::RevSurface || k == ClassKind::SumSurface ||
-           k == ClassKind::SurfaceProxy || k == ClassKind::Extrusion;
+           k == ClassKind::SurfaceProxy;
 }
 
 void Converter::Object(const ModelObject& object) {
@@ -684,7 +684,7 @@ void Converter::Object(const ModelObject& object) {
     if (IsCurveKind(g.kind) || (g.kind == ClassKind::Unknown && (t & kTypeCurve))) {
         c.curves += Curve(object, g);
     } else if (IsSurfaceKind(g.kind) ||
-               (g.kind == ClassKind::Unknown && (t & (kTypeSurface | kTypeExtrusion)))) {
+               (g.kind == ClassKind::Unknown && (t & kTypeSurface))) {
         if (!Surface(object, g))
             ++c.surfaces;
     } else if (g.kind == ClassKind::Brep || (g.kind == ClassKind::Unknown && (t & kTypeBrep))) {

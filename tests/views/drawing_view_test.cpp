@@ -16,6 +16,7 @@
 #include "document/undo_list.h"
 #include "drafting/aux_view_membership.h"
 #include "drafting/pict_class.h"
+#include "drafting/pict_images.h"
 #include "fuzz/record_round_trip.h"
 #include "view_test_support.h"
 
@@ -288,8 +289,14 @@ TEST_F(DrawingViewTest, DamagedBytesThatAreTakenWriteBackStably) {
     // Each byte of a record changed in turn: a record that is still taken writes back to bytes
     // that read again to the same bytes (the round trip traps otherwise).
     auto v = Filled();
-    v->image = std::make_unique<PictClass>(1, 2, 3, 0);
+    // A small image keeps the record short: every fifth byte is bent and read back.
+    PictRaster tiny;
+    tiny.width = 2;
+    tiny.height = 2;
+    tiny.rgba.assign(tiny.Bytes(), 0x40);
+    v->image = std::make_unique<PictClass>(tiny, uint8_t{0});
     const std::string bytes = Record(*v, STRM_BINARY_DOCUMENT, 9);
+    ASSERT_LT(bytes.size(), 4096u);
     for (size_t i = 0; i < bytes.size(); i += 5) {
         std::string changed = bytes;
         changed[i] = static_cast<char>(changed[i] ^ 0x5A);

@@ -24,6 +24,7 @@
 #include "files/filters/import_frame.h"
 #include "files/spline_text_file.h"
 #include "files/surface_grid_file.h"
+#include "files/three_ds_import.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
 
@@ -95,6 +96,11 @@ int16_t CatiaReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
     return spec ? CatiaImport(*spec) : 0;
 }
 
+// A 3D Studio file read into the document without a filter: the options of the last import.
+int16_t ThreeDsReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return spec ? ThreeDsImport(spec, nullptr) : 0;
+}
+
 FileKindReader BuiltInReader(int16_t handler) {
     switch (handler) {
     case 0:
@@ -107,6 +113,8 @@ FileKindReader BuiltInReader(int16_t handler) {
         return DrmReader;
     case 11:
         return SurfaceGridReader;
+    case 7:
+        return ThreeDsReader;
     default:
         return NotAvailableReader;
     }

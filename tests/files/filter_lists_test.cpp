@@ -103,10 +103,10 @@ TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "(own)", "*.STP, *.STEP",
-                                        "*.SAT", "*.RAW", "*.3DM", "*.STL", "*.EXP, *.DLV...",
+                                        "*.SAT", "*.RAW", "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
                                         "*.SPL"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
-              (std::vector<std::string>{"3D", "3dMAX", "Autodesk AliasStudio", "Autodesk Inventor",
+              (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Autodesk AliasStudio", "Autodesk Inventor",
                                         "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
                                         "CATIA v5", "Trevan", "CoCreate Designer", "Cosmos", "Form/Z",
                                         "Oskith", "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer",
@@ -170,7 +170,7 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
     }
     EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES",
                                                  "*.STP, *.STEP", "*.SAT", "*.3DM", "*.STL",
-                                                 "*.EXP, *.DLV...", "*.SPL"}));
+                                                 "*.3DS", "*.EXP, *.DLV...", "*.SPL"}));
     EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
                                                  "*.SAT", "*.RAW", "*.STL", "*.EXP, *.DLV..."}));
 }

@@ -25,6 +25,7 @@
 #include "files/spline_text_file.h"
 #include "files/surface_grid_file.h"
 #include "files/three_ds_import.h"
+#include "files/cob_import.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
 
@@ -101,6 +102,10 @@ int16_t ThreeDsReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) 
     return spec ? ThreeDsImport(spec, nullptr) : 0;
 }
 
+int16_t CobReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return spec ? CobImport(*spec) : 0;
+}
+
 FileKindReader BuiltInReader(int16_t handler) {
     switch (handler) {
     case 0:
@@ -115,6 +120,8 @@ FileKindReader BuiltInReader(int16_t handler) {
         return SurfaceGridReader;
     case 7:
         return ThreeDsReader;
+    case 12:
+        return CobReader;
     default:
         return NotAvailableReader;
     }

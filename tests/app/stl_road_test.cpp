@@ -89,10 +89,10 @@ protected:
             ASSERT_NE(Modal(), nullptr) << "File > Import shows the dialog";
             session.dialogs().ScriptOpen(stl);
         });
-        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.3DM",
-        // then "*.STL".
+        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.COB",
+        // "*.3DM", then "*.STL".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 8; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.STL"); });
         driver().Key(VK_RETURN);

@@ -33,7 +33,7 @@ const std::vector<FilterRow> kByFormat = {
     {C::Generic, "*.FAC", 7, "fac", 1, 1, 1, If::Always, false},
     {C::VRML, "*.WRL", 14, "wrl", 0, 1, 1, If::Always, false},
     {C::Generic, "*.RAW", 31, "raw", 0, 1, 1, If::Always, true},
-    {C::Generic, "*.COB", 45, "cob", 1, 0, 0, If::Always, false},
+    {C::Generic, "*.COB", 45, "cob", 1, 0, 0, If::Always, true},
     {C::BMP, nullptr, 73, "bmp", 1, 0, 0, If::Always, false},  // text 5545
     {C::Picture, "*.JPG, *.BMP...", 62, "bmp", 0, 1, 0, If::Always, false},
     {C::Rhino, "*.3DM", 46, "3dm", 1, 0, 0, If::Always, true},
@@ -79,7 +79,7 @@ const std::vector<FilterRow> kByApplication = {
     {C::PARA, "Solid Edge", 42, "x_t", 1, 1, 0, If::Always, false},
     {C::PARA, "SolidWorks", 42, "x_t", 1, 1, 0, If::Always, false},
     {C::VRML, "Think3", 14, "wrl", 0, 1, 1, If::Always, false},
-    {C::Generic, "Truespace", 45, "cob", 1, 0, 0, If::Always, false},
+    {C::Generic, "Truespace", 45, "cob", 1, 0, 0, If::Always, true},
     {C::PARA, "Unigraphics", 42, "x_t", 1, 1, 0, If::Always, false},
     {C::DS, "Dorrin Solids", 59, "ds", 1, 1, 0, If::NotProduct25, true},
 };

@@ -1,6 +1,7 @@
 // File > Import of a 3D Studio file in the running program on the headless host: a red and a
 // blue square of two materials; File > Import, "*.3DS", the open dialog: two meshes come in,
 // shaded they show in their materials' colours, and Edit > Undo takes them away in one step.
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -51,6 +52,14 @@ std::string TwoSquares() {
                        {{"red", {0, 1}}, {"blue", {2, 3}}}));
 }
 
+// The file of the real run (tests/app/real_three_ds_road.sh), written where ZD_3DS_FILE_OUT says.
+TEST(ThreeDsRealRun, WritesTheFileOfTheRealRun) {
+    const char *out = std::getenv("ZD_3DS_FILE_OUT");
+    if (!out)
+        GTEST_SKIP() << "ZD_3DS_FILE_OUT is not set";
+    std::ofstream(out, std::ios::binary) << TwoSquares();
+}
+
 TEST_F(ThreeDsRoad, ImportTwoMaterialsAsColouredMeshesInOneUndoStep) {
     InstallLanguage();
     const std::string path = dir.file("squares.3ds");
@@ -85,6 +94,8 @@ TEST_F(ThreeDsRoad, ImportTwoMaterialsAsColouredMeshesInOneUndoStep) {
     check = [&] {
         const plat::Image frame = ui::SnapshotClient(DocWindow());
         SavePicture(frame, "three_ds_import.png");
+        // The real program's window after the same steps (tests/app/real_three_ds_road.sh).
+        CompareWithGrab("ZD_3DS_REAL_GRAB", "three_ds_frame.png");
         // The middles of the squares in their colours, the gap between them neither.
         const uint32_t red = ColourAt(frame, Pt3D(2, -2, 0));
         const uint32_t blue = ColourAt(frame, Pt3D(8, -2, 0));

@@ -527,6 +527,13 @@ int16_t ThreeDs_ParseOptions(int argc, const char *const *argv) {
     return Convert(content, path, &t) == 0 ? 0 : 1;
 }
 
+int16_t ThreeDs_ReadBytes(const std::string &bytes, const std::string &name) {
+    g_messages.clear();
+    g_failure.clear();
+    Tables t;
+    return Convert(bytes, name, &t) == 0 ? 0 : 1;
+}
+
 int16_t ThreeDsImport(const FileSpec *spec, const ThreeDsFilterChoice *filter) {
     if (!spec)
         return 0;

@@ -51,6 +51,10 @@ int32_t ThreeDs_MergeTriangles(std::vector<ThreeDsFace> *faces, const std::vecto
 // argument follows the program name.
 int16_t ThreeDs_ParseOptions(int argc, const char *const *argv);
 
+// Converts the bytes of a file (named in the texts) with the default options. 0 when converted,
+// 1 when the bytes are not a readable 3DS file.
+int16_t ThreeDs_ReadBytes(const std::string& bytes, const std::string& name);
+
 // Reads the file into the current document. With a filter choice the flags take its values
 // first (smoothing only together with grouping). 1 when the file was read and converted, 0
 // otherwise; a file that cannot be used is named in a box titled "Importing 3DS".

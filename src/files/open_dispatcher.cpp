@@ -26,6 +26,7 @@
 #include "files/surface_grid_file.h"
 #include "files/three_ds_import.h"
 #include "files/cob_import.h"
+#include "files/facet_file.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
 
@@ -102,6 +103,10 @@ int16_t ThreeDsReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) 
     return spec ? ThreeDsImport(spec, nullptr) : 0;
 }
 
+int16_t FacetReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return spec ? FacetFile_Read(*spec) : 0;
+}
+
 int16_t CobReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
     return spec ? CobImport(*spec) : 0;
 }
@@ -122,6 +127,8 @@ FileKindReader BuiltInReader(int16_t handler) {
         return ThreeDsReader;
     case 12:
         return CobReader;
+    case 2:
+        return FacetReader;
     default:
         return NotAvailableReader;
     }

@@ -103,7 +103,7 @@ TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "(own)", "*.STP, *.STEP",
-                                        "*.SAT", "*.RAW", "*.COB", "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
+                                        "*.SAT", "*.FAC", "*.RAW", "*.COB", "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
                                         "*.SPL"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
               (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Autodesk AliasStudio", "Autodesk Inventor",
@@ -169,10 +169,12 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
             exports.push_back(f->GetDescription(0));
     }
     EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES",
-                                                 "*.STP, *.STEP", "*.SAT", "*.COB", "*.3DM",
-                                                 "*.STL", "*.3DS", "*.EXP, *.DLV...", "*.SPL"}));
+                                                 "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB",
+                                                 "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
+                                                 "*.SPL"}));
     EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
-                                                 "*.SAT", "*.RAW", "*.STL", "*.EXP, *.DLV..."}));
+                                                 "*.SAT", "*.FAC", "*.RAW", "*.STL",
+                                                 "*.EXP, *.DLV..."}));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ const std::vector<FilterRow> kByFormat = {
     {C::Generic, "*.EPS", 12, "eps", 0, 1, 1, If::Always, false},
     {C::Generic, "*.CGM", 36, "cgm", 0, 1, 0, If::Always, false},
     {C::PDF, "*.PDF", 63, "pdf", 0, 1, 0, If::NoAttach, false},
-    {C::Generic, "*.FAC", 7, "fac", 1, 1, 1, If::Always, false},
+    {C::Generic, "*.FAC", 7, "fac", 1, 1, 1, If::Always, true},
     {C::VRML, "*.WRL", 14, "wrl", 0, 1, 1, If::Always, false},
     {C::Generic, "*.RAW", 31, "raw", 0, 1, 1, If::Always, true},
     {C::Generic, "*.COB", 45, "cob", 1, 0, 0, If::Always, true},

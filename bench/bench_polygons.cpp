@@ -1,27 +1,29 @@
 // Benchmark of polygon outlines: 10,000 rounded rectangles built, and one point polygon of
-// 5000 points built, each with the projection a fill makes of its outline.
+// 5000 points built, each with the pixels a fill makes of its outline (the first 3999 points,
+// clipped to about the window).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "drafting/poly_draw.h"
 #include "drafting/poly_outline.h"
 
 namespace {
 
-// The window coordinates a fill takes of an outline (at most 3999 points), at a fixed zoom.
+// The window pixels a fill takes of an outline (at most 3999 points) at a fixed zoom, clipped
+// to a window of 1000 x 800 pixels.
 int64_t ProjectForFill(const std::vector<Pt3D>& outline, std::vector<int32_t>& xs,
                        std::vector<int32_t>& ys) {
     const size_t n = outline.size() > 4000 ? 3999 : outline.size();
-    xs.resize(n);
-    ys.resize(n);
+    std::vector<Pt3D> pixels(n);
+    for (size_t i = 0; i < n; ++i)
+        pixels[i] = Pt3D(outline[i].x * 100, -outline[i].y * 100, 0);
+    PolyClipToWindow(pixels, PolyPixelWindow{0, -800, 1000, 0}, &xs, &ys);
     int64_t sum = 0;
-    for (size_t i = 0; i < n; ++i) {
-        xs[i] = static_cast<int32_t>(std::lround(outline[i].x * 100));
-        ys[i] = static_cast<int32_t>(std::lround(-outline[i].y * 100));
+    for (size_t i = 0; i < xs.size(); ++i)
         sum += xs[i] + ys[i];
-    }
     return sum;
 }
 

@@ -5,7 +5,9 @@
 
 #include "app/menu_bars.h"
 #include "app/menus_file_edit.h"
+#include "dimcmds/dim_menu_commands.h"
 #include "menus/menu_bar.h"
+#include "textcmds/font_commands.h"
 
 namespace {
 
@@ -90,4 +92,19 @@ void DimMenu_Rebuild176(int16_t fractional) {
     for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar})
         if (qenMenu* menu = bar ? bar->FindMenu(kLinearMenu) : nullptr)
             Menu_Build176(menu, fractional);
+}
+
+namespace {
+
+class BarDimensionLists : public DimensionMenuLists {
+public:
+    void RebuildLinearFormat(int16_t fractional) override { DimMenu_Rebuild176(fractional); }
+    void RebuildFontLists() override { FontMenus_Rebuild(); }
+};
+
+}  // namespace
+
+DimensionMenuLists& App_DimensionMenuLists() {
+    static BarDimensionLists lists;
+    return lists;
 }

@@ -18,3 +18,8 @@ qenMenu* Menu_Build186();
 
 // Empties menu 176 of the bars and refills it in decimal (fractional 0) or fractional form.
 void DimMenu_Rebuild176(int16_t fractional);
+
+class DimensionMenuLists;
+// The Dimension menu's rebuilt lists as its commands ask for them (DIM_InstallMenuLists): menu
+// 176 through DimMenu_Rebuild176, the font lists through the Text menu's builder.
+DimensionMenuLists& App_DimensionMenuLists();

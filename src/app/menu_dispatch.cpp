@@ -10,6 +10,7 @@
 #include "app/other_menus.h"
 #include "base/log.h"
 #include "display/analysis_display.h"
+#include "dimcmds/dim_menu_commands.h"
 #include "display/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -57,6 +58,13 @@ void WorkPlaneMenu(int16_t, int16_t item) {
         ViewClass::HandleViewCommand(nullptr, 1000);
 }
 
+// A font choice rebuilds both font lists: the dimension list gets its check mark back.
+void TextMenu(int16_t menu, int16_t item) {
+    FontCmd_Run(menu, item);
+    if (menu == 144)
+        DIM_UpdateDimensionMenu();
+}
+
 void AnalysisMenu(int16_t, int16_t item) { RENDER_AnalysisCommand(item); }
 void VerifyMenu(int16_t, int16_t item) { MeasureCmd_Run(item); }
 void AlignMenu(int16_t, int16_t item) { XFormCmd_Run(item); }
@@ -82,12 +90,15 @@ std::map<int16_t, MenuHandler>& Table() {
         // The pen menu and its submenus.
         for (int16_t id : {134, 147, 187, 188, 189, 190, 191, 192, 207, 208})
             t[id] = PEN_DoMenuCommand;
-        // Dimensions, standard and saved views and transforms.
+        // Standard and saved views and transforms.
         // The Text menu and its font, size and style submenus.
         for (int16_t id : {135, 144, 146, 156})
-            t[id] = FontCmd_Run;
+            t[id] = TextMenu;
+        // The Dimension menu and its submenus.
         for (int16_t id : {136, 163, 174, 175, 176, 177, 178, 179, 180, 181, 184, 185, 186,
-                           195, 196, 140, 148})
+                           195, 196})
+            t[id] = DIM_DoMenuCommand;
+        for (int16_t id : {140, 148})
             t[id] = NotAvailable;
         // Align and distribute, reached through the shortcut table's commands.
         t[182] = AlignMenu;

@@ -4,6 +4,7 @@
 #include "app/menu_bars.h"
 #include "document/menu_host.h"
 #include "menus/menu_bar.h"
+#include "shell/win_menus.h"
 
 namespace {
 
@@ -20,6 +21,19 @@ public:
     }
     void EnableItem(int32_t menu, int32_t item, int16_t flag) override {
         qenMenuBar::EnableItem(menu, item, flag);
+    }
+    void EnableMenu(int32_t menu, int16_t flag) override {
+        bool changed = false;
+        for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar}) {
+            qenMenu* root = bar ? bar->GetMenuList() : nullptr;
+            for (int32_t p = 1; root && p <= root->GetCount(); ++p)
+                if (qenMenu* m = root->GetSubMenuAt(p); m && m->GetBaseId() == menu * 256) {
+                    root->EnableNativeItem(p, flag);
+                    changed = true;
+                }
+        }
+        if (changed)
+            Win_DrawMenuBar();
     }
     void SetItemText(int32_t menu, int32_t item, const char* text) override {
         qenMenuBar::SetItemText(menu, item, text);
@@ -48,6 +62,13 @@ public:
             else
                 target->AppendItem(Menu_NewItem(menu, item, text));
         }
+    }
+    void AppendItemWithId(int32_t menu, int32_t item, int32_t commandId, const char* text,
+                          MenuHostCallback callback) override {
+        for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar})
+            if (qenMenu* target = bar ? bar->FindMenu(menu) : nullptr)
+                target->AppendItem(new qenMenuItem(text ? text : "", commandId, 0, 0, callback,
+                                                   menu, item));
     }
     void AppendSeparator(int32_t menu) override {
         for (qenMenuBar* bar : {gMainMenuBar, gAltMenuBar})

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/model_to_sheet.h"
 #include "app/palette_visibility.h"
 #include "base/log.h"
 #include "curve_tools/crv_tool_parallel.h"
@@ -70,8 +71,9 @@ void ToggleDisplayMode(uint8_t mode) {
 void DoEditMenuCommand(int16_t item) {
     bool breaks = false;
     switch (item) {
-    case 1: Undo_DoUndo(0); breaks = true; break;
-    case 2: Undo_DoRedo(0); breaks = true; break;
+    // The Edit Object palette follows what the step gave back.
+    case 1: Undo_DoUndo(0); EntEditDlg_Update(0); breaks = true; break;
+    case 2: Undo_DoRedo(0); EntEditDlg_Update(0); breaks = true; break;
     case 4: Edit_Cut(1); break;
     case 5: Edit_Copy(0); break;
     case 6: Edit_Copy(2); break;
@@ -139,8 +141,8 @@ void DoMenuCommand131(int16_t item) {
             layers->GoToNextLayer(2);
         break;
     case 11: DeleteConstructionLines(); break;
-    case 10:
-    case 13: NotAvailable("Layer", item); break;
+    case 13: ModelToSheet_Command(); break;
+    case 10: NotAvailable("Layer", item); break;
     default: break;
     }
 }

@@ -4,12 +4,14 @@
 #include "display/palette_dock.h"
 #include "prefs/window_placements.h"
 
+#include "dialogs/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
 
 #include "app/other_menus.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "dialogs/palette_dialogs.h"
+#include "dialogs/design_explorer.h"
 #include "display/frame_window.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
@@ -112,6 +114,8 @@ void ResetPaletteLayout() {
     }
     // The docked palettes go back to their stored places.
     DraftAsstFilters_ResetPlacement(1);
+    EntEditDlg_ResetPlacement(1);
+    DesignExplorer_ResetPlacement(1);
 }
 
 int32_t ResetPaletteLayout_Count() { return gResets; }
@@ -150,7 +154,10 @@ public:
     void RestoreModelWindow(int16_t slot, const std::string& path) override {
         DrawWindow_RestoreModelPlacement(slot, path);
     }
-    void ResetPalettes() override { DrawWindow_ResetLayout(); }
+    void ResetPalettes() override {
+        DrawWindow_ResetLayout();
+        DesignExplorer_ResetPlacement(1);
+    }
 };
 
 }  // namespace

@@ -68,6 +68,7 @@
 #include "drafting/hatch_lines.h"
 #include "drafting/line_pattern_table.h"
 #include "curves/hatch_curves.h"
+#include "curves/poly_curve_services.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
 #include "entities/font_menus.h"
@@ -95,6 +96,7 @@
 #include "links/iges_batch.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_items.h"
+#include "app/menu_dim_formats.h"
 #include "menus/menu_states.h"
 #include "menus/menus_for_shell.h"
 #include "menus/palette_wnd.h"
@@ -133,6 +135,7 @@
 #include "shell/win_fonts.h"
 #include "shell/window_table.h"
 #include "solidcmds/solid_tools.h"
+#include "dimcmds/dim_menu_commands.h"
 #include "dimcmds/modify_value.h"
 #include "toolkit/dialog_class.h"
 #include "dialogs/import_export_dlg.h"
@@ -212,6 +215,8 @@ public:
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
         fontStatesBefore_ = MenuStates_InstallFont(&TextCmd_FontMenuStates());
+        dimensionStatesBefore_ = MenuStates_InstallDimension(&DIM_MenuStates());
+        dimensionListsBefore_ = DIM_InstallMenuLists(&App_DimensionMenuLists());
         textMetricsBefore_ = Text_InstallMetrics(&Win_TextMetrics());
         outlineCurvesBefore_ = Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
         sectionCapsBefore_ = Surf_InstallSectionCapFill(&Solids_SectionCapFill());
@@ -236,6 +241,7 @@ public:
         stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
         patternChooserBefore_ = LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
         hatchCurvesBefore_ = HatchLines_InstallCurves(&Curves_HatchServices());
+        polyCurvesBefore_ = Poly_InstallCurves(&Curves_PolyServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
     ~InterfaceListeners() {
@@ -244,6 +250,7 @@ public:
         PREFS_InstallGridLink(gridLinkBefore_);
         PREFS_InstallViewLink(prefsViewsBefore_);
         HatchLines_InstallCurves(hatchCurvesBefore_);
+        Poly_InstallCurves(polyCurvesBefore_);
         LinePattern_InstallChooser(patternChooserBefore_);
         STL_InstallMeshQuestion(stlMeshBefore_);
         FDLG_InstallPathAsker(pathAskerBefore_);
@@ -264,6 +271,8 @@ public:
         Surf_InstallIgesFileReader(igesReaderBefore_);
         Text_InstallOutlineCurves(outlineCurvesBefore_);
         Text_InstallMetrics(textMetricsBefore_);
+        DIM_InstallMenuLists(dimensionListsBefore_);
+        MenuStates_InstallDimension(dimensionStatesBefore_);
         MenuStates_InstallFont(fontStatesBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
         LayerQuestions_Install(layerQuestionBefore_);
@@ -306,6 +315,8 @@ private:
     GridPrefsLink* gridLinkBefore_ = nullptr;
     MeasureMenuStates* measureStatesBefore_ = nullptr;
     FontMenuStates* fontStatesBefore_ = nullptr;
+    DimensionMenuStates* dimensionStatesBefore_ = nullptr;
+    DimensionMenuLists* dimensionListsBefore_ = nullptr;
     PrefsToolOptions* toolOptionsBefore_ = nullptr;
     PrefsPageMaker* pageMakerBefore_ = nullptr;
     FilterFileQuestion* fileQuestionBefore_ = nullptr;
@@ -319,6 +330,7 @@ private:
     StlMeshQuestion* stlMeshBefore_ = nullptr;
     LinePatternChooser* patternChooserBefore_ = nullptr;
     HatchCurves* hatchCurvesBefore_ = nullptr;
+    PolyCurves* polyCurvesBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
@@ -745,6 +757,7 @@ int RunApplication(int, char**) {
     FontMenus_Rebuild();
     TextSizeMenu_SetUnitLabels();
     DIM_OnDocumentUnitsChanged();
+    DIM_UpdateDimensionMenu();
     ViewPalette_UpdateMarks();
     if (PopUpClass* main = PopUp_MainToolPalette())
         main->SelectItem(0, 0);

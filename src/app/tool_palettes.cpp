@@ -10,6 +10,7 @@
 
 #include "curve_tools/corner_tools.h"
 #include "curve_tools/mesh_tools.h"
+#include "curve_tools/poly_tools.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "display/light_list.h"
 #include "display/view_palette.h"
@@ -78,7 +79,10 @@ void ToolPopups_Build() {
     Run("XFormMenu_Build", XFormMenu_Build);
     Run("TextModeMenu_Build", TextModeMenu_Build);
     Run("DimensionToolPopup", DimensionToolPopup);
-    Run("PolygonToolPopup", PolygonToolPopup);
+    Run("PolygonToolPopup", [] {
+        PolygonToolPopup();
+        PolygonTool_SetUnitDefaults();
+    });
     Run("SymbolToolPopup", SymbolToolPopup);
     Run("HideShowToolPopup", HideShowToolPopup);
     Run("LightToolPopup", [] { LightToolPopup(1); });

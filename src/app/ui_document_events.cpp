@@ -4,11 +4,13 @@
 #include <string>
 
 #include "textcmds/font_commands.h"
+#include "dimcmds/dim_menu_commands.h"
 #include "shell/app_context.h"
 #include "shell/window_table.h"
 
 #include "base/istring.h"
 #include "dialogs/ent_edit_dlg.h"
+#include "dialogs/feature_tree_build.h"
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "document/entity_defaults.h"
@@ -80,6 +82,7 @@ void UiDocumentEvents::SelectionChanged() {
         UpdateEditMenus(1);
         PEN_RefreshMenus(1);
     }
+    DEFeatTree_Update(0);
 }
 
 void UiDocumentEvents::SelectionMessage(uint32_t id, int16_t kind) {
@@ -101,7 +104,15 @@ void UiDocumentEvents::DefaultFillPatternChanged() { PEN_ShowDefaultFillPattern(
 
 void UiDocumentEvents::DefaultPenChanged() { PEN_ShowPenInMenus(gEntityDefaults.pen); }
 
-void UiDocumentEvents::UndoGroupClosed() { FontMenus_Rebuild(); }
+void UiDocumentEvents::UndoGroupClosed() {
+    FontMenus_Rebuild();
+    // The rebuilt dimension font list gets its check mark back.
+    DIM_UpdateDimensionMenu();
+}
+
+void UiDocumentEvents::EntitiesClosing() { DEFeatTree_Rebuild(2); }
+
+void UiDocumentEvents::EntitiesRegenerated() { DEFeatTree_Rebuild(1); }
 
 UiDocumentEvents& UiDocEvents() {
     static UiDocumentEvents events;

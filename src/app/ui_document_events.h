@@ -18,8 +18,8 @@ public:
     // The Edit Object palette refreshes its page for a new or renamed layer and reloads its
     // pages when a layer went or its visibility changed.
     void LayersChanged(int16_t kind) override;
-    // The menus that mirror the selection and the open pen pop-ups (while a document window
-    // is active).
+    // The menus that mirror the selection, the open pen pop-ups (while a document window is
+    // active) and the feature tree.
     void SelectionChanged() override;
     // The selection's messages on the message line.
     void SelectionMessage(uint32_t id, int16_t kind) override;
@@ -31,6 +31,10 @@ public:
     void DefaultPenChanged() override;
     // The font lists show the fonts in use again.
     void UndoGroupClosed() override;
+    // The feature tree lets go of the document's entities.
+    void EntitiesClosing() override;
+    // The feature tree shows the entities' new states.
+    void EntitiesRegenerated() override;
 };
 
 // The instance installed at start-up.

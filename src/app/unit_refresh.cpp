@@ -1,7 +1,9 @@
 // The interface's listener of unit changes.
 #include "app/unit_refresh.h"
 
+#include "curve_tools/poly_tools.h"
 #include "dialogs/ent_edit_dlg.h"
+#include "dimcmds/dim_menu_commands.h"
 #include "dimensions/dim_units.h"
 #include "drafting/pen_style_table.h"
 #include "textcmds/font_commands.h"
@@ -14,6 +16,9 @@ void UnitRefresh::UnitsChanged() {
     PenStyleTable::InitDefaults();
     FontMenus_Init();
     DIM_OnDocumentUnitsChanged();
+    DIM_UpdateDimensionMenu();
     EntEditDlg_Update(0);
     MsgLine_ShowCoordinates(2, 0, 0);
+    // The polygon tools' remembered sizes are round in the new unit.
+    PolygonTool_SetUnitDefaults();
 }

@@ -9,12 +9,13 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "constraints/equation_table.h"
+#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/design_explorer.h"
 #include "drafting/hatch_commands.h"
 #include "drafting/hatch_pattern.h"
 
 void SelectMaskDlg_Show(SelectSet*) {}
 void SelectMaskDlg_Refresh(int16_t) {}
-void SelectDimFontDlg_Create(SelectSet*) {}
 void CrossHatchDlg_Command(int16_t command, int16_t) {
     if (command == 0)
         Alerts_NotAvailable("The Cross Hatch palette");
@@ -50,10 +51,12 @@ void StandInStartupSetting(const char* section) {
 
 void ModelessPalettes_StartupSettings(int16_t read) {
     DraftAsstFilters_Command(read ? 99 : 100);
+    EntEditDlg_Command(read ? 99 : 100);
+    DesignExplorer_Command(read ? 99 : 100, 0);
     SelectFontDlg_Command(read ? kFontPaletteReadStartup : kFontPaletteWriteStartup, 0);
     if (read)
         return;
-    for (const char* section : {"SelectMaskDlg", "SelectDimFontDlg", "Edit Object", "EquationsDlg",
+    for (const char* section : {"SelectMaskDlg", "SelectDimFontDlg", "EquationsDlg",
                                 "Render Library"})
         StandInStartupSetting(section);
 }

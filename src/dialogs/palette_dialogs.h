@@ -21,8 +21,12 @@ constexpr int16_t kFontPaletteReadStartup = 4;
 constexpr int16_t kFontPaletteWriteStartup = 5;
 void SelectFontDlg_Create(SelectSet* selection);
 void SelectFontDlg_Command(int16_t code, int16_t value);
-// With none: destroy the dimension-font palette.
+// The dimension font palette: the text font palette whose choices run the Dimension menu's
+// font (178), size (179) and style (180) commands. With a selection set it is shown (made when
+// missing), with none destroyed. SelectDimFontDlg_Command (code, value) sets its controls while
+// it is shown: 1 a font index, 2 a point-size item (0 none), 3 the style bits.
 void SelectDimFontDlg_Create(SelectSet* selection);
+void SelectDimFontDlg_Command(int16_t code, int16_t value);
 // (0, 0) shows the Cross Hatch palette, (1, 0) applies its pattern, scale and rotation to the
 // selection, (99, 99) destroys it.
 void CrossHatchDlg_Command(int16_t command, int16_t argument);

@@ -17,13 +17,13 @@ namespace {
 
 constexpr uint32_t kTitle = 3160;
 constexpr const char* kSection = "TextFontDlg";
-constexpr int16_t kFontMenu = 144;
-constexpr int16_t kSizeMenu = 156;
-constexpr int16_t kStyleMenu = 146;
 constexpr const char* kPointSizes[] = {"6", "9", "10", "12", "14", "18", "24", "36", "48"};
 constexpr uint32_t kStyleTexts[] = {1923, 1924, 1925, 1926};
 
 qenTextFontDlgC* gPalette = nullptr;
+qenTextFontDlgC* gDimPalette = nullptr;
+constexpr const char* kDimSection = "DimFontDlg";
+constexpr const char* kDimTitle = "Dimension Font";
 constexpr const char* kStartupSection = "SelectFontDlg";
 
 qenDropDownControl* List(qenDialog* d, int32_t id) {
@@ -32,9 +32,14 @@ qenDropDownControl* List(qenDialog* d, int32_t id) {
 
 }  // namespace
 
-qenTextFontDlgC::qenTextFontDlgC()
-    : qenDialog(kIdDialog, IStringRef(kTitle).Text(), Rect16{260, 140, 440, 262}, 0, 0,
-                kSection) {
+qenTextFontDlgC::qenTextFontDlgC(bool forDimensions)
+    : qenDialog(kIdDialog, forDimensions ? kDimTitle : IStringRef(kTitle).Text(),
+                Rect16{260, 140, 440, 262}, 0, 0, forDimensions ? kDimSection : kSection) {
+    if (forDimensions) {
+        fontMenu_ = 178;
+        sizeMenu_ = 179;
+        styleMenu_ = 180;
+    }
     AddControl(new qenDropDownControl(this, kFontList, kListKeepsData, Rect16{4, 4, 176, 204}, nullptr, 0, 0));
     auto* sizes = new qenDropDownControl(this, kSizeList, kListKeepsData, Rect16{4, 30, 80, 230}, nullptr, 0, 0);
     AddControl(sizes);
@@ -54,6 +59,8 @@ qenTextFontDlgC::~qenTextFontDlgC() {
     SavePlacement();
     if (gPalette == this)
         gPalette = nullptr;
+    if (gDimPalette == this)
+        gDimPalette = nullptr;
 }
 
 void qenTextFontDlgC::FillFonts() {
@@ -100,18 +107,42 @@ void qenTextFontDlgC::HandleItem(int32_t id, qenEvent* event) {
         int32_t data = 0;
         if (qenDropDownControl* list = List(this, id); list && list->GetSelData(&data, nullptr) &&
                                                           data > 0)
-            Menu_Commands().Run(id == kFontList ? kFontMenu : kSizeMenu, static_cast<int16_t>(data));
+            Menu_Commands().Run(id == kFontList ? fontMenu_ : sizeMenu_, static_cast<int16_t>(data));
         event->handled = 1;
         return;
     }
     if (id >= kFirstStyleBox && id < kFirstStyleBox + 4 && event->reason == kEvCheckClicked) {
-        Menu_Commands().Run(kStyleMenu, static_cast<int16_t>(id - kFirstStyleBox + 1));
+        Menu_Commands().Run(styleMenu_, static_cast<int16_t>(id - kFirstStyleBox + 1));
         event->handled = 1;
     }
 }
 
 qenTextFontDlgC* SelectFontDlg_Palette() { return gPalette; }
 void SelectFontDlg_Forget() { gPalette = nullptr; }
+qenTextFontDlgC* SelectDimFontDlg_Palette() { return gDimPalette; }
+void SelectDimFontDlg_Forget() { gDimPalette = nullptr; }
+
+void SelectDimFontDlg_Create(SelectSet* selection) {
+    if (!selection) {
+        delete gDimPalette;
+        gDimPalette = nullptr;
+        return;
+    }
+    if (!gDimPalette)
+        gDimPalette = new qenTextFontDlgC(true);
+    gDimPalette->DoModal();  // modeless: shown, returns at once
+}
+
+void SelectDimFontDlg_Command(int16_t code, int16_t value) {
+    if (!gDimPalette || !gDimPalette->IsOpen())
+        return;
+    switch (code) {
+    case 1: gDimPalette->ShowFont(value); break;
+    case 2: gDimPalette->ShowSize(value); break;
+    case 3: gDimPalette->ShowStyle(static_cast<uint8_t>(value)); break;
+    default: break;
+    }
+}
 
 void SelectFontDlg_Create(SelectSet* selection) {
     if (!selection) {

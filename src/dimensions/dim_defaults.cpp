@@ -111,7 +111,7 @@ void DimDefaults_ReadKeys(const IniFile& ini, DimStdDef* record) {
     r.FontHeight = ini.GetDFLOAT(s, "DimFontHeight", r.FontHeight);
     r.TextPlacement = static_cast<uint8_t>(ini.GetUINT16(s, "DimTextPlacement", r.TextPlacement) & 0xFF);
     dsLineFont& pen = gEntityDefaults.dimensionPen;
-    pen.SetScale(ini.GetFLOAT(s, "DimWeight", pen.GetScale()));
+    pen.SetWeight(ini.GetFLOAT(s, "DimWeight", pen.GetWeight()));
     r.FontStyle = static_cast<uint8_t>(ini.GetINT16(s, "DimFontStyle", r.FontStyle) & 0xFF);
     r.Decimals = static_cast<int16_t>(
         ini.GetUINT16(s, "DimLinearNumDec", static_cast<uint16_t>(r.Decimals)));

@@ -146,6 +146,12 @@ double DimStorage_DocumentVersion() { return gDocumentVersion; }
 void DimStorage_SetStandards(const DimStandardNames* table) { gStandards = table; }
 const DimStandardNames& DimStorage_Standards() { return gStandards ? *gStandards : gBuiltIn; }
 
+int16_t DimenClass::WriteBinary(DocumentStream* s, uint8_t t, int16_t targetVersion) {
+    if (Kind() == kDimLength)
+        LengthDimen::GetCurve(*this);
+    return EntData::WriteBinary(s, t, targetVersion);
+}
+
 int16_t DimenClass::WriteData(DocumentStream* s, uint8_t t, int16_t targetVersion) {
     if (Kind() == kDimGdt && targetVersion < 4)
         return ENT_RECORD_DROP;

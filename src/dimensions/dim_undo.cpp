@@ -1,7 +1,9 @@
 // The dimension's undo: the usual entity actions, and for its own data a snapshot object that
-// holds the plain settings with copies of the components and the frame; a restore clones from
-// the snapshot, so that a snapshot is never owned twice.
+// holds the plain settings and the drawn points with copies of the components and the frame; a
+// restore clones from the snapshot, so that a snapshot is never owned twice.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -17,6 +19,9 @@
 // The saved state of one dimension.
 struct DimUndoSnapshot {
     DimStdDef settings;
+    // The drawn points the settings gave (the dimension line's pieces, the witness lines).
+    Pt3D witness[4];
+    Pt3D dimLine[4];
     std::unique_ptr<TextClass> parts[kDimParts];
     std::unique_ptr<GDTFrame> frame;
 };
@@ -51,6 +56,8 @@ DimUndoSnapshot* DimenClass::MakeUndoSnapshot() const {
     if (!snapshot)
         return nullptr;
     snapshot->settings = settings_;
+    std::copy(std::begin(WitnessPts), std::end(WitnessPts), snapshot->witness);
+    std::copy(std::begin(DimLinePts), std::end(DimLinePts), snapshot->dimLine);
     for (int32_t i = 0; i < kDimParts; ++i)
         snapshot->parts[i] = CopyPart(parts_[static_cast<size_t>(i)].get());
     if (frame_)
@@ -91,6 +98,8 @@ int16_t DimenClass::RestoreUndoSnapshot(EntData* entity, void* data, int32_t siz
     if (!snapshot || !d || !entity->IsType(QEN_DIMENSION))
         return 0;
     d->settings_ = snapshot->settings;
+    std::copy(std::begin(snapshot->witness), std::end(snapshot->witness), d->WitnessPts);
+    std::copy(std::begin(snapshot->dimLine), std::end(snapshot->dimLine), d->DimLinePts);
     for (int32_t i = 0; i < kDimParts; ++i)
         d->parts_[static_cast<size_t>(i)] = CopyPart(snapshot->parts[i].get());
     d->frame_.reset(snapshot->frame ? new (std::nothrow) GDTFrame(*snapshot->frame) : nullptr);

@@ -227,6 +227,9 @@ public:
     // Writes the record in the format of the target version: 101, or 100 (nothing written)
     // for a tolerance frame below target 4.
     int16_t WriteData(DocumentStream* s, uint8_t type, int16_t targetVersion) override;
+    // The record with its header; a curve-length dimension whose curve link is gone is first
+    // frozen into the polyline it shows, so that the document keeps its shape.
+    int16_t WriteBinary(DocumentStream* s, uint8_t type, int16_t targetVersion) override;
     // Reads a record of format 1 to 11 into the dimension: 101; 100 for another format or a
     // damaged record, which leaves the dimension empty and the stream after its block.
     int16_t ReadData(DocumentStream* s, uint8_t type) override;
@@ -591,6 +594,9 @@ public:
     // The parent curve through the text link; without one the dimension freezes (its display
     // list becomes its points, once) and null is answered.
     static EntData* GetCurve(DimenClass& dimension);
+    // Before its links are cut (a document read into a program that keeps no history): the
+    // display list rebuilt from the linked curve, the polyline the dimension then freezes into.
+    static void KeepShapeForCut(DimenClass& dimension);
     // The start (0) or end (1) parameter: the stored one, or, for an end placed on a vertex
     // of the curve, that vertex's parameter now.
     static double Param(DimenClass& dimension, int which, EntData* curve);

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "base/document_units.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
+#include "dimensions/dim_part_steps.h"
+#include "dimensions/dim_value_text.h"
 #include "dimensions/dimen_class.h"
 #include "document/draw_target.h"
 #include "document/link_mgr.h"
@@ -133,6 +137,79 @@ void PlaceToleranceTexts(DimenClass& d) {
     }
 }
 
+// The measured value in the alternate unit: inches beside a metric unit, else millimetres.
+std::string AlternateValue(DimenClass& d) {
+    const int16_t unit = IsMetricUnit(d.GetUnits(true)) ? 1 : 4;
+    return FormatDimensionNumber(unit, false, d.MeasureValue(), kDimNumberLength, d.GetDecimals(),
+                                 d.GetDimLeadingZeros() != 0, d.GetDimTrailingZeros() != 0);
+}
+
+// The dual standards' alternate value beside the main text, also for a typed text. A typed
+// text (or a value text of a mode that keeps it) is not rebuilt before each layout: one that
+// already ends with the value is left as it is.
+void AppendDualSideText(DimenClass& d) {
+    const DimStdDef& s = d.GetSettings();
+    TextClass* main = d.GetPart(kDimPartMain);
+    if (!main || !(s.Standard == 6 || s.TolDisplayMode == 12))
+        return;
+    const std::string text = main->text ? main->text : "";
+    const std::string dual = " [" + AlternateValue(d) + "]";
+    if (text.size() >= dual.size() &&
+        text.compare(text.size() - dual.size(), dual.size(), dual) == 0)
+        return;
+    dim_parts::SetCut(main, text + dual);
+    main->Changed();
+}
+
+// The corners of component 0's laid-out text and the text box of the texts without the affixes.
+bool AffixFrames(DimenClass& d, TextClass* main, Pt3D c[5], Pt3D b[5]) {
+    return main->HasPts() && main->ComputeLayout(c) != 0 &&
+           d.GetTextBoxExtents(kBoxNoAffixes, b);
+}
+
+Pt3D FootOnLine(const Pt3D& q, const Pt3D& a, const Pt3D& b) {
+    Pt3D foot;
+    ProjectPointOnLine(&q, &a, &b, &foot);
+    return foot;
+}
+
+// The suffix after the texts on component 0's base line (beside the stacked limits for mode 5);
+// then all texts move back by half its width.
+void PlaceSuffix(DimenClass& d) {
+    TextClass* main = d.GetPart(kDimPartMain);
+    TextClass* suffix = d.GetPart(kDimPartSuffix);
+    Pt3D c[5], b[5];
+    if (!main || !suffix || !AffixFrames(d, main, c, b))
+        return;
+    const double w5 = suffix->GetWidth();
+    const double h5 = suffix->GetHeight(nullptr, true);
+    const Pt3D at = d.GetTolDisplayMode() == 5
+                        ? PositionLerp(0.5, b[2], b[3]) + Along(c[0] - c[1], h5 / 2)
+                        : FootOnLine(b[3], c[0], c[3]);
+    dim_parts::TurnLike(suffix, main);
+    dim_parts::PlaceAt(suffix, at);
+    dim_parts::MoveAll(d, Along(b[0] - b[3], w5 / 2));
+}
+
+// The prefix before the texts, ending a twentieth of its width before them; then all texts
+// move on by half its width.
+void PlacePrefix(DimenClass& d) {
+    TextClass* main = d.GetPart(kDimPartMain);
+    TextClass* prefix = d.GetPart(kDimPartPrefix);
+    Pt3D c[5], b[5];
+    if (!main || !prefix || !AffixFrames(d, main, c, b))
+        return;
+    const double w6 = prefix->GetWidth();
+    const double h6 = prefix->GetHeight(nullptr, true);
+    const Pt3D at = (d.GetTolDisplayMode() == 5
+                         ? PositionLerp(0.5, b[0], b[1]) + Along(c[0] - c[1], h6 / 2)
+                         : FootOnLine(b[0], c[0], c[3])) +
+                    Along(c[0] - c[3], 1.05 * w6);
+    dim_parts::TurnLike(prefix, main);
+    dim_parts::PlaceAt(prefix, at);
+    dim_parts::MoveAll(d, Along(b[3] - b[0], w6 / 2));
+}
+
 }  // namespace
 
 int32_t LengthDimen::SampleCount(const DimenClass& d) {
@@ -165,6 +242,15 @@ EntData* LengthDimen::GetCurve(DimenClass& d) {
         d.AssignPts(pts.data(), static_cast<int32_t>(pts.size()));
     }
     return nullptr;
+}
+
+void LengthDimen::KeepShapeForCut(DimenClass& d) {
+    if (d.Kind() != kDimLength || d.NumDefPts > 3)
+        return;
+    EntData* parent = nullptr;
+    if (LinkMgr::FindNextMatching(&d, nullptr, LINK_DIR_TO_PARENT, kLinkDimText, &parent) &&
+        parent && AsCurve(parent))
+        Regenerate(d);
 }
 
 double LengthDimen::Param(DimenClass& d, int which, EntData* curve) {
@@ -237,6 +323,7 @@ int16_t LengthDimen::Rebuild(DimenClass& d) {
     if (!c)
         return 1;
     d.RefreshComponents();
+    AppendDualSideText(d);
     const DimStdDef& s = d.GetSettings();
     const double t0 = Param(d, 0, c), t1 = Param(d, 1, c);
     Pt3D a, b, m, tan;
@@ -295,7 +382,13 @@ int16_t LengthDimen::Rebuild(DimenClass& d) {
     }
     const Pt3D pts[3] = {a, b, mid};
     d.AssignPts(pts, 3);
+    // Fractions are stacked only when the settings ask for them (not for tolerance mode 10).
+    if (stacked)
+        HVPDim::StackFraction(d);
     PlaceToleranceTexts(d);
+    PlaceSuffix(d);
+    HVPDim::PlaceDualStackedText(d);
+    PlacePrefix(d);
     return 1;
 }
 

@@ -196,12 +196,60 @@ void SectionDimen::PlaceLettersY(DimenClass& d) {
     PutLetter(d, 1, d.Pts[2] + offset);
 }
 
+namespace {
+
+// The model point of a window pixel, brought along the view direction into the dimension's
+// plane (through P0); false without a view.
+bool PixelInPlane(const DimenClass& d, double px, double py, Pt3D* out) {
+    const ActiveView& view = Doc_ActiveView();
+    Pt3D m;
+    if (!view.Exists() || !view.PixelToModelF(px, py, &m))
+        return false;
+    const Pt3D n = d.GetSettings().PlaneNormal;
+    const Pt3D dir = view.ViewDirection();
+    const double across = dir.Dot(n);
+    *out = std::fabs(across) > 1e-12 ? m + dir * ((d.Pts[0] - m).Dot(n) / across) : m;
+    return true;
+}
+
+// The arrows-on-the-line convention of kind 101 on the screen: each letter about 15 pixels on
+// from the point 60 % along its leg, along the line between those points, towards the top of
+// the window (to the right for a level line). False without a view, without the display list,
+// or with both points within one pixel: the letters are then placed as for the other convention.
+bool PlaceLettersOnScreen(DimenClass& d) {
+    const ActiveView& view = Doc_ActiveView();
+    if (!view.Exists() || !d.DPts || d.NumDPts < 6)
+        return false;
+    const Pt3D d0(&d.DPts[0]), d1(&d.DPts[1]), d2(&d.DPts[2]), d3(&d.DPts[3]);
+    const Pt3D a0 = PositionLerp(0.6, d1, d0), a1 = PositionLerp(0.6, d2, d3);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    view.WorldToPixelF(a0, &x0, &y0);
+    view.WorldToPixelF(a1, &x1, &y1);
+    const double distance = std::hypot(x1 - x0, y1 - y0);
+    // Within one pixel of each other the 15 pixels would fling the letters far along the line.
+    if (!(distance >= 1.0) || !std::isfinite(distance))
+        return false;
+    double k = 15.0 / distance;
+    if (y0 > y1 || (y0 == y1 && x0 < x1))
+        k = -k;
+    const double x0n = x0 - k * (x1 - x0), y0n = y0 - k * (y1 - y0);
+    const double x1n = x1 + k * (x0n - x1), y1n = y1 + k * (y0n - y1);
+    Pt3D at0, at1;
+    if (!PixelInPlane(d, x0n, y0n, &at0) || !PixelInPlane(d, x1n, y1n, &at1))
+        return false;
+    PutLetter(d, 0, at0);
+    PutLetter(d, 1, at1);
+    return true;
+}
+
+}  // namespace
+
 void SectionDimen::PlaceLettersFree(DimenClass& d) {
     LetterBox b;
     if (!HasPoints(d) || !LettersReady(d) || !BoxOf(d, 0, &b))
         return;
-    // The on-screen placement of the arrows-on-the-line convention is not built: both
-    // conventions place the letters beyond the legs' ends in the plane.
+    if (d.GetSectionFlag() == 0 && PlaceLettersOnScreen(d))
+        return;
     const Pt3D e = (d.Pts[2] - d.Pts[0]).Cross(PlaneNormal(d));
     const double g = GetOption(d) ? 1.0 : -1.0;
     const double f = d.GetFirstOffset(true);

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -13,12 +14,14 @@
 #include "display/sys_gl_internal.h"
 #include "drafting/pict_class.h"
 #include "platform/plat/gl_context.h"
+#include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "prefs/prefs_view_link.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
+#include "shell/win2d.h"
 #include "shell/window_table.h"
 #include "views/view_class.h"
 
@@ -28,32 +31,49 @@ namespace {
 
 qenColorPrefsGroup* ColourPrefs() { return gPrefsStore ? gPrefsStore->ColorGroup() : nullptr; }
 
-// The OpenGL side of pictures: textures and the background quad.
+// The OpenGL side of pictures: textures, the background quad and pictures at their corners.
 class GlPictureOps : public PictTextureOps {
 public:
-    bool Bind(PictClass* p) override {
+    bool Bind(PictClass* p, bool environment) override {
         if (!SYS_GLReady() || !p || p->Width() <= 0 || p->Height() <= 0)
             return false;
         if (p->texture) {
             glBindTexture(GL_TEXTURE_2D, p->texture);
             return true;
         }
+        // The texture is a copy made for the upload; the picture's pixels stay as they are.
+        PictTextureImage image;
+        if (!p->TextureImage(environment ? sysgl::TextureAlpha() : -1, &image))
+            return false;
         GLuint name = 0;
         glGenTextures(1, &name);
         if (!name)
             return false;
         glBindTexture(GL_TEXTURE_2D, name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        std::vector<uint8_t> texels = p->Pixels();
-        const uint8_t alpha = sysgl::TextureAlpha();
-        for (size_t i = 3; i < texels.size(); i += 4)
-            texels[i] = alpha;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p->Width(), p->Height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texels.data());
+        GLint proxyW = 0, proxyH = 0;
+        glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+        glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &proxyW);
+        glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &proxyH);
+        bool loaded = true;
+        if (proxyW > 0 && proxyH > 0) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, image.texels.data());
+        } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            loaded = gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, image.width, image.height, GL_RGBA,
+                                       GL_UNSIGNED_BYTE, image.texels.data()) == 0;
+        }
+        if (!loaded) {
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glDeleteTextures(1, &name);
+            return false;
+        }
         p->texture = name;
         return true;
     }
@@ -78,14 +98,15 @@ public:
         glDisable(GL_LIGHTING);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
-        if (Bind(p)) {
+        float s = 1, t = 1;
+        if (p->BindTexture(&s, &t)) {
             glEnable(GL_TEXTURE_2D);
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
             glBegin(GL_QUADS);
             // Texture rows run from the picture's top row; the window's top is y = 1.
-            glTexCoord2f(0, 1); glVertex2f(0, 0);
-            glTexCoord2f(1, 1); glVertex2f(1, 0);
-            glTexCoord2f(1, 0); glVertex2f(1, 1);
+            glTexCoord2f(0, t); glVertex2f(0, 0);
+            glTexCoord2f(s, t); glVertex2f(1, 0);
+            glTexCoord2f(s, 0); glVertex2f(1, 1);
             glTexCoord2f(0, 0); glVertex2f(0, 1);
             glEnd();
             glBindTexture(GL_TEXTURE_2D, 0);
@@ -95,6 +116,69 @@ public:
         glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
         glPopAttrib();
+    }
+    void DrawQuad(PictClass* p, const Pt3D c[4]) override {
+        if (!SYS_GLReady())
+            return;
+        float s = 1, t = 1;
+        glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_LIGHTING_BIT |
+                     GL_TEXTURE_BIT | GL_POLYGON_BIT);
+        if (!p->BindTexture(&s, &t)) {
+            glPopAttrib();
+            return;
+        }
+        const Pt3D a = c[1] - c[2], b = c[0] - c[2];
+        Pt3D n = a.Cross(b);
+        const double len = n.Length();
+        if (len > 0)
+            n = n * (1.0 / len);
+        // Pixels of the colour key are cut by the alpha test.
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.5f);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glShadeModel(GL_SMOOTH);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glBegin(GL_QUADS);
+        glNormal3d(n.x, n.y, n.z);
+        // Corner 2 is the picture's top left: the texture's first row.
+        glTexCoord2f(0, t); glVertex3d(c[0].x, c[0].y, c[0].z);
+        glTexCoord2f(s, t); glVertex3d(c[3].x, c[3].y, c[3].z);
+        glTexCoord2f(s, 0); glVertex3d(c[1].x, c[1].y, c[1].z);
+        glTexCoord2f(0, 0); glVertex3d(c[2].x, c[2].y, c[2].z);
+        glEnd();
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glPopAttrib();
+    }
+    void DrawBitmap(PictClass* p, int left, int top, int right, int bottom) override {
+        if (!p || p->Width() <= 0 || p->Height() <= 0)
+            return;
+        if (!p->bitmap) {
+            // A copy of the pixels in the device's order (blue, green, red), rows from the top.
+            const std::vector<uint8_t>& rgba = p->Pixels();
+            std::vector<uint8_t> bits(rgba.size());
+            for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+                bits[i] = rgba[i + 2];
+                bits[i + 1] = rgba[i + 1];
+                bits[i + 2] = rgba[i];
+                bits[i + 3] = 0;
+            }
+            p->bitmap = w32::CreateBitmap(p->Width(), p->Height(), 1, 32, bits.data());
+            if (!p->bitmap)
+                return;
+        }
+        const auto clamp16 = [](int v) {
+            return static_cast<int16_t>(std::clamp(v, -32000, 32000));
+        };
+        W2D_DrawBitmap(2, clamp16(left), clamp16(top), clamp16(right), clamp16(bottom),
+                       reinterpret_cast<intptr_t>(static_cast<w32::HBITMAP>(p->bitmap)), 0);
+    }
+    void ReleaseBitmap(void* bitmap) override {
+        if (bitmap)
+            w32::DeleteObject(static_cast<w32::HBITMAP>(bitmap));
     }
 };
 

@@ -223,6 +223,20 @@ void ViewDrawTarget::FillPolygon(int32_t n, const int16_t* xs, const int16_t* ys
     w32::DeleteObject(region);
 }
 
+void ViewDrawTarget::FillPatternPolygon(int32_t n, const int32_t* xs, const int32_t* ys,
+                                        int16_t pattern, int16_t mode) {
+    W2D_FillPolygon32(pattern, n, xs, ys, mode);
+}
+
+void ViewDrawTarget::VectorFillPolygon(int32_t n, const Pt3D* points, const RGB8& colour,
+                                       int16_t pattern) {
+    if (!EpsOutput() || EpsWriter_GetFile() == nullptr || n < 3 || !points)
+        return;
+    std::vector<Pt3D> view(points, points + n);
+    ViewDraw_ProjectPoints(n, view.data());
+    EpsWriter_FillPolygon(colour, pattern, n, view.data());
+}
+
 bool ViewDrawTarget::Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) {
     if (!EpsOutput() || EpsWriter_GetFile() == nullptr)
         return false;

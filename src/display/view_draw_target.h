@@ -59,6 +59,13 @@ public:
     void PixelPicture(int16_t bitmap, const int16_t* rect) override;
     void FillPolygon(int32_t n, const int16_t* xs, const int16_t* ys, int16_t pattern,
                      int16_t mode) override;
+    // W2D_FillPolygon32 with the pattern's bitmap.
+    void FillPatternPolygon(int32_t n, const int32_t* xs, const int32_t* ys, int16_t pattern,
+                            int16_t mode) override;
+    // While EPS output is on and a file is open: the points projected through the view into
+    // the EPS file as one filled polygon.
+    void VectorFillPolygon(int32_t n, const Pt3D* points, const RGB8& colour,
+                           int16_t pattern) override;
     // Writes the arc to the EPS file while EPS output is on and a file is open; false otherwise.
     bool Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) override;
 

@@ -61,6 +61,9 @@ public:
         *py = -y;
     }
     virtual Pt3D ViewToWorld(const Pt3D& v) const { return v; }
+    // An unrounded window pixel as the model point at the view plane's depth; false without a
+    // view (nothing is written then).
+    virtual bool PixelToModelF(double /*px*/, double /*py*/, Pt3D* /*out*/) const { return false; }
     virtual Pt3D ViewDirection() const { return Pt3D(0, 0, 1); }
     virtual Pt3D EyePoint() const { return Pt3D(0, 0, 1e6); }
 

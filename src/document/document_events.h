@@ -37,6 +37,10 @@ public:
     virtual void DefaultPenChanged() {}
     // An undo group was closed (kept or dropped): the font lists show the fonts in use.
     virtual void UndoGroupClosed() {}
+    // The document's entities are about to be freed (its close): whatever shows them lets go.
+    virtual void EntitiesClosing() {}
+    // The changed entities were regenerated (LinkMgr::UpdateAll): their states may differ.
+    virtual void EntitiesRegenerated() {}
 };
 
 // The installed listener (the default while none is).

@@ -124,6 +124,15 @@ public:
     // the draw mode (2 inverts).
     virtual void FillPolygon(int32_t /*n*/, const int16_t* /*xs*/, const int16_t* /*ys*/,
                              int16_t /*pattern*/, int16_t /*mode*/) {}
+    // A polygon of n window pixels in 32-bit coordinates filled by the alternate rule with a
+    // slot of the fill-pattern table (1..39) in the current colour; mode as the draw mode (0
+    // erases, 1 and 10 fill, 2 inverts).
+    virtual void FillPatternPolygon(int32_t /*n*/, const int32_t* /*xs*/, const int32_t* /*ys*/,
+                                    int16_t /*pattern*/, int16_t /*mode*/) {}
+    // Vector output of a filled polygon (EPS): n model points in a colour and a fill pattern;
+    // nothing on other outputs.
+    virtual void VectorFillPolygon(int32_t /*n*/, const Pt3D* /*points*/, const RGB8& /*colour*/,
+                                   int16_t /*pattern*/) {}
     // A window-pixel box (left, top, right, bottom): kind 0 filled with the view's background,
     // 1 its outline in the drawing colour, 2 a raised button face.
     virtual void PixelBox(const int16_t* /*rect*/, int16_t /*kind*/) {}

@@ -238,6 +238,9 @@ public:
     int32_t SourceMark = 0;           // id of a copy's source or an importer's numbers
     DCMList* Constraints = nullptr;
     uint8_t AuxByte = 0;
+    // Never stored: the design explorer's mark that the entity's tree node was expanded, kept
+    // here so that it outlives the nodes across a rebuild of the tree.
+    uint8_t TreeExpanded = 0;
 
 private:
     static int16_t ByteTest(uint8_t byte, int16_t v) {

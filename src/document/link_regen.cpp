@@ -324,6 +324,7 @@ int16_t LinkMgr::UpdateAll(int16_t strict) {
     else
         EnableResolveIfSolidsChanged();
     gRunState.escapeAllowed = escape;
+    DocEvents().EntitiesRegenerated();
     return result;
 }
 

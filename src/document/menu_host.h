@@ -19,6 +19,8 @@ public:
     // The item (menu x 256 + item), else the submenu entry at position `item` of the menu.
     virtual void CheckItem(int32_t /*menu*/, int32_t /*item*/, int16_t /*flag*/) {}
     virtual void EnableItem(int32_t /*menu*/, int32_t /*item*/, int16_t /*flag*/) {}
+    // Enables or greys a menu's own title in the bars.
+    virtual void EnableMenu(int32_t /*menu*/, int16_t /*flag*/) {}
     virtual void SetItemText(int32_t /*menu*/, int32_t /*item*/, const char* /*text*/) {}
     // The item's text, "" when no menu holds it.
     virtual std::string ItemText(int32_t /*menu*/, int32_t /*item*/) const { return {}; }
@@ -31,6 +33,10 @@ public:
     // (menu, item) as the built items do.
     virtual void AppendItem(int32_t /*menu*/, int32_t /*item*/, const char* /*text*/,
                             MenuHostCallback /*callback*/ = nullptr) {}
+    // Appends an item whose command id is given: the callback gets (menu, item), the check
+    // marks reach it by the command id (menu x 256 + the position it stands for).
+    virtual void AppendItemWithId(int32_t /*menu*/, int32_t /*item*/, int32_t /*commandId*/,
+                                  const char* /*text*/, MenuHostCallback /*callback*/) {}
     virtual void AppendSeparator(int32_t /*menu*/) {}
 };
 

@@ -94,6 +94,11 @@ public:
     bool RemoveIndex(EntData* entity, int32_t index);
     // Removes the item at position i (later items move down).
     void RemoveItemAt(int32_t i);
+    // Makes the first n filled slots the items (n within 0 and the capacity; the slots past the
+    // count keep what they held). Callers that show one item alone for a moment put the count
+    // and that item back afterwards.
+    void SetCount(int32_t n) { count = n < 0 ? 0 : n > capacity ? capacity : n; }
+    SelHit* Slot(int32_t i) { return i >= 0 && i < capacity ? &list[static_cast<size_t>(i)] : nullptr; }
 
     // ---- selecting ----------------------------------------------------------------------------
     // True when the entity passes the filter (force skips the locked-layer test only).

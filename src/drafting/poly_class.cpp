@@ -119,6 +119,10 @@ int16_t PolyClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
 
 int16_t PolyClass::Changed() {
     const uint8_t k = Kind();
+    // While its curves are linked a polygon from curves follows them; once the links are cut
+    // it keeps its points as a point polygon does, and its outline still follows a move.
+    if (k == kPolyFromCurves && !LinkedCurves().empty() && !RebuildFromCurves())
+        return 0;
     if (k >= kPolyCentredRect && k <= kPolyCornerRect3) {
         PolyShape shape = Shape();
         PolyUpdateSizes(shape);

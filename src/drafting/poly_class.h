@@ -7,10 +7,15 @@
 #include "drafting/poly_outline.h"
 #include "math/pt3d.h"
 
+class qenList;
+
 // A compound profile: a polygon of this subtype whose member curves are its parents by
 // LINK_COMPOUND_MEMBER.
 constexpr uint8_t POLY_SUBTYPE_COMPOUND = 6;
 constexpr uint8_t LINK_COMPOUND_MEMBER = 27;
+// The same link seen from the polygon: its curves, which it follows while the command that
+// made it runs.
+constexpr uint8_t LINK_POLYGON = LINK_COMPOUND_MEMBER;
 
 // The record's format number written for a save version above 8 (with freeInnerVertex) and
 // for older versions.
@@ -20,6 +25,8 @@ constexpr int16_t kPolyRecordFormatOld = 1;
 // fill takes at most kPolyFillPoints of it.
 constexpr int32_t kPolyOutlineDrawLimit = 1000;
 constexpr int32_t kPolyFillPoints = 3999;
+// The pattern the fill erases with.
+constexpr int16_t kPolyErasePattern = 21;
 
 class PolyClass : public EntData {
 public:
@@ -50,10 +57,27 @@ public:
     // Picked points alone (kinds 5 and 6 any number, the others exactly one), else the whole
     // polygon with its axes.
     int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
+    // The fill (unless the mode is 2, -2 or 3 or the pattern 0), the outline (when shown or
+    // highlighted, fewer than kPolyOutlineDrawLimit points), the normals in mode 3, the
+    // defining points and the selection marks.
+    void DrawGeometry(int16_t mode) override;
+    // The defining points when the filter asks for vertices, then the outline's segments.
+    int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
     // Cuts the links and keeps the outline as a point polygon.
     int16_t DetachLinks(int16_t saveUndo, int16_t demote) override;
 
     uint8_t Kind() const { return Header.subtype; }
+    // Kind 6: the definition points become the chain of the linked curves; 0 (nothing
+    // changed) when no curve is linked or the first gives no points.
+    int16_t RebuildFromCurves();
+    // Kinds 2, 3 and 4: new curve entities added to the document, in out: a rounded frame's
+    // four sides and four corner arcs in turn (null arcs for radius 0), a circle frame's circle,
+    // a conic frame's four quarters. Answers the count of entries (8, 1 or 4), 0 for the other
+    // kinds and for a curve that cannot be made.
+    int32_t ConvertToCurves(std::vector<EntData*>* out);
+    // Appends new entities (not in the document) to the list: copies of a kind-6 polygon's
+    // linked curves, else one line for each segment of the outline. Answers 1.
+    int16_t ExplodeToCurveList(qenList* list);
     // 1 with both axes taken; 0 for a null array.
     int16_t SetAxes(const Pt3D* axes);
     // Store the size and move the dependent points of kinds 9 to 12; the caller then calls
@@ -108,6 +132,13 @@ public:
 
 private:
     void CopyOwnFields(const PolyClass& from);
+    // The curves linked to a kind-6 polygon, in link order.
+    std::vector<EntData*> LinkedCurves() const;
+    // The display outline, or without one the defining points.
+    std::vector<Pt3D> DrawnPoints() const;
+    void DrawFill(int16_t mode);
+    void DrawOutline(int16_t mode);
+    void DrawNormals();
 };
 
 // The default fill pattern of new polygons (0 to 39; 0 no fill): stores it in the entity

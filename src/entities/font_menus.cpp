@@ -49,3 +49,11 @@ void TextSizeMenu_SetUnitLabels() {
 }
 
 void TextSizeMenu_ResetUnitLabels() { gLabelledMetric = -1; }
+
+uint8_t FONT_GetStyleForMenu(int16_t item, uint8_t style) {
+    if (item == 1)
+        return 0;
+    if (item >= 2 && item <= 6)
+        return static_cast<uint8_t>(style ^ (1u << (item - 2)));
+    return style;
+}

@@ -16,3 +16,7 @@ int32_t FontMenu_ItemLimit(const char* setting, int32_t fontCount);
 void TextSizeMenu_SetUnitLabels();
 // Forgets the system labelled last (tests, a new menu bar).
 void TextSizeMenu_ResetUnitLabels();
+
+// The style of a style menu's item over the current style (the Text and Dimension menus): item 1
+// clears the style byte, items 2 to 6 toggle 1, 2, 4, 8 or 16; others keep it.
+uint8_t FONT_GetStyleForMenu(int16_t item, uint8_t style);

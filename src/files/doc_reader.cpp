@@ -41,6 +41,7 @@
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
+#include "drafting/pict_class.h"
 #include "drafting/poly_class.h"
 #include "drafting/drawing_views.h"
 #include "drafting/symbol_class.h"
@@ -119,6 +120,7 @@ EntData* MakeEntity(int type) {
     case QEN_SYMBOL: return new SymbolClass();
     case QEN_HATCH: return new HatchClass();
     case QEN_POLYGON: return new PolyClass();
+    case QEN_PICTURE: return new PictClass();
     case 27: return new EntData();
     case QEN_HOTBUTTON: return new HotButtonClass();
     case QEN_SOUND: return new SoundClass();
@@ -388,6 +390,7 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_SYMBOL:
     case QEN_HATCH:
     case QEN_POLYGON:
+    case QEN_PICTURE:
     case QEN_DRAWINGVIEW: return true;
     default: return false;
     }
@@ -735,6 +738,10 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     gFlattenedInputs = 0;
     if (!ProductTable::HasFeatureBit2()) {
         DeleteAllDrawingViews();
+        // A curve-length dimension keeps the polyline of its curve once the link goes.
+        for (EntData* e : ReadEntities(before))
+            if (auto* d = dynamic_cast<DimenClass*>(e))
+                LengthDimen::KeepShapeForCut(*d);
         FlattenDocumentHistory();
         gFlattenedInputs = CountUnusedMembers(before, storedAlive);
         if (gFlattenedInputs > 0)

@@ -1,6 +1,7 @@
 // Save, Save As, backups and opening native documents by name.
 #include "files/facet_file.h"
 #include "files/doc_save.h"
+#include "document/document_events.h"
 #include "files/stl_files.h"
 #include "files/file_replace.h"
 #include "files/catia_exchange.h"
@@ -839,6 +840,7 @@ bool FILE_AskSaveChanges() {
 bool FILE_CloseDocument() {
     if (!FILE_AskSaveChanges())
         return false;
+    DocEvents().EntitiesClosing();
     if (DocUndo())
         DocUndo()->ClearAll();
     if (DocEntities())
@@ -854,6 +856,7 @@ bool FILE_CloseDocument() {
 }
 
 void FILE_ClearDocument() {
+    DocEvents().EntitiesClosing();
     if (DocUndo())
         DocUndo()->ClearAll();
     if (DocLayers())

@@ -90,6 +90,26 @@ void EpsWriter_FillTriangle(const RGB8& colour, const Pt3D* corners) {
     std::fwrite(line.data(), 1, line.size(), gEpsFile);
 }
 
+void EpsWriter_FillPolygon(const RGB8& colour, int16_t pattern, int32_t n, const Pt3D* points) {
+    if (!gEpsFile || pattern == 0 || n < 3 || !points)
+        return;
+    for (int32_t i = 0; i < n; ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y))
+            return;
+    std::string line = "newpath ";
+    for (int32_t i = 0; i < n; ++i) {
+        AppendNumber(&line, points[i].x);
+        AppendNumber(&line, points[i].y);
+        line += i == 0 ? "moveto " : "lineto ";
+    }
+    line += "closepath ";
+    AppendNumber(&line, colour.red / 255.0);
+    AppendNumber(&line, colour.green / 255.0);
+    AppendNumber(&line, colour.blue / 255.0);
+    line += "setrgbcolor eofill\n";
+    std::fwrite(line.data(), 1, line.size(), gEpsFile);
+}
+
 const char* EpsWriter_FontName(const char* faceName, uint8_t flags) {
     static const char* const kNames[3][4] = {
         {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique"},

@@ -22,6 +22,11 @@ void EpsWriter_Line(int32_t n, const Pt3D* points);
 // lineto), "closepath", the colour as three fractions of 255 with "setrgbcolor", "fill stroke".
 // Nothing without a file or for a point that is not finite.
 void EpsWriter_FillTriangle(const RGB8& colour, const Pt3D* corners);
+// One polygon of n view-plane points filled by the even-odd rule in a colour: "newpath", the
+// points (moveto, lineto...), "closepath", the colour with "setrgbcolor", "eofill". The 8 x 8
+// fill patterns are not written: every pattern but 0 fills solid. Nothing without a file, for
+// pattern 0, fewer than three points or a point that is not finite.
+void EpsWriter_FillPolygon(const RGB8& colour, int16_t pattern, int32_t n, const Pt3D* points);
 // Selects the standard PostScript font of a face's family (Courier for a mono face, Times for
 // a serif one, else Helvetica; bold and italic by the style bits 1 and 2) at a size in view
 // units: "/Name findfont size scalefont setfont".

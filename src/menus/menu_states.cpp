@@ -95,7 +95,14 @@ void ShowPoints_UpdateCheck(int16_t fromSelection) {
 namespace {
 MeasureMenuStates* gMeasureStates = nullptr;
 FontMenuStates* gFontStates = nullptr;
+DimensionMenuStates* gDimensionStates = nullptr;
 }  // namespace
+
+DimensionMenuStates* MenuStates_InstallDimension(DimensionMenuStates* states) {
+    DimensionMenuStates* before = gDimensionStates;
+    gDimensionStates = states;
+    return before;
+}
 
 FontMenuStates* MenuStates_InstallFont(FontMenuStates* states) {
     FontMenuStates* before = gFontStates;
@@ -128,6 +135,8 @@ int16_t UpdateEditMenus(int16_t fromSelection) {
     }
     if (gFontStates)
         gFontStates->Update();
+    if (gDimensionStates)
+        gDimensionStates->Update();
     const bool masked = Select_Count(0) > 0 && Selection_HasMaskBit();
     for (int16_t item = 1; item <= 4; ++item)
         qenMenuBar::EnableItem(kDrawMenu, item, masked ? 0 : 1);

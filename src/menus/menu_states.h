@@ -35,6 +35,16 @@ public:
 // Installs them (null: none); answers the ones installed before.
 FontMenuStates* MenuStates_InstallFont(FontMenuStates* states);
 
+// The Dimension menu's check marks and grey states, which show the first selected dimension's
+// settings or the defaults: UpdateEditMenus asks them after every change of the selection.
+class DimensionMenuStates {
+public:
+    virtual ~DimensionMenuStates() = default;
+    virtual void Update() = 0;
+};
+// Installs them (null: none); answers the ones installed before.
+DimensionMenuStates* MenuStates_InstallDimension(DimensionMenuStates* states);
+
 // Whether a displayable selected entity has bit 0x08000000 of its flag mask.
 bool Selection_HasMaskBit();
 // Enables or disables the listed items of one menu, in order.

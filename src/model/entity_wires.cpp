@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "drafting/poly_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
@@ -141,6 +142,17 @@ int16_t GEI_EntityToWire(EntData* entity, BodyData** out) {
     *out = nullptr;
     if (entity == nullptr)
         return 0;
+    // A polygon's wire is its closed outline (a frame kind keeps a single defining point).
+    if (auto* polygon = entity->IsType(QEN_POLYGON) ? dynamic_cast<PolyClass*>(entity) : nullptr) {
+        std::vector<Pt3D> outline = polygon->GetOutline();
+        const int32_t count = static_cast<int32_t>(outline.size());
+        if (count < 3)
+            return 0;
+        const Pt3D& f = outline.front();
+        const Pt3D& l = outline.back();
+        const bool repeats = f.x == l.x && f.y == l.y && f.z == l.z;
+        return GEI_MakePolylineWire(outline.data(), repeats ? count - 1 : count, 1, 0, out);
+    }
     const int32_t n = entity->GetNumPts();
     if ((entity->IsType(QEN_LINE) || entity->IsType(QEN_POLYGON)) && n >= 2 && entity->Pts &&
         !entity->IsSubType(LINE_SEGMENTS)) {

@@ -2,9 +2,11 @@
 #include "select/clipboard_commands.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "base/istring.h"
+#include "base/log.h"
 #include "base/qen_list.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -15,6 +17,7 @@
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "drafting/pict_class.h"
 #include "files/doc_writer.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
@@ -38,6 +41,7 @@ constexpr uint32_t kUndoCut = 901;
 constexpr uint32_t kUndoPaste = 902;
 constexpr uint32_t kPromptCopyPicture = 906;
 constexpr uint32_t kPromptPastePoint = 907;
+constexpr uint32_t kPastePictureTooLarge = 908;
 constexpr uint8_t kSplitPiece = 204;
 constexpr int16_t kRedrawCommand = 1000;
 
@@ -265,15 +269,75 @@ bool Paste_Placement(int16_t mode, Matrix3D* transform) {
     return true;
 }
 
+bool Paste_Picture() {
+    EntListClass* doc = DocEntities();
+    PictRaster pixels;
+    if (!doc || !gCurrentView || !Win_ClipboardPicture(&pixels))
+        return false;
+    auto* picture = new (std::nothrow) PictClass(std::move(pixels), uint8_t{1});
+    if (!picture)
+        return false;
+    if (picture->Unusable()) {
+        LOGGER_Message(Text(kPastePictureTooLarge).c_str(), nullptr, -1);
+        delete picture;
+        return false;
+    }
+    MsgLine_Show(1, 0, Text(kPromptPastePoint).c_str());
+    int32_t count = 1;
+    Pt3D points[2];
+    EVT_GetPoints(&count, points, 1, nullptr, 0, nullptr);
+    if (gBreakFlag || count < 1) {
+        delete picture;
+        return false;
+    }
+    // The picture stands at its pixel size up and to the right of the point, on the work plane.
+    double px = 0, py = 0;
+    gCurrentView->WorldToPixelF(&points[0], &px, &py);
+    const double w = picture->Width(), h = picture->Height();
+    const double offsets[4][2] = {{0, 0}, {w, -h}, {0, -h}, {w, 0}};
+    Pt3D corners[4];
+    corners[0] = points[0];
+    for (int i = 1; i < 4; ++i) {
+        Pt3D model;
+        gCurrentView->PixelToModelF(px + offsets[i][0], py + offsets[i][1], &model.x, &model.y,
+                                    &model.z);
+        corners[i] = model;
+        if (gWorkPlane)
+            gWorkPlane->ProjectToPlane(&model, &corners[i]);
+    }
+    picture->AssignPts(corners, 4);
+    if (gSelect)
+        gSelect->DeselectAll(1);
+    UndoList* undo = DocUndo();
+    if (undo)
+        undo->InitList(Text(kUndoPaste).c_str(), 1);
+    Select_RedrawBracket(1);
+    doc->Add(picture);
+    picture->SetLayer(static_cast<int16_t>(DocLayers() ? DocLayers()->GetCurrentLayer() : 0),
+                      picture);
+    picture->UpdateExtents(17);
+    picture->Header.drawn = 1;
+    if (gSelect)
+        gSelect->SelectEntity(picture, 0, 1, 0);
+    RecordUndo(picture, UNDO_REMOVE, 0);
+    if (undo)
+        undo->CloseList();
+    Select_RedrawBracket(2);
+    SetExtentsStale(1);
+    RedrawActiveView();
+    gBreakFlag = 1;
+    return true;
+}
+
 void Edit_Paste(int16_t mode) {
     EntListClass* clip = Clipboard_List();
     EntListClass* doc = DocEntities();
     if (!doc)
         return;
     if (!clip || clip->Count() == 0) {
-        // A picture on the system clipboard becomes a picture entity once those exist.
+        // A picture on the system clipboard becomes a picture entity at a point.
         if (Win_PasteBitmap(1))
-            Win_PasteBitmap(2);
+            Paste_Picture();
         return;
     }
     Matrix3D transform;

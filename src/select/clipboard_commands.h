@@ -24,8 +24,13 @@ void Edit_Copy(int16_t mode);
 // Mode 1 pastes the clipboard where it was copied (or centred on the last input position after
 // one), mode 2 at a point the user gives; the clones go on the current layer and become the
 // selection; one undo step. An empty clipboard list pastes a picture from the system clipboard
-// when picture entities exist.
+// (Paste_Picture).
 void Edit_Paste(int16_t mode);
+// Reads a point and places the system clipboard's picture there as a picture entity at its
+// pixel size, up and to the right of the point on the work plane; it becomes the selection, one
+// undo step. False (nothing made) without a picture, for one above 2048 pixels a side (with a
+// message), or when the point input is broken off.
+bool Paste_Picture();
 // The translation that moves the clipboard to its paste position; false when the user broke
 // off the point input.
 bool Paste_Placement(int16_t mode, Matrix3D* transform);

@@ -623,11 +623,19 @@ void W2D_FillRoundRect(int16_t mode, int16_t left, int16_t top, int16_t right, i
 
 void W2D_FillPolygon(int16_t pattern, int16_t count, const int16_t* xs, const int16_t* ys,
                      int16_t mode) {
+    if (count < 1 || !xs || !ys)
+        return;
+    std::vector<int32_t> wx(xs, xs + count), wy(ys, ys + count);
+    W2D_FillPolygon32(pattern, count, wx.data(), wy.data(), mode);
+}
+
+void W2D_FillPolygon32(int16_t pattern, int32_t count, const int32_t* xs, const int32_t* ys,
+                       int16_t mode) {
     w32::HDC dc = gState.target;
     if (!dc || count < 1 || !xs || !ys)
         return;
     std::vector<w32::POINT> points(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
+    for (int32_t i = 0; i < count; ++i)
         points[static_cast<size_t>(i)] = w32::POINT{xs[i], ys[i]};
     w32::HRGN region = w32::CreatePolygonRgn(points.data(), count, w32::ALTERNATE);
     if (!region)

@@ -116,6 +116,9 @@ void W2D_FillRoundRect(int16_t mode, int16_t left, int16_t top, int16_t right, i
                        int16_t corner, int16_t pattern);
 void W2D_FillPolygon(int16_t pattern, int16_t count, const int16_t* xs, const int16_t* ys,
                      int16_t mode);
+// The same in 32-bit window coordinates (the caller clips them to about the window).
+void W2D_FillPolygon32(int16_t pattern, int32_t count, const int32_t* xs, const int32_t* ys,
+                       int16_t mode);
 void W2D_FillTriangle(const RGB8* colour, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                       int16_t x3, int16_t y3);
 // The pattern bitmap of a slot (null outside 0..39 or before loading).

@@ -115,11 +115,43 @@ bool W2D_LoadBmpFile(const uint8_t* data, uint64_t size, w32::HBITMAP* out) {
     return ok;
 }
 
-bool Win_PasteBitmap(int16_t mode) {
-    if (mode == 1)
-        return w32::IsClipboardFormatAvailable(w32::CF_BITMAP) != 0;
-    LOGGER_Message("Pasting a picture is not available.", nullptr, -1);
-    return false;
+bool Win_PasteBitmap(int16_t) { return w32::IsClipboardFormatAvailable(w32::CF_BITMAP) != 0; }
+
+bool Win_ClipboardPicture(PictRaster* out) {
+    if (!out || !w32::IsClipboardFormatAvailable(w32::CF_BITMAP) ||
+        !w32::OpenClipboard(Win_FrameWindow()))
+        return false;
+    bool ok = false;
+    w32::HBITMAP bitmap = w32::GetClipboardData(w32::CF_BITMAP);
+    w32::BITMAP info;
+    if (bitmap && w32::GetObjectA(bitmap, sizeof(info), &info) && info.bmWidth > 0 &&
+        info.bmHeight > 0 && info.bmWidth <= kMaxPictureSide && info.bmHeight <= kMaxPictureSide &&
+        static_cast<uint64_t>(info.bmWidth) * static_cast<uint64_t>(info.bmHeight) <=
+            kMaxPicturePixels) {
+        w32::HDC dc = w32::CreateCompatibleDC(W2D_GetTargetDC());
+        if (dc) {
+            PictRaster r;
+            r.width = info.bmWidth;
+            r.height = info.bmHeight;
+            r.rgba.resize(r.Bytes());
+            w32::HGDIOBJ old = w32::SelectObject(dc, bitmap);
+            size_t i = 0;
+            for (int y = 0; y < r.height; ++y)
+                for (int x = 0; x < r.width; ++x, i += 4) {
+                    const w32::COLORREF c = w32::GetPixel(dc, x, y);
+                    r.rgba[i] = w32::GetRValue(c);
+                    r.rgba[i + 1] = w32::GetGValue(c);
+                    r.rgba[i + 2] = w32::GetBValue(c);
+                    r.rgba[i + 3] = 255;
+                }
+            w32::SelectObject(dc, old);
+            w32::DeleteDC(dc);
+            *out = std::move(r);
+            ok = true;
+        }
+    }
+    w32::CloseClipboard();
+    return ok;
 }
 
 bool WINF_CopyRectToClipboard(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

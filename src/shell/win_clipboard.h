@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drafting/pict_images.h"
 #include "platform/w32/types.h"
 
 // The largest picture taken from BMP data or the clipboard (pixels per side and in all).
@@ -17,10 +18,12 @@ bool W2D_WriteBitmapFile(std::vector<uint8_t>& out, w32::HBITMAP bitmap);
 // Reads BMP data (1, 4, 8, 16, 24 or 32 bits, every field checked against the data, sizes
 // capped) into a new colour bitmap; false, with nothing made, for anything else.
 bool W2D_LoadBmpFile(const uint8_t* data, uint64_t size, w32::HBITMAP* out);
-// Mode 1: whether the clipboard holds a picture (nothing is made). Other modes: a picture
-// entity is made once picture entities exist; until then the program says the picture cannot
-// be pasted and answers false.
+// Whether the clipboard holds a picture (nothing is made, whatever the mode); Edit > Paste
+// then places it as a picture entity at a point it reads (Win_ClipboardPicture takes it).
 bool Win_PasteBitmap(int16_t mode);
+// The clipboard's picture as pixels (RGBA, top row first, opaque); false with nothing changed
+// when the clipboard holds none or it cannot be read.
+bool Win_ClipboardPicture(PictRaster* out);
 // Copies the |x2 - x1| by |y2 - y1| pixels between the two corners of the drawing target to the clipboard
 // as a bitmap, replacing its contents; false (nothing changed) without a target, for an empty
 // or oversized rectangle, or when the clipboard is busy.

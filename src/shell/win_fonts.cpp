@@ -200,9 +200,10 @@ void FONT_LoadSystemFonts() {
             }
         }
     }
-    // The program's own faces (the tolerance symbol font) join the system's.
+    // The program's own faces (the tolerance symbol font) join the system's. They are shipped in
+    // the tree's fonts folder, beside the program's bin folder.
     std::string ownFonts;
-    FILE_GetFolderPath(ownFonts, 5, "fonts");
+    FILE_GetFolderPath(ownFonts, 28, "fonts");
     plat::RegisterFontFiles(ownFonts);
     w32::HWND frame = Win_FrameWindow();
     w32::HDC dc = w32::GetDC(frame);

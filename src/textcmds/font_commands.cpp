@@ -203,14 +203,6 @@ public:
 
 }  // namespace
 
-uint8_t FONT_GetStyleForMenu(int16_t item, uint8_t style) {
-    if (item == 1)
-        return 0;
-    if (item >= 2 && item <= 6)
-        return static_cast<uint8_t>(style ^ (1u << (item - 2)));
-    return style;
-}
-
 void TextCase_Apply(int16_t item, char* text) {
     if (!text || item < 5 || item > 7)
         return;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "entities/font_menus.h"
+
 struct TextStyle;
 
 // The menus of the Text menu (135) and its submenus.
@@ -23,8 +25,6 @@ void FontMenu_Update(int16_t mode);
 // The check marks of menus 144, 146 and 156 for a style at a scale; the font palette follows.
 void FontMenu_ShowStyle(const TextStyle& style, double scale);
 
-// Item 1 clears the style byte, items 2 to 6 toggle 1, 2, 4, 8 or 16; others keep it.
-uint8_t FONT_GetStyleForMenu(int16_t item, uint8_t style);
 // The case items on a text in place: 5 lower case, 6 upper case, 7 the first letter and every
 // letter after a blank raised; other items leave it.
 void TextCase_Apply(int16_t item, char* text);

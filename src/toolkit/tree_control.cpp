@@ -63,6 +63,11 @@ int16_t qenTreeControl::RemoveItem(qenTreeItem* item) {
 
 void qenTreeControl::Clear() {
     EndInPlaceEdit(true);
+    DeleteAll();
+}
+
+void qenTreeControl::DeleteAll() {
+    ++generation_;
     tree_.DeleteAll();
 }
 
@@ -349,8 +354,12 @@ bool qenTreeControl::Select(qenTreeItem* item, bool clearOthers, bool notify, co
                 InvalidateRow(r);
         }
     }
+    // Setting the flag runs the row's OnSelectionChanged (once), which may rebuild the tree:
+    // the row is gone then.
+    const uint32_t generation = generation_;
     item->SetSelected(1);
-    item->OnSelectionChanged();
+    if (generation != generation_)
+        return true;
     if (notify)
         if (qenDialog* dialog = GetDialog()) {
             qenEventTreeSelChange e(this, item);
@@ -521,11 +530,17 @@ void qenTreeControl::OnMouseButton(qenDialog*, qenEvent* event) {
     const bool inExpander = state & kTreeZoneExpander;
     const bool shift = bits & kShiftBits, ctrl = bits & kCtrlBits;
 
+    // Each row operation below may rebuild the tree (and delete the row) before it returns.
+    const uint32_t generation = generation_;
+    auto gone = [&] { return generation != generation_; };
     if (dblPrimary) {
         if (item->DoubleClick(&state, point, zone)) {
-            CarryOut(state, item, row);
+            if (!gone())
+                CarryOut(state, item, row);
             return;
         }
+        if (gone())
+            return;
         if (inExpander && item->GetChildTree()) {
             int16_t changed = 0;
             item->SetExpanded(item->IsExpanded(), 1, &changed);
@@ -543,6 +558,8 @@ void qenTreeControl::OnMouseButton(qenDialog*, qenEvent* event) {
         return;
     if (primary && !(bits & kSecondary)) {
         item->OnLeftButtonDown(&state, point, shift, ctrl, zone);
+        if (gone())
+            return;
         const bool topLevel = item->GetParentTree() == &tree_;
         if (item->GetChildTree() || !topLevel || !item->TestFlags(kTreeFlagNoTopExpander, 0)) {
             if (inExpander && item->GetChildTree()) {
@@ -556,6 +573,8 @@ void qenTreeControl::OnMouseButton(qenDialog*, qenEvent* event) {
         if (!(state & kTreeActShapeChanged) && item->CanSelectAt(state, point, zone)) {
             const bool wasSelected = item->IsSelected();
             Select(item, true, true, &row);
+            if (gone())
+                return;
             if (wasSelected && item->CanRename(zone))
                 BeginInPlaceEdit(true);
         }
@@ -564,11 +583,17 @@ void qenTreeControl::OnMouseButton(qenDialog*, qenEvent* event) {
     }
     if (secondary && !(bits & kPrimary)) {
         item->OnRightButtonDown(&state, point, shift, ctrl, zone);
+        if (gone())
+            return;
         if (!inExpander) {
             if (item->CanOpenContextAt(point, zone)) {
                 Select(item, true, true, &row);
+                if (gone())
+                    return;
                 item->OnContextMenu(&state, point.x, point.y);
                 event->handled = 1;
+                if (gone())
+                    return;
             }
         } else {
             event->handled = 1;

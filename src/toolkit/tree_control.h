@@ -61,6 +61,11 @@ public:
     int16_t RemoveItem(qenTreeItem* item);
     // Closes the editor (applying) and deletes every row.
     void Clear();
+    // Deletes every row without closing the editor.
+    void DeleteAll();
+    // Raised whenever the rows are deleted all at once (Clear, DeleteAll): after a row's own
+    // operation returns, the control touches that row again only while this is unchanged.
+    uint32_t Generation() const { return generation_; }
     qenTreeCtrlData* GetTreeData() { return &tree_; }
     void SetFlags(uint32_t bits) { tree_.SetFlags(bits); }
     void ClearFlags(uint32_t bits) { tree_.ClearFlags(bits); }
@@ -131,5 +136,6 @@ private:
     int32_t trailing_ = 0;
     // The canvas width of the last canvas measurement; rows are at least this wide.
     int32_t cachedCanvasWidth_ = 0;
+    uint32_t generation_ = 0;
     qenTreeCtrlData tree_;
 };

@@ -76,6 +76,13 @@ Pt3D CurrentViewAccess::ViewToWorld(const Pt3D& v) const {
     return *gCurrentView->ViewToWorld(v.x, v.y, v.z, &out);
 }
 
+bool CurrentViewAccess::PixelToModelF(double px, double py, Pt3D* out) const {
+    if (!gCurrentView || !out)
+        return false;
+    gCurrentView->PixelToModelF(px, py, &out->x, &out->y, &out->z);
+    return true;
+}
+
 Pt3D CurrentViewAccess::ViewDirection() const {
     return gCurrentView ? gCurrentView->ViewDirection() : Pt3D(0, 0, 1);
 }

@@ -18,6 +18,7 @@ public:
     void WorldToPixelF(const Pt3D& p, double* px, double* py) const override;
     void ViewToPixelF(double x, double y, double* px, double* py) const override;
     Pt3D ViewToWorld(const Pt3D& v) const override;
+    bool PixelToModelF(double px, double py, Pt3D* out) const override;
     Pt3D ViewDirection() const override;
     Pt3D EyePoint() const override;
     // Swaps the current view's model-to-view matrix (and its inverse) for placement x matrix,

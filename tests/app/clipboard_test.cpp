@@ -27,6 +27,8 @@
 #include "kernel/kernel_startup.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"
+#include "platform/w32/clipboard.h"
+#include "platform/w32/gdi.h"
 #include "model/gei_queries.h"
 #include "prefs/copying_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -202,6 +204,26 @@ TEST_F(ClipboardTest, PastedClonesOutliveTheirSourceAndLandWhereCopiedOrAtTheCur
     driver().Key(VK_ESCAPE);
     ASSERT_TRUE(session.Run([] { Edit_Paste(2); }));
     EXPECT_EQ(Live().size(), 3u);
+    EXPECT_EQ(Undos(), before);
+}
+
+TEST_F(ClipboardTest, APictureTooLargeOrABrokenOffPointPastesNothing) {
+    const auto put = [](int w, int h) {
+        ASSERT_TRUE(OpenClipboard(Win_FrameWindow()));
+        EmptyClipboard();
+        SetClipboardData(CF_BITMAP, CreateBitmap(w, h, 1, 32, nullptr));
+        CloseClipboard();
+    };
+    const int32_t before = Undos();
+    put(2049, 2);
+    EXPECT_FALSE(Paste_Picture()) << "above 2048 pixels a side";
+    put(8, 8);
+    gBreakFlag = 0;
+    driver().Key(VK_ESCAPE);
+    bool pasted = true;
+    ASSERT_TRUE(session.Run([&] { pasted = Paste_Picture(); }));
+    EXPECT_FALSE(pasted) << "Escape at the point";
+    EXPECT_TRUE(Live().empty());
     EXPECT_EQ(Undos(), before);
 }
 

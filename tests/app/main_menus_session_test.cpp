@@ -16,7 +16,12 @@
 #include <vector>
 
 #include "app/menu_bars.h"
+#include "app/menu_dispatch.h"
+#include "app/menu_host_bar.h"
 #include "base/istring.h"
+#include "dimcmds/dim_menu_commands.h"
+#include "dimensions/dim_defaults.h"
+#include "dimensions/dim_standards.h"
 #include "document/entity_defaults.h"
 #include "drafting/poly_class.h"
 #include "input/message_line.h"
@@ -66,9 +71,15 @@ protected:
         HWND docWnd = Win_GetAppWindow(doc);
         ShowWindow(docWnd, SW_SHOW);
         SetFocus(docWnd);
+        // The Dimension menu's marks as the program's start-up sets them.
+        MenuHostBar_Install();
+        DimStdDefs_Create();
+        ReadDimensionDefaults();
+        DIM_UpdateDimensionMenu();
         PumpAllPending();
     }
     void TearDown() override {
+        MenuHostBar_Uninstall();
         SetBitmapFolder("");
         ShellTest::TearDown();
     }
@@ -199,7 +210,9 @@ TEST_F(MainBarSession, TheAngleFormatsShowTheDegreeGlyph) {
             ASSERT_EQ(text.substr(2, 1), "\xB0");
             text.replace(2, 1, "\xC2\xB0");
         }
-        AppendMenuA(composed, MF_STRING, static_cast<UINT_PTR>(1000 + p), text.c_str());
+        // The check mark the Dimension menu's update puts on the defaults' format.
+        const UINT checked = angle->GetItemAt(p)->IsChecked() ? MF_CHECKED : 0;
+        AppendMenuA(composed, MF_STRING | checked, static_cast<UINT_PTR>(1000 + p), text.c_str());
     }
     plat::Image expected;
     driver().OnIdle([&] { expected = ui::Snapshot(GetCapture()); });
@@ -271,6 +284,26 @@ bool Holds(const plat::Image& screen, const plat::Image& picture) {
                 return true;
         }
     return false;
+}
+
+// The real program's grab of Dimension > Arrowheads after its third picture was chosen with
+// nothing selected (tests/app/real_dimension_menu_road.sh, ZD_DIMMENU_REAL_GRAB) holds the
+// headless picture of the submenu after the same choice: the third picture checked.
+TEST_F(MainBarSession, TheRealArrowheadChoiceIsCheckedAsHeadless) {
+    const char* grabFile = std::getenv("ZD_DIMMENU_REAL_GRAB");
+    if (!grabFile)
+        GTEST_SKIP() << "ZD_DIMMENU_REAL_GRAB names the real run's grab";
+    DoMenuCommand(163, 3);
+    ASSERT_EQ(DimDefaults().ArrowType, 3);
+    plat::Image seen;
+    OpenDimensionSubmenu(kArrowEntry, &seen);
+    RunPump();
+    ASSERT_FALSE(seen.IsNull());
+    EXPECT_TRUE(gMainMenuBar->FindItem(163 * 256 + 3)->IsChecked());
+    EXPECT_FALSE(gMainMenuBar->FindItem(163 * 256 + 1)->IsChecked());
+    const plat::Image grab = plat::Image::Load(grabFile);
+    ASSERT_FALSE(grab.IsNull()) << grabFile;
+    EXPECT_TRUE(Holds(grab, seen)) << "the real submenu shows the headless picture";
 }
 
 // Starts the program, waits for its frame, clicks the Dimension title at (TX, TY) from the

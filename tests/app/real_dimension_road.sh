@@ -4,7 +4,8 @@
 # after View > Zoom All (its key e), then after a click on the first dimension's text
 # and a drag of it 60 pixels to the right, Escape letting the selection go (2). Then the headless road (DimensionRoadTest in
 # test_app) takes the same steps and compares its pictures with the grabs over the drawing area.
-# Needs Xvfb and xdotool. The text's screen point is the one the headless run prints
+# Both runs draw on a flat background (no gradient), so that the pictures compare pixel by
+# pixel. Needs Xvfb and xdotool. The text's screen point is the one the headless run prints
 # ("road: the first text at x y"). Pictures stay in OUT (default: a temporary folder, removed).
 #   tests/app/real_dimension_road.sh [build folder] [OUT]
 set -euo pipefail
@@ -14,6 +15,8 @@ source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
 cp tests/fixtures/document/dimensions_three_kinds.zd "$R/dimensions.zd"
+# The headless road draws on a flat background: the real one is asked for the same.
+real_flat_background
 real_xvfb 1920x1080x24
 real_probe "$OUT/grab.png" 40 "$R/dimensions.zd"
 sleep 12  # the program is up, the document open

@@ -138,7 +138,11 @@ TEST_F(WinClipboard, PasteTestModeOnlyAsks) {
     SetClipboardData(CF_BITMAP, CreateBitmap(3, 3, 1, 32, nullptr));
     CloseClipboard();
     EXPECT_TRUE(Win_PasteBitmap(1));
-    EXPECT_FALSE(Win_PasteBitmap(0)) << "no picture entity exists to paste into";
+    PictRaster picture;
+    ASSERT_TRUE(Win_ClipboardPicture(&picture));
+    EXPECT_EQ(picture.width, 3);
+    EXPECT_EQ(picture.rgba.size(), 36u);
+    EXPECT_TRUE(Win_PasteBitmap(1)) << "taking the picture leaves it on the clipboard";
 }
 
 TEST_F(WinClipboard, ARectangleOfTheTargetIsCopiedAndPasteFollowsTheClipboard) {

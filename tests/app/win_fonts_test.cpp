@@ -126,7 +126,7 @@ TEST_F(WinFonts, TheTableHoldsTheFixedRecordsThenEachFamilyOnceSorted) {
 TEST_F(WinFonts, TheProgramsSymbolFaceJoinsTheTable) {
     const std::filesystem::path data = std::filesystem::path(zdtest::SourceDir()) / "data";
     std::string fonts;
-    FILE_GetFolderPath(fonts, 5, "fonts");
+    FILE_GetFolderPath(fonts, 28, "fonts");
     std::filesystem::create_directories(fonts);
     std::filesystem::copy_file(data / "fonts/ZandorGDT.ttf", std::filesystem::path(fonts) / "ZandorGDT.ttf",
                                std::filesystem::copy_options::overwrite_existing);

@@ -137,6 +137,7 @@
 #include "textcmds/text_tools.h"
 #endif
 #ifdef ZD_TEST_HAS_DIMCMDS
+#include "dimcmds/dim_menu_commands.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimcmds/smart_dim_tool.h"
 #endif
@@ -287,9 +288,12 @@ void ResetInterfaceState() {
     DimTool_SetLastCreated(nullptr);
     DimTool_Picks() = DimToolPicks();
     DimTool_ResetTextFieldKind();
+    DIM_ResetCustomValues();
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     SelectFontDlg_Forget();
+    SelectDimFontDlg_Forget();
+    DesignExplorer_Forget();
 #endif
 #ifdef ZD_TEST_HAS_CURVE_TOOLS
     CrvTool_ResetFamilies();

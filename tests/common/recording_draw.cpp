@@ -85,6 +85,31 @@ void RecordingDrawTarget::FillPolygon(int32_t n, const int16_t* xs, const int16_
     events.push_back(std::move(e));
 }
 
+void RecordingDrawTarget::FillPatternPolygon(int32_t n, const int32_t* xs, const int32_t* ys,
+                                             int16_t pattern, int16_t mode) {
+    if (n < 1 || !xs || !ys)
+        return;
+    DrawEvent e;
+    e.kind = DrawEventKind::PatternFill;
+    for (int32_t i = 0; i < n; ++i)
+        e.points.emplace_back(xs[i], ys[i], 0.0);
+    e.value = pattern;
+    e.mode = mode;
+    events.push_back(std::move(e));
+}
+
+void RecordingDrawTarget::VectorFillPolygon(int32_t n, const Pt3D* points, const RGB8& colour,
+                                            int16_t pattern) {
+    if (n < 1 || !points)
+        return;
+    DrawEvent e;
+    e.kind = DrawEventKind::VectorFill;
+    e.points.assign(points, points + n);
+    e.color = colour;
+    e.value = pattern;
+    events.push_back(std::move(e));
+}
+
 void RecordingDrawTarget::PixelBox(const int16_t* rect, int16_t kind) {
     if (!rect)
         return;

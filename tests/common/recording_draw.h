@@ -40,6 +40,8 @@ enum class DrawEventKind : uint8_t {
     RotationArrow,     // points = centre, axis, start; length = radius
     SectionCapPass,    // value = pass, value2 = clip plane
     DepthNudge,        // value = kind, value2 = display mode
+    PatternFill,       // points = the 32-bit pixels (z 0); value = pattern, mode
+    VectorFill,        // points = the model points; color; value = pattern
     PixelBox,          // rect = the pixel box; value = kind
     PixelPicture,      // rect = the pixel box; value = bitmap number
 };
@@ -102,6 +104,10 @@ public:
                    int16_t align, const char* text) override;
     void FillPolygon(int32_t n, const int16_t* xs, const int16_t* ys, int16_t pattern,
                      int16_t mode) override;
+    void FillPatternPolygon(int32_t n, const int32_t* xs, const int32_t* ys, int16_t pattern,
+                            int16_t mode) override;
+    void VectorFillPolygon(int32_t n, const Pt3D* points, const RGB8& colour,
+                           int16_t pattern) override;
     void PixelBox(const int16_t* rect, int16_t kind) override;
     void PixelPicture(int16_t bitmap, const int16_t* rect) override;
 

@@ -98,6 +98,7 @@
 #endif
 #ifdef ZD_TEST_HAS_CURVES
 #include "curves/hatch_curves.h"
+#include "curves/poly_curve_services.h"
 #include "curves/text_outline_builder.h"
 #include "drafting/hatch_lines.h"
 #endif
@@ -193,6 +194,8 @@ int main(int argc, char** argv) {
     Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
     // Hatches cut their lines at the boundaries through the curve classes, as in the program.
     HatchLines_InstallCurves(&Curves_HatchServices());
+    // Polygons chain and convert through the curve classes, as in the program.
+    Poly_InstallCurves(&Curves_PolyServices());
 #endif
 #ifdef ZD_TEST_HAS_SOLIDS
     // Clipping planes fill the cuts through solids, as in the program.

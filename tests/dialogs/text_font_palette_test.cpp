@@ -41,6 +41,7 @@ protected:
     }
     void TearDown() override {
         SelectFontDlg_Create(nullptr);
+        SelectDimFontDlg_Create(nullptr);
         Menu_InstallCommands(before_);
         delete selection_;
         FONT_ResetFaces();
@@ -110,6 +111,38 @@ TEST_F(TextFontPaletteTest, ItFollowsTheMenusWhileOpenAndSendsItsChoicesAsComman
     EXPECT_EQ(Selected(qenTextFontDlgC::kFontList), 1) << "not followed while hidden";
     SelectFontDlg_Create(nullptr);
     EXPECT_EQ(SelectFontDlg_Palette(), nullptr);
+}
+
+// The dimension font palette is a palette of its own that runs the Dimension menu's font, size
+// and style commands and follows SelectDimFontDlg_Command, not the text palette's.
+TEST_F(TextFontPaletteTest, TheDimensionPaletteSendsTheDimensionMenusCommands) {
+    SelectDimFontDlg_Create(selection_);
+    qenTextFontDlgC* palette = SelectDimFontDlg_Palette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->IsOpen());
+    EXPECT_EQ(SelectFontDlg_Palette(), nullptr) << "the text palette is another one";
+    auto list = [palette](int32_t id) {
+        return dynamic_cast<qenDropDownControl*>(palette->FindControl(id));
+    };
+    SelectDimFontDlg_Command(2, 7);
+    int32_t data = -1;
+    ASSERT_TRUE(list(qenTextFontDlgC::kSizeList)->GetSelData(&data, nullptr));
+    EXPECT_EQ(data, 7);
+    SelectFontDlg_Command(2, 3);  // the text palette's command does not reach it
+    ASSERT_TRUE(list(qenTextFontDlgC::kSizeList)->GetSelData(&data, nullptr));
+    EXPECT_EQ(data, 7);
+
+    list(qenTextFontDlgC::kFontList)->SetSelection(0);
+    qenEvent fontChosen(kEvSelChange, kEvGroupList, palette->FindControl(qenTextFontDlgC::kFontList));
+    palette->HandleItem(qenTextFontDlgC::kFontList, &fontChosen);
+    list(qenTextFontDlgC::kSizeList)->SetSelection(8);
+    qenEvent sizeChosen(kEvSelChange, kEvGroupList, palette->FindControl(qenTextFontDlgC::kSizeList));
+    palette->HandleItem(qenTextFontDlgC::kSizeList, &sizeChosen);
+    qenEventCheckBtn bold(kEvCheckClicked, palette->FindControl(qenTextFontDlgC::kFirstStyleBox + 1));
+    palette->HandleItem(qenTextFontDlgC::kFirstStyleBox + 1, &bold);
+    EXPECT_EQ(commands.runs, (std::vector<std::pair<int16_t, int16_t>>{{178, 1}, {179, 9}, {180, 2}}));
+    SelectDimFontDlg_Create(nullptr);
+    EXPECT_EQ(SelectDimFontDlg_Palette(), nullptr);
 }
 
 TEST_F(TextFontPaletteTest, ItsStartUpSettingRecordsWhetherItWasShownAndBringsItBack) {

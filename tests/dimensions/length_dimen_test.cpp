@@ -1,13 +1,17 @@
 // Tests of the curve-length dimension: the value along the curve, the display list by the
 // display quality, an end that follows its vertex, the frozen polyline after the link is cut,
-// the drag of the middle point across the curve, the broken dimension line and explode.
+// the drag of the middle point across the curve, the broken dimension line, explode, and the
+// texts beside the value: the dual standards' alternate value, stacked fractions, prefix and
+// suffix.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "base/document_units.h"
 #include "common/recording_draw.h"
+#include "common/test_prefs.h"
 #include "curves/line_class.h"
 #include "dimensions/dimen_class.h"
 #include "document/draw_target.h"
@@ -15,6 +19,7 @@
 #include "document/link_mgr.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
+#include "math/point_geometry.h"
 
 namespace {
 
@@ -30,14 +35,18 @@ protected:
         line_ = std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(10, 0, 0));
     }
     void TearDown() override {
+        // The dimensions live until here, so that their links are cut on both sides.
         for (auto& [parent, child] : links_)
             LinkMgr::Unlink(parent, child);
+        owned_.clear();
         EntityTest::TearDown();
     }
-    // A dimension of the line between the parameters, offset 0.5, Over unless told.
-    std::unique_ptr<LengthDimen> Make(double t0, double t1, uint8_t placement = kDimTextOver) {
+    // A dimension of the line between the parameters, offset 0.5, Over unless told; the
+    // fixture keeps it.
+    LengthDimen* Make(double t0, double t1, uint8_t placement = kDimTextOver,
+                                      int32_t standard = 1) {
         DimStdDef record;
-        DimStdDef::InitForStandard(&record, 1);
+        DimStdDef::InitForStandard(&record, standard);
         auto d = std::make_unique<LengthDimen>(&record);
         d->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
         d->SetFirstOffset(0.5, true);
@@ -50,10 +59,12 @@ protected:
         d->AttachParam[1] = t1;
         LinkMgr::AddLink(line_.get(), d.get(), kLinkDimText, 0, 1);
         links_.push_back({line_.get(), d.get()});
-        return d;
+        owned_.push_back(std::move(d));
+        return owned_.back().get();
     }
     std::unique_ptr<LineClass> line_;
     std::vector<std::pair<EntData*, EntData*>> links_;
+    std::vector<std::unique_ptr<LengthDimen>> owned_;
 };
 
 TEST_F(LengthDimenTest, MeasuresAlongTheCurveAndOffsetsItsLineToTheSide) {
@@ -107,7 +118,7 @@ TEST_F(LengthDimenTest, ACutLinkFreezesTheLastPolylineWhichStillDrawsAndMoves) {
     d->SetDisplayQuality(0);
     ASSERT_EQ(d->NumDPts, 102);
     const Pt3D last(&d->DPts[101]);
-    LinkMgr::Unlink(line_.get(), d.get());
+    LinkMgr::Unlink(line_.get(), d);
     links_.clear();
     EXPECT_DOUBLE_EQ(d->MeasureValue(), 0.0);
     ASSERT_EQ(d->NumDefPts, 102);
@@ -164,6 +175,103 @@ TEST_F(LengthDimenTest, OverDrawsTheWholeLineHorizontalBreaksItAtTheText) {
             EXPECT_NEAR(drawn, 10.0 - std::fabs(box[3].x - box[0].x), 1e-4);
         }
     }
+}
+
+TEST_F(LengthDimenTest, DualStandardsAddTheValueInTheOtherUnit) {
+    zdtest::ScopedBasePrefs prefs;
+    prefs.unitType = kUnitInches;
+    struct Case {
+        int32_t standard;
+        bool autoValue;
+        const char* main;   // component 0
+        const char* added;  // component 7 (null: none)
+    };
+    const Case cases[] = {
+        {6, true, "5 [127]", nullptr},
+        {6, false, "FIX [127]", nullptr},  // beside a typed text too, once
+        {7, true, "5", " [127]"},
+        {7, false, "FIX", " [127]"},
+    };
+    // A value text that is not rebuilt (tolerance mode 0 keeps it) takes the value once.
+    {
+        auto d = Make(0.2, 0.7, kDimTextOver, 6);
+        d->SetUnits(-1);
+        d->SetDecimals(3);
+        d->SetDimTrailingZeros(0);
+        ASSERT_EQ(d->Changed(), 1);
+        ASSERT_EQ(d->Changed(), 1);
+        EXPECT_STREQ(d->GetPart(0)->text, "# [127]");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.standard << " auto " << c.autoValue);
+        auto d = Make(0.2, 0.7, kDimTextOver, c.standard);
+        d->SetTolDisplayMode(1);  // the value text rebuilt at each layout
+        d->SetUnits(-1);
+        d->SetDecimals(3);
+        d->SetDimTrailingZeros(0);
+        if (!c.autoValue) {
+            d->SetAutoValue(0);
+            d->SetTextPart(0, "FIX");
+        }
+        ASSERT_EQ(d->Changed(), 1);
+        ASSERT_EQ(d->Changed(), 1) << "a second rebuild adds nothing more";
+        EXPECT_STREQ(d->GetPart(0)->text, c.main);
+        TextClass* added = d->GetPart(kDimPartAdded);
+        if (!c.added) {
+            EXPECT_EQ(added, nullptr);
+            continue;
+        }
+        ASSERT_NE(added, nullptr);
+        EXPECT_STREQ(added->text, c.added);
+        // Below the value text, the whole group centred on P2.
+        Pt3D main[5], below[5], all[5];
+        ASSERT_TRUE(d->GetPartTextBox(0, main));
+        ASSERT_TRUE(d->GetPartTextBox(kDimPartAdded, below));
+        EXPECT_LT(below[1].y, main[0].y);
+        ASSERT_TRUE(d->GetTextBoxExtents(0, all));
+        const Pt3D centre = PositionLerp(0.5, all[0], all[2]);
+        EXPECT_NEAR(centre.x, d->Pts[2].x, 1e-9);
+        EXPECT_NEAR(centre.y, d->Pts[2].y, 1e-9);
+    }
+}
+
+TEST_F(LengthDimenTest, StackedFractionsStandRightOfTheWholeNumber) {
+    auto d = Make(0.2, 0.725);  // 5.25
+    d->SetTolDisplayMode(1);
+    d->SetStackedFraction(1);
+    ASSERT_EQ(d->Changed(), 1);
+    TextClass* numerator = d->GetPart(kDimPartNumerator);
+    TextClass* denominator = d->GetPart(kDimPartDenominator);
+    ASSERT_NE(numerator, nullptr);
+    ASSERT_NE(denominator, nullptr);
+    ASSERT_STRNE(numerator->text, "");
+    Pt3D main[5], up[5], down[5];
+    ASSERT_TRUE(d->GetPartTextBox(0, main));
+    ASSERT_TRUE(d->GetPartTextBox(kDimPartNumerator, up));
+    ASSERT_TRUE(d->GetPartTextBox(kDimPartDenominator, down));
+    EXPECT_GE(up[0].x, main[3].x - 1e-9) << "after the whole number";
+    EXPECT_GT(up[0].y, down[1].y - 1e-9) << "the numerator over the denominator";
+    EXPECT_NEAR(numerator->GetHeight(nullptr, true), 0.6666 * d->GetFontHeight(true), 1e-6);
+}
+
+TEST_F(LengthDimenTest, APrefixAndASuffixStandOnTheValuesBaseLine) {
+    auto d = Make(0.2, 0.7);
+    d->SetTextPart(kDimPartPrefix, "~");
+    d->SetTextPart(kDimPartSuffix, "mm");
+    ASSERT_EQ(d->Changed(), 1);
+    Pt3D main[5], pre[5], suf[5], all[5];
+    ASSERT_TRUE(d->GetPartTextBox(0, main));
+    ASSERT_TRUE(d->GetPartTextBox(kDimPartPrefix, pre));
+    ASSERT_TRUE(d->GetPartTextBox(kDimPartSuffix, suf));
+    const double w6 = d->GetPart(kDimPartPrefix)->GetWidth();
+    EXPECT_NEAR(suf[0].x, main[3].x, 1e-6) << "the suffix right after the value";
+    EXPECT_NEAR(pre[3].x, main[0].x - 0.05 * w6, 1e-6) << "the prefix a twentieth before it";
+    EXPECT_NEAR(suf[0].y, main[0].y, 1e-6);
+    EXPECT_NEAR(pre[0].y, main[0].y, 1e-6);
+    // The group stays about P2: the suffix's shift back and the prefix's on cancel but for the
+    // prefix's gap.
+    ASSERT_TRUE(d->GetTextBoxExtents(0, all));
+    EXPECT_NEAR(PositionLerp(0.5, all[0], all[2]).x, d->Pts[2].x, 0.05 * w6);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
+#include "math/point_geometry.h"
+#include "views/view_class.h"
 
 namespace {
 
@@ -220,6 +222,52 @@ TEST_F(SectionDimenTest, ARecordWithTooFewPointsKeepsWhatItHas) {
         std::vector<std::unique_ptr<EntData>> list;
         EXPECT_EQ(d->Explode(&list), 2) << "only the letters";
     }
+}
+
+// Kind 101 with its arrows on the cut line places its letters on the screen: 15 pixels on from
+// the points 60 % along the legs, along the line towards the top of the window. Without a view,
+// or with both points on one pixel, they stand as for the other convention.
+TEST_F(SectionDimenTest, TheFreeKindsLettersAreSetOnTheScreenOfTheCurrentView) {
+    auto make = [] {
+        auto d = std::make_unique<SectionDimen>();
+        d->SetSubType(101);
+        d->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        d->SetFirstOffset(0.5, true);
+        d->SetFontNumber(kFontPlotterId);
+        d->SetFontHeight(0.25, true);
+        SectionDimen::SetOption(*d, 0);
+        d->SetSectionFlag(0);
+        const Pt3D points[3] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 2, 0)};
+        d->AssignPts(points, 3);
+        d->SetTextPart(0, "A");
+        d->SetTextPart(1, "A");
+        d->Changed();
+        return d;
+    };
+    auto plane = make();  // no current view
+    const Pt3D off0 = plane->GetPart(0)->RefPts(0), off1 = plane->GetPart(1)->RefPts(0);
+
+    ViewClass view;
+    view.SetStandardOrientation(3, 0);
+    view.SetPixelRect(0, 0, 200, 200);
+    view.SetViewWindow(-5, -5, -5, 5, 5, 5);  // 20 pixels to the unit
+    gCurrentView = &view;
+    auto d = make();
+    ASSERT_GE(d->NumDPts, 6);
+    const Pt3D a0 = PositionLerp(0.6, Pt3D(&d->DPts[1]), Pt3D(&d->DPts[0]));
+    const Pt3D a1 = PositionLerp(0.6, Pt3D(&d->DPts[2]), Pt3D(&d->DPts[3]));
+    const Pt3D up = (d->Pts[2] - d->Pts[0]) * (1 / (d->Pts[2] - d->Pts[0]).Length());
+    const double pixels = (a1 - a0).Length() * 20;
+    ExpectAt(d->GetPart(0)->RefPts(0), a0 + up * (15.0 / 20), "15 pixels up the line", 1e-6);
+    ExpectAt(d->GetPart(1)->RefPts(0), a1 + up * (15.0 / pixels * (pixels - 15) / 20),
+             "the other on from its leg", 1e-6);
+
+    // Both leg points on one pixel: placed as without a view.
+    view.SetViewWindow(-5e6, -5e6, -5e6, 5e6, 5e6, 5e6);
+    auto tiny = make();
+    ExpectAt(tiny->GetPart(0)->RefPts(0), off0, "as without a view");
+    ExpectAt(tiny->GetPart(1)->RefPts(0), off1, "as without a view");
+    gCurrentView = nullptr;
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <array>
 #include <cfenv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "common/scripted_alerts.h"
 #include "display/light_list.h"
+#include "drafting/pict_images.h"
 #include "facets/facet_cache.h"
 
 namespace zdtest {
@@ -102,6 +104,44 @@ TEST_F(SysGlTest, TheBackgroundPictureWinsOverTheGradient) {
     img = End();
     EXPECT_GT(Brightness(img.Pixel(5, 0)), 700);
     EXPECT_LT(Brightness(img.Pixel(5, 63)), 30);
+}
+
+TEST_F(SysGlTest, BackgroundPicturesOfOtherFormatsAreDrawnTheRightWayUp) {
+    TempDir dir;
+    // 16 x 16: the top half (40, 80, 120), the bottom half (200, 60, 30).
+    PictRaster image;
+    image.width = image.height = 16;
+    image.rgba.resize(image.Bytes());
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x) {
+            uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 16 + x) * 4];
+            const bool top = y < 8;
+            p[0] = top ? 40 : 200;
+            p[1] = top ? 80 : 60;
+            p[2] = top ? 120 : 30;
+            p[3] = 255;
+        }
+    for (const char* name : {"back.jpg", "back.png", "back.tif"}) {
+        const std::string path = dir.file(name);
+        std::string error;
+        ASSERT_TRUE(PICT_WriteImageFile(image, path.c_str(), &error)) << error;
+        Colours().FreeBackgroundImage();
+        Colours().SetBackgroundImageEnabled(true);
+        Colours().SetBackgroundImageFile(path);
+        ASSERT_TRUE(Begin(3));
+        const plat::Image img = End();
+        const auto near = [](uint32_t a, uint32_t b) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 6)
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(near(img.Pixel(width_ / 2, height_ / 8), Argb(40, 80, 120)))
+            << name << std::hex << " " << img.Pixel(width_ / 2, height_ / 8);
+        EXPECT_TRUE(near(img.Pixel(width_ / 2, height_ * 7 / 8), Argb(200, 60, 30)))
+            << name << std::hex << " " << img.Pixel(width_ / 2, height_ * 7 / 8);
+    }
+    Colours().FreeBackgroundImage();
 }
 
 TEST_F(SysGlTest, ShadingLightsAndHighlightFollowTheMode) {

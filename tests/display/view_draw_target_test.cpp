@@ -15,6 +15,7 @@
 #include "common/test_support.h"
 #include "display/render_options.h"
 #include "document/ent_data.h"
+#include "drafting/poly_class.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "files/eps_writer.h"
@@ -181,6 +182,54 @@ TEST_F(ViewDrawTargetTest, ATextWrittenToEpsSelectsAFontShowsOnceAndGhostscriptR
                            "' >/dev/null 2>&1")
                               .c_str()),
               0);
+}
+
+TEST_F(ViewDrawTargetTest, AFilledPolygonWrittenToEpsIsFilledWhereGhostscriptPaintsIt) {
+    zdtest::TempDir dir;
+    const std::string path = dir.file("fill.eps");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n", f);
+    MakeContext();
+    gAppContext->epsOutput = 1;
+    EpsWriter_SetFile(f);
+    ViewClass view;
+    view.SetPixelRect(0, 0, 100, 100);
+    view.SetViewWindow(0, 0, 0, 100, 100, 0);
+    gCurrentView = &view;
+    DrawTarget* before = DrawOut_Install(&target_);
+    {
+        const Pt3D square[5] = {Pt3D(20, 20, 0), Pt3D(80, 20, 0), Pt3D(80, 80, 0),
+                                Pt3D(20, 80, 0), Pt3D(20, 20, 0)};
+        PolyClass p(square, 5, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        p.SetSubType(kPolyPoints);
+        p.FillPattern = 7;
+        p.FillColor = RGB8(255, 0, 0);
+        p.Tessellate(1, 0, 0);
+        p.DrawGeometry(1);
+    }
+    DrawOut_Install(before);
+    EpsWriter_SetFile(nullptr);
+    std::fputs("showpage\n", f);
+    std::fclose(f);
+    const std::string eps = zdtest::ReadFileBytes(path);
+    EXPECT_NE(eps.find("closepath 1 0 0 setrgbcolor eofill"), std::string::npos) << eps;
+    if (std::system("command -v gs >/dev/null") != 0)
+        GTEST_SKIP() << "Ghostscript paints the file";
+    const std::string ppm = dir.file("fill.ppm");
+    ASSERT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r72 -g100x100 "
+                           "-sOutputFile='" + ppm + "' '" + path + "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    const std::string img = zdtest::ReadFileBytes(ppm);
+    // The header "P6\n100 100\n255\n" and three bytes a pixel, the top row first.
+    const size_t header = img.size() - 100 * 100 * 3;
+    auto pixel = [&](int x, int y) {
+        const size_t at = header + (static_cast<size_t>(y) * 100 + x) * 3;
+        return std::string(img, at, 3);
+    };
+    EXPECT_EQ(pixel(50, 50), std::string("\xff\x00\x00", 3));
+    EXPECT_EQ(pixel(5, 5), std::string("\xff\xff\xff", 3));
 }
 
 TEST_F(ViewDrawTargetTest, ConstructionLinesCrossTheWholeView) {

@@ -14,6 +14,7 @@
 #include "curves/acurve_class.h"
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
+#include "drafting/poly_class.h"
 #include "curves/curve_makers.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
@@ -124,6 +125,16 @@ TEST_F(CurveKernelTest, PolylineWiresDropRepeatedPointsAndClose) {
     BodyPtr c(wire);
     EXPECT_EQ(KernelCount(wire, KernelKind::Vertex), 4);
     EXPECT_EQ(KernelCount(wire, KernelKind::Edge), 4);
+    // A frame rectangle keeps one defining point: its wire is its outline.
+    const Pt3D centre(0, 0, 0);
+    PolyClass frame(&centre, 1, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    frame.SetSubType(kPolyFrameRect);
+    frame.Width = 4;
+    frame.Height = 2;
+    BodyData* frameWire = nullptr;
+    ASSERT_EQ(GEI_EntityToWire(&frame, &frameWire), 1);
+    BodyPtr f(frameWire);
+    EXPECT_EQ(KernelCount(frameWire, KernelKind::Edge), 4);
 }
 
 TEST_F(CurveKernelTest, BothKnotFormsBuildOtherCountsAreRefused) {

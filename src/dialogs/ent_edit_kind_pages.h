@@ -1,0 +1,50 @@
+// The Edit Object pages of the kinds of entity (points, curves, meshes, annotations, instances,
+// lights, pictures), of display settings and of materials. Each holds its place in the
+// palette's page order with its kind id; until a page has its fields it refuses every entity,
+// so it never shows.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogs/ent_edit_page.h"
+
+#define ZD_KIND_PAGE(Class, Base, kind)                                             \
+    class Class : public Base {                                                     \
+    public:                                                                         \
+        static constexpr int32_t kKindId = kind;                                    \
+        Class(qenEntEditDlgC* palette, const char* title, int32_t flags)            \
+            : Base(palette, kKindId, title, flags) {}                               \
+    };
+
+
+ZD_KIND_PAGE(qenPointEditPage, qenEntEditCtlPage, 11)
+ZD_KIND_PAGE(qenLineEditPage, qenEntEditCtlPage, 12)
+ZD_KIND_PAGE(qenCircleEditPage, qenEntEditCtlPage, 13)
+ZD_KIND_PAGE(qenArcEditPage, qenEntEditCtlPage, 14)
+ZD_KIND_PAGE(qenEllipseEditPage, qenEntEditCtlPage, 15)
+ZD_KIND_PAGE(qenSplineEditPage, qenEntEditCtlPage, 16)
+ZD_KIND_PAGE(qenBezSplineEditPage, qenEntEditCtlPage, 79)
+ZD_KIND_PAGE(qenVectorSplEditPage, qenEntEditCtlPage, 56)
+ZD_KIND_PAGE(qenConicEditPage, qenEntEditCtlPage, 48)
+ZD_KIND_PAGE(qenPolygonEditPage, qenEntEditCtlPage, 17)
+ZD_KIND_PAGE(qenHelixEditPage, qenEntEditCtlPage, 59)
+ZD_KIND_PAGE(qenMeshArbEditPage, qenEntEditCtlPage, 18)
+ZD_KIND_PAGE(qenMeshCCrvEditPage, qenEntEditCtlPage, 19)
+ZD_KIND_PAGE(qenTextEditPage, qenEntEditCtlPage, 46)
+ZD_KIND_PAGE(qenDimEditPage, qenEntEditCtlPage, 47)
+ZD_KIND_PAGE(qenDimBalloonEditPage, qenEntEditCtlPage, 72)
+ZD_KIND_PAGE(qenDimCenterEditPage, qenEntEditCtlPage, 73)
+ZD_KIND_PAGE(qenDimSectionEditPage, qenEntEditCtlPage, 76)
+ZD_KIND_PAGE(qenDimGDTEditPage, qenEntEditCtlPage, 86)
+ZD_KIND_PAGE(qenLightEditPage, qenEntEditCtlPage, 55)
+ZD_KIND_PAGE(qenImageEditPage, qenEntEditCtlPage, 64)
+ZD_KIND_PAGE(qenSymbolEditPage, qenEntEditCtlPage, 65)
+ZD_KIND_PAGE(qenHatchEditPage, qenEntEditCtlPage, 75)
+ZD_KIND_PAGE(qenInstScaleEditPage, qenEntEditCtlPage, 50)
+ZD_KIND_PAGE(qenInstTransEditPage, qenEntEditCtlPage, 49)
+ZD_KIND_PAGE(qenInstMirrorEditPage, qenEntEditCtlPage, 51)
+ZD_KIND_PAGE(qenInstRotateEditPage, qenEntEditCtlPage, 52)
+ZD_KIND_PAGE(qenAuxViewEditPage, qenEntEditCtlPage, 77)
+ZD_KIND_PAGE(qenDecalEditPage, qenEntEditCtlPage, 71)
+ZD_KIND_PAGE(qenDisplayEditPage, qenEntEditCtlPage, 24)
+ZD_KIND_PAGE(qenMaterialEditPage, qenEntEditCtlPage, 69)

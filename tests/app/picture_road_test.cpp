@@ -1,0 +1,102 @@
+// The road of a pasted picture in the running program on the headless host, the one
+// tests/app/real_picture_road.sh drives in the real program under Xvfb: the Shaded cell, a
+// 64 x 32 picture (left half red, right half blue) put on the clipboard, Edit > Paste (Ctrl+V)
+// and a click in the model window. The picture entity stands at the click, one undo step named
+// for the paste, selected, and the shaded view shows its pixels up and to the right of the
+// click, and so does the wireframe view; Edit > Undo takes it away. ZD_ROAD_PICTURES=folder writes the frame's picture and
+// ZD_PICTURE_REAL_GRAB (the real program's grab) is compared with it over the drawing area.
+#include "base/istring.h"
+#include "common/ui/program_road.h"
+#include "document/undo_list.h"
+#include "drafting/pict_class.h"
+#include "platform/w32/clipboard.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+constexpr uint32_t kRed = 0xFFDC1E1Eu;
+constexpr uint32_t kBlue = 0xFF1E1EDCu;
+
+// A 64 x 32 bitmap, left half red, right half blue, on the clipboard.
+void PutPictureOnClipboard() {
+    std::vector<uint8_t> bits(64 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = &bits[(y * 64 + x) * 4];
+            const uint32_t c = x < 32 ? kRed : kBlue;
+            p[0] = static_cast<uint8_t>(c);        // blue
+            p[1] = static_cast<uint8_t>(c >> 8);   // green
+            p[2] = static_cast<uint8_t>(c >> 16);  // red
+        }
+    ASSERT_TRUE(OpenClipboard(Win_FrameWindow()));
+    EmptyClipboard();
+    SetClipboardData(CF_BITMAP, CreateBitmap(64, 32, 1, 32, bits.data()));
+    CloseClipboard();
+}
+
+class PictureRoad : public RealRoad {};
+
+TEST_F(PictureRoad, APastedPictureStandsAtTheClickAndShowsItsPixels) {
+    InstallLanguage();
+    WhenStarted([&] {
+        ClickShaded();
+        PutPictureOnClipboard();
+        // Back from the program the picture was copied in: Paste follows the clipboard.
+        SendMessageA(Win_FrameWindow(), WM_ACTIVATEAPP, TRUE, 0);
+        const int32_t undos = DocUndo()->CountUndo();
+        driver().Key('V', ui::kCtrl);
+        driver().OnIdle([&, undos] {
+            const Pt3D at(0, 0, 0);
+            ClickOn(at, "paste point");
+            driver().OnIdle([&, undos, at] {
+                const auto pictures = Live<PictClass>();
+                ASSERT_EQ(pictures.size(), 1u);
+                PictClass* p = pictures[0];
+                EXPECT_EQ(p->Width(), 64);
+                EXPECT_EQ(p->Height(), 32);
+                ASSERT_EQ(p->GetNumPts(), 4);
+                EXPECT_LT((p->Pts[0] - at).Length(), 1e-6) << "corner 0 at the click";
+                EXPECT_EQ(DocUndo()->CountUndo(), undos + 1);
+                EXPECT_NE(DocUndo()->UndoMenuText().find(gIString->GetString(902)),
+                          std::string::npos);
+                EXPECT_TRUE(Select_IsSelected(p));
+                const plat::Image shown = ui::SnapshotClient(window_);
+                const POINT c0 = PixelOf(p->Pts[0]);
+                const POINT c1 = PixelOf(p->Pts[1]);
+                EXPECT_NEAR(c1.x - c0.x, 64, 1) << "shown at its pixel size";
+                EXPECT_NEAR(c0.y - c1.y, 32, 1) << "above the click";
+                EXPECT_TRUE(road::Near(shown.Pixel(c0.x + 16, c0.y - 16), kRed, 12))
+                    << std::hex << shown.Pixel(c0.x + 16, c0.y - 16);
+                EXPECT_TRUE(road::Near(shown.Pixel(c0.x + 48, c0.y - 16), kBlue, 12))
+                    << std::hex << shown.Pixel(c0.x + 48, c0.y - 16);
+                // The pasted picture and the axes about the click.
+                CompareWithGrab("ZD_PICTURE_REAL_GRAB", "picture_road.png", 850, 440, 250, 180);
+                // The Wireframe cell: the picture is drawn as its bitmap on the 2D device.
+                int16_t sx = 0, sy = 0;
+                gViewPalette->GetItemPos(kViewItemWireframe, &sx, &sy);
+                HWND views = Win_GetAppWindow(gViewPalette->WindowId);
+                const POINT wire = Screen(views, sx + 15, sy + 12);
+                Note("Wireframe cell", wire);
+                ClickAt(views, wire.x, wire.y);
+                driver().OnIdle([&, c0] {
+                    const plat::Image lines = ui::SnapshotClient(window_);
+                    EXPECT_TRUE(road::Near(lines.Pixel(c0.x + 16, c0.y - 16), kRed, 12))
+                        << std::hex << lines.Pixel(c0.x + 16, c0.y - 16);
+                    EXPECT_TRUE(road::Near(lines.Pixel(c0.x + 48, c0.y - 16), kBlue, 12))
+                        << std::hex << lines.Pixel(c0.x + 48, c0.y - 16);
+                    driver().Key('Z', ui::kCtrl);
+                    driver().OnIdle([&] {
+                        EXPECT_TRUE(Live<PictClass>().empty()) << "undo takes the picture away";
+                        QuitWithoutSaving();
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -1,0 +1,714 @@
+// The Dimension menu's commands: choices on the selected dimensions in one undo step or on the
+// defaults with their [DefaultDim] keys, the tolerance sign rules, the check marks and grey
+// states, the standards submenu, the arrow sizes and the standards dialog.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/app_folders.h"
+#include "base/ini_file.h"
+#include "base/named_color_table.h"
+#include "common/scripted_alerts.h"
+#include "curves/line_class.h"
+#include "dim_tool_fixture.h"
+#include "dimcmds/dim_menu_commands.h"
+#include "dimcmds/dim_tools_radial.h"
+#include "document/entity_defaults.h"
+#include "drafting/aux_view_class.h"
+#include "document/layer_class.h"
+#include "document/menu_host.h"
+#include "toolkit/dialog_class.h"
+#include "entities/font_table.h"
+#include "menus/pen_weights.h"
+#include "platform/w32/controls.h"
+#include "platform/w32/user.h"
+
+namespace zdtest {
+namespace {
+
+std::string Str(const RGB8& c) {
+    return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+}
+
+// Menus that hold what the commands put into them: entries of refilled menus (item, command id,
+// text; item -1 a separator), check marks by (menu, item or position) and greyed entries.
+class DimMenus : public MenuHost {
+public:
+    struct Entry {
+        int32_t item;
+        int32_t commandId;
+        std::string text;
+    };
+    bool HasMenu(int32_t) const override { return true; }
+    void CheckItem(int32_t menu, int32_t item, int16_t flag) override {
+        if (flag)
+            checked[menu].insert(item);
+        else
+            checked[menu].erase(item);
+    }
+    void EnableItem(int32_t menu, int32_t item, int16_t flag) override {
+        if (flag)
+            greyed.erase({menu, item});
+        else
+            greyed.insert({menu, item});
+    }
+    void EnableMenu(int32_t menu, int16_t flag) override { menuEnabled[menu] = flag != 0; }
+    void UncheckMenu(int32_t menu) override { checked[menu].clear(); }
+    void TruncateMenu(int32_t menu, int32_t) override { entries[menu].clear(); }
+    void AppendItem(int32_t menu, int32_t item, const char* text, MenuHostCallback) override {
+        entries[menu].push_back({item, menu * 256 + item, text ? text : ""});
+    }
+    void AppendItemWithId(int32_t menu, int32_t item, int32_t commandId, const char* text,
+                          MenuHostCallback) override {
+        entries[menu].push_back({item, commandId, text ? text : ""});
+    }
+    void AppendSeparator(int32_t menu) override { entries[menu].push_back({-1, -1, ""}); }
+    std::set<int32_t> Checked(int32_t menu) const {
+        auto it = checked.find(menu);
+        return it == checked.end() ? std::set<int32_t>() : it->second;
+    }
+    bool Greyed(int32_t menu, int32_t item) const { return greyed.count({menu, item}) != 0; }
+
+    std::map<int32_t, std::vector<Entry>> entries;
+    std::map<int32_t, std::set<int32_t>> checked;
+    std::set<std::pair<int32_t, int32_t>> greyed;
+    std::map<int32_t, bool> menuEnabled;
+};
+
+// Rebuilds of the linear format submenu, as the menu bar is asked for them.
+class RecordedLists : public DimensionMenuLists {
+public:
+    void RebuildLinearFormat(int16_t fractional) override { forms.push_back(fractional); }
+    void RebuildFontLists() override { ++fontRebuilds; }
+    std::vector<int16_t> forms;
+    int fontRebuilds = 0;
+};
+
+class DimMenuTest : public DimToolTest {
+protected:
+    void SetUp() override {
+        DimToolTest::SetUp();
+        NamedColorTable_Create();
+        Win_RegisterDialogClasses();
+        before_ = Menus_Install(&menus_);
+        listsBefore_ = DIM_InstallMenuLists(&lists_);
+        MSGBOX_Reset();
+    }
+    void TearDown() override {
+        DIM_InstallMenuLists(listsBefore_);
+        Menus_Install(before_);
+        NamedColorTable_Delete();
+        DimToolTest::TearDown();
+    }
+    static std::string PrefsPath() {
+        std::string path;
+        FILE_GetIniFilePath(path, 2, 0);
+        return path;
+    }
+    static std::vector<std::string> DefaultKeys() {
+        std::vector<std::string> keys;
+        IniFile(PrefsPath(), false).GetSectionEntries("DefaultDim", keys);
+        return keys;
+    }
+    static std::string DefaultKey(const char* key) {
+        return IniFile(PrefsPath(), false).GetString("DefaultDim", key, std::string("<none>"));
+    }
+    // A horizontal dimension of a segment along X, selected or not (making one deselects the
+    // others).
+    DimenClass* Linear(double x0, double x1, double y, bool selected = true) {
+        const Pt3D ab[2] = {Pt3D(x0, y, 0), Pt3D(x1, y, 0)};
+        DimenClass* d = NewLinearDimension(kDimHorizontal, false, ab, 2, 0.0);
+        EXPECT_NE(d, nullptr);
+        if (d)
+            d->SetHighlighted(selected ? 1 : 0);
+        return d;
+    }
+    DimenClass* Angular(bool selected = true) {
+        LineClass* a = Add(new LineClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0)));
+        LineClass* b = Add(new LineClass(Pt3D(0, 0, 0), Pt3D(0, 4, 0)));
+        DimenClass* d = DimTool_NewAngular(a, b, Pt3D(3, 0, 0), Pt3D(0, 3, 0));
+        EXPECT_NE(d, nullptr);
+        if (d)
+            d->SetHighlighted(selected ? 1 : 0);
+        return d;
+    }
+    // Runs the menu command with the session's script (dialogs answered by the driver).
+    void Choose(int16_t menu, int16_t item) {
+        ASSERT_TRUE(session.Run([menu, item] { DIM_DoMenuCommand(menu, item); }));
+    }
+
+    DimMenus menus_;
+    RecordedLists lists_;
+    MenuHost* before_ = nullptr;
+    DimensionMenuLists* listsBefore_ = nullptr;
+};
+
+TEST_F(DimMenuTest, AChoiceWithOnlyALineSelectedChangesNothingAndLeavesNoUndoStep) {
+    LineClass* line = Add(new LineClass(Pt3D(0, 0, 0), Pt3D(3, 0, 0)));
+    DimenClass* other = Linear(0, 2, 1, false);
+    line->SetHighlighted(1);
+    const DimStdDef before = DimDefaults();
+    const int32_t undo = UndoCount();
+    Choose(kDimArrowMenu, 3);
+    EXPECT_EQ(DimDefaults().ArrowType, before.ArrowType);
+    EXPECT_EQ(other->GetArrowType(), before.ArrowType);
+    EXPECT_EQ(UndoCount(), undo) << "the empty group leaves no step";
+    EXPECT_EQ(DefaultKey("DimArrowType"), "<none>");
+}
+
+TEST_F(DimMenuTest, AColourChoiceOnTwoDimensionsIsOneUndoStepThatRestoresBoth) {
+    DimenClass* a = Linear(0, 2, 1);
+    DimenClass* b = Linear(0, 3, 3);
+    a->SetHighlighted(1);
+    const RGB8 was = a->Header.lineStyle.GetColor();
+    const RGB8 red = DIM_ColorForMenuItem(2);
+    ASSERT_NE(Str(red), Str(was));
+    const int32_t undo = UndoCount();
+    Choose(kDimColourMenu, 2);
+    EXPECT_EQ(Str(a->Header.lineStyle.GetColor()), Str(red));
+    EXPECT_EQ(Str(b->Header.lineStyle.GetColor()), Str(red));
+    EXPECT_EQ(UndoCount(), undo + 1);
+    EXPECT_EQ(UndoName(), Text(477));
+    EXPECT_EQ(menus_.Checked(kDimColourMenu), std::set<int32_t>{2});
+    DocUndo()->PerformUndo(1);
+    EXPECT_EQ(Str(a->Header.lineStyle.GetColor()), Str(was));
+    EXPECT_EQ(Str(b->Header.lineStyle.GetColor()), Str(was));
+}
+
+// With nothing selected each choice changes the default and writes its key at once.
+// The dimension line's pieces are rebuilt from the restored settings: the broken line of the
+// horizontal placement comes back.
+TEST_F(DimMenuTest, UndoRebuildsTheDimensionFromItsRestoredSettings) {
+    DimenClass* d = Linear(0, 2, 1);
+    ASSERT_EQ(d->GetTextPlacement(), kDimTextHorizontal);
+    Pt3D before[4];
+    std::copy(std::begin(d->DimLinePts), std::end(d->DimLinePts), before);
+    Choose(kDimPlacementMenu, kDimTextOver);
+    ASSERT_GT((d->DimLinePts[1] - before[1]).Length(), 1e-3) << "over the line: unbroken";
+    DocUndo()->PerformUndo(1);
+    EXPECT_EQ(d->GetTextPlacement(), kDimTextHorizontal);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_LT((d->DimLinePts[i] - before[i]).Length(), 1e-9) << i;
+}
+
+TEST_F(DimMenuTest, ChoicesWithNothingSelectedChangeTheDefaultsAndTheirKeys) {
+    struct Case {
+        int16_t menu, item;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {kDimArrowMenu, 5, "DimArrowType", "5"},
+        {kDimPlacementMenu, 3, "DimTextPlacement", "3"},
+        {kDimLinearMenu, 3, "DimLinearNumDec", "2"},
+        {kDimLinearMenu, 12, "DimLinearTextTol", "4"},
+        {kDimLinearTolMenu, 4, "DimLinearTol", "3"},
+        {kDimAngularMenu, 2, "DimAngularNumDec", "1"},
+        {kDimStyleMenu, 2, "DimFontStyle", "1"},
+    };
+    const int32_t undo = UndoCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Choose(c.menu, c.item);
+        EXPECT_EQ(DefaultKey(c.key), c.value);
+    }
+    const DimStdDef& r = DimDefaults();
+    EXPECT_EQ(r.ArrowType, 5);
+    EXPECT_EQ(r.TextPlacement, kDimTextOver);
+    EXPECT_EQ(r.Decimals, 2);
+    EXPECT_EQ(r.TolDisplayMode, 4);
+    EXPECT_DOUBLE_EQ(r.LowerTolerance, 0.001) << "mode 4 keeps the lower deviation positive";
+    EXPECT_EQ(r.TolDecimals, 3);
+    EXPECT_EQ(r.FontStyle, 1);
+    EXPECT_EQ(DimDefaultsValues().angularDecimals, 1);
+    Choose(kDimLinearMenu, 11);
+    EXPECT_DOUBLE_EQ(DimDefaults().LowerTolerance, -0.001);
+
+    const bool start = DimDefaults().WitnessStart != 0;
+    Choose(kDimWitnessMenu, 1);
+    EXPECT_EQ(DimDefaults().WitnessStart != 0, !start);
+    EXPECT_EQ(DefaultKey("DimWitnessStart"), start ? "FALSE" : "TRUE");
+
+    Choose(kDimWeightMenu, 11);
+    EXPECT_FLOAT_EQ(gEntityDefaults.dimensionPen.GetWeight(), 2.0f);
+    EXPECT_FLOAT_EQ(std::stof(DefaultKey("DimWeight")), 2.0f);
+    Choose(kDimColourMenu, 3);
+    EXPECT_EQ(Str(gEntityDefaults.dimensionPen.GetColor()), Str(DIM_ColorForMenuItem(3)));
+    EXPECT_NE(DefaultKey("DimColor"), "<none>");
+    EXPECT_EQ(UndoCount(), undo) << "the defaults take no undo step";
+
+    // The weight read back at the next start lands in the pen's weight.
+    gEntityDefaults.dimensionPen.SetWeight(1.0f);
+    ReadDimensionDefaults();
+    EXPECT_FLOAT_EQ(gEntityDefaults.dimensionPen.GetWeight(), 2.0f);
+}
+
+TEST_F(DimMenuTest, AFontChoiceGoesToTheSelectionOrTheDefaultsAndRebuildsTheLists) {
+    const int16_t item = 2;
+    const int16_t font = FONT_GetIdAt(item);
+    ASSERT_NE(font, DimDefaults().FontNumber);
+    Choose(kDimFontMenu, item);
+    EXPECT_EQ(DimDefaults().FontNumber, font);
+    char name[64] = {};
+    GetFontNameById(font, name, sizeof name);
+    EXPECT_EQ(DefaultKey("DimFontType"), name);
+    EXPECT_EQ(lists_.fontRebuilds, 1);
+    EXPECT_EQ(menus_.Checked(kDimFontMenu), std::set<int32_t>{FONT_FindIndexById(font)});
+
+    DimenClass* d = Linear(0, 2, 1);
+    const int16_t other = FONT_GetIdAt(3);
+    Choose(kDimFontMenu, 3);
+    EXPECT_EQ(d->GetFontNumber(), other);
+    EXPECT_EQ(DimDefaults().FontNumber, font) << "the defaults stay";
+    Choose(kDimStyleMenu, 3);
+    EXPECT_EQ(d->GetFontStyle(), 0x2);
+    EXPECT_EQ(menus_.Checked(kDimStyleMenu), std::set<int32_t>{3});
+}
+
+TEST_F(DimMenuTest, TheDimensionLayerIsChosenInTheChangeLayerDialog) {
+    LayerClass* layers = DocLayers();
+    ASSERT_NE(layers, nullptr);
+    const int32_t dims = layers->AddLayer("Dims", 0);
+    ASSERT_GT(dims, 0);
+    const uint16_t before = layers->GetDimLayerId();
+    // Cancelled: nothing changes.
+    driver().Key(w32::VK_ESCAPE);
+    Choose(kDimLayerMenu, 3);
+    EXPECT_EQ(layers->GetDimLayerId(), before);
+    EXPECT_TRUE(menus_.entries[kDimLayerMenu].empty());
+
+    int row = -1;
+    driver().OnIdle([&] {
+        const w32::HWND dialog = w32::GetActiveWindow();
+        const w32::HWND list = w32::GetDlgItem(dialog, 101);
+        const int count = static_cast<int>(w32::SendMessageA(list, w32::CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count && row < 0; ++i) {
+            char text[64] = {};
+            w32::SendMessageA(list, w32::CB_GETLBTEXT, static_cast<w32::WPARAM>(i),
+                              reinterpret_cast<w32::LPARAM>(text));
+            if (std::string(text) == "Dims")
+                row = i;
+        }
+        w32::SendMessageA(list, w32::CB_SETCURSEL, static_cast<w32::WPARAM>(row), 0);
+        w32::SendMessageA(w32::GetDlgItem(dialog, 98), w32::BM_CLICK, 0, 0);
+    });
+    Choose(kDimLayerMenu, 3);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(layers->GetDimLayerId(), dims);
+    const std::vector<DimMenus::Entry>& entries = menus_.entries[kDimLayerMenu];
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].item, 1);
+    EXPECT_EQ(entries[0].text, "Dims");
+    EXPECT_EQ(entries[1].item, -1);
+    EXPECT_EQ(entries[2].item, 3);
+    EXPECT_EQ(menus_.Checked(kDimLayerMenu).count(1), 1u);
+}
+
+TEST_F(DimMenuTest, AMenuThatIsNotTheDimensionMenusBeepsFourTimes) {
+    DimenClass* d = Linear(0, 2, 1);
+    const DimStdDef before = d->GetSettings();
+    const int beeps = w32::MessageBeepCount();
+    const int32_t undo = UndoCount();
+    Choose(182, 1);
+    EXPECT_EQ(w32::MessageBeepCount(), beeps + 4);
+    EXPECT_EQ(UndoCount(), undo);
+    EXPECT_EQ(d->GetArrowType(), before.ArrowType);
+}
+
+TEST_F(DimMenuTest, TheLowerToleranceChangesSignBetweenMagnitudeAndDeviation) {
+    struct Case {
+        int16_t from, to;
+        double u, l, wantU, wantL;
+    };
+    const Case cases[] = {
+        {3, 4, 0.002, -0.001, 0.002, 0.001},
+        {4, 3, 0.002, 0.001, 0.002, -0.001},
+        {3, 4, -0.002, 0.001, 0.002, 0.001},   // not a plus/minus pair: both magnitudes
+        {4, 3, -0.002, -0.001, 0.002, -0.001},  // ... the lower one below
+        {5, 4, 0.002, -0.001, 0.002, 0.001},
+        {6, 4, 0.002, 0.001, 0.002, 0.001},     // already a magnitude
+        {1, 4, 0.002, -0.001, 0.002, 0.001},
+        {4, 2, 0.002, 0.001, 0.002, -0.001},
+        {4, 2, 0.002, -0.001, 0.002, -0.001},
+        {2, 5, 0.002, -0.001, 0.002, -0.001},  // between deviations nothing changes
+    };
+    for (const Case& c : cases) {
+        double u = c.u, l = c.l;
+        DIM_ConvertTolerances(c.from, c.to, &u, &l);
+        EXPECT_DOUBLE_EQ(u, c.wantU) << c.from << " -> " << c.to;
+        EXPECT_DOUBLE_EQ(l, c.wantL) << c.from << " -> " << c.to;
+    }
+}
+
+TEST_F(DimMenuTest, ToleranceModeOnTheSelectionConvertsAndSkipsAnglesAndSectionLines) {
+    DimenClass* angle = Angular();
+    DimenClass* d = Linear(0, 2, 1);
+    angle->SetHighlighted(1);
+    d->SetTolDisplayMode(3);
+    d->SetUpperTol(0.002);
+    d->SetLowerTol(-0.001);
+    const int16_t angleMode = angle->GetTolDisplayMode();
+    Choose(kDimLinearMenu, 12);
+    EXPECT_EQ(d->GetTolDisplayMode(), 4);
+    EXPECT_DOUBLE_EQ(d->GetLowerTol(), 0.001);
+    EXPECT_EQ(angle->GetTolDisplayMode(), angleMode) << "angles have their own submenu";
+    Choose(kDimLinearMenu, 11);
+    EXPECT_EQ(d->GetTolDisplayMode(), 3);
+    EXPECT_DOUBLE_EQ(d->GetLowerTol(), -0.001);
+
+    // A section line keeps its option in the mode slot.
+    d->Header.subtype = kDimSectionFirst;
+    d->SetTolDisplayMode(2);
+    Choose(kDimLinearMenu, 12);
+    EXPECT_EQ(d->GetTolDisplayMode(), 2);
+    d->Header.subtype = kDimHorizontal;
+}
+
+TEST_F(DimMenuTest, AStandardReplacesTheDefaultsSectionOrKeepsTheSelectionsOffsetAndMode) {
+    Choose(kDimArrowMenu, 5);
+    Choose(kDimPlacementMenu, 3);
+    DimStdDefs* table = DimStdDefs_Get();
+    ASSERT_NE(table, nullptr);
+    const DimStdDefItem* iso = table->FindByStandard(2, nullptr);
+    ASSERT_NE(iso, nullptr);
+    Choose(kDimStandardsMenu, 2);
+    EXPECT_EQ(DefaultKeys(), std::vector<std::string>{"DimStandard"});
+    EXPECT_EQ(DefaultKey("DimStandard"), iso->Record.GetName(nullptr, 0));
+    EXPECT_EQ(DimDefaults().ArrowType, iso->Record.ArrowType);
+
+    // The item of settings matching no standard changes nothing.
+    const DimStdDef before = DimDefaults();
+    Choose(kDimStandardsMenu, kDimOtherStandardItem);
+    EXPECT_EQ(DimDefaults().ArrowType, before.ArrowType);
+
+    DimenClass* d = Linear(0, 2, 1);
+    d->SetFirstOffset(0.75, true);
+    d->SetTolDisplayMode(6);
+    d->SetArrowType(7);
+    const DimStdDefItem* ansi = table->FindByStandard(1, nullptr);
+    ASSERT_NE(ansi, nullptr);
+    const int32_t undo = UndoCount();
+    Choose(kDimStandardsMenu, 1);
+    EXPECT_DOUBLE_EQ(d->GetFirstOffset(true), 0.75);
+    EXPECT_EQ(d->GetTolDisplayMode(), 6);
+    EXPECT_EQ(d->GetArrowType(), ansi->Record.ArrowType);
+    EXPECT_EQ(UndoCount(), undo + 1);
+    // Item 9999 with dimensions selected leaves them as they are.
+    Choose(kDimStandardsMenu, kDimOtherStandardItem);
+    EXPECT_EQ(UndoCount(), undo + 1);
+}
+
+TEST_F(DimMenuTest, FormatSubmenusGreyByTheKindsSelected) {
+    struct Case {
+        bool linear, angular;
+        bool linearGreyed, angularGreyed;
+    };
+    DimenClass* a = Angular(false);
+    DimenClass* d = Linear(0, 2, 1, false);
+    for (const Case& c : {Case{false, true, true, false}, Case{true, false, false, true},
+                          Case{false, false, false, false}, Case{true, true, false, false}}) {
+        d->SetHighlighted(c.linear ? 1 : 0);
+        a->SetHighlighted(c.angular ? 1 : 0);
+        DIM_UpdateDimensionMenu();
+        SCOPED_TRACE(std::to_string(c.linear) + std::to_string(c.angular));
+        EXPECT_EQ(menus_.Greyed(kDimMenu, 3), c.linearGreyed);
+        EXPECT_EQ(menus_.Greyed(kDimMenu, 4), c.linearGreyed);
+        EXPECT_EQ(menus_.Greyed(kDimMenu, 5), c.angularGreyed);
+    }
+}
+
+// The whole menu greys while the selection holds entities but no dimension.
+TEST_F(DimMenuTest, TheMenuGreysForASelectionWithoutDimensions) {
+    LineClass* line = Add(new LineClass(Pt3D(0, 0, 0), Pt3D(3, 0, 0)));
+    DimenClass* d = Linear(0, 2, 1, false);
+    struct Case {
+        bool line, dimension, enabled;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, false, false},
+                          Case{true, true, true}, Case{false, true, true}}) {
+        line->SetHighlighted(c.line ? 1 : 0);
+        d->SetHighlighted(c.dimension ? 1 : 0);
+        DIM_EnableDimensionMenu();
+        EXPECT_EQ(menus_.menuEnabled[kDimMenu], c.enabled) << c.line << c.dimension;
+    }
+}
+
+TEST_F(DimMenuTest, TheMarksShowTheSelectionOrTheDefaults) {
+    DimenClass* d = Linear(0, 2, 1);
+    d->SetDecimals(4);
+    d->SetTolDisplayMode(2);
+    d->SetTolDecimals(1);
+    d->SetTextPlacement(kDimTextUnder);
+    d->SetArrowType(6);
+    d->Header.lineStyle.SetWeight(3.0f);
+    lists_.forms.clear();
+    DIM_UpdateDimensionMenu();
+    EXPECT_EQ(menus_.Checked(kDimLinearMenu), (std::set<int32_t>{5, 10}));
+    EXPECT_EQ(menus_.Checked(kDimLinearTolMenu), std::set<int32_t>{2});
+    EXPECT_EQ(menus_.Checked(kDimPlacementMenu), std::set<int32_t>{4});
+    EXPECT_EQ(menus_.Checked(kDimArrowMenu), std::set<int32_t>{6});
+    EXPECT_EQ(menus_.Checked(kDimWeightMenu), std::set<int32_t>{12});
+    EXPECT_EQ(lists_.forms, std::vector<int16_t>{0});
+
+    // A stacked fraction, or tolerance mode 9 or 10, shows the submenu in fraction form.
+    d->SetStackedFraction(true);
+    DIM_UpdateDimensionMenu();
+    EXPECT_EQ(lists_.forms.back(), 1);
+    d->SetStackedFraction(false);
+    for (int16_t mode : {9, 10, 8}) {
+        d->SetTolDisplayMode(mode);
+        DIM_UpdateDimensionMenu();
+        EXPECT_EQ(lists_.forms.back(), mode == 8 ? 0 : 1) << mode;
+    }
+
+    // A weight none of the items gives: the typed-weight item.
+    d->Header.lineStyle.SetWeight(2.5f);
+    DIM_UpdateDimensionMenu();
+    EXPECT_EQ(menus_.Checked(kDimWeightMenu), std::set<int32_t>{15});
+
+    d->SetHighlighted(0);
+    DimStdDef r = DimDefaults();
+    r.Decimals = 0;
+    r.TolDisplayMode = 1;
+    DimDefaults_Set(r);
+    DIM_UpdateDimensionMenu();
+    EXPECT_EQ(menus_.Checked(kDimLinearMenu), (std::set<int32_t>{1, 9}));
+}
+
+TEST_F(DimMenuTest, TheStandardsSubmenuListsTheTableAndChecksTheMatchingOne) {
+    DimStdDefs* table = DimStdDefs_Get();
+    ASSERT_NE(table, nullptr);
+    // Two user standards; the first one goes again.
+    for (const char* name : {"First", "Second"}) {
+        DimStdDefItem item;
+        item.Editable = 1;
+        item.Record = DimDefaults();
+        item.Record.SetName(name);
+        ASSERT_TRUE(table->AddStandard(item));
+    }
+    const DimStdDefItem* first = table->FindByName("First");
+    const DimStdDefItem* second = table->FindByName("Second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const uint16_t secondNumber = second->Record.Standard;
+    ASSERT_TRUE(table->RemoveByStandard(first->Record.Standard));
+
+    DimenClass* d = Linear(0, 2, 1);
+    d->SetSettings(table->FindByStandard(secondNumber, nullptr)->Record);
+    DIM_UpdateDimensionMenu();
+    const std::vector<DimMenus::Entry>& entries = menus_.entries[kDimStandardsMenu];
+    ASSERT_EQ(entries.size(), static_cast<size_t>(table->Count() + 2));
+    int32_t position = 0;
+    for (int32_t i = 0; i < table->Count(); ++i) {
+        EXPECT_EQ(entries[i].item, table->GetAt(i)->Record.Standard);
+        EXPECT_EQ(entries[i].commandId, 47105 + i);
+        if (table->GetAt(i)->Record.Standard == secondNumber)
+            position = i + 1;
+    }
+    EXPECT_EQ(entries.back().item, kDimOtherStandardItem);
+    EXPECT_EQ(entries.back().commandId, 57103);
+    // The check reaches the matching standard's item through its position.
+    int32_t firstMatch = 0;
+    for (int32_t i = 0; i < table->Count() && !firstMatch; ++i)
+        if (DimStdDef::IsSameStyle(table->GetAt(i)->Record, d->GetSettings()))
+            firstMatch = i + 1;
+    EXPECT_EQ(firstMatch, position);
+    EXPECT_EQ(menus_.Checked(kDimStandardsMenu), std::set<int32_t>{position});
+
+    // Settings that match none: item 9999.
+    DimStdDef odd = d->GetSettings();
+    odd.SetStandard(9999);
+    d->SetSettings(odd);
+    DIM_UpdateDimensionMenu();
+    EXPECT_EQ(menus_.Checked(kDimStandardsMenu), std::set<int32_t>{kDimOtherStandardItem});
+}
+
+TEST_F(DimMenuTest, CancelledColourAndWeightDialogsChangeNothing) {
+    DimenClass* d = Linear(0, 2, 1);
+    const RGB8 colour = d->Header.lineStyle.GetColor();
+    const float weight = d->Header.lineStyle.GetWeight();
+    const int32_t undo = UndoCount();
+    session.dialogs().ScriptCancel(plat::DialogKind::ChooseColor);
+    Choose(kDimColourMenu, 10);
+    driver().Type("3").Key(w32::VK_ESCAPE);
+    Choose(kDimWeightMenu, 15);
+    EXPECT_EQ(Str(d->Header.lineStyle.GetColor()), Str(colour));
+    EXPECT_EQ(d->Header.lineStyle.GetWeight(), weight);
+    EXPECT_EQ(UndoCount(), undo);
+
+    // Confirmed, the typed weight reaches the dimension, whatever the process locale; a text
+    // that is no number keeps it.
+    const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    driver().Key(w32::VK_BACK).Type("2.5").Key(w32::VK_RETURN);
+    Choose(kDimWeightMenu, 15);
+    if (german)
+        std::setlocale(LC_ALL, "C");
+    EXPECT_FLOAT_EQ(d->Header.lineStyle.GetWeight(), 2.5f);
+    EXPECT_FLOAT_EQ(DIM_LastCustomWeight(), 2.5f);
+    driver().Type("abc").Key(w32::VK_RETURN);
+    Choose(kDimWeightMenu, 15);
+    EXPECT_FLOAT_EQ(d->Header.lineStyle.GetWeight(), 2.5f);
+
+    plat::DialogAnswer choose;
+    choose.kind = plat::DialogKind::ChooseColor;
+    choose.color = w32::RGB(10, 20, 30);
+    session.dialogs().Script(choose);
+    Choose(kDimColourMenu, 10);
+    EXPECT_EQ(Str(d->Header.lineStyle.GetColor()), "10,20,30");
+}
+
+// In a drawing view of scale 2 the height is the one the dimension shows there.
+TEST_F(DimMenuTest, WeightItemsGiveTheTablesWidthsOrPixelWeights) {
+    PEN_ReloadWeights();
+    ASSERT_GT(PEN_GetWeightValue(3), 0.0f);
+    for (int16_t item = 1; item <= 8; ++item)
+        EXPECT_FLOAT_EQ(DIM_WeightForMenuItem(item), -PEN_GetWeightValue(item)) << item;
+    for (int16_t item = 10; item <= 13; ++item)
+        EXPECT_FLOAT_EQ(DIM_WeightForMenuItem(item), static_cast<float>(item - 9)) << item;
+    for (int16_t item : {9, 14, 16, 0})
+        EXPECT_FLOAT_EQ(DIM_WeightForMenuItem(item), 1.0f) << item;
+    // A table width on the dimension checks its item.
+    DimenClass* d = Linear(0, 2, 1);
+    d->Header.lineStyle.SetWeight(-PEN_GetWeightValue(3));
+    DIM_UpdateDimensionMenu();
+    EXPECT_EQ(menus_.Checked(kDimWeightMenu), std::set<int32_t>{3});
+}
+
+TEST_F(DimMenuTest, ASizeChoiceSetsTheSelectionsHeightOrTheDefaultKey) {
+    DimenClass* d = Linear(0, 2, 1);
+    AuxViewClass view;
+    view.SetScale(2.0);
+    gDocument->activeDrawingView = &view;
+    d->Header.drawingViewId = view.GetId() ? view.GetId() : 77;
+    ASSERT_DOUBLE_EQ(d->DrawingScale(), 2.0);
+    const int32_t undo = UndoCount();
+    Choose(kDimSizeMenu, 7);  // 24 points
+    EXPECT_NEAR(d->GetFontHeight(false), 24.0 / 72.0, 1e-9);
+    EXPECT_NEAR(d->GetFontHeight(true), 12.0 / 72.0, 1e-9);
+    gDocument->activeDrawingView = nullptr;
+    d->Header.drawingViewId = 0;
+    EXPECT_EQ(UndoCount(), undo + 1);
+    EXPECT_EQ(UndoName(), Text(476));
+    EXPECT_TRUE(menus_.Checked(kDimSizeMenu).count(7));
+    d->SetHighlighted(0);
+    Choose(kDimSizeMenu, 15);
+    EXPECT_NEAR(DimDefaults().FontHeight, 0.25, 1e-9);
+    EXPECT_NEAR(std::stod(DefaultKey("DimFontHeight")), 0.25, 1e-9);
+}
+
+TEST_F(DimMenuTest, ArrowSizesOpenOnTheLastSelectedAndSetBothInOneStep) {
+    DimenClass* a = Linear(0, 2, 1);
+    DimenClass* b = Linear(0, 3, 3);
+    a->SetHighlighted(1);
+    a->SetArrowLength(0.2, true);
+    b->SetArrowLength(0.3, true);
+    b->SetArrowHeight(0.1, true);
+    std::string shown;
+    const auto look = [&] {
+        char text[64] = {};
+        w32::GetWindowTextA(w32::GetFocus(), text, sizeof text);
+        shown = text;
+    };
+    const int32_t undo = UndoCount();
+    driver().OnIdle(look).Type("0.4").Key(w32::VK_TAB).Type("0.15").Key(w32::VK_RETURN);
+    Choose(kDimMenu, 17);
+    EXPECT_DOUBLE_EQ(std::stod(shown), 0.3) << "the last selected dimension's length";
+    for (DimenClass* d : {a, b}) {
+        EXPECT_NEAR(d->GetArrowLength(true), 0.4, 1e-6);
+        EXPECT_NEAR(d->GetArrowHeight(true), 0.15, 1e-6);
+    }
+    EXPECT_EQ(UndoCount(), undo + 1);
+    EXPECT_EQ(UndoName(), Text(479));
+}
+
+// The standards dialog driven through its controls.
+class DimStandardsDialogTest : public DimMenuTest {
+protected:
+    static w32::HWND Item(int id) { return w32::GetDlgItem(w32::GetActiveWindow(), id); }
+    static void Press(int id) { w32::SendMessageA(Item(id), w32::BM_CLICK, 0, 0); }
+    static void Name(const char* text) { w32::SetWindowTextA(Item(103), text); }
+    static void ChooseRow(int row) {
+        w32::SendMessageA(Item(101), w32::LB_SETCURSEL, static_cast<w32::WPARAM>(row), 0);
+    }
+    static std::vector<std::string> UserFileSections() {
+        std::string path;
+        FILE_GetIniFilePath(path, 2, kStdDimenFileId);
+        std::vector<std::string> names;
+        IniFile(path, false).GetSectionNames(names);
+        return names;
+    }
+};
+
+TEST_F(DimStandardsDialogTest, SavesDeletesAndRefusesStandards) {
+    DimStdDefs* table = DimStdDefs_Get();
+    ASSERT_NE(table, nullptr);
+    const int32_t count = table->Count();
+    const int32_t expected = table->NextFreeStandard();
+    driver().OnIdle([] {
+        Name("Bad]Name");
+        Press(104);
+        Name("Shop");
+        Press(104);
+        Press(99);
+    });
+    Choose(kDimMenu, 1);
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u) << "the name with \"]\" is refused";
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("]"), std::string::npos);
+    ASSERT_EQ(table->Count(), count + 1);
+    const DimStdDefItem* shop = table->FindByName("Shop");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->Record.Standard, expected);
+    EXPECT_EQ(shop->Editable, 1);
+    const std::vector<std::string> sections = UserFileSections();
+    EXPECT_NE(std::find(sections.begin(), sections.end(), "Shop"), sections.end());
+    const std::vector<DimMenus::Entry>& entries = menus_.entries[kDimStandardsMenu];
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                            [](const DimMenus::Entry& e) { return e.text == "Shop"; }));
+
+    // Replace: a built-in standard is refused; "Shop" takes the settings after a yes.
+    MSGBOX_Reset();
+    const int shopRow = static_cast<int>(table->Count() - 1);
+    DimStdDef changed = DimDefaults();
+    changed.ArrowType = 7;
+    DimDefaults_Set(changed);
+    MSGBOX_ScriptAnswer(1);  // the built-in standard's notice
+    MSGBOX_ScriptAnswer(1);  // yes, replace "Shop"
+    driver().OnIdle([shopRow] {
+        ChooseRow(0);
+        Press(105);
+        ChooseRow(shopRow);
+        Press(105);
+        Press(99);
+    });
+    Choose(kDimMenu, 1);
+    ASSERT_EQ(MSGBOX_Questions().size(), 2u);
+    EXPECT_NE(MSGBOX_Questions()[1].text.find("Shop"), std::string::npos);
+    ASSERT_NE(table->FindByName("Shop"), nullptr);
+    EXPECT_EQ(table->FindByName("Shop")->Record.ArrowType, 7);
+    EXPECT_EQ(table->FindByName("Shop")->Record.Standard, expected) << "its number stays";
+    EXPECT_NE(table->GetAt(0)->Record.ArrowType, 7) << "built in: untouched";
+
+    // A built-in standard cannot go; "Shop" can.
+    MSGBOX_Reset();
+    driver().OnIdle([shopRow] {
+        ChooseRow(0);
+        Press(106);
+        ChooseRow(shopRow);
+        Press(106);
+        Press(99);
+    });
+    Choose(kDimMenu, 1);
+    EXPECT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_EQ(table->Count(), count);
+    EXPECT_EQ(table->FindByName("Shop"), nullptr);
+    const std::vector<std::string> after = UserFileSections();
+    EXPECT_EQ(std::find(after.begin(), after.end(), "Shop"), after.end());
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -1,0 +1,13 @@
+// libFuzzer target for the picture record: any bytes, read as a picture's class data in both
+// stream forms, never crash; a binary record that is taken writes back to bytes that read again
+// and write back to the same bytes.
+#include <cstdint>
+
+#include "drafting/pict_class.h"
+#include "fuzz_temp_folder.h"
+#include "record_round_trip.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::RoundTrip<PictClass>(zdfuzz::TempFolder("picture"), data, size);
+    return 0;
+}

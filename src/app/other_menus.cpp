@@ -131,7 +131,7 @@ void DoMenuCommand131(int16_t item) {
         if (layers)
             layers->GoToPreviousLayer(1);
         break;
-    case 4: DesignExplorer_Command(1, 2); break;
+    case 4: DesignExplorer_ToggleLayerPage(); break;
     case 100:
         if (layers)
             layers->GoToPreviousLayer(2);

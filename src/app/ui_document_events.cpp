@@ -10,6 +10,7 @@
 
 #include "base/istring.h"
 #include "dialogs/ent_edit_dlg.h"
+#include "dialogs/explorer_refresh.h"
 #include "dialogs/feature_tree_build.h"
 #include "document/doc_change.h"
 #include "document/document.h"
@@ -75,6 +76,7 @@ void UiDocumentEvents::LayersChanged(int16_t kind) {
     default:
         break;
     }
+    DELayerMgr_Refresh(0);
 }
 
 void UiDocumentEvents::SelectionChanged() {

@@ -10,6 +10,7 @@
 #include "base/istring.h"
 #include "dialogs/feature_tree_build.h"
 #include "dialogs/feature_tree_page.h"
+#include "dialogs/layer_manager_page.h"
 #include "menus/menu_bar.h"
 #include "shell/program_flags.h"
 #include "toolkit/native_controls.h"
@@ -62,6 +63,8 @@ qenDesignExplorerDlgC::qenDesignExplorerDlgC(uint32_t style, uint32_t flags)
     AddControl(tabs_);
     tabs_->PageMgr()->SetOrigin(Point16{0, 0});
     tabs_->AddPage(featurePage_);
+    layerPage_ = new qenDELayerMgrCtlPgC(this, kPageRect, 0);
+    tabs_->AddPage(layerPage_);
     tabs_->SelectPage(0);
     SetSizeLimits(kMinWidth, kMinHeight, 0, 0);
     LoadPlacement(kDefaultPlacement, nullptr);
@@ -108,6 +111,8 @@ void qenDesignExplorerDlgC::LayoutPages(int16_t width, int16_t height) {
     tabs_->PageMgr()->SetRect(display);
     if (featurePage_)
         featurePage_->Layout(display);
+    if (layerPage_)
+        layerPage_->Layout(display);
 }
 
 void qenDesignExplorerDlgC::OnShown() {
@@ -167,6 +172,7 @@ qenDesignExplorerDlgC* DesignExplorer_Palette() { return gPalette; }
 void DesignExplorer_Forget() {
     gPalette = nullptr;
     DEFeatTree_ForgetPage();
+    DELayerMgr_ForgetPage();
 }
 
 int16_t DesignExplorer_Command(int16_t command, int32_t pageId) {
@@ -221,6 +227,13 @@ int16_t DesignExplorer_Command(int16_t command, int32_t pageId) {
     return Shown() ? 1 : -1;
 }
 
+int16_t DesignExplorer_ToggleLayerPage() {
+    const bool onLayerPage = Shown() && gPalette->Tabs() && gPalette->Tabs()->PageMgr() &&
+                             gPalette->Tabs()->PageMgr()->CurrentPage() &&
+                             gPalette->Tabs()->PageMgr()->CurrentPage()->GetId() == kDELayerManagerPage;
+    return DesignExplorer_Command(onLayerPage ? -1 : 1, kDELayerManagerPage);
+}
+
 qenCtlPage* DesignExplorer_GetPage(int32_t pageId, int16_t show) {
     DesignExplorer_Command(show ? 1 : -6, pageId);
     return gPalette ? gPalette->GetPage(pageId) : nullptr;
@@ -243,6 +256,7 @@ void DesignExplorer_RefreshAll() {
     if (!gPalette)
         return;
     DEFeatTree_Rebuild(0);
+    DELayerMgr_Rebuild(0);
 }
 
 void SelectMaskDlgNotify(int32_t, int16_t code) {

@@ -1,5 +1,5 @@
 // The Design Explorer palette: a resizable tool palette whose tab control holds the feature tree
-// page (and the layer manager page once that is built), its command with the common palette
+// page and the layer manager page, its command with the common palette
 // codes, and the refreshes that other palettes following the document share with it.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "toolkit/qen_dialog.h"
 
 class qenCtlPage;
+class qenDELayerMgrCtlPgC;
 class qenDEObjectsCtlPgC;
 class qenEvent;
 class qenTabPgMgrControl;
@@ -36,6 +37,7 @@ public:
 
     qenTabPgMgrControl* Tabs() const { return tabs_; }
     qenDEObjectsCtlPgC* FeatureTreePage() const { return featurePage_; }
+    qenDELayerMgrCtlPgC* LayerPage() const { return layerPage_; }
     int32_t ContentWidth() const { return contentWidth_; }
     int32_t ContentHeight() const { return contentHeight_; }
 
@@ -48,9 +50,7 @@ private:
     int32_t contentHeight_ = 300;
     qenTabPgMgrControl* tabs_ = nullptr;
     qenDEObjectsCtlPgC* featurePage_ = nullptr;
-    // The layer manager page goes here (page id 2) when it is built; the palette and its
-    // commands already answer for a missing page.
-    qenCtlPage* layerPage_ = nullptr;
+    qenDELayerMgrCtlPgC* layerPage_ = nullptr;
 };
 
 // The palette while it exists.
@@ -65,6 +65,9 @@ void DesignExplorer_Forget();
 // its window, 99 shows it at start-up when "DisplayAtStartup" says so (raising the break flag),
 // 100 records whether it is shown.
 int16_t DesignExplorer_Command(int16_t command, int32_t pageId);
+// Layer > Layer Manager (Ctrl+L): shows the palette on the layer page, or hides it when it
+// already shows that page; answers as DesignExplorer_Command.
+int16_t DesignExplorer_ToggleLayerPage();
 // The page (made hidden, or shown on its tab when show is set); null when there is none.
 qenCtlPage* DesignExplorer_GetPage(int32_t pageId, int16_t show);
 // Puts the palette back at its stored place: keep 1 keeps it on the screen, 0 hides it.

@@ -1,10 +1,15 @@
-// The rebuild requests of the design explorer's layer page, counted.
+// The rebuild requests of the design explorer's layer page, counted and passed to the page.
 #include "dialogs/explorer_refresh.h"
+
+#include "dialogs/layer_manager_page.h"
 
 namespace {
 ExplorerRefreshCounts gCounts;
 }
 
-void DELayerMgr_Refresh(int16_t) { ++gCounts.layerPage; }
+void DELayerMgr_Refresh(int16_t force) {
+    ++gCounts.layerPage;
+    DELayerMgr_Rebuild(force);
+}
 const ExplorerRefreshCounts& DE_RefreshCounts() { return gCounts; }
 void DE_ResetRefreshCounts() { gCounts = ExplorerRefreshCounts{}; }

@@ -5,8 +5,7 @@
 
 #include "dialogs/feature_tree_build.h"
 
-// Rebuilds the layer page when it exists and a drawing window is current; there is no layer
-// page yet, so nothing is rebuilt.
+// Rebuilds the layer page when it exists and a drawing window is current (counted for tests).
 void DELayerMgr_Refresh(int16_t flag);
 // How often each was asked (tests).
 struct ExplorerRefreshCounts {

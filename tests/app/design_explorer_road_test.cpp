@@ -1,5 +1,5 @@
 // The Design Explorer in the running program on the headless host, opened on a document with
-// two lines and a block: Edit > Select All and Ctrl+L list the three, last first, with their
+// two lines and a block: Edit > Select All and Window > Design Explorer list the three, last first, with their
 // icons and labels; Window > Design Explorer hides the palette and takes its check off, and
 // shows it again; a click on the block's node leaves the block alone selected with its edges shown;
 // a second click renames it in place; the quit records that it was shown, on its tab.
@@ -92,9 +92,12 @@ TEST_F(DesignExplorerRoad, TheSelectionIsListedAndANodeSelectsAndRenamesItsEntit
     WhenStarted([&] {
         driver().Key('A', ui::kCtrl);  // Edit > Select All
         driver().OnIdle([&] { ASSERT_EQ(gSelect->GetCount(), 3); });
-        driver().Key('L', ui::kCtrl);  // Window > Design Explorer
+        // Window > Design Explorer (Ctrl+L belongs to Layer > Layer Manager, which shows the
+        // palette on the layer page).
+        driver().Menu(Cmd(138, 16));
         driver().OnIdle([&] {
             ASSERT_NE(DesignExplorer_Palette(), nullptr);
+            ASSERT_EQ(DesignExplorer_Palette()->Tabs()->PageMgr()->CurrentPage()->GetId(), kDEFeatureTreePage);
             HWND palette = DesignExplorer_Palette()->GetSysObj();
             EXPECT_TRUE(IsWindowVisible(palette));
             EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 16));
@@ -124,8 +127,7 @@ TEST_F(DesignExplorerRoad, TheSelectionIsListedAndANodeSelectsAndRenamesItsEntit
             EXPECT_GT(dark, 10) << "the label is drawn";
         });
         // Window > Design Explorer hides it and takes the check off; again shows it with the
-        // same rows. (Ctrl+L is Layer > Layer Manager's key too, and that one is taken first:
-        // it shows the palette, on the layer page once there is one.)
+        // same rows.
         driver().Menu(Cmd(138, 16));
         driver().OnIdle([&] {
             EXPECT_FALSE(DesignExplorer_Palette()->IsOpen());

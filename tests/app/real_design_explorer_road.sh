@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1280 x 1024) on a document of two lines and a block: Ctrl+A
-# selects all, Ctrl+L shows the Design Explorer listing the three; a real click on the block's
+# selects all, Ctrl+L shows the Design Explorer (on the layer page) and its Feature Tree tab lists the three; a real click on the block's
 # label (the point the headless run prints, "road: ...") selects the block alone; the screen is
 # grabbed then. A second click renames the block in place ("Base", grabbed too), and the program
 # is closed. The headless run of the same road then compares its palette with the grab over the
@@ -24,6 +24,8 @@ REAL_STEP=0.4
 X key ctrl+a
 X key ctrl+l
 sleep 1.5
+X mousemove 559 386 click 1  # Ctrl+L shows the layer page: the Feature Tree tab
+sleep 1
 X mousemove 581 408
 X mousemove 584 411 click 1
 sleep 1

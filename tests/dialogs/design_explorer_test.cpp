@@ -124,10 +124,13 @@ TEST_F(DesignExplorerTest, CommandsWithoutAPaletteCreateOnlyWhenAsked) {
     ASSERT_NE(DesignExplorer_Palette(), nullptr);
     EXPECT_FALSE(DesignExplorer_Palette()->IsOpen());
     EXPECT_EQ(DesignExplorer_Command(-6, 0), -1);
-    // A page that is not there leaves the palette on its current tab.
-    EXPECT_EQ(DesignExplorer_Command(1, kDELayerManagerPage), 1);
+    // A page that is not there leaves the palette on its current tab; the layer page is there.
+    EXPECT_EQ(DesignExplorer_Command(1, 7), 1);
     EXPECT_EQ(DesignExplorer_Palette()->Tabs()->PageMgr()->CurrentPage()->GetId(), kDEFeatureTreePage);
-    EXPECT_EQ(DesignExplorer_GetPage(kDELayerManagerPage, 0), nullptr);
+    EXPECT_EQ(DesignExplorer_GetPage(7, 0), nullptr);
+    EXPECT_EQ(DesignExplorer_Command(1, kDELayerManagerPage), 1);
+    EXPECT_EQ(DesignExplorer_Palette()->Tabs()->PageMgr()->CurrentPage()->GetId(), kDELayerManagerPage);
+    EXPECT_NE(DesignExplorer_GetPage(kDELayerManagerPage, 0), nullptr);
     EXPECT_EQ(DesignExplorer_GetPage(0, 0), Page());
 }
 
@@ -157,9 +160,13 @@ TEST_F(DesignExplorerTest, TheTabIsRememberedInFixedWords) {
     DesignExplorer_Command(-1, 0);
     EXPECT_EQ(IniFile(ini, false).GetString("Design Explorer", "CurTab", std::string()), "unchanged");
     DesignExplorer_Command(0, 0);
-    // The stored word selects the page titled by text 606 even when that title is another
-    // word; unknown words and a missing key select the first page.
-    for (const char* stored : std::vector<const char*>{"Feature Tree", "Layer Manager", "Nonsense", nullptr}) {
+    // The stored word selects its page even when the title is another word; unknown words and
+    // a missing key select the first page.
+    const std::vector<std::pair<const char*, int32_t>> cases = {{"Feature Tree", kDEFeatureTreePage},
+                                                                {"Layer Manager", kDELayerManagerPage},
+                                                                {"Nonsense", kDEFeatureTreePage},
+                                                                {nullptr, kDEFeatureTreePage}};
+    for (const auto& [stored, page] : cases) {
         {
             IniFile file(ini);
             if (stored)
@@ -169,7 +176,7 @@ TEST_F(DesignExplorerTest, TheTabIsRememberedInFixedWords) {
         }
         ShowExplorer();
         ASSERT_NE(DesignExplorer_Palette()->Tabs()->PageMgr()->CurrentPage(), nullptr);
-        EXPECT_EQ(DesignExplorer_Palette()->Tabs()->PageMgr()->CurrentPage()->GetId(), kDEFeatureTreePage)
+        EXPECT_EQ(DesignExplorer_Palette()->Tabs()->PageMgr()->CurrentPage()->GetId(), page)
             << (stored ? stored : "(missing)");
         DesignExplorer_Command(0, 0);
     }

@@ -15,6 +15,7 @@
 #include "base/file_spec.h"
 #include "document/active_view.h"
 #include "document/doc_extents.h"
+#include "files/pdf/pdf_draw.h"
 #include "files/pdf/pdf_writer.h"
 
 namespace {
@@ -156,9 +157,10 @@ void PdfDocument::BeginPage(double width, double height, double scale, double of
     offsetY_ = offsetY;
 }
 
-void PdfDocument::DrawEntity(const EntData* /*entity*/) {
+void PdfDocument::DrawEntity(EntData* entity) {
     if (!pageOpen_)
         throw PdfOrderError(kPdfDrawOrder);
+    PdfDraw_Entity(*this, entity);
 }
 
 void PdfDocument::EndPage() {

@@ -82,9 +82,9 @@ public:
     void BeginPage(double width, double height, double scale, double offsetX, double offsetY,
                    double topMargin, double bottomMargin, double leftMargin,
                    double rightMargin);
-    // Checks that a page is open; the drawing of each kind of object comes with the PDF
-    // export's object drawing.
-    void DrawEntity(const EntData* entity);
+    // Draws one model object on the open page (files/pdf/pdf_draw.h); a null object draws
+    // nothing.
+    void DrawEntity(EntData* entity);
     void EndPage();
     // Writes the tail of the file and closes it: 0 on success.
     int32_t EndDocument();

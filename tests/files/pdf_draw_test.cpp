@@ -1,0 +1,222 @@
+// The drawing of model objects on PDF pages: pen widths, dash patterns over a segment, the
+// Bézier path of a curve's export spline, texts in their font resources with their escapes
+// and rotation, pictures from the image table, and the page as the peers read it back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/file_spec.h"
+#include "common/test_support.h"
+#include "curves/circle_class.h"
+#include "curves/line_class.h"
+#include "document/ent_data.h"
+#include "document/entity_test_support.h"
+#include "drafting/line_pattern_table.h"
+#include "entities/font_table.h"
+#include "entities/text_class.h"
+#include "files/pdf/pdf_document.h"
+#include "files/pdf/pdf_draw.h"
+#include "files/pdf/pdf_fonts.h"
+#include "files/pdf/pdf_writer.h"
+#include "model/kernel_report.h"
+#include "pdf_test_support.h"
+#include "views/view_class.h"
+
+namespace {
+
+class PdfDrawTest : public zdtest::EntityTest {
+protected:
+    void SetUp() override {
+        zdtest::EntityTest::SetUp();
+        ASSERT_EQ(GEI_StartKernel(), 1);
+        PdfWriter_Reset();
+        spec = FileSpec(dir.file("draw.pdf").c_str());
+    }
+    // A view looking down on the XY plane, where the curves are fitted.
+    void LookDown() {
+        view = std::make_unique<ViewClass>();
+        view->SetCamera(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        gCurrentView = view.get();
+    }
+    void TearDown() override {
+        gCurrentView = nullptr;
+        zdtest::EntityTest::TearDown();
+    }
+    // The first page's content stream after the objects were drawn on a page 1000 x 1000.
+    std::string Content(const std::vector<EntData*>& objects) {
+        PdfDocument doc;
+        EXPECT_TRUE(doc.BeginDocument(spec));
+        doc.BeginPage(1000, 1000, 1, 0, 0, 0, 0, 0, 0);
+        for (EntData* e : objects)
+            doc.DrawEntity(e);
+        doc.EndPage();
+        EXPECT_EQ(doc.EndDocument(), 0);
+        pdf = zdtest::ReadFileBytes(dir.file("draw.pdf"));
+        const pdftest::XrefCheck c = pdftest::CheckXref(pdf);
+        EXPECT_TRUE(c.faults.empty());
+        if (pdftest::HaveTool("qpdf")) {
+            const pdftest::ToolRun run = pdftest::RunTool("qpdf --check '" + dir.file("draw.pdf") + "'");
+            EXPECT_EQ(run.status, 0) << run.output;
+        }
+        return pdftest::StreamData(pdf, c, 1, false);
+    }
+    // A pattern of the given lengths; at the line-style scale of 1 each length is drawn 50 times
+    // as long.
+    static int32_t Pattern(const char* name, std::vector<double> lengths) {
+        if (LinePattern_GetCount() == 0)
+            LinePattern_Add("Solid", "", 1, std::vector<double>{1.0}.data());
+        LinePattern_Add(name, "", static_cast<int32_t>(lengths.size()), lengths.data());
+        return LinePattern_FindByName(name);
+    }
+    zdtest::TempDir dir;
+    FileSpec spec;
+    std::string pdf;
+    std::unique_ptr<ViewClass> view;
+};
+
+TEST_F(PdfDrawTest, PenWeightsBecomeLineWidths) {
+    struct Row {
+        float weight;
+        const char* width;
+    };
+    for (const Row& r : std::vector<Row>{{0.0f, "0.002000 w"}, {25.0f, "0.500000 w"},
+                                         {-0.5f, "36.000000 w"}}) {
+        LineClass line(Pt3D(0, 0, 0), Pt3D(1, 1, 0));
+        line.Header.lineStyle.weight = r.weight;
+        line.Header.lineStyle.color = RGB8(255, 0, 0);
+        const std::string s = Content({&line});
+        EXPECT_NE(s.find(r.width), std::string::npos) << r.weight << "\n" << s;
+        EXPECT_NE(s.find("1.000000 0.000000 0.000000 RG\n"), std::string::npos);
+        EXPECT_NE(s.find("q\n0.000000 0.000000 m\n72.000000 72.000000 l\nS\nQ\n"), std::string::npos) << s;
+    }
+}
+
+TEST_F(PdfDrawTest, DashPatternsOverASegment) {
+    const int32_t dashGap = Pattern("PdfDashGap", {0.09, -0.09});
+    const int32_t zeros = Pattern("PdfZeros", {0.0, 0.0, 4.0});
+    ASSERT_GT(dashGap, 0);
+    ASSERT_GT(zeros, 0);
+    struct Row {
+        const char* what;
+        int32_t pattern;
+        std::vector<Pt3D> points;  // inches: 72 points each
+        int moves, lines, strokes;
+    };
+    const std::vector<Row> rows = {
+        // 450 points are exactly 50 periods of 9.
+        {"fifty periods", dashGap, {Pt3D(0, 0, 0), Pt3D(6.25, 0, 0)}, 51, 50, 52},
+        {"beyond 100000 periods", dashGap, {Pt3D(0, 0, 0), Pt3D(12501, 0, 0)}, 1, 0, 2},
+        {"first two lengths zero", zeros,
+         {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0)}, 2, 0, 3},
+    };
+    for (const Row& r : rows) {
+        LineClass line(r.points.data(), static_cast<int32_t>(r.points.size()));
+        line.Header.lineStyle.pattern = static_cast<uint8_t>(r.pattern);
+                const std::string s = Content({&line});
+        EXPECT_EQ(pdftest::Count(s, " m\n"), r.moves) << r.what;
+        EXPECT_EQ(pdftest::Count(s, " l\n"), r.lines) << r.what;
+        EXPECT_EQ(pdftest::Count(s, "S\n"), r.strokes) << r.what;
+    }
+    // The fiftieth dash ends on the segment's end.
+    LineClass line(Pt3D(0, 0, 0), Pt3D(6.25, 0, 0));
+    line.Header.lineStyle.pattern = static_cast<uint8_t>(dashGap);
+        const std::string s = Content({&line});
+    EXPECT_NE(s.find("441.000000 0.000000 m\n445.500000 0.000000 l\nS\n450.000000 0.000000 m\nS\n"), std::string::npos) << s;
+}
+
+TEST_F(PdfDrawTest, SeparateSegmentsAreStrokedPairByPair) {
+    const Pt3D pts[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0)};
+    LineClass segments(pts, 4, 2);
+    EXPECT_NE(Content({&segments}).find("0.000000 0.000000 m\n72.000000 0.000000 l\nS\n"
+                                         "0.000000 72.000000 m\n72.000000 72.000000 l\nS\nQ\n"),
+              std::string::npos);
+}
+
+TEST_F(PdfDrawTest, CurvesAreBezierPathsOfTheirExportSpline) {
+    CircleClass circle(Pt3D(2, 2, 0), 1.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.0, 360.0);
+    circle.Header.lineStyle.pattern = static_cast<uint8_t>(Pattern("PdfDashGap", {0.09, -0.09}));
+    // Without a view no export spline is made: only the dash reset and the restore.
+    std::string s = Content({&circle});
+    EXPECT_NE(s.find("[5 5] 0 d\n[] 0 d\nQ\n"), std::string::npos) << s;
+    EXPECT_EQ(s.find(" c\n"), std::string::npos);
+
+    LookDown();
+    s = Content({&circle});
+    ASSERT_GE(pdftest::Count(s, " c\n"), 4) << s;
+    EXPECT_EQ(pdftest::Count(s, " m\n"), 1);
+    // Every end point of the path lies on the circle (centre 144, 144, radius 72).
+    size_t at = 0;
+    while ((at = s.find(" c\n", at)) != std::string::npos) {
+        const size_t line = s.rfind('\n', at) + 1;
+        double v[6] = {};
+        ASSERT_EQ(std::sscanf(s.c_str() + line, "%lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2],
+                              &v[3], &v[4], &v[5]), 6);
+        EXPECT_NEAR(std::hypot(v[4] - 144.0, v[5] - 144.0), 72.0, 0.05);
+        at += 3;
+    }
+    EXPECT_NE(s.find("S\n[] 0 d\nQ\n"), std::string::npos);
+}
+
+TEST_F(PdfDrawTest, TextsAreEscapedCutAndRotated) {
+    EXPECT_EQ(PdfDraw_EscapeText("a(b)\\"), "a\\(b\\)\\\\");
+    EXPECT_EQ(PdfDraw_EscapeText(std::string(300, 'x').c_str()).size(), 255u);
+    // An escape pair that would cross the cut is left out whole.
+    const std::string nearCut = std::string(254, 'x') + "(";
+    EXPECT_EQ(PdfDraw_EscapeText(nearCut.c_str()), std::string(254, 'x'));
+    EXPECT_EQ(PdfDraw_FontNumber("No such family", 3), kPdfDefaultFontNumber);
+
+    ASSERT_TRUE(FONT_GetTable().AddFont("Arial", 700, 0, 1));
+    struct Row {
+        const char* what;
+        const char* characters;
+        int16_t font;
+        uint8_t style;
+        double angle;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Row> rows = {
+        {"unknown font", "a(b)\\", 9999, 0, 0.0, {"/F137 ", "(a\\(b\\)\\\\) Tj"}},
+        {"bold italic Arial", "x", 700, 3, 0.0, {"/F7 ", "72.000 144.000 Td"}},
+        {"at 90 degrees", "r", 9999, 0, 90.0,
+         {"1 0 0 1 72 144 cm\n0.000000 1.000000 -1.000000 0.000000 0 0 cm\n", "0.000 0.000 Td"}},
+    };
+    for (const Row& r : rows) {
+        TextClass text(Pt3D(1, 2, 0), r.characters);
+        text.SetFontId(r.font);
+        text.SetFontFlags(r.style);
+        if (r.angle != 0.0)
+            text.SetAngle(static_cast<float>(r.angle));
+        const std::string s = Content({&text});
+        for (const std::string& e : r.expected)
+            EXPECT_NE(s.find(e), std::string::npos) << r.what << ": " << e << "\n" << s;
+        EXPECT_EQ(s.substr(s.size() - 2), "Q\n") << r.what;
+    }
+}
+
+TEST_F(PdfDrawTest, NullObjectsAndKindsNotDrawnWriteNothing) {
+    EXPECT_EQ(Content({nullptr}), "1 0 0 1 0 0 cm\n");
+}
+
+TEST_F(PdfDrawTest, PeerRendersALineAndACircleWhereThePageHasThem) {
+    if (!pdftest::HaveTool("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm is not installed";
+    LookDown();
+    LineClass line(Pt3D(1, 1, 0), Pt3D(6, 1, 0));
+    line.Header.lineStyle.weight = 100.0f;  // 2 points
+    CircleClass circle(Pt3D(8, 8, 0), 1.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.0, 360.0);
+    circle.Header.lineStyle.weight = 100.0f;
+    Content({&line, &circle});
+    pdftest::Raster r;
+    ASSERT_TRUE(pdftest::RenderPage(dir.file("draw.pdf"), dir.file("page"), false, r));
+    ASSERT_EQ(r.width, 1000);
+    EXPECT_LT(r.At(250, 72), 100);       // on the line
+    EXPECT_GT(r.At(250, 90), 200);       // above it
+    EXPECT_LT(r.At(576 + 72, 576), 100);  // the circle's right-hand point
+    EXPECT_LT(r.At(576, 576 - 72), 100);  // its lowest point
+    EXPECT_GT(r.At(576, 576), 200);       // its centre is empty
+}
+
+}  // namespace

@@ -14,7 +14,9 @@
 #include "curves/line_class.h"
 #include "document/ent_data.h"
 #include "document/entity_test_support.h"
+#include "drafting/hatch_class.h"
 #include "drafting/line_pattern_table.h"
+#include "drafting/poly_class.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "files/pdf/pdf_document.h"
@@ -194,6 +196,37 @@ TEST_F(PdfDrawTest, TextsAreEscapedCutAndRotated) {
             EXPECT_NE(s.find(e), std::string::npos) << r.what << ": " << e << "\n" << s;
         EXPECT_EQ(s.substr(s.size() - 2), "Q\n") << r.what;
     }
+}
+
+TEST_F(PdfDrawTest, PolygonsAndHatchesFollowTheirPoints) {
+    const Pt3D square[5] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0),
+                            Pt3D(0, 0, 0)};
+    PolyClass open(square, 5, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    open.SetSubType(1);
+    open.FillPattern = 0;
+    std::string s = Content({&open});
+    EXPECT_NE(s.find("q\n0.000000 0.000000 m\n72.000000 0.000000 l\n72.000000 72.000000 l\n"
+                     "0.000000 72.000000 l\n0.000000 0.000000 l\nS\nQ\n"),
+              std::string::npos) << s;
+    PolyClass filled(square, 5, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    filled.SetSubType(1);
+    filled.FillPattern = 1;
+    filled.FillColor = RGB8(0, 0, 255);
+    s = Content({&filled});
+    EXPECT_NE(s.find("q\n0.000000 0.000000 1.000000 rg\n0.000000 0.000000 m\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("B\nQ\n"), std::string::npos);
+    PolyClass unknown(square, 5, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    unknown.SetSubType(20);
+    EXPECT_EQ(Content({&unknown}), "1 0 0 1 0 0 cm\n");
+
+    HatchClass hatch;
+    EXPECT_EQ(Content({&hatch}), "1 0 0 1 0 0 cm\n");  // no display points
+    const Pt3D pairs[4] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 1, 0), Pt3D(2, 1, 0)};
+    hatch.AssignDPts(pairs, 2, 4);
+    s = Content({&hatch});
+    EXPECT_NE(s.find("q\n0.000000 0.000000 m\n144.000000 0.000000 l\nS\n0.000000 72.000000 m\n"
+                     "144.000000 72.000000 l\nS\nQ\n"),
+              std::string::npos) << s;
 }
 
 TEST_F(PdfDrawTest, NullObjectsAndKindsNotDrawnWriteNothing) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "base/ds_line_font.h"
 #include "base/win_folders.h"
@@ -13,6 +14,7 @@
 #include "curves/spline_class.h"
 #include "document/ent_data.h"
 #include "drafting/line_pattern_table.h"
+#include "drafting/poly_class.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "files/pdf/pdf_document.h"
@@ -176,6 +178,58 @@ void DrawText(PdfDocument& doc, TextClass* text) {
     PdfWriter_RestoreState();
 }
 
+// A polygon of kinds 1 to 5 from its defining points, of kinds 6 to 13 from its display
+// outline; a closed outline repeats its first point, so no closing segment is added.
+void DrawPolygon(PdfDocument& doc, PolyClass* polygon) {
+    const int16_t kind = polygon->IsSubType(255);
+    std::vector<Pt3D> points;
+    if (kind >= 1 && kind <= 5) {
+        if (polygon->HasPts())
+            points.assign(polygon->Pts, polygon->Pts + polygon->GetNumPts());
+    } else if (kind >= 6 && kind <= 13) {
+        for (int32_t i = 0; polygon->DPts != nullptr && i < polygon->NumDPts; ++i)
+            points.emplace_back(polygon->DPts[i].x, polygon->DPts[i].y, polygon->DPts[i].z);
+    } else {
+        return;
+    }
+    ApplyPen(polygon);
+    const bool filled = polygon->FillPattern != 0;
+    if (filled) {
+        const RGB8& fill = polygon->FillColor;
+        PdfWriter_SetFillColor(fill.red / 255.0, fill.green / 255.0, fill.blue / 255.0);
+    }
+    if (!points.empty()) {
+        const Pt3D first = OnPage(doc, points[0]);
+        PdfWriter_MoveTo(first.x, first.y);
+        for (size_t i = 1; i < points.size(); ++i) {
+            const Pt3D next = OnPage(doc, points[i]);
+            PdfWriter_LineTo(next.x, next.y);
+        }
+        if (filled)
+            PdfWriter_FillStroke();
+        else
+            PdfWriter_Stroke();
+    }
+    PdfWriter_RestoreState();
+}
+
+// A hatch's display points in pairs are its segments, each stroked on its own.
+void DrawHatch(PdfDocument& doc, EntData* hatch) {
+    if (hatch->DPts == nullptr || hatch->NumDPts <= 0)
+        return;
+    ApplyPen(hatch);
+    for (int32_t i = 0; i + 1 < hatch->NumDPts; i += 2) {
+        const DPt3D& a = hatch->DPts[i];
+        const DPt3D& b = hatch->DPts[i + 1];
+        const Pt3D p = OnPage(doc, Pt3D(a.x, a.y, a.z));
+        const Pt3D q = OnPage(doc, Pt3D(b.x, b.y, b.z));
+        PdfWriter_MoveTo(p.x, p.y);
+        PdfWriter_LineTo(q.x, q.y);
+        PdfWriter_Stroke();
+    }
+    PdfWriter_RestoreState();
+}
+
 // A picture is placed from its image record, between its page corners 2 and 3.
 void DrawPicture(PdfDocument& doc, EntData* picture) {
     const PdfImageRecord* record = doc.FindImage(picture);
@@ -248,14 +302,19 @@ void PdfDraw_Entity(PdfDocument& doc, EntData* entity) {
     case QEN_PICTURE:
         DrawPicture(doc, entity);
         return;
+    case QEN_POLYGON:
+        if (auto* polygon = dynamic_cast<PolyClass*>(entity))
+            DrawPolygon(doc, polygon);
+        return;
+    case QEN_HATCH:
+        DrawHatch(doc, entity);
+        return;
     case QEN_MESH:
     case QEN_SOLID:
-    case QEN_POLYGON:
     case QEN_ASURFACE:
     case QEN_GROUP:
     case QEN_DRAWINGVIEW:
     case QEN_DIMENSION:
-    case QEN_HATCH:
         // Drawn as their plain parts by later work; nothing is written for them yet.
         return;
     default:

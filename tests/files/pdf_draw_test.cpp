@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/app_folders.h"
 #include "base/file_spec.h"
 #include "common/test_support.h"
 #include "curves/circle_class.h"
@@ -16,7 +18,9 @@
 #include "document/entity_test_support.h"
 #include "drafting/hatch_class.h"
 #include "drafting/line_pattern_table.h"
+#include "drafting/pict_class.h"
 #include "drafting/poly_class.h"
+#include "base/qen_list.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "files/pdf/pdf_document.h"
@@ -227,6 +231,51 @@ TEST_F(PdfDrawTest, PolygonsAndHatchesFollowTheirPoints) {
     EXPECT_NE(s.find("q\n0.000000 0.000000 m\n144.000000 0.000000 l\nS\n0.000000 72.000000 m\n"
                      "144.000000 72.000000 l\nS\nQ\n"),
               std::string::npos) << s;
+}
+
+TEST_F(PdfDrawTest, PicturesArePlacedFromTheirImagesBetweenTheirCorners) {
+    PictClass red(255, 0, 0, 0);  // 256 x 256 pixels
+    // Corners 2 (lower left) and 3 (upper right) at 1, 1 and 3, 2 inches.
+    const Pt3D corners[4] = {Pt3D(1, 2, 0), Pt3D(3, 1, 0), Pt3D(1, 1, 0), Pt3D(3, 2, 0)};
+    red.AssignPts(corners, 4);
+    PictClass unplaced(0, 0, 255, 0);
+    unplaced.AssignPts(corners, 4);
+    LineClass line(Pt3D(5, 5, 0), Pt3D(6, 5, 0));
+    qenList page;
+    page.Append(&line);
+    page.Append(&red);
+
+    PdfDocument doc;
+    ASSERT_TRUE(doc.BeginDocument(spec));
+    doc.LoadImages(page);
+    // The temporary JPEG is gone again.
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(FILE_GetTempFolder(), ec))
+        EXPECT_NE(e.path().filename().string().rfind("tmp_pdf_im_", 0), 0u) << e.path();
+    ASSERT_NE(doc.FindImage(&red), nullptr);
+    EXPECT_EQ(doc.FindImage(&red)->width, 256);
+    EXPECT_EQ(doc.FindImage(&line), nullptr);
+    doc.BeginPage(500, 500, 1, 0, 0, 0, 0, 0, 0);
+    EXPECT_THROW(doc.LoadImages(page), PdfOrderError);
+    doc.DrawEntity(&red);
+    doc.DrawEntity(&unplaced);  // no image record: not placed
+    doc.EndPage();
+    ASSERT_EQ(doc.EndDocument(), 0);
+    pdf = zdtest::ReadFileBytes(dir.file("draw.pdf"));
+    const pdftest::XrefCheck c = pdftest::CheckXref(pdf);
+    ASSERT_TRUE(c.faults.empty()) << c.faults.front();
+    EXPECT_EQ(pdftest::Count(pdf, "/Subtype/Image"), 1);
+    if (pdftest::HaveTool("qpdf"))
+        EXPECT_EQ(pdftest::RunTool("qpdf --check '" + dir.file("draw.pdf") + "'").status, 0);
+    if (!pdftest::HaveTool("pdftoppm"))
+        return;
+    pdftest::Raster r;
+    ASSERT_TRUE(pdftest::RenderPage(dir.file("draw.pdf"), dir.file("pict"), true, r));
+    EXPECT_GT(r.At(144, 108, 0), 200);  // inside the picture: red
+    EXPECT_LT(r.At(144, 108, 1), 60);
+    EXPECT_LT(r.At(144, 108, 2), 60);
+    EXPECT_GT(r.At(144, 200, 1), 200);  // above it: the white page
+    EXPECT_GT(r.At(60, 108, 1), 200);   // left of it
 }
 
 TEST_F(PdfDrawTest, NullObjectsAndKindsNotDrawnWriteNothing) {

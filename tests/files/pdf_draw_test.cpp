@@ -16,7 +16,9 @@
 #include "curves/line_class.h"
 #include "document/ent_data.h"
 #include "document/entity_test_support.h"
+#include "dimensions/dimen_class.h"
 #include "drafting/hatch_class.h"
+#include "entities/group_class.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pict_class.h"
 #include "drafting/poly_class.h"
@@ -276,6 +278,50 @@ TEST_F(PdfDrawTest, PicturesArePlacedFromTheirImagesBetweenTheirCorners) {
     EXPECT_LT(r.At(144, 108, 2), 60);
     EXPECT_GT(r.At(144, 200, 1), 200);  // above it: the white page
     EXPECT_GT(r.At(60, 108, 1), 200);   // left of it
+}
+
+TEST_F(PdfDrawTest, GroupsAndDimensionsAreDrawnAsTheirParts) {
+    MakeDocument();
+    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    auto* b = new LineClass(Pt3D(0, 1, 0), Pt3D(1, 1, 0));
+    auto* c = new LineClass(Pt3D(0, 2, 0), Pt3D(1, 2, 0));
+    for (EntData* e : {static_cast<EntData*>(a), static_cast<EntData*>(b), static_cast<EntData*>(c)})
+        DocEntities()->Add(e);
+    qenList inner;
+    inner.Append(b);
+    inner.Append(c);
+    GroupClass* nested = Group_FromEntities(&inner);
+    ASSERT_NE(nested, nullptr);
+    DocEntities()->Add(nested);
+    qenList outer;
+    outer.Append(a);
+    outer.Append(nested);
+    GroupClass* group = Group_FromEntities(&outer);
+    ASSERT_NE(group, nullptr);
+    DocEntities()->Add(group);
+    const std::string s = Content({group});
+    EXPECT_EQ(pdftest::Count(s, " m\n"), 3) << s;
+    for (const char* at : {"0.000000 0.000000 m", "0.000000 72.000000 m", "0.000000 144.000000 m"})
+        EXPECT_NE(s.find(at), std::string::npos) << at;
+
+    DimStdDef record;
+    DimStdDef::InitForStandard(&record, 1);
+    BalloonDim balloon(&record);
+    balloon.Header.subtype = 90;
+    balloon.SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    const Pt3D pts[2] = {Pt3D(0, 0, 0), Pt3D(2, 1, 0)};
+    balloon.AssignPts(pts, 2);
+    balloon.SetTextPart(0, "7");
+    balloon.SetSize(0.5);
+    ASSERT_EQ(balloon.Changed(), 1);
+    std::vector<std::unique_ptr<EntData>> parts;
+    const int32_t n = balloon.Explode(&parts);
+    ASSERT_GT(n, 0);
+    LookDown();  // the balloon's circle is drawn as a curve
+    const std::string d = Content({&balloon});
+    EXPECT_GE(pdftest::Count(d, "Q\n"), n) << d;
+    EXPECT_GE(pdftest::Count(d, " c\n"), 1) << d;
+    EXPECT_NE(d.find("(7) Tj"), std::string::npos) << d;
 }
 
 TEST_F(PdfDrawTest, NullObjectsAndKindsNotDrawnWriteNothing) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "base/ds_line_font.h"
@@ -12,10 +13,13 @@
 #include "curves/curve_class.h"
 #include "curves/curve_convert.h"
 #include "curves/spline_class.h"
+#include "base/qen_list.h"
+#include "dimensions/dimen_class.h"
 #include "document/ent_data.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/poly_class.h"
 #include "entities/font_table.h"
+#include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "files/pdf/pdf_document.h"
 #include "files/pdf/pdf_fonts.h"
@@ -245,6 +249,37 @@ void DrawPicture(PdfDocument& doc, EntData* picture) {
                         static_cast<int32_t>(a.y));
 }
 
+// The groups being drawn, so that a ring of groups is not entered again.
+std::set<const EntData*>& GroupsInDrawing() {
+    static std::set<const EntData*> groups;
+    return groups;
+}
+
+// A group's direct members, each drawn as itself; a nested group in turn the same way.
+void DrawGroup(PdfDocument& doc, EntData* group) {
+    if (!GroupsInDrawing().insert(group).second)
+        return;
+    struct Leave {
+        EntData* group;
+        ~Leave() { GroupsInDrawing().erase(group); }
+    } leave{group};
+    qenList members;
+    GroupClass::CollectMembers(group, &members, 0, nullptr);
+    for (int32_t i = 0; i < members.GetCount(); ++i) {
+        auto* member = static_cast<EntData*>(members.GetItem(i));
+        if (member != nullptr && !member->IsDeleted(1))
+            PdfDraw_Entity(doc, member);
+    }
+}
+
+// A dimension is drawn as the plain objects it explodes into.
+void DrawDimension(PdfDocument& doc, DimenClass* dimension) {
+    std::vector<std::unique_ptr<EntData>> parts;
+    dimension->Explode(&parts);
+    for (auto& part : parts)
+        PdfDraw_Entity(doc, part.get());
+}
+
 }  // namespace
 
 double PdfDraw_PenWidth(float weight) {
@@ -309,12 +344,17 @@ void PdfDraw_Entity(PdfDocument& doc, EntData* entity) {
     case QEN_HATCH:
         DrawHatch(doc, entity);
         return;
+    case QEN_GROUP:
+        DrawGroup(doc, entity);
+        return;
+    case QEN_DIMENSION:
+        if (auto* dimension = dynamic_cast<DimenClass*>(entity))
+            DrawDimension(doc, dimension);
+        return;
     case QEN_MESH:
     case QEN_SOLID:
     case QEN_ASURFACE:
-    case QEN_GROUP:
     case QEN_DRAWINGVIEW:
-    case QEN_DIMENSION:
         // Drawn as their plain parts by later work; nothing is written for them yet.
         return;
     default:

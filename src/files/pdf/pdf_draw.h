@@ -1,7 +1,7 @@
 // The drawing of model objects on the open page of a PDF document: lines and polylines with
 // their dash patterns, every other curve as Bézier segments of its export spline, texts in
-// the writer's font resources, polygons (filled or not), hatch segments, and pictures placed
-// from the document's image table.
+// the writer's font resources, polygons (filled or not), hatch segments, pictures placed
+// from the document's image table, and groups and dimensions as their plain parts.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -322,6 +323,26 @@ TEST_F(PdfDrawTest, GroupsAndDimensionsAreDrawnAsTheirParts) {
     EXPECT_GE(pdftest::Count(d, "Q\n"), n) << d;
     EXPECT_GE(pdftest::Count(d, " c\n"), 1) << d;
     EXPECT_NE(d.find("(7) Tj"), std::string::npos) << d;
+}
+
+TEST_F(PdfDrawTest, TheUsersLanguageChoosesTheTextEncoding) {
+    const char* before = std::getenv("LC_ALL");
+    const std::string saved = before != nullptr ? before : "";
+    struct Row {
+        const char* locale;
+        int32_t encoding;
+    };
+    for (const Row& r : std::vector<Row>{{"ru_RU.UTF-8", 1}, {"de_DE.UTF-8", 2}, {"fr_FR.UTF-8", 0}}) {
+        ::setenv("LC_ALL", r.locale, 1);
+        PdfWriter_Reset();
+        TextClass text(Pt3D(1, 1, 0), "t");
+        Content({&text});
+        EXPECT_EQ(PdfWriter_Status().encoding, r.encoding) << r.locale;
+    }
+    if (before != nullptr)
+        ::setenv("LC_ALL", saved.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 TEST_F(PdfDrawTest, NullObjectsAndKindsNotDrawnWriteNothing) {

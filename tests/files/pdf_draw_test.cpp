@@ -18,6 +18,8 @@
 #include "document/ent_data.h"
 #include "document/entity_test_support.h"
 #include "dimensions/dimen_class.h"
+#include "document/link_mgr.h"
+#include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
 #include "entities/group_class.h"
 #include "drafting/line_pattern_table.h"
@@ -343,6 +345,34 @@ TEST_F(PdfDrawTest, TheUsersLanguageChoosesTheTextEncoding) {
         ::setenv("LC_ALL", saved.c_str(), 1);
     else
         ::unsetenv("LC_ALL");
+}
+
+TEST_F(PdfDrawTest, DrawingViewsDrawTheirMembersWhereTheSheetShowsThemAndStayAsTheyAre) {
+    MakeDocument();
+    // A frame of 4 x 3 from (10, 5) at scale 2 over a window of 4 x 3 about the model origin:
+    // the view-plane origin shows at the frame's centre (12, 3.5).
+    auto* view = new AuxViewClass();
+    view->SetSubType(AUXVIEW_DRAWING);
+    view->SetOwnedView(std::make_unique<ViewClass>());
+    view->settings.windowMinX = -2;
+    view->settings.windowMaxX = 2;
+    view->settings.windowMinY = -1.5;
+    view->settings.windowMaxY = 1.5;
+    view->SetScale(2);
+    view->settings.showLabel = 0;
+    const Pt3D frame[2] = {Pt3D(10, 5, 0), Pt3D(14, 2, 0)};
+    view->AssignPts(frame, 2);
+    DocEntities()->Add(view);
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(0.5, 0, 0));
+    line->Header.drawingViewId = view->GetId();
+    DocEntities()->Add(line);
+    LinkMgr::AddLink(view, line, LINK_AUXVIEW_CHILD, 0, 1);
+    const int32_t entities = DocEntities()->Count();
+
+    const std::string s = Content({view});
+    EXPECT_NE(s.find("864.000000 252.000000 m\n936.000000 252.000000 l\nS\n"), std::string::npos) << s;
+    EXPECT_EQ(DocEntities()->Count(), entities);
+    EXPECT_EQ(line->Pts[1].x, 0.5);
 }
 
 TEST_F(PdfDrawTest, NullObjectsAndKindsNotDrawnWriteNothing) {

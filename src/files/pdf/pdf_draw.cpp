@@ -18,9 +18,11 @@
 #include "document/ent_data.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/poly_class.h"
+#include "drafting/aux_view_class.h"
 #include "entities/font_table.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
+#include "files/drawing_view_sheet.h"
 #include "files/pdf/pdf_document.h"
 #include "files/pdf/pdf_fonts.h"
 #include "files/pdf/pdf_writer.h"
@@ -280,6 +282,20 @@ void DrawDimension(PdfDocument& doc, DimenClass* dimension) {
         PdfDraw_Entity(doc, part.get());
 }
 
+// A drawing view is drawn as new sheet copies of its members (where its frame puts them, at
+// its drawing scale), each drawn as itself and deleted; the view itself stays as it is. A
+// dimension copy first takes its own drawing scale on its line weights.
+void DrawDrawingView(PdfDocument& doc, AuxViewClass* view) {
+    std::vector<EntData*> made;
+    DrawingView_MakeSheetEntities(view, &made, 0);
+    std::vector<std::unique_ptr<EntData>> owned(made.begin(), made.end());
+    for (auto& member : owned) {
+        if (auto* dimension = dynamic_cast<DimenClass*>(member.get()))
+            dimension->ScaleLineWeight(dimension->GetScale(), 1.0);
+        PdfDraw_Entity(doc, member.get());
+    }
+}
+
 }  // namespace
 
 double PdfDraw_PenWidth(float weight) {
@@ -351,10 +367,13 @@ void PdfDraw_Entity(PdfDocument& doc, EntData* entity) {
         if (auto* dimension = dynamic_cast<DimenClass*>(entity))
             DrawDimension(doc, dimension);
         return;
+    case QEN_DRAWINGVIEW:
+        if (auto* view = dynamic_cast<AuxViewClass*>(entity))
+            DrawDrawingView(doc, view);
+        return;
     case QEN_MESH:
     case QEN_SOLID:
     case QEN_ASURFACE:
-    case QEN_DRAWINGVIEW:
         // Drawn as their plain parts by later work; nothing is written for them yet.
         return;
     default:

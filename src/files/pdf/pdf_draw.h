@@ -1,7 +1,8 @@
 // The drawing of model objects on the open page of a PDF document: lines and polylines with
 // their dash patterns, every other curve as Bézier segments of its export spline, texts in
 // the writer's font resources, polygons (filled or not), hatch segments, pictures placed
-// from the document's image table, and groups and dimensions as their plain parts.
+// from the document's image table, and groups, dimensions and drawing views as their plain
+// parts.
 #pragma once
 
 #include <cstdint>

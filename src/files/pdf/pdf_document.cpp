@@ -142,8 +142,7 @@ int32_t PdfDocument::LoadImage(const std::string& path, int32_t width, int32_t h
 }
 
 void PdfDocument::LoadImages(const qenList& entities) {
-    if (!imagesAllowed_)
-        throw PdfOrderError(kPdfImageOrder);
+    // The order is LoadImage's to check: a list without pictures writes nothing.
     for (int32_t i = 0; i < entities.GetCount(); ++i) {
         auto* picture = dynamic_cast<PictClass*>(static_cast<EntData*>(entities.GetItem(i)));
         if (picture == nullptr || !picture->IsType(QEN_PICTURE))

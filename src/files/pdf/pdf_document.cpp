@@ -12,9 +12,13 @@
 
 #include "base/alert_sink.h"
 #include "base/app_folders.h"
+#include "base/qen_list.h"
 #include "base/file_spec.h"
 #include "document/active_view.h"
 #include "document/doc_extents.h"
+#include "document/ent_data.h"
+#include "drafting/pict_class.h"
+#include "files/pdf/pdf_draw.h"
 #include "files/pdf/pdf_writer.h"
 
 namespace {
@@ -59,6 +63,14 @@ public:
                 return false;
             done += static_cast<size_t>(n);
         }
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        return closed;
+    }
+    // Closes the file, left empty for another writer to fill by its path.
+    bool Close() {
+        if (fd_ < 0)
+            return false;
         const bool closed = ::close(fd_) == 0;
         fd_ = -1;
         return closed;
@@ -129,6 +141,22 @@ int32_t PdfDocument::LoadImage(const std::string& path, int32_t width, int32_t h
     return object;
 }
 
+void PdfDocument::LoadImages(const qenList& entities) {
+    // The order is LoadImage's to check: a list without pictures writes nothing.
+    for (int32_t i = 0; i < entities.GetCount(); ++i) {
+        auto* picture = dynamic_cast<PictClass*>(static_cast<EntData*>(entities.GetItem(i)));
+        if (picture == nullptr || !picture->IsType(QEN_PICTURE))
+            continue;
+        PrivateTempFile file(".jpg");
+        std::string error;
+        if (!file.Close() || !picture->ExportImage(file.Path().c_str(), &error))
+            continue;
+        const int32_t object = LoadImage(file.Path(), picture->Width(), picture->Height(), picture);
+        if (object < 0)
+            images_.erase(picture);
+    }
+}
+
 int32_t PdfDocument::LoadImageBytes(const std::string& jpeg, int32_t width, int32_t height,
                                     const EntData* key) {
     if (!imagesAllowed_)
@@ -156,9 +184,10 @@ void PdfDocument::BeginPage(double width, double height, double scale, double of
     offsetY_ = offsetY;
 }
 
-void PdfDocument::DrawEntity(const EntData* /*entity*/) {
+void PdfDocument::DrawEntity(EntData* entity) {
     if (!pageOpen_)
         throw PdfOrderError(kPdfDrawOrder);
+    PdfDraw_Entity(*this, entity);
 }
 
 void PdfDocument::EndPage() {

@@ -13,6 +13,7 @@
 
 class EntData;
 class FileSpec;
+class qenList;
 
 // A call out of order; what() is the fixed message the export logs.
 class PdfOrderError : public std::logic_error {
@@ -73,6 +74,10 @@ public:
     // record of a key stays): the object number, -1 when the file could not be read.
     int32_t LoadImage(const std::string& path, int32_t width, int32_t height,
                       const EntData* key);
+    // Writes the image of every picture of a page's object list (other objects are passed
+    // over), each through a private temporary JPEG file, keyed by the picture. A picture whose
+    // image cannot be written gets no record, so it is not placed.
+    void LoadImages(const qenList& entities);
     // The same for JPEG bytes held in memory: they pass through a private temporary file,
     // which is deleted again on every path.
     int32_t LoadImageBytes(const std::string& jpeg, int32_t width, int32_t height,
@@ -82,9 +87,9 @@ public:
     void BeginPage(double width, double height, double scale, double offsetX, double offsetY,
                    double topMargin, double bottomMargin, double leftMargin,
                    double rightMargin);
-    // Checks that a page is open; the drawing of each kind of object comes with the PDF
-    // export's object drawing.
-    void DrawEntity(const EntData* entity);
+    // Draws one model object on the open page (files/pdf/pdf_draw.h); a null object draws
+    // nothing.
+    void DrawEntity(EntData* entity);
     void EndPage();
     // Writes the tail of the file and closes it: 0 on success.
     int32_t EndDocument();

@@ -57,25 +57,6 @@ constexpr uint8_t kLinesList = 22;
 constexpr int kLinesFieldOfRectangles = 4;
 constexpr int kLinesFieldOfOthers = 1;
 
-bool Same(const Pt3D& a, const Pt3D& b) {
-    return std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6 && std::abs(a.z - b.z) < 1e-6;
-}
-
-// The plane of a new polygon: the face under the cursor, else the work plane.
-void PlaneAxes(Pt3D axes[2]) {
-    Pt3D frame[3];
-    if (DraftAsst::GetFaceFrame(frame)) {
-        axes[0] = frame[0];
-        axes[1] = frame[1];
-        return;
-    }
-    axes[0] = Pt3D(1, 0, 0);
-    axes[1] = Pt3D(0, 1, 0);
-    if (gWorkPlane) {
-        gWorkPlane->GetXAxis(&axes[0]);
-        gWorkPlane->GetYAxis(&axes[1]);
-    }
-}
 
 Pt3D PlaneOrigin() {
     Pt3D p;
@@ -92,7 +73,7 @@ void GivePen(EntData* e) {
 // A new polygon of a kind in the plane of new polygons; lines are not filled.
 PolyClass* NewPolygon(uint8_t kind, const std::vector<Pt3D>& points) {
     Pt3D axes[2];
-    PlaneAxes(axes);
+    PolygonTool_PlaneAxes(axes);
     auto* p = new PolyClass(points.empty() ? nullptr : points.data(),
                             static_cast<int32_t>(points.size()), axes[0], axes[1]);
     p->SetSubType(kind);
@@ -726,7 +707,7 @@ void ChangeOrMake(uint8_t kindA, uint8_t kindB, uint8_t kindMade, const Pt3D& ce
         return;
     }
     Pt3D axes[2];
-    PlaneAxes(axes);
+    PolygonTool_PlaneAxes(axes);
     Pt3D x = axes[0];
     if (gWorkPlane)
         gWorkPlane->GetXAxis(&x);
@@ -802,12 +783,12 @@ void PolygonTool_RectangleFeedback(InputEvent* input, Pt3D* cursor, int16_t mode
     Band(input, cursor, mode, m.kind, n - 1, BandPrompts{m.afterFirst, m.afterSecond, 0},
          [n](InputEvent& in, const Pt3D& c) -> std::vector<Pt3D> {
              const Pt3D p0 = in.RefPts(0);
-             if (Same(c, p0))
+             if (PolygonTool_SamePoint(c, p0))
                  return {};
              if (n == 2)
                  return {p0, c};
              const Pt3D p1 = in.RefPts(1);
-             if (Same(p1, p0))
+             if (PolygonTool_SamePoint(p1, p0))
                  return {};
              return {p0, p1, c};
          });
@@ -818,7 +799,7 @@ void PolygonTool_RectangleFeedback(InputEvent* input, Pt3D* cursor, int16_t mode
 namespace {
 std::vector<Pt3D> CentreAndCursor(InputEvent& in, const Pt3D& c) {
     const Pt3D p0 = in.RefPts(0);
-    if (Same(c, p0))
+    if (PolygonTool_SamePoint(c, p0))
         return {};
     return {p0, c};
 }
@@ -850,12 +831,12 @@ void PolygonTool_StarFeedback(InputEvent* input, Pt3D* cursor, int16_t mode) {
              const Pt3D p0 = in.RefPts(0);
              if (in.count < 2) {
                  // Before the inner point: the inner vertices at half the outer distance.
-                 if (Same(c, p0))
+                 if (PolygonTool_SamePoint(c, p0))
                      return {};
                  return {p0, c, p0 + (c - p0) * 0.5};
              }
              const Pt3D p1 = in.RefPts(1);
-             if (Same(p1, p0) || Same(c, p0))
+             if (PolygonTool_SamePoint(p1, p0) || PolygonTool_SamePoint(c, p0))
                  return {};
              return {p0, p1, c};
          });
@@ -899,4 +880,23 @@ void PolygonToolDispatch() {
     }
     gState.lastPolygon = nullptr;
     PaletteTools_Leave();
+}
+
+bool PolygonTool_SamePoint(const Pt3D& a, const Pt3D& b) {
+    return std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6 && std::abs(a.z - b.z) < 1e-6;
+}
+
+void PolygonTool_PlaneAxes(Pt3D axes[2]) {
+    Pt3D frame[3];
+    if (DraftAsst::GetFaceFrame(frame)) {
+        axes[0] = frame[0];
+        axes[1] = frame[1];
+        return;
+    }
+    axes[0] = Pt3D(1, 0, 0);
+    axes[1] = Pt3D(0, 1, 0);
+    if (gWorkPlane) {
+        gWorkPlane->GetXAxis(&axes[0]);
+        gWorkPlane->GetYAxis(&axes[1]);
+    }
 }

@@ -33,6 +33,10 @@ struct PolyToolState {
     std::vector<EntData*> madeLines;
 };
 PolyToolState& PolygonTool_State();
+// Two points closer than 1e-6 on every axis.
+bool PolygonTool_SamePoint(const Pt3D& a, const Pt3D& b);
+// The plane of a new polygon: the face under the cursor, else the work plane.
+void PolygonTool_PlaneAxes(Pt3D axes[2]);
 void PolygonTool_Reset();
 // The remembered sizes follow the document unit: 10 mm in millimetres, 1 cm in centimetres;
 // other units keep them. Called when the pop-up is built and when the unit changes.

@@ -40,24 +40,6 @@ constexpr int16_t kMostPoints = 100;
 InputEvent* gRunning = nullptr;  // the arbitrary-points input while it reads points
 bool gBandShown = false;
 
-bool Same(const Pt3D& a, const Pt3D& b) {
-    return std::abs(a.x - b.x) < 1e-6 && std::abs(a.y - b.y) < 1e-6 && std::abs(a.z - b.z) < 1e-6;
-}
-
-void PlaneAxes(Pt3D axes[2]) {
-    Pt3D frame[3];
-    if (DraftAsst::GetFaceFrame(frame)) {
-        axes[0] = frame[0];
-        axes[1] = frame[1];
-        return;
-    }
-    axes[0] = Pt3D(1, 0, 0);
-    axes[1] = Pt3D(0, 1, 0);
-    if (gWorkPlane) {
-        gWorkPlane->GetXAxis(&axes[0]);
-        gWorkPlane->GetYAxis(&axes[1]);
-    }
-}
 
 std::vector<Pt3D> TakenPoints(InputEvent& input, int32_t n) {
     std::vector<Pt3D> pts;
@@ -128,7 +110,7 @@ void PolygonTool_ArbitraryFeedback(InputEvent* input, Pt3D* cursor, int16_t mode
     auto* p = static_cast<PolyClass*>(input->userData);
     if (!p) {
         Pt3D axes[2];
-        PlaneAxes(axes);
+        PolygonTool_PlaneAxes(axes);
         p = new PolyClass(nullptr, 0, axes[0], axes[1]);
         p->SetSubType(kPolyPoints);
         const RGB8 c = gEntityDefaults.pen.GetColor();
@@ -138,12 +120,12 @@ void PolygonTool_ArbitraryFeedback(InputEvent* input, Pt3D* cursor, int16_t mode
     }
     // A move shows the band to the cursor; a click shows the points taken.
     std::vector<Pt3D> pts = TakenPoints(*input, n);
-    if (mode == 0 && !Same(*cursor, pts.back()))
+    if (mode == 0 && !PolygonTool_SamePoint(*cursor, pts.back()))
         pts.push_back(*cursor);
     Redraw(p, pts);
     PolygonTool_ArbitraryFields(&input->RefPts(n - 1));
     // Back on the first point: the polygon is closed.
-    if (mode == 1 && n > 2 && Same(input->RefPts(n - 1), input->RefPts(0))) {
+    if (mode == 1 && n > 2 && PolygonTool_SamePoint(input->RefPts(n - 1), input->RefPts(0))) {
         EVT_RequestEnter();
         Win_Beep(7);
     }
@@ -192,7 +174,7 @@ void PolygonTool_Arbitrary() {
         input.userData = nullptr;
         if (!gBreakFlag && input.count >= 3 && p) {
             std::vector<Pt3D> pts = TakenPoints(input, input.count);
-            if (!Same(pts.back(), pts.front()))
+            if (!PolygonTool_SamePoint(pts.back(), pts.front()))
                 pts.push_back(pts.front());
             if (gBandShown)
                 p->Draw(-2);
@@ -235,7 +217,7 @@ PolyClass* PolygonTool_FromSelectedCurves() {
         return nullptr;
     auto* p = new PolyClass(nullptr, 0, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
     Pt3D axes[2];
-    PlaneAxes(axes);
+    PolygonTool_PlaneAxes(axes);
     p->SetAxes(axes);
     for (int32_t i = 0; i < picked.GetCount(); ++i)
         LinkMgr::AddLink(static_cast<EntData*>(picked.GetItem(i)), p, LINK_POLYGON, 0, 1);

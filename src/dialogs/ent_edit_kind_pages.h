@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "dialogs/ent_edit_curve_pages.h"
 #include "dialogs/ent_edit_page.h"
 
 #define ZD_KIND_PAGE(Class, Base, kind)                                             \
@@ -17,11 +18,6 @@
     };
 
 
-ZD_KIND_PAGE(qenPointEditPage, qenEntEditCtlPage, 11)
-ZD_KIND_PAGE(qenLineEditPage, qenEntEditCtlPage, 12)
-ZD_KIND_PAGE(qenCircleEditPage, qenEntEditCtlPage, 13)
-ZD_KIND_PAGE(qenArcEditPage, qenEntEditCtlPage, 14)
-ZD_KIND_PAGE(qenEllipseEditPage, qenEntEditCtlPage, 15)
 ZD_KIND_PAGE(qenSplineEditPage, qenEntEditCtlPage, 16)
 ZD_KIND_PAGE(qenBezSplineEditPage, qenEntEditCtlPage, 79)
 ZD_KIND_PAGE(qenVectorSplEditPage, qenEntEditCtlPage, 56)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "dialogs/ent_edit_conic_helix_pages.h"
 #include "dialogs/ent_edit_curve_pages.h"
 #include "dialogs/ent_edit_page.h"
 
@@ -21,9 +22,7 @@
 ZD_KIND_PAGE(qenSplineEditPage, qenEntEditCtlPage, 16)
 ZD_KIND_PAGE(qenBezSplineEditPage, qenEntEditCtlPage, 79)
 ZD_KIND_PAGE(qenVectorSplEditPage, qenEntEditCtlPage, 56)
-ZD_KIND_PAGE(qenConicEditPage, qenEntEditCtlPage, 48)
 ZD_KIND_PAGE(qenPolygonEditPage, qenEntEditCtlPage, 17)
-ZD_KIND_PAGE(qenHelixEditPage, qenEntEditCtlPage, 59)
 ZD_KIND_PAGE(qenMeshArbEditPage, qenEntEditCtlPage, 18)
 ZD_KIND_PAGE(qenMeshCCrvEditPage, qenEntEditCtlPage, 19)
 ZD_KIND_PAGE(qenTextEditPage, qenEntEditCtlPage, 46)

@@ -9,21 +9,26 @@
 
 #include "base/istring.h"
 #include "base/named_color_table.h"
+#include "curves/acurve_class.h"
 #include "curves/circle_class.h"
+#include "curves/conic_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
+#include "dialogs/ent_edit_conic_helix_pages.h"
 #include "dialogs/ent_edit_curve_pages.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "model/kernel_report.h"
 #include "app/menu_bars.h"
 #include "platform/plat/system_dialogs.h"
 #include "prefs/prefs_store.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
+#include "toolkit/check_controls.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/qen_event.h"
@@ -54,6 +59,7 @@ protected:
         if (gAppContext->activeWindow < 0)
             gAppContext->activeWindow = 0;
         gBreakFlag = 0;
+        ASSERT_EQ(GEI_StartKernel(), 1);  // helices are kernel curves
     }
     void TearDown() override {
         EntEditDlg_Command(0);
@@ -83,6 +89,34 @@ protected:
         p.MajorAxis = Pt3D{major, 0, 0};
         p.Ratio = ratio;
         return Keep(EllipseClass::EllipseClassFromParams(p));
+    }
+    static ConicClass* Conic(double rho, double shift = 0.0) {
+        const Pt3D pts[3] = {{shift, 0, 0}, {shift + 4, 0, 0}, {shift + 2, 2, 0}};
+        return Keep(MakeConicFromPoints(pts, rho));
+    }
+    // A helix about Z from the origin: diameter 2, the pitch, the length and the hand.
+    static ACurveClass* Helix(double pitch, double length, int16_t right, double x = 0.0) {
+        auto* c = new ACurveClass();
+        c->SetSubType(10);
+        const Pt3D pts[3] = {{x, 0, 0}, {x, 0, length}, {x + 1, 0, 0}};
+        c->AssignPts(pts, 3);
+        c->R1 = pitch;
+        c->R2 = 2;
+        c->R4 = length;
+        c->S1 = right;
+        EXPECT_EQ(c->Changed(), 1);
+        return Keep(c);
+    }
+    // Typing into a helix field as the user does: the text and its change notice.
+    static void TypeNumber(int32_t id, const char* text) {
+        qenControl* c = EntEditDlg_Palette()->FindControl(id);
+        c->SetText(text);
+        qenEvent changed(kEvTextChange, kEvGroupEdit, c);
+        c->HandleEvent(EntEditDlg_Palette(), &changed);
+    }
+    static qenCheckBtnControl* HandBox() {
+        return dynamic_cast<qenCheckBtnControl*>(
+            EntEditDlg_Palette()->FindControl(qenHelixEditPage::kRightHanded));
     }
     // Selects the curves and opens (or reloads) the palette.
     static void Show(std::initializer_list<EntData*> list) {
@@ -340,6 +374,74 @@ TEST_F(CurvePagesTest, EllipseAxesShowWholeAndAreWrittenHalvedAndA0AxisIsIgnored
     EXPECT_NEAR(e->GetStartAngle(), 45.0, 1e-6);
     EXPECT_NEAR(e->GetEndAngle(), 270.0, 1e-6);
     EXPECT_NEAR(e->GetCenter().x, 5.0, 1e-9);
+}
+
+// ---- conics and helices -------------------------------------------------------------------------
+
+TEST_F(CurvePagesTest, MixedRhoTypedBelowTheRangeGivesBothConics0_501) {
+    ConicClass* a = Conic(0.6);
+    ConicClass* b = Conic(0.7, 10);
+    Show({a, b});
+    ASSERT_TRUE(Tab(qenConicEditPage::kKindId));
+    EXPECT_EQ(Text(qenConicEditPage::kRho), "");
+    Type(qenConicEditPage::kRho, "0.4");
+    Apply();
+    EXPECT_NEAR(a->GetRho(), 0.501, 1e-12);
+    EXPECT_NEAR(b->GetRho(), 0.501, 1e-12);
+}
+
+TEST_F(CurvePagesTest, AConicTakesItsNewStartAndRhoInOneApply) {
+    ConicClass* c = Conic(0.6);
+    Show({c});
+    EXPECT_NEAR(Number(qenConicEditPage::kRho), 0.6, 1e-9);
+    Type(qenConicEditPage::kStartX, "-1");
+    Type(qenConicEditPage::kRho, "0.8");
+    Apply();
+    EXPECT_NEAR(At(c, 0).x, -1.0, 1e-9);
+    EXPECT_NEAR(At(c, 0).y, 0.0, 1e-9);
+    EXPECT_NEAR(c->GetRho(), 0.8, 1e-9);
+    EXPECT_NEAR(At(c, 1).x, 4.0, 1e-9) << "the end stays";
+}
+
+TEST_F(CurvePagesTest, MixedHandsStayUnlessTheBoxIsSet) {
+    ACurveClass* right = Helix(1, 4, 1);
+    ACurveClass* left = Helix(1, 4, 0, 5);
+    Show({right, left});
+    ASSERT_TRUE(Tab(qenHelixEditPage::kKindId));
+    EXPECT_TRUE(HandBox()->IsIndeterminate());
+    Apply();
+    EXPECT_EQ(right->S1, 1);
+    EXPECT_EQ(left->S1, 0);
+    EXPECT_TRUE(HandBox()->IsIndeterminate()) << "reloaded as mixed";
+    HandBox()->SetCheck(1);
+    Apply();
+    EXPECT_EQ(right->S1, 1);
+    EXPECT_EQ(left->S1, 1);
+}
+
+TEST_F(CurvePagesTest, HelixNumbersAreWrittenOnlyWhenTypedAndSound) {
+    ACurveClass* a = Helix(0.5, 4, 1);
+    ACurveClass* b = Helix(1, 4, 1, 5);
+    Show({a, b});
+    EXPECT_EQ(Text(qenHelixEditPage::kPitch), "") << "0.5 and 1";
+    TypeNumber(qenHelixEditPage::kPitch, "2");
+    TypeNumber(qenHelixEditPage::kLength, "6");
+    TypeNumber(qenHelixEditPage::kTaper, "-95");
+    TypeNumber(qenHelixEditPage::kDiameter, "0");
+    Apply();
+    for (ACurveClass* h : {a, b}) {
+        EXPECT_DOUBLE_EQ(h->R1, 2.0);
+        EXPECT_DOUBLE_EQ(h->R4, 6.0);
+        EXPECT_DOUBLE_EQ(h->R3, 0.0) << "a taper of 90 degrees or more is refused";
+        EXPECT_DOUBLE_EQ(h->R2, 2.0) << "a 0 diameter is refused";
+    }
+    EXPECT_NEAR(At(a, 1).z, 6.0, 1e-9) << "the axis end follows the length";
+    EXPECT_NEAR(At(a, 1).x, 0.0, 1e-9);
+    EXPECT_NEAR(At(b, 1).x, 5.0, 1e-9);
+    TypeNumber(qenHelixEditPage::kTaper, "30");
+    Apply();
+    EXPECT_DOUBLE_EQ(a->R3, 30.0);
+    EXPECT_DOUBLE_EQ(a->R1, 2.0) << "an untouched pitch is not written again";
 }
 
 // ---- undo ---------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_membership.h"
+#include "shell/window_table.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/edit_controls.h"
 #include "toolkit/qen_dialog.h"
@@ -126,6 +127,8 @@ void qenConicEditPage::Apply() {
             conic->SetFromEditValues(rho_.value);
         LinkMgr::PropagateChange(1, e);
     }
+    // The curves moved: the windows are drawn again, so their old places are cleared.
+    RedrawAllWindows(1);
 }
 
 // ---- helices ------------------------------------------------------------------------------------
@@ -274,4 +277,6 @@ void qenHelixEditPage::Apply() {
             helix->S1 = hand_;
         LinkMgr::PropagateChange(1, e);
     }
+    // The curves moved: the windows are drawn again, so their old places are cleared.
+    RedrawAllWindows(1);
 }

@@ -14,6 +14,7 @@
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_membership.h"
+#include "shell/window_table.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/edit_controls.h"
@@ -222,6 +223,8 @@ void qenPointEditPage::Apply() {
             e->Header.lineStyle.SetArrowStart(style_);
         LinkMgr::PropagateChange(1, e);
     }
+    // The curves moved: the windows are drawn again, so their old places are cleared.
+    RedrawAllWindows(1);
 }
 
 // ---- lines --------------------------------------------------------------------------------------
@@ -312,6 +315,8 @@ void qenLineEditPage::Apply() {
         }
         LinkMgr::PropagateChange(1, e);
     }
+    // The curves moved: the windows are drawn again, so their old places are cleared.
+    RedrawAllWindows(1);
 }
 
 // ---- circles ------------------------------------------------------------------------------------
@@ -391,6 +396,8 @@ void qenCircleEditPage::Apply() {
             circle->MoveCenterTo(center.Into(CenterOf(circle)));
         LinkMgr::PropagateChange(1, e);
     }
+    // The curves moved: the windows are drawn again, so their old places are cleared.
+    RedrawAllWindows(1);
 }
 
 // ---- arcs ---------------------------------------------------------------------------------------
@@ -478,6 +485,8 @@ void qenArcEditPage::Apply() {
             arc->SetEndPoint(end.Into(arc->GetEndPoint()));
         LinkMgr::PropagateChange(1, e);
     }
+    // The curves moved: the windows are drawn again, so their old places are cleared.
+    RedrawAllWindows(1);
 }
 
 // ---- ellipses -----------------------------------------------------------------------------------
@@ -561,4 +570,6 @@ void qenEllipseEditPage::Apply() {
             ellipse->MoveCenterTo(center.Into(ellipse->GetCenter()));
         LinkMgr::PropagateChange(1, e);
     }
+    // The curves moved: the windows are drawn again, so their old places are cleared.
+    RedrawAllWindows(1);
 }

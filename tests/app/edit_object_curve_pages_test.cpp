@@ -20,6 +20,8 @@
 #include "dialogs/ent_edit_dlg.h"
 #include "document/document.h"
 #include "document/ent_list.h"
+#include "document/link_mgr.h"
+#include "drafting/aux_view_class.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "model/kernel_report.h"
@@ -280,6 +282,18 @@ TEST_F(CurvePagesTest, NearlyEqualAnglesShowOnceAndAMixedAngleTyped0IsWritten) {
     Apply();
     EXPECT_NEAR(a->GetAngleInPlane(), 0.0, 1e-9);
     EXPECT_NEAR(c->GetAngleInPlane(), 0.0, 1e-9);
+}
+
+TEST_F(CurvePagesTest, ALineOfADrawingViewInTheSelectionHidesTheLinePage) {
+    LineClass* model = Line({0, 0, 0}, {1, 0, 0});
+    LineClass* copy = Line({0, 2, 0}, {1, 2, 0});
+    auto* view = Keep(new AuxViewClass());
+    copy->Header.drawingViewId = view->GetId();
+    LinkMgr::AddLink(view, copy, LINK_AUXVIEW_CHILD, 0, 1);
+    Show({model});
+    EXPECT_TRUE(Tab(qenLineEditPage::kKindId));
+    Show({model, copy});
+    EXPECT_FALSE(Tab(qenLineEditPage::kKindId));
 }
 
 // ---- circles and arcs ---------------------------------------------------------------------------

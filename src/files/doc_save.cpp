@@ -1,4 +1,5 @@
 // Save, Save As, backups and opening native documents by name.
+#include "files/facet_file.h"
 #include "files/doc_save.h"
 #include "document/document_events.h"
 #include "files/stl_files.h"
@@ -511,6 +512,10 @@ bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int1
         return false;
     case FILE_TYPE_CATIA:
         return CatiaExport(documentPath, mode) != 0;
+    case FILE_TYPE_FACETS: {
+        FileSpec spec;
+        return spec.SetFullPath(documentPath.c_str()) && FacetFile_Write(spec) != 0;
+    }
     case FILE_TYPE_STL: {
         FileSpec spec;
         if (!spec.SetFullPath(documentPath.c_str()))

@@ -17,6 +17,7 @@ constexpr int16_t FILE_TYPE_NATIVE_ASCII = 2;
 constexpr int16_t FILE_TYPE_SOLID_MODELLER = 59;
 constexpr int16_t FILE_TYPE_RAW_FACETS = 31;
 constexpr int16_t FILE_TYPE_STL = 5;
+constexpr int16_t FILE_TYPE_FACETS = 7;
 constexpr int16_t FILE_TYPE_CATIA = 38;
 // Save modes: 1 save, 2 save as, 3 the marked entities, 10 a backup copy.
 constexpr int16_t FILE_SAVE_PLAIN = 1;

@@ -24,6 +24,9 @@
 #include "files/filters/import_frame.h"
 #include "files/spline_text_file.h"
 #include "files/surface_grid_file.h"
+#include "files/three_ds_import.h"
+#include "files/cob_import.h"
+#include "files/facet_file.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
 
@@ -95,6 +98,19 @@ int16_t CatiaReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
     return spec ? CatiaImport(*spec) : 0;
 }
 
+// A 3D Studio file read into the document without a filter: the options of the last import.
+int16_t ThreeDsReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return spec ? ThreeDsImport(spec, nullptr) : 0;
+}
+
+int16_t FacetReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return spec ? FacetFile_Read(*spec) : 0;
+}
+
+int16_t CobReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return spec ? CobImport(*spec) : 0;
+}
+
 FileKindReader BuiltInReader(int16_t handler) {
     switch (handler) {
     case 0:
@@ -107,6 +123,12 @@ FileKindReader BuiltInReader(int16_t handler) {
         return DrmReader;
     case 11:
         return SurfaceGridReader;
+    case 7:
+        return ThreeDsReader;
+    case 12:
+        return CobReader;
+    case 2:
+        return FacetReader;
     default:
         return NotAvailableReader;
     }

@@ -338,11 +338,11 @@ TEST_F(OpenDispatcher, UnknownExtensionReadsNothingAndSaysSo) {
 }
 
 TEST_F(OpenDispatcher, ReadersNotBuiltAnswerNotAvailable) {
-    FILE_SetKindReader(2, nullptr);  // the facet reader is not built
-    FileSpec spec = Spec("mesh.fac");
-    EXPECT_EQ(FILE_OpenOrImport(&spec, 7, kOpenModeOpen), 1);
+    FILE_SetKindReader(10, nullptr);  // the plain text reader is not built
+    FileSpec spec = Spec("notes.txt");
+    EXPECT_EQ(FILE_OpenOrImport(&spec, 43, kOpenModeOpen), 1);
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_NE(MSGBOX_Questions()[0].text.find("\"fac\""), std::string::npos);
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("\"txt\""), std::string::npos);
     EXPECT_STREQ(gDocument->file.name, "");
 }
 

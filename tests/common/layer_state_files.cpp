@@ -10,6 +10,7 @@
 #include "files/open_dispatcher.h"
 #include "files/open_events.h"
 #include "files/rhino3dm/rhino_import.h"
+#include "files/three_ds_import.h"
 #endif
 
 namespace zdtest {
@@ -24,6 +25,7 @@ void ResetFilesState() {
     OpenEvts_Install(nullptr);
     DrmImport().Reset();
     Rhino3dm_ResetLastImport();
+    ThreeDs_Flags().Reset();
 #endif
 }
 

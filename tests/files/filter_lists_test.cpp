@@ -103,14 +103,14 @@ TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "(own)", "*.STP, *.STEP",
-                                        "*.SAT", "*.RAW", "*.3DM", "*.STL", "*.EXP, *.DLV...",
+                                        "*.SAT", "*.FAC", "*.RAW", "*.COB", "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
                                         "*.SPL"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
-              (std::vector<std::string>{"3D", "3dMAX", "Autodesk AliasStudio", "Autodesk Inventor",
+              (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Autodesk AliasStudio", "Autodesk Inventor",
                                         "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
                                         "CATIA v5", "Trevan", "CoCreate Designer", "Cosmos", "Form/Z",
                                         "Oskith", "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer",
-                                        "Rhinoceros 3d", "Dorrin Solids"}));
+                                        "Rhinoceros 3d", "Truespace", "Dorrin Solids"}));
 }
 
 TEST(FilterLists, EveryClassPresentGivesTheFullCountsAndNeverTheQuadMesh) {
@@ -169,10 +169,12 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
             exports.push_back(f->GetDescription(0));
     }
     EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES",
-                                                 "*.STP, *.STEP", "*.SAT", "*.3DM", "*.STL",
-                                                 "*.EXP, *.DLV...", "*.SPL"}));
+                                                 "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB",
+                                                 "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
+                                                 "*.SPL"}));
     EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
-                                                 "*.SAT", "*.RAW", "*.STL", "*.EXP, *.DLV..."}));
+                                                 "*.SAT", "*.FAC", "*.RAW", "*.STL",
+                                                 "*.EXP, *.DLV..."}));
 }
 
 }  // namespace

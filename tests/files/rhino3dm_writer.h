@@ -5,7 +5,11 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -291,6 +295,181 @@ public:
         });
     }
 
+    // A compressed buffer of the bytes: zlib in an anonymous chunk (stored as nothing when
+    // empty); declared replaces the size written in front of it when not negative.
+    void Compressed(const std::string& bytes, int64_t declared = -1) {
+        const int64_t size = declared >= 0 ? declared : static_cast<int64_t>(bytes.size());
+        if (version_ >= 50)
+            I64(size);
+        else
+            I32(static_cast<int32_t>(size));
+        U32(static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()))));
+        if (bytes.empty() && size == 0) {
+            U8(0);
+            return;
+        }
+        U8(1);
+        std::vector<uint8_t> packed(compressBound(bytes.size()));
+        uLongf packedSize = packed.size();
+        compress(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(bytes.data()),
+                 bytes.size());
+        Begin(rhino3dm::kAnonymousChunk);
+        Raw(packed.data(), packedSize);
+        End();
+    }
+
+    struct MeshSpec {
+        std::vector<float> vertices;              // 3 a vertex
+        std::vector<float> normals;               // 3 a vertex, or none
+        std::vector<std::array<int32_t, 4>> faces;   // a triangle repeats its third corner
+        bool faceNormals = false;
+        int64_t declaredVertexBytes = -1;         // a wrong size in front of the positions
+    };
+    void Mesh(const MeshSpec& m) {
+        Class("4ED7D4E4-E947-11D3-BFE5-0010830122F0", [&] {
+            Version(3, 0);
+            const int32_t vc = static_cast<int32_t>(m.vertices.size() / 3);
+            const int32_t fc = static_cast<int32_t>(m.faces.size());
+            I32(vc);
+            I32(fc);
+            for (int i = 0; i < 10; ++i)
+                F64(0.0);
+            for (int i = 0; i < 16; ++i) {
+                const float f = 0.0f;
+                Raw(&f, 4);
+            }
+            I32(0);
+            for (int i = 0; i < 5; ++i)
+                U8(0);
+            U8(4);
+            for (const auto& f : m.faces)
+                for (int32_t v : f)
+                    I32(v);
+            auto bytesOf = [](const std::vector<float>& v) {
+                return std::string(reinterpret_cast<const char*>(v.data()), v.size() * 4);
+            };
+            Compressed(bytesOf(m.vertices), m.declaredVertexBytes);
+            Compressed(bytesOf(m.normals));
+            Compressed("");
+            Compressed("");
+            Compressed("");
+            Compressed(m.faceNormals ? std::string(static_cast<size_t>(fc) * 12, '\0')
+                                     : std::string());
+        });
+    }
+
+    // A brep: the three geometry arrays written by their writers (a null writer is a missing
+    // item), then the topology.
+    struct BrepSpec {
+        struct Edge {
+            int32_t curve3d, v0, v1;
+            std::vector<int32_t> trims;
+        };
+        struct Trim {
+            int32_t curve2d, edge, loop, iso;
+        };
+        struct Loop {
+            std::vector<int32_t> trims;
+            int32_t type, face;
+        };
+        struct Face {
+            int32_t surface, reversed;
+            std::vector<int32_t> loops;
+        };
+        std::vector<std::function<void()>> curves2d, curves3d, surfaces;
+        std::vector<std::array<double, 3>> vertices;
+        std::vector<Edge> edges;
+        std::vector<Trim> trims;
+        std::vector<Loop> loops;
+        std::vector<Face> faces;
+    };
+    void Brep(const BrepSpec& b) {
+        auto array = [&](const std::vector<std::function<void()>>& items) {
+            Begin(rhino3dm::kAnonymousChunk);
+            Version(1, 0);
+            I32(static_cast<int32_t>(items.size()));
+            for (const auto& item : items) {
+                I32(item ? 1 : 0);
+                if (item)
+                    item();
+            }
+            End();
+        };
+        auto indices = [&](const std::vector<int32_t>& list) {
+            I32(static_cast<int32_t>(list.size()));
+            for (int32_t i : list)
+                I32(i);
+        };
+        Class("60B5DBC5-E660-11D3-BFE4-0010830122F0", [&] {
+            Version(3, 0);
+            array(b.curves2d);
+            array(b.curves3d);
+            array(b.surfaces);
+            for (size_t n : {b.vertices.size(), b.edges.size(), b.trims.size(), b.loops.size(),
+                             b.faces.size()})
+                I32(static_cast<int32_t>(n));
+            for (const auto& v : b.vertices)
+                for (double c : v)
+                    F64(c);
+            for (const auto& e : b.edges) {
+                I32(e.curve3d);
+                I32(e.v0);
+                I32(e.v1);
+                indices(e.trims);
+            }
+            for (const auto& t : b.trims) {
+                I32(t.curve2d);
+                I32(t.edge);
+                I32(t.loop);
+                I32(t.iso);
+            }
+            for (const auto& l : b.loops) {
+                indices(l.trims);
+                I32(l.type);
+                I32(l.face);
+            }
+            for (const auto& f : b.faces) {
+                I32(f.surface);
+                I32(f.reversed);
+                indices(f.loops);
+            }
+        });
+    }
+
+    // The text of versions 5 and before, or the newer text with its rich string, in the plane
+    // through the origin parallel to x-y.
+    void Text(bool older, const std::u16string& text, double height, const std::u16string& face,
+              double x, double y, double z) {
+        Class(older ? "46F75541-F46B-48BE-AA7E-B353BBE068A7" : "57376349-62A9-4A16-B411-A46BCD544790",
+              [&] {
+                  Version(1, 0);
+                  for (double v : {x, y, z, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0,
+                                   1.0, -z})
+                      F64(v);
+                  if (older) {
+                      I32(6);
+                      I32(1);
+                      F64(0.0);
+                      F64(0.0);
+                      WString(text);
+                      F64(height);
+                      WString(face);
+                  } else {
+                      F64(height);
+                      WString(face);
+                      WString(text);
+                  }
+              });
+    }
+    // An annotation of a class the import only recognises (its data is not looked at).
+    void Recognised(const char* uuid) {
+        Class(uuid, [&] {
+            Version(1, 0);
+            I32(0);
+        });
+    }
+
     void EndMark() {
         const size_t length = frames_.front().data.size() + (version_ >= 50 ? 20 : 12);
         Begin(rhino3dm::kEndOfFile);
@@ -353,6 +532,116 @@ inline std::string Rhino3dmRoadModel() {
                        {63.5, 0, 0, 63.5, 25.4, 0, 88.9, 0, 0, 88.9, 25.4, 0});
     });
     w.Object(rhino3dm::kTypeCurve, curves, [&] { w.Arc(); });
+    w.EndOfTable();
+    w.End();
+    w.EmptyTable(rhino3dm::kUserTable);
+    w.EndMark();
+    return w.Bytes();
+}
+
+using P3 = std::array<double, 3>;
+using P2 = std::array<double, 2>;
+
+// A brep of planar faces: each face a bilinear surface over [0, 1] x [0, 1], each loop a run
+// of straight trims in the face's parameters over straight edges shared by their end points.
+class BrepBuilder {
+public:
+    explicit BrepBuilder(Rhino3dmWriter& w) : w_(w) {}
+
+    // The face of the four corners in the order (0, 0), (1, 0), (1, 1), (0, 1) of its surface,
+    // with its outer loop along the parameter rectangle; lift moves the surface (not its
+    // edges) up in z.
+    int32_t Face(const std::array<P3, 4>& c, double lift = 0.0) {
+        const auto [p00, p10, p11, p01] = c;
+        Rhino3dmWriter& w = w_;
+        const std::vector<double> cvs = {p00[0], p00[1], p00[2] + lift, p01[0], p01[1], p01[2] + lift,
+                                         p10[0], p10[1], p10[2] + lift, p11[0], p11[1], p11[2] + lift};
+        spec.surfaces.push_back([&w, cvs] { w.NurbsSurface(2, 2, 2, 2, false, {0, 1}, {0, 1}, cvs); });
+        spec.faces.push_back({static_cast<int32_t>(spec.surfaces.size()) - 1, 0, {}});
+        const int32_t face = static_cast<int32_t>(spec.faces.size()) - 1;
+        Loop(face, 1, {P2{0, 0}, P2{1, 0}, P2{1, 1}, P2{0, 1}}, {p00, p10, p11, p01}, 0);
+        return face;
+    }
+    // A loop of the face through the parameter points, its edges through the model points.
+    void Loop(int32_t face, int32_t type, const std::vector<P2>& uv, const std::vector<P3>& xyz,
+              int32_t iso) {
+        Rhino3dmWriter& w = w_;
+        spec.loops.push_back({{}, type, face});
+        const int32_t loop = static_cast<int32_t>(spec.loops.size()) - 1;
+        spec.faces[static_cast<size_t>(face)].loops.push_back(loop);
+        for (size_t k = 0; k < uv.size(); ++k) {
+            const P2 a = uv[k], b = uv[(k + 1) % uv.size()];
+            spec.curves2d.push_back([&w, a, b] { w.Line(a[0], a[1], 0, b[0], b[1], 0); });
+            const int32_t edge = Edge(Vertex(xyz[k]), Vertex(xyz[(k + 1) % xyz.size()]));
+            spec.trims.push_back({static_cast<int32_t>(spec.curves2d.size()) - 1, edge, loop, iso});
+            const int32_t trim = static_cast<int32_t>(spec.trims.size()) - 1;
+            spec.loops.back().trims.push_back(trim);
+            spec.edges[static_cast<size_t>(edge)].trims.push_back(trim);
+        }
+    }
+
+    Rhino3dmWriter::BrepSpec spec;
+
+private:
+    int32_t Vertex(const P3& p) {
+        for (size_t i = 0; i < spec.vertices.size(); ++i)
+            if (spec.vertices[i] == p)
+                return static_cast<int32_t>(i);
+        spec.vertices.push_back(p);
+        return static_cast<int32_t>(spec.vertices.size()) - 1;
+    }
+    int32_t Edge(int32_t v0, int32_t v1) {
+        const auto key = std::minmax(v0, v1);
+        if (auto it = edges_.find(key); it != edges_.end())
+            return it->second;
+        Rhino3dmWriter& w = w_;
+        const P3 a = spec.vertices[static_cast<size_t>(v0)], b = spec.vertices[static_cast<size_t>(v1)];
+        spec.curves3d.push_back([&w, a, b] { w.Line(a[0], a[1], a[2], b[0], b[1], b[2]); });
+        spec.edges.push_back({static_cast<int32_t>(spec.curves3d.size()) - 1, v0, v1, {}});
+        edges_[key] = static_cast<int32_t>(spec.edges.size()) - 1;
+        return edges_[key];
+    }
+
+    Rhino3dmWriter& w_;
+    std::map<std::pair<int32_t, int32_t>, int32_t> edges_;
+};
+
+// The six faces of the box [0, a] x [0, b] x [0, c]; topShift lifts the top face's surface
+// while its edges stay where the box is.
+inline void Box(BrepBuilder& bb, double a, double b, double c, double topShift = 0.0) {
+    const P3 p000{0, 0, 0}, p100{a, 0, 0}, p110{a, b, 0}, p010{0, b, 0};
+    const P3 p001{0, 0, c}, p101{a, 0, c}, p111{a, b, c}, p011{0, b, c};
+    bb.Face({p000, p010, p110, p100});
+    bb.Face({p001, p101, p111, p011}, topShift);
+    bb.Face({p000, p100, p101, p001});
+    bb.Face({p100, p110, p111, p101});
+    bb.Face({p110, p010, p011, p111});
+    bb.Face({p010, p000, p001, p011});
+}
+
+
+// The File > Import road's second model (inches): a closed box brep [0, 1] x [0, 1] x [0, 1],
+// a mesh of one quad over [2, 3] x [0, 1] and a linear dimension that is only counted.
+inline std::string Rhino3dmBoxMeshModel() {
+    Rhino3dmWriter w(50);
+    w.StartSection("the File > Import road of a brep and a mesh");
+    w.Properties();
+    w.Settings(8);
+    w.Begin(rhino3dm::kLayerTable);
+    w.Layer(u"Default", 0);
+    w.EndOfTable();
+    w.End();
+    w.Begin(rhino3dm::kObjectTable);
+    const Rhino3dmWriter::Attributes plain{0, 0, 0, 0};
+    BrepBuilder bb(w);
+    Box(bb, 1, 1, 1);
+    w.Object(rhino3dm::kTypeBrep, plain, [&] { w.Brep(bb.spec); });
+    Rhino3dmWriter::MeshSpec mesh;
+    mesh.vertices = {2, 0, 0, 3, 0, 0, 3, 1, 0, 2, 1, 0};
+    mesh.faces = {{0, 1, 2, 3}};
+    w.Object(rhino3dm::kTypeMesh, plain, [&] { w.Mesh(mesh); });
+    w.Object(rhino3dm::kTypeAnnotation, plain,
+             [&] { w.Recognised("E550882B-F44D-4154-A1EF-6E50CBBBF543"); });
     w.EndOfTable();
     w.End();
     w.EmptyTable(rhino3dm::kUserTable);

@@ -1,5 +1,6 @@
 // libFuzzer target for the Rhino 3DM import: the bytes as a whole file, or as damage to a small
-// model the test writer builds (every class the import converts, on two layers, in a version
+// model the test writer builds (every class the import converts, breps, meshes and texts
+// among them, on two layers, in a version
 // the first byte picks): flipped bytes at chosen offsets, or the model cut short. Each file goes
 // through the whole reader and the conversion into a document with the kernel running. Never a
 // crash, an overread or an endless loop, and a file whose start section is refused adds
@@ -56,6 +57,27 @@ std::string Model(int32_t version) {
     w.Object(rhino3dm::kTypeSurface, W::Attributes{}, [&] {
         w.NurbsSurface(2, 2, 2, 2, false, {0, 1}, {0, 1}, {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1});
     });
+    // A brep of one face with a hole, a mesh of a quad and a triangle, both texts and a
+    // dimension.
+    zdtest::BrepBuilder bb(w);
+    const int32_t face = bb.Face({zdtest::P3{0, 0, 0}, zdtest::P3{4, 0, 0}, zdtest::P3{4, 4, 0},
+                                  zdtest::P3{0, 4, 0}});
+    bb.Loop(face, 2, {zdtest::P2{0.25, 0.25}, zdtest::P2{0.25, 0.5}, zdtest::P2{0.5, 0.5}},
+            {zdtest::P3{1, 1, 0}, zdtest::P3{1, 2, 0}, zdtest::P3{2, 2, 0}}, 0);
+    w.Object(rhino3dm::kTypeBrep, W::Attributes{}, [&] { w.Brep(bb.spec); });
+    W::MeshSpec mesh;
+    mesh.vertices = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0, 0};
+    mesh.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    mesh.faces = {{0, 1, 2, 3}, {1, 4, 2, 2}};
+    w.Object(rhino3dm::kTypeMesh, W::Attributes{}, [&] { w.Mesh(mesh); });
+    w.Object(rhino3dm::kTypeAnnotation, W::Attributes{},
+             [&] { w.Text(true, u"Hello", 2.5, u"Arial", 1, 2, 0); });
+    w.Object(rhino3dm::kTypeAnnotation, W::Attributes{}, [&] {
+        w.Text(false, u"{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 A\\par B\\'e9\\u8364?}", 1.0,
+               u"Arial", 0, 0, 0);
+    });
+    w.Object(rhino3dm::kTypeAnnotation, W::Attributes{},
+             [&] { w.Recognised("E550882B-F44D-4154-A1EF-6E50CBBBF543"); });
     w.EndOfTable();
     w.End();
     w.EndMark();

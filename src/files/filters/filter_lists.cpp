@@ -9,6 +9,7 @@
 #include "files/filters/sat_filter.h"
 #include "files/filters/step_filter.h"
 #include "files/filters/stl_filter.h"
+#include "files/filters/three_ds_filter.h"
 
 namespace {
 
@@ -29,16 +30,16 @@ const std::vector<FilterRow> kByFormat = {
     {C::Generic, "*.EPS", 12, "eps", 0, 1, 1, If::Always, false},
     {C::Generic, "*.CGM", 36, "cgm", 0, 1, 0, If::Always, false},
     {C::PDF, "*.PDF", 63, "pdf", 0, 1, 0, If::NoAttach, false},
-    {C::Generic, "*.FAC", 7, "fac", 1, 1, 1, If::Always, false},
+    {C::Generic, "*.FAC", 7, "fac", 1, 1, 1, If::Always, true},
     {C::VRML, "*.WRL", 14, "wrl", 0, 1, 1, If::Always, false},
     {C::Generic, "*.RAW", 31, "raw", 0, 1, 1, If::Always, true},
-    {C::Generic, "*.COB", 45, "cob", 1, 0, 0, If::Always, false},
+    {C::Generic, "*.COB", 45, "cob", 1, 0, 0, If::Always, true},
     {C::BMP, nullptr, 73, "bmp", 1, 0, 0, If::Always, false},  // text 5545
     {C::Picture, "*.JPG, *.BMP...", 62, "bmp", 0, 1, 0, If::Always, false},
     {C::Rhino, "*.3DM", 46, "3dm", 1, 0, 0, If::Always, true},
     {C::STL, "*.STL", 5, "stl", 1, 1, 1, If::Always, true},
     {C::AI, "*.AI", 32, "ai", 1, 1, 1, If::Always, false},
-    {C::ThreeDS, "*.3DS", 33, "3ds", 1, 0, 0, If::Always, false},
+    {C::ThreeDS, "*.3DS", 33, "3ds", 1, 0, 0, If::Always, true},
     {C::Generic, "*.EXP, *.DLV...", 38, "model", 1, 1, 0, If::Always, true},
     {C::Mesh, nullptr, 17, "qm", 0, 1, 1, If::OptionB, false},  // "*.QM"
     {C::Generic, "*.SPL", 15, "spl", 1, 0, 1, If::Always, true},
@@ -52,7 +53,7 @@ const std::vector<FilterRow> kByApplication = {
     {C::DXF, "2D", 3, "dxf", 1, 1, 1, If::Always, false},
     {C::SAT, "3D", 4, "sat", 1, 1, 1, If::Always, true},
     {C::STL, "3dMAX", 5, "stl", 1, 1, 1, If::Always, true},
-    {C::ThreeDS, "3D Studio", 33, "3ds", 1, 0, 0, If::Always, false},
+    {C::ThreeDS, "3D Studio", 33, "3ds", 1, 0, 0, If::Always, true},
     {C::PDF, "Adobe Acrobat", 63, "pdf", 0, 1, 0, If::NoAttach, false},
     {C::AI, "Adobe Illustrator 8", 32, "ai", 1, 1, 1, If::Always, false},
     {C::DXF, "ArchiCAD", 3, "dxf", 1, 1, 1, If::Always, false},
@@ -78,7 +79,7 @@ const std::vector<FilterRow> kByApplication = {
     {C::PARA, "Solid Edge", 42, "x_t", 1, 1, 0, If::Always, false},
     {C::PARA, "SolidWorks", 42, "x_t", 1, 1, 0, If::Always, false},
     {C::VRML, "Think3", 14, "wrl", 0, 1, 1, If::Always, false},
-    {C::Generic, "Truespace", 45, "cob", 1, 0, 0, If::Always, false},
+    {C::Generic, "Truespace", 45, "cob", 1, 0, 0, If::Always, true},
     {C::PARA, "Unigraphics", 42, "x_t", 1, 1, 0, If::Always, false},
     {C::DS, "Dorrin Solids", 59, "ds", 1, 1, 0, If::NotProduct25, true},
 };
@@ -140,6 +141,8 @@ std::unique_ptr<qenFileFilterC> FILTER_MakeFilter(const FilterRow& row, FilterOw
         return std::make_unique<qenSTLFilterC>(owner, page, row.description);
     case C::Rhino:
         return std::make_unique<qenRhinoFilterC>(owner, page, row.description);
+    case C::ThreeDS:
+        return std::make_unique<qen3DSFilterC>(owner, page, row.description);
     default:
         return nullptr;  // the class is not in the program yet
     }

@@ -14,6 +14,7 @@
 #include "base/app_folders.h"
 #include "base/file_spec.h"
 #include "base/log.h"
+#include "base/qen_list.h"
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_makers.h"
@@ -23,11 +24,20 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "files/file_progress.h"
+#include "entities/font_table.h"
+#include "entities/text_class.h"
+#include "files/import_extras.h"
 #include "files/import_helpers.h"
 #include "kernel/kernel_body.h"
 #include "kernel/spline_surfaces.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
+#include "model/gei_queries.h"
+#include "model/kernel_report.h"
+#include "model/mesh_class.h"
+#include "solids/solid_class.h"
+#include "solids/solid_stitch_loft.h"
+#include "surfaces/trim_iges.h"
 #include "surfaces/asurf_class.h"
 
 using namespace rhino3dm;
@@ -45,6 +55,7 @@ constexpr double kMinRebuildLength = 0.00001;
 constexpr int16_t kEdgeCheckRebuild = 6;     // check results above it ask for a rebuild
 constexpr double kRebuildTolerance = 0.005;
 constexpr int32_t kMaxOrder = 26;            // the kernel's highest degree is 25
+constexpr size_t kMaxTextBytes = 511;        // of a text's string and face name
 
 Rhino3dmImportState gState;
 
@@ -115,8 +126,23 @@ public:
 private:
     // The pieces of the curve that could not be converted (0 when all of it was).
     int32_t Curve(const ModelObject& object, const Geometry& g);
-    EntData* NurbsCurve(const NurbsCurveData& c);
+    EntData* NurbsCurve(const NurbsCurveData& c, bool parameterSpace = false);
     bool Surface(const ModelObject& object, const Geometry& g);
+    // The surface entity of a NURBS surface (not in the document): untrimmed without trim
+    // lists, else trimmed by the curves of the lists.
+    EntData* NurbsSurface(const NurbsSurfaceData& s, qenList* paramCurves, qenList* modelCurves);
+    // A curve of a trim as a new entity, not in the document and not scaled.
+    EntData* TrimCurve(const Geometry& g, bool parameterSpace);
+    // The trim curves of the face's loops, in trim order: 0 when a curve is missing.
+    int16_t CollectFaceTrims(const BrepData& b, const BrepFace& face, qenList* paramCurves,
+                             qenList* modelCurves);
+    void StitchSolid(const ModelObject& object, qenList* faces);
+    // Whether the brep counts as converted.
+    bool Brep(const ModelObject& object, const Geometry& g);
+    bool Mesh(const ModelObject& object, const Geometry& g);
+    // Whether the annotation was converted: texts are, dimensions and leaders only recognised.
+    bool Annotation(const ModelObject& object, const Geometry& g);
+    bool Text(const ModelObject& object, const Geometry& g);
     bool Point(const ModelObject& object, const Geometry& g);
     void ApplyAttributes(EntData* entity, const ObjectAttributes& attr, bool scale);
     bool Add(EntData* entity, const ObjectAttributes& attr);
@@ -167,6 +193,24 @@ void Converter::DumpGeometry(const Geometry& g) {
                    std::to_string(s.cvCount[0]) + " X " + std::to_string(s.cvCount[1]));
         break;
     }
+    case ClassKind::Mesh:
+        dump_.Line("vertex count = " + std::to_string(g.mesh.vertexCount) + " face count = " +
+                   std::to_string(g.mesh.faceCount) +
+                   (g.mesh.normals.empty() ? "" : " with vertex normals") +
+                   (g.mesh.hasFaceNormals ? " with face normals" : ""));
+        break;
+    case ClassKind::Brep:
+        dump_.Line("surfaces = " + std::to_string(g.brep.surfaces.size()) + " edges = " +
+                   std::to_string(g.brep.edges.size()) + " trims = " +
+                   std::to_string(g.brep.trims.size()) + " loops = " +
+                   std::to_string(g.brep.loops.size()) + " faces = " +
+                   std::to_string(g.brep.faces.size()));
+        break;
+ case ClassKind::Text5:
+    case ClassKind::Text:
+        dump_.Line("text = \"" + g.text.text + "\" font = \"" + g.text.faceName +
+                   "\" height = " + Num(g.text.height));
+        break;
     case ClassKind::PolyCurve:
         dump_.Line("segment count = " + std::to_string(g.segments.size()));
         for (const auto& segment : g.segments)
@@ -214,7 +258,7 @@ bool Converter::Add(EntData* entity, const ObjectAttributes& attr) {
     return true;
 }
 
-EntData* Converter::NurbsCurve(const NurbsCurveData& c) {
+EntData* Converter::NurbsCurve(const NurbsCurveData& c, bool parameterSpace) {
     Progress(4520);
     if (!(c.cvCount > 0 && c.cvCount < kMaxCurvePoints) || c.order < 2 || c.order > kMaxOrder ||
         c.cvCount < c.order ||
@@ -249,6 +293,8 @@ EntData* Converter::NurbsCurve(const NurbsCurveData& c) {
         Destroy(curve);
         return nullptr;
     }
+    if (parameterSpace)
+        return curve;
     ACurveClass::ConvertToSubtype20(curve);
     // An edge the kernel's check finds unsmooth in its parameter is rebuilt by arc length.
     double length = 0.0;
@@ -301,11 +347,9 @@ int32_t Converter::Curve(const ModelObject& object, const Geometry& g) {
     return Add(made, object.attributes) ? 0 : 1;
 }
 
-bool Converter::Surface(const ModelObject& object, const Geometry& g) {
-    if (g.kind != ClassKind::NurbsSurface || !g.read)
-        return false;
-    const NurbsSurfaceData& s = g.nurbsSurface;
-    SplineSurfData record;
+bool SurfaceRecord(const NurbsSurfaceData& s, SplineSurfData* out) {
+    SplineSurfData& record = *out;
+    record = SplineSurfData();
     record.rationalU = record.rationalV = s.isRational ? 1 : 0;
     record.dimension = s.isRational ? 4 : 3;
     record.nu = s.cvCount[0];
@@ -333,25 +377,280 @@ bool Converter::Surface(const ModelObject& object, const Geometry& g) {
             record.points[at] = Pt3D(x / w, y / w, z / w);
             record.weights[at] = w;
         }
+    return true;
+}
+
+EntData* Converter::NurbsSurface(const NurbsSurfaceData& s, qenList* paramCurves,
+                                 qenList* modelCurves) {
+    SplineSurfData record;
+    if (!SurfaceRecord(s, &record))
+        return nullptr;
+    if (paramCurves || modelCurves) {
+        EntData* trimmed = nullptr;
+        if (!TrimData_WriteIgesLog(&record, paramCurves, modelCurves, &trimmed,
+                                   gState.preferParameterTrims) ||
+            !trimmed) {
+            Trace("WARNING: A trimmed face was not made.");
+            return nullptr;
+        }
+        return trimmed;
+    }
     BodyData* sheet = nullptr;
     const KernelResult r = KernelSplineSheetFromRecord(record, &sheet);
     if (!r.ok() || !sheet) {
         Trace("WARNING: NURBS surface not made: " + r.Message());
-        return false;
+        return nullptr;
     }
     auto* surface = new (std::nothrow) ASurfClass();
     if (!surface) {
         GEI_DeleteAcisEntity(sheet);
-        return false;
+        return nullptr;
     }
     surface->SetSubType(ASURF_KIND_SPLINE_DATA);
     GEI_SetEntity(surface, sheet, 0);
     surface->SplineData = std::move(record);
     if (surface->Regenerate() != 1) {
         Destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+bool Converter::Surface(const ModelObject& object, const Geometry& g) {
+    if (g.kind != ClassKind::NurbsSurface || !g.read)
+        return false;
+    EntData* surface = NurbsSurface(g.nurbsSurface, nullptr, nullptr);
+    return surface && Add(surface, object.attributes);
+}
+
+EntData* Converter::TrimCurve(const Geometry& g, bool parameterSpace) {
+    if (!g.read)
+        return nullptr;
+    if (g.kind == ClassKind::NurbsCurve)
+        return NurbsCurve(g.nurbsCurve, parameterSpace);
+    if (g.kind == ClassKind::LineCurve) {
+        Progress(4521);
+        ImpResult res = 0;
+        EntData* made = nullptr;
+        const double z0 = parameterSpace ? 0.0 : g.line.from.z;
+        const double z1 = parameterSpace ? 0.0 : g.line.to.z;
+        ImpCreateLine(&res, Pt3D(g.line.from.x, g.line.from.y, z0),
+                      Pt3D(g.line.to.x, g.line.to.y, z1), &made);
+        return res == 0 ? made : nullptr;
+    }
+    return nullptr;   // arcs and the other curves are missing from their list
+}
+
+int16_t Converter::CollectFaceTrims(const BrepData& b, const BrepFace& face, qenList* paramCurves,
+                                    qenList* modelCurves) {
+    for (int32_t li : face.loops) {
+        for (int32_t ti : b.loops[static_cast<size_t>(li)].trims) {
+            const BrepTrim& trim = b.trims[static_cast<size_t>(ti)];
+            if (trim.curve2d < 0 || static_cast<size_t>(trim.curve2d) >= b.curves2d.size() ||
+                !b.curves2d[static_cast<size_t>(trim.curve2d)])
+                return 0;
+            if (EntData* c = TrimCurve(*b.curves2d[static_cast<size_t>(trim.curve2d)], true))
+                paramCurves->Append(c);
+            if (trim.edge == -1)
+                continue;
+            const BrepEdge& edge = b.edges[static_cast<size_t>(trim.edge)];
+            if (edge.curve3d < 0 || static_cast<size_t>(edge.curve3d) >= b.curves3d.size() ||
+                !b.curves3d[static_cast<size_t>(edge.curve3d)])
+                return 0;
+            if (EntData* c = TrimCurve(*b.curves3d[static_cast<size_t>(edge.curve3d)], false))
+                modelCurves->Append(c);
+        }
+    }
+    return 1;
+}
+
+void Converter::StitchSolid(const ModelObject& object, qenList* faces) {
+    Progress(4523);
+    // Kernel messages stay quiet while the faces are stitched, and come back on every path.
+    struct QuietKernel {
+        int16_t before = GEI_GetErrorReporting();
+        QuietKernel() { GEI_SetErrorReporting(0); }
+        ~QuietKernel() { GEI_SetErrorReporting(before); }
+    } quiet;
+    auto* solid = new (std::nothrow) SolidClass();
+    if (!solid)
+        return;
+    solid->SetSubType(16);
+    double volume = 0.0;
+    if (GEI_SurfacesToSolid(faces, solid, 1, 0, 0, 0, 0.1, 0.1) != 1 ||
+        GEI_IsClosedEntity(solid, &volume) != 1) {
+        Trace("WARNING: The faces of a closed brep were not stitched into a solid.");
+        Destroy(solid);
+        return;
+    }
+    EntListClass* list = DocEntities();
+    if (!list) {
+        Destroy(solid);
+        return;
+    }
+    ApplyAttributes(solid, object.attributes, false);
+    list->Add(solid);
+    for (int32_t i = 0; i < faces->GetCount(); ++i)
+        static_cast<EntData*>(faces->GetItem(i))->SetDeleted(1);
+}
+
+bool Converter::Brep(const ModelObject& object, const Geometry& g) {
+    if (g.kind != ClassKind::Brep || !g.read)
+        return false;
+    const BrepData& b = g.brep;
+    const int32_t n = static_cast<int32_t>(b.faces.size());
+    if (b.IsSurface()) {
+        bool made = false;
+        for (int32_t i = 0; i < n; ++i) {
+            Progress(4524);
+            if (b.surfaces.empty() || !b.surfaces[0] || b.surfaces[0]->kind != ClassKind::NurbsSurface ||
+                !b.surfaces[0]->read)
+                continue;
+            if (EntData* surface = NurbsSurface(b.surfaces[0]->nurbsSurface, nullptr, nullptr))
+                made = Add(surface, object.attributes) || made;
+        }
+        return made;
+    }
+    if (!b.IsManifold()) {
+        Trace("WARNING: A non-manifold brep was not converted.");
         return false;
     }
-    return Add(surface, object.attributes);
+    qenList faces;
+    for (int32_t j = 0; j < n; ++j) {
+        const BrepFace& face = b.faces[static_cast<size_t>(j)];
+        if (face.surface < 0 || static_cast<size_t>(face.surface) >= b.surfaces.size())
+            continue;
+        const Geometry* s = b.surfaces[static_cast<size_t>(face.surface)].get();
+        if (!s || s->kind != ClassKind::NurbsSurface || !s->read)
+            continue;
+        qenList paramCurves, modelCurves;
+        if (CollectFaceTrims(b, face, &paramCurves, &modelCurves) == 1) {
+            Progress(4525);
+            if (EntData* made = NurbsSurface(s->nurbsSurface, &paramCurves, &modelCurves)) {
+                if (Add(made, object.attributes))
+                    faces.Append(made);
+            }
+        } else {
+            Trace("WARNING: A face of a brep whose trims are missing was skipped.");
+        }
+        for (qenList* list : {&paramCurves, &modelCurves})
+            for (int32_t i = 0; i < list->GetCount(); ++i)
+                Destroy(static_cast<EntData*>(list->GetItem(i)));
+    }
+    if (b.IsSolid() && gState.autoHeal && faces.GetCount() > 0)
+        StitchSolid(object, &faces);
+    return true;
+}
+
+bool IsAnnotationKind(ClassKind k) {
+    return k == ClassKind::Text5 || k == ClassKind::Text || k == ClassKind::LinearDimension ||
+           k == ClassKind::AngularDimension || k == ClassKind::RadialDimension ||
+           k == ClassKind::OrdinateDimension || k == ClassKind::Leader;
+}
+
+// At most limit bytes of the UTF-8 text, cut at a character boundary.
+std::string Narrowed(const std::string& text, size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    size_t n = limit;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return text.substr(0, n);
+}
+
+bool Converter::Text(const ModelObject& object, const Geometry& g) {
+    if (!g.read)
+        return false;
+    const TextData& t = g.text;
+    ImpResult res = 0;
+    EntData* made = nullptr;
+    ImpCreateText(&res, Pt3D(t.origin.x, t.origin.y, t.origin.z), &made);
+    if (res != 0 || !made)
+        return false;
+    const std::string text = Narrowed(t.text, kMaxTextBytes);
+    const std::string face = Narrowed(t.faceName, kMaxTextBytes);
+    res = 0;
+    ImpSetText(&res, text.c_str(), made);
+    if (res == 0)
+        ImpSetTextHeightF(&res, static_cast<float>(t.height), made);
+    if (res != 0) {
+        Destroy(made);
+        return false;
+    }
+    static_cast<TextClass*>(made)->SetFontId(FindFontByName(face.c_str()));
+    return Add(made, object.attributes);
+}
+
+bool Converter::Annotation(const ModelObject& object, const Geometry& g) {
+    if (g.kind == ClassKind::Text5 || g.kind == ClassKind::Text)
+        return Text(object, g);
+    return false;   // dimensions and leaders are counted
+}
+
+bool Converter::Mesh(const ModelObject& object, const Geometry& g) {
+    if (g.kind != ClassKind::Mesh || !g.read)
+        return false;
+    Progress(4527);
+    const MeshData& m = g.mesh;
+    if (m.vertexCount <= 0 || m.faceCount <= 0)
+        return false;
+    const size_t nv = static_cast<size_t>(m.vertexCount);
+    std::vector<Pt3D> positions(nv);
+    for (size_t i = 0; i < nv; ++i)
+        positions[i] = Pt3D(m.vertices[i * 3], m.vertices[i * 3 + 1], m.vertices[i * 3 + 2]);
+    std::vector<MeshFace> faces(static_cast<size_t>(m.faceCount));
+    for (int32_t f = 0; f < m.faceCount; ++f) {
+        MeshFace& rec = faces[static_cast<size_t>(f)];
+        const int32_t* v = &m.faces[static_cast<size_t>(f) * 4];
+        const int corners = m.IsQuad(f) ? 4 : 3;
+        for (int c = 0; c < corners; ++c)
+            rec.vertex[c] = rec.normal[c] = v[c];
+    }
+    // The file's vertex normals; without them (face normals are not taken) each vertex gets
+    // the mean of the plane normals of its faces.
+    std::vector<Pt3D> normals(nv, Pt3D(0, 0, 0));
+    if (m.normals.size() == nv * 3) {
+        for (size_t i = 0; i < nv; ++i)
+            normals[i] = Pt3D(m.normals[i * 3], m.normals[i * 3 + 1], m.normals[i * 3 + 2]);
+    } else {
+        for (const MeshFace& rec : faces) {
+            const int n = rec.CornerCount();
+            const Pt3D& a = positions[static_cast<size_t>(rec.vertex[0])];
+            const Pt3D& b = positions[static_cast<size_t>(rec.vertex[1])];
+            const Pt3D& c = positions[static_cast<size_t>(rec.vertex[2])];
+            const Pt3D& d = positions[static_cast<size_t>(rec.vertex[n - 1])];
+            // The cross product of the diagonals (of the edges at corner 0 for a triangle).
+            const Pt3D e1 = n == 4 ? Pt3D(c.x - a.x, c.y - a.y, c.z - a.z)
+                                   : Pt3D(b.x - a.x, b.y - a.y, b.z - a.z);
+            const Pt3D e2 = n == 4 ? Pt3D(d.x - b.x, d.y - b.y, d.z - b.z)
+                                   : Pt3D(c.x - a.x, c.y - a.y, c.z - a.z);
+            Pt3D cross(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
+                       e1.x * e2.y - e1.y * e2.x);
+            const double len = cross.Length();
+            if (!(len > 0.0))
+                continue;
+            for (int k = 0; k < n; ++k) {
+                Pt3D& sum = normals[static_cast<size_t>(rec.vertex[k])];
+                sum = Pt3D(sum.x + cross.x / len, sum.y + cross.y / len, sum.z + cross.z / len);
+            }
+        }
+        for (Pt3D& n : normals) {
+            const double len = n.Length();
+            n = len > 0.0 ? Pt3D(n.x / len, n.y / len, n.z / len) : Pt3D(0, 0, 1);
+        }
+    }
+    auto* mesh = new (std::nothrow) MeshClass();
+    if (!mesh)
+        return false;
+    mesh->AssignPts(positions.data(), m.vertexCount);
+    mesh->SetVertices(positions.data(), m.vertexCount);
+    mesh->SetNormals(normals.data(), m.vertexCount);
+    if (mesh->AssignFaces(faces.data(), m.faceCount) != 1 || mesh->VertexCount != m.vertexCount ||
+        mesh->NormalCount != m.vertexCount) {
+        Destroy(mesh);
+        return false;
+    }
+    return Add(mesh, object.attributes);
 }
 
 bool Converter::Point(const ModelObject& object, const Geometry& g) {
@@ -375,7 +674,7 @@ bool IsCurveKind(ClassKind k) {
 bool IsSurfaceKind(ClassKind k) {
     return k == ClassKind::NurbsSurface || k == ClassKind::PlaneSurface ||
            k == ClassKind::RevSurface || k == ClassKind::SumSurface ||
-           k == ClassKind::SurfaceProxy || k == ClassKind::Extrusion;
+           k == ClassKind::SurfaceProxy;
 }
 
 void Converter::Object(const ModelObject& object) {
@@ -385,15 +684,19 @@ void Converter::Object(const ModelObject& object) {
     if (IsCurveKind(g.kind) || (g.kind == ClassKind::Unknown && (t & kTypeCurve))) {
         c.curves += Curve(object, g);
     } else if (IsSurfaceKind(g.kind) ||
-               (g.kind == ClassKind::Unknown && (t & (kTypeSurface | kTypeExtrusion)))) {
+               (g.kind == ClassKind::Unknown && (t & kTypeSurface))) {
         if (!Surface(object, g))
             ++c.surfaces;
     } else if (g.kind == ClassKind::Brep || (g.kind == ClassKind::Unknown && (t & kTypeBrep))) {
-        ++c.breps;
+        if (!Brep(object, g))
+            ++c.breps;
     } else if (g.kind == ClassKind::Mesh || (g.kind == ClassKind::Unknown && (t & kTypeMesh))) {
-        ++c.meshes;
-    } else if (g.kind == ClassKind::Unknown && (t & kTypeAnnotation)) {
-        ++c.annotations;
+        if (!Mesh(object, g))
+            ++c.meshes;
+    } else if (IsAnnotationKind(g.kind) ||
+               (g.kind == ClassKind::Unknown && (t & kTypeAnnotation))) {
+        if (!Annotation(object, g))
+            ++c.annotations;
     } else if (g.kind == ClassKind::Point || g.kind == ClassKind::PointCloud ||
                (g.kind == ClassKind::Unknown && (t & (kTypePoint | kTypePointSet)))) {
         if (!Point(object, g))

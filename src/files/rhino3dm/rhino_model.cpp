@@ -4,7 +4,9 @@
 // the reading goes on with the next table.
 #include "files/rhino3dm/rhino_model.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -36,6 +38,17 @@ const ClassRow kClasses[] = {
     {ClassKind::Extrusion, "ON_Extrusion", "36F53175-72B8-4D47-BF1F-B4E6FC24F4B9"},
     {ClassKind::Brep, "ON_Brep", "60B5DBC5-E660-11D3-BFE4-0010830122F0"},
     {ClassKind::Mesh, "ON_Mesh", "4ED7D4E4-E947-11D3-BFE5-0010830122F0"},
+    {ClassKind::Text5, "ON_TextEntity2", "46F75541-F46B-48BE-AA7E-B353BBE068A7"},
+    {ClassKind::Text, "ON_Text", "57376349-62A9-4A16-B411-A46BCD544790"},
+    {ClassKind::LinearDimension, "ON_DimLinear", "E550882B-F44D-4154-A1EF-6E50CBBBF543"},
+    {ClassKind::LinearDimension, "ON_LinearDimension2", "BD57F33B-A1B2-46E9-9C6E-AF09D30FFDDE"},
+    {ClassKind::AngularDimension, "ON_DimAngular", "D417786B-F6CD-4F12-9E1F-063F414DBEB6"},
+    {ClassKind::AngularDimension, "ON_AngularDimension2", "841BC40B-A971-4A8E-94E5-BBA26D67348E"},
+    {ClassKind::RadialDimension, "ON_DimRadial", "FC749C2F-4C00-41FD-9840-26D94F047AD3"},
+    {ClassKind::RadialDimension, "ON_RadialDimension2", "B2B683FC-7964-4E96-B1F9-9B356A76B08B"},
+    {ClassKind::OrdinateDimension, "ON_DimOrdinate", "03124828-4C9B-4D28-9A82-664DDDE7A14F"},
+    {ClassKind::Leader, "ON_Leader", "945BF594-6FF9-4F5C-BFC0-B3AF528F29D2"},
+    {ClassKind::Leader, "ON_Leader2", "14922B7A-5B65-4F11-8345-D415A9637129"},
     {ClassKind::Layer, "ON_Layer", "95809813-E985-11D3-BFE5-0010830122F0"},
     {ClassKind::Group, "ON_Group", "721D9F97-3645-44C4-8BE6-B2CF697D25CE"},
 };
@@ -44,6 +57,8 @@ const ClassRow kClasses[] = {
 constexpr int kMaxNesting = 8;
 // A NURBS curve or surface with more control points than this is not held.
 constexpr int64_t kMaxControlPoints = 4000000;
+// A mesh with more vertices or faces than this is not held.
+constexpr int32_t kMaxMeshItems = 50000000;
 
 std::string Hex(uint32_t v) {
     char buf[16];
@@ -81,6 +96,21 @@ private:
     bool ReadNurbsCurve(NurbsCurveData* c);
     bool ReadNurbsSurface(NurbsSurfaceData* s);
     bool ReadAttributes(ObjectAttributes* attr);
+    bool ReadMesh(MeshData* m);
+    // The text of either form: the plane (origin, axes, equation), then for the older form the
+    // annotation type, its points, the string, the height and the face name; for the newer
+    // the height, the face name and the rich text.
+    bool ReadText(TextData* t, bool older);
+    // A compressed array of count items of itemSize bytes; an empty buffer gives an empty
+    // array, any other size than count * itemSize is refused.
+    bool ReadArray(std::vector<uint8_t>* out, int32_t count, size_t itemSize);
+    bool ReadBrep(BrepData* b, int depth);
+    // An array of geometry: an anonymous chunk with its version, the count and per item a flag
+    // and, when the flag is 1, the object.
+    bool ReadGeometryArray(std::vector<std::unique_ptr<Geometry>>* out, int depth);
+    // An index list: its count, then the indices, each checked against size.
+    bool ReadIndices(std::vector<int32_t>* out, size_t size);
+    bool ReadIndex(int32_t* out, size_t size, bool noneAllowed);
 
     Archive& a_;
     Model& m_;
@@ -420,6 +450,215 @@ bool Reader::ReadNurbsSurface(NurbsSurfaceData* s) {
     return a_.ReadDoubles(s->cvs.data(), s->cvs.size());
 }
 
+bool Reader::ReadArray(std::vector<uint8_t>* out, int32_t count, size_t itemSize) {
+    const size_t want = static_cast<size_t>(count) * itemSize;
+    if (!a_.ReadCompressedBuffer(out, want))
+        return false;
+    return out->empty() || out->size() == want;
+}
+
+bool Reader::ReadMesh(MeshData* m) {
+    int32_t major = 0, minor = 0;
+    if (!a_.ReadChunkVersion(&major, &minor) || major != 3)
+        return false;
+    if (!a_.ReadInt32(&m->vertexCount) || !a_.ReadInt32(&m->faceCount) || m->vertexCount < 0 ||
+        m->faceCount < 0 || m->vertexCount > kMaxMeshItems || m->faceCount > kMaxMeshItems)
+        return false;
+    double domains[10];   // packed texture domain, surface domain, surface scale
+    float boxes[16];      // vertex, normal and texture boxes
+    int32_t closed = 0;
+    uint8_t flag = 0;
+    if (!a_.ReadDoubles(domains, 10) || !a_.ReadBytes(boxes, sizeof boxes) ||
+        !a_.ReadInt32(&closed))
+        return false;
+    // The meshing parameters and the four curvature statistics, each a chunk behind its flag.
+    for (int i = 0; i < 5; ++i) {
+        if (!a_.ReadByte(&flag))
+            return false;
+        if (flag && !a_.SkipChunk())
+            return false;
+    }
+    // The faces: the size of an index (1, 2 or 4 bytes), then four indices a face.
+    uint8_t indexSize = 0;
+    if (!a_.ReadByte(&indexSize) || (indexSize != 1 && indexSize != 2 && indexSize != 4))
+        return false;
+    if (a_.Remaining() / (4u * indexSize) < static_cast<size_t>(m->faceCount))
+        return false;
+    m->faces.resize(static_cast<size_t>(m->faceCount) * 4);
+    for (int32_t& v : m->faces) {
+        uint8_t b[4] = {};
+        if (!a_.ReadBytes(b, indexSize))
+            return false;
+        v = indexSize == 1 ? b[0]
+            : indexSize == 2 ? static_cast<int32_t>(b[0] | (b[1] << 8))
+                             : static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (b[1] << 8) |
+                                                    (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
+        if (v < 0 || v >= m->vertexCount)
+            return false;
+    }
+    // The compressed arrays: positions, vertex normals, texture coordinates, curvatures,
+    // colours, then the face normals.
+    std::vector<uint8_t> bytes;
+    if (!ReadArray(&bytes, m->vertexCount, 12) ||
+        bytes.size() != static_cast<size_t>(m->vertexCount) * 12)
+        return false;
+    m->vertices.resize(static_cast<size_t>(m->vertexCount) * 3);
+    if (!bytes.empty())
+        std::memcpy(m->vertices.data(), bytes.data(), bytes.size());
+    if (!ReadArray(&bytes, m->vertexCount, 12))
+        return false;
+    m->normals.resize(bytes.size() / 4);
+    if (!bytes.empty())
+        std::memcpy(m->normals.data(), bytes.data(), bytes.size());
+    if (!ReadArray(&bytes, m->vertexCount, 8) || !ReadArray(&bytes, m->vertexCount, 16) ||
+        !ReadArray(&bytes, m->vertexCount, 4))
+        return false;
+    if (!ReadArray(&bytes, m->faceCount, 12))
+        return false;
+    m->hasFaceNormals = m->faceCount > 0 && !bytes.empty();
+    for (float v : m->vertices)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+bool Reader::ReadText(TextData* t, bool older) {
+    int32_t major = 0, minor = 0;
+    if (!a_.ReadChunkVersion(&major, &minor) || major != 1)
+        return false;
+    double plane[16];
+    if (!a_.ReadDoubles(plane, 16))
+        return false;
+    t->origin = Point3{plane[0], plane[1], plane[2]};
+    std::string text;
+    if (older) {
+        int32_t type = 0, count = 0;
+        if (!a_.ReadInt32(&type) || !a_.ReadCount(&count, 16))
+            return false;
+        std::vector<double> points(static_cast<size_t>(count) * 2);
+        if (!a_.ReadDoubles(points.data(), points.size()) || !a_.ReadString(&text) ||
+            !a_.ReadDouble(&t->height) || !a_.ReadString(&t->faceName))
+            return false;
+        t->text = text;
+    } else {
+        if (!a_.ReadDouble(&t->height) || !a_.ReadString(&t->faceName) || !a_.ReadString(&text))
+            return false;
+        t->text = PlainTextOfRichText(text);
+    }
+    for (double v : plane)
+        if (!std::isfinite(v))
+            return false;
+    return std::isfinite(t->height) && t->height > 0.0;
+}
+
+bool Reader::ReadIndex(int32_t* out, size_t size, bool noneAllowed) {
+    if (!a_.ReadInt32(out))
+        return false;
+    if (*out == -1 && noneAllowed)
+        return true;
+    if (*out < 0 || static_cast<size_t>(*out) >= size) {
+        a_.ClearError();
+        m_.warnings.push_back("WARNING: A brep index " + std::to_string(*out) +
+                              " is outside its array of " + std::to_string(size) + ".");
+        return false;
+    }
+    return true;
+}
+
+bool Reader::ReadIndices(std::vector<int32_t>* out, size_t size) {
+    int32_t count = 0;
+    if (!a_.ReadCount(&count, 4))
+        return false;
+    out->resize(static_cast<size_t>(count));
+    for (int32_t& i : *out)
+        if (!ReadIndex(&i, size, false))
+            return false;
+    return true;
+}
+
+bool Reader::ReadGeometryArray(std::vector<std::unique_ptr<Geometry>>* out, int depth) {
+    ChunkHeader h;
+    const size_t level = a_.Depth();
+    if (!a_.PeekChunk(&h) || h.typecode != kAnonymousChunk || !a_.BeginChunk(&h))
+        return false;
+    int32_t major = 0, minor = 0, count = 0;
+    bool ok = a_.ReadChunkVersion(&major, &minor) && major == 1 && a_.ReadCount(&count, 4);
+    for (int32_t i = 0; ok && i < count; ++i) {
+        int32_t present = 0;
+        if (!a_.ReadInt32(&present)) {
+            ok = false;
+        } else if (present != 1) {
+            out->push_back(nullptr);
+        } else {
+            auto g = std::make_unique<Geometry>();
+            if (!ReadObject(g.get(), depth + 1)) {
+                damaged_ = true;   // the chunks of the item broke
+                ok = false;
+            } else {
+                out->push_back(std::move(g));
+            }
+        }
+    }
+    if (!ok) {
+        a_.Unwind(level);
+        return false;
+    }
+    return a_.EndChunk();
+}
+
+bool Reader::ReadBrep(BrepData* b, int depth) {
+    int32_t major = 0, minor = 0;
+    if (depth >= kMaxNesting || !a_.ReadChunkVersion(&major, &minor) || major != 3)
+        return false;
+    if (!ReadGeometryArray(&b->curves2d, depth) || !ReadGeometryArray(&b->curves3d, depth) ||
+        !ReadGeometryArray(&b->surfaces, depth))
+        return false;
+    // The counts of the topology come first, so that every index into it is checked as it is
+    // read; the indices into the geometry arrays are checked where the faces are made.
+    int32_t counts[5] = {};
+    for (int32_t& n : counts)
+        if (!a_.ReadCount(&n, 4))
+            return false;
+    const size_t nv = static_cast<size_t>(counts[0]), ne = static_cast<size_t>(counts[1]),
+                 nt = static_cast<size_t>(counts[2]), nl = static_cast<size_t>(counts[3]),
+                 nf = static_cast<size_t>(counts[4]);
+    b->vertices.resize(nv);
+    for (BrepVertex& v : b->vertices)
+        if (!a_.ReadDoubles(&v.point.x, 3))
+            return false;
+    for (size_t i = 0; i < ne; ++i) {
+        BrepEdge e;
+        if (!a_.ReadInt32(&e.curve3d) ||
+            !ReadIndex(&e.vertex[0], nv, false) || !ReadIndex(&e.vertex[1], nv, false) ||
+            !ReadIndices(&e.trims, nt))
+            return false;
+        b->edges.push_back(std::move(e));
+    }
+    for (size_t i = 0; i < nt; ++i) {
+        BrepTrim t;
+        if (!a_.ReadInt32(&t.curve2d) || !ReadIndex(&t.edge, ne, true) ||
+            !ReadIndex(&t.loop, nl, false) || !a_.ReadInt32(&t.iso))
+            return false;
+        b->trims.push_back(t);
+    }
+    for (size_t i = 0; i < nl; ++i) {
+        BrepLoop l;
+        if (!ReadIndices(&l.trims, nt) || !a_.ReadInt32(&l.type) || !ReadIndex(&l.face, nf, false))
+            return false;
+        b->loops.push_back(std::move(l));
+    }
+    for (size_t i = 0; i < nf; ++i) {
+        BrepFace f;
+        int32_t reversed = 0;
+        if (!a_.ReadInt32(&f.surface) || !a_.ReadInt32(&reversed) ||
+            !ReadIndices(&f.loops, nl))
+            return false;
+        f.reversed = reversed != 0;
+        b->faces.push_back(std::move(f));
+    }
+    return true;
+}
+
 bool Reader::ReadClassData(Geometry* g, int depth) {
     int32_t major = 0, minor = 0;
     switch (g->kind) {
@@ -438,6 +677,17 @@ bool Reader::ReadClassData(Geometry* g, int depth) {
                a_.ReadCount(&g->pointCount, 24);
     case ClassKind::NurbsSurface:
         return ReadNurbsSurface(&g->nurbsSurface);
+    case ClassKind::Mesh:
+        return ReadMesh(&g->mesh);
+    case ClassKind::Text5:
+    case ClassKind::Text:
+        return ReadText(&g->text, g->kind == ClassKind::Text5);
+    case ClassKind::Brep:
+        if (!ReadBrep(&g->brep, depth)) {
+            g->brep = BrepData();
+            return false;
+        }
+        return true;
     case ClassKind::PolyCurve: {
         if (depth >= kMaxNesting)
             return false;
@@ -709,6 +959,178 @@ Uuid UuidOfClass(ClassKind kind) {
         if (row.kind == kind)
             return Uuid::FromText(row.uuid);
     return Uuid();
+}
+
+namespace {
+
+void AppendUtf8(std::string* out, uint32_t c) {
+    if (c < 0x80) {
+        out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string PlainTextOfRichText(const std::string& rich) {
+    if (rich.rfind("{\\rtf", 0) != 0)
+        return rich;
+    std::string out;
+    const size_t n = rich.size();
+    int depth = 0;
+    int skipFrom = -1;       // the depth of a destination group being dropped
+    bool groupStart = false;
+    bool pendingBreak = false;
+    auto emit = [&](uint32_t c) {
+        if (skipFrom >= 0)
+            return;
+        if (pendingBreak && !out.empty())
+            out += "\r\n";
+        pendingBreak = false;
+        AppendUtf8(&out, c);
+    };
+    for (size_t i = 0; i < n;) {
+        const char c = rich[i];
+        if (c == '{') {
+            ++depth;
+            groupStart = true;
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            if (skipFrom == depth)
+                skipFrom = -1;
+            --depth;
+            groupStart = false;
+            ++i;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        const bool atGroupStart = groupStart;
+        groupStart = false;
+        if (c != '\\') {
+            emit(static_cast<unsigned char>(c));
+            ++i;
+            continue;
+        }
+        if (i + 1 >= n)
+            break;
+        const char d = rich[i + 1];
+        if (d == '\\' || d == '{' || d == '}') {
+            emit(static_cast<unsigned char>(d));
+            i += 2;
+            continue;
+        }
+        if (d == '*') {   // an ignorable destination
+            if (skipFrom < 0)
+                skipFrom = depth;
+            i += 2;
+            continue;
+        }
+        if (d == '\'') {
+            const int h1 = i + 2 < n ? HexDigit(rich[i + 2]) : -1;
+            const int h2 = i + 3 < n ? HexDigit(rich[i + 3]) : -1;
+            if (h1 >= 0 && h2 >= 0)
+                emit(static_cast<uint32_t>(h1 * 16 + h2));
+            i += 4;
+            continue;
+        }
+        // A control word: letters, an optional signed number, an optional space.
+        size_t j = i + 1;
+        while (j < n && std::isalpha(static_cast<unsigned char>(rich[j])))
+            ++j;
+        const std::string word = rich.substr(i + 1, j - i - 1);
+        bool hasNumber = false;
+        long number = 0;
+        bool negative = false;
+        if (j < n && rich[j] == '-') {
+            negative = true;
+            ++j;
+        }
+        while (j < n && std::isdigit(static_cast<unsigned char>(rich[j]))) {
+            hasNumber = true;
+            number = number * 10 + (rich[j] - '0');
+            if (number > 0x10FFFF)
+                number = 0x10FFFF;
+            ++j;
+        }
+        if (negative)
+            number = -number;
+        if (j < n && rich[j] == ' ')
+            ++j;
+        i = j;
+        if (word.empty()) {
+            ++i;   // a control symbol
+            continue;
+        }
+        if (atGroupStart && (word == "fonttbl" || word == "colortbl" || word == "stylesheet" ||
+                             word == "info" || word == "pict" || word == "header" ||
+                             word == "footer")) {
+            if (skipFrom < 0)
+                skipFrom = depth;
+            continue;
+        }
+        if (word == "par" || word == "line") {
+            if (skipFrom < 0)
+                pendingBreak = true;
+        } else if (word == "u" && hasNumber) {
+            emit(static_cast<uint32_t>(number < 0 ? number + 65536 : number));
+            if (i < n && rich[i] != '\\' && rich[i] != '{' && rich[i] != '}')
+                ++i;   // the one fallback character
+        } else if (word == "tab") {
+            emit('\t');
+        }
+    }
+    return out;
+}
+
+bool BrepData::IsSurface() const {
+    if (faces.size() != 1 || faces[0].loops.size() != 1)
+        return false;
+    for (int32_t t : loops[static_cast<size_t>(faces[0].loops[0])].trims)
+        if (trims[static_cast<size_t>(t)].iso == 0)
+            return false;
+    return true;
+}
+
+bool BrepData::IsManifold() const {
+    for (const BrepEdge& e : edges)
+        if (e.trims.size() > 2)
+            return false;
+    return true;
+}
+
+bool BrepData::IsSolid() const {
+    if (edges.empty() || !IsManifold())
+        return false;
+    for (const BrepEdge& e : edges)
+        if (e.trims.size() != 2)
+            return false;
+    return true;
 }
 
 void NurbsCurveData::Cv(int32_t i, double* x, double* y, double* z, double* w) const {

@@ -48,6 +48,13 @@ enum class ClassKind {
     Extrusion,
     Brep,
     Mesh,
+    Text5,            // the text object of versions 5 and before
+    Text,             // the text of versions 6 and later
+    LinearDimension,
+    AngularDimension,
+    RadialDimension,
+    OrdinateDimension,
+    Leader,
     Layer,
     Group,
 };
@@ -69,6 +76,76 @@ struct NurbsCurveData {
     // Control point i (the stored values, x y z and the weight; z 0 for a 2-D curve).
     void Cv(int32_t i, double* x, double* y, double* z, double* w) const;
 };
+
+// A mesh: float positions, vertex normals when the file holds them, faces of four corner
+// indices (a triangle repeats its third corner, as the format stores it).
+struct MeshData {
+    int32_t vertexCount = 0;
+    int32_t faceCount = 0;
+    std::vector<float> vertices;     // 3 per vertex
+    std::vector<float> normals;      // 3 per vertex, or empty
+    std::vector<int32_t> faces;      // 4 per face
+    bool hasFaceNormals = false;
+    bool IsQuad(int32_t f) const { return faces[static_cast<size_t>(f) * 4 + 2] != faces[static_cast<size_t>(f) * 4 + 3]; }
+};
+
+// A brep: its geometry arrays (a missing item is null) and its topology. The indices between
+// vertices, edges, trims, loops and faces are checked while reading; those into the geometry
+// arrays (a trim's 2D curve, an edge's 3D curve, a face's surface) are checked by their users.
+struct Geometry;
+struct BrepVertex {
+    Point3 point;
+};
+struct BrepEdge {
+    int32_t curve3d = -1;
+    int32_t vertex[2] = {-1, -1};
+    std::vector<int32_t> trims;
+};
+struct BrepTrim {
+    int32_t curve2d = -1;
+    int32_t edge = -1;           // -1 for a singular trim
+    int32_t loop = -1;
+    int32_t iso = 0;             // 0 none, else the side of the parameter rectangle it runs on
+};
+struct BrepLoop {
+    std::vector<int32_t> trims;
+    int32_t type = 1;            // 1 outer, 2 inner
+    int32_t face = -1;
+};
+struct BrepFace {
+    int32_t surface = -1;
+    bool reversed = false;
+    std::vector<int32_t> loops;
+};
+struct BrepData {
+    std::vector<std::unique_ptr<Geometry>> curves2d, curves3d, surfaces;
+    std::vector<BrepVertex> vertices;
+    std::vector<BrepEdge> edges;
+    std::vector<BrepTrim> trims;
+    std::vector<BrepLoop> loops;
+    std::vector<BrepFace> faces;
+    // One face whose single loop runs round its surface's whole parameter rectangle.
+    bool IsSurface() const;
+    // No edge shared by more than two trims.
+    bool IsManifold() const;
+    // Manifold and every edge shared by exactly two trims.
+    bool IsSolid() const;
+};
+
+// A text object: its plain characters (lines joined by "\r\n"), face name, plane origin and
+// height in the file's unit, all as UTF-8.
+struct TextData {
+    std::string text;
+    std::string faceName;
+    Point3 origin;
+    double height = 1.0;
+};
+
+// The plain characters of a rich text: groups of fonts, colours, styles and other
+// destinations dropped, control words dropped, \par and \line a line end ("\r\n", none
+// after the last line), \'hh and \uN their characters in UTF-8. A text that does not begin
+// with "{\rtf" comes back as it is.
+std::string PlainTextOfRichText(const std::string& rich);
 
 struct LineCurveData {
     Point3 from, to;
@@ -101,6 +178,9 @@ struct Geometry {
     uint32_t layerColour = 0;
     bool layerVisible = true, layerLocked = false;
     std::string groupName;
+    MeshData mesh;
+    BrepData brep;
+    TextData text;
 };
 
 struct ObjectAttributes {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "dialogs/ent_edit_conic_helix_pages.h"
+#include "dialogs/ent_edit_curve_pages.h"
 #include "dialogs/ent_edit_page.h"
 
 #define ZD_KIND_PAGE(Class, Base, kind)                                             \
@@ -17,17 +19,10 @@
     };
 
 
-ZD_KIND_PAGE(qenPointEditPage, qenEntEditCtlPage, 11)
-ZD_KIND_PAGE(qenLineEditPage, qenEntEditCtlPage, 12)
-ZD_KIND_PAGE(qenCircleEditPage, qenEntEditCtlPage, 13)
-ZD_KIND_PAGE(qenArcEditPage, qenEntEditCtlPage, 14)
-ZD_KIND_PAGE(qenEllipseEditPage, qenEntEditCtlPage, 15)
 ZD_KIND_PAGE(qenSplineEditPage, qenEntEditCtlPage, 16)
 ZD_KIND_PAGE(qenBezSplineEditPage, qenEntEditCtlPage, 79)
 ZD_KIND_PAGE(qenVectorSplEditPage, qenEntEditCtlPage, 56)
-ZD_KIND_PAGE(qenConicEditPage, qenEntEditCtlPage, 48)
 ZD_KIND_PAGE(qenPolygonEditPage, qenEntEditCtlPage, 17)
-ZD_KIND_PAGE(qenHelixEditPage, qenEntEditCtlPage, 59)
 ZD_KIND_PAGE(qenMeshArbEditPage, qenEntEditCtlPage, 18)
 ZD_KIND_PAGE(qenMeshCCrvEditPage, qenEntEditCtlPage, 19)
 ZD_KIND_PAGE(qenTextEditPage, qenEntEditCtlPage, 46)

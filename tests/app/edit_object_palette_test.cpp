@@ -270,7 +270,7 @@ TEST_F(EditObjectTest, TheInfoLineAndTabsFollowWhatIsSelected) {
 
     Select({a, b});
     EntEditDlg_Update(0);
-    EXPECT_EQ(Tabs(), std::vector<int32_t>{10}) << "the line page still refuses";
+    EXPECT_EQ(Tabs(), (std::vector<int32_t>{qenLineEditPage::kKindId, 10}));
     char name[64] = {};
     a->GetDefaultName(name, sizeof name, 0);
     EXPECT_EQ(Info(), "2 " + std::string(name) + " " + objects);
@@ -451,7 +451,7 @@ TEST_F(EditObjectTest, TheColourDialogCancelledLeavesTheColourAsLoaded) {
     LineClass* a = Add<LineClass>(Pt3D{0, 0, 0}, Pt3D{1, 0, 0});
     a->SetPen(RGB8(0, 0, 255));
     Select({a});
-    Open();
+    Open()->Tabs()->SelectPage(qenEntDataEditPage::kKindId);
     const int16_t loaded = Selected(qenEntDataEditPage::kColour);
     plat::ScriptedDialogs::Instance().ScriptCancel(plat::DialogKind::ChooseColor);
     Choose(qenEntDataEditPage::kColour, IStringRef(2355).Text());
@@ -465,6 +465,7 @@ TEST_F(EditObjectTest, TheColourDialogCancelledLeavesTheColourAsLoaded) {
     green.kind = plat::DialogKind::ChooseColor;
     green.color = 0x0000FF00u;  // COLORREF: 0x00BBGGRR
     plat::ScriptedDialogs::Instance().Script(green);
+    EntEditDlg_Palette()->Tabs()->SelectPage(qenEntDataEditPage::kKindId);
     Choose(qenEntDataEditPage::kColour, IStringRef(2355).Text());
     Apply();
     const RGB8& g = a->Header.lineStyle.GetColor();

@@ -104,7 +104,9 @@ TEST_F(EditObjectRoad, TwoLinesTakeALayerAndAColourInOneUndoStep) {
             ASSERT_NE(palette, nullptr);
             EXPECT_TRUE(palette->IsOpen());
             EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 18));
-            ASSERT_EQ(palette->Tabs()->PageMgr()->PageCount(), 1) << "the kind pages refuse";
+            ASSERT_EQ(palette->Tabs()->PageMgr()->PageCount(), 2) << "the line page and the data page";
+            EXPECT_EQ(palette->Tabs()->PageMgr()->CurrentPage()->GetId(), 12);
+            palette->Tabs()->SelectPage(10);
             EXPECT_EQ(palette->Tabs()->PageMgr()->CurrentPage()->GetId(), 10);
             EXPECT_EQ(Info().rfind("2 ", 0), 0u) << Info();
             road::SavePicture(ui::Snapshot(palette->GetSysObj()), "ZD_ROAD_PICTURES",

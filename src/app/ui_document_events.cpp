@@ -85,6 +85,8 @@ void UiDocumentEvents::SelectionChanged() {
         PEN_RefreshMenus(1);
     }
     DEFeatTree_Update(0);
+    // The Edit Object palette follows the selection while it is open.
+    EntEditDlg_Update(kEditObjectReload);
 }
 
 void UiDocumentEvents::SelectionMessage(uint32_t id, int16_t kind) {

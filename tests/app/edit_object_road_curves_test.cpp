@@ -93,8 +93,7 @@ TEST_F(EditObjectCurveRoad, ALineTakesATypedLengthAndACircleATypedDiameter) {
                     ASSERT_EQ(gSelect->GetCount(), 1);
                     EXPECT_EQ(gSelect->ItemEntity(0)->IsType(0), QEN_CIRCLE);
                 });
-                // The palette does not follow a new pick by itself yet: closed and opened again.
-                driver().Menu(138 * 256 + 18).Advance(300).Menu(138 * 256 + 18).Advance(600);
+                // The open palette follows the new pick by itself.
                 driver().OnIdle([&] {
                     ASSERT_EQ(CurrentPage(), qenCircleEditPage::kKindId);
                     TypeAndApply(qenCircleEditPage::kDiameter, "2");

@@ -109,6 +109,11 @@ TEST_F(EditObjectRoad, TwoLinesTakeALayerAndAColourInOneUndoStep) {
             palette->Tabs()->SelectPage(10);
             EXPECT_EQ(palette->Tabs()->PageMgr()->CurrentPage()->GetId(), 10);
             EXPECT_EQ(Info().rfind("2 ", 0), 0u) << Info();
+        });
+        // The data page's controls are painted before the palette is pictured.
+        driver().Advance(600).OnIdle([&] {
+            qenEntEditDlgC* palette = EntEditDlg_Palette();
+            ASSERT_NE(palette, nullptr);
             road::SavePicture(ui::Snapshot(palette->GetSysObj()), "ZD_ROAD_PICTURES",
                               "edit_object_palette.png");
             if (const char* grab = std::getenv("ZD_EDIT_OBJECT_REAL_GRAB"))

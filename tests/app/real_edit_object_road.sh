@@ -45,6 +45,9 @@ wid=$(xdotool search --onlyvisible --name "^Edit Object\$" | head -1)
 [[ -n "$wid" ]] || { echo "no Edit Object palette"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "palette at $X $Y size $WIDTH x $HEIGHT"
+# Two lines open the palette on their Geometry tab; the Object Data tab beside it is clicked.
+X mousemove $((X + 103)) $((Y + 52)) click 1
+sleep 0.5
 xwd -id "$wid" -silent >"$R/palette.xwd"
 python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/palette.xwd" "$OUT"
 # The layer drop-down (its middle at 137, 165 of the palette) opens its list below it:

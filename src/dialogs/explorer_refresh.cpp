@@ -11,5 +11,10 @@ void DELayerMgr_Refresh(int16_t force) {
     ++gCounts.layerPage;
     DELayerMgr_Rebuild(force);
 }
+uint32_t DELayerMgr_SelectLayer(uint32_t mask, int16_t refresh) {
+    if (!DELayerMgr_Page())
+        return qenDELayerMgrCtlPgC::kDefaultKindMask;
+    return DELayerMgr_SetKindMask(mask, refresh);
+}
 const ExplorerRefreshCounts& DE_RefreshCounts() { return gCounts; }
 void DE_ResetRefreshCounts() { gCounts = ExplorerRefreshCounts{}; }

@@ -7,6 +7,10 @@
 
 // Rebuilds the layer page when it exists and a drawing window is current (counted for tests).
 void DELayerMgr_Refresh(int16_t flag);
+// Sets the kinds of layer item the layer page lists (0 lists nothing, as while a symbol is
+// edited) and answers the previous mask; with refresh the page rebuilds when it changed.
+// Without a page it answers the mask a new page lists with, so restoring it changes nothing.
+uint32_t DELayerMgr_SelectLayer(uint32_t mask, int16_t refresh);
 // How often each was asked (tests).
 struct ExplorerRefreshCounts {
     int32_t layerPage = 0;

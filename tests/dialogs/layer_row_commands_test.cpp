@@ -13,6 +13,7 @@
 #include "dialogs/layer_manager_page.h"
 #include "dialogs/layer_row_commands.h"
 #include "dialogs/layer_rows.h"
+#include "common/ui/session.h"
 #include "display/view_tools_fixture.h"
 #include "document/doc_change.h"
 #include "document/document.h"
@@ -339,6 +340,40 @@ TEST_F(LayerRowCommandsTest, TheRowMenuMovesTheSelectionInOneStepAndMarksTheOwnP
         GetMenuStringA(TrackedPopupMenu(), 16, text, sizeof text, MF_BYPOSITION);
         EXPECT_EQ(text[0], '(');
     });
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+// Dark pixels of a row's name zone in the tree's picture.
+int DarkInName(const plat::Image& shot, qenTreeControl* tree, qenTreeItem* row) {
+    TreeRect r{};
+    if (!tree->GetItemRect(row, &r))
+        return -1;
+    int dark = 0;
+    for (int y = r.top; y < r.top + 21 && y < shot.Height(); ++y)
+        for (int x = r.left + 44 + 21 * (row->GetDepth() + 1); x < r.left + 44 + 21 * (row->GetDepth() + 1) + 70 && x < shot.Width(); ++x)
+            if ((shot.Pixel(x, y) & 0xFF) < 100)
+                ++dark;
+    return dark;
+}
+
+TEST_F(LayerRowCommandsTest, TheCurrentLayersNameIsPaintedBold) {
+    // The same name on the current layer and on a sub-layer, painted side by side.
+    const uint16_t current = layers->GetCurrentLayer();
+    layers->SetLayerName(current, "Mmmm");
+    layers->SetLayerName(sub, "Mmmm");
+    DELayerMgr_Refresh(1);
+    Row(parent)->SetExpanded(1, 0, nullptr);
+    Tree()->SelectByData(parent);
+    Tree()->Repaint(true);
+    const plat::Image shot = ui::Snapshot(Tree()->GetSysObj());
+    const int bold = DarkInName(shot, Tree(), Row(current)), plain = DarkInName(shot, Tree(), Row(sub));
+    EXPECT_GT(plain, 10);
+    EXPECT_GT(bold, plain + plain / 5) << "bold " << bold << " plain " << plain;
 }
 
 }  // namespace

@@ -45,14 +45,6 @@ LayerClass* LayersOf(const qenDELayerTreeItem* row) {
     return row && layers && layers->FindItem(row->Layer()) ? layers : nullptr;
 }
 
-void RedrawActiveView() {
-    if (!gAppContext || gAppContext->activeWindow < 0)
-        return;
-    SelectDrawWindow(gAppContext->activeWindow, 0);
-    if (gCurrentView)
-        ViewClass::DrawView(gCurrentView);
-}
-
 // Shows the menu at a point of the tree's client area; the chosen position or 0.
 int16_t Track(PopupMenu& menu, qenTreeControl* tree, int32_t x, int32_t y) {
     w32::POINT p{x, y};
@@ -87,6 +79,14 @@ void Restyle(qenTreeControl* tree, uint16_t layer) {
 }
 
 }  // namespace
+
+void DELayerRow_RedrawActiveView() {
+    if (!gAppContext || gAppContext->activeWindow < 0)
+        return;
+    SelectDrawWindow(gAppContext->activeWindow, 0);
+    if (gCurrentView)
+        ViewClass::DrawView(gCurrentView);
+}
 
 uint8_t DELayerRow_ColourIndex(uint16_t layer) {
     LayerClass* layers = DocLayers();
@@ -130,7 +130,7 @@ bool DELayerRow_MakeCurrent(qenDELayerTreeItem* row, uint32_t* state) {
             *state |= kTreeActRepaintAll;
         changed = true;
         // The row may be rebuilt from here on.
-        RedrawActiveView();
+        DELayerRow_RedrawActiveView();
         NotifyDocumentChange(kDocChangeLayerVisibility, 0);
     }
     if (sheet) {
@@ -163,7 +163,7 @@ void DELayerRow_StepColour(uint16_t layer, uint32_t* state) {
         }
     }
     DELayerRow_RepaintByExtent(layer, state);
-    RedrawActiveView();
+    DELayerRow_RedrawActiveView();
     NotifyDocumentChange(kind, 0);
 }
 
@@ -214,7 +214,7 @@ void DELayerRow_VisibilityMenu(qenDELayerTreeItem* row, uint32_t* state, int32_t
         if ((chosen == 1) == visible)
             return;
         DELayerRow_RepaintByExtent(layer, state);
-        RedrawActiveView();
+        DELayerRow_RedrawActiveView();
         layers->SetVisible(layer, chosen == 1);  // tells the change itself
         return;
     case 3:
@@ -240,7 +240,7 @@ void DELayerRow_VisibilityMenu(qenDELayerTreeItem* row, uint32_t* state, int32_t
     // Each of these told the visibility change through the layer tree's own walk.
     if (state)
         *state |= kTreeActRepaintAll;
-    RedrawActiveView();
+    DELayerRow_RedrawActiveView();
 }
 
 void DELayerRow_LockMenu(qenDELayerTreeItem* row, uint32_t* state, int32_t x, int32_t y) {
@@ -324,7 +324,7 @@ void DELayerRow_ColorMenu(qenDELayerTreeItem* row, uint32_t* state, int32_t x, i
         *state |= kTreeActRepaintAll;
     else
         DELayerRow_RepaintByExtent(layer, state);
-    RedrawActiveView();
+    DELayerRow_RedrawActiveView();
     NotifyDocumentChange(kind, 0);
 }
 
@@ -423,7 +423,7 @@ void DELayerRow_ContextMenu(qenDELayerTreeItem* row, uint32_t* state, int32_t x,
                 tree->SelectByData(after);
             if (state)
                 *state |= kTreeActDeleteItem;
-            RedrawActiveView();
+            DELayerRow_RedrawActiveView();
         }
         if (dialog)
             dialog->Enable(1);
@@ -438,7 +438,7 @@ void DELayerRow_ContextMenu(qenDELayerTreeItem* row, uint32_t* state, int32_t x,
         layers->SetAllVisible(chosen == 10, LAYER_KIND_DRAWING, 1, 0);
         if (state)
             *state |= kTreeActRepaintAll;
-        RedrawActiveView();
+        DELayerRow_RedrawActiveView();
         return;
     case 13:
     case 14: DELayerRow_LockAll(chosen == 13, state); return;
@@ -446,7 +446,7 @@ void DELayerRow_ContextMenu(qenDELayerTreeItem* row, uint32_t* state, int32_t x,
     }
     if (chosen == moveItem && moveItem) {
         ChangeLayerOfSelection(static_cast<int16_t>(layer));
-        RedrawActiveView();
+        DELayerRow_RedrawActiveView();
     } else if (chosen == penItem && penItem) {
         LayerItem* item = layers->GetLayerItem(layer);
         item->penFollowsLayer = !item->penFollowsLayer;

@@ -15,6 +15,8 @@ constexpr int32_t kLayerRowMenuId = 999;
 // The change kind of a removed layer colour (it leaves the document unmodified).
 constexpr int16_t kLayerColourRemoved = 128;
 
+// Draws the active document window's view again.
+void DELayerRow_RedrawActiveView();
 // The tree control's zone word gets kTreeActRepaintAll (a layer with sub-items) or
 // kTreeActRepaintRow added.
 void DELayerRow_RepaintByExtent(uint16_t layer, uint32_t* state);

@@ -299,6 +299,7 @@ int16_t qenDELayerTreeItem::OnLeftButtonDown(uint32_t* state, TreePoint point, i
             // The current layer always stays shown.
             DELayerRow_RepaintByExtent(n, state);
             layers->ToggleVisible(n);  // tells the change itself
+            DELayerRow_RedrawActiveView();
         }
     } else if (*state & kTreeZoneTrailing) {
         const int16_t part = HitTest(kLayerZoneRight, x, y);

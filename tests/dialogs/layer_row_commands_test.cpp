@@ -215,7 +215,7 @@ TEST_F(LayerRowCommandsTest, TheEyeMenuGreysTheCurrentLayerAndHideAllKeepsItShow
     EXPECT_TRUE(layers->TestItemFlag(sub, LAYER_SHOWN));
 }
 
-TEST_F(LayerRowCommandsTest, TheLockMenuAndLockAllActOnLayersOnly) {
+TEST_F(LayerRowCommandsTest, TheLockMenuAndTheRowMenusAllEntriesActOnLayersOnly) {
     RecordingDocEvents events;
     layers->SetLocked(parent, true);
     RightPress(sub, kTreeZoneTrailing, kLock, kRight, 0, [] {
@@ -234,6 +234,17 @@ TEST_F(LayerRowCommandsTest, TheLockMenuAndLockAllActOnLayersOnly) {
     RightPress(parent, kTreeZoneTrailing, kLock, kRight, 5);  // unlock all
     EXPECT_FALSE(layers->TestItemFlag(parent, LAYER_LOCKED));
     EXPECT_FALSE(layers->TestItemFlag(sub, LAYER_LOCKED));
+
+    // The row menu's hide all (11) and show all (10) act on layers only, and the current layer
+    // stays shown.
+    ContextMenu(parent, 11);
+    EXPECT_FALSE(layers->TestItemFlag(parent, LAYER_SHOWN));
+    EXPECT_TRUE(layers->TestItemFlag(static_cast<uint16_t>(group), LAYER_SHOWN)) << "layers only";
+    EXPECT_TRUE(layers->IsVisible(layers->GetCurrentLayer()));
+    layers->SetVisible(static_cast<uint16_t>(group), false);
+    ContextMenu(parent, 10);
+    EXPECT_TRUE(layers->TestItemFlag(parent, LAYER_SHOWN));
+    EXPECT_FALSE(layers->TestItemFlag(static_cast<uint16_t>(group), LAYER_SHOWN)) << "layers only";
 }
 
 TEST_F(LayerRowCommandsTest, TheColourMenuSetsNamedOrChosenColoursAndClearsThem) {

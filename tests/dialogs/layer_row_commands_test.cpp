@@ -14,6 +14,7 @@
 #include "dialogs/layer_row_commands.h"
 #include "dialogs/layer_rows.h"
 #include "common/ui/session.h"
+#include "display/saved_views.h"
 #include "display/view_tools_fixture.h"
 #include "document/doc_change.h"
 #include "document/document.h"
@@ -29,6 +30,7 @@
 #include "shell/app_context.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/tree_control.h"
+#include "views/view_class.h"
 
 namespace zdtest {
 namespace {
@@ -180,6 +182,24 @@ TEST_F(LayerRowCommandsTest, ThePencilBoxAndTheNameMakeCurrentAndTheLockSurvives
     // Nor does the press of a layer that is gone.
     qenDELayerTreeItem stale(999);
     EXPECT_EQ(Press(&stale, kTreeZoneLeading, kPencil, kLeft) & kTreeActRepaintAll, 0u);
+}
+
+TEST_F(LayerRowCommandsTest, ADoubleClickOnTheCurrentSheetLayerOnlyBringsUpTheSheetView) {
+    // A layer of the drawing sheet (its sheet mark set), current, while another standard view
+    // than the sheet's (subtype 3) is the main one.
+    const uint16_t sheet = static_cast<uint16_t>(layers->AddItem(LAYER_KIND_DRAWING, "Sheet", 0, 0, false, nullptr, 1));
+    layers->SetCurrentLayer(sheet);
+    DELayerMgr_Refresh(1);
+    View_CreateStandardViews(0);
+    ASSERT_EQ(ActivateSavedView(1, 1, nullptr), 1);
+    ASSERT_NE(gMainView, nullptr);
+    ASSERT_NE(gMainView->Header.subtype, 3);
+    RecordingDocEvents events;
+    uint32_t state = kTreeZoneText;
+    EXPECT_EQ(Row(sheet)->OnDoubleClick(&state, kLabel, kName), 1);
+    EXPECT_EQ(layers->GetCurrentLayer(), sheet);
+    EXPECT_TRUE(events.layers.empty()) << "nothing changed on the layers";
+    EXPECT_EQ(gMainView->Header.subtype, 3) << "the sheet view";
 }
 
 TEST_F(LayerRowCommandsTest, TheEyeMenuGreysTheCurrentLayerAndHideAllKeepsItShown) {

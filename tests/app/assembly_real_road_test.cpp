@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "asmcmds/asm_tools.h"
@@ -20,6 +21,7 @@
 #include "common/ui/program_road.h"
 #include "display/view_palette.h"
 #include "input/message_line.h"
+#include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "solidcmds/solid_tools.h"
 
@@ -30,6 +32,7 @@ using namespace w32;
 
 // The screen points of the script (a 1920 x 1080 screen, the frame at its top left corner).
 constexpr POINT kSelectCell{15, 84}, kPrimitivesCell{55, 84}, kShadedCell{315, 403};
+constexpr POINT kCylinderItem{175, 84};
 constexpr POINT kAside{1500, 900};
 constexpr int kZooms = 5;
 // The iso view zoomed in five times: the first block from (0, 0, 0) to (2, 2, 2), the second
@@ -61,6 +64,14 @@ protected:
             b.lo = Pt3D(std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z));
             b.hi = Pt3D(std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z));
         }
+        return b;
+    }
+    // The box of a solid's body (for round solids, whose vertices do not reach their extents).
+    static Box BodyBox(EntData* s) {
+        Box b;
+        b.lo = Pt3D(1e30, 1e30, 1e30);
+        b.hi = Pt3D(-1e30, -1e30, -1e30);
+        EXPECT_NE(GEI_GetBoundingBox(s, 0, &b.lo, &b.hi), nullptr);
         return b;
     }
     static SolidClass* LastAssembly() {
@@ -95,6 +106,32 @@ protected:
         ClickOn(hi, (n + " height").c_str());
         EndStep();
     }
+    // A cylinder by its axis on the work plane, chosen on the primitives cell's pop-out (radius
+    // 1, the first run's size).
+    void Cylinder(const Pt3D& a, const Pt3D& b, const char* name) {
+        driver().Advance(1000);
+        ChooseAt(cells_, kPrimitivesCell, kCylinderItem);
+        const std::string n(name);
+        ClickOn(a, (n + " axis start").c_str());
+        ClickOn(b, (n + " axis end").c_str());
+        EndStep();
+    }
+    // Window > Solids and the shaded iso view zoomed in.
+    void SolidsInShadedIso() {
+        driver().Key('W', ui::kAlt).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
+        MoveAt(window_, 900, 500);
+        driver().Key('F');
+        for (int i = 0; i < kZooms; ++i)
+            driver().Key(VK_OEM_6, ui::kNoMods, "]");
+        ClickAt(Win_GetAppWindow(gViewPalette->WindowId), kShadedCell.x, kShadedCell.y);
+    }
+    // Window > Assembly: the row after Solids.
+    void ShowAssemblyPalette() {
+        driver().Key('W', ui::kAlt);
+        for (int i = 0; i < 4; ++i)
+            driver().Key(VK_DOWN);
+        driver().Key(VK_RETURN);
+    }
     // A cell of the Assembly palette (shown by now).
     void AssemblyCell(int16_t item, const char* name) {
         PopUpClass* palette = AssemblyMenu_Palette();
@@ -112,12 +149,7 @@ protected:
     }
     // Window > Solids, the shaded iso view, the two blocks; their boxes and picture kept.
     void TwoBlocks(std::function<void()> then) {
-        driver().Key('W', ui::kAlt).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
-        MoveAt(window_, 900, 500);
-        driver().Key('F');
-        for (int i = 0; i < kZooms; ++i)
-            driver().Key(VK_OEM_6, ui::kNoMods, "]");
-        ClickAt(Win_GetAppWindow(gViewPalette->WindowId), kShadedCell.x, kShadedCell.y);
+        SolidsInShadedIso();
         driver().OnIdle([this, then] {
             cells_ = Win_GetAppWindow(SolidMenus_Palette()->WindowId);
             Block(kFirstLo, kFirstHi, "first block");
@@ -135,11 +167,7 @@ protected:
                 EXPECT_NEAR(second_.hi.z, 1.0, 0.05);
             });
             driver().OnIdle([this] { blocks_ = ui::SnapshotClient(window_); });
-            // Window > Assembly: the row after Solids.
-            driver().Key('W', ui::kAlt);
-            for (int i = 0; i < 4; ++i)
-                driver().Key(VK_DOWN);
-            driver().Key(VK_RETURN);
+            ShowAssemblyPalette();
             driver().OnIdle(then);
         });
     }
@@ -228,6 +256,139 @@ TEST_F(AssemblyRealRoad, AlignLaysTheFirstBlocksTopInThePlaneOfTheSecondsAndUndo
                 EXPECT_NEAR(Extents(Shown()[0]).hi.z, first_.hi.z, 1e-9);
             });
             QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Mate with Control held while the second face is clicked: the first block itself (or its
+// movable copy) is moved onto the second's top, no assembly is made, and one Ctrl+Z gives the
+// blocks back.
+TEST_F(AssemblyRealRoad, MateWithControlHeldMovesTheFirstBlockItself) {
+    InstallLanguage();
+    WhenStarted([&] {
+        TwoBlocks([&] {
+            AssemblyCell(kAssemblyMate, "Mate cell");
+            ClickOn(kOnFirstTop, "first block's top");
+            driver().KeyDown(VK_CONTROL).Advance(100);
+            ClickOn(kOnSecondTop, "second block's top");
+            driver().KeyUp(VK_CONTROL);
+            MoveAt(window_, kAside.x, kAside.y);
+            driver().OnIdle([&] {
+                EXPECT_EQ(LastAssembly(), nullptr);
+                const std::vector<SolidClass*> shown = Shown();
+                ASSERT_EQ(shown.size(), 2u);
+                int onTop = 0;
+                for (SolidClass* s : shown) {
+                    const Box b = Extents(s);
+                    if (std::fabs(b.lo.z - second_.hi.z) < 1e-9 &&
+                        std::fabs(b.hi.z - b.lo.z - (first_.hi.z - first_.lo.z)) < 1e-9)
+                        ++onTop;
+                }
+                EXPECT_EQ(onTop, 1) << "the first block stands on the second's top";
+            });
+            EndStep();
+            Key('Z', ui::kCtrl);
+            MoveAt(window_, kAside.x, kAside.y);
+            driver().OnIdle([&] {
+                const std::vector<SolidClass*> shown = Shown();
+                ASSERT_EQ(shown.size(), 2u);
+                EXPECT_NEAR(Extents(shown[0]).lo.z, first_.lo.z, 1e-9);
+                EXPECT_NEAR(Extents(shown[1]).lo.z, second_.lo.z, 1e-9);
+                Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+            });
+            driver().OnIdle([&] {
+                EXPECT_EQ(ui::CompareImagesWithin(blocks_, ui::SnapshotClient(window_), 8, 200), "");
+            });
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Connection: the first block picked on its top, the point (0, 0, 0) clicked on the work plane
+// (a corner on its bottom edges); the second block picked on its top, its corner (3, -3, 0)
+// clicked. The copy of the first is moved by the difference of the points.
+TEST_F(AssemblyRealRoad, ConnectionPutsACornerOfTheFirstBlockOnACornerOfTheSecond) {
+    InstallLanguage();
+    WhenStarted([&] {
+        TwoBlocks([&] {
+            AssemblyCell(kAssemblyConnection, "Connection cell");
+            ClickOn(kOnFirstTop, "first block's top");
+            ClickOn(kFirstLo, "first block's corner");
+            ClickOn(kOnSecondTop, "second block's top");
+            ClickOn(kSecondLo, "second block's corner");
+            MoveAt(window_, kAside.x, kAside.y);
+            driver().OnIdle([&] {
+                SolidClass* assembly = LastAssembly();
+                ASSERT_NE(assembly, nullptr);
+                EXPECT_EQ(assembly->S1, 5) << "point to point";
+                const Box b = Extents(assembly);
+                EXPECT_NEAR(b.lo.x, second_.lo.x, 1e-9);
+                EXPECT_NEAR(b.lo.y, second_.lo.y, 1e-9);
+                EXPECT_NEAR(b.lo.z, second_.lo.z, 1e-9);
+                EXPECT_NEAR(b.hi.z - b.lo.z, first_.hi.z - first_.lo.z, 1e-9);
+            });
+            EndStep();
+            Key('Z', ui::kCtrl);
+            MoveAt(window_, kAside.x, kAside.y);
+            driver().OnIdle([&] {
+                EXPECT_EQ(LastAssembly(), nullptr);
+                EXPECT_EQ(Shown().size(), 2u);
+            });
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Insert: two cylinders lying along x, the first at y = 4 and the second at y = -4, both from
+// x = 0 to 4; the first's side, the second's side, the first's end face at x = 4, the second's
+// end face at x = 4. The copy of the first is made concentric with the second and its end mated
+// against the second's end: it lies on the second's axis, end to end with it, from x = 4 to 8.
+TEST_F(AssemblyRealRoad, InsertPutsTheFirstCylinderOnTheSecondsAxisEndToEnd) {
+    InstallLanguage();
+    WhenStarted([&] {
+        SolidsInShadedIso();
+        driver().OnIdle([&] {
+            cells_ = Win_GetAppWindow(SolidMenus_Palette()->WindowId);
+            Cylinder(Pt3D(0, 4, 0), Pt3D(4, 4, 0), "first cylinder");
+            Cylinder(Pt3D(0, -4, 0), Pt3D(4, -4, 0), "second cylinder");
+            driver().OnIdle([&] {
+                ASSERT_EQ(Shown().size(), 2u);
+                first_ = BodyBox(Shown()[0]);
+                second_ = BodyBox(Shown()[1]);
+                EXPECT_NEAR(first_.hi.z - first_.lo.z, 2.0, 1e-6) << "radius 1";
+            });
+            ShowAssemblyPalette();
+            driver().OnIdle([&] {
+                AssemblyCell(kAssemblyInsert, "Insert cell");
+                ClickOn(Pt3D(2, 4, 1), "first cylinder's side");
+                ClickOn(Pt3D(2, -4, 1), "second cylinder's side");
+                ClickOn(Pt3D(4, 4.3, 0.3), "first cylinder's end");
+                ClickOn(Pt3D(4, -3.7, 0.3), "second cylinder's end");
+                MoveAt(window_, kAside.x, kAside.y);
+                driver().OnIdle([&] {
+                    SolidClass* assembly = LastAssembly();
+                    ASSERT_NE(assembly, nullptr);
+                    EXPECT_EQ(assembly->S1, 6) << "insert";
+                    const Box b = BodyBox(assembly);
+                    // On the second's axis (y = -4, z = 0), end to end with it.
+                    EXPECT_NEAR(b.lo.x, second_.hi.x, 1e-6);
+                    EXPECT_NEAR(b.hi.x - b.lo.x, first_.hi.x - first_.lo.x, 1e-6);
+                    EXPECT_NEAR((b.lo.y + b.hi.y) / 2, (second_.lo.y + second_.hi.y) / 2, 1e-6);
+                    EXPECT_NEAR((b.lo.z + b.hi.z) / 2, (second_.lo.z + second_.hi.z) / 2, 1e-6);
+                    EXPECT_EQ(Shown().size(), 2u) << "the first cylinder hidden, its copy shown";
+                });
+                EndStep();
+                Key('Z', ui::kCtrl);
+                MoveAt(window_, kAside.x, kAside.y);
+                driver().OnIdle([&] {
+                    EXPECT_EQ(LastAssembly(), nullptr);
+                    EXPECT_EQ(Shown().size(), 2u);
+                });
+                QuitWithoutSaving();
+            });
         });
     });
     EXPECT_EQ(Run(), 0);

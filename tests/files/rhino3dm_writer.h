@@ -245,7 +245,8 @@ public:
             F64(z);
         });
     }
-    // An arc: a class the import does not convert (its data is not looked at).
+    // An arc whose data stops after twelve zeros: not understood by the reader, so the import
+    // leaves it as an arc it does not convert.
     void Arc() {
         Class("CF33BE2A-09B4-11D4-BFFB-0010830122F0", [&] {
             Version(1, 0);

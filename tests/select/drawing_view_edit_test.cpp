@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/shell_fixture.h"
+#include "common/scripted_alerts.h"
 #include "curves/line_class.h"
 #include "dialogs/aux_props_dlg.h"
 #include "document/doc_extents.h"
@@ -346,6 +347,33 @@ TEST_F(DrawingViewEdit, WhileAViewIsEditedTheWindowsOwnMenuStaysClosedAndComesBa
     ASSERT_TRUE(session.Run([&] { ViewMenu_AtCursor(sx, sy); }));
     driver().Clear();
     EXPECT_TRUE(shown) << "the window's own menu waits for the user again";
+}
+
+// The pick of a drawing view: a view of the wrong kind is refused with a message and the wait
+// goes on; Escape during the align pick changes nothing.
+TEST_F(DrawingViewEdit, PickingRefusesTheWrongKindAndEscapeAlignsNothing) {
+    AuxViewClass* front = AddFrontView(Pt3D(-5, 2, 0), Pt3D(-1, -1, 0));
+    AuxViewClass* aux = AddFrontView(Pt3D(1, 2, 0), Pt3D(5, -1, 0));
+    aux->SetSubType(AUXVIEW_AUXILIARY);
+    const Frame a = FrameOf(aux), f = FrameOf(front);
+    MSGBOX_Reset();
+    AuxViewClass* picked = nullptr;
+    for (POINT p : {POINT{a.l + 30, a.t + 30}, POINT{f.l + 30, f.t + 30}})
+        driver().OnIdle([] { gAppContext->drawingViewsDrawn = 1; }).Click(window_, p.x, p.y);
+    ASSERT_TRUE(session.Run([&] { picked = PickDrawingView(3395, 2); }));
+    EXPECT_EQ(picked, front);
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text, Menu_Text(4566));
+    EXPECT_EQ(MSGBOX_Questions()[0].title, Menu_Text(4567));
+
+    SetEditedDrawingView(front);
+    const double minX = front->settings.windowMinX;
+    const int32_t steps = DocUndo()->CountUndo();
+    driver().Key(VK_ESCAPE);
+    ASSERT_TRUE(session.Run([&] { DrawingView_AlignCmd(front); }));
+    gBreakFlag = 0;
+    EXPECT_EQ(front->settings.windowMinX, minX);
+    EXPECT_EQ(DocUndo()->CountUndo(), steps);
 }
 
 // The properties dialog's OK: which changes rebuild the view.

@@ -115,8 +115,8 @@ EntData* SheetImage(AuxViewClass* view) {
     for (int i = 0; i < 4; ++i)
         if (!views.PixelToModel(main, corners[i][0], corners[i][1], &at[i]))
             return nullptr;
-    Matrix3D identity;
-    auto* copy = dynamic_cast<PictClass*>(picture->CloneTransformed(&identity));
+    // A copy of the picture as it is: the rendered image has no corners of its own to carry.
+    auto* copy = new (std::nothrow) PictClass(*picture);
     if (!copy)
         return nullptr;
     copy->SetInModel(true);

@@ -20,6 +20,8 @@
 #include "document/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_views.h"
+#include "drafting/pict_class.h"
+#include "files/drawing_view_sheet.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
@@ -347,6 +349,30 @@ TEST_F(DrawingViewEdit, WhileAViewIsEditedTheWindowsOwnMenuStaysClosedAndComesBa
     ASSERT_TRUE(session.Run([&] { ViewMenu_AtCursor(sx, sy); }));
     driver().Clear();
     EXPECT_TRUE(shown) << "the window's own menu waits for the user again";
+}
+
+// A rendered view without lines goes onto the sheet as its picture at the frame's corners (in
+// model space) and nothing of its lines.
+TEST_F(DrawingViewEdit, ARenderedViewWithoutLinesGoesOntoTheSheetAsItsPicture) {
+    AuxViewClass* view = AddFrontView(Pt3D(-2, 2, 0), Pt3D(2, -1, 0));
+    view->settings.renderMode = 17;
+    view->settings.lineMode = 0;
+    auto picture = std::make_unique<PictClass>(uint8_t(200), uint8_t(10), uint8_t(10), int16_t(0));
+    picture->SetInModel(false);
+    view->image = std::move(picture);
+    std::vector<EntData*> made;
+    DrawingView_MakeSheetEntities(view, &made, 1);
+    ASSERT_EQ(made.size(), 1u);
+    auto* copy = dynamic_cast<PictClass*>(made[0]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->InModel());
+    ASSERT_EQ(copy->NumDefPts, 4);
+    const Pt3D expected[4] = {Pt3D(-2, 2, 0), Pt3D(2, -1, 0), Pt3D(-2, -1, 0), Pt3D(2, 2, 0)};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(copy->Pts[i].x, expected[i].x, 0.05) << i;
+        EXPECT_NEAR(copy->Pts[i].y, expected[i].y, 0.05) << i;
+    }
+    delete copy;
 }
 
 // The pick of a drawing view: a view of the wrong kind is refused with a message and the wait

@@ -212,6 +212,7 @@ void View_DrawPlainPass(ViewClass* view, int16_t mode, int16_t clear) {
     if (view && view->viewKind == 0 && clear) {
         RedrawDrawingViews(30);
         RedrawDrawingViews(31);
+        DrawingView_Editing().DrawEditMarks();
     }
     ResetPenAfterDrawing();
     if (gRenderOptions) {

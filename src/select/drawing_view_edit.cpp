@@ -143,11 +143,11 @@ void DrawingView_DrawHandles(AuxViewClass* view) {
     const int16_t at[8][2] = {{r.l, r.t}, {r.r, r.t}, {r.r, r.b}, {r.l, r.b},
                               {mx, r.t},  {r.r, my},  {mx, r.b},  {r.l, my}};
     const int16_t half = kHandleSide / 2;
+    W2D_SetStdColor(0);
     W2D_SetPen(1, 1, 1);
-    W2D_SetStdColor(1);
     W2D_FrameRect(r.l, r.t, r.r, r.b);
     for (const auto& p : at)
-        W2D_FillRect(1, static_cast<int16_t>(p[0] - half), static_cast<int16_t>(p[1] - half),
+        W2D_FillRect(2, static_cast<int16_t>(p[0] - half), static_cast<int16_t>(p[1] - half),
                      static_cast<int16_t>(p[0] + half + 1), static_cast<int16_t>(p[1] + half + 1), 0);
 }
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/shell_fixture.h"
+#include "display/view_tools_fixture.h"
 #include "common/scripted_alerts.h"
 #include "curves/line_class.h"
 #include "dialogs/aux_props_dlg.h"
@@ -51,25 +51,15 @@ struct Frame {
     int16_t l = 0, t = 0, r = 0, b = 0;
 };
 
-class DrawingViewEdit : public ShellTest {
+class DrawingViewEdit : public ViewToolsTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        InstallLanguage();
-        ASSERT_TRUE(IString_LoadTable());
+        ViewToolsTest::SetUp();
         ASSERT_TRUE(Win_RegisterDialogClasses());
-        MakeFrame();
-        gStartupDone = 1;
-        MessageLine_CreateWindow();
-        gAppContext->activeWindow = OpenModelWindow(1);
-        MessageLine_Create();
+        gAppContext->activeWindow = window;
         EVT_ResetPointInput();
         DraftAsst::ResetSettings();
-        gBreakFlag = 0;
-        PumpAllPending();
-        window_ = Win_GetAppWindow(gAppContext->activeWindow);
-        ASSERT_NE(window_, nullptr);
-        ASSERT_NE(gMainView, nullptr);
+        window_ = hwnd;
         // The sheet seen from above, 12 units across.
         gMainView->SetStandardOrientation(3, 0);
         gMainView->SetViewWindow(-6, -6, -6, 6, 6, 6);
@@ -78,10 +68,8 @@ protected:
     }
     void TearDown() override {
         SetEditedDrawingView(nullptr);
-        MessageLine_Delete();
         gBreakFlag = 0;
-        gStartupDone = 0;
-        ShellTest::TearDown();
+        ViewToolsTest::TearDown();
     }
 
     // A live front view (code 2) of the drawing type, as the older-format import makes them: a
@@ -164,7 +152,18 @@ TEST_F(DrawingViewEdit, AClickEditsTheViewTheLaterOfTwoWinsAndAClickElsewhereEnd
     SelectToolClicks({both});
     EXPECT_EQ(EditedDrawingView(), second);
     EXPECT_TRUE(second->isCurrent());
-    EXPECT_EQ(gAppContext->drawingViewsDrawn, 1);
+    // Its eight handles are drawn over the picture.
+    PumpAllPending();
+    const plat::Image shown = ui::SnapshotClient(window_);
+    const int mx = (b.l + b.r) / 2, my = (b.t + b.b) / 2;
+    for (const POINT& p : {POINT{b.l, b.t}, POINT{b.r, b.t}, POINT{b.r, b.b}, POINT{b.l, b.b},
+                           POINT{mx, b.t}, POINT{b.r, my}, POINT{mx, b.b}, POINT{b.l, my}}) {
+        int inked = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                inked += shown.Pixel(p.x + dx, p.y + dy) != shown.Pixel(b.l + 30, b.t + 30);
+        EXPECT_GE(inked, 20) << "a filled handle at " << p.x << ", " << p.y;
+    }
     // A click on the first view's part alone moves the editing to it.
     SelectToolClicks({{a.l + 8, a.t + 8}});
     EXPECT_EQ(EditedDrawingView(), first);

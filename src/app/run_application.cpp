@@ -19,6 +19,8 @@
 #include "app/demo_player.h"
 #include "app/main_loop.h"
 #include "app/menu_bars.h"
+#include "app/journal_host.h"
+#include "shell/journal.h"
 #include "app/menu_dispatch.h"
 #include "app/palette_visibility.h"
 #include "app/tool_key_actions.h"
@@ -243,8 +245,10 @@ public:
         hatchCurvesBefore_ = HatchLines_InstallCurves(&Curves_HatchServices());
         polyCurvesBefore_ = Poly_InstallCurves(&Curves_PolyServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
+        journalHostBefore_ = Journal_InstallHost(&App_JournalHost());
     }
     ~InterfaceListeners() {
+        Journal_InstallHost(journalHostBefore_);
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallGridLink(gridLinkBefore_);
@@ -332,6 +336,7 @@ private:
     HatchCurves* hatchCurvesBefore_ = nullptr;
     PolyCurves* polyCurvesBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
+    JournalHost* journalHostBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;

@@ -488,7 +488,9 @@ const char* Journal_CommandWord(int command) {
 bool Journal_ReplayableMessage(int32_t message, int32_t parameter) {
     if (parameter == kJournalMenuRecord || parameter == kJournalRepaintRecord)
         return true;
-    if (message >= w32::WM_KEYDOWN && message <= w32::WM_SYSCHAR)  // keys and characters
+    // Keys and characters; the system keys (Alt and F10) belong to the menu bar, whose own
+    // commands are recorded as menu records.
+    if (message >= w32::WM_KEYDOWN && message <= w32::WM_DEADCHAR)
         return true;
     if (message >= w32::WM_MOUSEFIRST && message <= w32::WM_MOUSELAST)
         return true;

@@ -3,6 +3,7 @@
 // entities with the same undo history in the cleared document, and a journal with a bad line
 // stops where the line is, with a message, keeping what it built. tests/app/real_journal_road.sh
 // drives the same road in the real program under Xvfb.
+#include <cstdlib>
 #include <fstream>
 #include <typeinfo>
 #include <sstream>
@@ -43,7 +44,8 @@ Built WhatIsBuilt() {
         EntData* e = n->GetEnt();
         if (!e || e->IsDeleted(255))
             continue;
-        std::string text = typeid(*e).name();
+        // A block reads back from its file as a plain solid.
+        std::string text = dynamic_cast<SolidClass*>(e) ? "solid" : typeid(*e).name();
         Pt3D p;
         for (int32_t i = 0; i < 2 && e->GetPts(&p, i); ++i)
             text += " (" + Rounded(p.x) + " " + Rounded(p.y) + " " + Rounded(p.z) + ")";
@@ -86,6 +88,7 @@ TEST_F(JournalRoad, ARecordedJournalRebuildsTheLinesAndTheBlockWithTheirUndoStep
             PopUpClass* palette = SolidMenus_Palette();
             ASSERT_NE(palette, nullptr);
             const HWND cells = Win_GetAppWindow(palette->WindowId);
+            Note("the Block cell", Screen(cells, 15, 13));
             driver().Advance(600).Click(cells, 15, 13).Advance(600);
             Line(Pt3D(-40, -20, 0), Pt3D(40, 30, 0));
             ClickOn(Pt3D(40, 60, 0), "height");
@@ -134,6 +137,44 @@ TEST_F(JournalRoad, ARecordedJournalRebuildsTheLinesAndTheBlockWithTheirUndoStep
                     });
                 });
             });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The journal the real program recorded under Xvfb (ZD_JOURNAL_REAL_JOURNAL), played here
+// from the program's start, gives the document the real program saved after recording it
+// (ZD_JOURNAL_REAL_RECORDED) and after playing it in a second start (ZD_JOURNAL_REAL_DOC),
+// and the picture the real playback left (ZD_JOURNAL_REAL_PICTURE) where the model is drawn.
+TEST_F(JournalRoad, TheRealProgramsJournalPlaysHereToTheDocumentItsPlaybackSaved) {
+    const char* journal = std::getenv("ZD_JOURNAL_REAL_JOURNAL");
+    const char* played = std::getenv("ZD_JOURNAL_REAL_DOC");
+    const char* recorded = std::getenv("ZD_JOURNAL_REAL_RECORDED");
+    if (!journal || !played || !recorded)
+        GTEST_SKIP() << "set ZD_JOURNAL_REAL_JOURNAL, ZD_JOURNAL_REAL_DOC and "
+                        "ZD_JOURNAL_REAL_RECORDED (tests/app/real_journal_road.sh does)";
+    InstallLanguage();
+    Built here;
+    WhenStarted([&] {
+        session.dialogs().ScriptOpen(journal);
+        driver().Menu(kPlay);
+        driver().OnIdle(PressProgramBox(kIdOk));  // playback complete
+        driver().Move(Win_FrameWindow(), 5, 5).OnIdle([&] {
+            // The lines and the block in the middle of the model window.
+            const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+            SavePicture(frame, "journal_played.png");
+            CompareWithGrab(frame, "ZD_JOURNAL_REAL_PICTURE", 700, 330, 500, 360, 24, 200);
+            here = WhatIsBuilt();
+            EXPECT_EQ(Live<LineClass>().size(), 2u);
+            EXPECT_EQ(Solids().size(), 1u);
+            for (const char* document : {recorded, played}) {
+                session.dialogs().ScriptOpen(document);
+                driver().Menu(Cmd(129, 2));
+                driver().Move(Win_FrameWindow(), 5, 5).OnIdle([&, document] {
+                    EXPECT_EQ(WhatIsBuilt().entities, here.entities) << document;
+                });
+            }
+            QuitWithoutSaving();
         });
     });
     EXPECT_EQ(Run(), 0);

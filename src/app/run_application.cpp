@@ -19,6 +19,7 @@
 #include "app/demo_player.h"
 #include "app/main_loop.h"
 #include "app/menu_bars.h"
+#include "app/crash_recovery.h"
 #include "app/journal_host.h"
 #include "shell/journal.h"
 #include "app/menu_dispatch.h"
@@ -369,6 +370,7 @@ bool OpenApplicationLog(std::string& logPath) {
     }
     Step("LOG_AddSink");
     LogManager::Instance().AddSink(new Log::Sink(appender, new Log::LineFormatter));
+    AppLog_Remember(appender);
     return true;
 }
 
@@ -595,6 +597,7 @@ int RunApplication(int, char**) {
     std::string logPath;
     if (!OpenApplicationLog(logPath))
         return kExitLogFailed;
+    CrashRecoveryScope recovery(logPath);
     Step("Win_StartUp");
     Win_StartUp();
     Step("ProductTable::Add");

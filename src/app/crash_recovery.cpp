@@ -15,6 +15,10 @@
 #include "platform/plat/crash_handler.h"
 #include "platform/plat/services.h"
 #include "platform/w32/user.h"
+#include "shell/message_box.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -114,6 +118,34 @@ std::string CrashRecovery_Prefix(const Document& doc) {
 
 std::string CrashRecovery_Name(const Document& doc, const std::tm& local) {
     return plat::CrashRecoveryName(CrashRecovery_Prefix(doc), FILE_PRODUCT_STEM, local);
+}
+
+void CrashRecovery_TellLastFault() {
+    if (!gArmed)
+        return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = TempFolder();
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("crash-", 0) != 0 || e.path().extension() != ".txt")
+            continue;
+        const fs::path told = e.path().string() + ".told";
+        if (fs::exists(told, ec))
+            continue;
+        std::ofstream(told) << "told\n";
+        std::string recovery;
+        std::ifstream in(e.path());
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("Recovery document: ", 0) == 0)
+                recovery = line.substr(19);
+        std::string text = "The program ended on a fault last time. Its report is " +
+                           e.path().string() + ".";
+        if (!recovery.empty())
+            text += "\nThe open document was saved as " + recovery + ".";
+        LOGGER_Message(text.c_str(), nullptr, -1);
+        ShowMessageBox(1, text.c_str(), "Crash report");
+    }
 }
 
 void AppLog_HandOver(const std::string& destination) {

@@ -18,6 +18,10 @@ public:
     CrashRecoveryScope& operator=(const CrashRecoveryScope&) = delete;
 };
 
+// A report that an earlier run left after its fault (not told yet) is named in the log and in
+// a message, with the recovery document it names; each report is told once.
+void CrashRecovery_TellLastFault();
+
 // The undo history changed: the snapshot is written again once the program next handles its
 // messages (never in the middle of a command).
 void CrashRecovery_DocumentChanged();

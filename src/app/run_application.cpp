@@ -789,6 +789,7 @@ int RunApplication(int, char**) {
         if (headless && !headless->HasScript())
             w32::PostQuitMessage(0);
     }
+    CrashRecovery_TellLastFault();
     Step("RunMainLoop");
     RunMainLoop();
 

@@ -3,7 +3,7 @@
 # the program is killed with SIGSEGV. It must leave, in its temporary folder, a report (the
 # fault, the system, registers, stack, modules) and the log's copy holding the records up to the fault, and in the user's documents folder (the
 # document was never saved) a "CrashRecovery_<time>.zd" that the headless suite opens with the
-# two lines in it:
+# two lines in it; the next start names the report in a message and its log:
 #   ZD_CRASH_RECOVERY_DOC=document build/test_app --gtest_filter=CrashRecovery*RealRun*
 # Arguments: the folder the files are copied to (default: a new one). BUILD (default build/) is
 # the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
@@ -50,5 +50,16 @@ if [[ -n "$recovery" ]]; then
         --gtest_filter='CrashRecovery*RealRun*' | tail -3
     [[ ${PIPESTATUS[0]} == 0 ]] || STATUS=1
 fi
+# The next start names the report (and the recovery document) in a message and in its log.
+real_program
+sleep 10
+real_grab "$OUT/next_start.png"
+X key Return
+sleep 1
+X key ctrl+q
+sleep 4
+grep -q "ended on a fault last time" "$(find "$REAL_ENV" -name AppLog.log | head -1)" ||
+    { echo "the next start did not tell the report"; STATUS=1; }
+real_closed_cleanly || STATUS=1
 echo "files in $OUT"
 exit "$STATUS"

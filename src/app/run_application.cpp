@@ -20,6 +20,7 @@
 #include "app/main_loop.h"
 #include "app/menu_bars.h"
 #include "app/crash_recovery.h"
+#include "app/gesture_commands.h"
 #include "app/journal_host.h"
 #include "shell/journal.h"
 #include "app/menu_dispatch.h"
@@ -247,8 +248,10 @@ public:
         polyCurvesBefore_ = Poly_InstallCurves(&Curves_PolyServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
         journalHostBefore_ = Journal_InstallHost(&App_JournalHost());
+        gesturesBefore_ = Gesture_InstallCommands(&App_GestureCommands());
     }
     ~InterfaceListeners() {
+        Gesture_InstallCommands(gesturesBefore_);
         Journal_InstallHost(journalHostBefore_);
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
@@ -338,6 +341,7 @@ private:
     PolyCurves* polyCurvesBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     JournalHost* journalHostBefore_ = nullptr;
+    GestureCommands* gesturesBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;

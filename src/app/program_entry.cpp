@@ -8,7 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/crash_recovery.h"
 #include "app/run_application.h"
+#include "base/app_folders.h"
 #include "base/base_preferences.h"
 #include "base/expression_reader.h"
 #include "base/log.h"
@@ -103,7 +105,10 @@ int RunGuarded(int argc, char** argv) {
     } catch (const std::exception& e) {
         LOGGER_Error((std::string("The run ended on an exception: ") + e.what()).c_str(),
                      __FILE__, __LINE__);
-        plat::WriteCrashReport(e.what());
+        std::string log;
+        FILE_GetTempFilePath(log, "AppLog.Log");
+        AppLog_HandOver(log);
+        plat::ReportFaultOnce(e.what());
     }
     return 1;
 }

@@ -19,6 +19,10 @@
 #include "app/demo_player.h"
 #include "app/main_loop.h"
 #include "app/menu_bars.h"
+#include "app/crash_recovery.h"
+#include "app/gesture_commands.h"
+#include "app/journal_host.h"
+#include "shell/journal.h"
 #include "app/menu_dispatch.h"
 #include "app/palette_visibility.h"
 #include "app/tool_key_actions.h"
@@ -249,8 +253,12 @@ public:
         hatchCurvesBefore_ = HatchLines_InstallCurves(&Curves_HatchServices());
         polyCurvesBefore_ = Poly_InstallCurves(&Curves_PolyServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
+        journalHostBefore_ = Journal_InstallHost(&App_JournalHost());
+        gesturesBefore_ = Gesture_InstallCommands(&App_GestureCommands());
     }
     ~InterfaceListeners() {
+        Gesture_InstallCommands(gesturesBefore_);
+        Journal_InstallHost(journalHostBefore_);
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallGridLink(gridLinkBefore_);
@@ -341,6 +349,8 @@ private:
     HatchCurves* hatchCurvesBefore_ = nullptr;
     PolyCurves* polyCurvesBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
+    JournalHost* journalHostBefore_ = nullptr;
+    GestureCommands* gesturesBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
@@ -374,6 +384,7 @@ bool OpenApplicationLog(std::string& logPath) {
     }
     Step("LOG_AddSink");
     LogManager::Instance().AddSink(new Log::Sink(appender, new Log::LineFormatter));
+    AppLog_Remember(appender);
     return true;
 }
 
@@ -600,6 +611,7 @@ int RunApplication(int, char**) {
     std::string logPath;
     if (!OpenApplicationLog(logPath))
         return kExitLogFailed;
+    CrashRecoveryScope recovery(logPath);
     Step("Win_StartUp");
     Win_StartUp();
     Step("ProductTable::Add");
@@ -791,6 +803,7 @@ int RunApplication(int, char**) {
         if (headless && !headless->HasScript())
             w32::PostQuitMessage(0);
     }
+    CrashRecovery_TellLastFault();
     Step("RunMainLoop");
     RunMainLoop();
 

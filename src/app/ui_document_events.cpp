@@ -1,5 +1,6 @@
 // The interface's side of the document events.
 #include "app/ui_document_events.h"
+#include "app/crash_recovery.h"
 
 #include <string>
 
@@ -55,6 +56,7 @@ void UiDocumentEvents::ModifiedChanged() {
 void UiDocumentEvents::UndoHistoryChanged() {
     if (!DocUndo())
         return;
+    CrashRecovery_DocumentChanged();
     qenMenuBar::SetItemText(kEditMenu, kEditUndoItem, DocUndo()->UndoMenuText().c_str());
     qenMenuBar::SetItemText(kEditMenu, kEditRedoItem, DocUndo()->RedoMenuText().c_str());
     // An undo or redo may bring back or take away layers and the objects the rows count.

@@ -93,7 +93,7 @@ w32::LRESULT FrameCommand(w32::HWND hwnd, w32::WPARAM wParam, w32::LPARAM lParam
     qenMenuBar* bar = qenMenuBar::Attached();
     if (bar && bar->RunItemCommand(static_cast<int32_t>(id))) {
         if (Journal_IsRecording())
-            Journal_RecordMenuChoice(static_cast<int32_t>(id));
+            Journal_RecordMenuChoice(static_cast<int32_t>(id), true);
         return 0;
     }
     return w32::DefFrameProcA(hwnd, Win_MdiClient(), w32::WM_COMMAND, wParam, lParam);

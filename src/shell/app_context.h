@@ -153,6 +153,7 @@ public:
     int16_t slotWindow[kWindowSlots];  // window id per slot 1..24, -1 none
     uint8_t slotChecked[kWindowSlots]; // shown state per slot
     int16_t activeWindow = -1;         // window-table id of the active document window, -1 none
+    uint8_t gesturesAllowed = 1;       // the Ctrl+Shift mouse gestures are read
     int16_t pendingPalette = 100;      // palette of the pending command (100 main tools)
     int16_t pendingItem = 0;           // item of the pending command
     uint8_t pendingSubItem = 0;        // sub item of the pending command (a shortcut's tool

@@ -8,6 +8,7 @@
 #include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/hover_tips.h"
+#include "shell/journal.h"
 #include "shell/program_flags.h"
 #include "shell/space_mouse_manager.h"
 #include "shell/window_table.h"
@@ -113,7 +114,154 @@ void QuitReached() {
     SetConsumed();
 }
 
+// The button state after a replayed message, as the window procedures keep it live.
+void FollowReplayedButtons(const w32::MSG& msg) {
+    switch (msg.message) {
+    case w32::WM_MOUSEMOVE:
+        gWinInput.buttonState = (msg.wParam & w32::MK_LBUTTON)   ? kButtonLeft
+                                : (msg.wParam & w32::MK_RBUTTON) ? kButtonRight
+                                : (msg.wParam & w32::MK_MBUTTON) ? kButtonMiddle
+                                                                 : kButtonNone;
+        break;
+    case w32::WM_LBUTTONDOWN: gWinInput.buttonState = kButtonLeft; break;
+    case w32::WM_RBUTTONDOWN: gWinInput.buttonState = kButtonRight; break;
+    case w32::WM_MBUTTONDOWN: gWinInput.buttonState = kButtonMiddle; break;
+    case w32::WM_LBUTTONUP:
+    case w32::WM_RBUTTONUP:
+    case w32::WM_MBUTTONUP: gWinInput.buttonState = kButtonNone; break;
+    default: break;
+    }
+    if (gWinInput.buttonState != kButtonNone)
+        gWinInput.lastButtonTime = msg.time;
+}
+
+// The message of a journal record sent to its window; false when there was nothing to send
+// (a record read past, a menu command or a repaint, or playback stopped).
+bool ReplayRecord(const JournalRecord& record, w32::MSG* out, WindowRecord** window) {
+    w32::MSG msg;
+    if (!Win_JournalToMessage(record, &msg)) {
+        Journal_Refuse("the journal names the window " + std::to_string(record.window) +
+                       ", which is not open");
+        return false;
+    }
+    if (msg.time == 0)
+        return false;
+    if (DialogKeys().RouteKey(&msg)) {
+        SetConsumed();
+        return false;
+    }
+    if (record.parameter == kJournalMenuRecord) {
+        Journal_Host().RunMenuCommand(record.message);
+        gWinInput.buttonState = kButtonNone;
+        return false;
+    }
+    if (record.parameter == kJournalRepaintRecord) {
+        if (WindowRecord* r = RecordOf(msg.hwnd))
+            Journal_Host().RepaintWindow(r);
+        return false;
+    }
+    w32::SendMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    FollowReplayedButtons(msg);
+    w32::MSG last = msg;
+    w32::ClientToScreen(msg.hwnd, &last.pt);
+    gWinInput.lastMessage = last;
+    if (out)
+        *out = msg;
+    if (window)
+        *window = RecordOf(msg.hwnd);
+    return true;
+}
+
+// Win_GetNextEvent while a journal plays: the next record instead of the queue.
+int16_t PlaybackEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons, int16_t* windowId) {
+    JournalRecord record;
+    if (!Journal_NextEvent(&record)) {
+        SetConsumed();
+        if (buttons)
+            *buttons = gWinInput.buttonState;
+        return 0;
+    }
+    w32::MSG msg;
+    WindowRecord* window = nullptr;
+    const bool sent = ReplayRecord(record, &msg, &window);
+    if (buttons)
+        *buttons = gWinInput.buttonState;
+    if (!sent)
+        return 0;
+    if (key)
+        *key = gWinInput.keyCode;
+    if (x)
+        *x = static_cast<int16_t>(msg.pt.x);
+    if (y)
+        *y = static_cast<int16_t>(msg.pt.y);
+    if (windowId && window)
+        *windowId = window->id;
+    return 0;
+}
+
+// A message taken live, written to the journal being recorded (its point already in the
+// window's client coordinates).
+void RecordTaken(const w32::MSG& msg) {
+    if (!Journal_IsRecording())
+        return;
+    const JournalRecord record = Win_MessageToJournal(msg);
+    if (record.time != 0 || record.window != 0 || record.message != 0)
+        Journal_RecordEvent(record);
+}
+
 }  // namespace
+
+bool Win_JournalToMessage(const JournalRecord& record, w32::MSG* out) {
+    w32::MSG msg;
+    msg.message = static_cast<w32::UINT>(record.message);
+    msg.wParam = static_cast<w32::WPARAM>(static_cast<uint32_t>(record.wparam));
+    msg.lParam = static_cast<w32::LPARAM>(record.parameter);
+    msg.time = static_cast<w32::DWORD>(record.time);
+    msg.pt = w32::POINT{record.x, record.y};
+    if (record.time != 0 && record.parameter != kJournalMenuRecord) {
+        if (record.window < 0 || record.window >= APP_WINDOW_SLOTS ||
+            !Win_IsValidWindowIndex(static_cast<int16_t>(record.window)))
+            return false;
+        msg.hwnd = Win_GetAppWindow(static_cast<int16_t>(record.window));
+        if (!msg.hwnd)
+            return false;
+        w32::POINT screen = msg.pt;
+        w32::ClientToScreen(msg.hwnd, &screen);
+        w32::SetCursorPos(screen.x, screen.y);
+    }
+    if (out)
+        *out = msg;
+    return true;
+}
+
+JournalRecord Win_MessageToJournal(const w32::MSG& msg) {
+    JournalRecord record;
+    WindowRecord* window = msg.hwnd ? RecordOf(msg.hwnd) : nullptr;
+    if (!window)
+        return record;
+    const int32_t parameter = static_cast<int32_t>(msg.lParam);
+    if (msg.message == w32::WM_PAINT) {
+        record.window = window->id;
+        record.parameter = kJournalRepaintRecord;
+        record.time = static_cast<int32_t>(msg.time ? msg.time : 1);
+        return record;
+    }
+    if (!Journal_ReplayableMessage(static_cast<int32_t>(msg.message), parameter))
+        return record;
+    record.window = window->id;
+    record.parameter = parameter;
+    record.message = static_cast<int32_t>(msg.message);
+    // Time 0 would mean "nothing to replay".
+    record.time = static_cast<int32_t>(msg.time & 0x7FFFFFFF);
+    if (record.time == 0)
+        record.time = 1;
+    record.x = msg.pt.x;
+    record.y = msg.pt.y;
+    record.wparam = static_cast<int32_t>(msg.wParam);
+    if (msg.message == w32::WM_CHAR)
+        record.character = static_cast<char>(msg.wParam & 0xFF);
+    return record;
+}
 
 WindowInputRoutes& EventPump_WindowRoutes() {
     return gWindowRoutes ? *gWindowRoutes : gDefaultWindowRoutes;
@@ -268,6 +416,8 @@ int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
     if (key)
         *key = kKeyNone;
 
+    if (Journal_IsPlaying())
+        return PlaybackEvent(x, y, key, buttons, windowId);
     Win_TrackModifierKeys();
     for (;;) {
         if (mode != kEventPeek) {
@@ -330,6 +480,12 @@ int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
         return 0;
     }
     if (DialogKeys().RouteKey(&msg)) {
+        if (Journal_IsRecording()) {
+            w32::MSG local = msg;
+            if (local.hwnd)
+                w32::ScreenToClient(local.hwnd, &local.pt);
+            RecordTaken(local);
+        }
         SetConsumed();
         return 0;
     }
@@ -393,6 +549,11 @@ int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
         *x = static_cast<int16_t>(pt.x);
     if (y)
         *y = static_cast<int16_t>(pt.y);
+    if (Journal_IsRecording()) {
+        w32::MSG local = msg;
+        local.pt = pt;
+        RecordTaken(local);
+    }
     return 0;
 }
 
@@ -400,6 +561,12 @@ int16_t Win_PeekAndDispatch() {
     if (gWinInput.scrollStepBusy)
         return 0;
     w32::MSG msg;
+    if (Journal_IsPlaying()) {
+        JournalRecord record;
+        if (Journal_NextEvent(&record))
+            ReplayRecord(record, nullptr, nullptr);
+        return gWinInput.buttonState;
+    }
     if (w32::PeekMessageA(&msg, nullptr, kMouseFirst, kMouseLast, w32::PM_REMOVE)) {
         const w32::HWND frame = Win_FrameWindow();
         const w32::HWND client = Win_MdiClient();
@@ -409,6 +576,10 @@ int16_t Win_PeekAndDispatch() {
         if (!taken) {
             w32::TranslateMessage(&msg);
             w32::DispatchMessageA(&msg);
+            if (Journal_IsRecording() && msg.hwnd) {
+                w32::ScreenToClient(msg.hwnd, &msg.pt);
+                RecordTaken(msg);
+            }
         }
     }
     return gWinInput.buttonState;

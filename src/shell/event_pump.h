@@ -118,5 +118,14 @@ int16_t Win_CheckCtrlShortcut(w32::MSG* msg);
 // Tab elsewhere marks the Tab key. 1 when the message is not to be translated.
 int16_t Win_FilterEditKeys(const w32::MSG* msg);
 
+struct JournalRecord;
+// A journal record as the message it replays: the window of its window id, its point (the
+// screen cursor is moved there when the record carries a message). False when the record
+// names a window that is not open.
+bool Win_JournalToMessage(const JournalRecord& record, w32::MSG* out);
+// The journal record of a message taken by the pumps (its point in client coordinates): only
+// input of program windows; any other message gives an empty record.
+JournalRecord Win_MessageToJournal(const w32::MSG& msg);
+
 // Back to the state at program start (tests).
 void WinInput_Reset();

@@ -155,7 +155,7 @@ TEST_F(MainBarSession, EveryTitleOpensItsMenuWithAllItsEntries) {
     ASSERT_EQ(root->GetCount(), 13);
     // The entries of the menus built here, by their tables.
     const std::vector<std::pair<int, int>> tables = {{133, 19}, {135, 11}, {136, 19},
-                                                     {137, 19}, {139, 20}, {202, 1}};
+                                                     {137, 19}, {139, 20}, {202, 5}};
     std::vector<int> seen(13, -1);
     for (int k = 0; k < 13; ++k) {
         driver().Key(VK_F10);

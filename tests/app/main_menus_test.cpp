@@ -239,21 +239,24 @@ TEST_F(MainMenus, TheRenderMenuFollowsItsTable) {
     delete menu;
 }
 
-TEST_F(MainMenus, TheAnimationMenuShrinksWithoutAMovieWriter) {
+TEST_F(MainMenus, TheAnimationMenuShrinksWithoutAMovieWriterAndKeepsTheJournal) {
     QtMovie_ForceAvailable(1);
     qenMenu* full = Menu_Build202();
     CheckMenu(full, 202,
               {I(1, 2100), I(2, 2101), I(3, 2102), I(14, 5430), I(4, 2103), I(5, 2104), S,
-               I(7, 4423), I(8, 4424), I(9, 4425)});
+               I(7, 4423), I(8, 4424), I(9, 4425), S, I(11, 4427), I(12, 4428), I(13, 4429)});
     EXPECT_TRUE(Greyed(full, 9)) << "Stop (item 8) waits for a recording";
     EXPECT_FALSE(Greyed(full, 8));
+    EXPECT_TRUE(Greyed(full, 13)) << "Stop Journal waits for a journal";
+    EXPECT_FALSE(Greyed(full, 12));
     EXPECT_EQ(full->FindItemById(202 * 256 + 6), nullptr);
     delete full;
 
     QtMovie_ForceAvailable(-1);
     EXPECT_EQ(QtMovie_IsAvailable(), 0) << "the program has no movie writer yet";
     qenMenu* one = Menu_Build202();
-    CheckMenu(one, 202, {I(1, 4426)});
+    CheckMenu(one, 202, {I(1, 4426), S, I(11, 4427), I(12, 4428), I(13, 4429)});
+    EXPECT_TRUE(Greyed(one, 4));
     EXPECT_EQ(one->FindItemById(202 * 256 + 6), nullptr);
     delete one;
 }

@@ -417,7 +417,7 @@ TEST_F(MenuTest, PopupMenusAnswerItemAndMenuId) {
     EXPECT_EQ(id, 77);
 
     // Played back: the record's choice, and all ones when no record is left.
-    Journal_PlayRecords({{kJournalMenuRecord, 32 * 256 + 3}});
+    ASSERT_TRUE(Journal_PlayText("0 22226 8195 0 0  0 0  \n"));
     item = menu.Track(nullptr, 0, 0, 0, &id);
     EXPECT_EQ(item, 3);
     EXPECT_EQ(id, 32);

@@ -167,7 +167,7 @@ void ResetInterfaceState() {
     AmbientLight_ResetCount();
 #endif
 #ifdef ZD_TEST_HAS_SHELL
-    Journal_Stop();
+    Journal_Reset();
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
     RenderLibraryDlg_ResetCount();

@@ -1,0 +1,205 @@
+// Crash recovery: the recovery names of untitled and named documents, the snapshot the fault
+// handler copies beside the document (never over a file), one report per process however many
+// faults come, the log's copy and its hand-over; and the recovery document the real program
+// left after a SIGSEGV (tests/app/real_crash_recovery_road.sh) opening with its edit.
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/crash_recovery.h"
+#include "base/app_folders.h"
+#include "base/log.h"
+#include "common/ui/program_road.h"
+#include "curves/line_class.h"
+#include "document/document.h"
+#include "files/doc_save.h"
+#include "platform/plat/crash_handler.h"
+
+namespace zdtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& start) {
+    std::vector<fs::path> out;
+    if (fs::is_directory(folder))
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path().filename().string().rfind(start, 0) == 0)
+                out.push_back(e.path());
+    return out;
+}
+
+TEST(CrashRecoveryNames, TheTimeFollowsTheNameWithoutSeparatorsOrLeadingZeros) {
+    std::tm march{};
+    march.tm_year = 104;
+    march.tm_mon = 2;
+    march.tm_mday = 5;
+    march.tm_hour = 14;
+    march.tm_min = 30;
+    march.tm_sec = 12;
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"", "CrashRecovery_25143012104.zd"},
+        {"Bracket.zd", "Bracket_CrashRecovery_25143012104.zd"},
+        {"Plate", "Plate_CrashRecovery_25143012104.zd"},
+        {"a.b.zd", "a.b_CrashRecovery_25143012104.zd"},
+    };
+    for (const auto& c : cases) {
+        Document doc;
+        std::snprintf(doc.file.name, sizeof doc.file.name, "%s", c.name);
+        std::snprintf(doc.file.folder, sizeof doc.file.folder, "%s", c.name[0] ? "/work/" : "");
+        EXPECT_EQ(CrashRecovery_Name(doc, march), c.expected);
+    }
+    std::tm newYear{};
+    newYear.tm_year = 100;
+    newYear.tm_mday = 1;
+    EXPECT_EQ(plat::CrashRecoveryName("CrashRecovery_", "zd", newYear), "CrashRecovery_01000100.zd");
+}
+
+class CrashRecovery : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        documents_ = root + "Documents/";
+        fs::create_directories(documents_);
+        setenv("XDG_DOCUMENTS_DIR", documents_.c_str(), 1);
+        reports_ = root + "reports/";
+        fs::create_directories(reports_);
+        log_ = root + "AppLog.log";
+    }
+    void TearDown() override {
+        CrashRecovery_Disarm();
+        unsetenv("XDG_DOCUMENTS_DIR");
+        ShellTest::TearDown();
+    }
+    // In a forked child: the handler, an untitled document's snapshot, then `fault`.
+    void FaultAfterSnapshot(const std::function<void()>& fault) {
+        plat::InstallCrashHandler(reports_.substr(0, reports_.size() - 1), "Zandor test");
+        plat::SetCrashLogCopy(log_, reports_ + "AppLog.Log");
+        CrashRecovery_Arm(root);
+        Document_CreateActive();
+        if (!CrashRecovery_WriteSnapshot())
+            std::_Exit(3);
+        fault();
+    }
+    std::string documents_, reports_;
+    std::string log_;
+};
+
+TEST_F(CrashRecovery, AFaultCopiesTheSnapshotBesideTheDocumentAndReportsOnce) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    std::ofstream(log_) << "first record\nsecond record\n";
+    EXPECT_EXIT(FaultAfterSnapshot([] {
+                    if (!plat::ReportFaultOnce("a first fault"))
+                        std::_Exit(4);
+                    // A second fault during the report writes nothing more.
+                    if (plat::ReportFaultOnce("a second fault"))
+                        std::_Exit(5);
+                    std::_Exit(0);
+                }),
+                ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+
+    const std::vector<fs::path> reports = FilesStartingWith(reports_, "crash-");
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = ReadAll(reports[0]);
+    EXPECT_NE(report.find("reason: a first fault"), std::string::npos);
+    EXPECT_EQ(report.find("a second fault"), std::string::npos);
+    for (const char* section : {"Operating system:", "processor(s)", "MBytes physical memory",
+                                "Modules:", "Build ID:", "Recovery document: ",
+                                "===== [end of report] ====="})
+        EXPECT_NE(report.find(section), std::string::npos) << section << "\n" << report;
+    EXPECT_EQ(ReadAll(reports_ + "AppLog.Log"), "first record\nsecond record\n");
+
+    // The untitled document's copy is in the user's documents folder, and it opens.
+    const std::vector<fs::path> copies = FilesStartingWith(documents_, "CrashRecovery_");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].extension(), ".zd");
+    EXPECT_NE(report.find(copies[0].string()), std::string::npos);
+    Document_CreateActive();
+    EXPECT_TRUE(FILE_OpenDocument(copies[0].string(), false));
+}
+
+TEST_F(CrashRecovery, TheCopyNeverReplacesAFileOfItsName) {
+    // Every name the next seconds could give is taken already.
+    const time_t now = time(nullptr);
+    Document untitled;
+    for (int s = 0; s < 30; ++s) {
+        const time_t t = now + s;
+        std::tm local{};
+        localtime_r(&t, &local);
+        std::ofstream(documents_ + CrashRecovery_Name(untitled, local)) << "mine";
+    }
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(FaultAfterSnapshot([] { raise(SIGSEGV); }), ::testing::KilledBySignal(SIGSEGV),
+                "");
+    GTEST_FLAG_SET(death_test_style, style);
+    for (const fs::path& p : FilesStartingWith(documents_, "CrashRecovery_"))
+        EXPECT_EQ(ReadAll(p), "mine") << p;
+    ASSERT_EQ(FilesStartingWith(reports_, "crash-").size(), 1u);
+    const std::string report = ReadAll(FilesStartingWith(reports_, "crash-")[0]);
+    EXPECT_NE(report.find("reason: SIGSEGV"), std::string::npos);
+    EXPECT_NE(report.find("caused an Access Violation"), std::string::npos);
+    EXPECT_NE(report.find("Stack:\n0x"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Recovery document: "), std::string::npos);
+}
+
+TEST_F(CrashRecovery, TheLogsHandOverCopiesEveryRecordSoFarAndRetiresTheLog) {
+    std::string path;
+    FILE_GetTempFilePath(path, "AppLog.log");
+    auto* appender = new Log::FileAppender(path, 0);
+    ASSERT_TRUE(appender->IsOpen());
+    LogManager::Instance().AddSink(new Log::Sink(appender, new Log::LineFormatter));
+    AppLog_Remember(appender);
+    LOGGER_Message("written before the hand-over", nullptr, -1);
+    const std::string copy = root + "handed/AppLog.Log";
+    fs::create_directories(root + "handed");
+    AppLog_HandOver(copy);
+    LOGGER_Message("written after it", nullptr, -1);
+    const std::string text = ReadAll(copy);
+    EXPECT_NE(text.find("written before the hand-over"), std::string::npos) << text;
+    EXPECT_EQ(text.find("written after it"), std::string::npos);
+    EXPECT_EQ(ReadAll(path).find("written after it"), std::string::npos) << "the log is retired";
+    // A second hand-over does nothing.
+    fs::remove(copy);
+    AppLog_HandOver(copy);
+    EXPECT_FALSE(fs::exists(copy));
+    LogManager::Reset();
+}
+
+// The recovery document the real program left after its SIGSEGV (ZD_CRASH_RECOVERY_DOC) opens
+// with the two lines drawn before the fault.
+class CrashRecoveryRoad : public InchPerPixelRoad {};
+
+TEST_F(CrashRecoveryRoad, TheRealRunsRecoveryDocumentOpensWithItsEdit) {
+    const char* document = std::getenv("ZD_CRASH_RECOVERY_DOC");
+    if (!document)
+        GTEST_SKIP() << "set ZD_CRASH_RECOVERY_DOC (tests/app/real_crash_recovery_road.sh does)";
+    InstallLanguage();
+    WhenStarted([&] {
+        session.dialogs().ScriptOpen(document);
+        driver().Menu(129 * 256 + 2);
+        driver().Move(Win_FrameWindow(), 5, 5).OnIdle([&] {
+            EXPECT_EQ(Live<LineClass>().size(), 2u);
+            driver().Quit();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

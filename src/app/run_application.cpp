@@ -17,6 +17,7 @@
 #include "select/symbol_tools.h"
 #include "app/alerts.h"
 #include "app/demo_player.h"
+#include "app/model_to_sheet.h"
 #include "app/main_loop.h"
 #include "app/menu_bars.h"
 #include "app/menu_dispatch.h"
@@ -40,6 +41,7 @@
 #include "solids/solid_section_cap.h"
 #include "solids/drawing_view_content.h"
 #include "drafting/aux_view_content.h"
+#include "drafting/drawing_sheet.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
@@ -243,8 +245,10 @@ public:
         hatchCurvesBefore_ = HatchLines_InstallCurves(&Curves_HatchServices());
         polyCurvesBefore_ = Poly_InstallCurves(&Curves_PolyServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
+        sheetLayerPageBefore_ = DrawingSheet_InstallLayerPage(&ModelToSheet_LayerPage());
     }
     ~InterfaceListeners() {
+        DrawingSheet_InstallLayerPage(sheetLayerPageBefore_);
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallGridLink(gridLinkBefore_);
@@ -303,6 +307,7 @@ private:
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
     MenuMarks* marksBefore_ = nullptr;
+    SheetLayerPage* sheetLayerPageBefore_ = nullptr;
     WindowSnap* snapBefore_ = nullptr;
     WindowInputRoutes* routesBefore_ = nullptr;
     DrawingDevice* deviceBefore_ = nullptr;

@@ -73,6 +73,7 @@
 #include "curves/poly_curve_services.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
+#include "shell/print_layout.h"
 #include "entities/font_menus.h"
 #include "textcmds/font_commands.h"
 #include "textcmds/text_tools.h"
@@ -246,9 +247,11 @@ public:
         polyCurvesBefore_ = Poly_InstallCurves(&Curves_PolyServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
         sheetLayerPageBefore_ = DrawingSheet_InstallLayerPage(&ModelToSheet_LayerPage());
+        printerPageBefore_ = PrinterInfo_InstallSource(&Shell_PrinterPageSource());
     }
     ~InterfaceListeners() {
         DrawingSheet_InstallLayerPage(sheetLayerPageBefore_);
+        PrinterInfo_InstallSource(printerPageBefore_);
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallGridLink(gridLinkBefore_);
@@ -308,6 +311,7 @@ private:
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
     MenuMarks* marksBefore_ = nullptr;
     SheetLayerPage* sheetLayerPageBefore_ = nullptr;
+    const PrinterPageSource* printerPageBefore_ = nullptr;
     WindowSnap* snapBefore_ = nullptr;
     WindowInputRoutes* routesBefore_ = nullptr;
     DrawingDevice* deviceBefore_ = nullptr;

@@ -41,7 +41,9 @@
 #include "solids/solid_section_cap.h"
 #include "solids/drawing_view_content.h"
 #include "drafting/aux_view_content.h"
+#include "drafting/aux_view_draw.h"
 #include "drafting/drawing_sheet.h"
+#include "display/drawing_view_paint.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
@@ -248,10 +250,12 @@ public:
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
         sheetLayerPageBefore_ = DrawingSheet_InstallLayerPage(&ModelToSheet_LayerPage());
         printerPageBefore_ = PrinterInfo_InstallSource(&Shell_PrinterPageSource());
+        painterBefore_ = DrawingView_InstallPainter(&Display_DrawingViewPainter());
     }
     ~InterfaceListeners() {
         DrawingSheet_InstallLayerPage(sheetLayerPageBefore_);
         PrinterInfo_InstallSource(printerPageBefore_);
+        DrawingView_InstallPainter(painterBefore_);
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallGridLink(gridLinkBefore_);
@@ -312,6 +316,7 @@ private:
     MenuMarks* marksBefore_ = nullptr;
     SheetLayerPage* sheetLayerPageBefore_ = nullptr;
     const PrinterPageSource* printerPageBefore_ = nullptr;
+    const DrawingViewPainter* painterBefore_ = nullptr;
     WindowSnap* snapBefore_ = nullptr;
     WindowInputRoutes* routesBefore_ = nullptr;
     DrawingDevice* deviceBefore_ = nullptr;

@@ -20,6 +20,8 @@
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_content.h"
 #include "drafting/line_pattern_table.h"
+#include "drafting/page_setup_record.h"
+#include "drafting/printer_info.h"
 #include "drafting/sheet_setup.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"
@@ -37,6 +39,7 @@ namespace zdtest {
 namespace {
 
 using namespace w32;
+using plat::DialogKind;
 
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
 
@@ -289,6 +292,66 @@ TEST_F(ModelToSheetRoad, NumberingScaleFailuresAndReopen) {
         driver().Key(VK_ESCAPE).Quit();
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// File > Print of an A4 landscape sheet on the portrait A4 pages of the program's PDF printer:
+// two pages across; qpdf finds the file sound and poppler's picture of page 1 shows the
+// border's left side.
+TEST_F(ModelToSheetRoad, TheSheetPrintsOverTwoPages) {
+    if (std::system("command -v qpdf >/dev/null && command -v pdftoppm >/dev/null") != 0)
+        GTEST_SKIP() << "qpdf and pdftoppm (poppler-utils) check the printed file";
+    InstallLanguage();
+    const std::string pdf = dir.file("sheet.pdf");
+    driver().OnIdle([&] {
+        ASSERT_NE(AddBlockWithHole(), nullptr);
+        gSelect->SelectAllMatching(1, 0);
+        SheetSetup setup = Record("A4 Landscape.zd");
+        ASSERT_EQ(DrawingSheet_Build(&setup, DocEntities()->GetLastEnt()), DrawingSheetResult::Made);
+        ASSERT_NE(gCurrentPageSetup, nullptr);
+        gCurrentPageSetup->origin = Pt3D(0, 0, 0);
+        gCurrentPageSetup->SetScale(1.0);
+        gCurrentPageSetup->SetSheetWidth(297 / 25.4);
+        gCurrentPageSetup->SetSheetHeight(210 / 25.4);
+        int16_t down = 0, across = 0;
+        ASSERT_TRUE(PrintLayout_PageCounts(&down, &across, nullptr, nullptr, 0, 0, -1, 0))
+            << "the program's PDF printer gives the page";
+        EXPECT_EQ(across, 2);
+        EXPECT_EQ(down, 1);
+        plat::DialogAnswer print;
+        print.kind = DialogKind::PrintSetup;
+        print.print.outputFile = pdf;
+        session.dialogs().Script(print);
+        driver().Menu(Cmd(129, 19));
+        driver().OnIdle([&] {
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(std::system(("qpdf --check '" + pdf + "' >/dev/null").c_str()), 0);
+    EXPECT_EQ(std::system(("test \"$(pdfinfo '" + pdf + "' | awk '/^Pages:/ {print $2}')\" = 2").c_str()), 0)
+        << "two pages";
+    const std::string pages = dir.file("page");
+    ASSERT_EQ(std::system(("pdftoppm -png -r 50 -f 1 -l 1 '" + pdf + "' '" + pages + "'").c_str()), 0);
+    plat::Image page;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind("page", 0) == 0 && entry.path().extension() == ".png")
+            page = plat::Image::Load(entry.path().string());
+    ASSERT_FALSE(page.IsNull());
+    SavePicture(page, "model_to_sheet-print-page1.png");
+    // The border's left side 0.4 inch in (20 pixels at 50 dots per inch), from 0.4 inch below
+    // the sheet's top.
+    // Rows above the model (whose block lies at the sheet's corner, 2.4 inches high).
+    auto inkIn = [&](int x0, int x1) {
+        int ink = 0;
+        for (int y = 0; y < 280; ++y)
+            for (int x = x0; x <= x1; ++x)
+                ink += (page.Pixel(x, y) & 0xFF) < 235 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GT(inkIn(18, 22), 250) << "the border's left side";
+    EXPECT_EQ(inkIn(5, 12), 0) << "nothing left of the border";
 }
 
 // The road of the real check (tests/app/real_model_to_sheet_road.sh): the block document opened,

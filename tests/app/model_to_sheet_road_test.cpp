@@ -60,6 +60,14 @@ SolidClass* AddBlockWithHole() {
     return solid;
 }
 
+// The title blocks the build wrote, into a program tree's layouts folder.
+void CopyTitleBlocks(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    for (const auto& file : std::filesystem::directory_iterator(ZD_TITLE_BLOCKS_DIR))
+        if (file.is_regular_file())
+            std::filesystem::copy_file(file.path(), folder + "/" + file.path().filename().string());
+}
+
 class ModelToSheetRoad : public ProgramRoadTest {
 protected:
     ModelToSheetRoad() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
@@ -67,9 +75,7 @@ protected:
         ProgramRoadTest::SetUp();
         std::filesystem::create_directories(Tree("Environ"));
         std::filesystem::copy_file(SourceDir() + "/data/Environ/vorn.lin", Tree("Environ/vorn.lin"));
-        std::filesystem::create_directories(Tree("Layouts"));
-        for (const auto& file : std::filesystem::directory_iterator(ZD_TITLE_BLOCKS_DIR))
-            std::filesystem::copy_file(file.path(), Tree("Layouts/" + file.path().filename().string()));
+        CopyTitleBlocks(Tree("Layouts"));
     }
     static qenDrawWizDlgC* Wizard() {
         qenDialog* dialog = nullptr;
@@ -364,9 +370,7 @@ protected:
         OpenedDocumentRoad::SetUp();
         std::filesystem::create_directories(Tree("Environ"));
         std::filesystem::copy_file(SourceDir() + "/data/Environ/vorn.lin", Tree("Environ/vorn.lin"));
-        std::filesystem::create_directories(Tree("Layouts"));
-        for (const auto& file : std::filesystem::directory_iterator(ZD_TITLE_BLOCKS_DIR))
-            std::filesystem::copy_file(file.path(), Tree("Layouts/" + file.path().filename().string()));
+        CopyTitleBlocks(Tree("Layouts"));
     }
 };
 

@@ -360,6 +360,39 @@ TEST_F(ModelToSheetRoad, TheSheetPrintsOverTwoPages) {
     EXPECT_EQ(inkIn(5, 12), 0) << "nothing left of the border";
 }
 
+// With the pages shown, the Select tool's press on the sheet's origin mark drags the sheet; a
+// press beside it does not.
+TEST_F(ModelToSheetRoad, TheSheetOriginFollowsADragOfItsMark) {
+    InstallLanguage();
+    auto origin = std::make_shared<POINT>();
+    driver().OnIdle([&, origin] {
+        window_ = DocWindow();
+        ASSERT_NE(gCurrentPageSetup, nullptr);
+        gCurrentPageSetup->switches[0] = 1;
+        gCurrentPageSetup->origin = Pt3D(0, 0, 0);
+        double px = 0, py = 0;
+        gCurrentView->ViewToPixelF(0, 0, 0, &px, &py);
+        *origin = POINT{static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
+        // Beside the mark: nothing is dragged.
+        driver().Drag(window_, origin->x + 6, origin->y + 6, origin->x + 46, origin->y + 26);
+        driver().OnIdle([&, origin] {
+            EXPECT_EQ(gCurrentPageSetup->origin.x, 0.0);
+            EXPECT_EQ(gCurrentPageSetup->origin.y, 0.0);
+            driver().Drag(window_, origin->x + 2, origin->y + 1, origin->x + 42, origin->y + 21);
+            driver().OnIdle([&, origin] {
+                double px = 0, py = 0;
+                gCurrentView->ViewToPixelF(gCurrentPageSetup->origin.x, gCurrentPageSetup->origin.y,
+                                           0, &px, &py);
+                EXPECT_NEAR(px, origin->x + 42, 2.0);
+                EXPECT_NEAR(py, origin->y + 21, 2.0);
+                SetDocumentModified(false);
+                driver().Key(VK_ESCAPE).Quit();
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The road of the real check (tests/app/real_model_to_sheet_road.sh): the block document opened,
 // Select All (Ctrl+A), Layer > Model to Sheet and the wizard's OK by Return (its first layout,
 // A3). With ZD_MODEL_TO_SHEET_REAL_GRAB (and ZD_MODEL_TO_SHEET_REAL_DOC, the document it opened)

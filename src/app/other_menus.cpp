@@ -141,7 +141,7 @@ void DoMenuCommand131(int16_t item) {
             layers->GoToNextLayer(2);
         break;
     case 11: DeleteConstructionLines(); break;
-    case 13: ModelToSheet_Command(); break;
+    case 13: DrawingSheet_Create(); break;
     case 10: NotAvailable("Layer", item); break;
     default: break;
     }

@@ -17,6 +17,7 @@
 #include "select/symbol_tools.h"
 #include "app/alerts.h"
 #include "app/demo_player.h"
+#include "app/model_to_sheet.h"
 #include "app/main_loop.h"
 #include "app/menu_bars.h"
 #include "app/crash_recovery.h"
@@ -44,6 +45,9 @@
 #include "solids/solid_section_cap.h"
 #include "solids/drawing_view_content.h"
 #include "drafting/aux_view_content.h"
+#include "drafting/aux_view_draw.h"
+#include "drafting/drawing_sheet.h"
+#include "display/drawing_view_paint.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
@@ -75,6 +79,7 @@
 #include "curves/poly_curve_services.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
+#include "shell/print_layout.h"
 #include "entities/font_menus.h"
 #include "textcmds/font_commands.h"
 #include "textcmds/text_tools.h"
@@ -252,8 +257,14 @@ public:
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
         journalHostBefore_ = Journal_InstallHost(&App_JournalHost());
         gesturesBefore_ = Gesture_InstallCommands(&App_GestureCommands());
+        sheetLayerPageBefore_ = DrawingSheet_InstallLayerPage(&ModelToSheet_LayerPage());
+        printerPageBefore_ = PrinterInfo_InstallSource(&Shell_PrinterPageSource());
+        painterBefore_ = DrawingView_InstallPainter(&Display_DrawingViewPainter());
     }
     ~InterfaceListeners() {
+        DrawingSheet_InstallLayerPage(sheetLayerPageBefore_);
+        PrinterInfo_InstallSource(printerPageBefore_);
+        DrawingView_InstallPainter(painterBefore_);
         Gesture_InstallCommands(gesturesBefore_);
         Journal_InstallHost(journalHostBefore_);
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
@@ -315,6 +326,9 @@ private:
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
     MenuMarks* marksBefore_ = nullptr;
+    SheetLayerPage* sheetLayerPageBefore_ = nullptr;
+    const PrinterPageSource* printerPageBefore_ = nullptr;
+    const DrawingViewPainter* painterBefore_ = nullptr;
     WindowSnap* snapBefore_ = nullptr;
     WindowInputRoutes* routesBefore_ = nullptr;
     DrawingDevice* deviceBefore_ = nullptr;

@@ -85,6 +85,8 @@
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
 #include "constraints/sketch_mode.h"
+#include "display/drawing_view_paint.h"
+#include "drafting/aux_view_draw.h"
 #include "display/display_services.h"
 #include "display/prefs_views.h"
 #include "prefs/prefs_view_link.h"
@@ -223,6 +225,7 @@ int main(int argc, char** argv) {
     PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
     PREFS_InstallViewLink(&Display_PrefsViews());
     PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
+    DrawingView_InstallPainter(&Display_DrawingViewPainter());
 #endif
 #ifdef ZD_TEST_HAS_SELECT
     ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/equation_names.h"
+#include "constraints/constraint_record.h"
 #include "constraints/equation_record.h"
 #include "constraints/sketch_mode.h"
 #include "dialogs/symbol_manager_dlg.h"
@@ -246,8 +247,10 @@ public:
         hatchCurvesBefore_ = HatchLines_InstallCurves(&Curves_HatchServices());
         polyCurvesBefore_ = Poly_InstallCurves(&Curves_PolyServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
+        constraintColoursBefore_ = PREFS_InstallConstraintColours(&Constraints_PrefsColours());
     }
     ~InterfaceListeners() {
+        PREFS_InstallConstraintColours(constraintColoursBefore_);
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallGridLink(gridLinkBefore_);
@@ -336,6 +339,7 @@ private:
     HatchCurves* hatchCurvesBefore_ = nullptr;
     PolyCurves* polyCurvesBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
+    PrefsConstraintColours* constraintColoursBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;

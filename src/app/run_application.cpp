@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/equation_names.h"
+#include "constraints/constraint_record.h"
 #include "constraints/equation_record.h"
 #include "constraints/sketch_mode.h"
 #include "dialogs/symbol_manager_dlg.h"
@@ -260,8 +261,10 @@ public:
         sheetLayerPageBefore_ = DrawingSheet_InstallLayerPage(&ModelToSheet_LayerPage());
         printerPageBefore_ = PrinterInfo_InstallSource(&Shell_PrinterPageSource());
         painterBefore_ = DrawingView_InstallPainter(&Display_DrawingViewPainter());
+        constraintColoursBefore_ = PREFS_InstallConstraintColours(&Constraints_PrefsColours());
     }
     ~InterfaceListeners() {
+        PREFS_InstallConstraintColours(constraintColoursBefore_);
         DrawingSheet_InstallLayerPage(sheetLayerPageBefore_);
         PrinterInfo_InstallSource(printerPageBefore_);
         DrawingView_InstallPainter(painterBefore_);
@@ -360,6 +363,7 @@ private:
     FileSharingListener* sharingBefore_ = nullptr;
     JournalHost* journalHostBefore_ = nullptr;
     GestureCommands* gesturesBefore_ = nullptr;
+    PrefsConstraintColours* constraintColoursBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;

@@ -23,7 +23,9 @@
 #endif
 #ifdef ZD_TEST_HAS_CONSTRAINTS
 #include "calc/equation_names.h"
+#include "constraints/constraint_record.h"
 #include "constraints/equation_record.h"
+#include "prefs/prefs_store.h"
 #endif
 #ifdef ZD_TEST_HAS_PREFS
 #include "base/base_preferences.h"
@@ -172,6 +174,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_CONSTRAINTS
     // Typed texts read the names of the current window's equation list, as in the program.
     ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
+    // The constraint colour preferences set the constraint module's colours, as in the program.
+    PREFS_InstallConstraintColours(&Constraints_PrefsColours());
 #endif
 #ifdef ZD_TEST_HAS_PREFS
     BasePrefs_Install(&PREFS_BasePreferences());

@@ -335,7 +335,21 @@ LiStatus LiForegroundSet(LiHandle shader) {
     return kLiOk;
 }
 
+namespace {
+LiStatus Execute(LiHandle interface);
+}  // namespace
+
+// A failed render is also told to the diagnostics handler (flag word, code, module).
 LiStatus LiRenderStyleExecute(LiHandle interface) {
+    const LiStatus result = Execute(interface);
+    if (result != kLiOk && result != kLiStopped)
+        Diagnose(result & 0xF0000000u, result, kLiModuleRenderer);
+    return result;
+}
+
+namespace {
+
+LiStatus Execute(LiHandle interface) {
     System& sys = Sys();
     if (sys.executing)
         return kLiNestedExecute;
@@ -481,5 +495,7 @@ LiStatus LiRenderStyleExecute(LiHandle interface) {
     sys.executing = false;
     return result;
 }
+
+}  // namespace
 
 }  // namespace rt

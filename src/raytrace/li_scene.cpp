@@ -10,6 +10,7 @@
 #include <embree3/rtcore.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -19,10 +20,10 @@ namespace {
 
 RTCDevice gDevice = nullptr;
 
-void DeviceError(void*, RTCError code, const char* text) {
-    Log::Error(std::string("Embree error ") + std::to_string(static_cast<int>(code)) + ": " +
-               (text ? text : ""));
-}
+// Errors may come from any thread: they are only counted here; the calling thread asks the
+// device after each compile and reports there.
+std::atomic<int> gDeviceErrors{0};
+void DeviceError(void*, RTCError, const char*) { ++gDeviceErrors; }
 
 inline double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -486,6 +487,7 @@ bool Scene::Compile(const std::vector<std::shared_ptr<PrimitiveObject>>& primiti
     }
     rtcCommitScene(scene);
     if (rtcGetDeviceError(gDevice) != RTC_ERROR_NONE) {
+        Log::Error("The render scene could not be compiled (Embree refused a geometry).");
         rtcReleaseScene(scene);
         surfaces_.clear();
         return false;

@@ -40,8 +40,9 @@ protected:
         LiHandle file = LiFileOpen(path.c_str(), 2);
         EXPECT_NE(file, 0u);
         EXPECT_EQ(LiDriverSetControl(driver, kLiControlOutputFile, LiValue::Handle(file)), kLiOk);
-        if (quality > 0)
+        if (quality > 0) {
             EXPECT_EQ(LiDriverSetControl(driver, kLiControlJpegQuality, LiValue::Int(quality)), kLiOk);
+        }
         LiStatus s = LiDriverCopyImage(image);
         EXPECT_EQ(LiFileClose(file), kLiOk);
         return s;
@@ -93,6 +94,16 @@ TEST_F(Images, DupAndDeviceIndependentBitmap) {
     EXPECT_EQ(dib[2 * 12 + 2], top[0]);   // red
     LiDeallocate(header);
     LiDeallocate(bits);
+    // A bitmap of the window layer with the same pixels.
+    w32::HBITMAP bitmap = LiImageToMSBitmap(from);
+    ASSERT_TRUE(bitmap);
+    w32::HDC memory = w32::CreateCompatibleDC(nullptr);
+    w32::HGDIOBJ old = w32::SelectObject(memory, bitmap);
+    EXPECT_EQ(w32::GetPixel(memory, 1, 2), w32::RGB(top[27], top[28], top[29]));
+    w32::SelectObject(memory, old);
+    w32::DeleteDC(memory);
+    w32::DeleteObject(bitmap);
+    EXPECT_EQ(LiImageToMSBitmap(LiImageCreate(2, 2, 24)), nullptr);  // no pixels yet
 }
 
 TEST_F(Images, FilesOfTheDriversReadBackPixelExact) {

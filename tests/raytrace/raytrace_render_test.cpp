@@ -52,6 +52,32 @@ TEST_F(Rendering, FacetAndSmoothNormalsOfAMesh) {
     EXPECT_NEAR(facet, std::lround(255.0 * 2.0 / std::sqrt(5.0)), 1);  // cos of the facet's tilt
 }
 
+TEST_F(Rendering, SidednessBackFacesAndTheBackground) {
+    // A disk facing down (away from the eye) under a light from above the eye: two-sided it is
+    // lit as if it faced the eye, one-sided its back stays unlit; around it the background.
+    LiHandle plain = LiShaderCreate(kLiClassBackground, "plain");
+    ASSERT_EQ(LiShaderSetArg(plain, "colour", LiValue::Triple(kLiColour, 0, 0, 1)), kLiOk);
+    ASSERT_EQ(LiBackgroundSet(plain), kLiOk);
+    EXPECT_EQ(LiBackgroundSet(LiShaderCreate(kLiClassLight, "point")), kLiWrongType);
+    SetLights({Light("distant", 1.0f, {0, 0, 10}, {0, 0, 0})});
+    TopView(10, 20, 20);
+    struct Case {
+        int32_t sidedness;
+        int centre;
+    } cases[] = {{1, 255}, {0, 0}};
+    for (const Case& c : cases) {
+        LiHandle disk = LiPrimitiveCreateDisk({0, 0, 0}, {0, 0, -1}, 0, 3);
+        ASSERT_EQ(LiPrimitiveSetSidedness(disk, c.sidedness), kLiOk);
+        SetPrimitives({disk});
+        std::vector<uint8_t> px = Render(20, 20);
+        EXPECT_EQ(Pixel(px, 20, 10, 10)[0], c.centre) << "sidedness " << c.sidedness;
+        EXPECT_EQ(Pixel(px, 20, 0, 0)[2], 255);  // the blue background
+        EXPECT_EQ(Pixel(px, 20, 0, 0)[0], 0);
+    }
+    ASSERT_EQ(LiBackgroundSet(0), kLiOk);
+    EXPECT_EQ(Pixel(Render(20, 20), 20, 0, 0)[2], 0);
+}
+
 TEST_F(Rendering, ParallelSizeGivesTheScaleAndPerspectiveTheFieldOfView) {
     // A sphere of radius 1 on a parallel view 12 wide over 120 pixels spans 20 pixels.
     LiHandle sphere = LiPrimitiveCreateSphere({0, 0, 0}, 1);
@@ -274,8 +300,14 @@ TEST_F(Rendering, ShaderDestroyedWhileInstalledStillRendersAndGoesWithItsMateria
 }
 
 TEST_F(Rendering, RefusedWithoutStartInterfaceOrTarget) {
+    static std::vector<uint32_t> diagnosed;
+    diagnosed.clear();
+    LiCallBackSet(kLiCallbackDiagnostics, {[](uint32_t flags, uint32_t code, uint32_t module) {
+        diagnosed.insert(diagnosed.end(), {flags, code, module});
+    }, nullptr});
     LiHandle style = LiInterfaceCreate(kLiClassInterface, "simple shaded");
     EXPECT_EQ(LiRenderStyleExecute(style), kLiNoScene);  // no current driver
+    EXPECT_EQ(diagnosed, (std::vector<uint32_t>{kLiSeverityWarning, kLiNoScene, kLiModuleRenderer}));
     ASSERT_EQ(LiDriverSet(Driver("lidrvimg")), kLiOk);
     EXPECT_EQ(LiRenderStyleExecute(style), kLiNoScene);  // the memory driver has no image
     EXPECT_EQ(LiRenderStyleExecute(0), kLiBadHandle);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -43,8 +44,9 @@ private:
         uint8_t generation = 0;
         std::shared_ptr<Object> object;
     };
+    static constexpr size_t kReuseDelay = 4096;
     std::vector<Slot> slots_;
-    std::vector<uint32_t> free_;
+    std::deque<uint32_t> free_;
 };
 
 // ---- objects -------------------------------------------------------------------------------

@@ -16,9 +16,11 @@ namespace detail {
 
 LiHandle HandleTable::Add(Kind kind, std::shared_ptr<Object> object) {
     uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
+    // A freed slot waits behind many others before it is used again, so that its generation
+    // takes long to come round to a stale handle's.
+    if (free_.size() > kReuseDelay) {
+        slot = free_.front();
+        free_.pop_front();
     } else {
         if (slots_.size() >= 0xFFFFF)
             return 0;

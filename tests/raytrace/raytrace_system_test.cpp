@@ -108,6 +108,18 @@ TEST_F(System, FilesAndTheJournal) {
               "LiShaderDestroy(" + std::to_string(light) + ")\n");
 }
 
+TEST_F(System, StaleHandlesStayRefusedWhileSlotsAreReused) {
+    LiHandle first = LiShaderCreate(kLiClassColour, "plain");
+    ASSERT_EQ(LiShaderDestroy(first), kLiOk);
+    for (int i = 0; i < 20000; ++i) {
+        LiHandle h = LiShaderCreate(kLiClassColour, "plain");
+        ASSERT_NE(h, first);
+        ASSERT_EQ(LiShaderDestroy(h), kLiOk);
+    }
+    LiValue v;
+    EXPECT_EQ(LiShaderGetArg(first, "colour", &v), kLiBadHandle);
+}
+
 TEST_F(System, ShadersFromTheDatabase) {
     EXPECT_EQ(LiShaderCreate(kLiClassLight, "no such light"), 0u);
     EXPECT_EQ(LiShaderCreate(0x50000 + 13, "plain"), 0u);

@@ -48,6 +48,7 @@
 #include "dialogs/selection_dialogs.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
+#include "dimensions/bom_services.h"
 #include "dimensions/dim_units.h"
 #include "display/display_services.h"
 #include "display/draw_window_ops.h"
@@ -65,6 +66,7 @@
 #include "document/layer_question.h"
 #include "document/draw_target.h"
 #include "document/select_set.h"
+#include "drafting/bom_model.h"
 #include "drafting/hatch_lines.h"
 #include "drafting/line_pattern_table.h"
 #include "curves/hatch_curves.h"
@@ -242,6 +244,7 @@ public:
         patternChooserBefore_ = LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
         hatchCurvesBefore_ = HatchLines_InstallCurves(&Curves_HatchServices());
         polyCurvesBefore_ = Poly_InstallCurves(&Curves_PolyServices());
+        bomModelBefore_ = BOM_InstallModel(&Dimensions_BomServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
     }
     ~InterfaceListeners() {
@@ -251,6 +254,7 @@ public:
         PREFS_InstallViewLink(prefsViewsBefore_);
         HatchLines_InstallCurves(hatchCurvesBefore_);
         Poly_InstallCurves(polyCurvesBefore_);
+        BOM_InstallModel(bomModelBefore_);
         LinePattern_InstallChooser(patternChooserBefore_);
         STL_InstallMeshQuestion(stlMeshBefore_);
         FDLG_InstallPathAsker(pathAskerBefore_);
@@ -331,6 +335,7 @@ private:
     LinePatternChooser* patternChooserBefore_ = nullptr;
     HatchCurves* hatchCurvesBefore_ = nullptr;
     PolyCurves* polyCurvesBefore_ = nullptr;
+    BomModel* bomModelBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;

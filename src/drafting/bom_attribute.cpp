@@ -89,7 +89,12 @@ bool ReadCountedText(DocumentStream* s, uint8_t type, size_t limit, std::string*
     if (width == 0)
         return true;
     char area[kBomTextChars + 2] = {};
-    if (STRM_ReadChars(s, type, area, width) < 0 || s->LastReadFailed())
+    const int32_t got = STRM_ReadChars(s, type, area, width);
+    if (got < 0 || s->LastReadFailed())
+        return false;
+    // The binary forms hold the whole width; fewer bytes mean the record ends early.
+    const bool binary = type == STRM_BINARY_DOCUMENT || type == STRM_PLAIN_BINARY;
+    if (binary && got != width)
         return false;
     area[std::min<size_t>(static_cast<size_t>(width), kBomTextChars + 1)] = 0;
     out->assign(area);

@@ -188,7 +188,7 @@ public:
         if (IsSolidLike(e)) {
             Pt3D nearest;
             double u = 0.0, v = 0.0;
-            int32_t face = 0;
+            int32_t face = -1;  // any face
             if (GEI_EntityClosestPoint(e, corner, &nearest, &u, &v, &face))
                 return nearest;
             return Pt3D(0, 0, 0);

@@ -48,6 +48,7 @@
 #include "dialogs/selection_dialogs.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
+#include "dialogs/bom_palette.h"
 #include "dimensions/bom_services.h"
 #include "dimensions/dim_units.h"
 #include "display/display_services.h"
@@ -446,6 +447,8 @@ void ShutDown() {
     EntEditDlg_Command(0);
     Step("DraftAsstFilters_Command");
     DraftAsstFilters_Command(0);
+    Step("AttBomDlg_Command");
+    AttBomDlg_Command(0);
     Step("Win_ToolTipCommand");
     Win_ToolTipCommand(kToolTipDestroy);
     Step("PenStyleTable_Write");

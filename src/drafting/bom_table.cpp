@@ -141,7 +141,8 @@ void MakeTable(const AttributeClass& columns, int32_t fieldCount,
         const double y = y0 + slot * h + kMargin * h;
         for (int32_t k = 0; k < f && k < row->Count; ++k) {
             char text[kBomTextChars + 64];
-            if (!row->FormatValue(n, k, text, sizeof text))
+            // An empty cell stays empty: no text without characters.
+            if (!row->FormatValue(n, k, text, sizeof text) || text[0] == '\0')
                 continue;
             add(model.MakeText(
                 text, frame.At(left[static_cast<size_t>(k)] + margin[static_cast<size_t>(k)], y),

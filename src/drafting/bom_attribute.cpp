@@ -19,6 +19,7 @@
 #include "base/text_utils.h"
 #include "document/document.h"
 #include "document/document_stream.h"
+#include "document/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/entity_undo.h"
 #include "document/layer_class.h"
@@ -252,11 +253,13 @@ int16_t AttributeClass::WriteData(DocumentStream* s, uint8_t type, int16_t /*for
 }
 
 int16_t AttributeClass::ReadData(DocumentStream* s, uint8_t type) {
-    if (!s || type == STRM_RAW_BINARY)
+    if (!s || type == STRM_RAW_BINARY || !s->GetFile())
         return ENT_RECORD_DROP;
-    STRM_ReadBlockLength(s, type);
-    if (s->LastReadFailed())
+    const int64_t start = ftello(s->GetFile());
+    const int32_t length = STRM_ReadBlockLength(s, type);
+    if (s->LastReadFailed() || length <= 0)
         return ENT_RECORD_DROP;
+    const int64_t end = start + length;
     const int16_t format = STRM_ReadShort(s, type);
     if (s->LastReadFailed() || format != 1)
         return ENT_RECORD_DROP;
@@ -282,6 +285,13 @@ int16_t AttributeClass::ReadData(DocumentStream* s, uint8_t type) {
         if (s->LastReadFailed() || !ReadCountedText(s, type, kBomTextChars, &f.text))
             return ENT_RECORD_DROP;
     }
+    // A record that runs past its block is damaged; one that ends early leaves the rest of its
+    // block unread, and reading goes on at the block's end.
+    const int64_t at = ftello(s->GetFile());
+    if (at > end)
+        return ENT_RECORD_DROP;
+    if (at < end && end - at <= StreamBytesLeft(s))
+        STRM_Seek(s, type, end);
     Name = name;
     Capacity = capacity;
     Count = count;

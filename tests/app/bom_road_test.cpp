@@ -75,6 +75,11 @@ protected:
         driver().OnIdle([this, id] {
             ASSERT_NE(AttBomDlg_Palette(), nullptr);
             button_ = CentreOf(AttBomDlg_Palette(), id);
+            // Where the button lies in the palette's window, for the real-program script.
+            RECT frame{};
+            GetWindowRect(AttBomDlg_Palette()->GetSysObj(), &frame);
+            Note(("button " + std::to_string(id) + " in the palette").c_str(),
+                 POINT{button_.x - frame.left, button_.y - frame.top});
         });
         for (const auto kind : {plat::HostEvent::MouseDown, plat::HostEvent::MouseUp})
             driver().OnIdle([this, kind] {
@@ -132,7 +137,7 @@ TEST_F(BomRoad, ThePaletteBuildsTheTableExportsItAndAppliesTheTemplate) {
         });
         // Place BOM Table, then its top left corner picked above the blocks.
         ClickButton(qenAttBomDlgC::kPlaceTable);
-        ClickAt(Pt3D(1, 5, 0));
+        ClickOn(Pt3D(1, 5, 0), "the table corner");
         // View > Zoom All: the blocks and the table fill the window.
         driver().Key('F', ui::kCtrl);
         driver().OnIdle([&] {

@@ -359,6 +359,29 @@ TEST_F(BomTest, RecordsThatDoNotFitTheirFieldsAreRefusedWhole) {
         EXPECT_EQ(result, c.result) << c.what;
         EXPECT_EQ(back.Name, c.result == 101 ? "A" : "kept") << c.what;
     }
+    // A block longer than its fields is read to its end; one shorter than them is damaged.
+    const std::string fits = cases[0].bytes;
+    auto withLength = [](std::string b, uint32_t n) {
+        for (int i = 0; i < 4; ++i)
+            b[static_cast<size_t>(i)] = static_cast<char>(n >> (24 - 8 * i));
+        return b;
+    };
+    const auto n = static_cast<uint32_t>(fits.size());
+    struct Block {
+        std::string bytes;
+        int16_t result;
+        long endsAt;
+    };
+    const Block blocks[] = {{withLength(fits + "XYZ", n + 3), 101, static_cast<long>(n + 3)},
+                            {withLength(fits, n - 2), 100, -1}};
+    for (const Block& b : blocks) {
+        AttributeClass back;
+        Read(STRM_BINARY_DOCUMENT, b.bytes, [&](DocumentStream* s) {
+            EXPECT_EQ(back.ReadData(s, STRM_BINARY_DOCUMENT), b.result);
+            if (b.endsAt >= 0)
+                EXPECT_EQ(std::ftell(s->GetFile()), b.endsAt);
+        });
+    }
     AttributeClass raw;
     EXPECT_EQ(raw.ReadData(nullptr, STRM_RAW_BINARY), 100);
 }

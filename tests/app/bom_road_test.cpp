@@ -156,8 +156,11 @@ TEST_F(BomRoad, ThePaletteBuildsTheTableExportsItAndAppliesTheTemplate) {
                 at.y -= 6;
                 EXPECT_GT(InkAround(after, at, 8), 10) << text;
             }
+            // The palette is a window of its own in the headless frame picture: left out.
+            RECT palette{};
+            GetWindowRect(AttBomDlg_Palette()->GetSysObj(), &palette);
             if (const char* grab = std::getenv("ZD_BOM_REAL_GRAB"))
-                CompareWithRealGrab(after, grab);
+                CompareWithRealGrab(after, grab, {palette});
         });
         // Export BOM... into the file the save dialog is given.
         driver().OnIdle([&] { session.dialogs().ScriptSave(exported); });

@@ -154,18 +154,19 @@ AttributeClass* qenAttBomDlgC::ChosenTemplate() {
     return templates_[static_cast<size_t>(data)];
 }
 
-void qenAttBomDlgC::ShowTemplate() {
+void qenAttBomDlgC::ShowTemplate() { ShowAttribute(nullptr); }
+
+void qenAttBomDlgC::ShowAttribute(AttributeClass* shown) {
     AttributeClass* tmpl = ChosenTemplate();
-    const int32_t count = tmpl ? tmpl->Count : 0;
     // The measured and counted numbers of the document's bill of materials for this template.
-    std::vector<AttributeClass*> rows;
     if (tmpl && gDocument) {
         const std::vector<EntData*> entities = BOM_CollectAttributedEntities(tmpl->Name.c_str(), false);
         for (EntData* e : entities)
             BOM_RefreshValues(e);
-        rows = BOM_GatherRows(entities, tmpl->Name.c_str());
-        BOM_ComputeSums(rows);
+        BOM_ComputeSums(BOM_GatherRows(entities, tmpl->Name.c_str()));
     }
+    const AttributeClass* source = shown ? shown : tmpl;
+    const int32_t count = source ? source->Count : 0;
     showing_ = true;
     for (int32_t i = 0; i < kRows; ++i) {
         const bool used = i < count;
@@ -173,21 +174,52 @@ void qenAttBomDlgC::ShowTemplate() {
             ShowItem(id, used ? 1 : 0);
         if (!used)
             continue;
-        const BomField& f = tmpl->Fields[static_cast<size_t>(i)];
+        const BomField& f = source->Fields[static_cast<size_t>(i)];
         SetItemText(kFirstName + i, f.name.c_str());
         SetItemText(kFirstKind + i, KindName(f.kind));
         std::string value;
-        if (f.kind == kBomString)
-            value = f.text;
-        else if (f.kind == kBomFloat || f.kind == kBomInteger)
-            value = CFormat("%g", f.value);
-        else if (!rows.empty() && f.kind != kBomIndex && f.kind != kBomLayer &&
-                 f.kind != kBomName && f.kind != kBomMaterial && f.kind != kBomUnknown)
-            value = CFormat("%g", rows.front()->GetNumber(i, true));
+        switch (f.kind) {
+        case kBomString:
+        case kBomLayer:
+        case kBomName:
+        case kBomMaterial: value = f.text; break;
+        case kBomFloat:
+        case kBomInteger:
+        case kBomQty: value = CFormat("%g", f.value); break;
+        case kBomIndex:
+        case kBomUnknown: break;
+        default:
+            // Measured numbers only mean something for an attribute of an entity.
+            if (shown)
+                value = CFormat("%g", source->GetNumber(i, true));
+            break;
+        }
         SetItemText(kFirstValue + i, value.c_str());
         EnableItem(kFirstValue + i, Typed(f.kind) ? 1 : 0);
     }
     showing_ = false;
+}
+
+void qenAttBomDlgC::FollowSelection() {
+    const std::vector<EntData*> selected = SelectedEntities();
+    EntData* child = nullptr;
+    auto* attribute = !selected.empty() &&
+                              LinkMgr::GetChild(selected.front()->Links, LINK_ATT_BOM, 1, &child)
+                          ? dynamic_cast<AttributeClass*>(child)
+                          : nullptr;
+    if (attribute)
+        if (auto* list = dynamic_cast<qenDropDownControl*>(FindControl(kTemplateList))) {
+            showing_ = true;
+            for (size_t i = 0; i < templates_.size(); ++i)
+                if (BOM_FindAttribute(selected.front(), templates_[i]->Name.c_str()) == attribute)
+                    list->SetSelection(static_cast<int16_t>(i));
+            showing_ = false;
+        }
+    ShowAttribute(attribute && ChosenTemplate() &&
+                          BOM_FindAttribute(selected.front(), ChosenTemplate()->Name.c_str()) ==
+                              attribute
+                      ? attribute
+                      : nullptr);
 }
 
 void qenAttBomDlgC::ReadRows() {
@@ -228,7 +260,7 @@ void qenAttBomDlgC::ApplyToSelection() {
         BOM_AttachTemplate(e, *tmpl);
     if (open)
         undo->CloseList();
-    ShowTemplate();
+    FollowSelection();
 }
 
 void qenAttBomDlgC::PlaceTable() {
@@ -337,6 +369,11 @@ void qenAttBomDlgC::HandleItem(int32_t id, qenEvent* event) {
 }
 
 qenAttBomDlgC* AttBomDlg_Palette() { return gPalette; }
+
+void AttBomDlg_Refresh() {
+    if (gPalette && gPalette->IsOpen() && gDocument)
+        gPalette->FollowSelection();
+}
 
 void AttBomDlg_Command(int16_t code) {
     if (code == -2)

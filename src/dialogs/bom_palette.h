@@ -31,9 +31,14 @@ public:
 
     // The template chosen in the list; null while there is none.
     AttributeClass* ChosenTemplate();
-    // Shows the chosen template's fields with their values (numbers measured over the
-    // document's bill of materials).
+    // Shows the chosen template's fields with the values typed for them.
     void ShowTemplate();
+    // Shows an entity's attribute (its measured numbers, counts and texts), or with none the
+    // chosen template.
+    void ShowAttribute(AttributeClass* shown);
+    // Shows the first selected entity's first attribute, choosing its template, or the chosen
+    // template when it carries none.
+    void FollowSelection();
     // The typed values into the chosen template's string, float and integer fields.
     void ReadRows();
     // The commands of the buttons.
@@ -54,5 +59,7 @@ private:
 // -2 shows the palette when it is hidden and hides it when shown, 1 shows it (made when
 // missing), -1 hides it, 0 destroys it.
 void AttBomDlg_Command(int16_t code);
+// Follows the selection while the palette is shown.
+void AttBomDlg_Refresh();
 // The palette while it exists (tests).
 qenAttBomDlgC* AttBomDlg_Palette();

@@ -1,8 +1,9 @@
 // The bill of materials in the running program on the headless host, opened on a document of two
 // blocks that carry the "Parts List" template: Window > Bill of Materials shows the palette with
 // that template chosen, Place BOM Table and a click in the model window draw the table (heading
-// and two rows found on the screen), Export BOM... through the save dialog writes the file, and
-// Apply to Selection gives a third, selected block the template typed in the palette.
+// and two rows found on the screen), Export BOM... through the save dialog writes the file,
+// Apply to Selection gives a third, selected block the template typed in the palette, and the
+// palette shows the part of the block selected then.
 // ZD_BOM_DOC_OUT writes the document for the real run (tests/app/real_bom_road.sh), whose
 // grab ZD_BOM_REAL_GRAB is compared with the frame here.
 #include <cstdlib>
@@ -185,6 +186,11 @@ TEST_F(BomRoad, ThePaletteBuildsTheTableExportsItAndAppliesTheTemplate) {
             AttributeClass* a = BOM_FindAttribute(blocks[2], "parts list");
             ASSERT_NE(a, nullptr);
             EXPECT_EQ(a->Fields[1].text, "P-3");
+            // The palette follows the selection: the first block selected shows its part.
+            gSelect->SelectEntity(blocks[0], 1, 1, 1);
+            char shown[64] = {};
+            AttBomDlg_Palette()->GetItemText(qenAttBomDlgC::kFirstValue + 1, shown, sizeof shown);
+            EXPECT_STREQ(shown, "P-1");
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();

@@ -15,6 +15,7 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
+#include "dialogs/bom_settings_dlg.h"
 #include "document/undo_list.h"
 #include "drafting/bom_attribute.h"
 #include "drafting/bom_table.h"
@@ -47,6 +48,7 @@ constexpr uint32_t kExportFailed = 5223;
 constexpr uint32_t kNoEntities = 5224;
 constexpr uint32_t kPickCorner = 5050;
 constexpr int16_t kTextFileKind = 43;
+constexpr double kDefaultTextHeight = 0.2;
 
 qenAttBomDlgC* gPalette = nullptr;
 
@@ -278,8 +280,17 @@ void qenAttBomDlgC::PlaceTable() {
     if (gBreakFlag || input.count < 1)
         return;
     const Pt3D anchor = input.RefPts(0);
+    // Every placement offers corner 1 and item 1 under the heading; the text height carries
+    // over from the last one.
+    BomTableSettings settings = BOM_TableSettings();
+    settings.anchorCorner = 1;
+    settings.topDown = 1;
+    settings.secondSwitch = 0;
+    if (!BOMOptsDlg_Run(&settings))
+        return;
+    BOM_TableSettings().textHeight = settings.textHeight;
     std::vector<EntData*> made;
-    if (BOM_PlaceTable(*tmpl, anchor, BOM_TableSettings(), &made) == 0)
+    if (BOM_PlaceTable(*tmpl, anchor, settings, &made) == 0)
         return;
     if (gSelect)
         gSelect->DeselectAll(1);
@@ -376,6 +387,8 @@ void AttBomDlg_Refresh() {
 }
 
 void AttBomDlg_Command(int16_t code) {
+    // Each showing or hiding offers the default text height at the next placement.
+    BOM_TableSettings().textHeight = kDefaultTextHeight;
     if (code == -2)
         code = gPalette && gPalette->IsOpen() ? -1 : 1;
     switch (code) {

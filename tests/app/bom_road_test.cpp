@@ -1,6 +1,7 @@
 // The bill of materials in the running program on the headless host, opened on a document of two
 // blocks that carry the "Parts List" template: Window > Bill of Materials shows the palette with
-// that template chosen, Place BOM Table and a click in the model window draw the table (heading
+// that template chosen, Place BOM Table, a click in the model window and OK of the BOM Settings
+// dialog draw the table (heading
 // and two rows found on the screen), Export BOM... through the save dialog writes the file,
 // Apply to Selection gives a third, selected block the template typed in the palette, and the
 // palette shows the part of the block selected then.
@@ -13,6 +14,7 @@
 
 #include "common/ui/program_road.h"
 #include "dialogs/bom_palette.h"
+#include "dialogs/bom_settings_dlg.h"
 #include "drafting/bom_attribute.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"
@@ -20,6 +22,8 @@
 #include "kernel/kernel_startup.h"
 #include "menus/menu_bar.h"
 #include "model/gei_entity.h"
+#include "shell/window_table.h"
+#include "toolkit/dialog_class.h"
 
 namespace zdtest {
 namespace {
@@ -139,6 +143,17 @@ TEST_F(BomRoad, ThePaletteBuildsTheTableExportsItAndAppliesTheTemplate) {
         // Place BOM Table, then its top left corner picked above the blocks.
         ClickButton(qenAttBomDlgC::kPlaceTable);
         ClickOn(Pt3D(1, 5, 0), "the table corner");
+        // The BOM Settings dialog comes up on the default height; Return takes its OK.
+        driver().OnIdle([&] {
+            qenDialog* top = nullptr;
+            if (HWND modal = Dlg_ModalTop())
+                Win_GetWindowObject(modal, &top);
+            ASSERT_NE(dynamic_cast<qenBOMOptsDlgC*>(top), nullptr) << "BOM Settings is up";
+            char height[32] = {};
+            top->GetItemText(qenBOMOptsDlgC::kHeight, height, sizeof height);
+            EXPECT_EQ(std::stod(height), 0.2);
+        });
+        driver().Key(VK_RETURN);
         // View > Zoom All: the blocks and the table fill the window.
         driver().Key('F', ui::kCtrl);
         driver().OnIdle([&] {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1280 x 1024) on a document of two blocks that carry the "Parts
 # List" template: Window > Bill of Materials from the menu bar shows the palette, Place BOM
-# Table and a click at the table's corner (the point the headless run prints, "road: ...")
-# place the table, Ctrl+F zooms to it and the screen is grabbed. The headless run of the same
+# Table, a click at the table's corner (the point the headless run prints, "road: ...") and
+# Return for the BOM Settings dialog's OK place the table, Ctrl+F zooms to it and the screen is grabbed. The headless run of the same
 # road then compares its frame with the grab over the model window (palettes masked):
 #   ZD_BOM_REAL_GRAB=grab build/test_app --gtest_filter='BomRoad.ThePalette*'
 # Needs Xvfb, xdotool, xwd and python3.
@@ -35,6 +35,8 @@ X mousemove $((X + ${BOM_PLACE_DX:-350})) $((Y + ${BOM_PLACE_DY:-114})) click 1
 sleep 0.7
 X mousemove $((${BOM_CORNER_X:-193} - 4)) $((${BOM_CORNER_Y:-956} - 4))
 X mousemove "${BOM_CORNER_X:-193}" "${BOM_CORNER_Y:-956}" click 1
+sleep 1
+X key Return  # the BOM Settings dialog's OK
 sleep 1
 X key ctrl+f
 sleep 1.5

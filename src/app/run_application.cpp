@@ -57,6 +57,8 @@
 #include "dialogs/selection_dialogs.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
+#include "dialogs/bom_palette.h"
+#include "dimensions/bom_services.h"
 #include "dimensions/dim_units.h"
 #include "display/display_services.h"
 #include "display/draw_window_ops.h"
@@ -74,6 +76,7 @@
 #include "document/layer_question.h"
 #include "document/draw_target.h"
 #include "document/select_set.h"
+#include "drafting/bom_model.h"
 #include "drafting/hatch_lines.h"
 #include "drafting/line_pattern_table.h"
 #include "curves/hatch_curves.h"
@@ -255,6 +258,7 @@ public:
         patternChooserBefore_ = LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
         hatchCurvesBefore_ = HatchLines_InstallCurves(&Curves_HatchServices());
         polyCurvesBefore_ = Poly_InstallCurves(&Curves_PolyServices());
+        bomModelBefore_ = BOM_InstallModel(&Dimensions_BomServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
         journalHostBefore_ = Journal_InstallHost(&App_JournalHost());
         gesturesBefore_ = Gesture_InstallCommands(&App_GestureCommands());
@@ -276,6 +280,7 @@ public:
         PREFS_InstallViewLink(prefsViewsBefore_);
         HatchLines_InstallCurves(hatchCurvesBefore_);
         Poly_InstallCurves(polyCurvesBefore_);
+        BOM_InstallModel(bomModelBefore_);
         LinePattern_InstallChooser(patternChooserBefore_);
         STL_InstallMeshQuestion(stlMeshBefore_);
         FDLG_InstallPathAsker(pathAskerBefore_);
@@ -360,6 +365,7 @@ private:
     LinePatternChooser* patternChooserBefore_ = nullptr;
     HatchCurves* hatchCurvesBefore_ = nullptr;
     PolyCurves* polyCurvesBefore_ = nullptr;
+    BomModel* bomModelBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     JournalHost* journalHostBefore_ = nullptr;
     GestureCommands* gesturesBefore_ = nullptr;
@@ -475,6 +481,8 @@ void ShutDown() {
     EntEditDlg_Command(0);
     Step("DraftAsstFilters_Command");
     DraftAsstFilters_Command(0);
+    Step("AttBomDlg_Command");
+    AttBomDlg_Command(0);
     Step("Win_ToolTipCommand");
     Win_ToolTipCommand(kToolTipDestroy);
     Step("PenStyleTable_Write");

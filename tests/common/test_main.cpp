@@ -113,6 +113,10 @@
 #include "solids/drawing_view_content.h"
 #include "drafting/aux_view_content.h"
 #endif
+#ifdef ZD_TEST_HAS_DIMENSIONS
+#include "dimensions/bom_services.h"
+#include "drafting/bom_model.h"
+#endif
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/app_context.h"
 #include "shell/win_fonts.h"
@@ -210,6 +214,10 @@ int main(int argc, char** argv) {
     Surf_InstallSectionCapFill(&Solids_SectionCapFill());
     // Drawing views compute their members from the model, as in the program.
     DrawingView_InstallContent(&Solids_DrawingViewContent());
+#endif
+#ifdef ZD_TEST_HAS_DIMENSIONS
+    // The bill of materials measures and makes its tables through the model, as in the program.
+    BOM_InstallModel(&Dimensions_BomServices());
 #endif
 #ifdef ZD_TEST_HAS_SHELL
     // Texts measure through the window layer's fonts and start from the context's default

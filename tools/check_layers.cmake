@@ -4,7 +4,8 @@
 # Layers, bottom to top; a folder includes only its own layer and the layers below, and inside
 # its layer only the folders of the rungs below its own (tools/layers.cmake). Kernel and
 # document stand side by side and never include each other, nor do two folders of one rung. OCCT headers appear only in
-# src/kernel/, Qt and EGL headers only in src/platform/ and src/main.cpp.
+# src/kernel/, Embree and TBB headers only in src/raytrace/, Qt and EGL headers only in
+# src/platform/ and src/main.cpp.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
     get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
@@ -64,6 +65,11 @@ foreach(rel ${files})
             set(inc "${CMAKE_MATCH_1}")
             if(inc MATCHES "\\.hxx$" AND NOT folder STREQUAL "kernel")
                 message("${rel}: includes the Open CASCADE header <${inc}> outside src/kernel/")
+                math(EXPR violations "${violations} + 1")
+            endif()
+            # Embree and TBB are the renderer's own.
+            if(inc MATCHES "^(embree3/.*|tbb/.*|oneapi/.*)$" AND NOT folder STREQUAL "raytrace")
+                message("${rel}: includes the renderer's library header <${inc}> outside src/raytrace/")
                 math(EXPR violations "${violations} + 1")
             endif()
             # The display code draws with the legacy OpenGL API and GLU (GL/gl.h, GL/glu.h);

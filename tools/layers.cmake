@@ -4,9 +4,10 @@
 #
 #   platform    src/platform                       Qt, EGL, system libraries
 #   foundation  base, math, calc, prefs            platform services
+#   raytrace    raytrace                           foundation, Embree, TBB, FreeImage
 #   kernel      kernel                             foundation, Open CASCADE
 #   document    document                           foundation (never the kernel)
-#   model       drafting, views, model, ... solids document, kernel, foundation
+#   model       drafting, views, model, ... solids document, kernel, raytrace, foundation
 #   files       files                              model and below
 #   ui          shell, toolkit, display, ... app   everything below
 #
@@ -15,9 +16,10 @@
 # written "a|b" stand side by side on one rung: each is a library of its own and neither uses
 # the other. Folders written "a+b" are one library whose folders still use each other (a knot);
 # the include-graph check fails while any knot is left.
-set(ZD_LAYERS platform foundation kernel document model files ui)
+set(ZD_LAYERS platform foundation raytrace kernel document model files ui)
 set(ZD_RUNGS_platform platform)
 set(ZD_RUNGS_foundation base math prefs calc)
+set(ZD_RUNGS_raytrace raytrace)
 set(ZD_RUNGS_kernel kernel)
 set(ZD_RUNGS_document document)
 # The model layer: side by side at the bottom the folders that need no other of the layer; the
@@ -33,11 +35,13 @@ set(ZD_RUNGS_ui shell toolkit menus input display dialogs select "render|links|s
 # The layers each layer may use besides itself.
 set(ZD_USES_platform "")
 set(ZD_USES_foundation platform)
+# The renderer stands beside the kernel and the document: neither uses the other.
+set(ZD_USES_raytrace foundation platform)
 set(ZD_USES_kernel foundation platform)
 set(ZD_USES_document foundation platform)
-set(ZD_USES_model document kernel foundation platform)
-set(ZD_USES_files model document kernel foundation platform)
-set(ZD_USES_ui files model document kernel foundation platform)
+set(ZD_USES_model document kernel raytrace foundation platform)
+set(ZD_USES_files model document kernel raytrace foundation platform)
+set(ZD_USES_ui files model document kernel raytrace foundation platform)
 
 # Derived tables:
 #   ZD_LAYER_<layer>      the folders of a layer

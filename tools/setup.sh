@@ -7,7 +7,7 @@
 
 ZD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
     libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
-    libocct-ocaf-dev libocct-visualization-dev libocct-data-exchange-dev libtbb-dev
+    libocct-ocaf-dev libocct-visualization-dev libocct-data-exchange-dev libtbb-dev libembree-dev
     qt6-base-dev libqt6opengl6-dev libfreeimage-dev xvfb xauth libgl1-mesa-dev libglu1-mesa-dev
     libegl-dev libspnav-dev libavformat-dev libavcodec-dev libswscale-dev zlib1g-dev libjpeg-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 locales

@@ -1,128 +1,208 @@
-// Layer > Model to Sheet: the wizard, then the drawing view of the selected solids, computed
-// with hidden lines and dissolved onto the sheet in one undo step.
+// Layer > Model to Sheet: the wizard, then in one undo step the four sheet layers, the merged
+// title block with its fields filled, and its prepared drawing views of the selection computed
+// and dissolved onto the sheet as plain 2D entities.
 #include "app/model_to_sheet.h"
 
-#include <algorithm>
+#include <string>
 #include <vector>
 
+#include "base/document_units.h"
 #include "dialogs/draw_wiz_dlg.h"
+#include "dialogs/explorer_refresh.h"
+#include "display/saved_views.h"
+#include "display/view_commands.h"
+#include "document/doc_change.h"
 #include "document/ent_list.h"
+#include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "drafting/aux_view_class.h"
+#include "drafting/drawing_sheet.h"
 #include "drafting/sheet_setup.h"
 #include "files/drawing_view_sheet.h"
+#include "files/title_block_merge.h"
 #include "input/message_line.h"
+#include "prefs/prefs_store.h"
 #include "shell/app_context.h"
+#include "shell/message_box.h"
 #include "shell/ui_text.h"
 #include "shell/window_table.h"
 #include "views/view_class.h"
 
 namespace {
 
+constexpr uint32_t kTextMakingView = 3739;
+constexpr uint32_t kTextSheet = 3740;
 constexpr uint32_t kTextNothingSelected = 3741;
-constexpr uint32_t kTextUndo = 2198;
-// Pixels of the current view left clear around the solids inside the frame.
-constexpr double kFrameMargin = 30.0;
+constexpr uint32_t kTextCannotMerge = 3742;
+constexpr uint32_t kTextNotAName = 3743;
+constexpr uint32_t kTextProgress = 3744;
+constexpr uint32_t kTextUndo = 3745;
+constexpr uint32_t kTextFinishing = 3746;
+constexpr uint32_t kTextFailed = 3747;
+constexpr uint32_t kTextFailedTitle = 3748;
+// The saved view the sheet is made and shown in (the top view) and the views-menu item the
+// views are computed under.
+constexpr int16_t kSheetViewSubtype = 3;
+constexpr int16_t kViewsMenuItem = 5;
+constexpr int16_t kViewFit = 25;
+constexpr int16_t kLayerChangeKind = 8;
+constexpr int16_t kSelectWithRefresh = 20;
 
-std::vector<EntData*> SelectedSolids() {
-    std::vector<EntData*> solids;
-    if (!gSelect)
-        return solids;
-    for (int32_t i = 0; i < gSelect->GetCount(); ++i) {
-        EntData* e = gSelect->ItemEntity(i);
-        if (e && e->IsType(QEN_SOLID) && !e->IsDeleted(255))
-            solids.push_back(e);
-    }
-    return solids;
+bool AnythingSelected() {
+    if (!DocEntities())
+        return false;
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt(); e && !e->IsDeleted(255) && e->IsHighlighted(255) &&
+                                      e->IsDisplayable())
+            return true;
+    return false;
 }
 
-// The frame corners (upper left, lower right) around the solids as the current view shows
-// them; false when the view has no pixels.
-bool FrameAround(const std::vector<EntData*>& solids, Pt3D* c1, Pt3D* c2) {
-    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
-    for (EntData* solid : solids) {
-        Pt3D lo, hi;
-        solid->GetExtents(2, &lo, &hi);
-        for (int i = 0; i < 8; ++i) {
-            double px = 0, py = 0;
-            gCurrentView->WorldToPixelF((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y,
-                                        (i & 4) ? hi.z : lo.z, &px, &py);
-            left = std::min(left, px - kFrameMargin);
-            right = std::max(right, px + kFrameMargin);
-            top = std::min(top, py - kFrameMargin);
-            bottom = std::max(bottom, py + kFrameMargin);
+// The name of a prepared view's standard orientation; empty when it has none.
+std::string StandardName(AuxViewClass* view) {
+    auto* own = dynamic_cast<ViewClass*>(view->OwnedView());
+    if (!own)
+        return std::string();
+    int16_t number = -1;
+    int32_t text = 0;
+    View_ClassifyOrientation(own->eyePt, own->refPt, own->upPt, &number, &text);
+    return number >= 0 && text > 0 ? Menu_Text(static_cast<uint32_t>(text)) : std::string();
+}
+
+void Progress(uint32_t text, const std::string& more, int32_t total, int32_t step) {
+    std::string line = Menu_Text(text);
+    if (!more.empty())
+        line += " " + more;
+    MsgLine_Progress(1, line.c_str(), total, 0, step);
+}
+
+// Every prepared view is set up from the record, given the selection as its sources and
+// computed; when all are, each is dissolved onto the sheet and goes.
+bool MakeViews(EntData* lastOld, const SheetSetup& setup, int32_t* count) {
+    const std::vector<AuxViewClass*> views = DrawingSheet_CollectTemplateViews(lastOld);
+    *count = static_cast<int32_t>(views.size()) + 1;
+    SetViewFromMenu(kViewsMenuItem);
+    const double patternScale = DrawingSheet_DefaultPatternScale(GetCurrentUnit());
+    bool made = true;
+    for (size_t i = 0; i < views.size() && made; ++i) {
+        AuxViewClass* view = views[i];
+        const std::string name = StandardName(view);
+        if (!name.empty())
+            view->SetName(name.c_str());
+        DrawingSheet_SetUpView(view, setup, patternScale);
+        Progress(kTextMakingView, name, *count, static_cast<int32_t>(i) + 2);
+        DrawingSheet_LinkSelectedSources(view);
+        if (!view->RebuildPasses()) {
+            made = false;
+            break;
         }
+        view->CenterWindowOnMembers(0);
+        if (view->settings.fitFrameToContents)
+            view->FitFrameToMembers();
     }
-    if (!(right > left) || !(bottom > top))
+    if (!made)
         return false;
-    gCurrentView->PixelToModelF(left, top, &c1->x, &c1->y, &c1->z);
-    gCurrentView->PixelToModelF(right, bottom, &c2->x, &c2->y, &c2->z);
+    ActivateSavedView(1, kSheetViewSubtype, nullptr);
+    for (AuxViewClass* view : views) {
+        std::vector<EntData*> members;
+        view->ForEachViewEntity(LINK_AUXVIEW_CHILD, &members);
+        EntData* lastBefore = DocEntities()->GetLastEnt();
+        ExplodeDrawingView(view);
+        for (EntData* e : DrawingSheet_NewEntities(lastBefore))
+            e->SetLayer(static_cast<int16_t>(setup.drawingLayer), nullptr);
+        view->SetDeleted(2);
+        LinkMgr::UnlinkEntity(view, 0, 0);
+        // The view's own members were its working copy; the sheet keeps the dissolved ones.
+        for (EntData* m : members)
+            m->SetDeleted(2);
+    }
     return true;
 }
 
+// The layer page shows the sheet's drawing layer as the current one.
+class LayerPageSelection : public SheetLayerPage {
+public:
+    void SelectLayer(uint16_t /*layer*/, int16_t /*kind*/) override {
+        DELayerMgr_Refresh(0);  // select-layer hook
+    }
+};
+
 }  // namespace
 
-int32_t ModelToSheet_Build(const SheetSetup& setup) {
-    const std::vector<EntData*> solids = SelectedSolids();
-    if (solids.empty() || !gCurrentView || !DocEntities())
-        return 0;
-    Pt3D c1, c2;
-    if (!FrameAround(solids, &c1, &c2))
-        return 0;
-    auto* view = new AuxViewClass(*gCurrentView, c1, c2);
-    view->SetSubType(AUXVIEW_DRAWING);
-    view->SetScale(setup.scale);
-    view->settings.lineMode = static_cast<int16_t>(setup.wireframeMode);
-    view->settings.renderMode = static_cast<int16_t>(setup.shadedMode);
-    view->settings.hiddenLineFlag = 1;
-    if (setup.applyPenStyles)
-        for (int i = 0; i < 5; ++i)
-            view->settings.edgePens[i] = SheetSetup_ViewPen(setup.penStyles[i]);
-    DocEntities()->Add(view);
-    for (EntData* solid : solids)
-        LinkMgr::AddLink(solid, view, LINK_AUXVIEW_PARENT, 0, 1);
-    const int16_t built = view->RebuildPasses();
-    std::vector<EntData*> members;
-    view->ForEachViewEntity(LINK_AUXVIEW_CHILD, &members);
-    if (!built || members.empty()) {
-        // Nothing computed: the view goes again and the document is as it was.
-        LinkMgr::UnlinkEntity(view, 0, 0);
-        for (EntData* m : members)
-            m->SetDeleted(2);
-        view->SetDeleted(2);
-        return 0;
-    }
+SheetLayerPage& ModelToSheet_LayerPage() {
+    static LayerPageSelection page;
+    return page;
+}
 
+DrawingSheetResult DrawingSheet_MakeLayersAndContents(EntData* lastOld, SheetSetup* setup,
+                                                      int32_t* count) {
+    int32_t localCount = 0;
+    if (!count)
+        count = &localCount;
+    *count = 1;
+    if (!setup || !DrawingSheet_MakeLayers(Menu_Text(kTextSheet), setup))
+        return DrawingSheetResult::Failed;
+    const TitleBlockMerge merged = TitleBlock_Merge(setup->layoutName);
+    if (merged != TitleBlockMerge::Merged)
+        return merged == TitleBlockMerge::BadName ? DrawingSheetResult::BadName
+                                                  : DrawingSheetResult::NoTitleBlock;
+    TitleBlock_ReplaceFieldText(lastOld, "Company Name", setup->companyName);
+    TitleBlock_ReplaceFieldText(lastOld, "Drawing Title", setup->drawingTitle);
+    DrawingSheet_MoveToLayer(lastOld, setup->titleBlockLayer);
+    DrawingSheet_ScaleContents(lastOld, setup);
+    const bool made = MakeViews(lastOld, *setup, count);
+    if (LayerClass* layers = DocLayers()) {
+        layers->SetCurrentLayer(setup->drawingLayer);
+        for (uint16_t layer : {setup->sheetLayer, setup->titleBlockLayer, setup->dimensionsLayer})
+            layers->SetVisible(layer, true);
+    }
+    DrawingSheet_LayerPage().SelectLayer(setup->drawingLayer, kSelectWithRefresh);
+    return made ? DrawingSheetResult::Made : DrawingSheetResult::Failed;
+}
+
+DrawingSheetResult DrawingSheet_Build(SheetSetup* setup, EntData* lastOld) {
+    if (!setup || !DocEntities())
+        return DrawingSheetResult::Failed;
+    // A title block is a file of the layouts folder: any other name reads nothing.
+    if (!TitleBlock_IsPlainName(setup->layoutName))
+        return DrawingSheetResult::BadName;
+    int32_t count = 1;
+    Progress(kTextProgress, std::string(), 5, 0);
     UndoList* undo = DocUndo();
     const bool undoOpen = undo && undo->InitList(Menu_Text(kTextUndo).c_str(), 1);
-    EntListElement* last = DocEntities()->GetLast();
-    ExplodeDrawingView(view);
-    LinkMgr::UnlinkEntity(view, 0, 0);
-    for (EntData* m : members)
-        m->SetDeleted(2);
-    view->SetDeleted(2);
-    int32_t made = 0;
-    for (EntListElement* n = last ? last->GetNext() : nullptr; n; n = n->GetNext())
-        if (EntData* e = n->GetEnt(); e && !e->IsDeleted(255)) {
-            e->UndoAction(UNDO_REMOVE, 0);
-            ++made;
-        }
+    ActivateSavedView(1, kSheetViewSubtype, nullptr);
+    const DrawingSheetResult result = DrawingSheet_MakeLayersAndContents(lastOld, setup, &count);
+    Progress(kTextFinishing, std::string(), count, count);
+    DrawingSheet_RecordNewEntities(lastOld);
     if (undoOpen)
         undo->CloseList();
     if (gSelect)
         gSelect->DeselectAll(1);
-    return made;
+    MsgLine_EndProgress(0);
+    if (result != DrawingSheetResult::Made) {
+        // Everything the command did goes again: layers, title block and views.
+        if (undoOpen)
+            Undo_DoUndo(0);
+        return result;
+    }
+    NotifyDocumentChange(kLayerChangeKind, 1);
+    DELayerMgr_Refresh(0);
+    ActivateSavedView(1, kSheetViewSubtype, nullptr);
+    ViewClass::HandleViewCommand(gMainView, kViewFit);
+    return result;
 }
 
-void ModelToSheet_Command() {
-    if (!gSelect || gSelect->GetCount() == 0) {
-        MsgLine_Show(2, 0, Menu_Text(kTextNothingSelected).c_str());
+void DrawingSheet_Create() {
+    SheetSetup setup;
+    DrawingSheet_InitFields(&setup, gPrefsStore ? gPrefsStore->userCompany.c_str() : "",
+                            gPrefsStore ? gPrefsStore->userName.c_str() : "");
+    EntData* lastOld = DocEntities() ? DocEntities()->GetLastEnt() : nullptr;
+    if (!AnythingSelected()) {
+        MsgLine_Show(4, 0, Menu_Text(kTextNothingSelected).c_str());
         return;
     }
-    SheetSetup setup;
-    DrawingSheet_InitFields(&setup, "", "");
     int16_t accepted = 0;
     {
         qenDrawWizDlgC wizard(&setup, 0, 1);
@@ -130,6 +210,19 @@ void ModelToSheet_Command() {
     }
     if (!accepted || !setup.confirmed)
         return;
-    if (ModelToSheet_Build(setup) > 0 && gAppContext)
+    switch (DrawingSheet_Build(&setup, lastOld)) {
+    case DrawingSheetResult::Made: break;
+    case DrawingSheetResult::BadName:
+        ShowMessageBox(1, Menu_Text(kTextNotAName).c_str(), Menu_Text(kTextFailedTitle).c_str());
+        break;
+    case DrawingSheetResult::NoTitleBlock:
+        ShowMessageBox(1, (Menu_Text(kTextCannotMerge) + ": " + setup.layoutName).c_str(),
+                       Menu_Text(kTextFailedTitle).c_str());
+        break;
+    case DrawingSheetResult::Failed:
+        ShowMessageBox(1, Menu_Text(kTextFailed).c_str(), Menu_Text(kTextFailedTitle).c_str());
+        break;
+    }
+    if (gAppContext)
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
 }

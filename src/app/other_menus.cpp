@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "curve_tools/crv_tool_parallel.h"
 #include "curves/line_class.h"
+#include "dialogs/bom_palette.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
@@ -141,7 +142,7 @@ void DoMenuCommand131(int16_t item) {
             layers->GoToNextLayer(2);
         break;
     case 11: DeleteConstructionLines(); break;
-    case 13: ModelToSheet_Command(); break;
+    case 13: DrawingSheet_Create(); break;
     case 10: NotAvailable("Layer", item); break;
     default: break;
     }
@@ -273,7 +274,7 @@ void DoWindowMenuCommand(int16_t item) {
         break;
     case 18: EntEditDlg_Command(-2); break;
     case 21: EquationDlg_Command(-2); break;
-    case 22: NotAvailable("Window", item); break;
+    case 22: AttBomDlg_Command(-2); break;
     case 24:
         if (gAppContext) {
             const int16_t hidden = gAppContext->slotChecked[23] ? 0 : 1;

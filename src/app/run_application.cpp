@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "calc/equation_names.h"
+#include "constraints/constraint_record.h"
 #include "constraints/equation_record.h"
 #include "constraints/sketch_mode.h"
 #include "dialogs/symbol_manager_dlg.h"
 #include "select/symbol_tools.h"
 #include "app/alerts.h"
 #include "app/demo_player.h"
+#include "app/model_to_sheet.h"
 #include "app/main_loop.h"
 #include "app/menu_bars.h"
 #include "app/crash_recovery.h"
@@ -44,6 +46,9 @@
 #include "solids/solid_section_cap.h"
 #include "solids/drawing_view_content.h"
 #include "drafting/aux_view_content.h"
+#include "drafting/aux_view_draw.h"
+#include "drafting/drawing_sheet.h"
+#include "display/drawing_view_paint.h"
 #include "dialogs/design_explorer.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
@@ -54,6 +59,8 @@
 #include "display/layer_listing.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
+#include "dialogs/bom_palette.h"
+#include "dimensions/bom_services.h"
 #include "dimensions/dim_units.h"
 #include "display/display_services.h"
 #include "display/draw_window_ops.h"
@@ -71,12 +78,14 @@
 #include "document/layer_question.h"
 #include "document/draw_target.h"
 #include "document/select_set.h"
+#include "drafting/bom_model.h"
 #include "drafting/hatch_lines.h"
 #include "drafting/line_pattern_table.h"
 #include "curves/hatch_curves.h"
 #include "curves/poly_curve_services.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
+#include "shell/print_layout.h"
 #include "entities/font_menus.h"
 #include "textcmds/font_commands.h"
 #include "textcmds/text_tools.h"
@@ -252,11 +261,20 @@ public:
         patternChooserBefore_ = LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
         hatchCurvesBefore_ = HatchLines_InstallCurves(&Curves_HatchServices());
         polyCurvesBefore_ = Poly_InstallCurves(&Curves_PolyServices());
+        bomModelBefore_ = BOM_InstallModel(&Dimensions_BomServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
         journalHostBefore_ = Journal_InstallHost(&App_JournalHost());
         gesturesBefore_ = Gesture_InstallCommands(&App_GestureCommands());
+        sheetLayerPageBefore_ = DrawingSheet_InstallLayerPage(&ModelToSheet_LayerPage());
+        printerPageBefore_ = PrinterInfo_InstallSource(&Shell_PrinterPageSource());
+        painterBefore_ = DrawingView_InstallPainter(&Display_DrawingViewPainter());
+        constraintColoursBefore_ = PREFS_InstallConstraintColours(&Constraints_PrefsColours());
     }
     ~InterfaceListeners() {
+        PREFS_InstallConstraintColours(constraintColoursBefore_);
+        DrawingSheet_InstallLayerPage(sheetLayerPageBefore_);
+        PrinterInfo_InstallSource(printerPageBefore_);
+        DrawingView_InstallPainter(painterBefore_);
         Gesture_InstallCommands(gesturesBefore_);
         Journal_InstallHost(journalHostBefore_);
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
@@ -265,6 +283,7 @@ public:
         PREFS_InstallViewLink(prefsViewsBefore_);
         HatchLines_InstallCurves(hatchCurvesBefore_);
         Poly_InstallCurves(polyCurvesBefore_);
+        BOM_InstallModel(bomModelBefore_);
         LinePattern_InstallChooser(patternChooserBefore_);
         STL_InstallMeshQuestion(stlMeshBefore_);
         FDLG_InstallPathAsker(pathAskerBefore_);
@@ -319,6 +338,9 @@ private:
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
     MenuMarks* marksBefore_ = nullptr;
+    SheetLayerPage* sheetLayerPageBefore_ = nullptr;
+    const PrinterPageSource* printerPageBefore_ = nullptr;
+    const DrawingViewPainter* painterBefore_ = nullptr;
     WindowSnap* snapBefore_ = nullptr;
     WindowInputRoutes* routesBefore_ = nullptr;
     DrawingDevice* deviceBefore_ = nullptr;
@@ -348,9 +370,11 @@ private:
     LinePatternChooser* patternChooserBefore_ = nullptr;
     HatchCurves* hatchCurvesBefore_ = nullptr;
     PolyCurves* polyCurvesBefore_ = nullptr;
+    BomModel* bomModelBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     JournalHost* journalHostBefore_ = nullptr;
     GestureCommands* gesturesBefore_ = nullptr;
+    PrefsConstraintColours* constraintColoursBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
@@ -462,6 +486,8 @@ void ShutDown() {
     EntEditDlg_Command(0);
     Step("DraftAsstFilters_Command");
     DraftAsstFilters_Command(0);
+    Step("AttBomDlg_Command");
+    AttBomDlg_Command(0);
     Step("Win_ToolTipCommand");
     Win_ToolTipCommand(kToolTipDestroy);
     Step("PenStyleTable_Write");

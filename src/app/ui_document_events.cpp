@@ -10,6 +10,7 @@
 #include "shell/window_table.h"
 
 #include "base/istring.h"
+#include "dialogs/bom_palette.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/explorer_refresh.h"
 #include "dialogs/feature_tree_build.h"
@@ -91,6 +92,8 @@ void UiDocumentEvents::SelectionChanged() {
     DEFeatTree_Update(0);
     // The Edit Object palette follows the selection while it is open.
     EntEditDlg_Update(kEditObjectReload);
+    // So does the BOM palette.
+    AttBomDlg_Refresh();
 }
 
 void UiDocumentEvents::SelectionMessage(uint32_t id, int16_t kind) {

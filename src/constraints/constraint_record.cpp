@@ -21,6 +21,7 @@
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "prefs/prefs_store.h"
 
 namespace {
 
@@ -375,4 +376,21 @@ int16_t Sketch_SetDimLayerMode(int16_t mode) {
 void DCMPrefs_Reset() {
     std::copy(std::begin(kDefaultPens), std::end(kDefaultPens), gPens);
     gDimLayerMode = 0;
+}
+
+namespace {
+
+class ModuleConstraintColours final : public PrefsConstraintColours {
+public:
+    RGB8 GetPen(int16_t state) override { return DCMPrefs_GetPen(state); }
+    RGB8 SetPen(int16_t state, const RGB8& colour) override { return DCMPrefs_SetPen(state, colour); }
+    int16_t GetLayerMode() override { return Sketch_GetDimLayerMode(); }
+    int16_t SetLayerMode(int16_t mode) override { return Sketch_SetDimLayerMode(mode); }
+};
+
+}  // namespace
+
+PrefsConstraintColours& Constraints_PrefsColours() {
+    static ModuleConstraintColours colours;
+    return colours;
 }

@@ -87,3 +87,6 @@ int16_t Sketch_GetDimLayerMode();
 int16_t Sketch_SetDimLayerMode(int16_t mode);
 // Back to the start values (tests).
 void DCMPrefs_Reset();
+// The colours and the layer mode as the constraint colour preferences reach them.
+class PrefsConstraintColours;
+PrefsConstraintColours& Constraints_PrefsColours();

@@ -7,6 +7,7 @@
 
 #include "base/document_units.h"
 #include "dialogs/file_assoc_prefs_page.h"
+#include "dialogs/dcm_prefs_page.h"
 #include "dialogs/file_prefs_page.h"
 #include "dialogs/general_prefs_page.h"
 #include "dialogs/color_prefs_page.h"
@@ -87,6 +88,8 @@ public:
             page = new qenCopyingPrefsPage(dialog, static_cast<qenCopyingPrefsGroup*>(&group));
         else if (group.GroupId() == qenLocalPrefsGroup::kId)
             page = new qenLocalPrefsPage(dialog, static_cast<qenLocalPrefsGroup*>(&group));
+        else if (group.GroupId() == qenDCMPrefsGroup::kId)
+            page = new qenDCMPrefsPage(dialog, static_cast<qenDCMPrefsGroup*>(&group));
         else if (group.GroupId() == qenFileAssocPrefsGroup::kId)
             page = new qenFileAssocPrefsPage(dialog, static_cast<qenFileAssocPrefsGroup*>(&group));
         if (!page)

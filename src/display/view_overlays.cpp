@@ -180,10 +180,11 @@ void ViewClass::DrawPageFrame(int16_t mode) {
         ViewDrawPolyline(5, p, nullptr, 2);
     };
     const double scale = setup.GetScale() > 0.0 ? setup.GetScale() : 1.0;
-    const int16_t landscape = setup.GetOrientation() != 0 ? 1 : 0;
     int16_t nx = 0, ny = 0;
     double pw = 0.0, ph = 0.0;
-    if (PrintLayout_PageCounts(W, H, setup.overlap, scale, landscape, &nx, &ny, &pw, &ph))
+    // The page counts of the sheet on paper; a page's size comes back at the drawing scale.
+    if (PrintLayout_PageCounts(&ny, &nx, &ph, &pw, setup.GetSheetWidth(true),
+                               setup.GetSheetHeight(true), setup.overlap, scale))
         for (int i = 0; i < nx; ++i)
             for (int j = 0; j < ny; ++j)
                 rectangle(ox + i * pw, oy + j * ph, ox + (i + 1) * pw, oy + (j + 1) * ph);
@@ -194,7 +195,7 @@ void ViewClass::DrawPageFrame(int16_t mode) {
     ViewDrawPointSymbol(&origin, mode);
     rectangle(ox, oy, ox + W, oy + H);
     double m1 = 0, m2 = 0, m3 = 0, m4 = 0;
-    if (PrintLayout_PageMargins(scale, landscape, &m1, &m2, &m3, &m4))
+    if (PrintLayout_PageMargins(&m1, &m2, &m3, &m4, scale))
         rectangle(ox - m2, oy - m3, ox + W + m4, oy + H + m1);
 }
 

@@ -210,8 +210,9 @@ void View_DrawPlainPass(ViewClass* view, int16_t mode, int16_t clear) {
 
     gCurrentView = saved;
     if (view && view->viewKind == 0 && clear) {
-        RedrawDrawingViews(30);
-        RedrawDrawingViews(31);
+        // A press on the sheet may pick a drawing view once they are drawn.
+        if (RedrawDrawingViews(30) + RedrawDrawingViews(31) > 0 && gAppContext)
+            gAppContext->drawingViewsDrawn = 1;
         DrawingView_Editing().DrawEditMarks();
     }
     ResetPenAfterDrawing();
@@ -546,8 +547,8 @@ void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, En
         if (status > 0)
             View_DrawOverlayPass();
         if ((status == -1 || status == 2) && view->viewKind == 0) {
-            RedrawDrawingViews(30);
-            RedrawDrawingViews(31);
+            if (RedrawDrawingViews(30) + RedrawDrawingViews(31) > 0 && gAppContext)
+                gAppContext->drawingViewsDrawn = 1;
             gCurrentView = view;
             if (status > 0)
                 View_DrawOverlayPass();

@@ -17,10 +17,15 @@ bool SolidClass_IsPrimitiveKind(int32_t kind) {
     }
 }
 
+// A bill-of-materials attribute belongs to its entity, and a placed table to the entities it
+// lists, beyond the command that made them: without these the next command finds no row.
+constexpr uint8_t kLinkBomAttribute = 117;
+constexpr uint8_t kLinkBomTable = 118;
+
 bool IsKeptLinkKind(uint8_t kind) {
     return kind == LINK_TEXT_CURVE || kind == LINK_SYMBOL || kind == LINK_INSTANCE ||
            kind == LINK_GROUP || kind == LINK_RENDER_PROPS || kind == LINK_RENDER_DECAL ||
-           kind == LINK_HATCH;
+           kind == LINK_HATCH || kind == kLinkBomAttribute || kind == kLinkBomTable;
 }
 
 void DemoteToPlainKind(EntData* entity) {

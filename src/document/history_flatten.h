@@ -8,7 +8,7 @@ class EntData;
 
 // Whether a solid kind is a primitive (box, cylinder and the like) that keeps its kind.
 bool SolidClass_IsPrimitiveKind(int32_t kind);
-// Whether links of a kind survive flattening (9, 23, 29, 34, 87, 99, 100).
+// Whether links of a kind survive flattening (9, 23, 29, 34, 87, 99, 100, 117, 118).
 bool IsKeptLinkKind(uint8_t kind);
 void FlattenDocumentHistory();
 void CopyHistoryMaterials();

@@ -96,6 +96,9 @@ public:
     EntData* CloneTransformed(const Matrix3D* transform) override;
     int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
     int16_t Changed() override { return RebuildPasses(); }
+    // Drawn by the installed drawing-view painter (aux_view_draw.h): 1 normal, 10 highlighted,
+    // 30 the rendered contents only, 31 the line contents only.
+    void DrawGeometry(int16_t mode) override;
     // The restore of the settings block undo recorded (the own view stays).
     void RestoreSettings(const AuxViewSettings& saved) { settings = saved; }
 

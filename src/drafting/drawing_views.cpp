@@ -80,4 +80,20 @@ int16_t GetCurveViewEdge(EntData* line, Pt3D* centre, double* radius, double* sw
     return content.EdgeEllipse(solid, id, centre, radius, sweep, normal) ? 10 : 0;
 }
 
-int16_t RedrawDrawingViews(int16_t /*code*/) { return 0; }
+int16_t RedrawDrawingViews(int16_t code) {
+    const int16_t mode = code == 30 || code == 31 ? code : 1;
+    EntListClass* list = DocEntities();
+    if (!list)
+        return 0;
+    std::vector<AuxViewClass*> views;
+    for (EntListElement* n = list->GetFirst(); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt(); e && e->IsType(QEN_DRAWINGVIEW) && e->IsDisplayable())
+            if (auto* view = dynamic_cast<AuxViewClass*>(e))
+                views.push_back(view);
+    for (AuxViewClass* view : views) {
+        AuxViewSettings& s = view->settings;
+        s.displayMode = s.renderMode != 0 ? s.renderMode : s.lineMode;
+        view->DrawGeometry(mode);
+    }
+    return static_cast<int16_t>(views.size());
+}

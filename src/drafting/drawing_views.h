@@ -26,6 +26,7 @@ EntData* GetViewSourceCurve(EntData* curve);
 int16_t GetCurveViewEdge(EntData* line, Pt3D* centre, double* radius, double* sweep,
                          Pt3D* normal);
 
-// Redraws the drawing views of the document with a redraw code (30 their frames, 31 their
-// contents) and answers how many were drawn; this product keeps none, so none are.
+// Redraws every shown drawing view of the document (code 30 the rendered contents only, 31 the
+// line contents with frame and texts, any other code whole), each in its render mode when it has
+// one, else its line mode; answers how many were drawn.
 int16_t RedrawDrawingViews(int16_t code);

@@ -40,6 +40,10 @@ struct WindowPageSetup {
     double GetScale() const { return scale; }
     // The drawing window shows the sheet and its printer pages (the first switch).
     bool ShowPages() const { return switches[0] != 0; }
+    // The sheet spans as many printer pages as it needs (the second switch).
+    bool IsTiled() const { return switches[1] != 0; }
+    // Fitting the document on the sheet takes every entity's extents (the third switch).
+    bool FitsAllExtents() const { return switches[2] != 0; }
 
     // Writes nothing for save versions 0 and 1; answers 101.
     int16_t Write(DocumentStream* s, uint8_t type, int16_t saveVersion) const;

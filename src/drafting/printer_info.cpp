@@ -1,81 +1,283 @@
-// The printer's page data and the page layout of the layout windows. Printing and layout
-// windows come with the sheets; until then there is no page data to read and no layout window.
+// The default printer's page data, the page arithmetic of drawing sheets and the named sheet
+// sizes of DrawSize.ini.
 #include "drafting/printer_info.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
-void PrinterInfo_Update() {}
-
-void PrintLayout_RecomputeAll() {}
+#include "base/app_folders.h"
+#include "base/document_units.h"
+#include "base/ini_file.h"
+#include "document/doc_extents.h"
+#include "drafting/page_setup_record.h"
 
 namespace {
-double gPageWidth = 0.0, gPageHeight = 0.0;
-double gMargins[4] = {0, 0, 0, 0};
+
+PrinterPageInfo gPage;
+const PrinterPageSource* gSource = nullptr;
+
+constexpr double kNoSetupWidth = -8.0;
+constexpr double kNoSetupHeight = -10.5;
+constexpr int16_t kEnvironFolder = 2;
+constexpr int16_t kDrawSizeFile = 6;
+
+bool HasResolutions() { return gPage.resolutionX > 0 && gPage.resolutionY > 0; }
+
+// The scale rule of the page computations: not above 0 is the current window's page scale.
+double ScaleOrPage(double scale) {
+    if (scale > 0)
+        return scale;
+    return gCurrentPageSetup ? gCurrentPageSetup->GetScale() : 1.0;
+}
+
+// A decimal number of the whole text; false for anything else.
+bool ParseNumber(const std::string& text, double* out) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
+    if (!end || *end != '\0' || !std::isfinite(v))
+        return false;
+    *out = v;
+    return true;
+}
+
 }  // namespace
 
-void PrinterInfo_SetPage(double width, double height, const double margins[4]) {
-    gPageWidth = width;
-    gPageHeight = height;
-    for (int i = 0; i < 4; ++i)
-        gMargins[i] = margins ? margins[i] : 0.0;
+PrinterPageInfo PrinterPage_FromInches(double width, double height, const double margins[4],
+                                       int32_t dpi) {
+    PrinterPageInfo p;
+    if (!(width > 0) || !(height > 0) || dpi <= 0)
+        return p;
+    auto px = [dpi](double inches) { return static_cast<int32_t>(std::lround(inches * dpi)); };
+    const double none[4] = {0, 0, 0, 0};
+    const double* m = margins ? margins : none;
+    p.resolutionX = p.resolutionY = dpi;
+    p.printableRight = px(width) - 1;
+    p.printableBottom = px(height) - 1;
+    p.paperTop = -px(m[0]);
+    p.paperLeft = -px(m[1]);
+    p.paperBottom = p.paperTop + px(m[0] + height + m[2]) - 1;
+    p.paperRight = p.paperLeft + px(m[1] + width + m[3]) - 1;
+    return p;
 }
 
-bool PrinterInfo_HasPage() { return gPageWidth > 0.0 && gPageHeight > 0.0; }
+const PrinterPageSource* PrinterInfo_InstallSource(const PrinterPageSource* source) {
+    const PrinterPageSource* before = gSource;
+    gSource = source;
+    return before;
+}
 
-int16_t PrintLayout_PrintableSize(double* width, double* height, int16_t, int16_t, int16_t,
-                                  double scale) {
-    if (!PrinterInfo_HasPage() || !(scale > 0.0))
-        return 0;
-    if (width)
-        *width = gPageWidth / scale;
+bool PrinterInfo_Update() {
+    PrinterPageInfo read;
+    if (!gSource || !gSource->Query(&read))
+        return false;
+    gPage = read;
+    return true;
+}
+
+const PrinterPageInfo& PrinterInfo_Page() { return gPage; }
+
+void PrinterInfo_SetPage(const PrinterPageInfo& page) { gPage = page; }
+
+bool PrinterInfo_HasPage() { return HasResolutions(); }
+
+bool PrintLayout_PrintableSize(double* height, double* width, double overlap, double scale) {
+    if (overlap < 0)
+        overlap = gCurrentPageSetup ? gCurrentPageSetup->overlap : 0.0;
+    scale = ScaleOrPage(scale);
+    if (!(scale > 0) || !HasResolutions())
+        return false;
+    const double h =
+        (static_cast<double>(gPage.printableBottom - gPage.printableTop + 1) / gPage.resolutionY -
+         overlap) / scale;
+    const double w =
+        (static_cast<double>(gPage.printableRight - gPage.printableLeft + 1) / gPage.resolutionX -
+         overlap) / scale;
     if (height)
-        *height = gPageHeight / scale;
-    return 1;
+        *height = h;
+    if (width)
+        *width = w;
+    return h > 0 && w > 0;
 }
 
-int16_t PrintLayout_PageCounts(double sheetWidth, double sheetHeight, double overlap, double scale,
-                               int16_t landscape, int16_t* nx, int16_t* ny, double* pageWidth,
-                               double* pageHeight) {
-    if (!PrinterInfo_HasPage())
-        return 0;
-    if (!(scale > 0.0))
-        scale = 1.0;
-    const double w = landscape ? gPageHeight : gPageWidth;
-    const double h = landscape ? gPageWidth : gPageHeight;
-    const double pw = std::max(w / scale - overlap / scale, 1e-9);
-    const double ph = std::max(h / scale - overlap / scale, 1e-9);
-    const double across = std::ceil(std::fabs(sheetWidth) / pw - 1e-9);
-    const double down = std::ceil(std::fabs(sheetHeight) / ph - 1e-9);
-    if (nx)
-        *nx = static_cast<int16_t>(std::clamp(across, 1.0, 1000.0));
-    if (ny)
-        *ny = static_cast<int16_t>(std::clamp(down, 1.0, 1000.0));
-    if (pageWidth)
-        *pageWidth = pw;
-    if (pageHeight)
-        *pageHeight = ph;
-    return 1;
+bool PrintLayout_PageMargins(double* top, double* left, double* bottom, double* right,
+                             double scale) {
+    scale = ScaleOrPage(scale);
+    if (!(scale > 0) || !HasResolutions())
+        return false;
+    const double ry = gPage.resolutionY, rx = gPage.resolutionX;
+    if (top)
+        *top = std::abs(gPage.printableTop - gPage.paperTop) / ry / scale;
+    if (left)
+        *left = std::abs(gPage.printableLeft - gPage.paperLeft) / rx / scale;
+    if (bottom)
+        *bottom = std::abs(gPage.paperBottom - gPage.printableBottom) / ry / scale;
+    if (right)
+        *right = std::abs(gPage.paperRight - gPage.printableRight) / rx / scale;
+    return true;
 }
 
-int16_t PrintLayout_PageMargins(double scale, int16_t landscape, double* m1, double* m2, double* m3,
-                                double* m4) {
-    if (!PrinterInfo_HasPage())
-        return 0;
-    if (!(scale > 0.0))
-        scale = 1.0;
-    // Landscape turns the page a quarter: the left margin becomes the top, and so on.
-    const double top = landscape ? gMargins[3] : gMargins[0];
-    const double left = landscape ? gMargins[0] : gMargins[1];
-    const double bottom = landscape ? gMargins[1] : gMargins[2];
-    const double right = landscape ? gMargins[2] : gMargins[3];
-    if (m1)
-        *m1 = top / scale;
-    if (m2)
-        *m2 = left / scale;
-    if (m3)
-        *m3 = bottom / scale;
-    if (m4)
-        *m4 = right / scale;
-    return 1;
+bool PrintLayout_PageCounts(int16_t* down, int16_t* across, double* pageHeight,
+                            double* pageWidth, double sheetWidth, double sheetHeight,
+                            double overlap, double scale) {
+    const WindowPageSetup* setup = gCurrentPageSetup;
+    if (!setup)
+        return false;
+    if (!(scale > 0))
+        scale = setup->GetScale();
+    if (!(sheetWidth > 0))
+        sheetWidth = setup->GetSheetWidth(true);
+    if (!(sheetHeight > 0))
+        sheetHeight = setup->GetSheetHeight(true);
+    if (overlap < 0)
+        overlap = setup->overlap;
+    double h = 0, w = 0;
+    if (!PrintLayout_PrintableSize(&h, &w, overlap, 1.0))
+        return false;
+    // Pages counted with a thousandth to spare, so that a sheet exactly one page wide needs one
+    // and one a thousandth wider two (the quotient then is whole but for rounding).
+    constexpr double kRounding = 1e-9;
+    double nAcross = std::floor((sheetWidth - overlap + w - 0.001) / w + kRounding);
+    double nDown = std::floor((sheetHeight - overlap + h - 0.001) / h + kRounding);
+    bool ok = true;
+    if (!(nAcross >= 1)) {
+        nAcross = 1;
+        ok = false;
+    }
+    if (!(nDown >= 1)) {
+        nDown = 1;
+        ok = false;
+    }
+    if (across)
+        *across = static_cast<int16_t>(std::min(nAcross, 32767.0));
+    if (down)
+        *down = static_cast<int16_t>(std::min(nDown, 32767.0));
+    if (scale > 0) {
+        if (pageHeight)
+            *pageHeight = h / scale;
+        if (pageWidth)
+            *pageWidth = w / scale;
+    } else {
+        ok = false;
+    }
+    return ok;
+}
+
+void PrintLayout_Recompute(WindowPageSetup* pageSetup) {
+    if (!pageSetup)
+        return;
+    WindowPageSetup* saved = gCurrentPageSetup;
+    gCurrentPageSetup = pageSetup;
+    double h = 0, w = 0;
+    if (pageSetup->IsTiled()) {
+        int16_t down = 0, across = 0;
+        if (PrintLayout_PageCounts(&down, &across, nullptr, nullptr,
+                                   pageSetup->GetSheetWidth(true), pageSetup->GetSheetHeight(true),
+                                   pageSetup->overlap, 1.0)) {
+            PrinterInfo_Update();
+            if (PrintLayout_PrintableSize(&h, &w, pageSetup->overlap, 1.0)) {
+                if (pageSetup->IsSheetHeightAutomatic())
+                    pageSetup->SetSheetHeight(-(down * h));
+                if (pageSetup->IsSheetWidthAutomatic())
+                    pageSetup->SetSheetWidth(-(across * w));
+            }
+        }
+    } else {
+        PrinterInfo_Update();
+        if (PrintLayout_PrintableSize(&h, &w, 0.0, 1.0)) {
+            pageSetup->SetSheetWidth(-w);
+            pageSetup->SetSheetHeight(-h);
+        }
+    }
+    gCurrentPageSetup = saved;
+}
+
+bool PrintLayout_FitScale(double* scale, Pt3D* origin, double sheetWidth, double sheetHeight,
+                          const Pt3D& boxMin, const Pt3D& boxMax) {
+    if (!(sheetWidth > 0))
+        sheetWidth = gCurrentPageSetup ? gCurrentPageSetup->GetSheetWidth(true) : kNoSetupWidth;
+    if (!(sheetHeight > 0))
+        sheetHeight = gCurrentPageSetup ? gCurrentPageSetup->GetSheetHeight(true) : kNoSetupHeight;
+    const Pt3D lo(boxMax.x + 1.02 * (boxMin.x - boxMax.x), boxMax.y + 1.02 * (boxMin.y - boxMax.y), 0);
+    const Pt3D hi(boxMin.x + 1.02 * (boxMax.x - boxMin.x), boxMin.y + 1.02 * (boxMax.y - boxMin.y), 0);
+    const double dx = hi.x - lo.x, dy = hi.y - lo.y;
+    if (!(std::fabs(dx) > 1e-6) || !(std::fabs(dy) > 1e-6))
+        return false;
+    const double sx = sheetWidth / dx, sy = sheetHeight / dy;
+    double s = 0;
+    Pt3D o;
+    if (sx >= sy) {
+        s = sy;
+        o = Pt3D(lo.x - (sheetWidth / s - dx) / 2, lo.y, 0);
+    } else {
+        s = sx;
+        o = Pt3D(lo.x, lo.y - (sheetHeight / s - dy) / 2, 0);
+    }
+    if (scale)
+        *scale = s;
+    if (origin)
+        *origin = o;
+    return true;
+}
+
+bool PrintLayout_FitDocument(double* scale, Pt3D* origin) {
+    const WindowPageSetup* setup = gCurrentPageSetup;
+    const double w = setup ? setup->GetSheetWidth(true) : kNoSetupWidth;
+    const double h = setup ? setup->GetSheetHeight(true) : kNoSetupHeight;
+    double minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
+    ComputeDocumentExtents(setup && setup->FitsAllExtents() ? 4 : 2, &minX, &minY, &minZ, &maxX,
+                           &maxY, &maxZ, 0);
+    if (minX > maxX || minY > maxY)
+        return false;  // an empty document
+    return PrintLayout_FitScale(scale, origin, w, h, Pt3D(minX, minY, minZ), Pt3D(maxX, maxY, maxZ));
+}
+
+bool DrawSize_ReadSizes(int16_t code, double* width, double* height, bool landscape, bool metric) {
+    if (code <= 1) {
+        double w = gCurrentPageSetup ? gCurrentPageSetup->sheetWidth : kNoSetupWidth;
+        double h = gCurrentPageSetup ? gCurrentPageSetup->sheetHeight : kNoSetupHeight;
+        if (landscape)
+            std::swap(w, h);
+        if (width)
+            *width = w;
+        if (height)
+            *height = h;
+        return true;
+    }
+    if (landscape)
+        code = static_cast<int16_t>(code * 100);
+    std::string path;
+    if (!FILE_GetIniFilePath(path, kEnvironFolder, kDrawSizeFile) || path.empty())
+        return false;
+    IniFile ini(path, false);
+    const char* list = metric ? "_MetricDrawingSizes" : "_EnglishDrawingSizes";
+    std::vector<std::string> names;
+    ini.GetSectionEntries(list, names);
+    for (const std::string& name : names) {
+        bool parsed = false;
+        const int16_t value = ini.GetINT16(list, name.c_str(), 0, &parsed);
+        if (!parsed || value != code)
+            continue;
+        double w = 0, h = 0;
+        if (!ParseNumber(ini.GetString(name.c_str(), "Width", std::string()), &w) ||
+            !ParseNumber(ini.GetString(name.c_str(), "Height", std::string()), &h) || !(w > 0) ||
+            !(h > 0))
+            return false;
+        if (metric) {
+            w = UnitsToInches(w, kUnitMillimeters);
+            h = UnitsToInches(h, kUnitMillimeters);
+        }
+        if (width)
+            *width = w;
+        if (height)
+            *height = h;
+        return true;
+    }
+    return false;
 }

@@ -25,6 +25,11 @@ struct SheetSetup {
     // Pen-style numbers of visible, hidden, hole, tangent and outline edges; 0 none.
     int32_t penStyles[5] = {0, 0, 0, 0, 0};
     int16_t confirmed = 0;  // set by the wizard's OK
+    // The layers the command makes: the sheet layer and under it the title-block, drawing and
+    // dimensions layers.
+    uint16_t sheetLayer = 0, titleBlockLayer = 0, drawingLayer = 0, dimensionsLayer = 0;
+    // The owned views of the drawing views compute their hidden lines exactly.
+    int16_t preciseHiddenLines = 0;
 };
 
 // Copies at most 254 characters of text into a record text and terminates it.

@@ -40,6 +40,7 @@
 #include "document/layer_storage.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
+#include "drafting/bom_attribute.h"
 #include "drafting/hatch_class.h"
 #include "drafting/pict_class.h"
 #include "drafting/poly_class.h"
@@ -119,6 +120,7 @@ EntData* MakeEntity(int type) {
     case QEN_DIMENSION: return new DimenClass();
     case QEN_SYMBOL: return new SymbolClass();
     case QEN_HATCH: return new HatchClass();
+    case QEN_ATTRIBUTE: return new AttributeClass();
     case QEN_POLYGON: return new PolyClass();
     case QEN_PICTURE: return new PictClass();
     case 27: return new EntData();
@@ -389,6 +391,7 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_DIMENSION:
     case QEN_SYMBOL:
     case QEN_HATCH:
+    case QEN_ATTRIBUTE:
     case QEN_POLYGON:
     case QEN_PICTURE:
     case QEN_DRAWINGVIEW: return true;

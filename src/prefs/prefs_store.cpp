@@ -489,8 +489,111 @@ qenSpaceMousePrefsGroup::qenSpaceMousePrefsGroup()
     Load();
 }
 
+namespace {
+
+// The values when no constraint module is installed.
+class KeptConstraintColours final : public PrefsConstraintColours {
+public:
+    RGB8 GetPen(int16_t state) override {
+        return state >= 1 && state <= 4 ? pens_[state - 1] : RGB8(0, 0, 0);
+    }
+    RGB8 SetPen(int16_t state, const RGB8& colour) override {
+        const RGB8 before = GetPen(state);
+        if (state >= 1 && state <= 4)
+            pens_[state - 1] = colour;
+        return before;
+    }
+    int16_t GetLayerMode() override { return layer_; }
+    int16_t SetLayerMode(int16_t mode) override {
+        const int16_t before = layer_;
+        layer_ = mode;
+        return before;
+    }
+
+private:
+    RGB8 pens_[4] = {qenDCMPrefsGroup::kBuiltIn[0], qenDCMPrefsGroup::kBuiltIn[1],
+                     qenDCMPrefsGroup::kBuiltIn[2], qenDCMPrefsGroup::kBuiltIn[3]};
+    int16_t layer_ = 0;
+};
+
+KeptConstraintColours& KeptColours() {
+    static KeptConstraintColours kept;
+    return kept;
+}
+PrefsConstraintColours* gConstraintColours = nullptr;
+
+// The order the group reads, sets and writes the states in.
+constexpr int16_t kDcmOrder[4] = {2, 1, 3, 4};
+
+}  // namespace
+
+PrefsConstraintColours* PREFS_InstallConstraintColours(PrefsConstraintColours* colours) {
+    PrefsConstraintColours* before = gConstraintColours;
+    gConstraintColours = colours;
+    return before;
+}
+
+PrefsConstraintColours& PREFS_ConstraintColours() {
+    return gConstraintColours ? *gConstraintColours : KeptColours();
+}
+
+const RGB8 qenDCMPrefsGroup::kBuiltIn[4] = {RGB8(200, 200, 0), RGB8(0, 0, 255), RGB8(0, 255, 0),
+                                            RGB8(125, 125, 125)};
+
 qenDCMPrefsGroup::qenDCMPrefsGroup() : qenPrefsGroup(1, kId, "DCM", kCompany, kSection) {
+    for (int i = 0; i < 4; ++i)
+        saved_[i] = kBuiltIn[i];
     Load();
+}
+
+RGB8 qenDCMPrefsGroup::GetPen(int16_t state) const {
+    return PREFS_ConstraintColours().GetPen(state);
+}
+
+RGB8 qenDCMPrefsGroup::SetPen(int16_t state, const RGB8& colour) {
+    return PREFS_ConstraintColours().SetPen(state, colour);
+}
+
+bool qenDCMPrefsGroup::GetShowLayer() const { return PREFS_ConstraintColours().GetLayerMode() != 0; }
+
+void qenDCMPrefsGroup::SetShowLayer(bool on) { PREFS_ConstraintColours().SetLayerMode(on ? 1 : 0); }
+
+void qenDCMPrefsGroup::LoadOther(const IniFile& own, const IniFile& factory) {
+    const std::string section = kSection;
+    for (int16_t state : kDcmOrder) {
+        RGB8& c = saved_[state - 1];
+        uint8_t r = 0, g = 0, b = 0;
+        // The user's colour; only when the user has none, the factory's; else the built-in.
+        if (own.GetRGB8(section.c_str(), kKeys[state - 1], &r, &g, &b) ||
+            factory.GetRGB8(section.c_str(), kKeys[state - 1], &r, &g, &b))
+            c = RGB8(r, g, b);
+    }
+    const bool factoryLayer = factory.GetBOOL(section.c_str(), kLayerKey, false);
+    savedLayer_ = own.GetBOOL(section.c_str(), kLayerKey, factoryLayer) ? 1 : 0;
+    for (int16_t state : kDcmOrder)
+        SetPen(state, saved_[state - 1]);
+    PREFS_ConstraintColours().SetLayerMode(savedLayer_);
+}
+
+int qenDCMPrefsGroup::SaveOther(IniFile& own) {
+    const std::string section = kSection;
+    int written = 0;
+    for (int16_t state : kDcmOrder) {
+        const RGB8 now = GetPen(state);
+        RGB8& saved = saved_[state - 1];
+        if (forceWrite || now.red != saved.red || now.green != saved.green || now.blue != saved.blue) {
+            saved = now;
+            own.SetRGB(section.c_str(), kKeys[state - 1], now.red, now.green, now.blue);
+            ++written;
+        }
+    }
+    const int16_t layer = PREFS_ConstraintColours().GetLayerMode() ? 1 : 0;
+    if (forceWrite || layer != savedLayer_) {
+        savedLayer_ = layer;
+        own.SetBOOL(section.c_str(), kLayerKey, layer != 0);
+        ++written;
+    }
+    return written;
 }
 
 // ---- PrefsStore ---------------------------------------------------------------------------

@@ -409,11 +409,49 @@ public:
     static constexpr uint16_t kId = 20;
     qenSpaceMousePrefsGroup();
 };
+// What the constraint colour preferences read and set in the constraint module: the colours of
+// the constraint states (1 over-, 2 under-, 3 fully defined, 4 fixed) and whether the sketch's
+// constraint layer is shown. The program installs the module's; without one the values are
+// kept here.
+class PrefsConstraintColours {
+public:
+    virtual ~PrefsConstraintColours() = default;
+    virtual RGB8 GetPen(int16_t state) = 0;
+    // Answers the colour before.
+    virtual RGB8 SetPen(int16_t state, const RGB8& colour) = 0;
+    virtual int16_t GetLayerMode() = 0;
+    // Shows or hides the layer; answers the mode before.
+    virtual int16_t SetLayerMode(int16_t mode) = 0;
+};
+// Installs them (null: the values kept here); answers the ones installed before.
+PrefsConstraintColours* PREFS_InstallConstraintColours(PrefsConstraintColours* colours);
+PrefsConstraintColours& PREFS_ConstraintColours();
+
+// The constraint colours ("DCM"), made only under product option A: the four state colours and
+// the constraint layer's mode, current in the constraint module and written when changed.
 class qenDCMPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "DCM";
     static constexpr uint16_t kId = 19;
+    // The keys of states 1 to 4 and their built-in colours.
+    static constexpr const char* kKeys[4] = {"OverDefined", "UnderDefined", "FullyDefined",
+                                             "FixedDefined"};
+    static const RGB8 kBuiltIn[4];
+    static constexpr const char* kLayerKey = "ShowConstrLayer";
     qenDCMPrefsGroup();
+    // State 1 to 4 (another state: black, nothing set).
+    RGB8 GetPen(int16_t state) const;
+    RGB8 SetPen(int16_t state, const RGB8& colour);
+    bool GetShowLayer() const;
+    void SetShowLayer(bool on);
+
+protected:
+    void LoadOther(const IniFile& own, const IniFile& factory) override;
+    int SaveOther(IniFile& own) override;
+
+private:
+    RGB8 saved_[4];
+    int16_t savedLayer_ = 0;
 };
 
 class qenColorPrefsGroup;

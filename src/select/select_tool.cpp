@@ -7,6 +7,7 @@
 
 #include "base/istring.h"
 #include "display/drawing_view_route.h"
+#include "display/page_origin_drag.h"
 #include "display/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -214,6 +215,9 @@ void SelectTool_Loop() {
             !Win_LastMessageWasButtonDown())
             continue;
         SelectTool_State().addMode = w32::GetKeyState(w32::VK_SHIFT) < 0 ? 1 : 0;
+        // A press on the sheet's origin mark (pages shown) drags the sheet.
+        if (!SelectTool_State().addMode && PageSetup_DragOrigin(x, y))
+            continue;
         // A press on a selected plane's handle drags that handle (the cursor's last resting
         // place may lie a pixel away from the press).
         EntData* under = nullptr;

@@ -11,6 +11,7 @@
 #include "base/product_table.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/printer_info.h"
+#include "shell/print_layout.h"
 #include "files/doc_save.h"
 #include "platform/plat/printer.h"
 #include "platform/w32/gdi.h"
@@ -99,6 +100,15 @@ void PRN_SetOrientation(int16_t landscape) {
 }
 
 bool PRN_IsLandscape() { return gSetup.settings.landscape; }
+
+bool PRN_QueryPage(plat::PrinterPage* out) {
+    if (!gSetup.done && gSetup.settings.outputFile.empty() && gSetup.settings.printerName.empty())
+        PRN_Setup(1);
+    plat::PrinterOptions options;
+    options.settings = gSetup.settings;
+    options.dpi = gDpi;
+    return plat::QueryPrinterPage(options, out);
+}
 
 PrintJob* PRN_StartJob(const char* name) {
     auto* job = new PrintJob();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/plat/printer.h"
 #include "platform/plat/system_dialogs.h"
 #include "platform/w32/types.h"
 
@@ -39,6 +40,9 @@ int16_t PRN_PrintDialog(w32::HWND owner);
 void PRN_SetOrientation(int16_t landscape);
 bool PRN_IsLandscape();
 
+// The page the chosen printer prints on (the program's PDF printer when the system has none), read
+// without a print job; false when there is no page.
+bool PRN_QueryPage(plat::PrinterPage* out);
 // A job on the chosen printer; a name starting with "@" makes a measuring job (page queries
 // only). Null when the document cannot be started (said in a message box). Without any
 // printer the job has no DC and its page calls fail.

@@ -45,7 +45,7 @@ int16_t CurrentWindowId() { return gAppContext ? gAppContext->activeWindow : -1;
 
 DrawWindow::DrawWindow() {
     double w = 0, h = 0;
-    if (PrintLayout_PrintableSize(&w, &h, 0, 0, 0, 1.0)) {
+    if (PrintLayout_PrintableSize(&h, &w, 0.0, 1.0)) {
         pageSetup.sheetWidth = -w;
         pageSetup.sheetHeight = -h;
     }

@@ -1,36 +1,72 @@
 // Layer > Model to Sheet in the running program on the headless host: nothing selected says so;
-// a selected block, the wizard answered with its OK button, gives its nine visible edges and its
-// three hidden ones as plain curves on the sheet (the x-y plane), the hidden ones dashed; Edit >
-// Undo takes the sheet away again. And the road of the real check under Xvfb, compared with its
-// grab.
+// a selected block with a hole, the wizard answered with its OK button, gives four sheet layers,
+// the shipped A4 title block with its fields filled and the block's four prepared views as
+// plain curves (hidden edges dashed); Edit > Undo takes it all away, a save and reopen keeps it.
+// And the road of the real check under Xvfb, compared with its grab.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "app/model_to_sheet.h"
+#include "base/product_table.h"
 #include "common/ui/program_road.h"
 #include "dialogs/draw_wiz_dlg.h"
+#include "document/layer_class.h"
 #include "document/select_set.h"
-#include "drafting/aux_view_class.h"
-#include "toolkit/qen_control.h"
 #include "document/undo_list.h"
+#include "drafting/aux_view_class.h"
+#include "drafting/aux_view_content.h"
 #include "drafting/line_pattern_table.h"
+#include "drafting/page_setup_record.h"
+#include "drafting/printer_info.h"
 #include "drafting/sheet_setup.h"
+#include "entities/text_class.h"
+#include "files/doc_save.h"
 #include "input/message_line.h"
-#include "shell/window_table.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "shell/ui_text.h"
+#include "shell/window_table.h"
 #include "toolkit/dialog_class.h"
+#include "toolkit/dropdown_controls.h"
+#include "prefs/prefs_store.h"
+#include "toolkit/qen_control.h"
 
 namespace zdtest {
 namespace {
 
 using namespace w32;
+using plat::DialogKind;
 
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+
+// The block of the roads: 4 x 2.4 x 1.6 with a hole of radius 0.5 through it along z.
+SolidClass* AddBlockWithHole() {
+    BodyData* block = nullptr;
+    BodyData* pin = nullptr;
+    BodyData* holed = nullptr;
+    if (!KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(4, 2.4, 1.6), &block).ok() ||
+        !KernelMakeCylinderCone(Pt3D(2, 1.2, -1), Pt3D(2, 1.2, 3), 0.5, 0.5, &pin).ok() ||
+        !KernelBoolean(KernelBooleanOp::Subtract, block, pin, &holed).ok())
+        return nullptr;
+    GEI_DeleteAcisEntity(block);
+    GEI_DeleteAcisEntity(pin);
+    auto* solid = new SolidClass();
+    GEI_SetEntity(solid, holed, 1);
+    DocEntities()->Add(solid);
+    return solid;
+}
+
+// The title blocks the build wrote, into a program tree's layouts folder.
+void CopyTitleBlocks(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    for (const auto& file : std::filesystem::directory_iterator(ZD_TITLE_BLOCKS_DIR))
+        if (file.is_regular_file())
+            std::filesystem::copy_file(file.path(), folder + "/" + file.path().filename().string());
+}
 
 class ModelToSheetRoad : public ProgramRoadTest {
 protected:
@@ -39,6 +75,7 @@ protected:
         ProgramRoadTest::SetUp();
         std::filesystem::create_directories(Tree("Environ"));
         std::filesystem::copy_file(SourceDir() + "/data/Environ/vorn.lin", Tree("Environ/vorn.lin"));
+        CopyTitleBlocks(Tree("Layouts"));
     }
     static qenDrawWizDlgC* Wizard() {
         qenDialog* dialog = nullptr;
@@ -52,42 +89,52 @@ protected:
         GetClientRect(c, &r);
         driver().Click(c, r.right / 2, r.bottom / 2);
     }
-    // The share of points along the middle of a line whose pixels differ between two pictures.
-    static double ChangedAlong(const plat::Image& a, const plat::Image& b, EntData* line) {
-        const Pt3D p0 = line->RefPts(0), p1 = line->RefPts(1);
-        int changed = 0, probes = 0;
-        for (double t = 0.3; t <= 0.7; t += 0.01) {
-            const POINT p = PixelOf(Pt3D(p0.x + t * (p1.x - p0.x), p0.y + t * (p1.y - p0.y),
-                                         p0.z + t * (p1.z - p0.z)));
-            ++probes;
-            bool differs = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    differs = differs || !road::Near(a.Pixel(p.x + dx, p.y + dy),
-                                                     b.Pixel(p.x + dx, p.y + dy), 24);
-            changed += differs ? 1 : 0;
-        }
-        return probes ? static_cast<double>(changed) / probes : 0.0;
-    }
-    static std::vector<EntData*> SheetLines(bool hidden) {
-        std::vector<EntData*> lines;
-        for (EntData* e : Live(QEN_LINE))
-            if (e->Header.drawingViewId == 0 &&
+    static std::vector<EntData*> SheetCurves(bool hidden) {
+        std::vector<EntData*> out;
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+            EntData* e = n->GetEnt();
+            if (e && !e->IsDeleted(255) && e->GetCategory() == ENT_CATEGORY_CURVE &&
+                e->Header.drawingViewId == 0 &&
                 (e->Header.lineStyle.GetPattern() == gHiddenLinePattern) == hidden)
-                lines.push_back(e);
-        return lines;
+                out.push_back(e);
+        }
+        return out;
+    }
+    static std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (TextClass* t : Live<TextClass>())
+            out.push_back(t->GetText() ? t->GetText() : "");
+        return out;
+    }
+    static int32_t Layer(const std::string& name) { return DocLayers()->FindByName(name.c_str(), LAYER_KIND_DRAWING); }
+    static SheetSetup Record(const char* layout, double scale = 1.0) {
+        SheetSetup setup;
+        DrawingSheet_InitFields(&setup, "Ourselves Ltd", "");
+        SheetSetup_SetText(setup.layoutName, layout);
+        setup.scale = scale;
+        return setup;
+    }
+    // The sheet's border: the curves of the title-block layer's widest box, its extent in x.
+    static double BorderWidth(uint16_t layer) {
+        double lo = 1e300, hi = -1e300;
+        for (EntData* e : SheetCurves(false))
+            if (e->GetLayer() == layer)
+                for (int i = 0; i < e->NumDefPts; ++i) {
+                    lo = std::min(lo, e->RefPts(i).x);
+                    hi = std::max(hi, e->RefPts(i).x);
+                }
+        return hi - lo;
     }
 };
 
-TEST_F(ModelToSheetRoad, ABlockBecomesASheetOfVisibleAndDashedHiddenEdges) {
+TEST_F(ModelToSheetRoad, ASelectedBlockBecomesATitledSheetInOneUndoStep) {
     InstallLanguage();
+    uint16_t layerBefore = 0;
     driver().OnIdle([&] {
         window_ = DocWindow();
         ASSERT_NE(window_, nullptr);
         ASSERT_GE(gHiddenLinePattern, 0);
-        gCurrentView->SetStandardOrientation(7, 0);
-        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
-        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        layerBefore = DocLayers()->GetCurrentLayer();
     });
     // Nothing selected: the message line says so and no undo step is made.
     driver().Menu(Cmd(131, 13));
@@ -95,43 +142,61 @@ TEST_F(ModelToSheetRoad, ABlockBecomesASheetOfVisibleAndDashedHiddenEdges) {
         EXPECT_EQ(Wizard(), nullptr);
         EXPECT_EQ(std::string(MsgLine_GetShown()), Menu_Text(3741));
         EXPECT_EQ(DocUndo()->CountUndo(), 0);
-        BodyData* body = nullptr;
-        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(4, 3, 2), &body).ok());
-        auto* block = new SolidClass();
-        GEI_SetEntity(block, body, 1);
-        DocEntities()->Add(block);
-        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
-    });
-    auto before = std::make_shared<plat::Image>();
-    driver().OnIdle([&, before] {
-        *before = ui::SnapshotClient(window_);
+        ASSERT_NE(AddBlockWithHole(), nullptr);
         gSelect->SelectAllMatching(1, 0);
         ASSERT_EQ(gSelect->GetCount(), 1);
+        gPrefsStore->userCompany = "Ourselves Ltd";
     });
     driver().Menu(Cmd(131, 13));
-    driver().OnIdle([&, before] {
+    driver().OnIdle([&] {
         qenDrawWizDlgC* wizard = Wizard();
         ASSERT_NE(wizard, nullptr) << "the wizard is up";
+        // The layouts are listed by name: A3, A4, ANSI A, ANSI B.
+        auto* list = dynamic_cast<qenDropDownControl*>(wizard->FindControl(qenDrawWizDlgC::kLayoutList));
+        ASSERT_NE(list, nullptr);
+        int16_t count = 0;
+        list->GetItemCount(&count);
+        ASSERT_EQ(count, 4);
+        list->SetSelection(1);
         ClickControl(wizard, kIdOk);
-        driver().OnIdle([&, before] {
+        driver().OnIdle([&] {
             EXPECT_EQ(Wizard(), nullptr);
-            EXPECT_TRUE(Live<AuxViewClass>().empty()) << "the drawing view is dissolved";
-            const std::vector<EntData*> visible = SheetLines(false), hidden = SheetLines(true);
-            EXPECT_EQ(visible.size(), 9u);
-            ASSERT_EQ(hidden.size(), 3u);
+            EXPECT_TRUE(Live<AuxViewClass>().empty()) << "the drawing views are dissolved";
+            ASSERT_GE(Layer("Sheet 1"), 0);
+            const int32_t drawing = Layer("Drawing 1"), title = Layer("Title Block 1");
+            ASSERT_GE(drawing, 0);
+            ASSERT_GE(title, 0);
+            EXPECT_GE(Layer("Dimensions 1"), 0);
+            EXPECT_EQ(DocLayers()->GetParentLayer(static_cast<uint16_t>(drawing)), Layer("Sheet 1"));
+            EXPECT_EQ(DocLayers()->GetCurrentLayer(), drawing);
+            const std::vector<std::string> texts = Texts();
+            EXPECT_NE(std::find(texts.begin(), texts.end(), "Ourselves Ltd"), texts.end());
+            EXPECT_NE(std::find(texts.begin(), texts.end(), "No Name"), texts.end());
+            EXPECT_EQ(std::find(texts.begin(), texts.end(), "Company Name"), texts.end());
+            // The four views' curves lie on the drawing layer, on the sheet; the hole's edges
+            // behind the faces are dashed.
+            int onDrawing = 0;
+            for (EntData* e : SheetCurves(false))
+                onDrawing += e->GetLayer() == drawing;
+            const std::vector<EntData*> hidden = SheetCurves(true);
+            EXPECT_GT(onDrawing, 20);
+            ASSERT_FALSE(hidden.empty());
+            for (EntData* e : hidden) {
+                EXPECT_EQ(e->GetLayer(), drawing);
+                EXPECT_NEAR(e->RefPts(0).z, 0.0, 1e-9);
+            }
+            EXPECT_GT(BorderWidth(static_cast<uint16_t>(title)), 10.0) << "the A4 border";
             EXPECT_EQ(gSelect->GetCount(), 0);
             EXPECT_EQ(DocUndo()->CountUndo(), 1) << "one undo step";
-            const plat::Image shown = ui::SnapshotClient(window_);
-            SavePicture(shown, "model_to_sheet.png");
-            for (EntData* e : hidden) {
-                const double changed = ChangedAlong(*before, shown, e);
-                EXPECT_GT(changed, 0.2) << "a hidden edge is drawn";
-                EXPECT_LT(changed, 0.9) << "in dashes";
-            }
+            SavePicture(ui::SnapshotClient(window_), "model_to_sheet.png");
             driver().Menu(Cmd(130, 1));
-            driver().OnIdle([&] {
-                EXPECT_TRUE(SheetLines(false).empty());
-                EXPECT_TRUE(SheetLines(true).empty());
+            driver().OnIdle([&, layerBefore] {
+                EXPECT_TRUE(SheetCurves(false).empty());
+                EXPECT_TRUE(SheetCurves(true).empty());
+                EXPECT_TRUE(Texts().empty());
+                EXPECT_LT(Layer("Sheet 1"), 0);
+                EXPECT_LT(Layer("Drawing 1"), 0);
+                EXPECT_EQ(DocLayers()->GetCurrentLayer(), layerBefore);
                 EXPECT_EQ(Solids().size(), 1u) << "the model stays";
                 SetDocumentModified(false);
                 driver().Key(VK_ESCAPE).Quit();
@@ -141,65 +206,213 @@ TEST_F(ModelToSheetRoad, ABlockBecomesASheetOfVisibleAndDashedHiddenEdges) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The record's scale is the sheet's: a scale of 2 makes the sheet curves twice as long.
-TEST_F(ModelToSheetRoad, TheScaleSizesTheSheet) {
+// A drawing view content that computes nothing: every rebuild of a drawing view fails.
+class FailingContent : public DrawingViewContent {
+public:
+    bool Available() const override { return true; }
+    int16_t HiddenLines(EntData*, int16_t, double, int16_t, qenList*, qenList*,
+                        const uint8_t*) const override {
+        return 0;
+    }
+};
+
+TEST_F(ModelToSheetRoad, NumberingScaleFailuresAndReopen) {
     InstallLanguage();
     driver().OnIdle([&] {
-        gCurrentView->SetStandardOrientation(7, 0);
-        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
-        BodyData* body = nullptr;
-        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(4, 3, 2), &body).ok());
-        auto* block = new SolidClass();
-        GEI_SetEntity(block, body, 1);
-        DocEntities()->Add(block);
-        double lengths[2] = {0, 0};
-        for (int i = 0; i < 2; ++i) {
-            gSelect->SelectAllMatching(1, 0);
-            SheetSetup setup;
-            DrawingSheet_InitFields(&setup, "", "");
-            setup.scale = i ? 2.0 : 1.0;
-            ASSERT_EQ(ModelToSheet_Build(setup), 12);
-            for (EntData* e : SheetLines(false))
-                lengths[i] += (e->RefPts(1) - e->RefPts(0)).Length();
-            for (EntData* e : SheetLines(true))
-                lengths[i] += (e->RefPts(1) - e->RefPts(0)).Length();
-            Undo_DoUndo(0);
-            ASSERT_TRUE(SheetLines(false).empty());
-        }
-        EXPECT_NEAR(lengths[1], 2 * lengths[0], 1e-6 * lengths[0]);
-        // Nothing selected builds nothing.
-        SheetSetup setup;
-        DrawingSheet_InitFields(&setup, "", "");
+        ASSERT_NE(AddBlockWithHole(), nullptr);
+        // Sheets 1 and 2 are there: the new layers are numbered 3.
+        DocLayers()->AddLayer("Sheet 1", 0);
+        DocLayers()->AddLayer("Sheet 2", 0);
+        gSelect->SelectAllMatching(1, 0);
+        SheetSetup setup = Record("A4 Landscape.zd");
+        EntData* last = DocEntities()->GetLastEnt();
+        ASSERT_EQ(DrawingSheet_Build(&setup, last), DrawingSheetResult::Made);
+        for (const char* name : {"Sheet 3", "Title Block 3", "Dimensions 3", "Drawing 3"})
+            EXPECT_GE(Layer(name), 0) << name;
+        const double full = BorderWidth(static_cast<uint16_t>(Layer("Title Block 3")));
+        double total[2] = {0, 0};
+        for (EntData* e : SheetCurves(false))
+            if (e->GetLayer() == Layer("Drawing 3") && e->IsType(QEN_LINE))
+                total[0] += (e->RefPts(1) - e->RefPts(0)).Length();
+        Undo_DoUndo(0);
+        EXPECT_LT(Layer("Sheet 3"), 0);
+
+        // Scale 2: the title block is shrunk to half, the views are made at full size.
+        gSelect->SelectAllMatching(1, 0);
+        setup = Record("A4 Landscape.zd", 2.0);
+        ASSERT_EQ(DrawingSheet_Build(&setup, DocEntities()->GetLastEnt()), DrawingSheetResult::Made);
+        EXPECT_NEAR(BorderWidth(static_cast<uint16_t>(Layer("Title Block 3"))), full / 2, 1e-6);
+        for (EntData* e : SheetCurves(false))
+            if (e->GetLayer() == Layer("Drawing 3") && e->IsType(QEN_LINE))
+                total[1] += (e->RefPts(1) - e->RefPts(0)).Length();
+        EXPECT_NEAR(total[1], total[0], 1e-6 * total[0]);
+
+        // Saved, closed and opened again, the sheet is as it was.
+        const size_t texts = Texts().size(), curves = SheetCurves(false).size(),
+                     hidden = SheetCurves(true).size();
+        const std::string path = Tree("sheet.zd");
+        ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+        FILE_ClearDocument();
+        ASSERT_TRUE(FILE_OpenDocument(path, false));
+        EXPECT_GE(Layer("Drawing 3"), 0);
+        EXPECT_EQ(Texts().size(), texts);
+        EXPECT_EQ(SheetCurves(false).size(), curves);
+        EXPECT_EQ(SheetCurves(true).size(), hidden);
+        EXPECT_EQ(Solids().size(), 1u);
+
+        // A template without a selection makes empty views and succeeds.
         gSelect->DeselectAll(1);
-        EXPECT_EQ(ModelToSheet_Build(setup), 0);
+        const size_t before = SheetCurves(false).size();
+        setup = Record("ANSI A Landscape.zd");
+        ASSERT_EQ(DrawingSheet_Build(&setup, DocEntities()->GetLastEnt()), DrawingSheetResult::Made);
+        EXPECT_GE(Layer("Title Block 4"), 0);
+        EXPECT_TRUE(SheetCurves(true).size() == hidden) << "no new view contents";
+        EXPECT_GT(SheetCurves(false).size(), before) << "the border and the title box";
+        Undo_DoUndo(0);
+
+        // No plain file name, a missing title block and a failing rebuild change nothing.
+        gSelect->SelectAllMatching(1, 0);
+        const int undoSteps = DocUndo()->CountUndo();
+        setup = Record("../Layouts/A4 Landscape.zd");
+        EXPECT_EQ(DrawingSheet_Build(&setup, DocEntities()->GetLastEnt()), DrawingSheetResult::BadName);
+        EXPECT_EQ(DocUndo()->CountUndo(), undoSteps);
+        setup = Record("Missing.zd");
+        EXPECT_EQ(DrawingSheet_Build(&setup, DocEntities()->GetLastEnt()),
+                  DrawingSheetResult::NoTitleBlock);
+        EXPECT_FALSE(ProductTable::HasFeatureBit2()) << "the history bit is off again";
+        EXPECT_LT(Layer("Sheet 4"), 0);
+        FailingContent failing;
+        const DrawingViewContent* content = DrawingView_InstallContent(&failing);
+        gSelect->SelectAllMatching(1, 0);
+        setup = Record("A4 Landscape.zd");
+        EXPECT_EQ(DrawingSheet_Build(&setup, DocEntities()->GetLastEnt()), DrawingSheetResult::Failed);
+        DrawingView_InstallContent(content);
+        EXPECT_LT(Layer("Sheet 4"), 0);
+        EXPECT_LT(Layer("Drawing 4"), 0);
+        EXPECT_TRUE(Live<AuxViewClass>().empty());
+        const std::vector<std::string> left = Texts();
+        EXPECT_EQ(std::count(left.begin(), left.end(), "Ourselves Ltd"), 1)
+            << "only the reopened sheet's title block";
+        EXPECT_EQ(DocUndo()->CountUndo(), undoSteps);
         SetDocumentModified(false);
         driver().Key(VK_ESCAPE).Quit();
     });
     EXPECT_EQ(Run(), 0);
 }
 
+// File > Print of an A4 landscape sheet on the portrait A4 pages of the program's PDF printer:
+// two pages across; qpdf finds the file sound and poppler's picture of page 1 shows the
+// border's left side.
+TEST_F(ModelToSheetRoad, TheSheetPrintsOverTwoPages) {
+    if (std::system("command -v qpdf >/dev/null && command -v pdftoppm >/dev/null") != 0)
+        GTEST_SKIP() << "qpdf and pdftoppm (poppler-utils) check the printed file";
+    InstallLanguage();
+    const std::string pdf = dir.file("sheet.pdf");
+    driver().OnIdle([&] {
+        ASSERT_NE(AddBlockWithHole(), nullptr);
+        gSelect->SelectAllMatching(1, 0);
+        SheetSetup setup = Record("A4 Landscape.zd");
+        ASSERT_EQ(DrawingSheet_Build(&setup, DocEntities()->GetLastEnt()), DrawingSheetResult::Made);
+        ASSERT_NE(gCurrentPageSetup, nullptr);
+        gCurrentPageSetup->origin = Pt3D(0, 0, 0);
+        gCurrentPageSetup->SetScale(1.0);
+        gCurrentPageSetup->SetSheetWidth(297 / 25.4);
+        gCurrentPageSetup->SetSheetHeight(210 / 25.4);
+        int16_t down = 0, across = 0;
+        ASSERT_TRUE(PrintLayout_PageCounts(&down, &across, nullptr, nullptr, 0, 0, -1, 0))
+            << "the program's PDF printer gives the page";
+        EXPECT_EQ(across, 2);
+        EXPECT_EQ(down, 1);
+        plat::DialogAnswer print;
+        print.kind = DialogKind::PrintSetup;
+        print.print.outputFile = pdf;
+        session.dialogs().Script(print);
+        driver().Menu(Cmd(129, 19));
+        driver().OnIdle([&] {
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(std::system(("qpdf --check '" + pdf + "' >/dev/null").c_str()), 0);
+    EXPECT_EQ(std::system(("test \"$(pdfinfo '" + pdf + "' | awk '/^Pages:/ {print $2}')\" = 2").c_str()), 0)
+        << "two pages";
+    const std::string pages = dir.file("page");
+    ASSERT_EQ(std::system(("pdftoppm -png -r 50 -f 1 -l 1 '" + pdf + "' '" + pages + "'").c_str()), 0);
+    plat::Image page;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind("page", 0) == 0 && entry.path().extension() == ".png")
+            page = plat::Image::Load(entry.path().string());
+    ASSERT_FALSE(page.IsNull());
+    SavePicture(page, "model_to_sheet-print-page1.png");
+    // The border's left side 0.4 inch in (20 pixels at 50 dots per inch), from 0.4 inch below
+    // the sheet's top.
+    // Rows above the model (whose block lies at the sheet's corner, 2.4 inches high).
+    auto inkIn = [&](int x0, int x1) {
+        int ink = 0;
+        for (int y = 0; y < 280; ++y)
+            for (int x = x0; x <= x1; ++x)
+                ink += (page.Pixel(x, y) & 0xFF) < 235 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_GT(inkIn(18, 22), 250) << "the border's left side";
+    EXPECT_EQ(inkIn(5, 12), 0) << "nothing left of the border";
+}
+
+// With the pages shown, the Select tool's press on the sheet's origin mark drags the sheet; a
+// press beside it does not.
+TEST_F(ModelToSheetRoad, TheSheetOriginFollowsADragOfItsMark) {
+    InstallLanguage();
+    auto origin = std::make_shared<POINT>();
+    driver().OnIdle([&, origin] {
+        window_ = DocWindow();
+        ASSERT_NE(gCurrentPageSetup, nullptr);
+        gCurrentPageSetup->switches[0] = 1;
+        gCurrentPageSetup->origin = Pt3D(0, 0, 0);
+        double px = 0, py = 0;
+        gCurrentView->ViewToPixelF(0, 0, 0, &px, &py);
+        *origin = POINT{static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
+        // Beside the mark: nothing is dragged.
+        driver().Drag(window_, origin->x + 6, origin->y + 6, origin->x + 46, origin->y + 26);
+        driver().OnIdle([&, origin] {
+            EXPECT_EQ(gCurrentPageSetup->origin.x, 0.0);
+            EXPECT_EQ(gCurrentPageSetup->origin.y, 0.0);
+            driver().Drag(window_, origin->x + 2, origin->y + 1, origin->x + 42, origin->y + 21);
+            driver().OnIdle([&, origin] {
+                double px = 0, py = 0;
+                gCurrentView->ViewToPixelF(gCurrentPageSetup->origin.x, gCurrentPageSetup->origin.y,
+                                           0, &px, &py);
+                EXPECT_NEAR(px, origin->x + 42, 2.0);
+                EXPECT_NEAR(py, origin->y + 21, 2.0);
+                SetDocumentModified(false);
+                driver().Key(VK_ESCAPE).Quit();
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The road of the real check (tests/app/real_model_to_sheet_road.sh): the block document opened,
-// View > Isometric, Zoom All (Ctrl+F), Select All (Ctrl+A), Layer > Model to Sheet and the
-// wizard's OK by Return. With ZD_MODEL_TO_SHEET_REAL_GRAB (and ZD_MODEL_TO_SHEET_REAL_DOC, the
-// document it opened) the frame is compared with the real program's grab.
+// Select All (Ctrl+A), Layer > Model to Sheet and the wizard's OK by Return (its first layout,
+// A3). With ZD_MODEL_TO_SHEET_REAL_GRAB (and ZD_MODEL_TO_SHEET_REAL_DOC, the document it opened)
+// the frame is compared with the real program's grab.
 class ModelToSheetRealRoad : public OpenedDocumentRoad {
 protected:
     void SetUp() override {
         OpenedDocumentRoad::SetUp();
         std::filesystem::create_directories(Tree("Environ"));
         std::filesystem::copy_file(SourceDir() + "/data/Environ/vorn.lin", Tree("Environ/vorn.lin"));
+        CopyTitleBlocks(Tree("Layouts"));
     }
 };
 
-TEST_F(ModelToSheetRealRoad, TheIsometricBlockOnTheSheetAsTheRealProgramShowsIt) {
+TEST_F(ModelToSheetRealRoad, TheBlockOnTheSheetAsTheRealProgramShowsIt) {
     const std::string document = RoadDocument("ZD_MODEL_TO_SHEET_REAL_DOC");
     const char* grab = std::getenv("ZD_MODEL_TO_SHEET_REAL_GRAB");
     driver().OnIdle([&] {
         ASSERT_NE(ModelWindow(), nullptr);
         ASSERT_EQ(DocEntities()->Count(), 1) << "the document opened";
-        driver().Key('F', ui::kCtrl);
-        driver().Menu(Cmd(132, 9));  // View > Isometric
-        driver().Key('F', ui::kCtrl);
         driver().Key('A', ui::kCtrl);
         driver().Menu(Cmd(131, 13));
         driver().OnIdle([&] {
@@ -219,14 +432,12 @@ TEST_F(ModelToSheetRealRoad, TheIsometricBlockOnTheSheetAsTheRealProgramShowsIt)
             driver().Move(line, r.right - 40, r.bottom / 2);
             driver().OnIdle([&] {
                 EXPECT_EQ(Dlg_ModalTop(), nullptr) << "Return took the wizard's OK";
-                int hidden = 0, lines = 0;
+                EXPECT_GE(DocLayers()->FindByName("Drawing 1", LAYER_KIND_DRAWING), 0);
+                int hidden = 0;
                 for (EntData* e : Live(QEN_LINE))
-                    if (e->Header.drawingViewId == 0) {
-                        ++lines;
-                        hidden += e->Header.lineStyle.GetPattern() == gHiddenLinePattern;
-                    }
-                EXPECT_EQ(lines, 12);
-                EXPECT_EQ(hidden, 3);
+                    hidden += e->Header.drawingViewId == 0 &&
+                              e->Header.lineStyle.GetPattern() == gHiddenLinePattern;
+                EXPECT_GT(hidden, 0);
                 const plat::Image frame = FramePicture("model_to_sheet_real_road.png");
                 if (grab)
                     CompareWithRealGrab(frame, grab);

@@ -1,8 +1,8 @@
 #!/bin/bash
-# The real program under Xvfb (1280 x 1024) on the block document: View > Isometric through real
-# menu clicks, Zoom All (Ctrl+F), Select All (Ctrl+A), Layer > Model to Sheet through real menu
-# clicks, the wizard taken by Return; the pointer resting on the message line, the screen is
-# grabbed: the block's hidden-line view must lie on the sheet, its hidden edges dashed. The
+# The real program under Xvfb (1280 x 1024) on the block document: Select All (Ctrl+A), Layer >
+# Model to Sheet through real menu clicks, the wizard taken by Return (its first title block, A3
+# landscape); the pointer resting on the message line, the screen is grabbed: the sheet's border
+# and title box and the block's four hidden-line views must show from the top, fitted. The
 # headless run of the same road (ModelToSheetRealRoad in test_app) then opens the same document
 # and compares its picture with the grab over the drawing area. Pictures stay in OUT (default: a
 # temporary folder, removed).
@@ -20,10 +20,6 @@ real_xvfb 1280x1024x24
 real_program "$R/block.zd"
 sleep 8
 REAL_STEP=0.4
-X key ctrl+f; sleep 1                              # View > Zoom All
-X mousemove 119 31 click 1; sleep 0.5              # View
-X mousemove 150 187 click 1; sleep 1               # Isometric
-X key ctrl+f; sleep 1
 X key ctrl+a; sleep 1                              # Edit > Select All
 X mousemove 80 31 click 1; sleep 0.5               # Layer
 X mousemove 120 222 click 1; sleep 2               # Model to Sheet...

@@ -62,7 +62,7 @@ const std::vector<std::string> kStartUp = {
 const std::vector<std::string> kShutDown = {
     "Win_SelectAppWindow", "EvalExpression",
     "SelectMaskDlg_Show, SelectFontDlg_Create, SelectDimFontDlg_Create", "CrossHatchDlg_Command",
-    "EntEditDlg_Command", "DraftAsstFilters_Command", "Win_ToolTipCommand", "PenStyleTable_Write",
+    "EntEditDlg_Command", "DraftAsstFilters_Command", "AttBomDlg_Command", "Win_ToolTipCommand", "PenStyleTable_Write",
     "DesignExplorer_Command", "EquationDlg_Command", "Demo_DeleteFrameTimer", "Trackball",
     "IgesTranslator_Close", "RenderLibraryDlg_Destroy", "RENDER_Initialise",
     "FreeImage_DeInitialise", "EntryBar", "Win_UnregisterDialogClasses", "IString_Unload",

@@ -18,6 +18,7 @@
 
 #include "common/recording_draw.h"
 #include "common/ui/program_road.h"
+#include "drafting/page_setup_record.h"
 #include "display/view_commands.h"
 #include "document/doc_extents.h"
 #include "document/draw_target.h"
@@ -260,6 +261,11 @@ TEST_F(TextRoad, PrintedToAPdfFileEachTextShows) {
         ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
         SetDocumentModified(false);
         OpenDocument(path, [&] {
+            // The sheet the texts were laid out on, 10.5 by 8 inches: a new window's sheet is
+            // one page of the printer.
+            ASSERT_NE(gCurrentPageSetup, nullptr);
+            gCurrentPageSetup->SetSheetWidth(10.5);
+            gCurrentPageSetup->SetSheetHeight(8.0);
             plat::DialogAnswer print;
             print.kind = DialogKind::PrintSetup;
             print.print.outputFile = pdf;

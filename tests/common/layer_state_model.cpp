@@ -11,10 +11,14 @@
 #include "dimensions/dim_standards.h"
 #endif
 #ifdef ZD_TEST_HAS_DRAFTING
+#include "drafting/bom_table.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/pen_style_table.h"
 #include "drafting/symbol_class.h"
+#endif
+#ifdef ZD_TEST_HAS_SOLIDS
+#include "solids/material_db.h"
 #endif
 #ifdef ZD_TEST_HAS_WORKPLANE
 #include "workplane/cp_class.h"
@@ -47,6 +51,10 @@ void ResetModelState() {
     PenStyleTable::Reset();
     LinePattern_Reset();
     Symbol_ResetState();
+    BOM_TableSettings() = BomTableSettings();
+#endif
+#ifdef ZD_TEST_HAS_SOLIDS
+    MaterialDB_Forget();
 #endif
 #ifdef ZD_TEST_HAS_CONSTRAINTS
     EquationTable_Destroy();

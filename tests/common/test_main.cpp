@@ -23,7 +23,9 @@
 #endif
 #ifdef ZD_TEST_HAS_CONSTRAINTS
 #include "calc/equation_names.h"
+#include "constraints/constraint_record.h"
 #include "constraints/equation_record.h"
+#include "prefs/prefs_store.h"
 #endif
 #ifdef ZD_TEST_HAS_PREFS
 #include "base/base_preferences.h"
@@ -87,6 +89,8 @@
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
 #include "constraints/sketch_mode.h"
+#include "display/drawing_view_paint.h"
+#include "drafting/aux_view_draw.h"
 #include "display/display_services.h"
 #include "display/prefs_views.h"
 #include "prefs/prefs_view_link.h"
@@ -110,6 +114,10 @@
 #include "solids/solid_section_cap.h"
 #include "solids/drawing_view_content.h"
 #include "drafting/aux_view_content.h"
+#endif
+#ifdef ZD_TEST_HAS_DIMENSIONS
+#include "dimensions/bom_services.h"
+#include "drafting/bom_model.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/app_context.h"
@@ -172,6 +180,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_CONSTRAINTS
     // Typed texts read the names of the current window's equation list, as in the program.
     ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
+    // The constraint colour preferences set the constraint module's colours, as in the program.
+    PREFS_InstallConstraintColours(&Constraints_PrefsColours());
 #endif
 #ifdef ZD_TEST_HAS_PREFS
     BasePrefs_Install(&PREFS_BasePreferences());
@@ -207,6 +217,10 @@ int main(int argc, char** argv) {
     // Drawing views compute their members from the model, as in the program.
     DrawingView_InstallContent(&Solids_DrawingViewContent());
 #endif
+#ifdef ZD_TEST_HAS_DIMENSIONS
+    // The bill of materials measures and makes its tables through the model, as in the program.
+    BOM_InstallModel(&Dimensions_BomServices());
+#endif
 #ifdef ZD_TEST_HAS_SHELL
     // Texts measure through the window layer's fonts and start from the context's default
     // style, as in the program.
@@ -225,6 +239,7 @@ int main(int argc, char** argv) {
     PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
     PREFS_InstallViewLink(&Display_PrefsViews());
     PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
+    DrawingView_InstallPainter(&Display_DrawingViewPainter());
 #endif
 #ifdef ZD_TEST_HAS_SELECT
     ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());

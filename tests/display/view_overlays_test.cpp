@@ -28,8 +28,7 @@ protected:
         gWorkPlane = nullptr;
         gCurrentPageSetup = nullptr;
         RENU_ResetModelSunSettings();
-        const double none[4] = {0, 0, 0, 0};
-        PrinterInfo_SetPage(0, 0, none);
+        PrinterInfo_SetPage(PrinterPageInfo{});
         ViewDrawFixture::TearDown();
     }
     double PixelLength(const Pt3D& a, const Pt3D& b) {
@@ -94,7 +93,7 @@ TEST_F(ViewOverlaysTest, AnAxisEndOffTheWindowIsDrawnWithoutItsLetter) {
 
 TEST_F(ViewOverlaysTest, ASheetTwoAndAHalfPagesWideShowsThreeTiles) {
     const double margins[4] = {0.25, 0.5, 0.25, 0.5};
-    PrinterInfo_SetPage(4, 8, margins);
+    PrinterInfo_SetPage(PrinterPage_FromInches(4, 8, margins, 100));
     WindowPageSetup setup;
     setup.sheetWidth = 10;
     setup.sheetHeight = 6;

@@ -74,14 +74,12 @@ void ForgetDeletedPrinterDCs() {
     }
 }
 
-w32::HDC CreatePrinterDC(const PrinterOptions& options) {
-    EnsureGuiApplication(true);
-    ForgetDeletedPrinterDCs();
-    const int dpi = std::clamp(options.dpi, 72, 1200);
-    auto p = std::make_unique<PrinterDC>();
-    p->dpi = dpi;
-    p->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrinter& printer = *p->printer;
+namespace {
+
+// Sets a printer up as the options ask: a PDF file when an output file is named, else the named
+// or the default printer (false when there is none); the resolution, paper, orientation and
+// copies.
+bool ConfigurePrinter(QPrinter& printer, const PrinterOptions& options, int dpi) {
     if (!options.settings.outputFile.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(options.settings.outputFile));
@@ -90,10 +88,8 @@ w32::HDC CreatePrinterDC(const PrinterOptions& options) {
         QPrinterInfo info = options.settings.printerName.empty()
                                 ? QPrinterInfo::defaultPrinter()
                                 : QPrinterInfo::printerInfo(QString::fromStdString(options.settings.printerName));
-        if (info.isNull()) {
-            Diag(DiagLevel::Warning, "No printer is installed; printing needs an output file.");
-            return nullptr;
-        }
+        if (info.isNull())
+            return false;
         printer.setPrinterName(info.printerName());
     }
     printer.setResolution(dpi);
@@ -101,6 +97,56 @@ w32::HDC CreatePrinterDC(const PrinterOptions& options) {
     printer.setPageOrientation(options.settings.landscape ? QPageLayout::Landscape
                                                           : QPageLayout::Portrait);
     printer.setCopyCount(std::max(1, options.settings.copies));
+    return true;
+}
+
+}  // namespace
+
+bool QueryPrinterPage(const PrinterOptions& options, PrinterPage* out) {
+    if (!out)
+        return false;
+    EnsureGuiApplication(true);
+    const int dpi = std::clamp(options.dpi, 72, 1200);
+    QPrinter printer(QPrinter::HighResolution);
+    PrinterOptions chosen = options;
+    bool pdf = !options.settings.outputFile.empty();
+    if (!pdf && (CurrentHost().IsHeadless() || !ConfigurePrinter(printer, chosen, dpi)))
+        pdf = true;
+    if (pdf) {
+        // The program's own PDF printer: nothing is written until a page is printed.
+        if (chosen.settings.outputFile.empty())
+            chosen.settings.outputFile = "page-query.pdf";
+        chosen.settings.printerName.clear();
+        if (!ConfigurePrinter(printer, chosen, dpi))
+            return false;
+    }
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    if (paper.isEmpty() || printable.isEmpty())
+        return false;
+    out->dpiX = out->dpiY = printer.resolution();
+    out->paperWidth = paper.width();
+    out->paperHeight = paper.height();
+    out->offsetX = printable.left() - paper.left();
+    out->offsetY = printable.top() - paper.top();
+    out->printableWidth = printable.width();
+    out->printableHeight = printable.height();
+    out->pdf = pdf;
+    return true;
+}
+
+w32::HDC CreatePrinterDC(const PrinterOptions& options) {
+    EnsureGuiApplication(true);
+    ForgetDeletedPrinterDCs();
+    const int dpi = std::clamp(options.dpi, 72, 1200);
+    auto p = std::make_unique<PrinterDC>();
+    p->dpi = dpi;
+    p->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter& printer = *p->printer;
+    if (!ConfigurePrinter(printer, options, dpi)) {
+        Diag(DiagLevel::Warning, "No printer is installed; printing needs an output file.");
+        return nullptr;
+    }
     p->paper = printer.paperRect(QPrinter::DevicePixel).toRect();
     p->printable = printer.pageRect(QPrinter::DevicePixel).toRect();
     if (p->paper.isEmpty() || p->printable.isEmpty())

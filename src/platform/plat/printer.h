@@ -13,6 +13,20 @@ struct PrinterOptions {
     std::string paper = "A4";  // "A4", "A3", "Letter", "Legal"
 };
 
+// A printer's page without a print job, in device pixels: what the printer DC of the options
+// would have.
+struct PrinterPage {
+    int dpiX = 0, dpiY = 0;
+    int paperWidth = 0, paperHeight = 0;
+    int offsetX = 0, offsetY = 0;  // the printable area's corner on the paper
+    int printableWidth = 0, printableHeight = 0;
+    bool pdf = false;  // the program's PDF printer stood in for a missing system printer
+};
+// The page of the options' printer; without a system printer (and always on the headless host)
+// the program's PDF printer with the options' paper and orientation. False when neither gives a
+// page.
+bool QueryPrinterPage(const PrinterOptions& options, PrinterPage* out);
+
 // A DC for the printer (null when the printer cannot be used: no printer installed and no
 // output file given). The DC is a memory DC holding the page picture; DeleteDC frees it.
 w32::HDC CreatePrinterDC(const PrinterOptions& options);

@@ -1,0 +1,268 @@
+// Benchmarks of the renderer: compiling the render scene of a 750,000-triangle model (300
+// generated spheres and tori of 2,500 triangles each on a floor), a 1280 x 800 simple-shaded
+// frame of it, and primary-ray (coherent, in tiles) and shadow-ray (incoherent, towards two
+// lights) throughput on the same model, on one thread and on every core.
+#include <benchmark/benchmark.h>
+
+#include "raytrace/li_driver.h"
+#include "raytrace/li_image.h"
+#include "raytrace/li_primitive.h"
+#include "raytrace/li_render.h"
+#include "raytrace/li_scene.h"
+#include "raytrace/li_shader.h"
+#include "raytrace/li_state.h"
+#include "raytrace/li_system.h"
+#include "raytrace/li_view.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace rt;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kWidth = 1280, kHeight = 800;
+
+// A closed grid mesh of 50 x 25 quads (2,500 triangles) from a parametric surface.
+template <class Surface>
+LiHandle GridMesh(Surface surface) {
+    constexpr int nu = 50, nv = 25;
+    std::vector<float> pos, nrm;
+    for (int j = 0; j <= nv; ++j)
+        for (int i = 0; i <= nu; ++i) {
+            float p[3], n[3];
+            surface(2 * kPi * i / nu, static_cast<double>(j) / nv, p, n);
+            pos.insert(pos.end(), p, p + 3);
+            nrm.insert(nrm.end(), n, n + 3);
+        }
+    std::vector<int32_t> faces;
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+            const int a = j * (nu + 1) + i;
+            faces.insert(faces.end(), {a, a + 1, a + nu + 2, a + nu + 1});
+        }
+    LiVertexData sets[] = {{kLiVertexPositions, kLiDataFloatTriples, pos.data()},
+                           {kLiVertexNormals, kLiDataFloatTriples, nrm.data()}};
+    return LiPrimitiveCreateMesh(static_cast<int32_t>(pos.size() / 3), nu * nv, 4, faces.data(), 2, sets);
+}
+
+struct Model {
+    std::vector<LiHandle> primitives;
+    LiHandle list = 0;
+};
+
+// Starts the renderer and builds the model once.
+const Model& TheModel() {
+    static Model model = [] {
+        Model m;
+        LiSystemInitialise();
+        LiSystemStart();
+        for (int k = 0; k < 300; ++k) {
+            const float cx = static_cast<float>((k % 20) * 3.0 - 28.5);
+            const float cy = static_cast<float>((k / 20) * 3.0 - 21.0);
+            if (k % 2 == 0) {
+                m.primitives.push_back(GridMesh([&](double u, double v, float* p, float* n) {
+                    const double th = v * kPi;
+                    n[0] = static_cast<float>(std::sin(th) * std::cos(u));
+                    n[1] = static_cast<float>(std::sin(th) * std::sin(u));
+                    n[2] = static_cast<float>(std::cos(th));
+                    p[0] = cx + n[0], p[1] = cy + n[1], p[2] = 1.0f + n[2];
+                }));
+            } else {
+                m.primitives.push_back(GridMesh([&](double u, double v, float* p, float* n) {
+                    const double w = v * 2 * kPi;
+                    n[0] = static_cast<float>(std::cos(w) * std::cos(u));
+                    n[1] = static_cast<float>(std::cos(w) * std::sin(u));
+                    n[2] = static_cast<float>(std::sin(w));
+                    const double ring = 1.0 + 0.35 * std::cos(w);
+                    p[0] = static_cast<float>(cx + ring * std::cos(u));
+                    p[1] = static_cast<float>(cy + ring * std::sin(u));
+                    p[2] = static_cast<float>(0.5 + 0.35 * std::sin(w));
+                }));
+            }
+        }
+        const float floor[] = {-40, -30, 0, 40, -30, 0, 40, 30, 0, -40, 30, 0};
+        LiVertexData set{kLiVertexPositions, kLiDataFloatTriples, floor};
+        m.primitives.push_back(LiPrimitiveCreatePolygon(4, 1, &set));
+        m.list = LiPrimitiveListCreate(static_cast<int32_t>(m.primitives.size()), m.primitives.data());
+        LiPrimitiveListSet(m.list);
+        LiHandle ambient = LiShaderCreate(kLiClassLight, "ambient");
+        LiShaderSetArg(ambient, "intensity", LiValue::Float(0.2f));
+        LiHandle sun = LiShaderCreate(kLiClassLight, "distant");
+        LiShaderSetArg(sun, "location", LiValue::Triple(kLiPoint, 9, 5, 9));
+        LiLightListSet(LiShaderReferenceAppend(LiShaderReferenceCreate(ambient), LiShaderReferenceCreate(sun)));
+        LiViewSetPinhole(0, {0, -45, 35}, {0, 0, 0}, {0, 0, 1}, kLiProjectionPerspective, 65);
+        LiViewSetResolution(0, kWidth, kHeight, 1.0);
+        return m;
+    }();
+    return model;
+}
+
+std::vector<std::shared_ptr<detail::PrimitiveObject>> Snapshot() {
+    const Model& m = TheModel();
+    auto list = detail::Sys().handles.Get<detail::PrimitiveListObject>(m.list, detail::Kind::PrimitiveList);
+    return list->primitives;
+}
+
+int Threads(const benchmark::State& state) {
+    return state.range(0) > 0 ? static_cast<int>(state.range(0))
+                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void BM_SceneCompile(benchmark::State& state) {
+    auto primitives = Snapshot();
+    for (auto _ : state) {
+        detail::Scene scene;
+        benchmark::DoNotOptimize(scene.Compile(primitives, {}, true));
+    }
+    state.counters["triangles"] = 300 * 2500 + 2;
+}
+BENCHMARK(BM_SceneCompile)->Unit(benchmark::kMillisecond);
+
+void BM_SimpleShadedFrame(benchmark::State& state) {
+    TheModel();
+    LiControlSet(kLiControlThreads, LiValue::Int(Threads(state)));
+    LiHandle image = LiImageCreate(kWidth, kHeight, 24);
+    LiImageAllocateData(image);
+    LiHandle driver = 0;
+    LiDriverFindFromName("lidrvimg", &driver);
+    LiDriverSet(driver);
+    LiDriverSetControl(driver, kLiControlTargetImage, LiValue::Handle(image));
+    LiHandle style = LiInterfaceCreate(kLiClassInterface, "simple shaded");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LiRenderStyleExecute(style));
+    LiShaderDestroy(style);
+    LiImageDestroy(image);
+    state.counters["threads"] = Threads(state);
+}
+BENCHMARK(BM_SimpleShadedFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The primary rays of the frame, tile by tile (coherent), on the given threads; each thread
+// keeps the hit points of its rays for the shadow benchmark.
+struct Camera {
+    double eye[3] = {0, -45, 35}, f[3], r[3], u[3], pixel;
+    Camera() {
+        double d[3] = {-eye[0], -eye[1], -eye[2]};
+        const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (int k = 0; k < 3; ++k)
+            f[k] = d[k] / l;
+        r[0] = f[1], r[1] = -f[0], r[2] = 0;  // f x (0, 0, 1)
+        const double rl = std::sqrt(r[0] * r[0] + r[1] * r[1]);
+        r[0] /= rl, r[1] /= rl;
+        u[0] = r[1] * f[2] - r[2] * f[1], u[1] = r[2] * f[0] - r[0] * f[2], u[2] = r[0] * f[1] - r[1] * f[0];
+        pixel = 2 * std::tan(32.5 * kPi / 180) / kWidth;
+    }
+    void Ray(int x, int y, double* d) const {
+        const double sx = (x + 0.5 - kWidth / 2.0) * pixel, sy = (kHeight / 2.0 - y - 0.5) * pixel;
+        double l = 0;
+        for (int k = 0; k < 3; ++k) {
+            d[k] = f[k] + sx * r[k] + sy * u[k];
+            l += d[k] * d[k];
+        }
+        l = std::sqrt(l);
+        for (int k = 0; k < 3; ++k)
+            d[k] /= l;
+    }
+};
+
+template <class PerThread>
+void RunThreads(int threads, PerThread work) {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(work, t);
+    for (auto& th : pool)
+        th.join();
+}
+
+detail::Scene& CompiledScene() {
+    static detail::Scene scene;
+    static bool done = scene.Compile(Snapshot(), {}, true);
+    (void)done;
+    return scene;
+}
+
+void BM_PrimaryRays(benchmark::State& state) {
+    const detail::Scene& scene = CompiledScene();
+    const Camera cam;
+    const int threads = Threads(state);
+    const int tilesX = (kWidth + 31) / 32, tiles = tilesX * ((kHeight + 31) / 32);
+    std::atomic<long> hits{0};
+    for (auto _ : state) {
+        std::atomic<int> next{0};
+        RunThreads(threads, [&](int) {
+            long mine = 0;
+            for (int i; (i = next.fetch_add(1)) < tiles;) {
+                const int x0 = (i % tilesX) * 32, y0 = (i / tilesX) * 32;
+                for (int y = y0; y < std::min(y0 + 32, kHeight); ++y)
+                    for (int x = x0; x < std::min(x0 + 32, kWidth); ++x) {
+                        double d[3];
+                        cam.Ray(x, y, d);
+                        mine += scene.Intersect(cam.eye, d, 0, INFINITY, true).hit;
+                    }
+            }
+            hits += mine;
+        });
+    }
+    state.counters["rays_per_s"] = benchmark::Counter(static_cast<double>(kWidth) * kHeight,
+                                                      benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_PrimaryRays)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ShadowRays(benchmark::State& state) {
+    const detail::Scene& scene = CompiledScene();
+    const Camera cam;
+    // The hit points of the frame, shuffled so that neighbouring rays leave far-apart points.
+    static std::vector<float> points = [&] {
+        std::vector<float> p;
+        for (int y = 0; y < kHeight; y += 2)
+            for (int x = 0; x < kWidth; x += 2) {
+                double d[3];
+                cam.Ray(x, y, d);
+                detail::Hit h = scene.Intersect(cam.eye, d, 0, INFINITY);
+                if (h.hit)
+                    for (int k = 0; k < 3; ++k)
+                        p.push_back(static_cast<float>(h.point[k] + h.normal[k] * 1e-3));
+            }
+        const size_t n = p.size() / 3;
+        uint32_t seed = 12345;
+        for (size_t i = n - 1; i > 0; --i) {
+            seed = seed * 1664525u + 1013904223u;
+            const size_t j = seed % (i + 1);
+            for (int k = 0; k < 3; ++k)
+                std::swap(p[i * 3 + k], p[j * 3 + k]);
+        }
+        return p;
+    }();
+    const double lights[2][3] = {{30, -20, 40}, {-25, 25, 30}};
+    const size_t n = points.size() / 3;
+    const int threads = Threads(state);
+    for (auto _ : state) {
+        std::atomic<long> blocked{0};
+        RunThreads(threads, [&](int t) {
+            long mine = 0;
+            for (size_t i = t; i < n; i += threads)
+                for (const auto& l : lights) {
+                    const double o[3] = {points[i * 3], points[i * 3 + 1], points[i * 3 + 2]};
+                    double d[3] = {l[0] - o[0], l[1] - o[1], l[2] - o[2]};
+                    const double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                    for (double& v : d)
+                        v /= len;
+                    mine += scene.Occluded(o, d, 0, len);
+                }
+            blocked += mine;
+        });
+        benchmark::DoNotOptimize(blocked.load());
+    }
+    state.counters["rays_per_s"] = benchmark::Counter(2.0 * n, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_ShadowRays)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

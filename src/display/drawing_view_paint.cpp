@@ -1,0 +1,252 @@
+// The window drawing of drawing views: contents, outline, frame with handles, label and scale.
+#include "display/drawing_view_paint.h"
+
+#include <string>
+#include <vector>
+
+#include "document/draw_target.h"
+#include "document/ent_data_draw.h"
+#include "document/layer_class.h"
+#include "document/link_mgr.h"
+#include "drafting/aux_view_class.h"
+#include "drafting/aux_view_draw.h"
+#include "drafting/aux_view_views.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
+#include "views/view_class.h"
+
+namespace {
+
+constexpr double kFacing = 0.99999;
+constexpr int16_t kLabelHeight = 10;
+constexpr int16_t kBaselineAbove = 4;
+constexpr int16_t kSolid = 1, kDottedVertical = 1000, kDottedHorizontal = 1001;
+constexpr int16_t kXorMode = 2;
+// Fills of W2D_FillRect: the drawing colour, or inverted (drawn twice it is gone).
+constexpr int16_t kFillColour = 2, kFillInvert = 3;
+
+struct Frame {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The frame's pixel rectangle in the window's main view.
+bool FramePixels(AuxViewClass* view, Frame* f) {
+    view->UpdateViewport();
+    int16_t l = 0, t = 0, r = 0, b = 0;
+    if (!view->OwnedView() || !DrawingView_Views().PixelRect(view->OwnedView(), &l, &t, &r, &b))
+        return false;
+    *f = Frame{l, t, r, b};
+    return r > l && b > t;
+}
+
+void WindowSize(int32_t* width, int32_t* height) {
+    const ViewClass* main = gMainView ? gMainView : gCurrentView;
+    *width = main ? main->sMaxX - main->sMinX : 0;
+    *height = main ? main->sMaxY - main->sMinY : 0;
+}
+
+const RGB8* Foreground() {
+    return gPrefsStore && gPrefsStore->ColorGroup() ? gPrefsStore->ColorGroup()->GetForeground()
+                                                    : nullptr;
+}
+const RGB8* Background() {
+    return gPrefsStore && gPrefsStore->ColorGroup() ? gPrefsStore->ColorGroup()->GetBackground()
+                                                    : nullptr;
+}
+void SetColour(const RGB8* colour) {
+    if (colour)
+        W2D_SetColor(colour);
+}
+
+bool Edited(AuxViewClass* view) { return view->isCurrent(); }
+bool Highlighted(AuxViewClass* view) { return view->IsHighlighted(255) != 0; }
+
+// A member is drawn when it can be, is no drawing view and its layers are shown.
+void DrawMember(EntData* e) {
+    if (!e || e->IsType(QEN_DRAWINGVIEW) || !e->IsDisplayable())
+        return;
+    if (gAppContext)
+        gAppContext->drawnFlag = 0;
+    e->DrawGeometry(1);
+    if (gAppContext)
+        e->Header.drawn = gAppContext->drawnFlag;
+}
+
+void DrawMembers(AuxViewClass* view) {
+    if (!(view->IsSubType(1) || view->IsSubType(2) || view->IsSubType(4) || view->IsSubType(6) ||
+          view->IsSubType(7)))
+        return;
+    for (uint8_t kind : {LINK_AUXVIEW_CHILD, uint8_t(93), uint8_t(97)}) {
+        std::vector<EntData*> members;
+        view->ForEachViewEntity(kind, &members);
+        for (EntData* m : members)
+            DrawMember(m);
+    }
+}
+
+void DrawOutline(AuxViewClass* view) {
+    if (view->NumDefPts < 2)
+        return;
+    // The frame in the sheet plane, its sides along the plane's own axes.
+    Pt3D n = view->settings.planeNormal;
+    if (n.Length() < 1e-12)
+        n = Pt3D(0, 0, 1);
+    n.Normalize();
+    Pt3D ax = (std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64) ? Pt3D(0, 1, 0).Cross(n)
+                                                                      : Pt3D(0, 0, 1).Cross(n);
+    ax.Normalize();
+    Pt3D ay = n.Cross(ax);
+    const Pt3D a = view->RefPts(0), b = view->RefPts(1);
+    const Pt3D d = b - a;
+    const Pt3D u = ax * d.Dot(ax), v = ay * d.Dot(ay);
+    const Pt3D corners[5] = {a, a + u, a + u + v, a + v, a};
+    DrawOut().Polyline(5, corners, nullptr, 0);
+}
+
+void DrawTexts(AuxViewClass* view, const Frame& f) {
+    const bool label = view->settings.showLabel != 0, scale = view->settings.showScale != 0;
+    if (!label && !scale)
+        return;
+    SetEntityColor(view, 1, Foreground());
+    W2D_SelectFont(0, kLabelHeight, 0);
+    const int32_t centre = (f.left + f.right) / 2;
+    const auto y = static_cast<int16_t>(f.bottom - kBaselineAbove);
+    int16_t labelWidth = 0;
+    char name[256] = {};
+    view->GetName(name, sizeof name);
+    const std::string labelText = name;
+    if (label) {
+        labelWidth = W2D_GetTextExtent(labelText.c_str(), nullptr);
+        W2D_TextOut(static_cast<int16_t>(centre - labelWidth / 2), y, labelText.c_str());
+    }
+    if (scale) {
+        const std::string text = DrawingView_ScaleText(view->GetScale());
+        const int16_t width = W2D_GetTextExtent(text.c_str(), nullptr);
+        const int32_t x = label ? centre + labelWidth - labelWidth / 2 + 2 : centre - width / 2;
+        W2D_TextOut(static_cast<int16_t>(x), y, text.c_str());
+    }
+}
+
+void DrawContents(AuxViewClass* view, int16_t mode) {
+    Frame f;
+    if (!FramePixels(view, &f))
+        return;
+    int32_t width = 0, height = 0;
+    WindowSize(&width, &height);
+    Frame clipped = f;
+    if (!DrawingView_ClipToWindow(width, height, &clipped.left, &clipped.top, &clipped.right,
+                                  &clipped.bottom))
+        return;
+    const DrawingViewViews& views = DrawingView_Views();
+    EntData* previous = views.MakeCurrent(view->OwnedView());
+    const int16_t displayMode = view->settings.displayMode;
+    if (displayMode != 0 && !DrawingView_IsRenderMode(displayMode) && (mode == 1 || mode == 31)) {
+        if (view->settings.opaque) {
+            SetColour(Background());
+            W2D_FillRect(kFillColour, static_cast<int16_t>(clipped.left), static_cast<int16_t>(clipped.top),
+                         static_cast<int16_t>(clipped.right), static_cast<int16_t>(clipped.bottom),
+                         0);
+        }
+        DrawMembers(view);
+    }
+    views.MakeCurrent(previous);
+    if (mode != 1 && mode != 31)
+        return;
+    if (Edited(view) || view->settings.showBorder || Highlighted(view))
+        DrawingView_DrawFrame(view, 1, false);
+    DrawTexts(view, f);
+}
+
+class WindowPainter : public DrawingViewPainter {
+public:
+    void Draw(AuxViewClass* view, int16_t mode) const override {
+        if (!view)
+            return;
+        if (Highlighted(view) && mode == 1)
+            mode = 10;
+        SetEntityColor(view, mode, nullptr);
+        const bool output = gAppContext && (gAppContext->printing || gAppContext->activeWindow >= 0);
+        if (view->MainViewFacing() > kFacing && output)
+            DrawContents(view, mode == 10 ? 1 : mode);
+        else
+            DrawOutline(view);
+        if (gAppContext)
+            gAppContext->drawnFlag = 1;
+        if (mode == 10 || mode == -10 || Highlighted(view))
+            DrawOut().SelectionMarks(view, mode);
+    }
+};
+
+void Side(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    W2D_LineTo(static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1),
+               static_cast<int16_t>(y1));
+}
+
+}  // namespace
+
+const DrawingViewPainter& Display_DrawingViewPainter() {
+    static WindowPainter painter;
+    return painter;
+}
+
+void DrawingView_DrawFrame(AuxViewClass* view, int16_t mode, bool eraseHandles) {
+    if (!view)
+        return;
+    const bool printing = gAppContext && gAppContext->printing;
+    if (printing && !view->settings.showBorder)
+        return;
+    Frame f;
+    if (!FramePixels(view, &f))
+        return;
+    const bool edited = Edited(view), highlighted = Highlighted(view);
+    int16_t drawMode = 1;
+    switch (mode) {
+    case 1:
+        if (edited)
+            W2D_SetStdColor(2);
+        else
+            SetColour(view->settings.showBorder || highlighted ? Foreground() : Background());
+        break;
+    case 10:
+        SetEntityColor(view, 10, nullptr);
+        break;
+    case 0: {
+        if (view->settings.showBorder) {
+            const RGB8 own = view->Header.lineStyle.GetColor();
+            W2D_SetColor(&own);
+        } else {
+            SetColour(Background());
+        }
+        break;
+    }
+    default:
+        drawMode = kXorMode;
+        W2D_SetStdColor(0);
+        break;
+    }
+    const int16_t vertical = highlighted ? kSolid : kDottedVertical;
+    const int16_t horizontal = highlighted ? kSolid : kDottedHorizontal;
+    W2D_SetPen(drawMode, 1, vertical);
+    Side(f.left, f.top, f.left, f.bottom - 1);
+    Side(f.right - 1, f.top, f.right - 1, f.bottom - 1);
+    W2D_SetPen(drawMode, 1, horizontal);
+    Side(f.left, f.top, f.right - 1, f.top);
+    Side(f.left, f.bottom - 1, f.right - 1, f.bottom - 1);
+    if (edited || eraseHandles) {
+        if (eraseHandles && drawMode != kXorMode)
+            SetColour(Background());
+        W2D_SetPen(drawMode, 1, kSolid);
+        W2D_FrameRect(static_cast<int16_t>(f.left), static_cast<int16_t>(f.top),
+                      static_cast<int16_t>(f.left + 20), static_cast<int16_t>(f.top + 10));
+        for (int16_t h = 1; h <= 8; ++h) {
+            int32_t r[4];
+            DrawingView_HandleRect(f.left, f.top, f.right, f.bottom, h, r);
+            W2D_FillRect(drawMode == kXorMode ? kFillInvert : kFillColour, static_cast<int16_t>(r[0]), static_cast<int16_t>(r[1]),
+                         static_cast<int16_t>(r[2]), static_cast<int16_t>(r[3]), 0);
+        }
+    }
+    W2D_SetPen(1, 1, kSolid);
+}

@@ -1,0 +1,78 @@
+// Inside the renderer: the immutable render scene compiled from a snapshot of primitives (one
+// Embree scene, coordinates relative to the scene box's centre), with closest-hit and
+// occlusion queries that any number of threads may run at once.
+#pragma once
+
+#include "raytrace/li_state.h"
+
+#include <memory>
+#include <vector>
+
+namespace rt::detail {
+
+// What a surface needs for shading, copied from its primitive at compile time.
+struct Surface {
+    PrimitiveKind kind = PrimitiveKind::Mesh;
+    float colour[3] = {1, 1, 1};
+    int32_t sidedness = 1;
+    bool casts = true;
+    bool receives = true;
+    bool backdrop = false;
+    bool hasNormals = false;
+    // Analytic shapes in scene coordinates: a = centre or base, b = unit axis or top.
+    double a[3] = {0, 0, 0};
+    double b[3] = {0, 0, 1};
+    double axis[3] = {0, 0, 1};
+    double height = 0;
+    double r0 = 0, r1 = 0;
+    void* geometry = nullptr;  // the Embree geometry (RTCGeometry)
+};
+
+struct Hit {
+    bool hit = false;
+    double t = 0;         // distance along the unit direction
+    double point[3] = {0, 0, 0};   // in model coordinates
+    double normal[3] = {0, 0, 1};  // unit geometric or interpolated normal, not yet turned
+    const Surface* surface = nullptr;
+};
+
+// Line widths: a pixel at distance d from the eye measures pixelAt0 + pixelPerDistance * d.
+struct LineScale {
+    double eye[3] = {0, 0, 0};
+    double pixelAt0 = 0.0;
+    double pixelPerDistance = 0.0;
+};
+
+class Scene {
+public:
+    Scene() = default;
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Compiles the primitives; false when the device is missing or refuses a geometry.
+    bool Compile(const std::vector<std::shared_ptr<PrimitiveObject>>& primitives,
+                 const LineScale& lines, bool smooth);
+    // The closest hit of the ray o + t d (d of unit length) with tnear <= t <= tfar.
+    Hit Intersect(const double o[3], const double d[3], double tnear, double tfar,
+                  bool coherent = false) const;
+    // Whether a shadow caster lies on the ray between tnear and tfar.
+    bool Occluded(const double o[3], const double d[3], double tnear, double tfar) const;
+
+    bool Empty() const { return surfaces_.empty(); }
+    // The scene box (model coordinates); its centre and its diagonal.
+    const double* Lower() const { return lower_; }
+    const double* Upper() const { return upper_; }
+    const double* Centre() const { return centre_; }
+    double Size() const;
+
+private:
+    void* scene_ = nullptr;  // RTCScene
+    std::vector<std::unique_ptr<Surface>> surfaces_;
+    double lower_[3] = {0, 0, 0};
+    double upper_[3] = {0, 0, 0};
+    double centre_[3] = {0, 0, 0};
+    bool smooth_ = true;
+};
+
+}  // namespace rt::detail

@@ -1,0 +1,34 @@
+// libFuzzer target for the renderer's image reader: bytes of any format FreeImage takes are
+// read with LiImageRead and never crash; an image that is taken has a size within the limits
+// and pixel data of exactly that size, which converts to a bitmap of the window layer's form.
+#include <cstdint>
+#include <cstdlib>
+
+#include "raytrace/li_image.h"
+#include "raytrace/li_system.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool started = [] {
+        rt::LiSystemInitialise();
+        return true;
+    }();
+    (void)started;
+    rt::LiHandle image = rt::LiImageRead(data, size);
+    if (!image)
+        return 0;
+    int32_t w = 0, h = 0, bpp = 0;
+    if (rt::LiImageEnquire(image, &w, &h, &bpp) != rt::kLiOk || w <= 0 || h <= 0 ||
+        w > rt::kLiImageMaxSide || h > rt::kLiImageMaxSide || !rt::LiImageData(image))
+        std::abort();
+    // Touch the last pixel byte: the data holds the whole size.
+    volatile uint8_t last = rt::LiImageData(image)[static_cast<size_t>(w) * h * (bpp / 8) - 1];
+    (void)last;
+    w32::BITMAPINFO* header = nullptr;
+    void* bits = nullptr;
+    if (rt::LiImageToMSDIB(image, &header, &bits) == rt::kLiOk) {
+        rt::LiDeallocate(header);
+        rt::LiDeallocate(bits);
+    }
+    rt::LiImageDestroy(image);
+    return 0;
+}

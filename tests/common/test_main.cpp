@@ -85,6 +85,7 @@
 #include "constraints/sketch_mode.h"
 #include "display/display_services.h"
 #include "display/prefs_views.h"
+#include "display/view_picture.h"
 #include "prefs/prefs_view_link.h"
 #include "display/symbol_badge.h"
 #include "input/input_display.h"
@@ -221,6 +222,8 @@ int main(int argc, char** argv) {
     PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
     PREFS_InstallViewLink(&Display_PrefsViews());
     PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
+    // The picture filter reads the active view's picture from its window.
+    PictureFilter_InstallViewPicture(&Display_ActiveViewPicture());
 #endif
 #ifdef ZD_TEST_HAS_SELECT
     ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());

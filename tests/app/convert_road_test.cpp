@@ -1,0 +1,345 @@
+// File > Convert Files and the picture export in the running program on the headless host, the
+// roads that tests/app/real_convert_road.sh takes under Xvfb: a folder of STEP files converted
+// to IGES (read back by Open CASCADE), the folder rules on STL names, a failing file and the
+// cancelled output folder; File > Export "*.JPG, *.BMP..." as PNG equal to the window's picture.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/program_box.h"
+#include "common/ui/program_road.h"
+#include "dialogs/convert_files_dlg.h"
+#include "dialogs/import_export_dlg.h"
+#include "files/filters/picture_filter.h"
+#include "kernel/exchange_iges.h"
+#include "kernel/exchange_step.h"
+#include "kernel/kernel_body.h"
+#include "model/gei_entity.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
+#include "shell/window_table.h"
+#include "toolkit/check_controls.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/dropdown_controls.h"
+#include "toolkit/list_controls.h"
+#include "toolkit/qen_control.h"
+#include "toolkit/qen_event.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+namespace fs = std::filesystem;
+
+constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+
+const char* kAsciiStl =
+    "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+    "endloop\nendfacet\nendsolid t\n";
+
+class ConvertRoad : public ProgramRoadTest {
+protected:
+    ConvertRoad() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
+    template <class T>
+    static T* Modal() {
+        qenDialog* dialog = nullptr;
+        if (HWND top = Dlg_ModalTop())
+            Win_GetWindowObject(top, &dialog);
+        return dynamic_cast<T*>(dialog);
+    }
+    static void Write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // A STEP file of one block.
+    static void WriteBlockStep(const std::string& path, double size) {
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(size, 2, 1), &body).ok());
+        auto* solid = new SolidClass();  // the document owns the body through the solid
+        GEI_SetEntity(solid, body, 1);
+        ExchangeItem item;
+        item.body = body;
+        ASSERT_TRUE(StepWriteFile(path, dir_->file("w.log"), {item}, StepHeaderValues()).ok());
+        delete solid;
+    }
+    static std::set<int16_t> ModelWindows() {
+        std::set<int16_t> ids;
+        for (int16_t i = 0; i < gWindowCount; ++i)
+            if (gWindows[i] && gWindows[i]->kind == WINDOW_KIND_MODEL)
+                ids.insert(gWindows[i]->id);
+        return ids;
+    }
+    static void Pick(qenDialog* dlg, int32_t list, const char* text) {
+        auto* l = dynamic_cast<qenListControl*>(dlg->FindControl(list));
+        ASSERT_NE(l, nullptr);
+        ASSERT_TRUE(l->SelectByText(text)) << text;
+        qenEventList e(kEvSelChange, l);
+        qenDialog::DispatchEvent(dlg, list, &e);
+    }
+    static void SetBox(qenDialog* dlg, int32_t id, bool on) {
+        auto* box = dynamic_cast<qenCheckBtnControl*>(dlg->FindControl(id));
+        ASSERT_NE(box, nullptr);
+        box->SetCheck(on ? 1 : 0);
+    }
+    void PushOk(qenDialog* dlg) {
+        HWND ok = dlg->FindControl(kIdOk)->GetSysObj();
+        driver().Move(ok, 6, 6).Click(ok, 6, 6);
+    }
+    void ScriptFolder(const std::string& folder) {
+        plat::DialogAnswer a;
+        a.kind = plat::DialogKind::BrowseFolder;
+        a.path = folder;
+        session.dialogs().Script(a);
+    }
+    // The texts and titles of the program's message boxes pressed since the index.
+    std::vector<std::pair<std::string, std::string>> Boxes(size_t from) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (size_t i = from; i < shown_.size(); ++i)
+            out.emplace_back(shown_[i].text, shown_[i].title);
+        return out;
+    }
+    std::vector<ShownBox> shown_;
+    // Opens File > Convert Files, picks the two filters, sets the folder box and the line end,
+    // and pushes OK once the answers are queued by `script`; the program's message boxes of
+    // the run are pressed (noted in shown_), then `then` runs.
+    void Convert(const char* input, const char* output, bool folder, int lineEnd,
+                 std::function<void()> script, int boxes, std::function<void()> then) {
+        driver().Menu(Cmd(129, 101));
+        driver().OnIdle([=, this] {
+            auto* dlg = Modal<qenConvertFilesDlgC>();
+            ASSERT_NE(dlg, nullptr) << "File > Convert Files shows the dialog";
+            Pick(dlg, qenConvertFilesDlgC::kInputFormatList, input);
+            Pick(dlg, qenConvertFilesDlgC::kOutputFormatList, output);
+            SetBox(dlg, qenConvertFilesDlgC::kFolderBox, folder);
+            dynamic_cast<qenDropDownControl*>(dlg->FindControl(qenConvertFilesDlgC::kLineEnd))
+                ->SetSelection(static_cast<int16_t>(lineEnd));
+            script();
+            PushOk(dlg);
+            for (int i = 0; i < boxes; ++i)
+                driver().OnIdle([this] {
+                    shown_.emplace_back();
+                    PressProgramBox(kIdOk, &shown_.back())();
+                });
+            driver().OnIdle(then);
+        });
+    }
+    // A folder without matching files: the summary at once, no output folder asked.
+    void EmptyFolderRun(const std::string& empty, std::function<void()> then) {
+        const size_t asked = shown_.size();
+        const size_t questions = session.dialogs().Questions().size();
+        Convert("*.STL", "*.STP, *.STEP", true, 1, [this, empty] { ScriptFolder(empty); }, 1,
+                [this, asked, questions, then] {
+            const auto boxes = Boxes(asked);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].first, "0 files converted.");
+            EXPECT_EQ(boxes[0].second, "Attention");
+            size_t folders = 0;
+            for (size_t i = questions; i < session.dialogs().Questions().size(); ++i)
+                folders += session.dialogs().Questions()[i].kind == plat::DialogKind::BrowseFolder;
+            EXPECT_EQ(folders, 1u) << "only the input folder was asked for";
+            then();
+        });
+    }
+    // The output folder cancelled after the first import: no summary, nothing written, the
+    // windows as they were.
+    void CancelledOutputRun(const std::string& in, const std::string& out,
+                            const std::set<int16_t>& before) {
+        fs::remove(in + "/broken.stl");
+        fs::remove(out + "/part.stp");
+        const size_t asked = shown_.size();
+        Convert("*.STL", "*.STP, *.STEP", true, 1, [this, in] {
+            ScriptFolder(in);
+            session.dialogs().ScriptCancel(plat::DialogKind::BrowseFolder);
+        }, 0, [this, asked, out, before] {
+            EXPECT_TRUE(Boxes(asked).empty()) << "no summary";
+            EXPECT_TRUE(fs::is_empty(out));
+            EXPECT_EQ(ModelWindows(), before);
+            driver().Quit();
+        });
+    }
+    // File > Export, "*.JPG, *.BMP...", PNG, the background box, the save dialog (and the
+    // message of a failed write), OK; then `then`.
+    void ExportPng(const std::string& path, bool ignoreBackground, bool failing,
+                   std::function<void()> then) {
+        driver().Menu(Cmd(129, 10));
+        driver().OnIdle([=, this] {
+            auto* dlg = Modal<qenImportExportDlgC>();
+            ASSERT_NE(dlg, nullptr);
+            Pick(dlg, qenImportExportDlgC::kFormatList, "*.JPG, *.BMP...");
+            auto* picture = dynamic_cast<qenPictureFilterC*>(dlg->CurrentFilter());
+            ASSERT_NE(picture, nullptr);
+            qenDropDownControl* formats = nullptr;
+            for (int16_t i = 0; i < dlg->ControlCount(); ++i)
+                if (qenControl* c = dlg->ControlAt(i); c->GetId() == qenPictureFilterC::kFormatList &&
+                                                       IsWindowVisible(c->GetSysObj()))
+                    formats = dynamic_cast<qenDropDownControl*>(c);
+            ASSERT_NE(formats, nullptr) << "the shown format list";
+            formats->SetSelection(8);
+            qenEventList e(kEvSelChange, formats);
+            qenDialog::DispatchEvent(dlg, qenPictureFilterC::kFormatList, &e);
+            EXPECT_EQ(picture->Format(), "PNG");
+            EXPECT_EQ(picture->GetTypeId(), 69);
+            EXPECT_FALSE(picture->Hint().empty()) << "PNG shows the hint";
+            picture->SetIgnoreBackground(ignoreBackground);
+            session.dialogs().ScriptSave(path);
+            if (failing)
+                session.dialogs().ScriptMessageBox(plat::kIdOk);
+            PushOk(dlg);
+            driver().OnIdle(then);
+        });
+    }
+    void ExpectColoursBack(const char* what) {
+        RGB8 t{}, b{};
+        gPrefsStore->ColorGroup()->GetGradientColors(&t, &b);
+        EXPECT_TRUE(t.Equals(top_) && b.Equals(bottom_)) << what;
+    }
+    RGB8 top_{}, bottom_{};
+    static TempDir* dir_;
+};
+TempDir* ConvertRoad::dir_ = nullptr;
+
+TEST_F(ConvertRoad, AFolderOfStepFilesBecomesIgesFilesThatOpenCascadeReads) {
+    InstallLanguage();
+    dir_ = &dir;
+    const std::string in = dir.file("in"), out = dir.file("out");
+    fs::create_directories(in);
+    fs::create_directories(out);
+    WhenStarted([&] {
+        WriteBlockStep(in + "/short.stp", 3);
+        WriteBlockStep(in + "/long.stp", 5);
+        Write(in + "/notes.txt", "not a model");
+        const std::set<int16_t> before = ModelWindows();
+        const size_t asked = shown_.size();
+        // LF line ends for the text output.
+        Convert("*.STP, *.STEP", "*.IGS, *.IGES", true, 2, [&] {
+            ScriptFolder(in);
+            ScriptFolder(out);
+        }, 1, [&, before, asked] {
+            EXPECT_EQ(Modal<qenConvertFilesDlgC>(), nullptr) << "OK ended the dialog";
+            EXPECT_EQ(ModelWindows(), before) << "each converted document was closed";
+            const auto boxes = Boxes(asked);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].first, "2 files converted.");
+            EXPECT_EQ(boxes[0].second, "OK");
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(out))
+                names.push_back(e.path().filename().string());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<std::string>{"long.igs", "short.igs"}));
+            for (const char* name : {"short.igs", "long.igs"}) {
+                const std::string text = ReadFileBytes(out + "/" + name);
+                EXPECT_EQ(text.find('\r'), std::string::npos) << name << ": LF line ends";
+                std::vector<ExchangeItem> items;
+                EXPECT_TRUE(IgesReadFile(out + "/" + name, dir.file("r.log"), &items).ok());
+                EXPECT_FALSE(items.empty()) << name << " holds the block";
+                ExchangeItems_Free(items);
+            }
+            driver().Quit();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(ConvertRoad, FolderModeTakesExactExtensionsOnlyAndReportsWhatFails) {
+    InstallLanguage();
+    dir_ = &dir;
+    const std::string in = dir.file("in"), out = dir.file("out"), empty = dir.file("empty");
+    for (const std::string& f : {in, out, empty, in + "/sub"})
+        fs::create_directories(f);
+    WhenStarted([&] {
+        Write(in + "/part.stl", kAsciiStl);
+        Write(in + "/PART.STL", kAsciiStl);
+        Write(in + "/part.old.stl", kAsciiStl);
+        Write(in + "/readme", kAsciiStl);
+        // A binary file of 84 + 56 bytes: no whole number of facets.
+        Write(in + "/broken.stl", std::string(140, '\xC8'));
+        Write(in + "/sub/inner.stl", kAsciiStl);
+        const std::set<int16_t> before = ModelWindows();
+        const size_t asked = shown_.size();
+        // broken.stl comes first in the listing: the reader's own word on it, the run's
+        // failure box, then the output folder and the summary.
+        Convert("*.STL", "*.STP, *.STEP", true, 1, [&] {
+            ScriptFolder(in);
+            session.dialogs().ScriptMessageBox(plat::kIdOk);
+            ScriptFolder(out);
+        }, 2, [&, before, asked] {
+            EXPECT_EQ(ModelWindows(), before);
+            const auto boxes = Boxes(asked);
+            ASSERT_EQ(boxes.size(), 2u);
+            EXPECT_EQ(boxes[0].first, "This file could not be converted:\nbroken.stl");
+            EXPECT_EQ(boxes[0].second, "Attention");
+            EXPECT_EQ(boxes[1].first, "1 file converted.");
+            EXPECT_EQ(boxes[1].second, "OK");
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(out))
+                names.push_back(e.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{"part.stp"});
+            EmptyFolderRun(empty, [&, before] { CancelledOutputRun(in, out, before); });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// File > Export, "*.JPG, *.BMP...", PNG, "ignore background" on, the save dialog: the PNG has
+// the window's size and its pixels are the window's once the export fitted the view; the
+// background colours are as before; a target that cannot be written writes nothing and still puts them back.
+TEST_F(ConvertRoad, ThePictureExportSavesTheFittedViewAsTheWindowShowsIt) {
+    InstallLanguage();
+    const std::string png = dir.file("view.png");
+    WhenStarted([&] {
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(20, 10, 5), &body).ok());
+        auto* solid = new SolidClass();
+        GEI_SetEntity(solid, body, 1);
+        DocEntities()->Add(solid);
+        gPrefsStore->ColorGroup()->GetGradientColors(&top_, &bottom_);
+        const std::string shown = dir.file("shown.png"), gone = dir.file("folder.png");
+        // A target that names a folder cannot be written.
+        fs::create_directories(gone);
+        ExportPng(png, true, false, [this, png, shown, gone] {
+            ExpectColoursBack("the gradient colours are back");
+            const plat::Image written = plat::Image::Load(png);
+            ASSERT_FALSE(written.IsNull()) << "the PNG was written";
+            int16_t w = 0, h = 0;
+            Win_GetWindowSize(gAppContext->activeWindow, &w, &h);
+            EXPECT_EQ(written.Width(), w);
+            EXPECT_EQ(written.Height(), h);
+            // White where the block is not: the background was ignored.
+            EXPECT_EQ(written.Pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+            EXPECT_EQ(written.Pixel(2, h - 3) & 0xFFFFFF, 0xFFFFFFu);
+            // The fitted block spans most of the picture's width or height.
+            int left = w, right = -1, top = h, bottom = -1;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if ((written.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                    }
+            EXPECT_TRUE(right - left > w / 2 || bottom - top > h / 2)
+                << left << " " << right << " " << top << " " << bottom << " fitted";
+            // On its own background the picture is the window's, pixel for pixel.
+            ExportPng(shown, false, false, [this, shown, gone] {
+                const plat::Image written = plat::Image::Load(shown);
+                const plat::Image window = ui::SnapshotClient(DocWindow());
+                road::SavePicture(window, "ZD_ROAD_PICTURES", "picture_export_window.png");
+                ASSERT_FALSE(written.IsNull());
+                EXPECT_TRUE(written == window) << "the picture equals the window's picture";
+                // A target that cannot be written: nothing written, the colours back.
+                ExportPng(gone, true, true, [this, gone] {
+                    EXPECT_TRUE(fs::is_directory(gone));
+                    ExpectColoursBack("also after a failed write");
+                    SetDocumentModified(true);  // the quit asks, and is told not to save
+                    QuitWithoutSaving();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -341,5 +341,169 @@ TEST_F(ConvertRoad, ThePictureExportSavesTheFittedViewAsTheWindowShowsIt) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The real road's files: two STEP files of blocks in the folder ZD_CONVERT_REAL_IN names.
+TEST_F(ConvertRoad, WritesTheStepFilesOfTheRealRun) {
+    const char* in = std::getenv("ZD_CONVERT_REAL_IN");
+    if (!in)
+        GTEST_SKIP() << "ZD_CONVERT_REAL_IN names the folder to fill";
+    InstallLanguage();
+    dir_ = &dir;
+    fs::create_directories(in);
+    WhenStarted([&] {
+        WriteBlockStep(std::string(in) + "/short.stp", 3);
+        WriteBlockStep(std::string(in) + "/long.stp", 5);
+        driver().Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// Where a picture lies in a larger one: of the offsets whose points on the picture's right half
+// (where no palette lies over the real window) all match within the tolerance, the one with
+// the fewest pixels off; *off gets their count ((-1, -1) and the picture's size when none).
+POINT FindInside(const plat::Image& small, const plat::Image& large, int tolerance, int* off) {
+    const int w = small.Width(), h = small.Height();
+    POINT best{-1, -1};
+    *off = w * h;
+    for (int y = 0; y + h <= large.Height(); ++y)
+        for (int x = 0; x + w <= large.Width(); ++x) {
+            bool same = true;
+            for (int k = 0; same && k < 24; ++k) {
+                const int px = w / 2 + (w / 2 - 1) * k / 24, py = (h - 1) * k / 24;
+                same = road::Near(small.Pixel(px, py), large.Pixel(x + px, y + py), tolerance);
+            }
+            int count = 0;
+            for (int yy = 0; same && yy < h; ++yy)
+                for (int xx = 0; xx < w; ++xx)
+                    count += !road::Near(small.Pixel(xx, yy), large.Pixel(x + xx, y + yy), tolerance);
+            if (same && count < *off) {
+                *off = count;
+                best = POINT{x, y};
+            }
+        }
+    return best;
+}
+
+// What the real road left: IGES files that Open CASCADE reads, and a PNG that is the model
+// window's client area of the screen grab taken just after the export.
+TEST_F(ConvertRoad, TheRealRunsFilesAreReadBack) {
+    const char* out = std::getenv("ZD_CONVERT_REAL_OUT");
+    const char* png = std::getenv("ZD_CONVERT_REAL_PNG");
+    const char* grab = std::getenv("ZD_CONVERT_REAL_GRAB");
+    if (!out || !png || !grab)
+        GTEST_SKIP() << "ZD_CONVERT_REAL_OUT, _PNG and _GRAB name the real run's files";
+    InstallLanguage();
+    WhenStarted([&] {
+        for (const char* name : {"short.igs", "long.igs"}) {
+            std::vector<ExchangeItem> items;
+            EXPECT_TRUE(IgesReadFile(std::string(out) + "/" + name, dir.file("r.log"), &items).ok())
+                << name;
+            EXPECT_FALSE(items.empty()) << name;
+            ExchangeItems_Free(items);
+        }
+        const plat::Image picture = plat::Image::Load(png), screen = plat::Image::Load(grab);
+        ASSERT_FALSE(picture.IsNull());
+        ASSERT_FALSE(screen.IsNull());
+        int off = 0;
+        const POINT at = FindInside(picture, screen, 6, &off);
+        EXPECT_GE(at.x, 0) << "the picture is the window as the screen shows it";
+        // The palettes over the real window are not in the picture.
+        EXPECT_LE(off, picture.Width() * picture.Height() * 3 / 100);
+        std::printf("the %d x %d picture lies at %ld %ld of the grab, %d pixels off\n",
+                    picture.Width(), picture.Height(), static_cast<long>(at.x),
+                    static_cast<long>(at.y), off);
+        driver().Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The keys of the real road (tests/app/real_convert_road.sh): in the Convert dialog Tab to the
+// input list, Down four times ("*.STP, *.STEP"), Tab to the output list, Down twice ("*.IGS,
+// *.IGES"), Tab to the line end, Down (LF), Tab three times to the folder box, Space, Return;
+// the folder dialogs; Return on the summary. File > Import of long.stp (Tab, Down four times,
+// Return) and the open dialog. In the Export dialog Tab, Down seven times ("*.JPG,
+// *.BMP..."), Shift+Tab three times to the format list, Down eight times ("PNG"), Return; the
+// save dialog.
+TEST_F(ConvertRoad, TheKeysOfTheRealRun) {
+    InstallLanguage();
+    dir_ = &dir;
+    const std::string in = dir.file("in"), out = dir.file("out"), png = dir.file("view.png");
+    fs::create_directories(in);
+    fs::create_directories(out);
+    WhenStarted([&] {
+        WriteBlockStep(in + "/short.stp", 3);
+        WriteBlockStep(in + "/long.stp", 5);
+        driver().Key('F', ui::kAlt).Key('V');
+        driver().OnIdle([&] { ASSERT_NE(Modal<qenConvertFilesDlgC>(), nullptr); });
+        driver().Key(VK_TAB);
+        for (int i = 0; i < 4; ++i)
+            driver().Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_TAB).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_TAB).Key(VK_TAB).Key(VK_SPACE);
+        driver().OnIdle([&] {
+            auto* dlg = Modal<qenConvertFilesDlgC>();
+            ASSERT_NE(dlg, nullptr);
+            ASSERT_NE(dlg->CurrentInput(), nullptr);
+            ASSERT_NE(dlg->CurrentOutput(), nullptr);
+            EXPECT_EQ(dlg->CurrentInput()->Description(), "*.STP, *.STEP");
+            EXPECT_EQ(dlg->CurrentOutput()->Description(), "*.IGS, *.IGES");
+            EXPECT_STREQ(dlg->GetLineEnd(nullptr, 0), "\n");
+            EXPECT_TRUE(dynamic_cast<qenCheckBtnControl*>(
+                            dlg->FindControl(qenConvertFilesDlgC::kFolderBox))->IsChecked());
+            const plat::Image picture = ui::Snapshot(dlg->GetSysObj());
+            road::SavePicture(picture, "ZD_ROAD_PICTURES", "convert_dialog.png");
+            if (const char* real = std::getenv("ZD_CONVERT_REAL_DIALOG"))
+                road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                     picture.Width() * picture.Height() / 50);
+            ScriptFolder(in);
+            ScriptFolder(out);
+        });
+        driver().Key(VK_RETURN);
+        driver().OnIdle([this] {
+            shown_.emplace_back();
+            PressProgramBox(kIdOk, &shown_.back())();
+        });
+        driver().OnIdle([&] {
+            ASSERT_EQ(shown_.size(), 1u);
+            EXPECT_EQ(shown_[0].text, "2 files converted.");
+            EXPECT_TRUE(fs::exists(out + "/short.igs"));
+            EXPECT_TRUE(fs::exists(out + "/long.igs"));
+        });
+        // File > Import of one of the STEP files, so that the picture shows a model.
+        driver().Key('F', ui::kAlt).Key('I');
+        driver().OnIdle([&] { session.dialogs().ScriptOpen(in + "/long.stp"); });
+        driver().Key(VK_TAB);
+        for (int i = 0; i < 4; ++i)
+            driver().Key(VK_DOWN);
+        driver().Key(VK_RETURN);
+        driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+        driver().OnIdle([&] { EXPECT_EQ(Live<SolidClass>().size(), 1u) << "the block came in"; });
+        driver().Key('F', ui::kAlt).Key('E');
+        driver().Key(VK_TAB);
+        for (int i = 0; i < 7; ++i)
+            driver().Key(VK_DOWN);
+        driver().Key(VK_TAB, ui::kShift).Key(VK_TAB, ui::kShift).Key(VK_TAB, ui::kShift);
+        for (int i = 0; i < 8; ++i)
+            driver().Key(VK_DOWN);
+        driver().OnIdle([&] {
+            auto* dlg = Modal<qenImportExportDlgC>();
+            ASSERT_NE(dlg, nullptr);
+            auto* picture = dynamic_cast<qenPictureFilterC*>(dlg->CurrentFilter());
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->Format(), "PNG");
+            session.dialogs().ScriptSave(png);
+        });
+        driver().Key(VK_RETURN);
+        driver().OnIdle([&] {
+            const plat::Image written = plat::Image::Load(png);
+            ASSERT_FALSE(written.IsNull());
+            EXPECT_TRUE(written == ui::SnapshotClient(DocWindow()));
+            road::SavePicture(written, "ZD_ROAD_PICTURES", "picture_export.png");
+            SetDocumentModified(true);  // the quit asks, and is told not to save
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 }  // namespace
 }  // namespace zdtest

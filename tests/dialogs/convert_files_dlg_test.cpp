@@ -4,11 +4,16 @@
 #include "dialogs/convert_files_dlg.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "common/scripted_alerts.h"
+#include "drafting/pict_images.h"
+#include "platform/plat/system_dialogs.h"
 #include "common/test_support.h"
 #include "display/view_picture.h"
 #include "display/view_tools_fixture.h"
@@ -89,6 +94,7 @@ protected:
                 return c;
         return nullptr;
     }
+    TempDir temp;
     static bool Visible(Dlg& dlg, int32_t id) {
         return (w32::GetWindowLongA(dlg.FindControl(id)->GetSysObj(), w32::GWL_STYLE) &
                 w32::WS_VISIBLE) != 0;
@@ -273,6 +279,67 @@ TEST_F(ConvertDialog, ThePictureFilterChoosesItsFormatAndKeepsItsSettings) {
     Display_ActiveViewPicture().ClientSize(&w, &h);
     EXPECT_EQ(ini.GetString("SaveBMP", "Width", ""), std::to_string(w)) << "0 is the client width";
     EXPECT_EQ(ini.GetString("SaveBMP", "Height", ""), std::to_string(h));
+}
+
+// Picture to picture (the raster image import filter's type in, the picture filter out): each
+// picture of the folder is converted straight through the picture images, the output file asked
+// for each; a cancelled save question ends the run without summary.
+TEST_F(ConvertDialog, PicturesAreConvertedStraightThroughThePictureImages) {
+    MSGBOX_Reset();
+    auto& dialogs = plat::ScriptedDialogs::Instance();
+    dialogs.Reset();
+    const std::string in = temp.file("pictures"), out = temp.file("converted");
+    std::filesystem::create_directories(in);
+    std::filesystem::create_directories(out);
+    PictRaster image;
+    image.width = 7;
+    image.height = 5;
+    image.rgba.assign(image.Bytes(), 200);
+    std::string error;
+    ASSERT_TRUE(PICT_WriteImageFile(image, (in + "/a.png").c_str(), &error)) << error;
+    ASSERT_TRUE(PICT_WriteImageFile(image, (in + "/b.png").c_str(), &error)) << error;
+    std::ofstream(in + "/notes.txt") << "not a picture";
+    const auto run = [&](bool cancelSecond) {
+        Dlg dlg(nullptr, 0, 1);
+        // The raster image import filter's type, as the filter lists will hold it.
+        ASSERT_TRUE(dlg.AddFormatFilter(new qenFileFilterC(qenPictureFilterC::kImageImportTypeId,
+                                                           "*.PICTURE", "png", 1, 0, 0)));
+        Show(dlg);
+        Pick(dlg, Dlg::kInputFormatList, "*.PICTURE");
+        Pick(dlg, Dlg::kOutputFormatList, "*.JPG, *.BMP...");
+        dynamic_cast<qenCheckBtnControl*>(dlg.FindControl(Dlg::kFolderBox))->SetCheck(1);
+        plat::DialogAnswer folder;
+        folder.kind = plat::DialogKind::BrowseFolder;
+        folder.path = in;
+        dialogs.Script(folder);
+        dialogs.ScriptSave(out + "/a.bmp");
+        if (cancelSecond)
+            dialogs.ScriptCancel(plat::DialogKind::SaveFile);
+        else
+            dialogs.ScriptSave(out + "/b.bmp");
+        Push(dlg, kIdOk);
+        ASSERT_TRUE(dlg.IsEnded());
+        // The dialog's result is 1 after OK, whatever the run answers.
+        EXPECT_EQ(dlg.GetResult(), 1);
+        EXPECT_EQ(dlg.Run(), cancelSecond ? 0 : 1);
+        EXPECT_EQ(dlg.Converted(), cancelSecond ? 1 : 2);
+        EXPECT_EQ(dialogs.PendingAnswers(), 0u);
+    };
+    run(false);
+    for (const char* name : {"a.bmp", "b.bmp"}) {
+        PictRaster back;
+        ASSERT_TRUE(PICT_ReadImageFile((out + "/" + name).c_str(), &back, &error)) << name;
+        EXPECT_EQ(back.width, 7);
+        EXPECT_EQ(back.height, 5);
+    }
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text, "2 files converted.");
+    MSGBOX_Reset();
+    std::filesystem::remove(out + "/a.bmp");
+    std::filesystem::remove(out + "/b.bmp");
+    run(true);
+    EXPECT_TRUE(MSGBOX_Questions().empty()) << "no summary after the cancel";
+    EXPECT_FALSE(std::filesystem::exists(out + "/b.bmp"));
 }
 
 }  // namespace

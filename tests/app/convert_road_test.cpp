@@ -22,6 +22,7 @@
 #include "model/gei_entity.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "shell/win_clipboard.h"
 #include "shell/window_table.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dialog_class.h"
@@ -297,11 +298,20 @@ TEST_F(ConvertRoad, ThePictureExportSavesTheFittedViewAsTheWindowShowsIt) {
         GEI_SetEntity(solid, body, 1);
         DocEntities()->Add(solid);
         gPrefsStore->ColorGroup()->GetGradientColors(&top_, &bottom_);
+        // Something of the user's on the clipboard: the export leaves it there.
+        SelectDrawWindow(gAppContext->activeWindow, 0);
+        ASSERT_TRUE(WINF_CopyRectToClipboard(0, 0, 9, 7));
+        PictRaster before;
+        ASSERT_TRUE(Win_ClipboardPicture(&before));
         const std::string shown = dir.file("shown.png"), gone = dir.file("folder.png");
         // A target that names a folder cannot be written.
         fs::create_directories(gone);
-        ExportPng(png, true, false, [this, png, shown, gone] {
+        ExportPng(png, true, false, [this, png, shown, gone, before] {
             ExpectColoursBack("the gradient colours are back");
+            PictRaster after;
+            ASSERT_TRUE(Win_ClipboardPicture(&after));
+            EXPECT_EQ(after.width, 9);
+            EXPECT_TRUE(after.rgba == before.rgba) << "the clipboard holds what it held";
             const plat::Image written = plat::Image::Load(png);
             ASSERT_FALSE(written.IsNull()) << "the PNG was written";
             int16_t w = 0, h = 0;
@@ -336,6 +346,32 @@ TEST_F(ConvertRoad, ThePictureExportSavesTheFittedViewAsTheWindowShowsIt) {
                     QuitWithoutSaving();
                 });
             });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A folder of 150 files: every one converted, and the window table holds afterwards the
+// windows it held before (each converted document was closed after its export).
+TEST_F(ConvertRoad, AHundredAndFiftyFilesLeaveTheWindowsAsTheyWere) {
+    InstallLanguage();
+    dir_ = &dir;
+    const std::string in = dir.file("many"), out = dir.file("out");
+    fs::create_directories(in);
+    fs::create_directories(out);
+    for (int i = 0; i < 150; ++i)
+        Write(in + "/f" + std::to_string(1000 + i) + ".stl", kAsciiStl);
+    WhenStarted([&] {
+        const std::set<int16_t> before = ModelWindows();
+        Convert("*.STL", "*.STP, *.STEP", true, 1, [&] {
+            ScriptFolder(in);
+            ScriptFolder(out);
+        }, 1, [&, before] {
+            ASSERT_EQ(shown_.size(), 1u);
+            EXPECT_EQ(shown_[0].text, "150 files converted.");
+            EXPECT_EQ(ModelWindows(), before);
+            EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 150);
+            driver().Quit();
         });
     });
     EXPECT_EQ(Run(), 0);

@@ -269,6 +269,7 @@ TEST_F(ConvertDialog, ThePictureFilterChoosesItsFormatAndKeepsItsSettings) {
         qenDialog::DispatchEvent(&dlg, qenPictureFilterC::kFormatList, &e);
         EXPECT_EQ(picture->GetTypeId(), 21) << "TIFF";
         picture->SetViewAreaOnly(true);
+        picture->SetSize(0, 0);
         Pick(dlg, Dlg::kInputFormatList, "*.STL");
         Push(dlg, kIdOk);
     }
@@ -276,7 +277,7 @@ TEST_F(ConvertDialog, ThePictureFilterChoosesItsFormatAndKeepsItsSettings) {
     EXPECT_EQ(ini.GetString("SaveBMP", "ViewAreaOnly", ""), "TRUE");
     EXPECT_EQ(ini.GetString("SaveBMP", "IgnoreBackground", ""), "TRUE");
     int32_t w = 0, h = 0;
-    Display_ActiveViewPicture().ClientSize(&w, &h);
+    ASSERT_TRUE(Display_ActiveViewPicture().ClientSize(&w, &h)) << "the fixture has a model window";
     EXPECT_EQ(ini.GetString("SaveBMP", "Width", ""), std::to_string(w)) << "0 is the client width";
     EXPECT_EQ(ini.GetString("SaveBMP", "Height", ""), std::to_string(h));
 }

@@ -102,10 +102,6 @@ qenConvertFilesDlgC::qenConvertFilesDlgC(qenUserObj* owner, uint32_t style, uint
         page->AddControl(control, 0);
         return control;
     };
-    onPage(inFormat, new qenListControl(this, kInputFormatList, kCtlTabStop, R(10, 17, 139, 207), 0));
-    onPage(outFormat, new qenListControl(this, kOutputFormatList, kCtlTabStop, R(10, 17, 139, 207), 0));
-    onPage(inApp, new qenListControl(this, kInputApplicationList, kCtlTabStop, R(10, 17, 139, 207), 0));
-    onPage(outApp, new qenListControl(this, kOutputApplicationList, kCtlTabStop, R(10, 17, 139, 207), 0));
     const struct {
         qenImportExportCtlPg* page;
         int32_t id;
@@ -123,6 +119,11 @@ qenConvertFilesDlgC::qenConvertFilesDlgC(qenUserObj* owner, uint32_t style, uint
     };
     for (const auto& g : groups)
         onPage(g.page, new qenGroupControl(this, g.id, 0, Menu_Text(g.text).c_str(), g.rect));
+    // The lists after the group boxes, so that they lie in front of the boxes that frame them.
+    onPage(inFormat, new qenListControl(this, kInputFormatList, kCtlTabStop, R(10, 17, 139, 207), 0));
+    onPage(outFormat, new qenListControl(this, kOutputFormatList, kCtlTabStop, R(10, 17, 139, 207), 0));
+    onPage(inApp, new qenListControl(this, kInputApplicationList, kCtlTabStop, R(10, 17, 139, 207), 0));
+    onPage(outApp, new qenListControl(this, kOutputApplicationList, kCtlTabStop, R(10, 17, 139, 207), 0));
     qenImportExportCtlPg* notePages[4] = {inFormat, inApp, outFormat, outApp};
     for (int i = 0; i < 4; ++i)
         notes_[i] = static_cast<qenTextControl*>(onPage(
@@ -477,8 +478,13 @@ bool qenConvertFilesDlgC::ConvertOne(const FileSpec& in, FileSpec* out, bool fol
     const std::string inName = NameOf(inPath);
     const std::set<int16_t> before = ModelWindowIds();
     const int16_t activeBefore = gAppContext ? gAppContext->activeWindow : -1;
-    // A document of its own, also for the filters whose reader adds to the open document.
-    DrawWindow_NewDocument();
+    // A document of its own, also for the filters whose reader adds to the open document;
+    // without one (the window table is full) nothing is read into the user's documents.
+    if (DrawWindow_NewDocument() < 0) {
+        CloseNewWindows(before, activeBefore);
+        ReportFailure(inName);
+        return false;
+    }
     FileSpec input(in);
     if (!input_->Import(&input)) {
         CloseNewWindows(before, activeBefore);

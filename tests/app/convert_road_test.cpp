@@ -487,6 +487,18 @@ TEST_F(ConvertRoad, TheKeysOfTheRealRun) {
                             dlg->FindControl(qenConvertFilesDlgC::kFolderBox))->IsChecked());
             const plat::Image picture = ui::Snapshot(dlg->GetSysObj());
             road::SavePicture(picture, "ZD_ROAD_PICTURES", "convert_dialog.png");
+            // Each list lies in front of the group box that frames it.
+            for (int32_t id : {qenConvertFilesDlgC::kInputFormatList,
+                               qenConvertFilesDlgC::kOutputFormatList}) {
+                HWND list = dlg->FindControl(id)->GetSysObj();
+                RECT lr{}, dr{};
+                GetWindowRect(list, &lr);
+                GetWindowRect(dlg->GetSysObj(), &dr);
+                const plat::Image own = ui::Snapshot(list);
+                EXPECT_TRUE(own == Crop(picture, lr.left - dr.left, lr.top - dr.top, own.Width(),
+                                        own.Height()))
+                    << "list " << id << " is seen in the dialog";
+            }
             if (const char* real = std::getenv("ZD_CONVERT_REAL_DIALOG"))
                 road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
                                      picture.Width() * picture.Height() / 50);

@@ -185,6 +185,9 @@ protected:
             EXPECT_EQ(picture->Format(), "PNG");
             EXPECT_EQ(picture->GetTypeId(), 69);
             EXPECT_FALSE(picture->Hint().empty()) << "PNG shows the hint";
+            EXPECT_FALSE(IsWindowEnabled(
+                dlg->FindControl(qenImportExportDlgC::kMergeOrSelection)->GetSysObj()))
+                << "the whole view is saved: no selection only";
             picture->SetIgnoreBackground(ignoreBackground);
             session.dialogs().ScriptSave(path);
             if (failing)

@@ -1,7 +1,8 @@
 // File > Convert Files and the picture export in the running program on the headless host, the
 // roads that tests/app/real_convert_road.sh takes under Xvfb: a folder of STEP files converted
-// to IGES (read back by Open CASCADE), the folder rules on STL names, a failing file and the
-// cancelled output folder; File > Export "*.JPG, *.BMP..." as PNG equal to the window's picture.
+// to IGES (read back by Open CASCADE), the folder rules on STL names, a failing file, the
+// cancelled output folder and a folder of 150 files; File > Export "*.JPG, *.BMP..." as PNG
+// equal to the window's picture.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>

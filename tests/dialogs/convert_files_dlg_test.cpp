@@ -1,6 +1,7 @@
 // The Convert dialog and the picture filter's options: each side's own filters, no current
 // filter on first use, the remembered lists and tabs, the line end and its controls, OK and
-// Cancel; the picture formats, their types and hint, and the "SaveBMP" settings.
+// Cancel; the picture formats, their types and hint, and the "SaveBMP" settings; pictures
+// converted straight through the picture images.
 #include "dialogs/convert_files_dlg.h"
 
 #include <algorithm>

@@ -65,6 +65,7 @@
 #include "display/frame_window.h"
 #include "display/palette_dock.h"
 #include "display/prefs_views.h"
+#include "display/view_picture.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/trackball.h"
@@ -252,6 +253,7 @@ public:
         prefsViewsBefore_ = PREFS_InstallViewLink(&Display_PrefsViews());
         gridLinkBefore_ = PREFS_InstallGridLink(&Input_GridPrefsLink());
         pictureFilesBefore_ = PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
+        viewPictureBefore_ = PictureFilter_InstallViewPicture(&Display_ActiveViewPicture());
         igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
         pathAskerBefore_ = FDLG_InstallPathAsker(&Links_PathRequestAsker());
         stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
@@ -275,6 +277,7 @@ public:
         Gesture_InstallCommands(gesturesBefore_);
         Journal_InstallHost(journalHostBefore_);
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
+        PictureFilter_InstallViewPicture(viewPictureBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallGridLink(gridLinkBefore_);
         PREFS_InstallViewLink(prefsViewsBefore_);
@@ -333,6 +336,7 @@ public:
 private:
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
+    ActiveViewPicture* viewPictureBefore_ = nullptr;
     MenuMarks* marksBefore_ = nullptr;
     SheetLayerPage* sheetLayerPageBefore_ = nullptr;
     const PrinterPageSource* printerPageBefore_ = nullptr;

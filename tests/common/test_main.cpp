@@ -91,6 +91,7 @@
 #include "drafting/aux_view_draw.h"
 #include "display/display_services.h"
 #include "display/prefs_views.h"
+#include "display/view_picture.h"
 #include "prefs/prefs_view_link.h"
 #include "display/symbol_badge.h"
 #include "input/input_display.h"
@@ -238,6 +239,8 @@ int main(int argc, char** argv) {
     PREFS_InstallViewLink(&Display_PrefsViews());
     PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
     DrawingView_InstallPainter(&Display_DrawingViewPainter());
+    // The picture filter reads the active view's picture from its window.
+    PictureFilter_InstallViewPicture(&Display_ActiveViewPicture());
 #endif
 #ifdef ZD_TEST_HAS_SELECT
     ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());

@@ -141,6 +141,13 @@ FilterOptionsPage::Control qenImportExportCtlPg::AddRadioButton(int32_t id, cons
     return Keep(new qenRadioBtnControl(GetDialog(), id, 0, label.c_str(), R(rect)));
 }
 
+FilterOptionsPage::Control qenImportExportCtlPg::AddPushButton(int32_t id, const FilterRect& rect,
+                                                               const std::string& label) {
+    if (!GetDialog())
+        return 0;
+    return Keep(new qenPushBtnControl(GetDialog(), id, kCtlTabStop, label.c_str(), R(rect)));
+}
+
 void qenImportExportCtlPg::Show(Control control, bool show) {
     qenControl* c = ControlOf(control);
     if (!c)

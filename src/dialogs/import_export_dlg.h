@@ -35,6 +35,7 @@ public:
                         const std::vector<std::string>& items) override;
     Control AddCheckBox(int32_t id, const FilterRect& rect, const std::string& label) override;
     Control AddRadioButton(int32_t id, const FilterRect& rect, const std::string& label) override;
+    Control AddPushButton(int32_t id, const FilterRect& rect, const std::string& label) override;
     void Show(Control control, bool show) override;
     void SetLabel(Control control, const std::string& label) override;
     void Enable(Control control, bool enable) override;

@@ -103,10 +103,10 @@ TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "(own)", "*.STP, *.STEP",
-                                        "*.SAT", "*.FAC", "*.RAW", "*.COB", "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
+                                        "*.SAT", "*.PDF", "*.FAC", "*.RAW", "*.COB", "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
                                         "*.SPL"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
-              (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Autodesk AliasStudio", "Autodesk Inventor",
+              (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Adobe Acrobat", "Autodesk AliasStudio", "Autodesk Inventor",
                                         "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
                                         "CATIA v5", "Trevan", "CoCreate Designer", "Cosmos", "Form/Z",
                                         "Oskith", "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer",
@@ -173,7 +173,7 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
                                                  "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
                                                  "*.SPL"}));
     EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
-                                                 "*.SAT", "*.FAC", "*.RAW", "*.STL",
+                                                 "*.SAT", "*.PDF", "*.FAC", "*.RAW", "*.STL",
                                                  "*.EXP, *.DLV..."}));
 }
 

@@ -30,6 +30,9 @@ public:
     // through SetChecked or a click clears the others).
     virtual Control AddRadioButton(int32_t id, const FilterRect& rect,
                                    const std::string& label) = 0;
+    // A push button; its pushes reach the filter as events of its id.
+    virtual Control AddPushButton(int32_t id, const FilterRect& rect,
+                                  const std::string& label) = 0;
     virtual void Show(Control control, bool show) = 0;
     // A new caption of a check box, radio button or group box.
     virtual void SetLabel(Control control, const std::string& label) = 0;

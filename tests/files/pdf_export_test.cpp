@@ -174,8 +174,8 @@ TEST(PdfExportGeometry, PageSizeScaleAndCentringFromTheFormat) {
         {"equal scales: no centring", 72, 72, &square, 1, 0, {144, 144, 2, 0, 0, 0, 0, 0, 0}},
         {"no extent: a valid page at scale 1", 0, 0, &fit, 0, 0,
          {kPdfEmptyPageSide, kPdfEmptyPageSide, 1, 0, 0, 0, 0, 0, 0}},
-        {"a flat drawing scales by its width", 500, 0, &fit, 0, 0,
-         {500, kPdfEmptyPageSide, 1, 0, 0, 0, 0, 0, 0}},
+        {"a flat drawing scales by its width and sits in the middle", 500, 0, &fit, 0, 0,
+         {500, kPdfEmptyPageSide, 1, 0, kPdfEmptyPageSide / 2, 0, 0, 0, 0}},
     };
     for (const Row& r : rows) {
         const PdfPageGeometry g = PdfExport_PageGeometry(r.w, r.h, r.format, r.unit, r.line);
@@ -205,6 +205,24 @@ TEST(PdfExportGeometry, AnUnknownUnitIsLoggedAndCountsAsPoints) {
     EXPECT_NEAR(PdfUnitFactor(kPdfUnitMillimetres, kPdfUnitInches), 1 / 25.4, 1e-15);
     EXPECT_NEAR(PdfUnitFactor(kPdfUnitPoints, kPdfUnitMillimetres), 25.4 / 72, 1e-15);
     EXPECT_DOUBLE_EQ(PdfUnitFactor(3, kPdfUnitInches), 1);
+}
+
+TEST(PdfExportGeometry, ThePageGrowsByTheWidestStrokeDrawn) {
+    struct Row {
+        std::vector<float> weights;
+        double width;
+    };
+    // Weights above 0 are pixels (w / 50 points), below 0 inches.
+    for (const Row& r : std::vector<Row>{{{}, 0}, {{1.0f, 25.0f}, 0.5}, {{25.0f, -0.05f}, 3.6}}) {
+        std::vector<std::unique_ptr<LineClass>> lines;
+        qenList list;
+        for (const float w : r.weights) {
+            lines.push_back(std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+            lines.back()->Header.lineStyle.weight = w;
+            list.Append(lines.back().get());
+        }
+        EXPECT_NEAR(PdfExport_MaxLineWidth(list), r.width, 1e-6) << r.weights.size();
+    }
 }
 
 TEST_F(PdfExportTest, WithoutOptionsOnePageOfTheShownLayersAtTheDrawingsSize) {

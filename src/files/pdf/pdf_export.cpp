@@ -29,6 +29,7 @@
 #include "files/doc_save.h"
 #include "files/file_progress.h"
 #include "files/pdf/pdf_document.h"
+#include "files/pdf/pdf_draw.h"
 #include "files/pdf/pdf_writer.h"
 #include "platform/plat/services.h"
 #include "views/view_class.h"
@@ -287,8 +288,8 @@ double PdfExport_MaxLineWidth(const qenList& entities) {
     double widest = 0.0;
     for (int32_t i = 0; i < entities.GetCount(); ++i)
         if (const auto* e = static_cast<const EntData*>(entities.GetItem(i)))
-            widest = std::max(widest, std::fabs(static_cast<double>(e->Header.lineStyle.weight)));
-    return widest * 72.0;
+            widest = std::max(widest, PdfDraw_PenWidth(e->Header.lineStyle.weight));
+    return widest;
 }
 
 PdfPageGeometry PdfExport_PageGeometry(double w, double h, const PdfPageFormat* format,
@@ -331,9 +332,12 @@ PdfPageGeometry PdfExport_PageGeometry(double w, double h, const PdfPageFormat* 
                 oy = (ph - sx * h) / 2.0;
         }
     } else if (hasW) {
+        // A drawing without height sits in the middle of the page's height.
         g.scale = sx;
+        oy = ph / 2.0;
     } else if (hasH) {
         g.scale = sy;
+        ox = pw / 2.0;
     }
     if (!(g.scale > 0.0) || !std::isfinite(g.scale))
         g.scale = 1.0;

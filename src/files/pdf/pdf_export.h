@@ -28,8 +28,8 @@ void PdfExport_CollectPageEntities(const PdfPageLayers& layers, int16_t mode, qe
 PdfPageLayers PdfExport_CollectVisibleLayers();
 // Exactly the set's layers become shown, its lowest layer current; nothing for an empty set.
 void PdfExport_ApplyLayerSet(const PdfPageLayers& layers);
-// The widest line style of the listed objects in points (its weight as inches, whatever its
-// sign); 0 for an empty list.
+// The widest stroke the listed objects are drawn with, in points (the page width of their
+// line styles' weights); 0 for an empty list.
 double PdfExport_MaxLineWidth(const qenList& entities);
 
 // The page of a drawing W x H points on a format (null: the drawing's size, no margins) in a

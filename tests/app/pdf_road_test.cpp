@@ -71,7 +71,8 @@ protected:
         }
         FAIL() << "no entry " << text << " in " << id;
     }
-    // Layer 1 alone on the first page, layer 2 alone on a second one, both on A4.
+    // Layer 1 alone on the first page, layer 2 alone on a second one, both on A4. Each step
+    // queues the next behind its own input.
     void LayOutThePages() {
         auto* dlg = ModalAs<qenPDFOptionsDlgC>();
         ASSERT_NE(dlg, nullptr) << "the options button opens the PDF options";
@@ -79,20 +80,27 @@ protected:
         driver().OnIdle([this, dlg] {
             ASSERT_EQ(dlg->SelectedPage(), 1);
             ClickControl(dlg, qenPDFOptionsDlgC::kNoLayers);
-            driver().OnIdle([this, dlg] { ClickLayerRow(dlg, 2); });
-            driver().OnIdle([this, dlg] { ClickPageRow(dlg, 0); });
             driver().OnIdle([this, dlg] {
-                ASSERT_EQ(dlg->SelectedPage(), 0);
-                ClickControl(dlg, qenPDFOptionsDlgC::kNoLayers);
-                driver().OnIdle([this, dlg] { ClickLayerRow(dlg, 1); });
+                ClickLayerRow(dlg, 2);
                 driver().OnIdle([this, dlg] {
-                    ClickControl(dlg, qenPDFOptionsDlgC::kStandardRadio);
-                    driver().OnIdle([this, dlg] {
-                        Choose(dlg, qenPDFOptionsDlgC::kUnitList, "Millimeters");
-                        Choose(dlg, qenPDFOptionsDlgC::kSizeList, "A4");
-                        ClickControl(dlg, qenPDFOptionsDlgC::kApplyToAll);
-                        driver().OnIdle([this, dlg] { CheckAndConfirm(dlg); });
-                    });
+                    ClickPageRow(dlg, 0);
+                    driver().OnIdle([this, dlg] { FirstPage(dlg); });
+                });
+            });
+        });
+    }
+    void FirstPage(qenPDFOptionsDlgC* dlg) {
+        ASSERT_EQ(dlg->SelectedPage(), 0);
+        ClickControl(dlg, qenPDFOptionsDlgC::kNoLayers);
+        driver().OnIdle([this, dlg] {
+            ClickLayerRow(dlg, 1);
+            driver().OnIdle([this, dlg] {
+                ClickControl(dlg, qenPDFOptionsDlgC::kStandardRadio);
+                driver().OnIdle([this, dlg] {
+                    Choose(dlg, qenPDFOptionsDlgC::kUnitList, "Millimeters");
+                    Choose(dlg, qenPDFOptionsDlgC::kSizeList, "A4");
+                    ClickControl(dlg, qenPDFOptionsDlgC::kApplyToAll);
+                    driver().OnIdle([this, dlg] { CheckAndConfirm(dlg); });
                 });
             });
         });
@@ -116,10 +124,12 @@ protected:
             auto* exportDlg = ModalAs<qenImportExportDlgC>();
             ASSERT_NE(exportDlg, nullptr) << "back in the Export dialog";
             session.dialogs().ScriptSave(pdf_);
+            ClickControl(exportDlg, kIdOk);
+            driver().OnIdle([this] {
+                EXPECT_EQ(Dlg_ModalTop(), nullptr);
+                QuitWithoutSaving();
+            });
         });
-        driver().Key(VK_RETURN);
-        driver().OnIdle([] { EXPECT_EQ(Dlg_ModalTop(), nullptr); });
-        QuitWithoutSaving();
     }
     std::string pdf_;
     void ClickPageRow(qenPDFOptionsDlgC* dlg, int index) {

@@ -147,6 +147,7 @@ qenPDFOptionsDlgC::qenPDFOptionsDlgC(qenUserObj* owner, const char* title, uint3
     pages_ = new qenListControl(this, kPageList, kTabStop, R(20, 26, 115, 267), 0);
     AddControl(pages_);
     tree_ = new qenTreeControl(this, kLayerTree, kTabStop, R(120, 26, 381, 267), 0, 0);
+    tree_->SetLeadingWidth(22);  // the rows' check boxes
     AddControl(tree_);
     button(kAddPage, 5490, R(20, 272, 65, 292));
     button(kDeletePage, 5491, R(70, 272, 115, 292));

@@ -101,13 +101,13 @@ protected:
         HWND w = dlg->FindControl(id)->GetSysObj();
         driver().Move(w, 6, 6).Click(w, 6, 6);
     }
-    // A click on a layer's row of the tree toggles its check mark.
+    // A click on the check box of a layer's row of the tree toggles it.
     void ClickLayerRow(qenPDFOptionsDlgC* dlg, uint16_t layer) {
         TreeRect row;
         ASSERT_TRUE(dlg->Tree()->GetItemRect(dlg->LayerItem(layer), &row)) << layer;
         HWND w = dlg->Tree()->GetSysObj();
         const int y = (row.top + row.bottom) / 2;
-        driver().Move(w, row.left + 40, y).Click(w, row.left + 40, y);
+        driver().Move(w, row.left + 11, y).Click(w, row.left + 11, y);
     }
     // The drop-down's entry of the text chosen, as the native list reports it.
     static void Choose(qenDialog* dlg, int32_t id, const std::string& text) {
@@ -230,7 +230,7 @@ protected:
         for (const uint16_t layer : {1, 2}) {
             TreeRect row;
             dlg->Tree()->GetItemRect(dlg->LayerItem(layer), &row);
-            text += Place(layer == 1 ? "LAYER1" : "LAYER2", d, dlg->Tree()->GetSysObj(), row.left + 40,
+            text += Place(layer == 1 ? "LAYER1" : "LAYER2", d, dlg->Tree()->GetSysObj(), row.left + 11,
                           (row.top + row.bottom) / 2);
         }
         HWND list = dlg->FindControl(qenPDFOptionsDlgC::kPageList)->GetSysObj();

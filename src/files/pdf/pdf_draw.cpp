@@ -26,6 +26,7 @@
 #include "files/pdf/pdf_document.h"
 #include "files/pdf/pdf_fonts.h"
 #include "files/pdf/pdf_writer.h"
+#include "model/mesh_class.h"
 #include "views/view_mapping.h"
 
 namespace {
@@ -372,9 +373,11 @@ void PdfDraw_Entity(PdfDocument& doc, EntData* entity) {
             DrawDrawingView(doc, view);
         return;
     case QEN_MESH:
+        PdfDraw_Mesh(doc, dynamic_cast<MeshClass*>(entity));
+        return;
     case QEN_SOLID:
     case QEN_ASURFACE:
-        // Drawn as their plain parts by later work; nothing is written for them yet.
+        PdfDraw_Body(doc, entity);
         return;
     default:
         if (entity->GetCategory() == ENT_CATEGORY_CURVE)

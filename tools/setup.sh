@@ -11,7 +11,8 @@ ZD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev l
     qt6-base-dev libqt6opengl6-dev libfreeimage-dev xvfb xauth libgl1-mesa-dev libglu1-mesa-dev
     libegl-dev libspnav-dev libavformat-dev libavcodec-dev libswscale-dev zlib1g-dev libjpeg-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 locales
-    qt6-qpa-plugins libegl-mesa0 libgl1-mesa-dri x11-apps xdotool ghostscript qpdf poppler-utils)
+    qt6-qpa-plugins libegl-mesa0 libgl1-mesa-dri x11-apps xdotool ghostscript qpdf poppler-utils
+    desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info)
 
 zd_sudo() {
     if [[ "$(id -u)" == "0" ]]; then "$@"; else sudo "$@"; fi

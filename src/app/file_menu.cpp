@@ -130,9 +130,10 @@ void FileNew() {
     PopUp_PostCommand(100, 0);
 }
 
-// The kinds File > Open reads beside native documents: surface grids by their extension, older
-// Dorrin 3D files by their header.
+// The kinds File > Open reads beside native documents: surface grids and plain text files by
+// their extension, older Dorrin 3D files by their header.
 constexpr int32_t kSurfaceGridKind = 44;
+constexpr int32_t kPlainTextKind = 43;
 constexpr int32_t kOlder3DKind = 16;
 
 int32_t KindOfChosenFile(const FileSpec& spec) {
@@ -140,9 +141,10 @@ int32_t KindOfChosenFile(const FileSpec& spec) {
         return kOlder3DKind;
     const std::string name = spec.name;
     const size_t dot = name.rfind('.');
-    if (dot != std::string::npos &&
-        FILE_GetKindByExtension(name.substr(dot + 1).c_str()) == kSurfaceGridKind)
-        return kSurfaceGridKind;
+    const int32_t kind =
+        dot == std::string::npos ? 0 : FILE_GetKindByExtension(name.substr(dot + 1).c_str());
+    if (kind == kSurfaceGridKind || kind == kPlainTextKind)
+        return kind;
     return kNativeDocument;
 }
 

@@ -1,5 +1,7 @@
 // Save, Save As, backups and opening native documents by name.
 #include "files/facet_file.h"
+#include "files/polyline_file.h"
+#include "files/text_file.h"
 #include "files/doc_save.h"
 #include "document/document_events.h"
 #include "files/stl_files.h"
@@ -521,6 +523,19 @@ bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int1
         if (!spec.SetFullPath(documentPath.c_str()))
             return false;
         return StlWriteAscii(spec, mode) != 0;
+    }
+    case FILE_TYPE_TEXT: {
+        // The text writer says nothing itself; a file it cannot make is said here.
+        FileSpec spec;
+        if (spec.SetFullPath(documentPath.c_str()) && TextFile_Write(spec, mode))
+            return true;
+        AlertBox(kMessageBoxOk, (FILE_MessageText(3758) + " - " + documentPath).c_str(),
+                 FILE_MessageText(3760).c_str());
+        return false;
+    }
+    case FILE_TYPE_POLYLINES: {
+        FileSpec spec;
+        return spec.SetFullPath(documentPath.c_str()) && PolylineFile_Write(spec, mode) != 0;
     }
     default:
         return RefuseType(documentPath, fileType);

@@ -27,6 +27,7 @@
 #include "files/three_ds_import.h"
 #include "files/cob_import.h"
 #include "files/facet_file.h"
+#include "files/text_file.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
 
@@ -107,6 +108,10 @@ int16_t FacetReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
     return spec ? FacetFile_Read(*spec) : 0;
 }
 
+int16_t TextReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return spec ? TextFile_Read(*spec) : 0;
+}
+
 int16_t CobReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
     return spec ? CobImport(*spec) : 0;
 }
@@ -129,6 +134,8 @@ FileKindReader BuiltInReader(int16_t handler) {
         return CobReader;
     case 2:
         return FacetReader;
+    case 10:
+        return TextReader;
     default:
         return NotAvailableReader;
     }

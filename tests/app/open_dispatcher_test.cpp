@@ -338,12 +338,24 @@ TEST_F(OpenDispatcher, UnknownExtensionReadsNothingAndSaysSo) {
 }
 
 TEST_F(OpenDispatcher, ReadersNotBuiltAnswerNotAvailable) {
-    FILE_SetKindReader(10, nullptr);  // the plain text reader is not built
-    FileSpec spec = Spec("notes.txt");
-    EXPECT_EQ(FILE_OpenOrImport(&spec, 43, kOpenModeOpen), 1);
+    FILE_SetKindReader(6, nullptr);  // no Illustrator reader is built
+    FileSpec spec = Spec("art.ai");
+    EXPECT_EQ(FILE_OpenOrImport(&spec, 32, kOpenModeOpen), 0);
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_NE(MSGBOX_Questions()[0].text.find("\"txt\""), std::string::npos);
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("\"ai\""), std::string::npos);
     EXPECT_STREQ(gDocument->file.name, "");
+
+    // The plain text reader is built in: the file's one field comes in as a text, and the
+    // document stays unbound to the file.
+    MSGBOX_Reset(true);
+    FILE_SetKindReader(10, nullptr);
+    FileSpec text = Spec("notes.txt");
+    EXPECT_EQ(FILE_OpenOrImport(&text, 43, kOpenModeOpen), 1);
+    EXPECT_TRUE(MSGBOX_Questions().empty());
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->GetFirstEnt()->IsType(0), QEN_TEXT);
+    EXPECT_STREQ(gDocument->file.name, "");
+    list->Clear(true);
 }
 
 TEST_F(OpenDispatcher, NetworkSharingLocksWithoutTouchingTheFile) {

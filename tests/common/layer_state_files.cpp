@@ -10,6 +10,7 @@
 #include "files/open_dispatcher.h"
 #include "files/open_events.h"
 #include "files/rhino3dm/rhino_import.h"
+#include "files/text_file.h"
 #include "files/three_ds_import.h"
 #endif
 
@@ -26,6 +27,7 @@ void ResetFilesState() {
     DrmImport().Reset();
     Rhino3dm_ResetLastImport();
     ThreeDs_Flags().Reset();
+    TextFile_State().Reset();
 #endif
 }
 

@@ -147,7 +147,7 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     EXPECT_EQ(Items(importDlg, Dlg::kFormatList),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES",
                                         "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB", "*.3DM",
-                                        "*.STL", "*.3DS", "*.EXP, *.DLV...", "*.SPL"}));
+                                        "*.STL", "*.3DS", "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
     EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 21u);
     // An import merges: box 12 checked and hidden, 14 hidden.
     EXPECT_TRUE(dynamic_cast<qenCheckBtnControl*>(importDlg.FindControl(12))->IsChecked());
@@ -159,11 +159,12 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Show(exportDlg);
     EXPECT_EQ(Items(exportDlg, Dlg::kFormatList),
               (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
-                                        "*.PDF", "*.FAC", "*.RAW", "*.STL", "*.EXP, *.DLV..."}));
+                                        "*.PDF", "*.FAC", "*.RAW", "*.STL", "*.EXP, *.DLV...",
+                                        "*.TXT"}));
     EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "3D");
     // The older Dorrin 3D, Rhino, COB and 3D Studio filters are made for both directions and
     // list themselves for imports only.
-    EXPECT_EQ(exportDlg.FormatFilters().size(), 15u);
+    EXPECT_EQ(exportDlg.FormatFilters().size(), 16u);
 }
 
 // "CurFilter" selects its filter in the list by format; a filter confirmed from the list by

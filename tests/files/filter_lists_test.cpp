@@ -104,7 +104,7 @@ TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "(own)", "*.STP, *.STEP",
                                         "*.SAT", "*.PDF", "*.FAC", "*.RAW", "*.COB", "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
-                                        "*.SPL"}));
+                                        "*.SPL", "*.TXT"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
               (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Adobe Acrobat", "Autodesk AliasStudio", "Autodesk Inventor",
                                         "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
@@ -171,10 +171,10 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
     EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES",
                                                  "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB",
                                                  "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
-                                                 "*.SPL"}));
+                                                 "*.SPL", "*.TXT"}));
     EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
                                                  "*.SAT", "*.PDF", "*.FAC", "*.RAW", "*.STL",
-                                                 "*.EXP, *.DLV..."}));
+                                                 "*.EXP, *.DLV...", "*.TXT"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -244,12 +245,114 @@ public:
             F64(z);
         });
     }
-    // An arc: a class the import does not convert (its data is not looked at).
+    // An arc whose data stops after twelve zeros: not understood by the reader, so the import
+    // leaves it as an arc it does not convert.
     void Arc() {
         Class("CF33BE2A-09B4-11D4-BFFB-0010830122F0", [&] {
             Version(1, 0);
             for (int i = 0; i < 12; ++i)
                 F64(0.0);
+        });
+    }
+    // A plane: origin, x, y and z axes (z = x cross y) and the plane equation.
+    void Plane(const std::array<double, 3>& o, const std::array<double, 3>& x,
+               const std::array<double, 3>& y) {
+        const std::array<double, 3> z = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2],
+                                         x[0] * y[1] - x[1] * y[0]};
+        for (const auto& v : {o, x, y, z})
+            for (double c : v)
+                F64(c);
+        for (double c : z)
+            F64(c);
+        F64(-(z[0] * o[0] + z[1] * o[1] + z[2] * o[2]));
+    }
+    // An arc curve: the circle of the plane's origin and axes, the angles a0..a1 (radians) over
+    // the parameters t0..t1, in dim coordinates.
+    void ArcCurve(const std::array<double, 3>& o, const std::array<double, 3>& x,
+                  const std::array<double, 3>& y, double radius, double a0, double a1, double t0,
+                  double t1, int32_t dim = 3) {
+        Class("CF33BE2A-09B4-11D4-BFFB-0010830122F0", [&] {
+            Version(1, 0);
+            Plane(o, x, y);
+            F64(radius);
+            for (double a : {0.0, 1.5707963267948966, 3.141592653589793})
+                for (int k = 0; k < 3; ++k)
+                    F64(o[k] + radius * (std::cos(a) * x[k] + std::sin(a) * y[k]));
+            F64(a0);
+            F64(a1);
+            F64(t0);
+            F64(t1);
+            I32(dim);
+        });
+    }
+    // A plane surface: the parameters du x dv over the plane's extents ex x ey (version 1.1;
+    // version 1.0 has no extents).
+    void PlaneSurface(const std::array<double, 3>& o, const std::array<double, 3>& x,
+                      const std::array<double, 3>& y, std::array<double, 2> du,
+                      std::array<double, 2> dv, std::array<double, 2> ex, std::array<double, 2> ey,
+                      bool withExtents = true) {
+        Class("4ED7D4DF-E947-11D3-BFE5-0010830122F0", [&] {
+            Version(1, withExtents ? 1 : 0);
+            Plane(o, x, y);
+            for (const auto& interval : {du, dv})
+                for (double v : interval)
+                    F64(v);
+            if (withExtents)
+                for (const auto& interval : {ex, ey})
+                    for (double v : interval)
+                        F64(v);
+        });
+    }
+    // A revolution surface of the profile the body writes, about the axis from..to over the
+    // angles (radians) with their parameters t (version 2).
+    template <class Body>
+    void RevSurface(const std::array<double, 3>& from, const std::array<double, 3>& to,
+                    std::array<double, 2> angle, std::array<double, 2> t, bool transposed,
+                    const Body& profile) {
+        Class("A16220D3-163B-11D4-8000-0010830122F0", [&] {
+            Version(2, 0);
+            for (const auto& p : {from, to})
+                for (double c : p)
+                    F64(c);
+            for (const auto& interval : {angle, t})
+                for (double v : interval)
+                    F64(v);
+            for (double v : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0})
+                F64(v);
+            I32(transposed ? 1 : 0);
+            U8(1);
+            profile();
+        });
+    }
+    // A sum surface a(s) + b(t) + base of the two curves the bodies write.
+    template <class A, class B>
+    void SumSurface(const std::array<double, 3>& base, const A& a, const B& b) {
+        Class("C4CD5359-446D-4690-9FF5-29059732472B", [&] {
+            Version(1, 0);
+            for (double c : base)
+                F64(c);
+            for (double v : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0})
+                F64(v);
+            a();
+            b();
+        });
+    }
+    // The text annotation of version 2 at the point, in the plane parallel to x-y.
+    void TextV2(const std::u16string& text, double height, const std::u16string& face, double x,
+                double y, double z) {
+        Class("5DE6B210-486B-11D4-8014-0010830122F0", [&] {
+            Version(1, 0);
+            I32(6);   // a text block
+            Plane({x, y, z}, {1, 0, 0}, {0, 1, 0});
+            I32(1);
+            F64(0.0);
+            F64(0.0);
+            WString(text);
+            WString(u"");
+            I32(0);
+            WString(face);
+            I32(400);
+            F64(height);
         });
     }
     // A poly curve of the segments the body writes (count of them).

@@ -44,7 +44,7 @@ const std::vector<FilterRow> kByFormat = {
     {C::Generic, "*.EXP, *.DLV...", 38, "model", 1, 1, 0, If::Always, true},
     {C::Mesh, nullptr, 17, "qm", 0, 1, 1, If::OptionB, false},  // "*.QM"
     {C::Generic, "*.SPL", 15, "spl", 1, 0, 1, If::Always, true},
-    {C::Generic, "*.TXT", 43, "txt", 1, 1, 1, If::Always, false},
+    {C::Generic, "*.TXT", 43, "txt", 1, 1, 1, If::Always, true},
     {C::Generic, "*.DAT", 44, "dat", 1, 0, 1, If::Always, false},
     {C::W3D, nullptr, 47, "w3d", 0, 1, 0, If::Always, false},  // "*.W3D"
 };

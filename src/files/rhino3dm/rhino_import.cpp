@@ -28,6 +28,7 @@
 #include "entities/text_class.h"
 #include "files/import_extras.h"
 #include "files/import_helpers.h"
+#include "files/rhino3dm/rhino_nurbs_forms.h"
 #include "kernel/kernel_body.h"
 #include "kernel/spline_surfaces.h"
 #include "math/matrix3d.h"
@@ -206,7 +207,8 @@ void Converter::DumpGeometry(const Geometry& g) {
                    std::to_string(g.brep.loops.size()) + " faces = " +
                    std::to_string(g.brep.faces.size()));
         break;
- case ClassKind::Text5:
+    case ClassKind::TextV2:
+    case ClassKind::Text5:
     case ClassKind::Text:
         dump_.Line("text = \"" + g.text.text + "\" font = \"" + g.text.faceName +
                    "\" height = " + Num(g.text.height));
@@ -426,7 +428,8 @@ bool Converter::Surface(const ModelObject& object, const Geometry& g) {
 EntData* Converter::TrimCurve(const Geometry& g, bool parameterSpace) {
     if (!g.read)
         return nullptr;
-    if (g.kind == ClassKind::NurbsCurve)
+    // Arcs come in their NURBS form.
+    if (g.kind == ClassKind::NurbsCurve || g.kind == ClassKind::ArcCurve)
         return NurbsCurve(g.nurbsCurve, parameterSpace);
     if (g.kind == ClassKind::LineCurve) {
         Progress(4521);
@@ -438,18 +441,27 @@ EntData* Converter::TrimCurve(const Geometry& g, bool parameterSpace) {
                       Pt3D(g.line.to.x, g.line.to.y, z1), &made);
         return res == 0 ? made : nullptr;
     }
-    return nullptr;   // arcs and the other curves are missing from their list
+    return nullptr;   // the other curves are missing from their list
 }
 
 int16_t Converter::CollectFaceTrims(const BrepData& b, const BrepFace& face, qenList* paramCurves,
                                     qenList* modelCurves) {
+    // The curves in a surface's parameters are taken only where its NURBS form keeps them; the
+    // trimmed face of a revolution is then found from its model-space curves alone.
+    const Geometry* surface = face.surface >= 0 && static_cast<size_t>(face.surface) < b.surfaces.size()
+                                  ? b.surfaces[static_cast<size_t>(face.surface)].get()
+                                  : nullptr;
+    const bool parameterCurves = !surface || surface->exactParameters;
     for (int32_t li : face.loops) {
         for (int32_t ti : b.loops[static_cast<size_t>(li)].trims) {
             const BrepTrim& trim = b.trims[static_cast<size_t>(ti)];
             if (trim.curve2d < 0 || static_cast<size_t>(trim.curve2d) >= b.curves2d.size() ||
                 !b.curves2d[static_cast<size_t>(trim.curve2d)])
                 return 0;
-            if (EntData* c = TrimCurve(*b.curves2d[static_cast<size_t>(trim.curve2d)], true))
+            EntData* c = parameterCurves
+                             ? TrimCurve(*b.curves2d[static_cast<size_t>(trim.curve2d)], true)
+                             : nullptr;
+            if (c)
                 paramCurves->Append(c);
             if (trim.edge == -1)
                 continue;
@@ -457,8 +469,8 @@ int16_t Converter::CollectFaceTrims(const BrepData& b, const BrepFace& face, qen
             if (edge.curve3d < 0 || static_cast<size_t>(edge.curve3d) >= b.curves3d.size() ||
                 !b.curves3d[static_cast<size_t>(edge.curve3d)])
                 return 0;
-            if (EntData* c = TrimCurve(*b.curves3d[static_cast<size_t>(edge.curve3d)], false))
-                modelCurves->Append(c);
+            if (EntData* m = TrimCurve(*b.curves3d[static_cast<size_t>(edge.curve3d)], false))
+                modelCurves->Append(m);
         }
     }
     return 1;
@@ -503,8 +515,7 @@ bool Converter::Brep(const ModelObject& object, const Geometry& g) {
         bool made = false;
         for (int32_t i = 0; i < n; ++i) {
             Progress(4524);
-            if (b.surfaces.empty() || !b.surfaces[0] || b.surfaces[0]->kind != ClassKind::NurbsSurface ||
-                !b.surfaces[0]->read)
+            if (b.surfaces.empty() || !b.surfaces[0] || !HasNurbsSurface(*b.surfaces[0]))
                 continue;
             if (EntData* surface = NurbsSurface(b.surfaces[0]->nurbsSurface, nullptr, nullptr))
                 made = Add(surface, object.attributes) || made;
@@ -521,7 +532,7 @@ bool Converter::Brep(const ModelObject& object, const Geometry& g) {
         if (face.surface < 0 || static_cast<size_t>(face.surface) >= b.surfaces.size())
             continue;
         const Geometry* s = b.surfaces[static_cast<size_t>(face.surface)].get();
-        if (!s || s->kind != ClassKind::NurbsSurface || !s->read)
+        if (!s || !HasNurbsSurface(*s))
             continue;
         qenList paramCurves, modelCurves;
         if (CollectFaceTrims(b, face, &paramCurves, &modelCurves) == 1) {
@@ -543,7 +554,8 @@ bool Converter::Brep(const ModelObject& object, const Geometry& g) {
 }
 
 bool IsAnnotationKind(ClassKind k) {
-    return k == ClassKind::Text5 || k == ClassKind::Text || k == ClassKind::LinearDimension ||
+    return k == ClassKind::TextV2 || k == ClassKind::Text5 || k == ClassKind::Text ||
+           k == ClassKind::LinearDimension ||
            k == ClassKind::AngularDimension || k == ClassKind::RadialDimension ||
            k == ClassKind::OrdinateDimension || k == ClassKind::Leader;
 }
@@ -582,7 +594,7 @@ bool Converter::Text(const ModelObject& object, const Geometry& g) {
 }
 
 bool Converter::Annotation(const ModelObject& object, const Geometry& g) {
-    if (g.kind == ClassKind::Text5 || g.kind == ClassKind::Text)
+    if (g.kind == ClassKind::TextV2 || g.kind == ClassKind::Text5 || g.kind == ClassKind::Text)
         return Text(object, g);
     return false;   // dimensions and leaders are counted
 }

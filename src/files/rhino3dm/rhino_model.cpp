@@ -3,6 +3,7 @@
 // user tables counted and skipped by chunk. A damaged record ends its table with a warning and
 // the reading goes on with the next table.
 #include "files/rhino3dm/rhino_model.h"
+#include "files/rhino3dm/rhino_nurbs_forms.h"
 
 #include <cctype>
 #include <cmath>
@@ -51,6 +52,12 @@ const ClassRow kClasses[] = {
     {ClassKind::Leader, "ON_Leader2", "14922B7A-5B65-4F11-8345-D415A9637129"},
     {ClassKind::Layer, "ON_Layer", "95809813-E985-11D3-BFE5-0010830122F0"},
     {ClassKind::Group, "ON_Group", "721D9F97-3645-44C4-8BE6-B2CF697D25CE"},
+    // The annotation classes of version 2.
+    {ClassKind::TextV2, "ON_TextEntity", "5DE6B210-486B-11D4-8014-0010830122F0"},
+    {ClassKind::LinearDimension, "ON_LinearDimension", "5DE6B20D-486B-11D4-8014-0010830122F0"},
+    {ClassKind::RadialDimension, "ON_RadialDimension", "5DE6B20E-486B-11D4-8014-0010830122F0"},
+    {ClassKind::AngularDimension, "ON_AngularDimension", "5DE6B20F-486B-11D4-8014-0010830122F0"},
+    {ClassKind::Leader, "ON_Leader", "5DE6B211-486B-11D4-8014-0010830122F0"},
 };
 
 // The deepest poly curve inside poly curves that is read; deeper ones are left unread.
@@ -105,6 +112,21 @@ private:
     // array, any other size than count * itemSize is refused.
     bool ReadArray(std::vector<uint8_t>* out, int32_t count, size_t itemSize);
     bool ReadBrep(BrepData* b, int depth);
+    // A plane: origin, x, y and z axes and the plane equation.
+    bool ReadPlane(PlaneFrame* plane);
+    // An arc curve (its circle, angles, parameters and dimension) into its NURBS form.
+    bool ReadArcCurve(Geometry* g);
+    // Plane, revolution and sum surfaces into their NURBS forms; the curves of the latter two
+    // are objects of their own inside the data.
+    bool ReadPlaneSurface(Geometry* g);
+    bool ReadRevSurface(Geometry* g, int depth);
+    bool ReadSumSurface(Geometry* g, int depth);
+    // A curve object inside a surface's data in NURBS form; false when it is damaged (marked)
+    // or of a class without one.
+    bool ReadInnerCurve(int depth, NurbsCurveData* out, bool* arc);
+    // The version-2 text annotation: type, plane, points, user and default texts, the
+    // positioning flag, face name, weight and height.
+    bool ReadTextV2(TextData* t);
     // An array of geometry: an anonymous chunk with its version, the count and per item a flag
     // and, when the flag is 1, the object.
     bool ReadGeometryArray(std::vector<std::unique_ptr<Geometry>>* out, int depth);
@@ -374,7 +396,9 @@ bool Reader::ReadObject(Geometry* g, int depth) {
             // that damage shows however much of it was understood.
             const bool flat = g->kind == ClassKind::NurbsCurve ||
                               g->kind == ClassKind::LineCurve || g->kind == ClassKind::Point ||
-                              g->kind == ClassKind::NurbsSurface;
+                              g->kind == ClassKind::NurbsSurface ||
+                              g->kind == ClassKind::ArcCurve ||
+                              g->kind == ClassKind::PlaneSurface;
             if (!a_.EndChunk(flat))
                 return false;
         } else if (sub.typecode == kClassEnd) {
@@ -659,6 +683,117 @@ bool Reader::ReadBrep(BrepData* b, int depth) {
     return true;
 }
 
+bool Reader::ReadPlane(PlaneFrame* plane) {
+    double v[16];
+    if (!a_.ReadDoubles(v, 16))
+        return false;
+    plane->origin = {v[0], v[1], v[2]};
+    plane->xaxis = {v[3], v[4], v[5]};
+    plane->yaxis = {v[6], v[7], v[8]};
+    plane->zaxis = {v[9], v[10], v[11]};
+    return true;
+}
+
+bool Reader::ReadArcCurve(Geometry* g) {
+    int32_t major = 0, minor = 0, dim = 3;
+    PlaneFrame plane;
+    double radius = 0, points[9], angle[2], t[2];
+    if (!a_.ReadChunkVersion(&major, &minor) || major != 1 || !ReadPlane(&plane) ||
+        !a_.ReadDouble(&radius) || !a_.ReadDoubles(points, 9) || !a_.ReadDoubles(angle, 2) ||
+        !a_.ReadDoubles(t, 2) || !a_.ReadInt32(&dim))
+        return false;
+    // An arc in a surface's parameters keeps its two coordinates.
+    return ArcNurbsForm(plane, radius, angle[0], angle[1], t[0], t[1], dim == 2 ? 2 : 3,
+                        &g->nurbsCurve);
+}
+
+bool Reader::ReadPlaneSurface(Geometry* g) {
+    int32_t major = 0, minor = 0;
+    PlaneFrame plane;
+    double du[2], dv[2];
+    if (!a_.ReadChunkVersion(&major, &minor) || major != 1 || !ReadPlane(&plane) ||
+        !a_.ReadDoubles(du, 2) || !a_.ReadDoubles(dv, 2))
+        return false;
+    // The extents came with version 1.1; before they were the parameter rectangle itself.
+    double ex[2] = {du[0], du[1]}, ey[2] = {dv[0], dv[1]};
+    if (minor >= 1 && (!a_.ReadDoubles(ex, 2) || !a_.ReadDoubles(ey, 2)))
+        return false;
+    return PlaneNurbsForm(plane, du, dv, ex, ey, &g->nurbsSurface);
+}
+
+bool Reader::ReadInnerCurve(int depth, NurbsCurveData* out, bool* arc) {
+    if (depth + 1 >= kMaxNesting)
+        return false;
+    Geometry curve;
+    if (!ReadObject(&curve, depth + 1)) {
+        damaged_ = true;
+        return false;
+    }
+    *arc = curve.kind == ClassKind::ArcCurve;
+    return CurveNurbsForm(curve, out);
+}
+
+bool Reader::ReadRevSurface(Geometry* g, int depth) {
+    int32_t major = 0, minor = 0, transposed = 0;
+    double axis[6], angle[2], box[6];
+    uint8_t haveCurve = 0;
+    if (!a_.ReadChunkVersion(&major, &minor) || (major != 1 && major != 2) ||
+        !a_.ReadDoubles(axis, 6) || !a_.ReadDoubles(angle, 2))
+        return false;
+    // The angle's own parameters came with version 2; before they were the angles.
+    double t[2] = {angle[0], angle[1]};
+    if (major == 2 && !a_.ReadDoubles(t, 2))
+        return false;
+    if (!a_.ReadDoubles(box, 6) || !a_.ReadInt32(&transposed) || !a_.ReadByte(&haveCurve) ||
+        !haveCurve)
+        return false;
+    NurbsCurveData profile;
+    bool arc = false;
+    if (!ReadInnerCurve(depth, &profile, &arc))
+        return false;
+    // The NURBS form turns by the arc's own parameter, not by the angle.
+    g->exactParameters = false;
+    return RevolutionNurbsForm(profile, Point3{axis[0], axis[1], axis[2]},
+                               Point3{axis[3], axis[4], axis[5]}, angle[0], angle[1], t[0], t[1],
+                               transposed != 0, &g->nurbsSurface);
+}
+
+bool Reader::ReadSumSurface(Geometry* g, int depth) {
+    int32_t major = 0, minor = 0;
+    double base[3], box[6];
+    if (!a_.ReadChunkVersion(&major, &minor) || major != 1 || !a_.ReadDoubles(base, 3) ||
+        !a_.ReadDoubles(box, 6))
+        return false;
+    NurbsCurveData curves[2];
+    bool arcs[2] = {false, false};
+    for (int i = 0; i < 2; ++i)
+        if (!ReadInnerCurve(depth, &curves[i], &arcs[i]))
+            return false;
+    // An arc's NURBS form runs by its own parameter, not by the angle.
+    g->exactParameters = !arcs[0] && !arcs[1];
+    return SumNurbsForm(curves[0], curves[1], Point3{base[0], base[1], base[2]},
+                        &g->nurbsSurface);
+}
+
+bool Reader::ReadTextV2(TextData* t) {
+    int32_t major = 0, minor = 0, type = 0, count = 0, positioned = 0, weight = 0;
+    PlaneFrame plane;
+    if (!a_.ReadChunkVersion(&major, &minor) || major != 1 || !a_.ReadInt32(&type) ||
+        !ReadPlane(&plane) || !a_.ReadCount(&count, 16))
+        return false;
+    std::vector<double> points(static_cast<size_t>(count) * 2);
+    std::string user, standard;
+    if (!a_.ReadDoubles(points.data(), points.size()) || !a_.ReadString(&user) ||
+        !a_.ReadString(&standard) || !a_.ReadInt32(&positioned) || !a_.ReadString(&t->faceName) ||
+        !a_.ReadInt32(&weight) || !a_.ReadDouble(&t->height))
+        return false;
+    t->origin = plane.origin;
+    t->text = user.empty() ? standard : user;
+    const Point3& o = plane.origin;
+    return std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z) &&
+           std::isfinite(t->height) && t->height > 0.0;
+}
+
 bool Reader::ReadClassData(Geometry* g, int depth) {
     int32_t major = 0, minor = 0;
     switch (g->kind) {
@@ -677,6 +812,16 @@ bool Reader::ReadClassData(Geometry* g, int depth) {
                a_.ReadCount(&g->pointCount, 24);
     case ClassKind::NurbsSurface:
         return ReadNurbsSurface(&g->nurbsSurface);
+    case ClassKind::ArcCurve:
+        return ReadArcCurve(g);
+    case ClassKind::PlaneSurface:
+        return ReadPlaneSurface(g);
+    case ClassKind::RevSurface:
+        return ReadRevSurface(g, depth);
+    case ClassKind::SumSurface:
+        return ReadSumSurface(g, depth);
+    case ClassKind::TextV2:
+        return ReadTextV2(&g->text);
     case ClassKind::Mesh:
         return ReadMesh(&g->mesh);
     case ClassKind::Text5:

@@ -48,6 +48,7 @@ enum class ClassKind {
     Extrusion,
     Brep,
     Mesh,
+    TextV2,           // the text annotation of version 2
     Text5,            // the text object of versions 5 and before
     Text,             // the text of versions 6 and later
     LinearDimension,
@@ -141,6 +142,11 @@ struct TextData {
     double height = 1.0;
 };
 
+// A read surface of a class held in NURBS form (NURBS, plane, revolution and sum surfaces).
+bool HasNurbsSurface(const Geometry& g);
+// The NURBS form of a read NURBS, line or arc curve into *out; false for other curves.
+bool CurveNurbsForm(const Geometry& g, NurbsCurveData* out);
+
 // The plain characters of a rich text: groups of fonts, colours, styles and other
 // destinations dropped, control words dropped, \par and \line a line end ("\r\n", none
 // after the last line), \'hh and \uN their characters in UTF-8. A text that does not begin
@@ -163,11 +169,15 @@ struct NurbsSurfaceData {
     void Cv(int32_t i, int32_t j, double* x, double* y, double* z, double* w) const;
 };
 
-// One object of the file: its class and, for the classes read, its geometry.
+// One object of the file: its class and, for the classes read, its geometry. Arcs are held in
+// their NURBS form (nurbsCurve), plane, revolution and sum surfaces in theirs (nurbsSurface).
 struct Geometry {
     ClassKind kind = ClassKind::Unknown;
     Uuid classId;
     bool read = false;               // the class's data was understood
+    // The NURBS form runs through the object's own parameters, so curves in its parameter
+    // space lie where the file means them (not so for the angle of a revolution).
+    bool exactParameters = true;
     NurbsCurveData nurbsCurve;
     LineCurveData line;
     Point3 point;

@@ -2,9 +2,12 @@
 // dialogs and the printer set-up can use Qt's widgets).
 #include "platform/plat/qt_support.h"
 
+#include "platform/plat/folders.h"
 #include "platform/plat/host.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 #include <cstdlib>
 
 namespace plat {
@@ -19,6 +22,20 @@ void EnsureGuiApplication(bool offscreen) {
     static char* argv[] = {name, nullptr};
     // Lives until the process ends; Qt objects made later may rely on it at exit.
     new QApplication(argc, argv);
+    // The desktop matches the windows to the installed entry (zandor.desktop) and shows the
+    // program's icon: the theme's where the program is installed, else the tree's own copies.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zandor"));
+    QIcon icon = QIcon::fromTheme(QStringLiteral("zandor"));
+    if (icon.isNull()) {
+        const QString tree = QString::fromStdString(ProgramFolder()) + QStringLiteral("../icons/hicolor/");
+        for (const char* size : {"16x16", "32x32", "48x48", "256x256"}) {
+            const QString file = tree + QLatin1String(size) + QStringLiteral("/apps/zandor.png");
+            if (QFileInfo::exists(file))
+                icon.addFile(file);
+        }
+    }
+    if (!icon.isNull())
+        QGuiApplication::setWindowIcon(icon);
 }
 
 }  // namespace plat

@@ -3,6 +3,10 @@
 //                                                     when forwarded, 1 when first, 2 failed
 //   instance_helper raw <folder> <name> <hex bytes>    send raw bytes to the server
 //   instance_helper crash <folder> <name>              take the lock and die without release
+//   instance_helper serve <folder> <name> <count> <out> be the first instance: write <out>.ready
+//                                                     once serving, then each record taken as a
+//                                                     line "<kind> <path>" into <out>; exit 0
+//                                                     after <count> records, 1 after 20 s
 #include "platform/plat/qt_support.h"
 #include "platform/plat/single_instance.h"
 
@@ -10,6 +14,7 @@
 #include <QLockFile>
 
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,6 +32,22 @@ int main(int argc, char** argv) {
         case plat::SingleInstance::Role::First: return 1;
         default: return 2;
         }
+    }
+    if (mode == "serve" && argc >= 6) {
+        const int count = std::atoi(argv[4]);
+        const std::string out = argv[5];
+        plat::SingleInstance instance(name, folder);
+        if (instance.Start({}) != plat::SingleInstance::Role::First)
+            return 2;
+        std::vector<plat::InstanceRecord> got;
+        instance.SetHandler([&](const plat::InstanceRecord& r) { got.push_back(r); });
+        std::ofstream(out + ".ready") << "ready\n";
+        for (int i = 0; i < 200 && static_cast<int>(got.size()) < count; ++i)
+            instance.Poll(100);
+        std::ofstream records(out);
+        for (const plat::InstanceRecord& r : got)
+            records << static_cast<char>(r.kind) << ' ' << r.path << '\n';
+        return static_cast<int>(got.size()) >= count ? 0 : 1;
     }
     if (mode == "raw" && argc >= 5) {
         plat::SingleInstance probe(name, folder);  // for its paths only

@@ -1,0 +1,34 @@
+// libFuzzer target for the plain text file reader: any bytes laid out as texts in a document;
+// never an overread, a number read past its field or an endless loop.
+#include <cstdint>
+#include <string>
+
+#include "base/alert_sink.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "files/text_file.h"
+
+namespace {
+
+struct QuietAlerts : AlertSink {
+    int32_t Ask(int32_t, const char*, const char*) override { return kAnswerOk; }
+    void ShowMessage(int16_t, const char*) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QuietAlerts quiet;
+    static Document document;
+    static LayerClass layers(1, 0);
+    static EntListClass entities;
+    gDocument = &document;
+    document.layers = &layers;
+    document.entities = &entities;
+    Alerts_Install(&quiet);
+    TextFile_State().Reset();
+    TextFile_ReadText(std::string(reinterpret_cast<const char*>(data), size));
+    entities.Clear(true);
+    return 0;
+}

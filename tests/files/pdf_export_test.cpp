@@ -23,6 +23,7 @@
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
 #include "document/layer_class.h"
+#include "document/select_set.h"
 #include "files/doc_save.h"
 #include "files/pdf/pdf_export.h"
 #include "files/pdf/pdf_writer.h"
@@ -282,6 +283,26 @@ TEST_F(PdfExportTest, SelectionOnlyDrawsTheSelectedObjects) {
     const std::vector<std::string> pages = PageContents();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pdftest::Count(pages[0], " l\n"), 1);
+}
+
+TEST_F(PdfExportTest, PagesOfTheSelectionKeepItAndTheDocumentStaysUnmodified) {
+    LineClass* first = AddLine(Pt3D(0, 0, 0), Pt3D(2, 0, 0), 1);
+    LineClass* second = AddLine(Pt3D(0, 0, 0), Pt3D(0, 2, 0), 2);
+    AddLine(Pt3D(0, 0, 0), Pt3D(2, 2, 0), 2);  // not selected
+    gSelect->SelectEntity(first);
+    gSelect->SelectEntity(second);
+    SetDocumentModified(false);
+    TestOptions o;
+    o.selectionOnly = true;
+    o.pages = {{1}, {2}};  // the first page hides layer 2, which deselects what is on it
+    ASSERT_EQ(Export(o), 1);
+    const std::vector<std::string> pages = PageContents();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pdftest::Count(pages[0], " l\n"), 1) << pages[0];
+    EXPECT_EQ(pdftest::Count(pages[1], " l\n"), 1) << pages[1];
+    EXPECT_TRUE(first->IsHighlighted(255));
+    EXPECT_TRUE(second->IsHighlighted(255));
+    EXPECT_FALSE(IsDocumentModified());
 }
 
 TEST_F(PdfExportTest, TheDocumentIsAttachedAsACopyThatChangesNothing) {

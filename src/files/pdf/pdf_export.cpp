@@ -26,6 +26,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "document/select_set.h"
 #include "files/doc_save.h"
 #include "files/file_progress.h"
 #include "files/pdf/pdf_document.h"
@@ -64,6 +65,12 @@ std::vector<uint16_t> AllLayers() {
 class ExportGuard {
 public:
     ExportGuard() {
+        modified_ = IsDocumentModified();
+        // Hiding a layer deselects what is on it; the selection comes back with the layers.
+        if (EntListClass* entities = DocEntities())
+            for (EntListElement* e = entities->GetFirst(); e; e = e->GetNext())
+                if (e->entity && e->entity->Header.highlight)
+                    selected_.push_back(e->entity);
         if (LayerClass* layers = DocLayers()) {
             current_ = layers->GetCurrentLayer();
             for (uint16_t n : AllLayers()) {
@@ -84,6 +91,12 @@ public:
             if (const auto it = shown_.find(current_); it != shown_.end())
                 layers->SetVisible(current_, it->second);
         }
+        if (gSelect)
+            for (EntData* e : selected_)
+                if (!e->Header.highlight && e->Header.deleted == 0)
+                    gSelect->SelectEntity(e, 0, 1, 1);
+        // Showing and hiding layers for the pages changed nothing of the document.
+        SetDocumentModified(modified_);
         if (progressOpen_)
             Progress().End(kProgressKind);
     }
@@ -94,6 +107,8 @@ public:
 private:
     std::map<uint16_t, bool> shown_;
     uint16_t current_ = LAYER_NONE;
+    std::vector<EntData*> selected_;
+    bool modified_ = false;
     bool progressOpen_ = false;
 };
 
@@ -183,11 +198,8 @@ void ZoomAndSetOrigin(PdfDocument& doc) {
 }
 
 void WritePage(PdfDocument& doc, const std::vector<PdfPageLayers>& pages,
-               const std::vector<PdfPageFormat>& formats, int32_t unit, bool selectionOnly,
+               const std::vector<PdfPageFormat>& formats, int32_t unit, const qenList& objects,
                size_t i) {
-    const int16_t mode = selectionOnly ? 3 : 0;
-    qenList objects;
-    PdfExport_CollectPageEntities(pages[i], mode, &objects);
     PdfExport_ApplyLayerSet(pages[i]);
     ZoomAndSetOrigin(doc);
     double minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
@@ -395,13 +407,17 @@ int16_t PdfExport_Write(const FileSpec& spec, const PdfExportOptions& options) {
             const int32_t n = static_cast<int32_t>(pages.size());
             ZoomAndSetOrigin(doc);
 
+            // Every page's objects are taken before any page hides a layer, since hiding a
+            // layer deselects what is on it.
             const int16_t mode = selectionOnly ? 3 : 0;
+            std::vector<qenList> objects(static_cast<size_t>(n));
+            for (int32_t i = 0; i < n; ++i)
+                PdfExport_CollectPageEntities(pages[static_cast<size_t>(i)], mode,
+                                              &objects[static_cast<size_t>(i)]);
             ShowProgress(5589, (n + 1) * 10, 10);
             for (int32_t i = 0; i < n; ++i) {
                 ShowProgress(5589, (n + 1) * 10, (i + 1) * 10);
-                qenList objects;
-                PdfExport_CollectPageEntities(pages[static_cast<size_t>(i)], mode, &objects);
-                doc.LoadImages(objects);
+                doc.LoadImages(objects[static_cast<size_t>(i)]);
             }
             ShowProgress(5587, 10, 6);
             if (n == 0) {
@@ -412,7 +428,8 @@ int16_t PdfExport_Write(const FileSpec& spec, const PdfExportOptions& options) {
             for (int32_t i = 0; i < n; ++i) {
                 ShowProgress(5590, (n + 1) * 10, (i + 1) * 10,
                              std::to_string(i + 1) + "...");
-                WritePage(doc, pages, formats, unit, selectionOnly, static_cast<size_t>(i));
+                WritePage(doc, pages, formats, unit, objects[static_cast<size_t>(i)],
+                          static_cast<size_t>(i));
             }
             ShowProgress(5587, 10, 8);
             complete = doc.EndDocument() == 0;

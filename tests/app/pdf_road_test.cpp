@@ -187,6 +187,7 @@ protected:
             ClickControl(exportDlg, kIdOk);
             driver().OnIdle([this] {
                 EXPECT_EQ(Dlg_ModalTop(), nullptr);
+                EXPECT_TRUE(IsDocumentModified()) << "the export keeps the modified flag";
                 QuitWithoutSaving();
             });
         });
@@ -257,6 +258,7 @@ TEST_F(PdfRoad, TwoPagesEachDrawingItsLayer) {
     pdf_ = pdf;
     WhenStarted([&] {
         AddLineAndCircle();
+        SetDocumentModified(true);  // drawn as a user draws: the quit asks about it
         driver().Menu(Cmd(129, 10));
         // "*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", then "*.PDF".
         driver().Key(VK_TAB);

@@ -117,6 +117,8 @@
 #include "prefs/window_placements.h"
 #include "render/render_driver.h"
 #include "render/render_menu_commands.h"
+#include "display/drawing_view_route.h"
+#include "select/drawing_view_edit.h"
 #include "select/measure_menu.h"
 #include "select/select_tool.h"
 #include "select/work_plane_picks.h"
@@ -222,6 +224,7 @@ public:
         outlineCurvesBefore_ = Text_InstallOutlineCurves(&Curves_TextOutlineBuilder());
         sectionCapsBefore_ = Surf_InstallSectionCapFill(&Solids_SectionCapFill());
         viewContentBefore_ = DrawingView_InstallContent(&Solids_DrawingViewContent());
+        viewEditingBefore_ = DrawingView_InstallEditing(&Select_DrawingViewEditing());
         igesReaderBefore_ = Surf_InstallIgesFileReader(&Files_IgesFileReader());
         textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
         sizeDialogBefore_ = FONT_InstallSizeDialog(&Menus_TextSizeDialog());
@@ -271,6 +274,7 @@ public:
         Text_InstallDefaults(textDefaultsBefore_);
         Surf_InstallSectionCapFill(sectionCapsBefore_);
         DrawingView_InstallContent(viewContentBefore_);
+        DrawingView_InstallEditing(viewEditingBefore_);
         Surf_InstallIgesFileReader(igesReaderBefore_);
         Text_InstallOutlineCurves(outlineCurvesBefore_);
         Text_InstallMetrics(textMetricsBefore_);
@@ -346,6 +350,7 @@ private:
     TextOutlineCurves* outlineCurvesBefore_ = nullptr;
     SectionCapFill* sectionCapsBefore_ = nullptr;
     const DrawingViewContent* viewContentBefore_ = nullptr;
+    DrawingViewEditing* viewEditingBefore_ = nullptr;
     IgesFileReader* igesReaderBefore_ = nullptr;
     TextDefaults* textDefaultsBefore_ = nullptr;
     TextSizeDialog* sizeDialogBefore_ = nullptr;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/document_units.h"
+#include "dialogs/file_assoc_prefs_page.h"
 #include "dialogs/file_prefs_page.h"
 #include "dialogs/general_prefs_page.h"
 #include "dialogs/color_prefs_page.h"
@@ -86,6 +87,8 @@ public:
             page = new qenCopyingPrefsPage(dialog, static_cast<qenCopyingPrefsGroup*>(&group));
         else if (group.GroupId() == qenLocalPrefsGroup::kId)
             page = new qenLocalPrefsPage(dialog, static_cast<qenLocalPrefsGroup*>(&group));
+        else if (group.GroupId() == qenFileAssocPrefsGroup::kId)
+            page = new qenFileAssocPrefsPage(dialog, static_cast<qenFileAssocPrefsGroup*>(&group));
         if (!page)
             return false;
         if (!pages->AddPage(page)) {

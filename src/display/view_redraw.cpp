@@ -1,5 +1,6 @@
 // The redraw of a view by display mode.
 #include "display/view_redraw.h"
+#include "display/drawing_view_route.h"
 
 #include "constraints/sketch_mode.h"
 
@@ -211,6 +212,7 @@ void View_DrawPlainPass(ViewClass* view, int16_t mode, int16_t clear) {
     if (view && view->viewKind == 0 && clear) {
         RedrawDrawingViews(30);
         RedrawDrawingViews(31);
+        DrawingView_Editing().DrawEditMarks();
     }
     ResetPenAfterDrawing();
     if (gRenderOptions) {
@@ -551,8 +553,10 @@ void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, En
                 View_DrawOverlayPass();
         }
     }
-    // The finish-editing corner of symbol editing lies over the picture.
+    // The finish-editing corner of symbol editing lies over the picture, as do the handles of
+    // the drawing view being edited.
     Sketch_DrawModeBadge();
+    DrawingView_Editing().DrawEditMarks();
     ResetPenAfterDrawing();
     if (selectWindow)
         SelectDrawWindow(drawingWindow, 0);

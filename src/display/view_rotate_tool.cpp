@@ -15,6 +15,7 @@
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"
+#include "display/drawing_view_route.h"
 #include "drafting/drawing_views.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
@@ -273,7 +274,7 @@ void ViewRotateTool(int16_t mode) {
             EVT_ReadInput(&x, &y, &key, &button, 0, &window);
             EVT_Cursor(1, button != 0 ? kCursorRotateHeld : kCursorRotate, 0);
             if (button != 0)
-                ChangeDrawingView(x, y, window, button);
+                DrawingView_HandleClick(x, y, window, button);
             if ((button != 0 && window == DrawingWindow()) || gBreakFlag)
                 break;
             if (started && button == 0 && !ShiftHeld())

@@ -165,6 +165,12 @@ public:
     // How squarely the sheet faces the window's main view: |sheet normal . view direction|.
     double MainViewFacing() const;
 
+    // ---- frame handles (aux_view_sheet.cpp) ---------------------------------------------------
+    // The handle of the frame under a pixel of the window: 0 none; 1 to 4 the corners (top
+    // left, top right, bottom right, bottom left); 5 to 8 the middles of the top, right, bottom
+    // and left sides; 9 to 12 those sides anywhere along them.
+    int16_t HandleAt(int16_t x, int16_t y) const;
+
     AuxViewSettings settings;
     int16_t sectionDirty = 1;  // section geometry out of date; read by nothing here
     std::unique_ptr<EntData> image;  // the rendered picture, owned
@@ -177,6 +183,11 @@ private:
     // Extents of members in their own view, for re-centring and fitting; false when empty.
     bool MemberExtents(bool noDimensions, Pt3D* min, Pt3D* max);
 };
+
+// The handle code of a pixel rectangle (left, top, right, bottom) under a pixel, as
+// AuxViewClass::HandleAt answers it; within 3 pixels of a side or corner.
+int16_t FrameHandleAt(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t x,
+                      int16_t y);
 
 // The drawing view an entity belongs to while links tie them (its parent by kind 93, else by
 // kind 91); null for a model entity or between commands.

@@ -81,9 +81,3 @@ int16_t GetCurveViewEdge(EntData* line, Pt3D* centre, double* radius, double* sw
 }
 
 int16_t RedrawDrawingViews(int16_t /*code*/) { return 0; }
-
-int16_t ChangeDrawingView(int16_t /*x*/, int16_t /*y*/, int16_t /*window*/, int16_t /*button*/) {
-    // A new view direction applies only to a drawing view being edited; none can be edited in
-    // this product, so nothing changes.
-    return 0;
-}

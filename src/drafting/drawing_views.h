@@ -29,6 +29,3 @@ int16_t GetCurveViewEdge(EntData* line, Pt3D* centre, double* radius, double* sw
 // Redraws the drawing views of the document with a redraw code (30 their frames, 31 their
 // contents) and answers how many were drawn; this product keeps none, so none are.
 int16_t RedrawDrawingViews(int16_t code);
-// A press in a window while a drawing view is edited applies a new view direction to it;
-// answers 1 when it acted.
-int16_t ChangeDrawingView(int16_t x, int16_t y, int16_t window, int16_t button);

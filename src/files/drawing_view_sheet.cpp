@@ -18,6 +18,11 @@
 #include "math/point_geometry.h"
 #include "curves/circle_class.h"
 #include "curves/curve_class.h"
+#include "curves/hatch_curves.h"
+#include "dimensions/dimen_class.h"
+#include "drafting/hatch_class.h"
+#include "drafting/pict_class.h"
+#include "entities/text_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 
@@ -57,8 +62,8 @@ EntData* SheetCopy(EntData* member, const Pt3D& viewDirection, const Matrix3D& v
         MoveOntoSheetPlane(flat, nullptr);
         return flat;
     }
-    // Texts and points are copied; a hatch becomes a detached copy holding its lines.
-    if (member->IsType(QEN_TEXT) || member->IsType(QEN_POINT) || member->IsType(QEN_HATCH)) {
+    // Texts and points are copied as they are.
+    if (member->IsType(QEN_TEXT) || member->IsType(QEN_POINT)) {
         EntData* copy = member->CloneTransformed(&identity);
         if (!copy)
             return nullptr;
@@ -71,7 +76,82 @@ EntData* SheetCopy(EntData* member, const Pt3D& viewDirection, const Matrix3D& v
     return nullptr;
 }
 
+// A dimension on the sheet: no longer measured again, its offset and plane taken along, each
+// of its components in the dimension's plane.
+EntData* SheetDimension(EntData* member, const Matrix3D& viewTransform, const Matrix3D& placement,
+                        double scale) {
+    Matrix3D identity;
+    auto* copy = dynamic_cast<DimenClass*>(member->CloneTransformed(&identity));
+    if (!copy)
+        return nullptr;
+    copy->SetAutoValue(0);
+    copy->Transform(XFORM_NO_PROPAGATE, &viewTransform);
+    copy->Transform(XFORM_NO_PROPAGATE, &placement);
+    MoveOntoSheetPlane(copy, nullptr);
+    DimStdDef& record = copy->SettingsRecord();
+    record.FirstOffset *= scale;
+    for (int32_t i = 0; i < kDimParts; ++i)
+        if (TextClass* part = copy->GetPart(i)) {
+            part->xAxis = record.PlaneX;
+            part->yAxis = record.PlaneY;
+            part->normal = record.PlaneNormal;
+            part->Changed();
+        }
+    copy->Changed();
+    return copy;
+}
+
+// The rendered picture of a shaded drawing view on the sheet at the frame's pixel corners.
+EntData* SheetImage(AuxViewClass* view) {
+    auto* picture = dynamic_cast<PictClass*>(view->image.get());
+    const DrawingViewViews& views = DrawingView_Views();
+    int16_t l = 0, t = 0, r = 0, b = 0;
+    EntData* main = views.MainView();
+    if (!picture || !main || !views.PixelRect(view->OwnedView(), &l, &t, &r, &b))
+        return nullptr;
+    const double corners[4][2] = {{double(l), double(t)}, {double(r), double(b)},
+                                  {double(l), double(b)}, {double(r), double(t)}};
+    Pt3D at[4];
+    for (int i = 0; i < 4; ++i)
+        if (!views.PixelToModel(main, corners[i][0], corners[i][1], &at[i]))
+            return nullptr;
+    // A copy of the picture as it is: the rendered image has no corners of its own to carry.
+    auto* copy = new (std::nothrow) PictClass(*picture);
+    if (!copy)
+        return nullptr;
+    copy->SetInModel(true);
+    copy->AssignPts(at, 4);
+    copy->UpdateExtents(1);
+    return copy;
+}
+
 }  // namespace
+
+void ExplodeHatchToGroup(EntData* hatch, std::vector<EntData*>* list, EntData** group,
+                         EntData** lastLine) {
+    if (group)
+        *group = nullptr;
+    if (lastLine)
+        *lastLine = nullptr;
+    auto* h = dynamic_cast<HatchClass*>(hatch);
+    std::vector<EntData*> lines;
+    if (!h || !list || !HATCH_ExplodeToLines(h, &lines) || lines.empty())
+        return;
+    qenList parts;
+    for (EntData* line : lines) {
+        line->Header.lineStyle = hatch->Header.lineStyle;
+        parts.Append(line);
+        list->push_back(line);
+    }
+    if (GroupClass* made = Group_FromEntities(&parts)) {
+        made->Header.lineStyle = hatch->Header.lineStyle;
+        list->push_back(made);
+        if (group)
+            *group = made;
+    }
+    if (lastLine)
+        *lastLine = lines.back();
+}
 
 DrawingViewPlacement DrawingView_Placement(AuxViewClass* view) {
     DrawingViewPlacement p;
@@ -199,10 +279,44 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
     DrawingView_MakeSheetDetailCircle(view, viewTransform, placement, list);
     const int16_t render = view->settings.renderMode;
     const bool shaded = render == 17 || render == 19;
-    for (EntData* member : members) {
-        // A shaded drawing view shows its curves only when it also draws lines.
-        if (shaded && (member->GetCategory() != ENT_CATEGORY_CURVE || view->settings.lineMode == 0))
+    const double scale = view->GetScale();
+    if (shaded) {
+        // The rendered picture, the curves when the view also draws lines, and the dimensions.
+        if (EntData* picture = SheetImage(view))
+            list->push_back(picture);
+        for (EntData* member : members) {
+            EntData* copy = nullptr;
+            if (member->GetCategory() == ENT_CATEGORY_CURVE && view->settings.lineMode != 0)
+                copy = SheetCopy(member, viewDirection, viewTransform, placement);
+            else if (member->IsType(QEN_DIMENSION))
+                copy = SheetDimension(member, viewTransform, placement, scale);
+            if (copy)
+                list->push_back(copy);
+        }
+    }
+    for (EntData* member : shaded ? std::vector<EntData*>() : members) {
+        if (member->IsType(QEN_HATCH)) {
+            // Its lines, placed as the curves are, then a group of them onto the sheet plane.
+            const size_t from = list->size();
+            EntData* group = nullptr;
+            EntData* last = nullptr;
+            ExplodeHatchToGroup(member, list, &group, &last);
+            for (size_t i = from; i < list->size(); ++i)
+                if ((*list)[i] != group) {
+                    (*list)[i]->Transform(XFORM_NO_PROPAGATE, &viewTransform);
+                    (*list)[i]->Transform(XFORM_NO_PROPAGATE, &placement);
+                }
+            if (group) {
+                group->UpdateExtents(1);
+                MoveOntoSheetPlane(group, last);
+            }
             continue;
+        }
+        if (member->IsType(QEN_DIMENSION)) {
+            if (EntData* copy = SheetDimension(member, viewTransform, placement, scale))
+                list->push_back(copy);
+            continue;
+        }
         if (member->IsType(QEN_GROUP)) {
             auto* source = dynamic_cast<GroupClass*>(member);
             if (!source)
@@ -230,9 +344,13 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
             list->push_back(copy);
     }
     std::vector<EntData*> made(list->begin() + static_cast<std::ptrdiff_t>(first), list->end());
-    for (EntData* e : made)
+    // Dimensions carry the drawing scale they are shown at; every copy is a model entity.
+    for (EntData* e : made) {
+        if (e->IsType(QEN_DIMENSION) && scale > 0)
+            e->ScaleLineWeight(1.0 / scale, 0);
         e->Header.drawingViewId = 0;
-    ScaleSheetPens(made, view->GetScale());
+    }
+    ScaleSheetPens(made, scale);
     SetExtentsStale(1);
 }
 

@@ -17,9 +17,10 @@ struct DrawingViewPlacement {
 };
 DrawingViewPlacement DrawingView_Placement(AuxViewClass* view);
 
-// Appends new sheet copies of the members (kinds 91, 93 and 97: curves, points, texts and the
-// members of groups), the label and a detail view's circle to a list; the caller owns them. Nothing of the drawing view
-// changes.
+// Appends new sheet copies of the members (kinds 91, 93 and 97: curves, points, texts, the
+// members of groups, hatches as their lines and a group, dimensions at the drawing scale; a
+// shaded view its picture, its curves when it draws lines, and its dimensions), the label and
+// a detail view's circle to a list; the caller owns them. Nothing of the drawing view changes.
 void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* list,
                                    int16_t rebuildSolidDisplay);
 // The label under the frame as a text entity, when the drawing view shows its label.
@@ -27,6 +28,10 @@ void DrawingView_MakeLabelText(AuxViewClass* view, std::vector<EntData*>* list);
 // A detail view's circle (centre point 2, through point 3) where the sheet shows it.
 void DrawingView_MakeSheetDetailCircle(AuxViewClass* view, const Matrix3D& viewTransform,
                                        const Matrix3D& placement, std::vector<EntData*>* list);
+// A hatch's lines (each with its pen) and a group of them (with its pen) appended to the list;
+// the group and the last line handed back (null when the hatch has no line).
+void ExplodeHatchToGroup(EntData* hatch, std::vector<EntData*>* list, EntData** group,
+                         EntData** lastLine);
 // Arrow sizes and pattern scales of the entities' pens times a factor (none for 1 or 0).
 void ScaleSheetPens(const std::vector<EntData*>& list, double factor);
 // Moves an entity (a group by its reference curve) so that its reference point lies on the

@@ -463,7 +463,25 @@ void qenSkinPrefsGroup::SetElementEnabled(int n, bool on) {
 
 qenFileAssocPrefsGroup::qenFileAssocPrefsGroup()
     : qenPrefsGroup(1, kId, LanguageText(5328), kCompany, kSection) {
+    // The table in the order the keys are written ("tv", "px", "zd", "dr6", "ds"); each is
+    // read from the factory file (default TRUE) and then from the user's.
+    static constexpr int kWriteOrder[5] = {0, 2, 1, 4, 3};
+    for (int i : kWriteOrder)
+        index_[i] = AddBool(kTypes[i], true);
     Load();
+}
+
+bool qenFileAssocPrefsGroup::GetType(const char* key) const {
+    for (int i = 0; i < 5; ++i)
+        if (key && std::strcmp(key, kTypes[i]) == 0)
+            return Flag(index_[i]);
+    return false;
+}
+
+void qenFileAssocPrefsGroup::SetType(const char* key, bool on) {
+    for (int i = 0; i < 5; ++i)
+        if (key && std::strcmp(key, kTypes[i]) == 0)
+            SetFlag(index_[i], on);
 }
 
 qenSpaceMousePrefsGroup::qenSpaceMousePrefsGroup()

@@ -381,14 +381,28 @@ private:
     SkinColor skinColor_;
 };
 
-// File associations, the 3D mouse and the constraint colours: their keys come with their pages;
-// until then the groups hold their version only.
+// File associations: which document types the desktop opens with this program ("tv", "zd",
+// "px", "ds", "dr6", each TRUE unless set), and their registration with the desktop
+// (prefs/file_assoc.h).
 class qenFileAssocPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Associations";
     static constexpr uint16_t kId = 22;
+    // The keys in the order the registration takes them.
+    static constexpr const char* kTypes[5] = {"tv", "zd", "px", "ds", "dr6"};
     qenFileAssocPrefsGroup();
+    // Whether the type of the key ("zd" ...) is to be opened here; false for another key.
+    bool GetType(const char* key) const;
+    void SetType(const char* key, bool on);
+    // Registers the enabled types with the desktop for the user (FileAssoc_Register with the
+    // user's folders and this program); a failure is shown once in a message box.
+    virtual void RegisterAssociations();
+
+private:
+    size_t index_[5] = {};
 };
+// The 3D mouse and the constraint colours: their keys come with their pages; until then the
+// groups hold their version only.
 class qenSpaceMousePrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Space Mouse";

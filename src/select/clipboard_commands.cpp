@@ -1,5 +1,7 @@
 // Cut, copy and paste of entities through the program's own clipboard list.
 #include "select/clipboard_commands.h"
+#include "drafting/aux_view_class.h"
+#include "select/drawing_view_edit.h"
 
 #include <algorithm>
 #include <new>
@@ -340,6 +342,16 @@ void Edit_Paste(int16_t mode) {
             Paste_Picture();
         return;
     }
+    // Into a drawing view being edited: its sources and members, as one undo step.
+    if (AuxViewClass* edited = EditedDrawingView()) {
+        UndoList* undo = DocUndo();
+        if (undo)
+            undo->InitList(Text(kUndoPaste).c_str(), 1);
+        PasteIntoDrawingView(edited);
+        if (undo)
+            undo->CloseList();
+        return;
+    }
     Matrix3D transform;
     if (!Paste_Placement(mode, &transform))
         return;
@@ -348,7 +360,6 @@ void Edit_Paste(int16_t mode) {
     UndoList* undo = DocUndo();
     if (undo)
         undo->InitList(Text(kUndoPaste).c_str(), 1);
-    // The paste into a drawing view being edited belongs to the drawing views, not built yet.
     const uint16_t layer = DocLayers() ? DocLayers()->GetCurrentLayer() : 0;
     Select_RedrawBracket(1);
     for (EntListElement* n = clip->GetFirst(); n; n = n->GetNext()) {

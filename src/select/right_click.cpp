@@ -17,6 +17,7 @@
 #include "select/view_menu.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
+#include "select/drawing_view_edit.h"
 #include "shell/program_flags.h"
 #include "shell/ui_text.h"
 #include "shell/window_table.h"
@@ -88,15 +89,23 @@ EntData* InfoEntityOf(const Hit& hit) {
 }  // namespace
 
 int16_t ViewMenu_AtCursor(int16_t x, int16_t y) {
-    // Drawing views are not edited in place yet; while one is, the click stays its own.
-    if (gDocument && gDocument->activeDrawingView)
+    // While a drawing view is edited the click is its own, also outside its frame.
+    if (AuxViewClass* edited = EditedDrawingView()) {
+        DrawingView_ContextMenuAt(edited, static_cast<int16_t>(-x), y);
         return 1;
+    }
     return ViewMenu_Show(x, y);
 }
 
 void EntityInfo_AtCursor(int16_t x, int16_t y) {
     if (!gSelect)
         return;
+    if (EditedDrawingView()) {
+        int16_t sx = x, sy = y;
+        Win_ClientToScreen16(gAppContext ? gAppContext->activeWindow : -1, &sx, &sy);
+        ViewMenu_AtCursor(sx, sy);
+        return;
+    }
     const std::vector<EntData*> previous = SelectedEntities();
     const int16_t side = Select_PickBoxSize();
     const int16_t half = static_cast<int16_t>(side / 2);

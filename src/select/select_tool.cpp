@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/istring.h"
+#include "display/drawing_view_route.h"
 #include "display/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -114,6 +115,32 @@ EntData* SelectTool_HitSelected(int16_t x, int16_t y) {
     return nullptr;
 }
 
+EntData* SelectTool_EntityAt(int16_t x, int16_t y) {
+    if (!gSelect || !gCurrentView)
+        return nullptr;
+    const int16_t size = Select_PickBoxSize();
+    const int16_t half = static_cast<int16_t>(size / 2);
+    const int16_t rect[4] = {static_cast<int16_t>(x - half), static_cast<int16_t>(y - half),
+                             static_cast<int16_t>(x - half + size),
+                             static_cast<int16_t>(y - half + size)};
+    double box[4];
+    Select_MakePickBox(rect, box);
+    SelFilter filter = gSelect->filter;
+    filter.selectMode = 4;
+    UpdateAllExtents(0);
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || e->Header.deleted != 0 || e->IsType(QEN_DRAWINGVIEW) || !e->IsDisplayable() ||
+            !e->Extents || !e->InScreenBox(x, y, size))
+            continue;
+        SelHit hit;
+        hit.pointPick = 1;
+        if (e->HitTest(&filter, box, &hit) != 0)
+            return e;
+    }
+    return nullptr;
+}
+
 SurfClass* SelectTool_TrackPlaneHandles(int16_t x, int16_t y) {
     bool changed = false;
     SurfClass* over = nullptr;
@@ -197,7 +224,7 @@ void SelectTool_Loop() {
         }
         if (under)
             SelectTool_StartDrag(x, y);
-        else
+        else if (SelectTool_EntityAt(x, y) || !DrawingView_HandleClick(x, y, window, button))
             SelectTool_BoxSelect(x, y, window);
     }
     // Escape empties the selection. The Tools palette's cancel check keeps the Select tool

@@ -33,6 +33,9 @@ SurfClass* SelectTool_TrackPlaneHandles(int16_t x, int16_t y);
 void SelectTool_LoadEntryBar();
 
 class EntData;
+// The first entity under the pixel (the pick square around it) that is no drawing view; null
+// when the press hits none (the Select tool then offers it to the drawing views).
+EntData* SelectTool_EntityAt(int16_t x, int16_t y);
 // The tools that edit the values of the one selected entity in the value-entry bar: the curve
 // tools edit points, lines and circles (arcs), the solid commands solids (null ends a solid's
 // editing). Each family's editor is installed at start-up; until then the bar offers nothing.

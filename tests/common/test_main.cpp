@@ -51,7 +51,9 @@
 #include "menus/menu_items.h"
 #endif
 #ifdef ZD_TEST_HAS_SELECT
+#include "display/drawing_view_route.h"
 #include "display/view_palette.h"
+#include "select/drawing_view_edit.h"
 #include "menus/menu_states.h"
 #include "select/measure_menu.h"
 #include "select/select_tool.h"
@@ -225,6 +227,8 @@ int main(int argc, char** argv) {
 #endif
 #ifdef ZD_TEST_HAS_SELECT
     ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
+    // Presses on the sheet go to the drawing views, as in the program.
+    DrawingView_InstallEditing(&Select_DrawingViewEditing());
     // The Verify menu follows the selection as in the program.
     MenuStates_InstallMeasure(&Measure_MenuStates());
     // The work-plane commands read points, picks and the dialog as in the program.

@@ -14,6 +14,7 @@
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
+#include "dimensions/dimen_class.h"
 #include "entities/group_class.h"
 #include "doc_test_support.h"
 #include "document/link_mgr.h"
@@ -258,33 +259,69 @@ TEST_F(DrawingViewSheet, PointsTextsGroupsAndTheDetailCircleGoOntoTheSheet) {
         delete e;
 }
 
-// A hatch of the view goes onto the sheet as a detached copy holding its lines, placed and
-// scaled as the curves are.
-TEST_F(DrawingViewSheet, AHatchGoesOntoTheSheetAsItsLines) {
+// A hatch of the view goes onto the sheet as its lines and a group of them, placed and scaled
+// as the curves are; a dimension goes at the drawing scale of the view, its pen scaled with
+// the others, and a shaded view without lines gives its dimensions only.
+TEST_F(DrawingViewSheet, HatchesBecomeLinesAndAGroupAndDimensionsKeepTheDrawingScale) {
     AuxViewClass* view = BuildView();
     view->settings.showLabel = 0;
     view->settings.renderMode = 0;
     auto* hatch = new HatchClass();
-    const Pt3D segment[2] = {Pt3D(0, 0, 0), Pt3D(0.5, 0, 0)};
-    hatch->AssignPts(segment, 2);
+    const Pt3D segments[4] = {Pt3D(0, 0, 0), Pt3D(0.5, 0, 0), Pt3D(0, 0.25, 0),
+                              Pt3D(0.5, 0.25, 0)};
+    hatch->AssignPts(segments, 4);
     hatch->SetSubType(HatchClass::kDetached);
+    hatch->Header.lineStyle.SetColor(RGB8{10, 20, 30});
     DocEntities()->Add(hatch);
     LinkMgr::AddLink(view, hatch, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+    auto* dim = new DimenClass();
+    const Pt3D dimPts[3] = {Pt3D(0, 0, 0), Pt3D(0.5, 0, 0), Pt3D(0.25, 0.5, 0)};
+    dim->AssignPts(dimPts, 3);
+    dim->Header.lineStyle.SetArrowLength(0.125f);
+    dim->Header.lineStyle.SetWeight(2.0f);
+    dim->Header.drawingViewId = view->GetId();
+    DocEntities()->Add(dim);
+    LinkMgr::AddLink(view, dim, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
+
     std::vector<EntData*> made;
     DrawingView_MakeSheetEntities(view, &made, 1);
-    HatchClass* copy = nullptr;
+    std::string kinds;
     for (EntData* e : made)
-        if (auto* h = dynamic_cast<HatchClass*>(e))
-            copy = h;
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->IsSubType(255), HatchClass::kDetached);
-    ASSERT_EQ(copy->NumDefPts, 2);
-    EXPECT_NEAR((copy->Pts[1] - copy->Pts[0]).Length(), 1.0, 1e-9) << "twice the size";
-    EXPECT_EQ(copy->Header.drawingViewId, 0);
+        kinds += std::to_string(e->Header.typeCode) + " ";
+    // The view's two lines, the hatch's two lines and their group, the dimension.
+    EXPECT_EQ(kinds, "9 9 9 9 22 33 ");
+    ASSERT_EQ(made.size(), 6u);
+    for (int i : {2, 3}) {
+        EXPECT_NEAR((made[i]->Pts[1] - made[i]->Pts[0]).Length(), 1.0, 1e-9) << "twice the size";
+        EXPECT_TRUE(made[i]->Header.lineStyle.GetColor().Equals(RGB8{10, 20, 30})) << "the hatch pen";
+    }
+    EXPECT_NEAR(made[2]->Pts[0].x, 12.0, 1e-9);
+    EXPECT_NEAR(made[3]->Pts[0].y, 4.0, 1e-9);
+    auto* group = dynamic_cast<GroupClass*>(made[4]);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Members(), (std::vector<EntData*>{made[2], made[3]}));
+    auto* sheetDim = dynamic_cast<DimenClass*>(made[5]);
+    ASSERT_NE(sheetDim, nullptr);
+    EXPECT_NE(sheetDim->GetId(), dim->GetId());
+    EXPECT_DOUBLE_EQ(sheetDim->GetScale(), 0.5) << "the drawing scale of a view at scale 2";
+    EXPECT_FLOAT_EQ(sheetDim->Header.lineStyle.GetArrowLength(), 0.25f);
+    EXPECT_FLOAT_EQ(sheetDim->Header.lineStyle.GetWeight(), 2.0f) << "weights stay";
+    EXPECT_NEAR(sheetDim->Pts[1].x - sheetDim->Pts[0].x, 1.0, 1e-9);
+    for (EntData* e : made)
+        EXPECT_EQ(e->Header.drawingViewId, 0);
     for (EntData* e : made)
         LinkMgr::UnlinkEntity(e, 0, 0);
     for (EntData* e : made)
         delete e;
+
+    // Shaded without lines and without a picture: the dimension alone.
+    view->settings.renderMode = 17;
+    view->settings.lineMode = 0;
+    std::vector<EntData*> shaded;
+    DrawingView_MakeSheetEntities(view, &shaded, 1);
+    ASSERT_EQ(shaded.size(), 1u);
+    EXPECT_TRUE(shaded[0]->IsType(QEN_DIMENSION));
+    delete shaded[0];
 }
 
 }  // namespace

@@ -155,6 +155,7 @@
 #include "dimcmds/modify_value.h"
 #include "toolkit/dialog_class.h"
 #include "dialogs/import_export_dlg.h"
+#include "dialogs/pdf_options_dlg.h"
 #include "dialogs/iges_results_dlg.h"
 #include "dialogs/mesh_params_dlg.h"
 #include "files/iges_files.h"
@@ -245,6 +246,7 @@ public:
         toolOptionsBefore_ = PREFS_InstallToolOptions(&ToolOpts_ForPrefs());
         pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
         fileQuestionBefore_ = FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
+        pdfOptionsBefore_ = PdfFilter_InstallOptionsEditor(&Dialogs_PdfOptionsEditor());
         equationNamesBefore_ = ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
         badgeBefore_ = Sketch_InstallCornerBadge(&Select_SymbolCornerBadge());
         symbolManagerBefore_ = SymbolTool_InstallManager(&Dialogs_SymbolManager());
@@ -293,6 +295,7 @@ public:
         SymbolTool_InstallManager(symbolManagerBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
         ExprEval_InstallEquationNames(equationNamesBefore_);
+        PdfFilter_InstallOptionsEditor(pdfOptionsBefore_);
         FILTER_InstallFileQuestion(fileQuestionBefore_);
         PREFS_InstallPageMaker(pageMakerBefore_);
         PREFS_InstallToolOptions(toolOptionsBefore_);
@@ -358,6 +361,7 @@ private:
     PrefsToolOptions* toolOptionsBefore_ = nullptr;
     PrefsPageMaker* pageMakerBefore_ = nullptr;
     FilterFileQuestion* fileQuestionBefore_ = nullptr;
+    PdfOptionsEditor* pdfOptionsBefore_ = nullptr;
     const EquationNames* equationNamesBefore_ = nullptr;
     const CornerBadge* badgeBefore_ = nullptr;
     SymbolManager* symbolManagerBefore_ = nullptr;

@@ -148,6 +148,13 @@ FilterOptionsPage::Control qenImportExportCtlPg::AddText(const FilterRect& rect,
     return Keep(new qenTextControl(GetDialog(), -1, 0, text.c_str(), R(rect)));
 }
 
+FilterOptionsPage::Control qenImportExportCtlPg::AddPushButton(int32_t id, const FilterRect& rect,
+                                                               const std::string& label) {
+    if (!GetDialog())
+        return 0;
+    return Keep(new qenPushBtnControl(GetDialog(), id, kCtlTabStop, label.c_str(), R(rect)));
+}
+
 void qenImportExportCtlPg::Show(Control control, bool show) {
     qenControl* c = ControlOf(control);
     if (!c)

@@ -36,6 +36,7 @@ public:
     Control AddCheckBox(int32_t id, const FilterRect& rect, const std::string& label) override;
     Control AddRadioButton(int32_t id, const FilterRect& rect, const std::string& label) override;
     Control AddText(const FilterRect& rect, const std::string& text) override;
+    Control AddPushButton(int32_t id, const FilterRect& rect, const std::string& label) override;
     void Show(Control control, bool show) override;
     void SetLabel(Control control, const std::string& label) override;
     void Enable(Control control, bool enable) override;

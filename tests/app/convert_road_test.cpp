@@ -531,7 +531,7 @@ TEST_F(ConvertRoad, TheKeysOfTheRealRun) {
         driver().OnIdle([&] { EXPECT_EQ(Live<SolidClass>().size(), 1u) << "the block came in"; });
         driver().Key('F', ui::kAlt).Key('E');
         driver().Key(VK_TAB);
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 8; ++i)
             driver().Key(VK_DOWN);
         driver().Key(VK_TAB, ui::kShift).Key(VK_TAB, ui::kShift).Key(VK_TAB, ui::kShift);
         for (int i = 0; i < 8; ++i)

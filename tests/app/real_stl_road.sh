@@ -29,7 +29,7 @@ xdotool type --delay 30 "$OUT/two_solids.zd"; sleep 0.5; X key Return; sleep 3
 real_grab "$OUT/opened.png"
 
 X key alt+f; X key e; sleep 2
-X key Tab; for _ in 1 2 3 4 5 6 7 8; do X key Down; done
+X key Tab; for _ in 1 2 3 4 5 6 7 8 9; do X key Down; done
 sleep 1
 real_grab "$OUT/export_dialog_screen.png"
 X key Return; sleep 2

@@ -75,6 +75,7 @@
 #ifdef ZD_TEST_HAS_DIALOGS
 #include "dialogs/iges_results_dlg.h"
 #include "dialogs/import_export_dlg.h"
+#include "dialogs/pdf_options_dlg.h"
 #include "dialogs/mesh_params_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
 #include "drafting/line_pattern_table.h"
@@ -259,6 +260,8 @@ int main(int argc, char** argv) {
     LayerQuestions_Install(&Dialogs_LayerQuestion());
     // The filters ask for the file to import through the system file dialog.
     FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
+    // The PDF filter's options button runs the PDF options dialog.
+    PdfFilter_InstallOptionsEditor(&Dialogs_PdfOptionsEditor());
     // An IGES read ends with its results dialog, as in the program.
     IGES_InstallResultsDialog(&Dialogs_IgesResults());
     // An STL export of solids asks for the faceting in the Mesh Parameters dialog.

@@ -103,10 +103,10 @@ TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "(own)", "*.STP, *.STEP",
-                                        "*.SAT", "*.FAC", "*.RAW", "*.COB", "*.JPG, *.BMP...", "*.3DM",
-                                        "*.STL", "*.3DS", "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
+                                        "*.SAT", "*.PDF", "*.FAC", "*.RAW", "*.COB", "*.JPG, *.BMP...",
+                                        "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
-              (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Autodesk AliasStudio", "Autodesk Inventor",
+              (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Adobe Acrobat", "Autodesk AliasStudio", "Autodesk Inventor",
                                         "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
                                         "CATIA v5", "Trevan", "CoCreate Designer", "Cosmos", "Form/Z",
                                         "Oskith", "Image", "Microstation", "PTC Pro/DESKTOP",
@@ -177,7 +177,7 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
                                                  "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
                                                  "*.SPL", "*.TXT"}));
     EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
-                                                 "*.SAT", "*.FAC", "*.RAW", "*.JPG, *.BMP...",
+                                                 "*.SAT", "*.PDF", "*.FAC", "*.RAW", "*.JPG, *.BMP...",
                                                  "*.STL", "*.EXP, *.DLV...", "*.TXT"}));
 }
 

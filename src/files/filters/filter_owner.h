@@ -32,6 +32,9 @@ public:
                                    const std::string& label) = 0;
     // A static text (no control id); the pages without texts make none (0).
     virtual Control AddText(const FilterRect& /*rect*/, const std::string& /*text*/) { return 0; }
+    // A push button; its pushes reach the filter as events of its id.
+    virtual Control AddPushButton(int32_t id, const FilterRect& rect,
+                                  const std::string& label) = 0;
     virtual void Show(Control control, bool show) = 0;
     // A new caption of a check box, radio button or group box.
     virtual void SetLabel(Control control, const std::string& label) = 0;

@@ -11,6 +11,7 @@
 #include "app/other_menus.h"
 #include "app/run_application.h"
 #include "base/file_spec.h"
+#include "dialogs/convert_files_dlg.h"
 #include "dialogs/import_export_dlg.h"
 #include "dialogs/prefs_dlg.h"
 #include "dialogs/shortcut_mgr_dlg.h"
@@ -183,11 +184,6 @@ void FileRevert() {
         UpdateWindowTitle(gAppContext->activeWindow);
 }
 
-void NotAvailable(int16_t item) {
-    RunMessageBox("This command is not available yet.", Menu_Text(1701).c_str(), 1);
-    (void)item;
-}
-
 // The active window's picture size as the print uses it.
 bool ActiveWindowSize(int32_t* width, int32_t* height) {
     if (!gAppContext || gAppContext->activeWindow < 0)
@@ -270,7 +266,7 @@ void DoFileMenuCommand(int16_t item) {
     case 11:
     case 12:
     case 17:
-    case kConvertItem: NotAvailable(item); break;
+    case kConvertItem: FILE_RunConvertFilesDialog(); break;
     case 14: qenPrefsDlgC_Run(); break;
     case 15: Shortcut_RunManager(); break;
     case 18: File_PrintSetup(); break;

@@ -67,6 +67,7 @@
 #include "display/frame_window.h"
 #include "display/palette_dock.h"
 #include "display/prefs_views.h"
+#include "display/view_picture.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/trackball.h"
@@ -156,6 +157,7 @@
 #include "dimcmds/modify_value.h"
 #include "toolkit/dialog_class.h"
 #include "dialogs/import_export_dlg.h"
+#include "dialogs/pdf_options_dlg.h"
 #include "dialogs/iges_results_dlg.h"
 #include "dialogs/mesh_params_dlg.h"
 #include "files/iges_files.h"
@@ -247,6 +249,7 @@ public:
         toolOptionsBefore_ = PREFS_InstallToolOptions(&ToolOpts_ForPrefs());
         pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
         fileQuestionBefore_ = FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
+        pdfOptionsBefore_ = PdfFilter_InstallOptionsEditor(&Dialogs_PdfOptionsEditor());
         equationNamesBefore_ = ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
         badgeBefore_ = Sketch_InstallCornerBadge(&Select_SymbolCornerBadge());
         symbolManagerBefore_ = SymbolTool_InstallManager(&Dialogs_SymbolManager());
@@ -255,6 +258,7 @@ public:
         prefsViewsBefore_ = PREFS_InstallViewLink(&Display_PrefsViews());
         gridLinkBefore_ = PREFS_InstallGridLink(&Input_GridPrefsLink());
         pictureFilesBefore_ = PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
+        viewPictureBefore_ = PictureFilter_InstallViewPicture(&Display_ActiveViewPicture());
         igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
         pathAskerBefore_ = FDLG_InstallPathAsker(&Links_PathRequestAsker());
         stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
@@ -278,6 +282,7 @@ public:
         Gesture_InstallCommands(gesturesBefore_);
         Journal_InstallHost(journalHostBefore_);
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
+        PictureFilter_InstallViewPicture(viewPictureBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
         PREFS_InstallGridLink(gridLinkBefore_);
         PREFS_InstallViewLink(prefsViewsBefore_);
@@ -293,6 +298,7 @@ public:
         SymbolTool_InstallManager(symbolManagerBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
         ExprEval_InstallEquationNames(equationNamesBefore_);
+        PdfFilter_InstallOptionsEditor(pdfOptionsBefore_);
         FILTER_InstallFileQuestion(fileQuestionBefore_);
         PREFS_InstallPageMaker(pageMakerBefore_);
         PREFS_InstallToolOptions(toolOptionsBefore_);
@@ -337,6 +343,7 @@ public:
 private:
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
+    ActiveViewPicture* viewPictureBefore_ = nullptr;
     MenuMarks* marksBefore_ = nullptr;
     SheetLayerPage* sheetLayerPageBefore_ = nullptr;
     const PrinterPageSource* printerPageBefore_ = nullptr;
@@ -359,6 +366,7 @@ private:
     PrefsToolOptions* toolOptionsBefore_ = nullptr;
     PrefsPageMaker* pageMakerBefore_ = nullptr;
     FilterFileQuestion* fileQuestionBefore_ = nullptr;
+    PdfOptionsEditor* pdfOptionsBefore_ = nullptr;
     const EquationNames* equationNamesBefore_ = nullptr;
     const CornerBadge* badgeBefore_ = nullptr;
     SymbolManager* symbolManagerBefore_ = nullptr;

@@ -141,6 +141,20 @@ FilterOptionsPage::Control qenImportExportCtlPg::AddRadioButton(int32_t id, cons
     return Keep(new qenRadioBtnControl(GetDialog(), id, 0, label.c_str(), R(rect)));
 }
 
+FilterOptionsPage::Control qenImportExportCtlPg::AddText(const FilterRect& rect,
+                                                         const std::string& text) {
+    if (!GetDialog())
+        return 0;
+    return Keep(new qenTextControl(GetDialog(), -1, 0, text.c_str(), R(rect)));
+}
+
+FilterOptionsPage::Control qenImportExportCtlPg::AddPushButton(int32_t id, const FilterRect& rect,
+                                                               const std::string& label) {
+    if (!GetDialog())
+        return 0;
+    return Keep(new qenPushBtnControl(GetDialog(), id, kCtlTabStop, label.c_str(), R(rect)));
+}
+
 void qenImportExportCtlPg::Show(Control control, bool show) {
     qenControl* c = ControlOf(control);
     if (!c)
@@ -338,6 +352,11 @@ const char* qenImportExportDlgC::GetLineEnd(char* buffer, int16_t length) {
         return end;
     std::snprintf(buffer, static_cast<size_t>(length), "%s", end);
     return buffer;
+}
+
+void qenImportExportDlgC::EnableMergeOrSelection(bool enable) {
+    if (mergeBox_)
+        EnableItem(kMergeOrSelection, enable ? 1 : 0);
 }
 
 void qenImportExportDlgC::UpdateLineEndControls(int16_t reason) {

@@ -35,6 +35,8 @@ public:
                         const std::vector<std::string>& items) override;
     Control AddCheckBox(int32_t id, const FilterRect& rect, const std::string& label) override;
     Control AddRadioButton(int32_t id, const FilterRect& rect, const std::string& label) override;
+    Control AddText(const FilterRect& rect, const std::string& text) override;
+    Control AddPushButton(int32_t id, const FilterRect& rect, const std::string& label) override;
     void Show(Control control, bool show) override;
     void SetLabel(Control control, const std::string& label) override;
     void Enable(Control control, bool enable) override;
@@ -83,6 +85,7 @@ public:
     bool AddFormatFilter(qenFileFilterC* filter) override;
     void UpdateLineEndControls(int16_t reason) override;
     const char* GetLineEnd(char* buffer, int16_t length) override;
+    void EnableMergeOrSelection(bool enable) override;
     bool AddApplicationFilter(qenFileFilterC* filter);
 
     // The document's file name up to its first ".", or text 605, then "." and the current

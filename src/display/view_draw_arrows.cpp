@@ -9,30 +9,17 @@
 #include "display/view_draw.h"
 #include "shell/app_context.h"
 #include "shell/win2d.h"
+#include "views/arrow_outline.h"
 #include "views/view_class.h"
 
 namespace {
 
 bool GLPass() { return gAppContext && gAppContext->glDrawing != 0; }
 
-// The derived vectors of an arrowhead.
-struct Head {
-    Pt3D tip, d, side, base, notch, half;
-    double length = 0.0;
-};
+using Head = ArrowHead;
 
 Head MakeHead(const Pt3D& tip, const Pt3D& from, const Pt3D& normal, double length, double width) {
-    Head h;
-    h.tip = tip;
-    h.length = length;
-    h.d = tip - from;
-    h.d.Normalize();  // a zero vector stays zero: the head collapses onto the tip
-    h.side = normal.Cross(h.d);
-    h.side.Normalize();
-    h.base = tip - h.d * length;
-    h.notch = tip - h.d * (0.8 * length);
-    h.half = h.side * (width / 2);
-    return h;
+    return ArrowHead_Make(tip, from, normal, length, width);
 }
 
 void ToPixels(const Pt3D* p, int n, int16_t* xs, int16_t* ys) {
@@ -44,46 +31,8 @@ void Polyline(int n, const Pt3D* p) { ViewDrawPolyline(n, p, nullptr, 2); }
 
 int16_t AbsMode(int16_t m) { return static_cast<int16_t>(m < 0 ? -m : m); }
 
-// The outline of a style into out (room for six); the number written, or -1 for none.
 int Outline(const Head& h, const Pt3D& from, int16_t style, Pt3D* out) {
-    switch (style) {
-    case 1:
-    case 3:
-        out[0] = h.tip;
-        out[1] = h.base - h.half;
-        out[2] = h.notch;
-        out[3] = h.base + h.half;
-        out[4] = h.tip;
-        return 5;
-    case 2:
-        out[0] = from;
-        out[1] = h.tip;
-        out[2] = h.base + h.half;
-        out[3] = h.base - h.half;
-        out[4] = h.tip;
-        return 5;
-    case 5:
-    case 6: {
-        const double l2 = h.length / 2;
-        const Pt3D P = style == 5 ? h.tip + h.side * l2 - h.d * l2 : h.tip + h.side * l2 + h.d * l2;
-        out[0] = P;
-        out[1] = h.tip - (P - h.tip);
-        out[2] = h.tip;
-        out[3] = h.tip;
-        return 4;
-    }
-    case 11: {
-        const Pt3D h1 = h.side * (h.length / 2), h2 = h.d * (h.length / 2);
-        out[0] = h.tip;
-        out[1] = h.tip + h1 + h2;
-        out[2] = h.tip - h1 - h2;
-        out[3] = h.tip;
-        out[4] = h.tip + h1 - h2;
-        out[5] = h.tip - h1 + h2;
-        return 6;
-    }
-    default: return -1;
-    }
+    return ArrowHead_Outline(h, from, style, out);
 }
 
 } // namespace
@@ -206,37 +155,6 @@ const char* ArrowStyleName(int16_t style, char* buffer, size_t size) {
 }
 
 int16_t ArrowStyleFromName(const char* name) { return DimArrowStyleFromName(name); }
-
-void ViewGetArrowheadOutline(int32_t* count, Pt3D* points, const dsLineFont* pen,
-                             int16_t* fillFlag) {
-    if (!count || !points)
-        return;
-    if (!pen || (!pen->GetArrowStartFlag() && !pen->GetArrowEndFlag()) || *count < 1) {
-        *count = 0;
-        return;
-    }
-    const int32_t n = *count;
-    const Pt3D e0 = points[0], e1 = points[n > 1 ? 1 : 0];
-    const Pt3D e2 = points[n > 1 ? n - 2 : 0], e3 = points[n - 1];
-    const Pt3D normal = gCurrentView ? gCurrentView->viewNorm : Pt3D(0, 0, 1);
-    *count = 0;
-    auto one = [&](const Pt3D& tip, const Pt3D& from, int16_t style) {
-        const Head h = MakeHead(tip, from, normal, pen->arrowLength, pen->arrowWidth);
-        Pt3D out[6];
-        const int k = Outline(h, from, style, out);
-        if (k < 0)
-            return;
-        for (int i = 0; i < k; ++i)
-            points[i] = out[i];
-        *count = k;
-        if ((style == 5 || style == 6) && fillFlag)
-            *fillFlag = 0;
-    };
-    if (pen->GetArrowStartFlag())
-        one(e0, e1, pen->GetArrowStart());
-    if (pen->GetArrowEndFlag())
-        one(e3, e2, pen->GetArrowEnd());
-}
 
 void ViewDrawVectorArrow(const Pt3D* point, const Pt3D* direction, double length, int16_t) {
     if (!point || !direction || !(std::fabs(length) > 0.0) || !gCurrentView)

@@ -8,6 +8,7 @@
 
 #include "base/ds_line_font.h"
 #include "math/pt3d.h"
+#include "views/arrow_outline.h"
 
 // Styles: 1 filled chevron, 2 filled triangle, 3 frame chevron, 4 none, 5 slash right, 6 slash
 // left, 7 filled circle, 8 frame circle, 9 filled reverse triangle, 10 frame reverse triangle,
@@ -24,11 +25,7 @@ void ViewDrawArrowhead(const Pt3D& tip, const Pt3D& from, const Pt3D& viewNormal
 const char* ArrowStyleName(int16_t style, char* buffer = nullptr, size_t size = 0);
 // The first style 1-8 whose name equals the text ignoring case; 4 ("{none}") when none does.
 int16_t ArrowStyleFromName(const char* name);
-// For exporters: in, count points of a polyline; out, the outline of the pen's arrowhead in
-// `points` (room for six) and its number in count (0 when the pen has none or the style has no
-// outline; with both arrowheads the end's). The fill flag is cleared for the slashes.
-void ViewGetArrowheadOutline(int32_t* count, Pt3D* points, const dsLineFont* pen,
-                             int16_t* fillFlag);
+// ViewGetArrowheadOutline, for exporters, is in views/arrow_outline.h.
 
 // The shaft from the point along the direction to the length, drawn without pen, with an outline
 // triangle head (0.2 of the length long, 0.1 wide) at its tip. Nothing for a zero direction or

@@ -382,6 +382,11 @@ bool PICT_WriteImageFile(const PictRaster& image, const char* path, std::string*
     return SaveDib(dib.get(), code, path, error);
 }
 
+bool ConvertPictureFile(const char* source, const char* target) {
+    std::string error;
+    return PICT_ConvertImageFile(source, target, &error);
+}
+
 bool PICT_ConvertImageFile(const char* source, const char* target, std::string* error) {
     if (!source || !target) {
         SetError(error, "No picture file is named.");

@@ -54,6 +54,8 @@ bool PICT_WriteImageFile(const PictRaster& image, const char* path, std::string*
 // Converts one image file into another (both by extension); false with a message when either
 // side fails.
 bool PICT_ConvertImageFile(const char* source, const char* target, std::string* error);
+// The same without the message: whether the target was written.
+bool ConvertPictureFile(const char* source, const char* target);
 // Scales the image to width x height (Catmull-Rom); false, the image unchanged, for a size
 // outside 1..kPictMaxDecodeSide or when it cannot.
 bool PICT_Rescale(PictRaster* image, int32_t width, int32_t height);

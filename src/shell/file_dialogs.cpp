@@ -246,6 +246,21 @@ void FDLG_DrainEvents() {
     gAppContext->queueIdle = 0;
 }
 
+std::string WINF_BrowseForFolder(w32::HWND owner, const std::string& title) {
+    // The last folder chosen, for this run of the program.
+    static std::string last;
+    std::string chosen;
+    const bool ok = plat::Dialogs().BrowseFolder(owner ? owner : Win_FrameWindow(), title, last,
+                                                 chosen);
+    FDLG_DrainEvents();
+    if (!ok || chosen.empty())
+        return std::string();
+    while (chosen.size() > 1 && chosen.back() == '/')
+        chosen.pop_back();
+    last = chosen;
+    return chosen;
+}
+
 void FDLG_SplitPath(const std::string& path, std::string* folder, std::string* name) {
     const size_t cut = path.find_last_of("/\\");
     if (folder)

@@ -36,6 +36,9 @@ std::string FDLG_GetKindFilter(int16_t kind, bool read, std::string* defaultExte
 // is remembered (or the remembered one is gone).
 int16_t FDLG_LoadRememberedFolder(bool read, int16_t kind, std::string* folder);
 void FDLG_SaveRememberedFolder(bool read, int16_t kind, const std::string& folder, int16_t index);
+// The platform's folder chooser over the owner (null: the frame): the chosen folder without a
+// closing '/', "" when it was cancelled. It opens where the last choice was made.
+std::string WINF_BrowseForFolder(w32::HWND owner, const std::string& title);
 // Dispatches the input the dialog left in the queue.
 void FDLG_DrainEvents();
 // Splits a chosen path into its folder (with the last separator) and its name.

@@ -366,6 +366,14 @@ void DrawWindow_GetRect(int16_t id, int16_t* left, int16_t* top, int16_t* width,
     *height = w ? static_cast<int16_t>(w->bottom - w->top) : 400;
 }
 
+void DrawWindow_InvalidateById(int16_t id) {
+    for (int16_t i = 0; i < gWindowCount; ++i)
+        if (gWindows[i] && gWindows[i]->id == id && id >= 0) {
+            Win_InvalidateAppWindow(id, 0, 0, -1, -1);
+            return;
+        }
+}
+
 void DrawWindow_OnMove(DrawWindow* record) {
     if (!record)
         return;

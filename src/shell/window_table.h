@@ -151,6 +151,9 @@ w32::RECT Win_LargestFreeRect(const w32::RECT& area, const std::vector<w32::RECT
 void DrawWindow_GetRect(int16_t id, int16_t* left, int16_t* top, int16_t* width, int16_t* height);
 // On a move message: a model window is activated, then the rectangle read from the window.
 void DrawWindow_OnMove(DrawWindow* record);
+// Asks for a repaint of the whole client area of the record with the id (nothing for an
+// unknown id or one without its native window).
+void DrawWindow_InvalidateById(int16_t id);
 
 // Makes a model window the current one: the application context's current window id, its page
 // set-up, PDF options and analysis settings, its saved views, main and current view.

@@ -44,9 +44,9 @@ TEST_F(FacetRoad, ExportABlockAndImportItsFacetsAsAMesh) {
         GEI_SetEntity(solid, body, 1);
         DocEntities()->Add(solid);
         driver().Menu(Cmd(129, 10));
-        // "*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", then "*.FAC".
+        // "*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.PDF", then "*.FAC".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 6; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

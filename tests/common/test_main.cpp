@@ -75,6 +75,7 @@
 #ifdef ZD_TEST_HAS_DIALOGS
 #include "dialogs/iges_results_dlg.h"
 #include "dialogs/import_export_dlg.h"
+#include "dialogs/pdf_options_dlg.h"
 #include "dialogs/mesh_params_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
 #include "drafting/line_pattern_table.h"
@@ -93,6 +94,7 @@
 #include "drafting/aux_view_draw.h"
 #include "display/display_services.h"
 #include "display/prefs_views.h"
+#include "display/view_picture.h"
 #include "prefs/prefs_view_link.h"
 #include "display/symbol_badge.h"
 #include "input/input_display.h"
@@ -240,6 +242,8 @@ int main(int argc, char** argv) {
     PREFS_InstallViewLink(&Display_PrefsViews());
     PREFS_InstallPictureFiles(&Display_BackgroundPictureFiles());
     DrawingView_InstallPainter(&Display_DrawingViewPainter());
+    // The picture filter reads the active view's picture from its window.
+    PictureFilter_InstallViewPicture(&Display_ActiveViewPicture());
 #endif
 #ifdef ZD_TEST_HAS_SELECT
     ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
@@ -260,6 +264,8 @@ int main(int argc, char** argv) {
     Layer_InstallListing(&Dialogs_LayerListing());
     // The filters ask for the file to import through the system file dialog.
     FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
+    // The PDF filter's options button runs the PDF options dialog.
+    PdfFilter_InstallOptionsEditor(&Dialogs_PdfOptionsEditor());
     // An IGES read ends with its results dialog, as in the program.
     IGES_InstallResultsDialog(&Dialogs_IgesResults());
     // An STL export of solids asks for the faceting in the Mesh Parameters dialog.

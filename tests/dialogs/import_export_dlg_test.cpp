@@ -159,11 +159,12 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Show(exportDlg);
     EXPECT_EQ(Items(exportDlg, Dlg::kFormatList),
               (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
-                                        "*.FAC", "*.RAW", "*.STL", "*.EXP, *.DLV...", "*.TXT"}));
+                                        "*.PDF", "*.FAC", "*.RAW", "*.JPG, *.BMP...", "*.STL",
+                                        "*.EXP, *.DLV...", "*.TXT"}));
     EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "3D");
     // The older Dorrin 3D, Rhino, COB and 3D Studio filters are made for both directions and
     // list themselves for imports only.
-    EXPECT_EQ(exportDlg.FormatFilters().size(), 15u);
+    EXPECT_EQ(exportDlg.FormatFilters().size(), 16u);
 }
 
 // "CurFilter" selects its filter in the list by format; a filter confirmed from the list by
@@ -291,6 +292,10 @@ TEST_F(ImportExportDialog, AttachFileUseAndExportTo) {
     Dlg attach(nullptr, 0, 0, 1);
     Show(attach);
     EXPECT_EQ(attach.CurrentFilter(), nullptr);
+    // An attachment of a PDF is never itself a PDF export.
+    for (const int32_t list : {Dlg::kFormatList, Dlg::kApplicationList})
+        for (const std::string& item : Items(attach, list))
+            EXPECT_TRUE(item != "*.PDF" && item != "Adobe Acrobat") << item;
     const std::string path = Temp().path().string() + "/attached.sat";
     EXPECT_FALSE(attach.ExportTo(path));
     EXPECT_FALSE(std::filesystem::exists(path));

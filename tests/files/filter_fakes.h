@@ -14,7 +14,7 @@ namespace zdtest {
 class RecordingPage : public FilterOptionsPage {
 public:
     struct Made {
-        std::string kind;  // "group", "dropdown", "check", "radio"
+        std::string kind;  // "group", "dropdown", "check", "radio", "button"
         int32_t id = -1;
         FilterRect rect;
         std::string label;
@@ -36,6 +36,9 @@ public:
     }
     Control AddRadioButton(int32_t id, const FilterRect& rect, const std::string& label) override {
         return Add({"radio", id, rect, label, {}});
+    }
+    Control AddPushButton(int32_t id, const FilterRect& rect, const std::string& label) override {
+        return Add({"button", id, rect, label, {}});
     }
     void Show(Control c, bool show) override { At(c).shown = show; }
     void SetLabel(Control c, const std::string& label) override { At(c).label = label; }

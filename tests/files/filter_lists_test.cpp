@@ -103,13 +103,14 @@ TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "(own)", "*.STP, *.STEP",
-                                        "*.SAT", "*.FAC", "*.RAW", "*.COB", "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
-                                        "*.SPL", "*.TXT"}));
+                                        "*.SAT", "*.PDF", "*.FAC", "*.RAW", "*.COB", "*.JPG, *.BMP...",
+                                        "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
-              (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Autodesk AliasStudio", "Autodesk Inventor",
+              (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Adobe Acrobat", "Autodesk AliasStudio", "Autodesk Inventor",
                                         "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
                                         "CATIA v5", "Trevan", "CoCreate Designer", "Cosmos", "Form/Z",
-                                        "Oskith", "Microstation", "PTC Pro/DESKTOP", "PTC Pro/Engineer",
+                                        "Oskith", "Image", "Microstation", "PTC Pro/DESKTOP",
+                                        "PTC Pro/Engineer",
                                         "Rhinoceros 3d", "Truespace", "Dorrin Solids"}));
 }
 
@@ -153,7 +154,10 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
                                                                 : f->Description());
         if (formatRows[i]->cls == FilterClass::IGS)
             EXPECT_EQ(f->Description(), "*.IGS, *.IGES");
-        EXPECT_EQ(f->GetTypeId(), formatRows[i]->typeId);
+        // The picture filter answers the type of its format (BMP, 19, at first): the file kind
+        // its save dialog offers.
+        EXPECT_EQ(f->GetTypeId(),
+                  formatRows[i]->cls == FilterClass::Picture ? 19 : formatRows[i]->typeId);
         EXPECT_EQ(f->Owner(), &owner);
         // Generic filters have no options page.
         EXPECT_EQ(f->Page(), formatRows[i]->cls == FilterClass::Generic ? nullptr : &formatPage);
@@ -173,8 +177,8 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
                                                  "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
                                                  "*.SPL", "*.TXT"}));
     EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
-                                                 "*.SAT", "*.FAC", "*.RAW", "*.STL",
-                                                 "*.EXP, *.DLV...", "*.TXT"}));
+                                                 "*.SAT", "*.PDF", "*.FAC", "*.RAW", "*.JPG, *.BMP...",
+                                                 "*.STL", "*.EXP, *.DLV...", "*.TXT"}));
 }
 
 }  // namespace

@@ -399,3 +399,45 @@ TEST_F(PdfDrawTest, PeerRendersALineAndACircleWhereThePageHasThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PdfDrawTest, ArrowheadsSitAtThePathsEndsFilledOrStroked) {
+    LookDown();
+    struct Row {
+        const char* what;
+        uint8_t style;
+        bool start, end;
+        int fills, strokes;  // arrowheads filled ("B") and strokes ("S": the path's and slashes')
+    };
+    const std::vector<Row> rows = {
+        {"both ends, filled triangles", 2, true, true, 2, 1},
+        {"the end only", 2, false, true, 1, 1},
+        {"slashes are stroked", 5, true, false, 0, 2},
+        {"none", 2, false, false, 0, 1},
+    };
+    for (const Row& r : rows) {
+        // A polyline whose last stretch runs up from (2, 0) to (2, 1).
+        const Pt3D pts[3] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 1, 0)};
+        LineClass line(pts, 3);
+        line.Header.lineStyle.color = RGB8(255, 0, 0);  // heads are filled black
+        line.Header.lineStyle.SetArrowStart(r.style);
+        line.Header.lineStyle.SetArrowEnd(r.style);
+        line.Header.lineStyle.SetArrowStartFlag(r.start ? 1 : 0);
+        line.Header.lineStyle.SetArrowEndFlag(r.end ? 1 : 0);
+        line.Header.lineStyle.SetArrowLength(0.25f);
+        line.Header.lineStyle.SetArrowWidth(0.1f);
+        const std::string s = Content({&line});
+        EXPECT_EQ(pdftest::Count(s, "B\n"), r.fills) << r.what << "\n" << s;
+        EXPECT_EQ(pdftest::Count(s, "S\n"), r.strokes) << r.what << "\n" << s;
+        EXPECT_EQ(pdftest::Count(s, "0.000000 0.000000 0.000000 rg\n"), r.fills) << r.what;
+        if (r.end) {
+            // The end's head points up the last stretch: its tip at (144, 72), its base 18
+            // points below.
+            EXPECT_NE(s.find("144.000000 72.000000 l\n"), std::string::npos) << r.what << "\n" << s;
+            EXPECT_NE(s.find(" 54.000000 l\n"), std::string::npos) << r.what << "\n" << s;
+        }
+    }
+}
+
+}  // namespace

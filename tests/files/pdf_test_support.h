@@ -138,8 +138,9 @@ struct Raster {
 };
 
 inline bool RenderPage(const std::string& pdf, const std::string& outBase, bool colour,
-                       Raster& r) {
-    const std::string cmd = std::string("pdftoppm -r 72 -f 1 -l 1 -singlefile ") +
+                       Raster& r, int page = 1) {
+    const std::string pageArgs = "-f " + std::to_string(page) + " -l " + std::to_string(page);
+    const std::string cmd = std::string("pdftoppm -r 72 ") + pageArgs + " -singlefile " +
                             (colour ? "" : "-gray ") + "'" + pdf + "' '" + outBase + "'";
     if (RunTool(cmd).status != 0)
         return false;

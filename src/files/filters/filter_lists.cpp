@@ -5,6 +5,8 @@
 #include "files/filters/document_filters.h"
 #include "files/filters/drm_filter.h"
 #include "files/filters/iges_filter.h"
+#include "files/filters/picture_filter.h"
+#include "files/filters/pdf_filter.h"
 #include "files/filters/rhino_filter.h"
 #include "files/filters/sat_filter.h"
 #include "files/filters/step_filter.h"
@@ -29,13 +31,13 @@ const std::vector<FilterRow> kByFormat = {
     {C::PARA, "*.X_T, *.X_B", 42, "x_t", 1, 1, 0, If::Always, false},
     {C::Generic, "*.EPS", 12, "eps", 0, 1, 1, If::Always, false},
     {C::Generic, "*.CGM", 36, "cgm", 0, 1, 0, If::Always, false},
-    {C::PDF, "*.PDF", 63, "pdf", 0, 1, 0, If::NoAttach, false},
+    {C::PDF, "*.PDF", 63, "pdf", 0, 1, 0, If::NoAttach, true},
     {C::Generic, "*.FAC", 7, "fac", 1, 1, 1, If::Always, true},
     {C::VRML, "*.WRL", 14, "wrl", 0, 1, 1, If::Always, false},
     {C::Generic, "*.RAW", 31, "raw", 0, 1, 1, If::Always, true},
     {C::Generic, "*.COB", 45, "cob", 1, 0, 0, If::Always, true},
     {C::BMP, nullptr, 73, "bmp", 1, 0, 0, If::Always, false},  // text 5545
-    {C::Picture, "*.JPG, *.BMP...", 62, "bmp", 0, 1, 0, If::Always, false},
+    {C::Picture, "*.JPG, *.BMP...", 62, "bmp", 0, 1, 0, If::Always, true},
     {C::Rhino, "*.3DM", 46, "3dm", 1, 0, 0, If::Always, true},
     {C::STL, "*.STL", 5, "stl", 1, 1, 1, If::Always, true},
     {C::AI, "*.AI", 32, "ai", 1, 1, 1, If::Always, false},
@@ -54,7 +56,7 @@ const std::vector<FilterRow> kByApplication = {
     {C::SAT, "3D", 4, "sat", 1, 1, 1, If::Always, true},
     {C::STL, "3dMAX", 5, "stl", 1, 1, 1, If::Always, true},
     {C::ThreeDS, "3D Studio", 33, "3ds", 1, 0, 0, If::Always, true},
-    {C::PDF, "Adobe Acrobat", 63, "pdf", 0, 1, 0, If::NoAttach, false},
+    {C::PDF, "Adobe Acrobat", 63, "pdf", 0, 1, 0, If::NoAttach, true},
     {C::AI, "Adobe Illustrator 8", 32, "ai", 1, 1, 1, If::Always, false},
     {C::DXF, "ArchiCAD", 3, "dxf", 1, 1, 1, If::Always, false},
     {C::STEP, "Autodesk AliasStudio", 34, "stp", 1, 1, 1, If::Always, true},
@@ -71,7 +73,7 @@ const std::vector<FilterRow> kByApplication = {
     {C::SAT, "Form/Z", 4, "sat", 1, 1, 1, If::Always, true},
     {C::DRM, "Oskith", 57, "dr6", 1, 1, 0, If::Always, true},
     {C::VRML, "I-DEAS", 14, "wrl", 0, 1, 1, If::Always, false},
-    {C::Picture, "Image", 62, "bmp", 0, 1, 0, If::Always, false},
+    {C::Picture, "Image", 62, "bmp", 0, 1, 0, If::Always, true},
     {C::SAT, "Microstation", 4, "sat", 1, 1, 1, If::Always, true},
     {C::SAT, "PTC Pro/DESKTOP", 4, "sat", 1, 1, 1, If::Always, true},
     {C::SAT, "PTC Pro/Engineer", 4, "sat", 1, 1, 1, If::Always, true},
@@ -143,6 +145,10 @@ std::unique_ptr<qenFileFilterC> FILTER_MakeFilter(const FilterRow& row, FilterOw
         return std::make_unique<qenRhinoFilterC>(owner, page, row.description);
     case C::ThreeDS:
         return std::make_unique<qen3DSFilterC>(owner, page, row.description);
+    case C::Picture:
+        return std::make_unique<qenPictureFilterC>(owner, page, row.description);
+    case C::PDF:
+        return std::make_unique<qenPDFFilterC>(owner, page, row.description);
     default:
         return nullptr;  // the class is not in the program yet
     }

@@ -30,6 +30,11 @@ public:
     // through SetChecked or a click clears the others).
     virtual Control AddRadioButton(int32_t id, const FilterRect& rect,
                                    const std::string& label) = 0;
+    // A static text (no control id); the pages without texts make none (0).
+    virtual Control AddText(const FilterRect& /*rect*/, const std::string& /*text*/) { return 0; }
+    // A push button; its pushes reach the filter as events of its id.
+    virtual Control AddPushButton(int32_t id, const FilterRect& rect,
+                                  const std::string& label) = 0;
     virtual void Show(Control control, bool show) = 0;
     // A new caption of a check box, radio button or group box.
     virtual void SetLabel(Control control, const std::string& label) = 0;
@@ -58,4 +63,7 @@ public:
     // The line end chosen for text formats ("\r", "\r\n" or "\n"); copied into the buffer
     // (bounded) when one is given, which is then answered.
     virtual const char* GetLineEnd(char* buffer, int16_t length) = 0;
+    // Enables or disables the owner's merge / selection-only box, where it has one (a filter
+    // that always writes the whole view turns it off while it is chosen).
+    virtual void EnableMergeOrSelection(bool /*enable*/) {}
 };

@@ -26,6 +26,8 @@
 #include "files/pdf/pdf_document.h"
 #include "files/pdf/pdf_fonts.h"
 #include "files/pdf/pdf_writer.h"
+#include "model/mesh_class.h"
+#include "views/arrow_outline.h"
 #include "views/view_mapping.h"
 
 namespace {
@@ -49,6 +51,46 @@ void ApplyPen(EntData* entity) {
 }
 
 bool HasPattern(const EntData* entity) { return entity->Header.lineStyle.GetPattern() != 0; }
+
+// One arrowhead of the object's style at `tip`, pointing away from `from`: filled black and
+// stroked in the pen, or (the slashes) stroked only.
+void DrawArrowhead(PdfDocument& doc, const EntData* entity, bool atStart, const Pt3D& tip,
+                   const Pt3D& from) {
+    dsLineFont pen = entity->Header.lineStyle;
+    pen.SetArrowStartFlag(atStart ? 1 : 0);
+    pen.SetArrowEndFlag(atStart ? 0 : 1);
+    Pt3D points[6] = {atStart ? tip : from, atStart ? from : tip};
+    int32_t count = 2;
+    int16_t fill = 1;
+    ViewGetArrowheadOutline(&count, points, &pen, &fill);
+    if (count < 2)
+        return;
+    PdfWriter_SaveState();
+    if (fill)
+        PdfWriter_SetFillColor(0, 0, 0);
+    const Pt3D first = OnPage(doc, points[0]);
+    PdfWriter_MoveTo(first.x, first.y);
+    for (int32_t i = 1; i < count; ++i) {
+        const Pt3D p = OnPage(doc, points[i]);
+        PdfWriter_LineTo(p.x, p.y);
+    }
+    if (fill)
+        PdfWriter_FillStroke();
+    else
+        PdfWriter_Stroke();
+    PdfWriter_RestoreState();
+}
+
+// The arrowheads the line style asks for, at the ends of a path whose first stretch runs from
+// start to startNext and whose last from endPrevious to end.
+void DrawArrowheads(PdfDocument& doc, const EntData* entity, const Pt3D& start,
+                    const Pt3D& startNext, const Pt3D& endPrevious, const Pt3D& end) {
+    const dsLineFont& pen = entity->Header.lineStyle;
+    if (pen.GetArrowStartFlag())
+        DrawArrowhead(doc, entity, true, start, startNext);
+    if (pen.GetArrowEndFlag())
+        DrawArrowhead(doc, entity, false, end, endPrevious);
+}
 
 // One segment from p to q in the line style's dashes; the last partial dash is left for the
 // caller's stroke.
@@ -95,6 +137,9 @@ void DrawLine(PdfDocument& doc, EntData* line) {
     const int32_t count = line->HasPts() ? line->GetNumPts() : 0;
     if (line->IsSubType(kLinePolyline)) {
         ApplyPen(line);
+        if (count > 1)
+            DrawArrowheads(doc, line, line->Pts[0], line->Pts[1], line->Pts[count - 2],
+                           line->Pts[count - 1]);
         if (count > 0) {
             if (HasPattern(line)) {
                 for (int32_t i = 0; i + 1 < count; ++i) {
@@ -139,6 +184,11 @@ void DrawCurve(PdfDocument& doc, EntData* entity) {
     std::unique_ptr<CurveClass> fitted(curve != nullptr ? FitSplineForExport(curve) : nullptr);
     auto* spline = dynamic_cast<SplineClass*>(fitted.get());
     if (spline != nullptr && spline->ThroughCount() >= 2) {
+        // The arrowheads point along the path's ends.
+        Pt3D first[4], last[4];
+        spline->SegmentControls(0, first);
+        spline->SegmentControls(spline->ThroughCount() - 2, last);
+        DrawArrowheads(doc, entity, first[0], first[1], last[2], last[3]);
         for (int32_t i = 0; i + 1 < spline->ThroughCount(); ++i) {
             Pt3D c[4];
             spline->SegmentControls(i, c);
@@ -372,9 +422,11 @@ void PdfDraw_Entity(PdfDocument& doc, EntData* entity) {
             DrawDrawingView(doc, view);
         return;
     case QEN_MESH:
+        PdfDraw_Mesh(doc, dynamic_cast<MeshClass*>(entity));
+        return;
     case QEN_SOLID:
     case QEN_ASURFACE:
-        // Drawn as their plain parts by later work; nothing is written for them yet.
+        PdfDraw_Body(doc, entity);
         return;
     default:
         if (entity->GetCategory() == ENT_CATEGORY_CURVE)

@@ -7,8 +7,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "base/ds_line_font.h"
+#include "math/pt3d.h"
 
 class EntData;
+class MeshClass;
 class PdfDocument;
 
 // Draws one object on the open page; a null object, or a kind not drawn, writes nothing.
@@ -23,3 +28,21 @@ std::string PdfDraw_EscapeText(const char* text);
 // The font number of a font name and style flags (1 bold, 2 italic, 3 bold italic): 4 x the
 // family index plus the style, or regular Helvetica when the name is not one of the families.
 int32_t PdfDraw_FontNumber(const char* fontName, uint8_t styleFlags);
+
+// Meshes, solids and kernel surfaces follow the display mode: 7 and 8 their hidden lines, 3 to
+// 6 lit facets painted farthest first (4 and 6 with a solid's visible edges over them), any
+// other the wireframe of their display curves. A mesh draws its facets, lit or as outlines.
+void PdfDraw_Body(PdfDocument& doc, EntData* entity);
+void PdfDraw_Mesh(PdfDocument& doc, MeshClass* mesh);
+// A facet of three or four model corners, filled and stroked in the base colour lit from the
+// eye by its normal; black and white bases are the caller's to turn grey.
+void PdfDraw_ShadedFacet(PdfDocument& doc, const Pt3D* corners, int count, const Pt3D& normal,
+                         const RGB8& base);
+// The facets a mesh draws: its triangles, its planar quadrilaterals, and each quadrilateral off
+// the plane of its first three corners as two triangles sharing the diagonal from corner 1 to
+// corner 3; facets with corners outside the vertices or degenerate are left out.
+struct PdfMeshFacet {
+    Pt3D corners[4];
+    int count = 3;
+};
+std::vector<PdfMeshFacet> PdfDraw_MeshFacets(const MeshClass& mesh);

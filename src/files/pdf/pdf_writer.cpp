@@ -311,7 +311,8 @@ int32_t PdfWriter_EmbeddedFile(const std::string& path, const std::string& name,
     const Mark mark = MarkHere();
     const int32_t n = w.counter;
     Emit("%i 0 obj\n<<\n", n);
-    Put("/Limits[(asd.dxt)(asd.txt)]\n");
+    // A leaf of the name tree: its limits are its one key.
+    Emit("/Limits[(%s)(%s)]\n", LiteralText(name), LiteralText(name));
     Emit("/Names[(%s) %i 0 R]>>\n", LiteralText(name), n + 1);
     Put("endobj\n");
     EndObject();
@@ -558,4 +559,10 @@ PdfWriterStatus PdfWriter_Status() {
     s.encoding = w.encoding;
     s.writeFailed = w.writeFailed;
     return s;
+}
+
+void PdfWriter_Abandon() {
+    if (W().out)
+        std::fclose(W().out);
+    PdfWriter_Reset();
 }

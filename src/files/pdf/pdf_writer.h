@@ -70,3 +70,7 @@ struct PdfWriterStatus {
     bool writeFailed = false;  // a write of the open file failed
 };
 PdfWriterStatus PdfWriter_Status();
+
+// Closes a file a client gave up half written (after an error); the writer is reset. Nothing
+// when no file is open.
+void PdfWriter_Abandon();

@@ -1,0 +1,438 @@
+// The PDF export: page sizes, scale and centring from the drawing and the page formats, the
+// objects each page draws by its layers, the attachments, and the guards that put layers,
+// progress and the target file right on the failure paths; the files are read back by the peers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/file_spec.h"
+#include "base/log.h"
+#include "base/qen_list.h"
+#include "common/recording_progress.h"
+#include "common/scripted_alerts.h"
+#include "common/test_support.h"
+#include "curves/line_class.h"
+#include "document/doc_extents.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/entity_test_support.h"
+#include "document/layer_class.h"
+#include "document/select_set.h"
+#include "files/doc_save.h"
+#include "files/pdf/pdf_export.h"
+#include "files/pdf/pdf_writer.h"
+#include "pdf_test_support.h"
+#include "platform/plat/services.h"
+
+namespace {
+
+// Keeps the lines the log receives while it lives.
+class LogLines : public Log::IAppender {
+public:
+    explicit LogLines(std::vector<std::string>* lines) : lines_(lines) {}
+    void SetLevel(int32_t) override {}
+    void Append(Log::IFormatter& formatter, const LogRecord& record) override {
+        std::ostringstream out;
+        formatter.Format(out, record);
+        lines_->push_back(out.str());
+    }
+
+private:
+    std::vector<std::string>* lines_;
+};
+
+// The options as a test sets them.
+class TestOptions : public PdfExportOptions {
+public:
+    bool GetAttachSource() const override { return attachSource; }
+    bool GetOpenResult() const override { return openResult; }
+    const std::vector<PdfAttachment>& GetAttachments() const override { return attachments; }
+    const std::vector<PdfPageLayers>& GetPageLayers() const override { return pages; }
+    const std::vector<PdfPageFormat>& GetPageFormats() const override { return formats; }
+    int32_t GetUnit() const override { return unit; }
+    bool SelectionOnly() const override { return selectionOnly; }
+
+    bool attachSource = false, openResult = false, selectionOnly = false;
+    std::vector<PdfAttachment> attachments;
+    std::vector<PdfPageLayers> pages;
+    std::vector<PdfPageFormat> formats;
+    int32_t unit = kPdfUnitPoints;
+};
+
+// An exporter that writes a fixed text, or fails.
+class TextExporter : public PdfAttachmentExporter {
+public:
+    explicit TextExporter(bool works) : works_(works) {}
+    bool ExportTo(const std::string& path) override {
+        ++calls;
+        return works_ && zdtest::WriteFileBytes(path, "exported model\n");
+    }
+    int calls = 0;
+
+private:
+    bool works_;
+};
+
+bool Logged(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& l : lines)
+        if (l.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+class PdfExportTest : public zdtest::EntityTest {
+protected:
+    void SetUp() override {
+        zdtest::EntityTest::SetUp();
+        MakeDocument();
+        PdfWriter_Reset();
+        MSGBOX_Reset();
+        plat::ResetServices();
+        target = dir.file("out.pdf");
+        spec = FileSpec(target.c_str());
+    }
+    void TearDown() override {
+        LogManager::Reset();
+        zdtest::EntityTest::TearDown();
+    }
+    LineClass* AddLine(Pt3D a, Pt3D b, int16_t layer, float weight = 0.0f) {
+        auto* line = new LineClass(a, b);
+        line->Header.layer = layer;
+        line->Header.lineStyle.weight = weight;
+        DocEntities()->Add(line);
+        SetExtentsStale(1);
+        return line;
+    }
+    int16_t Export(const TestOptions& o) {
+        const int16_t r = PdfExport_Write(spec, o);
+        pdf = zdtest::ReadFileBytes(target);
+        return r;
+    }
+    // The content streams of the pages, in page order.
+    std::vector<std::string> PageContents() const {
+        std::vector<std::string> out;
+        const pdftest::XrefCheck c = pdftest::CheckXref(pdf);
+        for (const auto& [k, at] : c.offsets) {
+            const std::string obj = pdftest::ObjectText(pdf, c, k);
+            if (obj.find("stream\n") != std::string::npos && obj.find("/Length") != std::string::npos &&
+                obj.find(" re\n") == std::string::npos && obj.find("/Subtype") == std::string::npos &&
+                obj.find("/Filter") == std::string::npos)
+                out.push_back(pdftest::StreamData(pdf, c, k, false));
+        }
+        return out;
+    }
+    void ExpectPeersAccept() const {
+        const pdftest::XrefCheck c = pdftest::CheckXref(pdf);
+        EXPECT_TRUE(c.faults.empty()) << (c.faults.empty() ? "" : c.faults.front());
+        if (pdftest::HaveTool("qpdf")) {
+            const pdftest::ToolRun run = pdftest::RunTool("qpdf --check '" + target + "'");
+            EXPECT_EQ(run.status, 0) << run.output;
+        }
+    }
+    void SetVisible(uint16_t layer, bool on) { DocLayers()->SetVisible(layer, on); }
+
+    zdtest::TempDir dir;
+    std::string target;
+    FileSpec spec;
+    std::string pdf;
+};
+
+TEST(PdfExportGeometry, PageSizeScaleAndCentringFromTheFormat) {
+    PdfPageFormat fit;  // fits the drawing
+    PdfPageFormat fitMargins;
+    fitMargins.topMargin = fitMargins.bottomMargin = 10;
+    fitMargins.leftMargin = fitMargins.rightMargin = 20;
+    PdfPageFormat a4;
+    a4.fitToDrawing = 0;
+    a4.width = 210;
+    a4.height = 297;
+    PdfPageFormat square;
+    square.fitToDrawing = 0;
+    square.width = square.height = 2;
+    struct Row {
+        const char* what;
+        double w, h;
+        const PdfPageFormat* format;
+        int32_t unit;
+        double line;
+        PdfPageGeometry expected;
+    };
+    const double mm = 72.0 / 25.4;
+    const std::vector<Row> rows = {
+        {"no format: the drawing plus the widest line at scale 1", 300, 200, nullptr, 0, 4,
+         {304, 204, 1, 2, 2, 0, 0, 0, 0}},
+        {"fit to the drawing", 300, 200, &fit, 2, 0, {300, 200, 1, 0, 0, 0, 0, 0, 0}},
+        {"fit with margins shrinks the drawing", 300, 200, &fitMargins, 0, 0,
+         {300, 200, 260.0 / 300.0, 0, (200 - 260.0 / 300.0 * 200) / 2, 10, 10, 20, 20}},
+        {"A4 in millimetres, centred across", 100, 100, &a4, 2, 0,
+         {210 * mm, 297 * mm, 210 * mm / 100, 0, (297 * mm - 210 * mm) / 2, 0, 0, 0, 0}},
+        {"equal scales: no centring", 72, 72, &square, 1, 0, {144, 144, 2, 0, 0, 0, 0, 0, 0}},
+        {"no extent: a valid page at scale 1", 0, 0, &fit, 0, 0,
+         {kPdfEmptyPageSide, kPdfEmptyPageSide, 1, 0, 0, 0, 0, 0, 0}},
+        {"a flat drawing scales by its width and sits in the middle", 500, 0, &fit, 0, 0,
+         {500, kPdfEmptyPageSide, 1, 0, kPdfEmptyPageSide / 2, 0, 0, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        const PdfPageGeometry g = PdfExport_PageGeometry(r.w, r.h, r.format, r.unit, r.line);
+        EXPECT_NEAR(g.width, r.expected.width, 1e-9) << r.what;
+        EXPECT_NEAR(g.height, r.expected.height, 1e-9) << r.what;
+        EXPECT_NEAR(g.scale, r.expected.scale, 1e-9) << r.what;
+        EXPECT_NEAR(g.offsetX, r.expected.offsetX, 1e-9) << r.what;
+        EXPECT_NEAR(g.offsetY, r.expected.offsetY, 1e-9) << r.what;
+        EXPECT_NEAR(g.top, r.expected.top, 1e-9) << r.what;
+        EXPECT_NEAR(g.left, r.expected.left, 1e-9) << r.what;
+        EXPECT_NEAR(g.right, r.expected.right, 1e-9) << r.what;
+    }
+}
+
+TEST(PdfExportGeometry, AnUnknownUnitIsLoggedAndCountsAsPoints) {
+    std::vector<std::string> lines;
+    LogManager::Instance().AddSink(new Log::Sink(new LogLines(&lines), new Log::LineFormatter));
+    PdfPageFormat f;
+    f.fitToDrawing = 0;
+    f.width = 400;
+    f.height = 300;
+    const PdfPageGeometry g = PdfExport_PageGeometry(400, 300, &f, 7, 0);
+    LogManager::Reset();
+    EXPECT_TRUE(Logged(lines, "Unknown unit type in PDF export"));
+    EXPECT_DOUBLE_EQ(g.width, 400);
+    EXPECT_DOUBLE_EQ(g.scale, 1);
+    EXPECT_NEAR(PdfUnitFactor(kPdfUnitMillimetres, kPdfUnitInches), 1 / 25.4, 1e-15);
+    EXPECT_NEAR(PdfUnitFactor(kPdfUnitPoints, kPdfUnitMillimetres), 25.4 / 72, 1e-15);
+    EXPECT_DOUBLE_EQ(PdfUnitFactor(3, kPdfUnitInches), 1);
+}
+
+TEST(PdfExportGeometry, ThePageGrowsByTheWidestStrokeDrawn) {
+    struct Row {
+        std::vector<float> weights;
+        double width;
+    };
+    // Weights above 0 are pixels (w / 50 points), below 0 inches.
+    for (const Row& r : std::vector<Row>{{{}, 0}, {{1.0f, 25.0f}, 0.5}, {{25.0f, -0.05f}, 3.6}}) {
+        std::vector<std::unique_ptr<LineClass>> lines;
+        qenList list;
+        for (const float w : r.weights) {
+            lines.push_back(std::make_unique<LineClass>(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+            lines.back()->Header.lineStyle.weight = w;
+            list.Append(lines.back().get());
+        }
+        EXPECT_NEAR(PdfExport_MaxLineWidth(list), r.width, 1e-6) << r.weights.size();
+    }
+}
+
+TEST_F(PdfExportTest, WithoutOptionsOnePageOfTheShownLayersAtTheDrawingsSize) {
+    AddLine(Pt3D(0, 0, 0), Pt3D(4, 2, 0), 1, -0.1f);  // 7.2 points wide
+    AddLine(Pt3D(0, 0, 0), Pt3D(1, 1, 0), 2);
+    SetVisible(2, false);
+    zdtest::RecordingProgress progress;
+    ASSERT_EQ(Export(TestOptions()), 1);
+    ExpectPeersAccept();
+    EXPECT_NE(pdf.find("/MediaBox [0 0 295.200000 151.200000]"), std::string::npos) << pdf;
+    const std::vector<std::string> pages = PageContents();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pdftest::Count(pages[0], " l\n"), 1) << pages[0];  // the hidden layer is not drawn
+    EXPECT_EQ(progress.ends, 1);
+    EXPECT_FALSE(DocLayers()->IsVisible(2));
+}
+
+TEST_F(PdfExportTest, NothingShownGivesOneEmptyPage) {
+    AddLine(Pt3D(0, 0, 0), Pt3D(1, 1, 0), 1);
+    for (uint16_t n : {1, 2, 3})
+        SetVisible(n, false);
+    ASSERT_EQ(Export(TestOptions()), 1);
+    ExpectPeersAccept();
+    EXPECT_NE(pdf.find("/MediaBox [0 0 1000.000000 1000.000000]"), std::string::npos);
+    EXPECT_EQ(PageContents().size(), 1u);
+}
+
+TEST_F(PdfExportTest, PagesDrawTheirLayersAndTheDocumentsLayersComeBack) {
+    AddLine(Pt3D(0, 0, 0), Pt3D(2, 0, 0), 1);
+    AddLine(Pt3D(0, 0, 0), Pt3D(0, 2, 0), 2);
+    AddLine(Pt3D(0, 0, 0), Pt3D(2, 2, 0), 1)->Header.shown = 0;
+    AddLine(Pt3D(0, 0, 0), Pt3D(1, 2, 0), 1)->Header.deleted = 2;
+    AddLine(Pt3D(0, 0, 0), Pt3D(2, 1, 0), 1)->Header.drawingViewId = 5;
+    SetVisible(2, false);  // hidden, yet drawn where a page names it
+    const uint16_t current = DocLayers()->GetCurrentLayer();
+    TestOptions o;
+    o.pages = {{1}, {2}, {1, 2}};
+    ASSERT_EQ(Export(o), 1);
+    ExpectPeersAccept();
+    const std::vector<std::string> pages = PageContents();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pdftest::Count(pages[0], " l\n"), 1) << pages[0];
+    EXPECT_EQ(pdftest::Count(pages[1], " l\n"), 1) << pages[1];
+    EXPECT_EQ(pdftest::Count(pages[2], " l\n"), 2) << pages[2];
+    EXPECT_TRUE(DocLayers()->IsVisible(1));
+    EXPECT_FALSE(DocLayers()->IsVisible(2));
+    EXPECT_TRUE(DocLayers()->IsVisible(3));
+    EXPECT_EQ(DocLayers()->GetCurrentLayer(), current);
+}
+
+TEST_F(PdfExportTest, SelectionOnlyDrawsTheSelectedObjects) {
+    AddLine(Pt3D(0, 0, 0), Pt3D(2, 0, 0), 1)->SetHighlighted(1);
+    AddLine(Pt3D(0, 0, 0), Pt3D(0, 2, 0), 1);
+    TestOptions o;
+    o.selectionOnly = true;
+    ASSERT_EQ(Export(o), 1);
+    const std::vector<std::string> pages = PageContents();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pdftest::Count(pages[0], " l\n"), 1);
+}
+
+TEST_F(PdfExportTest, PagesOfTheSelectionKeepItAndTheDocumentStaysUnmodified) {
+    LineClass* first = AddLine(Pt3D(0, 0, 0), Pt3D(2, 0, 0), 1);
+    LineClass* second = AddLine(Pt3D(0, 0, 0), Pt3D(0, 2, 0), 2);
+    AddLine(Pt3D(0, 0, 0), Pt3D(2, 2, 0), 2);  // not selected
+    gSelect->SelectEntity(first);
+    gSelect->SelectEntity(second);
+    SetDocumentModified(false);
+    TestOptions o;
+    o.selectionOnly = true;
+    o.pages = {{1}, {2}};  // the first page hides layer 2, which deselects what is on it
+    ASSERT_EQ(Export(o), 1);
+    const std::vector<std::string> pages = PageContents();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pdftest::Count(pages[0], " l\n"), 1) << pages[0];
+    EXPECT_EQ(pdftest::Count(pages[1], " l\n"), 1) << pages[1];
+    EXPECT_TRUE(first->IsHighlighted(255));
+    EXPECT_TRUE(second->IsHighlighted(255));
+    EXPECT_FALSE(IsDocumentModified());
+}
+
+TEST_F(PdfExportTest, TheDocumentIsAttachedAsACopyThatChangesNothing) {
+    AddLine(Pt3D(0, 0, 0), Pt3D(3, 1, 0), 1);
+    FILE_SetDocumentPath(dir.file("part.zd"));
+    SetDocumentModified(true);
+    TestOptions o;
+    o.attachSource = true;
+    ASSERT_EQ(Export(o), 1);
+    ExpectPeersAccept();
+    EXPECT_EQ(FILE_GetDocumentPath(), dir.file("part.zd"));
+    EXPECT_TRUE(IsDocumentModified());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("part.zd")));
+    if (!pdftest::HaveTool("qpdf"))
+        GTEST_SKIP() << "qpdf is not installed";
+    const pdftest::ToolRun list = pdftest::RunTool("qpdf --list-attachments '" + target + "'");
+    EXPECT_NE(list.output.find("Untitled.tv"), std::string::npos) << list.output;
+    // The attachment is the document: the native reader opens it with its line.
+    const std::string copy = dir.file("copy.tv");
+    ASSERT_EQ(pdftest::RunTool("qpdf --show-attachment=Untitled.tv '" + target + "' > '" + copy + "'").status, 0);
+    ASSERT_TRUE(FILE_OpenDocument(copy, false));
+    ASSERT_EQ(DocEntities()->Count(), 1);
+}
+
+TEST_F(PdfExportTest, AFailedAttachmentIsLoggedAndTheNextOneEmbedded) {
+    AddLine(Pt3D(0, 0, 0), Pt3D(1, 1, 0), 1);
+    ASSERT_TRUE(zdtest::WriteFileBytes(dir.file("notes.txt"), "notes\n"));
+    auto good = std::make_shared<TextExporter>(true);
+    auto bad = std::make_shared<TextExporter>(false);
+    TestOptions o;
+    o.attachments = {{dir.file("missing.txt"), nullptr}, {dir.file("notes.txt"), nullptr},
+                     {"part.stl", bad}, {"part.sat", good}};
+    std::vector<std::string> lines;
+    LogManager::Instance().AddSink(new Log::Sink(new LogLines(&lines), new Log::LineFormatter));
+    ASSERT_EQ(Export(o), 1);
+    LogManager::Reset();
+    ExpectPeersAccept();
+    int failures = 0;
+    for (const std::string& l : lines)
+        failures += l.find("Error in file attaching") != std::string::npos;
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(good->calls, 1);
+    EXPECT_EQ(bad->calls, 1);
+    if (!pdftest::HaveTool("qpdf"))
+        GTEST_SKIP() << "qpdf is not installed";
+    const std::string list = pdftest::RunTool("qpdf --list-attachments '" + target + "'").output;
+    EXPECT_NE(list.find("notes.txt"), std::string::npos) << list;
+    EXPECT_NE(list.find("part.sat"), std::string::npos) << list;
+    EXPECT_EQ(list.find("part.stl"), std::string::npos) << list;
+    EXPECT_EQ(list.find("missing.txt"), std::string::npos) << list;
+}
+
+TEST_F(PdfExportTest, AnOrderErrorIsLoggedAndLeavesNoFileAndTheLayersAsTheyWere) {
+    AddLine(Pt3D(0, 0, 0), Pt3D(1, 1, 0), 1);
+    AddLine(Pt3D(0, 0, 0), Pt3D(1, 2, 0), 2);
+    SetVisible(2, false);
+    ASSERT_TRUE(zdtest::WriteFileBytes(target, "earlier file"));
+    const uint16_t current = DocLayers()->GetCurrentLayer();
+    TestOptions o;
+    o.pages = {{2}};
+    o.openResult = true;
+    zdtest::RecordingProgress progress;
+    std::vector<std::string> lines;
+    LogManager::Instance().AddSink(new Log::Sink(new LogLines(&lines), new Log::LineFormatter));
+    PdfExport_ForceOrderErrorOnce();
+    EXPECT_EQ(PdfExport_Write(spec, o), 0);
+    LogManager::Reset();
+    EXPECT_TRUE(Logged(lines, "Exception while creating PDF document"));
+    EXPECT_TRUE(Logged(lines, "EndPage() must be called after BeginPage()"));
+    EXPECT_EQ(zdtest::ReadFileBytes(target), "earlier file");
+    EXPECT_FALSE(DocLayers()->IsVisible(2));
+    EXPECT_TRUE(DocLayers()->IsVisible(1));
+    EXPECT_EQ(DocLayers()->GetCurrentLayer(), current);
+    EXPECT_EQ(progress.ends, 1);
+    EXPECT_TRUE(plat::OpenRequests().empty());
+    // Only temporary files of the export's own are left: none.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
+}
+
+TEST_F(PdfExportTest, AMissingFolderAnswersZeroAndAFinishedFileIsOpened) {
+    AddLine(Pt3D(0, 0, 0), Pt3D(1, 1, 0), 1);
+    TestOptions o;
+    o.openResult = true;
+    spec = FileSpec(dir.file("no/such/folder/out.pdf").c_str());
+    EXPECT_EQ(PdfExport_Write(spec, o), 0);
+    EXPECT_EQ(MessageBox_LastTitle(), "Error creating PDF file");
+    EXPECT_TRUE(plat::OpenRequests().empty());
+    spec = FileSpec(target.c_str());
+    ASSERT_EQ(Export(o), 1);
+    ASSERT_EQ(plat::OpenRequests().size(), 1u);
+    EXPECT_EQ(plat::OpenRequests()[0], target);
+}
+
+TEST_F(PdfExportTest, ThePagesShowTheirLinesWhereTheViewShowsThem) {
+    if (!pdftest::HaveTool("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm is not installed";
+    // Layer 1 the rising diagonal of a 4-inch square, layer 2 the falling one; on Letter the
+    // square scales by 612 / 288 and is centred upwards.
+    AddLine(Pt3D(0, 0, 0), Pt3D(4, 4, 0), 1, -0.05f);
+    AddLine(Pt3D(0, 4, 0), Pt3D(4, 0, 0), 2, -0.05f);
+    TestOptions o;
+    o.pages = {{1}, {2}};
+    PdfPageFormat letter;
+    letter.fitToDrawing = 0;
+    letter.width = 8.5;
+    letter.height = 11;
+    o.formats = {letter, letter};
+    o.unit = kPdfUnitInches;
+    ASSERT_EQ(Export(o), 1);
+    ExpectPeersAccept();
+    const double s = 612.0 / 288.0, line = 3.6, oy = (792.0 - 612.0) / 2;
+    // The darkest sample around the page point of a model point.
+    const auto darkest = [&](const pdftest::Raster& r, double x, double y) {
+        const double px = x * 72 * s + line / 2, py = y * 72 * s + oy + line / 2;
+        int v = 255;
+        for (int dx = -3; dx <= 3; ++dx)
+            for (int dy = -3; dy <= 3; ++dy)
+                v = std::min(v, r.At(px + dx, py + dy));
+        return v;
+    };
+    for (int page = 1; page <= 2; ++page) {
+        pdftest::Raster r;
+        ASSERT_TRUE(pdftest::RenderPage(target, dir.file("page" + std::to_string(page)), false, r, page));
+        EXPECT_NEAR(r.width, 612 + line, 1.0);
+        EXPECT_NEAR(r.height, 792 + line, 1.0);
+        const int rising = darkest(r, 1, 1), falling = darkest(r, 1, 3);
+        EXPECT_LT(page == 1 ? rising : falling, 100) << page;
+        EXPECT_GT(page == 1 ? falling : rising, 200) << page;
+    }
+}
+
+}  // namespace

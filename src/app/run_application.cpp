@@ -54,7 +54,9 @@
 #include "dialogs/line_pattern_dlg.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/prefs_dlg.h"
+#include "dialogs/explorer_refresh.h"
 #include "dialogs/selection_dialogs.h"
+#include "display/layer_listing.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
 #include "dialogs/bom_palette.h"
@@ -230,6 +232,7 @@ public:
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         dimensionEditorBefore_ = SelectTool_InstallDimensionEditor(&ModifyValue_Editor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
+        layerListingBefore_ = Layer_InstallListing(&Dialogs_LayerListing());
         measureStatesBefore_ = MenuStates_InstallMeasure(&Measure_MenuStates());
         fontStatesBefore_ = MenuStates_InstallFont(&TextCmd_FontMenuStates());
         dimensionStatesBefore_ = MenuStates_InstallDimension(&DIM_MenuStates());
@@ -312,6 +315,7 @@ public:
         MenuStates_InstallDimension(dimensionStatesBefore_);
         MenuStates_InstallFont(fontStatesBefore_);
         MenuStates_InstallMeasure(measureStatesBefore_);
+        Layer_InstallListing(layerListingBefore_);
         LayerQuestions_Install(layerQuestionBefore_);
         SelectTool_InstallDimensionEditor(dimensionEditorBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
@@ -351,6 +355,7 @@ private:
     MenuCommands* commandsBefore_ = nullptr;
     ToolKeyActions* keysBefore_ = nullptr;
     InputDisplay* inputDisplayBefore_ = nullptr;
+    LayerListing* layerListingBefore_ = nullptr;
     PaletteClassRoutes* paletteRoutesBefore_ = nullptr;
     DraftAsstListener* assistantBefore_ = nullptr;
     GridPrefsLink* gridLinkBefore_ = nullptr;

@@ -60,6 +60,8 @@ void UiDocumentEvents::UndoHistoryChanged() {
     CrashRecovery_DocumentChanged();
     qenMenuBar::SetItemText(kEditMenu, kEditUndoItem, DocUndo()->UndoMenuText().c_str());
     qenMenuBar::SetItemText(kEditMenu, kEditRedoItem, DocUndo()->RedoMenuText().c_str());
+    // An undo or redo may bring back or take away layers and the objects the rows count.
+    DELayerMgr_Refresh(0);
 }
 
 void UiDocumentEvents::ResolvePendingChanged() {

@@ -8,6 +8,7 @@
 
 #include "base/istring.h"
 #include "dialogs/design_explorer.h"
+#include "dialogs/layer_row_commands.h"
 #include "dialogs/layer_rows.h"
 #include "document/doc_change.h"
 #include "document/document.h"
@@ -45,20 +46,6 @@ Rect16 ButtonRect(const Rect16& page, ButtonPlace place) {
                   static_cast<int16_t>(page.right - place.rightFromRight), page.bottom};
 }
 
-// Row style flags: the current layer bold, a layer with its own pen italic.
-void SetRowStyles(qenTreeItem* row, LayerClass* layers, uint16_t layer) {
-    row->RemoveFlags(0xFFFFFFFFu);
-    bool ownPen = false;
-    layers->UsesLayerPen(layer, &ownPen, nullptr);
-    if (layers->GetCurrentLayer() == layer) {
-        row->AddFlags(kTreeFlagWideMark | kTreeFlagBold | 0x01);
-        if (ownPen)
-            row->AddFlags(kTreeFlagItalic);
-    } else if (ownPen) {
-        row->AddFlags(kTreeFlagWideMark | kTreeFlagItalic);
-    }
-}
-
 }  // namespace
 
 qenDELayerMgrCtlPgC::qenDELayerMgrCtlPgC(qenDialog* dialog, const Rect16& rect, int32_t flags)
@@ -75,6 +62,42 @@ qenDELayerMgrCtlPgC::~qenDELayerMgrCtlPgC() {
 }
 
 qenDELayerMgrCtlPgC* DELayerMgr_Page() { return gLayerPage; }
+
+void DELayerMgr_SetRowStyles(qenTreeItem* row, uint16_t layer) {
+    LayerClass* layers = DocLayers();
+    if (!row || !layers)
+        return;
+    row->RemoveFlags(0xFFFFFFFFu);
+    const bool ownPen = DELayerRow_HasOwnPen(layer);
+    if (layers->GetCurrentLayer() == layer) {
+        row->AddFlags(kTreeFlagWideMark | kTreeFlagBold | kTreeFlagExplicit);
+        if (ownPen)
+            row->AddFlags(kTreeFlagItalic);
+    } else if (ownPen) {
+        row->AddFlags(kTreeFlagWideMark | kTreeFlagItalic);
+    }
+}
+
+int32_t DELayerMgr_RowAfterDelete(const qenTreeItem* row) {
+    if (!row)
+        return -1;
+    if (qenTreeItem* next = row->GetNextSibling())
+        return next->GetData();
+    if (qenTreeItem* prev = row->GetPrevSibling())
+        return prev->GetData();
+    if (qenTreeItem* parent = row->GetParentItem())
+        return parent->GetData();
+    return -1;
+}
+
+DELayerMgr_RebuildHold::DELayerMgr_RebuildHold() : page_(gLayerPage) {
+    if (page_)
+        page_->HoldRebuilds(1);
+}
+DELayerMgr_RebuildHold::~DELayerMgr_RebuildHold() {
+    if (page_ && page_ == gLayerPage)
+        page_->HoldRebuilds(0);
+}
 void DELayerMgr_ForgetPage() { gLayerPage = nullptr; }
 
 qenBitmapBtnControl* qenDELayerMgrCtlPgC::Button(int32_t id) const {
@@ -166,7 +189,7 @@ void qenDELayerMgrCtlPgC::AddChildRows(qenDELayerTreeItem* row, uint16_t layer) 
         auto* child = static_cast<qenDELayerTreeItem*>(row->AddChild(new qenDELayerTreeItem(sub), 1));
         if (!child)
             continue;
-        SetRowStyles(child, layers, sub);
+        DELayerMgr_SetRowStyles(child, sub);
         AddChildRows(child, sub);
     }
     if (row->CountChildren() > 0 && layers->TestItemFlag(layer, kLayerRowExpandedMark))
@@ -181,7 +204,7 @@ void qenDELayerMgrCtlPgC::RebuildTree(int16_t force) {
         tree_->Clear();
         return;
     }
-    if (DesignExplorer_Command(-3, 0) != 1 || (!Shown() && !force)) {
+    if (held_ > 0 || DesignExplorer_Command(-3, 0) != 1 || (!Shown() && !force)) {
         ++pending_;
         return;
     }
@@ -196,7 +219,7 @@ void qenDELayerMgrCtlPgC::RebuildTree(int16_t force) {
         auto* row = static_cast<qenDELayerTreeItem*>(tree_->AddItem(new qenDELayerTreeItem(layer), 1));
         if (!row)
             continue;
-        SetRowStyles(row, layers, layer);
+        DELayerMgr_SetRowStyles(row, layer);
         AddChildRows(row, layer);
     }
     if (selectedLayer < 0 || !tree_->FindByData(selectedLayer))
@@ -242,14 +265,7 @@ void qenDELayerMgrCtlPgC::HandleItem(int32_t id, qenEvent* event) {
             if (!DELayerMgr_CanDelete(layer)) {
                 Win_Beep();
             } else {
-                // The next sibling's row after deleting, else the previous one, else the parent.
-                int32_t after = -1;
-                if (qenTreeItem* next = row->GetNextSibling())
-                    after = next->GetData();
-                else if (qenTreeItem* prev = row->GetPrevSibling())
-                    after = prev->GetData();
-                else if (qenTreeItem* parent = row->GetParentItem())
-                    after = parent->GetData();
+                const int32_t after = DELayerMgr_RowAfterDelete(row);
                 if (qenDialog* dialog = GetDialog())
                     dialog->Disable();
                 const bool removed = layers->RemoveLayer(layer, 1, 1);

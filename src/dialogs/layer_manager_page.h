@@ -17,6 +17,8 @@ public:
     static constexpr int32_t kNewSubLayerId = 131075;
     static constexpr int32_t kDeleteId = 131076;
     static constexpr int16_t kButtonStrip = 27;
+    // Drawing layers and groups.
+    static constexpr uint32_t kDefaultKindMask = 6;
 
     qenDELayerMgrCtlPgC(qenDialog* dialog, const Rect16& rect, int32_t flags);
     ~qenDELayerMgrCtlPgC() override;
@@ -36,6 +38,8 @@ public:
     // only counts a pending rebuild.
     void RebuildTree(int16_t force);
     int32_t PendingRebuilds() const { return pending_; }
+    // While held, rebuilds only count as pending (a row command that deletes its own row).
+    void HoldRebuilds(int16_t hold) { held_ += hold ? 1 : -1; }
     int32_t RebuildCount() const { return rebuilds_; }
     qenBitmapBtnControl* Button(int32_t id) const;
 
@@ -47,9 +51,10 @@ private:
     qenBitmapBtnControl* newLayer_ = nullptr;
     qenBitmapBtnControl* newSubLayer_ = nullptr;
     qenBitmapBtnControl* delete_ = nullptr;
-    uint32_t kindMask_ = 6;
+    uint32_t kindMask_ = kDefaultKindMask;
     uint16_t rootLayer_ = 0;
     int32_t pending_ = 1;
+    int32_t held_ = 0;
     int32_t rebuilds_ = 0;
 };
 
@@ -65,6 +70,22 @@ uint32_t DELayerMgr_GetKindMask();
 // kind (a layer under the root); its row is added, and the layer removed again when it cannot be.
 bool DELayerMgr_NewLayer(qenTreeControl* tree, uint16_t parentLayer, qenDELayerTreeItem* parentRow,
                          int16_t expandParent, uint16_t* outLayer);
+// The row's style flags: the current layer's name bold, a layer with its own pen italic.
+void DELayerMgr_SetRowStyles(qenTreeItem* row, uint16_t layer);
+// The layer whose row is selected after the row's layer is deleted: the next sibling's, else
+// the previous one's, else the parent's; -1 for an only row at the top.
+int32_t DELayerMgr_RowAfterDelete(const qenTreeItem* row);
+// Holds the layer page's rebuilds while it lives.
+class DELayerMgr_RebuildHold {
+public:
+    DELayerMgr_RebuildHold();
+    ~DELayerMgr_RebuildHold();
+    DELayerMgr_RebuildHold(const DELayerMgr_RebuildHold&) = delete;
+    DELayerMgr_RebuildHold& operator=(const DELayerMgr_RebuildHold&) = delete;
+
+private:
+    qenDELayerMgrCtlPgC* page_;
+};
 // Greys the delete button for a layer that cannot be deleted (current, locked, dimension).
 void DELayerMgr_UpdateDeleteButton(qenTreeItem* item);
 // Whether the layer may be deleted from the page.

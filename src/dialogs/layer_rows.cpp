@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/istring.h"
+#include "dialogs/layer_row_commands.h"
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "document/layer_class.h"
@@ -53,6 +54,15 @@ void Cell(const Rect16& r, uint32_t style) { PopUp_DrawCell(r, style); }
 Rect16 Inset(Rect16 r, int by) {
     Rect16_Inset(r, by, by, 1);
     return r;
+}
+
+// Toggles the layer's own lock flag and tells which way it went.
+void ToggleLock(uint16_t layer, uint32_t* state) {
+    LayerClass* layers = DocLayers();
+    const bool wasLocked = layers->TestItemFlag(layer, LAYER_LOCKED);
+    layers->ToggleLocked(layer);
+    *state |= kTreeActRepaintAll;
+    NotifyDocumentChange(wasLocked ? kDocChangeLayerUnlocked : kDocChangeLayerLocked, 0);
 }
 
 }  // namespace
@@ -282,36 +292,72 @@ int16_t qenDELayerTreeItem::OnLeftButtonDown(uint32_t* state, TreePoint point, i
     const int16_t x = S(point.x), y = S(point.y);
     const uint16_t n = Layer();
     if (*state & kTreeZoneLeading) {
-        if (HitTest(kLayerZoneLeft, x, y) == kLayerRowEyeBox) {
+        const int16_t part = HitTest(kLayerZoneLeft, x, y);
+        if (part == kLayerRowCurrentBox) {
+            DELayerRow_MakeCurrent(this, state);
+        } else if (part == kLayerRowEyeBox && layers->GetCurrentLayer() != n) {
             // The current layer always stays shown.
-            if (layers->GetCurrentLayer() == n)
-                return 1;
-            layers->ToggleVisible(n);
-            RefreshShownEntities();
-            *state |= kTreeActRepaintAll;
-            return 1;
+            DELayerRow_RepaintByExtent(n, state);
+            layers->ToggleVisible(n);  // tells the change itself
+            DELayerRow_RedrawActiveView();
         }
     } else if (*state & kTreeZoneTrailing) {
-        if (HitTest(kLayerZoneRight, x, y) == kLayerRowLockBox) {
-            const bool lock = !layers->TestItemFlag(n, LAYER_LOCKED);
-            layers->SetLocked(n, lock);
-            NotifyDocumentChange(lock ? kDocChangeLayerLocked : kDocChangeLayerUnlocked, 0);
-            *state |= kTreeActRepaintAll;
+        const int16_t part = HitTest(kLayerZoneRight, x, y);
+        if (part == kLayerRowLockBox)
+            ToggleLock(n, state);
+        else if (part == kLayerRowColourBox)
+            DELayerRow_StepColour(n, state);
+    }
+    return 0;
+}
+
+int16_t qenDELayerTreeItem::OnDoubleClick(uint32_t* state, TreePoint point, const TreeRect& zone) {
+    LayerClass* layers = LayerRows_Layers();
+    if (!state || !layers || !layers->FindItem(Layer()))
+        return 0;
+    if (*state & kTreeZoneText) {
+        DELayerRow_MakeCurrent(this, state);
+        return 1;
+    }
+    if (*state & kTreeZoneTrailing) {
+        LayoutRow(ToRect16(zone));
+        if (HitTest(kLayerZoneRight, S(point.x), S(point.y)) == kLayerRowLockBox) {
+            ToggleLock(Layer(), state);
             return 1;
         }
     }
     return 0;
 }
 
-int16_t qenDELayerTreeItem::OnDoubleClick(uint32_t* state, TreePoint, const TreeRect&) {
+int16_t qenDELayerTreeItem::OnRightButtonDown(uint32_t* state, TreePoint point, int16_t, int16_t,
+                                              const TreeRect& zone) {
+    rightOnName_ = false;
     LayerClass* layers = LayerRows_Layers();
-    if (!state || !(*state & kTreeZoneText) || !layers || !layers->FindItem(Layer()))
+    if (!state || !layers || !layers->FindItem(Layer()))
         return 0;
-    if (layers->GetItemKind(Layer()) != LAYER_KIND_DRAWING || layers->GetCurrentLayer() == Layer())
+    if (*state & kTreeZoneText) {
+        rightOnName_ = true;
         return 1;
-    layers->SetCurrentLayer(Layer());
-    RefreshShownEntities();
-    NotifyDocumentChange(kDocChangeLayerVisibility, 0);
-    *state |= kTreeActRepaintAll;
+    }
+    LayoutRow(ToRect16(zone));
+    const int16_t x = S(point.x), y = S(point.y);
+    if (*state & kTreeZoneLeading) {
+        if (HitTest(kLayerZoneLeft, x, y) == kLayerRowEyeBox)
+            DELayerRow_VisibilityMenu(this, state, point.x, point.y);
+    } else if (*state & kTreeZoneTrailing) {
+        const int16_t part = HitTest(kLayerZoneRight, x, y);
+        if (part == kLayerRowLockBox)
+            DELayerRow_LockMenu(this, state, point.x, point.y);
+        else if (part == kLayerRowColourBox)
+            DELayerRow_ColorMenu(this, state, point.x, point.y);
+    }
+    return 0;
+}
+
+int16_t qenDELayerTreeItem::CanOpenContextAt(TreePoint, const TreeRect&) { return rightOnName_ ? 1 : 0; }
+
+int16_t qenDELayerTreeItem::OnContextMenu(uint32_t* state, int32_t x, int32_t y) {
+    rightOnName_ = false;
+    DELayerRow_ContextMenu(this, state, x, y);
     return 1;
 }

@@ -65,14 +65,22 @@ public:
     const char* GetToolTip(uint32_t state, const TreeRect& zone, TreePoint point) override;
     // Only a press on the name selects the row.
     int16_t CanSelectAt(uint32_t state, TreePoint point, const TreeRect& zone) override;
-    // A press on the eye shows or hides the layer; on the lock box locks or unlocks it.
+    // A press on the pencil box makes the layer current, on the eye shows or hides it, on the
+    // lock box locks or unlocks it, on the colour box steps its colour.
     int16_t OnLeftButtonDown(uint32_t* state, TreePoint point, int16_t shift, int16_t ctrl,
                              const TreeRect& zone) override;
-    // On the name: makes the layer current.
+    // On the name: makes the layer current; on the lock box: toggles the lock once more.
     int16_t OnDoubleClick(uint32_t* state, TreePoint point, const TreeRect& zone) override;
+    // On the eye, lock and colour boxes: their menus.
+    int16_t OnRightButtonDown(uint32_t* state, TreePoint point, int16_t shift, int16_t ctrl,
+                              const TreeRect& zone) override;
+    // Only a right press on the name selects the row and opens its context menu.
+    int16_t CanOpenContextAt(TreePoint point, const TreeRect& zone) override;
+    int16_t OnContextMenu(uint32_t* state, int32_t x, int32_t y) override;
 
 private:
     Rect16 boxes_[6];
+    bool rightOnName_ = false;
     mutable std::string name_;
     mutable std::string tip_;
 };

@@ -27,69 +27,7 @@ std::string Text(uint32_t id) {
     return copy;
 }
 
-// ---- Change Layer ----
-
-constexpr int32_t kLayerList = 101;
-
-class ChangeLayerDlg : public qenDialog {
-public:
-    ChangeLayerDlg(const char* title, const std::vector<uint16_t>& numbers, int16_t start)
-        : qenDialog(kIdDialog, title, Rect16{0, 0, 260, 76}, kDlgModal, 0, "Change Layer"),
-          numbers_(numbers) {
-        list_ = new qenDropDownControl(this, kLayerList, 0x30000000, Rect16{10, 10, 250, 32},
-                                       nullptr, 0, 0);
-        AddControl(list_);
-        AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Text(128).c_str(),
-                                         Rect16{90, 44, 165, 68}));
-        AddControl(new qenPushBtnControl(this, kIdCancel, 0, Text(129).c_str(),
-                                         Rect16{175, 44, 250, 68}));
-        int16_t selection = 0;
-        for (size_t i = 0; i < numbers_.size(); ++i) {
-            list_->Add(DocLayers()->DisplayName(numbers_[i]).c_str());
-            if (numbers_[i] == static_cast<uint16_t>(start))
-                selection = static_cast<int16_t>(i);
-        }
-        list_->SetSelection(selection);
-        LoadPlacement(268435456u, nullptr);
-    }
-    ~ChangeLayerDlg() override { SavePlacement(); }
-
-    void HandleItem(int32_t id, qenEvent* event) override {
-        if (event->group == kEvGroupPushBtn && event->reason == kEvPushed && id == kIdOk) {
-            int16_t index = -1;
-            list_->GetSelectedIndex(&index, nullptr, 0);
-            if (index >= 0 && static_cast<size_t>(index) < numbers_.size())
-                chosen = static_cast<int16_t>(numbers_[static_cast<size_t>(index)]);
-            End(chosen >= 0 ? 1 : 0);
-            event->handled = 1;
-        }
-    }
-
-    int16_t chosen = -1;
-
-private:
-    std::vector<uint16_t> numbers_;
-    qenDropDownControl* list_ = nullptr;
-};
-
 }  // namespace
-
-int16_t ChangeLayerDlg_Run(const char* title, int16_t* layer) {
-    LayerClass* layers = DocLayers();
-    if (!layer || !layers)
-        return 0;
-    std::vector<uint16_t> numbers;
-    for (uint16_t n = layers->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1); n != LAYER_NONE;
-         n = layers->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1))
-        numbers.push_back(n);
-    if (numbers.empty())
-        return 0;
-    ChangeLayerDlg dlg(title ? title : "<null>", numbers, *layer);
-    if (!dlg.GetSysObj() || dlg.DoModal() != 1 || dlg.chosen < 0)
-        return 0;
-    *layer = dlg.chosen;
-    return 1;
-}
 
 LayerQuestion& Dialogs_LayerQuestion() {
     struct ByDialog : LayerQuestion {

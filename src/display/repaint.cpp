@@ -8,6 +8,7 @@
 
 #include "base/win_memory.h"
 #include "display/draw_window_ops.h"
+#include "display/layer_listing.h"
 #include "display/memory_status.h"
 #include "display/prefs_views.h"
 #include "display/render_options.h"
@@ -37,9 +38,6 @@
 namespace {
 
 constexpr int32_t kLayerMenuId = 32;
-// The Layer menu (131) and its Layer Manager item, which the layer menu of the status area offers too.
-constexpr int16_t kLayerMenu = 131;
-constexpr int16_t kLayerManagerItem = 4;
 constexpr uint32_t kNewLayerText = 3466;
 constexpr uint32_t kLayerManagerText = 1742;
 constexpr int16_t kInterfaceFontSize = 10;
@@ -55,16 +53,6 @@ bool Inside(const StatusRect& r, int16_t x, int16_t y) {
 void SelectCurrentModelWindow() {
     if (gAppContext && gAppContext->activeWindow > 0)
         SelectDrawWindow(gAppContext->activeWindow, 0);
-}
-
-int LayerDepth(const LayerClass& layers, uint16_t number) {
-    int depth = 0;
-    int32_t parent = layers.GetParentLayer(number);
-    while (parent > 0 && depth < 1000) {
-        ++depth;
-        parent = layers.GetParentLayer(static_cast<uint16_t>(parent));
-    }
-    return depth;
 }
 
 }  // namespace
@@ -231,29 +219,41 @@ int16_t StatusBar_HandleClick(int16_t windowId, int16_t x, int16_t y) {
     return answer;
 }
 
+namespace {
+
+// The layer page's walk below a parent, each sub-item right after its parent, one level deeper.
+void AddLayerMenuItems(const LayerClass& layers, uint16_t parent, uint32_t mask, size_t depth,
+                       std::vector<LayerMenuItem>* items) {
+    for (uint16_t n = layers.GetFirstLayer(mask, 0, parent);
+         n != LAYER_NONE && static_cast<int>(items->size()) < STATUS_LAYER_MENU_MAX;
+         n = layers.GetNextLayer(n, mask, 0, parent)) {
+        LayerMenuItem item;
+        item.text = std::string(3 * depth, ' ') + layers.DisplayName(n);
+        item.layer = n;
+        item.checked = layers.HoldsCurrentLayer(n);
+        items->push_back(std::move(item));
+        AddLayerMenuItems(layers, n, mask, depth + 1, items);
+    }
+}
+
+}  // namespace
+
 std::vector<LayerMenuItem> StatusBar_LayerMenuItems() {
     std::vector<LayerMenuItem> items;
     LayerClass* layers = DocLayers();
-    if (!layers)
+    uint32_t mask = 0;
+    uint16_t root = 0;
+    if (!layers || !Layer_Listing().Get(&mask, &root) || !layers->FindItem(root))
         return items;
-    const uint32_t mask = LAYER_KIND_DRAWING | LAYER_KIND_GROUP;
-    for (uint16_t n = layers->GetFirstLayer(mask, 1, -1);
-         n != LAYER_NONE && static_cast<int>(items.size()) < STATUS_LAYER_MENU_MAX;
-         n = layers->GetNextLayer(n, mask, 1, -1)) {
-        char name[256] = {};
-        layers->GetLayerName(n, name, sizeof name);
-        LayerMenuItem item;
-        item.text = std::string(3 * static_cast<size_t>(LayerDepth(*layers, n)), ' ') + name;
-        item.layer = n;
-        item.checked = layers->HoldsCurrentLayer(n);
-        items.push_back(std::move(item));
-    }
+    AddLayerMenuItems(*layers, root, mask, 0, &items);
     return items;
 }
 
 void StatusBar_LayerMenu(int16_t windowId, int16_t x, int16_t y) {
     LayerClass* layers = DocLayers();
-    if (!layers)
+    uint32_t mask = 0;
+    uint16_t root = 0;
+    if (!layers || !Layer_Listing().Get(&mask, &root))
         return;
     PopupMenu menu(kLayerMenuId);
     const std::vector<LayerMenuItem> items = StatusBar_LayerMenuItems();
@@ -274,14 +274,19 @@ void StatusBar_LayerMenu(int16_t windowId, int16_t x, int16_t y) {
     menu.AddItem(managerItem, Menu_Text(kLayerManagerText).c_str());
 
     const int16_t chosen = menu.Track(Win_GetAppWindow(windowId), x, y, 0, nullptr);
+    layers = DocLayers();  // the menu's loop may have closed the document
+    if (!layers)
+        return;
     if (chosen == newItem) {
-        const int32_t added = layers->AddLayer("", 0, 0);
-        if (added > 0) {
+        // Under the page's root, of the root's kind (a layer under ROOT).
+        const uint32_t kind = root != 0 && layers->FindItem(root) ? layers->GetItemKind(root) : LAYER_KIND_DRAWING;
+        const int32_t added = layers->AddItem(kind, nullptr, layers->FindItem(root) ? root : 0, 0);
+        if (added > 0 && added != LAYER_NONE) {
             layers->SetCurrentLayer(static_cast<uint16_t>(added));
             NotifyDocumentChange(kDocChangeLayerCreated, 1);
         }
     } else if (chosen == managerItem) {
-        Menu_Commands().Run(kLayerMenu, kLayerManagerItem);  // Layer > Layer Manager
+        Layer_Listing().ShowPage();
     } else if (chosen > 0 && chosen <= static_cast<int16_t>(items.size())) {
         const uint16_t layer = items[static_cast<size_t>(chosen - 1)].layer;
         if (layers->FindItem(layer)) {

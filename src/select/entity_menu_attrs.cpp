@@ -1,10 +1,12 @@
 // The attribute submenus of the entity context menu.
 #include "select/entity_menu_attrs.h"
 
+#include <functional>
 #include <string>
 
 #include "base/numeric_helpers.h"
 #include "dialogs/design_explorer.h"
+#include "dialogs/explorer_refresh.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
@@ -80,14 +82,6 @@ void RecordHeader(EntData* e) {
     e->SetHighlighted(0);
     e->UndoAction(UNDO_FLAGS, 0);
     e->SetHighlighted(highlight);
-}
-
-int16_t DepthOf(const LayerClass& layers, uint16_t number) {
-    int16_t depth = 0;
-    for (int32_t up = layers.GetParentLayer(number); up > 0 && depth < 64;
-         up = layers.GetParentLayer(static_cast<uint16_t>(up)))
-        ++depth;
-    return depth;
 }
 
 }  // namespace
@@ -258,23 +252,29 @@ qenMenu* EntityMenu_BuildPatternMenu(const EntityMenuList& list, PopupMenu* menu
 
 EntityLayerMenu EntityMenu_BuildLayerMenu(const EntityMenuList& list, PopupMenu* menu) {
     EntityLayerMenu out;
+    // Only with the layer page, whose kinds and root it lists in the page's order.
+    uint32_t mask = 0;
+    uint16_t root = 0;
+    const LayerClass* layers = DocLayers();
+    if (!DELayerMgr_Listing(&mask, &root) || (layers && !layers->FindItem(root)))
+        return out;
     out.menu = NewMenu(kEntityLayerMenu, 2112);
     menu->AppendSubmenu(out.menu);
     int16_t layer = 0;
     const bool common = Common<int16_t>(list, [](EntData* e) { return e->GetLayer(); }, &layer);
-    if (const LayerClass* layers = DocLayers()) {
-        for (uint16_t n = layers->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1);
-             n != LAYER_NONE && out.layers.size() < kLayerMenuMaxLayers;
-             n = layers->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1)) {
-            char name[256] = {};
-            layers->GetLayerName(n, name, sizeof name);
-            const std::string text(static_cast<size_t>(3 * DepthOf(*layers, n)), ' ');
-            out.layers.push_back(n);
-            qenMenuItem* entry = AddItem(out.menu, kEntityLayerMenu,
-                                         static_cast<int16_t>(out.layers.size()), text + name);
-            if (common && layer == static_cast<int16_t>(n))
-                Check(entry);
-        }
+    if (layers) {
+        const std::function<void(uint16_t, size_t)> add = [&](uint16_t parent, size_t depth) {
+            for (uint16_t n = layers->GetFirstLayer(mask, 0, parent);
+                 n != LAYER_NONE && out.layers.size() < kLayerMenuMaxLayers; n = layers->GetNextLayer(n, mask, 0, parent)) {
+                out.layers.push_back(n);
+                qenMenuItem* entry = AddItem(out.menu, kEntityLayerMenu, static_cast<int16_t>(out.layers.size()),
+                                             std::string(3 * depth, ' ') + layers->DisplayName(n));
+                if (common && layer == static_cast<int16_t>(n))
+                    Check(entry);
+                add(n, depth + 1);
+            }
+        };
+        add(root, 0);
     }
     if (!out.layers.empty())
         out.menu->AppendSeparator();

@@ -45,8 +45,9 @@ struct EntityLayerMenu {
     qenMenu* menu = nullptr;
     std::vector<uint16_t> layers;  // item n shows layers[n - 1]
 };
-// The document's layers in tree order, each child after its parent and indented three spaces
-// a level (at most 250), then item 254, the Change Layer dialog.
+// The layers the layer page lists, in its order, each child after its parent and indented three
+// spaces a level (at most 250), then item 254, the Change Layer dialog; left out (no menu)
+// when no layer page can be had.
 EntityLayerMenu EntityMenu_BuildLayerMenu(const EntityMenuList& list, PopupMenu* menu);
 
 // The check marks: the item of a value (10 for a colour none of the eight items has; 0 for a

@@ -97,7 +97,8 @@ int32_t qenTreeItem::GetTextWidth() const {
     if (text.empty() || !W2D_GetTargetDC())
         return 0;
     W2D_SelectFont(0, 10, FontFlags(*this));
-    return int32_t(W2D_GetTextExtent(text.c_str(), nullptr)) + 11;
+    const int32_t strike = (FontFlags(*this) & kFontBold) ? 1 : 0;  // the second stroke of bold
+    return int32_t(W2D_GetTextExtent(text.c_str(), nullptr)) + 11 + strike;
 }
 
 bool qenTreeItem::PaintRow(int32_t leadingWidth, int32_t trailingWidth, int32_t left, int32_t top,
@@ -273,8 +274,14 @@ int16_t qenTreeItem::PaintText(int16_t phase, const TreeRect& rect) {
         colour = RGB8(0, 0, 255);
     SetTextColour(colour);
     W2D_SetColor(&colour);
-    if (!text.empty())
+    if (!text.empty()) {
         W2D_TextOut(S(rect.left + 3), S(rect.bottom - 6), text.c_str());
+        // Hinted without smoothing at the tree's 10-pixel size, the bold face keeps the
+        // regular face's one-pixel stems; a bold name is struck a second time a pixel to the
+        // right so that it shows.
+        if (FontFlags(*this) & kFontBold)
+            W2D_TextOut(S(rect.left + 4), S(rect.bottom - 6), text.c_str());
+    }
     if (IsSelected()) {
         const int32_t extent = text.empty() ? 0 : W2D_GetTextExtent(text.c_str(), nullptr);
         const int32_t r = TestFlags(kTreeFlagWideMark, 0) ? rect.right : rect.left + extent + 7;

@@ -16,6 +16,7 @@
 #include "display/frame_window.h"
 #include "display/palette_dock.h"
 #include "display/render_options.h"
+#include "dialogs/explorer_refresh.h"
 #include "display/repaint.h"
 #include "display/saved_views.h"
 #include "display/view_commands.h"
@@ -442,6 +443,14 @@ TEST_F(DocWindows, TheLayerNameIsCutAndTheLayerMenuListsAtMost250) {
     }
     EXPECT_TRUE(childIndented);
     EXPECT_TRUE(currentChecked);
+    // The menu lists what the layer page lists: layers only leaves the group and its child
+    // out; nothing while the page lists nothing.
+    ASSERT_EQ(DELayerMgr_SelectLayer(LAYER_KIND_DRAWING, 1), 6u);
+    for (const LayerMenuItem& item : StatusBar_LayerMenuItems())
+        EXPECT_TRUE(item.layer != group && item.text != "   Child") << item.text;
+    DELayerMgr_SelectLayer(0, 1);
+    EXPECT_TRUE(StatusBar_LayerMenuItems().empty());
+    DELayerMgr_SelectLayer(6, 1);
     gDocument->symbolEditing = 1;
     EXPECT_EQ(StatusBar_LayerText(), "");
 }

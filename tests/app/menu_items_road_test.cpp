@@ -121,8 +121,10 @@ TEST_F(MenuItemsRoadTest, LayerArrangeAndResolveLinksItemsRunTheirCommands) {
         });
         driver().OnIdle([&] { EXPECT_EQ(a->Pts[0].x, 0.0); });
 
-        // Layer > Isolate Layer (Alt+7): the Change Layer dialog opens on the current layer;
-        // Down and Enter choose the next, which becomes current and is shown alone.
+        // Layer > Isolate Layer (Alt+7): the Change Layer dialog opens on its first entry (the
+        // document keeps no layer for new dimensions), Construction; Down three times passes
+        // Dimension and the current layer, and Enter takes the next, which becomes current and
+        // is shown alone.
         driver().OnIdle([&] {
             DocLayers()->AddLayer("Alone", 0);
             before = DocLayers()->GetCurrentLayer();
@@ -131,7 +133,7 @@ TEST_F(MenuItemsRoadTest, LayerArrangeAndResolveLinksItemsRunTheirCommands) {
         });
         driver().Key('7', ui::kAlt);
         driver().OnIdle([&] { EXPECT_EQ(Dlg_ModalDepth(), 1) << "the Change Layer dialog"; });
-        driver().Key(VK_DOWN).Key(VK_RETURN);
+        driver().Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
         driver().OnIdle([&] {
             EXPECT_EQ(Dlg_ModalDepth(), 0);
             EXPECT_EQ(DocLayers()->GetCurrentLayer(), target);
@@ -249,7 +251,8 @@ TEST_F(MenuItemsRealRoad, ShowAxisAndIsolateLayerOnTwoLines) {
         });
         driver().Key('7', ui::kAlt);
         driver().OnIdle([&] { EXPECT_EQ(Dlg_ModalDepth(), 1) << "the Change Layer dialog"; });
-        driver().Key(VK_RETURN);
+        // The dialog opens on its first entry; the current layer is the third.
+        driver().Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
         MoveAt(window_, 900, 800);
         driver().OnIdle([&] {
             EXPECT_EQ(Dlg_ModalDepth(), 0);

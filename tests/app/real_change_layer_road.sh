@@ -1,6 +1,6 @@
 #!/bin/bash
 # The real program under Xvfb: two lines drawn with the Lines cell, the first picked with the
-# Select tool, Edit > Change Layer through real menu clicks and the real dialog (Up, Return);
+# Select tool, Edit > Change Layer through real menu clicks and the real dialog (Up, Return: its first entry);
 # the probe saves the window picture (argument 1) afterwards. Compare it with the headless run
 # of the same road:
 #   ZD_SELECT_REAL_PICTURE=picture build/test_app --gtest_filter=*RealRoad*
@@ -16,7 +16,7 @@ real_two_lines
 # Select cell, then a click on the first line.
 X mousemove 15 85 click 1
 X mousemove 500 300 click 1
-# Edit > Change Layer; the dialog's list moves up one layer and OK takes it.
+# Edit > Change Layer; the dialog's list stays on its first entry and OK takes it.
 X mousemove 46 32 click 1
 X mousemove 89 276 click 1
 X key Up

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real program under Xvfb: two lines drawn with the Lines cell, View > Show Axis through
 # real menu clicks (the model axis, shown from the start, goes), then Layer > Isolate Layer by its
-# key (Alt+7) with the real Change Layer dialog taken as it opens (Return); the probe saves the
+# key (Alt+7) with the real Change Layer dialog's third entry taken (Down, Down, Return); the probe saves the
 # window picture (argument 1) afterwards. Compare it with the headless run of the same road:
 #   ZD_MENU_ITEMS_REAL_PICTURE=picture build/test_app --gtest_filter=MenuItemsRealRoad.*
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
@@ -15,8 +15,11 @@ real_two_lines
 # View > Show Axis.
 X mousemove 119 32 click 1
 X mousemove 150 561 click 1
-# Isolate Layer: the dialog opens on the current layer, which Return takes.
+# Isolate Layer: the dialog opens on its first entry; the current layer, the third, is taken
+# with Down, Down and Return.
 X key alt+7
+X key Down
+X key Down
 X key Return
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"

@@ -116,11 +116,12 @@ TEST_F(SelectionCommandsRoadTest, DirectionLayerAndShowPointsOnTwoLinesAndACircl
         driver().Menu(Cmd(130, 1));
         driver().OnIdle([&] { EXPECT_NEAR(a->Pts[0].x, aStart.x, 1e-9); });
 
-        // Change Layer: the dialog opens on the first line's layer; Down and Enter choose the
-        // next one.
+        // Change Layer: the dialog opens on its first entry (no layer is kept for new
+        // dimensions); Down three times passes Dimension and the lines' layer, and Enter takes
+        // the next one.
         driver().OnIdle([&] { gSelect->SelectAllMatching(1, 0); });
         driver().Menu(Cmd(130, 15));
-        driver().Key(VK_DOWN).Key(VK_RETURN);
+        driver().Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
         driver().OnIdle([&] {
             ASSERT_NE(target, 0);
             EXPECT_EQ(a->Header.layer, target);
@@ -387,7 +388,7 @@ TEST_F(SelectionCommandsRoadTest, TheEyedropperCopiesTheColourAndRefusesWithEver
 
 // The road of the real program (tests/app/real_change_layer_road.sh): two lines drawn with
 // the Lines cell, the first picked with the Select tool, Edit > Change Layer with the dialog's
-// list moved up one layer and OK. ZD_SELECT_REAL_PICTURE=file (the real program's window grab)
+// list kept on its first entry by Up, and OK. ZD_SELECT_REAL_PICTURE=file (the real program's window grab)
 // is compared with the headless frame over the drawing area.
 class SelectionCommandsRealRoad : public SelectionCommandsRoadTest {
 protected:

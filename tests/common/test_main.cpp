@@ -81,7 +81,9 @@
 #include "drafting/line_pattern_table.h"
 #include "files/iges_files.h"
 #include "files/stl_files.h"
+#include "dialogs/explorer_refresh.h"
 #include "dialogs/selection_dialogs.h"
+#include "display/layer_listing.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "document/layer_question.h"
 #include "input/draft_asst.h"
@@ -258,6 +260,8 @@ int main(int argc, char** argv) {
     DraftAsst_InstallListener(&SnapFilters_Listener());
     // The layer commands ask through the Change Layer dialog, as in the program.
     LayerQuestions_Install(&Dialogs_LayerQuestion());
+    // The status area's layer menu lists what the layer page lists.
+    Layer_InstallListing(&Dialogs_LayerListing());
     // The filters ask for the file to import through the system file dialog.
     FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
     // The PDF filter's options button runs the PDF options dialog.

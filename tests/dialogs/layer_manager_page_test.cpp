@@ -180,6 +180,15 @@ TEST_F(LayerManagerPageTest, ChangesWhileHiddenWaitAndTheCollapsedStateSurvives)
     EXPECT_EQ(Tree()->GetTreeData()->GetCount(), 0);
     DELayerMgr_SetKindMask(old, 1);
     EXPECT_EQ(Tree()->GetTreeData()->GetCount(), 4);
+    // The symbol editor's calls: the same through DELayerMgr_SelectLayer, and without a page
+    // the answer is the mask a new page lists with, so restoring it changes nothing.
+    EXPECT_EQ(DELayerMgr_SelectLayer(0, 1), 6u);
+    EXPECT_EQ(Tree()->GetTreeData()->GetCount(), 0);
+    EXPECT_EQ(DELayerMgr_SelectLayer(6, 1), 0u);
+    EXPECT_EQ(Tree()->GetTreeData()->GetCount(), 4);
+    DesignExplorer_Command(0, 0);
+    ASSERT_EQ(DELayerMgr_Page(), nullptr);
+    EXPECT_EQ(DELayerMgr_SelectLayer(0, 1), 6u);
 }
 
 TEST_F(LayerManagerPageTest, TheLayerManagerItemShowsTheLayerPageOrHidesIt) {
@@ -258,7 +267,7 @@ TEST_F(LayerManagerPageTest, TheEyeLockDoubleClickAndRenameActOnTheLayer) {
     const TreeRect left{0, 0, 44, 21}, right{100, 0, 184, 21}, name{50, 0, 130, 21};
     const TreePoint eye{30, 10}, label{60, 10};
     uint32_t state = kTreeZoneLeading;
-    EXPECT_EQ(row->OnLeftButtonDown(&state, eye, 0, 0, left), 1);
+    row->OnLeftButtonDown(&state, eye, 0, 0, left);
     EXPECT_FALSE(layers->TestItemFlag(parent, LAYER_SHOWN));
     state = kTreeZoneLeading;
     row->OnLeftButtonDown(&state, eye, 0, 0, left);

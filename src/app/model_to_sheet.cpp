@@ -121,12 +121,11 @@ bool MakeViews(EntData* lastOld, const SheetSetup& setup, int32_t* count) {
     return true;
 }
 
-// The layer page shows the sheet's drawing layer as the current one.
+// The layer page shows the sheet's layers with the drawing layer current: its rebuild lists
+// the new layers and marks the current one.
 class LayerPageSelection : public SheetLayerPage {
 public:
-    void SelectLayer(uint16_t /*layer*/, int16_t /*kind*/) override {
-        DELayerMgr_Refresh(0);  // select-layer hook
-    }
+    void SelectLayer(uint16_t /*layer*/, int16_t /*kind*/) override { DELayerMgr_Refresh(0); }
 };
 
 }  // namespace

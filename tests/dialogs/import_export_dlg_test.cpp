@@ -164,7 +164,7 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "3D");
     // The older Dorrin 3D, Rhino, COB and 3D Studio filters are made for both directions and
     // list themselves for imports only.
-    EXPECT_EQ(exportDlg.FormatFilters().size(), 16u);
+    EXPECT_EQ(exportDlg.FormatFilters().size(), 17u);
 }
 
 // "CurFilter" selects its filter in the list by format; a filter confirmed from the list by

@@ -205,14 +205,7 @@ bool qenConvertFilesDlgC::AddFormatFilter(qenFileFilterC* filter) {
 }
 
 const char* qenConvertFilesDlgC::GetLineEnd(char* buffer, int16_t length) {
-    int16_t index = -1;
-    if (!lineEnd_ || !lineEnd_->GetSelectedIndex(&index, nullptr, 0))
-        index = -1;
-    const char* end = FILTER_LineEnd(index >= 0 && index <= 2 ? index : 1);
-    if (!buffer || length <= 0)
-        return end;
-    std::snprintf(buffer, static_cast<size_t>(length), "%s", end);
-    return buffer;
+    return IOFilesDlg_LineEnd(lineEnd_, buffer, length);
 }
 
 void qenConvertFilesDlgC::UpdateLineEndControls(int16_t reason) {

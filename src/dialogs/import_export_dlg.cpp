@@ -343,15 +343,19 @@ bool qenImportExportDlgC::AddApplicationFilter(qenFileFilterC* filter) {
     return AddFilter(filter, &byApplication_);
 }
 
-const char* qenImportExportDlgC::GetLineEnd(char* buffer, int16_t length) {
+const char* IOFilesDlg_LineEnd(qenDropDownControl* list, char* buffer, int16_t length) {
     int16_t index = -1;
-    if (!lineEnd_ || !lineEnd_->GetSelectedIndex(&index, nullptr, 0))
+    if (!list || !list->GetSelectedIndex(&index, nullptr, 0))
         index = -1;
     const char* end = FILTER_LineEnd(index >= 0 && index <= 2 ? index : 1);
     if (!buffer || length <= 0)
         return end;
     std::snprintf(buffer, static_cast<size_t>(length), "%s", end);
     return buffer;
+}
+
+const char* qenImportExportDlgC::GetLineEnd(char* buffer, int16_t length) {
+    return IOFilesDlg_LineEnd(lineEnd_, buffer, length);
 }
 
 void qenImportExportDlgC::EnableMergeOrSelection(bool enable) {

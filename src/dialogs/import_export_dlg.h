@@ -56,6 +56,10 @@ private:
 };
 
 // The dialogs that hold the filter lists; what a filter sees of them is FilterOwner.
+// The line end chosen in a line-end list ("\r", "\r\n" or "\n"; "\r\n" without a choice),
+// copied into the buffer when one is given.
+const char* IOFilesDlg_LineEnd(qenDropDownControl* list, char* buffer, int16_t length);
+
 class qenIOFilesDlgC : public qenDialog, public FilterOwner {
 public:
     using qenDialog::qenDialog;

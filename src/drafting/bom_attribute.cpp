@@ -13,6 +13,7 @@
 
 #include "base/app_folders.h"
 #include "base/c_format.h"
+#include "base/ini_document.h"
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/log.h"
@@ -42,15 +43,7 @@ constexpr size_t kTemplatePartChars = 79;
 BomModel gDefaultModel;
 BomModel* gModel = nullptr;
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+bool SameNoCase(const std::string& a, const std::string& b) { return Ini::EqualNoCase(a, b); }
 
 // The first 255 characters of both, ignoring case.
 bool SameNameNoCase(const std::string& a, const std::string& b) {

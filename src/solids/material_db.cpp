@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/app_folders.h"
+#include "base/ini_document.h"
 #include "base/ini_file.h"
 #include "solids/solid_class.h"
 
@@ -18,15 +19,7 @@ constexpr size_t kNameChars = 63;
 
 std::unique_ptr<qenMaterialDB> gMaterials;
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+bool SameNoCase(const std::string& a, const std::string& b) { return Ini::EqualNoCase(a, b); }
 
 std::string UserMaterialsPath() {
     std::string path;

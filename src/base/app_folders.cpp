@@ -338,7 +338,10 @@ std::string FILE_GetCustomRoot() {
     if (!prefs.CustomFolderChecked())
         return WINF_GetEmptyDir();
     const std::string custom = FILE_ToSlashes(prefs.CustomFolder());
-    bool safe = !custom.empty() && custom[0] == '/' && !HasControlCharacter(custom);
+    // Chosen without a folder yet (the page's first state): no custom root, nothing amiss.
+    if (custom.empty())
+        return std::string();
+    bool safe = custom[0] == '/' && !HasControlCharacter(custom);
     for (const auto& part : std::filesystem::path(custom))
         if (part == "..")
             safe = false;

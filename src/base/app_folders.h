@@ -60,7 +60,8 @@ void FILE_SetUserRoot(const std::string& root);
 // like the user root.
 std::string FILE_GetSharedRoot();
 void FILE_SetSharedRoot(const std::string& root);
-// The custom root: empty without a preferences store or when "CustomIsChecked" is off; else
+// The custom root: empty without a preferences store, when "CustomIsChecked" is off or "Custom" is
+// empty; else
 // "Custom" ('\' read as '/') directly followed by the maker sub-path. A custom folder that is
 // not an absolute path, or holds a ".." component, is ignored (an error in the log).
 std::string FILE_GetCustomRoot();

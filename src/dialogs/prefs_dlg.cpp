@@ -17,6 +17,7 @@
 #include "dialogs/draft_asst_prefs_page.h"
 #include "dialogs/grid_prefs_page.h"
 #include "dialogs/local_prefs_page.h"
+#include "dialogs/pathes_prefs_page.h"
 #include "prefs/copying_prefs_group.h"
 #include "prefs/draft_asst_prefs_group.h"
 #include "prefs/grid_prefs_group.h"
@@ -88,6 +89,8 @@ public:
             page = new qenCopyingPrefsPage(dialog, static_cast<qenCopyingPrefsGroup*>(&group));
         else if (group.GroupId() == qenLocalPrefsGroup::kId)
             page = new qenLocalPrefsPage(dialog, static_cast<qenLocalPrefsGroup*>(&group));
+        else if (group.GroupId() == qenPathesPrefsGroup::kId)
+            page = new qenPathesPrefsPage(dialog, static_cast<qenPathesPrefsGroup*>(&group));
         else if (group.GroupId() == qenDCMPrefsGroup::kId)
             page = new qenDCMPrefsPage(dialog, static_cast<qenDCMPrefsGroup*>(&group));
         else if (group.GroupId() == qenFileAssocPrefsGroup::kId)

@@ -436,9 +436,23 @@ int qenLocalPrefsGroup::Save() {
 
 qenPathesPrefsGroup::qenPathesPrefsGroup()
     : qenPrefsGroup(1, kId, LanguageText(5562), kCompany, kSection) {
-    custom_ = AddText("Custom", "");
-    customIsChecked_ = AddBool("CustomIsChecked", false);
+    // In the order they are written.
+    custom_ = AddText("Custom", "", PrefsPolicy::UserOnly);
+    networkIsChecked_ = AddBool("NetworkIsChecked", true);
+    customIsChecked_ = AddBool("CustomIsChecked", true);
+    replaceIsChecked_ = AddBool("ReplaceIsChecked", true);
+    sourceIndex_ = AddNumber("CurItemIndexFirstCB", 0);
+    destinationIndex_ = AddNumber("CurItemIndexSecondCB", 0);
     Load();
+    SetCustom(GetCustom());
+}
+
+int qenPathesPrefsGroup::Save() {
+    const bool kept = forceWrite;
+    forceWrite = true;
+    const int written = qenPrefsGroup::Save();
+    forceWrite = kept;
+    return written;
 }
 
 qenSkinPrefsGroup::qenSkinPrefsGroup()

@@ -96,6 +96,9 @@ bool PREFS_WriteKey(IniFile& file, const char* section, const PrefsKey& key,
 constexpr uint32_t kPrefsGroupVersion = 1u << 24;
 
 // Base of every preference group.
+// A text cut to at most maxBytes bytes, never inside a UTF-8 sequence.
+std::string PREFS_CutText(const std::string& text, size_t maxBytes);
+
 class qenPrefsGroup {
 public:
     // name: the display name (cut to 32 bytes at a character boundary; empty gives
@@ -331,19 +334,33 @@ private:
     std::vector<std::string> languages_;
 };
 
-// Folder paths: the custom data root and its switch.
+// Folder paths: the custom data root and its switch, the network place's switch, and the copy
+// tool's choices (replace, source 0 user / 1 all users, destination 0 all users / 1 network or
+// custom). Every key is written at every save.
 class qenPathesPrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Pathes";
     static constexpr uint16_t kId = 24;
+    // The longest path kept.
+    static constexpr size_t kMaxPath = 512;
     qenPathesPrefsGroup();
+    int Save() override;
     const std::string& GetCustom() const { return Text(custom_); }
-    void SetCustom(const std::string& path) { SetText(custom_, path); }
+    void SetCustom(const std::string& path) { SetText(custom_, PREFS_CutText(path, kMaxPath)); }
     bool GetCustomIsChecked() const { return Flag(customIsChecked_); }
     void SetCustomIsChecked(bool value) { SetFlag(customIsChecked_, value); }
+    bool GetNetworkIsChecked() const { return Flag(networkIsChecked_); }
+    void SetNetworkIsChecked(bool value) { SetFlag(networkIsChecked_, value); }
+    bool GetReplaceIsChecked() const { return Flag(replaceIsChecked_); }
+    void SetReplaceIsChecked(bool value) { SetFlag(replaceIsChecked_, value); }
+    int16_t GetSourceIndex() const { return Number(sourceIndex_); }
+    void SetSourceIndex(int16_t index) { SetNumber(sourceIndex_, index); }
+    int16_t GetDestinationIndex() const { return Number(destinationIndex_); }
+    void SetDestinationIndex(int16_t index) { SetNumber(destinationIndex_, index); }
 
 private:
-    size_t custom_, customIsChecked_;
+    size_t custom_, networkIsChecked_, customIsChecked_, replaceIsChecked_, sourceIndex_,
+        destinationIndex_;
 };
 
 // Skins: the skin in use ("None" for none) and the base skin ("Default" or "Classic").

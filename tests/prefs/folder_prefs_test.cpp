@@ -24,6 +24,7 @@ TEST_F(FolderPrefsTest, CustomRoot) {
     PREFS_CreateStore();
     qenPathesPrefsGroup* pathes = gPrefsStore->PathesGroup();
     pathes->SetCustom(root + "custom/");
+    pathes->SetCustomIsChecked(false);
     EXPECT_EQ(FILE_GetCustomRoot(), "");  // switch off
     pathes->SetCustomIsChecked(true);
     EXPECT_EQ(FILE_GetCustomRoot(), root + "custom/Korvane-Dorrin/Modeling V8/");

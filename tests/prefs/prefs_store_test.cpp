@@ -253,10 +253,16 @@ TEST_F(PrefsStoreTest, FirstSaveWritesTheVersionOnlyAndASecondOneNothing) {
     LoadShippedLanguage();
     PREFS_CreateStore();
     std::string want;
+    // The folder paths keep no saved copy: every one of their keys is written each time.
+    const std::string pathes =
+        "Custom=\r\nNetworkIsChecked=TRUE\r\nCustomIsChecked=TRUE\r\nReplaceIsChecked=TRUE\r\n"
+        "CurItemIndexFirstCB=0\r\nCurItemIndexSecondCB=0\r\n";
     for (const auto& group : gPrefsStore->Groups()) {
-        EXPECT_EQ(group->Save(), 0) << group->Section() << ": nothing changed";
+        const bool everyKey = group->GroupId() == qenPathesPrefsGroup::kId;
+        EXPECT_EQ(group->Save(), everyKey ? 6 : 0) << group->Section() << ": nothing changed";
         // The writer puts a blank line before every section.
-        want += std::string("\r\n[") + group->Section() + "]\r\nPrefsGroupVersion=1.0.0\r\n";
+        want += std::string("\r\n[") + group->Section() + "]\r\nPrefsGroupVersion=1.0.0\r\n" +
+                (everyKey ? pathes : std::string());
     }
     const std::string first = UserBytes();
     EXPECT_EQ(first, want);
@@ -436,7 +442,8 @@ TEST_F(PrefsStoreTest, BuiltInDefaults) {
     EXPECT_FALSE(store.UnitGroup()->GetDisplayDecimalAngles());
     EXPECT_EQ(store.LocalGroup()->GetCommaAsDecimal(), 0);
     EXPECT_EQ(store.PathesGroup()->GetCustom(), "");
-    EXPECT_FALSE(store.PathesGroup()->GetCustomIsChecked());
+    EXPECT_TRUE(store.PathesGroup()->GetCustomIsChecked());
+    EXPECT_TRUE(store.PathesGroup()->GetNetworkIsChecked());
     EXPECT_EQ(store.SkinGroup()->GetSkinName(), "None");
     EXPECT_EQ(store.SkinGroup()->GetBaseSkinName(), "Default");
 }

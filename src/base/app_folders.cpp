@@ -112,12 +112,6 @@ int16_t gFormatVersion = 9;
 bool ValidFolderId(int16_t id) { return id >= kFolderIdMin && id <= kFolderIdMax; }
 bool ValidFileId(int16_t id) { return id >= 0 && id < kFileIdCount; }
 
-std::string WithSlash(std::string path) {
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path;
-}
-
 bool HasControlCharacter(const std::string& text) {
     for (unsigned char c : text)
         if (c < 0x20 || c == 0x7F)
@@ -314,7 +308,7 @@ void FILE_SetUserRoot(const std::string& root) {
     if (root.empty())
         gUserRoot.reset();
     else
-        gUserRoot = WithSlash(root);
+        gUserRoot = FILE_WithSlash(root);
 }
 
 std::string FILE_GetSharedRoot() {
@@ -327,7 +321,7 @@ void FILE_SetSharedRoot(const std::string& root) {
     if (root.empty())
         gSharedRoot.reset();
     else
-        gSharedRoot = WithSlash(root);
+        gSharedRoot = FILE_WithSlash(root);
     gSharedWritable.reset();
 }
 
@@ -448,7 +442,7 @@ std::string FILE_ToSlashes(std::string path) {
 }
 
 bool FILE_IsBelowRoot(const std::string& rootIn, const std::string& path) {
-    const std::string root = WithSlash(rootIn);
+    const std::string root = FILE_WithSlash(rootIn);
     if (root.size() < 2 || root[0] != '/' || path.size() <= root.size() ||
         path.compare(0, root.size(), root) != 0)
         return false;
@@ -505,4 +499,10 @@ void FILE_ResetFolderState() {
     gSharedWritable.reset();
     gJournalDemos.reset();
     gFormatVersion = 9;
+}
+
+std::string FILE_WithSlash(std::string path) {
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
 }

@@ -98,6 +98,8 @@ bool FILE_IsSafeName(const std::string& name);
 bool FILE_IsSafeRelativePath(const std::string& path);
 // The text with every '\' turned into '/'.
 std::string FILE_ToSlashes(std::string path);
+// The path with a final '/' (an empty path stays empty).
+std::string FILE_WithSlash(std::string path);
 // True when path lies strictly below root, root is absolute, path holds no "." or ".."
 // component, and no existing component of path below root is a symbolic link.
 bool FILE_IsBelowRoot(const std::string& root, const std::string& path);

@@ -22,12 +22,6 @@ using CacheKey = std::tuple<int16_t, std::string, std::string>;
 std::map<CacheKey, std::shared_ptr<_qenMultiFolder>> gFolderCache;
 bool gFolderCaching = false;
 
-std::string WithSlash(std::string path) {
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path;
-}
-
 const char* SkinKindFolder(int16_t kind) {
     switch (kind) {
     case 1: return "Normal";
@@ -66,7 +60,7 @@ std::vector<std::string> FILE_FolderSearchList(const FolderDesc& desc) {
                          __LINE__);
             return list;
         }
-        sub = WithSlash(sub);
+        sub = FILE_WithSlash(sub);
     }
     std::string language = IString_CurrentLanguage();
     if (!FILE_IsSafeName(language))

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/app_folders.h"
 #include "base/folder_search.h"
 #include "base/qen_folder.h"
 #include "base/win_folders.h"
@@ -34,12 +35,6 @@ constexpr int32_t kKindCustom = kFolderRootCustom;
 
 std::string Text(uint32_t id) { return PrefsDlg_Text(id); }
 
-std::string WithSlash(std::string path) {
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path;
-}
-
 // The installation folder: the folder above the program's own folder.
 std::string InstallationFolder() {
     std::string program = WINF_GetProgramDir();
@@ -59,7 +54,7 @@ bool PathesPrefs_SameFolder(const std::string& a, const std::string& b) {
     std::error_code ec;
     if (std::filesystem::exists(a, ec) && std::filesystem::exists(b, ec))
         return std::filesystem::equivalent(a, b, ec);
-    return WithSlash(a) == WithSlash(b);
+    return FILE_WithSlash(a) == FILE_WithSlash(b);
 }
 
 qenPathesPrefsPage::qenPathesPrefsPage(qenDialog* dialog, qenPathesPrefsGroup* group)

@@ -23,12 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string WithSlash(std::string path) {
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    return path;
-}
-
 std::string XmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -243,11 +237,11 @@ bool FileAssoc_ReadTypes(const std::string& mappingFile, const std::vector<std::
 
 FileAssocTargets FileAssoc_UserTargets() {
     FileAssocTargets t;
-    t.dataHome = WithSlash(plat::UserDataFolder());
+    t.dataHome = FILE_WithSlash(plat::UserDataFolder());
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        t.configHome = WithSlash(xdg);
+        t.configHome = FILE_WithSlash(xdg);
     else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        t.configHome = WithSlash(home) + ".config/";
+        t.configHome = FILE_WithSlash(home) + ".config/";
     t.program = plat::ExecutablePath();
     return t;
 }

@@ -1,13 +1,16 @@
 // The window drawing of drawing views: contents, outline, frame with handles, label and scale.
 #include "display/drawing_view_paint.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "display/view_redraw.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
+#include "document/select_set.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_draw.h"
 #include "drafting/aux_view_views.h"
@@ -17,6 +20,7 @@
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 
@@ -75,6 +79,36 @@ void DrawMember(EntData* e) {
         e->Header.drawn = gAppContext->drawnFlag;
 }
 
+// The circle a detail view takes its members from, around point 2 through point 3 in the plane
+// its own view looks along, with the view's own pen in the foreground colour.
+void DrawDetailCircle(AuxViewClass* view) {
+    if (view->NumDefPts < 4)
+        return;
+    const Pt3D centre = view->RefPts(2);
+    const double r = (view->RefPts(3) - centre).Length();
+    if (!(r > 0))
+        return;
+    Pt3D n = DrawingView_Views().Direction(view->OwnedView());
+    if (n.Length() < 1e-12)
+        n = Pt3D(0, 0, 1);
+    n.Normalize();
+    Pt3D u = std::fabs(n.z) < 0.9 ? Pt3D(0, 0, 1).Cross(n) : Pt3D(1, 0, 0).Cross(n);
+    u.Normalize();
+    const Pt3D v = n.Cross(u);
+    constexpr int kPoints = 200;
+    std::vector<Pt3D> points(kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+        const double a = 2.0 * M_PI * i / (kPoints - 1);
+        points[static_cast<size_t>(i)] = centre + u * (r * std::cos(a)) + v * (r * std::sin(a));
+    }
+    dsLineFont pen = view->Header.lineStyle;
+    if (const RGB8* fg = Foreground()) {
+        pen.SetColor(*fg);
+        W2D_SetColor(fg);
+    }
+    DrawOut().Polyline(kPoints, points.data(), &pen, 2);
+}
+
 void DrawMembers(AuxViewClass* view) {
     if (!(view->IsSubType(1) || view->IsSubType(2) || view->IsSubType(4) || view->IsSubType(6) ||
           view->IsSubType(7)))
@@ -85,6 +119,8 @@ void DrawMembers(AuxViewClass* view) {
         for (EntData* m : members)
             DrawMember(m);
     }
+    if (view->IsSubType(1))
+        DrawDetailCircle(view);
 }
 
 void DrawOutline(AuxViewClass* view) {
@@ -158,6 +194,8 @@ void DrawContents(AuxViewClass* view, int16_t mode) {
     if (Edited(view) || view->settings.showBorder || Highlighted(view))
         DrawingView_DrawFrame(view, 1, false);
     DrawTexts(view, f);
+    if (Edited(view))
+        DrawingView_DrawAxes(view, 1);
 }
 
 class WindowPainter : public DrawingViewPainter {
@@ -175,7 +213,9 @@ public:
             DrawOutline(view);
         if (gAppContext)
             gAppContext->drawnFlag = 1;
-        if (mode == 10 || mode == -10 || Highlighted(view))
+        if (view->Header.displayFlags & 1)
+            view->DrawPointMarks(2, mode);
+        if (Select_MarksSwitch() == 0 && (mode == 10 || mode == -10 || Highlighted(view)))
             DrawOut().SelectionMarks(view, mode);
     }
 };
@@ -249,4 +289,43 @@ void DrawingView_DrawFrame(AuxViewClass* view, int16_t mode, bool eraseHandles) 
         }
     }
     W2D_SetPen(1, 1, kSolid);
+}
+
+void DrawingView_DrawAxes(AuxViewClass* view, int16_t kind) {
+    if (!view || (gAppContext && gAppContext->printing) || !View_AxisShown())
+        return;
+    if (!Edited(view) && kind != 2)
+        return;
+    Frame f;
+    if (!FramePixels(view, &f))
+        return;
+    const DrawingViewViews& views = DrawingView_Views();
+    DrawingViewCurrentScope scope(view->OwnedView());
+    Pt3D origin, step;
+    if (!views.PixelToModel(view->OwnedView(), f.left + 20, f.top + 20, &origin) ||
+        !views.PixelToModel(view->OwnedView(), f.left + 40, f.top + 20, &step))
+        return;
+    const double w = (step - origin).Length();
+    if (!(w > 0))
+        return;
+    // Kind 1 the axes in their own colours, kind 2 all in the foreground, 0 erases.
+    const RGB8* plain = kind == 0 ? Background() : Foreground();
+    const Pt3D axes[3] = {Pt3D(0, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 1, 0)};
+    constexpr int16_t kAxisColours[3] = {4, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        if (kind == 1)
+            W2D_SetStdColor(kAxisColours[i]);
+        else
+            SetColour(plain);
+        const Pt3D line[2] = {origin, origin + axes[i] * w};
+        DrawOut().Polyline(2, line, nullptr, 0);
+    }
+    Pt3D x(1, 0, 0), y(0, 1, 0);
+    if (gWorkPlane) {
+        gWorkPlane->GetXAxis(&x);
+        gWorkPlane->GetYAxis(&y);
+    }
+    SetColour(plain);
+    const Pt3D glyph[4] = {origin, origin + x * (0.75 * w), origin + y * (0.5 * w), origin};
+    DrawOut().Polyline(4, glyph, nullptr, 0);
 }

@@ -152,6 +152,19 @@ TEST_F(DrawingViewPaintTest, TheHandlesDrawnTwiceInXorLeaveThePictureAsItWas) {
     gDocument->activeDrawingView = nullptr;
 }
 
+TEST_F(DrawingViewPaintTest, MembersKnownByTheirOwnerIdAloneAreDrawn) {
+    AuxViewClass* view = MakeView();
+    // Between commands the links are cut; the member keeps its owner id.
+    LinkMgr::UnlinkEntity(member_, 0, 0);
+    auto* stranger = new LineClass(Pt3D(-0.4, -0.25, 0), Pt3D(0.4, -0.25, 0));
+    stranger->Header.drawingViewId = view->GetId() + 1000;
+    DocEntities()->Add(stranger);
+    Clear();
+    view->DrawGeometry(1);
+    EXPECT_TRUE(MemberShown());
+    EXPECT_FALSE(InkNear(PixelX(0.0), PixelY(-0.25), 1)) << "another view's member";
+}
+
 TEST_F(DrawingViewPaintTest, ADetailViewShowsItsCircle) {
     AuxViewClass* view = MakeView();
     const Pt3D points[4] = {Pt3D(-0.5, 0.5, 0), Pt3D(0.5, -0.5, 0), Pt3D(0, 0, 0),

@@ -703,6 +703,34 @@ TEST_F(DrmImportTest, TheLastSheetReadsOneViewFewerThanItsCount) {
     }
 }
 
+TEST_F(DrmImportTest, TheShippedSheetFixtureIsThisFile) {
+    // The drawing-view roads open tests/fixtures/drm/sheet_view.drm: a model of a 2 x 1
+    // rectangle with a diagonal about the origin, and one sheet with its top view in the frame
+    // from (1, 1) to (5, 4), the model's origin at the frame's centre. ZD_WRITE_DRM_FIXTURE
+    // writes it anew.
+    const std::string path = Path("sheet_view.drm");
+    {
+        DrmFixtureWriter w(path);
+        w.Leading();
+        w.Model(5);
+        const Pt3D a(-1, -0.5, 0), b(1, -0.5, 0), c(1, 0.5, 0), d(-1, 0.5, 0);
+        for (const auto& [p, q] : {std::pair{a, b}, {b, c}, {c, d}, {d, a}, {a, c}})
+            w.Line(DrmCommon{}, p, q);
+        w.Sheets({{DrmFixtureSheetView{"Top", {1, 4, 5, 1}, 0, 0, 1.0, {3, 2.5}}}});
+        w.Close();
+    }
+    const std::string shipped = zdtest::FixturePath("drm/sheet_view.drm");
+    if (std::getenv("ZD_WRITE_DRM_FIXTURE"))
+        zdtest::WriteAll(shipped, zdtest::ReadAll(path));
+    EXPECT_EQ(zdtest::ReadAll(shipped), zdtest::ReadAll(path));
+    ASSERT_EQ(Import(shipped), 1);
+    ASSERT_EQ(Entities(QEN_DRAWINGVIEW).size(), 1u);
+    size_t copies = 0;
+    for (EntData* line : Entities(QEN_LINE))
+        copies += line->Header.drawingViewId != 0;
+    EXPECT_EQ(copies, 5u);
+}
+
 std::vector<EntData*> MembersOf(EntData* group) {
     std::vector<EntData*> members;
     LinkMgr::ForEachParent(group, LINK_GROUP, [](EntData* e, void* data) -> int16_t {

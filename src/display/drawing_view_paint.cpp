@@ -114,25 +114,9 @@ void DrawDetailCircle(AuxViewClass* view) {
     DrawOut().Polyline(kPoints, points.data(), &pen, 2);
 }
 
-// The members by kinds 91, 93 and 97 and, between commands when the links are cut, those known
-// by their owner id alone; deleted ones and drawing views left out.
 std::vector<EntData*> Members(AuxViewClass* view) {
     std::vector<EntData*> out;
-    std::unordered_set<EntData*> seen;
-    for (uint8_t kind : {LINK_AUXVIEW_CHILD, uint8_t(93), uint8_t(97)}) {
-        std::vector<EntData*> members;
-        view->ForEachViewEntity(kind, &members);
-        for (EntData* m : members)
-            if (seen.insert(m).second)
-                out.push_back(m);
-    }
-    const int32_t id = view->GetId();
-    for (EntListElement* n = DocEntities() ? DocEntities()->GetFirst() : nullptr; n; n = n->GetNext()) {
-        EntData* e = n->GetEnt();
-        if (e && e->Header.drawingViewId == id && e->IsDeleted(255) == 0 &&
-            !e->IsType(QEN_DRAWINGVIEW) && !seen.count(e))
-            out.push_back(e);
-    }
+    view->ForEachMember(&out);
     return out;
 }
 

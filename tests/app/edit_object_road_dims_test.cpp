@@ -1,7 +1,7 @@
 // The dimension tab of the Edit Object palette in the running program on the headless host: a
 // document with two horizontal dimensions that show their deviations, Zoom All, Select All,
-// Window > Edit Object; 0.05 typed as the upper tolerance and Apply: both dimensions draw the
-// new upper tolerance text, Edit > Undo draws the old one again.
+// Window > Edit Object; 0.05 typed as the upper tolerance and Apply; a click beside them lets
+// them go: both draw the new upper tolerance text, Edit > Undo draws the old one again.
 //
 // tests/app/real_edit_object_dims_road.sh drives the same road in the real program under Xvfb;
 // ZD_DIM_PAGE_REAL_DOC names the document it opened and ZD_DIM_PAGE_REAL_GRAB its grab after
@@ -156,36 +156,40 @@ TEST_F(EditObjectDimRoad, TheUpperToleranceTypedOnTheDimensionTabShowsOnBothAndI
                          reinterpret_cast<LPARAM>(tolerance));
             SendMessageA(Item(qenEntEditDlgC::kApply), BM_CLICK, 0, 0);
         });
-        // Escape lets the selection go, so the texts are drawn in their own pen.
-        driver().Advance(600).Key(VK_ESCAPE).Move(ModelWindow(), 5, 5).OnIdle([&, this] {
-            const std::vector<DimenClass*> dims = Dimensions();
-            ASSERT_EQ(dims.size(), 2u);
-            const plat::Image applied = ui::SnapshotClient(ModelWindow());
-            SavePicture(applied, "edit_object_dims-applied.png");
-            for (size_t i = 0; i < dims.size(); ++i) {
-                EXPECT_NEAR(dims[i]->GetUpperTol(), 0.05, 1e-12) << i;
-                ASSERT_NE(dims[i]->GetPart(kDimPartUpper), nullptr);
-                EXPECT_STREQ(dims[i]->GetPart(kDimPartUpper)->GetText(), "+.05") << i;
-                EXPECT_GT(Changed(before, applied, uppers[i]), 5)
-                    << "dimension " << i << " draws its new upper tolerance";
-                EXPECT_EQ(Changed(before, applied, values[i]), 0)
-                    << "dimension " << i << " keeps its value text";
-            }
-            if (const char* grab = std::getenv("ZD_DIM_PAGE_REAL_GRAB"))
-                CompareWithRealGrab(FramePicture("edit_object_dims-frame.png"), grab);
+        // A click on an empty place lets the selection go, so the texts are drawn in their
+        // own pen.
+        driver().Advance(600).OnIdle([&, this] {
+            ClickOn(Pt3D(-3.5, -0.5, 0), "the empty place");
+            driver().Advance(600).Move(ModelWindow(), 5, 5).OnIdle([&, this] {
+                const std::vector<DimenClass*> dims = Dimensions();
+                ASSERT_EQ(dims.size(), 2u);
+                const plat::Image applied = ui::SnapshotClient(ModelWindow());
+                SavePicture(applied, "edit_object_dims-applied.png");
+                for (size_t i = 0; i < dims.size(); ++i) {
+                    EXPECT_NEAR(dims[i]->GetUpperTol(), 0.05, 1e-12) << i;
+                    ASSERT_NE(dims[i]->GetPart(kDimPartUpper), nullptr);
+                    EXPECT_STREQ(dims[i]->GetPart(kDimPartUpper)->GetText(), "+.05") << i;
+                    EXPECT_GT(Changed(before, applied, uppers[i]), 5)
+                        << "dimension " << i << " draws its new upper tolerance";
+                    EXPECT_EQ(Changed(before, applied, values[i]), 0)
+                        << "dimension " << i << " keeps its value text";
+                }
+                if (const char* grab = std::getenv("ZD_DIM_PAGE_REAL_GRAB"))
+                    CompareWithRealGrab(FramePicture("edit_object_dims-frame.png"), grab);
+            });
+            driver().Key('Z', ui::kCtrl).Advance(600).Move(ModelWindow(), 6, 5).OnIdle([&, this] {
+                const std::vector<DimenClass*> dims = Dimensions();
+                ASSERT_EQ(dims.size(), 2u);
+                const plat::Image undone = ui::SnapshotClient(ModelWindow());
+                SavePicture(undone, "edit_object_dims-undone.png");
+                for (size_t i = 0; i < dims.size(); ++i) {
+                    EXPECT_NEAR(dims[i]->GetUpperTol(), 0.001, 1e-12) << i;
+                    EXPECT_LE(Changed(before, undone, uppers[i]), 2)
+                        << "dimension " << i << " draws its old upper tolerance again";
+                }
+            });
+            driver().OnIdle([this] { session.dialogs().ScriptMessageBox(plat::kIdNo); }).Quit();
         });
-        driver().Key('Z', ui::kCtrl).Advance(600).Move(ModelWindow(), 6, 5).OnIdle([&, this] {
-            const std::vector<DimenClass*> dims = Dimensions();
-            ASSERT_EQ(dims.size(), 2u);
-            const plat::Image undone = ui::SnapshotClient(ModelWindow());
-            SavePicture(undone, "edit_object_dims-undone.png");
-            for (size_t i = 0; i < dims.size(); ++i) {
-                EXPECT_NEAR(dims[i]->GetUpperTol(), 0.001, 1e-12) << i;
-                EXPECT_LE(Changed(before, undone, uppers[i]), 2)
-                    << "dimension " << i << " draws its old upper tolerance again";
-            }
-        });
-        driver().OnIdle([this] { session.dialogs().ScriptMessageBox(plat::kIdNo); }).Quit();
     });
     EXPECT_EQ(Run(document), 0);
 }

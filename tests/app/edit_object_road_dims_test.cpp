@@ -4,12 +4,14 @@
 // them go: both draw the new upper tolerance text, Edit > Undo draws the old one again.
 //
 // tests/app/real_edit_object_dims_road.sh drives the same road in the real program under Xvfb;
-// ZD_DIM_PAGE_REAL_DOC names the document it opened and ZD_DIM_PAGE_REAL_GRAB its grab after
-// Apply, which the frame's picture is then compared with. ZD_DIM_PAGE_DOC_OUT only writes the
+// ZD_DIM_PAGE_REAL_DOC names the document it opened, ZD_DIM_PAGE_REAL_GRAB its grab after Apply,
+// which the frame's picture is then compared with, and ZD_DIM_PAGE_REAL_PALETTE the real
+// palette's screen rectangle. ZD_DIM_PAGE_DOC_OUT only writes the
 // document.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -174,8 +176,16 @@ TEST_F(EditObjectDimRoad, TheUpperToleranceTypedOnTheDimensionTabShowsOnBothAndI
                     EXPECT_EQ(Changed(before, applied, values[i]), 0)
                         << "dimension " << i << " keeps its value text";
                 }
-                if (const char* grab = std::getenv("ZD_DIM_PAGE_REAL_GRAB"))
-                    CompareWithRealGrab(FramePicture("edit_object_dims-frame.png"), grab);
+                if (const char* grab = std::getenv("ZD_DIM_PAGE_REAL_GRAB")) {
+                    // The real palette stands where its window manager put it: its screen
+                    // rectangle (x y width height) is left out as the headless one is.
+                    std::vector<RECT> masked;
+                    int x = 0, y = 0, w = 0, h = 0;
+                    if (const char* at = std::getenv("ZD_DIM_PAGE_REAL_PALETTE");
+                        at && std::sscanf(at, "%d %d %d %d", &x, &y, &w, &h) == 4)
+                        masked.push_back(RECT{x - 2, y - 2, x + w + 2, y + h + 2});
+                    CompareWithRealGrab(FramePicture("edit_object_dims-frame.png"), grab, masked);
+                }
             });
             driver().Key('Z', ui::kCtrl).Advance(600).Move(ModelWindow(), 6, 5).OnIdle([&, this] {
                 const std::vector<DimenClass*> dims = Dimensions();

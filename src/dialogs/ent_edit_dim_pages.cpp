@@ -4,7 +4,6 @@
 
 #include <strings.h>
 
-#include <algorithm>
 #include <iterator>
 #include <cmath>
 
@@ -181,7 +180,6 @@ void EntEditFlagBox::Click(qenCtlPage* page) {
 }
 
 void EntEditNumberFields::Reset() {
-    blank_.clear();
     for (int32_t id : ids_)
         if (qenFloatControl* f = Field(id))
             f->Reset();
@@ -197,31 +195,14 @@ void EntEditNumberFields::Add(int32_t id, double value) {
 }
 
 void EntEditNumberFields::Load() {
-    blank_.clear();
     for (int32_t id : ids_)
-        if (qenFloatControl* f = Field(id)) {
+        if (qenFloatControl* f = Field(id))
             f->Refresh();
-            if (f->IsMixed())
-                blank_.push_back(id);
-        }
 }
 
 bool EntEditNumberFields::Typed(int32_t id, double* out) const {
     qenFloatControl* f = Field(id);
-    if (!f)
-        return false;
-    double v = 0.0;
-    if (f->GetValueOrDefault(&v)) {
-        *out = v;
-        return true;
-    }
-    // A blank field that now holds a number: the user typed it, whatever the first value was.
-    const bool wasBlank = std::find(blank_.begin(), blank_.end(), id) != blank_.end();
-    if (wasBlank && !f->IsMixed() && std::isfinite(f->CurrentValue())) {
-        *out = f->CurrentValue();
-        return true;
-    }
-    return false;
+    return f && f->GetValueOrDefault(out) != 0;
 }
 
 void EntEditUnitsChoice::Fill(qenCtlPage* page) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/ent_edit_page.h"
@@ -28,15 +29,15 @@ struct EntEditFlagBox {
     void Click(qenCtlPage* page);
 };
 
-// The number fields of a page that keep their own mixed state: which of them the page showed
-// blank, so that a value typed into a blank field is written even when it equals the first
-// annotation's value.
+// The number fields of a page. Each keeps its own mixed state: blank when the listed
+// annotations differ, and a mixed field holds no value, so that whatever is typed into it is a
+// change.
 class EntEditNumberFields {
 public:
     void Bind(qenCtlPage* page, std::vector<int32_t> ids) { page_ = page, ids_ = std::move(ids); }
     void Reset();
     void Add(int32_t id, double value);
-    // Shows the collected values and notes the blank fields.
+    // Shows the collected values.
     void Load();
     // Whether the user typed a new value; *out receives it.
     bool Typed(int32_t id, double* out) const;
@@ -45,7 +46,6 @@ public:
 private:
     qenCtlPage* page_ = nullptr;
     std::vector<int32_t> ids_;
-    std::vector<int32_t> blank_;
 };
 
 // The units drop-down of the dimension and GDT pages: the document's units (code -1), then

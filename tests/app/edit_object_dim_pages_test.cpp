@@ -392,10 +392,18 @@ TEST_F(DimPagesTest, AMixedSwitchIsUndecidedAndOneClickDecidesItForAll) {
         EXPECT_FALSE(c.get(b));
         Click(c.box);
         EXPECT_FALSE(CheckBox(c.box)->IsIndeterminate()) << "one click decides the box";
-        const bool on = CheckBox(c.box)->IsChecked() != 0;
+        EXPECT_FALSE(CheckBox(c.box)->IsChecked()) << "from undecided a click clears it";
         Apply();
-        EXPECT_EQ(c.get(a), on) << c.box;
-        EXPECT_EQ(c.get(b), on) << c.box;
+        EXPECT_FALSE(c.get(a)) << c.box;
+        EXPECT_FALSE(c.get(b)) << c.box;
+        Click(c.box);
+        EXPECT_TRUE(CheckBox(c.box)->IsChecked()) << "a decided box steps to checked";
+        Apply();
+        EXPECT_TRUE(c.get(a)) << c.box;
+        EXPECT_TRUE(c.get(b)) << c.box;
+        Click(c.box);
+        EXPECT_FALSE(CheckBox(c.box)->IsIndeterminate()) << "the undecided state is not offered";
+        EXPECT_FALSE(CheckBox(c.box)->IsChecked());
     }
 }
 

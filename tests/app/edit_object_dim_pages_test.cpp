@@ -444,9 +444,16 @@ TEST_F(DimPagesTest, EachApplyIsOneUndoStepOverEveryDimension) {
 
 TEST_F(DimPagesTest, ADimensionDeletedWhileThePaletteIsOpenIsLeftOut) {
     DimenClass* a = Linear(0);
+    UndoList* undo = DocUndo();
+    ASSERT_NE(undo, nullptr);
+    undo->InitList("Make", 1);
     DimenClass* b = Linear(5);
+    b->UndoAction(UNDO_REMOVE, 0);
+    undo->CloseList();
     Show({a, b});
-    b->SetDeleted(1);
+    ASSERT_TRUE(Tab(P::kKindId));
+    Undo_DoUndo(0);  // Edit > Undo of the second dimension's creation
+    ASSERT_NE(b->Header.deleted, 0) << "the undo took the dimension out";
     Type(P::kLeader, "0.4");
     Apply();
     EXPECT_NEAR(a->GetArrowLeader(true), 0.4, 1e-12);

@@ -440,6 +440,17 @@ TEST_F(DimPagesTest, EachApplyIsOneUndoStepOverEveryDimension) {
     EXPECT_EQ(a->GetTextString(), "<#>");
     Undo_DoRedo(1);
     EXPECT_NEAR(b->GetUpperTol(), 0.05, 1e-12);
+
+    // A new text with a prefix and a fixed value: its components come back with the undo.
+    Show({a});
+    ASSERT_EQ(Text(P::kText), "<#>");
+    Control(P::kText)->SetText("R#");
+    Type(P::kLeader, "0.7");
+    Apply();
+    ASSERT_EQ(a->GetTextString(), "R#");
+    Undo_DoUndo(0);
+    EXPECT_EQ(a->GetTextString(), "<#>");
+    EXPECT_NE(a->GetArrowLeader(true), 0.7);
 }
 
 TEST_F(DimPagesTest, ADimensionDeletedWhileThePaletteIsOpenIsLeftOut) {

@@ -59,6 +59,12 @@ void SpaceMouseManager::Disable() {
     plat::SpaceMouse::Instance().Close();
     bound_ = nullptr;
     open_ = false;
+    // Closed while the cap was moving: no zero event will come to end the dynamic drawing.
+    if (moving_) {
+        moving_ = false;
+        if (gView)
+            gView->EndMotion();
+    }
 }
 
 void SpaceMouseManager::SetInvert(int which, bool on) {
@@ -100,6 +106,7 @@ bool SpaceMouseManager::Handle(const w32::MSG& msg) {
     const bool zero = !(e.x || e.y || e.z || e.rx || e.ry || e.rz);
     if (zero) {
         Log::Trace("SpaceMouse zero event received");
+        moving_ = false;
         if (gView)
             gView->EndMotion();
         return true;
@@ -107,7 +114,8 @@ bool SpaceMouseManager::Handle(const w32::MSG& msg) {
     if (busy_ || !gView)
         return true;  // a motion while the last one is drawn is dropped
     busy_ = true;
-    gView->Move(MotionOf(e.x, e.y, e.z, e.rx, e.ry, e.rz));
+    if (gView->Move(MotionOf(e.x, e.y, e.z, e.rx, e.ry, e.rz)))
+        moving_ = true;
     busy_ = false;
     return true;
 }

@@ -92,6 +92,7 @@ private:
     bool invert_[4] = {};
     bool open_ = false;
     bool busy_ = false;
+    bool moving_ = false;  // a motion moved the view and no zero event has come since
     float signs_[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     double orbital_ = 0.5, pan_ = 0.5, zoom_ = 0.5;
     w32::HWND bound_ = nullptr;

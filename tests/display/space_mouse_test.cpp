@@ -138,6 +138,14 @@ TEST_F(SpaceMouseTest, TheCapZoomsPansAndTurnsTheViewAndLettingGoEndsTheDynamicD
     // Nothing more from the daemon: the zero event ends the dynamic drawing.
     Deliver();
     EXPECT_EQ(gRenderOptions->InMotion, 0);
+    // Closed while the cap moves: the dynamic drawing ends all the same.
+    fake.push(1, 0, 0, 40, 0, 0, 0, 16);
+    Deliver();
+    ASSERT_EQ(gRenderOptions->InMotion, 1);
+    m.Disable();
+    EXPECT_EQ(gRenderOptions->InMotion, 0);
+    m.Enable();
+    ASSERT_TRUE(m.IsOpen());
     // Closed: the device is not read, and an event already queued is not the manager's.
     m.Disable();
     EXPECT_FALSE(plat::SpaceMouse::Instance().IsOpen());

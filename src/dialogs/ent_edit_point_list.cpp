@@ -16,6 +16,7 @@
 #include "document/link_mgr.h"
 #include "drafting/aux_view_membership.h"
 #include "math/point_units.h"
+#include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/window_table.h"
 #include "toolkit/check_controls.h"
@@ -226,6 +227,11 @@ void EntEditPointList::ShowMarker(bool show) {
         const int16_t window = gAppContext ? gAppContext->activeWindow : -1;
         if (current_ < 0 || current_ >= static_cast<int32_t>(items_.size()) || window < 0)
             return;
+        // A picture the window still owes (after Apply or an undo) would come over the marker
+        // and take it away: the window is painted first.
+        if (Win_HasPendingPaint(window))
+            if (w32::HWND hwnd = Win_GetAppWindow(window))
+                w32::UpdateWindow(hwnd);
         markedIndex_ = current_;
         Toggle(markedIndex_);
         markerDrawn_ = true;

@@ -44,6 +44,15 @@ protected:
                      MAKEWPARAM(qenSplineEditPage::kList, LBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(list));
     }
+    // Prints where a control of the palette lies from the palette's corner, for the real
+    // script (xdotool finds the palette window and adds these).
+    static void NoteInPalette(const char* what, HWND control, int dy = 0) {
+        RECT palette{}, r{};
+        GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
+        GetWindowRect(control, &r);
+        Note(what, POINT{(r.left + r.right) / 2 - palette.left,
+                         (r.top + r.bottom) / 2 + dy - palette.top});
+    }
     static std::string FieldText(int32_t id) {
         char text[64] = {};
         GetWindowTextA(Item(id), text, sizeof text);
@@ -77,7 +86,7 @@ protected:
 
 TEST_F(EditObjectPointsRoad, AThroughPointMovedInTheListIsWhereTheSplineGoesUntilUndo) {
     InstallLanguage();
-    plat::Image picked, marked, remarked, left;
+    plat::Image picked, marked, remarked, undone, left;
     Pt3D third, moved;
     WhenStarted([&] {
         driver().Click(tools_, 15, CellY(kSplinesCell));
@@ -106,6 +115,14 @@ TEST_F(EditObjectPointsRoad, AThroughPointMovedInTheListIsWhereTheSplineGoesUnti
             ASSERT_EQ(EntEditDlg_Palette()->Tabs()->PageMgr()->CurrentPage()->GetId(),
                       qenSplineEditPage::kKindId);
             marked = ui::SnapshotClient(DocWindow());
+            HWND list = Item(qenSplineEditPage::kList);
+            RECT line{}, box{};
+            SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&line));
+            GetWindowRect(list, &box);
+            NoteInPalette("point list, third line, from the palette", list,
+                          line.top + (line.bottom - line.top) / 2 - (box.bottom - box.top) / 2);
+            NoteInPalette("Y field, from the palette", Item(qenSplineEditPage::kY));
+            NoteInPalette("Apply, from the palette", Item(qenEntEditDlgC::kApply));
             ChooseLine(2);
         });
         driver().Advance(300).OnIdle([&] {
@@ -119,16 +136,16 @@ TEST_F(EditObjectPointsRoad, AThroughPointMovedInTheListIsWhereTheSplineGoesUnti
             EXPECT_EQ(ui::CountDifferences(ui::SnapshotClient(DocWindow()), marked), 0);
             ChooseLine(2);
             EXPECT_EQ(ui::CountDifferences(ui::SnapshotClient(DocWindow()), remarked), 0);
-            SavePicture(remarked, "edit_object_points_marked.png");
-            SavePicture(picked, "edit_object_points_picked.png");
-            SavePicture(marked, "edit_object_points_first.png");
-            CompareWithGrab(remarked, "ZD_POINTS_REAL_GRAB", 0, 0, remarked.Width(),
-                            remarked.Height(), 40, remarked.Width() * remarked.Height() / 50);
-            // Y raised by one unit of the document: the shown value and 1 typed.
-            const std::string typed = std::to_string(std::stod(FieldText(qenSplineEditPage::kY)) + 1.0);
+            // The spline with its marker, against the real program's grab of the same moment.
+            CompareWithGrab("ZD_POINTS_REAL_GRAB", "edit_object_points_marked.png", 380, 260, 300,
+                            160);
+            // Y raised by one unit of the document: "+1" typed after the shown value.
+            const std::string shown = FieldText(qenSplineEditPage::kY);
             moved = third;
-            moved.y = UnitsToInches(std::stod(typed), -1);
-            TypeAndApply(qenSplineEditPage::kY, typed);
+            moved.y = UnitsToInches(std::stod(shown) + 1.0, -1);
+            Note("the third point, moved, on the screen", Screen(window_, PixelOf(moved).x,
+                                                                 PixelOf(moved).y));
+            TypeAndApply(qenSplineEditPage::kY, shown + "+1");
         });
         driver().Advance(600).OnIdle([&] {
             BSplClass* s = TheSpline();
@@ -142,12 +159,15 @@ TEST_F(EditObjectPointsRoad, AThroughPointMovedInTheListIsWhereTheSplineGoesUnti
             ASSERT_NE(s, nullptr);
             EXPECT_NEAR((PointOf(s, 2) - third).Length(), 0.0, 1e-9);
             EXPECT_LT(OffEdge(s, third), 1e-4);
+            undone = ui::SnapshotClient(DocWindow());
         });
         // The palette hidden (Window > Edit Object again): what is left is the window's own
         // picture, as a full redraw gives it.
         driver().Menu(kWindowEditObject).Advance(600).OnIdle([&] {
             ASSERT_FALSE(EntEditDlg_Palette()->IsVisible());
             left = ui::SnapshotClient(DocWindow());
+            EXPECT_GT(ChangedAround(undone, left, PixelOf(PointOf(TheSpline(), 0)), 6), 0)
+                << "the reloaded page marked the first point, and hiding took the marker away";
             RedrawAllWindows(1);
         });
         driver().Advance(600).OnIdle([&] {

@@ -1,7 +1,8 @@
 // The point list of the Edit Object palette in the running program on the headless host: a
 // B-spline of five through points drawn by clicks, picked, Window > Edit Object; the third point
-// chosen in the list is marked on the screen, its Y raised by one unit and Apply pressed: the
-// spline passes through the new point; Edit > Undo gives the old one back, and the markers
+// chosen in the list is marked on the screen, its Y raised by one unit, the first point chosen
+// and the third again (marked at its old and its new place) and Apply pressed: the spline
+// passes through the new point; Edit > Undo gives the old one back, and the markers
 // leave the window as they found it. tests/app/real_edit_object_points_road.sh drives the same
 // road in the real program; ZD_POINTS_REAL_GRAB=its grab compares the two pictures.
 #include <cmath>
@@ -58,13 +59,19 @@ protected:
         GetWindowTextA(Item(id), text, sizeof text);
         return text;
     }
-    static void TypeAndApply(int32_t id, const std::string& text) {
+    static void Type(int32_t id, const std::string& text) {
         HWND field = Item(id);
         ASSERT_NE(field, nullptr) << id;
         SetWindowTextA(field, text.c_str());
         SendMessageA(EntEditDlg_Palette()->GetSysObj(), WM_COMMAND, MAKEWPARAM(id, EN_CHANGE),
                      reinterpret_cast<LPARAM>(field));
-        SendMessageA(Item(qenEntEditDlgC::kApply), BM_CLICK, 0, 0);
+    }
+    static void NoteLine(const char* what, int line) {
+        HWND list = Item(qenSplineEditPage::kList);
+        RECT r{}, box{};
+        SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&r));
+        GetWindowRect(list, &box);
+        NoteInPalette(what, list, r.top + (r.bottom - r.top) / 2 - (box.bottom - box.top) / 2);
     }
     static BSplClass* TheSpline() {
         const std::vector<BSplClass*> splines = Live<BSplClass>();
@@ -115,12 +122,8 @@ TEST_F(EditObjectPointsRoad, AThroughPointMovedInTheListIsWhereTheSplineGoesUnti
             ASSERT_EQ(EntEditDlg_Palette()->Tabs()->PageMgr()->CurrentPage()->GetId(),
                       qenSplineEditPage::kKindId);
             marked = ui::SnapshotClient(DocWindow());
-            HWND list = Item(qenSplineEditPage::kList);
-            RECT line{}, box{};
-            SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&line));
-            GetWindowRect(list, &box);
-            NoteInPalette("point list, third line, from the palette", list,
-                          line.top + (line.bottom - line.top) / 2 - (box.bottom - box.top) / 2);
+            NoteLine("point list, first line, from the palette", 0);
+            NoteLine("point list, third line, from the palette", 2);
             NoteInPalette("Y field, from the palette", Item(qenSplineEditPage::kY));
             NoteInPalette("Apply, from the palette", Item(qenEntEditDlgC::kApply));
             ChooseLine(2);
@@ -139,13 +142,27 @@ TEST_F(EditObjectPointsRoad, AThroughPointMovedInTheListIsWhereTheSplineGoesUnti
             // The spline with its marker, against the real program's grab of the same moment.
             CompareWithGrab("ZD_POINTS_REAL_GRAB", "edit_object_points_marked.png", 380, 260, 300,
                             160);
-            // Y raised by one unit of the document: "+1" typed after the shown value.
+            // Y raised by one unit of the document: "+1" typed after the shown value; the
+            // first point chosen and the third again before Apply.
             const std::string shown = FieldText(qenSplineEditPage::kY);
             moved = third;
             moved.y = UnitsToInches(std::stod(shown) + 1.0, -1);
             Note("the third point, moved, on the screen", Screen(window_, PixelOf(moved).x,
                                                                  PixelOf(moved).y));
-            TypeAndApply(qenSplineEditPage::kY, shown + "+1");
+            Type(qenSplineEditPage::kY, shown + "+1");
+            ChooseLine(0);
+            ChooseLine(2);
+        });
+        driver().Advance(300).OnIdle([&] {
+            const plat::Image edited = ui::SnapshotClient(DocWindow());
+            EXPECT_EQ(ChangedAround(remarked, edited, PixelOf(third), 6), 0)
+                << "still marked at its loaded place";
+            EXPECT_GT(ChangedAround(remarked, edited, PixelOf(moved), 6), 0)
+                << "and at its edited place";
+            BSplClass* s = TheSpline();
+            ASSERT_NE(s, nullptr);
+            EXPECT_NEAR((PointOf(s, 2) - third).Length(), 0.0, 1e-12) << "untouched until Apply";
+            SendMessageA(Item(qenEntEditDlgC::kApply), BM_CLICK, 0, 0);
         });
         driver().Advance(600).OnIdle([&] {
             BSplClass* s = TheSpline();

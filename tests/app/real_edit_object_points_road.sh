@@ -2,13 +2,15 @@
 # The real program under Xvfb: a B-spline point retyped in the Edit Object palette's point list
 # through real pointer and key events (xdotool). A spline of four clicks and a double click is
 # drawn and picked, Window > Edit Object opens the palette on its Spline tab, the third line of
-# the point list is clicked, "+1" is typed after the Y shown and Apply is clicked; Ctrl+Z undoes
-# it and Window > Edit Object hides the palette. The screen is grabbed at each step (argument 1,
-# default /tmp/zd_real_edit_object_points.png, the third point marked; beside it …_picked.png,
-# …_first.png, …_applied.png, …_undone.png and …_hidden.png). The script checks that the
-# marker moves from the first to the third point, that the spline runs through the raised
-# point after Apply and through the old one after Ctrl+Z, and that hiding the palette leaves
-# the picture it found. Compare the marked picture with the headless run of the same road:
+# the point list is clicked and "+1" typed after the Y shown; the first line and the third are
+# clicked again (the point is then marked at its old and its typed place) and Apply is clicked;
+# Ctrl+Z undoes it and Window > Edit Object hides the palette. The screen is grabbed at each
+# step (argument 1, default /tmp/zd_real_edit_object_points.png, the third point marked; beside
+# it …_picked.png, …_first.png, …_edited.png, …_applied.png, …_undone.png and …_hidden.png).
+# The script checks that the marker moves from the first to the third point and shows the
+# typed place, that the spline runs through the raised point after Apply and through the old
+# one after Ctrl+Z, and that hiding the palette leaves the picture it found. Compare the marked
+# picture with the headless run of the same road:
 #   ZD_POINTS_REAL_GRAB=picture build/test_app --gtest_filter=EditObjectPointsRoad.*
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb
 # display.
@@ -54,10 +56,15 @@ X mousemove $((PX + 105)) $((PY + 229)) click 1
 X mousemove 1500 900
 sleep 0.5
 real_grab "$OUT"
-# "+1" after the Y shown, and Apply.
+# "+1" after the Y shown, the first line and the third again, and Apply.
 X mousemove $((PX + 146)) $((PY + 163)) click 1
 X key End
 X type "+1"
+X mousemove $((PX + 105)) $((PY + 205)) click 1
+X mousemove $((PX + 105)) $((PY + 229)) click 1
+X mousemove 1500 900
+sleep 0.5
+real_grab "${OUT%.png}_edited.png"
 X mousemove $((PX + 69)) $((PY + 301)) click 1
 sleep 0.7
 X mousemove 1500 900
@@ -75,7 +82,7 @@ X mousemove 1500 900
 sleep 0.5
 real_grab "${OUT%.png}_hidden.png"
 kill "$(cat "$R/pid")" 2>/dev/null
-python3 - "${OUT%.png}_picked.png" "${OUT%.png}_first.png" "$OUT" \
+python3 - "${OUT%.png}_picked.png" "${OUT%.png}_first.png" "$OUT" "${OUT%.png}_edited.png" \
     "${OUT%.png}_applied.png" "${OUT%.png}_undone.png" "${OUT%.png}_hidden.png" <<'PY'
 import sys, zlib, struct
 def load(path):
@@ -105,7 +112,7 @@ def load(path):
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         rows.append(line); prev = line
     return [[tuple(r[x * bpp:x * bpp + 3]) for x in range(w)] for r in rows]
-picked, first, marked, applied, undone, hidden = (load(p) for p in sys.argv[1:7])
+picked, first, marked, edited, applied, undone, hidden = (load(p) for p in sys.argv[1:8])
 def changed(a, b, x, y, half):
     return sum(a[j][i] != b[j][i] for j in range(y - half, y + half + 1)
                for i in range(x - half, x + half + 1))
@@ -119,6 +126,10 @@ assert changed(first, marked, *third, 6) > 0, 'no marker drawn at the third poin
 assert changed(first, marked, *third, 12) == changed(first, marked, *third, 6), \
     'more than a small marker changed around the third point'
 assert changed(first, marked, *first_point, 6) > 0, 'the first point kept its marker'
+print('typed and chosen again: at the old place', changed(marked, edited, *third, 6),
+      'at the new place', changed(marked, edited, *raised, 6))
+assert changed(marked, edited, *third, 6) == 0, 'the old place lost its marker'
+assert changed(marked, edited, *raised, 6) > 0, 'no marker at the typed place'
 print('spline near the raised point', red(applied, *raised), 'after undo', red(undone, *raised))
 assert red(applied, *raised) > 0, 'the spline does not pass through the raised point'
 assert red(undone, *raised) == 0 and red(undone, *third) > 0, 'Ctrl+Z did not give it back'

@@ -45,6 +45,9 @@ protected:
         ASSERT_TRUE(Win_RegisterDialogClasses());
         if (!gPrefsStore)
             PREFS_CreateStore();
+        // The lines are read in inches with three decimals; the store's values come back after.
+        digitsBefore_ = gPrefsStore->UnitGroup()->GetDisplayDecimalDigits();
+        unitBefore_ = gPrefsStore->UnitGroup()->GetUnitType();
         gPrefsStore->UnitGroup()->SetDisplayDecimalDigits(3);
         gPrefsStore->UnitGroup()->SetUnitType(1);
         if (!gNamedColorTable)
@@ -59,6 +62,10 @@ protected:
     }
     void TearDown() override {
         EntEditDlg_Command(0);
+        if (gPrefsStore) {
+            gPrefsStore->UnitGroup()->SetDisplayDecimalDigits(digitsBefore_);
+            gPrefsStore->UnitGroup()->SetUnitType(unitBefore_);
+        }
         gBreakFlag = 0;
         plat::ScriptedDialogs::Instance().Reset();
         ShellTest::TearDown();
@@ -207,6 +214,9 @@ protected:
                " " + std::to_string(total);
     }
     static bool Same(const Pt3D& a, const Pt3D& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+    int16_t digitsBefore_ = 0;
+    int16_t unitBefore_ = 0;
 };
 
 // ---- through-point splines ----------------------------------------------------------------------

@@ -334,6 +334,8 @@ bool Scene::Compile(const std::vector<std::shared_ptr<PrimitiveObject>>& primiti
     for (const auto& p : primitives) {
         auto surface = std::make_unique<Surface>();
         Surface& s = *surface;
+        s.id = static_cast<uint32_t>(surfaces_.size());
+        s.material = p->material;
         s.kind = p->kind;
         s.sidedness = p->sidedness;
         s.backdrop = p->backdrop;

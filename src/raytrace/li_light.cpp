@@ -18,9 +18,10 @@ namespace detail {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxLevels = 16;
 
 Vec operator-(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec operator+(const Vec& a, const Vec& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec operator*(const Vec& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 double Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 Vec Cross(const Vec& a, const Vec& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -74,7 +75,18 @@ std::shared_ptr<PrimitiveObject> HeldPrimitive(const ShaderObject& s) {
     return a ? std::dynamic_pointer_cast<PrimitiveObject>(a->held) : nullptr;
 }
 
-// The points of a polyline, stratified along its length.
+Vec At(const std::vector<Vec>& v, const std::vector<double>& lengths, double at) {
+    size_t seg = 0;
+    while (seg + 1 < lengths.size() && at > lengths[seg]) {
+        at -= lengths[seg];
+        ++seg;
+    }
+    const double f = lengths[seg] > 0 ? std::clamp(at / lengths[seg], 0.0, 1.0) : 0;
+    const Vec e = v[seg + 1] - v[seg];
+    return {v[seg].x + f * e.x, v[seg].y + f * e.y, v[seg].z + f * e.z};
+}
+
+// The strata of a polyline: count pieces of equal length.
 void LinePoints(const PrimitiveObject& line, int count, std::vector<LightPoint>& out) {
     std::vector<Vec> v;
     for (size_t i = 0; i + 2 < line.positions.size(); i += 3)
@@ -89,19 +101,13 @@ void LinePoints(const PrimitiveObject& line, int count, std::vector<LightPoint>&
     if (total <= 0)
         return;
     for (int k = 0; k < count; ++k) {
-        double at = (k + 0.5) / count * total;
-        size_t seg = 0;
-        while (seg + 1 < lengths.size() && at > lengths[seg]) {
-            at -= lengths[seg];
-            ++seg;
-        }
-        const double f = lengths[seg] > 0 ? at / lengths[seg] : 0;
-        const Vec e = v[seg + 1] - v[seg];
-        out.push_back({{v[seg].x + f * e.x, v[seg].y + f * e.y, v[seg].z + f * e.z}, Unit(e), 1.0 / count});
+        const Vec a = At(v, lengths, k * total / count), b = At(v, lengths, (k + 1) * total / count);
+        out.push_back({a, b - a, {}, Unit(b - a), 1.0 / count, false});
     }
 }
 
-// The points of a mesh's triangles, as many per triangle as its share of the area.
+// The strata of a mesh: each triangle cut into s x s equal small triangles, s by its share of
+// the area.
 void AreaPoints(const PrimitiveObject& mesh, int count, std::vector<LightPoint>& out) {
     const auto vertex = [&](uint32_t i) {
         return Vec{mesh.positions[3 * i], mesh.positions[3 * i + 1], mesh.positions[3 * i + 2]};
@@ -123,23 +129,17 @@ void AreaPoints(const PrimitiveObject& mesh, int count, std::vector<LightPoint>&
     }
     if (total <= 0)
         return;
-    // A square grid of strata in each triangle's unit square, folded into the triangle.
-    const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))));
     for (const Tri& t : tris) {
         const int n = std::max(1, static_cast<int>(std::lround(count * t.area / total)));
-        const int s = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))));
-        (void)side;
+        const int s = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))), 1, 64);
+        const Vec du = (t.b - t.a) * (1.0 / s), dv = (t.c - t.a) * (1.0 / s);
+        const double weight = t.area / total / (s * s);
         for (int j = 0; j < s; ++j)
-            for (int i = 0; i < s; ++i) {
-                double u = (i + 0.5) / s, v = (j + 0.5) / s;
-                if (u + v > 1) {
-                    u = 1 - u;
-                    v = 1 - v;
-                }
-                const Vec p{t.a.x + u * (t.b.x - t.a.x) + v * (t.c.x - t.a.x),
-                            t.a.y + u * (t.b.y - t.a.y) + v * (t.c.y - t.a.y),
-                            t.a.z + u * (t.b.z - t.a.z) + v * (t.c.z - t.a.z)};
-                out.push_back({p, t.n, t.area / total / (s * s)});
+            for (int i = 0; i + j < s; ++i) {
+                const Vec corner = t.a + du * i + dv * j;
+                out.push_back({corner, du, dv, t.n, weight, true});  // upright
+                if (i + j + 1 < s)  // and the one upside down beside it
+                    out.push_back({corner + du + dv, dv * -1.0, du * -1.0, t.n, weight, true});
             }
     }
 }
@@ -244,7 +244,6 @@ std::vector<ShadeLight> CompileLights(const std::vector<std::shared_ptr<ShaderOb
     for (const auto& s : shaders)
         if (s)
             AddLight(*s, lights);
-    (void)kMaxLevels;
     return lights;
 }
 

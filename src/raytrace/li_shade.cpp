@@ -121,9 +121,13 @@ PhotoShader::Material CompileMaterial(const Surface& surface) {
     const MaterialObject* mo = surface.material.get();
     if (!mo)
         return m;
-    if (const ShaderObject* c = mo->slots[0].get())
-        if (c->own || c->prototype->name != "plain")
+    if (const ShaderObject* c = mo->slots[0].get()) {
+        const ArgumentValue* colour = c->own ? nullptr : ShaderArg(*c, "colour");
+        if (colour && c->prototype->name == "plain")
+            m.colour = {colour->value.v[0], colour->value.v[1], colour->value.v[2]};
+        else
             m.colour = {0.5, 0.5, 0.5};  // a colour this renderer cannot evaluate: neutral grey
+    }
     if (const ShaderObject* r = mo->slots[1].get()) {
         if (r->own) {
             m.colour = {0.5, 0.5, 0.5};
@@ -399,7 +403,13 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
             case ShadeLight::Line:
             case ShadeLight::Area: {
                 for (const LightPoint& a : l.points) {
-                    const Vec& at = a.p;
+                    // One point of the stratum, at random.
+                    const double r1 = ctx.Next(), r2 = ctx.Next();
+                    Vec at = a.p + a.e1 * r1;
+                    if (a.triangle) {
+                        const double q = std::sqrt(r1);
+                        at = a.p + a.e1 * (q * (1 - r2)) + a.e2 * (q * r2);
+                    }
                     const Vec v = at - p;
                     const double dist = std::sqrt(Dot(v, v));
                     if (dist <= 0)

@@ -14,11 +14,13 @@ struct Vec {
     double x = 0, y = 0, z = 0;
 };
 
-// One sample point of a light (a point of a line or area light, or the light itself).
+// One stratum of a line or area light: a piece of the line (p to p + e1) or a small triangle
+// (p, p + e1, p + e2); each shading point takes one point in it at random.
 struct LightPoint {
-    Vec p;
+    Vec p, e1, e2;
     Vec normal;     // the facet's normal of an area light, or the line's direction
     double weight;  // its share of the light
+    bool triangle;
 };
 
 struct ShadeLight {
@@ -43,7 +45,8 @@ struct ShadeLight {
 
 // The fall-off factor of a code at a distance (li_light.h).
 double FallOff(int code, double distance);
-// The lights of the scene's light list, compiled; at most 16 levels of sub-shaders are read.
+// The lights of the scene's light list, compiled (a line or area light reads its own sub-shaders,
+// one level down; the shader database refuses cycles).
 std::vector<ShadeLight> CompileLights(const std::vector<std::shared_ptr<ShaderObject>>& shaders);
 
 struct ShadeSettings {

@@ -203,8 +203,8 @@ void AddLight(const ShaderObject& s, std::vector<ShadeLight>& out) {
     if (l.type == ShadeLight::Line) {
         const ShaderObject* gonio = SubShader(s, "goniometric shader");
         l.emission = Emission(gonio);
-        if (gonio && ShaderArg(*gonio, "fall off"))
-            l.fallOff = Whole(*gonio, "fall off", l.fallOff);
+        if (l.fallOff == 1 && gonio)  // the fall-off may be given to the table's shader instead
+            l.fallOff = Whole(*gonio, "fall off", 1);
         if (auto line = HeldPrimitive(s))
             LinePoints(*line, samples, l.points);
         if (l.points.empty())
@@ -214,8 +214,9 @@ void AddLight(const ShaderObject& s, std::vector<ShadeLight>& out) {
         const ShaderObject* area = name == "area" ? &s : SubShader(s, "area shader");
         const ShaderObject* gonio = name == "area" ? nullptr : SubShader(s, "goniometric shader");
         l.emission = Emission(gonio);
-        if (gonio && ShaderArg(*gonio, "fall off"))
-            l.fallOff = Whole(*gonio, "fall off", l.fallOff);
+        for (const ShaderObject* sub : {area, gonio})
+            if (l.fallOff == 1 && sub)  // or to a sub-shader
+                l.fallOff = Whole(*sub, "fall off", 1);
         if (area)
             if (auto mesh = HeldPrimitive(*area))
                 AreaPoints(*mesh, samples, l.points);

@@ -15,8 +15,8 @@
 // scales it by the direction from "location" (vertical angle from the axis towards "to").
 // "line goniometric" ("primitive" a polyline, "goniometric shader" its table) and "area
 // goniometric" ("area shader" an "area" light of a mesh "primitive", "goniometric shader")
-// and "area" are sampled over their geometry: 16 stratified points, or "shadow quality" when
-// more. "scattering" and "shadow resolution" are kept and not used.
+// and "area" are sampled over their geometry: 16 strata, or "shadow quality" when more, a
+// random point in each; their "fall off" is their own, or when that is 1 their sub-shaders'. "scattering" and "shadow resolution" are kept and not used.
 // Shadows ("shadows" on, and the receiving primitive a receiver, the occluders casters):
 // "shadow type" 2 casts one ray towards the light, 1 "shadow quality" rays (1 to 64) spread
 // over a disk across the light's direction of angular radius "shadow softness" / 100 radians.

@@ -179,7 +179,8 @@ void PutSample(const Snapshot& snap, int32_t x, int32_t y, const float rgb[3], b
 SampleResult CentreSample(const Snapshot& snap, int32_t x, int32_t y, uint64_t& rays) {
     double o[3], d[3], tnear, tfar;
     CameraRay(snap.camera, x + 0.5, y + 0.5, o, d, &tnear, &tfar);
-    return snap.photo->Primary(o, d, tnear, tfar, SampleSeed(x, y, 0), rays);
+    return snap.photo->Primary(o, d, tnear, tfar, snap.camera.perspective ? 0.0 : snap.camera.back,
+                               SampleSeed(x, y, 0), rays);
 }
 
 size_t WindowIndex(const Snapshot& snap, int32_t x, int32_t y) {
@@ -221,7 +222,8 @@ void RefinePixel(const Snapshot& snap, int32_t x, int32_t y, uint64_t& rays) {
             double o[3], d[3], tnear, tfar;
             CameraRay(snap.camera, x + (i + Random01(seed, 1)) / n, y + (j + Random01(seed, 2)) / n,
                       o, d, &tnear, &tfar);
-            const SampleResult r = snap.photo->Primary(o, d, tnear, tfar, seed, rays);
+            const SampleResult r = snap.photo->Primary(o, d, tnear, tfar,
+                                                       snap.camera.perspective ? 0.0 : snap.camera.back, seed, rays);
             for (int k = 0; k < 3; ++k)
                 sum[k] += std::clamp(r.rgb[k], 0.0f, 1.0f);
         }

@@ -273,10 +273,10 @@ PhotoShader::PhotoShader(std::shared_ptr<const Scene> scene, std::vector<ShadeLi
 PhotoShader::~PhotoShader() = default;
 
 SampleResult PhotoShader::Primary(const double o[3], const double d[3], double tnear, double tfar,
-                                  uint64_t seed, uint64_t& rays) const {
+                                  double eyeAt, uint64_t seed, uint64_t& rays) const {
     Context ctx;
     ctx.seed = seed;
-    const Vec ov{o[0], o[1], o[2]}, dv{d[0], d[1], d[2]};
+    const Vec dv{d[0], d[1], d[2]};
     SampleResult r;
     ++ctx.rays;
     const Hit hit = scene_->Intersect(o, d, tnear, tfar, true);
@@ -286,11 +286,10 @@ SampleResult PhotoShader::Primary(const double o[3], const double d[3], double t
         r.object = hit.surface->id + 1;
         colour = Shade(hit, dv, 0, 0, 1.0, false, ctx, 0);
         if (fog_) {
-            const double e = std::exp(-fogDensity_ * hit.t);
+            const double e = std::exp(-fogDensity_ * std::max(0.0, hit.t - eyeAt));
             colour = colour * e + fogColour_ * (1 - e);
         }
     }
-    (void)ov;
     r.rgb[0] = static_cast<float>(colour.x);
     r.rgb[1] = static_cast<float>(colour.y);
     r.rgb[2] = static_cast<float>(colour.z);

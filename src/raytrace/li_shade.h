@@ -77,10 +77,11 @@ public:
                 const ShadeSettings& settings, const double background[3],
                 const ShaderObject* foreground);
     ~PhotoShader();
-    // Traces the ray o + t d (d of unit length), tnear <= t <= tfar; seed varies the sample
-    // patterns; rays counts every ray cast.
+    // Traces the ray o + t d (d of unit length), tnear <= t <= tfar, the eye at t = eyeAt (a
+    // parallel view's rays start behind it); seed varies the sample patterns; rays counts every
+    // ray cast.
     SampleResult Primary(const double o[3], const double d[3], double tnear, double tfar,
-                         uint64_t seed, uint64_t& rays) const;
+                         double eyeAt, uint64_t seed, uint64_t& rays) const;
 
     struct Material;
 

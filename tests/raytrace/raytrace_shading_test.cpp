@@ -7,7 +7,9 @@
 #include "raytrace/li_shade.h"
 
 #include <cmath>
+#include <functional>
 #include <set>
+#include <string>
 
 namespace rttest {
 namespace {
@@ -26,6 +28,8 @@ TEST_F(Shading, ReflectanceTermsAtTheCentreOfASphere) {
         std::vector<LiHandle> lights;
         std::vector<Arg> style;
         int red, green;
+        int reflectionCap = 16;  // control 0xC0013
+        float mirror = 1;
     };
     const double sin60 = std::sin(60 * kPi / 180), cos60 = 0.5;
     Case cases[] = {
@@ -38,14 +42,30 @@ TEST_F(Shading, ReflectanceTermsAtTheCentreOfASphere) {
          {{"max ray bounces", LiValue::Int(0)}}, 0, 0},
         {"mirror with reflections off", "mirror", {Light("distant", 1, {0, 0, 10})},
          {{"reflections", LiValue::Bool(false)}}, 0, 0},
+        {"mirror with no reflections of its own", "mirror", {Light("distant", 1, {0, 0, 10})},
+         {{"override global bounces", LiValue::Bool(true)}, {"max reflections", LiValue::Int(0)}}, 0, 0},
+        {"own reflections override the global bounces", "mirror", {Light("distant", 1, {0, 0, 10})},
+         {{"max ray bounces", LiValue::Int(0)}, {"override global bounces", LiValue::Bool(true)},
+          {"max reflections", LiValue::Int(1)}}, 255, 0},
+        {"mirror under a reflection cap of 0", "mirror", {Light("distant", 1, {0, 0, 10})}, {}, 0, 0, 0},
+        {"a weak mirror below the least contribution", "mirror", {Light("distant", 1, {0, 0, 10})},
+         {{"min ray contribution", LiValue::Float(60)}}, 0, 0, 16, 0.5f},
+        {"a weak mirror above it", "mirror", {Light("distant", 1, {0, 0, 10})},
+         {{"min ray contribution", LiValue::Float(40)}}, 128, 0, 16, 0.5f},
     };
     Background(1, 0, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LiHandle sphere = WithMaterial(LiPrimitiveCreateSphere({0, 0, 0}, 2), Surface({1, 1, 1}, c.reflectance));
+        LiHandle material = Surface({1, 1, 1}, c.reflectance);
+        if (c.mirror != 1) {
+            LiHandle weak = Shader(kLiClassReflectance, "mirror", {{"mirror factor", LiValue::Float(c.mirror)}});
+            ASSERT_EQ(LiMaterialSetShader(material, weak), kLiOk);
+        }
+        LiHandle sphere = WithMaterial(LiPrimitiveCreateSphere({0, 0, 0}, 2), material);
         SetPrimitives({sphere});
         SetLights(c.lights);
         TopView(6, 61, 61);
+        ASSERT_EQ(LiControlSet(0xC0013, LiValue::Int(c.reflectionCap)), kLiOk);
         LiHandle style = Style("photorealistic");
         for (const Arg& a : c.style)
             ASSERT_EQ(LiShaderSetArg(style, a.name, a.value), kLiOk);
@@ -464,6 +484,124 @@ TEST_F(Shading, LightShadowsAndEmissionSets) {
     EXPECT_DOUBLE_EQ(table->At(0, 150), 0.0);
     EXPECT_EQ(LiEmissionSetDestroy(set), kLiOk);
     EXPECT_EQ(LiEmissionSetDestroy(set), kLiBadHandle);
+}
+
+
+TEST_F(Shading, SeeThroughSurfacesAndFog) {
+    // A white floor lit by ambient 1 seen from ten units above, under a sheet that lets half
+    // the light through and reflects none.
+    struct Case {
+        const char* what;
+        bool sheet;
+        bool transparency;
+        float fogDensity;
+        LiVec3 fog;
+        int centre;
+    } cases[] = {
+        {"through the sheet", true, true, 0, {0, 0, 0}, 128},
+        {"transparency off", true, false, 0, {0, 0, 0}, 0},
+        {"black fog halving over ten units", false, true, static_cast<float>(std::log(2.0) / 10), {0, 0, 0}, 128},
+        {"white fog", false, true, static_cast<float>(std::log(2.0) / 10), {1, 1, 1}, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<LiHandle> prims = {WithMaterial(Floor(4), Surface({1, 1, 1}, "matte"))};
+        if (c.sheet)
+            prims.push_back(WithMaterial(Floor(1, 1), Surface({1, 1, 1}, "matte", {{"ambient factor", LiValue::Float(0)}},
+                                                              Shader(kLiClassTransparency, "plain",
+                                                                     {{"colour", LiValue::Triple(kLiColour, 0.5f, 0.5f, 0.5f)}}))));
+        SetPrimitives(prims);
+        SetLights({Light("ambient", 1)});
+        LiHandle fog = Shader(kLiClassForeground, c.fogDensity > 0 ? "fog" : "none");
+        if (c.fogDensity > 0) {
+            ASSERT_EQ(LiShaderSetArg(fog, "density", LiValue::Float(c.fogDensity)), kLiOk);
+            ASSERT_EQ(LiShaderSetArg(fog, "colour", LiValue::Triple(kLiColour, c.fog.x, c.fog.y, c.fog.z)), kLiOk);
+        }
+        ASSERT_EQ(LiForegroundSet(fog), kLiOk);
+        TopView(8, 41, 41);
+        EXPECT_NEAR(At(Photo(41, 41, {{"transparency", LiValue::Bool(c.transparency)}}), 41, 20, 20)[0], c.centre, 1);
+    }
+}
+
+TEST_F(Shading, SmallLineAndAreaLightsActLikePointLights) {
+    // Lights of a hundredth of a unit two units above the floor's centre, quadratic clamped
+    // fall-off: a quarter of their intensity, as a point light there gives.
+    const float h[] = {0, 360}, v[] = {0, 180}, ones[] = {1, 1, 1, 1};
+    struct Case {
+        const char* what;
+        std::function<LiHandle()> make;
+    } cases[] = {
+        {"point", [] { return Light("point", 1, {0, 0, 2}); }},
+        {"line goniometric",
+         [&] {
+             const float line[] = {-0.005f, 0, 2, 0.005f, 0, 2};
+             LiVertexData sets[] = {{kLiVertexPositions, kLiDataFloatTriples, line}};
+             LiHandle gonio = Shader(kLiClassLight, "goniometric",
+                                     {{"data", LiValue::Handle(LiEmissionSetCreate(2, h, 2, v, ones))}});
+             return Shader(kLiClassLight, "line goniometric",
+                           {{"primitive", LiValue::Handle(LiPrimitiveCreatePolyLine(2, 1, sets))},
+                            {"goniometric shader", LiValue::Handle(gonio)}});
+         }},
+        {"area",
+         [] {
+             const float quad[] = {-0.005f, -0.005f, 2, 0.005f, -0.005f, 2, 0.005f, 0.005f, 2, -0.005f, 0.005f, 2};
+             LiVertexData sets[] = {{kLiVertexPositions, kLiDataFloatTriples, quad}};
+             return Shader(kLiClassLight, "area", {{"primitive", LiValue::Handle(LiPrimitiveCreatePolygon(4, 1, sets))}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetPrimitives({WithMaterial(Floor(4), Surface({1, 1, 1}, "matte", {{"ambient factor", LiValue::Float(0)}}))});
+        LiHandle light = c.make();
+        ASSERT_EQ(LiShaderSetArg(light, "fall off", LiValue::Int(3)), kLiOk);
+        SetLights({light});
+        TopView(8, 81, 81);
+        EXPECT_NEAR(At(Photo(81, 81), 81, 40, 40)[0], 64, 1);
+    }
+}
+
+TEST_F(Shading, AProjectorLightsASquare) {
+    // A projector one unit above the floor, full angle 40 degrees: a square of half side
+    // tan 20 degrees = 0.364, so a point at (0.3, 0.3) is lit though it lies 0.42 out.
+    SetPrimitives({WithMaterial(Floor(4), Surface({1, 1, 1}, "matte", {{"ambient factor", LiValue::Float(0)}}))});
+    LiHandle projector = Light("projector", 1, {0, 0, 1}, {0, 0, 0});
+    ASSERT_EQ(LiShaderSetArg(projector, "angle", LiValue::Float(40)), kLiOk);
+    ASSERT_EQ(LiShaderSetArg(projector, "file name", LiValue::Text("/no/such/picture.png")), kLiOk);
+    SetLights({projector});
+    TopView(2, 101, 101);  // 50 pixels a unit
+    std::vector<uint8_t> px = Photo(101, 101);
+    const auto at = [&](double x, double y) { return At(px, 101, static_cast<int>(50 + x * 50.5), static_cast<int>(50 - y * 50.5))[0]; };
+    EXPECT_GT(at(0.3, 0.3), 200);
+    EXPECT_GT(at(0.3, 0), 200);
+    EXPECT_EQ(at(0.45, 0), 0);
+    EXPECT_EQ(at(0, -0.45), 0);
+}
+
+TEST_F(Shading, DisplacementBumpsTheShadingNotTheSurface) {
+    Background(1, 0, 0);
+    SetLights({Light("ambient", 0.2f), Light("distant", 0.8f, {0, 0, 10})});
+    TopView(6, 61, 61);
+    std::vector<std::vector<uint8_t>> pictures;
+    for (bool bumped : {false, true}) {
+        LiHandle material = Surface({1, 1, 1}, "matte");
+        if (bumped)
+            ASSERT_EQ(LiMaterialSetShader(material, Shader(kLiClassDisplacement, "rough",
+                                                           {{"amplitude", LiValue::Float(0.3f)},
+                                                            {"scale", LiValue::Float(0.3f)}})),
+                      kLiOk);
+        SetPrimitives({WithMaterial(LiPrimitiveCreateSphere({0, 0, 0}, 2), material)});
+        pictures.push_back(Photo(61, 61));
+    }
+    int changed = 0;
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 61; ++x) {
+            const uint8_t* a = At(pictures[0], 61, x, y);
+            const uint8_t* b = At(pictures[1], 61, x, y);
+            // the outline is the same: background stays background
+            EXPECT_EQ(a[1] == 0, b[1] == 0) << x << ", " << y;
+            changed += std::abs(a[1] - b[1]) > 4;
+        }
+    EXPECT_GT(changed, 200);
 }
 
 }  // namespace

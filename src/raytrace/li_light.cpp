@@ -129,6 +129,20 @@ void AreaPoints(const PrimitiveObject& mesh, int count, std::vector<LightPoint>&
     }
     if (total <= 0)
         return;
+    if (tris.size() > static_cast<size_t>(count)) {
+        // More triangles than strata: each stratum an equal share of the area, the whole
+        // triangle at its middle.
+        double before = 0;
+        size_t i = 0;
+        for (int k = 0; k < count; ++k) {
+            const double middle = (k + 0.5) / count * total;
+            while (i + 1 < tris.size() && before + tris[i].area < middle)
+                before += tris[i++].area;
+            const Tri& t = tris[i];
+            out.push_back({t.a, t.b - t.a, t.c - t.a, t.n, 1.0 / count, true});
+        }
+        return;
+    }
     for (const Tri& t : tris) {
         const int n = std::max(1, static_cast<int>(std::lround(count * t.area / total)));
         const int s = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))), 1, 64);

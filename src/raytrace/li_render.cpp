@@ -96,8 +96,8 @@ std::vector<Light> TakeLights() {
     if (!Sys().lights)
         return lights;
     for (const auto& s : Sys().lights->shaders) {
-        if (!s || s->classCode != kLiClassLight)
-            continue;
+        if (!s || s->classCode != kLiClassLight || s->own)
+            continue;  // an opaque light gives no light
         Light l;
         const std::string& name = s->prototype->name;
         l.type = name == "distant" ? Light::Distant : name == "point" ? Light::Point

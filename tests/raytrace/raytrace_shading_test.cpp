@@ -604,5 +604,35 @@ TEST_F(Shading, DisplacementBumpsTheShadingNotTheSurface) {
     EXPECT_GT(changed, 200);
 }
 
+TEST_F(Shading, AreaLightsKeepTheirStrataWhateverTheirFacets) {
+    // A grid of n x n quads at height 3: the light's strata share the area equally and stay
+    // 16 (or the shadow quality) however many facets it has.
+    for (int n : {1, 3, 12}) {
+        SCOPED_TRACE(n);
+        std::vector<float> pos;
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i)
+                pos.insert(pos.end(), {static_cast<float>(i) / n, static_cast<float>(j) / n, 3});
+        std::vector<int32_t> faces;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const int a = j * (n + 1) + i;
+                faces.insert(faces.end(), {a, a + 1, a + n + 2, a + n + 1});
+            }
+        LiVertexData sets[] = {{kLiVertexPositions, kLiDataFloatTriples, pos.data()}};
+        LiHandle mesh = LiPrimitiveCreateMesh((n + 1) * (n + 1), n * n, 4, faces.data(), 1, sets);
+        LiHandle area = Shader(kLiClassLight, "area", {{"primitive", LiValue::Handle(mesh)}});
+        auto shader = detail::Sys().handles.Get<detail::ShaderObject>(area, detail::Kind::Shader);
+        const std::vector<detail::ShadeLight> lights = detail::CompileLights({shader});
+        ASSERT_EQ(lights.size(), 1u);
+        EXPECT_GE(lights[0].points.size(), 16u);
+        EXPECT_LE(lights[0].points.size(), 2u * n * n > 16 ? 16u : 36u);
+        double weight = 0;
+        for (const auto& p : lights[0].points)
+            weight += p.weight;
+        EXPECT_NEAR(weight, 1.0, 1e-9);
+    }
+}
+
 }  // namespace
 }  // namespace rttest

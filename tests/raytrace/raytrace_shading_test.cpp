@@ -6,6 +6,7 @@
 #include "raytrace/li_light.h"
 #include "raytrace/li_shade.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -632,6 +633,52 @@ TEST_F(Shading, AreaLightsKeepTheirStrataWhateverTheirFacets) {
             weight += p.weight;
         EXPECT_NEAR(weight, 1.0, 1e-9);
     }
+}
+
+TEST_F(Shading, AnAntiAliasedRenderIsOnePassAndStopsInItsFirstSamples) {
+    // The centre samples and the refinement report as one pass; a stop while the centre
+    // samples are taken ends the render before any tile reaches the picture.
+    Background(1, 1, 1);
+    SetPrimitives({WithMaterial(LiPrimitiveCreateSphere({0, 0, 0}, 3), Surface({0, 0, 0}, "matte"))});
+    SetLights({Light("ambient", 1)});
+    TopView(8, 256, 256);
+    std::vector<uint32_t> kinds;
+    std::vector<double> percents;
+    LiCallBackSet(kLiCallbackProgress, {nullptr, [&](uint32_t word, const LiValue& value) -> uint32_t {
+        kinds.push_back(word & 0xFE);
+        if ((word & 0xFE) == kLiReportProgress)
+            percents.push_back(value.d);
+        return 0;
+    }});
+    const std::vector<Arg> aa = {{"anti aliasing", LiValue::Bool(true)}, {"oversampling level", LiValue::Int(3)}};
+    LiHandle style = Style("photorealistic");
+    for (const Arg& a : aa)
+        ASSERT_EQ(LiShaderSetArg(style, a.name, a.value), kLiOk);
+    std::vector<uint8_t> px = Photo(style, 256, 256);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kLiReportStart), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kLiReportEnd), 1);
+    EXPECT_EQ(kinds.front(), kLiReportStart);
+    EXPECT_EQ(kinds.back(), kLiReportEnd);
+    ASSERT_FALSE(percents.empty());
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(percents.back(), 100.0);
+    EXPECT_EQ(At(px, 256, 0, 0)[0], 255);
+
+    kinds.clear();
+    ASSERT_EQ(LiControlSet(kLiControlThreads, LiValue::Int(1)), kLiOk);
+    LiCallBackSet(kLiCallbackFrame, {nullptr, [](uint32_t, const LiValue&) -> uint32_t { return kLiStopped; }});
+    LiHandle image = LiImageCreate(1024, 1024, 24);
+    ASSERT_EQ(LiImageAllocateData(image), kLiOk);
+    TopView(8, 1024, 1024);
+    LiHandle driver = Driver("lidrvimg");
+    ASSERT_EQ(LiDriverSet(driver), kLiOk);
+    ASSERT_EQ(LiDriverSetControl(driver, kLiControlTargetImage, LiValue::Handle(image)), kLiOk);
+    EXPECT_EQ(LiRenderStyleExecute(style), kLiStopped);
+    EXPECT_EQ(kinds.back(), kLiReportEnd);
+    const uint8_t* data = LiImageData(image);
+    EXPECT_EQ(std::count(data, data + 1024 * 1024 * 3, 255), 0);  // no tile was handed over
+    LiCallBackSet(kLiCallbackFrame, {});
+    LiCallBackSet(kLiCallbackProgress, {});
 }
 
 }  // namespace

@@ -109,6 +109,29 @@ TEST_F(DraftingPagesTest, AHatchWithOtherEntitiesHasNoPageAndOneHatchShowsItsVal
     EXPECT_DOUBLE_EQ(Number(qenHatchEditPage::kRotation), 15.0);
 }
 
+TEST_F(DraftingPagesTest, AHatchOfASquareIsGeneratedAgainWithTheTypedScale) {
+    HatchPattern pattern;
+    pattern.SetName("lines");
+    HatchLayer layer;
+    layer.layerHeight = 0.25;
+    pattern.layers.push_back(layer);
+    HatchClass* h = Keep(new HatchClass(pattern));
+    h->SetSubType(HatchClass::kLinked);
+    const Pt3D c[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 4, 0), Pt3D(0, 4, 0)};
+    for (int i = 0; i < 4; ++i)
+        h->AddBoundary(Keep(new LineClass(c[i], c[(i + 1) % 4])));
+    h->Regenerate();
+    const size_t before = h->SegmentPoints().size();
+    ASSERT_GT(before, 20u);
+    Show({h});
+    Type(qenHatchEditPage::kScale, "2");
+    Apply();
+    const size_t after = h->SegmentPoints().size();
+    EXPECT_NEAR(static_cast<double>(after), before / 2.0, 4.0) << "twice the spacing";
+    Undo();
+    EXPECT_EQ(h->SegmentPoints().size(), before) << "undo generates the first lines again";
+}
+
 TEST_F(DraftingPagesTest, AHatchScaleChangeIsUndoneAsOneStep) {
     HatchClass* h = Hatch(1, 0);
     Show({h});

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -122,8 +123,6 @@ TEST_F(EditObjectHatchRoad, ATypedScaleSpreadsTheHatchLinesAndUndoGivesThemBack)
                 ASSERT_NE(hatch, nullptr);
                 ASSERT_DOUBLE_EQ(hatch->GetScale(true), 1.0);
                 crossedBefore = Crossings();
-                road::SavePicture(ui::SnapshotClient(ModelWindow()), "ZD_ROAD_PICTURES",
-                                  "edit_object_hatch_before.png");
                 EXPECT_GT(crossedBefore, 20);
                 const Pt3D on = OnALine(hatch, Pt3D(-2.2, -2.2, 0));
                 Note("a hatch line", ScreenOf(on));
@@ -159,8 +158,15 @@ TEST_F(EditObjectHatchRoad, ATypedScaleSpreadsTheHatchLinesAndUndoGivesThemBack)
                 driver().Advance(600).OnIdle([&] {
                     ASSERT_NE(TheHatch(), nullptr);
                     EXPECT_DOUBLE_EQ(TheHatch()->GetScale(true), 2.0);
-                    road::SavePicture(ui::SnapshotClient(ModelWindow()), "ZD_ROAD_PICTURES",
-                                      "edit_object_hatch_applied.png");
+                    const plat::Image frame = FramePicture("edit_object_hatch_applied.png");
+                    if (const char* grab = std::getenv("ZD_EDIT_HATCH_REAL_GRAB")) {
+                        // The palette is a window of its own: left out of the comparison.
+                        RECT palette{};
+                        GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
+                        CompareWithRealGrab(frame, grab,
+                                            {RECT{palette.left - 4, palette.top - 30,
+                                                  palette.right + 4, palette.bottom + 4}});
+                    }
                     const int crossed = Crossings();
                     EXPECT_LT(crossed, crossedBefore * 0.7) << "the lines spread: " << crossed << " of "
                                                     << crossedBefore;

@@ -9,6 +9,7 @@
 #include "dialogs/ent_edit_dlg.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
+#include "document/undo_list.h"
 #include "model/xform_copy_link.h"
 #include "shell/window_table.h"
 #include "solids/pattern_regen.h"
@@ -55,6 +56,15 @@ bool StoreReplacing(EntData* copy, const Matrix3D& oldPart, const Matrix3D& newP
     step.SetYAxis(newPart.GetYAxis());
     step.SetOrigin(newPart.GetOrigin());
     return XformCopy_Update(copy, &step) != 0;
+}
+
+// The copy's undo data. A solid of kind 220 records its links with its data; an array copy
+// (kind 248) does not, so the link that holds the transform is recorded here.
+void RecordUndo(EntData* copy) {
+    copy->UndoAction(6, 0);
+    if (copy->IsType(QEN_SOLID) && copy->IsSubType(255) == SOLID_KIND_ARRAY_COPY)
+        if (UndoList* undo = DocUndo())
+            undo->SaveLinks(copy);
 }
 
 Pt3D Normalised(Pt3D p, bool* ok) {
@@ -217,7 +227,7 @@ void qenInstTransEditPage::Apply() {
     EntData* copy = Copy();
     if (!copy)
         return;
-    copy->UndoAction(6, 0);
+    RecordUndo(copy);
     const Pt3D stored = matrix_.GetOrigin();
     Pt3D typed = stored;
     const int32_t ids[3] = {kX, kY, kZ};
@@ -269,7 +279,7 @@ void qenInstRotateEditPage::Apply() {
     EntData* copy = Copy();
     if (!copy)
         return;
-    copy->UndoAction(6, 0);
+    RecordUndo(copy);
     double angle = matrix_.GetAngle();
     bool changed = false;
     if (qenFloatControl* f = Number(kAngle); f && f->GetValueOrDefault(&angle))
@@ -357,7 +367,7 @@ void qenInstScaleEditPage::Apply() {
     EntData* copy = Copy();
     if (!copy)
         return;
-    copy->UndoAction(6, 0);
+    RecordUndo(copy);
     if (degenerate_) {
         RefuseInput();
         return;
@@ -434,7 +444,7 @@ void qenInstMirrorEditPage::Apply() {
     EntData* copy = Copy();
     if (!copy)
         return;
-    copy->UndoAction(6, 0);
+    RecordUndo(copy);
     Pt3D origin = matrix_.GetOrigin();
     const int32_t pointIds[3] = {kPointX, kPointY, kPointZ};
     bool changed = ReadPoint(pointIds, &origin);

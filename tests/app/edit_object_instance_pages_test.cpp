@@ -105,25 +105,29 @@ TEST_F(InstancePagesTest, EachCopyShowsThePageOfItsKindAloneAndNoneWithAnotherEn
 TEST_F(InstancePagesTest, ATranslationInMillimetresIsStoredInInchesAndTheCopyMoves) {
     using P = qenInstTransEditPage;
     gPrefsStore->UnitGroup()->SetUnitType(4);
-    SolidClass* copy = CopyOf(Translation(Pt3D(10, 0, 0)));
-    Show({copy});
-    ASSERT_TRUE(Tab(P::kKindId));
-    EXPECT_NEAR(Number(P::kX), 254.0, 1e-9);
-    EXPECT_NEAR(Number(P::kY), 0.0, 1e-9);
-    EXPECT_NEAR(Number(P::kZ), 0.0, 1e-9);
-    Type(P::kX, "508");
-    Apply();
-    const Matrix3D m = Stored(copy);
-    EXPECT_EQ(m.GetType(), MATRIX_TRANSLATION);
-    ExpectNear(m.GetOrigin(), Pt3D(20, 0, 0), "the stored translation");
-    EXPECT_NEAR(m.m[3][0], 20.0, 1e-9) << "the entries agree";
-    Pt3D lo, hi;
-    Box(copy, &lo, &hi);
-    ExpectNear(lo, Pt3D(20, 0, 0), "the rebuilt copy");
-    Undo_DoUndo(1);
-    ExpectNear(Stored(copy).GetOrigin(), Pt3D(10, 0, 0), "undone");
-    Box(copy, &lo, &hi);
-    EXPECT_NEAR(lo.x, 10.0, 1e-7);
+    // A copy of a move (kind 220) and one of a feature array (kind 248).
+    for (uint8_t kind : {uint8_t{220}, uint8_t{248}}) {
+        SolidClass* copy = CopyOf(Translation(Pt3D(10, 0, 0)));
+        copy->SetKind(kind);
+        Show({copy});
+        ASSERT_TRUE(Tab(P::kKindId)) << int(kind);
+        EXPECT_NEAR(Number(P::kX), 254.0, 1e-9);
+        EXPECT_NEAR(Number(P::kY), 0.0, 1e-9);
+        EXPECT_NEAR(Number(P::kZ), 0.0, 1e-9);
+        Type(P::kX, "508");
+        Apply();
+        const Matrix3D m = Stored(copy);
+        EXPECT_EQ(m.GetType(), MATRIX_TRANSLATION);
+        ExpectNear(m.GetOrigin(), Pt3D(20, 0, 0), "the stored translation");
+        EXPECT_NEAR(m.m[3][0], 20.0, 1e-9) << "the entries agree";
+        Pt3D lo, hi;
+        Box(copy, &lo, &hi);
+        ExpectNear(lo, Pt3D(20, 0, 0), "the rebuilt copy");
+        Undo_DoUndo(1);
+        ExpectNear(Stored(copy).GetOrigin(), Pt3D(10, 0, 0), "undone");
+        Box(copy, &lo, &hi);
+        EXPECT_NEAR(lo.x, 10.0, 1e-7) << int(kind);
+    }
 }
 
 TEST_F(InstancePagesTest, ARotationAngleEditKeepsTheAxisAndTheCopyTurnsByIt) {

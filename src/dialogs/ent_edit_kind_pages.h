@@ -8,6 +8,7 @@
 
 #include "dialogs/ent_edit_conic_helix_pages.h"
 #include "dialogs/ent_edit_curve_pages.h"
+#include "dialogs/ent_edit_dim_pages.h"
 #include "dialogs/ent_edit_page.h"
 
 #define ZD_KIND_PAGE(Class, Base, kind)                                             \
@@ -25,11 +26,6 @@ ZD_KIND_PAGE(qenVectorSplEditPage, qenEntEditCtlPage, 56)
 ZD_KIND_PAGE(qenPolygonEditPage, qenEntEditCtlPage, 17)
 ZD_KIND_PAGE(qenMeshArbEditPage, qenEntEditCtlPage, 18)
 ZD_KIND_PAGE(qenMeshCCrvEditPage, qenEntEditCtlPage, 19)
-ZD_KIND_PAGE(qenDimEditPage, qenEntEditCtlPage, 47)
-ZD_KIND_PAGE(qenDimBalloonEditPage, qenEntEditCtlPage, 72)
-ZD_KIND_PAGE(qenDimCenterEditPage, qenEntEditCtlPage, 73)
-ZD_KIND_PAGE(qenDimSectionEditPage, qenEntEditCtlPage, 76)
-ZD_KIND_PAGE(qenDimGDTEditPage, qenEntEditCtlPage, 86)
 ZD_KIND_PAGE(qenLightEditPage, qenEntEditCtlPage, 55)
 ZD_KIND_PAGE(qenDecalEditPage, qenEntEditCtlPage, 71)
 ZD_KIND_PAGE(qenDisplayEditPage, qenEntEditCtlPage, 24)

@@ -396,6 +396,20 @@ TEST_F(DraftingPagesTest, OffsetConstraintsShareOneValueAndANewOneReachesBoth) {
     EXPECT_DOUBLE_EQ(a->values[0], 0.25) << "the records' values come back";
     EXPECT_DOUBLE_EQ(b->values[0], 0.25);
 
+    // A record on a curve of a sketch: the sketch is rebuilt with the new value.
+    LineClass* member = Keep(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    SolidClass* sketch = Keep(new SolidClass());
+    sketch->SetKind(SOLID_KIND_SKETCH);
+    LinkMgr::AddLink(member, sketch, LINK_SKETCH, 0, 1);
+    DCMClass* onSketch = record(DCM_KIND_OFFSET, 0.25);
+    LinkMgr::AddLink(member, onSketch, LINK_CONSTRAINTS, 0, 1);
+    sketch->Header.linkCount = 0;
+    Show({onSketch});
+    Type(P::kOffset, "0.5");
+    Apply();
+    EXPECT_DOUBLE_EQ(onSketch->values[0], 0.5);
+    EXPECT_EQ(sketch->Header.linkCount, 1) << "the sketch was rebuilt";
+
     DCMClass* horizontal = record(DCM_KIND_HORIZONTAL, 0);
     Show({a, horizontal});
     EXPECT_FALSE(Tab(P::kKindId));

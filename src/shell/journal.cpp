@@ -827,7 +827,3 @@ void Journal_Reset() {
     }
     gState = State();
 }
-
-void Movie_StartRecording() { LOGGER_Message("Movie recording is not available yet.", nullptr, -1); }
-void Movie_StopRecording() {}
-void Movie_OpenFile() { LOGGER_Message("Movie files are not available yet.", nullptr, -1); }

@@ -1,7 +1,7 @@
 // The event journal: the user's input (window messages, menu commands, pop-up choices) written
 // as text lines while recording and played back through the event pumps, with the commands a
 // journal written by hand may hold (notes, tooltips, delays, nested journals, drawings, view
-// resets); and the movie commands of the Render menu.
+// resets).
 #pragma once
 
 #include <cstdint>
@@ -110,7 +110,3 @@ void Journal_RecordMenuChoice(int32_t commandId, bool fromMenuBar = false);
 int32_t Journal_EventCount();
 int32_t Journal_Delay();
 void Journal_Reset();
-
-void Movie_StartRecording();
-void Movie_StopRecording();
-void Movie_OpenFile();

@@ -225,6 +225,7 @@ bool Movie_IsRecording() { return gRecorder.recording; }
 int32_t Movie_FrameCount() { return gRecorder.frames; }
 
 void Shell_OpenFile(const std::string& path) {
+    Log::Info("Opening " + path + " through the desktop");
     if (!plat::OpenDocument(path))
         Log::Warning("The desktop could not open " + path);
 }

@@ -25,6 +25,19 @@ using namespace w32;
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
 constexpr UINT kRecord = Cmd(202, 7), kStop = Cmd(202, 8), kPlay = Cmd(202, 9);
 
+// The first frame of a probed movie as a picture.
+plat::Image FirstFrame(const MovieProbe& p) {
+    plat::Image image(p.width, p.height);
+    if (p.firstFrameRgb.size() != static_cast<size_t>(p.width) * p.height * 3)
+        return image;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const uint8_t* px = &p.firstFrameRgb[(static_cast<size_t>(y) * p.width + x) * 3];
+            image.SetPixel(x, y, plat::Argb(px[0], px[1], px[2]));
+        }
+    return image;
+}
+
 // A step that finds the open modal dialog with the ini name, lets `edit` change it, then
 // presses its button as a click does.
 std::function<void()> AnswerDialog(const char* iniName, int32_t button,
@@ -116,6 +129,10 @@ TEST_F(MovieRoad, RecordStopAndPlayWriteTenFramesOfTheMainWindowAndOpenTheMovie)
     for (uint8_t v : p.firstFrameRgb)
         sum += v;
     EXPECT_GT(sum, static_cast<long>(p.firstFrameRgb.size()) * 64);
+    // The real program's first frame (ZD_MOVIE_REAL_FRAME) shows the same palettes.
+    const plat::Image first = FirstFrame(p);
+    SavePicture(first, "movie_headless_frame.png");
+    CompareWithGrab(first, "ZD_MOVIE_REAL_FRAME", 0, 60, 360, 300, 24, 200);
     EXPECT_EQ(plat::OpenRequests(), std::vector<std::string>{movie});
 }
 
@@ -135,6 +152,7 @@ TEST_F(MovieRoad, TheRealProgramsMovieHoldsTenFramesOfItsWindow) {
     EXPECT_EQ(p.height, h);
     EXPECT_EQ(p.durations.size(), 10u);
     EXPECT_EQ(p.timeScale, 600);
+    SavePicture(FirstFrame(p), "movie_real_frame.png");
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ qenQTMovOptsDlgC::qenQTMovOptsDlgC(int32_t mode, uint32_t dialogFlags, uint32_t 
     : qenDialog(kIdDialog, Text(4423).c_str(), Rect16{0, 0, 227, 100}, dialogFlags | styleFlags,
                 0, "QTMovieOpts"),
       CaptureMode(mode) {
+    LoadPlacement(0x10000000u, nullptr);
     AddControl(new qenGroupControl(this, kGroup, 0, Text(5091).c_str(), Rect16{6, 4, 140, 94}));
     AddControl(new qenRadioBtnControl(this, kWindow, kTabStop | kGroupStart, Text(5092).c_str(),
                                       Rect16{14, 22, 136, 40}));
@@ -141,6 +142,7 @@ const char* qenMovieSettingsDlgC::CodecName(MovieCodec codec) {
 qenMovieSettingsDlgC::qenMovieSettingsDlgC(MovieSettings* settings)
     : qenDialog(kIdDialog, kSettingsTitle, Rect16{0, 0, 320, 160}, 1, 0, "MovieSettings"),
       settings_(settings) {
+    LoadPlacement(0x10000000u, nullptr);
     auto label = [&](int16_t top, const char* text) {
         AddControl(new qenTextControl(this, 1000 + top, 0, text,
                                       Rect16{8, static_cast<int16_t>(top + 4), 128,

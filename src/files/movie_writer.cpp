@@ -38,6 +38,7 @@ MovieHost gDefaultHost;
 MovieHost* gHost = nullptr;
 int16_t gForced = -1;
 bool gBitExact = false;
+int gFrameFault = 0;
 
 bool gSettingsSet = false;
 MovieSettings gSettings;
@@ -166,6 +167,12 @@ bool CompressFrame() {
     sws_scale(r.scaler, src, srcStride, 0, r.height, r.frame->data, r.frame->linesize);
     r.frame->pts = r.frames * r.frameDuration;
     r.frame->quality = r.encoder->global_quality;
+    if (gFrameFault) {
+        const int fault = gFrameFault;
+        gFrameFault = 0;
+        Failed(fault, "avcodec_send_frame");
+        return false;
+    }
     if (Encode(r.frame) < 0)
         return false;
     ++r.frames;
@@ -472,8 +479,11 @@ int32_t QTUtils_AddUserDataTextToMovie(void* movie, const char* text, uint32_t t
 
 void QtMovie_SetBitExact(bool on) { gBitExact = on; }
 
+void QtMovie_SetFrameFault(int32_t status) { gFrameFault = status; }
+
 void QtMovie_Reset() {
     Close(false);
+    gFrameFault = 0;
     gSettingsSet = false;
     gSettings = MovieSettings();
 }

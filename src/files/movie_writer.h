@@ -105,5 +105,7 @@ int QtMovie_QualityToQuantiser(int32_t quality);
 void QtMovie_FileNames(const std::string& chosen, std::string* working, std::string* final);
 // Byte-identical files (no encoder or muxer version stamps; tests).
 void QtMovie_SetBitExact(bool on);
+// The encoder of the next frame fails with the status (tests).
+void QtMovie_SetFrameFault(int32_t status);
 // Forgets the recording and the kept settings (tests).
 void QtMovie_Reset();

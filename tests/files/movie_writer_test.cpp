@@ -254,6 +254,19 @@ TEST_F(MovieWriter, AnUnwritableFolderIsReportedWithFfmpegsCodeAndLeavesNothing)
     EXPECT_TRUE(Record(dir.file("after.mov"), 16, 16, 10, 1));
 }
 
+TEST_F(MovieWriter, AFrameTheEncoderRefusesIsReportedAndTheNextFrameGoesOn) {
+    ASSERT_TRUE(QtMovie_BeginFile(dir.file("gap.mov"), 16, 16, 10, 1));
+    std::vector<uint8_t> rgb(16 * 16 * 3, 70);
+    const MovieImage image{16, 16, 0, rgb.data()};
+    EXPECT_TRUE(QtMovie_AddFrame(image));
+    QtMovie_SetFrameFault(AVERROR(EIO));
+    EXPECT_FALSE(QtMovie_AddFrame(image));
+    EXPECT_EQ(MessageBox_LastText(), "avcodec_send_frame  (    -5) Input/output error");
+    EXPECT_TRUE(QtMovie_AddFrame(image));
+    EXPECT_TRUE(QtMovie_Finish());
+    EXPECT_EQ(ProbeMovie(dir.file("gap.mov")).durations, (std::vector<int64_t>{60, 60}));
+}
+
 TEST_F(MovieWriter, TheErrorTextNamesTheCallTheCodeAndFfmpegsText) {
     EXPECT_EQ(QtMovie_ErrorText(AVERROR(ENOENT), "avio_open"),
               "avio_open  (    -2) No such file or directory");

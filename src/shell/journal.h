@@ -106,6 +106,9 @@ bool Journal_TakeMenuChoice(int32_t* commandId);
 // recording is left out).
 void Journal_RecordMenuChoice(int32_t commandId, bool fromMenuBar = false);
 
+// The delay between played events (0 plays at full speed; the demos' fast replay).
+void Journal_SetDelay(int32_t delay);
+
 // State for tests.
 int32_t Journal_EventCount();
 int32_t Journal_Delay();

@@ -106,6 +106,9 @@ TEST_F(MovieRoad, RecordStopAndPlayWriteTenFramesOfTheMainWindowAndOpenTheMovie)
             driver().Menu(kStop).OnIdle([&] {
                 EXPECT_FALSE(Movie_IsRecording());
                 EXPECT_EQ(Movie_FrameCount(), 10);
+                // Stop waits for the next recording again.
+                bool stopAgain = true;
+                driver().Menu(kStop, &stopAgain).OnIdle([&stopAgain] { EXPECT_FALSE(stopAgain); });
                 session.dialogs().ScriptOpen(movie);
                 driver().Menu(kPlay).Quit();
             });

@@ -9,6 +9,7 @@
 #include "common/movie_probe.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
+#include "base/log.h"
 #include "base/product_table.h"
 #include "files/movie_writer.h"
 #include "prefs/prefs_store.h"
@@ -265,6 +266,30 @@ TEST_F(MovieWriter, AFrameTheEncoderRefusesIsReportedAndTheNextFrameGoesOn) {
     EXPECT_TRUE(QtMovie_AddFrame(image));
     EXPECT_TRUE(QtMovie_Finish());
     EXPECT_EQ(ProbeMovie(dir.file("gap.mov")).durations, (std::vector<int64_t>{60, 60}));
+}
+
+// Keeps the records at or above a level; stays installed for the rest of the run.
+class KeptRecords : public Log::IAppender {
+public:
+    void SetLevel(int32_t level) override { level_ = level; }
+    void Append(Log::IFormatter&, const LogRecord& record) override {
+        if (record.level >= level_)
+            texts.push_back(record.text);
+    }
+    std::vector<std::string> texts;
+
+private:
+    int32_t level_ = 3;
+};
+
+TEST_F(MovieWriter, FfmpegsOwnMessagesGoToTheProgramsLog) {
+    auto* kept = new KeptRecords;
+    LogManager::Instance().AddSink(new Log::Sink(kept, new Log::LineFormatter));
+    ASSERT_EQ(QtMovie_IsAvailable(), 1);
+    av_log(nullptr, AV_LOG_ERROR, "broken packet %d\n", 7);
+    av_log(nullptr, AV_LOG_DEBUG, "chatter\n");
+    kept->SetLevel(99);
+    EXPECT_EQ(kept->texts, std::vector<std::string>{"FFmpeg: broken packet 7"});
 }
 
 TEST_F(MovieWriter, TheErrorTextNamesTheCallTheCodeAndFfmpegsText) {

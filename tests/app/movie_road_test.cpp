@@ -139,6 +139,31 @@ TEST_F(MovieRoad, RecordStopAndPlayWriteTenFramesOfTheMainWindowAndOpenTheMovie)
     EXPECT_EQ(plat::OpenRequests(), std::vector<std::string>{movie});
 }
 
+TEST_F(MovieRoad, QuittingWhileRecordingFinishesTheMovie) {
+    InstallLanguage();
+    const std::string movie = dir.file("quit.mov");
+    WhenStarted([&] {
+        session.dialogs().ScriptSave(movie);
+        driver().Menu(kRecord);
+        driver().OnIdle(AnswerDialog("QTMovieOpts", kIdOk));
+        driver().OnIdle(AnswerDialog("MovieSettings", kIdOk, [](qenDialog* d) {
+            d->SetItemText(qenMovieSettingsDlgC::kFrameRate, "5");
+        }));
+        driver().OnIdle([&] {
+            ASSERT_TRUE(Movie_IsRecording());
+            for (int tick = 0; tick < 3; ++tick)
+                driver().Advance(200).Move(Win_FrameWindow(), 300 + tick, 300);
+            driver().Quit();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Movie_IsRecording());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("quit.xyz")));
+    const MovieProbe p = ProbeMovie(movie);
+    ASSERT_TRUE(p.opened);
+    EXPECT_EQ(p.durations, std::vector<int64_t>(3, 120));
+}
+
 // The movie the real program recorded under Xvfb (ZD_MOVIE_REAL_MOVIE) holds ten frames of its
 // main window's size (ZD_MOVIE_REAL_SIZE, "width height").
 TEST_F(MovieRoad, TheRealProgramsMovieHoldsTenFramesOfItsWindow) {

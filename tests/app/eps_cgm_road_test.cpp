@@ -17,6 +17,7 @@
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
 #include "dialogs/import_export_dlg.h"
+#include "files/doc_save.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"
@@ -179,6 +180,54 @@ TEST_F(EpsCgmRoad, ExportTheTopViewAsEpsAndCgm) {
         });
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// The document of the real run (tests/app/real_eps_road.sh), written where ZD_EPS_DOC_OUT says.
+TEST_F(EpsCgmRoad, WritesTheDocumentOfTheRealRun) {
+    const char* out = std::getenv("ZD_EPS_DOC_OUT");
+    if (!out)
+        GTEST_SKIP() << "ZD_EPS_DOC_OUT names the document to write";
+    InstallLanguage();
+    WhenStarted([&] {
+        gCurrentView->SetStandardOrientation(3, 0);
+        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+        AddShapes();
+        ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
+        SetDocumentModified(false);
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The EPS file the real run exported: Ghostscript reads it and finds the drawing inside the
+// declared box; the page holds the circle's arc, the red fill and the line rising to the right.
+TEST(EpsRealRun, TheRealRunsFileHoldsTheShapesInsideItsBox) {
+    const char* eps = std::getenv("ZD_EPS_REAL_FILE");
+    if (!eps)
+        GTEST_SKIP() << "ZD_EPS_REAL_FILE names the real run's file";
+    const std::string text = ReadFileBytes(eps);
+    ASSERT_EQ(text.find("%!PS-Adobe-3.0 EPSF-3.0\r\n"), 0u);
+    EXPECT_NE(text.find(" 0.000000 360.000000 arc\r\n"), std::string::npos);
+    EXPECT_NE(text.find("1.000 0.000 0.000 setrgbcolor\r\nfill\r\n"), std::string::npos);
+    int bw = 0, bh = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + text.find("%%BoundingBox:"), "%%%%BoundingBox:  0 0 %d %d",
+                          &bw, &bh),
+              2);
+    TempDir dir;
+    const std::string found = dir.file("bbox.txt");
+    ASSERT_EQ(std::system(("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + std::string(eps) +
+                           "' 2>'" + found + "'").c_str()),
+              0);
+    int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+    ASSERT_EQ(std::sscanf(ReadFileBytes(found).c_str(), "%%%%BoundingBox: %d %d %d %d", &x0, &y0,
+                          &x1, &y1),
+              4);
+    EXPECT_GE(x0, 0);
+    EXPECT_GE(y0, 0);
+    EXPECT_LE(x1, bw + 1);
+    EXPECT_LE(y1, bh + 1);
+    EXPECT_GT(x1 - x0, bw / 2);
+    EXPECT_GT(y1 - y0, bh / 2);
 }
 
 } // namespace

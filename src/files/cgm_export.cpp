@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,20 @@
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "curves/ellipse_class.h"
+#include "dimensions/dimen_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "drafting/aux_view_class.h"
 #include "drafting/poly_class.h"
 #include "entities/font_table.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "files/cgm_picture.h"
 #include "files/eps_writer.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
 #include "views/view_class.h"
 
 namespace {
@@ -42,6 +47,8 @@ enum Preset { kWhite, kBlack, kRed, kGreen, kBlue, kCyan, kMagenta, kYellow, kGr
 
 struct Export {
     const ViewClass* view = nullptr;
+    // While a drawing view's members are written: its own view, through whose pixels they map.
+    const ViewClass* drawingView = nullptr;
     double kx = 1.0, ky = 1.0;  // VDC units per view unit
     double x0 = 0.0, y0 = 0.0;
     int32_t presets[kPresets] = {};
@@ -62,8 +69,13 @@ int32_t Trunc(double v) {
 
 void MapPoint(const Pt3D& model, int32_t* x, int32_t* y) {
     Pt3D p = model;
-    if (gExport.view)
+    if (gExport.drawingView && gExport.view) {
+        int16_t px = 0, py = 0;
+        gExport.drawingView->ProjectToPixel16(model, &px, &py);
+        gExport.view->PixelToView(px, py, &p.x, &p.y, &p.z);
+    } else if (gExport.view) {
         gExport.view->ProjectPoints(1, &p, 0);
+    }
     *x = Trunc(p.x * gExport.kx + gExport.x0);
     *y = Trunc(p.y * gExport.ky + gExport.y0);
 }
@@ -268,6 +280,48 @@ void WriteGroup(CgmPicture* picture, EntData* group) {
                 CgmExport_DrawEntity(picture, member);
 }
 
+// The curves of a solid's or surface's wireframe list in the parent's pen.
+void WriteCurveList(CgmPicture* picture, EntData* parent, qenList& curves) {
+    RGB8 pen;
+    parent->GetEffectivePen(&pen);
+    for (int32_t i = 0; i < curves.GetCount(); ++i) {
+        auto* curve = static_cast<EntData*>(curves.GetItem(i));
+        if (!curve)
+            continue;
+        const RGB8 own = curve->Header.lineStyle.GetColor();
+        curve->SetPen(pen);
+        CgmExport_DrawEntity(picture, curve);
+        curve->SetPen(own);
+    }
+}
+
+void WriteDimension(CgmPicture* picture, DimenClass* dimension) {
+    std::vector<std::unique_ptr<EntData>> parts;
+    dimension->Explode(&parts);
+    for (const std::unique_ptr<EntData>& part : parts)
+        if (part) {
+            if (!part->DPts)
+                part->Tessellate(1, 0, 0);
+            CgmExport_DrawEntity(picture, part.get());
+        }
+}
+
+void WriteDrawingView(CgmPicture* picture, AuxViewClass* drawingView) {
+    auto* own = dynamic_cast<ViewClass*>(drawingView->OwnedView());
+    if (!own)
+        return;
+    std::vector<EntData*> members;
+    drawingView->CollectMembers(&members);
+    ViewClass* current = gCurrentView;
+    gCurrentView = own;
+    gExport.drawingView = own;
+    for (EntData* member : members)
+        if (member && member != drawingView)
+            CgmExport_DrawEntity(picture, member);
+    gExport.drawingView = nullptr;
+    gCurrentView = current;
+}
+
 std::string Description() {
     char when[25];
     FileOut_TimeText(gFixedClock ? gFixedClock : std::time(nullptr), when);
@@ -356,6 +410,28 @@ void CgmExport_DrawEntity(CgmPicture* picture, EntData* entity) {
             WriteEllipse(picture, ellipse);
         break;
     case QEN_GROUP: WriteGroup(picture, entity); break;
+    case QEN_SOLID:
+        if (auto* solid = dynamic_cast<SolidClass*>(entity)) {
+            WriteCurveList(picture, solid, solid->EdgeCurves);
+            WriteCurveList(picture, solid, solid->IsoCurves);
+            WriteCurveList(picture, solid, solid->SilhouetteCurves);
+        }
+        break;
+    case QEN_ASURFACE:
+        if (auto* surface = dynamic_cast<ASurfClass*>(entity)) {
+            WriteCurveList(picture, surface, surface->EdgeCurves);
+            WriteCurveList(picture, surface, surface->IsoCurves);
+            WriteCurveList(picture, surface, surface->SilhouetteCurves);
+        }
+        break;
+    case QEN_DIMENSION:
+        if (auto* dimension = dynamic_cast<DimenClass*>(entity))
+            WriteDimension(picture, dimension);
+        break;
+    case QEN_DRAWINGVIEW:
+        if (auto* drawingView = dynamic_cast<AuxViewClass*>(entity))
+            WriteDrawingView(picture, drawingView);
+        break;
     case QEN_HATCH: WriteHatch(picture, entity); break;
     default: break;  // points, and objects without a CGM form here
     }

@@ -21,6 +21,8 @@
 #include "drafting/poly_class.h"
 #include "drafting/poly_outline.h"
 #include "entities/text_class.h"
+#include "kernel/kernel_startup.h"
+#include "solids/prim_classes.h"
 #include "views/view_class.h"
 
 namespace {
@@ -222,4 +224,25 @@ TEST_F(CgmExportTest, ATargetThatCannotBeWrittenGivesNothing) {
     EXPECT_EQ(CgmExport_Write(FileSpec(bad.c_str()), -1), 0);
     EXPECT_FALSE(std::filesystem::exists(bad));
     EXPECT_FALSE(std::filesystem::exists(bad + ".part"));
+}
+
+TEST_F(CgmExportTest, ASolidIsWrittenAsItsEdgeCurvesInItsPen) {
+    ASSERT_TRUE(KernelStart());
+    auto* block = new BlockClass(Pt3D(200, 200, 0), 100, 100, 100);
+    block->Header.lineStyle.color = RGB8(0, 255, 0);
+    block->Tessellate(1, 0, 0);
+    block->UpdateExtents(17);
+    DocEntities()->Add(block);
+    SetExtentsStale(1);
+    ASSERT_GT(block->EdgeCurves.GetCount(), 0);
+    auto* first = static_cast<EntData*>(block->EdgeCurves.GetItem(0));
+    first->SetPen(RGB8(1, 2, 3));
+    const std::vector<Element> e = Export();
+    // Seen from the top the block's edges give the outline of its square.
+    EXPECT_GE(cgmtest::Count(e, 4, 1), 4);
+    const Element* colour = First(e, 5, 4);
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour->params[0], 3);  // the green preset
+    // The edge curves keep their own pens.
+    EXPECT_TRUE(first->Header.lineStyle.GetColor().Equals(RGB8(1, 2, 3)));
 }

@@ -95,6 +95,7 @@
 #include "entities/text_style.h"
 #include "files/autosave_backup.h"
 #include "files/doc_save.h"
+#include "files/drm/drm_file.h"
 #include "files/open_dispatcher.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
@@ -472,8 +473,14 @@ std::string SaveHeadlessPicture() {
 }
 
 void OpenCommandLineFiles() {
-    for (const CmdLineFileEntry& entry : gCmdLineFiles)
-        FILE_OpenFromShell(entry.folder, entry.name, false);
+    for (const CmdLineFileEntry& entry : gCmdLineFiles) {
+        // A file of the older 3D format opens as File > Open opens it; documents as before.
+        const std::string path = (std::filesystem::path(entry.folder) / entry.name).string();
+        if (DrmFile_CheckPath(path.c_str(), nullptr))
+            FILE_OpenDocumentPath(path);
+        else
+            FILE_OpenFromShell(entry.folder, entry.name, false);
+    }
     CmdLine_FreeFiles();
 }
 

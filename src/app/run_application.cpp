@@ -63,6 +63,7 @@
 #include "dimensions/bom_services.h"
 #include "dimensions/dim_units.h"
 #include "display/display_services.h"
+#include "display/space_mouse_view.h"
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"
 #include "display/palette_dock.h"
@@ -274,8 +275,13 @@ public:
         printerPageBefore_ = PrinterInfo_InstallSource(&Shell_PrinterPageSource());
         painterBefore_ = DrawingView_InstallPainter(&Display_DrawingViewPainter());
         constraintColoursBefore_ = PREFS_InstallConstraintColours(&Constraints_PrefsColours());
+        spaceMouseBefore_ = PREFS_InstallSpaceMouse(&SpaceMouseManager::Instance());
+        spaceMouseViewBefore_ = SpaceMouse_InstallView(&SpaceMouse_DisplayView());
     }
     ~InterfaceListeners() {
+        SpaceMouseManager::Instance().Disable();
+        SpaceMouse_InstallView(spaceMouseViewBefore_);
+        PREFS_InstallSpaceMouse(spaceMouseBefore_);
         PREFS_InstallConstraintColours(constraintColoursBefore_);
         DrawingSheet_InstallLayerPage(sheetLayerPageBefore_);
         PrinterInfo_InstallSource(printerPageBefore_);
@@ -342,6 +348,8 @@ public:
     InterfaceListeners& operator=(const InterfaceListeners&) = delete;
 
 private:
+    PrefsSpaceMouse* spaceMouseBefore_ = nullptr;
+    SpaceMouseView* spaceMouseViewBefore_ = nullptr;
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
     ActiveViewPicture* viewPictureBefore_ = nullptr;
@@ -825,9 +833,8 @@ int RunApplication(int, char**) {
     if (PopUpClass* main = PopUp_MainToolPalette())
         main->SelectItem(0, 0);
     Step("SpaceMouseManager::IsEnabled");
-    if (SpaceMouseManager::IsEnabled()) {
-        // The device layer reports its device here once it exists.
-    }
+    if (SpaceMouseManager::IsEnabled())
+        SpaceMouseManager::Instance().Enable();
     Step("gDrawingSuspended");
     gDrawingSuspended = 0;
 

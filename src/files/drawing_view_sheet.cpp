@@ -25,7 +25,6 @@
 #include "entities/text_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "solids/solid_class.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ Matrix3D PlacementMatrix(const DrawingViewPlacement& p) {
 
 // One member on the sheet (null for a kind that is not copied).
 EntData* SheetCopy(EntData* member, const Pt3D& viewDirection, const Matrix3D& viewTransform,
-                   const Matrix3D& placement, int16_t rebuildSolidDisplay = 0) {
+                   const Matrix3D& placement) {
     Matrix3D identity;
     if (member->GetCategory() == ENT_CATEGORY_CURVE) {
         auto* curve = dynamic_cast<CurveClass*>(member);
@@ -62,36 +61,6 @@ EntData* SheetCopy(EntData* member, const Pt3D& viewDirection, const Matrix3D& v
         flat->Transform(XFORM_NO_PROPAGATE, &placement);
         MoveOntoSheetPlane(flat, nullptr);
         return flat;
-    }
-    // A solid is turned and placed whole; its facets are made again where it now lies.
-    if (member->IsType(QEN_SOLID)) {
-        auto* copy = dynamic_cast<SolidClass*>(member->CloneTransformed(&identity));
-        if (!copy)
-            return nullptr;
-        copy->ClearFacets();
-        copy->Transform(XFORM_NO_PROPAGATE, &viewTransform);
-        // To the sheet point where the view-plane origin shows, then the drawing scale about it.
-        const Pt3D at = placement.GetOrigin();
-        Matrix3D shift;
-        shift.m[3][0] = at.x;
-        shift.m[3][1] = at.y;
-        shift.m[3][2] = at.z;
-        shift.SetType(MATRIX_TRANSLATION);
-        shift.SetOrigin(at);
-        copy->Transform(XFORM_NO_PROPAGATE, &shift);
-        const double s = placement.GetScale();
-        Matrix3D scale;
-        scale.ScaleUniform(s);
-        scale.m[3][0] = (1 - s) * at.x;
-        scale.m[3][1] = (1 - s) * at.y;
-        scale.m[3][2] = (1 - s) * at.z;
-        scale.SetType(MATRIX_SCALE);
-        scale.SetScale(s);
-        scale.SetOrigin(at);
-        copy->Transform(XFORM_NO_PROPAGATE, &scale);
-        if (rebuildSolidDisplay)
-            copy->SetDisplayQuality(copy->Header.displayQuality);
-        return copy;
     }
     // Texts and points are copied as they are.
     if (member->IsType(QEN_TEXT) || member->IsType(QEN_POINT)) {
@@ -292,7 +261,7 @@ void DrawingView_MakeSheetDetailCircle(AuxViewClass* view, const Matrix3D& viewT
 }
 
 void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* list,
-                                   int16_t rebuildSolidDisplay) {
+                                   int16_t /*rebuildSolidDisplay*/) {
     if (!view || !list)
         return;
     std::vector<EntData*> members;
@@ -369,7 +338,7 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
             }
             continue;
         }
-        if (EntData* copy = SheetCopy(member, viewDirection, viewTransform, placement, rebuildSolidDisplay))
+        if (EntData* copy = SheetCopy(member, viewDirection, viewTransform, placement))
             list->push_back(copy);
     }
     std::vector<EntData*> made(list->begin() + static_cast<std::ptrdiff_t>(first), list->end());

@@ -21,10 +21,6 @@
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
 #include "entities/text_class.h"
-#include "kernel/kernel_body.h"
-#include "kernel/kernel_startup.h"
-#include "model/gei_entity.h"
-#include "solids/solid_class.h"
 #include "views/view_class.h"
 
 namespace {
@@ -214,42 +210,6 @@ TEST_F(DrawingViewSheet, AViewWhoseLinksAreCutStillExplodesItsMembers) {
         EXPECT_GT(lines, 0u);
         EXPECT_EQ(lines, linkedLines);
     }
-}
-
-TEST_F(DrawingViewSheet, ASolidMemberIsTurnedAndPlacedWhole) {
-    ASSERT_TRUE(KernelStart());
-    AuxViewClass* view = BuildView();
-    view->settings.renderMode = 0;  // a line view: a rendered one gives its picture instead
-    auto* block = new SolidClass();
-    block->SetKind(SOLID_KIND_BODY);
-    BodyData* body = nullptr;
-    ASSERT_TRUE(KernelMakeBlock(Pt3D(-0.5, -0.25, -0.1), Pt3D(0.5, 0.25, 0.1), &body).ok());
-    GEI_SetEntity(block, body, 0);
-    block->Header.drawingViewId = view->GetId();
-    DocEntities()->Add(block);
-    LinkMgr::AddLink(view, block, LINK_AUXVIEW_VIEWDEPEND, 0, 1);
-    std::vector<EntData*> sheet;
-    DrawingView_MakeSheetEntities(view, &sheet, 1);
-    SolidClass* copy = nullptr;
-    for (EntData* e : sheet)
-        if (e->IsType(QEN_SOLID))
-            copy = static_cast<SolidClass*>(e);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, block);
-    // Twice its size where the frame shows the model's origin, (12, 3.5).
-    Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
-    GEI_GetBoundingBox(copy, 0, &lo, &hi);
-    EXPECT_NEAR(lo.x, 11, 1e-6);
-    EXPECT_NEAR(hi.x, 13, 1e-6);
-    EXPECT_NEAR(lo.y, 3, 1e-6);
-    EXPECT_NEAR(hi.y, 4, 1e-6);
-    EXPECT_NEAR(hi.z - lo.z, 0.4, 1e-6);
-    EXPECT_EQ(copy->Header.drawingViewId, 0);
-    Pt3D blo(1e12, 1e12, 1e12), bhi(-1e12, -1e12, -1e12);
-    GEI_GetBoundingBox(block, 0, &blo, &bhi);
-    EXPECT_NEAR(bhi.x, 0.5, 1e-6) << "the member stays";
-    for (EntData* e : sheet)
-        delete e;
 }
 
 TEST_F(DrawingViewSheet, PensScaleOnlyForARealFactorAndNoLabelWithoutShowLabel) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,7 +98,10 @@ TEST_F(EpsOutputTest, OnlyAPlainFullCircleFacingTheViewBecomesAnArc) {
         EXPECT_EQ(Count(page, "0.25 setlinewidth\r\n0 setgray\r\nstroke\r\n"), Count(page, "stroke\r\n"));
         if (c.arc) {
             // The radius in the page's pixels.
-            const std::string r = " " + std::to_string(50.0 * gMainView->xScale).substr(0, 6);
+            char buf[32];
+            const auto end = std::to_chars(buf, buf + sizeof buf, 50.0 * gMainView->xScale,
+                                           std::chars_format::fixed, 6);
+            const std::string r = " " + std::string(buf, end.ptr) + " 0.000000 360.000000 arc";
             EXPECT_NE(page.find(r), std::string::npos) << page << " " << r;
         }
     }

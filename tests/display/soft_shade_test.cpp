@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <locale>
 #include <sstream>
 
 #include "base/file_spec.h"
@@ -601,11 +602,13 @@ TEST_F(SoftShadeTest, TheShadedBlockExportedToEpsHoldsItsTrianglesInDepthOrder) 
         std::string word;
         for (int k = 0; k < 3; ++k) {
             std::istringstream s(lines[at + 1 + k]);
+            s.imbue(std::locale::classic());
             s >> t[2 * k] >> t[2 * k + 1] >> word;
             ASSERT_TRUE(s) << lines[at + 1 + k];
             EXPECT_EQ(word, k == 0 ? "moveto" : "lineto");
         }
         std::istringstream c(lines[at + 5]);
+        c.imbue(std::locale::classic());
         double r = 0, g = 0, b = 0;
         c >> r >> g >> b >> word;
         ASSERT_TRUE(c);

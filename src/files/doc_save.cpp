@@ -1,4 +1,6 @@
 // Save, Save As, backups and opening native documents by name.
+#include "files/cgm_export.h"
+#include "files/eps_writer.h"
 #include "files/facet_file.h"
 #include "files/polyline_file.h"
 #include "files/text_file.h"
@@ -38,6 +40,8 @@
 #include "files/doc_writer.h"
 #include "document/document_stream.h"
 #include "document/ent_list.h"
+#include "views/view_class.h"
+#include "views/view_env.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "platform/plat/diag.h"
@@ -536,6 +540,23 @@ bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int1
     case FILE_TYPE_POLYLINES: {
         FileSpec spec;
         return spec.SetFullPath(documentPath.c_str()) && PolylineFile_Write(spec, mode) != 0;
+    }
+    case FILE_TYPE_EPS:
+    case FILE_TYPE_CGM: {
+        // The EPS page is a redraw of the active view; the view is drawn again for the window.
+        FileSpec spec;
+        bool written = spec.SetFullPath(documentPath.c_str()) != 0;
+        if (written && fileType == FILE_TYPE_EPS)
+            written = EpsWriter_Write(spec);
+        else if (written)
+            written = CgmExport_Write(spec, mode) != 0;
+        if (fileType == FILE_TYPE_EPS)
+            View_Env().ViewCommand(gCurrentView, 1);
+        if (written)
+            return true;
+        AlertBox(kMessageBoxOk, (FILE_MessageText(3758) + " - " + documentPath).c_str(),
+                 FILE_MessageText(3760).c_str());
+        return false;
     }
     default:
         return RefuseType(documentPath, fileType);

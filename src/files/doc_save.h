@@ -21,6 +21,8 @@ constexpr int16_t FILE_TYPE_FACETS = 7;
 constexpr int16_t FILE_TYPE_CATIA = 38;
 constexpr int16_t FILE_TYPE_TEXT = 43;
 constexpr int16_t FILE_TYPE_POLYLINES = 61;
+constexpr int16_t FILE_TYPE_EPS = 12;
+constexpr int16_t FILE_TYPE_CGM = 36;
 // Save modes: 1 save, 2 save as, 3 the marked entities, 10 a backup copy.
 constexpr int16_t FILE_SAVE_PLAIN = 1;
 constexpr int16_t FILE_SAVE_AS = 2;

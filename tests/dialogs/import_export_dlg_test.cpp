@@ -159,12 +159,12 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Show(exportDlg);
     EXPECT_EQ(Items(exportDlg, Dlg::kFormatList),
               (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
-                                        "*.PDF", "*.FAC", "*.RAW", "*.JPG, *.BMP...", "*.STL",
+                                        "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.RAW", "*.JPG, *.BMP...", "*.STL",
                                         "*.EXP, *.DLV...", "*.TXT"}));
     EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "3D");
     // The older Dorrin 3D, Rhino, COB and 3D Studio filters are made for both directions and
     // list themselves for imports only.
-    EXPECT_EQ(exportDlg.FormatFilters().size(), 17u);
+    EXPECT_EQ(exportDlg.FormatFilters().size(), 19u);
 }
 
 // "CurFilter" selects its filter in the list by format; a filter confirmed from the list by

@@ -103,7 +103,7 @@ TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "(own)", "*.STP, *.STEP",
-                                        "*.SAT", "*.PDF", "*.FAC", "*.RAW", "*.COB", "*.JPG, *.BMP...",
+                                        "*.SAT", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.RAW", "*.COB", "*.JPG, *.BMP...",
                                         "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
               (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Adobe Acrobat", "Autodesk AliasStudio", "Autodesk Inventor",
@@ -177,7 +177,8 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
                                                  "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
                                                  "*.SPL", "*.TXT"}));
     EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
-                                                 "*.SAT", "*.PDF", "*.FAC", "*.RAW", "*.JPG, *.BMP...",
+                                                 "*.SAT", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.RAW",
+                                                 "*.JPG, *.BMP...",
                                                  "*.STL", "*.EXP, *.DLV...", "*.TXT"}));
 }
 

@@ -294,6 +294,7 @@ TEST_F(AiImportTest, TheShippedFixture) {
     // "AI Group"; the text beside it.
     ASSERT_EQ(OfType(QEN_POLYGON).size(), 2u);
     EXPECT_EQ(OfType(QEN_POLYGON)[1]->IsSubType(255), kPolyFromCurves);
+    EXPECT_GT(OfType(QEN_POLYGON)[1]->NumDPts, 10) << "the outline along the curves";
     EXPECT_EQ(OfType(QEN_BSPLINE).size(), 1u);
     EXPECT_EQ(OfType(QEN_ACURVE).size(), 1u);
     ASSERT_EQ(OfType(QEN_TEXT).size(), 1u);

@@ -7,6 +7,7 @@
 #include "files/filters/drm_filter.h"
 #include "files/filters/iges_filter.h"
 #include "files/filters/picture_filter.h"
+#include "files/filters/quad_mesh_filter.h"
 #include "files/filters/pdf_filter.h"
 #include "files/filters/rhino_filter.h"
 #include "files/filters/sat_filter.h"
@@ -44,7 +45,7 @@ const std::vector<FilterRow> kByFormat = {
     {C::AI, "*.AI", 32, "ai", 1, 1, 1, If::Always, true},
     {C::ThreeDS, "*.3DS", 33, "3ds", 1, 0, 0, If::Always, true},
     {C::Generic, "*.EXP, *.DLV...", 38, "model", 1, 1, 0, If::Always, true},
-    {C::Mesh, nullptr, 17, "qm", 0, 1, 1, If::OptionB, false},  // "*.QM"
+    {C::Mesh, nullptr, 17, "qm", 0, 1, 1, If::OptionB, true},  // "*.QM"
     {C::Generic, "*.SPL", 15, "spl", 1, 0, 1, If::Always, true},
     {C::Generic, "*.TXT", 43, "txt", 1, 1, 1, If::Always, true},
     {C::Generic, "*.DAT", 44, "dat", 1, 0, 1, If::Always, false},
@@ -152,6 +153,8 @@ std::unique_ptr<qenFileFilterC> FILTER_MakeFilter(const FilterRow& row, FilterOw
         return std::make_unique<qenPDFFilterC>(owner, page, row.description);
     case C::AI:
         return std::make_unique<qenAIFilterC>(owner, page, row.description);
+    case C::Mesh:
+        return std::make_unique<qenMeshFilterC>(owner, page);
     default:
         return nullptr;  // the class is not in the program yet
     }

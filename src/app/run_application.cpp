@@ -63,6 +63,7 @@
 #include "dimensions/bom_services.h"
 #include "dimensions/dim_units.h"
 #include "display/display_services.h"
+#include "display/space_mouse_view.h"
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"
 #include "display/palette_dock.h"
@@ -95,6 +96,7 @@
 #include "entities/text_style.h"
 #include "files/autosave_backup.h"
 #include "files/doc_save.h"
+#include "files/drm/drm_file.h"
 #include "files/open_dispatcher.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
@@ -273,8 +275,13 @@ public:
         printerPageBefore_ = PrinterInfo_InstallSource(&Shell_PrinterPageSource());
         painterBefore_ = DrawingView_InstallPainter(&Display_DrawingViewPainter());
         constraintColoursBefore_ = PREFS_InstallConstraintColours(&Constraints_PrefsColours());
+        spaceMouseBefore_ = PREFS_InstallSpaceMouse(&SpaceMouseManager::Instance());
+        spaceMouseViewBefore_ = SpaceMouse_InstallView(&SpaceMouse_DisplayView());
     }
     ~InterfaceListeners() {
+        SpaceMouseManager::Instance().Disable();
+        SpaceMouse_InstallView(spaceMouseViewBefore_);
+        PREFS_InstallSpaceMouse(spaceMouseBefore_);
         PREFS_InstallConstraintColours(constraintColoursBefore_);
         DrawingSheet_InstallLayerPage(sheetLayerPageBefore_);
         PrinterInfo_InstallSource(printerPageBefore_);
@@ -341,6 +348,8 @@ public:
     InterfaceListeners& operator=(const InterfaceListeners&) = delete;
 
 private:
+    PrefsSpaceMouse* spaceMouseBefore_ = nullptr;
+    SpaceMouseView* spaceMouseViewBefore_ = nullptr;
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
     ActiveViewPicture* viewPictureBefore_ = nullptr;
@@ -472,8 +481,14 @@ std::string SaveHeadlessPicture() {
 }
 
 void OpenCommandLineFiles() {
-    for (const CmdLineFileEntry& entry : gCmdLineFiles)
-        FILE_OpenFromShell(entry.folder, entry.name, false);
+    for (const CmdLineFileEntry& entry : gCmdLineFiles) {
+        // A file of the older 3D format opens as File > Open opens it; documents as before.
+        const std::string path = (std::filesystem::path(entry.folder) / entry.name).string();
+        if (DrmFile_CheckPath(path.c_str(), nullptr))
+            FILE_OpenDocumentPath(path);
+        else
+            FILE_OpenFromShell(entry.folder, entry.name, false);
+    }
     CmdLine_FreeFiles();
 }
 
@@ -818,9 +833,8 @@ int RunApplication(int, char**) {
     if (PopUpClass* main = PopUp_MainToolPalette())
         main->SelectItem(0, 0);
     Step("SpaceMouseManager::IsEnabled");
-    if (SpaceMouseManager::IsEnabled()) {
-        // The device layer reports its device here once it exists.
-    }
+    if (SpaceMouseManager::IsEnabled())
+        SpaceMouseManager::Instance().Enable();
     Step("gDrawingSuspended");
     gDrawingSuspended = 0;
 

@@ -8,6 +8,7 @@
 
 #include "dialogs/ent_edit_conic_helix_pages.h"
 #include "dialogs/ent_edit_curve_pages.h"
+#include "dialogs/ent_edit_dim_pages.h"
 #include "dialogs/ent_edit_page.h"
 
 #define ZD_KIND_PAGE(Class, Base, kind)                                             \
@@ -26,11 +27,6 @@ ZD_KIND_PAGE(qenPolygonEditPage, qenEntEditCtlPage, 17)
 ZD_KIND_PAGE(qenMeshArbEditPage, qenEntEditCtlPage, 18)
 ZD_KIND_PAGE(qenMeshCCrvEditPage, qenEntEditCtlPage, 19)
 ZD_KIND_PAGE(qenTextEditPage, qenEntEditCtlPage, 46)
-ZD_KIND_PAGE(qenDimEditPage, qenEntEditCtlPage, 47)
-ZD_KIND_PAGE(qenDimBalloonEditPage, qenEntEditCtlPage, 72)
-ZD_KIND_PAGE(qenDimCenterEditPage, qenEntEditCtlPage, 73)
-ZD_KIND_PAGE(qenDimSectionEditPage, qenEntEditCtlPage, 76)
-ZD_KIND_PAGE(qenDimGDTEditPage, qenEntEditCtlPage, 86)
 ZD_KIND_PAGE(qenLightEditPage, qenEntEditCtlPage, 55)
 ZD_KIND_PAGE(qenImageEditPage, qenEntEditCtlPage, 64)
 ZD_KIND_PAGE(qenSymbolEditPage, qenEntEditCtlPage, 65)

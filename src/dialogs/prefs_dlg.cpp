@@ -7,6 +7,7 @@
 
 #include "base/document_units.h"
 #include "dialogs/file_assoc_prefs_page.h"
+#include "dialogs/space_mouse_prefs_page.h"
 #include "dialogs/dcm_prefs_page.h"
 #include "dialogs/file_prefs_page.h"
 #include "dialogs/general_prefs_page.h"
@@ -95,6 +96,8 @@ public:
             page = new qenDCMPrefsPage(dialog, static_cast<qenDCMPrefsGroup*>(&group));
         else if (group.GroupId() == qenFileAssocPrefsGroup::kId)
             page = new qenFileAssocPrefsPage(dialog, static_cast<qenFileAssocPrefsGroup*>(&group));
+        else if (group.GroupId() == qenSpaceMousePrefsGroup::kId)
+            page = new qenSpaceMousePrefsPage(dialog, static_cast<qenSpaceMousePrefsGroup*>(&group));
         if (!page)
             return false;
         if (!pages->AddPage(page)) {

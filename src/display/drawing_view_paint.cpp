@@ -1,13 +1,21 @@
 // The window drawing of drawing views: contents, outline, frame with handles, label and scale.
 #include "display/drawing_view_paint.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "display/view_redraw.h"
+#include "display/sys_gl.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
+#include "document/document.h"
+#include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
+#include "document/select_set.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_draw.h"
 #include "drafting/aux_view_views.h"
@@ -17,6 +25,7 @@
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
 #include "views/view_class.h"
+#include "workplane/cp_class.h"
 
 namespace {
 
@@ -75,15 +84,128 @@ void DrawMember(EntData* e) {
         e->Header.drawn = gAppContext->drawnFlag;
 }
 
+// The circle a detail view takes its members from, around point 2 through point 3 in the plane
+// its own view looks along, with the view's own pen in the foreground colour.
+void DrawDetailCircle(AuxViewClass* view) {
+    if (view->NumDefPts < 4)
+        return;
+    const Pt3D centre = view->RefPts(2);
+    const double r = (view->RefPts(3) - centre).Length();
+    if (!(r > 0))
+        return;
+    Pt3D n = DrawingView_Views().Direction(view->OwnedView());
+    if (n.Length() < 1e-12)
+        n = Pt3D(0, 0, 1);
+    n.Normalize();
+    Pt3D u = std::fabs(n.z) < 0.9 ? Pt3D(0, 0, 1).Cross(n) : Pt3D(1, 0, 0).Cross(n);
+    u.Normalize();
+    const Pt3D v = n.Cross(u);
+    constexpr int kPoints = 200;
+    std::vector<Pt3D> points(kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+        const double a = 2.0 * M_PI * i / (kPoints - 1);
+        points[static_cast<size_t>(i)] = centre + u * (r * std::cos(a)) + v * (r * std::sin(a));
+    }
+    dsLineFont pen = view->Header.lineStyle;
+    if (const RGB8* fg = Foreground()) {
+        pen.SetColor(*fg);
+        W2D_SetColor(fg);
+    }
+    DrawOut().Polyline(kPoints, points.data(), &pen, 2);
+}
+
+std::vector<EntData*> Members(AuxViewClass* view) {
+    std::vector<EntData*> out;
+    view->ForEachMember(&out);
+    return out;
+}
+
 void DrawMembers(AuxViewClass* view) {
     if (!(view->IsSubType(1) || view->IsSubType(2) || view->IsSubType(4) || view->IsSubType(6) ||
           view->IsSubType(7)))
         return;
-    for (uint8_t kind : {LINK_AUXVIEW_CHILD, uint8_t(93), uint8_t(97)}) {
-        std::vector<EntData*> members;
-        view->ForEachViewEntity(kind, &members);
-        for (EntData* m : members)
-            DrawMember(m);
+    for (EntData* m : Members(view))
+        DrawMember(m);
+    if (view->IsSubType(1))
+        DrawDetailCircle(view);
+}
+
+// For the rendered contents the members stand in for the whole document: the document's list
+// is a temporary one holding them with owner id 0, and its box is theirs. Everything is put
+// back when the scope ends.
+class MembersAsDocument {
+public:
+    MembersAsDocument(AuxViewClass* view, const std::vector<EntData*>& members)
+        : view_(view), members_(members) {
+        if (!gDocument)
+            return;
+        saved_ = gDocument->entities;
+        boxValid_ = gDocument->docBoxValid;
+        std::copy(std::begin(gDocument->docBoxMin), std::end(gDocument->docBoxMin), boxMin_);
+        std::copy(std::begin(gDocument->docBoxMax), std::end(gDocument->docBoxMax), boxMax_);
+        for (EntData* m : members_) {
+            m->Header.drawingViewId = 0;
+            list_.Add(m);
+        }
+        for (const auto& extra : view->extraMembers)
+            if (extra) {
+                extra->Header.drawingViewId = 0;
+                list_.Add(extra.get());
+            }
+        gDocument->entities = &list_;
+        gDocument->docBoxValid = 0;
+    }
+    ~MembersAsDocument() {
+        if (!gDocument || !saved_)
+            return;
+        const int32_t id = view_->GetId();
+        for (EntData* m : members_)
+            m->Header.drawingViewId = id;
+        for (const auto& extra : view_->extraMembers)
+            if (extra)
+                extra->Header.drawingViewId = id;
+        gDocument->entities = saved_;
+        gDocument->docBoxValid = boxValid_;
+        std::copy(std::begin(boxMin_), std::end(boxMin_), gDocument->docBoxMin);
+        std::copy(std::begin(boxMax_), std::end(boxMax_), gDocument->docBoxMax);
+    }
+    MembersAsDocument(const MembersAsDocument&) = delete;
+    MembersAsDocument& operator=(const MembersAsDocument&) = delete;
+
+private:
+    AuxViewClass* view_;
+    std::vector<EntData*> members_;
+    EntListClass list_;
+    EntListClass* saved_ = nullptr;
+    uint8_t boxValid_ = 0;
+    double boxMin_[3] = {}, boxMax_[3] = {};
+};
+
+// The rendered and shaded contents: on screen the view's own view draws its members in its
+// render mode (17 and 19 shaded, mode 5) through OpenGL inside the frame. Without OpenGL, and
+// while printing, the members are drawn as lines.
+void DrawRendered(AuxViewClass* view, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    auto* own = dynamic_cast<ViewClass*>(view->OwnedView());
+    const bool printing = gAppContext && gAppContext->printing;
+    if (!own || printing || !gAppContext || !gAppContext->glAvailable) {
+        DrawingViewCurrentScope current(view->OwnedView());
+        DrawMembers(view);
+        return;
+    }
+    const std::vector<EntData*> members = Members(view);
+    int16_t mode = view->settings.renderMode;
+    if (mode == 17 || mode == 19)
+        mode = 5;
+    {
+        MembersAsDocument scope(view, members);
+        SYS_SetSubViewport(static_cast<int16_t>(left), static_cast<int16_t>(top),
+                           static_cast<int16_t>(right), static_cast<int16_t>(bottom));
+        ViewClass::DrawView(own, mode, 1, 0, nullptr);
+        SYS_SetSubViewport(-1, 0, 0, 0);
+    }
+    if (view->IsSubType(1)) {
+        DrawingViewCurrentScope current(view->OwnedView());
+        DrawDetailCircle(view);
     }
 }
 
@@ -143,7 +265,11 @@ void DrawContents(AuxViewClass* view, int16_t mode) {
     const DrawingViewViews& views = DrawingView_Views();
     EntData* previous = views.MakeCurrent(view->OwnedView());
     const int16_t displayMode = view->settings.displayMode;
-    if (displayMode != 0 && !DrawingView_IsRenderMode(displayMode) && (mode == 1 || mode == 31)) {
+    if (DrawingView_IsRenderMode(displayMode) && (mode == 1 || mode == 30)) {
+        views.MakeCurrent(previous);
+        DrawRendered(view, clipped.left, clipped.top, clipped.right, clipped.bottom);
+        previous = views.MakeCurrent(view->OwnedView());
+    } else if (displayMode != 0 && !DrawingView_IsRenderMode(displayMode) && (mode == 1 || mode == 31)) {
         if (view->settings.opaque) {
             SetColour(Background());
             W2D_FillRect(kFillColour, static_cast<int16_t>(clipped.left), static_cast<int16_t>(clipped.top),
@@ -158,6 +284,8 @@ void DrawContents(AuxViewClass* view, int16_t mode) {
     if (Edited(view) || view->settings.showBorder || Highlighted(view))
         DrawingView_DrawFrame(view, 1, false);
     DrawTexts(view, f);
+    if (Edited(view))
+        DrawingView_DrawAxes(view, 1);
 }
 
 class WindowPainter : public DrawingViewPainter {
@@ -175,7 +303,9 @@ public:
             DrawOutline(view);
         if (gAppContext)
             gAppContext->drawnFlag = 1;
-        if (mode == 10 || mode == -10 || Highlighted(view))
+        if (view->Header.displayFlags & 1)
+            view->DrawPointMarks(2, mode);
+        if (Select_MarksSwitch() == 0 && (mode == 10 || mode == -10 || Highlighted(view)))
             DrawOut().SelectionMarks(view, mode);
     }
 };
@@ -249,4 +379,43 @@ void DrawingView_DrawFrame(AuxViewClass* view, int16_t mode, bool eraseHandles) 
         }
     }
     W2D_SetPen(1, 1, kSolid);
+}
+
+void DrawingView_DrawAxes(AuxViewClass* view, int16_t kind) {
+    if (!view || (gAppContext && gAppContext->printing) || !View_AxisShown())
+        return;
+    if (!Edited(view) && kind != 2)
+        return;
+    Frame f;
+    if (!FramePixels(view, &f))
+        return;
+    const DrawingViewViews& views = DrawingView_Views();
+    DrawingViewCurrentScope scope(view->OwnedView());
+    Pt3D origin, step;
+    if (!views.PixelToModel(view->OwnedView(), f.left + 20, f.top + 20, &origin) ||
+        !views.PixelToModel(view->OwnedView(), f.left + 40, f.top + 20, &step))
+        return;
+    const double w = (step - origin).Length();
+    if (!(w > 0))
+        return;
+    // Kind 1 the axes in their own colours, kind 2 all in the foreground, 0 erases.
+    const RGB8* plain = kind == 0 ? Background() : Foreground();
+    const Pt3D axes[3] = {Pt3D(0, 0, 1), Pt3D(1, 0, 0), Pt3D(0, 1, 0)};
+    constexpr int16_t kAxisColours[3] = {4, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        if (kind == 1)
+            W2D_SetStdColor(kAxisColours[i]);
+        else
+            SetColour(plain);
+        const Pt3D line[2] = {origin, origin + axes[i] * w};
+        DrawOut().Polyline(2, line, nullptr, 0);
+    }
+    Pt3D x(1, 0, 0), y(0, 1, 0);
+    if (gWorkPlane) {
+        gWorkPlane->GetXAxis(&x);
+        gWorkPlane->GetYAxis(&y);
+    }
+    SetColour(plain);
+    const Pt3D glyph[4] = {origin, origin + x * (0.75 * w), origin + y * (0.5 * w), origin};
+    DrawOut().Polyline(4, glyph, nullptr, 0);
 }

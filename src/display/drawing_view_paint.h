@@ -16,3 +16,9 @@ const DrawingViewPainter& Display_DrawingViewPainter();
 // own pen or the background, any other mode NOT-XOR (drawn twice it is gone). The tab and the
 // eight handles while the view is edited, or in the background colour when eraseHandles is set.
 void DrawingView_DrawFrame(AuxViewClass* view, int16_t mode, bool eraseHandles);
+
+// The axis marker of a drawing view, 20 pixels in from its frame's upper left corner: the
+// model's z, x and y axes 20 pixels long and the work plane's corner. Kind 1 (the view being
+// edited) in the axes' own colours, kind 2 in the foreground, kind 0 erases; nothing while
+// printing, when the preferences hide the axis, or for a view not edited unless kind is 2.
+void DrawingView_DrawAxes(AuxViewClass* view, int16_t kind);

@@ -327,7 +327,17 @@ int16_t Init3DDraw(ViewClass* view, int16_t mode) {
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
     glMaterialf(GL_FRONT, GL_SHININESS, phong ? 25.0f : 0.0f);
 
-    if (view->viewKind == 0) {
+    if (s.subViewport) {
+        // A drawing view's own view: its frame is cleared to the background and nothing else.
+        qenColorPrefsGroup* prefs = ColourPrefs();
+        float c[3] = {1.0f, 1.0f, 1.0f};
+        if (prefs)
+            GlColourOf(*prefs->GetBackground(), c);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(s.subLeft, height - s.subBottom, s.subRight - s.subLeft, s.subBottom - s.subTop);
+        glClearColor(c[0], c[1], c[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (view->viewKind == 0) {
         qenColorPrefsGroup* prefs = ColourPrefs();
         float c[3] = {1.0f, 1.0f, 1.0f};
         if (prefs)
@@ -369,7 +379,12 @@ void SYS_EndFrame() {
     if (context && SYS_GLReady()) {
         if (!s.noWait)
             glFinish();
-        context->SwapBuffers();
+        if (s.subViewport) {
+            glDisable(GL_SCISSOR_TEST);
+            context->SwapBuffersPart(s.subLeft, s.subTop, s.subRight, s.subBottom);
+        } else {
+            context->SwapBuffers();
+        }
     }
     s.inFrame = false;
     if (gAppContext && gAppContext->activeWindow > 0)

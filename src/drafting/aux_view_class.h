@@ -110,6 +110,9 @@ public:
     // Appends the live children (parents) by a link kind that are no drawing views.
     void ForEachViewEntity(uint8_t kind, std::vector<EntData*>* list);
     void ForEachSource(uint8_t kind, std::vector<EntData*>* list);
+    // The children by kinds 91, 93 and 97, then (between commands, when the links are cut)
+    // the live entities that name it as their owner; each once, no drawing views.
+    void ForEachMember(std::vector<EntData*>* list);
     // The children by kinds 91, 97 and 93, then the sources that are no solids.
     void CollectMembers(std::vector<EntData*>* list);
     // The line pass, then the render pass; 1 when both succeed.

@@ -2,6 +2,9 @@
 // its rebuild in a line pass and a render pass.
 #include "drafting/aux_view_membership.h"
 
+#include <unordered_set>
+
+
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -48,6 +51,27 @@ void LeaveDrawingViewEditing() {
 
 void AuxViewClass::ForEachViewEntity(uint8_t kind, std::vector<EntData*>* list) {
     Collect(this, LINK_DIR_TO_CHILD, kind, list);
+}
+
+void AuxViewClass::ForEachMember(std::vector<EntData*>* list) {
+    if (!list)
+        return;
+    std::unordered_set<EntData*> seen(list->begin(), list->end());
+    for (uint8_t kind : {LINK_AUXVIEW_CHILD, LINK_AUXVIEW_VIEWDEPEND, LINK_AUXVIEW_COPY}) {
+        std::vector<EntData*> members;
+        ForEachViewEntity(kind, &members);
+        for (EntData* m : members)
+            if (seen.insert(m).second)
+                list->push_back(m);
+    }
+    // Between commands the links are cut: the members are those that name it as their owner.
+    const int32_t id = GetId();
+    for (EntListElement* n = DocEntities() ? DocEntities()->GetFirst() : nullptr; n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (e && e != this && e->Header.drawingViewId == id && e->IsDeleted(255) == 0 &&
+            !e->IsType(QEN_DRAWINGVIEW) && seen.insert(e).second)
+            list->push_back(e);
+    }
 }
 
 void AuxViewClass::ForEachSource(uint8_t kind, std::vector<EntData*>* list) {

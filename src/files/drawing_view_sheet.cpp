@@ -265,9 +265,7 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
     if (!view || !list)
         return;
     std::vector<EntData*> members;
-    view->ForEachViewEntity(LINK_AUXVIEW_CHILD, &members);
-    view->ForEachViewEntity(LINK_AUXVIEW_VIEWDEPEND, &members);
-    view->ForEachViewEntity(LINK_AUXVIEW_COPY, &members);
+    view->ForEachMember(&members);
     view->UpdateViewport();
     Matrix3D viewTransform;
     view->GetViewTransform(&viewTransform);

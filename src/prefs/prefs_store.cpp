@@ -498,9 +498,80 @@ void qenFileAssocPrefsGroup::SetType(const char* key, bool on) {
             SetFlag(index_[i], on);
 }
 
+namespace {
+
+PrefsSpaceMouse* gSpaceMouse = nullptr;
+
+// Pushes one value of the group into the 3D-mouse layer (not "SpaceMouse").
+void PushSpaceMouseValue(PrefsSpaceMouse& mouse, int key, bool flag, double value) {
+    switch (key) {
+    case qenSpaceMousePrefsGroup::kInvertRotation: mouse.SetInvertRotation(flag); break;
+    case qenSpaceMousePrefsGroup::kInvertZoom: mouse.SetInvertZoom(flag); break;
+    case qenSpaceMousePrefsGroup::kInvertXPan: mouse.SetInvertXPan(flag); break;
+    case qenSpaceMousePrefsGroup::kInvertYPan: mouse.SetInvertYPan(flag); break;
+    case 5 + qenSpaceMousePrefsGroup::kOrbital: mouse.SetOrbitalSensitivity(value); break;
+    case 5 + qenSpaceMousePrefsGroup::kPan: mouse.SetPanSensitivity(value); break;
+    case 5 + qenSpaceMousePrefsGroup::kZoom: mouse.SetZoomSensitivity(value); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+PrefsSpaceMouse* PREFS_InstallSpaceMouse(PrefsSpaceMouse* mouse) {
+    PrefsSpaceMouse* before = gSpaceMouse;
+    gSpaceMouse = mouse;
+    return before;
+}
+
 qenSpaceMousePrefsGroup::qenSpaceMousePrefsGroup()
     : qenPrefsGroup(1, kId, LanguageText(5244), kCompany, kSection) {
+    static constexpr const char* kSwitchKeys[5] = {"SpaceMouse", "InvertRotation", "InvertZoom",
+                                                   "InvertXPan", "InvertYPan"};
+    static constexpr const char* kSensitivityKeys[3] = {"OrbitalSensitivity", "PanSensitivity",
+                                                        "ZoomSensitivity"};
+    static constexpr double kBuiltIn[3] = {0.1, 0.05, 0.05};
+    for (int i = 0; i < 5; ++i)
+        switches_[i] = AddBool(kSwitchKeys[i], false);
+    for (int i = 0; i < 3; ++i)
+        sensitivities_[i] = AddDouble(kSensitivityKeys[i], kBuiltIn[i]);
     Load();
+}
+
+void qenSpaceMousePrefsGroup::Load() {
+    qenPrefsGroup::Load();
+    if (!gSpaceMouse)
+        return;
+    gSpaceMouse->SetInUse(GetSwitch(kInUse));
+    for (int i = 1; i < 5; ++i)
+        PushSpaceMouseValue(*gSpaceMouse, i, Flag(switches_[i]), 0.0);
+    for (int i = 0; i < 3; ++i)
+        PushSpaceMouseValue(*gSpaceMouse, 5 + i, false, Real(sensitivities_[i]));
+}
+
+int qenSpaceMousePrefsGroup::Save() {
+    // What the base writes: every changed key, or every key while forced.
+    bool pushed[8] = {};
+    for (int i = 0; i < 5; ++i)
+        pushed[i] = forceWrite || Changed(switches_[i]);
+    for (int i = 0; i < 3; ++i)
+        pushed[5 + i] = forceWrite || Changed(sensitivities_[i]);
+    const int written = qenPrefsGroup::Save();
+    if (!gSpaceMouse || GetFilePath().empty())
+        return written;
+    if (pushed[kInUse]) {
+        if (GetSwitch(kInUse))
+            gSpaceMouse->Enable();
+        else
+            gSpaceMouse->Disable();
+    }
+    for (int i = 1; i < 5; ++i)
+        if (pushed[i])
+            PushSpaceMouseValue(*gSpaceMouse, i, Flag(switches_[i]), 0.0);
+    for (int i = 0; i < 3; ++i)
+        if (pushed[5 + i])
+            PushSpaceMouseValue(*gSpaceMouse, 5 + i, false, Real(sensitivities_[i]));
+    return written;
 }
 
 namespace {

@@ -418,14 +418,50 @@ public:
 private:
     size_t index_[5] = {};
 };
-// The 3D mouse and the constraint colours: their keys come with their pages; until then the
-// groups hold their version only.
+// What the 3D-mouse settings set in the 3D-mouse layer: the program installs its manager
+// before the store is made; without one the settings reach nothing (there is no 3D mouse).
+class PrefsSpaceMouse {
+public:
+    virtual ~PrefsSpaceMouse() = default;
+    // Whether the device is to be opened at start-up.
+    virtual void SetInUse(bool on) = 0;
+    virtual void SetInvertRotation(bool on) = 0;
+    virtual void SetInvertZoom(bool on) = 0;
+    virtual void SetInvertXPan(bool on) = 0;
+    virtual void SetInvertYPan(bool on) = 0;
+    virtual void SetOrbitalSensitivity(double value) = 0;
+    virtual void SetPanSensitivity(double value) = 0;
+    virtual void SetZoomSensitivity(double value) = 0;
+    // Opens or closes the device at once.
+    virtual void Enable() = 0;
+    virtual void Disable() = 0;
+};
+// Installs it (null: none); answers the one installed before.
+PrefsSpaceMouse* PREFS_InstallSpaceMouse(PrefsSpaceMouse* mouse);
+
+// The 3D mouse: whether it is used, the four inversions and the three sensitivities. Load
+// pushes every value into the installed 3D-mouse layer; Save pushes what it writes, and a
+// change of "SpaceMouse" opens or closes the device.
 class qenSpaceMousePrefsGroup final : public qenPrefsGroup {
 public:
     static constexpr const char* kSection = "Space Mouse";
     static constexpr uint16_t kId = 20;
+    // The switches and the sensitivities in the order of the keys.
+    enum Switch { kInUse, kInvertRotation, kInvertZoom, kInvertXPan, kInvertYPan };
+    enum Sensitivity { kOrbital, kPan, kZoom };
     qenSpaceMousePrefsGroup();
+    bool GetSwitch(Switch which) const { return Flag(switches_[which]); }
+    void SetSwitch(Switch which, bool on) { SetFlag(switches_[which], on); }
+    double GetSensitivity(Sensitivity which) const { return Real(sensitivities_[which]); }
+    void SetSensitivity(Sensitivity which, double value) { SetReal(sensitivities_[which], value); }
+    void Load() override;
+    int Save() override;
+
+private:
+    size_t switches_[5] = {};
+    size_t sensitivities_[3] = {};
 };
+// The constraint colours come with their page; until then the group holds its version only.
 // What the constraint colour preferences read and set in the constraint module: the colours of
 // the constraint states (1 over-, 2 under-, 3 fully defined, 4 fixed) and whether the sketch's
 // constraint layer is shown. The program installs the module's; without one the values are

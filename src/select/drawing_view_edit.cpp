@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "display/drawing_view_paint.h"
 #include "display/drawing_view_route.h"
 #include "display/view_redraw.h"
 #include "document/doc_extents.h"
@@ -460,10 +461,13 @@ int16_t DrawingView_HandleSheetClick(int16_t x, int16_t y, int16_t window, int16
     if (gSelect)
         gSelect->DeselectAll(1);
     WaitForRelease();
-    if (edited)
+    if (edited) {
+        DrawingView_DrawAxes(edited, 0);
         edited->SetCurrent(0);
+    }
     if (hit && hit->MainViewFacing() >= kFacing) {
         SetEditedDrawingView(hit);
+        DrawingView_DrawAxes(hit, 1);
         UpdateAllExtents(1);
     } else {
         // Outside every drawing view, or on one whose sheet does not face the viewer: back to

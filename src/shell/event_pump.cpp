@@ -428,20 +428,21 @@ int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
                 QuitReached();
                 return 0;
             }
-            if (const int16_t filtered = SpaceMouseManager::FilterMessage(&msg))
-                return filtered;
         } else {
             if (!w32::PeekMessageA(&msg, nullptr, 0, 0, w32::PM_REMOVE)) {
                 SetConsumed();
                 if (buttons)
                     *buttons = gWinInput.buttonState;
-                return SpaceMouseManager::FilterMessage(nullptr);
+                return 0;
             }
             if (msg.message == w32::WM_QUIT) {
                 QuitReached();
                 return 0;
             }
         }
+        // A 3D-mouse event has moved the view already; the caller waits for its next event.
+        if (SpaceMouseManager::FilterMessage(&msg))
+            continue;
         if (msg.message == w32::WM_TIMER) {
             w32::TranslateMessage(&msg);
             w32::DispatchMessageA(&msg);

@@ -71,6 +71,7 @@
 #include "display/view_palette.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
+#include "shell/space_mouse_manager.h"
 #include "shell/window_table.h"
 #endif
 #ifdef ZD_TEST_HAS_INPUT
@@ -242,6 +243,7 @@ void ResetInterfaceState() {
 #endif
 #ifdef ZD_TEST_HAS_SHELL
     WinMenus_Reset();
+    SpaceMouseManager::Instance().Reset();
 #endif
 #ifdef ZD_TEST_HAS_APP
     PaletteVisibility_Reset();

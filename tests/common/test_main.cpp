@@ -94,6 +94,7 @@
 #include "drafting/aux_view_draw.h"
 #include "display/display_services.h"
 #include "display/prefs_views.h"
+#include "display/space_mouse_view.h"
 #include "display/view_picture.h"
 #include "prefs/prefs_view_link.h"
 #include "display/symbol_badge.h"
@@ -123,6 +124,7 @@
 #endif
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/app_context.h"
+#include "shell/space_mouse_manager.h"
 #include "shell/win_fonts.h"
 #endif
 #ifdef ZD_TEST_HAS_LINKS
@@ -222,6 +224,13 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_DIMENSIONS
     // The bill of materials measures and makes its tables through the model, as in the program.
     BOM_InstallModel(&Dimensions_BomServices());
+#endif
+#ifdef ZD_TEST_HAS_SHELL
+    // The 3D-mouse settings reach the manager, as in the program.
+    PREFS_InstallSpaceMouse(&SpaceMouseManager::Instance());
+#endif
+#ifdef ZD_TEST_HAS_DISPLAY
+    SpaceMouse_InstallView(&SpaceMouse_DisplayView());
 #endif
 #ifdef ZD_TEST_HAS_SHELL
     // Texts measure through the window layer's fonts and start from the context's default

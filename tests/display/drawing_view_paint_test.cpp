@@ -12,6 +12,8 @@
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_draw.h"
 #include "drafting/drawing_views.h"
+#include "prefs/prefs_store.h"
+#include "shell/app_context.h"
 #include "views/view_class.h"
 
 namespace zdtest {
@@ -148,6 +150,76 @@ TEST_F(DrawingViewPaintTest, TheHandlesDrawnTwiceInXorLeaveThePictureAsItWas) {
                           << " was " << before[i];
     EXPECT_EQ(differing, 0) << "drawn again, they are gone pixel for pixel";
     gDocument->activeDrawingView = nullptr;
+}
+
+TEST_F(DrawingViewPaintTest, MembersKnownByTheirOwnerIdAloneAreDrawn) {
+    AuxViewClass* view = MakeView();
+    // Between commands the links are cut; the member keeps its owner id.
+    LinkMgr::UnlinkEntity(member_, 0, 0);
+    auto* stranger = new LineClass(Pt3D(-0.4, -0.25, 0), Pt3D(0.4, -0.25, 0));
+    stranger->Header.drawingViewId = view->GetId() + 1000;
+    DocEntities()->Add(stranger);
+    Clear();
+    view->DrawGeometry(1);
+    EXPECT_TRUE(MemberShown());
+    EXPECT_FALSE(InkNear(PixelX(0.0), PixelY(-0.25), 1)) << "another view's member";
+}
+
+TEST_F(DrawingViewPaintTest, ADetailViewShowsItsCircle) {
+    AuxViewClass* view = MakeView();
+    const Pt3D points[4] = {Pt3D(-0.5, 0.5, 0), Pt3D(0.5, -0.5, 0), Pt3D(0, 0, 0),
+                            Pt3D(0.3, 0, 0)};
+    view->AssignPts(points, 4);
+    for (uint8_t subtype : {AUXVIEW_DETAIL, AUXVIEW_DRAWING}) {
+        view->SetSubType(subtype);
+        Clear();
+        view->DrawGeometry(1);
+        EXPECT_TRUE(MemberShown()) << int(subtype);
+        // Four points on the circle of radius 0.3 around the centre, none at the centre.
+        const bool circle = InkNear(PixelX(0.3), PixelY(0), 1) && InkNear(PixelX(-0.3), PixelY(0), 1) &&
+                            InkNear(PixelX(0), PixelY(-0.3), 1) && InkNear(PixelX(0), PixelY(0.3), 1);
+        EXPECT_EQ(circle, subtype == AUXVIEW_DETAIL) << int(subtype);
+        EXPECT_FALSE(InkNear(PixelX(0), PixelY(0), 2)) << int(subtype);
+    }
+}
+
+TEST_F(DrawingViewPaintTest, TheEditedViewShowsItsAxisMarker) {
+    AuxViewClass* view = MakeView();
+    // The marker stands 20 pixels in from the frame's upper left corner (50, 50); the x axis
+    // runs 20 pixels to the right of it, the y axis 20 pixels up.
+    auto marker = [&] { return InkNear(80, 70, 1) && InkNear(70, 60, 1); };
+    const struct {
+        bool edited, printing, axisShown;
+        int16_t kind;
+        bool shown;
+    } cases[] = {
+        {true, false, true, 1, true},   {false, false, true, 1, false},
+        {false, false, true, 2, true},  {true, true, true, 1, false},
+        {true, false, false, 1, false},
+    };
+    const int16_t printing = gAppContext->printing, window = gAppContext->activeWindow;
+    for (const auto& c : cases) {
+        gDocument->activeDrawingView = c.edited ? view : nullptr;
+        gAppContext->printing = c.printing ? 1 : 0;
+        gPrefsStore->GeneralGroup()->SetAxisShown(c.axisShown);
+        Clear();
+        DrawingView_DrawAxes(view, c.kind);
+        EXPECT_EQ(marker(), c.shown) << c.edited << c.printing << c.axisShown << c.kind;
+    }
+    gPrefsStore->GeneralGroup()->SetAxisShown(true);
+    // Drawn with the edited view's contents in a document window, erased by kind 0.
+    gAppContext->printing = 0;
+    gAppContext->activeWindow = 0;
+    gDocument->activeDrawingView = view;
+    Clear();
+    view->DrawGeometry(1);
+    EXPECT_TRUE(MemberShown());
+    EXPECT_TRUE(marker());
+    DrawingView_DrawAxes(view, 0);
+    EXPECT_FALSE(InkNear(80, 70, 0));
+    gDocument->activeDrawingView = nullptr;
+    gAppContext->printing = printing;
+    gAppContext->activeWindow = window;
 }
 
 TEST_F(DrawingViewPaintTest, LabelsByKind) {

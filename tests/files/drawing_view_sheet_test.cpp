@@ -183,6 +183,35 @@ TEST_F(DrawingViewSheet, PlacementFollowsTheFrameAndTheWindow) {
     }
 }
 
+TEST_F(DrawingViewSheet, AViewWhoseLinksAreCutStillExplodesItsMembers) {
+    // Between commands the links are cut; the members keep their owner id and give the sheet
+    // what the linked ones give.
+    size_t linkedLines = 0;
+    for (bool linked : {true, false}) {
+        SCOPED_TRACE(linked);
+        DocEntities()->Clear(true);
+        AuxViewClass* view = BuildView();
+        if (!linked)
+            for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+                if (n->GetEnt() != view)
+                    LinkMgr::UnlinkEntity(n->GetEnt(), 0, 0);
+        std::vector<EntData*> members;
+        view->ForEachMember(&members);
+        EXPECT_EQ(members.size(), 2u) << "each once";
+        std::vector<EntData*> sheet;
+        DrawingView_MakeSheetEntities(view, &sheet, 1);
+        size_t lines = 0;
+        for (EntData* e : sheet) {
+            lines += e->IsType(QEN_LINE);
+            delete e;
+        }
+        if (linked)
+            linkedLines = lines;
+        EXPECT_GT(lines, 0u);
+        EXPECT_EQ(lines, linkedLines);
+    }
+}
+
 TEST_F(DrawingViewSheet, PensScaleOnlyForARealFactorAndNoLabelWithoutShowLabel) {
     LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     line.Header.lineStyle.SetArrowLength(0.3f);

@@ -37,6 +37,18 @@ struct DrmFixtureView {
     Pt3D eye, reference, up;
 };
 
+// A view placed on a sheet: its frame on the sheet, the model (0-based) and view id whose
+// entities it shows, and its camera as the eye's offset from the reference point.
+struct DrmFixtureSheetView {
+    std::string name;
+    double frame[4] = {};   // x0, y0, x1, y1
+    int32_t model = 0;
+    int32_t viewId = 0;
+    double scale = 1.0;
+    double pan[2] = {};
+    Pt3D eyeOffset = Pt3D(0, 0, 10), reference, up = Pt3D(0, 1, 0);
+};
+
 class DrmFixtureWriter {
 public:
     // A file of content version contentVersion whose common parts have the gobject version.
@@ -120,6 +132,64 @@ public:
         if (content_ >= 10)
             DrmRecord(f, "ii", &zero, &zero);
         DrmRecord(f, "l", &records);
+    }
+
+    // The sheets after the model list, each with its views. The reader takes one view fewer
+    // from the last sheet than its count says, so the count written there is one more unless
+    // lastCount gives it.
+    void Sheets(const std::vector<std::vector<DrmFixtureSheetView>>& sheets, int32_t lastCount = -1) {
+        auto count = static_cast<int32_t>(sheets.size());
+        DrmRecord(f, "i", &count);
+        for (size_t s = 0; s < sheets.size(); ++s) {
+            const bool last = s + 1 == sheets.size();
+            Name("Sheet " + std::to_string(s + 1));
+            uint8_t flag = 0;
+            int16_t four[4] = {};
+            DrmRecord(f, "cssss", &flag, four, four + 1, four + 2, four + 3);
+            auto views = static_cast<int32_t>(sheets[s].size()) + (last ? 1 : 0);
+            if (last && lastCount >= 0)
+                views = lastCount;
+            DrmRecord(f, "i", &views);
+            for (const DrmFixtureSheetView& v : sheets[s]) {
+                Name(v.name);
+                double frame[4] = {v.frame[0], v.frame[1], v.frame[2], v.frame[3]};
+                int32_t model = v.model, id = v.viewId;
+                DrmRecord(f, "dddd", frame, frame + 1, frame + 2, frame + 3);
+                DrmRecord(f, "i", &model);
+                if (content_ > 1)
+                    DrmRecord(f, "i", &id);
+                if (content_ > 11) {
+                    int16_t zero = 0;
+                    double origin[3] = {}, one = 1.0, fifty = 50.0;
+                    DrmRecord(f, "s s 3d s 3d d d", &zero, &zero, origin, &zero, origin, &one, &fifty);
+                }
+                double scale = v.scale, pan[2] = {v.pan[0], v.pan[1]};
+                double eye[3] = {v.eyeOffset.x, v.eyeOffset.y, v.eyeOffset.z};
+                double ref[3] = {v.reference.x, v.reference.y, v.reference.z};
+                double up[3] = {v.up.x, v.up.y, v.up.z};
+                DrmRecord(f, "d 2d 3d 3d 3d", &scale, pan, eye, ref, up);
+                double m[4][16] = {};
+                for (auto& matrix : m)
+                    for (int i = 0; i < 4; ++i)
+                        matrix[i * 5] = 1.0;
+                m[2][0] = m[2][5] = v.scale;
+                m[2][3] = v.pan[0];
+                m[2][7] = v.pan[1];
+                DrmRecord(f, "16d 16d 16d 16d", m[0], m[1], m[2], m[3]);
+            }
+            double origin[3] = {}, scale = 72.0, m1[16] = {}, m2[16] = {};
+            int32_t zero = 0;
+            DrmRecord(f, "3d ll", origin, &zero, &zero);
+            DrmRecord(f, "d 16d 16d", &scale, m1, m2);
+            if (content_ > 2) {
+                double four[4] = {}, one = 0;
+                DrmRecord(f, "4d d", four, &one);
+            }
+            if (content_ > 10) {
+                uint8_t bytes[3] = {};
+                DrmRecord(f, "ccc", bytes, bytes + 1, bytes + 2);
+            }
+        }
     }
 
     void Begin(int16_t classIndex) { DrmBeginRecord(f, Pos(classIndex)); }

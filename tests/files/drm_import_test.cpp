@@ -22,6 +22,8 @@
 #include "document/layer_class.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
+#include "drafting/aux_view_class.h"
+#include "drafting/aux_view_views.h"
 #include "drafting/line_pattern_table.h"
 #include "entities/text_class.h"
 #include "files/drm/drm_curves.h"
@@ -42,6 +44,7 @@ namespace {
 
 using zdtest::DrmCommon;
 using zdtest::DrmFixtureWriter;
+using zdtest::DrmFixtureSheetView;
 
 class ScriptedQuestion : public FilterFileQuestion {
 public:
@@ -609,6 +612,125 @@ TEST_F(DrmImportTest, ContentVersion8ReadsItsSavedViewsAndUnknownClassesAreSkipp
     EXPECT_EQ(views, 1) << "the saved view \"Detail\" of the leading data; \"Top\" is standard";
 }
 
+// ---- sheets and their views ----
+
+TEST_F(DrmImportTest, SheetViewsBecomeDrawingViewsShowingCopiesOfTheirModelsEntities) {
+    const std::string path = Path("sheets.drm");
+    {
+        DrmFixtureWriter w(path);
+        w.Leading();
+        w.Model(2);
+        DrmCommon everyView, viewTwo;
+        viewTwo.tag1 = 2;
+        w.Line(everyView, Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+        w.Line(viewTwo, Pt3D(0, 1, 0), Pt3D(2, 1, 0));
+        DrmFixtureSheetView front{"Front", {1, 4, 5, 1}, 0, 2};
+        front.eyeOffset = Pt3D(0, -10, 0);
+        front.up = Pt3D(0, 0, 1);
+        DrmFixtureSheetView top{"", {6, 1, 9, 4}, 0, 3, 2.0, {7.5, 2.5}};
+        w.Sheets({{front, top}});
+        w.Close();
+    }
+    ASSERT_EQ(Import(path), 1);
+    std::vector<AuxViewClass*> views;
+    for (EntData* e : Entities(QEN_DRAWINGVIEW))
+        views.push_back(static_cast<AuxViewClass*>(e));
+    ASSERT_EQ(views.size(), 2u);
+    const struct {
+        std::string name;
+        size_t copies;
+        double scale, minX, maxX, minY, maxY;
+        Pt3D direction;
+    } cases[] = {
+        {"Front", 2, 1.0, 1, 5, 1, 4, Pt3D(0, -1, 0)},
+        {"", 1, 2.0, 6 - 7.5, 9 - 7.5, 1 - 2.5, 4 - 2.5, Pt3D(0, 0, 1)},
+    };
+    for (size_t i = 0; i < views.size(); ++i) {
+        AuxViewClass* v = views[i];
+        const auto& c = cases[i];
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(v->IsSubType(AUXVIEW_DRAWING));
+        char name[64] = {};
+        v->GetName(name, sizeof name);
+        if (!c.name.empty())
+            EXPECT_EQ(std::string(name), c.name);
+        EXPECT_EQ(LayerOf(v), "Model 1");
+        EXPECT_DOUBLE_EQ(v->GetScale(), c.scale);
+        EXPECT_DOUBLE_EQ(v->settings.windowMinX, c.minX);
+        EXPECT_DOUBLE_EQ(v->settings.windowMaxX, c.maxX);
+        EXPECT_DOUBLE_EQ(v->settings.windowMinY, c.minY);
+        EXPECT_DOUBLE_EQ(v->settings.windowMaxY, c.maxY);
+        ExpectNear(DrawingView_Views().Direction(v->OwnedView()), c.direction);
+        // The frame from the upper left corner to the lower right one.
+        ExpectNear(v->RefPts(0), Pt3D(c.minX + (i ? 7.5 : 0), c.maxY + (i ? 2.5 : 0), 0));
+        size_t copies = 0;
+        for (EntData* line : Entities(QEN_LINE))
+            copies += line->Header.drawingViewId == v->GetId();
+        EXPECT_EQ(copies, c.copies) << "the entities of its view id and of none";
+    }
+    size_t modelLines = 0;
+    for (EntData* line : Entities(QEN_LINE))
+        modelLines += line->Header.drawingViewId == 0;
+    EXPECT_EQ(modelLines, 2u) << "the model keeps its own lines";
+}
+
+TEST_F(DrmImportTest, TheLastSheetReadsOneViewFewerThanItsCount) {
+    // Two views written; counts that say less leave the rest of the sheet to be read from the
+    // views' bytes, which must not take the model with it.
+    const struct {
+        int32_t lastCount;
+        size_t drawingViews;
+    } cases[] = {{3, 2}, {2, 1}, {1, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastCount);
+        DocEntities()->Clear(true);
+        const std::string path = Path("last.drm");
+        {
+            DrmFixtureWriter w(path);
+            w.Leading();
+            w.Model(1);
+            w.Line(DrmCommon{}, Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+            const DrmFixtureSheetView v{"V", {0, 2, 2, 0}};
+            w.Sheets({{v, v}}, c.lastCount);
+            w.Close();
+        }
+        ASSERT_EQ(Import(path), 1);
+        EXPECT_EQ(Entities(QEN_DRAWINGVIEW).size(), c.drawingViews);
+        size_t modelLines = 0;
+        for (EntData* line : Entities(QEN_LINE))
+            modelLines += line->Header.drawingViewId == 0;
+        EXPECT_EQ(modelLines, 1u);
+    }
+}
+
+TEST_F(DrmImportTest, TheShippedSheetFixtureIsThisFile) {
+    // The drawing-view roads open tests/fixtures/drm/sheet_view.drm: a model of a 2 x 1
+    // rectangle with a diagonal about the origin, and one sheet with its top view in the frame
+    // from (1, 1) to (5, 4), the model's origin at the frame's centre. ZD_WRITE_DRM_FIXTURE
+    // writes it anew.
+    const std::string path = Path("sheet_view.drm");
+    {
+        DrmFixtureWriter w(path);
+        w.Leading();
+        w.Model(5);
+        const Pt3D a(-1, -0.5, 0), b(1, -0.5, 0), c(1, 0.5, 0), d(-1, 0.5, 0);
+        for (const auto& [p, q] : {std::pair{a, b}, {b, c}, {c, d}, {d, a}, {a, c}})
+            w.Line(DrmCommon{}, p, q);
+        w.Sheets({{DrmFixtureSheetView{"Top", {1, 4, 5, 1}, 0, 0, 1.0, {3, 2.5}}}});
+        w.Close();
+    }
+    const std::string shipped = zdtest::FixturePath("drm/sheet_view.drm");
+    if (std::getenv("ZD_WRITE_DRM_FIXTURE"))
+        zdtest::WriteAll(shipped, zdtest::ReadAll(path));
+    EXPECT_EQ(zdtest::ReadAll(shipped), zdtest::ReadAll(path));
+    ASSERT_EQ(Import(shipped), 1);
+    ASSERT_EQ(Entities(QEN_DRAWINGVIEW).size(), 1u);
+    size_t copies = 0;
+    for (EntData* line : Entities(QEN_LINE))
+        copies += line->Header.drawingViewId != 0;
+    EXPECT_EQ(copies, 5u);
+}
+
 std::vector<EntData*> MembersOf(EntData* group) {
     std::vector<EntData*> members;
     LinkMgr::ForEachParent(group, LINK_GROUP, [](EntData* e, void* data) -> int16_t {
@@ -949,6 +1071,7 @@ TEST_F(DrmImportTest, EveryDamagedOrCutCopyOfAFileImportsOrIsRefusedCleanly) {
                 P{[](DrmFixtureWriter& x) { x.StyleRef(1); },
                   [](DrmFixtureWriter& x) { x.StyleRef(2); }, "second"}});
         w.Opaque(45, 3);
+        w.Sheets({{DrmFixtureSheetView{"V", {0, 2, 2, 0}}}});
     });
     DrmImportOptions options;
     const std::string bytes = zdtest::ReadAll(path);

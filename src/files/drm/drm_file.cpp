@@ -177,6 +177,7 @@ void DrmImportContext::ResetImportSettings() {
     discardSurfaceEntities = false;
     symbolEntities.clear();
     recordCountdown = 100;
+    viewsRead = false;
 }
 
 void DrmImportContext::Reset() {

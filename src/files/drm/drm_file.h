@@ -113,6 +113,7 @@ struct DrmImportContext {
     bool discardSurfaceEntities = false;
     std::vector<EntData*> symbolEntities;  // made for symbol definitions, which nothing keeps yet
     int32_t recordCountdown = 100;    // records until the memory display is refreshed
+    bool viewsRead = false;           // a view of a sheet was read: tagged entities are members
 
     // Back to the settings of File > Open (no filter options).
     void ResetImportSettings();

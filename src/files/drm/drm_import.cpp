@@ -16,6 +16,7 @@
 #include "files/drm/drm_curves.h"
 #include "files/drm/drm_records.h"
 #include "files/drm/drm_sections.h"
+#include "files/drm/drm_sheets.h"
 #include "files/drm/drm_text.h"
 #include "files/file_progress.h"
 #include "files/import_helpers.h"
@@ -485,7 +486,7 @@ int16_t DrmFile_FinishImport(std::vector<uint16_t>* emptyBefore, int32_t /*zero*
     ImpResult res = 0;
     if (imported) {
         if (DocEntities()) {
-            ImpAddToDocument(&res, &imported, 1, 0);
+            ImpAddToDocument(&res, &imported, 1, ctx.viewsRead ? 1 : 0);
         } else {
             for (int32_t i = 0; i < imported->GetCount(); ++i)
                 ctx.symbolEntities.push_back(static_cast<EntData*>(imported->GetItem(i)));
@@ -555,8 +556,11 @@ int16_t DrmFile_Import(const FileSpec& spec, const DrmImportOptions* options) {
             gProgress = &progress;
             int16_t status = 0;
             ReadLeadingData(f, &status);
-            if (status >= 0)
+            if (status >= 0) {
                 ReadModels(f);
+                if (DrmSheets_Read(f, &viewCopies) > 0)
+                    ctx.viewsRead = true;
+            }
             gProgress = nullptr;
             DrmFile_Close(f);
             read = true;

@@ -16,6 +16,7 @@
 #include "model/body_entity.h"
 #include "model/entity_facets.h"
 #include "model/mesh_class.h"
+#include "prefs/display_prefs_group.h"
 #include "solids/hidden_lines.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
@@ -76,8 +77,14 @@ void DrawHiddenLines(PdfDocument& doc, EntData* entity, int16_t mode, bool ownCo
     entity->SetHighlighted(0);
     GEI_ComputeHiddenLines(gCurrentView, mode, 0.0, 0, &sources, &lines, nullptr);
     entity->SetHighlighted(highlight);
+    // A solid's display colour: its pen colour as the display preferences show solid edges.
     RGB8 colour;
     entity->GetEffectivePen(&colour);
+    if (const qenDisplayPrefsGroup* prefs = PREFS_GetDisplayGroup()) {
+        RGB8 shown = colour;
+        if (prefs->GetEntityColor(static_cast<int16_t>(entity->Header.typeCode), colour, &shown))
+            colour = shown;
+    }
     for (int32_t i = 0; i < lines.GetCount(); ++i) {
         std::unique_ptr<EntData> line(static_cast<EntData*>(lines.GetItem(i)));
         if (!line)

@@ -254,7 +254,9 @@ void FlipRows(uint8_t* first, int rows, int rowBytes, size_t stride) {
 }
 }  // namespace
 
-bool GlContext::SwapBuffers() {
+bool GlContext::SwapBuffers() { return SwapBuffersPart(0, 0, width_, height_); }
+
+bool GlContext::SwapBuffersPart(int left, int top, int right, int bottom) {
     if (E().current != this && !MakeCurrent())
         return false;
     w32::detail::Window* win = w32::detail::FindWin(window_);
@@ -264,13 +266,17 @@ bool GlContext::SwapBuffers() {
     if (win->surface.isNull())
         return false;
     const w32::RECT c = w32::detail::ClientRectInWindow(*win);
-    const int w = std::min(width_, static_cast<int>(c.right - c.left));
-    const int h = std::min(height_, static_cast<int>(c.bottom - c.top));
+    const int wMax = std::min(width_, static_cast<int>(c.right - c.left));
+    const int hMax = std::min(height_, static_cast<int>(c.bottom - c.top));
+    left = std::clamp(left, 0, std::max(wMax, 0));
+    top = std::clamp(top, 0, std::max(hMax, 0));
+    const int w = std::min(right, wMax) - left;
+    const int h = std::min(bottom, hMax) - top;
     if (w <= 0 || h <= 0)
         return true;
     QImage& img = win->surface;
     const size_t stride = static_cast<size_t>(img.bytesPerLine());
-    uint8_t* first = img.scanLine(c.top) + static_cast<size_t>(c.left) * 4;
+    uint8_t* first = img.scanLine(c.top + top) + static_cast<size_t>(c.left + left) * 4;
     {
         PackState saved;
         glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
@@ -278,7 +284,7 @@ bool GlContext::SwapBuffers() {
         glPixelStorei(GL_PACK_SKIP_ROWS, 0);
         glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
         // Rows of the frame from its top: the bottom-left origin is the first row read.
-        glReadPixels(0, height_ - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, first);
+        glReadPixels(left, height_ - top - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, first);
     }
     FlipRows(first, h, w * 4, stride);
     w32::detail::MarkDirty(window_);

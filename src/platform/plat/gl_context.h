@@ -39,6 +39,9 @@ public:
     // Reads the frame into the window's client area (top row first) and marks the window for
     // the screen. Legacy callers' own state (pixel packing) is left as it was.
     bool SwapBuffers();
+    // The same for a part of the frame only (client pixels, right and bottom excluded); the
+    // rest of the window keeps what was drawn there since.
+    bool SwapBuffersPart(int left, int top, int right, int bottom);
     // The frame as a picture, top row first.
     Image ReadPixels();
 

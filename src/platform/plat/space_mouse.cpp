@@ -147,15 +147,19 @@ void SpaceMouse::DeliverTo(w32::HWND window, w32::UINT msg) {
     impl_->target = window;
     impl_->targetMsg = msg;
     impl_->notifier.reset();
-    if (!IsOpen() || !window || CurrentHost().IsHeadless())
+    if (!IsOpen() || !msg || CurrentHost().IsHeadless())
         return;
     impl_->notifier = std::make_unique<QSocketNotifier>(impl_->Fd(), QSocketNotifier::Read);
-    QObject::connect(impl_->notifier.get(), &QSocketNotifier::activated, [this] {
-        Poll([this](const SpaceMouseEvent& e) {
-            auto payload = std::make_shared<SpaceMouseEventPayload>();
-            payload->event = e;
-            w32::PostMessageOwned(impl_->target, impl_->targetMsg, 0, payload);
-        });
+    QObject::connect(impl_->notifier.get(), &QSocketNotifier::activated, [this] { PostWaiting(); });
+}
+
+int SpaceMouse::PostWaiting() {
+    if (!impl_ || !impl_->targetMsg)
+        return 0;
+    return Poll([this](const SpaceMouseEvent& e) {
+        auto payload = std::make_shared<SpaceMouseEventPayload>();
+        payload->event = e;
+        w32::PostMessageOwned(impl_->target, impl_->targetMsg, 0, payload);
     });
 }
 

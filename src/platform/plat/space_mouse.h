@@ -39,9 +39,13 @@ public:
     // first poll that finds no motion hands over one all-zero motion (the cap was let go).
     // Answers the number of events handed over; 0 when not open.
     int Poll(const std::function<void(const SpaceMouseEvent&)>& sink);
-    // Events go to the window as posted `msg` messages with a SpaceMouseEventPayload; on the
-    // live host a socket notifier polls as soon as the daemon sends something.
+    // Events go to the window (null: the thread's queue) as posted `msg` messages with a
+    // SpaceMouseEventPayload; on the live host a socket notifier polls as soon as the daemon
+    // sends something.
     void DeliverTo(w32::HWND window, w32::UINT msg);
+    // Posts the waiting events as DeliverTo set (what the notifier does; headless runs call it
+    // themselves). Answers the number posted.
+    int PostWaiting();
 
     ~SpaceMouse();
 

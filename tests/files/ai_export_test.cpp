@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <locale>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -274,10 +275,12 @@ TEST_F(AiExportTest, AWhiteSolidInAShadedModeIsGreyFacetsAndTheHighlightStays) {
     int facets = 0;
     std::istringstream in(s);
     for (std::string line; std::getline(in, line);) {
+        // Read in the C locale, as the file is written.
+        std::istringstream fields(line);
+        fields.imbue(std::locale::classic());
         double c = 0, m = 0, y = 0;
-        char op[3] = {};
-        if (std::sscanf(line.c_str(), " %lf %lf %lf 0 %2s", &c, &m, &y, op) == 4 &&
-            std::string(op) == "k") {
+        std::string black, op;
+        if ((fields >> c >> m >> y >> black >> op) && black == "0" && op == "k") {
             EXPECT_DOUBLE_EQ(c, m) << line;
             EXPECT_DOUBLE_EQ(m, y) << line;
             // Never lighter than grey 128 (white would be 0).

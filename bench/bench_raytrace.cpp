@@ -1,7 +1,9 @@
 // Benchmarks of the renderer: compiling the render scene of a 750,000-triangle model (300
 // generated spheres and tori of 2,500 triangles each on a floor), a 1280 x 800 simple-shaded
 // frame of it, and primary-ray (coherent, in tiles) and shadow-ray (incoherent, towards two
-// lights) throughput on the same model, on one thread and on every core.
+// lights) throughput on the same model, on one thread and on every core; a photorealistic
+// frame (two shadowed lights, one mirror bounce, adaptive oversampling 3) with its rays per
+// second, and an IIR re-render after a camera turn with its coarse pass.
 #include <benchmark/benchmark.h>
 
 #include "raytrace/li_driver.h"
@@ -9,6 +11,7 @@
 #include "raytrace/li_primitive.h"
 #include "raytrace/li_render.h"
 #include "raytrace/li_scene.h"
+#include "raytrace/li_shade.h"
 #include "raytrace/li_shader.h"
 #include "raytrace/li_state.h"
 #include "raytrace/li_system.h"
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -262,6 +266,126 @@ void BM_ShadowRays(benchmark::State& state) {
     state.counters["threads"] = threads;
 }
 BENCHMARK(BM_ShadowRays)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Materials and lights of the photorealistic frames: plastic objects on a floor that mirrors a
+// little, a distant and a point light with shadows.
+void PhotorealisticWorld() {
+    static bool done = [] {
+        const Model& m = TheModel();
+        const auto material = [](const char* reflectance, float r, float g, float b, float mirror) {
+            LiHandle colour = LiShaderCreate(kLiClassColour, "plain");
+            LiShaderSetArg(colour, "colour", LiValue::Triple(kLiColour, r, g, b));
+            LiHandle refl = LiShaderCreate(kLiClassReflectance, reflectance);
+            if (mirror > 0) {
+                LiShaderSetArg(refl, "mirror factor", LiValue::Float(mirror));
+                LiShaderSetArg(refl, "diffuse factor", LiValue::Float(0.7f));
+                LiShaderSetArg(refl, "ambient factor", LiValue::Float(1));
+            }
+            LiHandle mat = LiMaterialCreate();
+            LiMaterialSetShader(mat, colour);
+            LiMaterialSetShader(mat, refl);
+            return mat;
+        };
+        LiHandle plastic = material("plastic", 0.8f, 0.3f, 0.2f, 0);
+        LiHandle floor = material("mirror", 0.8f, 0.8f, 0.8f, 0.3f);
+        for (size_t i = 0; i + 1 < m.primitives.size(); ++i)
+            LiPrimitiveSetMaterial(m.primitives[i], plastic);
+        LiPrimitiveSetMaterial(m.primitives.back(), floor);
+        LiHandle ambient = LiShaderCreate(kLiClassLight, "ambient");
+        LiShaderSetArg(ambient, "intensity", LiValue::Float(0.2f));
+        LiHandle sun = LiShaderCreate(kLiClassLight, "distant");
+        LiShaderSetArg(sun, "location", LiValue::Triple(kLiPoint, 9, 5, 9));
+        LiShaderSetArg(sun, "intensity", LiValue::Float(0.6f));
+        LiShaderSetArg(sun, "shadows", LiValue::Bool(true));
+        LiHandle lamp = LiShaderCreate(kLiClassLight, "point");
+        LiShaderSetArg(lamp, "location", LiValue::Triple(kLiPoint, -25, 25, 30));
+        LiShaderSetArg(lamp, "intensity", LiValue::Float(0.5f));
+        LiShaderSetArg(lamp, "shadows", LiValue::Bool(true));
+        LiHandle list = LiShaderReferenceAppend(LiShaderReferenceCreate(ambient), LiShaderReferenceCreate(sun));
+        LiLightListSet(LiShaderReferenceAppend(list, LiShaderReferenceCreate(lamp)));
+        return true;
+    }();
+    (void)done;
+}
+
+LiHandle PhotorealisticStyle(const char* name) {
+    LiHandle style = LiInterfaceCreate(kLiClassInterface, name);
+    LiShaderSetArg(style, "override global bounces", LiValue::Bool(true));
+    LiShaderSetArg(style, "max reflections", LiValue::Int(1));
+    LiShaderSetArg(style, "max refractions", LiValue::Int(0));
+    LiShaderSetArg(style, "anti aliasing", LiValue::Bool(true));
+    LiShaderSetArg(style, "oversampling level", LiValue::Int(3));
+    return style;
+}
+
+LiHandle FrameImage() {
+    LiHandle image = LiImageCreate(kWidth, kHeight, 24);
+    LiImageAllocateData(image);
+    LiHandle driver = 0;
+    LiDriverFindFromName("lidrvimg", &driver);
+    LiDriverSet(driver);
+    LiDriverSetControl(driver, kLiControlTargetImage, LiValue::Handle(image));
+    return image;
+}
+
+void BM_PhotorealisticFrame(benchmark::State& state) {
+    PhotorealisticWorld();
+    LiControlSet(kLiControlThreads, LiValue::Int(Threads(state)));
+    LiViewSetPinhole(0, {0, -45, 35}, {0, 0, 0}, {0, 0, 1}, kLiProjectionPerspective, 65);
+    LiHandle image = FrameImage();
+    LiHandle style = PhotorealisticStyle("photorealistic");
+    double rays = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LiRenderStyleExecute(style));
+        rays += static_cast<double>(detail::LastRenderRayCount());
+    }
+    LiShaderDestroy(style);
+    LiImageDestroy(image);
+    state.counters["rays_per_s"] = benchmark::Counter(rays, benchmark::Counter::kIsRate);
+    state.counters["rays_per_frame"] = rays / static_cast<double>(state.iterations());
+    state.counters["threads"] = Threads(state);
+}
+BENCHMARK(BM_PhotorealisticFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// An IIR re-render after the camera turns about the model: the scene stays compiled; the
+// coarse pass's time is taken at its end report.
+void BM_IIRRerender(benchmark::State& state) {
+    PhotorealisticWorld();
+    LiControlSet(kLiControlThreads, LiValue::Int(Threads(state)));
+    LiHandle image = FrameImage();
+    LiHandle iir = LiIIRObjectCreate();
+    LiIIRObjectSet(iir);
+    LiHandle style = PhotorealisticStyle("IIR");
+    LiRenderStyleExecute(style);  // compiles the scene into the IIR object
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start;
+    double coarse = 0;
+    int ends = 0;
+    LiCallback progress;
+    progress.report = [&](uint32_t word, const LiValue&) -> uint32_t {
+        if ((word & kLiReportEnd) && ends++ == 0)
+            coarse += std::chrono::duration<double>(Clock::now() - start).count();
+        return 0;
+    };
+    LiCallBackSet(kLiCallbackProgress, progress);
+    int turn = 0;
+    for (auto _ : state) {
+        const double a = 0.1 * ++turn;
+        LiViewSetPinhole(0, {static_cast<float>(45 * std::sin(a)), static_cast<float>(-45 * std::cos(a)), 35},
+                         {0, 0, 0}, {0, 0, 1}, kLiProjectionPerspective, 65);
+        ends = 0;
+        start = Clock::now();
+        benchmark::DoNotOptimize(LiRenderStyleExecute(style));
+    }
+    LiCallBackSet(kLiCallbackProgress, LiCallback{});
+    LiIIRObjectSet(0);
+    LiIIRObjectDestroy(iir);
+    LiShaderDestroy(style);
+    LiImageDestroy(image);
+    state.counters["coarse_pass_s"] = coarse / static_cast<double>(state.iterations());
+    state.counters["threads"] = Threads(state);
+}
+BENCHMARK(BM_IIRRerender)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 

@@ -12,7 +12,10 @@
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "dialogs/ent_data_page.h"
+#include "dialogs/ent_edit_drafting_pages.h"
+#include "dialogs/ent_edit_instance_pages.h"
 #include "dialogs/ent_edit_kind_pages.h"
+#include "dialogs/ent_edit_offset_pages.h"
 #include "dialogs/ent_edit_page.h"
 #include "dialogs/explorer_refresh.h"
 #include "dialogs/feature_pages/feature_pages.h"
@@ -409,8 +412,12 @@ int16_t EntEditDlg_Command(int16_t code) {
         if (!ini.empty())
             IniFile(ini).SetBOOL(kSection, "DisplayAtStartup", gPalette && gPalette->IsOpen());
     } else if (code == -1) {
-        if (gPalette)
+        // The tabs go first, as when the palette is closed: a page takes its marks off the
+        // window when it is hidden.
+        if (gPalette) {
+            gPalette->Tabs()->DeleteAllTabs();
             gPalette->Hide();
+        }
     } else if (gPalette && code == 0) {
         delete gPalette;
         gPalette = nullptr;

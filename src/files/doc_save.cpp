@@ -864,6 +864,9 @@ bool FILE_CloseDocument() {
     DocEvents().EntitiesClosing();
     if (DocUndo())
         DocUndo()->ClearAll();
+    // The selection lets go of the entities before they are freed: the layers' reset below
+    // tells the open palettes, which read the selection again.
+    DeselectAll();
     if (DocEntities())
         DocEntities()->Clear(true);
     if (DocLayers())

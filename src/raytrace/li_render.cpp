@@ -1,10 +1,12 @@
 // The render: a snapshot of the scene compiled into an Embree scene, 32 x 32 tiles shaded on
 // a TBB pool, finished tiles handed to the driver and the callbacks called on the calling
-// thread; the "simple shaded" style.
+// thread; the "simple shaded" style, and the "photorealistic" and "IIR" styles with their
+// adaptive anti-aliasing, the IIR's coarse pass and the IIR object that keeps the scene.
 #include "raytrace/li_render.h"
 
 #include "raytrace/li_render_device.h"
 #include "raytrace/li_scene.h"
+#include "raytrace/li_shade.h"
 #include "raytrace/li_shader.h"
 #include "raytrace/li_system.h"
 #include "raytrace/li_view.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <mutex>
 
@@ -49,7 +52,13 @@ struct Camera {
 
 // Everything the workers read; built on the calling thread before they start.
 struct Snapshot {
-    Scene scene;
+    std::shared_ptr<Scene> scene;
+    std::unique_ptr<PhotoShader> photo;  // the photorealistic styles
+    bool antiAlias = false;
+    int oversampling = 1;
+    double cutoff = 0.1;
+    bool aaEdges = false, aaShadows = false, aaReflections = false;
+    std::vector<SampleResult> first;  // the centre samples of the window, row by row
     Camera camera;
     std::vector<Light> lights;
     double background[3] = {0, 0, 0};
@@ -87,8 +96,8 @@ std::vector<Light> TakeLights() {
     if (!Sys().lights)
         return lights;
     for (const auto& s : Sys().lights->shaders) {
-        if (!s || s->classCode != kLiClassLight)
-            continue;
+        if (!s || s->classCode != kLiClassLight || s->own)
+            continue;  // an opaque light gives no light
         Light l;
         const std::string& name = s->prototype->name;
         l.type = name == "distant" ? Light::Distant : name == "point" ? Light::Point
@@ -105,20 +114,21 @@ std::vector<Light> TakeLights() {
             l.direction[i] = to[i] - l.location[i];
         Normalise(l.direction);
         if (l.type == Light::Spot) {
-            const double half = 0.5 * ReadFloat(*s, "cone angle", 45.0) * kPi / 180.0;
-            const double delta = ReadFloat(*s, "cone delta angle", 5.0) * kPi / 180.0;
-            l.cosInner = std::cos(std::clamp(half, 0.0, kPi));
-            l.cosOuter = std::cos(std::clamp(half + std::max(0.0, delta), 0.0, kPi));
+            // The cone angle is the full angle; the light fades out over the delta inside its edge.
+            const double half = std::clamp(0.5 * ReadFloat(*s, "cone angle", 45.0) * kPi / 180.0, 0.0, kPi);
+            const double delta = std::clamp(ReadFloat(*s, "cone delta angle", 5.0) * kPi / 180.0, 0.0, half);
+            l.cosInner = std::cos(half - delta);
+            l.cosOuter = std::cos(half);
         }
         lights.push_back(l);
     }
     return lights;
 }
 
-// The primary ray of pixel (x, y), through its centre.
-void PrimaryRay(const Camera& c, int x, int y, double o[3], double d[3]) {
-    const double sx = (x + 0.5 - 0.5 * c.width) * c.pixel;
-    const double sy = (0.5 * c.height - y - 0.5) * c.pixel / c.aspect;
+// The primary ray through the point (fx, fy) of the picture (pixel (x, y) spans x to x + 1).
+void PrimaryRay(const Camera& c, double fx, double fy, double o[3], double d[3]) {
+    const double sx = (fx - 0.5 * c.width) * c.pixel;
+    const double sy = (0.5 * c.height - fy) * c.pixel / c.aspect;
     if (c.perspective) {
         for (int k = 0; k < 3; ++k) {
             o[k] = c.eye[k];
@@ -133,23 +143,102 @@ void PrimaryRay(const Camera& c, int x, int y, double o[3], double d[3]) {
     }
 }
 
-// "simple shaded": the material's plain colour lit by the lights, without shadows.
-void ShadePixel(const Snapshot& snap, int x, int y, uint8_t* out) {
-    const Camera& cam = snap.camera;
-    double o[3], d[3];
-    PrimaryRay(cam, x, y, o, d);
-    double rgb[3] = {snap.background[0], snap.background[1], snap.background[2]};
-    double tnear = cam.tnear, tfar = cam.tfar;
+// The primary ray and its clipped span.
+void CameraRay(const Camera& cam, double fx, double fy, double o[3], double d[3], double* tnear,
+               double* tfar) {
+    PrimaryRay(cam, fx, fy, o, d);
+    *tnear = cam.tnear;
+    *tfar = cam.tfar;
     if (cam.perspective) {
         // Clipping distances are along the view direction.
         const double along = Dot(d, cam.forward);
-        tnear /= along;
-        tfar /= along;
+        *tnear /= along;
+        *tfar /= along;
     } else {
-        tnear += cam.back;
-        tfar += cam.back;
+        *tnear += cam.back;
+        *tfar += cam.back;
     }
-    const Hit hit = snap.scene.Intersect(o, d, tnear, tfar, true);
+}
+
+uint8_t Byte(double v) { return static_cast<uint8_t>(std::floor(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5)); }
+
+uint8_t* PixelOf(const Snapshot& snap, int32_t x, int32_t y) {
+    return const_cast<uint8_t*>(snap.frame.data()) +
+           (static_cast<size_t>(y) * snap.camera.width + x) * snap.channels;
+}
+
+void PutSample(const Snapshot& snap, int32_t x, int32_t y, const float rgb[3], bool hit) {
+    uint8_t* out = PixelOf(snap, x, y);
+    for (int k = 0; k < 3; ++k)
+        out[k] = Byte(rgb[k]);
+    if (snap.channels == 4)
+        out[3] = hit ? 255 : 0;
+}
+
+// The centre sample of a pixel with the photorealistic shader.
+SampleResult CentreSample(const Snapshot& snap, int32_t x, int32_t y, uint64_t& rays) {
+    double o[3], d[3], tnear, tfar;
+    CameraRay(snap.camera, x + 0.5, y + 0.5, o, d, &tnear, &tfar);
+    return snap.photo->Primary(o, d, tnear, tfar, snap.camera.perspective ? 0.0 : snap.camera.back,
+                               SampleSeed(x, y, 0), rays);
+}
+
+size_t WindowIndex(const Snapshot& snap, int32_t x, int32_t y) {
+    return static_cast<size_t>(y - snap.window[2]) * (snap.window[1] - snap.window[0] + 1) +
+           (x - snap.window[0]);
+}
+
+// Whether a pixel's centre sample differs from a neighbour's by what anti-aliasing counts.
+bool Differs(const Snapshot& snap, const SampleResult& a, const SampleResult& b) {
+    for (int k = 0; k < 3; ++k)
+        if (std::fabs(std::clamp(a.rgb[k], 0.0f, 1.0f) - std::clamp(b.rgb[k], 0.0f, 1.0f)) > snap.cutoff)
+            return true;
+    return (snap.aaEdges && a.object != b.object) || (snap.aaShadows && a.shadow != b.shadow) ||
+           (snap.aaReflections && a.secondary != b.secondary);
+}
+
+// The anti-aliased pixel: n x n jittered samples, box-filtered, where its neighbourhood
+// differs; else its centre sample.
+void RefinePixel(const Snapshot& snap, int32_t x, int32_t y, uint64_t& rays) {
+    const int32_t* w = snap.window;
+    const SampleResult& c = snap.first[WindowIndex(snap, x, y)];
+    bool refine = false;
+    const int32_t dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, -1, 1};
+    for (int k = 0; k < 4 && !refine; ++k) {
+        const int32_t nx = x + dx[k], ny = y + dy[k];
+        if (nx < w[0] || nx > w[1] || ny < w[2] || ny > w[3])
+            continue;
+        refine = Differs(snap, c, snap.first[WindowIndex(snap, nx, ny)]);
+    }
+    if (!refine) {
+        PutSample(snap, x, y, c.rgb, c.hit);
+        return;
+    }
+    const int n = snap.oversampling;
+    double sum[3] = {0, 0, 0};
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const uint64_t seed = SampleSeed(x, y, 1 + j * n + i);
+            double o[3], d[3], tnear, tfar;
+            CameraRay(snap.camera, x + (i + Random01(seed, 1)) / n, y + (j + Random01(seed, 2)) / n,
+                      o, d, &tnear, &tfar);
+            const SampleResult r = snap.photo->Primary(o, d, tnear, tfar,
+                                                       snap.camera.perspective ? 0.0 : snap.camera.back, seed, rays);
+            for (int k = 0; k < 3; ++k)
+                sum[k] += std::clamp(r.rgb[k], 0.0f, 1.0f);
+        }
+    const float rgb[3] = {static_cast<float>(sum[0] / (n * n)), static_cast<float>(sum[1] / (n * n)),
+                          static_cast<float>(sum[2] / (n * n))};
+    PutSample(snap, x, y, rgb, c.hit);
+}
+
+// "simple shaded": the material's plain colour lit by the lights, without shadows.
+void ShadePixel(const Snapshot& snap, int x, int y, uint8_t* out) {
+    const Camera& cam = snap.camera;
+    double o[3], d[3], tnear, tfar;
+    CameraRay(cam, x + 0.5, y + 0.5, o, d, &tnear, &tfar);
+    double rgb[3] = {snap.background[0], snap.background[1], snap.background[2]};
+    const Hit hit = snap.scene->Intersect(o, d, tnear, tfar, true);
     if (hit.hit) {
         const Surface& s = *hit.surface;
         double n[3] = {hit.normal[0], hit.normal[1], hit.normal[2]};
@@ -194,10 +283,12 @@ void ShadePixel(const Snapshot& snap, int x, int y, uint8_t* out) {
             rgb[k] = s.colour[k] * sum[k];
     }
     for (int k = 0; k < 3; ++k)
-        out[k] = static_cast<uint8_t>(std::floor(std::clamp(rgb[k], 0.0, 1.0) * 255.0 + 0.5));
+        out[k] = Byte(rgb[k]);
     if (snap.channels == 4)
         out[3] = hit.hit ? 255 : 0;
 }
+
+std::atomic<uint64_t> gLastRays{0};
 
 struct TileRect {
     int32_t x0, y0, x1, y1;  // exclusive ends
@@ -206,6 +297,8 @@ struct TileRect {
 // The shared state of one render between the calling thread and the workers.
 struct Job {
     std::shared_ptr<const Snapshot> snapshot;
+    std::function<void(const TileRect&, uint64_t& rays)> shade;  // one tile of this phase
+    std::atomic<uint64_t> rays{0};
     std::vector<TileRect> tiles;
     std::atomic<size_t> next{0};
     std::atomic<bool> cancel{false};
@@ -225,11 +318,16 @@ void Work(const std::shared_ptr<Job>& job) {
         if (i >= job->tiles.size())
             break;
         const TileRect& t = job->tiles[i];
-        for (int32_t y = t.y0; y < t.y1; ++y)
-            for (int32_t x = t.x0; x < t.x1; ++x)
-                ShadePixel(snap, x, y,
-                           const_cast<uint8_t*>(snap.frame.data()) +
-                               (static_cast<size_t>(y) * snap.camera.width + x) * snap.channels);
+        uint64_t rays = 0;
+        if (job->shade) {
+            job->shade(t, rays);
+        } else {
+            for (int32_t y = t.y0; y < t.y1; ++y)
+                for (int32_t x = t.x0; x < t.x1; ++x)
+                    ShadePixel(snap, x, y, PixelOf(snap, x, y));
+            rays = static_cast<uint64_t>(t.x1 - t.x0) * (t.y1 - t.y0);
+        }
+        job->rays += rays;
         std::lock_guard<std::mutex> lock(job->mutex);
         job->finished.push_back(i);
         ++job->settled;
@@ -287,6 +385,46 @@ void Deliver(Driver& driver, const Snapshot& snap, const TileRect& t,
 }
 
 }  // namespace
+
+namespace detail {
+
+struct IIRObject : Object {
+    std::shared_ptr<Scene> scene;
+    std::vector<std::shared_ptr<PrimitiveObject>> primitives;
+    bool smooth = true;
+};
+
+uint64_t LastRenderRayCount() { return gLastRays.load(); }
+
+}  // namespace detail
+
+LiHandle LiIIRObjectCreate() {
+    if (!Sys().initialised)
+        return 0;
+    return Sys().handles.Add(Kind::IIRObject, std::make_shared<IIRObject>());
+}
+
+LiStatus LiIIRObjectSet(LiHandle object) {
+    if (object == 0) {
+        Sys().iir.reset();
+        return kLiOk;
+    }
+    auto o = Sys().handles.Get<IIRObject>(object, Kind::IIRObject);
+    if (!o)
+        return kLiBadHandle;
+    Sys().iir = o;
+    return kLiOk;
+}
+
+LiStatus LiIIRObjectDestroy(LiHandle object) {
+    auto o = Sys().handles.Get<IIRObject>(object, Kind::IIRObject);
+    if (!o)
+        return kLiBadHandle;
+    if (Sys().iir == o)
+        Sys().iir.reset();
+    Sys().handles.Remove(object, Kind::IIRObject);
+    return kLiOk;
+}
 
 LiHandle LiInterfaceCreate(uint32_t classCode, const char* name) {
     if (classCode != kLiClassInterface || !name)
@@ -389,20 +527,74 @@ LiStatus Execute(LiHandle interface) {
         lines.pixelPerDistance = cam.pixel;
     else
         lines.pixelAt0 = cam.pixel;
+    const std::string& styleName = style->prototype->name;
+    const bool photoStyle = styleName == "photorealistic" || styleName == "IIR";
+    const bool iirStyle = styleName == "IIR";
     const ArgumentValue* smoothing = ShaderArg(*style, "smoothing effect");
-    const bool smooth = !smoothing || smoothing->value.i != 0;
+    const ArgumentValue* useSmoothing = ShaderArg(*style, "use smoothing");
+    const bool smooth = photoStyle || ((!smoothing || smoothing->value.i != 0) &&
+                                       (!useSmoothing || useSmoothing->value.b != 0));
     std::vector<std::shared_ptr<PrimitiveObject>> primitives;
     if (sys.primitives)
         primitives = sys.primitives->primitives;
-    if (!snap->scene.Compile(primitives, lines, smooth))
-        return kLiNoScene;
+    // The current IIR object keeps the compiled scene while the primitives stay the same.
+    auto iir = iirStyle ? std::static_pointer_cast<IIRObject>(sys.iir) : nullptr;
+    if (iir && iir->scene && iir->primitives == primitives && iir->smooth == smooth) {
+        snap->scene = iir->scene;
+    } else {
+        snap->scene = std::make_shared<Scene>();
+        if (!snap->scene->Compile(primitives, lines, smooth))
+            return kLiNoScene;
+        if (iir) {
+            iir->scene = snap->scene;
+            iir->primitives = primitives;
+            iir->smooth = smooth;
+        }
+    }
     snap->lights = TakeLights();
-    if (sys.background && sys.background->prototype->name == "plain")
+    if (sys.background && sys.background->own)
+        snap->background[0] = snap->background[1] = snap->background[2] = 0.5;
+    else if (sys.background && sys.background->prototype->name == "plain")
         ReadTriple(*sys.background, "colour", snap->background);
+    if (photoStyle) {
+        const auto flag = [&](const char* name, bool fallback) {
+            const ArgumentValue* a = ShaderArg(*style, name);
+            return a ? a->value.b != 0 : fallback;
+        };
+        const auto whole = [&](const char* name, int fallback) {
+            const ArgumentValue* a = ShaderArg(*style, name);
+            return a ? a->value.i : fallback;
+        };
+        ShadeSettings settings;
+        settings.reflections = flag("reflections", true);
+        settings.transparency = flag("transparency", true);
+        settings.maxBounces = std::max(0, whole("max ray bounces", 6));
+        settings.overrideBounces = flag("override global bounces", false);
+        settings.maxReflections = std::max(0, whole("max reflections", 3));
+        settings.maxRefractions = std::max(0, whole("max refractions", 3));
+        settings.reflectionCap = Control(0xC0013) ? std::max(0, ControlInt(0xC0013, 0)) : -1;
+        const ArgumentValue* contribution = ShaderArg(*style, "min ray contribution");
+        settings.minContribution = std::clamp(contribution ? contribution->value.f : 5.0f, 0.0f, 100.0f) / 100.0;
+        settings.transparentShadows = ControlInt(0x50007, 0) != 0;
+        const double size = std::max(snap->scene->Size(), 1e-6);
+        const double offset = ControlFloat(kLiControlRayOffset, 1e-4f);
+        settings.offset = size * std::clamp(offset > 0 ? offset : 1e-4, 1e-7, 1e-2);
+        std::vector<std::shared_ptr<ShaderObject>> lightShaders;
+        if (sys.lights)
+            lightShaders = sys.lights->shaders;
+        snap->photo = std::make_unique<PhotoShader>(snap->scene, CompileLights(lightShaders), settings,
+                                                    snap->background, sys.foreground.get());
+        snap->oversampling = std::clamp(whole("oversampling level", 1), 1, 8);
+        snap->antiAlias = flag("anti aliasing", false) && snap->oversampling > 1;
+        snap->aaEdges = flag("anti alias edges", false);
+        snap->aaShadows = flag("anti alias shadows", false);
+        snap->aaReflections = flag("anti alias reflections", false);
+        snap->cutoff = std::max(0.0f, ControlFloat(0x890002, 0.1f));
+    }
 
     // Clipping: automatic clipping takes the whole scene box.
-    const double* c = snap->scene.Centre();
-    const double radius = 0.5 * snap->scene.Size() + 1e-6;
+    const double* c = snap->scene->Centre();
+    const double radius = 0.5 * snap->scene->Size() + 1e-6;
     double toCentre[3] = {c[0] - cam.eye[0], c[1] - cam.eye[1], c[2] - cam.eye[2]};
     const double along = Dot(toCentre, cam.forward);
     if (view.autoClip) {
@@ -434,64 +626,150 @@ LiStatus Execute(LiHandle interface) {
     snap->channels = image->Channels() == 4 ? 4 : 3;
     snap->frame.assign(static_cast<size_t>(cam.width) * cam.height * snap->channels, 0);
 
-    auto job = std::make_shared<Job>();
+    std::vector<TileRect> tiles;
     for (int32_t y = w[2]; y <= w[3]; y += kTile)
         for (int32_t x = w[0]; x <= w[1]; x += kTile)
-            job->tiles.push_back({x, y, std::min(x + kTile, w[1] + 1), std::min(y + kTile, w[3] + 1)});
-    job->snapshot = snap;
+            tiles.push_back({x, y, std::min(x + kTile, w[1] + 1), std::min(y + kTile, w[3] + 1)});
+
+    // The phases of the render: each a tile function, whether its tiles go to the driver, and
+    // whether it ends a pass (a start and an end report around its progress).
+    struct Phase {
+        std::function<void(const TileRect&, uint64_t&)> shade;
+        bool deliver;
+        bool endsPass;
+    };
+    std::vector<Phase> phases;
+    if (!snap->photo) {
+        phases.push_back({nullptr, true, true});
+    } else {
+        const Snapshot* sp = snap.get();
+        if (iirStyle) {
+            // The coarse pass: one sample per 8 x 8 block of the window, filling the block.
+            phases.push_back({[sp](const TileRect& t, uint64_t& rays) {
+                                  for (int32_t by = t.y0; by < t.y1; by += 8)
+                                      for (int32_t bx = t.x0; bx < t.x1; bx += 8) {
+                                          const int32_t ex = std::min(bx + 8, t.x1), ey = std::min(by + 8, t.y1);
+                                          const SampleResult r = CentreSample(*sp, (bx + ex - 1) / 2, (by + ey - 1) / 2, rays);
+                                          for (int32_t y = by; y < ey; ++y)
+                                              for (int32_t x = bx; x < ex; ++x)
+                                                  PutSample(*sp, x, y, r.rgb, r.hit);
+                                      }
+                              },
+                              true, true});
+        }
+        if (snap->antiAlias) {
+            snap->first.resize(static_cast<size_t>(w[1] - w[0] + 1) * (w[3] - w[2] + 1));
+            phases.push_back({[sp](const TileRect& t, uint64_t& rays) {
+                                  auto& first = const_cast<std::vector<SampleResult>&>(sp->first);
+                                  for (int32_t y = t.y0; y < t.y1; ++y)
+                                      for (int32_t x = t.x0; x < t.x1; ++x)
+                                          first[WindowIndex(*sp, x, y)] = CentreSample(*sp, x, y, rays);
+                              },
+                              false, false});
+            phases.push_back({[sp](const TileRect& t, uint64_t& rays) {
+                                  for (int32_t y = t.y0; y < t.y1; ++y)
+                                      for (int32_t x = t.x0; x < t.x1; ++x)
+                                          RefinePixel(*sp, x, y, rays);
+                              },
+                              true, true});
+        } else {
+            phases.push_back({[sp](const TileRect& t, uint64_t& rays) {
+                                  for (int32_t y = t.y0; y < t.y1; ++y)
+                                      for (int32_t x = t.x0; x < t.x1; ++x) {
+                                          const SampleResult r = CentreSample(*sp, x, y, rays);
+                                          PutSample(*sp, x, y, r.rgb, r.hit);
+                                      }
+                              },
+                              true, true});
+        }
+    }
 
     sys.executing = true;
     LiStatus result = kLiOk;
+    std::shared_ptr<Job> job;
     auto stop = [&](uint32_t answer) {
         if (answer == kLiStopped && result == kLiOk) {
             result = kLiStopped;
-            job->cancel = true;
+            if (job)
+                job->cancel = true;
         }
     };
-    stop(Report(kLiCallbackProgress, kLiReportStart, LiValue()));
     int threads = ControlInt(kLiControlThreads, 0);
     const int cores = std::max(1, tbb::info::default_concurrency());
     if (threads <= 0 || threads > cores * 4)
         threads = cores;
-    threads = std::max(1, std::min<int>(threads, static_cast<int>(job->tiles.size())));
-    job->running = threads;
-    if (!job->tiles.empty() && !job->cancel) {
-        tbb::task_arena& arena = Arena(threads);
-        for (int i = 0; i < threads; ++i)
-            arena.enqueue([job] { Work(job); });
-    } else {
-        job->running = 0;
-    }
-    size_t delivered = 0;
-    double lastPercent = -1;
-    for (;;) {
-        std::vector<size_t> ready;
-        bool done;
-        {
-            std::unique_lock<std::mutex> lock(job->mutex);
-            job->wake.wait_for(lock, std::chrono::milliseconds(50), [&] {
-                return !job->finished.empty() || job->running == 0;
-            });
-            ready.swap(job->finished);
-            done = job->running == 0;
+    threads = std::max(1, std::min<int>(threads, static_cast<int>(tiles.size())));
+    uint64_t rays = 0;
+    bool passOpen = false;
+    // Progress runs over the phases of a pass: the first phase of a pass starts at 0.
+    size_t phasesInPass = 0, phaseInPass = 0;
+    bool allDelivered = true;
+    for (size_t pi = 0; pi < phases.size() && result == kLiOk; ++pi) {
+        const Phase& phase = phases[pi];
+        if (!passOpen) {
+            passOpen = true;
+            phaseInPass = 0;
+            phasesInPass = 1;
+            for (size_t k = pi; k < phases.size() && !phases[k].endsPass; ++k)
+                ++phasesInPass;
+            stop(Report(kLiCallbackProgress, kLiReportStart, LiValue()));
         }
-        for (size_t i : ready)
-            Deliver(*driver, *snap, job->tiles[i], image);
-        delivered += ready.size();
-        const double percent = job->tiles.empty() ? 100.0
-                               : 100.0 * static_cast<double>(delivered) / job->tiles.size();
-        if (percent != lastPercent && (!done || delivered == job->tiles.size())) {
-            lastPercent = percent;
-            stop(Report(kLiCallbackProgress, kLiReportProgress, LiValue::Double(percent)));
+        job = std::make_shared<Job>();
+        job->snapshot = snap;
+        job->shade = phase.shade;
+        job->tiles = tiles;
+        if (result != kLiOk)
+            job->cancel = true;
+        job->running = threads;
+        if (!job->tiles.empty() && !job->cancel) {
+            tbb::task_arena& arena = Arena(threads);
+            for (int i = 0; i < threads; ++i)
+                arena.enqueue([job] { Work(job); });
+        } else {
+            job->running = 0;
         }
-        if (!done)
-            stop(Report(kLiCallbackFrame, kLiReportProgress, LiValue::Double(percent)));
-        if (done)
-            break;
+        size_t settled = 0;
+        double lastPercent = -1;
+        for (;;) {
+            std::vector<size_t> ready;
+            bool done;
+            {
+                std::unique_lock<std::mutex> lock(job->mutex);
+                job->wake.wait_for(lock, std::chrono::milliseconds(50), [&] {
+                    return !job->finished.empty() || job->running == 0;
+                });
+                ready.swap(job->finished);
+                done = job->running == 0;
+            }
+            if (phase.deliver)
+                for (size_t i : ready)
+                    Deliver(*driver, *snap, job->tiles[i], image);
+            settled += ready.size();
+            const double part = job->tiles.empty() ? 1.0 : static_cast<double>(settled) / job->tiles.size();
+            const double percent = 100.0 * (phaseInPass + part) / phasesInPass;
+            if (percent != lastPercent && (!done || settled == job->tiles.size())) {
+                lastPercent = percent;
+                stop(Report(kLiCallbackProgress, kLiReportProgress, LiValue::Double(percent)));
+            }
+            if (!done)
+                stop(Report(kLiCallbackFrame, kLiReportProgress, LiValue::Double(percent)));
+            if (done)
+                break;
+        }
+        rays += job->rays.load();
+        if (settled != job->tiles.size())
+            allDelivered = false;
+        ++phaseInPass;
+        if (phase.endsPass) {
+            passOpen = false;
+            Report(kLiCallbackProgress, kLiReportEnd, LiValue());
+        }
     }
-    if (result == kLiOk && delivered == job->tiles.size())
+    if (passOpen)
+        Report(kLiCallbackProgress, kLiReportEnd, LiValue());
+    gLastRays = rays;
+    if (result == kLiOk && allDelivered)
         result = driver->End();
-    Report(kLiCallbackProgress, kLiReportEnd, LiValue());
     sys.executing = false;
     return result;
 }

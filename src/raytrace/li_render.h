@@ -7,9 +7,29 @@
 namespace rt {
 
 // A render interface of class 0x8C0001 by name, a shader destroyed with LiShaderDestroy:
-// "simple shaded" (argument "smoothing effect": 1 interpolated vertex normals, 0 facet
-// normals). 0 for another class or a style the renderer does not have.
+// "simple shaded" (arguments "use smoothing" and "smoothing effect": 1 interpolated vertex
+// normals, 0 facet normals), "photorealistic" and "IIR". 0 for another class or a style the
+// renderer does not have.
+// The photorealistic styles trace a ray tree: "transparency" and "reflections" switch the
+// transmitted and mirror rays; "max ray bounces" bounds both together, or, with "override
+// global bounces" on, "max reflections" and "max refractions" each; control 0xC0013 caps the
+// reflections in any case; a branch whose weight falls below "min ray contribution" percent
+// ends. "anti aliasing" with "oversampling level" n (2 to 8) shades one sample at each pixel
+// centre, then n x n jittered samples, box-filtered, at pixels whose centre differs from a
+// neighbour's by more than control 0x890002 (0.1) in a channel, or, with "anti alias edges",
+// "anti alias shadows" and "anti alias reflections", in the surface seen, the shadows met or
+// the surfaces that secondary rays met. Samples are seeded by pixel and sample, so pictures do
+// not depend on threads or tiles. Transparent shadows are control 0x50007 (non-zero on).
+// "IIR" renders a coarse pass (one sample per 8 x 8 block) and then the full picture, each a
+// pass of the progress callback (start, progress, end), and keeps the compiled scene in the
+// current IIR object while the primitive list holds the same primitives.
 LiHandle LiInterfaceCreate(uint32_t classCode, const char* name);
+
+// IIR objects: the compiled scene of interactive re-renders. Set makes one current (0: none);
+// destroying the current one unsets it.
+LiHandle LiIIRObjectCreate();
+LiStatus LiIIRObjectSet(LiHandle object);
+LiStatus LiIIRObjectDestroy(LiHandle object);
 
 // The lights of the scene: a shader reference list of light shaders ("ambient", "distant",
 // "point", "spot"); 0 for none. The list is held until it is set again.

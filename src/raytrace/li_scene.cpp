@@ -334,15 +334,18 @@ bool Scene::Compile(const std::vector<std::shared_ptr<PrimitiveObject>>& primiti
     for (const auto& p : primitives) {
         auto surface = std::make_unique<Surface>();
         Surface& s = *surface;
+        s.id = static_cast<uint32_t>(surfaces_.size());
+        s.material = p->material;
         s.kind = p->kind;
         s.sidedness = p->sidedness;
         s.backdrop = p->backdrop;
         s.casts = p->shadowCast && !p->backdrop;
         s.receives = p->shadowReceive;
         if (p->material && p->material->slots[0]) {
-            if (const ArgumentValue* colour = ShaderArg(*p->material->slots[0], "colour"))
-                for (int i = 0; i < 3; ++i)
-                    s.colour[i] = colour->value.v[i];
+            const ShaderObject& shader = *p->material->slots[0];
+            const ArgumentValue* colour = shader.own ? nullptr : ShaderArg(shader, "colour");
+            for (int i = 0; i < 3; ++i)  // a colour shader of no known prototype shows grey
+                s.colour[i] = colour && colour->value.type == kLiColour ? colour->value.v[i] : 0.5f;
         }
         RTCGeometry g = nullptr;
         bool hole = false;

@@ -12,7 +12,9 @@ namespace rt::detail {
 
 // What a surface needs for shading, copied from its primitive at compile time.
 struct Surface {
+    uint32_t id = 0;  // the index in the scene
     PrimitiveKind kind = PrimitiveKind::Mesh;
+    std::shared_ptr<MaterialObject> material;  // the primitive's material at compile time
     float colour[3] = {1, 1, 1};
     int32_t sidedness = 1;
     bool casts = true;
@@ -60,6 +62,8 @@ public:
     bool Occluded(const double o[3], const double d[3], double tnear, double tfar) const;
 
     bool Empty() const { return surfaces_.empty(); }
+    size_t Count() const { return surfaces_.size(); }
+    const Surface& SurfaceAt(size_t i) const { return *surfaces_[i]; }
     // The scene box (model coordinates); its centre and its diagonal.
     const double* Lower() const { return lower_; }
     const double* Upper() const { return upper_; }

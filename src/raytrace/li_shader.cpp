@@ -18,47 +18,15 @@ int Prototype::FindArg(const std::string& argName) const {
     return -1;
 }
 
-namespace {
-
-struct PrototypeWithNames : Prototype {
-    std::vector<const char*> argNames;
-};
-
 void AddPrototype(uint32_t classCode, const char* name, std::vector<ArgumentSpec> args) {
-    auto p = std::make_shared<PrototypeWithNames>();
+    auto p = std::make_shared<Prototype>();
     p->classCode = classCode;
     p->name = name;
     p->args = std::move(args);
     for (const ArgumentSpec& a : p->args)
         p->argNames.push_back(a.name);
+    p->constraints.resize(p->args.size());
     Sys().prototypes.push_back(p);
-}
-
-}  // namespace
-
-void EnsurePrototypes() {
-    if (!Sys().prototypes.empty())
-        return;
-    const ArgumentSpec colourWhite{"colour", kLiColour, {1, 1, 1}};
-    AddPrototype(kLiClassColour, "plain", {colourWhite});
-    AddPrototype(kLiClassReflectance, "constant", {{"ambient factor", kLiFloat, {1, 0, 0}}});
-    AddPrototype(kLiClassReflectance, "matte", {{"ambient factor", kLiFloat, {1, 0, 0}},
-                                                {"diffuse factor", kLiFloat, {1, 0, 0}}});
-    AddPrototype(kLiClassTransparency, "plain", {colourWhite});
-    AddPrototype(kLiClassBackground, "none", {});
-    AddPrototype(kLiClassBackground, "plain", {{"colour", kLiColour, {0, 0, 0}}});
-    AddPrototype(kLiClassForeground, "none", {});
-    const ArgumentSpec intensity{"intensity", kLiFloat, {1, 0, 0}};
-    const ArgumentSpec location{"location", kLiPoint, {0, 0, 1}};
-    const ArgumentSpec to{"to", kLiPoint, {0, 0, 0}};
-    const ArgumentSpec shadows{"shadows", kLiBoolean, {0, 0, 0}};
-    AddPrototype(kLiClassLight, "ambient", {intensity, colourWhite});
-    AddPrototype(kLiClassLight, "distant", {intensity, colourWhite, location, to, shadows});
-    AddPrototype(kLiClassLight, "point", {intensity, colourWhite, location, shadows});
-    AddPrototype(kLiClassLight, "spot", {intensity, colourWhite, location, to,
-                                         {"cone angle", kLiFloat, {45, 0, 0}},
-                                         {"cone delta angle", kLiFloat, {5, 0, 0}}, shadows});
-    AddPrototype(kLiClassInterface, "simple shaded", {{"smoothing effect", kLiUInt32, {1, 0, 0}}});
 }
 
 const Prototype* FindPrototype(uint32_t classCode, const std::string& name) {
@@ -68,8 +36,6 @@ const Prototype* FindPrototype(uint32_t classCode, const std::string& name) {
             return p.get();
     return nullptr;
 }
-
-namespace {
 
 LiValue DefaultValue(const ArgumentSpec& spec) {
     LiValue v;
@@ -92,6 +58,8 @@ LiValue DefaultValue(const ArgumentSpec& spec) {
     return v;
 }
 
+namespace {
+
 bool IntegerKind(uint32_t t) { return t == kLiInt32 || t == kLiUInt32 || t == kLiEnum; }
 
 bool TypeFits(uint32_t argType, uint32_t valueType) {
@@ -99,8 +67,28 @@ bool TypeFits(uint32_t argType, uint32_t valueType) {
            (argType == kLiShader && valueType == kLiPointer);
 }
 
+// An opaque shader's own prototype, copied with names of its own.
+std::shared_ptr<Prototype> CopyOwnPrototype(const Prototype& from) {
+    auto p = std::make_shared<Prototype>();
+    p->classCode = from.classCode;
+    p->name = from.name;
+    for (const ArgumentSpec& a : from.args) {
+        p->ownNames.push_back(a.name);
+        ArgumentSpec spec = a;
+        spec.name = p->ownNames.back().c_str();
+        p->args.push_back(spec);
+        p->argNames.push_back(spec.name);
+    }
+    p->constraints.resize(p->args.size());
+    return p;
+}
+
 std::shared_ptr<ShaderObject> CopyShader(const ShaderObject& from) {
     auto copy = std::make_shared<ShaderObject>(from);
+    if (from.own) {
+        copy->own = CopyOwnPrototype(*from.own);
+        copy->prototype = copy->own.get();
+    }
     for (ArgumentValue& a : copy->args) {
         if (a.shader)
             a.shader = CopyShader(*a.shader);
@@ -110,8 +98,25 @@ std::shared_ptr<ShaderObject> CopyShader(const ShaderObject& from) {
     return copy;
 }
 
-const PrototypeWithNames* ProtoOf(const ShaderObject& s) {
-    return static_cast<const PrototypeWithNames*>(s.prototype);
+// Whether the shader is held, directly or through its shader arguments, by root (or is root).
+bool Holds(const ShaderObject& holder, const ShaderObject* wanted, int depth = 0) {
+    if (&holder == wanted)
+        return true;
+    if (depth > 64)
+        return true;  // deeper than any sound chain: count it as a cycle
+    for (const ArgumentValue& a : holder.args)
+        if (a.shader && Holds(*a.shader, wanted, depth + 1))
+            return true;
+    return false;
+}
+
+// Whether a number lies within an argument's limits.
+bool WithinLimits(const ArgumentSpec& spec, double v) {
+    if (spec.range != Range::Limits)
+        return true;
+    const bool aboveLo = spec.loClosed ? v >= spec.lo : v > spec.lo;
+    const bool belowHi = spec.hiClosed ? v <= spec.hi : v < spec.hi;
+    return aboveLo && belowHi;
 }
 
 }  // namespace
@@ -143,6 +148,25 @@ LiHandle LiShaderCreate(uint32_t classCode, const char* prototype) {
     return Sys().handles.Add(Kind::Shader, NewShader(p));
 }
 
+LiHandle LiShaderCreateOpaque(uint32_t classCode, const char* prototype) {
+    if (!prototype || classCode < kLiClassColour || classCode > kLiClassLight ||
+        FindPrototype(classCode, prototype))
+        return 0;
+    auto own = std::make_shared<Prototype>();
+    own->classCode = classCode;
+    own->name = prototype;
+    auto shader = std::make_shared<ShaderObject>();
+    shader->classCode = classCode;
+    shader->own = own;
+    shader->prototype = own.get();
+    return Sys().handles.Add(Kind::Shader, shader);
+}
+
+int32_t LiShaderIsOpaque(LiHandle shader) {
+    auto s = Sys().handles.Get<ShaderObject>(shader, Kind::Shader);
+    return s && s->own ? 1 : 0;
+}
+
 LiHandle LiShaderCopy(LiHandle shader) {
     auto s = Sys().handles.Get<ShaderObject>(shader, Kind::Shader);
     if (!s)
@@ -162,6 +186,16 @@ LiStatus LiShaderSetArg(LiHandle shader, const char* name, const LiValue& value)
     if (!name)
         return kLiBadArgument;
     int i = s->prototype->FindArg(name);
+    if (i < 0 && s->own) {
+        // An opaque shader keeps whatever it is given, in the order given.
+        Prototype& own = *s->own;
+        own.ownNames.push_back(name);
+        own.args.push_back({own.ownNames.back().c_str(), value.type, {0, 0, 0}});
+        own.argNames.push_back(own.args.back().name);
+        own.constraints.emplace_back();
+        s->args.emplace_back();
+        i = static_cast<int>(own.args.size()) - 1;
+    }
     if (i < 0)
         return kLiNotFound;
     const ArgumentSpec& spec = s->prototype->args[static_cast<size_t>(i)];
@@ -173,9 +207,11 @@ LiStatus LiShaderSetArg(LiHandle shader, const char* name, const LiValue& value)
         auto held = Sys().handles.Get<ShaderObject>(value.h, Kind::Shader);
         if (value.h != 0 && !held)
             return kLiBadHandle;
-        if (held && held == s)
-            return kLiBadArgument;  // a shader cannot hold itself
+        if (held && Holds(*held, s.get()))
+            return kLiBadArgument;  // shader arguments may not form a cycle
     }
+    if (spec.strict && spec.type == kLiFloat && !WithinLimits(spec, value.f))
+        return kLiBadArgument;  // a scale of 0 and the like
     Journal(std::string("LiShaderSetArg(") + std::to_string(shader) + ", \"" + name + "\")");
     return StoreValue(s->args[static_cast<size_t>(i)], stored);
 }
@@ -200,7 +236,7 @@ LiStatus LiShaderEnquire(LiHandle shader, uint32_t* classCode, const char** prot
     auto s = Sys().handles.Get<ShaderObject>(shader, Kind::Shader);
     if (!s)
         return kLiBadHandle;
-    const PrototypeWithNames* p = ProtoOf(*s);
+    const Prototype* p = s->prototype;
     if (classCode)
         *classCode = s->classCode;
     if (prototype)
@@ -256,21 +292,102 @@ LiHandle LiShaderArgFindFromName(LiHandle prototype, const char* name) {
     return Sys().handles.Add(Kind::Argument, arg);
 }
 
+namespace detail {
+
+std::shared_ptr<ConstraintObject> ConstraintOf(const Prototype& prototype, int index) {
+    const ArgumentSpec& spec = prototype.args[static_cast<size_t>(index)];
+    if (spec.range == Range::None)
+        return nullptr;
+    auto& slot = const_cast<Prototype&>(prototype).constraints[static_cast<size_t>(index)];
+    if (slot)
+        return slot;
+    auto c = std::make_shared<ConstraintObject>();
+    c->name = spec.name;
+    switch (spec.range) {
+    case Range::Limits:
+    case Range::PerComponent: {
+        c->kind = 1;
+        c->count = spec.range == Range::PerComponent ? 3 : 1;
+        const bool real = spec.type == kLiFloat || spec.type == kLiColour || spec.type == kLiDouble;
+        c->valueType = real ? kLiFloat : spec.type;
+        for (uint32_t k = 0; k < c->count; ++k) {
+            if (real) {
+                c->floats.push_back(spec.lo);
+                c->floats.push_back(spec.hi);
+            } else {
+                c->ints.push_back(static_cast<int32_t>(spec.lo));
+                c->ints.push_back(static_cast<int32_t>(spec.hi));
+            }
+            c->flags.push_back(spec.loClosed ? 1 : 0);
+            c->flags.push_back(spec.hiClosed ? 1 : 0);
+        }
+        break;
+    }
+    case Range::Choices:
+        c->kind = 2;
+        c->count = static_cast<uint32_t>(spec.choices.size());
+        c->valueType = kLiEnum;
+        c->ints = spec.choices;
+        break;
+    case Range::None: break;
+    }
+    slot = c;
+    return c;
+}
+
+}  // namespace detail
+
 namespace {
 
-LiStatus Enquire(const ArgumentSpec& spec, const ArgumentValue* current, uint32_t code,
-                 LiValue* value) {
+constexpr uint32_t kLiPBoolean = 17;
+
+LiHandle ConstraintHandle(const Prototype& prototype, int index) {
+    auto c = ConstraintOf(prototype, index);
+    if (!c)
+        return 0;
+    LiHandle h = Sys().handles.HandleOf(c.get());
+    return h ? h : Sys().handles.Add(Kind::Constraint, c);
+}
+
+LiStatus Enquire(const Prototype& prototype, int index, const ArgumentValue* current,
+                 uint32_t code, LiValue* value) {
     if (!value)
         return kLiBadArgument;
+    const ArgumentSpec& spec = prototype.args[static_cast<size_t>(index)];
     switch (code) {
     case kLiEnquireType: *value = LiValue::Int(static_cast<int32_t>(spec.type)); return kLiOk;
     case kLiEnquireDefault: *value = DefaultValue(spec); return kLiOk;
     case kLiEnquireRange:
-    case kLiEnquireRangeOpen: *value = LiValue::Handle(0); return kLiOk;
+    case kLiEnquireRangeOpen: *value = LiValue::Handle(ConstraintHandle(prototype, index)); return kLiOk;
     case kLiEnquireValue:
         if (!current)
             return kLiBadArgument;
         *value = current->value;
+        return kLiOk;
+    default: break;
+    }
+    // The range of a shader's argument, piece by piece.
+    auto c = current ? ConstraintOf(prototype, index) : nullptr;
+    if (!c || c->kind != 1)
+        return kLiNotFound;
+    switch (code) {
+    case kLiEnquireRangeCount:
+        value->type = kLiEnum;
+        value->i = c->count == 1 ? 1 : 2;
+        return kLiOk;
+    case kLiEnquireRangeType:
+        value->type = kLiEnum;
+        value->i = static_cast<int32_t>(c->valueType);
+        return kLiOk;
+    case kLiEnquireRangePairs:
+        *value = LiValue::Int(static_cast<int32_t>(c->count));
+        return kLiOk;
+    case kLiEnquireRangeFlags:
+        value->type = kLiPBoolean;
+        value->p = c->flags.data();
+        return kLiOk;
+    case kLiEnquireRangeValues:
+        *value = LiValue::Pointer(const_cast<void*>(c->Values()));
         return kLiOk;
     default: return kLiBadArgument;
     }
@@ -282,7 +399,7 @@ LiStatus LiParameterEnquire(LiHandle argument, uint32_t code, LiValue* value) {
     auto a = Sys().handles.Get<ArgumentObject>(argument, Kind::Argument);
     if (!a)
         return kLiBadHandle;
-    return Enquire(a->prototype->args[static_cast<size_t>(a->index)], nullptr, code, value);
+    return Enquire(*a->prototype, a->index, nullptr, code, value);
 }
 
 LiStatus LiShaderParameterEnquire(LiHandle shader, const char* name, uint32_t code,
@@ -295,8 +412,32 @@ LiStatus LiShaderParameterEnquire(LiHandle shader, const char* name, uint32_t co
     int i = s->prototype->FindArg(name);
     if (i < 0)
         return kLiNotFound;
-    return Enquire(s->prototype->args[static_cast<size_t>(i)], &s->args[static_cast<size_t>(i)],
-                   code, value);
+    return Enquire(*s->prototype, i, &s->args[static_cast<size_t>(i)], code, value);
+}
+
+LiStatus LiParamConstraintEnquire(LiHandle constraint, uint32_t code, LiValue* value) {
+    auto c = Sys().handles.Get<ConstraintObject>(constraint, Kind::Constraint);
+    if (!c)
+        return kLiBadHandle;
+    if (!value)
+        return kLiBadArgument;
+    switch (code) {
+    case kLiConstraintName: *value = LiValue::Text(c->name.c_str()); return kLiOk;
+    case kLiConstraintKind: value->type = kLiEnum; value->i = static_cast<int32_t>(c->kind); return kLiOk;
+    case kLiConstraintCount: *value = LiValue::Int(static_cast<int32_t>(c->count)); return kLiOk;
+    case kLiConstraintValues: *value = LiValue::Pointer(const_cast<void*>(c->Values())); return kLiOk;
+    case kLiConstraintValueType:
+        value->type = kLiEnum;
+        value->i = static_cast<int32_t>(c->valueType);
+        return kLiOk;
+    case kLiConstraintFlags:
+        if (c->kind != 1)
+            return kLiNotFound;
+        value->type = 17;
+        value->p = c->flags.data();
+        return kLiOk;
+    default: return kLiBadArgument;
+    }
 }
 
 LiHandle LiShaderReferenceCreate(LiHandle shader) {

@@ -16,7 +16,7 @@
 namespace rt::detail {
 
 enum class Kind : uint8_t { File = 1, Image, Driver, Primitive, PrimitiveList, Shader, ShaderList,
-                            Material, Prototype, Argument };
+                            Material, Prototype, Argument, Constraint, EmissionSet, IIRObject };
 
 struct Object {
     virtual ~Object() = default;
@@ -85,6 +85,10 @@ struct ShaderObject : Object {
     uint32_t classCode = 0;
     const Prototype* prototype = nullptr;
     std::vector<ArgumentValue> args;
+    // An opaque shader (a prototype this renderer does not have) owns its prototype: the
+    // arguments it was given, in the order given.
+    std::shared_ptr<Prototype> own;
+    bool shadowMade = false;  // a light's soft shadow was asked for (LiLightCreateShadow)
 };
 
 struct ShaderListObject : Object {
@@ -120,17 +124,47 @@ struct PrimitiveListObject : Object {
     std::vector<std::shared_ptr<PrimitiveObject>> primitives;
 };
 
-// A prototype of the shader database: its class, name and arguments with their defaults.
+// A prototype of the shader database: its class, name and arguments with their defaults and
+// constraints.
+enum class Range : uint8_t { None, Limits, PerComponent, Choices };
 struct ArgumentSpec {
     const char* name;
     uint32_t type;
     float value[3];
+    Range range = Range::None;
+    float lo = 0, hi = 0;            // the limits (Limits, PerComponent: each component)
+    bool loClosed = true, hiClosed = true;
+    bool strict = false;             // the setter refuses a value outside the limits
+    std::vector<int32_t> choices;    // the allowed values (Choices)
 };
+struct ConstraintObject;
 struct Prototype : Object {
     uint32_t classCode = 0;
     std::string name;
     std::vector<ArgumentSpec> args;
+    std::vector<const char*> argNames;
+    std::deque<std::string> ownNames;  // the names of an opaque shader's arguments
+    std::vector<std::shared_ptr<ConstraintObject>> constraints;  // one per argument, made on demand
     int FindArg(const std::string& argName) const;
+};
+// A parameter constraint as the enquiries hand it out: kind 1 limits, 2 a list of ENUM values;
+// the values (floats or 32-bit integers, in pairs for limits) and the limit flags (16-bit, one
+// per limit, 1 for a closed end).
+struct ConstraintObject : Object {
+    std::string name;
+    uint32_t kind = 0;
+    uint32_t count = 0;      // pairs of limits, or values of a list
+    uint32_t valueType = 0;
+    std::vector<float> floats;
+    std::vector<int32_t> ints;
+    std::vector<int16_t> flags;
+    const void* Values() const { return floats.empty() ? static_cast<const void*>(ints.data()) : floats.data(); }
+};
+// A table of emission of a goniometric light: intensities over horizontal (0..360) and
+// vertical (0..180) angles, row by vertical angle.
+struct EmissionSetObject : Object {
+    std::vector<float> horizontal, vertical, intensity;
+    double At(double horizontalDeg, double verticalDeg) const;
 };
 struct ArgumentObject : Object {
     const Prototype* prototype = nullptr;
@@ -180,6 +214,7 @@ struct System {
     View view;
     std::vector<std::shared_ptr<Prototype>> prototypes;
     float lineThickness = 1.0f;
+    std::shared_ptr<Object> iir;  // the current IIR object (LiIIRObjectSet), or null
 };
 
 System& Sys();
@@ -204,6 +239,12 @@ LiStatus StoreValue(ArgumentValue& into, const LiValue& value);
 
 // The shader database, built on first use.
 void EnsurePrototypes();
+// Adds a prototype to the database (the tables of li_prototypes.cpp).
+void AddPrototype(uint32_t classCode, const char* name, std::vector<ArgumentSpec> args);
+// The typed default of an argument.
+LiValue DefaultValue(const ArgumentSpec& spec);
+// The constraint of a prototype's argument, or null when it has none.
+std::shared_ptr<ConstraintObject> ConstraintOf(const Prototype& prototype, int index);
 const Prototype* FindPrototype(uint32_t classCode, const std::string& name);
 std::shared_ptr<ShaderObject> NewShader(const Prototype* prototype);
 // A shader's argument by name, or null.

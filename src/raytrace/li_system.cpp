@@ -102,6 +102,7 @@ void ResetSystem() {
     s.modules.clear();
     s.view = View{};
     s.lineThickness = 1.0f;
+    s.iir.reset();
     s.initialised = false;
     s.started = false;
     s.executing = false;
@@ -175,7 +176,7 @@ LiStatus StoreValue(ArgumentValue& into, const LiValue& value) {
             return kLiBadHandle;
     } else if (value.type == kLiPointer && value.h != 0) {
         uint32_t kind = value.h >> 28;
-        if (kind >= static_cast<uint32_t>(Kind::File) && kind <= static_cast<uint32_t>(Kind::Argument))
+        if (kind >= static_cast<uint32_t>(Kind::File) && kind <= static_cast<uint32_t>(Kind::IIRObject))
             next.held = Sys().handles.Find(value.h, static_cast<Kind>(kind));
     }
     into = std::move(next);

@@ -311,7 +311,7 @@ TEST_F(Rendering, RefusedWithoutStartInterfaceOrTarget) {
     ASSERT_EQ(LiDriverSet(Driver("lidrvimg")), kLiOk);
     EXPECT_EQ(LiRenderStyleExecute(style), kLiNoScene);  // the memory driver has no image
     EXPECT_EQ(LiRenderStyleExecute(0), kLiBadHandle);
-    EXPECT_EQ(LiInterfaceCreate(kLiClassInterface, "photorealistic"), 0u);
+    EXPECT_EQ(LiInterfaceCreate(kLiClassInterface, "wireframe"), 0u);
     EXPECT_EQ(LiInterfaceCreate(kLiClassColour, "simple shaded"), 0u);
     LiShaderDestroy(style);
     EXPECT_EQ(LiRenderStyleExecute(style), kLiBadHandle);

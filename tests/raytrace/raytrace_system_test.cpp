@@ -128,7 +128,9 @@ TEST_F(System, ShadersFromTheDatabase) {
     const char* const* names = nullptr;
     ASSERT_EQ(LiShaderGetPrototypes(kLiClassLight, &count, &names), kLiOk);
     std::vector<std::string> lights(names, names + count);
-    EXPECT_EQ(lights, (std::vector<std::string>{"ambient", "distant", "point", "spot"}));
+    EXPECT_EQ(lights, (std::vector<std::string>{"ambient", "distant", "point", "spot", "projector",
+                                                "goniometric", "line goniometric", "area goniometric",
+                                                "area"}));
     EXPECT_EQ(LiShaderGetPrototypes(0x50000 + 12, &count, &names), kLiNotFound);
 
     LiHandle spot = LiShaderCreate(kLiClassLight, "spot");

@@ -1,0 +1,153 @@
+// The renderer's compiled-in shader prototypes: every class's prototypes with their arguments,
+// defaults and constraints (limits, per-component limits, lists of allowed values).
+#include "raytrace/li_shader.h"
+
+#include "raytrace/li_state.h"
+
+#include <limits>
+
+namespace rt::detail {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+ArgumentSpec Real(const char* name, float value, float lo, float hi, bool strictLower = false) {
+    ArgumentSpec a{name, kLiFloat, {value, 0, 0}};
+    a.range = Range::Limits;
+    a.lo = lo;
+    a.hi = hi;
+    a.hiClosed = hi != kInf;
+    if (strictLower) {  // a scale: the lower limit itself is refused
+        a.loClosed = false;
+        a.strict = true;
+    }
+    return a;
+}
+ArgumentSpec Whole(const char* name, float value, float lo, float hi) {
+    ArgumentSpec a{name, kLiUInt32, {value, 0, 0}};
+    a.range = Range::Limits;
+    a.lo = lo;
+    a.hi = hi;
+    return a;
+}
+ArgumentSpec Choice(const char* name, float value, std::vector<int32_t> choices) {
+    ArgumentSpec a{name, kLiEnum, {value, 0, 0}};
+    a.range = Range::Choices;
+    a.choices = std::move(choices);
+    return a;
+}
+ArgumentSpec Colour(const char* name, float r, float g, float b) {
+    ArgumentSpec a{name, kLiColour, {r, g, b}};
+    a.range = Range::PerComponent;
+    a.lo = 0;
+    a.hi = 1;
+    return a;
+}
+ArgumentSpec Flag(const char* name, bool on) { return {name, kLiBoolean, {on ? 1.0f : 0.0f, 0, 0}}; }
+ArgumentSpec Place(const char* name, float x, float y, float z) { return {name, kLiPoint, {x, y, z}}; }
+ArgumentSpec Direction(const char* name, float x, float y, float z) { return {name, kLiVector, {x, y, z}}; }
+ArgumentSpec Text(const char* name) { return {name, kLiString, {0, 0, 0}}; }
+ArgumentSpec Held(const char* name) { return {name, kLiPointer, {0, 0, 0}}; }
+ArgumentSpec Sub(const char* name) { return {name, kLiShader, {0, 0, 0}}; }
+
+// The arguments every light but the ambient one has.
+std::vector<ArgumentSpec> LightArgs(std::vector<ArgumentSpec> own) {
+    std::vector<ArgumentSpec> args = {
+        Real("intensity", 1, 0, kInf),
+        Colour("colour", 1, 1, 1),
+        Place("location", 0, 0, 1),
+        Place("to", 0, 0, 0),
+        Choice("fall off", 1, {1, 2, 3, 4, 5}),
+        Flag("shadows", false),
+        Choice("shadow type", 2, {1, 2}),
+        Whole("shadow resolution", 512, 0, 8192),
+        Real("shadow softness", 4, 0, 100),
+        Whole("shadow quality", 15, 1, 64),
+        Real("shadow tolerance", 0, 0, 1),
+        Flag("scattering", false),
+    };
+    args.insert(args.end(), own.begin(), own.end());
+    return args;
+}
+
+std::vector<ArgumentSpec> StyleArgs() {
+    return {
+        Flag("transparency", true),
+        Flag("reflections", true),
+        Whole("max ray bounces", 6, 0, 64),
+        Real("min ray contribution", 5, 0, 100),
+        Flag("override global bounces", false),
+        Whole("max reflections", 3, 0, 64),
+        Whole("max refractions", 3, 0, 64),
+        Flag("anti aliasing", false),
+        Flag("anti alias edges", false),
+        Flag("anti alias reflections", false),
+        Flag("anti alias shadows", false),
+        Choice("texture quality", 0, {0, 1, 2}),
+        Whole("oversampling level", 1, 1, 8),
+    };
+}
+
+}  // namespace
+
+void EnsurePrototypes() {
+    if (!Sys().prototypes.empty())
+        return;
+    // Colour and transparency.
+    AddPrototype(kLiClassColour, "plain", {Colour("colour", 1, 1, 1)});
+    AddPrototype(kLiClassTransparency, "plain", {Colour("colour", 1, 1, 1)});
+
+    // Reflectance.
+    const auto ambient = [](float v) { return Real("ambient factor", v, 0, kInf); };
+    const auto diffuse = [](float v) { return Real("diffuse factor", v, 0, kInf); };
+    const auto specular = [](float v) { return Real("specular factor", v, 0, kInf); };
+    const auto mirror = [](float v) { return Real("mirror factor", v, 0, kInf); };
+    const auto roughness = [](float v) { return Real("roughness", v, 0.01f, 1); };
+    AddPrototype(kLiClassReflectance, "constant", {ambient(1)});
+    AddPrototype(kLiClassReflectance, "matte", {ambient(1), diffuse(1)});
+    AddPrototype(kLiClassReflectance, "plastic",
+                 {ambient(1), diffuse(0.75f), specular(0.25f), roughness(0.1f),
+                  Colour("specular colour", 1, 1, 1)});
+    AddPrototype(kLiClassReflectance, "metal", {ambient(1), diffuse(0.1f), specular(1), roughness(0.1f)});
+    AddPrototype(kLiClassReflectance, "mirror",
+                 {ambient(0), diffuse(0), specular(0), mirror(1), roughness(0.1f)});
+    AddPrototype(kLiClassReflectance, "glass",
+                 {ambient(0), diffuse(0), specular(1), mirror(1), roughness(0.05f),
+                  Real("transmission factor", 1, 0, 1), Real("refractive index", 1.5f, 1, 3)});
+    AddPrototype(kLiClassReflectance, "environment",
+                 {ambient(1), diffuse(0.5f), specular(0), mirror(0.5f), roughness(0.1f)});
+
+    // Displacement: bumps of the normal by noise.
+    for (const char* name : {"rough", "casting", "dented"})
+        AddPrototype(kLiClassDisplacement, name,
+                     {Real("amplitude", 0.1f, 0, kInf), Real("scale", 1, 0, kInf, true)});
+
+    // Background and foreground.
+    AddPrototype(kLiClassBackground, "none", {});
+    AddPrototype(kLiClassBackground, "plain", {Colour("colour", 0, 0, 0)});
+    AddPrototype(kLiClassForeground, "none", {});
+    AddPrototype(kLiClassForeground, "fog", {Colour("colour", 1, 1, 1), Real("density", 0.1f, 0, kInf)});
+
+    // Lights.
+    AddPrototype(kLiClassLight, "ambient", {Real("intensity", 1, 0, kInf), Colour("colour", 1, 1, 1)});
+    AddPrototype(kLiClassLight, "distant", LightArgs({}));
+    AddPrototype(kLiClassLight, "point", LightArgs({}));
+    AddPrototype(kLiClassLight, "spot", LightArgs({Real("cone angle", 45, 0, 180),
+                                                   Real("cone delta angle", 5, 0, 180),
+                                                   Real("beam distribution", 0, 0, 10)}));
+    AddPrototype(kLiClassLight, "projector",
+                 LightArgs({Text("file name"), Direction("up", 0, 1, 0), Real("angle", 45, 0, 180)}));
+    AddPrototype(kLiClassLight, "goniometric", LightArgs({Held("data")}));
+    AddPrototype(kLiClassLight, "line goniometric", LightArgs({Sub("goniometric shader"), Held("primitive")}));
+    AddPrototype(kLiClassLight, "area goniometric", LightArgs({Sub("area shader"), Sub("goniometric shader")}));
+    AddPrototype(kLiClassLight, "area", LightArgs({Held("primitive")}));
+
+    // Render styles.
+    AddPrototype(kLiClassInterface, "simple shaded",
+                 {Flag("use smoothing", true), Choice("smoothing effect", 1, {0, 1})});
+    AddPrototype(kLiClassInterface, "photorealistic", StyleArgs());
+    AddPrototype(kLiClassInterface, "IIR", StyleArgs());
+}
+
+}  // namespace rt::detail

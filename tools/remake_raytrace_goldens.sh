@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Remakes the golden pictures of the renderer's shading suite (tests/fixtures/raytrace/) from
+# the pictures the golden tests draw. Run it only after checking by eye that the new pictures
+# are right; the tests themselves never write into tests/fixtures.
+#   tools/remake_raytrace_goldens.sh [build folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR="${1:-build}"
+OUT="$(mktemp -d)"
+trap 'rm -rf "$OUT"' EXIT
+ZD_RAYTRACE_PICTURES_OUT="$OUT" "$BUILD_DIR/test_raytrace" --gtest_filter='Golden.*' >/dev/null || true
+mkdir -p tests/fixtures/raytrace
+for name in spheres soft aa iir_coarse iir_full; do
+    [[ -f "$OUT/$name.ppm" ]] || { echo "no picture $name was drawn" >&2; exit 1; }
+    python3 - "$OUT/$name.ppm" "tests/fixtures/raytrace/$name.png" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], 'rb').read()
+magic, w, h, top, pixels = data.split(maxsplit=4)
+w, h = int(w), int(h)
+rows = b''.join(b'\x00' + pixels[y * w * 3:(y + 1) * w * 3] for y in range(h))
+def chunk(kind, body):
+    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff)
+png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) + \
+      chunk(b'IDAT', zlib.compress(rows, 9)) + chunk(b'IEND', b'')
+open(sys.argv[2], 'wb').write(png)
+PY
+    echo "tests/fixtures/raytrace/$name.png"
+done

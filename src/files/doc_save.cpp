@@ -5,6 +5,7 @@
 #include "files/polyline_file.h"
 #include "files/text_file.h"
 #include "files/doc_save.h"
+#include "files/ai_export.h"
 #include "document/document_events.h"
 #include "files/stl_files.h"
 #include "files/file_replace.h"
@@ -557,6 +558,11 @@ bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int1
         AlertBox(kMessageBoxOk, (FILE_MessageText(3758) + " - " + documentPath).c_str(),
                  FILE_MessageText(3760).c_str());
         return false;
+    }
+    case FILE_TYPE_ILLUSTRATOR: {
+        // The writer says on the message line when the file cannot be made.
+        FileSpec spec;
+        return spec.SetFullPath(documentPath.c_str()) && AiExport_Write(spec, mode) != 0;
     }
     default:
         return RefuseType(documentPath, fileType);

@@ -159,11 +159,11 @@ int16_t qenBMPFilterC::BuildOptionControls(int16_t forImport) {
     if (!centerBox_)
         centerBox_ = page->AddCheckBox(0, FilterRect{160, 92, 300, 108}, FILE_MessageText(kCenterText));
     if (!centerText_)
-        centerText_ = page->AddText(FilterRect{172, 110, 300, 138}, FILE_MessageText(kCenterExplained));
+        centerText_ = page->AddText(FilterRect{172, 110, 300, 140}, FILE_MessageText(kCenterExplained));
     if (!startBox_)
-        startBox_ = page->AddCheckBox(0, FilterRect{160, 142, 300, 158}, FILE_MessageText(kStartText));
+        startBox_ = page->AddCheckBox(0, FilterRect{160, 144, 300, 160}, FILE_MessageText(kStartText));
     if (!startText_)
-        startText_ = page->AddText(FilterRect{172, 160, 300, 188}, FILE_MessageText(kStartExplained));
+        startText_ = page->AddText(FilterRect{172, 162, 300, 192}, FILE_MessageText(kStartExplained));
     if (!formatList_) {
         formatList_ = page->AddDropDown(kFormatList, FilterRect{160, 44, 280, 400}, FormatItems());
         if (formatList_)

@@ -61,7 +61,7 @@ struct Snapshot {
     std::vector<SampleResult> first;  // the centre samples of the window, row by row
     Camera camera;
     std::vector<Light> lights;
-    double background[3] = {0, 0, 0};
+    std::shared_ptr<const Backdrop> backdrop;
     int32_t window[4] = {0, 0, 0, 0};  // left, right, top, bottom (inclusive)
     int channels = 3;
     std::vector<uint8_t> frame;        // the render's own pixels, width x height x channels
@@ -180,7 +180,8 @@ SampleResult CentreSample(const Snapshot& snap, int32_t x, int32_t y, uint64_t& 
     double o[3], d[3], tnear, tfar;
     CameraRay(snap.camera, x + 0.5, y + 0.5, o, d, &tnear, &tfar);
     return snap.photo->Primary(o, d, tnear, tfar, snap.camera.perspective ? 0.0 : snap.camera.back,
-                               SampleSeed(x, y, 0), rays);
+                               SampleSeed(x, y, 0), rays, (x + 0.5) / snap.camera.width,
+                               (y + 0.5) / snap.camera.height);
 }
 
 size_t WindowIndex(const Snapshot& snap, int32_t x, int32_t y) {
@@ -220,10 +221,11 @@ void RefinePixel(const Snapshot& snap, int32_t x, int32_t y, uint64_t& rays) {
         for (int i = 0; i < n; ++i) {
             const uint64_t seed = SampleSeed(x, y, 1 + j * n + i);
             double o[3], d[3], tnear, tfar;
-            CameraRay(snap.camera, x + (i + Random01(seed, 1)) / n, y + (j + Random01(seed, 2)) / n,
-                      o, d, &tnear, &tfar);
+            const double fx = x + (i + Random01(seed, 1)) / n, fy = y + (j + Random01(seed, 2)) / n;
+            CameraRay(snap.camera, fx, fy, o, d, &tnear, &tfar);
             const SampleResult r = snap.photo->Primary(o, d, tnear, tfar,
-                                                       snap.camera.perspective ? 0.0 : snap.camera.back, seed, rays);
+                                                       snap.camera.perspective ? 0.0 : snap.camera.back, seed, rays,
+                                                       fx / snap.camera.width, fy / snap.camera.height);
             for (int k = 0; k < 3; ++k)
                 sum[k] += std::clamp(r.rgb[k], 0.0f, 1.0f);
         }
@@ -237,7 +239,9 @@ void ShadePixel(const Snapshot& snap, int x, int y, uint8_t* out) {
     const Camera& cam = snap.camera;
     double o[3], d[3], tnear, tfar;
     CameraRay(cam, x + 0.5, y + 0.5, o, d, &tnear, &tfar);
-    double rgb[3] = {snap.background[0], snap.background[1], snap.background[2]};
+    const Vec b = snap.backdrop->At(RayKind::Primary, {o[0], o[1], o[2]}, {d[0], d[1], d[2]},
+                                    (x + 0.5) / cam.width, (y + 0.5) / cam.height);
+    double rgb[3] = {b.x, b.y, b.z};
     const Hit hit = snap.scene->Intersect(o, d, tnear, tfar, true);
     if (hit.hit) {
         const Surface& s = *hit.surface;
@@ -552,10 +556,8 @@ LiStatus Execute(LiHandle interface) {
         }
     }
     snap->lights = TakeLights();
-    if (sys.background && sys.background->own)
-        snap->background[0] = snap->background[1] = snap->background[2] = 0.5;
-    else if (sys.background && sys.background->prototype->name == "plain")
-        ReadTriple(*sys.background, "colour", snap->background);
+    snap->backdrop = std::make_shared<Backdrop>(sys.background.get(),
+                                                std::static_pointer_cast<const EnvironmentObject>(sys.environment));
     if (photoStyle) {
         const auto flag = [&](const char* name, bool fallback) {
             const ArgumentValue* a = ShaderArg(*style, name);
@@ -576,6 +578,9 @@ LiStatus Execute(LiHandle interface) {
         const ArgumentValue* contribution = ShaderArg(*style, "min ray contribution");
         settings.minContribution = std::clamp(contribution ? contribution->value.f : 5.0f, 0.0f, 100.0f) / 100.0;
         settings.transparentShadows = ControlInt(0x50007, 0) != 0;
+        settings.textureQuality = std::max(0, whole("texture quality", 0));
+        settings.pixelAt0 = lines.pixelAt0;
+        settings.pixelPerDistance = lines.pixelPerDistance;
         const double size = std::max(snap->scene->Size(), 1e-6);
         const double offset = ControlFloat(kLiControlRayOffset, 1e-4f);
         settings.offset = size * std::clamp(offset > 0 ? offset : 1e-4, 1e-7, 1e-2);
@@ -583,7 +588,7 @@ LiStatus Execute(LiHandle interface) {
         if (sys.lights)
             lightShaders = sys.lights->shaders;
         snap->photo = std::make_unique<PhotoShader>(snap->scene, CompileLights(lightShaders), settings,
-                                                    snap->background, sys.foreground.get());
+                                                    snap->backdrop, sys.foreground.get());
         snap->oversampling = std::clamp(whole("oversampling level", 1), 1, 8);
         snap->antiAlias = flag("anti aliasing", false) && snap->oversampling > 1;
         snap->aaEdges = flag("anti alias edges", false);

@@ -16,7 +16,8 @@
 namespace rt::detail {
 
 enum class Kind : uint8_t { File = 1, Image, Driver, Primitive, PrimitiveList, Shader, ShaderList,
-                            Material, Prototype, Argument, Constraint, EmissionSet, IIRObject };
+                            Material, Prototype, Argument, Constraint, EmissionSet, IIRObject, Environment,
+                            TimeDate, SkyType };
 
 struct Object {
     virtual ~Object() = default;
@@ -135,6 +136,7 @@ struct ArgumentSpec {
     float lo = 0, hi = 0;            // the limits (Limits, PerComponent: each component)
     bool loClosed = true, hiClosed = true;
     bool strict = false;             // the setter refuses a value outside the limits
+    bool nonZero = false;            // the setter refuses 0 (a texture scale)
     std::vector<int32_t> choices;    // the allowed values (Choices)
 };
 struct ConstraintObject;
@@ -215,6 +217,8 @@ struct System {
     std::vector<std::shared_ptr<Prototype>> prototypes;
     float lineThickness = 1.0f;
     std::shared_ptr<Object> iir;  // the current IIR object (LiIIRObjectSet), or null
+    std::shared_ptr<Object> environment;  // the current environment (LiEnvironmentSet), or null
+    std::vector<std::pair<int32_t, float>> tones;  // the tone list (LiToneListSet), kept as given
 };
 
 System& Sys();

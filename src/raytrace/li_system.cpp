@@ -103,6 +103,8 @@ void ResetSystem() {
     s.view = View{};
     s.lineThickness = 1.0f;
     s.iir.reset();
+    s.environment.reset();
+    s.tones.clear();
     s.initialised = false;
     s.started = false;
     s.executing = false;

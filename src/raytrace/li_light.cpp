@@ -175,6 +175,13 @@ void AddLight(const ShaderObject& s, std::vector<ShadeLight>& out) {
     l.direction = Unit(to - l.location);
     if (Dot(l.direction, l.direction) == 0)
         l.direction = {0, 0, -1};
+    if (name == "sun") {
+        double toSun[3];
+        if (!SunDirection(s, toSun))
+            return;
+        l.type = ShadeLight::Distant;
+        l.direction = {-toSun[0], -toSun[1], -toSun[2]};
+    }
     l.fallOff = Whole(s, "fall off", 1);
     l.shadows = On(s, "shadows");
     l.soft = Whole(s, "shadow type", 2) == 1;

@@ -190,6 +190,11 @@ void EnsurePrototypes() {
     AddPrototype(kLiClassLight, "line goniometric", LightArgs({Sub("goniometric shader"), Held("primitive")}));
     AddPrototype(kLiClassLight, "area goniometric", LightArgs({Sub("area shader"), Sub("goniometric shader")}));
     AddPrototype(kLiClassLight, "area", LightArgs({Held("primitive")}));
+    AddPrototype(kLiClassLight, "sun",
+                 LightArgs({Real("longitude", 0, -360, 360), Real("latitude", 0, -90, 90), Direction("north", 0, 1, 0),
+                            Direction("up", 0, 0, 1), Held("time"), Whole("intensity units", 0, 0, 16),
+                            Real("altitude", 45, -90, 90), Real("azimuth", 180, -360, 360),
+                            Whole("colour temperature", 5800, 0, 100000)}));
 
     // Render styles.
     AddPrototype(kLiClassInterface, "simple shaded",

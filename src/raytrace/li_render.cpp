@@ -100,7 +100,7 @@ std::vector<Light> TakeLights() {
             continue;  // an opaque light gives no light
         Light l;
         const std::string& name = s->prototype->name;
-        l.type = name == "distant" ? Light::Distant : name == "point" ? Light::Point
+        l.type = name == "distant" || name == "sun" ? Light::Distant : name == "point" ? Light::Point
                  : name == "spot" ? Light::Spot : Light::Ambient;
         double colour[3] = {1, 1, 1};
         ReadTriple(*s, "colour", colour);
@@ -113,6 +113,13 @@ std::vector<Light> TakeLights() {
         for (int i = 0; i < 3; ++i)
             l.direction[i] = to[i] - l.location[i];
         Normalise(l.direction);
+        if (name == "sun") {
+            double toSun[3];
+            if (!SunDirection(*s, toSun))
+                continue;  // below the horizon
+            for (int k = 0; k < 3; ++k)
+                l.direction[k] = -toSun[k];
+        }
         if (l.type == Light::Spot) {
             // The cone angle is the full angle; the light fades out over the delta inside its edge.
             const double half = std::clamp(0.5 * ReadFloat(*s, "cone angle", 45.0) * kPi / 180.0, 0.0, kPi);
@@ -462,6 +469,20 @@ LiStatus LiBackgroundSet(LiHandle shader) {
     Sys().background = s;
     return kLiOk;
 }
+
+LiStatus LiToneListSet(LiHandle list) {
+    if (list == 0) {
+        Sys().tones.reset();
+        return kLiOk;
+    }
+    auto l = Sys().handles.Get<ShaderListObject>(list, Kind::ShaderList);
+    if (!l)
+        return kLiBadHandle;
+    Sys().tones = l;
+    return kLiOk;
+}
+
+LiHandle LiToneListGet() { return Sys().tones ? Sys().handles.HandleOf(Sys().tones.get()) : 0; }
 
 LiStatus LiForegroundSet(LiHandle shader) {
     if (shader == 0) {

@@ -38,6 +38,10 @@ LiStatus LiLightListSet(LiHandle list);
 // foreground shader (class 6); 0 for none.
 LiStatus LiBackgroundSet(LiHandle shader);
 LiStatus LiForegroundSet(LiHandle shader);
+// The tone list: a shader reference list kept and answered back (0 for none, or when its handle
+// was destroyed); it changes nothing in the picture.
+LiStatus LiToneListSet(LiHandle list);
+LiHandle LiToneListGet();
 
 // Renders the scene with the interface into the current driver: the primitives of
 // LiPrimitiveListSet, the lights of LiLightListSet, the view of LiViewSetPinhole at the

@@ -41,6 +41,10 @@ struct ShadeLight {
     std::vector<LightPoint> points;
 };
 
+// The unit direction toward a "sun" light's sun from its altitude and azimuth (degrees, from
+// "north" through east about "up"); false while the sun is not above the horizon.
+bool SunDirection(const ShaderObject& sun, double toSun[3]);
+
 // The fall-off factor of a code at a distance (li_light.h).
 double FallOff(int code, double distance);
 // The lights of the scene's light list, compiled (a line or area light reads its own sub-shaders,

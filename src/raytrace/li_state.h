@@ -17,7 +17,7 @@ namespace rt::detail {
 
 enum class Kind : uint8_t { File = 1, Image, Driver, Primitive, PrimitiveList, Shader, ShaderList,
                             Material, Prototype, Argument, Constraint, EmissionSet, IIRObject, Environment,
-                            TimeDate, SkyType };
+                            Sun };  // Sun: time-and-date and sky objects (four bits of kind in a handle)
 
 struct Object {
     virtual ~Object() = default;
@@ -218,7 +218,7 @@ struct System {
     float lineThickness = 1.0f;
     std::shared_ptr<Object> iir;  // the current IIR object (LiIIRObjectSet), or null
     std::shared_ptr<Object> environment;  // the current environment (LiEnvironmentSet), or null
-    std::vector<std::pair<int32_t, float>> tones;  // the tone list (LiToneListSet), kept as given
+    std::shared_ptr<ShaderListObject> tones;  // the tone list (LiToneListSet), kept as given
 };
 
 System& Sys();

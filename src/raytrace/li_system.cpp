@@ -104,7 +104,7 @@ void ResetSystem() {
     s.lineThickness = 1.0f;
     s.iir.reset();
     s.environment.reset();
-    s.tones.clear();
+    s.tones.reset();
     s.initialised = false;
     s.started = false;
     s.executing = false;

@@ -201,6 +201,13 @@ void EnsurePrototypes() {
                  {Flag("use smoothing", true), Choice("smoothing effect", 1, {0, 1})});
     AddPrototype(kLiClassInterface, "photorealistic", StyleArgs());
     AddPrototype(kLiClassInterface, "IIR", StyleArgs());
+    ArgumentSpec lineColour{"line colour", kLiColour, {0, 0, 0}};
+    lineColour.range = Range::PerComponent;
+    lineColour.lo = 0;
+    lineColour.hi = 255;  // components from 0 to 1, or bytes
+    AddPrototype(kLiClassInterface, "vector",
+                 {lineColour, Flag("show all edges", false), {"visible edges", kLiBitField, {8, 0, 0}},
+                  {"ignore edges", kLiBitField, {16, 0, 0}}});
 }
 
 }  // namespace rt::detail

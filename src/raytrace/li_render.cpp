@@ -7,6 +7,7 @@
 #include "raytrace/li_render_device.h"
 #include "raytrace/li_scene.h"
 #include "raytrace/li_shade.h"
+#include "raytrace/li_vector.h"
 #include "raytrace/li_shader.h"
 #include "raytrace/li_system.h"
 #include "raytrace/li_view.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <set>
 
 namespace rt {
 using namespace detail;
@@ -300,6 +302,7 @@ void ShadePixel(const Snapshot& snap, int x, int y, uint8_t* out) {
 }
 
 std::atomic<uint64_t> gLastRays{0};
+VectorResult gLastVector;
 
 struct TileRect {
     int32_t x0, y0, x1, y1;  // exclusive ends
@@ -399,6 +402,69 @@ void Deliver(Driver& driver, const Snapshot& snap, const TileRect& t,
 
 namespace detail {
 
+// The compiled scene of the last shaded render and what it holds.
+struct LastScene : Object {
+    std::shared_ptr<Scene> scene;
+    std::set<const PrimitiveObject*> primitives;
+    bool Holds(const std::vector<std::shared_ptr<PrimitiveObject>>& list) const {
+        return std::all_of(list.begin(), list.end(), [&](const auto& p) { return primitives.count(p.get()) != 0; });
+    }
+};
+
+// The vector pass: the edges drawn over the driver's picture (a cleared one when it has none of
+// this size), handed over as one pass.
+LiStatus DrawVectors(Driver& driver, const ShaderObject& style, Snapshot& snap,
+                     const std::vector<std::shared_ptr<PrimitiveObject>>& primitives) {
+    const Camera& cam = snap.camera;
+    std::shared_ptr<ImageObject> image = driver.image;
+    if (!image || image->width != cam.width || image->height != cam.height ||
+        image->data.size() != static_cast<size_t>(cam.width) * cam.height * image->Channels())
+        image = driver.Begin(cam.width, cam.height);
+    if (!image)
+        return kLiNoScene;
+    const int ch = image->Channels();
+    snap.channels = ch == 4 ? 4 : 3;
+    snap.frame.assign(static_cast<size_t>(cam.width) * cam.height * snap.channels, 0);
+    for (size_t i = 0; i < static_cast<size_t>(cam.width) * cam.height; ++i)
+        for (int k = 0; k < snap.channels; ++k)
+            snap.frame[i * snap.channels + k] = image->data[i * ch + (ch == 1 ? 0 : k)];
+    VectorView view;
+    view.perspective = cam.perspective;
+    view.eye = {cam.eye[0], cam.eye[1], cam.eye[2]};
+    view.forward = {cam.forward[0], cam.forward[1], cam.forward[2]};
+    view.right = {cam.right[0], cam.right[1], cam.right[2]};
+    view.up = {cam.up[0], cam.up[1], cam.up[2]};
+    view.pixel = cam.pixel;
+    view.aspect = cam.aspect;
+    view.back = cam.back;
+    view.width = cam.width;
+    view.height = cam.height;
+    VectorSettings settings;
+    if (const ArgumentValue* a = ShaderArg(style, "visible edges"))
+        settings.visible = a->value.u;
+    if (const ArgumentValue* a = ShaderArg(style, "ignore edges"))
+        settings.ignore = a->value.u;
+    if (const ArgumentValue* a = ShaderArg(style, "show all edges"))
+        settings.all = a->value.b != 0;
+    if (const ArgumentValue* a = ShaderArg(style, "line colour")) {
+        double c[3] = {a->value.v[0], a->value.v[1], a->value.v[2]};
+        if (std::max({c[0], c[1], c[2]}) > 1)
+            for (double& v : c)
+                v /= 255.0;  // given as bytes
+        settings.colour = {c[0], c[1], c[2]};
+    }
+    settings.thickness = driver.lineThickness > 0 ? driver.lineThickness : 1.0;
+    Sys().executing = true;
+    Report(kLiCallbackProgress, kLiReportStart, LiValue());
+    gLastVector = DrawEdges(primitives, *snap.scene, view, settings, snap.frame, snap.channels);
+    Deliver(driver, snap, {0, 0, cam.width, cam.height}, image);
+    Report(kLiCallbackProgress, kLiReportProgress, LiValue::Double(100.0));
+    Report(kLiCallbackProgress, kLiReportEnd, LiValue());
+    const LiStatus result = driver.End();
+    Sys().executing = false;
+    return result;
+}
+
 struct IIRObject : Object {
     std::shared_ptr<Scene> scene;
     std::vector<std::shared_ptr<PrimitiveObject>> primitives;
@@ -406,6 +472,7 @@ struct IIRObject : Object {
 };
 
 uint64_t LastRenderRayCount() { return gLastRays.load(); }
+VectorResult LastVectorResult() { return gLastVector; }
 
 }  // namespace detail
 
@@ -555,6 +622,7 @@ LiStatus Execute(LiHandle interface) {
     const std::string& styleName = style->prototype->name;
     const bool photoStyle = styleName == "photorealistic" || styleName == "IIR";
     const bool iirStyle = styleName == "IIR";
+    const bool vectorStyle = styleName == "vector";
     const ArgumentValue* smoothing = ShaderArg(*style, "smoothing effect");
     const ArgumentValue* useSmoothing = ShaderArg(*style, "use smoothing");
     const bool smooth = photoStyle || ((!smoothing || smoothing->value.i != 0) &&
@@ -564,7 +632,12 @@ LiStatus Execute(LiHandle interface) {
         primitives = sys.primitives->primitives;
     // The current IIR object keeps the compiled scene while the primitives stay the same.
     auto iir = iirStyle ? std::static_pointer_cast<IIRObject>(sys.iir) : nullptr;
-    if (iir && iir->scene && iir->primitives == primitives && iir->smooth == smooth) {
+    // The vector pass sees its edges against the scene of the render before it, when that scene
+    // holds them all.
+    auto last = std::static_pointer_cast<LastScene>(sys.lastScene);
+    if (vectorStyle && last && last->scene && last->Holds(primitives)) {
+        snap->scene = last->scene;
+    } else if (iir && iir->scene && iir->primitives == primitives && iir->smooth == smooth) {
         snap->scene = iir->scene;
     } else {
         snap->scene = std::make_shared<Scene>();
@@ -575,6 +648,13 @@ LiStatus Execute(LiHandle interface) {
             iir->primitives = primitives;
             iir->smooth = smooth;
         }
+    }
+    if (!vectorStyle) {
+        auto keep = std::make_shared<LastScene>();
+        keep->scene = snap->scene;
+        for (const auto& p : primitives)
+            keep->primitives.insert(p.get());
+        sys.lastScene = keep;
     }
     snap->lights = TakeLights();
     snap->backdrop = std::make_shared<Backdrop>(sys.background.get(),
@@ -646,6 +726,8 @@ LiStatus Execute(LiHandle interface) {
         w[2] = std::max(w[2], view.sub[2]);
         w[3] = std::min(w[3], view.sub[3]);
     }
+    if (vectorStyle)
+        return DrawVectors(*driver, *style, *snap, primitives);
     std::shared_ptr<ImageObject> image = driver->Begin(cam.width, cam.height);
     if (!image)
         return kLiNoScene;

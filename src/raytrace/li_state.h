@@ -217,6 +217,7 @@ struct System {
     std::vector<std::shared_ptr<Prototype>> prototypes;
     float lineThickness = 1.0f;
     std::shared_ptr<Object> iir;  // the current IIR object (LiIIRObjectSet), or null
+    std::shared_ptr<Object> lastScene;    // the compiled scene of the last shaded render (the vector pass's)
     std::shared_ptr<Object> environment;  // the current environment (LiEnvironmentSet), or null
     std::shared_ptr<ShaderListObject> tones;  // the tone list (LiToneListSet), kept as given
 };

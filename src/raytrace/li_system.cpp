@@ -104,6 +104,7 @@ void ResetSystem() {
     s.lineThickness = 1.0f;
     s.iir.reset();
     s.environment.reset();
+    s.lastScene.reset();
     s.tones.reset();
     s.initialised = false;
     s.started = false;

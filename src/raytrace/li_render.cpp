@@ -456,7 +456,11 @@ LiStatus DrawVectors(Driver& driver, const ShaderObject& style, Snapshot& snap,
     settings.thickness = driver.lineThickness > 0 ? driver.lineThickness : 1.0;
     Sys().executing = true;
     Report(kLiCallbackProgress, kLiReportStart, LiValue());
-    gLastVector = DrawEdges(primitives, *snap.scene, view, settings, snap.frame, snap.channels);
+    int threads = ControlInt(kLiControlThreads, 0);
+    const int cores = std::max(1, tbb::info::default_concurrency());
+    if (threads <= 0 || threads > cores * 4)
+        threads = cores;
+    Arena(threads).execute([&] { gLastVector = DrawEdges(primitives, *snap.scene, view, settings, snap.frame, snap.channels); });
     Deliver(driver, snap, {0, 0, cam.width, cam.height}, image);
     Report(kLiCallbackProgress, kLiReportProgress, LiValue::Double(100.0));
     Report(kLiCallbackProgress, kLiReportEnd, LiValue());

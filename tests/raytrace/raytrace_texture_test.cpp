@@ -184,6 +184,7 @@ TEST_F(Textures, APictureShowsEachQuadrantInItsPlaceSharpOrBlended) {
     LiHandle picture = Shader(kLiClassColour, "wrapped image", {{"image", LiValue::Handle(image)}});
     LiHandle floor = WithMaterial(Floor(1), Unlit(picture));
     LiHandle space = PlaneSpace({-1, -1, 0}, 2);
+    EXPECT_EQ(LiPrimitiveSetTextureSpace(floor, picture), kLiWrongType);
     ASSERT_EQ(LiPrimitiveSetTextureSpace(floor, space), kLiOk);
     SetPrimitives({floor});
     TopView(2, 42, 42);
@@ -218,6 +219,27 @@ TEST_F(Textures, APictureShowsEachQuadrantInItsPlaceSharpOrBlended) {
     const auto px = Photo(42, 42);
     EXPECT_RGB(At(px, 42, 25, 5), 0, 0, 255, 1);
     EXPECT_RGB(At(px, 42, 15, 5), 255, 255, 255, 1);
+}
+
+TEST_F(Textures, APictureIsReadFromItsFileOnceAndAMissingOneShowsGrey) {
+    // A picture file (one of the fixtures) shows as its image does; a file that cannot be read
+    // leaves the surface neutral grey.
+    const std::string file = zdtest::FixturesDir() + "/raytrace/aa.png";
+    LiHandle image = LiImageRead(file.c_str());
+    ASSERT_NE(image, 0u);
+    LiHandle floor = Floor(1);
+    ASSERT_EQ(LiPrimitiveSetTextureSpace(floor, PlaneSpace({-1, -1, 0}, 2)), kLiOk);
+    SetPrimitives({floor});
+    TopView(2, 64, 40);
+    const auto show = [&](const LiValue& source, const char* arg) {
+        LiPrimitiveSetMaterial(floor, Unlit(Shader(kLiClassColour, "wrapped image", {{arg, source}})));
+        return Photo(64, 40);
+    };
+    const auto byImage = show(LiValue::Handle(image), "image");
+    EXPECT_TRUE(show(LiValue::Text(file.c_str()), "file name") == byImage);
+    const auto missing = show(LiValue::Text("/no/such/picture.png"), "file name");
+    for (size_t i = 0; i < missing.size(); ++i)
+        ASSERT_EQ(missing[i], 128);
 }
 
 TEST_F(Textures, MipMapsAverageAFinePictureFarAway) {

@@ -344,6 +344,42 @@ TEST_F(Textures, ADecalShowsItsLogoInsideItsRectangleOverTheBase) {
     EXPECT_NE(LiShaderSetArg(a, "base colour", LiValue::Handle(b)), kLiOk);
 }
 
+TEST_F(Textures, MasksAndSquaresLetTheBackgroundThrough) {
+    // A red floor over a blue background, its transparency a mask (black left half, white right
+    // half: clear where white) or a square of [0.25, 0.75] in s and t (opaque inside).
+    Background(0, 0, 1);
+    LiHandle mask = Picture(2, 1, [](int32_t x, int32_t) { return x ? LiVec3{255, 255, 255} : LiVec3{0, 0, 0}; });
+    const LiHandle clears[2] = {
+        Shader(kLiClassTransparency, "wrapped mask", {{"image", LiValue::Handle(mask)}}),
+        Shader(kLiClassTransparency, "wrapped square", {{"s min", LiValue::Float(0.25f)}, {"s max", LiValue::Float(0.75f)},
+                                                        {"t min", LiValue::Float(0.25f)}, {"t max", LiValue::Float(0.75f)}})};
+    TopView(2, 40, 40);
+    for (int k = 0; k < 2; ++k) {
+        LiHandle red = Shader(kLiClassColour, "plain", {{"colour", LiValue::Triple(kLiColour, 1, 0, 0)}});
+        LiHandle floor = WithMaterial(Floor(1), Unlit(red, clears[k]));
+        ASSERT_EQ(LiPrimitiveSetTextureSpace(floor, PlaneSpace({-1, -1, 0}, 2)), kLiOk);
+        SetPrimitives({floor});
+        const auto px = Photo(40, 40);
+        if (k == 0) {
+            EXPECT_RGB(At(px, 40, 5, 20), 255, 0, 0, 1);
+            EXPECT_RGB(At(px, 40, 34, 20), 0, 0, 255, 1);
+        } else {
+            EXPECT_RGB(At(px, 40, 20, 20), 255, 0, 0, 1);
+            EXPECT_RGB(At(px, 40, 3, 20), 0, 0, 255, 1);
+            EXPECT_RGB(At(px, 40, 20, 36), 0, 0, 255, 1);
+        }
+    }
+    // A decal whose transparency is 1 leaves its base alone.
+    LiHandle grey = Shader(kLiClassColour, "plain", {{"colour", LiValue::Triple(kLiColour, 0.5f, 0.5f, 0.5f)}});
+    LiHandle green = Shader(kLiClassColour, "plain", {{"colour", LiValue::Triple(kLiColour, 0, 1, 0)}});
+    LiHandle clear = Shader(kLiClassTransparency, "plain", {{"colour", LiValue::Triple(kLiColour, 1, 1, 1)}});
+    LiHandle decal = Shader(kLiClassColour, "decal", {{"base colour", LiValue::Handle(grey)}, {"decal colour", LiValue::Handle(green)},
+                                                      {"decal transparency", LiValue::Handle(clear)},
+                                                      {"decal texture space", LiValue::Handle(PlaneSpace({-1, -1, 0}, 2))}});
+    SetPrimitives({WithMaterial(Floor(1), Unlit(decal))});
+    EXPECT_RGB(At(Photo(40, 40), 40, 20, 20), 128, 128, 128, 1);
+}
+
 TEST_F(Textures, PatternsShowTwoColours) {
     // A checker of scale 0.5 over the floor: alternating cells; a grid shows lines on its ground.
     LiHandle checker = Shader(kLiClassColour, "checker", {{"scale", LiValue::Float(0.5f)}});

@@ -10,7 +10,8 @@
 // z)^-1.6364) (z the zenith angle in degrees, m scaled by the pressure / 1013.25 mbar): the
 // transmittance exp(-m (tR + tA)) at 550 nm with the Rayleigh depth tR = 0.008735 L^-4.08 and
 // the aerosol depth tA = aod (L / 0.55)^-alpha (L in micrometres), times 1 - 0.75 c^3.4 for a
-// cloudiness c. The colour is that transmittance at 610, 550 and 465 nm, its largest part 1.
+// cloudiness c. The colour is that transmittance at 610, 550 and 465 nm, scaled to a largest
+// component of 1.
 #pragma once
 
 #include "raytrace/li_types.h"

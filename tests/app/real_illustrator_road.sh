@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, Illustrator files: File > Import through the keyboard (Tab to the
 # list by format, Down ten times: "*.AI", Return), the shipped fixture's path typed into the
-# real file dialog, the screen grabbed with its paths and text; File > Export (Tab, Down ten
+# real file dialog, the screen grabbed with its paths and text; File > Export (Tab, Down twelve
 # times: "*.AI", Return), a path typed into the save dialog: the written file is an Illustrator
 # file of the imported layers, and Ghostscript runs it with a prolog of the operators it uses.
 #   tests/app/real_illustrator_road.sh [build folder] [folder for the grabs]
@@ -28,7 +28,7 @@ sleep 1
 real_grab "$OUT/imported_screen.png"
 
 X key alt+f; X key e; sleep 2
-X key Tab; for _ in $(seq 10); do X key Down; done
+X key Tab; for _ in $(seq 12); do X key Down; done
 sleep 1
 real_grab "$OUT/export_dialog_screen.png"
 X key Return; sleep 2

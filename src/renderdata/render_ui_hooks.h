@@ -15,6 +15,7 @@ public:
     virtual void SetModelRenderSwitches(int16_t /*sun*/, int16_t /*wireframe*/, int16_t /*envmap*/) {}
 };
 
-// The installed hooks (the default when none is installed; null restores it).
+// The installed hooks (the default when none is installed). Installing answers the hooks
+// installed before (null for the default); null restores the default.
 RenderUiHooks& RENDER_UiHooks();
-void RENDER_SetUiHooks(RenderUiHooks* hooks);
+RenderUiHooks* RENDER_SetUiHooks(RenderUiHooks* hooks);

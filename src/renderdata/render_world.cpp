@@ -205,4 +205,8 @@ RenderUiHooks* g_hooks = &g_defaultHooks;
 }  // namespace
 
 RenderUiHooks& RENDER_UiHooks() { return *g_hooks; }
-void RENDER_SetUiHooks(RenderUiHooks* hooks) { g_hooks = hooks ? hooks : &g_defaultHooks; }
+RenderUiHooks* RENDER_SetUiHooks(RenderUiHooks* hooks) {
+    RenderUiHooks* before = g_hooks == &g_defaultHooks ? nullptr : g_hooks;
+    g_hooks = hooks ? hooks : &g_defaultHooks;
+    return before;
+}

@@ -11,6 +11,7 @@
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
+#include "base/win_folders.h"
 #include "common/layer_state.h"
 #include "common/test_support.h"
 #include "raytrace/li_shader.h"
@@ -26,6 +27,8 @@ protected:
         ResetProgramState();
         FILE_SetUserRoot(root_.path().string() + "/user/");
         FILE_SetSharedRoot(root_.path().string() + "/shared/");
+        // The fixed settings files lie in the program tree: a tree of the test's own.
+        WINF_SetProgramDir(root_.path().string() + "/program/bin/");
         rt::LiSystemTerminate();
         ASSERT_EQ(rt::LiSystemInitialise(), 0u);
         ASSERT_EQ(rt::LiControlSet(rt::kLiControlDeviceConfig, rt::LiValue::Text("isa=sse2")), rt::kLiOk);
@@ -38,6 +41,7 @@ protected:
         ResetProgramState();
         FILE_SetUserRoot("");
         FILE_SetSharedRoot("");
+        WINF_SetProgramDir("");
     }
     // Replaces RenderFix.ini with the text.
     static void WriteFix(const std::string& text) {

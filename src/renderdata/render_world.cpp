@@ -14,6 +14,7 @@
 #include "raytrace/li_shader.h"
 #include "raytrace/li_system.h"
 #include "renderdata/render_ui_hooks.h"
+#include "renderdata/shader_classes.h"
 
 using namespace rt;
 
@@ -153,6 +154,7 @@ RenderWorld::RenderWorld() : settings_(std::make_unique<RenderSettingsRecord>())
 }
 
 RenderWorld::~RenderWorld() {
+    ResetWorld();
     if (styleShader) {
         LiShaderDestroy(styleShader);
         styleShader = 0;

@@ -108,11 +108,19 @@ public:
                           qenShaderLight** out = nullptr);
     int16_t AddSpotLight(double intensity, double r, double g, double b, const Pt3D& location, const Pt3D& to,
                          double coneAngle, qenShaderLight** out = nullptr);
+    // The image file goes through RENDER_FixFileName.
+    int16_t AddProjectorLight(double intensity, double r, double g, double b, const char* imageFile,
+                              const Pt3D& location, const Pt3D& to, const Pt3D& upVector, double angle,
+                              qenShaderLight** out = nullptr);
     // Every entry of the list section names a light section ("Type" its prototype); answers
     // the number of lights added.
     int32_t AddLightsFromIni(const IniFile& ini, const char* listSection, int16_t clearFirst);
     int16_t AddLightFromIni(const IniFile& ini, const char* section, const char* label);
     const std::vector<std::unique_ptr<qenShaderLight>>& Lights() const { return lights_; }
+
+    // ---- background and foreground ----
+    int16_t SetBackgroundShader(const qenShader& shader);
+    int16_t SetForegroundShader(const qenShader& shader);
 
     // ---- clearing ----
     int16_t ResetWorld();

@@ -14,6 +14,7 @@
 #include "raytrace/li_primitive.h"
 #include "raytrace/li_render.h"
 #include "raytrace/li_shader.h"
+#include "renderdata/render_files.h"
 #include "renderdata/shader_classes.h"
 
 using namespace rt;
@@ -299,6 +300,17 @@ int16_t RenderWorld::AddSpotLight(double intensity, double r, double g, double b
     });
 }
 
+int16_t RenderWorld::AddProjectorLight(double intensity, double r, double g, double b, const char* imageFile,
+                                       const Pt3D& location, const Pt3D& to, const Pt3D& upVector, double angle,
+                                       qenShaderLight** out) {
+    char file[256];
+    RENDER_FixFileName(imageFile, file, sizeof file);
+    return MakeLight(*this, "projector", intensity, r, g, b, true, out, [&](qenShaderLight& l) {
+        return l.SetArgString("file name", file) && l.SetArgPoint("location", location) && l.SetArgPoint("to", to) &&
+               l.SetArgVector("up", upVector) && l.SetArgValue("angle", angle);
+    });
+}
+
 int32_t RenderWorld::AddLightsFromIni(const IniFile& ini, const char* listSection, int16_t clearFirst) {
     if (clearFirst)
         ResetWorldLights();
@@ -337,6 +349,16 @@ int16_t RenderWorld::AddLightFromIni(const IniFile& ini, const char* section, co
     if (label)
         light->SetName(label);
     return 1;
+}
+
+// ---- background and foreground -----------------------------------------------------------
+
+int16_t RenderWorld::SetBackgroundShader(const qenShader& shader) {
+    return LiBackgroundSet(shader.GetHandle()) == kLiOk ? 1 : 0;
+}
+
+int16_t RenderWorld::SetForegroundShader(const qenShader& shader) {
+    return LiForegroundSet(shader.GetHandle()) == kLiOk ? 1 : 0;
 }
 
 // ---- clearing ------------------------------------------------------------------------------

@@ -158,7 +158,20 @@ TEST_F(Contents, LightsFromIniSectionsAndTheirClearing) {
     ASSERT_EQ(spot->GetArgAsDouble("cone angle", &angle), 1);
     EXPECT_EQ(angle, 30);
     ASSERT_EQ(world_->AddDistantLight(1, 1, 1, 1, Pt3D(9, 0.5, 9), Pt3D(0, 0, 0)), 1);
-    EXPECT_EQ(world_->Lights().size(), 4u);
+    const std::string folder = FILE_RootFolderPath(FILE_GetUserRoot(), 12);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "slide.bmp") << "x";
+    qenShaderLight* projector = nullptr;
+    ASSERT_EQ(world_->AddProjectorLight(1, 1, 1, 1, "d:\\slides\\Slide.bmp", Pt3D(0, 0, 5), Pt3D(0, 0, 0),
+                                        Pt3D(0, 1, 0), 20, &projector), 1);
+    char file[256];
+    ASSERT_EQ(projector->GetArgString("file name", file, sizeof file), 1);
+    EXPECT_EQ(std::string(file), folder + "slide.bmp");
+    EXPECT_EQ(world_->Lights().size(), 5u);
+    qenShaderBackground plain("plain");
+    EXPECT_EQ(world_->SetBackgroundShader(plain), 1);
+    qenShaderForeground fog("fog");
+    EXPECT_EQ(world_->SetForegroundShader(fog), 1);
     ASSERT_EQ(world_->ResetWorld(), 1);
     EXPECT_TRUE(world_->Lights().empty());
 }

@@ -105,6 +105,28 @@ TEST_F(World, AFailedStartStillBuildsTheWorld) {
     EXPECT_EQ(RENDER_StopCount(), 1);
 }
 
+TEST_F(World, TheJournalOpensWhenSwitchedOn) {
+    const std::string named = root_.path().string() + "/mine.txt";
+    const std::string fallback = FILE_GetUserRoot() + "journal.txt";
+    struct Row { std::string ini; std::string expected; std::string absent; };
+    for (const Row& r : {Row{"JournalFileIsOn=TRUE\nJournalFileName=" + named + "\n", named, fallback},
+                         Row{"JournalFileIsOn=TRUE\n", fallback, named},
+                         Row{"JournalFileIsOn=FALSE\nJournalFileName=" + named + "\n", "", named}}) {
+        std::filesystem::remove(named);
+        std::filesystem::remove(fallback);
+        WriteIni("[LightWorks]\nDeviceConfig=isa=sse2\n" + r.ini);
+        {
+            RenderWorld w;
+            rt::LiValue on;
+            const bool journal = rt::LiControlGet(rt::kLiControlJournalOn, &on) == rt::kLiOk && on.u == 1;
+            EXPECT_EQ(journal, !r.expected.empty()) << r.ini;
+        }
+        if (!r.expected.empty())
+            EXPECT_TRUE(std::filesystem::exists(r.expected)) << r.ini;
+        EXPECT_FALSE(std::filesystem::exists(r.absent)) << r.ini;
+    }
+}
+
 TEST_F(World, ImagePathsStayBelowTheLimitAndDebugReachesItsControl) {
     const std::string longPath(250, 'p');
     std::string section = "[LightWorks]\nDeviceConfig=isa=sse2\n[ImagePaths]\n";

@@ -1,9 +1,5 @@
-// The demo player's movie frame timer, made at start-up and deleted at shut-down.
+// The demo player: the movie frame timer made at start-up and deleted at shut-down lives with
+// the screen recorder (shell/movie_recorder.h).
 #pragma once
 
-class qenTimer;
-
-void Demo_CreateFrameTimer();
-void Demo_DeleteFrameTimer();
-// The timer while it exists (stopped until a demo plays).
-qenTimer* Demo_FrameTimer();
+#include "shell/movie_recorder.h"

@@ -35,6 +35,7 @@
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/journal.h"
+#include "shell/movie_recorder.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"

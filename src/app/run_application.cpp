@@ -14,6 +14,7 @@
 #include "constraints/constraint_record.h"
 #include "constraints/equation_record.h"
 #include "constraints/sketch_mode.h"
+#include "dialogs/movie_dialogs.h"
 #include "dialogs/symbol_manager_dlg.h"
 #include "select/symbol_tools.h"
 #include "app/alerts.h"
@@ -273,6 +274,8 @@ public:
         bomModelBefore_ = BOM_InstallModel(&Dimensions_BomServices());
         sharingBefore_ = qenFilePrefsGroup::InstallFileSharingListener(&Document_SharingLocks());
         journalHostBefore_ = Journal_InstallHost(&App_JournalHost());
+        movieHostBefore_ = Movie_InstallHost(&Dialogs_MovieHost());
+        captureQuestionBefore_ = Movie_InstallCaptureQuestion(&Dialogs_MovieCaptureQuestion());
         gesturesBefore_ = Gesture_InstallCommands(&App_GestureCommands());
         sheetLayerPageBefore_ = DrawingSheet_InstallLayerPage(&ModelToSheet_LayerPage());
         printerPageBefore_ = PrinterInfo_InstallSource(&Shell_PrinterPageSource());
@@ -291,6 +294,8 @@ public:
         DrawingView_InstallPainter(painterBefore_);
         Gesture_InstallCommands(gesturesBefore_);
         Journal_InstallHost(journalHostBefore_);
+        Movie_InstallHost(movieHostBefore_);
+        Movie_InstallCaptureQuestion(captureQuestionBefore_);
         qenFilePrefsGroup::InstallFileSharingListener(sharingBefore_);
         PictureFilter_InstallViewPicture(viewPictureBefore_);
         PREFS_InstallPictureFiles(pictureFilesBefore_);
@@ -394,6 +399,8 @@ private:
     BomModel* bomModelBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     JournalHost* journalHostBefore_ = nullptr;
+    MovieHost* movieHostBefore_ = nullptr;
+    MovieCaptureQuestion* captureQuestionBefore_ = nullptr;
     GestureCommands* gesturesBefore_ = nullptr;
     PrefsConstraintColours* constraintColoursBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;

@@ -336,6 +336,23 @@ int16_t GEI_MakeEdgeFromControlPoints(int16_t degree, int16_t rational, int32_t 
     return 1;
 }
 
+int16_t GEI_MakeInterpolatedWire(int16_t degree, int16_t rational, int32_t count,
+                                 int32_t knotCount, const double* knots, const Pt3D* points,
+                                 const double* weights, EntData* entity) {
+    if (entity == nullptr || knots == nullptr || points == nullptr || degree < 1 ||
+        count < degree + 1 || knotCount < 1 || (rational && weights == nullptr))
+        return 0;
+    for (int32_t i = 0; i < knotCount; ++i)
+        if (!std::isfinite(knots[i]))
+            return 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) ||
+            !std::isfinite(points[i].z) || (rational && !(weights[i] > 0.0)))
+            return 0;
+    return GEI_MakeEdgeFromControlPoints(degree, rational, count, knotCount, knots, points,
+                                         rational ? weights : nullptr, entity);
+}
+
 namespace {
 
 bool ReadSplineData(EntData* curve, bool knotRange, KernelSplineData* out) {

@@ -43,6 +43,14 @@ inline int16_t GEI_MakeNurbsWire(int16_t degree, int16_t rational, int32_t n, in
     return GEI_MakeEdgeFromControlPoints(degree, rational, n, m, knots, points, weights, entity);
 }
 
+// The kernel curve of a curve entity from control points and knots in the full form (count +
+// degree + 1 knots, or the short form of GEI_MakeEdgeFromControlPoints): the edge is made and
+// stored as the entity's wire body. Refused (0, the entity untouched) for fewer control points
+// than degree + 1, missing arrays or values that are not finite; 1 on success.
+int16_t GEI_MakeInterpolatedWire(int16_t degree, int16_t rational, int32_t count,
+                                 int32_t knotCount, const double* knots, const Pt3D* points,
+                                 const double* weights, EntData* entity);
+
 // ---- evaluation and measures ----------------------------------------------------------------
 // Point and first derivative (with respect to the fraction) at a fraction; 1 on success.
 int16_t GEI_CurvePointAt(EntData* curve, double t, Pt3D* point, Pt3D* derivative);

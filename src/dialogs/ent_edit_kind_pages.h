@@ -21,16 +21,7 @@
     };
 
 
-ZD_KIND_PAGE(qenTextEditPage, qenEntEditCtlPage, 46)
 ZD_KIND_PAGE(qenLightEditPage, qenEntEditCtlPage, 55)
-ZD_KIND_PAGE(qenImageEditPage, qenEntEditCtlPage, 64)
-ZD_KIND_PAGE(qenSymbolEditPage, qenEntEditCtlPage, 65)
-ZD_KIND_PAGE(qenHatchEditPage, qenEntEditCtlPage, 75)
-ZD_KIND_PAGE(qenInstScaleEditPage, qenEntEditCtlPage, 50)
-ZD_KIND_PAGE(qenInstTransEditPage, qenEntEditCtlPage, 49)
-ZD_KIND_PAGE(qenInstMirrorEditPage, qenEntEditCtlPage, 51)
-ZD_KIND_PAGE(qenInstRotateEditPage, qenEntEditCtlPage, 52)
-ZD_KIND_PAGE(qenAuxViewEditPage, qenEntEditCtlPage, 77)
 ZD_KIND_PAGE(qenDecalEditPage, qenEntEditCtlPage, 71)
 ZD_KIND_PAGE(qenDisplayEditPage, qenEntEditCtlPage, 24)
 ZD_KIND_PAGE(qenMaterialEditPage, qenEntEditCtlPage, 69)

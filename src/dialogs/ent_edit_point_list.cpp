@@ -482,12 +482,13 @@ void qenSplineEditPage::Apply() {
     RedrawAllWindows(1);
 }
 
-// ---- Bezier splines -----------------------------------------------------------------------------
+// ---- the point list of one spline --------------------------------------------------------------
 
-qenBezSplineEditPage::qenBezSplineEditPage(qenEntEditDlgC* palette, const char* title,
-                                           int32_t flags)
-    : qenEntEditCtlPage(palette, kKindId, title, flags),
-      points_({kGroup, kX, kY, kZ, kLabelX, kLabelY, kLabelZ, kList}, "%s %ld / %ld") {
+qenSplinePointsPage::qenSplinePointsPage(qenEntEditDlgC* palette, int32_t kind, const char* title,
+                                         int32_t flags, const EntEditPointList::Ids& ids,
+                                         int16_t subtype)
+    : qenEntEditCtlPage(palette, kind, title, flags), points_(ids, "%s %ld / %ld"),
+      subtype_(subtype) {
     if (!GetDialog())
         return;
     points_.Build(this, 2374,
@@ -495,9 +496,9 @@ qenBezSplineEditPage::qenBezSplineEditPage(qenEntEditDlgC* palette, const char* 
                    {85, 40, 190, 63}, {68, 66, 80, 79}, {85, 63, 190, 86}, {2, 87, 190, 213}});
 }
 
-qenBezSplineEditPage::~qenBezSplineEditPage() = default;
+qenSplinePointsPage::~qenSplinePointsPage() = default;
 
-void qenBezSplineEditPage::Activate(int16_t show, int16_t focus) {
+void qenSplinePointsPage::Activate(int16_t show, int16_t focus) {
     if (!show)
         points_.ShowMarker(false);
     qenEntEditCtlPage::Activate(show, focus);
@@ -505,19 +506,34 @@ void qenBezSplineEditPage::Activate(int16_t show, int16_t focus) {
         points_.ShowMarker(true);
 }
 
-void qenBezSplineEditPage::Reset() {
+void qenSplinePointsPage::Reset() {
     qenEntEditCtlPage::Reset();
     points_.Reset();
 }
 
-int16_t qenBezSplineEditPage::Accept(EntData* e) {
+int16_t qenSplinePointsPage::Accept(EntData* e) {
     if (!e)
         return applicable;
-    if (!FindControl(kList) || !applicable || ListedCount() != 0 || !TakesSpline(e, 4))
+    if (!FindControl(points_.ControlIds().list) || !applicable || ListedCount() != 0 ||
+        !TakesSpline(e, subtype_))
         return Refuse();
     List(e);
     return 1;
 }
+
+void qenSplinePointsPage::HandleItem(int32_t id, qenEvent* event) {
+    if (!event || id != points_.ControlIds().list || event->reason != kEvSelChange)
+        return;
+    points_.Select(Single(LiveEntities()), static_cast<int32_t>(points_.Items().size()));
+    event->handled = 1;
+}
+
+// ---- Bezier splines -----------------------------------------------------------------------------
+
+qenBezSplineEditPage::qenBezSplineEditPage(qenEntEditDlgC* palette, const char* title,
+                                           int32_t flags)
+    : qenSplinePointsPage(palette, kKindId, title, flags,
+                          {kGroup, kX, kY, kZ, kLabelX, kLabelY, kLabelZ, kList}, 4) {}
 
 int16_t qenBezSplineEditPage::Load() {
     const int16_t base = qenEntEditCtlPage::Load();
@@ -529,13 +545,6 @@ int16_t qenBezSplineEditPage::Load() {
     points_.Fill(true);
     points_.SelectFirst(one, static_cast<int32_t>(points_.Items().size()));
     return 1;
-}
-
-void qenBezSplineEditPage::HandleItem(int32_t id, qenEvent* event) {
-    if (!event || id != kList || event->reason != kEvSelChange)
-        return;
-    points_.Select(Single(LiveEntities()), static_cast<int32_t>(points_.Items().size()));
-    event->handled = 1;
 }
 
 void qenBezSplineEditPage::Apply() {
@@ -553,38 +562,8 @@ void qenBezSplineEditPage::Apply() {
 
 qenVectorSplEditPage::qenVectorSplEditPage(qenEntEditDlgC* palette, const char* title,
                                            int32_t flags)
-    : qenEntEditCtlPage(palette, kKindId, title, flags),
-      points_({kGroup, kX, kY, kZ, kLabelX, kLabelY, kLabelZ, kList}, "%s %ld / %ld") {
-    if (!GetDialog())
-        return;
-    points_.Build(this, 2374,
-                  {{0, 1, 194, 217}, {68, 21, 80, 34}, {85, 18, 190, 40}, {68, 44, 80, 57},
-                   {85, 40, 190, 63}, {68, 66, 80, 79}, {85, 63, 190, 86}, {2, 87, 190, 213}});
-}
-
-qenVectorSplEditPage::~qenVectorSplEditPage() = default;
-
-void qenVectorSplEditPage::Activate(int16_t show, int16_t focus) {
-    if (!show)
-        points_.ShowMarker(false);
-    qenEntEditCtlPage::Activate(show, focus);
-    if (show)
-        points_.ShowMarker(true);
-}
-
-void qenVectorSplEditPage::Reset() {
-    qenEntEditCtlPage::Reset();
-    points_.Reset();
-}
-
-int16_t qenVectorSplEditPage::Accept(EntData* e) {
-    if (!e)
-        return applicable;
-    if (!FindControl(kList) || !applicable || ListedCount() != 0 || !TakesSpline(e, 3))
-        return Refuse();
-    List(e);
-    return 1;
-}
+    : qenSplinePointsPage(palette, kKindId, title, flags,
+                          {kGroup, kX, kY, kZ, kLabelX, kLabelY, kLabelZ, kList}, 3) {}
 
 int16_t qenVectorSplEditPage::Load() {
     const int16_t base = qenEntEditCtlPage::Load();
@@ -596,13 +575,6 @@ int16_t qenVectorSplEditPage::Load() {
         points_.SelectFirst(one, static_cast<int32_t>(points_.Items().size()));
     }
     return 1;
-}
-
-void qenVectorSplEditPage::HandleItem(int32_t id, qenEvent* event) {
-    if (!event || id != kList || event->reason != kEvSelChange)
-        return;
-    points_.Select(Single(LiveEntities()), static_cast<int32_t>(points_.Items().size()));
-    event->handled = 1;
 }
 
 void qenVectorSplEditPage::Apply() {

@@ -123,8 +123,29 @@ private:
     Slope start_, end_;
 };
 
+// The point list of one B-spline of a subtype, its own control ids: what the Bezier and the
+// vector pages share (taking, listing, picking and the marker while the page shows).
+class qenSplinePointsPage : public qenEntEditCtlPage {
+public:
+    qenSplinePointsPage(qenEntEditDlgC* palette, int32_t kind, const char* title, int32_t flags,
+                        const EntEditPointList::Ids& ids, int16_t subtype);
+    ~qenSplinePointsPage() override;
+    void Activate(int16_t show, int16_t focus) override;
+    void Reset() override;
+    void HandleItem(int32_t id, qenEvent* event) override;
+    int16_t Accept(EntData* entity) override;
+
+    const EntEditPointList& Points() const { return points_; }
+
+protected:
+    EntEditPointList points_;
+
+private:
+    int16_t subtype_;
+};
+
 // Bezier B-splines (subtype 4): the anchors of one, with their handles while its points show.
-class qenBezSplineEditPage : public qenEntEditCtlPage {
+class qenBezSplineEditPage : public qenSplinePointsPage {
 public:
     static constexpr int32_t kKindId = 79;
     enum : int32_t {
@@ -132,22 +153,12 @@ public:
         kLabelZ = 3656, kList = 3657
     };
     qenBezSplineEditPage(qenEntEditDlgC* palette, const char* title, int32_t flags);
-    ~qenBezSplineEditPage() override;
-    void Activate(int16_t show, int16_t focus) override;
     int16_t Load() override;
-    void Reset() override;
-    void HandleItem(int32_t id, qenEvent* event) override;
-    int16_t Accept(EntData* entity) override;
     void Apply() override;
-
-    const EntEditPointList& Points() const { return points_; }
-
-private:
-    EntEditPointList points_;
 };
 
 // Vector B-splines (subtype 3): the control points of one.
-class qenVectorSplEditPage : public qenEntEditCtlPage {
+class qenVectorSplEditPage : public qenSplinePointsPage {
 public:
     static constexpr int32_t kKindId = 56;
     enum : int32_t {
@@ -155,18 +166,8 @@ public:
         kLabelZ = 2506, kList = 2507
     };
     qenVectorSplEditPage(qenEntEditDlgC* palette, const char* title, int32_t flags);
-    ~qenVectorSplEditPage() override;
-    void Activate(int16_t show, int16_t focus) override;
     int16_t Load() override;
-    void Reset() override;
-    void HandleItem(int32_t id, qenEvent* event) override;
-    int16_t Accept(EntData* entity) override;
     void Apply() override;
-
-    const EntEditPointList& Points() const { return points_; }
-
-private:
-    EntEditPointList points_;
 };
 
 // The point count a page lists for a B-spline: subtype 1 its through points, subtype 4 its

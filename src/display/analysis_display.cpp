@@ -17,6 +17,7 @@
 #include "display/render_options.h"
 #include "display/render_presets.h"
 #include "display/soft_shade.h"
+#include "files/eps_writer.h"
 #include "display/sys_gl.h"
 #include "display/view_palette.h"
 #include "display/view_redraw.h"
@@ -52,7 +53,7 @@ int32_t gRedrawCount = 0;
 
 bool GLAvailable() { return gAppContext && gAppContext->glAvailable != 0; }
 bool OffScreenOrExport() {
-    return gAppContext && (gAppContext->printing != 0 || gAppContext->epsOutput != 0);
+    return gAppContext && (gAppContext->printing != 0 || EpsWriter_Active());
 }
 void SetFrameOpen(int16_t v) {
     if (gAppContext)

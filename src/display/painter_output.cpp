@@ -121,7 +121,7 @@ int32_t RENDER_PainterOutput(int16_t mode) {
 
     int32_t filled = 0;
     const Pt3D v = view ? view->ViewDirection() : Pt3D(0, 0, 1);
-    const bool eps = gAppContext && gAppContext->epsOutput == 1;
+    const bool eps = EpsWriter_Active();
     for (int32_t i = 0; view && i < gFacetList.count; ++i) {
         const FacetItem& t = gFacetList.items[i];
         double base[3] = {t.colour.red / 255.0, t.colour.green / 255.0, t.colour.blue / 255.0};
@@ -141,9 +141,7 @@ int32_t RENDER_PainterOutput(int16_t mode) {
         RGB8 colour;
         colour.SetFromVector(shade);
         if (eps) {
-            const Pt3D corners[3] = {Pt3D(t.x0, t.y0, 0), Pt3D(t.x1, t.y1, 0),
-                                     Pt3D(t.x2, t.y2, 0)};
-            EpsWriter_FillTriangle(colour, corners);
+            EpsWriter_FillTriangle(colour, t.x0, t.y0, t.x1, t.y1, t.x2, t.y2);
         }
         W2D_FillTriangle(&colour, px[0], py[0], px[1], py[1], px[2], py[2]);
         if (t.outline) {

@@ -15,6 +15,7 @@
 #include "display/trackball.h"
 #include "document/doc_change.h"
 #include "document/document.h"
+#include "files/eps_writer.h"
 #include "document/layer_class.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
@@ -98,7 +99,7 @@ void DrawWindow_Repaint(DrawWindow* record) {
 }
 
 void DrawWindow_EraseCurrent() {
-    if (!gAppContext || gAppContext->printing || gAppContext->epsOutput)
+    if (!gAppContext || gAppContext->printing || EpsWriter_Active())
         return;
     DrawWindow* record = nullptr;
     if (!GetCurrentWindow(&record) || !record)

@@ -12,7 +12,6 @@
 #include "display/sys_gl.h"
 #include "display/view_draw_arrows.h"
 #include "drafting/line_pattern_table.h"
-#include "files/calcomp_plot.h"
 #include "files/eps_writer.h"
 #include "input/message_line.h"
 #include "shell/app_context.h"
@@ -34,8 +33,7 @@ constexpr uint32_t kMsgClipFailed = 555;
 
 bool GLPass() { return gAppContext && gAppContext->glDrawing != 0; }
 bool OffScreen() { return gAppContext && gAppContext->printing != 0; }
-bool EpsOut() { return gAppContext && gAppContext->epsOutput != 0; }
-bool PlotterOut() { return gAppContext && gAppContext->plotterOutput != 0; }
+bool EpsOut() { return EpsWriter_Active(); }
 void SetDrawn() {
     if (gAppContext)
         gAppContext->drawnFlag = 1;
@@ -170,7 +168,7 @@ void ViewDrawPolyline(int32_t n, Pt3D* points, const dsLineFont* pen, int16_t ki
         }
     }
     // Every array holds three doubles a point. Whatever does not go to OpenGL (the device, EPS
-    // and plotter files, also while an OpenGL window is printed) takes view coordinates.
+    // files, also while an OpenGL window is printed) takes view coordinates.
     if (!GLPass() || OffScreen() || EpsOut())
         gCurrentView->ProjectPoints(n, points, 0);
     if (EpsOut()) {
@@ -291,8 +289,6 @@ bool ViewDrawClippedLine(Pt3D* p, Pt3D* q, bool* moved, int32_t* steps) {
 int32_t ViewDrawPolylineDevice(int32_t n, const Pt3D* points) {
     if (!gCurrentView || n < 1 || !points)
         return 0;
-    if (PlotterOut())
-        return CalcompPlot_WritePolyline(n, points);
     int16_t x = 0, y = 0;
     ToPixel(points[0], &x, &y);
     W2D_MoveTo(x, y);

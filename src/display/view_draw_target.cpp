@@ -31,6 +31,16 @@
 #include "views/view_class.h"
 #include "views/view_mapping.h"
 
+namespace {
+
+// The device operations mark the window drawn, as the screen paths do.
+void SetDrawnFlag() {
+    if (gAppContext)
+        gAppContext->drawnFlag = 1;
+}
+
+} // namespace
+
 void ViewDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen,
                               int16_t mode) {
     ViewDrawPolyline(n, points, pen, mode);
@@ -160,20 +170,18 @@ void ViewDrawTarget::TextInBox(const int16_t* rect, int16_t fontId, int16_t pixe
     W2D_DrawTextInBox(-1, style, align, box, text);
 }
 
-void ViewDrawTarget::VectorText(const Pt3D& at, double height, int16_t fontId, uint8_t flags,
-                                const char* text) {
-    if (!EpsOutput() || EpsWriter_GetFile() == nullptr || !text || !gCurrentView)
+void ViewDrawTarget::VectorFont(int16_t fontId, int16_t pixelHeight, uint8_t flags) {
+    if (!EpsWriter_Active())
         return;
-    Pt3D o, up;
-    gCurrentView->ViewToWorld(0, 0, 0, &o);
-    gCurrentView->ViewToWorld(0, 1, 0, &up);
-    up = up - o;
-    up.Normalize();
-    Pt3D p[2] = {at, at + up * height};
-    ViewDraw_ProjectPoints(2, p);
-    const double size = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
-    EpsWriter_SetFont(GetFontNameById(fontId), size, flags);
-    EpsWriter_Text(p[0], text, W2D_GetColor());
+    EpsWriter_SetFont(GetFontNameById(fontId), pixelHeight, flags);
+    SetDrawnFlag();
+}
+
+void ViewDrawTarget::VectorText(int16_t x, int16_t y, const char* text) {
+    if (!EpsWriter_Active() || !text)
+        return;
+    EpsWriter_Text(W2D_GetColor(), x, y, text);
+    SetDrawnFlag();
 }
 
 void ViewDrawTarget::PixelBox(const int16_t* rect, int16_t kind) {
@@ -230,17 +238,17 @@ void ViewDrawTarget::FillPatternPolygon(int32_t n, const int32_t* xs, const int3
 
 void ViewDrawTarget::VectorFillPolygon(int32_t n, const Pt3D* points, const RGB8& colour,
                                        int16_t pattern) {
-    if (!EpsOutput() || EpsWriter_GetFile() == nullptr || n < 3 || !points)
+    if (!EpsWriter_Active() || n < 3 || !points)
         return;
-    std::vector<Pt3D> view(points, points + n);
-    ViewDraw_ProjectPoints(n, view.data());
-    EpsWriter_FillPolygon(colour, pattern, n, view.data());
+    EpsWriter_FillPolygon(colour, pattern, n, points);
+    SetDrawnFlag();
 }
 
 bool ViewDrawTarget::Arc(const Pt3D& centre, double radius, double startAngle, double endAngle) {
-    if (!EpsOutput() || EpsWriter_GetFile() == nullptr)
+    if (!EpsWriter_Active())
         return false;
     EpsWriter_Arc(centre, radius, startAngle, endAngle);
+    SetDrawnFlag();
     return true;
 }
 
@@ -256,7 +264,7 @@ double ViewDrawTarget::PrintScale() const {
     return gAppContext ? static_cast<double>(gAppContext->printScale) : 1.0;
 }
 
-bool ViewDrawTarget::EpsOutput() const { return gAppContext && gAppContext->epsOutput != 0; }
+bool ViewDrawTarget::EpsOutput() const { return EpsWriter_Active(); }
 
 int16_t ViewDrawTarget::ActiveWindow() const {
     return gAppContext ? gAppContext->activeWindow : -1;

@@ -49,10 +49,10 @@ public:
     void Text(int16_t x, int16_t y, const char* text) override;
     void TextInBox(const int16_t* rect, int16_t fontId, int16_t pixelHeight, uint8_t flags,
                    int16_t align, const char* text) override;
-    // While EPS output is on and a file is open: the face's standard PostScript font at the
-    // height seen in the view, and the text at the point's view position.
-    void VectorText(const Pt3D& at, double height, int16_t fontId, uint8_t flags,
-                    const char* text) override;
+    // While the EPS device is on: the face's standard PostScript font at the pixel height,
+    // and the text at its window pixel.
+    void VectorFont(int16_t fontId, int16_t pixelHeight, uint8_t flags) override;
+    void VectorText(int16_t x, int16_t y, const char* text) override;
     // W2D_FillPolygon; a hole is filled solid in the window's background colour.
     // Through W2D_FillRect, W2D_FrameRect and the pop-ups' raised frame; W2D_DrawBitmap.
     void PixelBox(const int16_t* rect, int16_t kind) override;

@@ -12,6 +12,7 @@
 #include "display/sys_gl.h"
 #include "display/view_commands.h"
 #include "display/view_draw_marks.h"
+#include "files/eps_writer.h"
 #include "display/view_overlay_calls.h"
 #include "display/view_overlays.h"
 #include "document/doc_extents.h"
@@ -55,7 +56,7 @@ int16_t gTransparentPass = 0;
 
 bool GLAvailable() { return gAppContext && gAppContext->glAvailable != 0; }
 bool PrintingOrExport() {
-    return gAppContext && (gAppContext->printing != 0 || gAppContext->epsOutput != 0);
+    return gAppContext && (gAppContext->printing != 0 || EpsWriter_Active());
 }
 
 bool PageFrameShown() { return gCurrentPageSetup && gCurrentPageSetup->switches[0] != 0; }

@@ -115,10 +115,11 @@ public:
     // height with style bits, aligned left (0), centred (1) or right (2).
     virtual void TextInBox(const int16_t* /*rect*/, int16_t /*fontId*/, int16_t /*pixelHeight*/,
                            uint8_t /*flags*/, int16_t /*align*/, const char* /*text*/) {}
-    // Vector output of a text (EPS): its baseline starting at a model point, its model height,
-    // the font by id and style bits, in the current colour; nothing on other outputs.
-    virtual void VectorText(const Pt3D& /*at*/, double /*height*/, int16_t /*fontId*/,
-                            uint8_t /*flags*/, const char* /*text*/) {}
+    // Vector output of texts (EPS): the font by id at a pixel height with style bits for the
+    // texts that follow, and one text line with its baseline starting at a window pixel, in
+    // the current colour; nothing on other outputs.
+    virtual void VectorFont(int16_t /*fontId*/, int16_t /*pixelHeight*/, uint8_t /*flags*/) {}
+    virtual void VectorText(int16_t /*x*/, int16_t /*y*/, const char* /*text*/) {}
     // A polygon of n window pixels filled by the alternate rule: pattern 1 in the drawing
     // colour, pattern 20 (the hole of a glyph) in the view's background; mode the magnitude of
     // the draw mode (2 inverts).

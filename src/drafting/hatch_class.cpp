@@ -42,6 +42,8 @@ int16_t RestorePattern(EntData* entity, void* data, int32_t size) {
     if (!saved)
         return 0;
     hatch->Pattern().CopyFrom(*saved);
+    // The lines follow the pattern given back: the undo's regeneration draws them again.
+    LinkMgr::PropagateChange(1, hatch);
     return 1;
 }
 

@@ -199,6 +199,8 @@ void TextClass::DrawGdiText(int16_t mode) {
     if (pixels <= 2 || !gCurrentView)
         return;
     DrawOut().SelectFont(style.fontId, pixels, style.flags);
+    if (DrawOut().EpsOutput())
+        DrawOut().VectorFont(style.fontId, pixels, style.flags);
     int16_t x = 0, y = 0;
     gCurrentView->WorldToScreen(Pts[0].x, Pts[0].y, Pts[0].z, &x, &y);
     if (TextHasLineBreak(text)) {
@@ -209,7 +211,7 @@ void TextClass::DrawGdiText(int16_t mode) {
     } else {
         DrawOut().Text(x, y, text);
         if (DrawOut().EpsOutput())
-            DrawOut().VectorText(Pts[0], style.height, style.fontId, style.flags, text);
+            DrawOut().VectorText(x, y, text);
     }
 }
 

@@ -1,8 +1,11 @@
 // Save, Save As, backups and opening native documents by name.
+#include "files/cgm_export.h"
+#include "files/eps_writer.h"
 #include "files/facet_file.h"
 #include "files/polyline_file.h"
 #include "files/text_file.h"
 #include "files/doc_save.h"
+#include "files/ai_export.h"
 #include "document/document_events.h"
 #include "files/stl_files.h"
 #include "files/file_replace.h"
@@ -38,6 +41,8 @@
 #include "files/doc_writer.h"
 #include "document/document_stream.h"
 #include "document/ent_list.h"
+#include "views/view_class.h"
+#include "views/view_env.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "platform/plat/diag.h"
@@ -537,6 +542,28 @@ bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int1
         FileSpec spec;
         return spec.SetFullPath(documentPath.c_str()) && PolylineFile_Write(spec, mode) != 0;
     }
+    case FILE_TYPE_EPS:
+    case FILE_TYPE_CGM: {
+        // The EPS page is a redraw of the active view; the view is drawn again for the window.
+        FileSpec spec;
+        bool written = spec.SetFullPath(documentPath.c_str()) != 0;
+        if (written && fileType == FILE_TYPE_EPS)
+            written = EpsWriter_Write(spec);
+        else if (written)
+            written = CgmExport_Write(spec, mode) != 0;
+        if (fileType == FILE_TYPE_EPS)
+            View_Env().ViewCommand(gCurrentView, 1);
+        if (written)
+            return true;
+        AlertBox(kMessageBoxOk, (FILE_MessageText(3758) + " - " + documentPath).c_str(),
+                 FILE_MessageText(3760).c_str());
+        return false;
+    }
+    case FILE_TYPE_ILLUSTRATOR: {
+        // The writer says on the message line when the file cannot be made.
+        FileSpec spec;
+        return spec.SetFullPath(documentPath.c_str()) && AiExport_Write(spec, mode) != 0;
+    }
     default:
         return RefuseType(documentPath, fileType);
     }
@@ -858,6 +885,9 @@ bool FILE_CloseDocument() {
     DocEvents().EntitiesClosing();
     if (DocUndo())
         DocUndo()->ClearAll();
+    // The selection lets go of the entities before they are freed: the layers' reset below
+    // tells the open palettes, which read the selection again.
+    DeselectAll();
     if (DocEntities())
         DocEntities()->Clear(true);
     if (DocLayers())

@@ -21,6 +21,9 @@ constexpr int16_t FILE_TYPE_FACETS = 7;
 constexpr int16_t FILE_TYPE_CATIA = 38;
 constexpr int16_t FILE_TYPE_TEXT = 43;
 constexpr int16_t FILE_TYPE_POLYLINES = 61;
+constexpr int16_t FILE_TYPE_EPS = 12;
+constexpr int16_t FILE_TYPE_CGM = 36;
+constexpr int16_t FILE_TYPE_ILLUSTRATOR = 32;
 // Save modes: 1 save, 2 save as, 3 the marked entities, 10 a backup copy.
 constexpr int16_t FILE_SAVE_PLAIN = 1;
 constexpr int16_t FILE_SAVE_AS = 2;
@@ -55,8 +58,8 @@ std::string FILE_TakeErrorText(bool show);
 // The save dispatcher: writes the current document (its marked entities for mode 3) to path as
 // the file type: native documents (1 binary, 2 ASCII, 59 the solid-modeller line's, binary),
 // RAW facets (31, the marked entities' bodies), STL (5), facets (7), text (43, one line per
-// entity) and polylines (61, no list offers them). CATIA V4 (38) and types without a writer are
-// said so in a message box and write nothing. True on success. Only modes 1 and 2 bind the
+// entity), polylines (61, no list offers them) and Illustrator files (32, the view as shown).
+// CATIA V4 (38) and types without a writer are said so in a message box and write nothing. True on success. Only modes 1 and 2 bind the
 // document to the file.
 bool FILE_SaveDocumentAs(const std::string& path, int16_t fileType, int16_t mode);
 // The document's own file (Document::file; an empty path unbinds the document). A path that

@@ -14,6 +14,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
+#include "files/ai_import.h"
 #include "files/doc_reader.h"
 #include "files/catia_exchange.h"
 #include "files/doc_save.h"
@@ -116,6 +117,11 @@ int16_t CobReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
     return spec ? CobImport(*spec) : 0;
 }
 
+// An Illustrator file without a filter: every import option on.
+int16_t IllustratorReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
+    return AiImport(spec, nullptr);
+}
+
 FileKindReader BuiltInReader(int16_t handler) {
     switch (handler) {
     case 0:
@@ -132,6 +138,8 @@ FileKindReader BuiltInReader(int16_t handler) {
         return ThreeDsReader;
     case 12:
         return CobReader;
+    case 6:
+        return IllustratorReader;
     case 2:
         return FacetReader;
     case 10:

@@ -23,12 +23,11 @@ using FileKindReader = int16_t (*)(FileSpec* spec, int16_t fileTypeId, int16_t m
 int16_t FILE_GetKindHandler(int32_t fileTypeId);
 // The reader of a handler (0 native documents, 2 facets, 3 pictures, 4 spline text, 5 older
 // 3D format, 6 Illustrator, 7 3D Studio, 9 CATIA, 10 text, 11 surface grids, 12 COB). Native
-// documents, older 3D files, spline text files, surface grids, facets, 3D Studio, text and COB
-// files have built-in readers; CATIA
-// V4 files cannot be read on this
-// system (said in a message box, 0); formats whose reader is not built answer "not available"
-// in a message box and read nothing. Null
-// restores the built-in reader; the previous reader is returned.
+// documents, older 3D files, spline text files, surface grids, facets, Illustrator files (every
+// import option on), 3D Studio, text and COB files have built-in readers; CATIA V4 files cannot
+// be read on this system (said in a message box, 0); formats whose reader is not built answer
+// "not available" in a message box and read nothing. Null restores the built-in reader; the
+// previous reader is returned.
 FileKindReader FILE_SetKindReader(int16_t handler, FileKindReader reader);
 
 // The word to the user about CATIA V4 files (file type 38), which no translator reads or writes

@@ -143,11 +143,9 @@ public:
     uint8_t penMode = 1;               // drawing mode last selected by W2D_SetPen
     uint8_t drawNotErase = 1;          // 1 while entities are drawn, 0 while erased
     float printScale = 1.0f;           // device scale while printing
-    uint8_t epsOutput = 0;             // set while an EPS file is written
     uint8_t printing = 0;              // off-screen output (a printer page or a captured
                                        // picture through the device): true-width lines, paper
                                        // colours, marks at the output scale
-    uint8_t plotterOutput = 0;         // set while a plotter file is written
     uint8_t drawnFlag = 0;             // set whenever a primitive put something on the output
     int32_t segmentCount = 0;          // polyline segments handed to drawing
     int16_t slotWindow[kWindowSlots];  // window id per slot 1..24, -1 none

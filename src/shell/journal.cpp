@@ -819,6 +819,7 @@ void Journal_RecordMenuChoice(int32_t commandId, bool fromMenuBar) {
 
 int32_t Journal_EventCount() { return gState.events; }
 int32_t Journal_Delay() { return gState.delay; }
+void Journal_SetDelay(int32_t delay) { gState.delay = delay < 0 ? 0 : delay; }
 
 void Journal_Reset() {
     for (int i = 0; i < kJournalDepth; ++i) {
@@ -827,7 +828,3 @@ void Journal_Reset() {
     }
     gState = State();
 }
-
-void Movie_StartRecording() { LOGGER_Message("Movie recording is not available yet.", nullptr, -1); }
-void Movie_StopRecording() {}
-void Movie_OpenFile() { LOGGER_Message("Movie files are not available yet.", nullptr, -1); }

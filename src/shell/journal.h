@@ -1,7 +1,7 @@
 // The event journal: the user's input (window messages, menu commands, pop-up choices) written
 // as text lines while recording and played back through the event pumps, with the commands a
 // journal written by hand may hold (notes, tooltips, delays, nested journals, drawings, view
-// resets); and the movie commands of the Render menu.
+// resets).
 #pragma once
 
 #include <cstdint>
@@ -106,11 +106,10 @@ bool Journal_TakeMenuChoice(int32_t* commandId);
 // recording is left out).
 void Journal_RecordMenuChoice(int32_t commandId, bool fromMenuBar = false);
 
+// The delay between played events (0 plays at full speed; the demos' fast replay).
+void Journal_SetDelay(int32_t delay);
+
 // State for tests.
 int32_t Journal_EventCount();
 int32_t Journal_Delay();
 void Journal_Reset();
-
-void Movie_StartRecording();
-void Movie_StopRecording();
-void Movie_OpenFile();

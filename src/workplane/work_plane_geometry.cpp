@@ -48,3 +48,15 @@ void PointOnWorkPlaneCircle(const Pt3D* c, Pt3D* p, double radius, double angleD
     MakeAxisRotation(c, normal, angleDegrees, &turn);
     *p = TransformPoint(&start, &turn);
 }
+
+Pt3D XformAxisFromPoints(const Pt3D& from, const Pt3D& to, double length) {
+    Pt3D d = to - from;
+    double l = d.Length();
+    if (!(l > 1e-12)) {
+        CurrentWorkPlane().GetXAxis(&d);
+        l = d.Length();
+        if (!(l > 1e-12))
+            d = Pt3D(1, 0, 0), l = 1.0;
+    }
+    return d * (length / l);
+}

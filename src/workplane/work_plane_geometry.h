@@ -10,3 +10,6 @@
 double DirectionAngleInWorkPlane(const Pt3D* a, const Pt3D* b);
 // p = the point at radius r (0: its present distance) and angle about c in the work plane.
 void PointOnWorkPlaneCircle(const Pt3D* c, Pt3D* p, double radius, double angleDegrees);
+// The vector of the length along the direction from one point to another; along the current
+// work plane's X axis when the points coincide.
+Pt3D XformAxisFromPoints(const Pt3D& from, const Pt3D& to, double length);

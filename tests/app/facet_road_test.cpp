@@ -44,9 +44,10 @@ TEST_F(FacetRoad, ExportABlockAndImportItsFacetsAsAMesh) {
         GEI_SetEntity(solid, body, 1);
         DocEntities()->Add(solid);
         driver().Menu(Cmd(129, 10));
-        // "*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.PDF", then "*.FAC".
+        // "*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.EPS", "*.CGM", "*.PDF",
+        // then "*.FAC".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 8; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

@@ -153,9 +153,10 @@ protected:
 TEST_F(MainBarSession, EveryTitleOpensItsMenuWithAllItsEntries) {
     const qenMenu* root = gMainMenuBar->GetMenuList();
     ASSERT_EQ(root->GetCount(), 13);
-    // The entries of the menus built here, by their tables.
+    // The entries of the menus built here, by their tables (the animation menu's ten movie
+    // entries, a separator and the three journal entries).
     const std::vector<std::pair<int, int>> tables = {{133, 19}, {135, 11}, {136, 19},
-                                                     {137, 19}, {139, 20}, {202, 5}};
+                                                     {137, 19}, {139, 20}, {202, 14}};
     std::vector<int> seen(13, -1);
     for (int k = 0; k < 13; ++k) {
         driver().Key(VK_F10);

@@ -240,7 +240,7 @@ TEST_F(MainMenus, TheRenderMenuFollowsItsTable) {
 }
 
 TEST_F(MainMenus, TheAnimationMenuShrinksWithoutAMovieWriterAndKeepsTheJournal) {
-    QtMovie_ForceAvailable(1);
+    EXPECT_EQ(QtMovie_IsAvailable(), 1) << "the program writes movies through FFmpeg";
     qenMenu* full = Menu_Build202();
     CheckMenu(full, 202,
               {I(1, 2100), I(2, 2101), I(3, 2102), I(14, 5430), I(4, 2103), I(5, 2104), S,
@@ -252,8 +252,7 @@ TEST_F(MainMenus, TheAnimationMenuShrinksWithoutAMovieWriterAndKeepsTheJournal) 
     EXPECT_EQ(full->FindItemById(202 * 256 + 6), nullptr);
     delete full;
 
-    QtMovie_ForceAvailable(-1);
-    EXPECT_EQ(QtMovie_IsAvailable(), 0) << "the program has no movie writer yet";
+    QtMovie_ForceAvailable(0);
     qenMenu* one = Menu_Build202();
     CheckMenu(one, 202, {I(1, 4426), S, I(11, 4427), I(12, 4428), I(13, 4429)});
     EXPECT_TRUE(Greyed(one, 4));
@@ -295,10 +294,13 @@ TEST_F(MainMenus, RequestsByItemNumberReachTheRightEntries) {
     EXPECT_EQ(States(Bar(195)), angle);
     EXPECT_EQ(States(Bar(184)), standard);
 
-    const std::vector<UINT> animation = States(Bar(202));
+    // The movie items are found by their numbers behind Static (14) and the separator (6).
+    std::vector<UINT> animation = States(Bar(202));
     for (int item : {7, 8, 9})
         qenMenuBar::EnableItem(202, item, 0);
-    EXPECT_EQ(States(Bar(202)), animation) << "one walk-through entry only";
+    for (size_t position : {7, 8, 9})
+        animation[position] = 1;
+    EXPECT_EQ(States(Bar(202)), animation);
 }
 
 TEST_F(MainMenus, TheLinearPrecisionMenuIsRebuiltInBothForms) {

@@ -338,11 +338,11 @@ TEST_F(OpenDispatcher, UnknownExtensionReadsNothingAndSaysSo) {
 }
 
 TEST_F(OpenDispatcher, ReadersNotBuiltAnswerNotAvailable) {
-    FILE_SetKindReader(6, nullptr);  // no Illustrator reader is built
-    FileSpec spec = Spec("art.ai");
-    EXPECT_EQ(FILE_OpenOrImport(&spec, 32, kOpenModeOpen), 0);
+    // EPS files have no reader: no handler takes them.
+    FileSpec spec = Spec("art.eps");
+    EXPECT_EQ(FILE_OpenOrImport(&spec, 12, kOpenModeOpen), 0);
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_NE(MSGBOX_Questions()[0].text.find("\"ai\""), std::string::npos);
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("\"eps\""), std::string::npos);
     EXPECT_STREQ(gDocument->file.name, "");
 
     // The plain text reader is built in: the file's one field comes in as a text, and the

@@ -260,9 +260,10 @@ TEST_F(PdfRoad, TwoPagesEachDrawingItsLayer) {
         AddLineAndCircle();
         SetDocumentModified(true);  // drawn as a user draws: the quit asks about it
         driver().Menu(Cmd(129, 10));
-        // "*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", then "*.PDF".
+        // "*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.EPS", "*.CGM", then
+        // "*.PDF".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 7; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             auto* exportDlg = ModalAs<qenImportExportDlgC>();

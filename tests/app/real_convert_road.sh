@@ -4,7 +4,7 @@
 # box, Space, Return), the system folder dialog twice (the folder of two STEP files written by the
 # headless road, then the output folder), Return on the summary; File > Import of one of the
 # STEP files (Tab, Down four times, Return) and the system open dialog; then File > Export (Tab, Down
-# eight times: "*.JPG, *.BMP..."; Shift+Tab three times to the format list, Down eight times:
+# ten times: "*.JPG, *.BMP..."; Shift+Tab three times to the format list, Down eight times:
 # "PNG"; Return) and the system save dialog. The IGES files are read back by Open CASCADE (and
 # FreeCAD when installed), `file` names the PNG, the PNG is found in the screen grab taken
 # after the export, and the dialog's grab is compared with the headless picture:
@@ -66,7 +66,7 @@ X key Tab; for _ in 1 2 3 4; do X key Down; done; X key Return; sleep 2
 real_file_dialog; xdotool type --delay 30 "$OUT/in/long.stp"; sleep 0.5; X key Return; sleep 4
 
 X key alt+f; X key e; sleep 2
-X key Tab; for _ in 1 2 3 4 5 6 7 8; do X key Down; done
+X key Tab; for _ in 1 2 3 4 5 6 7 8 9 10; do X key Down; done
 X key shift+Tab; X key shift+Tab; X key shift+Tab
 for _ in 1 2 3 4 5 6 7 8; do X key Down; done
 sleep 1

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real program under Xvfb: File > Open of a document holding a line on layer 1 and a circle
 # on layer 2 (written by the headless road), File > Export through the keyboard (Tab to the list
-# by format, Down five times: "*.PDF"), clicks on the attach and open boxes (both off) and on
+# by format, Down seven times: "*.PDF"), clicks on the attach and open boxes (both off) and on
 # Options; in the PDF options: Add (a second page), None and a click on layer 2's row, a click on
 # the first page's row, None and a click on layer 1's row, Standard, the size list dropped and
 # one entry down (A3), Apply to all pages; OK, OK, the system save dialog. The PDF is checked by
@@ -43,7 +43,7 @@ real_file_dialog; xdotool type --delay 30 "$OUT/two_layers.zd"; sleep 0.5; X key
 real_grab "$OUT/opened.png"
 
 X key alt+f; X key e; sleep 2
-X key Tab; for _ in 1 2 3 4 5; do X key Down; done
+X key Tab; for _ in 1 2 3 4 5 6 7; do X key Down; done
 sleep 1
 wid=$(xdotool search --name '^Export$' | head -1)
 [[ -n "$wid" ]] || { echo "no Export window found"; exit 1; }

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real program under Xvfb: File > Open of a document holding a block and a cylinder (written
 # by the headless import/export road), File > Export through the keyboard (Tab to the list by
-# format, Down eight times: "*.STL", ASCII as the filter starts, Return), the system save dialog,
+# format, Down eleven times: "*.STL", ASCII as the filter starts, Return), the system save dialog,
 # the Mesh Parameters dialog (its normal-tolerance slider dragged, Preview, OK); File > Import (Tab, Down nine times: "*.STL", Return), the system open dialog; Edit > Undo.
 # FreeCAD's mesh module (when installed) counts the exported file's facets; the grabs show the
 # preview, the imported meshes and the window after the undo, and the dialog's grab is compared
@@ -29,7 +29,7 @@ xdotool type --delay 30 "$OUT/two_solids.zd"; sleep 0.5; X key Return; sleep 3
 real_grab "$OUT/opened.png"
 
 X key alt+f; X key e; sleep 2
-X key Tab; for _ in 1 2 3 4 5 6 7 8 9; do X key Down; done
+X key Tab; for _ in 1 2 3 4 5 6 7 8 9 10 11; do X key Down; done
 sleep 1
 real_grab "$OUT/export_dialog_screen.png"
 X key Return; sleep 2

@@ -71,9 +71,9 @@ TEST_F(TextFileRoad, ImportAListAsTextsAndExportThemBack) {
             session.dialogs().ScriptOpen(path);
         });
         // "*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC",
-        // "*.COB", "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...", "*.SPL", then "*.TXT".
+        // "*.COB", "*.3DM", "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...", "*.SPL", then "*.TXT".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 13; ++i)
+        for (int i = 0; i < 14; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.TXT"); });
         driver().Key(VK_RETURN);
@@ -100,10 +100,11 @@ TEST_F(TextFileRoad, ImportAListAsTextsAndExportThemBack) {
         EXPECT_EQ(InkAround(frame, Pt3D(1, -1.5, 0), 6), 0) << "nothing below the last row";
 
         // File > Export, "*.TXT": "*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
-        // "*.PDF", "*.FAC", "*.RAW", "*.JPG, *.BMP...", "*.STL", "*.EXP, *.DLV...", then "*.TXT".
+        // "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.RAW", "*.JPG, *.BMP...", "*.STL", "*.AI",
+        // "*.EXP, *.DLV...", then "*.TXT".
         driver().Menu(Cmd(129, 10));
         driver().Key(VK_TAB);
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i < 14; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

@@ -7,6 +7,7 @@
 #include "files/doc_sections.h"
 #include "files/drm/drm_file.h"
 #include "files/link_storage.h"
+#include "files/movie_writer.h"
 #include "files/open_dispatcher.h"
 #include "files/open_events.h"
 #include "files/rhino3dm/rhino_import.h"
@@ -28,6 +29,7 @@ void ResetFilesState() {
     Rhino3dm_ResetLastImport();
     ThreeDs_Flags().Reset();
     TextFile_State().Reset();
+    QtMovie_Reset();
 #endif
 }
 

@@ -78,6 +78,7 @@
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
 #include "dialogs/iges_results_dlg.h"
+#include "dialogs/movie_dialogs.h"
 #include "dialogs/import_export_dlg.h"
 #include "dialogs/pdf_options_dlg.h"
 #include "dialogs/mesh_params_dlg.h"
@@ -289,6 +290,9 @@ int main(int argc, char** argv) {
     STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
     // Pen > Line Pattern runs the Line Pattern dialog.
     LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
+    // Movies ask for their file, settings and capture area through the dialogs.
+    Movie_InstallHost(&Dialogs_MovieHost());
+    Movie_InstallCaptureQuestion(&Dialogs_MovieCaptureQuestion());
 #endif
 #ifdef ZD_TEST_HAS_LINKS
     // Every file question goes through the path request, as in the program; its companion is

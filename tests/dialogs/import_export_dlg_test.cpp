@@ -147,8 +147,9 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     EXPECT_EQ(Items(importDlg, Dlg::kFormatList),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES",
                                         "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB", "*.3DM",
-                                        "*.STL", "*.3DS", "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
-    EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 21u);
+                                        "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...", "*.SPL",
+                                        "*.TXT"}));
+    EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 22u);
     // An import merges: box 12 checked and hidden, 14 hidden.
     EXPECT_TRUE(dynamic_cast<qenCheckBtnControl*>(importDlg.FindControl(12))->IsChecked());
     EXPECT_FALSE(Visible(importDlg, 12));
@@ -159,12 +160,12 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Show(exportDlg);
     EXPECT_EQ(Items(exportDlg, Dlg::kFormatList),
               (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
-                                        "*.PDF", "*.FAC", "*.RAW", "*.JPG, *.BMP...", "*.STL",
-                                        "*.EXP, *.DLV...", "*.TXT"}));
+                                        "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.RAW", "*.JPG, *.BMP...", "*.STL",
+                                        "*.AI", "*.EXP, *.DLV...", "*.TXT"}));
     EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "3D");
     // The older Dorrin 3D, Rhino, COB and 3D Studio filters are made for both directions and
     // list themselves for imports only.
-    EXPECT_EQ(exportDlg.FormatFilters().size(), 17u);
+    EXPECT_EQ(exportDlg.FormatFilters().size(), 20u);
 }
 
 // "CurFilter" selects its filter in the list by format; a filter confirmed from the list by

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <locale>
 #include <sstream>
 
 #include "base/file_spec.h"
@@ -46,7 +47,6 @@ protected:
         SoftShade_SetCancelCheck(nullptr);
         MemSetFailAfter(-1);
         FacetList_Free();
-        EpsWriter_SetFile(nullptr);
         gZebraSettings = ZebraSettings();
         ViewDrawFixture::TearDown();
     }
@@ -573,33 +573,46 @@ TEST_F(SoftShadeTest, TheShadedBlockExportedToEpsHoldsItsTrianglesInDepthOrder) 
     const std::string path = dir.file("block.eps");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    EpsWriter_SetFile(f);
-    gAppContext->epsOutput = 1;
-    const int32_t filled = RENDER_PainterOutput(5);
-    gAppContext->epsOutput = 0;
-    EpsWriter_SetFile(nullptr);
+    int32_t filled = 0;
+    {
+        EpsDeviceScope device(f, EpsPageFrame());
+        filled = RENDER_PainterOutput(5);
+    }
     std::fclose(f);
     ASSERT_GT(filled, 12);
     EXPECT_GT(CountInk(), 2000);
 
-    // Parse the triangles back.
+    // Parse the triangles back: seven lines each.
     std::ifstream in(path);
     std::string line;
-    std::vector<std::array<double, 6>> tris;
+    std::vector<std::string> lines;
     while (std::getline(in, line)) {
-        std::istringstream s(line);
-        std::string w;
+        ASSERT_FALSE(line.empty());
+        ASSERT_EQ(line.back(), '\r');
+        line.pop_back();
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size() % 7, 0u);
+    std::vector<std::array<double, 6>> tris;
+    for (size_t at = 0; at < lines.size(); at += 7) {
+        EXPECT_EQ(lines[at], "newpath");
+        EXPECT_EQ(lines[at + 4], "closepath");
+        EXPECT_EQ(lines[at + 6], "fill stroke");
         std::array<double, 6> t{};
+        std::string word;
+        for (int k = 0; k < 3; ++k) {
+            std::istringstream s(lines[at + 1 + k]);
+            s.imbue(std::locale::classic());
+            s >> t[2 * k] >> t[2 * k + 1] >> word;
+            ASSERT_TRUE(s) << lines[at + 1 + k];
+            EXPECT_EQ(word, k == 0 ? "moveto" : "lineto");
+        }
+        std::istringstream c(lines[at + 5]);
+        c.imbue(std::locale::classic());
         double r = 0, g = 0, b = 0;
-        std::string moveto, l1, l2, close, set, fill, stroke;
-        s >> w >> t[0] >> t[1] >> moveto >> t[2] >> t[3] >> l1 >> t[4] >> t[5] >> l2 >> close >>
-            r >> g >> b >> set >> fill >> stroke;
-        ASSERT_TRUE(s) << line;
-        EXPECT_EQ(w, "newpath");
-        EXPECT_EQ(moveto, "moveto");
-        EXPECT_EQ(close, "closepath");
-        EXPECT_EQ(set, "setrgbcolor");
-        EXPECT_EQ(fill + " " + stroke, "fill stroke");
+        c >> r >> g >> b >> word;
+        ASSERT_TRUE(c);
+        EXPECT_EQ(word, "setrgbcolor");
         EXPECT_LE(r, g);
         tris.push_back(t);
     }
@@ -680,16 +693,16 @@ TEST_F(SoftShadeTest, EpsTrianglesAreWrittenLocaleFreeAndOnlyWhenFinite) {
     const std::string path = dir.file("t.eps");
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    EpsWriter_SetFile(f);
-    const Pt3D good[3] = {Pt3D(0.5, 1, 0), Pt3D(2, 3.25, 0), Pt3D(-1, 0, 0)};
-    EpsWriter_FillTriangle(RGB8(255, 0, 51), good);
-    const Pt3D bad[3] = {Pt3D(NAN, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 0, 0)};
-    EpsWriter_FillTriangle(RGB8(1, 2, 3), bad);
-    EpsWriter_SetFile(nullptr);
+    {
+        EpsDeviceScope device(f, EpsPageFrame());
+        EpsWriter_FillTriangle(RGB8(255, 0, 51), 0.5, 1.0, 2.0, 3.25, -1.0, 0.0);
+        EpsWriter_FillTriangle(RGB8(1, 2, 3), NAN, 0.0, 1.0, 1.0, 2.0, 0.0);
+    }
     std::fclose(f);
     EXPECT_EQ(ReadFileBytes(path),
-              "newpath 0.5 1 moveto 2 3.25 lineto -1 0 lineto closepath 1 0 0.2 setrgbcolor "
-              "fill stroke\n");
+              "newpath\r\n 0.500000 1.000000 moveto\r\n 2.000000 3.250000 lineto\r\n"
+              " -1.000000 0.000000 lineto\r\nclosepath\r\n1.000 0.000 0.200 setrgbcolor\r\n"
+              "fill stroke\r\n");
 }
 
 // The real check of the zebra display (tools/analysis_real_check.sh drives the program under

@@ -28,7 +28,6 @@ class ViewDrawTargetTest : public ::testing::Test {
 protected:
     void SetUp() override { TestDraw_Clear(); }
     void TearDown() override {
-        EpsWriter_SetFile(nullptr);
         gAppContext = nullptr;
         gRenderOptions = nullptr;
         gCurrentView = nullptr;
@@ -62,7 +61,9 @@ TEST_F(ViewDrawTargetTest, StateComesFromTheContextAndTheDisplaySettings) {
     gAppContext->glDrawing = 1;
     gAppContext->printing = 1;
     gAppContext->printScale = 2.5f;
-    gAppContext->epsOutput = 1;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> sink(std::tmpfile(), &std::fclose);
+    ASSERT_TRUE(sink);
+    EpsDeviceScope device(sink.get(), EpsPageFrame());
     gAppContext->activeWindow = 7;
     gAppContext->combScale = 0.5;
     gAppContext->combDensity = 12;
@@ -112,124 +113,6 @@ TEST_F(ViewDrawTargetTest, LineWidthAndClipPlanesAreOpenGLState) {
     EXPECT_EQ(target_.MaxClipPlanes(), 0);
     target_.EnableClipPlane(2);
     EXPECT_FALSE(target_.IsClipPlaneEnabled(2));
-}
-
-TEST_F(ViewDrawTargetTest, ArcsAreWrittenOnlyWhileAnEpsFileIsOpen) {
-    zdtest::TempDir dir;
-    const std::string path = dir.file("page.eps");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    const Pt3D centre(1, 2, 0);
-    EXPECT_FALSE(target_.Arc(centre, 0.5, 0, 360));  // no context
-    MakeContext();
-    EpsWriter_SetFile(f);
-    EXPECT_FALSE(target_.Arc(centre, 0.5, 0, 360));  // EPS output off
-    gAppContext->epsOutput = 1;
-    EpsWriter_SetFile(nullptr);
-    EXPECT_FALSE(target_.Arc(centre, 0.5, 0, 360));  // no file
-    EpsWriter_SetFile(f);
-    EXPECT_TRUE(target_.Arc(centre, 0.5, 0, 360));
-    EXPECT_TRUE(target_.Arc(Pt3D(-3, 0.25, 9), 1e-3, 90, 180));
-    EpsWriter_SetFile(nullptr);
-    std::fclose(f);
-    EXPECT_EQ(zdtest::ReadFileBytes(path),
-              "newpath 1 2 0.5 0 360 arc stroke\n"
-              "newpath -3 0.25 0.001 90 180 arc stroke\n");
-}
-
-TEST_F(ViewDrawTargetTest, ATextWrittenToEpsSelectsAFontShowsOnceAndGhostscriptReadsIt) {
-    EXPECT_STREQ(EpsWriter_FontName("Liberation Sans", 0), "Helvetica");
-    EXPECT_STREQ(EpsWriter_FontName("DejaVu Serif", 3), "Times-BoldItalic");
-    EXPECT_STREQ(EpsWriter_FontName("Liberation Mono", 2), "Courier-Oblique");
-    EXPECT_STREQ(EpsWriter_FontName("MS Sans Serif", 1), "Helvetica-Bold");
-    zdtest::TempDir dir;
-    const std::string path = dir.file("page.eps");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 400 400\n", f);
-    MakeContext();
-    gAppContext->epsOutput = 1;
-    EpsWriter_SetFile(f);
-    ViewClass view;
-    view.SetPixelRect(0, 0, 400, 400);
-    view.SetViewWindow(0, 0, 0, 400, 400, 0);
-    gCurrentView = &view;
-    DrawTarget* before = DrawOut_Install(&target_);
-    {
-        TextClass text(Pt3D(20, 30, 0), "a (tricky) \\ text \xE9");
-        text.SetFontId(FindFontByName("Arial"));
-        text.SetHeight(12.0, true);
-        text.Changed();
-        text.DrawGeometry(1);
-    }
-    DrawOut_Install(before);
-    EpsWriter_SetFile(nullptr);
-    std::fputs("showpage\n", f);
-    std::fclose(f);
-    const std::string eps = zdtest::ReadFileBytes(path);
-    auto count = [&](const std::string& what) {
-        size_t n = 0;
-        for (size_t at = eps.find(what); at != std::string::npos; at = eps.find(what, at + 1))
-            ++n;
-        return n;
-    };
-    EXPECT_EQ(count("findfont"), 1u) << eps;
-    EXPECT_EQ(count(" show\n"), 1u) << eps;
-    EXPECT_NE(eps.find("(a \\(tricky\\) \\\\ text \\351) show"), std::string::npos) << eps;
-    if (std::system("command -v gs >/dev/null") != 0)
-        GTEST_SKIP() << "Ghostscript reads the file back";
-    EXPECT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + path +
-                           "' >/dev/null 2>&1")
-                              .c_str()),
-              0);
-}
-
-TEST_F(ViewDrawTargetTest, AFilledPolygonWrittenToEpsIsFilledWhereGhostscriptPaintsIt) {
-    zdtest::TempDir dir;
-    const std::string path = dir.file("fill.eps");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n", f);
-    MakeContext();
-    gAppContext->epsOutput = 1;
-    EpsWriter_SetFile(f);
-    ViewClass view;
-    view.SetPixelRect(0, 0, 100, 100);
-    view.SetViewWindow(0, 0, 0, 100, 100, 0);
-    gCurrentView = &view;
-    DrawTarget* before = DrawOut_Install(&target_);
-    {
-        const Pt3D square[5] = {Pt3D(20, 20, 0), Pt3D(80, 20, 0), Pt3D(80, 80, 0),
-                                Pt3D(20, 80, 0), Pt3D(20, 20, 0)};
-        PolyClass p(square, 5, Pt3D(1, 0, 0), Pt3D(0, 1, 0));
-        p.SetSubType(kPolyPoints);
-        p.FillPattern = 7;
-        p.FillColor = RGB8(255, 0, 0);
-        p.Tessellate(1, 0, 0);
-        p.DrawGeometry(1);
-    }
-    DrawOut_Install(before);
-    EpsWriter_SetFile(nullptr);
-    std::fputs("showpage\n", f);
-    std::fclose(f);
-    const std::string eps = zdtest::ReadFileBytes(path);
-    EXPECT_NE(eps.find("closepath 1 0 0 setrgbcolor eofill"), std::string::npos) << eps;
-    if (std::system("command -v gs >/dev/null") != 0)
-        GTEST_SKIP() << "Ghostscript paints the file";
-    const std::string ppm = dir.file("fill.ppm");
-    ASSERT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r72 -g100x100 "
-                           "-sOutputFile='" + ppm + "' '" + path + "' >/dev/null 2>&1")
-                              .c_str()),
-              0);
-    const std::string img = zdtest::ReadFileBytes(ppm);
-    // The header "P6\n100 100\n255\n" and three bytes a pixel, the top row first.
-    const size_t header = img.size() - 100 * 100 * 3;
-    auto pixel = [&](int x, int y) {
-        const size_t at = header + (static_cast<size_t>(y) * 100 + x) * 3;
-        return std::string(img, at, 3);
-    };
-    EXPECT_EQ(pixel(50, 50), std::string("\xff\x00\x00", 3));
-    EXPECT_EQ(pixel(5, 5), std::string("\xff\xff\xff", 3));
 }
 
 TEST_F(ViewDrawTargetTest, ConstructionLinesCrossTheWholeView) {

@@ -9,7 +9,6 @@
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "display/view_draw_arrows.h"
-#include "files/calcomp_plot.h"
 #include "files/eps_writer.h"
 #include "input/message_line.h"
 
@@ -192,33 +191,23 @@ TEST_F(ViewDrawDeviceTest, InvertingMarksDrawnTwiceLeaveThePictureAsItWas) {
     EXPECT_EQ(Picture(), before);
 }
 
-TEST_F(ViewDrawDeviceTest, EpsAndPlotterOutputTakeTheViewPoints) {
-    // EPS into a memory file.
+TEST_F(ViewDrawDeviceTest, EpsOutputTakesTheViewPointsAsTheyCome) {
+    // EPS into a memory file; the points are projected once, by the polyline.
     char* data = nullptr;
     size_t size = 0;
     std::FILE* mem = open_memstream(&data, &size);
     ASSERT_TRUE(mem);
-    EpsWriter_SetFile(mem);
-    gAppContext->epsOutput = 1;
     const Pt3D line[2] = {Pt3D(-0.5, 0, 0), Pt3D(0.5, 0.25, 0)};
-    ViewDrawPolyline(2, line, nullptr, 2);
-    gAppContext->epsOutput = 0;
-    EpsWriter_SetFile(nullptr);
+    {
+        EpsDeviceScope device(mem, EpsPageFrame());
+        ViewDrawPolyline(2, line, nullptr, 2);
+    }
     std::fclose(mem);
-    EXPECT_EQ(std::string(data, size), "newpath -0.5 0 moveto 0.5 0.25 lineto stroke\n");
+    EXPECT_EQ(std::string(data, size),
+              "newpath\r\n -0.500000 0.000000 moveto\r\n 0.500000 0.250000 lineto\r\n"
+              "0.25 setlinewidth\r\n0 setgray\r\nstroke\r\n");
     std::free(data);
     EXPECT_EQ(CountInk(), 0);
-
-    data = nullptr;
-    mem = open_memstream(&data, &size);
-    CalcompPlot_SetFile(mem);
-    gAppContext->plotterOutput = 1;
-    EXPECT_EQ(ViewDrawPolylineDevice(2, line), 1);
-    gAppContext->plotterOutput = 0;
-    CalcompPlot_SetFile(nullptr);
-    std::fclose(mem);
-    EXPECT_EQ(std::string(data, size), "PU -0.5,0;\nPD 0.5,0.25;\n");
-    std::free(data);
 }
 
 // ---- arrowheads --------------------------------------------------------------------------------

@@ -103,10 +103,10 @@ TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "(own)", "*.STP, *.STEP",
-                                        "*.SAT", "*.PDF", "*.FAC", "*.RAW", "*.COB", "*.JPG, *.BMP...",
-                                        "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
+                                        "*.SAT", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.RAW", "*.COB", "*.JPG, *.BMP...",
+                                        "*.3DM", "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
-              (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Adobe Acrobat", "Autodesk AliasStudio", "Autodesk Inventor",
+              (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Adobe Acrobat", "Adobe Illustrator 8", "Autodesk AliasStudio", "Autodesk Inventor",
                                         "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
                                         "CATIA v5", "Trevan", "CoCreate Designer", "Cosmos", "Form/Z",
                                         "Oskith", "Image", "Microstation", "PTC Pro/DESKTOP",
@@ -174,11 +174,12 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
     }
     EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES",
                                                  "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB",
-                                                 "*.3DM", "*.STL", "*.3DS", "*.EXP, *.DLV...",
-                                                 "*.SPL", "*.TXT"}));
+                                                 "*.3DM", "*.STL", "*.AI", "*.3DS",
+                                                 "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
     EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
-                                                 "*.SAT", "*.PDF", "*.FAC", "*.RAW", "*.JPG, *.BMP...",
-                                                 "*.STL", "*.EXP, *.DLV...", "*.TXT"}));
+                                                 "*.SAT", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.RAW",
+                                                 "*.JPG, *.BMP...",
+                                                 "*.STL", "*.AI", "*.EXP, *.DLV...", "*.TXT"}));
 }
 
 }  // namespace

@@ -311,7 +311,7 @@ TEST_F(FilterTest, SaveDispatcherByFileType) {
         const char* said;
     };
     for (const Case& c : {Case{FILE_TYPE_CATIA, "CATIA V4 files cannot be written"},
-                          Case{12, "cannot be written"}}) {
+                          Case{18, "cannot be written"}}) {
         MSGBOX_Reset();
         EXPECT_FALSE(FILE_SaveDocumentAs(PathOf("x.out"), c.type, -1));
         EXPECT_FALSE(std::filesystem::exists(PathOf("x.out")));

@@ -66,4 +66,28 @@ TEST_F(ViewGeometry, PointOnWorkPlaneCircle) {
     ExpectNear(p, 1, 1, 1);
 }
 
+TEST_F(ViewGeometry, AxisFromPointsHasTheLengthAlongTheDirectionOrTheWorkPlanesX) {
+    struct Case {
+        const char* name;
+        Pt3D from, to;
+        double length;
+        Pt3D want;
+    };
+    const Case cases[] = {
+        {"along the points", Pt3D(1, 1, 1), Pt3D(1, 4, 5), 10, Pt3D(0, 6, 8)},
+        {"a negative length points back", Pt3D(0, 0, 0), Pt3D(2, 0, 0), -3, Pt3D(-3, 0, 0)},
+        {"coinciding points, no work plane", Pt3D(2, 2, 2), Pt3D(2, 2, 2), 4, Pt3D(4, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        const Pt3D got = XformAxisFromPoints(c.from, c.to, c.length);
+        EXPECT_NEAR(got.x, c.want.x, 1e-12) << c.name;
+        EXPECT_NEAR(got.y, c.want.y, 1e-12) << c.name;
+        EXPECT_NEAR(got.z, c.want.z, 1e-12) << c.name;
+    }
+    // A work plane standing on the YZ plane: its X axis is the world's Y.
+    CPClass plane(Pt3D(0, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
+    gWorkPlane = &plane;
+    ExpectNear(XformAxisFromPoints(Pt3D(5, 5, 5), Pt3D(5, 5, 5), 2), 0, 2, 0);
+}
+
 }  // namespace

@@ -79,7 +79,3 @@ ZD_FEATURE_PAGE(qenSolRibEditPage, qenSolidEditPage, 92)
 ZD_FEATURE_PAGE(qenSolTwistEditPage, qenSolidEditPage, 98)
 ZD_FEATURE_PAGE(qenSolStretchEditPage, qenSolidEditPage, 99)
 ZD_FEATURE_PAGE(qenSolSkinEditPage, qenSolidEditPage, 100)
-// The two pages of the palette's own kinds that edit what an item stands for as the feature
-// pages do.
-ZD_FEATURE_PAGE(qenAssemblyEditPage, qenSolidEditPage, 74)
-ZD_FEATURE_PAGE(qenDcmOffsetEditPage, qenSolidEditPage, 93)

@@ -2,10 +2,12 @@
 #include "files/filters/filter_lists.h"
 
 #include "base/product_table.h"
+#include "files/filters/ai_filter.h"
 #include "files/filters/document_filters.h"
 #include "files/filters/drm_filter.h"
 #include "files/filters/iges_filter.h"
 #include "files/filters/picture_filter.h"
+#include "files/filters/quad_mesh_filter.h"
 #include "files/filters/pdf_filter.h"
 #include "files/filters/rhino_filter.h"
 #include "files/filters/sat_filter.h"
@@ -29,8 +31,8 @@ const std::vector<FilterRow> kByFormat = {
     {C::STEP, "*.STP, *.STEP", 34, "stp", 1, 1, 1, If::Always, true},
     {C::SAT, "*.SAT", 4, "sat", 1, 1, 1, If::Always, true},
     {C::PARA, "*.X_T, *.X_B", 42, "x_t", 1, 1, 0, If::Always, false},
-    {C::Generic, "*.EPS", 12, "eps", 0, 1, 1, If::Always, false},
-    {C::Generic, "*.CGM", 36, "cgm", 0, 1, 0, If::Always, false},
+    {C::Generic, "*.EPS", 12, "eps", 0, 1, 1, If::Always, true},
+    {C::Generic, "*.CGM", 36, "cgm", 0, 1, 0, If::Always, true},
     {C::PDF, "*.PDF", 63, "pdf", 0, 1, 0, If::NoAttach, true},
     {C::Generic, "*.FAC", 7, "fac", 1, 1, 1, If::Always, true},
     {C::VRML, "*.WRL", 14, "wrl", 0, 1, 1, If::Always, false},
@@ -40,10 +42,10 @@ const std::vector<FilterRow> kByFormat = {
     {C::Picture, "*.JPG, *.BMP...", 62, "bmp", 0, 1, 0, If::Always, true},
     {C::Rhino, "*.3DM", 46, "3dm", 1, 0, 0, If::Always, true},
     {C::STL, "*.STL", 5, "stl", 1, 1, 1, If::Always, true},
-    {C::AI, "*.AI", 32, "ai", 1, 1, 1, If::Always, false},
+    {C::AI, "*.AI", 32, "ai", 1, 1, 1, If::Always, true},
     {C::ThreeDS, "*.3DS", 33, "3ds", 1, 0, 0, If::Always, true},
     {C::Generic, "*.EXP, *.DLV...", 38, "model", 1, 1, 0, If::Always, true},
-    {C::Mesh, nullptr, 17, "qm", 0, 1, 1, If::OptionB, false},  // "*.QM"
+    {C::Mesh, nullptr, 17, "qm", 0, 1, 1, If::OptionB, true},  // "*.QM"
     {C::Generic, "*.SPL", 15, "spl", 1, 0, 1, If::Always, true},
     {C::Generic, "*.TXT", 43, "txt", 1, 1, 1, If::Always, true},
     {C::Generic, "*.DAT", 44, "dat", 1, 0, 1, If::Always, false},
@@ -57,7 +59,7 @@ const std::vector<FilterRow> kByApplication = {
     {C::STL, "3dMAX", 5, "stl", 1, 1, 1, If::Always, true},
     {C::ThreeDS, "3D Studio", 33, "3ds", 1, 0, 0, If::Always, true},
     {C::PDF, "Adobe Acrobat", 63, "pdf", 0, 1, 0, If::NoAttach, true},
-    {C::AI, "Adobe Illustrator 8", 32, "ai", 1, 1, 1, If::Always, false},
+    {C::AI, "Adobe Illustrator 8", 32, "ai", 1, 1, 1, If::Always, true},
     {C::DXF, "ArchiCAD", 3, "dxf", 1, 1, 1, If::Always, false},
     {C::STEP, "Autodesk AliasStudio", 34, "stp", 1, 1, 1, If::Always, true},
     {C::Autocad, nullptr, 64, "dwg", 1, 1, 0, If::Always, false},  // "Autodesk AutoCAD"
@@ -149,6 +151,10 @@ std::unique_ptr<qenFileFilterC> FILTER_MakeFilter(const FilterRow& row, FilterOw
         return std::make_unique<qenPictureFilterC>(owner, page, row.description);
     case C::PDF:
         return std::make_unique<qenPDFFilterC>(owner, page, row.description);
+    case C::AI:
+        return std::make_unique<qenAIFilterC>(owner, page, row.description);
+    case C::Mesh:
+        return std::make_unique<qenMeshFilterC>(owner, page);
     default:
         return nullptr;  // the class is not in the program yet
     }

@@ -46,3 +46,16 @@ struct PdfMeshFacet {
     int count = 3;
 };
 std::vector<PdfMeshFacet> PdfDraw_MeshFacets(const MeshClass& mesh);
+// The facets of a solid or kernel surface faceted for output (its display quality's
+// parameters, grid aspect 4), model corners; none for other kinds or when faceting fails.
+std::vector<PdfMeshFacet> PdfDraw_BodyFacets(EntData* entity);
+// The base colour of lit facets: the effective pen, pure black and white made mid grey.
+RGB8 PdfDraw_FacetBase(EntData* entity);
+// The lit colour of a facet as fractions 0..1: a quarter ambient, the rest by the facet's
+// turn towards the eye of the current view.
+void PdfDraw_FacetLight(const Pt3D& normal, const RGB8& base, double* red, double* green,
+                        double* blue);
+// The facet's unit normal from its first three corners; zero for a degenerate facet.
+Pt3D PdfDraw_FacetNormal(const PdfMeshFacet& facet);
+// The view's direction towards the eye (the reversed viewing direction), unit length.
+Pt3D PdfDraw_TowardsEye();

@@ -45,15 +45,7 @@ Pt3D Normal(const Facet& f) {
     return len > 0.0 ? n * (1.0 / len) : Pt3D(0, 0, 0);
 }
 
-// The fill of the facets: the effective pen, pure black and white drawn mid grey so that the
-// light shows on them.
-RGB8 BaseColour(EntData* entity) {
-    RGB8 c;
-    entity->GetEffectivePen(&c);
-    const bool black = c.red == 0 && c.green == 0 && c.blue == 0;
-    const bool white = c.red == 255 && c.green == 255 && c.blue == 255;
-    return black || white ? RGB8(128, 128, 128) : c;
-}
+RGB8 BaseColour(EntData* entity) { return PdfDraw_FacetBase(entity); }
 
 // Paints the facets farthest first, each lit from the eye.
 void PaintFacets(PdfDocument& doc, std::vector<Facet>& facets, const RGB8& base) {
@@ -121,37 +113,15 @@ void DrawWireframe(PdfDocument& doc, EntData* entity, const std::vector<qenList*
 
 // The body faceted for the page and its facets painted.
 void DrawLitBody(PdfDocument& doc, EntData* entity) {
-    auto* body = dynamic_cast<BodyEntity*>(entity);
-    if (!body)
-        return;
-    FacetParams params;
-    int16_t own = 0;
-    GetFacetParams(entity, &params, &own);
-    params.gridAspect = 4.0;
-    GEI_FacetEntity(entity, &params, false, false, nullptr);
-    FaceListClass* faces = body->FacetCache();
-    if (!faces)
-        return;
     std::vector<Facet> facets;
-    for (int32_t r = 0; r < faces->GetFaceCount(); ++r) {
-        const DPt3D* v = faces->GetVerticesAt(r);
-        const FacetRec* recs = faces->GetFacetsAt(r);
-        const int32_t nv = faces->GetVertexCountAt(r);
-        for (int32_t k = 0; v && recs && k < faces->GetFacetCountAt(r); ++k) {
-            Facet f;
-            f.count = recs[k].CornerCount();
-            bool ok = true;
-            for (int c = 0; c < f.count; ++c) {
-                const int32_t at = recs[k].vertex[c];
-                ok = ok && at >= 0 && at < nv;
-                if (ok)
-                    f.corners[c] = Pt3D(v[at].x, v[at].y, v[at].z);
-            }
-            if (ok)
-                facets.push_back(f);
-        }
+    for (const PdfMeshFacet& m : PdfDraw_BodyFacets(entity)) {
+        Facet f;
+        f.count = m.count;
+        std::copy(m.corners, m.corners + 4, f.corners);
+        facets.push_back(f);
     }
-    PaintFacets(doc, facets, BaseColour(entity));
+    if (!facets.empty())
+        PaintFacets(doc, facets, BaseColour(entity));
 }
 
 std::vector<qenList*> DisplayCurves(EntData* entity) {
@@ -164,14 +134,72 @@ std::vector<qenList*> DisplayCurves(EntData* entity) {
 
 }  // namespace
 
+std::vector<PdfMeshFacet> PdfDraw_BodyFacets(EntData* entity) {
+    std::vector<PdfMeshFacet> facets;
+    auto* body = dynamic_cast<BodyEntity*>(entity);
+    if (!body)
+        return facets;
+    FacetParams params;
+    int16_t own = 0;
+    GetFacetParams(entity, &params, &own);
+    params.gridAspect = 4.0;
+    GEI_FacetEntity(entity, &params, false, false, nullptr);
+    FaceListClass* faces = body->FacetCache();
+    if (!faces)
+        return facets;
+    for (int32_t r = 0; r < faces->GetFaceCount(); ++r) {
+        const DPt3D* v = faces->GetVerticesAt(r);
+        const FacetRec* recs = faces->GetFacetsAt(r);
+        const int32_t nv = faces->GetVertexCountAt(r);
+        for (int32_t k = 0; v && recs && k < faces->GetFacetCountAt(r); ++k) {
+            PdfMeshFacet f;
+            f.count = recs[k].CornerCount();
+            bool ok = f.count >= 3 && f.count <= 4;
+            for (int c = 0; ok && c < f.count; ++c) {
+                const int32_t at = recs[k].vertex[c];
+                ok = at >= 0 && at < nv;
+                if (ok)
+                    f.corners[c] = Pt3D(v[at].x, v[at].y, v[at].z);
+            }
+            if (ok)
+                facets.push_back(f);
+        }
+    }
+    return facets;
+}
+
+RGB8 PdfDraw_FacetBase(EntData* entity) {
+    RGB8 c;
+    entity->GetEffectivePen(&c);
+    const bool black = c.red == 0 && c.green == 0 && c.blue == 0;
+    const bool white = c.red == 255 && c.green == 255 && c.blue == 255;
+    return black || white ? RGB8(128, 128, 128) : c;
+}
+
+void PdfDraw_FacetLight(const Pt3D& normal, const RGB8& base, double* red, double* green,
+                        double* blue) {
+    const double light = 0.25 + 0.75 * std::fabs(normal.Dot(TowardsEye()));
+    *red = base.red / 255.0 * light;
+    *green = base.green / 255.0 * light;
+    *blue = base.blue / 255.0 * light;
+}
+
+Pt3D PdfDraw_FacetNormal(const PdfMeshFacet& facet) {
+    Facet f;
+    f.count = facet.count;
+    std::copy(facet.corners, facet.corners + 4, f.corners);
+    return Normal(f);
+}
+
+Pt3D PdfDraw_TowardsEye() { return TowardsEye(); }
+
 void PdfDraw_ShadedFacet(PdfDocument& doc, const Pt3D* corners, int count, const Pt3D& normal,
                          const RGB8& base) {
     if (!corners || count < 3)
         return;
     // Lit from the eye: a quarter ambient, the rest by the facet's turn towards the eye.
-    const double light = 0.25 + 0.75 * std::fabs(normal.Dot(TowardsEye()));
-    const double r = base.red / 255.0 * light, g = base.green / 255.0 * light,
-                 b = base.blue / 255.0 * light;
+    double r = 0, g = 0, b = 0;
+    PdfDraw_FacetLight(normal, base, &r, &g, &b);
     PdfWriter_SetColors(r, g, b);
     PdfWriter_SetFillColor(r, g, b);
     PdfWriter_SaveState();

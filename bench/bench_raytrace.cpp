@@ -3,10 +3,13 @@
 // frame of it, and primary-ray (coherent, in tiles) and shadow-ray (incoherent, towards two
 // lights) throughput on the same model, on one thread and on every core; a photorealistic
 // frame (two shadowed lights, one mirror bounce, adaptive oversampling 3) with its rays per
-// second, and an IIR re-render after a camera turn with its coarse pass.
+// second, and an IIR re-render after a camera turn with its coarse pass; the same frame textured
+// (a 2048 x 2048 wrapped image on every primitive, trilinear) under a latlong environment, and
+// the vector pass alone over the model's edges.
 #include <benchmark/benchmark.h>
 
 #include "raytrace/li_driver.h"
+#include "raytrace/li_environment.h"
 #include "raytrace/li_image.h"
 #include "raytrace/li_primitive.h"
 #include "raytrace/li_render.h"
@@ -15,6 +18,7 @@
 #include "raytrace/li_shader.h"
 #include "raytrace/li_state.h"
 #include "raytrace/li_system.h"
+#include "raytrace/li_vector.h"
 #include "raytrace/li_view.h"
 
 #include <algorithm>
@@ -386,6 +390,98 @@ void BM_IIRRerender(benchmark::State& state) {
     state.counters["threads"] = Threads(state);
 }
 BENCHMARK(BM_IIRRerender)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The model textured: every primitive shows a 2048 x 2048 picture (trilinear mip-mapped), the
+// floor mirrors a latlong environment that is also the background. Registered after the frames
+// above, whose materials it replaces.
+void BM_TexturedFrame(benchmark::State& state) {
+    PhotorealisticWorld();
+    static bool textured = [] {
+        const Model& m = TheModel();
+        const int side = 2048;
+        LiHandle picture = LiImageCreate(side, side, 24);
+        LiImageAllocateData(picture);
+        uint8_t* px = LiImageData(picture);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                uint8_t* p = px + (static_cast<size_t>(y) * side + x) * 3;
+                const bool line = x % 64 < 4 || y % 64 < 4;
+                p[0] = line ? 30 : static_cast<uint8_t>(x / 8);
+                p[1] = line ? 30 : static_cast<uint8_t>(y / 8);
+                p[2] = line ? 30 : 140;
+            }
+        LiHandle sky = LiImageCreate(2048, 1024, 24);
+        LiImageAllocateData(sky);
+        uint8_t* sp = LiImageData(sky);
+        for (int y = 0; y < 1024; ++y)
+            for (int x = 0; x < 2048; ++x) {
+                uint8_t* p = sp + (static_cast<size_t>(y) * 2048 + x) * 3;
+                p[0] = static_cast<uint8_t>(y < 512 ? 80 + y / 8 : 110);
+                p[1] = static_cast<uint8_t>(y < 512 ? 120 + y / 8 : 80);
+                p[2] = static_cast<uint8_t>(y < 512 ? 230 : 50);
+            }
+        LiHandle env = LiEnvironmentCreate(sky, kLiMapLatLong);
+        LiEnvironmentSet(env);
+        LiHandle background = LiShaderCreate(kLiClassBackground, "environment");
+        LiBackgroundSet(background);
+        LiHandle colour = LiShaderCreate(kLiClassColour, "wrapped image");
+        LiShaderSetArg(colour, "image", LiValue::Handle(picture));
+        LiShaderSetArg(colour, "s scale", LiValue::Float(2));
+        LiShaderSetArg(colour, "t scale", LiValue::Float(2));
+        const auto material = [&](const char* reflectance, float mirror) {
+            LiHandle refl = LiShaderCreate(kLiClassReflectance, reflectance);
+            if (mirror > 0)
+                LiShaderSetArg(refl, "mirror factor", LiValue::Float(mirror));
+            LiHandle mat = LiMaterialCreate();
+            LiMaterialSetShader(mat, colour);
+            LiMaterialSetShader(mat, refl);
+            return mat;
+        };
+        LiHandle plastic = material("plastic", 0);
+        LiHandle floor = material("mirror", 0.3f);
+        for (size_t i = 0; i + 1 < m.primitives.size(); ++i)
+            LiPrimitiveSetMaterial(m.primitives[i], plastic);
+        LiPrimitiveSetMaterial(m.primitives.back(), floor);
+        return true;
+    }();
+    (void)textured;
+    LiControlSet(kLiControlThreads, LiValue::Int(Threads(state)));
+    LiViewSetPinhole(0, {0, -45, 35}, {0, 0, 0}, {0, 0, 1}, kLiProjectionPerspective, 65);
+    LiHandle image = FrameImage();
+    LiHandle style = PhotorealisticStyle("photorealistic");
+    LiShaderSetArg(style, "texture quality", LiValue::Int(1));
+    double rays = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LiRenderStyleExecute(style));
+        rays += static_cast<double>(detail::LastRenderRayCount());
+    }
+    LiShaderDestroy(style);
+    LiImageDestroy(image);
+    state.counters["rays_per_s"] = benchmark::Counter(rays, benchmark::Counter::kIsRate);
+    state.counters["threads"] = Threads(state);
+}
+BENCHMARK(BM_TexturedFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The vector pass alone over the model's edges (creases, boundaries and silhouettes of 750K
+// triangles), after one shaded frame whose scene it tests against.
+void BM_VectorPass(benchmark::State& state) {
+    TheModel();
+    LiControlSet(kLiControlThreads, LiValue::Int(Threads(state)));
+    LiViewSetPinhole(0, {0, -45, 35}, {0, 0, 0}, {0, 0, 1}, kLiProjectionPerspective, 65);
+    LiHandle image = FrameImage();
+    LiHandle shaded = LiInterfaceCreate(kLiClassInterface, "simple shaded");
+    LiRenderStyleExecute(shaded);
+    LiHandle vector = LiInterfaceCreate(kLiClassInterface, "vector");
+    LiShaderSetArg(vector, "visible edges", LiValue::Flags(8 | 4));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LiRenderStyleExecute(vector));
+    state.counters["edges_drawn"] = static_cast<double>(detail::LastVectorResult().edges);
+    state.counters["threads"] = Threads(state);
+    LiShaderDestroy(vector);
+    LiShaderDestroy(shaded);
+    LiImageDestroy(image);
+}
+BENCHMARK(BM_VectorPass)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 

@@ -136,6 +136,8 @@
 #include "prefs/window_placements.h"
 #include "render/render_driver.h"
 #include "render/render_menu_commands.h"
+#include "render/render_ui_hooks_impl.h"
+#include "renderdata/render_ui_hooks.h"
 #include "display/drawing_view_route.h"
 #include "select/drawing_view_edit.h"
 #include "select/measure_menu.h"
@@ -232,6 +234,7 @@ public:
         assistantBefore_ = DraftAsst_InstallListener(&SnapFilters_Listener());
         defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
+        renderHooksBefore_ = RENDER_SetUiHooks(&Render_UiHooks());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         dimensionEditorBefore_ = SelectTool_InstallDimensionEditor(&ModifyValue_Editor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
@@ -332,6 +335,7 @@ public:
         SelectTool_InstallDimensionEditor(dimensionEditorBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
+        RENDER_SetUiHooks(renderHooksBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
         DraftAsst_InstallListener(assistantBefore_);
         PaletteWnd_InstallRoutes(paletteRoutesBefore_);
@@ -402,6 +406,7 @@ private:
     WorkPlaneInput* planeInputBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
+    RenderUiHooks* renderHooksBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
     DimensionValueEditor* dimensionEditorBefore_ = nullptr;
     LayerQuestion* layerQuestionBefore_ = nullptr;

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-// Loads the preset of the name: the section of RenderPresets.ini becomes the current preset.
-// The renderer that reads its values is not in the program yet, so what is kept is the name
-// and the section's entries. 1 when the section exists, 0 for an empty name or a missing
-// section (the current preset is then unchanged).
+// Loads the preset of the name into the application's render world (its settings record, its
+// use-materials switch, the ambient values and the model's sun, wireframe and environment
+// switches). 1 when the section exists, 0 for an empty name or a missing section (the world
+// is then unchanged).
 int16_t RENDER_LoadPreset(const char* name);
-// The name of the preset loaded last (empty before any) and its entries as "key=value".
+// The name of the preset the application's render world holds (empty before any, or without
+// a world).
 const std::string& RENDER_CurrentPresetName();
-int32_t RENDER_CurrentPresetEntryCount();
-// Tests: forgets the loaded preset.
+// Tests: forgets the loaded preset's name.
 void RENDER_ResetPreset();

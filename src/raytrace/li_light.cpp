@@ -19,17 +19,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Vec operator-(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator+(const Vec& a, const Vec& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator*(const Vec& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Cross(const Vec& a, const Vec& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vec Unit(const Vec& v) {
-    const double l = std::sqrt(Dot(v, v));
-    return l > 0 ? Vec{v.x / l, v.y / l, v.z / l} : v;
-}
 
 // Where to look up an index of a rising list for a value: the lower index and the fraction.
 void Bracket(const std::vector<float>& list, double v, size_t& i, double& f) {
@@ -186,6 +175,13 @@ void AddLight(const ShaderObject& s, std::vector<ShadeLight>& out) {
     l.direction = Unit(to - l.location);
     if (Dot(l.direction, l.direction) == 0)
         l.direction = {0, 0, -1};
+    if (name == "sun") {
+        double toSun[3];
+        if (!SunDirection(s, toSun))
+            return;
+        l.type = ShadeLight::Distant;
+        l.direction = {-toSun[0], -toSun[1], -toSun[2]};
+    }
     l.fallOff = Whole(s, "fall off", 1);
     l.shadows = On(s, "shadows");
     l.soft = Whole(s, "shadow type", 2) == 1;

@@ -2,6 +2,7 @@
 // properties and lists.
 #include "raytrace/li_primitive.h"
 
+#include "raytrace/li_shader.h"
 #include "raytrace/li_state.h"
 
 #include <cmath>
@@ -231,6 +232,8 @@ LiStatus LiPrimitiveSetTextureSpace(LiHandle primitive, LiHandle shader) {
     auto s = Sys().handles.Get<ShaderObject>(shader, Kind::Shader);
     if (!s)
         return kLiBadHandle;
+    if (s->classCode != kLiClassTextureSpace)
+        return kLiWrongType;
     p->textureSpace = s;
     return kLiOk;
 }

@@ -63,7 +63,8 @@ int32_t LiPrimitiveGetShadowCast(LiHandle primitive);
 int32_t LiPrimitiveGetBackDrop(LiHandle primitive);
 // The material (0 takes it off); the primitive holds it.
 LiStatus LiPrimitiveSetMaterial(LiHandle primitive, LiHandle material);
-// The texture-space shader (0 takes it off); the primitive holds it.
+// The texture-space shader of class 5 (0 takes it off; kLiWrongType for another class); the
+// primitive holds it, and it comes before its material's own texture space (li_texture.h).
 LiStatus LiPrimitiveSetTextureSpace(LiHandle primitive, LiHandle shader);
 // A property: 299 line weight in pixels (UINT32, or pUINT32 read at once); others are kept.
 constexpr uint32_t kLiPropertyLineWeight = 299;

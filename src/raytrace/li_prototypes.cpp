@@ -51,6 +51,14 @@ ArgumentSpec Text(const char* name) { return {name, kLiString, {0, 0, 0}}; }
 ArgumentSpec Held(const char* name) { return {name, kLiPointer, {0, 0, 0}}; }
 ArgumentSpec Sub(const char* name) { return {name, kLiShader, {0, 0, 0}}; }
 
+// A texture scale: any value but 0.
+ArgumentSpec Scale(const char* name) {
+    ArgumentSpec a{name, kLiFloat, {1, 0, 0}};
+    a.nonZero = true;
+    return a;
+}
+ArgumentSpec Free(const char* name, float value) { return {name, kLiFloat, {value, 0, 0}}; }
+
 // The arguments every light but the ambient one has.
 std::vector<ArgumentSpec> LightArgs(std::vector<ArgumentSpec> own) {
     std::vector<ArgumentSpec> args = {
@@ -98,6 +106,41 @@ void EnsurePrototypes() {
     AddPrototype(kLiClassColour, "plain", {Colour("colour", 1, 1, 1)});
     AddPrototype(kLiClassTransparency, "plain", {Colour("colour", 1, 1, 1)});
 
+    // Pictures, decals and patterns (li_texture.h).
+    const std::vector<ArgumentSpec> crop = {Free("s min", 0), Free("s max", 1), Free("t min", 0), Free("t max", 1),
+                                            Real("s fuzz", 0, 0, kInf), Real("t fuzz", 0, 0, kInf)};
+    AddPrototype(kLiClassColour, "wrapped image", {Text("file name"), Held("image"), Scale("s scale"), Scale("t scale")});
+    std::vector<ArgumentSpec> decal = {Sub("base colour"), Sub("decal colour"), Sub("decal transparency"),
+                                       Sub("decal texture space")};
+    decal.insert(decal.end(), crop.begin(), crop.end());
+    AddPrototype(kLiClassColour, "decal", decal);
+    AddPrototype(kLiClassColour, "grid", {Colour("background colour", 0.5f, 0.5f, 0.5f), Colour("grid colour", 0, 0, 0),
+                                          Scale("scale"), Real("grid size", 0.1f, 0, 1)});
+    AddPrototype(kLiClassColour, "checker", {Colour("colour", 1, 1, 1), Colour("check colour", 0, 0, 0), Scale("scale")});
+    AddPrototype(kLiClassColour, "wood", {Colour("colour", 0.8f, 0.55f, 0.3f), Colour("grain colour", 0.45f, 0.25f, 0.1f),
+                                          Scale("scale")});
+    AddPrototype(kLiClassColour, "marble", {Colour("colour", 0.95f, 0.93f, 0.9f), Colour("vein colour", 0.3f, 0.3f, 0.35f),
+                                            Scale("scale")});
+    AddPrototype(kLiClassColour, "granite", {Colour("colour", 0.6f, 0.58f, 0.55f), Colour("fleck colour", 0.15f, 0.15f, 0.15f),
+                                             Scale("scale")});
+    AddPrototype(kLiClassTransparency, "wrapped square", crop);
+    AddPrototype(kLiClassTransparency, "wrapped mask", {Text("file name"), Held("image"), Scale("s scale"), Scale("t scale")});
+
+    // Texture spaces.
+    AddPrototype(kLiClassTextureSpace, "spherical",
+                 {Place("origin", 1, 0, 0), Place("centre point", 0, 0, 0), Direction("axis direction", 0, 0, 1),
+                  Scale("longitude scale"), Scale("latitude scale")});
+    AddPrototype(kLiClassTextureSpace, "cylindrical",
+                 {Place("origin", 1, 0, 0), Place("centre point", 0, 0, 0), Direction("axis direction", 0, 0, 1),
+                  Scale("scale along axis"), Scale("scale around axis")});
+    AddPrototype(kLiClassTextureSpace, "arbitrary plane",
+                 {Place("origin", 0, 0, 0), Direction("normal", 0, 0, 1), Direction("up", 0, 1, 0), Scale("scale"),
+                  Scale("aspect ratio")});
+    AddPrototype(kLiClassTextureSpace, "auto axis", {Scale("scale")});
+    AddPrototype(kLiClassTextureSpace, "uv", {Scale("u scale"), Scale("v scale")});
+    for (const char* name : {"x plane", "y plane", "z plane"})
+        AddPrototype(kLiClassTextureSpace, name, {Scale("scale")});
+
     // Reflectance.
     const auto ambient = [](float v) { return Real("ambient factor", v, 0, kInf); };
     const auto diffuse = [](float v) { return Real("diffuse factor", v, 0, kInf); };
@@ -126,6 +169,11 @@ void EnsurePrototypes() {
     // Background and foreground.
     AddPrototype(kLiClassBackground, "none", {});
     AddPrototype(kLiClassBackground, "plain", {Colour("colour", 0, 0, 0)});
+    AddPrototype(kLiClassBackground, "graduated", {Colour("top colour", 0, 0, 0), Colour("bottom colour", 1, 1, 1)});
+    AddPrototype(kLiClassBackground, "scaled image", {Text("file name"), Held("image")});
+    AddPrototype(kLiClassBackground, "environment", {});
+    AddPrototype(kLiClassBackground, "ray cube", {Sub("primary shader"), Sub("secondary shader"),
+                                                  Sub("reflected shader"), Sub("refracted shader")});
     AddPrototype(kLiClassForeground, "none", {});
     AddPrototype(kLiClassForeground, "fog", {Colour("colour", 1, 1, 1), Real("density", 0.1f, 0, kInf)});
 
@@ -142,12 +190,24 @@ void EnsurePrototypes() {
     AddPrototype(kLiClassLight, "line goniometric", LightArgs({Sub("goniometric shader"), Held("primitive")}));
     AddPrototype(kLiClassLight, "area goniometric", LightArgs({Sub("area shader"), Sub("goniometric shader")}));
     AddPrototype(kLiClassLight, "area", LightArgs({Held("primitive")}));
+    AddPrototype(kLiClassLight, "sun",
+                 LightArgs({Real("longitude", 0, -360, 360), Real("latitude", 0, -90, 90), Direction("north", 0, 1, 0),
+                            Direction("up", 0, 0, 1), Held("time"), Whole("intensity units", 0, 0, 16),
+                            Real("altitude", 45, -90, 90), Real("azimuth", 180, -360, 360),
+                            Whole("colour temperature", 5800, 0, 100000)}));
 
     // Render styles.
     AddPrototype(kLiClassInterface, "simple shaded",
                  {Flag("use smoothing", true), Choice("smoothing effect", 1, {0, 1})});
     AddPrototype(kLiClassInterface, "photorealistic", StyleArgs());
     AddPrototype(kLiClassInterface, "IIR", StyleArgs());
+    ArgumentSpec lineColour{"line colour", kLiColour, {0, 0, 0}};
+    lineColour.range = Range::PerComponent;
+    lineColour.lo = 0;
+    lineColour.hi = 255;  // components from 0 to 1, or bytes
+    AddPrototype(kLiClassInterface, "vector",
+                 {lineColour, Flag("show all edges", false), {"visible edges", kLiBitField, {8, 0, 0}},
+                  {"ignore edges", kLiBitField, {16, 0, 0}}});
 }
 
 }  // namespace rt::detail

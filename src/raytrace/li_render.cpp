@@ -7,6 +7,7 @@
 #include "raytrace/li_render_device.h"
 #include "raytrace/li_scene.h"
 #include "raytrace/li_shade.h"
+#include "raytrace/li_vector.h"
 #include "raytrace/li_shader.h"
 #include "raytrace/li_system.h"
 #include "raytrace/li_view.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <set>
 
 namespace rt {
 using namespace detail;
@@ -61,7 +63,7 @@ struct Snapshot {
     std::vector<SampleResult> first;  // the centre samples of the window, row by row
     Camera camera;
     std::vector<Light> lights;
-    double background[3] = {0, 0, 0};
+    std::shared_ptr<const Backdrop> backdrop;
     int32_t window[4] = {0, 0, 0, 0};  // left, right, top, bottom (inclusive)
     int channels = 3;
     std::vector<uint8_t> frame;        // the render's own pixels, width x height x channels
@@ -100,7 +102,7 @@ std::vector<Light> TakeLights() {
             continue;  // an opaque light gives no light
         Light l;
         const std::string& name = s->prototype->name;
-        l.type = name == "distant" ? Light::Distant : name == "point" ? Light::Point
+        l.type = name == "distant" || name == "sun" ? Light::Distant : name == "point" ? Light::Point
                  : name == "spot" ? Light::Spot : Light::Ambient;
         double colour[3] = {1, 1, 1};
         ReadTriple(*s, "colour", colour);
@@ -113,6 +115,13 @@ std::vector<Light> TakeLights() {
         for (int i = 0; i < 3; ++i)
             l.direction[i] = to[i] - l.location[i];
         Normalise(l.direction);
+        if (name == "sun") {
+            double toSun[3];
+            if (!SunDirection(*s, toSun))
+                continue;  // below the horizon
+            for (int k = 0; k < 3; ++k)
+                l.direction[k] = -toSun[k];
+        }
         if (l.type == Light::Spot) {
             // The cone angle is the full angle; the light fades out over the delta inside its edge.
             const double half = std::clamp(0.5 * ReadFloat(*s, "cone angle", 45.0) * kPi / 180.0, 0.0, kPi);
@@ -180,7 +189,8 @@ SampleResult CentreSample(const Snapshot& snap, int32_t x, int32_t y, uint64_t& 
     double o[3], d[3], tnear, tfar;
     CameraRay(snap.camera, x + 0.5, y + 0.5, o, d, &tnear, &tfar);
     return snap.photo->Primary(o, d, tnear, tfar, snap.camera.perspective ? 0.0 : snap.camera.back,
-                               SampleSeed(x, y, 0), rays);
+                               SampleSeed(x, y, 0), rays, (x + 0.5) / snap.camera.width,
+                               (y + 0.5) / snap.camera.height);
 }
 
 size_t WindowIndex(const Snapshot& snap, int32_t x, int32_t y) {
@@ -220,10 +230,11 @@ void RefinePixel(const Snapshot& snap, int32_t x, int32_t y, uint64_t& rays) {
         for (int i = 0; i < n; ++i) {
             const uint64_t seed = SampleSeed(x, y, 1 + j * n + i);
             double o[3], d[3], tnear, tfar;
-            CameraRay(snap.camera, x + (i + Random01(seed, 1)) / n, y + (j + Random01(seed, 2)) / n,
-                      o, d, &tnear, &tfar);
+            const double fx = x + (i + Random01(seed, 1)) / n, fy = y + (j + Random01(seed, 2)) / n;
+            CameraRay(snap.camera, fx, fy, o, d, &tnear, &tfar);
             const SampleResult r = snap.photo->Primary(o, d, tnear, tfar,
-                                                       snap.camera.perspective ? 0.0 : snap.camera.back, seed, rays);
+                                                       snap.camera.perspective ? 0.0 : snap.camera.back, seed, rays,
+                                                       fx / snap.camera.width, fy / snap.camera.height);
             for (int k = 0; k < 3; ++k)
                 sum[k] += std::clamp(r.rgb[k], 0.0f, 1.0f);
         }
@@ -237,7 +248,9 @@ void ShadePixel(const Snapshot& snap, int x, int y, uint8_t* out) {
     const Camera& cam = snap.camera;
     double o[3], d[3], tnear, tfar;
     CameraRay(cam, x + 0.5, y + 0.5, o, d, &tnear, &tfar);
-    double rgb[3] = {snap.background[0], snap.background[1], snap.background[2]};
+    const Vec b = snap.backdrop->At(RayKind::Primary, {o[0], o[1], o[2]}, {d[0], d[1], d[2]},
+                                    (x + 0.5) / cam.width, (y + 0.5) / cam.height);
+    double rgb[3] = {b.x, b.y, b.z};
     const Hit hit = snap.scene->Intersect(o, d, tnear, tfar, true);
     if (hit.hit) {
         const Surface& s = *hit.surface;
@@ -289,6 +302,7 @@ void ShadePixel(const Snapshot& snap, int x, int y, uint8_t* out) {
 }
 
 std::atomic<uint64_t> gLastRays{0};
+VectorResult gLastVector;
 
 struct TileRect {
     int32_t x0, y0, x1, y1;  // exclusive ends
@@ -388,6 +402,73 @@ void Deliver(Driver& driver, const Snapshot& snap, const TileRect& t,
 
 namespace detail {
 
+// The compiled scene of the last shaded render and what it holds.
+struct LastScene : Object {
+    std::shared_ptr<Scene> scene;
+    std::set<const PrimitiveObject*> primitives;
+    bool Holds(const std::vector<std::shared_ptr<PrimitiveObject>>& list) const {
+        return std::all_of(list.begin(), list.end(), [&](const auto& p) { return primitives.count(p.get()) != 0; });
+    }
+};
+
+// The vector pass: the edges drawn over the driver's picture (a cleared one when it has none of
+// this size), handed over as one pass.
+LiStatus DrawVectors(Driver& driver, const ShaderObject& style, Snapshot& snap,
+                     const std::vector<std::shared_ptr<PrimitiveObject>>& primitives) {
+    const Camera& cam = snap.camera;
+    std::shared_ptr<ImageObject> image = driver.image;
+    if (!image || image->width != cam.width || image->height != cam.height ||
+        image->data.size() != static_cast<size_t>(cam.width) * cam.height * image->Channels())
+        image = driver.Begin(cam.width, cam.height);
+    if (!image)
+        return kLiNoScene;
+    const int ch = image->Channels();
+    snap.channels = ch == 4 ? 4 : 3;
+    snap.frame.assign(static_cast<size_t>(cam.width) * cam.height * snap.channels, 0);
+    for (size_t i = 0; i < static_cast<size_t>(cam.width) * cam.height; ++i)
+        for (int k = 0; k < snap.channels; ++k)
+            snap.frame[i * snap.channels + k] = image->data[i * ch + (ch == 1 ? 0 : k)];
+    VectorView view;
+    view.perspective = cam.perspective;
+    view.eye = {cam.eye[0], cam.eye[1], cam.eye[2]};
+    view.forward = {cam.forward[0], cam.forward[1], cam.forward[2]};
+    view.right = {cam.right[0], cam.right[1], cam.right[2]};
+    view.up = {cam.up[0], cam.up[1], cam.up[2]};
+    view.pixel = cam.pixel;
+    view.aspect = cam.aspect;
+    view.back = cam.back;
+    view.width = cam.width;
+    view.height = cam.height;
+    VectorSettings settings;
+    if (const ArgumentValue* a = ShaderArg(style, "visible edges"))
+        settings.visible = a->value.u;
+    if (const ArgumentValue* a = ShaderArg(style, "ignore edges"))
+        settings.ignore = a->value.u;
+    if (const ArgumentValue* a = ShaderArg(style, "show all edges"))
+        settings.all = a->value.b != 0;
+    if (const ArgumentValue* a = ShaderArg(style, "line colour")) {
+        double c[3] = {a->value.v[0], a->value.v[1], a->value.v[2]};
+        if (std::max({c[0], c[1], c[2]}) > 1)
+            for (double& v : c)
+                v /= 255.0;  // given as bytes
+        settings.colour = {c[0], c[1], c[2]};
+    }
+    settings.thickness = driver.lineThickness > 0 ? driver.lineThickness : 1.0;
+    Sys().executing = true;
+    Report(kLiCallbackProgress, kLiReportStart, LiValue());
+    int threads = ControlInt(kLiControlThreads, 0);
+    const int cores = std::max(1, tbb::info::default_concurrency());
+    if (threads <= 0 || threads > cores * 4)
+        threads = cores;
+    Arena(threads).execute([&] { gLastVector = DrawEdges(primitives, *snap.scene, view, settings, snap.frame, snap.channels); });
+    Deliver(driver, snap, {0, 0, cam.width, cam.height}, image);
+    Report(kLiCallbackProgress, kLiReportProgress, LiValue::Double(100.0));
+    Report(kLiCallbackProgress, kLiReportEnd, LiValue());
+    const LiStatus result = driver.End();
+    Sys().executing = false;
+    return result;
+}
+
 struct IIRObject : Object {
     std::shared_ptr<Scene> scene;
     std::vector<std::shared_ptr<PrimitiveObject>> primitives;
@@ -395,6 +476,7 @@ struct IIRObject : Object {
 };
 
 uint64_t LastRenderRayCount() { return gLastRays.load(); }
+VectorResult LastVectorResult() { return gLastVector; }
 
 }  // namespace detail
 
@@ -458,6 +540,20 @@ LiStatus LiBackgroundSet(LiHandle shader) {
     Sys().background = s;
     return kLiOk;
 }
+
+LiStatus LiToneListSet(LiHandle list) {
+    if (list == 0) {
+        Sys().tones.reset();
+        return kLiOk;
+    }
+    auto l = Sys().handles.Get<ShaderListObject>(list, Kind::ShaderList);
+    if (!l)
+        return kLiBadHandle;
+    Sys().tones = l;
+    return kLiOk;
+}
+
+LiHandle LiToneListGet() { return Sys().tones ? Sys().handles.HandleOf(Sys().tones.get()) : 0; }
 
 LiStatus LiForegroundSet(LiHandle shader) {
     if (shader == 0) {
@@ -530,6 +626,7 @@ LiStatus Execute(LiHandle interface) {
     const std::string& styleName = style->prototype->name;
     const bool photoStyle = styleName == "photorealistic" || styleName == "IIR";
     const bool iirStyle = styleName == "IIR";
+    const bool vectorStyle = styleName == "vector";
     const ArgumentValue* smoothing = ShaderArg(*style, "smoothing effect");
     const ArgumentValue* useSmoothing = ShaderArg(*style, "use smoothing");
     const bool smooth = photoStyle || ((!smoothing || smoothing->value.i != 0) &&
@@ -539,7 +636,12 @@ LiStatus Execute(LiHandle interface) {
         primitives = sys.primitives->primitives;
     // The current IIR object keeps the compiled scene while the primitives stay the same.
     auto iir = iirStyle ? std::static_pointer_cast<IIRObject>(sys.iir) : nullptr;
-    if (iir && iir->scene && iir->primitives == primitives && iir->smooth == smooth) {
+    // The vector pass sees its edges against the scene of the render before it, when that scene
+    // holds them all.
+    auto last = std::static_pointer_cast<LastScene>(sys.lastScene);
+    if (vectorStyle && last && last->scene && last->Holds(primitives)) {
+        snap->scene = last->scene;
+    } else if (iir && iir->scene && iir->primitives == primitives && iir->smooth == smooth) {
         snap->scene = iir->scene;
     } else {
         snap->scene = std::make_shared<Scene>();
@@ -551,11 +653,16 @@ LiStatus Execute(LiHandle interface) {
             iir->smooth = smooth;
         }
     }
+    if (!vectorStyle) {
+        auto keep = std::make_shared<LastScene>();
+        keep->scene = snap->scene;
+        for (const auto& p : primitives)
+            keep->primitives.insert(p.get());
+        sys.lastScene = keep;
+    }
     snap->lights = TakeLights();
-    if (sys.background && sys.background->own)
-        snap->background[0] = snap->background[1] = snap->background[2] = 0.5;
-    else if (sys.background && sys.background->prototype->name == "plain")
-        ReadTriple(*sys.background, "colour", snap->background);
+    snap->backdrop = std::make_shared<Backdrop>(sys.background.get(),
+                                                std::static_pointer_cast<const EnvironmentObject>(sys.environment));
     if (photoStyle) {
         const auto flag = [&](const char* name, bool fallback) {
             const ArgumentValue* a = ShaderArg(*style, name);
@@ -576,6 +683,9 @@ LiStatus Execute(LiHandle interface) {
         const ArgumentValue* contribution = ShaderArg(*style, "min ray contribution");
         settings.minContribution = std::clamp(contribution ? contribution->value.f : 5.0f, 0.0f, 100.0f) / 100.0;
         settings.transparentShadows = ControlInt(0x50007, 0) != 0;
+        settings.textureQuality = std::max(0, whole("texture quality", 0));
+        settings.pixelAt0 = lines.pixelAt0;
+        settings.pixelPerDistance = lines.pixelPerDistance;
         const double size = std::max(snap->scene->Size(), 1e-6);
         const double offset = ControlFloat(kLiControlRayOffset, 1e-4f);
         settings.offset = size * std::clamp(offset > 0 ? offset : 1e-4, 1e-7, 1e-2);
@@ -583,7 +693,7 @@ LiStatus Execute(LiHandle interface) {
         if (sys.lights)
             lightShaders = sys.lights->shaders;
         snap->photo = std::make_unique<PhotoShader>(snap->scene, CompileLights(lightShaders), settings,
-                                                    snap->background, sys.foreground.get());
+                                                    snap->backdrop, sys.foreground.get());
         snap->oversampling = std::clamp(whole("oversampling level", 1), 1, 8);
         snap->antiAlias = flag("anti aliasing", false) && snap->oversampling > 1;
         snap->aaEdges = flag("anti alias edges", false);
@@ -620,6 +730,8 @@ LiStatus Execute(LiHandle interface) {
         w[2] = std::max(w[2], view.sub[2]);
         w[3] = std::min(w[3], view.sub[3]);
     }
+    if (vectorStyle)
+        return DrawVectors(*driver, *style, *snap, primitives);
     std::shared_ptr<ImageObject> image = driver->Begin(cam.width, cam.height);
     if (!image)
         return kLiNoScene;

@@ -34,10 +34,19 @@ LiStatus LiIIRObjectDestroy(LiHandle object);
 // The lights of the scene: a shader reference list of light shaders ("ambient", "distant",
 // "point", "spot"); 0 for none. The list is held until it is set again.
 LiStatus LiLightListSet(LiHandle list);
-// The background shader (class 7: "plain" gives its "colour", "none" black) and the
-// foreground shader (class 6); 0 for none.
+// The background shader (class 7) that rays meeting nothing see: "plain" its "colour", "none"
+// black, "graduated" from "top colour" at the picture's top row to "bottom colour" at its
+// bottom, "scaled image" its "image" or "file name" stretched over the picture, "environment"
+// the current environment along the ray (li_environment.h), "ray cube" its "primary shader"
+// for camera rays, "reflected shader" and "refracted shader" for mirror and transmitted rays
+// ("secondary shader" when those are unset). The foreground shader (class 6, "fog") dims every
+// ray segment. 0 for none.
 LiStatus LiBackgroundSet(LiHandle shader);
 LiStatus LiForegroundSet(LiHandle shader);
+// The tone list: a shader reference list kept and answered back (0 for none, or when its handle
+// was destroyed); it changes nothing in the picture.
+LiStatus LiToneListSet(LiHandle list);
+LiHandle LiToneListGet();
 
 // Renders the scene with the interface into the current driver: the primitives of
 // LiPrimitiveListSet, the lights of LiLightListSet, the view of LiViewSetPinhole at the

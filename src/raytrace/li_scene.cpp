@@ -341,6 +341,7 @@ bool Scene::Compile(const std::vector<std::shared_ptr<PrimitiveObject>>& primiti
         s.backdrop = p->backdrop;
         s.casts = p->shadowCast && !p->backdrop;
         s.receives = p->shadowReceive;
+        s.textureSpace = p->textureSpace;
         if (p->material && p->material->slots[0]) {
             const ShaderObject& shader = *p->material->slots[0];
             const ArgumentValue* colour = shader.own ? nullptr : ShaderArg(shader, "colour");
@@ -385,6 +386,7 @@ bool Scene::Compile(const std::vector<std::shared_ptr<PrimitiveObject>>& primiti
                     g, RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1, RTC_FORMAT_FLOAT2, 2 * sizeof(float), nv));
                 if (uv)
                     std::copy(p->uvs.begin(), p->uvs.end(), uv);
+                s.hasUvs = uv != nullptr;
             }
             break;
         }
@@ -549,6 +551,13 @@ Hit Scene::Intersect(const double o[3], const double d[3], double tnear, double 
                 hit.normal[k] = nd[k];
     }
     Normalise(hit.normal);
+    if (s.hasUvs) {
+        float uv[2];
+        rtcInterpolate0(static_cast<RTCGeometry>(s.geometry), rh.hit.primID, rh.hit.u, rh.hit.v,
+                        RTC_BUFFER_TYPE_VERTEX_ATTRIBUTE, 1, uv, 2);
+        hit.uv[0] = uv[0];
+        hit.uv[1] = uv[1];
+    }
     return hit;
 }
 

@@ -21,6 +21,8 @@ struct Surface {
     bool receives = true;
     bool backdrop = false;
     bool hasNormals = false;
+    bool hasUvs = false;
+    std::shared_ptr<ShaderObject> textureSpace;  // the primitive's own (LiPrimitiveSetTextureSpace)
     // Analytic shapes in scene coordinates: a = centre or base, b = unit axis or top.
     double a[3] = {0, 0, 0};
     double b[3] = {0, 0, 1};
@@ -36,6 +38,7 @@ struct Hit {
     double point[3] = {0, 0, 0};   // in model coordinates
     double normal[3] = {0, 0, 1};  // unit geometric or interpolated normal, not yet turned
     const Surface* surface = nullptr;
+    double uv[2] = {0, 0};  // the mesh's interpolated uv coordinates (Surface::hasUvs)
 };
 
 // Line widths: a pixel at distance d from the eye measures pixelAt0 + pixelPerDistance * d.

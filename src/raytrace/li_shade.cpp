@@ -5,6 +5,7 @@
 #include "raytrace/li_shade.h"
 
 #include "raytrace/li_shader.h"
+#include "raytrace/li_texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,24 +16,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Vec operator+(const Vec& a, const Vec& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec operator-(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator-(const Vec& a) { return {-a.x, -a.y, -a.z}; }
-Vec operator*(const Vec& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-Vec operator*(const Vec& a, const Vec& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-Vec& operator+=(Vec& a, const Vec& b) {
-    a.x += b.x, a.y += b.y, a.z += b.z;
-    return a;
-}
-double Dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec Cross(const Vec& a, const Vec& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-Vec Unit(const Vec& v) {
-    const double l = std::sqrt(Dot(v, v));
-    return l > 0 ? v * (1.0 / l) : v;
-}
 double MaxOf(const Vec& v) { return std::max({v.x, v.y, v.z}); }
+Vec Clamp01(const Vec& v) { return {std::clamp(v.x, 0.0, 1.0), std::clamp(v.y, 0.0, 1.0), std::clamp(v.z, 0.0, 1.0)}; }
 
 uint64_t Mix(uint64_t z) {
     z += 0x9E3779B97F4A7C15ull;
@@ -43,36 +28,17 @@ uint64_t Mix(uint64_t z) {
 
 // ---- noise of the displacement shaders -------------------------------------------------------
 
-double Lattice(int64_t x, int64_t y, int64_t z) {
-    const uint64_t h = Mix(static_cast<uint64_t>(x) * 73856093ull ^ static_cast<uint64_t>(y) * 19349663ull ^
-                           static_cast<uint64_t>(z) * 83492791ull);
-    return static_cast<double>(h >> 11) * (2.0 / 9007199254740992.0) - 1.0;  // -1 .. 1
-}
-
-double ValueNoise(const Vec& p) {
-    const double fx = std::floor(p.x), fy = std::floor(p.y), fz = std::floor(p.z);
-    const auto x = static_cast<int64_t>(fx), y = static_cast<int64_t>(fy), z = static_cast<int64_t>(fz);
-    const auto smooth = [](double t) { return t * t * (3 - 2 * t); };
-    const double u = smooth(p.x - fx), v = smooth(p.y - fy), w = smooth(p.z - fz);
-    const auto lerp = [](double a, double b, double t) { return a + (b - a) * t; };
-    return lerp(lerp(lerp(Lattice(x, y, z), Lattice(x + 1, y, z), u),
-                     lerp(Lattice(x, y + 1, z), Lattice(x + 1, y + 1, z), u), v),
-                lerp(lerp(Lattice(x, y, z + 1), Lattice(x + 1, y, z + 1), u),
-                     lerp(Lattice(x, y + 1, z + 1), Lattice(x + 1, y + 1, z + 1), u), v),
-                w);
-}
-
 // The height of a displacement pattern at a point of its own scale.
 double Pattern(int kind, const Vec& q) {
     switch (kind) {
     case 1: {  // rough: three octaves
         double sum = 0, amp = 1, f = 1;
         for (int o = 0; o < 3; ++o, amp *= 0.5, f *= 2)
-            sum += amp * ValueNoise(q * f);
+            sum += amp * GradientNoise(q * f);
         return sum;
     }
-    case 2: return std::fabs(ValueNoise(q));               // casting: pitted
-    default: return -std::pow(std::fabs(ValueNoise(q)), 3);  // dented: scattered dents
+    case 2: return std::fabs(GradientNoise(q));               // casting: pitted
+    default: return -std::pow(std::fabs(GradientNoise(q)), 3);  // dented: scattered dents
     }
 }
 
@@ -95,6 +61,9 @@ struct PhotoShader::Material {
     bool transparent = false;
     Vec transmission{0, 0, 0};
     double ior = 1.0;
+    std::shared_ptr<const TexNode> pattern;  // a colour other than "plain"
+    std::shared_ptr<const TexNode> clear;    // a transparency other than "plain"
+    Vec baseTransmission{1, 1, 1};           // what a textured transparency multiplies
     int bump = 0;  // 0 none, 1 rough, 2 casting, 3 dented
     double amplitude = 0, scale = 1;
 };
@@ -105,6 +74,7 @@ struct PhotoShader::Context {
     uint64_t rays = 0;
     uint32_t shadow = 0;
     uint32_t secondary = 0;
+    double fx = 0.5, fy = 0.5;
     double Next() { return Random01(seed, ++stream); }
 };
 
@@ -115,18 +85,23 @@ double Arg(const ShaderObject& s, const char* name, double fallback) {
     return a ? a->value.f : fallback;
 }
 
-PhotoShader::Material CompileMaterial(const Surface& surface) {
+PhotoShader::Material CompileMaterial(const Surface& surface, const TexCompile& how) {
     PhotoShader::Material m;
     m.colour = {surface.colour[0], surface.colour[1], surface.colour[2]};
     const MaterialObject* mo = surface.material.get();
     if (!mo)
         return m;
+    // The primitive's own texture space, else the material's.
+    const TexSpace space = CompileSpace(surface.textureSpace ? surface.textureSpace.get() : mo->slots[4].get(),
+                                        surface.hasUvs);
     if (const ShaderObject* c = mo->slots[0].get()) {
         const ArgumentValue* colour = c->own ? nullptr : ShaderArg(*c, "colour");
         if (colour && c->prototype->name == "plain")
             m.colour = {colour->value.v[0], colour->value.v[1], colour->value.v[2]};
-        else
+        else if (c->own)
             m.colour = {0.5, 0.5, 0.5};  // a colour this renderer cannot evaluate: neutral grey
+        else
+            m.pattern = CompileTexture(*c, space, how);
     }
     if (const ShaderObject* r = mo->slots[1].get()) {
         if (r->own) {
@@ -167,6 +142,13 @@ PhotoShader::Material CompileMaterial(const Surface& surface) {
                 m.transmission = m.kind == PhotoShader::Material::Glass ? m.transmission * tc : tc;
                 m.transparent = MaxOf(m.transmission) > 0;
             }
+    if (const ShaderObject* t = mo->slots[2].get())
+        if (!t->own && t->prototype->name != "plain") {
+            m.baseTransmission = m.kind == PhotoShader::Material::Glass ? m.transmission : Vec{1, 1, 1};
+            m.clear = CompileTexture(*t, space, how);
+            m.transmission = m.baseTransmission;  // the most it lets through, for the shadow test
+            m.transparent = true;
+        }
     if (const ShaderObject* d = mo->slots[3].get())
         if (!d->own) {
             const std::string& name = d->prototype->name;
@@ -177,6 +159,19 @@ PhotoShader::Material CompileMaterial(const Surface& surface) {
                 m.bump = 0;
         }
     return m;
+}
+
+// What a surface lets through at a hit.
+Vec TransmissionAt(const PhotoShader::Material& m, const Hit& h) {
+    if (!m.clear)
+        return m.transmission;
+    TexPoint at;
+    at.p = {h.point[0], h.point[1], h.point[2]};
+    at.n = {h.normal[0], h.normal[1], h.normal[2]};
+    at.uv[0] = h.uv[0];
+    at.uv[1] = h.uv[1];
+    at.hasUv = h.surface->hasUvs;
+    return Clamp01(m.clear->Eval(at)) * m.baseTransmission;
 }
 
 Vec Bump(const PhotoShader::Material& m, const Vec& n, const Vec& p) {
@@ -249,13 +244,17 @@ double EmissionFactor(const ShadeLight& l, const Vec& fromLight, const Vec& axis
 }  // namespace
 
 PhotoShader::PhotoShader(std::shared_ptr<const Scene> scene, std::vector<ShadeLight> lights,
-                         const ShadeSettings& settings, const double background[3],
+                         const ShadeSettings& settings, std::shared_ptr<const Backdrop> backdrop,
                          const ShaderObject* foreground)
-    : scene_(std::move(scene)), lights_(std::move(lights)), settings_(settings) {
-    background_ = {background[0], background[1], background[2]};
+    : scene_(std::move(scene)), lights_(std::move(lights)), settings_(settings), backdrop_(std::move(backdrop)) {
+    TextureCache cache;
+    TexCompile how;
+    how.cache = &cache;
+    how.quality = settings_.textureQuality;
     for (size_t i = 0; i < scene_->Count(); ++i) {
         const Surface& s = scene_->SurfaceAt(i);
-        materials_.push_back(CompileMaterial(s));
+        how.meshHasUv = s.hasUvs;
+        materials_.push_back(CompileMaterial(s, how));
         if (s.casts && materials_.back().transparent)
             transparentCasters_ = true;
     }
@@ -273,14 +272,18 @@ PhotoShader::PhotoShader(std::shared_ptr<const Scene> scene, std::vector<ShadeLi
 PhotoShader::~PhotoShader() = default;
 
 SampleResult PhotoShader::Primary(const double o[3], const double d[3], double tnear, double tfar,
-                                  double eyeAt, uint64_t seed, uint64_t& rays) const {
+                                  double eyeAt, uint64_t seed, uint64_t& rays, double fx, double fy) const {
     Context ctx;
     ctx.seed = seed;
+    ctx.fx = fx;
+    ctx.fy = fy;
     const Vec dv{d[0], d[1], d[2]};
     SampleResult r;
     ++ctx.rays;
     const Hit hit = scene_->Intersect(o, d, tnear, tfar, true);
-    Vec colour = background_;
+    Vec colour;
+    if (!hit.hit)
+        colour = backdrop_->At(RayKind::Primary, {o[0], o[1], o[2]}, dv, fx, fy);
     if (hit.hit) {
         r.hit = true;
         r.object = hit.surface->id + 1;
@@ -300,13 +303,13 @@ SampleResult PhotoShader::Primary(const double o[3], const double d[3], double t
 }
 
 Vec PhotoShader::Trace(const Vec& o, const Vec& d, double tnear, double tfar, int reflections,
-                       int refractions, double weight, bool inside, Context& ctx, int level) const {
+                       int refractions, double weight, bool inside, Context& ctx, int level, RayKind kind) const {
     ++ctx.rays;
     const double ov[3] = {o.x, o.y, o.z}, dv[3] = {d.x, d.y, d.z};
     const Hit hit = scene_->Intersect(ov, dv, tnear, tfar, false);
     if (!hit.hit) {
         ctx.secondary = static_cast<uint32_t>(Mix(ctx.secondary * 31ull + 0xFFFFu));
-        return background_;
+        return backdrop_->At(kind, o, d, ctx.fx, ctx.fy);
     }
     ctx.secondary = static_cast<uint32_t>(Mix(ctx.secondary * 31ull + hit.surface->id + 1));
     Vec colour = Shade(hit, d, reflections, refractions, weight, inside, ctx, level);
@@ -330,12 +333,27 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
             back = true;  // the back of a one-sided surface takes no light
     }
     const Vec p{hit.point[0], hit.point[1], hit.point[2]};
+    Vec C = m.colour;
+    Vec transmission = m.transmission;
+    if (m.pattern || m.clear) {
+        TexPoint at;
+        at.p = p;
+        at.n = n;
+        at.uv[0] = hit.uv[0];
+        at.uv[1] = hit.uv[1];
+        at.hasUv = s.hasUvs;
+        at.footprint = settings_.pixelAt0 + settings_.pixelPerDistance * hit.t;
+        if (m.pattern)
+            C = m.pattern->Eval(at);
+        if (m.clear)
+            transmission = Clamp01(m.clear->Eval(at)) * m.baseTransmission;
+    }
     if (m.bump)
         n = Bump(m, n, p);
-    const Vec& C = m.colour;
-    if (m.kind == Material::Constant)
-        return C * m.ka;
-    Vec L = C * ambient_ * m.ka;
+    // What a see-through surface lets pass does not also reflect (glass splits by its own term).
+    const Vec opacity = m.transparent && m.kind != Material::Glass ? Vec{1, 1, 1} - transmission : Vec{1, 1, 1};
+    // A constant surface shows its colour as it is, lit by nothing.
+    Vec L = m.kind == Material::Constant ? C * m.ka : C * ambient_ * m.ka;
     const Vec S = m.specularIsColour ? C : m.specular;
 
     // Local light from every light: each sample direction with its light.
@@ -376,7 +394,7 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
         }
         L += term * E * vis;
     };
-    if (!back) {
+    if (!back && m.kind != Material::Constant) {
         for (size_t li = 0; li < lights_.size(); ++li) {
             const ShadeLight& l = lights_[li];
             switch (l.type) {
@@ -425,6 +443,8 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
         }
     }
 
+    L = L * opacity;
+
     // The secondary rays.
     const int bounces = reflections + refractions;
     bool canReflect = settings_.reflections &&
@@ -463,24 +483,24 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
             Vec seen;
             if (m.kind == Material::Environment) {
                 ++ctx.rays;
-                seen = background_;  // the surroundings alone, not the scene
+                seen = backdrop_->At(RayKind::Reflected, p, r, ctx.fx, ctx.fy);  // the surroundings alone
             } else {
                 seen = Trace(p, r, settings_.offset, std::numeric_limits<double>::infinity(),
-                             reflections + 1, refractions, weight * w, inside, ctx, level + 1);
+                             reflections + 1, refractions, weight * w, inside, ctx, level + 1, RayKind::Reflected);
             }
             L += seen * w;
         }
     }
     if (canRefract && !total) {
         // A solid's transmission counts once, where the ray goes in.
-        Vec T = inside ? Vec{1, 1, 1} : m.transmission;
+        Vec T = inside ? Vec{1, 1, 1} : transmission;
         if (m.kind == Material::Glass)
             T = T * (1 - fresnel);
         const double w = MaxOf(T);
         if (weight * w >= settings_.minContribution && w > 0) {
             const Vec dir = m.kind == Material::Glass ? refracted : d;
             L += Trace(p, dir, settings_.offset, std::numeric_limits<double>::infinity(), reflections,
-                       refractions + 1, weight * w, !inside, ctx, level + 1) * T;
+                       refractions + 1, weight * w, !inside, ctx, level + 1, RayKind::Refracted) * T;
         }
     }
     return L;
@@ -519,7 +539,7 @@ double PhotoShader::Visibility(const Vec& p, const Vec& toLight, double distance
             }
             if (std::find(seen, seen + seenCount, s.id) == seen + seenCount) {
                 seen[seenCount++] = s.id;
-                transmission = transmission * m.transmission;
+                transmission = transmission * TransmissionAt(m, h);
                 if (MaxOf(transmission) < 1e-4) {
                     transmission = {};
                     return 0;

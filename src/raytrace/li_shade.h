@@ -3,16 +3,14 @@
 // read-only and runs on any number of workers.
 #pragma once
 
+#include "raytrace/li_backdrop.h"
 #include "raytrace/li_scene.h"
+#include "raytrace/li_vec.h"
 
 #include <memory>
 #include <vector>
 
 namespace rt::detail {
-
-struct Vec {
-    double x = 0, y = 0, z = 0;
-};
 
 // One stratum of a line or area light: a piece of the line (p to p + e1) or a small triangle
 // (p, p + e1, p + e2); each shading point takes one point in it at random.
@@ -43,6 +41,10 @@ struct ShadeLight {
     std::vector<LightPoint> points;
 };
 
+// The unit direction toward a "sun" light's sun from its altitude and azimuth (degrees, from
+// "north" through east about "up"); false while the sun is not above the horizon.
+bool SunDirection(const ShaderObject& sun, double toSun[3]);
+
 // The fall-off factor of a code at a distance (li_light.h).
 double FallOff(int code, double distance);
 // The lights of the scene's light list, compiled (a line or area light reads its own sub-shaders,
@@ -60,6 +62,8 @@ struct ShadeSettings {
     double minContribution = 0.05;
     bool transparentShadows = false;
     double offset = 1e-4;  // secondary ray start, model units
+    int textureQuality = 0;   // the style's "texture quality"
+    double pixelAt0 = 0, pixelPerDistance = 0;  // a pixel's size at a distance from the eye
 };
 
 // What a primary sample found: its colour and the keys that anti-aliasing compares.
@@ -74,21 +78,22 @@ struct SampleResult {
 class PhotoShader {
 public:
     PhotoShader(std::shared_ptr<const Scene> scene, std::vector<ShadeLight> lights,
-                const ShadeSettings& settings, const double background[3],
+                const ShadeSettings& settings, std::shared_ptr<const Backdrop> backdrop,
                 const ShaderObject* foreground);
     ~PhotoShader();
     // Traces the ray o + t d (d of unit length), tnear <= t <= tfar, the eye at t = eyeAt (a
     // parallel view's rays start behind it); seed varies the sample patterns; rays counts every
-    // ray cast.
+    // ray cast; (fx, fy) is the sample's place in the picture (0 to 1 from the top left).
     SampleResult Primary(const double o[3], const double d[3], double tnear, double tfar,
-                         double eyeAt, uint64_t seed, uint64_t& rays) const;
+                         double eyeAt, uint64_t seed, uint64_t& rays, double fx = 0.5,
+                         double fy = 0.5) const;
 
     struct Material;
 
 private:
     struct Context;
     Vec Trace(const Vec& o, const Vec& d, double tnear, double tfar, int reflections,
-              int refractions, double weight, bool inside, Context& ctx, int level) const;
+              int refractions, double weight, bool inside, Context& ctx, int level, RayKind kind) const;
     Vec Shade(const Hit& hit, const Vec& d, int reflections, int refractions, double weight,
               bool inside, Context& ctx, int level) const;
     double Visibility(const Vec& p, const Vec& toLight, double distance, const Surface& self,
@@ -98,7 +103,7 @@ private:
     std::vector<ShadeLight> lights_;
     std::vector<Material> materials_;
     ShadeSettings settings_;
-    Vec background_;
+    std::shared_ptr<const Backdrop> backdrop_;
     Vec ambient_;
     bool fog_ = false;
     Vec fogColour_;

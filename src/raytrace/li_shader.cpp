@@ -4,6 +4,7 @@
 
 #include "raytrace/li_state.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace rt {
@@ -212,6 +213,8 @@ LiStatus LiShaderSetArg(LiHandle shader, const char* name, const LiValue& value)
     }
     if (spec.strict && spec.type == kLiFloat && !WithinLimits(spec, value.f))
         return kLiBadArgument;  // a scale of 0 and the like
+    if (spec.nonZero && value.type == kLiFloat && (value.f == 0 || !std::isfinite(value.f)))
+        return kLiBadArgument;  // a texture scale divides
     Journal(std::string("LiShaderSetArg(") + std::to_string(shader) + ", \"" + name + "\")");
     return StoreValue(s->args[static_cast<size_t>(i)], stored);
 }

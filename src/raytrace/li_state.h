@@ -16,7 +16,8 @@
 namespace rt::detail {
 
 enum class Kind : uint8_t { File = 1, Image, Driver, Primitive, PrimitiveList, Shader, ShaderList,
-                            Material, Prototype, Argument, Constraint, EmissionSet, IIRObject };
+                            Material, Prototype, Argument, Constraint, EmissionSet, IIRObject, Environment,
+                            Sun };  // Sun: time-and-date and sky objects (four bits of kind in a handle)
 
 struct Object {
     virtual ~Object() = default;
@@ -135,6 +136,7 @@ struct ArgumentSpec {
     float lo = 0, hi = 0;            // the limits (Limits, PerComponent: each component)
     bool loClosed = true, hiClosed = true;
     bool strict = false;             // the setter refuses a value outside the limits
+    bool nonZero = false;            // the setter refuses 0 (a texture scale)
     std::vector<int32_t> choices;    // the allowed values (Choices)
 };
 struct ConstraintObject;
@@ -215,6 +217,9 @@ struct System {
     std::vector<std::shared_ptr<Prototype>> prototypes;
     float lineThickness = 1.0f;
     std::shared_ptr<Object> iir;  // the current IIR object (LiIIRObjectSet), or null
+    std::shared_ptr<Object> lastScene;    // the compiled scene of the last shaded render (the vector pass's)
+    std::shared_ptr<Object> environment;  // the current environment (LiEnvironmentSet), or null
+    std::shared_ptr<ShaderListObject> tones;  // the tone list (LiToneListSet), kept as given
 };
 
 System& Sys();

@@ -103,6 +103,9 @@ void ResetSystem() {
     s.view = View{};
     s.lineThickness = 1.0f;
     s.iir.reset();
+    s.environment.reset();
+    s.lastScene.reset();
+    s.tones.reset();
     s.initialised = false;
     s.started = false;
     s.executing = false;

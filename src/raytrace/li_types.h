@@ -59,6 +59,7 @@ struct LiValue {
         float f;
         double d;
         float v[3];      // COLOR, VECTOR, POINT
+        float box[6];    // BOUNDS (44): x min, x max, y min, y max, z min, z max
         const char* s;   // STRING: a zero-ended text, copied by the receiver
         void* p;         // POINTER
         LiHandle h;      // a handle (POINTER of a file, image or shader; SHADER)

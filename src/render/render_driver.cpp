@@ -1,22 +1,31 @@
-// The renderer's start and release and the checkerboard texture.
+// The renderer's start and release with the application's render world, and the checkerboard
+// texture.
 #include "render/render_driver.h"
 
 #include <array>
+
+#include "renderdata/render_settings.h"
+#include "renderdata/render_world.h"
 
 namespace {
 constexpr int kCheckerSize = 64;
 constexpr int kCheckerSquare = 8;
 constexpr uint32_t kWhite = 0xFFFFFF;
-bool gStarted = false;
 std::array<uint32_t, kCheckerSize * kCheckerSize> gChecker{};
 }  // namespace
 
 int16_t RENDER_Initialise(int16_t start) {
-    gStarted = start != 0;
+    if (start) {
+        RENDER_InitChoices();
+        RENDER_CreateAppWorld();
+    } else {
+        RENDER_DestroyAppWorld();  // the last world writes Render.ini and stops the renderer
+        RENDER_ClearChoices();
+    }
     return 1;
 }
 
-bool RENDER_IsStarted() { return gStarted; }
+bool RENDER_IsStarted() { return RENDER_AppWorld() != nullptr; }
 
 void RENDER_InitCheckerTexture() {
     for (int y = 0; y < kCheckerSize; ++y)

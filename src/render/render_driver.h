@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-// 1 starts the renderer, 0 releases it; answers 1.
+// 1 fills the render choices and makes the application's render world (which starts the
+// renderer); 0 destroys it (which writes Render.ini and stops the renderer). Answers 1.
 int16_t RENDER_Initialise(int16_t start);
+// True while the application's render world exists.
 bool RENDER_IsStarted();
 // Fills the 64 x 64 checkerboard texture.
 void RENDER_InitCheckerTexture();

@@ -20,6 +20,11 @@
 #ifdef ZD_TEST_HAS_SOLIDS
 #include "solids/material_db.h"
 #endif
+#ifdef ZD_TEST_HAS_RENDERDATA
+#include "renderdata/render_settings.h"
+#include "renderdata/render_world.h"
+#include "renderdata/shader_classes.h"
+#endif
 #ifdef ZD_TEST_HAS_WORKPLANE
 #include "workplane/cp_class.h"
 #endif
@@ -43,6 +48,12 @@
 namespace zdtest {
 
 void ResetModelState() {
+#ifdef ZD_TEST_HAS_RENDERDATA
+    RENDER_DestroyAppWorld();
+    RENDER_ResetWorldState();
+    RENDER_ResetSharedSettings();
+    SHADER_ResetShadowEdgeDefaults();
+#endif
 #ifdef ZD_TEST_HAS_DIMENSIONS
     DimDefaults_Reset();
     DimStdDefs_Free();

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 #include <locale>
 
+#ifdef ZD_TEST_HAS_RENDER
+#include "render/render_ui_hooks_impl.h"
+#include "renderdata/render_ui_hooks.h"
+#endif
 #ifdef ZD_TEST_HAS_BASE
 #include <algorithm>
 #include <cstdio>
@@ -201,6 +205,10 @@ int main(int argc, char** argv) {
     PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
     // The surfaces read their IGES files through the files' reader, as in the program.
     Surf_InstallIgesFileReader(&Files_IgesFileReader());
+#endif
+#ifdef ZD_TEST_HAS_RENDER
+    // The render data pumps and sets the model's render switches through the interface.
+    RENDER_SetUiHooks(&Render_UiHooks());
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.

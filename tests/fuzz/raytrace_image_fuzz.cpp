@@ -1,9 +1,11 @@
 // libFuzzer target for the renderer's image reader: bytes of any format FreeImage takes are
 // read with LiImageRead and never crash; an image that is taken has a size within the limits
-// and pixel data of exactly that size, which converts to a bitmap of the window layer's form.
+// and pixel data of exactly that size, which converts to a bitmap of the window layer's form,
+// and which every environment layout takes (or refuses beyond 4096 pixels a side).
 #include <cstdint>
 #include <cstdlib>
 
+#include "raytrace/li_environment.h"
 #include "raytrace/li_image.h"
 #include "raytrace/li_system.h"
 
@@ -28,6 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (rt::LiImageToMSDIB(image, &header, &bits) == rt::kLiOk) {
         rt::LiDeallocate(header);
         rt::LiDeallocate(bits);
+    }
+    const bool fits = w <= rt::kLiEnvironmentMaxSide && h <= rt::kLiEnvironmentMaxSide;
+    const rt::LiHandle six[6] = {image, image, image, image, image, image};
+    const float centre[3] = {0, 0, 0};
+    const int32_t detected = rt::LiEnvironmentDetectMapType(image);
+    const rt::LiHandle made[] = {rt::LiEnvironmentCreate(image, detected ? detected : rt::kLiMapLatLong),
+                                 rt::LiEnvironmentCreateCube(six), rt::LiEnvironmentCreateFixedCross(image, centre, 2),
+                                 rt::LiEnvironmentCreateSphere(image), rt::LiEnvironmentCreate(image, rt::kLiMapAngular)};
+    for (rt::LiHandle env : made) {
+        if ((env != 0) != fits)
+            std::abort();
+        if (env)
+            rt::LiEnvironmentDestroy(env);
     }
     rt::LiImageDestroy(image);
     return 0;

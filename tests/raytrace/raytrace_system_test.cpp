@@ -130,7 +130,7 @@ TEST_F(System, ShadersFromTheDatabase) {
     std::vector<std::string> lights(names, names + count);
     EXPECT_EQ(lights, (std::vector<std::string>{"ambient", "distant", "point", "spot", "projector",
                                                 "goniometric", "line goniometric", "area goniometric",
-                                                "area"}));
+                                                "area", "sun"}));
     EXPECT_EQ(LiShaderGetPrototypes(0x50000 + 12, &count, &names), kLiNotFound);
 
     LiHandle spot = LiShaderCreate(kLiClassLight, "spot");
@@ -214,6 +214,19 @@ TEST_F(System, ReferenceListsAndMaterials) {
     EXPECT_EQ(LiMaterialDestroy(material), kLiOk);
     EXPECT_EQ(LiMaterialDestroy(material), kLiBadHandle);
     EXPECT_EQ(LiShaderDestroy(colour), kLiOk);
+}
+
+TEST_F(System, TheToneListIsKeptAndAnsweredBack) {
+    EXPECT_EQ(LiToneListGet(), 0u);
+    LiHandle tone = LiShaderCreateOpaque(kLiClassForeground, "tone");
+    LiHandle list = LiShaderReferenceCreate(tone);
+    ASSERT_EQ(LiToneListSet(list), kLiOk);
+    EXPECT_EQ(LiToneListGet(), list);
+    // Letting go of the list (as a document's clean-up does) leaves no stale handle behind.
+    ASSERT_EQ(LiShaderReferenceDestroy(list, 1), kLiOk);
+    EXPECT_EQ(LiToneListGet(), 0u);
+    EXPECT_EQ(LiToneListSet(list), kLiBadHandle);
+    EXPECT_EQ(LiToneListSet(0), kLiOk);
 }
 
 }  // namespace

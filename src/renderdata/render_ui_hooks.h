@@ -1,0 +1,21 @@
+// What the render data and the render world ask of the interface: pumping the queued events,
+// and the model's sun, wireframe and environment switches that a preset sets. The interface
+// layer installs the implementation; without one, nothing is pumped and the switches stay.
+#pragma once
+
+#include <cstdint>
+
+class RenderUiHooks {
+public:
+    virtual ~RenderUiHooks() = default;
+    // Dispatches the events queued now and answers once they are dispatched.
+    virtual void PumpQueued() {}
+    // The use flag of the model's sun settings, the on flag of its wireframe settings and the
+    // use flag of its environment-map settings (each record made on demand).
+    virtual void SetModelRenderSwitches(int16_t /*sun*/, int16_t /*wireframe*/, int16_t /*envmap*/) {}
+};
+
+// The installed hooks (the default when none is installed). Installing answers the hooks
+// installed before (null for the default); null restores the default.
+RenderUiHooks& RENDER_UiHooks();
+RenderUiHooks* RENDER_SetUiHooks(RenderUiHooks* hooks);

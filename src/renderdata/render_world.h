@@ -1,0 +1,155 @@
+// The render world: the program's render context and scene (camera, primitives, lights, the
+// output and the render settings). The first world constructed starts the renderer and the
+// last one destroyed stops it; the application's world lives from start-up to shut-down.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/dpt3d.h"
+#include "raytrace/li_types.h"
+#include "renderdata/render_settings.h"
+
+class qenShader;
+class qenShaderLight;
+class IniFile;
+struct Pt3D;
+
+// The flags of a new primitive: shadow casting, shadow receiving, two-sided, backdrop.
+struct RenderPrimitiveFlags {
+    int16_t castShadows = 1;
+    int16_t receiveShadows = 1;
+    int16_t twoSided = 1;
+    int16_t backdrop = 0;
+};
+
+// A facet of a tri-facet mesh: vertex indices a, b, c and d (-1 for a triangle), the normal
+// indices of a, b and c, and three integers not read here.
+struct RenderTriFacet {
+    int32_t v[4];
+    int32_t n[3];
+    int32_t unused[3];
+};
+// The faces of a facet list: one per facet and one more per quadrilateral.
+int32_t RENDER_CountMeshFaces(const RenderTriFacet* facets, int32_t count);
+
+class RenderWorld {
+public:
+    RenderWorld();
+    ~RenderWorld();
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
+    RenderSettingsRecord& Settings() { return *settings_; }
+    const RenderSettingsRecord& Settings() const { return *settings_; }
+
+    int16_t state = 1;
+    std::string presetName;
+    int16_t useMaterials = 1;
+    double defaultLightScale = 1.0;
+    DPt3D eye{10, 10, 10};
+    DPt3D target{0, 0, 0};
+    DPt3D up{0, 0, 1};
+    int32_t renderMode = 1;
+    int16_t viewKind = 1;  // 1 perspective, 2 parallel
+    double parallelSize = 12.0;
+    double fieldOfView = 65.0;
+    int16_t shadows = 1;
+    std::string outputFileName;  // at most 255 characters
+    int16_t outputType = 19;
+    int32_t outputWidth = 64;
+    int32_t outputHeight = 64;
+    int16_t cropOn = 0;
+    int32_t crop[4] = {1, 0, 1, 0};  // left, right, top, bottom
+    int16_t panFrames = 32;
+    double panStart = 0.0, panEnd = 360.0, panInitial = 0.0;
+    int16_t tiltFrames = 19;
+    double tiltStart = -90.0, tiltEnd = 90.0, tiltInitial = 0.0;
+    rt::LiHandle styleShader = 0;
+
+    // ---- camera ----
+    int16_t SetViewPoints(const DPt3D& eyePoint, const DPt3D& targetPoint, const DPt3D& upVector);
+    int16_t SetViewKind(int16_t kind);
+    int16_t SetParallelSize(double size);
+    void SetFieldOfView(double degrees);
+    void SetClipRange(double nearDistance, double farDistance);
+
+    // ---- primitives (the material is a renderer material, 0 for none) ----
+    int16_t AddPrimitive(rt::LiHandle primitive, rt::LiHandle material, int16_t alsoEdges);
+    int16_t AddSphere(const Pt3D& centre, double radius, rt::LiHandle material, const RenderPrimitiveFlags& flags);
+    int16_t AddCone(const Pt3D& base, const Pt3D& top, double baseRadius, double topRadius, rt::LiHandle material,
+                    const RenderPrimitiveFlags& flags);
+    int16_t AddCylinder(const Pt3D& base, const Pt3D& top, double radius, rt::LiHandle material,
+                        const RenderPrimitiveFlags& flags);
+    int16_t AddTorus(const Pt3D& centre, const Pt3D& axis, double major, double minor, rt::LiHandle material,
+                     const RenderPrimitiveFlags& flags);
+    int16_t AddBlock(const Pt3D& corner, double sx, double sy, double sz, rt::LiHandle material,
+                     const RenderPrimitiveFlags& flags);
+    int16_t AddBox(const Pt3D& corner, double sx, double sy, double sz, rt::LiHandle material,
+                   const RenderPrimitiveFlags& flags) {
+        return AddBlock(corner, sx, sy, sz, material, flags);
+    }
+    int16_t AddTriFacet(const Pt3D* vertices, const Pt3D* normals, rt::LiHandle material,
+                        const RenderPrimitiveFlags& flags);
+    int16_t AddTriFacetMesh(const RenderTriFacet* facets, int32_t facetCount, const Pt3D* vertices,
+                            int32_t vertexCount, const Pt3D* normals, int32_t normalCount, rt::LiHandle material,
+                            const RenderPrimitiveFlags& flags);
+    const std::vector<rt::LiHandle>& Primitives() const { return primitives_; }
+    const std::vector<rt::LiHandle>& Primitives3D() const { return primitives3D_; }
+
+    // ---- lights (the world owns them) ----
+    int16_t AddLight(qenShaderLight* light);
+    int16_t AddAmbientLight(double intensity, double r, double g, double b, qenShaderLight** out = nullptr);
+    int16_t AddDistantLight(double intensity, double r, double g, double b, const Pt3D& location, const Pt3D& to,
+                            qenShaderLight** out = nullptr);
+    int16_t AddPointLight(double intensity, double r, double g, double b, const Pt3D& location,
+                          qenShaderLight** out = nullptr);
+    int16_t AddSpotLight(double intensity, double r, double g, double b, const Pt3D& location, const Pt3D& to,
+                         double coneAngle, qenShaderLight** out = nullptr);
+    // The image file goes through RENDER_FixFileName.
+    int16_t AddProjectorLight(double intensity, double r, double g, double b, const char* imageFile,
+                              const Pt3D& location, const Pt3D& to, const Pt3D& upVector, double angle,
+                              qenShaderLight** out = nullptr);
+    // Every entry of the list section names a light section ("Type" its prototype); answers
+    // the number of lights added.
+    int32_t AddLightsFromIni(const IniFile& ini, const char* listSection, int16_t clearFirst);
+    int16_t AddLightFromIni(const IniFile& ini, const char* section, const char* label);
+    const std::vector<std::unique_ptr<qenShaderLight>>& Lights() const { return lights_; }
+
+    // ---- background and foreground ----
+    int16_t SetBackgroundShader(const qenShader& shader);
+    int16_t SetForegroundShader(const qenShader& shader);
+
+    // ---- clearing ----
+    int16_t ResetWorld();
+    int16_t ResetWorldPrimitives();
+    int16_t ResetWorldLights();
+
+private:
+    std::vector<rt::LiHandle> primitives_;
+    std::vector<rt::LiHandle> primitives3D_;
+    std::vector<std::unique_ptr<qenShaderLight>> lights_;
+    std::unique_ptr<RenderSettingsRecord> settings_;
+};
+
+// The number of worlds alive.
+int16_t RENDER_WorldCount();
+// The application's world (null before start-up and after shut-down); made and destroyed by
+// RENDER_CreateAppWorld and RENDER_DestroyAppWorld.
+RenderWorld* RENDER_AppWorld();
+void RENDER_CreateAppWorld();
+void RENDER_DestroyAppWorld();
+// How often this run started and stopped the renderer (tests).
+int32_t RENDER_StartCount();
+int32_t RENDER_StopCount();
+// The joined "ImagePaths" of Render.ini that the last start gave the renderer ("" for none).
+const std::string& RENDER_ImagePaths();
+// Pumps what is queued now: a sentinel is posted behind it and the pump ends when it is
+// dispatched (through the installed interface hooks).
+void RENDER_PumpUntilDone();
+// Diagnostics from the renderer into the log.
+void RENDER_DiagHandler(uint32_t flags, uint32_t code, uint32_t module);
+// For tests: forgets the counters (no world may be alive).
+void RENDER_ResetWorldState();

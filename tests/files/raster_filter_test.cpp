@@ -218,8 +218,7 @@ TEST_F(RasterFilterTest, TheFormatListGivesTheOpenDialogsTypeAndTheNote) {
         bool note;
     };
     const Case cases[] = {{"PSD", 95, false}, {"PNG", 69, true},  {"TIFF", 79, true},
-                          {"JPEG", 22, false}, {"GIF", 81, true}, {"TGA", 78, true},
-                          {"LWI", 77, false}};
+                          {"JPEG", 22, false}, {"GIF", 81, true}, {"TGA", 78, true}};
     ScriptedQuestion question;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -237,6 +236,16 @@ TEST_F(RasterFilterTest, TheFormatListGivesTheOpenDialogsTypeAndTheNote) {
         EXPECT_EQ(filter.Import(nullptr), 0) << "cancelled";
         EXPECT_EQ(question.asked, k.type);
     }
+    // LightWorks images have a type but no reader: the import says so and asks for nothing.
+    page->Select(filter.FormatList(), 27);
+    filter.OnOptionEvent(1, 3584);
+    EXPECT_EQ(filter.GetTypeId(), 77);
+    question.asked = 0;
+    MSGBOX_Reset();
+    EXPECT_EQ(filter.Import(nullptr), 0);
+    EXPECT_EQ(question.asked, 0);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_NE(MessageBox_LastText().find("LightWorks"), std::string::npos);
     page->Select(filter.FormatList(), 28);
     filter.OnOptionEvent(1, 3584);
     EXPECT_EQ(filter.GetTypeId(), 66) << "every image type";

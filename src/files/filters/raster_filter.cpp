@@ -236,6 +236,12 @@ void qenBMPFilterC::LoadSettings() {
 }
 
 int16_t qenBMPFilterC::Import(const FileSpec* spec) {
+    // No reader of LightWorks images is at hand: say so rather than offer files that fail.
+    if (format_ == "LWI") {
+        AlertBox(kMessageBoxOk, "LightWorks Image (*.lwi) pictures cannot be read on this system.",
+                 "Error");
+        return 0;
+    }
     FileSpec chosen;
     if (!ChooseImportFile(spec, &chosen))
         return 0;

@@ -36,7 +36,8 @@ public:
     int16_t GetTypeId() const override;
     // Places the file's picture (or, without one, the file the open dialog gives) on the work
     // plane: one undo step with the merge flag, else into a model window. 0 when the question
-    // was cancelled, the break flag is raised or the image cannot be read; else 1.
+    // was cancelled, the break flag is raised or the image cannot be read (a LightWorks image
+    // never can: the format says so before any question); else 1.
     int16_t Import(const FileSpec* spec) override;
     // Import: the format list, its note and the two placement boxes with their explanations
     // (made once, loaded from the settings on every call, then shown); export has no options.

@@ -134,7 +134,7 @@ void EnsurePrototypes() {
                  {Place("origin", 1, 0, 0), Place("centre point", 0, 0, 0), Direction("axis direction", 0, 0, 1),
                   Scale("scale along axis"), Scale("scale around axis")});
     AddPrototype(kLiClassTextureSpace, "arbitrary plane",
-                 {Place("origin", 0, 0, 0), Direction("normal", 0, 0, 1), Direction("up", 0, 1, 0), Scale("scale"),
+                 {Place("origin", 0, 0, 0), Direction("normal vector", 0, 0, 1), Direction("up", 0, 1, 0), Scale("scale"),
                   Scale("aspect ratio")});
     AddPrototype(kLiClassTextureSpace, "auto axis", {Scale("scale")});
     AddPrototype(kLiClassTextureSpace, "uv", {Scale("u scale"), Scale("v scale")});

@@ -278,7 +278,7 @@ TexSpace CompileSpace(const ShaderObject* shader, bool meshHasUv) {
     if (name == "arbitrary plane") {
         sp.kind = TexSpace::Plane;
         sp.origin = Triple(s, "origin", {});
-        const Vec n = Unit(Triple(s, "normal", {0, 0, 1}));
+        const Vec n = Unit(Triple(s, "normal vector", {0, 0, 1}));
         const Vec up = Triple(s, "up", {0, 1, 0});
         sp.up = Unit(up - n * Dot(up, n));
         if (Dot(sp.up, sp.up) < 1e-18)

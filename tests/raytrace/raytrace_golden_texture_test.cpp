@@ -83,7 +83,7 @@ TEST_F(GoldenTextures, PicturesPatternsAndBumps) {
     LiVertexData sets[] = {{kLiVertexPositions, kLiDataFloatTriples, wall}};
     LiHandle plane = WithMaterial(LiPrimitiveCreatePolygon(4, 1, sets), Lit(picture));
     LiPrimitiveSetTextureSpace(plane, Space("arbitrary plane", {{"origin", P(-5, 2, 0)},
-                                                                {"normal", LiValue::Triple(kLiVector, 0, -1, 0)},
+                                                                {"normal vector", LiValue::Triple(kLiVector, 0, -1, 0)},
                                                                 {"up", LiValue::Triple(kLiVector, 0, 0, 1)},
                                                                 {"scale", LiValue::Float(4)}}));
     LiHandle cylinder = WithMaterial(LiPrimitiveCreateCylinder({1, 1, 0}, {1, 1, 3}, 1), Lit(picture));

@@ -86,7 +86,7 @@ TEST_F(Textures, SpacesMapPointsByTheirFormulas) {
     const detail::Vec up{0, 0, 1};
     const std::vector<Case> cases = {
         {"arbitrary plane",
-         {{"origin", P(0, 0, 0)}, {"normal", V(0, 0, 1)}, {"up", V(0, 1, 0)}, {"scale", LiValue::Float(2)},
+         {{"origin", P(0, 0, 0)}, {"normal vector", V(0, 0, 1)}, {"up", V(0, 1, 0)}, {"scale", LiValue::Float(2)},
           {"aspect ratio", LiValue::Float(1.5f)}},
          {{{3, 2, 0}, up, 1, 1}, {{0, 0, 0}, up, 0, 0}, {{-3, 0, 5}, up, -1, 0}, {{1.5, -1, 0}, up, 0.5, -0.5},
           {{6, 4, 1}, up, 2, 2}}},

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, Illustrator files: File > Import through the keyboard (Tab to the
-# list by format, Down ten times: "*.AI", Return), the shipped fixture's path typed into the
+# list by format, Down eleven times: "*.AI", Return), the shipped fixture's path typed into the
 # real file dialog, the screen grabbed with its paths and text; File > Export (Tab, Down twelve
 # times: "*.AI", Return), a path typed into the save dialog: the written file is an Illustrator
 # file of the imported layers, and Ghostscript runs it with a prolog of the operators it uses.
@@ -18,7 +18,7 @@ real_program
 sleep 10
 REAL_STEP=0.4
 X key alt+f; X key i; sleep 2
-X key Tab; for _ in $(seq 10); do X key Down; done
+X key Tab; for _ in $(seq 11); do X key Down; done
 sleep 1
 real_grab "$OUT/import_dialog_screen.png"
 X key Return; sleep 2

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, Rhino 3DM import of a closed box brep, a mesh and a dimension:
-# File > Import through the keyboard (Tab to the list by format, Down eight times: "*.3DM"),
+# File > Import through the keyboard (Tab to the list by format, Down nine times: "*.3DM"),
 # Tab on to the heal box and Space to tick it, Return; the path of
 # tests/fixtures/rhino3dm/box_mesh.3dm typed into the real file dialog, Return on the summary
 # box; the window probe grabs the window with the solid and the mesh. Then the headless road
@@ -22,7 +22,7 @@ sleep 12  # the program is up and waiting in its main loop
 grab() { kill -USR1 "$PROBE"; sleep 1.5; }
 REAL_STEP=0.4
 X key alt+f; X key i; sleep 2
-X key Tab; for _ in 1 2 3 4 5 6 7 8; do X key Down; done
+X key Tab; for _ in 1 2 3 4 5 6 7 8 9; do X key Down; done
 for _ in $(seq "$TABS"); do X key Tab; done
 X key space
 sleep 1

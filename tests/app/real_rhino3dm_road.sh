@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, Rhino 3DM import: File > Import through the keyboard (Tab to the
-# list by format, Down eight times: "*.3DM", Return), the path of tests/fixtures/rhino3dm/road.3dm
+# list by format, Down nine times: "*.3DM", Return), the path of tests/fixtures/rhino3dm/road.3dm
 # typed into the real file dialog, Return on the summary box; the window probe grabs the window
 # with the imported curves and surface; Edit > Undo and a screen grab of the empty window. Then
 # the headless road (Rhino3dmRoad in test_app) takes the same steps and compares its picture
@@ -20,7 +20,7 @@ sleep 12  # the program is up and waiting in its main loop
 grab() { kill -USR1 "$PROBE"; sleep 1.5; }
 REAL_STEP=0.4
 X key alt+f; X key i; sleep 2
-X key Tab; for _ in 1 2 3 4 5 6 7 8; do X key Down; done
+X key Tab; for _ in 1 2 3 4 5 6 7 8 9; do X key Down; done
 sleep 1
 real_grab "$OUT/import_dialog_screen.png"
 X key Return; sleep 2

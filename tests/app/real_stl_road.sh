@@ -2,7 +2,7 @@
 # The real program under Xvfb: File > Open of a document holding a block and a cylinder (written
 # by the headless import/export road), File > Export through the keyboard (Tab to the list by
 # format, Down eleven times: "*.STL", ASCII as the filter starts, Return), the system save dialog,
-# the Mesh Parameters dialog (its normal-tolerance slider dragged, Preview, OK); File > Import (Tab, Down nine times: "*.STL", Return), the system open dialog; Edit > Undo.
+# the Mesh Parameters dialog (its normal-tolerance slider dragged, Preview, OK); File > Import (Tab, Down ten times: "*.STL", Return), the system open dialog; Edit > Undo.
 # FreeCAD's mesh module (when installed) counts the exported file's facets; the grabs show the
 # preview, the imported meshes and the window after the undo, and the dialog's grab is compared
 # with the headless picture:
@@ -56,7 +56,7 @@ else
 fi
 
 X key alt+f; X key i; sleep 2
-X key Tab; for _ in 1 2 3 4 5 6 7 8 9; do X key Down; done; X key Return; sleep 2
+X key Tab; for _ in 1 2 3 4 5 6 7 8 9 10; do X key Down; done; X key Return; sleep 2
 xdotool type --delay 30 "$OUT/two_solids.stl"; sleep 0.5; X key Return; sleep 4
 real_grab "$OUT/imported.png"
 X key ctrl+z; sleep 2

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, text file import: File > Import through the keyboard (Tab to the
-# list by format, Down fourteen times: "*.TXT", Return), the path of a two-line list typed into
+# list by format, Down fifteen times: "*.TXT", Return), the path of a two-line list typed into
 # the real file dialog; the window probe grabs the window with the texts; Edit > Undo. Then the
 # headless road (TextFileRoad in test_app) takes the same steps and compares its picture with
 # the grab over the drawing area.
@@ -22,7 +22,7 @@ sleep 12  # the program is up and waiting in its main loop
 grab() { kill -USR1 "$PROBE"; sleep 1.5; }
 REAL_STEP=0.4
 X key alt+f; X key i; sleep 2
-X key Tab; for _ in $(seq 14); do X key Down; done
+X key Tab; for _ in $(seq 15); do X key Down; done
 sleep 1
 real_grab "$OUT/import_dialog_screen.png"
 X key Return; sleep 2

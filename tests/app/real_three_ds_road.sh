@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, 3D Studio import: File > Import through the keyboard (Tab to the
-# list by format, Down eleven times: "*.3DS", Return), the path of a file of a red and a blue
+# list by format, Down twelve times: "*.3DS", Return), the path of a file of a red and a blue
 # square typed into the real file dialog, the view palette's Shaded cell; the window probe grabs
 # the window with the two shaded meshes; Edit > Undo. Then the headless road (ThreeDsRoad in
 # test_app) takes the same steps and compares its picture with the grab over the drawing area.
@@ -22,7 +22,7 @@ sleep 12  # the program is up and waiting in its main loop
 grab() { kill -USR1 "$PROBE"; sleep 1.5; }
 REAL_STEP=0.4
 X key alt+f; X key i; sleep 2
-X key Tab; for _ in $(seq 11); do X key Down; done
+X key Tab; for _ in $(seq 12); do X key Down; done
 sleep 1
 real_grab "$OUT/import_dialog_screen.png"
 X key Return; sleep 2

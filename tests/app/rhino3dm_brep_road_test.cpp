@@ -63,9 +63,9 @@ TEST_F(Rhino3dmBrepRoad, AHealedBoxBecomesASolidBesideItsMeshAndOneUndoTakesBoth
             session.dialogs().ScriptMessageBox(IDOK);   // the summary
         });
         // "*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC",
-        // "*.COB", then "*.3DM".
+        // "*.COB", the picture import, then "*.3DM".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 9; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

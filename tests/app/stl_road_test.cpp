@@ -90,9 +90,9 @@ protected:
             session.dialogs().ScriptOpen(stl);
         });
         // "*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC",
-        // "*.COB", "*.3DM", then "*.STL".
+        // "*.COB", the picture import, "*.3DM", then "*.STL".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 10; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.STL"); });
         driver().Key(VK_RETURN);

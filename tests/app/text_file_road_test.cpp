@@ -71,9 +71,10 @@ TEST_F(TextFileRoad, ImportAListAsTextsAndExportThemBack) {
             session.dialogs().ScriptOpen(path);
         });
         // "*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC",
-        // "*.COB", "*.3DM", "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...", "*.SPL", then "*.TXT".
+        // "*.COB", the picture import, "*.3DM", "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...",
+        // "*.SPL", then "*.TXT".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 14; ++i)
+        for (int i = 0; i < 15; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.TXT"); });
         driver().Key(VK_RETURN);

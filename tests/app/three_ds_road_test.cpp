@@ -75,9 +75,9 @@ TEST_F(ThreeDsRoad, ImportTwoMaterialsAsColouredMeshesInOneUndoStep) {
             session.dialogs().ScriptOpen(path);
         });
         // "*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC",
-        // "*.COB", "*.3DM", "*.STL", "*.AI", then "*.3DS".
+        // "*.COB", the picture import, "*.3DM", "*.STL", "*.AI", then "*.3DS".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i < 12; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.3DS"); });
         driver().Key(VK_RETURN);

@@ -108,7 +108,8 @@ TEST_F(ConvertDialog, EachSideListsItsOwnFiltersOfItsDirection) {
     const std::vector<std::string> inputs = Items(dlg, Dlg::kInputFormatList);
     const std::vector<std::string> outputs = Items(dlg, Dlg::kOutputFormatList);
     EXPECT_EQ(inputs.front(), "*.TV");
-    EXPECT_EQ(std::count(inputs.begin(), inputs.end(), "*.JPG, *.BMP..."), 0) << "export only";
+    // The picture import and the picture export share their label; each lists on its own side.
+    EXPECT_EQ(std::count(inputs.begin(), inputs.end(), "*.JPG, *.BMP..."), 1) << "the import";
     EXPECT_EQ(std::count(outputs.begin(), outputs.end(), "*.JPG, *.BMP..."), 1);
     EXPECT_EQ(std::count(outputs.begin(), outputs.end(), "*.COB"), 0) << "import only";
     const std::vector<std::string> apps = Items(dlg, Dlg::kOutputApplicationList);

@@ -146,8 +146,8 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Show(importDlg);
     EXPECT_EQ(Items(importDlg, Dlg::kFormatList),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES",
-                                        "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB", "*.3DM",
-                                        "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...", "*.SPL",
+                                        "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB",
+                                        "*.JPG, *.BMP...", "*.3DM", "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...", "*.SPL",
                                         "*.TXT"}));
     EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 22u);
     // An import merges: box 12 checked and hidden, 14 hidden.
@@ -163,9 +163,9 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
                                         "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.RAW", "*.JPG, *.BMP...", "*.STL",
                                         "*.AI", "*.EXP, *.DLV...", "*.TXT"}));
     EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "3D");
-    // The older Dorrin 3D, Rhino, COB and 3D Studio filters are made for both directions and
-    // list themselves for imports only.
-    EXPECT_EQ(exportDlg.FormatFilters().size(), 20u);
+    // The older Dorrin 3D, Rhino, COB, 3D Studio and picture import filters are made for both
+    // directions and list themselves for imports only.
+    EXPECT_EQ(exportDlg.FormatFilters().size(), 21u);
 }
 
 // "CurFilter" selects its filter in the list by format; a filter confirmed from the list by

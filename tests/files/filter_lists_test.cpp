@@ -103,7 +103,7 @@ TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "(own)", "*.STP, *.STEP",
-                                        "*.SAT", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.RAW", "*.COB", "*.JPG, *.BMP...",
+                                        "*.SAT", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.RAW", "*.COB", "(own)", "*.JPG, *.BMP...",
                                         "*.3DM", "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
               (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Adobe Acrobat", "Adobe Illustrator 8", "Autodesk AliasStudio", "Autodesk Inventor",
@@ -154,10 +154,11 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
                                                                 : f->Description());
         if (formatRows[i]->cls == FilterClass::IGS)
             EXPECT_EQ(f->Description(), "*.IGS, *.IGES");
-        // The picture filter answers the type of its format (BMP, 19, at first): the file kind
-        // its save dialog offers.
-        EXPECT_EQ(f->GetTypeId(),
-                  formatRows[i]->cls == FilterClass::Picture ? 19 : formatRows[i]->typeId);
+        // The picture filters answer the type of their format (BMP, 19, at first): the file
+        // kind their save or open dialog offers.
+        const bool picture =
+            formatRows[i]->cls == FilterClass::Picture || formatRows[i]->cls == FilterClass::BMP;
+        EXPECT_EQ(f->GetTypeId(), picture ? 19 : formatRows[i]->typeId);
         EXPECT_EQ(f->Owner(), &owner);
         // Generic filters have no options page.
         EXPECT_EQ(f->Page(), formatRows[i]->cls == FilterClass::Generic ? nullptr : &formatPage);
@@ -173,7 +174,7 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
             exports.push_back(f->GetDescription(0));
     }
     EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.IGS, *.IGES",
-                                                 "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB",
+                                                 "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB", "Message 5545",
                                                  "*.3DM", "*.STL", "*.AI", "*.3DS",
                                                  "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
     EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",

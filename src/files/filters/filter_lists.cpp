@@ -8,6 +8,7 @@
 #include "files/filters/iges_filter.h"
 #include "files/filters/picture_filter.h"
 #include "files/filters/quad_mesh_filter.h"
+#include "files/filters/raster_filter.h"
 #include "files/filters/pdf_filter.h"
 #include "files/filters/rhino_filter.h"
 #include "files/filters/sat_filter.h"
@@ -38,7 +39,7 @@ const std::vector<FilterRow> kByFormat = {
     {C::VRML, "*.WRL", 14, "wrl", 0, 1, 1, If::Always, false},
     {C::Generic, "*.RAW", 31, "raw", 0, 1, 1, If::Always, true},
     {C::Generic, "*.COB", 45, "cob", 1, 0, 0, If::Always, true},
-    {C::BMP, nullptr, 73, "bmp", 1, 0, 0, If::Always, false},  // text 5545
+    {C::BMP, nullptr, 73, "bmp", 1, 0, 0, If::Always, true},  // text 5545
     {C::Picture, "*.JPG, *.BMP...", 62, "bmp", 0, 1, 0, If::Always, true},
     {C::Rhino, "*.3DM", 46, "3dm", 1, 0, 0, If::Always, true},
     {C::STL, "*.STL", 5, "stl", 1, 1, 1, If::Always, true},
@@ -149,6 +150,8 @@ std::unique_ptr<qenFileFilterC> FILTER_MakeFilter(const FilterRow& row, FilterOw
         return std::make_unique<qen3DSFilterC>(owner, page, row.description);
     case C::Picture:
         return std::make_unique<qenPictureFilterC>(owner, page, row.description);
+    case C::BMP:
+        return std::make_unique<qenBMPFilterC>(owner, page, row.description);
     case C::PDF:
         return std::make_unique<qenPDFFilterC>(owner, page, row.description);
     case C::AI:

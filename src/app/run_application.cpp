@@ -97,6 +97,7 @@
 #include "entities/text_style.h"
 #include "files/autosave_backup.h"
 #include "files/doc_save.h"
+#include "shell/frame_picture.h"
 #include "files/drm/drm_file.h"
 #include "files/open_dispatcher.h"
 #include "input/draft_asst.h"
@@ -458,35 +459,11 @@ w32::HWND FirstWindowOfKind(int16_t kind) {
     return nullptr;
 }
 
-// The shown windows the frame owns (palettes), bottom first.
-int CollectOwned(w32::HWND hwnd, w32::LPARAM lParam) {
-    auto* owned = reinterpret_cast<std::vector<w32::HWND>*>(lParam);
-    if (w32::IsWindowVisible(hwnd) && w32::GetWindow(hwnd, w32::GW_OWNER) == Win_FrameWindow())
-        owned->insert(owned->begin(), hwnd);
-    return 1;
-}
-
 // The frame as the screen shows it: the palettes it owns lie over it.
 std::string SaveHeadlessPicture() {
-    w32::HWND frame = Win_FrameWindow();
-    if (!frame)
+    const plat::Image picture = Win_ComposedFramePicture();
+    if (picture.IsNull())
         return std::string();
-    plat::Image picture = plat::SnapshotWindow(frame);
-    w32::RECT fr{};
-    w32::GetWindowRect(frame, &fr);
-    std::vector<w32::HWND> owned;
-    w32::EnumWindows(CollectOwned, reinterpret_cast<w32::LPARAM>(&owned));
-    for (w32::HWND hwnd : owned) {
-        const plat::Image over = plat::SnapshotWindow(hwnd);
-        w32::RECT r{};
-        w32::GetWindowRect(hwnd, &r);
-        for (int y = 0; y < over.Height(); ++y)
-            for (int x = 0; x < over.Width(); ++x) {
-                const int px = r.left - fr.left + x, py = r.top - fr.top + y;
-                if (px >= 0 && py >= 0 && px < picture.Width() && py < picture.Height())
-                    picture.SetPixel(px, py, over.Pixel(x, y));
-            }
-    }
     std::string path;
     FILE_GetTempFilePath(path, kHeadlessPicture);
     return picture.SavePng(path) ? path : std::string();

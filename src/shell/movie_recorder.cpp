@@ -20,6 +20,7 @@
 #include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/file_dialogs.h"
+#include "shell/frame_picture.h"
 #include "shell/menu_marks.h"
 #include "shell/window_table.h"
 
@@ -65,42 +66,6 @@ w32::HWND DocumentWindow() {
     return gAppContext && gAppContext->activeWindow >= 0
                ? Win_GetAppWindow(gAppContext->activeWindow)
                : nullptr;
-}
-
-// The shown windows the frame owns (its palettes), bottom first.
-int CollectOwned(w32::HWND hwnd, w32::LPARAM lParam) {
-    auto* owned = reinterpret_cast<std::vector<w32::HWND>*>(lParam);
-    if (w32::IsWindowVisible(hwnd) && w32::GetWindow(hwnd, w32::GW_OWNER) == Win_FrameWindow())
-        owned->insert(owned->begin(), hwnd);
-    return 1;
-}
-
-// The main frame as the screen shows it: its palettes lie over it.
-plat::Image ComposedFrame() {
-    w32::HWND frame = Win_FrameWindow();
-    if (!frame)
-        return plat::Image();
-    plat::Image picture = plat::SnapshotWindow(frame);
-    w32::RECT fr{};
-    w32::GetWindowRect(frame, &fr);
-    std::vector<w32::HWND> owned;
-    w32::EnumWindows(CollectOwned, reinterpret_cast<w32::LPARAM>(&owned));
-    for (w32::HWND hwnd : owned) {
-        const plat::Image over = plat::SnapshotWindow(hwnd);
-        w32::RECT r{};
-        w32::GetWindowRect(hwnd, &r);
-        for (int y = 0; y < over.Height(); ++y) {
-            const int py = r.top - fr.top + y;
-            if (py < 0 || py >= picture.Height())
-                continue;
-            for (int x = 0; x < over.Width(); ++x) {
-                const int px = r.left - fr.left + x;
-                if (px >= 0 && px < picture.Width())
-                    picture.SetPixel(px, py, over.Pixel(x, y));
-            }
-        }
-    }
-    return picture;
 }
 
 w32::RECT ScreenWorkArea() {
@@ -158,7 +123,7 @@ bool Movie_CaptureArea(int32_t area, int width, int height, uint8_t* rgb, size_t
             w32::RECT{work.left, work.top, work.left + width, work.top + height});
     }
     if (picture.IsNull())
-        picture = ComposedFrame();
+        picture = Win_ComposedFramePicture();
     if (picture.IsNull() || !rgb)
         return false;
     const int w = std::min(width, picture.Width()), h = std::min(height, picture.Height());

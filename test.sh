@@ -20,7 +20,14 @@ elif [[ "${ZD_SANITIZE:-OFF}" == "thread" ]]; then
 else
     BUILD_DIR="${ZD_BUILD_DIR:-build}"
 fi
-zd_configure_and_build "$BUILD_DIR" -DZD_SANITIZE="${ZD_SANITIZE:-OFF}"
+# The plain build carries no debug information: a clean clone stays small and shares the
+# compiler cache with the developers' Release builds. Sanitizer builds keep theirs.
+if [[ "${ZD_SANITIZE:-OFF}" == "OFF" ]]; then
+    BUILD_TYPE="${ZD_BUILD_TYPE:-Release}"
+else
+    BUILD_TYPE="${ZD_BUILD_TYPE:-RelWithDebInfo}"
+fi
+zd_configure_and_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DZD_SANITIZE="${ZD_SANITIZE:-OFF}"
 
 # Tests run headless and never touch the real home folder.
 export QT_QPA_PLATFORM=offscreen

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/ds_line_font.h"
+#include "base/app_folders.h"
 #include "base/folder_search.h"
 #include "base/ini_file.h"
 #include "base/log.h"
@@ -92,6 +93,22 @@ bool FindMaterialFile(const std::string& name, std::string* path) {
     desc.folderId = kSpecKindMaterial;
     qenFolder folder(desc);
     return folder.GetFullName(leaf, *path) != 0;
+}
+
+// Where the files a spec makes go: the kind's folder below the user's data folder (the program
+// tree may be read-only, and previews are never shipped); the program tree's when there is no
+// user folder.
+std::string MadeFilePath(int32_t kind, const char* sub, const std::string& file) {
+    const std::string user = FILE_GetUserRoot();
+    const std::string subFolder = sub && *sub ? std::string(sub) + "/" : std::string();
+    if (!user.empty())
+        return FILE_RootFolderPath(user, static_cast<int16_t>(kind)) + subFolder + file;
+    FolderDesc desc;
+    desc.folderId = static_cast<int16_t>(kind);
+    desc.subPath = subFolder;
+    qenFolder folder(desc);
+    std::string out;
+    return folder.MakeFullPath(file, out) ? out : std::string();
 }
 
 }  // namespace
@@ -369,16 +386,20 @@ const char* qenRenderSpec::FindFileName(const char* ext, const char* sub, const 
     const std::string file = leaf + "." + ext;
     if (file.find("<None>.bmp") != std::string::npos)
         return CopyOut(file, buffer, size);
-    FolderDesc desc;
-    desc.folderId = static_cast<int16_t>(kind_);
-    desc.subPath = sub ? std::string(sub) + "/" : std::string();
     if (kind_ < 0)
         return nullptr;
-    qenFolder folder(desc);
-    std::string out;
-    if (!folder.GetFullName(file, out) && !folder.MakeFullPath(file, out))
-        return nullptr;
-    if (out.size() >= size)
+    // The user's file first, then the program tree's.
+    std::string out = MadeFilePath(kind_, sub, file);
+    if (!IsFile(out)) {
+        FolderDesc desc;
+        desc.folderId = static_cast<int16_t>(kind_);
+        desc.subPath = sub ? std::string(sub) + "/" : std::string();
+        qenFolder folder(desc);
+        std::string found;
+        if (folder.GetFullName(file, found))
+            out = found;
+    }
+    if (out.empty() || out.size() >= size)
         return nullptr;
     return CopyOut(out, buffer, size);
 }
@@ -395,12 +416,8 @@ const char* qenRenderSpec::_MakeFileName(const char* ext, const char* sub, const
     const std::string leaf = BaseName(base);
     if (leaf.empty())
         return nullptr;
-    FolderDesc desc;
-    desc.folderId = static_cast<int16_t>(kind_);
-    desc.subPath = sub ? std::string(sub) + "/" : std::string();
-    qenFolder folder(desc);
-    std::string out;
-    if (!folder.MakeFullPath(leaf + "." + ext, out) || out.size() >= size) {
+    const std::string out = MadeFilePath(kind_, sub, leaf + "." + ext);
+    if (out.empty() || out.size() >= size) {
         LOGGER_Assert("qenRenderSpec::_MakeFileName, !folder.GetFullName(FName, fullname)", __FILE__, __LINE__);
         return nullptr;
     }

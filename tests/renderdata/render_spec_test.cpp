@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/app_folders.h"
+#include "base/win_folders.h"
 #include "raytrace/li_image.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_settings.h"
@@ -29,6 +31,7 @@ protected:
         Write(RENDER_IniPath(), "[LightWorks]\nDeviceConfig=isa=sse2\n");
         world_ = std::make_unique<RenderWorld>();
         materials_ = FolderDir(kSpecKindMaterial);
+        userMaterials_ = FILE_RootFolderPath(FILE_GetUserRoot(), kSpecKindMaterial);
     }
     void TearDown() override {
         world_.reset();
@@ -54,6 +57,7 @@ protected:
         return std::vector<uint8_t>(data, data + 64 * 64 * 3);
     }
     std::string materials_;
+    std::string userMaterials_;  // where the made files go
     std::unique_ptr<RenderWorld> world_;
 };
 
@@ -82,7 +86,7 @@ TEST_F(RenderSpec, ValidityFullNamesAndPictureFiles) {
         EXPECT_STREQ(spec.GetFullName(), k.fullName) << k.info;
         const char* file = spec.FindFileName("bmp", "dsi");
         const std::string expected =
-            !*k.picture ? std::string() : k.picture[0] == '<' ? std::string(k.picture) : materials_ + k.picture;
+            !*k.picture ? std::string() : k.picture[0] == '<' ? std::string(k.picture) : userMaterials_ + k.picture;
         EXPECT_EQ(file ? std::string(file) : std::string(), expected) << k.info;
     }
 }
@@ -134,14 +138,19 @@ TEST_F(RenderSpec, PreviewsRenderIntoTheDsiFolderWhenAllowed) {
     qenMaterialSpec spec(path.c_str());
     EXPECT_FALSE(spec.GetPreviewImage(nullptr, 0).IsValid()) << "loading renders nothing";
     EXPECT_TRUE(spec.GetPreviewImage(nullptr, 1).IsValid());
-    EXPECT_TRUE(std::filesystem::exists(materials_ + "dsi/PlasticRed.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(userMaterials_ + "dsi/PlasticRed.bmp"));
+    const std::string tree = std::string(WINF_GetProgramDir()) + "../ZidudErarez/Materials/";
+    EXPECT_FALSE(std::filesystem::exists(tree + "dsi/PlasticRed.bmp")) << "nothing is written into the program tree";
     EXPECT_EQ(spec.DeletePreviewImage(), 0);
-    EXPECT_FALSE(std::filesystem::exists(materials_ + "dsi/PlasticRed.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(userMaterials_ + "dsi/PlasticRed.bmp"));
+    // A picture the program tree holds is found when the user has none.
+    Write(tree + "dsi/PlasticRed.bmp", "x");
+    EXPECT_STREQ(spec.FindFileName("bmp", "dsi"), (tree + "dsi/PlasticRed.bmp").c_str());
 
     const std::string denied = Spec("d.dsm", "[Material]\nCategory=Plastic\nName=Blue\n[Preview]\nImgAllowed=FALSE\n");
     qenMaterialSpec none(denied.c_str());
     EXPECT_FALSE(none.GetPreviewImage(nullptr, 1).IsValid());
-    EXPECT_FALSE(std::filesystem::exists(materials_ + "dsi/PlasticBlue.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(userMaterials_ + "dsi/PlasticBlue.bmp"));
 }
 
 TEST_F(RenderSpec, PreviewMaterialsStayInTheMaterialsFolder) {

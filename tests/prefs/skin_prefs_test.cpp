@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "prefs/prefs_store.h"
 #include "prefs/skin_prefs_group.h"
+#include "common/test_support.h"
 
 using zdtest::AppTreeTest;
 
@@ -269,6 +270,43 @@ TEST_F(SkinPrefsTest, TheBuiltInLook) {
     EXPECT_DOUBLE_EQ(skin->GetSkinType(4).bg[0], 0.0);
     EXPECT_DOUBLE_EQ(skin->GetSkinType(6).fg[1], 1.05);
     EXPECT_EQ(skin->GetSkinType(8).skinType, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The two skins the program ships load whole: every element skinned, their border colour and
+// the button pictures beside them.
+TEST_F(SkinPrefsTest, TheShippedSkinsLoad) {
+    struct Case {
+        const char* name;
+        int red, green, blue;
+        const char* face;
+    } cases[] = {{"Blue", 38, 72, 140, "BlueButton.bmp"}, {"Graphite", 52, 54, 60, "GraphiteButton.bmp"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string from = zdtest::SourceDir() + "/data/Environ/Skins/";
+        std::ifstream in(from + c.name + ".ini");
+        std::stringstream text;
+        text << in.rdbuf();
+        Skin(c.name, text.str());
+        PREFS_DestroyStore();
+        UserPrefs(std::string("[Skins]\nSkinName=") + c.name + "\n");
+        qenSkinPrefsGroup* skin = Group();
+        ASSERT_EQ(skin->GetSkinName(), c.name);
+        EXPECT_EQ(skin->GetToolbarOptions().red, c.red);
+        EXPECT_EQ(skin->GetToolbarOptions().green, c.green);
+        EXPECT_EQ(skin->GetToolbarOptions().blue, c.blue);
+        for (int n = 0; n <= 9; ++n)
+            EXPECT_EQ(skin->IsElementEnabled(n), 1) << n;
+        EXPECT_EQ(skin->GetSkinType(0).skinType, 3);
+        EXPECT_EQ(skin->GetSkinType(0).bitmapFile, c.face);
+        std::ifstream picture(from + c.name + "/Other/" + c.face, std::ios::binary);
+        char magic[2] = {};
+        picture.read(magic, 2);
+        EXPECT_EQ(std::string(magic, 2), "BM") << "the picture beside the skin";
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "display/sys_gl.h"
 #include "drafting/pict_class.h"
 #include "prefs/prefs_view_link.h"
+#include "renderdata/texture_files.h"
 #include "shell/win2d.h"
 #include "shell/window_table.h"
 
@@ -81,15 +82,4 @@ void PREFS_DrawGradient(const Rect16& rect, const RGB8& top, const RGB8& bottom)
         const auto y = static_cast<int16_t>(rect.top + i);
         W2D_LineTo(rect.left, y, rect.right, y);
     }
-}
-
-int16_t RENDER_FixTextureFileName(const std::string& name, int16_t folderId) {
-    if (name.size() <= 4 || folderId < 0 || folderId > 32)
-        return 0;
-    FolderDesc desc;
-    desc.folderId = folderId;
-    qenFolder folder(desc);
-    folder.Refresh(0);
-    std::string path;
-    return folder.GetFullName(name, path) ? 1 : 0;
 }

@@ -32,7 +32,7 @@
 #include "common/ui/session.h"
 #include "dimensions/dim_units.h"
 #include "display/frame_window.h"
-#include "display/sun_settings.h"
+#include "renderdata/sun_settings.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/menu_host.h"
@@ -49,7 +49,8 @@
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "render/render_menu_commands.h"
-#include "render/render_settings.h"
+#include "renderdata/env_map_settings.h"
+#include "renderdata/wireframe_settings.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/win_menus.h"
@@ -341,10 +342,10 @@ TEST_F(MainMenus, RenderSwitchesFlipTheirRecordsAndMarks) {
     SetDocumentModified(false);
     gMainMenuBar->RunItemCommand(139 * 256 + 13);
     ASSERT_NE(RENU_GetModelSunSettings(0), nullptr) << "made on demand";
-    EXPECT_EQ(RENU_GetModelSunSettings(0)->glyphEnabled, 1);
+    EXPECT_EQ(RENU_GetModelSunSettings(0)->is_on, 1);
     EXPECT_TRUE(Checked(Bar(139), 11));
     gMainMenuBar->RunItemCommand(139 * 256 + 13);
-    EXPECT_EQ(RENU_GetModelSunSettings(0)->glyphEnabled, 0);
+    EXPECT_EQ(RENU_GetModelSunSettings(0)->is_on, 0);
     EXPECT_FALSE(Checked(Bar(139), 11));
     EXPECT_TRUE(gDocument->modified);
 
@@ -352,8 +353,8 @@ TEST_F(MainMenus, RenderSwitchesFlipTheirRecordsAndMarks) {
     gMainMenuBar->RunItemCommand(139 * 256 + 14);
     gMainMenuBar->RunItemCommand(139 * 256 + 15);
     gMainMenuBar->RunItemCommand(139 * 256 + 15);
-    EXPECT_EQ(RENU_GetModelEnvMapSettings(0)->on, 1);
-    EXPECT_EQ(RENU_GetModelWireframeSettings(0)->on, 0);
+    EXPECT_EQ(RENU_GetModelEnvMapSettings(0)->enabled, 1);
+    EXPECT_EQ(RENU_GetModelWireframeSettings(0)->_is_on, 0);
     EXPECT_TRUE(Checked(Bar(139), 12));
     EXPECT_FALSE(Checked(Bar(139), 13));
 }

@@ -49,9 +49,8 @@ qenSkipUnexistedTexturesDlg::qenSkipUnexistedTexturesDlg(const char* question)
                                                       SkipTextures_Layout(question).height},
                 kDlgModal, 0, "SkipUnexistedTexDlg") {
     const SkipTexturesLayout l = SkipTextures_Layout(question);
-    // The remembered place first, then the size this question needs.
+    // The remembered place; the size is the one this question needs.
     LoadPlacement(0x10000000u, nullptr);
-    SetSize(Size16{l.width, l.height});
     AddControl(new qenTextControl(this, kQuestionId, 0, question ? question : "", l.text));
     AddControl(new qenPushBtnControl(this, kTextureLocate, 1, Text(5784).c_str(), l.buttons[0]));
     AddControl(new qenPushBtnControl(this, kTextureSkip, 0, Text(5785).c_str(), l.buttons[1]));
@@ -65,7 +64,13 @@ void qenSkipUnexistedTexturesDlg::OnButton(int16_t id, qenEvent* event) {
 }
 
 void qenSkipUnexistedTexturesDlg::HandleItem(int32_t id, qenEvent* event) {
-    if (!event || event->group != kEvGroupPushBtn || event->reason != kEvPushed)
+    if (!event)
+        return;
+    if (event->group != kEvGroupPushBtn) {
+        qenDialog::HandleItem(id, event);  // closed without a button: answered as a skip
+        return;
+    }
+    if (event->reason != kEvPushed)
         return;
     switch (id) {
     case kTextureLocate:

@@ -7,7 +7,6 @@
 #include "display/sys_gl.h"
 #include "drafting/pict_class.h"
 #include "prefs/prefs_view_link.h"
-#include "renderdata/texture_files.h"
 #include "shell/win2d.h"
 #include "shell/window_table.h"
 
@@ -48,8 +47,17 @@ private:
 
 class PictureFiles final : public BackgroundPictureFiles {
 public:
+    // Only looked up: the picture is loaded while a view is painted, where no question may
+    // open (the renderer's start asks about a missing one).
     int16_t FixTextureFileName(const std::string& name, int16_t folderId) override {
-        return RENDER_FixTextureFileName(name, folderId);
+        if (name.size() <= 4 || folderId < 0 || folderId > 32)
+            return 0;
+        FolderDesc desc;
+        desc.folderId = folderId;
+        qenFolder folder(desc);
+        folder.Refresh(0);
+        std::string path;
+        return folder.GetFullName(name, path) ? 1 : 0;
     }
     std::unique_ptr<BackgroundPicture> Load(const std::string& path) override {
         return std::make_unique<LoadedPicture>(path);

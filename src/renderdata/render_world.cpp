@@ -18,6 +18,7 @@
 #include "renderdata/render_ui_hooks.h"
 #include "renderdata/shader.h"
 #include "renderdata/shader_classes.h"
+#include "renderdata/texture_files.h"
 
 using namespace rt;
 
@@ -38,13 +39,17 @@ constexpr uint32_t kControlImagePaths = 0x50017;
 constexpr uint32_t kControlTexturePaths = 0x50018;
 constexpr uint32_t kControlDriversOn = 0x1A0011;
 constexpr size_t kImagePathsLimit = 2048;
+constexpr int16_t kTexturesFolder = 12;
 
-// The colour preferences' background picture, when it is switched on, named and not held yet.
+// The colour preferences' background picture, when it is switched on, named and not held yet;
+// a picture missing from the textures folder is asked about here, not while a view paints.
 void LoadBackgroundPicture() {
     qenColorPrefsGroup* colours = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
-    if (colours && colours->IsBackgroundImageEnabled() && !colours->GetBackgroundImageFile().empty() &&
-        !colours->GetBackgroundImage())
-        colours->LoadBackgroundImage();
+    if (!colours || !colours->IsBackgroundImageEnabled() || colours->GetBackgroundImageFile().empty() ||
+        colours->GetBackgroundImage())
+        return;
+    RENDER_FixTextureFileName(colours->GetBackgroundImageFile(), kTexturesFolder);
+    colours->LoadBackgroundImage();
 }
 
 void Flush() {

@@ -51,7 +51,8 @@ TEST_F(SkipTexturesDlgTest, TheLayoutGrowsWithTheQuestionWithinItsLimits) {
 }
 
 TEST_F(SkipTexturesDlgTest, EachButtonEndsTheQuestionWithItsAnswer) {
-    for (int32_t button : {kTextureLocate, kTextureSkip, kTextureSkipAll}) {
+    // 0: the close box, which answers no button (a skip).
+    for (int16_t button : {kTextureLocate, kTextureSkip, kTextureSkipAll, int16_t(0)}) {
         std::string shown;
         driver().OnIdle([&shown, button] {
             qenSkipUnexistedTexturesDlg* dlg = Open();
@@ -64,13 +65,17 @@ TEST_F(SkipTexturesDlgTest, EachButtonEndsTheQuestionWithItsAnswer) {
             qenEventPushBtn self(kEvPushed, nullptr);
             qenDialog::DispatchEvent(dlg, 100, &self);
             EXPECT_FALSE(dlg->IsEnded());
-            qenEventPushBtn e(kEvPushed, dlg->FindControl(button));
-            qenDialog::DispatchEvent(dlg, button, &e);
+            if (button) {
+                qenEventPushBtn e(kEvPushed, dlg->FindControl(button));
+                qenDialog::DispatchEvent(dlg, button, &e);
+            } else {
+                w32::SendMessageA(dlg->GetSysObj(), w32::WM_CLOSE, 0, 0);
+            }
             w32::PostMessageA(dlg->GetSysObj(), w32::WM_NULL, 0, 0);
         });
         int16_t answer = 0;
         EXPECT_TRUE(session.Run([&] { answer = Dialogs_TextureFileFixer().AskMissingTexture(" Where is oak.png?"); }));
-        EXPECT_EQ(answer, button);
+        EXPECT_EQ(answer, button ? button : -1);
         EXPECT_EQ(shown, " Where is oak.png?");
         EXPECT_EQ(Dlg_ModalDepth(), 0);
     }

@@ -34,6 +34,7 @@
 #include "display/frame_window.h"
 #include "renderdata/sun_settings.h"
 #include "document/document.h"
+#include "document/document_stream.h"
 #include "document/ent_list.h"
 #include "document/menu_host.h"
 #include "entities/font_menus.h"
@@ -357,6 +358,35 @@ TEST_F(MainMenus, RenderSwitchesFlipTheirRecordsAndMarks) {
     EXPECT_EQ(RENU_GetModelWireframeSettings(0)->_is_on, 0);
     EXPECT_TRUE(Checked(Bar(139), 12));
     EXPECT_FALSE(Checked(Bar(139), 13));
+}
+
+TEST_F(MainMenus, RecordsReadFromADocumentMarkTheirRenderItems) {
+    MakeBars();
+    const std::string path = (std::filesystem::temp_directory_path() / "zd_render_records.bin").string();
+    EnvMapSettings env;
+    env.enabled = 1;
+    WireframeSettings wire;
+    wire._is_on = 1;
+    SunSettings sun;  // off
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        DocumentStream s(f, STRM_BINARY_DOCUMENT);
+        env.WriteRecord(&s, STRM_BINARY_DOCUMENT);
+        wire.Write(&s, STRM_BINARY_DOCUMENT);
+        sun.Write(&s, STRM_BINARY_DOCUMENT);
+    }
+    qenMenuBar::CheckItem(139, 13, 1);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    {
+        DocumentStream s(f, STRM_BINARY_DOCUMENT);
+        EXPECT_EQ(EnvMapSettings().ReadRecord(&s, STRM_BINARY_DOCUMENT), 101);
+        EXPECT_EQ(WireframeSettings().Read(&s, STRM_BINARY_DOCUMENT), 0);
+        EXPECT_EQ(SunSettings().Read(&s, STRM_BINARY_DOCUMENT), 0);
+    }
+    std::filesystem::remove(path);
+    EXPECT_FALSE(Checked(Bar(139), 11)) << "the sun read off";
+    EXPECT_TRUE(Checked(Bar(139), 12));
+    EXPECT_TRUE(Checked(Bar(139), 13));
 }
 
 // ---- owners of the menus' states ----------------------------------------------------------------

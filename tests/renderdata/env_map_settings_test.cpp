@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,7 @@ protected:
         const std::string folder = FILE_RootFolderPath(FILE_GetUserRoot(), 12);
         std::filesystem::create_directories(folder);
         std::ofstream out(folder + name, std::ios::binary);
+        out.imbue(std::locale::classic());  // no digit grouping in the header
         out << "P6\n" << w << " " << h << "\n255\n";
         for (int i = 0; i < w * h; ++i)
             out.put(static_cast<char>(r)).put(static_cast<char>(g)).put(static_cast<char>(b));

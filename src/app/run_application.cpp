@@ -57,6 +57,7 @@
 #include "dialogs/prefs_dlg.h"
 #include "dialogs/explorer_refresh.h"
 #include "dialogs/selection_dialogs.h"
+#include "dialogs/skip_textures_dlg.h"
 #include "display/layer_listing.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
@@ -141,6 +142,7 @@
 #include "render/render_menu_commands.h"
 #include "render/render_ui_hooks_impl.h"
 #include "renderdata/render_ui_hooks.h"
+#include "renderdata/texture_files.h"
 #include "display/drawing_view_route.h"
 #include "select/drawing_view_edit.h"
 #include "select/measure_menu.h"
@@ -238,6 +240,7 @@ public:
         defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         renderHooksBefore_ = RENDER_SetUiHooks(&Render_UiHooks());
+        textureFixerBefore_ = RENDER_SetTextureFileFixer(&Dialogs_TextureFileFixer());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         dimensionEditorBefore_ = SelectTool_InstallDimensionEditor(&ModifyValue_Editor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
@@ -340,6 +343,7 @@ public:
         SelectTool_InstallDimensionEditor(dimensionEditorBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
+        RENDER_SetTextureFileFixer(textureFixerBefore_);
         RENDER_SetUiHooks(renderHooksBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
         DraftAsst_InstallListener(assistantBefore_);
@@ -413,6 +417,7 @@ private:
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     RenderUiHooks* renderHooksBefore_ = nullptr;
+    TextureFileFixer* textureFixerBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
     DimensionValueEditor* dimensionEditorBefore_ = nullptr;
     LayerQuestion* layerQuestionBefore_ = nullptr;

@@ -28,6 +28,7 @@
 #include "dimensions/dimen_class.h"
 #include "dimensions/dim_units.h"
 #include "document/doc_container.h"
+#include "document/doc_read_flags.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/document_stream.h"
@@ -64,6 +65,7 @@
 #include "model/entity_facets.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
+#include "renderdata/texture_files.h"
 #include "solids/solid_class.h"
 #include "solids/solid_record.h"
 #include "surfaces/asurf_class.h"
@@ -87,7 +89,6 @@ constexpr int16_t kNoSatTag = -2000;
 constexpr int kHighestType = 41;
 
 double gReadVersion = 0.0;
-bool gCompatibility = false;
 
 // A new entity for a record type; null when the record is to be kept as a generic entity.
 // Points, lines and groups keep everything in the record's frame; the other classes read a
@@ -479,7 +480,7 @@ void FILE_FacetReadEntities(EntData* last) {
 }
 
 double FILE_GetReadVersion() { return gReadVersion; }
-bool FILE_GetCompatibilityFlag() { return gCompatibility; }
+bool FILE_GetCompatibilityFlag() { return gDocIsVersion805or806; }
 
 void FILE_ClearLinkCounts() {
     if (!DocEntities())
@@ -536,7 +537,11 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         STRM_CloseFile(s, type);
         return false;
     }
-    gCompatibility = std::fabs(version - 8.05) < 0.00001 || std::fabs(version - 8.06) < 0.00001;
+    gDocIsVersion805or806 = std::fabs(version - 8.05) < 0.00001 || std::fabs(version - 8.06) < 0.00001;
+    // Each read asks afresh about the texture files it misses.
+    struct AskTexturesAfresh {
+        ~AskTexturesAfresh() { RENDER_TextureQuestionsNewRead(); }
+    } askAfresh;
     gReadVersion = version;
     DimStorage_SetDocumentVersion(version);
 

@@ -12,6 +12,7 @@
 #include "raytrace/li_types.h"
 #include "renderdata/render_settings.h"
 
+class EnvMapSettings;
 class qenShader;
 class qenShaderLight;
 class IniFile;
@@ -121,6 +122,13 @@ public:
     // ---- background and foreground ----
     int16_t SetBackgroundShader(const qenShader& shader);
     int16_t SetForegroundShader(const qenShader& shader);
+    // The environment of the settings, seen by reflections and refractions through a ray-cube
+    // background whose primary and refracted rays see the background shader (null: a plain
+    // black one until the model has a background of its own). Null settings clear the
+    // environment and keep the ray cube. 0 when the settings make no environment (the
+    // environment is then cleared too).
+    int16_t SetEnvironment(const EnvMapSettings* settings, const qenShader* background);
+    rt::LiHandle Environment() const { return environment_; }
 
     // ---- clearing ----
     int16_t ResetWorld();
@@ -132,6 +140,10 @@ private:
     std::vector<rt::LiHandle> primitives3D_;
     std::vector<std::unique_ptr<qenShaderLight>> lights_;
     std::unique_ptr<RenderSettingsRecord> settings_;
+    rt::LiHandle environment_ = 0;
+    std::unique_ptr<qenShader> environmentShader_;
+    std::unique_ptr<qenShader> rayCubeShader_;
+    std::unique_ptr<qenShader> plainBackground_;
 };
 
 // The number of worlds alive.

@@ -2,7 +2,6 @@
 // head light that follows the view.
 #include "display/light_list.h"
 
-#include "menus/popup_class.h"
 #include <cmath>
 
 #include "display/sys_gl.h"
@@ -114,19 +113,4 @@ double LIGHT_GetListDirection(int16_t n, const Pt3D& point, Pt3D* out) {
     default: break;
     }
     return 1.0;
-}
-void LightToolPopup(int16_t build) {
-    // Shut-down (0): the palette table deletes the palette itself; nothing else is held.
-    if (!build)
-        return;
-    auto* palette = new PopUpClass(3, POPUP_SKINNED, 3, 1, 100, 100);
-    palette->SetCellSize(0, 30, 24);
-    palette->SetMenuId(112);
-    for (int16_t icon : {1232, 1231, 1230, 1233, 1234, 1235, 1236})
-        palette->AddItem({icon, "", "", ""});
-    if (!palette->Create(0)) {
-        delete palette;
-        return;
-    }
-    palette->SetTitle("Light:");
 }

@@ -25,7 +25,3 @@ double LIGHT_GetListDirection(int16_t n, const Pt3D& point, Pt3D* out);
 // The two default lights (made on first use, kept until the program ends).
 LightClass* LIGHT_DefaultAmbientLight();
 LightClass* LIGHT_DefaultHeadLight();
-
-// The "Light:" palette: 1 builds it (menu id 112), 0 is its shut-down step (nothing is held
-// while the palette is not built).
-void LightToolPopup(int16_t build);

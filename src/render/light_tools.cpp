@@ -33,6 +33,7 @@
 namespace {
 
 constexpr int16_t kLightPaletteId = kPaletteLights;
+constexpr int16_t kLightWindowSlot = 6;  // Window > Show Light Palette
 constexpr uint32_t kTitleText = 3162;
 constexpr uint32_t kSpotRefusedText = 3322;
 constexpr uint32_t kSpotRefusedTitle = 2388;
@@ -168,6 +169,9 @@ int16_t LightToolPopup(int16_t build) {
     }
     palette->SetTitle(Menu_Text(kTitleText));
     palette->SetName("Light:");
+    // Window > Show Light Palette shows and hides it through its slot; it starts hidden.
+    if (gAppContext && gAppContext->SetWindowInSlot(kLightWindowSlot, palette->WindowId))
+        gAppContext->slotChecked[kLightWindowSlot - 1] = 0;
     return 1;
 }
 

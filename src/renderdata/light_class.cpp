@@ -14,7 +14,9 @@
 #include "base/text_utils.h"
 #include "document/document_stream.h"
 #include "document/ent_data_stream.h"
+#include "document/document.h"
 #include "document/entity_undo.h"
+#include "document/undo_list.h"
 #include "document/flag_data.h"
 #include "document/lw_primitive.h"
 #include "facets/facet_cache.h"
@@ -105,14 +107,35 @@ bool ReadPoints(DocumentStream* s, uint8_t type, int64_t end, std::vector<Pt3D>*
     return true;
 }
 
-LightClass& SnapshotScratch() {
-    static LightClass* scratch = new LightClass();
-    return *scratch;
+// The undo snapshot: the data block and, for an area light, a copy of its facets, which the
+// restore hands to the light and a discarded snapshot frees.
+struct UndoSnapshot {
+    LightData data;
+    FaceListClass* faces;
+};
+
+int16_t RestoreSnapshot(EntData* entity, void* block, int32_t size) {
+    if (!block || size != static_cast<int32_t>(sizeof(UndoSnapshot)))
+        return 0;
+    UndoSnapshot snapshot;
+    std::memcpy(&snapshot, block, sizeof snapshot);
+    auto* light = entity && entity->IsType(QEN_LIGHT) ? dynamic_cast<LightClass*>(entity) : nullptr;
+    if (!light) {
+        delete snapshot.faces;
+        return 0;
+    }
+    light->SetData(snapshot.data);
+    if (snapshot.faces)
+        light->SetFaceList(snapshot.faces);
+    return 1;
 }
 
-int16_t RestoreData(EntData* entity, void* data, int32_t size) {
-    return RestoreEntitySnapshot<LightClass, LightData, QEN_LIGHT, &LightClass::SetData>(entity, data,
-                                                                                           size);
+void FreeSnapshot(void* block, int32_t size) {
+    if (!block || size != static_cast<int32_t>(sizeof(UndoSnapshot)))
+        return;
+    UndoSnapshot snapshot;
+    std::memcpy(&snapshot, block, sizeof snapshot);
+    delete snapshot.faces;
 }
 
 }  // namespace
@@ -472,9 +495,22 @@ int16_t LightClass::ReadData(DocumentStream* s, uint8_t type) {
 // ---- undo and copies ------------------------------------------------------------------------
 
 int16_t LightClass::UndoAction(int16_t kind, int32_t argument) {
-    LightClass& scratch = SnapshotScratch();
-    scratch.data_ = GetData();
-    return RecordEntityUndo(this, kind, argument, &scratch.data_, sizeof(LightData), &RestoreData);
+    // The data block with the points; a point change of an area light keeps its facets too, as
+    // its points are rebuilt from them.
+    const bool facets = Kind() == LIGHT_AREA && faces_;
+    if (kind == UNDO_MISC_DATA || (kind == UNDO_PTS && facets)) {
+        UndoList* undo = DocUndo();
+        if (!undo)
+            return 0;
+        UndoSnapshot snapshot{GetData(), facets ? CopyFaceList() : nullptr};
+        if (!undo->SaveMiscData(this, &snapshot, sizeof snapshot, &RestoreSnapshot, &FreeSnapshot)) {
+            delete snapshot.faces;
+            return 0;
+        }
+        undo->SavePts(this);
+        return 1;
+    }
+    return RecordEntityUndo(this, kind, argument, nullptr, 0, nullptr);
 }
 
 EntData* LightClass::CloneTransformed(const Matrix3D* transform) {

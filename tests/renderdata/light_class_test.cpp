@@ -411,6 +411,26 @@ TEST_F(LightTest, AnAreaLightTakesOneMergedFaceFromItsSourceAndKeepsItWithout) {
     EXPECT_EQ(other->FaceList(), nullptr);
 }
 
+TEST_F(LightTest, UndoingACornerDragOfAnAreaLightPutsItsFacetsBackToo) {
+    auto* light = new LightClass(LIGHT_AREA, 0.75);
+    gDocument->entities->Add(light);
+    light->SetFaceList(TwoFaceSquare());
+    light->Changed();
+    ASSERT_TRUE(DocUndo()->InitList("Drag", 1));
+    light->UndoAction(UNDO_PTS, 0);
+    light->AddRef(1, 0);  // vertex 1 of face 0, at (1, 0, 0)
+    Matrix3D move;
+    move.m[3][0] = 5;
+    light->Transform(XFORM_REFS_ONLY, &move);
+    DocUndo()->CloseList();
+    ExpectNear(Pt3D(&light->FaceList()->GetVerticesAt(0)[1]), Pt3D(6, 0, 0));
+    Undo_DoUndo(1);
+    ExpectNear(Pt3D(&light->FaceList()->GetVerticesAt(0)[1]), Pt3D(1, 0, 0));
+    // Its next change rebuilds the same points from the facets.
+    light->Changed();
+    ExpectNear(light->RefPts(1), Pt3D(1, 0, 0));
+}
+
 TEST_F(LightTest, FlipsAndTransformsOfPointLights) {
     LightClass spot(LIGHT_SPOT, Pt3D(1, 0, 0), Pt3D(0, 0, -1), 0.75);
     const Pt3D target = spot.RefPts(1);

@@ -63,6 +63,7 @@
 #include "files/open_events.h"
 #include "kernel/kernel_startup.h"
 #include "model/entity_facets.h"
+#include "renderdata/light_class.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "renderdata/texture_files.h"
@@ -124,6 +125,7 @@ EntData* MakeEntity(int type) {
     case QEN_ATTRIBUTE: return new AttributeClass();
     case QEN_POLYGON: return new PolyClass();
     case QEN_PICTURE: return new PictClass();
+    case QEN_LIGHT: return new LightClass();
     case 27: return new EntData();
     case QEN_HOTBUTTON: return new HotButtonClass();
     case QEN_SOUND: return new SoundClass();
@@ -395,6 +397,7 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_ATTRIBUTE:
     case QEN_POLYGON:
     case QEN_PICTURE:
+    case QEN_LIGHT:
     case QEN_DRAWINGVIEW: return true;
     default: return false;
     }

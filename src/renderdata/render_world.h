@@ -15,6 +15,9 @@
 class EnvMapSettings;
 class qenShader;
 class qenShaderLight;
+class FaceListClass;
+class LightClass;
+struct LwPrimitive;
 class IniFile;
 struct Pt3D;
 
@@ -117,6 +120,18 @@ public:
     // the number of lights added.
     int32_t AddLightsFromIni(const IniFile& ini, const char* listSection, int16_t clearFirst);
     int16_t AddLightFromIni(const IniFile& ini, const char* section, const char* label);
+    // A light entity of the document (renderdata/render_world_lights.h); a negative scale takes
+    // the world's default light scale.
+    int16_t AddLightEntity(LightClass* light, double scale);
+    // Lights sampled over a polyline or over the facets of a list. With a geometry slot the
+    // light's shape is also shown: the slot keeps a copy that joins the primitives with the
+    // material (0: the default look); without one, a primitive left in the slot leaves them.
+    int16_t AddLineGoniometricLight(double intensity, double r, double g, double b, const Pt3D* points,
+                                    int32_t count, qenShaderLight** out, rt::LiHandle material,
+                                    LwPrimitive** geometry, int32_t property);
+    int16_t AddAreaGoniometricLight(double intensity, double r, double g, double b, const FaceListClass* faces,
+                                    qenShaderLight** out, rt::LiHandle material, LwPrimitive** geometry);
+    void PlaceLightGeometry(rt::LiHandle shape, bool shown, rt::LiHandle material, LwPrimitive** geometry);
     const std::vector<std::unique_ptr<qenShaderLight>>& Lights() const { return lights_; }
 
     // ---- background and foreground ----
@@ -139,6 +154,9 @@ private:
     std::vector<rt::LiHandle> primitives_;
     std::vector<rt::LiHandle> primitives3D_;
     std::vector<std::unique_ptr<qenShaderLight>> lights_;
+    // The sub-shaders of line and area lights (their tables and emitting areas), kept with the
+    // lights so that they stay reachable through them.
+    std::vector<std::unique_ptr<qenShaderLight>> lightParts_;
     std::unique_ptr<RenderSettingsRecord> settings_;
     rt::LiHandle environment_ = 0;
     std::unique_ptr<qenShader> environmentShader_;

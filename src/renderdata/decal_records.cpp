@@ -219,6 +219,7 @@ int16_t qenRenderDecal::ReadData(DocumentStream* s, uint8_t type) {
         STRM_ReadString(s, type, text, sizeof text);
         if (failed())
             return ENT_RECORD_DROP;
+        SetCropMode(DECAL_CROP_SHADER, 1);
         SetCropShader(text);
     } else if (crop == DECAL_CROP_TILE) {
         const double sf = STRM_ReadDouble(s, type);
@@ -235,6 +236,7 @@ int16_t qenRenderDecal::ReadData(DocumentStream* s, uint8_t type) {
         STRM_ReadString(s, type, text, sizeof text);
         if (failed())
             return ENT_RECORD_DROP;
+        SetWrapMode(DECAL_WRAP_SHADER, 1);
         SetWrapShader(text);
     } else if (wrap >= DECAL_WRAP_PLANAR && wrap <= DECAL_WRAP_NORMAL) {
         SetWrapMode(wrap, 1);
@@ -248,6 +250,7 @@ int16_t qenRenderDecal::ReadData(DocumentStream* s, uint8_t type) {
         STRM_ReadString(s, type, text, sizeof text);
         if (failed())
             return ENT_RECORD_DROP;
+        SetMaskMode(DECAL_MASK_SHADER, 1);
         SetMaskShader(text);
         break;
     case DECAL_MASK_TEXT:
@@ -282,6 +285,7 @@ int16_t qenRenderDecal::ReadData(DocumentStream* s, uint8_t type) {
         STRM_ReadString(s, type, text, sizeof text);
         if (failed())
             return ENT_RECORD_DROP;
+        SetLogoMode(DECAL_LOGO_SHADER, 1);
         SetLogoShader(text);
         break;
     case DECAL_LOGO_IMAGE:

@@ -72,7 +72,7 @@ protected:
     // A carrier entity (its first point is the face's origin) in the document.
     EntData* AddCarrier(const Pt3D& at = Pt3D(0, 0, 0)) {
         auto* e = new EntData();
-        e->SetType(QEN_SOLID);
+        e->SetType(QEN_POINT);
         e->AssignPts(&at, 1);
         DocEntities()->Add(e);
         return e;

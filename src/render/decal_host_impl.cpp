@@ -7,7 +7,10 @@
 #include "document/doc_extents.h"
 #include "document/ent_data.h"
 #include "input/draft_asst.h"
+#include "kernel/face_queries.h"
+#include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"
+#include "model/gei_entity.h"
 #include "model/gei_face_queries.h"
 #include "model/gei_queries.h"
 #include "model/history_result_solid.h"
@@ -17,6 +20,15 @@
 #include "solids/solid_chain.h"
 
 namespace {
+
+// The parameter box of the face with the id; false without one.
+bool FaceBox(EntData* target, int32_t faceId, double* u0, double* u1, double* v0, double* v1) {
+    BodyData* body = GEI_GetEntity(target);
+    if (!body)
+        return false;
+    const KernelRef face = GEI_FindFace(body, faceId, 0);
+    return KernelFaceParamBox(face, u0, u1, v0, v1);
+}
 
 class ProgramDecalHost : public DecalHost {
 public:
@@ -34,7 +46,11 @@ public:
 
     int16_t EvalFace(EntData* target, int32_t faceId, double u, double v, Pt3D* point,
                      Pt3D* normal) const override {
-        return GEI_EvalFaceOfEntity(target, faceId, u, v, point, normal);
+        // The decal keeps fractions of the face's parameter box.
+        double u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+        if (!FaceBox(target, faceId, &u0, &u1, &v0, &v1))
+            return 0;
+        return GEI_EvalFaceOfEntity(target, faceId, u0 + u * (u1 - u0), v0 + v * (v1 - v0), point, normal);
     }
 
     int16_t FaceCurvatures(EntData* target, int32_t faceId, double u, double v, double* k1,
@@ -50,6 +66,13 @@ public:
         const int16_t result = GEI_RayPick(target, kind, d, o, tolerance, points, normal, u, v, faceId);
         if (hit)
             *hit = points[0];
+        double u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+        if (result && kind == 1 && faceId && FaceBox(target, *faceId, &u0, &u1, &v0, &v1)) {
+            if (u && u1 > u0)
+                *u = (*u - u0) / (u1 - u0);
+            if (v && v1 > v0)
+                *v = (*v - v0) / (v1 - v0);
+        }
         return result;
     }
 

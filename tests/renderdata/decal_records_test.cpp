@@ -3,9 +3,11 @@
 // change, damaged records).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "base/app_folders.h"
 #include "base/log.h"
 #include "decal_fixture.h"
 #include "document/document_stream.h"
@@ -246,6 +248,43 @@ TEST_F(DecalRecordTest, RefusedAndDamagedRecords) {
         for (size_t n = 0; n + 4 < whole.size(); ++n) {
             qenRenderDecal e;
             EXPECT_EQ(Read(whole.substr(0, n), &e), ENT_RECORD_DROP) << n;
+        }
+    }
+}
+
+// The decals the program ships read whole, their pictures found in the textures folder.
+TEST_F(DecalRecordTest, ShippedDecalsReadWhole) {
+    const std::string textures = FILE_RootFolderPath(FILE_GetUserRoot(), 12);
+    std::filesystem::create_directories(textures);
+    for (const char* picture : {"DecalLogo.bmp", "DecalStripes.bmp"})
+        std::filesystem::copy_file(SourceDir() + "/data/ZidudErarez/Textures/" + picture, textures + picture);
+    struct Case {
+        const char* file;
+        int16_t wrap, mask, logo;
+        int16_t autoWrap;
+        double width;
+    } cases[] = {{"Logo.dsd", DECAL_WRAP_PLANAR, DECAL_MASK_FACTOR, DECAL_LOGO_IMAGE, 1, 2.0},
+                 {"Warning.dsd", DECAL_WRAP_PLANAR, DECAL_MASK_STENCIL, DECAL_LOGO_COLOR, 1, 4.0},
+                 {"Grid.dsd", DECAL_WRAP_PLANAR, DECAL_MASK_FACTOR, DECAL_LOGO_SHADER, 0, 3.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        qenRenderDecal d;
+        ASSERT_TRUE(d.ReadSpecFile((SourceDir() + "/data/ZidudErarez/Decals/" + c.file).c_str()));
+        EXPECT_EQ(d.GetCropMode(), DECAL_CROP_TILE);
+        EXPECT_EQ(d.GetWrapMode(), c.wrap);
+        EXPECT_EQ(d.GetMaskMode(), c.mask);
+        EXPECT_EQ(d.GetLogoMode(), c.logo);
+        EXPECT_EQ(d.Placement().autoWrap, c.autoWrap);
+        EXPECT_EQ(d.GetWidth(), c.width);
+        // Pictures are copied for the renderer, a shader logo is the renderer's own.
+        if (c.logo == DECAL_LOGO_IMAGE)
+            EXPECT_TRUE(std::filesystem::exists(d.LogoCopyPath()));
+        if (c.mask == DECAL_MASK_STENCIL)
+            EXPECT_TRUE(std::filesystem::exists(d.MaskCopyPath()));
+        if (c.logo == DECAL_LOGO_SHADER) {
+            char name[32] = {};
+            d.LogoShader().GetShaderName(name, sizeof name);
+            EXPECT_STREQ(name, "grid");
         }
     }
 }

@@ -4,9 +4,12 @@
 // decal with it, and the document read back holds the decal on its carrier.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "common/ui/program_road.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
+#include "files/doc_save.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "renderdata/decal_host.h"
@@ -108,6 +111,9 @@ TEST_F(DecalRoadTest, ADecalOnABlockShowsItsOutlineIsPickedAndFollowsTheBlock) {
             ASSERT_EQ(decals.size(), 1u);
             PickObject_SetScript(nullptr);
             EXPECT_EQ(offered.size(), 2u);
+            // The document of the real run (tests/app/real_decal_road.sh), as it stands now.
+            if (const char* out = std::getenv("ZD_DECAL_DOC_OUT"))
+                EXPECT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
             EXPECT_EQ(gSelect->GetCount(), 1);
             EXPECT_TRUE(decals[0]->IsHighlighted(255));
             gSelect->DeselectAll(1);
@@ -143,6 +149,38 @@ TEST_F(DecalRoadTest, ADecalOnABlockShowsItsOutlineIsPickedAndFollowsTheBlock) {
         CloseFrame();
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// The document of the real run opened: the decal's outline is drawn on the block, and the
+// frame matches the real program's grab (ZD_DECAL_REAL_GRAB) over the model window.
+class DecalOpenedRoad : public OpenedDocumentRoad {};
+
+TEST_F(DecalOpenedRoad, TheOpenedDocumentShowsTheDecalLikeTheRealProgram) {
+    const char* document = std::getenv("ZD_DECAL_REAL_DOC");
+    if (!document)
+        GTEST_SKIP() << "only for tests/app/real_decal_road.sh";
+    WhenStarted([&] {
+        driver().OnIdle([&] {
+            const auto decals = Live<qenRenderDecal>();
+            ASSERT_EQ(decals.size(), 1u);
+            ASSERT_NE(DECAL_Carrier(decals[0]), nullptr);
+            const plat::Image frame = FramePicture("decal_opened.png");
+            // Ink on the outline's edges, in frame coordinates.
+            for (const Pt3D& p : {Pt3D(1.5, 3.0, 2), Pt3D(0.5, 2.5, 2)}) {
+                POINT at = PixelOf(p);
+                ClientToScreen(DocWindow(), &at);
+                int dark = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        dark += (frame.Pixel(at.x + dx, at.y + dy) & 0xFF) < 60 ? 1 : 0;
+                EXPECT_GT(dark, 0) << p.x << " " << p.y;
+            }
+            if (const char* grab = std::getenv("ZD_DECAL_REAL_GRAB"))
+                CompareWithRealGrab(frame, grab);
+        });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(document), 0);
 }
 
 }  // namespace

@@ -140,7 +140,9 @@
 #include "prefs/window_placements.h"
 #include "render/render_driver.h"
 #include "render/render_menu_commands.h"
+#include "render/decal_host_impl.h"
 #include "render/render_ui_hooks_impl.h"
+#include "renderdata/decal_host.h"
 #include "renderdata/render_ui_hooks.h"
 #include "renderdata/texture_files.h"
 #include "display/drawing_view_route.h"
@@ -241,6 +243,7 @@ public:
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         renderHooksBefore_ = RENDER_SetUiHooks(&Render_UiHooks());
         textureFixerBefore_ = RENDER_SetTextureFileFixer(&Dialogs_TextureFileFixer());
+        decalHostBefore_ = RENDER_SetDecalHost(&Render_DecalHost());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         dimensionEditorBefore_ = SelectTool_InstallDimensionEditor(&ModifyValue_Editor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
@@ -345,6 +348,7 @@ public:
         SelectTool_InstallCurveEditor(curveEditorBefore_);
         RENDER_SetTextureFileFixer(textureFixerBefore_);
         RENDER_SetUiHooks(renderHooksBefore_);
+        RENDER_SetDecalHost(decalHostBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
         DraftAsst_InstallListener(assistantBefore_);
         PaletteWnd_InstallRoutes(paletteRoutesBefore_);
@@ -418,6 +422,7 @@ private:
     CurveValueEditor* curveEditorBefore_ = nullptr;
     RenderUiHooks* renderHooksBefore_ = nullptr;
     TextureFileFixer* textureFixerBefore_ = nullptr;
+    DecalHost* decalHostBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
     DimensionValueEditor* dimensionEditorBefore_ = nullptr;
     LayerQuestion* layerQuestionBefore_ = nullptr;

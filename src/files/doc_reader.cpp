@@ -41,6 +41,7 @@
 #include "document/layer_storage.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
+#include "renderdata/render_decal.h"
 #include "drafting/bom_attribute.h"
 #include "drafting/hatch_class.h"
 #include "drafting/pict_class.h"
@@ -126,6 +127,7 @@ EntData* MakeEntity(int type) {
     case QEN_POLYGON: return new PolyClass();
     case QEN_PICTURE: return new PictClass();
     case QEN_LIGHT: return new LightClass();
+    case QEN_DECAL: return new qenRenderDecal();
     case 27: return new EntData();
     case QEN_HOTBUTTON: return new HotButtonClass();
     case QEN_SOUND: return new SoundClass();
@@ -398,6 +400,7 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_POLYGON:
     case QEN_PICTURE:
     case QEN_LIGHT:
+    case QEN_DECAL:
     case QEN_DRAWINGVIEW: return true;
     default: return false;
     }

@@ -10,7 +10,9 @@
 #include <locale>
 
 #ifdef ZD_TEST_HAS_RENDER
+#include "render/decal_host_impl.h"
 #include "render/render_ui_hooks_impl.h"
+#include "renderdata/decal_host.h"
 #include "renderdata/render_ui_hooks.h"
 #endif
 #ifdef ZD_TEST_HAS_BASE
@@ -211,6 +213,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_RENDER
     // The render data pumps and sets the model's render switches through the interface.
     RENDER_SetUiHooks(&Render_UiHooks());
+    // Decals query their carriers' faces through the program, as in the program.
+    RENDER_SetDecalHost(&Render_DecalHost());
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.

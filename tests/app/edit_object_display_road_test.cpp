@@ -124,8 +124,14 @@ TEST_F(DisplayPageRoad, TransparencyFromTheDisplayPageAndUndo) {
             const std::vector<uint32_t> before = BlockPixels(opaque), after = BlockPixels(seeThrough);
             EXPECT_GT(Differing(before, after), static_cast<int>(before.size()) * 3 / 4)
                 << "the face blends with what lies behind it";
+            // The palette stays open over the window: a window of its own here, left out.
+            RECT palette{};
+            GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
+            std::fprintf(stderr, "road: the palette at %ld %ld\n", static_cast<long>(palette.left),
+                         static_cast<long>(palette.top));
             if (grab)
-                CompareWithRealGrab(frame, grab);
+                CompareWithRealGrab(frame, grab, {RECT{palette.left - 6, palette.top - 20,
+                                                       palette.right + 6, palette.bottom + 6}});
         });
         driver().Key('Z', ui::kCtrl);
         MoveAt(window_, 1100, 900);

@@ -4,6 +4,7 @@
 #include "dialogs/ent_edit_display_page.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "base/istring.h"
@@ -165,7 +166,12 @@ qenDisplayEditPage::qenDisplayEditPage(qenEntEditDlgC* palette, const char* titl
                                      {32, 4, 195, 17}));
     Put(this, new qenTextControl(dialog, kIsoULabel, 0, IStringRef(2410).Text(), {1, 29, 62, 42}));
     Put(this, new qenEditControl(dialog, kIsoU, kTabStop, "", {68, 26, 121, 49}));
-    Put(this, new qenTextControl(dialog, kIsoVLabel, 0, IStringRef(2411).Text(),
+    // The slot between the two count fields holds only the last word of the V label ("V:").
+    const std::string vLabel = IStringRef(2411).Text();
+    const size_t space = vLabel.find_last_of(' ');
+    Put(this, new qenTextControl(dialog, kIsoVLabel, 0,
+                                 (space == std::string::npos ? vLabel : vLabel.substr(space + 1))
+                                     .c_str(),
                                  {125, 29, 137, 42}));
     Put(this, new qenEditControl(dialog, kIsoV, kTabStop, "", {142, 26, 194, 49}));
     Put(this, new qenTextControl(dialog, kSilhouetteLabel, 0, IStringRef(2412).Text(),

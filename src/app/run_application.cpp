@@ -138,6 +138,8 @@
 #include "render/render_driver.h"
 #include "render/render_menu_commands.h"
 #include "render/render_ui_hooks_impl.h"
+#include "render/render_command.h"
+#include "display/view_renderer.h"
 #include "renderdata/render_ui_hooks.h"
 #include "display/drawing_view_route.h"
 #include "select/drawing_view_edit.h"
@@ -236,6 +238,7 @@ public:
         defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         renderHooksBefore_ = RENDER_SetUiHooks(&Render_UiHooks());
+        viewRendererBefore_ = View_InstallRenderer(&Render_ViewRenderer());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         dimensionEditorBefore_ = SelectTool_InstallDimensionEditor(&ModifyValue_Editor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
@@ -337,6 +340,7 @@ public:
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
         RENDER_SetUiHooks(renderHooksBefore_);
+        View_InstallRenderer(viewRendererBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
         DraftAsst_InstallListener(assistantBefore_);
         PaletteWnd_InstallRoutes(paletteRoutesBefore_);
@@ -408,6 +412,7 @@ private:
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     RenderUiHooks* renderHooksBefore_ = nullptr;
+    ViewRenderer* viewRendererBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
     DimensionValueEditor* dimensionEditorBefore_ = nullptr;
     LayerQuestion* layerQuestionBefore_ = nullptr;

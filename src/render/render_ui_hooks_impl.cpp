@@ -1,7 +1,13 @@
 // The render data's hooks as the interface answers them.
 #include "render/render_ui_hooks_impl.h"
 
+#include "dialogs/ent_edit_dlg.h"
 #include "display/sun_settings.h"
+#include "input/message_line.h"
+#include "input/tool_events.h"
+#include "menus/menu_bar.h"
+#include "shell/app_context.h"
+#include "shell/window_table.h"
 #include "render/render_settings.h"
 #include "renderdata/render_ui_hooks.h"
 #include "shell/event_pump.h"
@@ -20,6 +26,24 @@ public:
         if (RenderEnvMapRecord* e = RENU_GetModelEnvMapSettings(1))
             e->on = envmap;
     }
+    w32::HWND RenderWindow(int32_t* width, int32_t* height) override {
+        w32::HWND window = nullptr;
+        if (!gAppContext || !Win_GetAppWindowHandle(gAppContext->activeWindow, &window))
+            return nullptr;
+        int16_t w = 0, h = 0;
+        Win_GetWindowSize(gAppContext->activeWindow, &w, &h);
+        *width = w;
+        *height = h;
+        return window;
+    }
+    void EnableLastImage(int16_t enabled) override { qenMenuBar::EnableItem(139, 11, enabled); }
+    void ShowRenderStatus(const char* text) override {
+        MsgLine_Show(4, 0, text);
+        MsgLine_Progress(3, nullptr, 0, 0, 0);
+    }
+    // Dispatches what waits first, so Escape pressed meanwhile is seen.
+    bool CancelRequested() override { return EVT_CheckCancel(2) != 0; }
+    void EditPaletteCommand(int16_t code) override { EntEditDlg_Command(code); }
 };
 
 }  // namespace

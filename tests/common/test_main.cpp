@@ -11,6 +11,8 @@
 
 #ifdef ZD_TEST_HAS_RENDER
 #include "render/render_ui_hooks_impl.h"
+#include "render/render_command.h"
+#include "display/view_renderer.h"
 #include "renderdata/render_ui_hooks.h"
 #endif
 #ifdef ZD_TEST_HAS_BASE
@@ -209,6 +211,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_RENDER
     // The render data pumps and sets the model's render switches through the interface.
     RENDER_SetUiHooks(&Render_UiHooks());
+    // The view drawing renders the display modes 21 to 27 through the render command.
+    View_InstallRenderer(&Render_ViewRenderer());
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.

@@ -19,6 +19,8 @@
 #include "menus/menu_bar.h"
 #include "render/render_scene.h"
 #include "render/render_settings.h"
+#include "raytrace/li_driver.h"
+#include "renderdata/render_ui_hooks.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
 #include "shell/app_context.h"
@@ -32,6 +34,14 @@
 namespace {
 
 int32_t g_refused = 0;
+w32::HWND g_shownWindow = nullptr;  // the window that shows the last render, until redrawn
+
+// Draws the window driver's picture (the tiles done so far, or the finished render) again.
+bool RefreshWindowDriver() {
+    rt::LiHandle driver = 0;
+    return rt::LiDriverFindFromName("lidrvwin", &driver) == rt::kLiOk && driver &&
+           rt::LiDriverRefresh(driver) == rt::kLiOk;
+}
 
 DPt3D F(const Pt3D& p) { return DPt3D{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)}; }
 
@@ -90,6 +100,16 @@ bool AskRegion(int32_t width, int32_t height, uint32_t insets[4]) {
 class CommandRenderer : public ViewRenderer {
 public:
     void Render(int32_t code, int16_t toFile, int16_t region) override { RENDER_MenuRender(code, toFile, region); }
+    bool RepaintsWindow(w32::HWND window) override {
+        if (!window || window != g_shownWindow)
+            return false;
+        RefreshWindowDriver();
+        return true;
+    }
+    void ViewRedrawn() override {
+        if (!RENDER_IsRendering())
+            g_shownWindow = nullptr;
+    }
 };
 
 }  // namespace
@@ -188,7 +208,8 @@ void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region) {
                 AddListLight(*world, *gLightList[i]);
     }
 
-    world->SetParallelSize(std::min(viewWidth, viewHeight));
+    // The renderer's parallel size is the picture's width.
+    world->SetParallelSize(viewWidth > 0 ? viewWidth : std::min(viewWidth, viewHeight));
     qenShaderBackground background;
     world->SetBackgroundShader(background);
     qenShaderForeground foreground;
@@ -197,7 +218,10 @@ void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region) {
     SelectDrawWindow(windowId, 0);
     RENDER_PumpUntilDone();
     world->renderMode = code;
-    world->RenderToWin();
+    // Paints of the window meanwhile show the tiles done so far, and afterwards the picture.
+    int32_t w = 0, h = 0;
+    g_shownWindow = RENDER_UiHooks().RenderWindow(&w, &h);
+    world->RenderToWin();  // a stopped render keeps the tiles it drew
 
     world->fieldOfView = savedFieldOfView;
     RENDER_JournalMarker("# END: ren2_MenuRender()");
@@ -223,6 +247,14 @@ int16_t RENDER_DisableMenus(int32_t code) {
 }
 
 int32_t RENDER_RefusedCount() { return g_refused; }
+
+int16_t RENDER_ShowLastImage() {
+    if (!RENDER_AppWorld() || !RefreshWindowDriver())
+        return 0;
+    int32_t w = 0, h = 0;
+    g_shownWindow = RENDER_UiHooks().RenderWindow(&w, &h);
+    return 1;
+}
 
 ViewRenderer& Render_ViewRenderer() {
     static CommandRenderer renderer;

@@ -11,6 +11,9 @@ void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region);
 // last image shown again), or around a render to a file. Answer whether the bar has menus.
 int16_t RENDER_EnableMenus(int32_t code, int16_t region);
 int16_t RENDER_DisableMenus(int32_t code);
+// Shows the last render into the window again (it stays until the view is redrawn); 0 when
+// there is none.
+int16_t RENDER_ShowLastImage();
 // How many renders were refused because one was running (tests).
 int32_t RENDER_RefusedCount();
 // The view renderer the display calls for display modes 21 to 27 (installed at start-up).

@@ -62,10 +62,7 @@ int16_t RENDER_RenderToFileFromMenu(int16_t, int16_t) {
     return 0;
 }
 
-int16_t RenderWorld_RefreshCurrent() {
-    RenderWorld* world = RENDER_AppWorld();
-    return world ? world->RefreshDriver() : 0;
-}
+int16_t RenderWorld_RefreshCurrent() { return RENDER_ShowLastImage(); }
 
 namespace {
 

@@ -274,7 +274,9 @@ LiHandle RENDER_DefaultMaterial(const RGB8& entityColour) {
         return m.material;
     m.material = LiMaterialCreate();
     m.colour = LiShaderCreate(kLiClassColour, "plain");
-    m.reflectance = LiShaderCreate(kLiClassReflectance, "mirror");
+    // This renderer's "mirror" is a perfect mirror without diffuse light (it would show only
+    // the background); "plastic" at its defaults shades the entity colour.
+    m.reflectance = LiShaderCreate(kLiClassReflectance, "plastic");
     LiShaderSetArg(m.colour, "colour",
                    LiValue::Triple(kLiColour, c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f));
     LiMaterialSetShader(m.material, m.colour);

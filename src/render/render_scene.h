@@ -24,7 +24,7 @@ int16_t RENDER_AddObject(RenderWorld& world, EntData* entity, rt::LiHandle mater
 // Converts one entity, or each member of a group (with the group's material when it has one).
 int16_t RENDER_ConvertEntity(RenderWorld& world, EntData* entity, rt::LiHandle material);
 // The material an entity without one renders with: "plain" colour of the entity colour (black
-// as (16, 16, 16)) and "mirror" reflectance at its defaults; one per colour, kept for the run.
+// as (16, 16, 16)) and "plastic" reflectance at its defaults; one per colour, kept for the run.
 rt::LiHandle RENDER_DefaultMaterial(const RGB8& entityColour);
 // The renderer's primitive an entity keeps (0 for none).
 rt::LiHandle RENDER_EntityPrimitive(EntData* entity);

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include <vector>
+
 #include "base/win_ticks.h"
+#include "platform/w32/gdi.h"
 #include "raytrace/li_driver.h"
 #include "raytrace/li_image.h"
 #include "raytrace/li_system.h"
@@ -57,6 +60,48 @@ private:
     RenderWorld& world_;
     int16_t saved_;
 };
+
+// The window's picture as a renderer image: a render of a crop window keeps the rest of what
+// the window shows. 0 when it cannot be read.
+LiHandle WindowPicture(w32::HWND window, int32_t width, int32_t height) {
+    w32::HDC dc = w32::GetDC(window);
+    if (!dc)
+        return 0;
+    w32::HDC memory = w32::CreateCompatibleDC(dc);
+    w32::HBITMAP bitmap = w32::CreateCompatibleBitmap(dc, width, height);
+    LiHandle image = 0;
+    if (memory && bitmap) {
+        w32::HGDIOBJ before = w32::SelectObject(memory, bitmap);
+        w32::BitBlt(memory, 0, 0, width, height, dc, 0, 0, w32::SRCCOPY);
+        w32::SelectObject(memory, before);
+        w32::BITMAPINFO info;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biBitCount = 24;
+        const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+        std::vector<uint8_t> bits(stride * static_cast<size_t>(height));
+        if (w32::GetDIBits(memory, bitmap, 0, height, bits.data(), &info, w32::DIB_RGB_COLORS) == height) {
+            image = LiImageCreate(width, height, 24);
+            if (image && LiImageAllocateData(image) == kLiOk) {
+                uint8_t* to = LiImageData(image);
+                for (int32_t y = 0; y < height; ++y)
+                    for (int32_t x = 0; x < width; ++x) {
+                        const uint8_t* bgr = bits.data() + stride * y + 3 * x;
+                        uint8_t* rgb = to + (static_cast<size_t>(y) * width + x) * 3;
+                        rgb[0] = bgr[2];
+                        rgb[1] = bgr[1];
+                        rgb[2] = bgr[0];
+                    }
+            }
+        }
+    }
+    if (bitmap)
+        w32::DeleteObject(bitmap);
+    if (memory)
+        w32::DeleteDC(memory);
+    w32::ReleaseDC(window, dc);
+    return image;
+}
 
 }  // namespace
 
@@ -132,6 +177,12 @@ int16_t RenderWorld::RenderToWin() {
         LiControlSet(kControlClear, LiValue::Bool(false));
         LiControlSet(kControlOffsetX, LiValue::Int(0));
         LiControlSet(kControlOffsetY, LiValue::Int(0));
+        if (cropOn) {
+            if (const LiHandle shown = WindowPicture(window, width, height)) {
+                LiDriverCopyImage(shown);
+                LiImageDestroy(shown);
+            }
+        }
         OutputTypeDuringRender zero(*this);
         RENDER_UiHooks().EnableLastImage(1);
         result = Render(nullptr, height, width, 1, 1);

@@ -356,14 +356,29 @@ TEST_F(Output, ProgressReports) {
 }
 
 TEST_F(Output, StatusAtMostOnceASecond) {
-    Scene();
-    // The renderer reports many percentages of a small render within the same instant of the
-    // fake clock: the status shows once, then again at 100 %.
-    LwImage image(64, 64);
-    ASSERT_EQ(world_->RenderToImage(image), 1);
-    ASSERT_EQ(hooks_.statuses.size(), 2u);
-    EXPECT_NE(hooks_.statuses[1].find("100.00%"), std::string::npos) << hooks_.statuses[1];
-    image.Release();
+    // Reports of the application's world, the clock moved by the test.
+    RENDER_CreateAppWorld();
+    RenderWorld* world = RENDER_AppWorld();
+    ASSERT_EQ(RENDER_RenderingWorld(), world);
+    RENDER_StartJob(1);
+    world->RestartTimer(nullptr, nullptr, nullptr);
+    const uint32_t progress = rt::kLiModuleRenderer << 16 | rt::kLiProcessRender << 8 | rt::kLiReportProgress | 1;
+    struct Step {
+        uint64_t advanceMs;
+        double percent;
+        size_t shown;
+    };
+    for (const Step& step : {Step{0, 10.0, 1}, Step{0, 20.0, 1}, Step{500, 50.0, 1}, Step{600, 60.0, 2},
+                             Step{100, 70.0, 2}, Step{0, 100.0, 3}}) {
+        clock_.Advance(step.advanceMs);
+        const rt::LiValue value = rt::LiValue::Double(step.percent);
+        EXPECT_EQ(RENDER_ProgressCallback(progress, &value), 0u);
+        EXPECT_EQ(hooks_.statuses.size(), step.shown) << step.percent;
+    }
+    EXPECT_EQ(RENDER_FrameCounter(), 1);
+    EXPECT_NE(hooks_.statuses[1].find("60.00%  Elapsed: 00:00:01  Remaining: 00:00:01"), std::string::npos)
+        << hooks_.statuses[1];
+    RENDER_DestroyAppWorld();
 }
 
 TEST_F(Output, EscapeStopsAndANestedRenderIsRefused) {

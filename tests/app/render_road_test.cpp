@@ -15,6 +15,7 @@
 #include "display/view_redraw.h"
 #include "math/matrix3d.h"
 #include "menus/menu_bar.h"
+#include "raytrace/li_primitive.h"
 #include "raytrace/li_state.h"
 #include "render/render_command.h"
 #include "render/render_scene.h"
@@ -22,6 +23,13 @@
 #include "renderdata/render_ui_hooks.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
+#include "curves/line_class.h"
+#include "curves/point_class.h"
+#include "document/link_mgr.h"
+#include "entities/group_class.h"
+#include "entities/text_class.h"
+#include "facets/facet_cache.h"
+#include "model/mesh_class.h"
 #include "solids/prim_classes.h"
 
 namespace zdtest {
@@ -295,6 +303,95 @@ TEST_F(RenderRoad, AnEmptyDocumentIsLitByTheHeadLight) {
                 EXPECT_EQ(kinds, expected);
                 EXPECT_TRUE(world->Primitives().empty());
             }
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        }});
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RenderRoad, TheSceneBuildByKindOfEntity) {
+    InstallLanguage();
+    WhenStarted([&] {
+        Chain({[&] {
+            RenderWorld* world = RENDER_AppWorld();
+            ASSERT_NE(world, nullptr);
+            using rt::detail::PrimitiveKind;
+            const auto added = [&](EntData* e) {
+                DocEntities()->Add(e);
+                e->UpdateExtents(17);
+                world->ResetWorld();
+                const int16_t ok = RENDER_AddObject(*world, e);
+                return std::pair<int16_t, size_t>{ok, world->Primitives().size()};
+            };
+            // Solids by subtype: spheres and tori analytic, every other one a mesh.
+            struct Case {
+                const char* what;
+                EntData* entity;
+                size_t primitives;
+                PrimitiveKind kind;
+            };
+            auto* solidMesh = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+            solidMesh->SetSubType(140);
+            const Case cases[] = {
+                {"sphere", new SphereClass(Pt3D(0, 0, 0), 1), 1, PrimitiveKind::Sphere},
+                {"torus", new TorusClass(Pt3D(0, 0, 0), 2, 0.5), 1, PrimitiveKind::Torus},
+                {"block", new BlockClass(Pt3D(0, 0, 0), 1, 1, 1), 1, PrimitiveKind::Mesh},
+                {"subtype 140", solidMesh, 1, PrimitiveKind::Mesh},
+                {"line", new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0)), 1, PrimitiveKind::PolyLine},
+            };
+            for (const Case& c : cases) {
+                const auto [ok, count] = added(c.entity);
+                EXPECT_EQ(ok, 1) << c.what;
+                ASSERT_EQ(count, c.primitives) << c.what;
+                EXPECT_EQ(KindOf(world->Primitives()[0]), c.kind) << c.what;
+            }
+            // A curve whose pen weight is 0 is drawn one pixel wide.
+            auto* thin = new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+            thin->Header.lineStyle.SetWeight(0.0f);
+            ASSERT_EQ(added(thin).second, 1u);
+            auto p = rt::detail::Sys().handles.Get<rt::detail::PrimitiveObject>(world->Primitives()[0],
+                                                                               rt::detail::Kind::Primitive);
+            ASSERT_TRUE(p && p->properties.count(rt::kLiPropertyLineWeight));
+            EXPECT_EQ(p->properties[rt::kLiPropertyLineWeight].value.u, 1u);
+            // A text in the stroke font and an entity that is not rendered add nothing.
+            auto* text = new TextClass(Pt3D(0, 0, 0), "abc");
+            text->SetFontId(32000);
+            EXPECT_EQ(added(text), (std::pair<int16_t, size_t>{1, 0}));
+            EXPECT_EQ(added(new PointClass()), (std::pair<int16_t, size_t>{1, 0}));
+            // A group of three solids gives three primitives.
+            auto* group = new GroupClass();
+            DocEntities()->Add(group);
+            for (int i = 0; i < 3; ++i) {
+                auto* b = new BlockClass(Pt3D(3.0 * i, 0, 0), 1, 1, 1);
+                DocEntities()->Add(b);
+                LinkMgr::AddLink(b, group, LINK_GROUP, 0, 1);
+            }
+            world->ResetWorld();
+            EXPECT_EQ(RENDER_AddObject(*world, group), 1);
+            EXPECT_EQ(world->Primitives().size(), 3u);
+            // A mesh facet with a corner out of range is left out; the rest renders.
+            auto* mesh = new MeshClass();
+            const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0)};
+            const Pt3D up[4] = {Pt3D(0, 0, 1), Pt3D(0, 0, 1), Pt3D(0, 0, 1), Pt3D(0, 0, 1)};
+            mesh->SetVertices(corners, 4);
+            mesh->SetNormals(up, 4);
+            MeshFace faces[2];
+            faces[0].vertex[0] = 0, faces[0].vertex[1] = 1, faces[0].vertex[2] = 2;
+            faces[1].vertex[0] = 1, faces[1].vertex[1] = 3, faces[1].vertex[2] = 9;
+            for (MeshFace& f : faces)
+                for (int k = 0; k < 3; ++k)
+                    f.normal[k] = f.vertex[k] == 9 ? 0 : f.vertex[k];
+            ASSERT_EQ(mesh->AssignFaces(faces, 2), 1);
+            const int32_t droppedBefore = RENDER_DroppedFacetCount();
+            const auto [meshOk, meshCount] = added(mesh);
+            EXPECT_EQ(meshOk, 1);
+            ASSERT_EQ(meshCount, 1u);
+            EXPECT_EQ(RENDER_DroppedFacetCount(), droppedBefore + 1);
+            auto m = rt::detail::Sys().handles.Get<rt::detail::PrimitiveObject>(world->Primitives()[0],
+                                                                               rt::detail::Kind::Primitive);
+            ASSERT_TRUE(m);
+            EXPECT_EQ(m->triangles.size(), 3u) << "one triangle left";
             SetDocumentModified(true);
             QuitWithoutSaving();
         }});

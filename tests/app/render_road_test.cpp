@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "app/other_menus.h"
+#include "files/doc_save.h"
+#include "kernel/kernel_startup.h"
 #include "common/ui/program_road.h"
 #include "display/analysis_display.h"
 #include "display/view_redraw.h"
@@ -57,6 +59,17 @@ public:
     }
 };
 
+// Each stage runs when the program waits, the next one queued only once it returned: a render
+// pumps messages, and a step queued meanwhile would run inside it.
+void RunChain(ui::Driver& driver, std::vector<std::function<void()>> stages, size_t at = 0) {
+    if (at >= stages.size())
+        return;
+    driver.OnIdle([&driver, stages, at] {
+        stages[at]();
+        RunChain(driver, stages, at + 1);
+    });
+}
+
 class RenderRoad : public ProgramRoadTest {
 protected:
     RenderRoad() : ProgramRoadTest(Options{.drawInModelWindow = true, .flatBackground = true}) {}
@@ -95,16 +108,7 @@ protected:
         }
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
     }
-    // Each stage runs when the program waits, the next one queued only once it returned: a
-    // render pumps messages, and a step queued meanwhile would run inside it.
-    void Chain(std::vector<std::function<void()>> stages, size_t at = 0) {
-        if (at >= stages.size())
-            return;
-        driver().OnIdle([this, stages, at] {
-            stages[at]();
-            Chain(stages, at + 1);
-        });
-    }
+    void Chain(std::vector<std::function<void()>> stages) { RunChain(driver(), std::move(stages)); }
     std::string journal_;
     SolidClass* block_ = nullptr;
     SolidClass* sphere_ = nullptr;
@@ -120,12 +124,12 @@ TEST_F(RenderRoad, RayTracedWithShadowsIntoTheWindowAndShownAgain) {
                    opengl = ui::SnapshotClient(window_);
                    road::SavePicture(opengl, "ZD_RENDER_PICTURES_OUT", "road_opengl.png");
                    EXPECT_FALSE(qenMenuBar::IsItemEnabled(139, 11)) << "no last image before a render";
-                   gMainMenuBar->RunItemCommand(Cmd(139, 6));  // ray traced with shadows
+                   gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Raytrace Shadows On
                    rendered = ui::SnapshotClient(window_);
                    road::SavePicture(rendered, "ZD_RENDER_PICTURES_OUT", "road_render.png");
                    RenderWorld* world = RENDER_AppWorld();
                    ASSERT_NE(world, nullptr);
-                   EXPECT_EQ(world->renderMode, 3);
+                   EXPECT_EQ(world->renderMode, 4);
                    ASSERT_EQ(world->Primitives().size(), 2u);
                    blockFirst = RENDER_EntityPrimitive(block_);
                    sphereFirst = RENDER_EntityPrimitive(sphere_);
@@ -158,13 +162,13 @@ TEST_F(RenderRoad, RayTracedWithShadowsIntoTheWindowAndShownAgain) {
                    gMainMenuBar->RunItemCommand(Cmd(139, 11));
                    EXPECT_EQ(ui::CompareImages(ui::SnapshotClient(window_), rendered), "");
                    // Unchanged entities keep their primitives; a moved one is built anew.
-                   gMainMenuBar->RunItemCommand(Cmd(139, 6));
+                   gMainMenuBar->RunItemCommand(Cmd(139, 7));
                    EXPECT_EQ(RENDER_EntityPrimitive(block_), blockFirst);
                    EXPECT_EQ(RENDER_EntityPrimitive(sphere_), sphereFirst);
                    Matrix3D move;
                    move.Translate(0.5, 0, 0);
                    block_->Transform(0, &move);
-                   gMainMenuBar->RunItemCommand(Cmd(139, 6));
+                   gMainMenuBar->RunItemCommand(Cmd(139, 7));
                    EXPECT_NE(RENDER_EntityPrimitive(block_), blockFirst);
                    EXPECT_NE(RENDER_EntityPrimitive(block_), 0u);
                    EXPECT_EQ(RENDER_EntityPrimitive(sphere_), sphereFirst);
@@ -397,6 +401,60 @@ TEST_F(RenderRoad, TheSceneBuildByKindOfEntity) {
         }});
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// The road the real program takes under Xvfb (tests/app/real_render_road.sh): a document of a
+// red block and a blue sphere opened on the command line, Ctrl+F, Render > Raytrace Shadows On.
+class RenderRealRoad : public OpenedDocumentRoad {
+protected:
+    void Chain(std::vector<std::function<void()>> stages) { RunChain(driver(), std::move(stages)); }
+    void SetUp() override {
+        OpenedDocumentRoad::SetUp();
+        std::string ini;
+        FILE_GetIniFilePath(ini, 2, 7);
+        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+    }
+    static void WriteDocument(const std::string& path) {
+        ASSERT_TRUE(KernelStart());
+        Document_CreateActive();
+        auto* block = new BlockClass(Pt3D(-4, -2, 0), 3, 3, 3);
+        auto* sphere = new SphereClass(Pt3D(2, 1, 1.5), 1.5);
+        block->Header.lineStyle.color = RGB8(200, 60, 60);
+        sphere->Header.lineStyle.color = RGB8(60, 160, 220);
+        DocEntities()->Add(block);
+        DocEntities()->Add(sphere);
+        ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+        delete gDocument;
+        gDocument = nullptr;
+    }
+};
+
+TEST_F(RenderRealRoad, WritesTheDocumentOfTheRealRun) {
+    const char* out = std::getenv("ZD_RENDER_DOC_OUT");
+    if (!out)
+        GTEST_SKIP() << "only for tests/app/real_render_road.sh";
+    WriteDocument(out);
+}
+
+TEST_F(RenderRealRoad, RaytracedAsInTheRealProgram) {
+    const std::string path = dir.file("render.zd");
+    WriteDocument(path);
+    plat::Image frame;
+    WhenStarted([&] {
+        driver().Key('F', ui::kCtrl);  // zoom to the document's extents
+        Chain({[&] {
+            gMainMenuBar->RunItemCommand(Cmd(139, 7));
+            ASSERT_EQ(RENDER_AppWorld()->Primitives().size(), 2u);
+            frame = FramePicture("render_real_road.png");
+            if (const char* grab = std::getenv("ZD_RENDER_REAL_GRAB"))
+                CompareWithRealGrab(frame, grab);
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        }});
+    });
+    EXPECT_EQ(Run(path), 0);
+    ASSERT_FALSE(frame.IsNull());
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle material) {
     }
     RenderPrimitiveFlags f;  // no render properties yet: casting, receiving, two-sided
     LwPrimitive** slot = Slot(entity);
-    const LiHandle held = slot ? LwRenderPrimitive_Handle(*slot) : 0;
+    LiHandle held = slot ? LwRenderPrimitive_Handle(*slot) : 0;
     const size_t before = world.Primitives().size();
     int16_t ok = 0;
     if (held) {
@@ -196,10 +196,14 @@ int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle material) {
             if (curveLike)
                 SetLineWeight(held, entity);
             SetSwitches(held, f);
+        } else {
+            // A primitive the renderer no longer knows (it was started again): built anew.
+            LwPrimitive_Release(slot);
+            held = 0;
         }
-    } else {
-        ok = BuildPrimitive(world, entity, material, f);
     }
+    if (!held)
+        ok = BuildPrimitive(world, entity, material, f);
     if (ok && slot && !held && world.Primitives().size() == before + 1) {
         LwPrimitive_Release(slot);
         *slot = new LwRenderPrimitive(world.Primitives().back());
@@ -268,6 +272,11 @@ LiHandle RENDER_DefaultMaterial(const RGB8& entityColour) {
     if (c.red == 0 && c.green == 0 && c.blue == 0)
         c = RGB8(16, 16, 16);
     const uint32_t key = static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 | c.blue;
+    static int32_t cachedStart = -1;
+    if (cachedStart != RENDER_StartCount()) {
+        g_defaults.clear();  // the handles of an earlier start of the renderer
+        cachedStart = RENDER_StartCount();
+    }
     DefaultMaterial& m = g_defaults[key];
     // Handles end with the renderer: a material of an earlier start is made again.
     if (m.material && LiMaterialGetShader(m.material, kLiClassColour) == m.colour && m.colour)

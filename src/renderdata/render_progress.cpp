@@ -1,7 +1,10 @@
 // The renderer's progress and frame reports during a render: frame count, percent done and the
 // elapsed and remaining times on the status line about once a second, every other report as a
 // one-line log message; Escape stops the render.
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "base/istring.h"
@@ -19,6 +22,21 @@ int32_t g_counter = 0;
 double g_lastPercent = 100.0;
 double g_lastShown = -1.0;
 
+// A number as %g writes it, whatever the process locale.
+std::string General(double value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr;
+    return std::string(text, end);
+}
+
+// A percentage with two decimals and a point, whatever the process locale.
+std::string Percent(double p) {
+    const long hundredths = std::lround(p * 100.0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld.%02ld", hundredths / 100, std::labs(hundredths % 100));
+    return text;
+}
+
 std::string ValueText(const LiValue* v) {
     char text[320];
     if (!v || v->type == 0)
@@ -26,8 +44,8 @@ std::string ValueText(const LiValue* v) {
     switch (v->type) {
     case kLiUInt32:
     case kLiInt32: std::snprintf(text, sizeof text, "NAT32[%d]", v->i); break;
-    case kLiFloat: std::snprintf(text, sizeof text, "FLOAT[%g]", v->f); break;
-    case kLiDouble: std::snprintf(text, sizeof text, "DFLOAT[%g]", v->d); break;
+    case kLiFloat: return "FLOAT[" + General(v->f) + "]";
+    case kLiDouble: return "DFLOAT[" + General(v->d) + "]";
     case kLiString: std::snprintf(text, sizeof text, "STRING[%s]", v->s ? v->s : ""); break;
     default: std::snprintf(text, sizeof text, "UNKNOWN[%ld]", static_cast<long>(v->type)); break;
     }
@@ -101,8 +119,8 @@ uint32_t RENDER_ProgressCallback(uint32_t word, const LiValue* value) {
     if (g_lastShown <= 0.0 || elapsed - g_lastShown > 1.0 || p >= 100.0) {
         IStringRef frame(3774), spent(3775), left(3785);
         char text[256];
-        std::snprintf(text, sizeof text, "%s: %ld/%ld...%3.2f%%  %s: %s  %s: %s", frame.Text(),
-                      static_cast<long>(g_counter), static_cast<long>(g_frames), p, spent.Text(),
+        std::snprintf(text, sizeof text, "%s: %ld/%ld...%s%%  %s: %s  %s: %s", frame.Text(),
+                      static_cast<long>(g_counter), static_cast<long>(g_frames), Percent(p).c_str(), spent.Text(),
                       Hms(eh, em, es).c_str(), left.Text(), Hms(rh, rm, rs).c_str());
         RENDER_UiHooks().ShowRenderStatus(text);
         // The first display at elapsed 0 still counts as shown.

@@ -392,9 +392,19 @@ TEST_F(Output, EscapeStopsAndANestedRenderIsRefused) {
     EXPECT_FALSE(RENDER_IsRendering());
     hooks_.nested = nullptr;
 
+    // Escape waiting: the frame report answers "stop". The renderer asks it between slices of
+    // 50 ms, so the render is made long enough to reach one (one thread, a large picture).
     log_.clear();
     hooks_.cancel = true;
-    EXPECT_EQ(world_->RenderToImage(image), 0);
+    EXPECT_EQ(RENDER_MovieFrameProgress(0, nullptr), rt::kLiStopped);
+    rt::LiValue one;
+    one.type = rt::kLiUInt32;
+    one.u = 1;
+    ASSERT_EQ(rt::LiControlSet(rt::kLiControlThreads, one), rt::kLiOk);
+    world_->SetParallelSize(3.0);
+    LwImage large(1600, 1600);
+    EXPECT_EQ(world_->RenderToImage(large), 0);
+    large.Release();
     EXPECT_TRUE(Contains(log_, "The render was stopped"));
     EXPECT_FALSE(Contains(log_, "Lightworks Error")) << "a stop is reported by its text alone";
     inner.Release();

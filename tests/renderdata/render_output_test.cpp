@@ -14,6 +14,7 @@
 #include "base/log.h"
 #include "common/ui/fake_clock.h"
 #include "math/pt3d.h"
+#include "raytrace/li_driver.h"
 #include "raytrace/li_image.h"
 #include "raytrace/li_system.h"
 #include "renderdata/lw_image.h"
@@ -409,6 +410,16 @@ TEST_F(Output, EscapeStopsAndANestedRenderIsRefused) {
     EXPECT_FALSE(Contains(log_, "Lightworks Error")) << "a stop is reported by its text alone";
     inner.Release();
     image.Release();
+}
+
+TEST_F(Output, AFailedRenderLogsItsCodeInDecimalAndHexadecimal) {
+    Scene();
+    // No driver is current yet: the renderer answers that it has nothing to render with.
+    ASSERT_EQ(rt::LiDriverGet(), 0u);
+    EXPECT_EQ(world_->Render(nullptr, 16, 16, 1, 1), 0);
+    EXPECT_TRUE(Contains(log_, "Lightworks Error: 536870921 (0x20000009)"));
+    EXPECT_FALSE(Contains(log_, "The render was stopped"));
+    EXPECT_FALSE(RENDER_IsRendering());
 }
 
 }  // namespace

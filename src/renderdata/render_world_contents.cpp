@@ -374,11 +374,19 @@ int16_t RenderWorld::ResetWorldPrimitives() {
     primitives_.clear();
     primitives3D_.clear();
     LiPrimitiveListSet(0);
+    if (primitiveList) {
+        LiPrimitiveReferenceDestroy(primitiveList);
+        primitiveList = 0;
+    }
     return 1;
 }
 
 int16_t RenderWorld::ResetWorldLights() {
     LiLightListSet(0);
+    if (lightList) {
+        LiShaderReferenceDestroy(lightList, 0);
+        lightList = 0;
+    }
     while (!lights_.empty())
         lights_.pop_back();  // each light destroys its shadow first
     lightParts_.clear();

@@ -4,6 +4,8 @@
 // movies of the active view; and without the movie writer the command only says so.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "common/movie_probe.h"
@@ -266,6 +268,22 @@ TEST_F(AnimationRoad, WithoutTheMovieWriterTheMenuOnlySaysSo) {
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(std::filesystem::exists(movie_));
+}
+
+
+// The movie of tests/app/real_animation_road.sh: Along a Path over a line with 4 typed as the
+// number of frames gives 5 frames, each of the model window's size in the real program.
+TEST(AnimationRealRoad, TheRealProgramsMovieHasAFrameForEachStep) {
+    const char* movie = std::getenv("ZD_ANIM_REAL_MOVIE");
+    if (!movie)
+        GTEST_SKIP() << "only for tests/app/real_animation_road.sh";
+    const MovieProbe probe = ProbeMovie(movie);
+    ASSERT_TRUE(probe.opened) << movie;
+    EXPECT_EQ(probe.durations.size(), 5u);
+    EXPECT_GT(probe.width, 200);
+    EXPECT_GT(probe.height, 200);
+    std::printf("real movie: %zu frames of %d x %d (%s)\n", probe.durations.size(), probe.width, probe.height,
+                probe.codec.c_str());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
+#include "raytrace/li_image.h"
 #include "render/render_command.h"
 #include "renderdata/lw_image.h"
 #include "renderdata/render_world.h"
@@ -143,17 +144,23 @@ bool AskSettings(int32_t* frames) {
     return true;
 }
 
-// Copies the rendered picture into the movie as frame `index`.
+// Adds the rendered picture to the movie as its next frame.
 bool AddFrame(const LwImage& image) {
     const int32_t w = image.GetWidth(), h = image.GetHeight();
+    int32_t iw = 0, ih = 0, bits = 0;
+    const uint8_t* data = nullptr;
+    if (image.GetImage() && rt::LiImageEnquire(image.GetImage(), &iw, &ih, &bits) == rt::kLiOk && iw == w &&
+        ih == h)
+        data = rt::LiImageData(image.GetImage());
+    if (data && bits == 24)
+        return QtMovie_AddFrame(MovieImage{w, h, static_cast<size_t>(w) * 3, data});
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
     uint8_t px[3];
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x)
             if (image.GetPixel(x, y, px))
                 std::copy(px, px + 3, &rgb[(static_cast<size_t>(y) * w + x) * 3]);
-    MovieImage frame{w, h, static_cast<size_t>(w) * 3, rgb.data()};
-    return QtMovie_AddFrame(frame);
+    return QtMovie_AddFrame(MovieImage{w, h, static_cast<size_t>(w) * 3, rgb.data()});
 }
 
 }  // namespace
@@ -256,31 +263,9 @@ CameraPath RENDER_ObjectCamera(const Pt3D& eye, const Pt3D& target, int32_t pan,
     return path;
 }
 
-int32_t RENDER_RenderAnimation(const CameraPath& path, int32_t progressFrames) {
-    RenderWorld* world = RENDER_AppWorld();
-    if (!world)
-        return 0;
-    if (path.eyes.empty()) {
-        LOGGER_Assert("pEyePts == NIL", __FILE__, __LINE__);
-        return 0;
-    }
-    if (path.targets.size() < path.eyes.size()) {
-        LOGGER_Assert("pRefPts == NIL", __FILE__, __LINE__);
-        return 0;
-    }
-    if (RENDER_IsRendering())
-        return 0;
-    if (!world->ResetWorld()) {
-        LOGGER_Assert("ResetWorld() failed", __FILE__, __LINE__);
-        return 0;
-    }
-    const int32_t width = std::max<int32_t>(1, world->outputWidth);
-    const int32_t height = std::max<int32_t>(1, world->outputHeight);
-    if (!QtMovie_Begin(width, height, 0, 1))
-        return 0;  // the file question was cancelled
-
-    RENDER_AddSceneContents(*world, 1);
-
+int32_t RENDER_RecordFrames(RenderWorld& world, const CameraPath& path, int32_t progressFrames) {
+    const int32_t width = std::max<int32_t>(1, world.outputWidth);
+    const int32_t height = std::max<int32_t>(1, world.outputHeight);
     LwImage frame(width, height);
     SunSettings* sun = RENU_GetModelSunSettings(0);
     const bool timeLine = sun && sun->is_on && sun->use_time_line;
@@ -306,11 +291,11 @@ int32_t RENDER_RenderAnimation(const CameraPath& path, int32_t progressFrames) {
         MsgLine_Progress(1, line, frames, 1, i);
         const Pt3D up = i < static_cast<int32_t>(path.ups.size()) ? path.ups[i] : Pt3D(0, 0, 1);
         if (CameraUsable(path.eyes[i], path.targets[i], up))
-            world->SetViewPoints(F(path.eyes[i]), F(path.targets[i]), F(up));
+            world.SetViewPoints(F(path.eyes[i]), F(path.targets[i]), F(up));
         else
             LOGGER_Assert("SetView() failed", __FILE__, __LINE__);  // the previous camera stays
         RENDER_JournalMarker("# BEGIN: RenderMovieFrame()");
-        const int16_t rendered = world->RenderToImage(frame);
+        const int16_t rendered = world.RenderToImage(frame);
         RENDER_JournalMarker("# END: RenderMovieFrame()");
         if (!rendered)
             break;  // stopped by Escape during the frame, or the renderer failed: keep what is done
@@ -321,9 +306,38 @@ int32_t RENDER_RenderAnimation(const CameraPath& path, int32_t progressFrames) {
             sun->AdvanceTime();
     }
     frame.Release();
-    const bool finished = QtMovie_Finish();
     if (timeLine)
         sun->RestoreStart();
+    return written;
+}
+
+int32_t RENDER_RenderAnimation(const CameraPath& path, int32_t progressFrames) {
+    RenderWorld* world = RENDER_AppWorld();
+    if (!world)
+        return 0;
+    if (path.eyes.empty()) {
+        LOGGER_Assert("pEyePts == NIL", __FILE__, __LINE__);
+        return 0;
+    }
+    if (path.targets.size() < path.eyes.size()) {
+        LOGGER_Assert("pRefPts == NIL", __FILE__, __LINE__);
+        return 0;
+    }
+    if (RENDER_IsRendering())
+        return 0;
+    if (!world->ResetWorld()) {
+        LOGGER_Assert("ResetWorld() failed", __FILE__, __LINE__);
+        return 0;
+    }
+    const int32_t width = std::max<int32_t>(1, world->outputWidth);
+    const int32_t height = std::max<int32_t>(1, world->outputHeight);
+    if (!QtMovie_Begin(width, height, 0, 1))
+        return 0;  // the file question was cancelled
+
+    RENDER_AddSceneContents(*world, 1);
+
+    const int32_t written = RENDER_RecordFrames(*world, path, progressFrames);
+    const bool finished = QtMovie_Finish();
     MsgLine_EndProgress(0);
     MsgLine_Show(4, 0, "");
     EVT_ApplyCurrentCursor();

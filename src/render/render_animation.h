@@ -58,6 +58,9 @@ CameraPath RENDER_ObjectCamera(const Pt3D& eye, const Pt3D& target, int32_t pan,
 // the end. progressFrames > 0 replaces the frame count the progress shows. Answers the
 // number of frames in the movie (0 when nothing was written).
 int32_t RENDER_RenderAnimation(const CameraPath& path, int32_t progressFrames = 0);
+// The frame loop alone, over the world's scene into the movie under way; answers the frames
+// added.
+int32_t RENDER_RecordFrames(RenderWorld& world, const CameraPath& path, int32_t progressFrames = 0);
 
 // The commands of the animation menu: 1 along a path, 2 path to a point, 3 two paths, 14 sun
 // study; 4 and 5 the object and panorama movies of the active view. Without the movie writer

@@ -186,7 +186,7 @@ void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region) {
         if (perspective)
             world->SetFieldOfView(view->GetFieldOfView(1) * 57.29577951308232);
         world->SetViewKind(1);
-        if (sceneOk)
+        if (sceneOk && RENDER_AskTurntableSteps(*world, static_cast<int16_t>(code)))
             RENDER_RenderTurntableMovie(*world, static_cast<int16_t>(code));
         world->fieldOfView = savedFieldOfView;
         RENDER_JournalMarker("# END: ren2_MenuRender()");

@@ -251,6 +251,35 @@ TEST_F(AnimationRoad, TurntableMoviesHaveTheirStepsAsFrames) {
     }
 }
 
+TEST_F(AnimationRoad, PanoramicMovieOfTheActiveViewThroughTheMenu) {
+    InstallLanguage();
+    int32_t windowW = 0, windowH = 0;
+    WhenStarted([&] {
+        Scene();
+        UseHost();
+        driver().OnIdle([&] {
+            driver().Advance(300).Key(VK_END);
+            for (int i = 0; i < 4; ++i)
+                driver().Key(VK_BACK);
+            driver().Type("6").Key(VK_RETURN);
+            gMainMenuBar->RunItemCommand(Cmd(202, 5));  // Panoramic VR
+            RenderWorld* world = RENDER_AppWorld();
+            ASSERT_NE(world, nullptr);
+            EXPECT_EQ(world->panFrames, 6);
+            windowW = world->outputWidth;
+            windowH = world->outputHeight;
+            EXPECT_EQ(host_.asked, 1);
+            Quit();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    const MovieProbe probe = ProbeMovie(movie_);
+    ASSERT_TRUE(probe.opened) << movie_;
+    EXPECT_EQ(probe.durations.size(), 6u);
+    EXPECT_EQ(probe.width, windowW);
+    EXPECT_EQ(probe.height, windowH);
+}
+
 TEST_F(AnimationRoad, WithoutTheMovieWriterTheMenuOnlySaysSo) {
     InstallLanguage();
     WhenStarted([&] {

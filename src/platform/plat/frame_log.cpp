@@ -17,16 +17,40 @@ std::FILE* LogFile() {
     return file;
 }
 
+const char* Name(FrameEvent event) {
+    switch (event) {
+    case FrameEvent::Frame: return "frame";
+    case FrameEvent::Present: return "present";
+    case FrameEvent::Input: return "input";
+    }
+    return "?";
+}
+
 }  // namespace
 
-void LogFrameEvent(FrameEvent event) {
+bool FrameLogOn() { return LogFile() != nullptr; }
+
+uint64_t FrameHash(const uint8_t* first, int rows, size_t rowBytes, size_t stride) {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* row = first + static_cast<size_t>(y) * stride;
+        for (size_t i = 0; i < rowBytes; ++i)
+            h = (h ^ row[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+void LogFrameEvent(FrameEvent event, uint64_t hash) {
     std::FILE* f = LogFile();
     if (!f)
         return;
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     const long long us = static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-    std::fprintf(f, "%s %lld\n", event == FrameEvent::Frame ? "frame" : "present", us);
+    if (event == FrameEvent::Frame)
+        std::fprintf(f, "frame %lld %016llx\n", us, static_cast<unsigned long long>(hash));
+    else
+        std::fprintf(f, "%s %lld\n", Name(event), us);
     std::fflush(f);
 }
 

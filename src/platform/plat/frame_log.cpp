@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace plat {
@@ -30,11 +31,19 @@ const char* Name(FrameEvent event) {
 
 bool FrameLogOn() { return LogFile() != nullptr; }
 
+// Eight bytes a step, so that the log costs the frames it times little.
 uint64_t FrameHash(const uint8_t* first, int rows, size_t rowBytes, size_t stride) {
     uint64_t h = 1469598103934665603ull;
     for (int y = 0; y < rows; ++y) {
         const uint8_t* row = first + static_cast<size_t>(y) * stride;
-        for (size_t i = 0; i < rowBytes; ++i)
+        size_t i = 0;
+        for (; i + 8 <= rowBytes; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, row + i, 8);
+            h = (h ^ word) * 1099511628211ull;
+            h ^= h >> 29;
+        }
+        for (; i < rowBytes; ++i)
             h = (h ^ row[i]) * 1099511628211ull;
     }
     return h;

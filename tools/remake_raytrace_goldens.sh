@@ -9,8 +9,9 @@ BUILD_DIR="${1:-build}"
 OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT"' EXIT
 ZD_RAYTRACE_PICTURES_OUT="$OUT" "$BUILD_DIR/test_raytrace" --gtest_filter='Golden*.*' >/dev/null || true
+ZD_RAYTRACE_PICTURES_OUT="$OUT" "$BUILD_DIR/test_renderdata" --gtest_filter='ShippedMaterials.*Golden*' >/dev/null || true
 mkdir -p tests/fixtures/raytrace
-for name in spheres soft aa iir_coarse iir_full textures decal environment sun edges; do
+for name in spheres soft aa iir_coarse iir_full textures decal environment sun edges preview_miscphong; do
     [[ -f "$OUT/$name.ppm" ]] || { echo "no picture $name was drawn" >&2; exit 1; }
     python3 - "$OUT/$name.ppm" "tests/fixtures/raytrace/$name.png" <<'PY'
 import struct, sys, zlib

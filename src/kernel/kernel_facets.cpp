@@ -9,7 +9,12 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepLProp_SLProps.hxx>
+#include <BRepMesh_Context.hxx>
+#include <BRepMesh_DelabellaMeshAlgoFactory.hxx>
+#include <BRepMesh_FaceDiscret.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepMesh_MeshAlgoFactory.hxx>
+#include <IMeshTools_MeshAlgoFactory.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
@@ -253,6 +258,50 @@ bool EveryFaceMeshed(const BodyData& body) {
     return true;
 }
 
+
+// Plane faces are triangulated by the Delabella sweep, several times faster than the incremental
+// Delaunay on faces with many holes (a plate with a hundred bores); they get no inner nodes
+// either way, so the triangles cover the same points and shade the same. Every other surface
+// keeps the standard algorithms.
+class PlanesFirstAlgoFactory : public IMeshTools_MeshAlgoFactory {
+public:
+    Handle(IMeshTools_MeshAlgo) GetAlgo(const GeomAbs_SurfaceType type,
+                                        const IMeshTools_Parameters& parameters) const override {
+        if (type == GeomAbs_Plane)
+            return planes_->GetAlgo(type, parameters);
+        return others_->GetAlgo(type, parameters);
+    }
+
+private:
+    Handle(IMeshTools_MeshAlgoFactory) planes_ = new BRepMesh_DelabellaMeshAlgoFactory;
+    Handle(IMeshTools_MeshAlgoFactory) others_ = new BRepMesh_MeshAlgoFactory;
+};
+
+// Meshes a shape's faces that have no triangulation yet. A plane face the fast sweep could not
+// triangulate is meshed again by the standard algorithm, so no face is left without triangles.
+bool MeshShape(const TopoDS_Shape& shape, double deflection, double angle, bool parallel) {
+    IMeshTools_Parameters parameters;
+    parameters.Deflection = deflection;
+    parameters.Angle = angle;
+    parameters.Relative = Standard_False;
+    parameters.InParallel = parallel;
+    BRepMesh_IncrementalMesh mesher;
+    mesher.SetShape(shape);
+    mesher.ChangeParameters() = parameters;
+    Handle(IMeshTools_Context) context = new BRepMesh_Context;
+    context->SetFaceDiscret(new BRepMesh_FaceDiscret(new PlanesFirstAlgoFactory));
+    mesher.Perform(context);
+    if (!mesher.IsDone())
+        return false;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        if (BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc).IsNull()) {
+            BRepMesh_IncrementalMesh standard(shape, deflection, Standard_False, angle, parallel);
+            return standard.IsDone();
+        }
+    }
+    return true;
+}
 }  // namespace
 
 KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t refine) {
@@ -271,9 +320,7 @@ KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t
             BRepTools::Clean(body->Shape());
         // One body's faces are meshed several at a time (a Boolean's result, say); the meshing
         // of many bodies at once runs each body on one thread.
-        BRepMesh_IncrementalMesh mesher(body->Shape(), v.deflection, Standard_False, v.angle,
-                                        KernelRunsParallel());
-        if (!mesher.IsDone())
+        if (!MeshShape(body->Shape(), v.deflection, v.angle, KernelRunsParallel()))
             return KernelResult::Failure(KERR_MESH);
         body->meshed = true;
         body->meshDeflection = v.deflection;
@@ -318,9 +365,8 @@ int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
         try {
             if (job.body->meshed)
                 BRepTools::Clean(job.body->Shape());
-            BRepMesh_IncrementalMesh mesher(job.body->Shape(), job.values.deflection, Standard_False,
-                                            job.values.angle, Standard_False);
-            job.done = mesher.IsDone();
+            job.done = MeshShape(job.body->Shape(), job.values.deflection, job.values.angle,
+                                 false);
             // The facets are read out here too, several bodies at a time; the faceting that
             // follows only hands them on.
             if (job.done) {

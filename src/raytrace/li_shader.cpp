@@ -229,6 +229,10 @@ LiStatus LiShaderGetArg(LiHandle shader, const char* name, LiValue* value) {
     if (!a)
         return kLiNotFound;
     *value = a->value;
+    // The stored text moves with its argument (an opaque shader's arguments grow), so the
+    // pointer is taken from it now.
+    if (value->type == kLiString)
+        value->s = a->text.c_str();
     if (a->shader)  // the held shader's live handle (0 when it has none any more)
         value->h = Sys().handles.HandleOf(a->shader.get());
     return kLiOk;

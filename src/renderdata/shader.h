@@ -30,6 +30,7 @@ constexpr uint32_t kShaderTypeUInt16 = 34;
 constexpr uint32_t kShaderTypeBounds = 44;
 
 class IniFile;
+class DocumentStream;
 
 class qenShader {
 public:
@@ -107,6 +108,20 @@ public:
 
     // One trace line per argument.
     void DumpArgs(const char* text = nullptr) const;
+
+    // Spec-file sections (shader_ini.cpp): "Class", "Type" and one entry per argument; a held
+    // shader goes to its own section.
+    int16_t WriteSection(IniFile& ini, const char* section);
+    int16_t ReadSection(const IniFile& ini, const char* section);
+    // The section of the shader held in an argument: the parent's entry of that name when it
+    // is not empty, else "parent.argument" (a shared buffer of 128 characters without one).
+    static const char* GetSubShaderSection(const IniFile& ini, const char* argument, const char* parent,
+                                           char* buffer = nullptr, size_t length = 0);
+
+    // Shader records of the document stream (shader_record.cpp): 101 written or read with a
+    // class, 100 for an empty wrapper (or a record not read).
+    int16_t WriteRecord(DocumentStream* s, uint8_t type);
+    int16_t ReadRecord(DocumentStream* s, uint8_t type);
 
     int32_t PrototypeIndex() const { return prototypeIndex_; }
     int32_t ArgIndex() const { return argIndex_; }

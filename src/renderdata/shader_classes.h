@@ -21,6 +21,16 @@ public:
     const char* GetClassName(char* buffer = nullptr, size_t length = 0) const {
         return SHADER_ClassName(ClassNumber, buffer, length);
     }
+    // The class's section of a spec file (the class name without one). A reflectance shader's
+    // "ambient factor" is 1.0 unless the section gives it.
+    int16_t WriteSection(IniFile& ini, const char* section = nullptr) {
+        return qenShader::WriteSection(ini, section ? section : SHADER_ClassName(ClassNumber));
+    }
+    int16_t ReadSection(const IniFile& ini, const char* section = nullptr) {
+        if constexpr (ClassNumber == kShaderClassRefl)
+            SetArgValue("ambient factor", 1.0);
+        return qenShader::ReadSection(ini, section ? section : SHADER_ClassName(ClassNumber));
+    }
 };
 
 using qenShaderRefl = qenShaderOf<kShaderClassRefl>;
@@ -46,6 +56,10 @@ public:
     void SetObjColorArg(int slot, const char* name, double factor);
     const char* GetObjColorArg(int slot) const { return slot == 2 ? arg2_ : arg1_; }
     double GetObjColorMult(int slot) const { return slot == 2 ? mult2_ : mult1_; }
+
+    // The section with the entity-colour entries (shader_ini.cpp).
+    int16_t WriteSection(IniFile& ini, const char* section = nullptr);
+    int16_t ReadSection(const IniFile& ini, const char* section = nullptr);
 
     int16_t SetColor(const RGB8& colour, int16_t force);
     int16_t SetColorReal(double r, double g, double b, int16_t force);
@@ -89,6 +103,8 @@ public:
     int16_t SetShadows(int16_t flag);
     int16_t SetShadowParams(int32_t resolution, double softness, int32_t quality, double tolerance);
     int16_t ApplyShadowEdge(int16_t level);
+    // The arguments, then the shadows flag from "shadows" (shader_ini.cpp).
+    int16_t ReadSection(const IniFile& ini, const char* section = nullptr);
 
 private:
     int16_t shadowCapable_ = 1;

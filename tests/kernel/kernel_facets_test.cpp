@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/body_boolean.h"
 #include "kernel/body_heal.h"
 #include "kernel/body_queries.h"
 #include "kernel/facet_bodies.h"
@@ -394,4 +395,47 @@ TEST_F(KernelFacetsTest, FacetsReadOutWithTheMeshingAreDroppedWhenTheyNoLongerFi
         EXPECT_EQ(after.faces[f].points.size(), fresh.faces[f].points.size()) << f;
         EXPECT_EQ(after.faces[f].triangles, fresh.faces[f].triangles) << f;
     }
+}
+
+// A plate with many bores: its two plane faces carry every hole's boundary. Each face comes out
+// triangulated without gaps or overlaps: a plane face with h holes and V nodes, all on its
+// boundary, has V + 2h - 2 triangles, and they cover the plate's area less the bores'.
+TEST_F(KernelFacetsTest, APlateWithManyBoresIsTriangulatedWhole) {
+    BodyPtr plate = Block(0, 0, 0, 12, 12, 1);
+    std::vector<BodyPtr> bores;
+    std::vector<const BodyData*> tools;
+    const double radius = 0.4;
+    for (int i = 0; i < 36; ++i) {
+        const double x = 1.0 + 2 * (i % 6), y = 1.0 + 2 * (i / 6);
+        bores.push_back(Cylinder(Pt3D(x, y, -1), Pt3D(x, y, 2), radius));
+        tools.push_back(bores.back().get());
+    }
+    ASSERT_TRUE(KernelSubtractAll(plate.get(), tools).ok());
+    CollectSink sink;
+    ASSERT_TRUE(KernelFacetBody(plate.get(), nullptr, 0, sink).ok());
+    int planeFacesWithHoles = 0;
+    for (const Face& f : sink.faces) {
+        ASSERT_FALSE(f.triangles.empty()) << "face " << f.id;
+        double area = 0.0, zMin = 1e9, zMax = -1e9;
+        for (const auto& t : f.triangles) {
+            const Pt3D& a = f.points[static_cast<size_t>(t[0])];
+            const Pt3D& b = f.points[static_cast<size_t>(t[1])];
+            const Pt3D& c = f.points[static_cast<size_t>(t[2])];
+            const Pt3D u = b - a, v = c - a;
+            area += 0.5 * Pt3D(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z,
+                               u.x * v.y - u.y * v.x)
+                              .Length();
+        }
+        for (const Pt3D& p : f.points) {
+            zMin = std::min(zMin, p.z);
+            zMax = std::max(zMax, p.z);
+        }
+        if (zMax - zMin > 1e-9)
+            continue;  // a side face or a bore
+        ++planeFacesWithHoles;
+        EXPECT_EQ(f.triangles.size(), f.points.size() + 2 * 36 - 2) << "face " << f.id;
+        const double expected = 144.0 - 36 * M_PI * radius * radius;
+        EXPECT_NEAR(area, expected, expected * 0.005) << "face " << f.id;
+    }
+    EXPECT_EQ(planeFacesWithHoles, 2);
 }

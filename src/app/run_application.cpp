@@ -122,6 +122,7 @@
 #include "menus/palette_wnd.h"
 #include "menus/pen_value_dlgs.h"
 #include "menus/popup_class.h"
+#include "menus/popup_draw.h"
 #include "menus/popup_table.h"
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
@@ -133,6 +134,7 @@
 #include "prefs/file_prefs_group.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "prefs/skin_prefs_group.h"
 #include "prefs/prefs_view_link.h"
 #include "prefs/window_placements.h"
 #include "render/render_driver.h"
@@ -283,11 +285,13 @@ public:
         painterBefore_ = DrawingView_InstallPainter(&Display_DrawingViewPainter());
         constraintColoursBefore_ = PREFS_InstallConstraintColours(&Constraints_PrefsColours());
         spaceMouseBefore_ = PREFS_InstallSpaceMouse(&SpaceMouseManager::Instance());
+        skinPicturesBefore_ = PREFS_InstallSkinPictures(&Menus_SkinPictures());
         spaceMouseViewBefore_ = SpaceMouse_InstallView(&SpaceMouse_DisplayView());
     }
     ~InterfaceListeners() {
         SpaceMouseManager::Instance().Disable();
         SpaceMouse_InstallView(spaceMouseViewBefore_);
+        PREFS_InstallSkinPictures(skinPicturesBefore_);
         PREFS_InstallSpaceMouse(spaceMouseBefore_);
         PREFS_InstallConstraintColours(constraintColoursBefore_);
         DrawingSheet_InstallLayerPage(sheetLayerPageBefore_);
@@ -359,6 +363,7 @@ public:
 
 private:
     PrefsSpaceMouse* spaceMouseBefore_ = nullptr;
+    PrefsSkinPictures* skinPicturesBefore_ = nullptr;
     SpaceMouseView* spaceMouseViewBefore_ = nullptr;
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;

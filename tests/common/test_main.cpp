@@ -109,6 +109,8 @@
 #endif
 #ifdef ZD_TEST_HAS_MENUS
 #include "menus/menus_for_shell.h"
+#include "menus/popup_draw.h"
+#include "prefs/skin_prefs_group.h"
 #include "shell/menu_marks.h"
 #include "shell/small_caption.h"
 #endif
@@ -250,6 +252,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_MENUS
     // The menus show what the shell marks, and the windows take their input, as in the program.
     Marks_Install(&Menus_MenuMarks());
+    // The skin preferences rebuild the palettes' skin pictures, as in the program.
+    PREFS_InstallSkinPictures(&Menus_SkinPictures());
     Caption_InstallSnap(&Menus_PaletteSnap());
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY

@@ -19,6 +19,7 @@
 #include "menus/menu_bar.h"
 #include "render/render_animation.h"
 #include "render/render_scene.h"
+#include "renderdata/env_map_settings.h"
 #include "renderdata/wireframe_settings.h"
 #include "raytrace/li_driver.h"
 #include "renderdata/render_ui_hooks.h"
@@ -122,6 +123,10 @@ void RENDER_AddSceneContents(RenderWorld& world, int16_t objectsAndLights) {
     world.SetBackgroundShader(background);
     qenShaderForeground foreground;
     world.SetForegroundShader(foreground);
+    // The model's environment map, when it is switched on, is seen around the scene and in
+    // its reflections.
+    const EnvMapSettings* environment = RENU_GetModelEnvMapSettings(0);
+    world.SetEnvironment(environment && environment->enabled ? environment : nullptr, &background);
 }
 
 void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region) {

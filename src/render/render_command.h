@@ -9,7 +9,8 @@
 void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region);
 class RenderWorld;
 // The scene of a render: with objectsAndLights the document's renderable entities and the
-// lights of the light list (progress on the message line), then background and foreground.
+// lights of the light list (progress on the message line), then background, foreground and
+// the model's environment map when it is on.
 void RENDER_AddSceneContents(RenderWorld& world, int16_t objectsAndLights);
 // The menu entries: every menu of the bar greyed around a render into the window (then the
 // last image shown again), or around a render to a file. Answer whether the bar has menus.

@@ -18,6 +18,7 @@
 #include "document/document_stream.h"
 #include "raytrace/li_primitive.h"
 #include "raytrace/li_shader.h"
+#include "renderdata/material_preview_params.h"
 #include "renderdata/render_settings.h"
 #include "renderdata/shader_ini.h"
 #include "renderdata/shader_record.h"
@@ -145,6 +146,7 @@ void qenRenderMaterial::Release() {
     material_ = 0;
     for (MaterialEditParam& p : edit_)
         p = MaterialEditParam();
+    previewShape_.clear();
 }
 
 void qenRenderMaterial::Init(const char* path) {
@@ -384,6 +386,7 @@ int16_t qenRenderMaterial::ReadSpecFile(const char* path) {
          "SetShaderTxSpace");
     for (int i = 0; i < kMaterialEditParams; ++i)
         MATERIAL_ReadEditParam(ini, kEditSections[i], &edit_[i]);
+    previewShape_ = ini.GetString("Preview", "Shape", std::string());
     return filled;
 }
 
@@ -405,6 +408,13 @@ int16_t qenRenderMaterial::WriteSpecFile(const char* path, const char* category,
             txSpace_->WriteSection(ini, (p + "TextureSpace").c_str());
     };
     shaders("");
+    // The preview scene of the category; a preview shader section below replaces its entries.
+    CPreviewSectionInfo preview;
+    preview.SetShape(previewShape_.c_str());
+    InitPreviewParameters(preview, category_.c_str());
+    std::string section, key, value;
+    for (int32_t i = 0; preview.GetAt(i, &section, &key, &value); ++i)
+        ini.SetString(section.c_str(), key.c_str(), value);
     shaders("Preview");
     for (int i = 0; i < kMaterialEditParams; ++i)
         MATERIAL_WriteEditParam(ini, kEditSections[i], edit_[i]);
@@ -518,6 +528,7 @@ qenRenderMaterial& qenRenderMaterial::operator=(const qenRenderMaterial& other) 
     CopyValues(other);
     for (int i = 0; i < kMaterialEditParams; ++i)
         edit_[i] = other.edit_[i];
+    previewShape_ = other.previewShape_;
     if (material_)
         LiMaterialDestroy(material_);
     material_ = LiMaterialCreate();
@@ -546,6 +557,7 @@ void qenRenderMaterial::CopySettings(const qenRenderMaterial& other) {
     CopyValues(other);
     for (int i = 0; i < kMaterialEditParams; ++i)
         edit_[i] = other.edit_[i];
+    previewShape_ = other.previewShape_;
     if (!material_)
         return;
     CopySlot(refl_, other.refl_);

@@ -12,6 +12,7 @@
 #include "renderdata/render_spec_db.h"
 #include "renderdata/shader_classes.h"
 
+class CPreviewSectionInfo;
 class DocumentStream;
 struct RGB8;
 
@@ -105,6 +106,33 @@ public:
     // The primitive's material and texture space, as the scene build attaches them.
     int16_t ApplyToPrimitive(rt::LiHandle primitive) const;
 
+    // ---- the five simple values (material_simple_params.cpp) ----
+    // Getters answer non-zero when the value is available; a disabled parameter leaves the out
+    // value untouched. Setters answer non-zero when the value was stored.
+    int16_t GetReflectivity(double* value) const;
+    int16_t SetReflectivity(double value);
+    // 0 opaque to 1 clear.
+    int16_t GetTransparency(double* value) const;
+    int16_t SetTransparency(double value);
+    int16_t GetRoughness(double* value) const;
+    int16_t SetRoughness(double value);
+    int16_t GetScale(double* value) const;
+    int16_t SetScale(double value);
+    // The texture file's name without its folder.
+    int16_t GetTextureFile(char* buffer, size_t length) const;
+    // A name without a folder is looked up in the textures folder; null means the cobble texture.
+    int16_t SetTextureFile(const char* name);
+    // The parameter's own label, else the language text of its built-in label.
+    const char* GetReflectivityLabel() const;
+    const char* GetTransparencyLabel() const;
+    const char* GetRoughnessLabel() const;
+    const char* GetScaleLabel() const;
+    const char* GetTextureFileLabel() const;
+
+    // The preview scene written with a spec file, chosen by its shape and a material category
+    // (material_preview_params.cpp).
+    static void InitPreviewParameters(CPreviewSectionInfo& set, const char* category);
+
     const MaterialEditParam& EditParam(int index) const { return edit_[index]; }
     MaterialEditParam& EditParam(int index) { return edit_[index]; }
 
@@ -115,6 +143,9 @@ private:
     template <typename T>
     void CopySlot(T*& mine, const T* theirs);
     void InstallSlots();
+    template <typename WriteDefault>
+    int16_t SetSimple(int index, double value, const char* text, WriteDefault writeDefault);
+    const char* SimpleLabel(int index) const;
 
     MaterialEditParam edit_[kMaterialEditParams];
     qenShaderRefl* refl_ = nullptr;
@@ -124,6 +155,8 @@ private:
     qenShaderTxSpace* txSpace_ = nullptr;
     rt::LiHandle material_ = 0;
     bool oldFormat_ = false;
+    // The spec file's preview shape, written back with the preview scene.
+    std::string previewShape_;
 };
 
 // The full path of the default material: Render.ini's "DefaultDSMFile" ("None.dsm" without it)

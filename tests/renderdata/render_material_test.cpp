@@ -242,9 +242,13 @@ TEST_F(Material, SpecFileRoundTripAndEditSections) {
     IniFile ini(out, false);
     std::vector<std::string> sections;
     ini.GetSectionNames(sections);
+    // The metal's preview scene comes between the shaders and their preview copies; a copy's
+    // save replaces the scene's section of that name.
     const std::vector<std::string> expected = {"Material", "Reflectance", "Color", "Transparency", "Displacement",
-                                               "PreviewReflectance", "PreviewColor", "PreviewTransparency",
-                                               "PreviewDisplacement", "EditRoughness", "EditScale"};
+                                               "Preview", "FloorColor", "PreviewBackground", "PreviewLights",
+                                               "Prev01", "Prev02", "PreviewReflectance", "PreviewColor",
+                                               "PreviewTransparency", "PreviewDisplacement", "EditRoughness",
+                                               "EditScale"};
     EXPECT_EQ(sections, expected) << "enabled parameters without an argument name leave no section";
     EXPECT_EQ(ini.GetString("EditScale", "Enable", std::string()), "FALSE");
     EXPECT_EQ(ini.GetString("Reflectance", "Type", std::string()), "metal");

@@ -502,6 +502,14 @@ int16_t qenRenderDecal::SetBaseColour(const qenShaderColor& colour) {
     return a && b ? 1 : 0;
 }
 
+int16_t qenRenderDecal::BuildFactorMask(const char* imageName, double factor) {
+    if (!imageName || !*imageName)
+        return 0;
+    char resolved[256];
+    _FixTextureFileName(imageName, resolved, sizeof resolved);
+    return SetTransparentImage(resolved, factor);
+}
+
 const char* qenRenderDecal::_FixTextureFileName(const char* name, char* buffer, size_t length) {
     static char shared[255];
     char* out = buffer && length ? buffer : shared;

@@ -120,6 +120,13 @@ public:
     const char* GetMaskText(char* buffer = nullptr, size_t length = 0) const;
     int16_t SetTransparentImage(const char* resolvedFile, double factor);
     void SetLogoSourceName(const char* name) { logoSource_ = name ? name : ""; }
+    // The factor mask made from a picture (resolved in the textures folder) and a factor: the
+    // mask's blue is the picture's alpha times the factor. False when the picture cannot be
+    // read; the decal then keeps its mask.
+    int16_t BuildFactorMask(const char* imageName, double factor);
+    // The picture a factor mask was made from.
+    void SetSourceImageName(const char* name) { SetLogoSourceName(name); }
+    const char* GetSourceImageName() const { return logoSource_.c_str(); }
     // Hooks the shader as "base colour" of the outer, then the inner decal shader.
     int16_t SetBaseColour(const qenShaderColor& colour);
     static const char* _FixTextureFileName(const char* name, char* buffer = nullptr,

@@ -382,3 +382,44 @@ TEST_F(RenderPropsTest, CopyBetweenEntitiesAndDefaults) {
 
 }  // namespace
 }  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+TEST_F(RenderPropsTest, MaterialSpecAppliesToSolidsAndHighlightedSurfacesOfTheSelection) {
+    qenMaterialSpec spec(MaterialFile("MetalFour.dsm", false).c_str());
+    struct Case {
+        int32_t type;
+        uint8_t highlight;
+        int16_t taken;
+    };
+    const Case cases[] = {{QEN_MESH, 0, 0},  {QEN_SURFACE, 0, 0}, {QEN_MESH, 1, 1},
+                          {QEN_SURFACE, 1, 1}, {QEN_SOLID, 0, 1},   {QEN_SOLID, 1, 1},
+                          {QEN_LINE, 1, 0}};
+    SelectSet selection;
+    int16_t expected = 0;
+    for (const Case& c : cases) {
+        auto* e = new TypedEntity(c.type);
+        e->SetHighlighted(c.highlight);
+        DocEntities()->Add(e);
+        EXPECT_EQ(spec.ApplyToEntity(e), c.taken) << c.type << " highlighted " << int(c.highlight);
+        EXPECT_EQ(RENU_FindRenderProps(e) != nullptr, c.taken == 1) << c.type;
+        RENU_SetEntityMaterial(e, nullptr);
+        SelHit hit{};
+        hit.entity = e;
+        selection.AddItem(&hit, 0, 0);
+        e->SetHighlighted(c.highlight);  // adding to the set resets the byte
+        expected = static_cast<int16_t>(expected + c.taken);
+    }
+    DocUndo()->InitList("Material", 1);
+    EXPECT_EQ(spec.ApplyToSelection(&selection), expected);
+    DocUndo()->CloseList();
+    EXPECT_EQ(spec.ApplyToList(nullptr), 0);
+    // Undo takes every material given by the command away again.
+    DocUndo()->PerformUndo(0);
+    for (int32_t i = 0; i < selection.GetCount(); ++i)
+        EXPECT_EQ(RENU_FindRenderProps(selection.ItemEntity(i)), nullptr) << i;
+}
+
+}  // namespace
+}  // namespace zdtest

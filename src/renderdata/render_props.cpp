@@ -244,9 +244,11 @@ int16_t qenRenderProps::ReadData(DocumentStream* s, uint8_t type) {
     const int32_t length = STRM_ReadBlockLength(s, type);
     if (s->LastReadFailed() || length <= 0)
         return ENT_RECORD_DROP;
-    const int16_t result = ReadItems(s, type);
-    // Whatever the items left unread (or read too far on a damaged record), the next record
-    // starts at the block's end.
+    int16_t result = ReadItems(s, type);
+    // Items that run past the block are a damaged record; whatever the items left unread, the
+    // next record starts at the block's end.
+    if (start >= 0 && Tell(s) > start + length)
+        result = ENT_RECORD_DROP;
     if (start >= 0 && result != ENT_RECORD_STOP && Tell(s) != start + length)
         STRM_Seek(s, type, start + length);
     return result;
@@ -449,6 +451,8 @@ int16_t qenModelRenderProps::ReadData(DocumentStream* s, uint8_t type) {
         return ENT_RECORD_DROP;
     const int64_t end = start + length;
     auto finish = [&](int16_t result) {
+        if (start >= 0 && Tell(s) > end)
+            result = ENT_RECORD_DROP;
         if (start >= 0 && result != ENT_RECORD_STOP && Tell(s) != end)
             STRM_Seek(s, type, end);
         return result;

@@ -129,11 +129,6 @@ int16_t RENU_CopyMaterialBetween(EntData* source, EntData* target, int16_t undo)
     qenRenderProps* to = nullptr;
     if (!RENU_SetEntityMaterialCopy(target, from->GetMaterial(), &to) || !to)
         return 0;
-    // The primitive flags go with the material.
-    to->shadowCast = from->shadowCast;
-    to->shadowReceive = from->shadowReceive;
-    to->doubleSided = from->doubleSided;
-    to->backdrop = from->backdrop;
     if (undo) {
         to->UndoAction(UNDO_REMOVE, 0);
         to->UndoAction(UNDO_MISC_DATA, 0);

@@ -423,3 +423,21 @@ TEST_F(RenderPropsTest, MaterialSpecAppliesToSolidsAndHighlightedSurfacesOfTheSe
 
 }  // namespace
 }  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+TEST_F(RenderPropsTest, DefaultNameCarriesTheMaterialOrTheId) {
+    qenRenderProps bare;
+    char buffer[64];
+    EXPECT_EQ(std::string(bare.GetDefaultName(buffer, sizeof buffer, 1)),
+              "_" + std::to_string(bare.GetId()));
+    qenRenderProps worn(new qenRenderMaterial(MaterialFile("MetalFive.dsm", false).c_str()));
+    EXPECT_STREQ(worn.GetDefaultName(buffer, sizeof buffer, 1), "_MET.MetalFive");
+    EXPECT_STREQ(worn.GetDefaultName(buffer, sizeof buffer, 0), "");
+    // Cut to the buffer.
+    EXPECT_STREQ(worn.GetDefaultName(buffer, 5, 1), "_MET");
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -22,13 +22,14 @@ set(ZD_RUNGS_foundation base math prefs calc)
 set(ZD_RUNGS_raytrace raytrace)
 set(ZD_RUNGS_kernel kernel)
 set(ZD_RUNGS_document document)
-# The model layer: side by side at the bottom the folders that need no other of the layer (the
-# render data among them: shaders and the render world, which entities hold and need no entity); the
+# The model layer: the facet records at the bottom (the area lights of the render data keep face
+# lists); side by side above them the folders that need no other of the layer (the render data
+# among them: shaders, the render world and the light entity, which need no other entity); the
 # views; the glue between entities and the kernel, which reaches the entity classes through
 # BodyEntity; the work plane, which follows the view; the entity classes without a kernel body;
 # curves; kernel surfaces; solids; the dimensions, whose texts are text entities and which
 # attach to curves and the edges of solids; the edits of the selection that take every kind.
-set(ZD_RUNGS_model "drafting|constraints|facets|renderdata" views model workplane entities
+set(ZD_RUNGS_model facets "drafting|constraints|renderdata" views model workplane entities
     curves surfaces solids dimensions selection_edits)
 set(ZD_RUNGS_files files)
 set(ZD_RUNGS_ui shell toolkit menus input display dialogs select "render|links|solidcmds|curve_tools|asmcmds|surfcmds|textcmds|dimcmds" app)

@@ -27,6 +27,7 @@
 #include "curve_tools/mesh_tools.h"
 #include "curve_tools/poly_tools.h"
 #include "dimcmds/dim_tool_popup.h"
+#include "render/light_tools.h"
 #include "select/palette_tools.h"
 #include "select/select_tool.h"
 #include "select/symbol_tools.h"

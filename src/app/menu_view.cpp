@@ -3,7 +3,7 @@
 #include "shell/ui_text.h"
 
 #include "app/menu_bars.h"
-#include "render/ambient_light.h"
+#include "render/light_tools.h"
 #include "shell/win_menus.h"
 
 namespace {
@@ -18,9 +18,7 @@ constexpr int32_t kDeleteSavedPosition = 19;
 constexpr int32_t kPropertiesPosition = 20;
 constexpr int32_t kAmbientItem = 60;
 
-int16_t AmbientLightCallback(int16_t menuId, int16_t item) {
-    return AmbientLight_Edit(menuId, item);
-}
+int16_t AmbientLightCallback(int16_t, int16_t) { return AmbientLightCommand(); }
 
 struct Row {
     int32_t item;  // 0: a separator, -1: a submenu

@@ -57,6 +57,7 @@
 #include "dialogs/prefs_dlg.h"
 #include "dialogs/explorer_refresh.h"
 #include "dialogs/selection_dialogs.h"
+#include "dialogs/skip_textures_dlg.h"
 #include "display/layer_listing.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
@@ -122,6 +123,7 @@
 #include "menus/palette_wnd.h"
 #include "menus/pen_value_dlgs.h"
 #include "menus/popup_class.h"
+#include "menus/popup_draw.h"
 #include "menus/popup_table.h"
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
@@ -133,12 +135,16 @@
 #include "prefs/file_prefs_group.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "prefs/skin_prefs_group.h"
 #include "prefs/prefs_view_link.h"
 #include "prefs/window_placements.h"
 #include "render/render_driver.h"
 #include "render/render_menu_commands.h"
+#include "render/decal_host_impl.h"
 #include "render/render_ui_hooks_impl.h"
+#include "renderdata/decal_host.h"
 #include "renderdata/render_ui_hooks.h"
+#include "renderdata/texture_files.h"
 #include "display/drawing_view_route.h"
 #include "select/drawing_view_edit.h"
 #include "select/measure_menu.h"
@@ -236,6 +242,8 @@ public:
         defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         renderHooksBefore_ = RENDER_SetUiHooks(&Render_UiHooks());
+        textureFixerBefore_ = RENDER_SetTextureFileFixer(&Dialogs_TextureFileFixer());
+        decalHostBefore_ = RENDER_SetDecalHost(&Render_DecalHost());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         dimensionEditorBefore_ = SelectTool_InstallDimensionEditor(&ModifyValue_Editor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
@@ -283,11 +291,13 @@ public:
         painterBefore_ = DrawingView_InstallPainter(&Display_DrawingViewPainter());
         constraintColoursBefore_ = PREFS_InstallConstraintColours(&Constraints_PrefsColours());
         spaceMouseBefore_ = PREFS_InstallSpaceMouse(&SpaceMouseManager::Instance());
+        skinPicturesBefore_ = PREFS_InstallSkinPictures(&Menus_SkinPictures());
         spaceMouseViewBefore_ = SpaceMouse_InstallView(&SpaceMouse_DisplayView());
     }
     ~InterfaceListeners() {
         SpaceMouseManager::Instance().Disable();
         SpaceMouse_InstallView(spaceMouseViewBefore_);
+        PREFS_InstallSkinPictures(skinPicturesBefore_);
         PREFS_InstallSpaceMouse(spaceMouseBefore_);
         PREFS_InstallConstraintColours(constraintColoursBefore_);
         DrawingSheet_InstallLayerPage(sheetLayerPageBefore_);
@@ -336,7 +346,9 @@ public:
         SelectTool_InstallDimensionEditor(dimensionEditorBefore_);
         SelectTool_InstallSolidEditor(solidEditorBefore_);
         SelectTool_InstallCurveEditor(curveEditorBefore_);
+        RENDER_SetTextureFileFixer(textureFixerBefore_);
         RENDER_SetUiHooks(renderHooksBefore_);
+        RENDER_SetDecalHost(decalHostBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
         DraftAsst_InstallListener(assistantBefore_);
         PaletteWnd_InstallRoutes(paletteRoutesBefore_);
@@ -359,6 +371,7 @@ public:
 
 private:
     PrefsSpaceMouse* spaceMouseBefore_ = nullptr;
+    PrefsSkinPictures* skinPicturesBefore_ = nullptr;
     SpaceMouseView* spaceMouseViewBefore_ = nullptr;
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
@@ -408,6 +421,8 @@ private:
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     RenderUiHooks* renderHooksBefore_ = nullptr;
+    TextureFileFixer* textureFixerBefore_ = nullptr;
+    DecalHost* decalHostBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
     DimensionValueEditor* dimensionEditorBefore_ = nullptr;
     LayerQuestion* layerQuestionBefore_ = nullptr;

@@ -12,7 +12,7 @@
 #include "curve_tools/mesh_tools.h"
 #include "curve_tools/poly_tools.h"
 #include "dimcmds/dim_tool_popup.h"
-#include "display/light_list.h"
+#include "render/light_tools.h"
 #include "display/view_palette.h"
 #include "menus/pen_defaults.h"
 #include "menus/popup_class.h"

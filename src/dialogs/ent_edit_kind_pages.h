@@ -9,6 +9,7 @@
 #include "dialogs/ent_edit_conic_helix_pages.h"
 #include "dialogs/ent_edit_curve_pages.h"
 #include "dialogs/ent_edit_dim_pages.h"
+#include "dialogs/ent_edit_display_page.h"
 #include "dialogs/ent_edit_page.h"
 #include "dialogs/ent_edit_point_list_pages.h"
 
@@ -23,5 +24,4 @@
 
 ZD_KIND_PAGE(qenLightEditPage, qenEntEditCtlPage, 55)
 ZD_KIND_PAGE(qenDecalEditPage, qenEntEditCtlPage, 71)
-ZD_KIND_PAGE(qenDisplayEditPage, qenEntEditCtlPage, 24)
 ZD_KIND_PAGE(qenMaterialEditPage, qenEntEditCtlPage, 69)

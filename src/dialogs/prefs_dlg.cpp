@@ -7,6 +7,7 @@
 
 #include "base/document_units.h"
 #include "dialogs/file_assoc_prefs_page.h"
+#include "dialogs/skin_prefs_page.h"
 #include "dialogs/space_mouse_prefs_page.h"
 #include "dialogs/dcm_prefs_page.h"
 #include "dialogs/file_prefs_page.h"
@@ -30,6 +31,7 @@
 #include "base/istring.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "prefs/skin_prefs_group.h"
 #include "toolkit/qen_control.h"
 #include "shell/program_flags.h"
 #include "toolkit/button_controls.h"
@@ -96,6 +98,8 @@ public:
             page = new qenDCMPrefsPage(dialog, static_cast<qenDCMPrefsGroup*>(&group));
         else if (group.GroupId() == qenFileAssocPrefsGroup::kId)
             page = new qenFileAssocPrefsPage(dialog, static_cast<qenFileAssocPrefsGroup*>(&group));
+        else if (group.GroupId() == qenSkinPrefsGroup::kId)
+            page = new qenSkinPrefsPage(dialog, static_cast<qenSkinPrefsGroup*>(&group));
         else if (group.GroupId() == qenSpaceMousePrefsGroup::kId)
             page = new qenSpaceMousePrefsPage(dialog, static_cast<qenSpaceMousePrefsGroup*>(&group));
         if (!page)

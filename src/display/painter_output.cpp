@@ -63,10 +63,11 @@ void RENDER_ShadeColor(const Pt3D* p, const Pt3D* n, const Pt3D* v, const double
         const LightClass* light = gLightList[i];
         if (!light)
             continue;
-        const double c[3] = {light->colour.red / 255.0, light->colour.green / 255.0,
-                             light->colour.blue / 255.0};
-        const double intensity = light->intensity;
-        if (light->kind == LIGHT_AMBIENT) {
+        RGB8 pen;
+        const_cast<LightClass*>(light)->GetEffectivePen(&pen);
+        const double c[3] = {pen.red / 255.0, pen.green / 255.0, pen.blue / 255.0};
+        const double intensity = light->Data().intensity;
+        if (light->Kind() == LIGHT_AMBIENT) {
             for (int k = 0; k < 3; ++k)
                 a[k] += intensity * c[k];
             continue;

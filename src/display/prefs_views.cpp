@@ -47,8 +47,17 @@ private:
 
 class PictureFiles final : public BackgroundPictureFiles {
 public:
+    // Only looked up: the picture is loaded while a view is painted, where no question may
+    // open (the renderer's start asks about a missing one).
     int16_t FixTextureFileName(const std::string& name, int16_t folderId) override {
-        return RENDER_FixTextureFileName(name, folderId);
+        if (name.size() <= 4 || folderId < 0 || folderId > 32)
+            return 0;
+        FolderDesc desc;
+        desc.folderId = folderId;
+        qenFolder folder(desc);
+        folder.Refresh(0);
+        std::string path;
+        return folder.GetFullName(name, path) ? 1 : 0;
     }
     std::unique_ptr<BackgroundPicture> Load(const std::string& path) override {
         return std::make_unique<LoadedPicture>(path);
@@ -81,15 +90,4 @@ void PREFS_DrawGradient(const Rect16& rect, const RGB8& top, const RGB8& bottom)
         const auto y = static_cast<int16_t>(rect.top + i);
         W2D_LineTo(rect.left, y, rect.right, y);
     }
-}
-
-int16_t RENDER_FixTextureFileName(const std::string& name, int16_t folderId) {
-    if (name.size() <= 4 || folderId < 0 || folderId > 32)
-        return 0;
-    FolderDesc desc;
-    desc.folderId = folderId;
-    qenFolder folder(desc);
-    folder.Refresh(0);
-    std::string path;
-    return folder.GetFullName(name, path) ? 1 : 0;
 }

@@ -18,7 +18,7 @@
 
 class ViewClass;
 struct FacetRec;
-struct LightClass;
+class LightClass;
 
 namespace plat {
 class GlContext;

@@ -74,11 +74,22 @@ void Finish(GLenum light) {
 int16_t SYS_SetupLights(const LightClass* light) {
     if (!SYS_GLReady() || !light)
         return 0;
-    const double i = light->intensity;
-    const GLfloat c[4] = {static_cast<float>(i * light->colour.red / 255.0),
-                          static_cast<float>(i * light->colour.green / 255.0),
-                          static_cast<float>(i * light->colour.blue / 255.0), 1.0f};
-    if (light->kind == LIGHT_AMBIENT) {
+    const LightData& data = light->Data();
+    const double i = data.intensity;
+    RGB8 pen;
+    const_cast<LightClass*>(light)->GetEffectivePen(&pen);
+    const GLfloat c[4] = {static_cast<float>(i * pen.red / 255.0),
+                          static_cast<float>(i * pen.green / 255.0),
+                          static_cast<float>(i * pen.blue / 255.0), 1.0f};
+    const int32_t count = light->HasPts() ? light->GetNumPts() : 0;
+    const auto point = [&](int32_t k) {
+        Pt3D p(0, 0, 0);
+        if (count > 0)
+            light->GetPts(&p, k < count ? k : 0);
+        return p;
+    };
+    const Pt3D direction = light->GetDirection();
+    if (light->Kind() == LIGHT_AMBIENT) {
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
         SYS_EnableState(GL_LIGHTING);
         return 1;
@@ -92,35 +103,35 @@ int16_t SYS_SetupLights(const LightClass* light) {
         glLightfv(l, GL_DIFFUSE, c);
         glLightfv(l, GL_SPECULAR, c);
     };
-    switch (light->kind) {
+    switch (light->Kind()) {
     case LIGHT_DISTANT: {
         colour(L);
-        Position(L, -light->direction, 0.0f);
+        Position(L, -direction, 0.0f);
         glLightf(L, GL_SPOT_CUTOFF, 180.0f);
         break;
     }
     case LIGHT_POINT:
         colour(L);
-        Attenuate(L, light->falloff);
-        Position(L, light->points[0], 1.0f);
+        Attenuate(L, data.falloff);
+        Position(L, point(0), 1.0f);
         glLightf(L, GL_SPOT_CUTOFF, 180.0f);
         break;
     case LIGHT_SPOT: {
         colour(L);
-        Attenuate(L, light->falloff);
-        Position(L, light->points[0], 1.0f);
-        const GLfloat d[3] = {static_cast<float>(light->direction.x),
-                              static_cast<float>(light->direction.y),
-                              static_cast<float>(light->direction.z)};
+        Attenuate(L, data.falloff);
+        Position(L, point(0), 1.0f);
+        const GLfloat d[3] = {static_cast<float>(direction.x),
+                              static_cast<float>(direction.y),
+                              static_cast<float>(direction.z)};
         glLightfv(L, GL_SPOT_DIRECTION, d);
-        glLightf(L, GL_SPOT_CUTOFF, static_cast<float>(light->coneAngle / 2.0));
-        glLightf(L, GL_SPOT_EXPONENT, static_cast<float>(light->spotExponent));
+        glLightf(L, GL_SPOT_CUTOFF, static_cast<float>(data.coneAngle / 2.0));
+        glLightf(L, GL_SPOT_EXPONENT, static_cast<float>(data.beamDistribution));
         break;
     }
     case LIGHT_LINE: {
         colour(L);
-        Attenuate(L, light->falloff);
-        Position(L, light->points[0], 1.0f);
+        Attenuate(L, data.falloff);
+        Position(L, point(0), 1.0f);
         glLightf(L, GL_SPOT_CUTOFF, 180.0f);
         Finish(L);
         if (s.lightsUsed >= max) {
@@ -129,9 +140,8 @@ int16_t SYS_SetupLights(const LightClass* light) {
         }
         const GLenum L2 = GL_LIGHT0 + s.lightsUsed;
         colour(L2);
-        Attenuate(L2, light->falloff);
-        const int32_t last = light->pointCount > 0 ? light->pointCount - 1 : 0;
-        Position(L2, light->points[last < 4 ? last : 3], 1.0f);
+        Attenuate(L2, data.falloff);
+        Position(L2, point(count > 0 ? count - 1 : 0), 1.0f);
         glLightf(L2, GL_SPOT_CUTOFF, 180.0f);
         Finish(L2);
         SYS_EnableState(GL_LIGHTING);
@@ -139,16 +149,16 @@ int16_t SYS_SetupLights(const LightClass* light) {
     }
     case LIGHT_AREA: {
         colour(L);
-        Attenuate(L, light->falloff);
-        Pt3D centre = light->points[0] + light->points[2];
+        Attenuate(L, data.falloff);
+        Pt3D centre = point(0) + point(2);
         const double len = centre.Length();
         if (len >= 1e-14)
             centre = centre * 0.5;
         Position(L, centre, 1.0f);
         glLightf(L, GL_SPOT_CUTOFF, 90.0f);
-        const GLfloat d[3] = {static_cast<float>(light->areaNormal.x),
-                              static_cast<float>(light->areaNormal.y),
-                              static_cast<float>(light->areaNormal.z)};
+        const GLfloat d[3] = {static_cast<float>(data.areaNormal.x),
+                              static_cast<float>(data.areaNormal.y),
+                              static_cast<float>(data.areaNormal.z)};
         glLightfv(L, GL_SPOT_DIRECTION, d);
         break;
     }

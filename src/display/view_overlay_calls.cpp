@@ -1,7 +1,7 @@
 // The least of what the view drawing calls before its owners exist.
 #include "display/view_overlay_calls.h"
 
-#include "display/sun_settings.h"
+#include "renderdata/sun_settings.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "entities/font_table.h"
@@ -14,7 +14,7 @@
 void ren2_MenuRender(int16_t /*kind*/) {}
 bool SunGlyphShown() {
     const SunSettings* sun = RENU_GetModelSunSettings(0);
-    return sun && sun->glyphShown && sun->glyphEnabled;
+    return sun && sun->draw_compass && sun->is_on;
 }
 bool TextIsInStrokeFont(EntData* text) {
     const auto* t = dynamic_cast<const TextClass*>(text);

@@ -9,7 +9,7 @@
 #include "base/named_color_table.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"
-#include "display/sun_settings.h"
+#include "renderdata/sun_settings.h"
 #include "display/sys_gl.h"
 #include "display/view_draw.h"
 #include "display/view_draw_marks.h"

@@ -394,7 +394,12 @@ bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, 
                 SYS_SetCurrentAlpha(savedAlpha);
                 e->AuxByte = savedByte;
             } else if ((e->AuxByte != 0) == (transparentPass != 0)) {
+                // See-through entities take the transparency's alpha for their pass.
+                const uint8_t savedAlpha = SYS_GetCurrentAlpha();
+                if (transparentPass)
+                    SYS_UseAlphaA();
                 DrawLiftedWhenHighlighted(e);
+                SYS_SetCurrentAlpha(savedAlpha);
             }
         } else {
             DrawLiftedWhenHighlighted(e);

@@ -25,7 +25,7 @@ namespace {
 
 const char* LinkText(uint32_t id) { return gIString ? gIString->GetString(id) : ""; }
 
-const char* const kKindNames[124] = {
+const char* const kKindNames[128] = {
     nullptr, "LINK_SPATIAL", "LINK_DATA", "LINK_AUDIO_FILE", "LINK_PICT_FILE", "LINK_VIDEO_FILE",
     "LINK_TEXT_FILE", "LINK_HYPERCARD_FILE", "LINK_ANIM_PATH", "LINK_TEXT_CURVE", "LINK_POLY_HOLE",
     "LINK_DIMENSION", "LINK_WALL", "LINK_EXTRUDE_MESH", "LINK_SWEEP_MESH", "LINK_LATHE_MESH",
@@ -54,7 +54,8 @@ const char* const kKindNames[124] = {
     "LINK_SURFACE_HOLDLINE", "LINK_SURFACE_GUIDECURVE", "LINK_SOLID_GUIDECURVE", "LINK_SOLID_RIB",
     "LINK_SOLID_LIP", "LINK_SURFACE_MATCH", "LINK_SOLID_SHAVE", "LINK_SURFACE_JOIN", "LINK_SKETCH",
     "LINK_SOLID_2RAIL_SWEEP", "LINK_ATT_BOM", "LINK_ATT_BOM_TABLE", "LINK_BRANCHED_SURF",
-    "LINK_SOLID_SHELL_CORE", "LINK_SKETCH_AXIS", "LINK_SURFACE_CLIP", "LINK_SKETCH_PROJECT"};
+    "LINK_SOLID_SHELL_CORE", "LINK_SKETCH_AXIS", "LINK_SURFACE_CLIP", "LINK_SKETCH_PROJECT",
+    nullptr, "LINK_SOLID_FEATURE_ARRAY", "LINK_LIGHT_CURVE", "LINK_LIGHT_SURFACE"};
 
 LinkRecord* NewRecord() {
     void* block = MemAlloc(sizeof(LinkRecord));
@@ -127,7 +128,7 @@ void SaveChain(int16_t saveUndo, EntData* entity) {
 
 } // namespace
 
-const char* LINK_KindName(uint8_t kind) { return kind < 124 ? kKindNames[kind] : nullptr; }
+const char* LINK_KindName(uint8_t kind) { return kind < 128 ? kKindNames[kind] : nullptr; }
 
 // ---- making ---------------------------------------------------------------------------------
 

@@ -30,6 +30,8 @@ constexpr uint8_t LINK_SOLID_HISTORY = 105;
 constexpr uint8_t LINK_BODY_IMPRINT = 106;
 constexpr uint8_t LINK_SKETCH = 115;
 constexpr uint8_t LINK_SOLID_FEATURE_ARRAY = 125;
+constexpr uint8_t LINK_LIGHT_CURVE = 126;    // source curve to the line light on it
+constexpr uint8_t LINK_LIGHT_SURFACE = 127;  // source mesh, solid or surface to its area light
 // Kind selectors of the queries.
 constexpr uint8_t LINK_ALL = 255;         // any kind
 constexpr uint8_t LINK_ALL_NO_FLAG4 = 254;  // any kind, flag-4 records skipped

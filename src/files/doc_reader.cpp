@@ -28,6 +28,7 @@
 #include "dimensions/dimen_class.h"
 #include "dimensions/dim_units.h"
 #include "document/doc_container.h"
+#include "document/doc_read_flags.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/document_stream.h"
@@ -40,6 +41,7 @@
 #include "document/layer_storage.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
+#include "renderdata/render_decal.h"
 #include "drafting/bom_attribute.h"
 #include "drafting/hatch_class.h"
 #include "drafting/pict_class.h"
@@ -62,9 +64,11 @@
 #include "files/open_events.h"
 #include "kernel/kernel_startup.h"
 #include "model/entity_facets.h"
+#include "renderdata/light_class.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "renderdata/render_props.h"
+#include "renderdata/texture_files.h"
 #include "solids/solid_class.h"
 #include "solids/solid_record.h"
 #include "surfaces/asurf_class.h"
@@ -88,7 +92,6 @@ constexpr int16_t kNoSatTag = -2000;
 constexpr int kHighestType = 41;
 
 double gReadVersion = 0.0;
-bool gCompatibility = false;
 
 // A new entity for a record type; null when the record is to be kept as a generic entity.
 // Points, lines and groups keep everything in the record's frame; the other classes read a
@@ -124,6 +127,8 @@ EntData* MakeEntity(int type) {
     case QEN_ATTRIBUTE: return new AttributeClass();
     case QEN_POLYGON: return new PolyClass();
     case QEN_PICTURE: return new PictClass();
+    case QEN_LIGHT: return new LightClass();
+    case QEN_DECAL: return new qenRenderDecal();
     case 27: return new EntData();
     case QEN_HOTBUTTON: return new HotButtonClass();
     case QEN_SOUND: return new SoundClass();
@@ -399,6 +404,8 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_PICTURE:
     case QEN_RENDERPROPS:
     case QEN_MODELRENDERPROPS:
+    case QEN_LIGHT:
+    case QEN_DECAL:
     case QEN_DRAWINGVIEW: return true;
     default: return false;
     }
@@ -484,7 +491,7 @@ void FILE_FacetReadEntities(EntData* last) {
 }
 
 double FILE_GetReadVersion() { return gReadVersion; }
-bool FILE_GetCompatibilityFlag() { return gCompatibility; }
+bool FILE_GetCompatibilityFlag() { return gDocIsVersion805or806; }
 
 void FILE_ClearLinkCounts() {
     if (!DocEntities())
@@ -541,7 +548,11 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         STRM_CloseFile(s, type);
         return false;
     }
-    gCompatibility = std::fabs(version - 8.05) < 0.00001 || std::fabs(version - 8.06) < 0.00001;
+    gDocIsVersion805or806 = std::fabs(version - 8.05) < 0.00001 || std::fabs(version - 8.06) < 0.00001;
+    // Each read asks afresh about the texture files it misses.
+    struct AskTexturesAfresh {
+        ~AskTexturesAfresh() { RENDER_TextureQuestionsNewRead(); }
+    } askAfresh;
     gReadVersion = version;
     DimStorage_SetDocumentVersion(version);
 

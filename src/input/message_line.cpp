@@ -26,6 +26,7 @@
 #include "platform/plat/clock.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "prefs/skin_prefs_group.h"
 #include "shell/window_table.h"
 #include "toolkit/cell_look.h"
 #include "toolkit/context_menus.h"
@@ -283,7 +284,7 @@ void DrawPictureButton(const MessageLine& line, int i) {
     const int16_t margin = static_cast<int16_t>(std::max(0, ((b - t) - 24) / 2));
     const int16_t picture = static_cast<int16_t>(line.values[i]);
     const bool skinned = gPrefsStore && gPrefsStore->SkinGroup() &&
-                         gPrefsStore->SkinGroup()->IsOptionChanged(element) != 0;
+                         gPrefsStore->SkinGroup()->IsElementEnabled(element) != 0;
     if (skinned && !Skin_HasPict(picture, element)) {
         const int32_t frame = picture >= 5036 && picture <= 5040 ? 0 : picture == 306 ? 3 : 1;
         PopUp_DrawSkinButton(picture, element, element, pressed ? 2 : 1,

@@ -10,6 +10,7 @@
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "platform/w32/user.h"
+#include "prefs/skin_prefs_group.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
 #include "shell/window_table.h"
@@ -84,20 +85,44 @@ void RowText(const PopUpClass& p, int16_t item, int16_t top) {
 
 }  // namespace
 
+void Skin_PrebuildPaletteButtons() {
+    if (!PopUp_SkinOption(TLB_ITEM_HORZ))
+        return;
+    for (int s = 0; s < kPopUpTableSlots; ++s) {
+        const PopUpClass* p = PopUpTable_At(s);
+        if (!p || p->WindowId <= 0)
+            continue;
+        const size_t count = std::min(p->Icons.size(), static_cast<size_t>(std::max<int16_t>(p->numopt, 0)));
+        for (size_t i = 0; i < count; ++i) {
+            const int16_t icon = p->Icons[i];
+            if (icon > 0 && !Skin_HasPict(icon, TLB_ITEM_HORZ))
+                PopUp_DrawSkinButton(icon, TLB_ITEM_HORZ, TLB_ITEM_HORZ, 1, static_cast<int16_t>(p->bw + 1),
+                                     static_cast<int16_t>(p->bh + 1), p->TintSet);
+        }
+    }
+}
+
 void PopUp_PrepareSkinsOnce() {
     if (PopUp_SkinsPrepared())
         return;
     Skin_ClearCache();
     PopUp_SetSkinsPrepared();
-    // Pre-build the palette icons' released faces.
-    for (int s = 0; s < kPopUpTableSlots; ++s) {
-        const PopUpClass* p = PopUpTable_At(s);
-        if (!p || p->WindowId <= 0)
-            continue;
-        for (int16_t icon : p->Icons)
-            PopUp_DrawSkinButton(icon, 0, TLB_ITEM_HORZ, 1, static_cast<int16_t>(p->bw + 1),
-                                 static_cast<int16_t>(p->bh + 1), p->TintSet);
-    }
+    Skin_PrebuildPaletteButtons();
+}
+
+namespace {
+
+class PaletteSkinPictures final : public PrefsSkinPictures {
+public:
+    void ClearCache() override { Skin_ClearCache(); }
+    void PrebuildPaletteButtons() override { Skin_PrebuildPaletteButtons(); }
+};
+
+}  // namespace
+
+PrefsSkinPictures& Menus_SkinPictures() {
+    static PaletteSkinPictures pictures;
+    return pictures;
 }
 
 void PopUpClass::DrawItem(uint8_t pressed, int16_t item) {

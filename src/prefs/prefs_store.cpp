@@ -14,6 +14,7 @@
 #include "prefs/draft_asst_prefs_group.h"
 #include "prefs/file_prefs_group.h"
 #include "prefs/grid_prefs_group.h"
+#include "prefs/skin_prefs_group.h"
 #include "prefs/window_placements.h"
 
 #include <algorithm>
@@ -455,26 +456,6 @@ int qenPathesPrefsGroup::Save() {
     return written;
 }
 
-qenSkinPrefsGroup::qenSkinPrefsGroup()
-    : qenPrefsGroup(1, kId, LanguageText(5549), kCompany, kSection),
-      baseSkinName_(kDefaultBaseSkin) {
-    skinName_ = AddText("SkinName", kNoSkinName);
-    Load();
-}
-
-int16_t qenSkinPrefsGroup::IsOptionChanged(int n) const {
-    if (n >= 0 && n < kNumSkinTypes)
-        return elementEnabled_[n] ? 1 : 0;
-    if (n == kNumSkinTypes)
-        return GetSkinName() != kNoSkinName && GetSkinName() != baseSkinName_ ? 1 : 0;
-    return 0;
-}
-
-void qenSkinPrefsGroup::SetElementEnabled(int n, bool on) {
-    if (n >= 0 && n < kNumSkinTypes)
-        elementEnabled_[n] = on;
-}
-
 qenFileAssocPrefsGroup::qenFileAssocPrefsGroup()
     : qenPrefsGroup(1, kId, LanguageText(5328), kCompany, kSection) {
     // The table in the order the keys are written ("tv", "px", "zd", "dr6", "ds"); each is
@@ -884,7 +865,8 @@ public:
     }
     std::string BaseSkinName() const override {
         const qenSkinPrefsGroup* skin = gPrefsStore ? gPrefsStore->SkinGroup() : nullptr;
-        return skin ? skin->GetBaseSkinName() : BasePreferences::BaseSkinName();
+        return skin && !skin->GetIconFolderName().empty() ? skin->GetIconFolderName()
+                                                          : BasePreferences::BaseSkinName();
     }
 };
 

@@ -363,40 +363,8 @@ private:
         destinationIndex_;
 };
 
-// Skins: the skin in use ("None" for none) and the base skin ("Default" or "Classic").
-class qenSkinPrefsGroup final : public qenPrefsGroup {
-public:
-    static constexpr const char* kSection = "Skins";
-    static constexpr uint16_t kId = 23;
-    static constexpr const char* kNoSkinName = "None";
-    static constexpr const char* kDefaultBaseSkin = kDefaultBaseSkinName;
-    qenSkinPrefsGroup();
-    const std::string& GetSkinName() const { return Text(skinName_); }
-    void SetSkinName(const std::string& name) { SetText(skinName_, name); }
-    // The base skin is decided by the group, not read from a key.
-    const std::string& GetBaseSkinName() const { return baseSkinName_; }
-    void SetBaseSkinName(const std::string& name) { baseSkinName_ = name; }
-
-    // Element types 0..8 of a skin (palette strips, message line, trackball, show/hide, tree).
-    static constexpr int kNumSkinTypes = 9;
-    // n 0..8: the skin's "Main options" flag "<element>.Enable" of that element type (0 while
-    // no skin file gave it); n 9: a skin is in use (not "None") whose name differs from the
-    // base skin's. Other n: 0.
-    int16_t IsOptionChanged(int n) const;
-    void SetElementEnabled(int n, bool on);
-    // The skin colour (red, green, blue), the background of skinned palettes.
-    struct SkinColor {
-        int red = 117, green = 117, blue = 143;
-    };
-    const SkinColor& GetSkinColor() const { return skinColor_; }
-    void SetSkinColor(const SkinColor& colour) { skinColor_ = colour; }
-
-private:
-    size_t skinName_;
-    std::string baseSkinName_;
-    bool elementEnabled_[kNumSkinTypes] = {};
-    SkinColor skinColor_;
-};
+// Skins: prefs/skin_prefs_group.h.
+class qenSkinPrefsGroup;
 
 // File associations: which document types the desktop opens with this program ("tv", "zd",
 // "px", "ds", "dr6", each TRUE unless set), and their registration with the desktop

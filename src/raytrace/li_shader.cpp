@@ -315,7 +315,9 @@ std::shared_ptr<ConstraintObject> ConstraintOf(const Prototype& prototype, int i
     case Range::PerComponent: {
         c->kind = 1;
         c->count = spec.range == Range::PerComponent ? 3 : 1;
-        const bool real = spec.type == kLiFloat || spec.type == kLiColour || spec.type == kLiDouble;
+        // Colours, vectors and points hold floats: their limits are floats too.
+        const bool real = spec.type == kLiFloat || spec.type == kLiColour || spec.type == kLiDouble ||
+                          spec.type == kLiVector || spec.type == kLiPoint;
         c->valueType = real ? kLiFloat : spec.type;
         for (uint32_t k = 0; k < c->count; ++k) {
             if (real) {

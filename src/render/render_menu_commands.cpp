@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "display/sun_settings.h"
 #include "document/document.h"
 #include "menus/menu_bar.h"
-#include "render/render_settings.h"
+#include "renderdata/env_map_settings.h"
+#include "renderdata/sun_settings.h"
+#include "renderdata/wireframe_settings.h"
 #include "shell/message_box.h"
 #include "views/view_class.h"
 
@@ -32,15 +33,15 @@ int16_t* Switch(int16_t item, int16_t create) {
     switch (item) {
     case kSunItem: {
         SunSettings* sun = RENU_GetModelSunSettings(create);
-        return sun ? &sun->glyphEnabled : nullptr;
+        return sun ? &sun->is_on : nullptr;
     }
     case kEnvMapItem: {
         RenderEnvMapRecord* env = RENU_GetModelEnvMapSettings(create);
-        return env ? &env->on : nullptr;
+        return env ? &env->enabled : nullptr;
     }
     case kWireframeItem: {
         WireframeGeometrySettings* wire = RENU_GetModelWireframeSettings(create);
-        return wire ? &wire->on : nullptr;
+        return wire ? &wire->_is_on : nullptr;
     }
     default: return nullptr;
     }

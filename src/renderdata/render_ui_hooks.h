@@ -13,6 +13,9 @@ public:
     // The use flag of the model's sun settings, the on flag of its wireframe settings and the
     // use flag of its environment-map settings (each record made on demand).
     virtual void SetModelRenderSwitches(int16_t /*sun*/, int16_t /*wireframe*/, int16_t /*envmap*/) {}
+    // Checks or unchecks an item of the Render menu (13 sun, 14 environment map, 15
+    // wireframe) to match a switch a document record brought.
+    virtual void CheckRenderMenuItem(int16_t /*item*/, int16_t /*on*/) {}
 };
 
 // The installed hooks (the default when none is installed). Installing answers the hooks

@@ -10,11 +10,15 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/log.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
 #include "raytrace/li_driver.h"
 #include "raytrace/li_shader.h"
 #include "raytrace/li_system.h"
 #include "renderdata/render_ui_hooks.h"
+#include "renderdata/shader.h"
 #include "renderdata/shader_classes.h"
+#include "renderdata/texture_files.h"
 
 using namespace rt;
 
@@ -35,6 +39,18 @@ constexpr uint32_t kControlImagePaths = 0x50017;
 constexpr uint32_t kControlTexturePaths = 0x50018;
 constexpr uint32_t kControlDriversOn = 0x1A0011;
 constexpr size_t kImagePathsLimit = 2048;
+constexpr int16_t kTexturesFolder = 12;
+
+// The colour preferences' background picture, when it is switched on, named and not held yet;
+// a picture missing from the textures folder is asked about here, not while a view paints.
+void LoadBackgroundPicture() {
+    qenColorPrefsGroup* colours = gPrefsStore ? gPrefsStore->ColorGroup() : nullptr;
+    if (!colours || !colours->IsBackgroundImageEnabled() || colours->GetBackgroundImageFile().empty() ||
+        colours->GetBackgroundImage())
+        return;
+    RENDER_FixTextureFileName(colours->GetBackgroundImageFile(), kTexturesFolder);
+    colours->LoadBackgroundImage();
+}
 
 void Flush() {
     if (g_journal)
@@ -130,6 +146,7 @@ void StartRenderer() {
     LiHandle jpeg = 0;
     if (LiDriverFindFromName("lidrvjpg", &jpeg) == kLiOk && jpeg)
         LiDriverSetControl(jpeg, kLiControlJpegQuality, LiValue::Int(95));
+    LoadBackgroundPicture();
 }
 
 void StopRenderer(const RenderWorld* last) {
@@ -155,6 +172,10 @@ RenderWorld::RenderWorld() : settings_(std::make_unique<RenderSettingsRecord>())
 
 RenderWorld::~RenderWorld() {
     ResetWorld();
+    SetEnvironment(nullptr, nullptr);
+    rayCubeShader_.reset();  // before the renderer may stop
+    environmentShader_.reset();
+    plainBackground_.reset();
     if (styleShader) {
         LiShaderDestroy(styleShader);
         styleShader = 0;

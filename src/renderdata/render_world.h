@@ -12,8 +12,12 @@
 #include "raytrace/li_types.h"
 #include "renderdata/render_settings.h"
 
+class EnvMapSettings;
 class qenShader;
 class qenShaderLight;
+class FaceListClass;
+class LightClass;
+struct LwPrimitive;
 class IniFile;
 struct Pt3D;
 
@@ -116,11 +120,30 @@ public:
     // the number of lights added.
     int32_t AddLightsFromIni(const IniFile& ini, const char* listSection, int16_t clearFirst);
     int16_t AddLightFromIni(const IniFile& ini, const char* section, const char* label);
+    // A light entity of the document (renderdata/render_world_lights.h); a negative scale takes
+    // the world's default light scale.
+    int16_t AddLightEntity(LightClass* light, double scale);
+    // Lights sampled over a polyline or over the facets of a list. With a geometry slot the
+    // light's shape is also shown: the slot keeps a copy that joins the primitives with the
+    // material (0: the default look); without one, a primitive left in the slot leaves them.
+    int16_t AddLineGoniometricLight(double intensity, double r, double g, double b, const Pt3D* points,
+                                    int32_t count, qenShaderLight** out, rt::LiHandle material,
+                                    LwPrimitive** geometry, int32_t property);
+    int16_t AddAreaGoniometricLight(double intensity, double r, double g, double b, const FaceListClass* faces,
+                                    qenShaderLight** out, rt::LiHandle material, LwPrimitive** geometry);
+    void PlaceLightGeometry(rt::LiHandle shape, bool shown, rt::LiHandle material, LwPrimitive** geometry);
     const std::vector<std::unique_ptr<qenShaderLight>>& Lights() const { return lights_; }
 
     // ---- background and foreground ----
     int16_t SetBackgroundShader(const qenShader& shader);
     int16_t SetForegroundShader(const qenShader& shader);
+    // The environment of the settings, seen by reflections and refractions through a ray-cube
+    // background whose primary and refracted rays see the background shader (null: a plain
+    // black one until the model has a background of its own). Null settings clear the
+    // environment and keep the ray cube. 0 when the settings make no environment (the
+    // environment is then cleared too).
+    int16_t SetEnvironment(const EnvMapSettings* settings, const qenShader* background);
+    rt::LiHandle Environment() const { return environment_; }
 
     // ---- clearing ----
     int16_t ResetWorld();
@@ -131,7 +154,14 @@ private:
     std::vector<rt::LiHandle> primitives_;
     std::vector<rt::LiHandle> primitives3D_;
     std::vector<std::unique_ptr<qenShaderLight>> lights_;
+    // The sub-shaders of line and area lights (their tables and emitting areas), kept with the
+    // lights so that they stay reachable through them.
+    std::vector<std::unique_ptr<qenShaderLight>> lightParts_;
     std::unique_ptr<RenderSettingsRecord> settings_;
+    rt::LiHandle environment_ = 0;
+    std::unique_ptr<qenShader> environmentShader_;
+    std::unique_ptr<qenShader> rayCubeShader_;
+    std::unique_ptr<qenShader> plainBackground_;
 };
 
 // The number of worlds alive.

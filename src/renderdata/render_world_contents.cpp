@@ -381,5 +381,6 @@ int16_t RenderWorld::ResetWorldLights() {
     LiLightListSet(0);
     while (!lights_.empty())
         lights_.pop_back();  // each light destroys its shadow first
+    lightParts_.clear();
     return 1;
 }

@@ -123,6 +123,38 @@ public:
     int16_t WriteRecord(DocumentStream* s, uint8_t type);
     int16_t ReadRecord(DocumentStream* s, uint8_t type);
 
+    // Argument metadata (renderdata/shader_arg_meta.cpp): ranges, value lists, sub-types and
+    // labels of an argument of the wrapper's own prototype, by its plain name. Open flags are
+    // 1 for an end without a limit.
+    int16_t HasArgRange(const char* name, int16_t rangeFlag) const;
+    int16_t GetArgRealRange(const char* name, double* lower, int16_t* lowerOpen, double* upper,
+                            int16_t* upperOpen, int16_t rangeFlag) const;
+    int16_t GetArgFloatRange(const char* name, float* lower, int16_t* lowerOpen, float* upper,
+                             int16_t* upperOpen, int16_t rangeFlag) const;
+    int16_t EnquireIntRange(const char* name, int32_t* lower, int16_t* lowerOpen, int32_t* upper,
+                            int16_t* upperOpen) const;
+    int16_t GetArgIntRange(const char* name, int32_t* lower, int16_t* lowerOpen, int32_t* upper,
+                           int16_t* upperOpen) const;
+    int16_t GetArgShortRange(const char* name, int16_t* lower, int16_t* lowerOpen, int16_t* upper,
+                             int16_t* upperOpen) const;
+    int16_t GetArgUShortRange(const char* name, uint16_t* lower, int16_t* lowerOpen,
+                              uint16_t* upper, int16_t* upperOpen) const;
+    // The number of component ranges delivered (0 on failure).
+    int16_t GetArgComponentRanges(const char* name, double* lower, int16_t* lowerOpen,
+                                  double* upper, int16_t* upperOpen, int16_t count) const;
+    int16_t GetArgColourRange(const char* name, RGB8* lower, int16_t* lowerOpen, RGB8* upper,
+                              int16_t* upperOpen) const;
+    int16_t GetArgVectorRange(const char* name, Pt3D* lower, int16_t* lowerOpen, Pt3D* upper,
+                              int16_t* upperOpen) const;
+    // Without an array or with count 0: the number of values; else the number copied.
+    int32_t GetArgValueList(const char* name, int16_t rangeFlag, int32_t* values,
+                            int32_t count) const;
+    int16_t GetArgSubType(const char* name, int16_t* subType, int16_t defaultSubType,
+                          char* buffer = nullptr, size_t length = 0) const;
+    // The label of a value, or null; without a buffer a shared one of 64 characters.
+    const char* GetArgLabel(const char* name, uint32_t value, int16_t fallback,
+                            char* buffer = nullptr, size_t length = 0) const;
+
     int32_t PrototypeIndex() const { return prototypeIndex_; }
     int32_t ArgIndex() const { return argIndex_; }
 

@@ -19,7 +19,6 @@ void WaitForCommand(const char* tool) {
 
 }  // namespace
 
-void LightToolDispatch() { WaitForCommand("LightToolDispatch"); }
 void DraftingViewToolDispatch() { WaitForCommand("DraftingViewToolDispatch"); }
 void SketchTool_Run() { WaitForCommand("SketchTool_Run"); }
 

@@ -21,8 +21,8 @@ void XFormTool_Run();
 // Surfaces palette (120): surfcmds/surf_palette.h.
 // Solids palette (130): solidcmds/solid_tools.h.
 // Symbols palette (140): select/symbol_tools.h.
+// Lights palette (112): render/light_tools.h.
 // Other palettes.
-void LightToolDispatch();
 void DraftingViewToolDispatch();
 void SketchTool_Run();
 

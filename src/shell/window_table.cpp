@@ -1094,7 +1094,11 @@ void dispatchPeekOpenDlg() {
 }
 
 void RedrawAllWindows(int16_t erase) {
+    const w32::UINT flags = w32::RDW_INVALIDATE | w32::RDW_ALLCHILDREN | (erase ? w32::RDW_ERASE : 0);
     if (w32::HWND frame = Win_FrameWindow())
-        w32::RedrawWindow(frame, nullptr, nullptr,
-                          w32::RDW_INVALIDATE | w32::RDW_ALLCHILDREN | (erase ? w32::RDW_ERASE : 0));
+        w32::RedrawWindow(frame, nullptr, nullptr, flags);
+    // The palettes and the other windows of the table are not the frame's children.
+    for (int16_t i = 0; i < APP_WINDOW_SLOTS; ++i)
+        if (w32::HWND window = Win_GetAppWindow(i))
+            w32::RedrawWindow(window, nullptr, nullptr, flags);
 }

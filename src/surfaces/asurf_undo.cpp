@@ -36,6 +36,8 @@ struct ASurfSnapshot {
     uint8_t state;
     int16_t isoU;
     int16_t isoV;
+    uint8_t overlayEnabled[3];   // the analysis overlays' switches and weights
+    double overlayPercent[3];
     int32_t silhouetteTime;
     int16_t silhouetteView;
     double fitTolerance;
@@ -68,6 +70,8 @@ ASurfSnapshot TakeSnapshot(const ASurfClass& s) {
     snap.state = s.State;
     snap.isoU = s.IsoU;
     snap.isoV = s.IsoV;
+    std::memcpy(snap.overlayEnabled, s.MeshBufs.enabled, sizeof snap.overlayEnabled);
+    std::memcpy(snap.overlayPercent, s.MeshBufs.percent, sizeof snap.overlayPercent);
     snap.silhouetteTime = s.SilhouetteTime;
     snap.silhouetteView = s.SilhouetteView;
     snap.fitTolerance = s.FitTolerance;
@@ -129,6 +133,8 @@ int16_t ASurfClass::RestoreSnapshot(EntData* entity, void* data, int32_t size) {
     s->State = snap.state;
     s->IsoU = snap.isoU;
     s->IsoV = snap.isoV;
+    std::memcpy(s->MeshBufs.enabled, snap.overlayEnabled, sizeof snap.overlayEnabled);
+    std::memcpy(s->MeshBufs.percent, snap.overlayPercent, sizeof snap.overlayPercent);
     s->SilhouetteTime = snap.silhouetteTime;
     s->SilhouetteView = snap.silhouetteView;
     s->FitTolerance = snap.fitTolerance;

@@ -10,6 +10,7 @@
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "prefs/skin_prefs_group.h"
 #include "shell/app_context.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
@@ -175,30 +176,59 @@ void PopUp_DrawCell(const Rect16& rect, uint32_t flags) {
 }
 
 bool PopUp_SkinOption(int n) {
-    return gPrefsStore && gPrefsStore->SkinGroup() && gPrefsStore->SkinGroup()->IsOptionChanged(n);
+    return gPrefsStore && gPrefsStore->SkinGroup() && gPrefsStore->SkinGroup()->IsElementEnabled(n);
 }
 
 RGB8 PopUp_SkinColor() {
     if (!gPrefsStore || !gPrefsStore->SkinGroup())
         return RGB8(117, 117, 143);
-    const auto& c = gPrefsStore->SkinGroup()->GetSkinColor();
+    const SkinToolbarOptions& c = gPrefsStore->SkinGroup()->GetToolbarOptions();
     return RGB8(static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),
                 static_cast<uint8_t>(c.blue));
 }
 
 int PopUp_DisplayClass() { return W2D_Device().ColourBits(); }
 
-bool PopUp_DrawSkinButton(int16_t id, int16_t state, int16_t elementType, int16_t, int16_t width,
-                          int16_t height, int32_t) {
-    // The skin's own element records (type, background, coefficients) are not read from the
-    // skin file yet: every element is built with the skin file's template values, skin type 0
-    // against the picture itself with all coefficients 1.
+SkinPictSpec PopUp_SkinSpec(const SkinTypeRecord& record, int16_t elementType, int32_t variant) {
     SkinPictSpec spec;
+    spec.skinType = record.skinType;
+    spec.background = record.value;
+    spec.backgroundFile = record.bitmapFile;
+    spec.keyColour = RGB8(static_cast<uint8_t>(record.keyRed), static_cast<uint8_t>(record.keyGreen),
+                          static_cast<uint8_t>(record.keyBlue));
+    spec.vertSeparation = record.vertSeparate ? 1 : 0;
+    spec.horzSeparation = record.horzSeparate ? 1 : 0;
+    spec.bgRed = record.bg[0], spec.bgGreen = record.bg[1], spec.bgBlue = record.bg[2];
+    // Buttons of the palettes and the message line take the triple of the palette's variant
+    // while all of it is set; the other elements always the plain one.
+    const double* fg = record.fg;
+    if (elementType >= TLB_ITEM_HORZ && elementType <= TLB_ITEM_MSGLINE) {
+        const double* chosen = variant == 0 ? record.fg2D
+                               : variant == 1 ? record.fg3D
+                               : variant == 2 ? record.fgLight
+                                              : nullptr;
+        if (chosen && chosen[0] >= 0.0 && chosen[1] >= 0.0 && chosen[2] >= 0.0)
+            fg = chosen;
+    }
+    spec.fgRed = fg[0], spec.fgGreen = fg[1], spec.fgBlue = fg[2];
+    return spec;
+}
+
+bool PopUp_DrawSkinButton(int16_t id, int16_t state, int16_t elementType, int16_t, int16_t width,
+                          int16_t height, int32_t variant) {
+    const qenSkinPrefsGroup* skin = gPrefsStore ? gPrefsStore->SkinGroup() : nullptr;
+    const SkinTypeRecord kTemplate;
+    const SkinTypeRecord& record =
+        skin && elementType >= 0 && elementType < qenSkinPrefsGroup::kNumSkinTypes
+            ? skin->GetSkinType(elementType)
+            : kTemplate;
+    SkinPictSpec spec = PopUp_SkinSpec(record, elementType, variant);
     spec.elementId = id;
     spec.sizeKey = state;
-    spec.skinType = 0;
-    spec.keyColour = RGB8(217, 217, 243);
     spec.folder = elementType == DE ? 4 : (elementType >= TLB_ITEM_HORZ_HI && elementType <= TLB_ITEM_MSGLINE_HI ? 2 : 1);
+    // Pressed buttons sink by a row when both the skin and the user ask for it.
+    const bool hilite = elementType >= TLB_ITEM_HORZ_HI && elementType <= TLB_ITEM_MSGLINE_HI;
+    spec.rowShift = hilite && skin && skin->GetToolbarOptions().pressEffect != 0 && skin->GetPressEffect() ? 1 : 0;
     spec.outWidth = width;
     spec.outHeight = height;
     Skin_GetOrCreatePict(spec);

@@ -54,10 +54,15 @@ bool PopUp_DrawSkinButton(int16_t id, int16_t state, int16_t elementType, int16_
 void PopUp_DrawChildMarker(int16_t left, int16_t right, int16_t bottom, const RGB8& colour);
 // The one-pixel outline of a cell (inclusive corners).
 void PopUp_FrameCell(int16_t left, int16_t top, int16_t right, int16_t bottom);
-// The skin preferences' option n (element types 0..8, 9: a skin of its own is in use).
+// The skin preferences' element n is skinned (0..8); n 9: a skin is in use.
 bool PopUp_SkinOption(int n);
-// The skin colour of the skin preferences.
+// The palettes' background while a skin is in use: the skin's border colour.
 RGB8 PopUp_SkinColor();
+// The picture spec of a skin element record for the palette variant (0 2D, 1 3D, 2 light,
+// other plain); the caller sets the id, size key, folder and size.
+struct SkinPictSpec;
+struct SkinTypeRecord;
+SkinPictSpec PopUp_SkinSpec(const SkinTypeRecord& record, int16_t elementType, int32_t variant);
 // The display-class byte of the display settings (8 while there are none).
 int PopUp_DisplayClass();
 

@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "document/layer_class.h"
 #include "prefs/prefs_store.h"
+#include "prefs/skin_prefs_group.h"
 #include "shell/win2d.h"
 #include "shell/win_fonts.h"
 #include "toolkit/cell_look.h"
@@ -222,7 +223,7 @@ int16_t qenTreeItem::PaintIcon(int16_t phase, const TreeRect& rect) {
         return 2;
     bool drawn = false;
     const bool skinned = gPrefsStore && gPrefsStore->SkinGroup() &&
-                         gPrefsStore->SkinGroup()->IsOptionChanged(kTreeSkinElement);
+                         gPrefsStore->SkinGroup()->IsElementEnabled(kTreeSkinElement);
     if (skinned && id > 0 && id <= 0x7FFF) {
         bool have = Skin_HasPict(id, kTreeSkinElement);
         if (!have)

@@ -32,8 +32,9 @@
 #include "common/ui/session.h"
 #include "dimensions/dim_units.h"
 #include "display/frame_window.h"
-#include "display/sun_settings.h"
+#include "renderdata/sun_settings.h"
 #include "document/document.h"
+#include "document/document_stream.h"
 #include "document/ent_list.h"
 #include "document/menu_host.h"
 #include "entities/font_menus.h"
@@ -49,7 +50,8 @@
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "render/render_menu_commands.h"
-#include "render/render_settings.h"
+#include "renderdata/env_map_settings.h"
+#include "renderdata/wireframe_settings.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/win_menus.h"
@@ -341,10 +343,10 @@ TEST_F(MainMenus, RenderSwitchesFlipTheirRecordsAndMarks) {
     SetDocumentModified(false);
     gMainMenuBar->RunItemCommand(139 * 256 + 13);
     ASSERT_NE(RENU_GetModelSunSettings(0), nullptr) << "made on demand";
-    EXPECT_EQ(RENU_GetModelSunSettings(0)->glyphEnabled, 1);
+    EXPECT_EQ(RENU_GetModelSunSettings(0)->is_on, 1);
     EXPECT_TRUE(Checked(Bar(139), 11));
     gMainMenuBar->RunItemCommand(139 * 256 + 13);
-    EXPECT_EQ(RENU_GetModelSunSettings(0)->glyphEnabled, 0);
+    EXPECT_EQ(RENU_GetModelSunSettings(0)->is_on, 0);
     EXPECT_FALSE(Checked(Bar(139), 11));
     EXPECT_TRUE(gDocument->modified);
 
@@ -352,10 +354,39 @@ TEST_F(MainMenus, RenderSwitchesFlipTheirRecordsAndMarks) {
     gMainMenuBar->RunItemCommand(139 * 256 + 14);
     gMainMenuBar->RunItemCommand(139 * 256 + 15);
     gMainMenuBar->RunItemCommand(139 * 256 + 15);
-    EXPECT_EQ(RENU_GetModelEnvMapSettings(0)->on, 1);
-    EXPECT_EQ(RENU_GetModelWireframeSettings(0)->on, 0);
+    EXPECT_EQ(RENU_GetModelEnvMapSettings(0)->enabled, 1);
+    EXPECT_EQ(RENU_GetModelWireframeSettings(0)->_is_on, 0);
     EXPECT_TRUE(Checked(Bar(139), 12));
     EXPECT_FALSE(Checked(Bar(139), 13));
+}
+
+TEST_F(MainMenus, RecordsReadFromADocumentMarkTheirRenderItems) {
+    MakeBars();
+    const std::string path = (std::filesystem::temp_directory_path() / "zd_render_records.bin").string();
+    EnvMapSettings env;
+    env.enabled = 1;
+    WireframeSettings wire;
+    wire._is_on = 1;
+    SunSettings sun;  // off
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        DocumentStream s(f, STRM_BINARY_DOCUMENT);
+        env.WriteRecord(&s, STRM_BINARY_DOCUMENT);
+        wire.Write(&s, STRM_BINARY_DOCUMENT);
+        sun.Write(&s, STRM_BINARY_DOCUMENT);
+    }
+    qenMenuBar::CheckItem(139, 13, 1);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    {
+        DocumentStream s(f, STRM_BINARY_DOCUMENT);
+        EXPECT_EQ(EnvMapSettings().ReadRecord(&s, STRM_BINARY_DOCUMENT), 101);
+        EXPECT_EQ(WireframeSettings().Read(&s, STRM_BINARY_DOCUMENT), 0);
+        EXPECT_EQ(SunSettings().Read(&s, STRM_BINARY_DOCUMENT), 0);
+    }
+    std::filesystem::remove(path);
+    EXPECT_FALSE(Checked(Bar(139), 11)) << "the sun read off";
+    EXPECT_TRUE(Checked(Bar(139), 12));
+    EXPECT_TRUE(Checked(Bar(139), 13));
 }
 
 // ---- owners of the menus' states ----------------------------------------------------------------

@@ -31,7 +31,10 @@
 #include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
-#include "render/ambient_light.h"
+#include "document/ent_list.h"
+#include "document/undo_list.h"
+#include "render/light_tools.h"
+#include "renderdata/light_class.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/journal.h"
@@ -662,9 +665,13 @@ TEST_F(MenuTest, ItemsWithCallbacksOfTheirOwn) {
     Menu_CreateMenuBars();
     RecordMenus({132, 138, 141, 183});
     Menu_ResetCommandsRun();
-    // The ambient light: its own callback, not DoMenuCommand.
+    // The ambient light: its own callback, not DoMenuCommand; it makes the document's one.
+    gDocument = new Document();
+    gDocument->entities = new EntListClass();
+    gDocument->undo = new UndoList();
     EXPECT_EQ(gMainMenuBar->RunItemCommand(132 * 256 + 60), 1);
-    EXPECT_EQ(AmbientLight_EditCount(), 1);
+    ASSERT_NE(FindAmbientLight(), nullptr);
+    EXPECT_EQ(FindAmbientLight()->Header.shown, 0);
     EXPECT_TRUE(Menu_CommandsRun().empty());
     // The render library: its own callback too.
     EXPECT_EQ(gMainMenuBar->RunItemCommand(138 * 256 + 15), 1);

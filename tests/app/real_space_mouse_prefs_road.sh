@@ -18,7 +18,7 @@ sleep 10
 X mousemove 17 32 click 1
 X mousemove 60 240 click 1
 sleep 1
-X mousemove 466 520 click 1
+X mousemove 466 532 click 1
 sleep 1
 X mousemove 577 397 click 1
 sleep 1

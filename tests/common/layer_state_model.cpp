@@ -24,6 +24,8 @@
 #include "renderdata/render_settings.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
+#include "renderdata/texture_files.h"
+#include "renderdata/wireframe_settings.h"
 #endif
 #ifdef ZD_TEST_HAS_WORKPLANE
 #include "workplane/cp_class.h"
@@ -53,6 +55,8 @@ void ResetModelState() {
     RENDER_ResetWorldState();
     RENDER_ResetSharedSettings();
     SHADER_ResetShadowEdgeDefaults();
+    RENU_ResetModelRenderSettings();
+    RENDER_ResetTextureQuestions();
 #endif
 #ifdef ZD_TEST_HAS_DIMENSIONS
     DimDefaults_Reset();

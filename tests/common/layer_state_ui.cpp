@@ -88,7 +88,6 @@
 #include "app/menu_bars.h"
 #endif
 #ifdef ZD_TEST_HAS_RENDER
-#include "render/ambient_light.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/journal.h"
@@ -165,7 +164,6 @@ void ResetInterfaceState() {
     View_ResetCommandLog();
 #endif
 #ifdef ZD_TEST_HAS_RENDER
-    AmbientLight_ResetCount();
 #endif
 #ifdef ZD_TEST_HAS_SHELL
     Journal_Reset();

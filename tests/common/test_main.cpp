@@ -10,7 +10,9 @@
 #include <locale>
 
 #ifdef ZD_TEST_HAS_RENDER
+#include "render/decal_host_impl.h"
 #include "render/render_ui_hooks_impl.h"
+#include "renderdata/decal_host.h"
 #include "renderdata/render_ui_hooks.h"
 #endif
 #ifdef ZD_TEST_HAS_BASE
@@ -109,6 +111,8 @@
 #endif
 #ifdef ZD_TEST_HAS_MENUS
 #include "menus/menus_for_shell.h"
+#include "menus/popup_draw.h"
+#include "prefs/skin_prefs_group.h"
 #include "shell/menu_marks.h"
 #include "shell/small_caption.h"
 #endif
@@ -209,6 +213,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_RENDER
     // The render data pumps and sets the model's render switches through the interface.
     RENDER_SetUiHooks(&Render_UiHooks());
+    // Decals query their carriers' faces through the program, as in the program.
+    RENDER_SetDecalHost(&Render_DecalHost());
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.
@@ -250,6 +256,8 @@ int main(int argc, char** argv) {
 #ifdef ZD_TEST_HAS_MENUS
     // The menus show what the shell marks, and the windows take their input, as in the program.
     Marks_Install(&Menus_MenuMarks());
+    // The skin preferences rebuild the palettes' skin pictures, as in the program.
+    PREFS_InstallSkinPictures(&Menus_SkinPictures());
     Caption_InstallSnap(&Menus_PaletteSnap());
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY

@@ -18,6 +18,7 @@
 #include "drafting/pen_style_table.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
+#include "prefs/skin_prefs_group.h"
 #include "shell/program_flags.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
@@ -29,8 +30,8 @@
 namespace zdtest {
 namespace {
 
-// Pages for every group: the Units page from the program's maker, a page that logs its
-// reverts and saves for each other group.
+// Pages for every group: the program's own pages, except a page that logs its reverts and
+// saves for the skins (every group has a page of the program's now).
 class LoggingPage : public qenPrefsCtlPage {
 public:
     LoggingPage(qenDialog* dialog, qenPrefsGroup* group, std::vector<std::string>* log)
@@ -45,7 +46,7 @@ private:
 class TestPages : public PrefsPageMaker {
 public:
     bool MakePage(qenPrefsGroup& group, qenDialog* dialog, qenListPgMgrControl* pages) override {
-        if (PrefsDlg_PageMaker().MakePage(group, dialog, pages))
+        if (group.GroupId() != qenSkinPrefsGroup::kId && PrefsDlg_PageMaker().MakePage(group, dialog, pages))
             return true;
         return pages->AddPage(new LoggingPage(dialog, &group, &log)) != 0;
     }

@@ -395,14 +395,9 @@ TEST_F(SoftShadeTest, TheShadingModelOfPrintedPictures) {
     const Pt3D p(0, 0, 0), n(0, 0, 1), v(0, 0, 1);
     const double grey[3] = {0.5, 0.5, 0.5};
     DColor out;
-    LightClass ambient;
-    ambient.kind = LIGHT_AMBIENT;
-    ambient.intensity = 0.5;
-    LightClass line;
-    line.kind = LIGHT_LINE;
-    line.intensity = 1.0;
-    LightClass area = line;
-    area.kind = LIGHT_AREA;
+    LightClass ambient(LIGHT_AMBIENT, 0.5);
+    LightClass line(LIGHT_LINE, 1.0);
+    LightClass area(LIGHT_AREA, 1.0);
     {
         // Line and area lights add nothing: the ambient term alone.
         LightSet set{&line, &area};
@@ -417,15 +412,12 @@ TEST_F(SoftShadeTest, TheShadingModelOfPrintedPictures) {
     }
     {
         // A head-on distant light: diffuse 1 and the specular peak k s / (s^2 (k - 1) + 1) = 1.
-        LightClass sun;
-        sun.kind = LIGHT_DISTANT;
-        sun.SetDirection(Pt3D(0, 0, -1));
-        sun.intensity = 0.2;
+        LightClass sun(LIGHT_DISTANT, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 0.2);
         LightSet set{&sun};
         RENDER_ShadeColor(&p, &n, &v, grey, &out);
         EXPECT_NEAR(out.blue, (0.2 + 0.3) * 0.5 + 0.2 * 0.25 * 1 / (0.75 * -1 + 1), 1e-12);
         // Saturated in all three channels: printed 0.9 grey, not white.
-        sun.intensity = 3.0;
+        sun.MutableData().intensity = 3.0;
         const double white[3] = {1, 1, 1};
         RENDER_ShadeColor(&p, &n, &v, white, &out);
         EXPECT_EQ(out.red, 0.9);

@@ -304,12 +304,9 @@ TEST_F(SysGlTest, LightsTakeTheirPositionsConesAndNumbers) {
         glGetLightfv(GL_LIGHT0 + n, GL_POSITION, p.data());
         return p;
     };
-    LightClass distant;
-    distant.SetDirection(Pt3D(0, 0, -1));
-    LightClass spot;
-    spot.kind = LIGHT_SPOT;
-    spot.coneAngle = 60;
-    spot.points[0] = Pt3D(1, 2, 3);
+    LightClass distant(LIGHT_DISTANT, Pt3D(0, 0, 0), Pt3D(0, 0, -1), 1.0);
+    LightClass spot(LIGHT_SPOT, Pt3D(1, 2, 3), Pt3D(0, 0, -1), 1.0);
+    spot.MutableData().coneAngle = 60;
     ASSERT_EQ(SYS_SetupLights(&distant), 1);
     ASSERT_EQ(SYS_SetupLights(&spot), 1);
     EXPECT_EQ(position(0)[3], 0.0f);
@@ -321,12 +318,10 @@ TEST_F(SysGlTest, LightsTakeTheirPositionsConesAndNumbers) {
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
 
     // Ambient lights set the light-model ambient, the last one wins, no light number used.
-    LightClass ambient;
-    ambient.kind = LIGHT_AMBIENT;
-    ambient.intensity = 0.5;
-    ambient.colour = RGB8(255, 0, 0);
+    LightClass ambient(LIGHT_AMBIENT, 0.5);
+    ambient.SetPen(RGB8(255, 0, 0));
     ASSERT_EQ(SYS_SetupLights(&ambient), 1);
-    ambient.colour = RGB8(0, 255, 0);
+    ambient.SetPen(RGB8(0, 255, 0));
     ASSERT_EQ(SYS_SetupLights(&ambient), 1);
     GLfloat model[4];
     glGetFloatv(GL_LIGHT_MODEL_AMBIENT, model);
@@ -335,16 +330,13 @@ TEST_F(SysGlTest, LightsTakeTheirPositionsConesAndNumbers) {
     EXPECT_EQ(SYS_GetLightsUsed(), 2);
 
     // A line light takes two lights; with one left only its first end shines.
-    LightClass line;
-    line.kind = LIGHT_LINE;
-    line.points[0] = Pt3D(1, 0, 0);
-    line.points[1] = Pt3D(5, 0, 0);
-    line.pointCount = 2;
+    LightClass line(LIGHT_LINE, 1.0);
+    const Pt3D ends[2] = {Pt3D(1, 0, 0), Pt3D(5, 0, 0)};
+    line.AssignPts(ends, 2);
     ASSERT_EQ(SYS_SetupLights(&line), 1);
     EXPECT_EQ(SYS_GetLightsUsed(), 4);
     EXPECT_EQ(position(3)[0], 5.0f);
-    LightClass point;
-    point.kind = LIGHT_POINT;
+    LightClass point(LIGHT_POINT, Pt3D(0, 0, 0), Pt3D(0, 0, 0), 1.0);
     while (SYS_GetLightsUsed() < max - 1)
         SYS_SetupLights(&point);
     ASSERT_EQ(SYS_SetupLights(&line), 1);
@@ -352,7 +344,7 @@ TEST_F(SysGlTest, LightsTakeTheirPositionsConesAndNumbers) {
     EXPECT_EQ(position(max - 1)[0], 1.0f);
     // More lights than OpenGL has: skipped; ambients still apply.
     EXPECT_EQ(SYS_SetupLights(&point), 0);
-    ambient.colour = RGB8(0, 0, 255);
+    ambient.SetPen(RGB8(0, 0, 255));
     EXPECT_EQ(SYS_SetupLights(&ambient), 1);
     glGetFloatv(GL_LIGHT_MODEL_AMBIENT, model);
     EXPECT_EQ(model[2], 0.5f);

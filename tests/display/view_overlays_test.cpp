@@ -4,7 +4,7 @@
 #include "display/view_draw_fixture.h"
 
 #include "curves/line_class.h"
-#include "display/sun_settings.h"
+#include "renderdata/sun_settings.h"
 #include "display/view_overlays.h"
 #include "display/view_redraw.h"
 #include "document/ent_list.h"

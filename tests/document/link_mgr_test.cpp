@@ -310,13 +310,15 @@ TEST_F(LinkMgrTest, DumpGoesToTheTemporaryFolder) {
     EntData* a = Add();
     EntData* b = Add();
     LinkMgr::AddLink(a, b, 34, 0, 1);
+    LinkMgr::AddLinkRecord(a, b, 200 + 256 + 2 * 65536, 0, nullptr, 0);
     LinkMgr::AddLinkRecord(a, b, 126 + 256 + 2 * 65536, 0, nullptr, 0);
     ASSERT_TRUE(LinkMgr::DumpMap("1"));
     const std::string text = ReadFileBytes(root + "temp/Link.Map1");
     EXPECT_NE(text.find("Parent->Child"), std::string::npos);
     EXPECT_NE(text.find("Child->Parent"), std::string::npos);
     EXPECT_NE(text.find("(LINK_GROUP)"), std::string::npos);
-    EXPECT_NE(text.find("(126 other)"), std::string::npos);
+    EXPECT_NE(text.find("(200 other)"), std::string::npos);
+    EXPECT_NE(text.find("(LINK_LIGHT_CURVE)"), std::string::npos);
     EXPECT_NE(text.find("CURID: "), std::string::npos);
     FILE_SetUserRoot("");
     std::filesystem::remove_all(root);

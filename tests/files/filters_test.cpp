@@ -26,6 +26,7 @@
 #include "kernel/sat_body.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
+#include "renderdata/render_decal.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 
@@ -268,7 +269,7 @@ TEST_F(FilterTest, BaseExportOfTheSelectionCarriesAttachmentsAndRestoresHighligh
     ASSERT_TRUE(KernelSheetFromFace(block.get(), 1, &sheet).ok());
     GEI_SetEntity(surface, sheet, 1);
     DocEntities()->Add(surface);
-    auto* decal = new PlainEntity(QEN_DECAL, 0);
+    auto* decal = new qenRenderDecal();
     DocEntities()->Add(decal);
     LinkMgr::AddLink(surface, decal, 99, 0, 0);
     chosen->Header.highlight = 1;
@@ -286,16 +287,15 @@ TEST_F(FilterTest, BaseExportOfTheSelectionCarriesAttachmentsAndRestoresHighligh
     // its decal.
     FILE_ClearDocument();
     ASSERT_TRUE(FILE_OpenDocument(PathOf("part.zd"), false));
-    // A decal has no class of its own: it comes back as a generic entity.
-    int solids = 0, surfaces = 0, others = 0;
+    int solids = 0, surfaces = 0, decals = 0;
     for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext()) {
         solids += e->GetEnt()->IsType(QEN_SOLID) ? 1 : 0;
         surfaces += e->GetEnt()->IsType(QEN_ASURFACE) ? 1 : 0;
-        others += !e->GetEnt()->IsType(QEN_SOLID) && !e->GetEnt()->IsType(QEN_ASURFACE) ? 1 : 0;
+        decals += dynamic_cast<qenRenderDecal*>(e->GetEnt()) ? 1 : 0;
     }
     EXPECT_EQ(solids, 1);
     EXPECT_EQ(surfaces, 1);
-    EXPECT_EQ(others, 1);
+    EXPECT_EQ(decals, 1);
 }
 
 // The save dispatcher: RAW facets of the marked bodies, CATIA V4 and types without a writer

@@ -5,6 +5,7 @@
 #include "base/folder_search.h"
 #include "base/qen_folder.h"
 #include "prefs/prefs_store.h"
+#include "prefs/skin_prefs_group.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -86,9 +87,13 @@ TEST_F(FolderPrefsTest, SearchListOfALocalizedLayeredFolder) {
 }
 
 TEST_F(FolderPrefsTest, SkinFileFallbacks) {
+    Put(Tree("Environ/Skins/Blue.ini"), "[Main options]\n");
     PREFS_CreateStore();
-    gPrefsStore->SkinGroup()->SetSkinName("Blue");
-    gPrefsStore->SkinGroup()->SetBaseSkinName("Default");
+    // The icon set "Modern" reads its pictures from the icon folder "Default".
+    gPrefsStore->SkinGroup()->SetIconsName("Modern", true);
+    std::string blue = "Blue";
+    gPrefsStore->SkinGroup()->SetSkinName(blue, true);
+    ASSERT_EQ(gPrefsStore->SkinGroup()->GetIconFolderName(), "Default");
     const std::string skins = Program() + "../Environ/Skins/";
     std::string path;
     // Missing in both skins: the base skin's "DE" folder, even though it is missing too.
@@ -115,7 +120,9 @@ TEST_F(FolderPrefsTest, SkinFileFallbacks) {
     FILE_GetSkinFilePath(path, 7, "logo.bmp");
     EXPECT_EQ(path, skins + "Default/logo.bmp");
     // Names that would leave the skins folder.
-    gPrefsStore->SkinGroup()->SetSkinName("../../Blue");
+    std::string outside = "../../Blue";
+    gPrefsStore->SkinGroup()->SetSkinName(outside, true);
+    EXPECT_EQ(outside, "None") << "not loaded";
     FILE_GetSkinFilePath(path, 1, "button.bmp");
     EXPECT_EQ(path, skins + "Default/Normal/button.bmp");
     FILE_GetSkinFilePath(path, 1, "../button.bmp");

@@ -9,6 +9,7 @@
 #include "prefs/file_prefs_group.h"
 #include "prefs/grid_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "prefs/skin_prefs_group.h"
 #include "prefs/window_placements.h"
 
 #include <gtest/gtest.h>
@@ -257,12 +258,15 @@ TEST_F(PrefsStoreTest, FirstSaveWritesTheVersionOnlyAndASecondOneNothing) {
     const std::string pathes =
         "Custom=\r\nNetworkIsChecked=TRUE\r\nCustomIsChecked=TRUE\r\nReplaceIsChecked=TRUE\r\n"
         "CurItemIndexFirstCB=0\r\nCurItemIndexSecondCB=0\r\n";
+    // The skins' first save writes both names, read or not.
+    const std::string skins = "SkinName=None\r\nIconsName=Classic\r\n";
     for (const auto& group : gPrefsStore->Groups()) {
         const bool everyKey = group->GroupId() == qenPathesPrefsGroup::kId;
-        EXPECT_EQ(group->Save(), everyKey ? 6 : 0) << group->Section() << ": nothing changed";
+        const bool names = group->GroupId() == qenSkinPrefsGroup::kId;
+        EXPECT_EQ(group->Save(), everyKey ? 6 : names ? 2 : 0) << group->Section() << ": nothing changed";
         // The writer puts a blank line before every section.
         want += std::string("\r\n[") + group->Section() + "]\r\nPrefsGroupVersion=1.0.0\r\n" +
-                (everyKey ? pathes : std::string());
+                (everyKey ? pathes : names ? skins : std::string());
     }
     const std::string first = UserBytes();
     EXPECT_EQ(first, want);
@@ -445,7 +449,7 @@ TEST_F(PrefsStoreTest, BuiltInDefaults) {
     EXPECT_TRUE(store.PathesGroup()->GetCustomIsChecked());
     EXPECT_TRUE(store.PathesGroup()->GetNetworkIsChecked());
     EXPECT_EQ(store.SkinGroup()->GetSkinName(), "None");
-    EXPECT_EQ(store.SkinGroup()->GetBaseSkinName(), "Default");
+    EXPECT_EQ(store.SkinGroup()->GetIconsName(), "Classic");
 }
 
 // The general keys in their order; the axis and triad shown start from their start-up keys and
@@ -526,8 +530,9 @@ TEST_F(PrefsStoreTest, TheFoundationReadsTheStoresValues) {
     gPrefsStore->LocalGroup()->SetCommaAsDecimal(1);
     gPrefsStore->PathesGroup()->SetCustom("/data/custom/");
     gPrefsStore->PathesGroup()->SetCustomIsChecked(true);
-    gPrefsStore->SkinGroup()->SetSkinName("Blue");
-    gPrefsStore->SkinGroup()->SetBaseSkinName("Classic");
+    Put(Tree("Environ/Skins/Blue.ini"), "[Main options]\n");
+    std::string blue = "Blue";
+    gPrefsStore->SkinGroup()->SetSkinName(blue, true);
     EXPECT_EQ(prefs.DisplayDecimalDigits(), 5);
     EXPECT_EQ(prefs.UnitType(), 4);
     EXPECT_TRUE(prefs.CommaAsDecimal());

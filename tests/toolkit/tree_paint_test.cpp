@@ -10,6 +10,9 @@
 #include "common/screen_device.h"
 #include "document/document.h"
 #include "document/layer_class.h"
+#include "base/app_folders.h"
+#include "base/ini_file.h"
+#include "prefs/skin_prefs_group.h"
 #include "paint_fixture.h"
 #include "toolkit/skin_pict.h"
 #include "toolkit/toolkit_fixture.h"
@@ -261,8 +264,15 @@ TEST_F(TreePaint, IconsFromTheProgramsBitmapsOrTheSkin) {
     Paint(item, 0);
     EXPECT_EQ(canvas->At(33, 11), RGB(128, 0, 0));
     // With the tree element skinned, the icon goes through the skin picture cache.
-    gPrefsStore->SkinGroup()->SetElementEnabled(8, true);
     std::string path;
+    FILE_ResolvePath(path, qenSkinPrefsGroup::kSkinsFolder, "TreeOnly.ini", false, false);
+    {
+        IniFile skinFile(path);
+        skinFile.SetBOOL("Main options", "DE.Enable", 1);
+    }
+    std::string name = "TreeOnly";
+    gPrefsStore->SkinGroup()->SetSkinName(name, false);
+    ASSERT_TRUE(gPrefsStore->SkinGroup()->IsElementEnabled(8));
     FILE_GetSkinFilePath(path, 4, "7101.bmp");
     WriteBmp24(path, 6, 6, [](int, int) { return RGB(0, 0, 128); });
     canvas->Clear(RGB(255, 255, 255));

@@ -1,0 +1,105 @@
+// The Light tools in the running program on the headless host, on the road of its real run
+// (tests/app/real_light_road.sh): the block document opened, View > Isometric and Zoom All,
+// the Shaded cell, Window > Show Light Palette, the Spot cell and two clicks beside the block:
+// one spot light, selected, one undo step; the shaded block is lit by it instead of the head
+// light. Edit > Undo
+// takes the light away and the head light comes back. ZD_LIGHT_REAL_DOC names the document
+// of the real run and ZD_LIGHT_REAL_GRAB its grab after the light was placed, compared with
+// the headless frame over the drawing area.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "common/ui/program_road.h"
+#include "display/light_list.h"
+#include "document/select_set.h"
+#include "document/undo_list.h"
+#include "menus/popup_class.h"
+#include "render/light_tools.h"
+#include "select/palette_tools.h"
+#include "renderdata/light_class.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+class LightRoad : public OpenedDocumentRoad {
+protected:
+    void ClickLightCell(int16_t item, const char* what) {
+        PopUpClass* palette = LightTool_Palette();
+        ASSERT_NE(palette, nullptr);
+        HWND cells = Win_GetAppWindow(palette->WindowId);
+        ASSERT_TRUE(IsWindowVisible(cells));
+        const POINT at = ItemOnScreen(palette, item);
+        Note(what, at);
+        ClickAt(cells, at.x, at.y);
+        driver().Advance(600);
+    }
+};
+
+TEST_F(LightRoad, ASpotLightPlacedFromTheLightPaletteLightsTheShadedBlock) {
+    const std::string document = RoadDocument("ZD_LIGHT_REAL_DOC");
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    WhenStarted([&, this] {
+        ASSERT_EQ(DocEntities()->Count(), 1) << "the document opened";
+        driver().Menu(Cmd(132, 9));   // View > Isometric
+        driver().Menu(Cmd(132, 25));  // View > Zoom All
+        ClickShaded();
+        driver().Menu(Cmd(138, 6));  // Window > Show Light Palette
+        driver().Move(ModelWindow(), 5, 5);
+        driver().OnIdle([&, this] {
+            const plat::Image before = ui::SnapshotClient(ModelWindow());
+            FramePicture("light_road_before.png");
+            EXPECT_GT(PixelsOf(before, kBlockArgb) + 1, 0);
+            ClickLightCell(1, "the Spot cell");
+            ClickOn(Pt3D(-2.6, -1.6, 0), "the spot's position");
+            ClickOn(Pt3D(0, 0, 0), "the point it aims at");
+            MoveAt(window_, 1000, 900);
+            driver().OnIdle([&, this, before] {
+                const std::vector<LightClass*> lights = Live<LightClass>();
+                EXPECT_STREQ(PaletteTools_Running(), "LightTool");
+                ASSERT_EQ(lights.size(), 1u);
+                LightClass* spot = lights[0];
+                EXPECT_EQ(spot->Kind(), LIGHT_SPOT);
+                EXPECT_DOUBLE_EQ(spot->Data().intensity, 0.75);
+                EXPECT_NEAR(spot->RefPts(1).x, 0.0, 0.1);
+                EXPECT_EQ(gSelect->ItemEntity(0), spot);
+                ASSERT_NE(DocUndo()->TopUndoCmd(), nullptr);
+                EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), "Spot Light");
+                // The list lights the display with the spot and the default ambient light.
+                LIGHT_BuildLightList(0);
+                ASSERT_EQ(gLightCount, 2);
+                EXPECT_EQ(gLightList[0], spot);
+                EXPECT_EQ(gLightList[1], LIGHT_DefaultAmbientLight());
+                const plat::Image lit = ui::SnapshotClient(ModelWindow());
+                const plat::Image frame = FramePicture("light_road_spot.png");
+                EXPECT_GT(ChangedAround(before, lit, PixelOf(Pt3D(0, 0, 0.5)), 10), 100)
+                    << "the block's top is lit another way";
+                if (const char* grab = std::getenv("ZD_LIGHT_REAL_GRAB"))
+                    CompareWithRealGrab(frame, grab);
+                driver().OnIdle([&, this, before] {
+                    driver().Key(VK_ESCAPE);
+                    driver().Menu(Cmd(130, 1));  // Edit > Undo
+                    driver().Move(window_, 1000, 902).Move(window_, 1001, 902);
+                    driver().OnIdle([&, this, before] {
+                        EXPECT_TRUE(Live<LightClass>().empty()) << "undo removes the light";
+                        LIGHT_BuildLightList(0);
+                        ASSERT_EQ(gLightCount, 2);
+                        EXPECT_EQ(gLightList[1], LIGHT_DefaultHeadLight());
+                        const plat::Image back = ui::SnapshotClient(ModelWindow());
+                        EXPECT_LT(ChangedAround(before, back, PixelOf(Pt3D(0, 0, 0.5)), 10), 20)
+                            << "the head light lights it as before";
+                        QuitWithoutSaving();
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -237,7 +237,9 @@ qenShaderRefl* RENU_GetModelEnvironmentShader() {
 
 ModelSettingsRecord* RENU_GetModelSettings(ModelSettingsKind kind, int16_t make) {
     qenModelRenderProps* props = RENU_GetModelRenderProps(make);
-    return props ? props->GetSettings(kind) : nullptr;
+    if (!props)
+        return nullptr;
+    return make ? props->GetSettings(kind) : props->PeekSettings(kind);
 }
 
 int16_t RENU_SetModelSettings(ModelSettingsKind kind, std::unique_ptr<ModelSettingsRecord> record,

@@ -52,8 +52,8 @@ int16_t RENU_SetModelForeground(qenShaderForeground* shader, int16_t undo);
 // A "none" foreground made when missing.
 qenShaderForeground* RENU_GetModelForegroundShader();
 qenShaderRefl* RENU_GetModelEnvironmentShader();
-// The model's environment-map, sun or wireframe record; null without model render properties
-// when make is 0, and while the kind has no record class.
+// The model's environment-map, sun or wireframe record, made with make; with make 0 only the
+// record held (null without model render properties or without the record).
 ModelSettingsRecord* RENU_GetModelSettings(ModelSettingsKind kind, int16_t make);
 // Replaces the record; with undo the properties record themselves first.
 int16_t RENU_SetModelSettings(ModelSettingsKind kind, std::unique_ptr<ModelSettingsRecord> record,

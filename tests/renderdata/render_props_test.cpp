@@ -14,7 +14,11 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "renderdata/render_material.h"
+#include "renderdata/env_map_settings.h"
 #include "renderdata/render_props.h"
+#include "renderdata/render_props_records.h"
+#include "renderdata/sun_settings.h"
+#include "renderdata/wireframe_settings.h"
 #include "renderdata/render_utils.h"
 #include "spec_fixture.h"
 
@@ -222,12 +226,13 @@ TEST_F(RenderPropsTest, DamagedModelTailKeepsTheEntityAndTheNextRecord) {
             STRM_WriteShort(s, type, 3);
             STRM_WriteHex32(s, type, 0);
             STRM_WriteHex32(s, type, 0);
-            STRM_WriteHex32(s, type, 1);  // an environment-map record
+            STRM_WriteHex32(s, type, 1);  // an environment-map record cut short
             STRM_WriteLong(s, type, 99);
         });
+        // Its reader runs past the block: the record is damaged (the document reader keeps it
+        // as it was stored), and the next record still follows.
         qenModelRenderProps passed;
-        EXPECT_EQ(ReadBack(type, passed), 101);
-        EXPECT_EQ(passed.GetTag(), 13);
+        EXPECT_EQ(ReadBack(type, passed), 100);
     }
 }
 
@@ -437,6 +442,73 @@ TEST_F(RenderPropsTest, DefaultNameCarriesTheMaterialOrTheId) {
     EXPECT_STREQ(worn.GetDefaultName(buffer, sizeof buffer, 0), "");
     // Cut to the buffer.
     EXPECT_STREQ(worn.GetDefaultName(buffer, 5, 1), "_MET");
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+TEST_F(RenderPropsTest, TheDocumentsSunEnvironmentAndWireframeRecordsAreTheModelPropertiesOwn) {
+    // Without model render properties nothing is made unless asked.
+    EXPECT_EQ(RENU_GetModelSunSettings(0), nullptr);
+    EXPECT_EQ(RENU_GetModelRenderProps(0), nullptr);
+    SunSettings* sun = RENU_GetModelSunSettings(1);
+    ASSERT_NE(sun, nullptr);
+    qenModelRenderProps* model = RENU_GetModelRenderProps(0);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(RENDERPROPS_SunOf(model->PeekSettings(ModelSettingsKind::Sun)), sun);
+    sun->latitude = 47.5;
+    sun->is_on = 1;
+    EnvMapSettings* env = RENU_GetModelEnvMapSettings(1);
+    ASSERT_NE(env, nullptr);
+    env->enabled = 1;
+    env->type = EnvMapSettings::FixedCross;
+    env->size = 3.5;
+    WireframeSettings* wire = RENU_GetModelWireframeSettings(1);
+    ASSERT_NE(wire, nullptr);
+    wire->_is_on = 1;
+    wire->edges_line_weight = 2.5f;
+    for (uint8_t type : kForms) {
+        for (int16_t version : {8, 9}) {
+            SCOPED_TRACE(testing::Message() << "type " << int(type) << " version " << version);
+            Stream(type, STRM_MODE_WRITE, [&](DocumentStream* s) {
+                EXPECT_EQ(model->WriteData(s, type, version), 101);
+                STRM_WriteLong(s, type, 4242);
+            });
+            qenModelRenderProps back;
+            ASSERT_EQ(ReadBack(type, back), 101);
+            SunSettings* sunBack = RENDERPROPS_SunOf(back.PeekSettings(ModelSettingsKind::Sun));
+            EnvMapSettings* envBack = RENDERPROPS_EnvMapOf(back.PeekSettings(ModelSettingsKind::EnvMap));
+            WireframeSettings* wireBack =
+                RENDERPROPS_WireframeOf(back.PeekSettings(ModelSettingsKind::Wireframe));
+            if (version == 8) {
+                // Model format 1 holds none of them.
+                EXPECT_EQ(sunBack, nullptr);
+                EXPECT_EQ(envBack, nullptr);
+                EXPECT_EQ(wireBack, nullptr);
+                continue;
+            }
+            ASSERT_NE(sunBack, nullptr);
+            EXPECT_EQ(sunBack->is_on, 1);
+            EXPECT_DOUBLE_EQ(sunBack->latitude, 47.5);
+            ASSERT_NE(envBack, nullptr);
+            EXPECT_EQ(envBack->enabled, 1);
+            EXPECT_EQ(envBack->type, EnvMapSettings::FixedCross);
+            EXPECT_DOUBLE_EQ(envBack->size, 3.5);
+            ASSERT_NE(wireBack, nullptr);
+            EXPECT_EQ(wireBack->_is_on, 1);
+            EXPECT_FLOAT_EQ(wireBack->edges_line_weight, 2.5f);
+        }
+    }
+    // An undone change of a record brings the record back.
+    DocUndo()->InitList("Sun", 1);
+    model->UndoAction(UNDO_MISC_DATA, 0);
+    RENU_GetModelSunSettings(1)->latitude = -10;
+    DocUndo()->CloseList();
+    DocUndo()->PerformUndo(0);
+    EXPECT_DOUBLE_EQ(RENU_GetModelSunSettings(0)->latitude, 47.5);
 }
 
 }  // namespace

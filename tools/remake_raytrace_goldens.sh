@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Remakes the golden pictures of the renderer's shading suite (tests/fixtures/raytrace/) from
+# Remakes the golden pictures of the renderer's shading suite (tests/fixtures/raytrace/) and of the
+# render command's road (tests/fixtures/render/) from
 # the pictures the golden tests draw. Run it only after checking by eye that the new pictures
 # are right; the tests themselves never write into tests/fixtures.
 #   tools/remake_raytrace_goldens.sh [build folder]
@@ -27,3 +28,13 @@ open(sys.argv[2], 'wb').write(png)
 PY
     echo "tests/fixtures/raytrace/$name.png"
 done
+
+# The render command's road: the block and the sphere ray traced into the model window.
+ROAD_OUT="$(mktemp -d)"
+trap 'rm -rf "$OUT" "$ROAD_OUT"' EXIT
+QT_QPA_PLATFORM=offscreen ZD_RENDER_PICTURES_OUT="$ROAD_OUT" "$BUILD_DIR/test_app" \
+    --gtest_filter='RenderRoad.RayTracedWithShadowsIntoTheWindowAndShownAgain' >/dev/null || true
+[[ -f "$ROAD_OUT/road_render.png" ]] || { echo "no picture road_render was drawn" >&2; exit 1; }
+mkdir -p tests/fixtures/render
+cp "$ROAD_OUT/road_render.png" tests/fixtures/render/road_render.png
+echo "tests/fixtures/render/road_render.png"

@@ -40,9 +40,9 @@ qenMenu* Menu_Build139() {
     Append(menu, 10, 3170, RENDER_RenderToFileFromMenu, 0, 0);
     Append(menu, 11, 3171, LastImageCallback, 0, 0);
     menu->AppendSeparator();
-    Append(menu, 13, 5428, RenderMenu_ToggleSetting);
-    Append(menu, 14, 5455, RenderMenu_ToggleSetting);
-    Append(menu, 15, 5456, RenderMenu_ToggleSetting);
+    Append(menu, 13, 5428, RENDER_ToggleSun);
+    Append(menu, 14, 5455, RENDER_ToggleEnvironment);
+    Append(menu, 15, 5456, RENDER_ToggleWireframe);
     menu->AppendSeparator();
     static const struct {
         int32_t item;

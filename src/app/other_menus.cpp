@@ -2,6 +2,8 @@
 #include "app/other_menus.h"
 #include "shell/ui_text.h"
 
+#include "render/render_command.h"
+
 #include <cstdio>
 
 #include "app/model_to_sheet.h"
@@ -226,7 +228,7 @@ void DoAssistantMenuCommand(int16_t item) {
     case 12: NotAvailable("Assistant", item); break;
     default:
         if (item >= 27 && item <= 32)
-            NotAvailable("Assistant", item);
+            RENDER_EnableMenus(item - 26, 1);  // the region renders of modes 1 to 6
         break;
     }
 }

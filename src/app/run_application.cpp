@@ -143,6 +143,8 @@
 #include "render/decal_host_impl.h"
 #include "render/render_ui_hooks_impl.h"
 #include "renderdata/decal_host.h"
+#include "render/render_command.h"
+#include "display/view_renderer.h"
 #include "renderdata/render_ui_hooks.h"
 #include "renderdata/texture_files.h"
 #include "display/drawing_view_route.h"
@@ -244,6 +246,7 @@ public:
         renderHooksBefore_ = RENDER_SetUiHooks(&Render_UiHooks());
         textureFixerBefore_ = RENDER_SetTextureFileFixer(&Dialogs_TextureFileFixer());
         decalHostBefore_ = RENDER_SetDecalHost(&Render_DecalHost());
+        viewRendererBefore_ = View_InstallRenderer(&Render_ViewRenderer());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         dimensionEditorBefore_ = SelectTool_InstallDimensionEditor(&ModifyValue_Editor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
@@ -349,6 +352,7 @@ public:
         RENDER_SetTextureFileFixer(textureFixerBefore_);
         RENDER_SetUiHooks(renderHooksBefore_);
         RENDER_SetDecalHost(decalHostBefore_);
+        View_InstallRenderer(viewRendererBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
         DraftAsst_InstallListener(assistantBefore_);
         PaletteWnd_InstallRoutes(paletteRoutesBefore_);
@@ -423,6 +427,7 @@ private:
     RenderUiHooks* renderHooksBefore_ = nullptr;
     TextureFileFixer* textureFixerBefore_ = nullptr;
     DecalHost* decalHostBefore_ = nullptr;
+    ViewRenderer* viewRendererBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
     DimensionValueEditor* dimensionEditorBefore_ = nullptr;
     LayerQuestion* layerQuestionBefore_ = nullptr;

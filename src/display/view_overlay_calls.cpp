@@ -2,6 +2,7 @@
 #include "display/view_overlay_calls.h"
 
 #include "renderdata/sun_settings.h"
+#include "display/view_renderer.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "entities/font_table.h"
@@ -11,7 +12,19 @@
 #include "workplane/cp_class.h"
 
 
-void ren2_MenuRender(int16_t /*kind*/) {}
+namespace {
+ViewRenderer g_noRenderer;
+ViewRenderer* g_renderer = &g_noRenderer;
+}  // namespace
+
+ViewRenderer& View_Renderer() { return *g_renderer; }
+ViewRenderer* View_InstallRenderer(ViewRenderer* renderer) {
+    ViewRenderer* before = g_renderer == &g_noRenderer ? nullptr : g_renderer;
+    g_renderer = renderer ? renderer : &g_noRenderer;
+    return before;
+}
+
+void ren2_MenuRender(int32_t code, int16_t toFile, int16_t region) { View_Renderer().Render(code, toFile, region); }
 bool SunGlyphShown() {
     const SunSettings* sun = RENU_GetModelSunSettings(0);
     return sun && sun->draw_compass && sun->is_on;

@@ -14,8 +14,9 @@ class EntListClass;
 
 // The display-mode drawing command (display/analysis_display.h).
 void RENDER_DrawDisplayMode(int16_t mode);
-// The renderer with a renderer kind (1-6, -1).
-void ren2_MenuRender(int16_t kind);
+// Renders the active view in a render choice (1-6, -1), into a file or over a dragged region
+// (display/view_renderer.h).
+void ren2_MenuRender(int32_t code, int16_t toFile = 0, int16_t region = 0);
 // Whether the model's sun settings ask for the sun glyph.
 bool SunGlyphShown();
 // A text drawn in the stroke font (32000) belongs to the depth-tested scene.

@@ -6,6 +6,7 @@
 
 #include "dimensions/dim_text_font.h"
 #include "display/draw_window_ops.h"
+#include "display/view_renderer.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
@@ -139,6 +140,8 @@ void ViewClass::DrawView(ViewClass* view, int16_t mode, int16_t selectWindow,
     if (gRenderOptions)
         gRenderOptions->DrawingMode = static_cast<uint8_t>(mode);
 
+    if (mode < VIEW_MODE_RENDER_FIRST || mode > VIEW_MODE_RENDER_LAST)
+        View_Renderer().ViewRedrawn();
     if (mode == VIEW_MODE_WIREFRAME || mode == VIEW_MODE_WIREFRAME_ALT || mode == 33 ||
         mode == 34) {
         View_DrawPlainPass(view, mode, 1);

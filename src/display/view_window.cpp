@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"
+#include "display/view_renderer.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
 #include "display/sys_gl.h"
@@ -164,7 +165,7 @@ void Paint(w32::HWND hwnd) {
         if (gDrawingSuspended || !EventPump_WindowRoutes().MessageLineExists() || !gRenderOptions ||
             !gMainView)
             ClearClient(hwnd, dc);
-        else
+        else if (!View_Renderer().RepaintsWindow(hwnd))
             DrawWindow_Repaint(record);
     }
     SYS_SetCurrentWindow(nullptr);

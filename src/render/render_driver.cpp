@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "menus/menu_bar.h"
 #include "renderdata/render_settings.h"
 #include "renderdata/render_world.h"
 
@@ -16,6 +17,7 @@ std::array<uint32_t, kCheckerSize * kCheckerSize> gChecker{};
 
 int16_t RENDER_Initialise(int16_t start) {
     if (start) {
+        qenMenuBar::EnableItem(139, 11, 0);  // no last image yet
         RENDER_InitChoices();
         RENDER_CreateAppWorld();
     } else {

@@ -9,6 +9,8 @@
 #include "renderdata/env_map_settings.h"
 #include "renderdata/sun_settings.h"
 #include "renderdata/wireframe_settings.h"
+#include "render/render_command.h"
+#include "renderdata/render_world.h"
 #include "shell/message_box.h"
 #include "views/view_class.h"
 
@@ -49,32 +51,43 @@ int16_t* Switch(int16_t item, int16_t create) {
 
 }  // namespace
 
-int16_t RENDER_RenderFromMenu(int16_t, int16_t) {
-    NotAvailable("Rendering the view");
-    return 0;
+int16_t RENDER_RenderFromMenu(int16_t mode, int16_t) {
+    RENDER_EnableMenus(mode, 0);
+    return 1;
 }
 
 int16_t RENDER_RenderToFileFromMenu(int16_t, int16_t) {
-    NotAvailable("Rendering to a file");
+    ++gNotAvailable;
+    RunMessageBox("Rendering to a file is chosen in the Render to File dialog, which is not in the program yet.",
+                  Menu_Text(1829).c_str(), 1);
     return 0;
 }
 
-int16_t RenderWorld_RefreshCurrent() {
-    NotAvailable("The last rendered image");
-    return 0;
-}
+int16_t RenderWorld_RefreshCurrent() { return RENDER_ShowLastImage(); }
 
-int16_t RenderMenu_ToggleSetting(int16_t, int16_t item) {
+namespace {
+
+int16_t Toggle(int16_t item) {
     int16_t* on = Switch(item, 1);
     if (!on)
         return 1;
     *on = *on ? 0 : 1;
     qenMenuBar::CheckItem(kRenderMenu, item, *on);
     SetDocumentModified(true);
-    if (item == kSunItem && gMainView)
-        ViewClass::HandleViewCommand(gMainView, kRedrawCommand);
     return 1;
 }
+
+}  // namespace
+
+int16_t RENDER_ToggleSun(int16_t, int16_t) {
+    Toggle(kSunItem);
+    if (gMainView)
+        ViewClass::HandleViewCommand(gMainView, kRedrawCommand);  // a rendered view renders again
+    return 1;
+}
+
+int16_t RENDER_ToggleEnvironment(int16_t, int16_t) { return Toggle(kEnvMapItem); }
+int16_t RENDER_ToggleWireframe(int16_t, int16_t) { return Toggle(kWireframeItem); }
 
 int16_t RenderMenu_RunDialog(int16_t, int16_t item) {
     static const char* const kDialogs[] = {"The foreground shader settings",

@@ -3,6 +3,13 @@
 
 #include "menus/menu_bar.h"
 #include "renderdata/env_map_settings.h"
+#include "dialogs/ent_edit_dlg.h"
+#include "input/message_line.h"
+#include "input/tool_events.h"
+#include "shell/app_context.h"
+#include "shell/window_table.h"
+#include "renderdata/sun_settings.h"
+#include "renderdata/wireframe_settings.h"
 #include "renderdata/render_ui_hooks.h"
 #include "renderdata/sun_settings.h"
 #include "renderdata/wireframe_settings.h"
@@ -23,6 +30,24 @@ public:
             e->enabled = envmap;
     }
     void CheckRenderMenuItem(int16_t item, int16_t on) override { qenMenuBar::CheckItem(139, item, on); }
+    w32::HWND RenderWindow(int32_t* width, int32_t* height) override {
+        w32::HWND window = nullptr;
+        if (!gAppContext || !Win_GetAppWindowHandle(gAppContext->activeWindow, &window))
+            return nullptr;
+        int16_t w = 0, h = 0;
+        Win_GetWindowSize(gAppContext->activeWindow, &w, &h);
+        *width = w;
+        *height = h;
+        return window;
+    }
+    void EnableLastImage(int16_t enabled) override { qenMenuBar::EnableItem(139, 11, enabled); }
+    void ShowRenderStatus(const char* text) override {
+        MsgLine_Show(4, 0, text);
+        MsgLine_Progress(3, nullptr, 0, 0, 0);
+    }
+    // Dispatches what waits first, so Escape pressed meanwhile is seen.
+    bool CancelRequested() override { return EVT_CheckCancel(2) != 0; }
+    void EditPaletteCommand(int16_t code) override { EntEditDlg_Command(code); }
 };
 
 }  // namespace

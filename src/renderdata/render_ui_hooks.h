@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/w32/types.h"
+
 class RenderUiHooks {
 public:
     virtual ~RenderUiHooks() = default;
@@ -16,6 +18,17 @@ public:
     // Checks or unchecks an item of the Render menu (13 sun, 14 environment map, 15
     // wireframe) to match a switch a document record brought.
     virtual void CheckRenderMenuItem(int16_t /*item*/, int16_t /*on*/) {}
+    // The window a render into the window draws into (the active document window) and its
+    // client size; null when there is none.
+    virtual w32::HWND RenderWindow(int32_t* /*width*/, int32_t* /*height*/) { return nullptr; }
+    // Enables or greys Render > the last image.
+    virtual void EnableLastImage(int16_t /*enabled*/) {}
+    // A running render's status on the message line (the spinner moves on).
+    virtual void ShowRenderStatus(const char* /*text*/) {}
+    // Whether Escape waits (the render stops).
+    virtual bool CancelRequested() { return false; }
+    // Disables (-5) or enables again (-4) the Edit Object palette around a render.
+    virtual void EditPaletteCommand(int16_t /*code*/) {}
 };
 
 // The installed hooks (the default when none is installed). Installing answers the hooks

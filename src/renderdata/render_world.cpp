@@ -233,3 +233,12 @@ RenderUiHooks* RENDER_SetUiHooks(RenderUiHooks* hooks) {
     g_hooks = hooks ? hooks : &g_defaultHooks;
     return before;
 }
+
+// ---- journal markers -----------------------------------------------------------------------
+
+void RENDER_JournalMarker(const char* text) {
+    if (g_journal)
+        LiFileWriteMarker(g_journal, text);
+}
+
+bool RENDER_JournalIsOpen() { return g_journal != 0; }

@@ -18,6 +18,8 @@ class qenShaderLight;
 class FaceListClass;
 class LightClass;
 struct LwPrimitive;
+class LwImage;
+class EntData;
 class IniFile;
 struct Pt3D;
 
@@ -145,14 +147,54 @@ public:
     int16_t SetEnvironment(const EnvMapSettings* settings, const qenShader* background);
     rt::LiHandle Environment() const { return environment_; }
 
+    // ---- output (render_output.cpp) ----
+    // At most 255 characters; 0 for a null text.
+    int16_t SetOutputFileName(const char* name);
+    // Keeps 12, 19-23, 28 and 29 and ignores other codes; answers 1.
+    int16_t SetOutputType(int16_t code);
+    // Four insets {left, right, top, bottom} switch cropping on; null switches it off.
+    void SetCropInsets(const uint32_t* insets);
+    // LiDriverRefresh of the current driver; 1 on success.
+    int16_t RefreshDriver();
+    // The timer: elapsed seconds so far (then the start is now and the end cleared); elapsed
+    // seconds of the running or finished render; the time left at a percentage done.
+    double RestartTimer(uint32_t* hours, uint32_t* minutes, uint32_t* seconds);
+    double GetElapsedTime(uint32_t* hours, uint32_t* minutes, uint32_t* seconds) const;
+    double GetRemainingTime(double percent, uint32_t* hours, uint32_t* minutes, uint32_t* seconds) const;
+    // Renders into the interface's render window (RenderUiHooks::RenderWindow) at its size.
+    int16_t RenderToWin();
+    // Renders into the holder's image at its size; an empty holder renders nothing.
+    int16_t RenderToImage(LwImage& image);
+    // Renders into the output file with the driver of the output type.
+    int16_t RenderToFile();
+
+    // ---- execution (render_execute.cpp) ----
+    // Renders the world into the image (or the current driver's own with intoCurrentDriver).
+    // Refused (0, logged) while another render runs.
+    int16_t Render(rt::LiHandle* image, int32_t height, int32_t width, int16_t rebuildLights,
+                   int16_t intoCurrentDriver);
+    // Shadow casters (no backdrop, casting) first; answers how many lead.
+    static int32_t SortPrimitivesForShadows(std::vector<rt::LiHandle>& list);
+    // A reference list of the world's light shaders with their shadows set; 0 when empty.
+    rt::LiHandle BuildLightList(int16_t allowShadows);
+    // After a render: the model's edges as lines over the picture, when the model's wireframe
+    // settings ask for them.
+    rt::LiStatus DrawEdges();
+
     // ---- clearing ----
     int16_t ResetWorld();
     int16_t ResetWorldPrimitives();
     int16_t ResetWorldLights();
 
+    rt::LiHandle primitiveList = 0;  // the renderer's list of the last render
+    rt::LiHandle lightList = 0;      // the light reference list, kept between renders
+    uint32_t timerStart = 0;         // ticks of 1/60 s
+    uint32_t timerEnd = 0;           // 0 while running
+
 private:
     std::vector<rt::LiHandle> primitives_;
     std::vector<rt::LiHandle> primitives3D_;
+    std::unique_ptr<qenShaderLight> sunLight_;  // the model's sun of the last light list
     std::vector<std::unique_ptr<qenShaderLight>> lights_;
     // The sub-shaders of line and area lights (their tables and emitting areas), kept with the
     // lights so that they stay reachable through them.
@@ -181,5 +223,24 @@ const std::string& RENDER_ImagePaths();
 void RENDER_PumpUntilDone();
 // Diagnostics from the renderer into the log.
 void RENDER_DiagHandler(uint32_t flags, uint32_t code, uint32_t module);
+// A marker line in the renderer's journal when it is open (line break, text, line break).
+void RENDER_JournalMarker(const char* text);
+bool RENDER_JournalIsOpen();
+// True while a render executes; a render asked for meanwhile is refused.
+bool RENDER_IsRendering();
+// The world being rendered (the application's world when none renders).
+RenderWorld* RENDER_RenderingWorld();
+// The driver name of an output type ("lidrvbmp" for a code outside the table), copied into the
+// buffer when one is given.
+const char* RENDER_DriverNameForType(int16_t code, char* buffer, size_t size);
+// The progress report of the renderer (frames, percent, times on the status line; other
+// reports logged); answers 0. The frame callback: 64 when Escape waits.
+uint32_t RENDER_ProgressCallback(uint32_t word, const rt::LiValue* value);
+uint32_t RENDER_MovieFrameProgress(uint32_t word, const rt::LiValue* value);
+// The frames of the current job and the frames counted so far.
+int32_t RENDER_JobFrames();
+int32_t RENDER_FrameCounter();
+void RENDER_StartJob(int32_t frames);
+
 // For tests: forgets the counters (no world may be alive).
 void RENDER_ResetWorldState();

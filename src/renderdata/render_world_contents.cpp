@@ -334,7 +334,7 @@ int16_t RenderWorld::AddLightFromIni(const IniFile& ini, const char* section, co
         return 0;
     auto* light = new qenShaderLight(type);
     char text[160];
-    if (!light->GetHandle()) {
+    if (!light->GetHandle() || !light->ReadSection(ini, section)) {
         std::snprintf(text, sizeof text, "%s.LoadShaderArgsIni (%s) failed", type, section);
         LOGGER_Assert(text, __FILE__, __LINE__);
         delete light;
@@ -374,11 +374,19 @@ int16_t RenderWorld::ResetWorldPrimitives() {
     primitives_.clear();
     primitives3D_.clear();
     LiPrimitiveListSet(0);
+    if (primitiveList) {
+        LiPrimitiveReferenceDestroy(primitiveList);
+        primitiveList = 0;
+    }
     return 1;
 }
 
 int16_t RenderWorld::ResetWorldLights() {
     LiLightListSet(0);
+    if (lightList) {
+        LiShaderReferenceDestroy(lightList, 0);
+        lightList = 0;
+    }
     while (!lights_.empty())
         lights_.pop_back();  // each light destroys its shadow first
     lightParts_.clear();

@@ -13,6 +13,8 @@
 #include "render/decal_host_impl.h"
 #include "render/render_ui_hooks_impl.h"
 #include "renderdata/decal_host.h"
+#include "render/render_command.h"
+#include "display/view_renderer.h"
 #include "renderdata/render_ui_hooks.h"
 #endif
 #ifdef ZD_TEST_HAS_BASE
@@ -215,6 +217,8 @@ int main(int argc, char** argv) {
     RENDER_SetUiHooks(&Render_UiHooks());
     // Decals query their carriers' faces through the program, as in the program.
     RENDER_SetDecalHost(&Render_DecalHost());
+    // The view drawing renders the display modes 21 to 27 through the render command.
+    View_InstallRenderer(&Render_ViewRenderer());
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.

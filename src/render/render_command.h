@@ -1,0 +1,21 @@
+// The render command: the active model view rendered into its window (or into an image file)
+// from the document's entities and lights, with the region renders and the menu brackets.
+#pragma once
+
+#include <cstdint>
+
+// Renders the active view: code the render choice (1-6, 7-10, 11, 12, -1), toFile into an
+// image file, region over a rectangle the user drags. Refused (logged) while a render runs.
+void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region);
+// The menu entries: every menu of the bar greyed around a render into the window (then the
+// last image shown again), or around a render to a file. Answer whether the bar has menus.
+int16_t RENDER_EnableMenus(int32_t code, int16_t region);
+int16_t RENDER_DisableMenus(int32_t code);
+// Shows the last render into the window again (it stays until the view is redrawn); 0 when
+// there is none.
+int16_t RENDER_ShowLastImage();
+// How many renders were refused because one was running (tests).
+int32_t RENDER_RefusedCount();
+// The view renderer the display calls for display modes 21 to 27 (installed at start-up).
+class ViewRenderer;
+ViewRenderer& Render_ViewRenderer();

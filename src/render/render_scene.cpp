@@ -1,0 +1,301 @@
+// The scene build: the document's entities into renderer primitives of the render world, each
+// primitive kept with its entity and reused until the entity changes.
+#include "render/render_scene.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "base/log.h"
+#include "base/qen_list.h"
+#include "curves/curve_class.h"
+#include "document/document.h"
+#include "document/ent_data.h"
+#include "document/ent_list.h"
+#include "entities/group_class.h"
+#include "entities/text_class.h"
+#include "facets/facet_cache.h"
+#include "model/mesh_arrays.h"
+#include "model/mesh_class.h"
+#include "raytrace/li_primitive.h"
+#include "raytrace/li_shader.h"
+#include "renderdata/lw_render_primitive.h"
+#include "renderdata/render_world.h"
+#include "solids/prim_classes.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
+
+using namespace rt;
+
+namespace {
+
+int32_t g_droppedFacets = 0;
+
+struct DefaultMaterial {
+    LiHandle material = 0, colour = 0, reflectance = 0;
+};
+std::map<uint32_t, DefaultMaterial> g_defaults;
+
+// The entity's primitive slot (null for entities that keep none).
+LwPrimitive** Slot(EntData* entity) {
+    switch (entity->Header.typeCode) {
+    case QEN_MESH: return &static_cast<MeshClass*>(entity)->Primitive;
+    case QEN_SOLID: return &static_cast<SolidClass*>(entity)->RenderPrimitive;
+    case QEN_ASURFACE: return &static_cast<ASurfClass*>(entity)->RenderPrimitive;
+    case QEN_LINE:
+    case QEN_CIRCLE:
+    case QEN_ELLIPSE:
+    case QEN_ACURVE:
+    case QEN_BSPLINE: return &static_cast<CurveClass*>(entity)->lwPrimitive;
+    default: return nullptr;
+    }
+}
+
+bool Converted(int32_t type) {
+    switch (type) {
+    case QEN_MESH: case QEN_SOLID: case QEN_LINE: case QEN_CIRCLE: case QEN_ELLIPSE:
+    case QEN_ASURFACE: case QEN_ACURVE: case QEN_BSPLINE: return true;
+    default: return false;
+    }
+}
+
+void SetSwitches(LiHandle primitive, const RenderPrimitiveFlags& f) {
+    LiPrimitiveSetShadowCast(primitive, f.castShadows);
+    LiPrimitiveSetShadowReceive(primitive, f.receiveShadows);
+    LiPrimitiveSetSidedness(primitive, f.twoSided);
+    LiPrimitiveSetBackDrop(primitive, f.backdrop);
+}
+
+// The pen weight of a curve as whole pixels, at least 1 (a width in model units counts as 1).
+uint32_t LineWeight(EntData* curve) {
+    const float weight = curve->Header.lineStyle.GetWeight();
+    const uint32_t pixels = weight >= 0 ? static_cast<uint32_t>(weight) : 1u;
+    return pixels == 0 ? 1u : pixels;
+}
+
+void SetLineWeight(LiHandle primitive, EntData* curve) {
+    LiValue v;
+    v.type = kLiUInt32;
+    v.u = LineWeight(curve);
+    LiPrimitiveSetProperty(primitive, kLiPropertyLineWeight, v);
+}
+
+int16_t AddCurve(RenderWorld& world, EntData* curve, LiHandle material, const RenderPrimitiveFlags& f) {
+    std::vector<float> points;
+    if (curve->IsType(QEN_LINE)) {
+        for (int i = 0; i < 2; ++i) {
+            Pt3D p;
+            curve->GetPts(&p, i);
+            points.insert(points.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+        }
+    } else {
+        if (curve->NumDPts < 2 || !curve->DPts)
+            curve->Tessellate(0, 0, 0);
+        for (int32_t i = 0; curve->DPts && i < curve->NumDPts; ++i)
+            points.insert(points.end(), {curve->DPts[i].x, curve->DPts[i].y, curve->DPts[i].z});
+    }
+    const int32_t count = static_cast<int32_t>(points.size() / 3);
+    if (count < 2)
+        return 0;
+    const LiVertexData data{kLiVertexPositions, kLiDataFloatTriples, points.data()};
+    const LiHandle primitive = LiPrimitiveCreatePolyLine(count, 1, &data);
+    if (!primitive)
+        return 0;
+    SetLineWeight(primitive, curve);
+    SetSwitches(primitive, f);
+    return world.AddPrimitive(primitive, material, 0);
+}
+
+// The entity's facets as a mesh; facets with an index out of range are dropped (logged once
+// per entity).
+int16_t AddFacets(RenderWorld& world, EntData* entity, LiHandle material, const RenderPrimitiveFlags& f) {
+    FacetRec* facets = nullptr;
+    DPt3D *vertices = nullptr, *normals = nullptr;
+    int32_t vertexCount = 0, facetCount = 0, normalCount = 0;
+    GetMeshArrays(entity, &facets, &vertexCount, &facetCount, &normalCount, &vertices, &normals, 0);
+    if (!facets || !vertices || !normals || facetCount <= 0)
+        return 0;
+    std::vector<RenderTriFacet> kept;
+    kept.reserve(static_cast<size_t>(facetCount));
+    int32_t dropped = 0;
+    for (int32_t i = 0; i < facetCount; ++i) {
+        const FacetRec& r = facets[i];
+        bool ok = true;
+        for (int k = 0; k < 3; ++k)
+            ok = ok && r.vertex[k] >= 0 && r.vertex[k] < vertexCount && r.normal[k] >= 0 && r.normal[k] < normalCount;
+        ok = ok && (r.vertex[3] == -1 || (r.vertex[3] >= 0 && r.vertex[3] < vertexCount));
+        if (!ok) {
+            ++dropped;
+            continue;
+        }
+        RenderTriFacet t{};
+        for (int k = 0; k < 4; ++k)
+            t.v[k] = r.vertex[k];
+        for (int k = 0; k < 3; ++k)
+            t.n[k] = r.normal[k];
+        // A quadrilateral whose fourth normal differs from its vertex is still one face of
+        // the vertex-normal mesh; the mesh takes vertex normals only when the counts agree.
+        kept.push_back(t);
+    }
+    if (dropped) {
+        g_droppedFacets += dropped;
+        LOGGER_Error("Facets with an index out of range were left out of the render", __FILE__, __LINE__);
+    }
+    if (kept.empty())
+        return 0;
+    std::vector<Pt3D> v(static_cast<size_t>(vertexCount)), n(static_cast<size_t>(normalCount));
+    for (int32_t i = 0; i < vertexCount; ++i)
+        v[i] = Pt3D(vertices[i].x, vertices[i].y, vertices[i].z);
+    for (int32_t i = 0; i < normalCount; ++i)
+        n[i] = Pt3D(normals[i].x, normals[i].y, normals[i].z);
+    return world.AddTriFacetMesh(kept.data(), static_cast<int32_t>(kept.size()), v.data(), vertexCount, n.data(),
+                                 normalCount, material, f);
+}
+
+int16_t BuildPrimitive(RenderWorld& world, EntData* entity, LiHandle material, const RenderPrimitiveFlags& f) {
+    switch (entity->Header.typeCode) {
+    case QEN_SOLID: {
+        auto* solid = static_cast<SolidClass*>(entity);
+        const int16_t subtype = entity->IsSubType(255);
+        if (subtype >= 100 && subtype <= 102) {
+            Pt3D centre;
+            double radius = 0;
+            if (SphereClass::GetCenterAndRadius(solid, &centre, &radius))
+                return world.AddSphere(centre, radius, material, f);
+        } else if (subtype >= 150 && subtype <= 152) {
+            return world.AddTorus(TorusClass::GetCenter(solid), TorusClass::GetAxis(solid),
+                                  TorusClass::GetMajorRadius(solid), TorusClass::GetMinorRadius(solid), material, f);
+        }
+        return AddFacets(world, entity, material, f);
+    }
+    case QEN_MESH:
+    case QEN_ASURFACE: return AddFacets(world, entity, material, f);
+    default: return AddCurve(world, entity, material, f);
+    }
+}
+
+// Steps 2 to 9 of a conversion for one entity.
+int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle material) {
+    if (!Converted(entity->Header.typeCode))
+        return 1;  // not rendered: nothing added, nothing failed
+    const bool curveLike = RENDER_EntityClass(entity) == 1;
+    if (!material || !world.useMaterials) {
+        RGB8 colour;
+        entity->GetEffectivePen(&colour);
+        material = RENDER_DefaultMaterial(colour);
+    }
+    RenderPrimitiveFlags f;  // no render properties yet: casting, receiving, two-sided
+    LwPrimitive** slot = Slot(entity);
+    LiHandle held = slot ? LwRenderPrimitive_Handle(*slot) : 0;
+    const size_t before = world.Primitives().size();
+    int16_t ok = 0;
+    if (held) {
+        ok = world.AddPrimitive(held, material, curveLike ? 0 : 1);
+        if (ok) {
+            if (curveLike)
+                SetLineWeight(held, entity);
+            SetSwitches(held, f);
+        } else {
+            // A primitive the renderer no longer knows (it was started again): built anew.
+            LwPrimitive_Release(slot);
+            held = 0;
+        }
+    }
+    if (!held)
+        ok = BuildPrimitive(world, entity, material, f);
+    if (ok && slot && !held && world.Primitives().size() == before + 1) {
+        LwPrimitive_Release(slot);
+        *slot = new LwRenderPrimitive(world.Primitives().back());
+    }
+    return ok;
+}
+
+}  // namespace
+
+void RENDER_CollectEntities(const RenderFilter& filter, std::vector<EntData*>& list) {
+    list.clear();
+    for (EntListElement* e = EntListClass::GetFirst(DocEntities()); e; e = e->GetNext()) {
+        EntData* entity = e->GetEnt();
+        if (entity && !entity->IsDeleted(1) && RENDER_IsEntityRenderable(entity, filter))
+            list.push_back(entity);
+    }
+}
+
+int16_t RENDER_IsAnalyticSolid(EntData* entity) {
+    if (!entity || !entity->IsType(QEN_SOLID))
+        return 0;
+    const int16_t s = entity->IsSubType(255);
+    return (s >= 100 && s <= 102) || (s >= 150 && s <= 152) ? 1 : 0;
+}
+
+int16_t RENDER_AddObject(RenderWorld& world, EntData* entity, LiHandle material) {
+    if (!entity)
+        return 0;
+    if (entity->IsType(QEN_TEXT)) {
+        auto* text = static_cast<TextClass*>(entity);
+        if (text->GetFontId() == 32000)
+            return 1;  // the stroke font has no outlines: nothing to render
+        qenList curves;
+        text->BuildOutlineCurves(&curves, nullptr);
+        int16_t ok = 1;
+        for (int32_t i = 0; i < curves.GetCount(); ++i) {
+            auto* curve = static_cast<EntData*>(curves.GetItem(i));
+            if (!RENDER_ConvertEntity(world, curve, material))
+                ok = 0;
+            delete curve;  // the primitive stays in the world's lists
+        }
+        return ok;
+    }
+    return RENDER_ConvertEntity(world, entity, material);
+}
+
+int16_t RENDER_ConvertEntity(RenderWorld& world, EntData* entity, LiHandle material) {
+    if (!entity)
+        return 0;
+    if (!entity->IsType(QEN_GROUP))
+        return ConvertOne(world, entity, material);
+    qenList members, owners;
+    if (!GroupClass::CollectMembers(entity, &members, 1, &owners))
+        return 0;
+    int16_t result = 1;
+    for (int32_t i = 0; i < members.GetCount(); ++i) {
+        auto* member = static_cast<EntData*>(members.GetItem(i));
+        if (member && !member->IsDeleted(1))
+            result = ConvertOne(world, member, material);
+    }
+    return result;
+}
+
+LiHandle RENDER_DefaultMaterial(const RGB8& entityColour) {
+    RGB8 c = entityColour;
+    if (c.red == 0 && c.green == 0 && c.blue == 0)
+        c = RGB8(16, 16, 16);
+    const uint32_t key = static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 | c.blue;
+    static int32_t cachedStart = -1;
+    if (cachedStart != RENDER_StartCount()) {
+        g_defaults.clear();  // the handles of an earlier start of the renderer
+        cachedStart = RENDER_StartCount();
+    }
+    DefaultMaterial& m = g_defaults[key];
+    // Handles end with the renderer: a material of an earlier start is made again.
+    if (m.material && LiMaterialGetShader(m.material, kLiClassColour) == m.colour && m.colour)
+        return m.material;
+    m.material = LiMaterialCreate();
+    m.colour = LiShaderCreate(kLiClassColour, "plain");
+    // This renderer's "mirror" is a perfect mirror without diffuse light (it would show only
+    // the background); "plastic" at its defaults shades the entity colour.
+    m.reflectance = LiShaderCreate(kLiClassReflectance, "plastic");
+    LiShaderSetArg(m.colour, "colour",
+                   LiValue::Triple(kLiColour, c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f));
+    LiMaterialSetShader(m.material, m.colour);
+    LiMaterialSetShader(m.material, m.reflectance);
+    return m.material;
+}
+
+LiHandle RENDER_EntityPrimitive(EntData* entity) {
+    LwPrimitive** slot = entity ? Slot(entity) : nullptr;
+    return slot ? LwRenderPrimitive_Handle(*slot) : 0;
+}
+
+int32_t RENDER_DroppedFacetCount() { return g_droppedFacets; }

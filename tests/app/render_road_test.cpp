@@ -1,0 +1,461 @@
+// The render command in the running program on the headless host: a block and a sphere ray
+// traced with shadows into the model window (against the golden picture), the primitives
+// kept for the next render and rebuilt after a move, the last image shown again, a region
+// render changing only its rectangle, a cancelled region, a render asked for during one, the
+// camera of a view whose window is off its reference point, and display mode 27.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/other_menus.h"
+#include "files/doc_save.h"
+#include "kernel/kernel_startup.h"
+#include "common/ui/program_road.h"
+#include "display/analysis_display.h"
+#include "display/view_redraw.h"
+#include "math/matrix3d.h"
+#include "menus/menu_bar.h"
+#include "raytrace/li_primitive.h"
+#include "raytrace/li_state.h"
+#include "render/render_command.h"
+#include "render/render_scene.h"
+#include "render/render_ui_hooks_impl.h"
+#include "renderdata/render_ui_hooks.h"
+#include "renderdata/render_world.h"
+#include "renderdata/shader_classes.h"
+#include "curves/line_class.h"
+#include "curves/point_class.h"
+#include "document/link_mgr.h"
+#include "entities/group_class.h"
+#include "entities/text_class.h"
+#include "facets/facet_cache.h"
+#include "model/mesh_class.h"
+#include "solids/prim_classes.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+
+rt::detail::PrimitiveKind KindOf(rt::LiHandle primitive) {
+    auto p = rt::detail::Sys().handles.Get<rt::detail::PrimitiveObject>(primitive, rt::detail::Kind::Primitive);
+    return p ? p->kind : rt::detail::PrimitiveKind::Disk;
+}
+
+// The interface's hooks, and from the status report of a render a second render through the
+// command, as a timer or a paint of a rendered view would ask for it.
+class AskingHooks : public RenderUiHooks {
+public:
+    void PumpQueued() override { Render_UiHooks().PumpQueued(); }
+    w32::HWND RenderWindow(int32_t* w, int32_t* h) override { return Render_UiHooks().RenderWindow(w, h); }
+    void EnableLastImage(int16_t on) override { Render_UiHooks().EnableLastImage(on); }
+    void ShowRenderStatus(const char* text) override {
+        Render_UiHooks().ShowRenderStatus(text);
+        RENDER_MenuRender(1, 0, 0);
+    }
+};
+
+// Each stage runs when the program waits, the next one queued only once it returned: a render
+// pumps messages, and a step queued meanwhile would run inside it.
+void RunChain(ui::Driver& driver, std::vector<std::function<void()>> stages, size_t at = 0) {
+    if (at >= stages.size())
+        return;
+    driver.OnIdle([&driver, stages, at] {
+        stages[at]();
+        RunChain(driver, stages, at + 1);
+    });
+}
+
+class RenderRoad : public ProgramRoadTest {
+protected:
+    RenderRoad() : ProgramRoadTest(Options{.drawInModelWindow = true, .flatBackground = true}) {}
+    void SetUp() override {
+        ProgramRoadTest::SetUp();
+        journal_ = dir.file("journal.txt");
+        std::string ini;
+        FILE_GetIniFilePath(ini, 2, 7);
+        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\nJournalFileIsOn=TRUE\nJournalFileName=" +
+                                            journal_ + "\n"));
+    }
+    std::string Journal() const {
+        std::ifstream in(journal_);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static size_t Count(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    }
+    // The iso view over the scene, then a block and a sphere.
+    void Scene() {
+        gCurrentView->SetStandardOrientation(7, 0);
+        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+        block_ = new BlockClass(Pt3D(-4, -2, 0), 3, 3, 3);
+        sphere_ = new SphereClass(Pt3D(2, 1, 1.5), 1.5);
+        block_->Header.lineStyle.SetColor(RGB8(200, 60, 60));
+        sphere_->Header.lineStyle.SetColor(RGB8(60, 160, 220));
+        for (EntData* e : {static_cast<EntData*>(block_), static_cast<EntData*>(sphere_)}) {
+            DocEntities()->Add(e);
+            e->UpdateExtents(17);
+        }
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+    }
+    void Chain(std::vector<std::function<void()>> stages) { RunChain(driver(), std::move(stages)); }
+    std::string journal_;
+    SolidClass* block_ = nullptr;
+    SolidClass* sphere_ = nullptr;
+};
+
+TEST_F(RenderRoad, RayTracedWithShadowsIntoTheWindowAndShownAgain) {
+    InstallLanguage();
+    plat::Image opengl, rendered;
+    rt::LiHandle blockFirst = 0, sphereFirst = 0;
+    WhenStarted([&] {
+        Scene();
+        Chain({[&] {
+                   opengl = ui::SnapshotClient(window_);
+                   road::SavePicture(opengl, "ZD_RENDER_PICTURES_OUT", "road_opengl.png");
+                   EXPECT_FALSE(qenMenuBar::IsItemEnabled(139, 11)) << "no last image before a render";
+                   gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Raytrace Shadows On
+                   rendered = ui::SnapshotClient(window_);
+                   road::SavePicture(rendered, "ZD_RENDER_PICTURES_OUT", "road_render.png");
+                   RenderWorld* world = RENDER_AppWorld();
+                   ASSERT_NE(world, nullptr);
+                   EXPECT_EQ(world->renderMode, 4);
+                   ASSERT_EQ(world->Primitives().size(), 2u);
+                   blockFirst = RENDER_EntityPrimitive(block_);
+                   sphereFirst = RENDER_EntityPrimitive(sphere_);
+                   EXPECT_EQ(KindOf(sphereFirst), rt::detail::PrimitiveKind::Sphere);
+                   EXPECT_EQ(KindOf(blockFirst), rt::detail::PrimitiveKind::Mesh);
+                   EXPECT_TRUE(qenMenuBar::IsItemEnabled(139, 11));
+                   // The picture is the render's, not the OpenGL frame's.
+                   EXPECT_GT(ui::CountDifferences(opengl, rendered), rendered.Width() * rendered.Height() / 20);
+                   const std::string golden = SourceDir() + "/tests/fixtures/render/road_render.png";
+                   const plat::Image expected = plat::Image::Load(golden);
+                   ASSERT_FALSE(expected.IsNull()) << golden << " (tools/remake_raytrace_goldens.sh makes it)";
+                   EXPECT_EQ(ui::CompareImagesWithin(rendered, expected, 8,
+                                                     rendered.Width() * rendered.Height() / 200),
+                             "");
+                   const std::string journal = Journal();
+                   EXPECT_EQ(Count(journal, "# BEGIN: ren2_MenuRender()"), 1u);
+                   EXPECT_EQ(Count(journal, "# END: ren2_MenuRender()"), 1u);
+                   EXPECT_EQ(Count(journal, "# BEGIN: RenderToWin()"), 1u);
+                   // A paint of the window shows the render, not the OpenGL frame.
+                   Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+               },
+               [&] {
+                   EXPECT_EQ(ui::CompareImages(ui::SnapshotClient(window_), rendered), "");
+                   // A redraw of the view brings the OpenGL frame back.
+                   ViewClass::HandleViewCommand(gMainView, 1);
+               },
+               [&] {
+                   EXPECT_EQ(ui::CompareImagesWithin(ui::SnapshotClient(window_), opengl, 0, 0), "");
+                   // Render > the last image shows the render again.
+                   gMainMenuBar->RunItemCommand(Cmd(139, 11));
+                   EXPECT_EQ(ui::CompareImages(ui::SnapshotClient(window_), rendered), "");
+                   // Unchanged entities keep their primitives; a moved one is built anew.
+                   gMainMenuBar->RunItemCommand(Cmd(139, 7));
+                   EXPECT_EQ(RENDER_EntityPrimitive(block_), blockFirst);
+                   EXPECT_EQ(RENDER_EntityPrimitive(sphere_), sphereFirst);
+                   Matrix3D move;
+                   move.Translate(0.5, 0, 0);
+                   block_->Transform(0, &move);
+                   gMainMenuBar->RunItemCommand(Cmd(139, 7));
+                   EXPECT_NE(RENDER_EntityPrimitive(block_), blockFirst);
+                   EXPECT_NE(RENDER_EntityPrimitive(block_), 0u);
+                   EXPECT_EQ(RENDER_EntityPrimitive(sphere_), sphereFirst);
+                   SetDocumentModified(true);
+                   QuitWithoutSaving();
+               }});
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(rendered.IsNull());
+}
+
+TEST_F(RenderRoad, RegionRendersChangeOnlyTheirRectangle) {
+    InstallLanguage();
+    plat::Image before, after;
+    WhenStarted([&] {
+        Scene();
+        Chain({[&] {
+                   before = ui::SnapshotClient(window_);
+                   // Escape during the drag cancels it: nothing is rendered, no end marker.
+                   driver().Key(VK_ESCAPE);
+                   DoAssistantMenuCommand(29);
+                   EXPECT_EQ(ui::CompareImages(ui::SnapshotClient(window_), before), "");
+                   const std::string journal = Journal();
+                   EXPECT_EQ(Count(journal, "# BEGIN: ren2_MenuRender()"), 1u);
+                   EXPECT_EQ(Count(journal, "# END: ren2_MenuRender()"), 0u);
+               },
+               [&] {
+                   gBreakFlag = 0;  // the main loop's next command starts without the Escape
+                   driver().Drag(window_, 100, 80, 260, 220);
+                   DoAssistantMenuCommand(29);  // the region render of mode 3
+                   after = ui::SnapshotClient(window_);
+                   road::SavePicture(after, "ZD_RENDER_PICTURES_OUT", "road_region.png");
+                   int inside = 0, outside = 0;
+                   for (int y = 0; y < after.Height(); ++y)
+                       for (int x = 0; x < after.Width(); ++x)
+                           if (after.Pixel(x, y) != before.Pixel(x, y)) {
+                               const bool in = x >= 100 && x <= 260 && y >= 80 && y <= 220;
+                               ++(in ? inside : outside);
+                               if (!in && outside == 1)
+                                   ADD_FAILURE() << "changed outside at " << x << "," << y;
+                           }
+                   EXPECT_GT(inside, 160 * 140 / 4);
+                   EXPECT_EQ(outside, 0);
+                   EXPECT_EQ(Count(Journal(), "# END: ren2_MenuRender()"), 1u);
+                   SetDocumentModified(true);
+                   QuitWithoutSaving();
+               }});
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(after.IsNull());
+}
+
+TEST_F(RenderRoad, ARenderAskedForDuringOneIsRefused) {
+    InstallLanguage();
+    AskingHooks asking;
+    WhenStarted([&] {
+        Scene();
+        Chain({[&] {
+            RenderUiHooks* before = RENDER_SetUiHooks(&asking);
+            const int32_t refused = RENDER_RefusedCount();
+            RENDER_EnableMenus(2, 0);
+            EXPECT_GT(RENDER_RefusedCount(), refused);
+            EXPECT_EQ(RENDER_AppWorld()->renderMode, 2) << "the running render went on";
+            EXPECT_EQ(Count(Journal(), "# END: ren2_MenuRender()"), 1u);
+            RENDER_SetUiHooks(before);
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        }});
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RenderRoad, TheCameraLooksThroughTheWindowCentre) {
+    InstallLanguage();
+    plat::Image opengl, rendered;
+    RECT client{};
+    WhenStarted([&] {
+        // An iso view whose window lies off the reference point; a small sphere under the
+        // window's centre.
+        gCurrentView->SetStandardOrientation(7, 0);
+        gCurrentView->SetViewWindow(4, 4, -6, 16, 16, 6);
+        GetClientRect(window_, &client);
+        double x = 0, y = 0, z = 0;
+        gCurrentView->PixelToModel(static_cast<int16_t>(client.right / 2), static_cast<int16_t>(client.bottom / 2), &x,
+                                   &y, &z);
+        auto* ball = new SphereClass(Pt3D(x, y, z), 0.5);
+        ball->Header.lineStyle.SetColor(RGB8(220, 220, 220));
+        DocEntities()->Add(ball);
+        ball->UpdateExtents(17);
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        Chain({[&] {
+            opengl = ui::SnapshotClient(window_);
+            road::SavePicture(opengl, "ZD_RENDER_PICTURES_OUT", "road_centre_gl.png");
+            gMainMenuBar->RunItemCommand(Cmd(139, 4));
+            rendered = ui::SnapshotClient(window_);
+            road::SavePicture(rendered, "ZD_RENDER_PICTURES_OUT", "road_centre.png");
+            // The ball's pixels in the render: their box is centred where the OpenGL one is.
+            const uint32_t background = rendered.Pixel(2, 2);
+            int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+            for (int py = 0; py < rendered.Height(); ++py)
+                for (int px = 0; px < rendered.Width(); ++px)
+                    if (!road::Near(rendered.Pixel(px, py), background, 6)) {
+                        minX = std::min(minX, px), maxX = std::max(maxX, px);
+                        minY = std::min(minY, py), maxY = std::max(maxY, py);
+                    }
+            ASSERT_GE(maxX, 0) << "the ball is in the render";
+            EXPECT_NEAR((minX + maxX) / 2.0, client.right / 2.0, 3.0);
+            EXPECT_NEAR((minY + maxY) / 2.0, client.bottom / 2.0, 3.0);
+            EXPECT_LT(maxX - minX, client.right / 4) << "a small ball, not the whole window";
+            // Display mode 27 renders with the plain photo-realistic choice.
+            ViewClass::DrawView(gCurrentView, VIEW_MODE_RENDER_LAST, 1, 0, nullptr);
+            EXPECT_EQ(RENDER_AppWorld()->renderMode, -1);
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        }});
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RenderRoad, AnEmptyDocumentIsLitByTheHeadLight) {
+    InstallLanguage();
+    WhenStarted([&] {
+        Chain({[&] {
+            RenderWorld* world = RENDER_AppWorld();
+            for (int16_t ambient : {0, 1}) {
+                world->Settings().useAmbientLight = ambient;
+                RENDER_EnableMenus(1, 0);
+                std::vector<std::string> kinds;
+                for (const auto& light : world->Lights()) {
+                    char name[32] = {};
+                    light->GetShaderName(name, sizeof name);
+                    kinds.push_back(name);
+                }
+                const std::vector<std::string> expected =
+                    ambient ? std::vector<std::string>{"ambient", "distant"} : std::vector<std::string>{"distant"};
+                EXPECT_EQ(kinds, expected);
+                EXPECT_TRUE(world->Primitives().empty());
+            }
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        }});
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(RenderRoad, TheSceneBuildByKindOfEntity) {
+    InstallLanguage();
+    WhenStarted([&] {
+        Chain({[&] {
+            RenderWorld* world = RENDER_AppWorld();
+            ASSERT_NE(world, nullptr);
+            using rt::detail::PrimitiveKind;
+            const auto added = [&](EntData* e) {
+                DocEntities()->Add(e);
+                e->UpdateExtents(17);
+                world->ResetWorld();
+                const int16_t ok = RENDER_AddObject(*world, e);
+                return std::pair<int16_t, size_t>{ok, world->Primitives().size()};
+            };
+            // Solids by subtype: spheres and tori analytic, every other one a mesh.
+            struct Case {
+                const char* what;
+                EntData* entity;
+                size_t primitives;
+                PrimitiveKind kind;
+            };
+            auto* solidMesh = new BlockClass(Pt3D(0, 0, 0), 1, 1, 1);
+            solidMesh->SetSubType(140);
+            const Case cases[] = {
+                {"sphere", new SphereClass(Pt3D(0, 0, 0), 1), 1, PrimitiveKind::Sphere},
+                {"torus", new TorusClass(Pt3D(0, 0, 0), 2, 0.5), 1, PrimitiveKind::Torus},
+                {"block", new BlockClass(Pt3D(0, 0, 0), 1, 1, 1), 1, PrimitiveKind::Mesh},
+                {"subtype 140", solidMesh, 1, PrimitiveKind::Mesh},
+                {"line", new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0)), 1, PrimitiveKind::PolyLine},
+            };
+            for (const Case& c : cases) {
+                const auto [ok, count] = added(c.entity);
+                EXPECT_EQ(ok, 1) << c.what;
+                ASSERT_EQ(count, c.primitives) << c.what;
+                EXPECT_EQ(KindOf(world->Primitives()[0]), c.kind) << c.what;
+            }
+            // A curve whose pen weight is 0 is drawn one pixel wide.
+            auto* thin = new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+            thin->Header.lineStyle.SetWeight(0.0f);
+            ASSERT_EQ(added(thin).second, 1u);
+            auto p = rt::detail::Sys().handles.Get<rt::detail::PrimitiveObject>(world->Primitives()[0],
+                                                                               rt::detail::Kind::Primitive);
+            ASSERT_TRUE(p && p->properties.count(rt::kLiPropertyLineWeight));
+            EXPECT_EQ(p->properties[rt::kLiPropertyLineWeight].value.u, 1u);
+            // A text in the stroke font and an entity that is not rendered add nothing.
+            auto* text = new TextClass(Pt3D(0, 0, 0), "abc");
+            text->SetFontId(32000);
+            EXPECT_EQ(added(text), (std::pair<int16_t, size_t>{1, 0}));
+            EXPECT_EQ(added(new PointClass()), (std::pair<int16_t, size_t>{1, 0}));
+            // A group of three solids gives three primitives.
+            auto* group = new GroupClass();
+            DocEntities()->Add(group);
+            for (int i = 0; i < 3; ++i) {
+                auto* b = new BlockClass(Pt3D(3.0 * i, 0, 0), 1, 1, 1);
+                DocEntities()->Add(b);
+                LinkMgr::AddLink(b, group, LINK_GROUP, 0, 1);
+            }
+            world->ResetWorld();
+            EXPECT_EQ(RENDER_AddObject(*world, group), 1);
+            EXPECT_EQ(world->Primitives().size(), 3u);
+            // A mesh facet with a corner out of range is left out; the rest renders.
+            auto* mesh = new MeshClass();
+            const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0)};
+            const Pt3D up[4] = {Pt3D(0, 0, 1), Pt3D(0, 0, 1), Pt3D(0, 0, 1), Pt3D(0, 0, 1)};
+            mesh->SetVertices(corners, 4);
+            mesh->SetNormals(up, 4);
+            MeshFace faces[2];
+            faces[0].vertex[0] = 0, faces[0].vertex[1] = 1, faces[0].vertex[2] = 2;
+            faces[1].vertex[0] = 1, faces[1].vertex[1] = 3, faces[1].vertex[2] = 9;
+            for (MeshFace& f : faces)
+                for (int k = 0; k < 3; ++k)
+                    f.normal[k] = f.vertex[k] == 9 ? 0 : f.vertex[k];
+            ASSERT_EQ(mesh->AssignFaces(faces, 2), 1);
+            const int32_t droppedBefore = RENDER_DroppedFacetCount();
+            const auto [meshOk, meshCount] = added(mesh);
+            EXPECT_EQ(meshOk, 1);
+            ASSERT_EQ(meshCount, 1u);
+            EXPECT_EQ(RENDER_DroppedFacetCount(), droppedBefore + 1);
+            auto m = rt::detail::Sys().handles.Get<rt::detail::PrimitiveObject>(world->Primitives()[0],
+                                                                               rt::detail::Kind::Primitive);
+            ASSERT_TRUE(m);
+            EXPECT_EQ(m->triangles.size(), 3u) << "one triangle left";
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        }});
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The road the real program takes under Xvfb (tests/app/real_render_road.sh): a document of a
+// red block and a blue sphere opened on the command line, Ctrl+F, Render > Raytrace Shadows On.
+class RenderRealRoad : public OpenedDocumentRoad {
+protected:
+    void Chain(std::vector<std::function<void()>> stages) { RunChain(driver(), std::move(stages)); }
+    void SetUp() override {
+        OpenedDocumentRoad::SetUp();
+        std::string ini;
+        FILE_GetIniFilePath(ini, 2, 7);
+        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+    }
+    static void WriteDocument(const std::string& path) {
+        ASSERT_TRUE(KernelStart());
+        Document_CreateActive();
+        auto* block = new BlockClass(Pt3D(-4, -2, 0), 3, 3, 3);
+        auto* sphere = new SphereClass(Pt3D(2, 1, 1.5), 1.5);
+        block->Header.lineStyle.color = RGB8(200, 60, 60);
+        sphere->Header.lineStyle.color = RGB8(60, 160, 220);
+        DocEntities()->Add(block);
+        DocEntities()->Add(sphere);
+        ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+        delete gDocument;
+        gDocument = nullptr;
+    }
+};
+
+TEST_F(RenderRealRoad, WritesTheDocumentOfTheRealRun) {
+    const char* out = std::getenv("ZD_RENDER_DOC_OUT");
+    if (!out)
+        GTEST_SKIP() << "only for tests/app/real_render_road.sh";
+    WriteDocument(out);
+}
+
+TEST_F(RenderRealRoad, RaytracedAsInTheRealProgram) {
+    const std::string path = dir.file("render.zd");
+    WriteDocument(path);
+    plat::Image frame;
+    WhenStarted([&] {
+        driver().Key('F', ui::kCtrl);  // zoom to the document's extents
+        Chain({[&] {
+            gMainMenuBar->RunItemCommand(Cmd(139, 7));
+            ASSERT_EQ(RENDER_AppWorld()->Primitives().size(), 2u);
+            frame = FramePicture("render_real_road.png");
+            if (const char* grab = std::getenv("ZD_RENDER_REAL_GRAB"))
+                CompareWithRealGrab(frame, grab);
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        }});
+    });
+    EXPECT_EQ(Run(path), 0);
+    ASSERT_FALSE(frame.IsNull());
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -67,6 +67,7 @@
 #include "renderdata/light_class.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
+#include "renderdata/render_props.h"
 #include "renderdata/texture_files.h"
 #include "solids/solid_class.h"
 #include "solids/solid_record.h"
@@ -131,6 +132,8 @@ EntData* MakeEntity(int type) {
     case 27: return new EntData();
     case QEN_HOTBUTTON: return new HotButtonClass();
     case QEN_SOUND: return new SoundClass();
+    case QEN_RENDERPROPS: return new qenRenderProps();
+    case QEN_MODELRENDERPROPS: return new qenModelRenderProps();
     default: return nullptr;
     }
 }
@@ -399,6 +402,8 @@ bool FILE_ReaderMakesClass(int type) {
     case QEN_ATTRIBUTE:
     case QEN_POLYGON:
     case QEN_PICTURE:
+    case QEN_RENDERPROPS:
+    case QEN_MODELRENDERPROPS:
     case QEN_LIGHT:
     case QEN_DECAL:
     case QEN_DRAWINGVIEW: return true;

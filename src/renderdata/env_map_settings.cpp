@@ -1,6 +1,9 @@
 // The environment-map settings: the ini section, the document record and the renderer's
 // environment of each layout.
 #include "renderdata/env_map_settings.h"
+#include "document/document.h"
+#include "renderdata/render_props_records.h"
+#include "renderdata/render_utils.h"
 
 #include <cmath>
 #include <cstring>
@@ -189,10 +192,31 @@ void EnvMapSettings::FitTo(const Pt3D& minimum, const Pt3D& maximum) {
     size = std::sqrt(hx * hx + hy * hy + hz * hz) * 1.5 + 1.0;
 }
 
+
+namespace {
+
+// A document's records are its model render properties'; without a document the program keeps
+// one record of its own.
+bool DocumentHoldsSettings() { return DocEntities() != nullptr; }
+
+void ForgetDocumentSettings(ModelSettingsKind kind) {
+    if (!DocumentHoldsSettings())
+        return;
+    if (qenModelRenderProps* props = RENU_GetModelRenderProps(0))
+        props->SetSettings(kind, nullptr);
+}
+
+}  // namespace
+
 EnvMapSettings* RENU_GetModelEnvMapSettings(int16_t create) {
+    if (DocumentHoldsSettings())
+        return RENDERPROPS_EnvMapOf(RENU_GetModelSettings(ModelSettingsKind::EnvMap, create));
     if (!gModelEnvMap && create)
         gModelEnvMap = std::make_unique<EnvMapSettings>();
     return gModelEnvMap.get();
 }
 
-void RENU_ResetModelEnvMapSettings() { gModelEnvMap.reset(); }
+void RENU_ResetModelEnvMapSettings() {
+    gModelEnvMap.reset();
+    ForgetDocumentSettings(ModelSettingsKind::EnvMap);
+}

@@ -45,6 +45,12 @@ public:
                           const char* name = nullptr) override;
     // Init of the given material from this spec's file; 1 when the spec has a file name.
     virtual int16_t InitRenderMaterial(qenRenderMaterial& material);
+    // A solid always, another entity the spec's types take while highlighted, gets a material
+    // of this spec (with undo); 1 when it did.
+    int16_t ApplyToEntity(EntData* entity) override;
+    int16_t ApplyToSelection(SelectSet* selection, qenRenderSpec* spec = nullptr) {
+        return ApplyToList(selection, spec);
+    }
 };
 
 class qenRenderMaterial : public qenMaterialSpec {

@@ -10,7 +10,9 @@
 #include "raytrace/li_types.h"
 #include "renderdata/shader_classes.h"
 
+class EntData;
 class IniFile;
+class SelectSet;
 class RenderWorld;
 class qenRenderMaterial;
 
@@ -71,6 +73,11 @@ public:
     virtual int16_t IsValid() const;
     // Plane surfaces (2), meshes (3), solids (4), kernel surfaces (15) and groups (22).
     virtual int16_t CanApplyToType(int16_t type, int16_t subtype) const;
+    // Applies the spec to one entity: 1 when it took it. The base applies nothing.
+    virtual int16_t ApplyToEntity(EntData* /*entity*/) { return 0; }
+    // ApplyToEntity of the given spec (this one without) for every entity of the selection;
+    // the number that took it.
+    virtual int16_t ApplyToList(SelectSet* selection, qenRenderSpec* spec = nullptr);
 
     // The steps of the preview render.
     virtual int16_t _InitPrevMaterial(const IniFile& ini, qenRenderMaterial& material);

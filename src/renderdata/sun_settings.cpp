@@ -1,6 +1,9 @@
 // The sun settings: the document record, the "sun" light they make, and the time line of
 // animated renders over a calendar of our own (no process time zone, no daylight saving).
 #include "renderdata/sun_settings.h"
+#include "document/document.h"
+#include "renderdata/render_props_records.h"
+#include "renderdata/render_utils.h"
 
 #include <cmath>
 #include <cstdint>
@@ -235,10 +238,31 @@ void SunSettings::PrepareTimeLine(int32_t frames) {
 
 void SunSettings::AdvanceTime() { SetStart(*this, SUN_FromSeconds(SUN_Seconds(Start(*this)) + time_step)); }
 
+
+namespace {
+
+// A document's records are its model render properties'; without a document the program keeps
+// one record of its own.
+bool DocumentHoldsSettings() { return DocEntities() != nullptr; }
+
+void ForgetDocumentSettings(ModelSettingsKind kind) {
+    if (!DocumentHoldsSettings())
+        return;
+    if (qenModelRenderProps* props = RENU_GetModelRenderProps(0))
+        props->SetSettings(kind, nullptr);
+}
+
+}  // namespace
+
 SunSettings* RENU_GetModelSunSettings(int16_t create) {
+    if (DocumentHoldsSettings())
+        return RENDERPROPS_SunOf(RENU_GetModelSettings(ModelSettingsKind::Sun, create));
     if (!gModelSun && create)
         gModelSun = std::make_unique<SunSettings>();
     return gModelSun.get();
 }
 
-void RENU_ResetModelSunSettings() { gModelSun.reset(); }
+void RENU_ResetModelSunSettings() {
+    gModelSun.reset();
+    ForgetDocumentSettings(ModelSettingsKind::Sun);
+}

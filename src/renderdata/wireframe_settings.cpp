@@ -1,5 +1,8 @@
 // The wireframe settings' document record and the model's records.
 #include "renderdata/wireframe_settings.h"
+#include "document/document.h"
+#include "renderdata/render_props_records.h"
+#include "renderdata/render_utils.h"
 
 #include <memory>
 
@@ -68,7 +71,25 @@ int16_t WireframeSettings::Read(DocumentStream* s, uint8_t t) {
     return version < kRecordVersion ? version : 0;
 }
 
+
+namespace {
+
+// A document's records are its model render properties'; without a document the program keeps
+// one record of its own.
+bool DocumentHoldsSettings() { return DocEntities() != nullptr; }
+
+void ForgetDocumentSettings(ModelSettingsKind kind) {
+    if (!DocumentHoldsSettings())
+        return;
+    if (qenModelRenderProps* props = RENU_GetModelRenderProps(0))
+        props->SetSettings(kind, nullptr);
+}
+
+}  // namespace
+
 WireframeSettings* RENU_GetModelWireframeSettings(int16_t create) {
+    if (DocumentHoldsSettings())
+        return RENDERPROPS_WireframeOf(RENU_GetModelSettings(ModelSettingsKind::Wireframe, create));
     if (!gModelWireframe && create)
         gModelWireframe = std::make_unique<WireframeSettings>();
     return gModelWireframe.get();
@@ -76,6 +97,7 @@ WireframeSettings* RENU_GetModelWireframeSettings(int16_t create) {
 
 void RENU_ResetModelRenderSettings() {
     gModelWireframe.reset();
+    ForgetDocumentSettings(ModelSettingsKind::Wireframe);
     RENU_ResetModelEnvMapSettings();
     RENU_ResetModelSunSettings();
 }

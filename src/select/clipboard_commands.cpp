@@ -31,6 +31,8 @@
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/win_clipboard.h"
+#include "renderdata/render_material.h"
+#include "renderdata/render_utils.h"
 #include "solids/solid_chain.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
@@ -94,6 +96,26 @@ void DetachClone(EntData* clone) {
     clone->SetRefs(0, nullptr, 0);
     clone->Header.highlight = 0;
     clone->Header.deleted = 0;
+}
+
+// The copy wears the material of the entity it was made from (its own render properties, with
+// the primitive flags), in the list the copy goes into. Answers the new properties.
+qenRenderProps* CarryMaterial(EntData* from, EntData* to) {
+    qenRenderProps* source = RENU_FindRenderProps(from);
+    if (!source || !source->GetMaterial())
+        return nullptr;
+    qenRenderProps* props = nullptr;
+    if (!RENU_SetEntityMaterialCopy(to, source->GetMaterial(), &props) || !props)
+        return nullptr;
+    props->shadowCast = source->shadowCast;
+    props->shadowReceive = source->shadowReceive;
+    props->doubleSided = source->doubleSided;
+    props->backdrop = source->backdrop;
+    return props;
+}
+
+bool IsRenderProps(const EntData* e) {
+    return e->IsType(QEN_RENDERPROPS) || e->IsType(QEN_MODELRENDERPROPS);
 }
 
 void EnablePaste() { qenMenuBar::EnableItem(kEditMenu, kPasteItem, 1); }
@@ -171,6 +193,10 @@ void Edit_Copy(int16_t mode) {
         DetachClone(clone);
         clone->SourceMark = e->Header.id;
         clip->Add(clone);
+        {
+            ScopedDocumentList onClipboard(clip);
+            CarryMaterial(e, clone);
+        }
         ++made;
     }
     if (made > 0 && gAppContext) {
@@ -364,13 +390,16 @@ void Edit_Paste(int16_t mode) {
     Select_RedrawBracket(1);
     for (EntListElement* n = clip->GetFirst(); n; n = n->GetNext()) {
         EntData* source = n->GetEnt();
-        if (!source)
+        // Render properties come with the entity that wears them.
+        if (!source || IsRenderProps(source))
             continue;
         EntData* clone = source->CloneTransformed(&transform);
         if (!clone)
             continue;
         DetachClone(clone);
         doc->Add(clone);
+        if (qenRenderProps* props = CarryMaterial(source, clone))
+            RecordUndo(props, UNDO_REMOVE, 0);
         clone->UpdateExtents(17);
         clone->SetLayer(static_cast<int16_t>(layer), clone);
         clone->Header.drawn = 1;

@@ -16,6 +16,7 @@
 #include "math/matrix3d.h"
 #include "model/gei_simplify.h"
 #include "solids/solid_utils.h"
+#include "renderdata/render_utils.h"
 
 namespace {
 

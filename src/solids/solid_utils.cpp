@@ -1,5 +1,6 @@
 // Mesh conversions, feature attribute copies, kernel entry points and definition-point moves.
 #include "solids/solid_utils.h"
+#include "renderdata/render_utils.h"
 
 #include <cmath>
 #include <new>
@@ -117,10 +118,6 @@ int16_t SolidFromMesh(EntData* mesh, SolidClass** out) {
 void Solid_CopyAttributes(EntData* source, EntData* target) {
     if (source && target)
         EntData::CopyAttributes(source, target);
-}
-
-int16_t RENU_CopyMaterialBetween(EntData* /*source*/, EntData* /*target*/, int16_t /*refresh*/) {
-    return 0;
 }
 
 bool MoveRenderDecals(EntData* source, EntData* target) {

@@ -27,9 +27,6 @@ void Solid_CopyAttributes(EntData* source, EntData* target);
 // Every render decal linked to a solid of the source's feature chain moves to the target; true
 // when any was moved.
 bool MoveRenderDecals(EntData* source, EntData* target);
-// The render material of an entity copied to another; entities carry no render material of
-// their own yet, so there is nothing to copy: 0. The redraw flag is for the renderer.
-int16_t RENU_CopyMaterialBetween(EntData* source, EntData* target, int16_t refresh);
 
 // Entry points over the kernel adapter.
 int16_t Solid_DrawBody(EntData* entity);

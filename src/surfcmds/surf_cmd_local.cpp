@@ -24,6 +24,7 @@
 #include "model/gei_queries.h"
 #include "shell/program_flags.h"
 #include "solids/solid_utils.h"
+#include "renderdata/render_utils.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/rebuild_surface.h"
 #include "surfaces/spline_edits.h"

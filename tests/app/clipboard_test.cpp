@@ -32,6 +32,8 @@
 #include "model/gei_queries.h"
 #include "prefs/copying_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "renderdata/render_material.h"
+#include "renderdata/render_utils.h"
 #include "select/clipboard_commands.h"
 #include "select/select_drag.h"
 #include "select/select_tool.h"
@@ -205,6 +207,49 @@ TEST_F(ClipboardTest, PastedClonesOutliveTheirSourceAndLandWhereCopiedOrAtTheCur
     ASSERT_TRUE(session.Run([] { Edit_Paste(2); }));
     EXPECT_EQ(Live().size(), 3u);
     EXPECT_EQ(Undos(), before);
+}
+
+TEST_F(ClipboardTest, ABlockCopiedAndPastedKeepsItsMaterial) {
+    SolidClass* a = Block(3, 4);
+    qenRenderProps* own = nullptr;
+    ASSERT_EQ(RENU_SetEntityMaterial(a, new qenRenderMaterial(), &own), 1);
+    own->backdrop = 1;
+    Select({a});
+    Edit_Copy(0);
+    // The source goes; the clipboard's copy still wears the material.
+    Edit_Cut(0);
+    const int32_t undos = Undos();
+    Edit_Paste(1);
+    EXPECT_EQ(Undos(), undos + 1);
+    EntData* pasted = nullptr;
+    for (EntData* e : Live())
+        if (e->IsType(QEN_SOLID))
+            pasted = e;
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_NE(pasted, a);
+    qenRenderProps* props = RENU_FindRenderProps(pasted);
+    ASSERT_NE(props, nullptr);
+    EXPECT_NE(props, own);
+    ASSERT_NE(props->GetMaterial(), nullptr);
+    EXPECT_NE(props->GetMaterial(), own->GetMaterial());
+    EXPECT_EQ(props->backdrop, 1);
+    EXPECT_TRUE(DocEntities()->Find(props));
+    // A second paste gets its own properties; undo takes the paste's properties with it.
+    Edit_Paste(1);
+    int32_t solids = 0;
+    std::vector<qenRenderProps*> worn;
+    for (EntData* e : Live())
+        if (e->IsType(QEN_SOLID)) {
+            ++solids;
+            worn.push_back(RENU_FindRenderProps(e));
+        }
+    ASSERT_EQ(solids, 2);
+    ASSERT_NE(worn[0], nullptr);
+    ASSERT_NE(worn[1], nullptr);
+    EXPECT_NE(worn[0], worn[1]);
+    Undo_DoUndo(0);
+    EXPECT_NE(worn[1]->Header.deleted, 0) << "undo of the paste deletes its properties";
+    EXPECT_EQ(worn[0]->Header.deleted, 0);
 }
 
 TEST_F(ClipboardTest, APictureTooLargeOrABrokenOffPointPastesNothing) {

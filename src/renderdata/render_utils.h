@@ -1,0 +1,64 @@
+// The render utilities: the one road to what an entity or the model carries for rendering —
+// an entity's render properties and material (found through its flag-4 parents too), the
+// default material, copies of a material between entities, and the model render properties.
+#pragma once
+
+#include <cstdint>
+
+#include "renderdata/render_props.h"
+
+class EntData;
+class qenRenderMaterial;
+class qenRenderSpec;
+
+// ---- entity material --------------------------------------------------------------------------
+// The entity's render properties (link kind 87, or the entity itself for type 34), else those of
+// its flag-4 parents in turn; deleted ones count as none. Null for a null entity.
+qenRenderProps* RENU_FindRenderProps(EntData* entity);
+// 1 with render properties (they, their material and its texture-space shader go to the outs),
+// else 0 with every out null.
+int16_t RENU_GetEntityMaterial(EntData* entity, qenRenderProps** props = nullptr,
+                               qenRenderMaterial** material = nullptr,
+                               qenShaderTxSpace** txSpace = nullptr);
+// The properties take the material (reviving deleted ones, or made, linked and added to the
+// document); a null material unlinks them and marks them deleted. 1 when anything was done.
+int16_t RENU_SetEntityMaterial(EntData* entity, qenRenderMaterial* material,
+                               qenRenderProps** props = nullptr);
+// With a copy of the material.
+int16_t RENU_SetEntityMaterialCopy(EntData* entity, const qenRenderMaterial* material,
+                                   qenRenderProps** props = nullptr);
+// A valid spec gives a new material of it; an invalid or null spec removes the material.
+int16_t RENU_SetEntityMaterialFromSpec(EntData* entity, const qenRenderSpec* spec,
+                                       qenRenderProps** props = nullptr);
+// Solids, kernel surfaces and meshes.
+int16_t RENU_CanHaveMaterial(const EntData* entity);
+// The target gets a copy of the source's material; with undo the target's properties record
+// themselves. 1 on success.
+int16_t RENU_CopyMaterialBetween(EntData* source, EntData* target, int16_t undo);
+// The default material file's material.
+int16_t RENU_AssignDefaultMaterial(EntData* entity, qenRenderProps** props = nullptr);
+// Kernel surfaces, plane surfaces and meshes while highlighted, solids always: the default
+// material when they have none. 1 when the entity has render properties afterwards.
+int16_t RENU_EnsureMaterial(EntData* entity);
+
+// ---- model render properties ------------------------------------------------------------------
+// The first undeleted type-35, subtype-1 entity of the document; made and added with make.
+qenModelRenderProps* RENU_GetModelRenderProps(int16_t make);
+// Replaces the background (null clears it); with undo the properties record themselves first.
+int16_t RENU_SetModelBackground(qenShaderBackground* shader, int16_t undo);
+qenShaderBackground* RENU_GetModelBackgroundShader(int16_t makeDefault);
+void RENU_SetModelDefaultBackgroundFlag(int16_t value);
+int16_t RENU_SetModelForeground(qenShaderForeground* shader, int16_t undo);
+// A "none" foreground made when missing.
+qenShaderForeground* RENU_GetModelForegroundShader();
+qenShaderRefl* RENU_GetModelEnvironmentShader();
+// The model's environment-map, sun or wireframe record, made with make; with make 0 only the
+// record held (null without model render properties or without the record).
+ModelSettingsRecord* RENU_GetModelSettings(ModelSettingsKind kind, int16_t make);
+// Replaces the record; with undo the properties record themselves first.
+int16_t RENU_SetModelSettings(ModelSettingsKind kind, std::unique_ptr<ModelSettingsRecord> record,
+                              int16_t undo);
+// A background or foreground spec: null or "<None>" clears; otherwise the spec file's
+// "Background"/"Foreground" section makes the shader. 1 on success.
+int16_t RENU_SetModelBackgroundSpec(const qenRenderSpec* spec, int16_t undo);
+int16_t RENU_SetModelForegroundSpec(const qenRenderSpec* spec, int16_t undo);

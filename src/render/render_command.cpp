@@ -18,6 +18,7 @@
 #include "input/tool_events.h"
 #include "menus/menu_bar.h"
 #include "render/render_scene.h"
+#include "renderdata/env_map_settings.h"
 #include "renderdata/wireframe_settings.h"
 #include "raytrace/li_driver.h"
 #include "renderdata/render_ui_hooks.h"
@@ -196,6 +197,10 @@ void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region) {
     world->SetBackgroundShader(background);
     qenShaderForeground foreground;
     world->SetForegroundShader(foreground);
+    // The model's environment map, when it is switched on, is seen around the scene and in
+    // its reflections.
+    const EnvMapSettings* environment = RENU_GetModelEnvMapSettings(0);
+    world->SetEnvironment(environment && environment->enabled ? environment : nullptr, &background);
 
     SelectDrawWindow(windowId, 0);
     RENDER_PumpUntilDone();

@@ -29,12 +29,16 @@ PY
     echo "tests/fixtures/raytrace/$name.png"
 done
 
-# The render command's road: the block and the sphere ray traced into the model window.
+# The render command's roads: the block and the sphere ray traced into the model window, two
+# blocks in the default material of the program tree, and a block's shadow under a placed spot.
 ROAD_OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT" "$ROAD_OUT"' EXIT
 QT_QPA_PLATFORM=offscreen ZD_RENDER_PICTURES_OUT="$ROAD_OUT" "$BUILD_DIR/test_app" \
-    --gtest_filter='RenderRoad.RayTracedWithShadowsIntoTheWindowAndShownAgain' >/dev/null || true
-[[ -f "$ROAD_OUT/road_render.png" ]] || { echo "no picture road_render was drawn" >&2; exit 1; }
+    --gtest_filter='RenderRoad.RayTracedWithShadowsIntoTheWindowAndShownAgain:RenderMaterialRoad.BlocksWithoutMaterial*:LightRenderRoad.ASpotLight*' \
+    >/dev/null || true
 mkdir -p tests/fixtures/render
-cp "$ROAD_OUT/road_render.png" tests/fixtures/render/road_render.png
-echo "tests/fixtures/render/road_render.png"
+for name in road_render road_material road_spot_shadow; do
+    [[ -f "$ROAD_OUT/$name.png" ]] || { echo "no picture $name was drawn" >&2; exit 1; }
+    cp "$ROAD_OUT/$name.png" "tests/fixtures/render/$name.png"
+    echo "tests/fixtures/render/$name.png"
+done

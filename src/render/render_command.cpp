@@ -107,6 +107,7 @@ void RENDER_AddSceneContents(RenderWorld& world, int16_t objectsAndLights) {
         filter.curves = wire && wire->_is_on && wire->wireframe_is_on ? 1 : 0;
         std::vector<EntData*> entities;
         RENDER_CollectEntities(filter, entities);
+        RENDER_RefreshDefaultMaterial();
         for (EntData* entity : entities)
             if (!RENDER_AddObject(world, entity))
                 LOGGER_Error("!REN2_pRenderWorld->AddObject ((EntData *)list.Data(i), &ProgDlg)", __FILE__, __LINE__);

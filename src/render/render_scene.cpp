@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/log.h"
@@ -21,6 +22,8 @@
 #include "raytrace/li_primitive.h"
 #include "raytrace/li_shader.h"
 #include "renderdata/lw_render_primitive.h"
+#include "renderdata/render_material.h"
+#include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
@@ -32,10 +35,63 @@ namespace {
 
 int32_t g_droppedFacets = 0;
 
-struct DefaultMaterial {
+struct BuiltInMaterial {
     LiHandle material = 0, colour = 0, reflectance = 0;
 };
-std::map<uint32_t, DefaultMaterial> g_defaults;
+
+// The default material file read once per start of the renderer, and one copy of it per
+// entity colour (a material that takes the entity colour holds one colour at a time).
+// Materials of an earlier start are let go without being destroyed: their handles died with
+// that renderer and could name objects of the new one.
+struct DefaultMaterials {
+    int32_t start = -1;
+    bool read = false;
+    std::string path;
+    qenRenderMaterial* file = nullptr;
+    std::map<uint32_t, qenRenderMaterial*> byColour;
+    std::map<uint32_t, BuiltInMaterial> builtIn;
+};
+
+// Whether the material still is what the renderer holds (not a handle of an earlier start).
+bool Alive(const qenRenderMaterial* m) {
+    return m->GetMaterialHandle() && m->GetColorHandle() &&
+           LiMaterialGetShader(m->GetMaterialHandle(), kLiClassColour) == m->GetColorHandle();
+}
+
+DefaultMaterials& Defaults() {
+    static DefaultMaterials* d = new DefaultMaterials();  // outlives the renderer at exit
+    if (d->start != RENDER_StartCount() || (d->file && !Alive(d->file))) {
+        *d = DefaultMaterials();
+        d->start = RENDER_StartCount();
+    }
+    return *d;
+}
+
+RGB8 RenderColour(const RGB8& entityColour) {
+    if (entityColour.red == 0 && entityColour.green == 0 && entityColour.blue == 0)
+        return RGB8(16, 16, 16);
+    return entityColour;
+}
+
+uint32_t ColourKey(const RGB8& c) {
+    return static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 | c.blue;
+}
+
+// The renderer's own plastic in the entity colour: what entities wear when the default
+// material file cannot be read.
+LiHandle BuiltInDefault(const RGB8& c) {
+    BuiltInMaterial& m = Defaults().builtIn[ColourKey(c)];
+    if (m.material && LiMaterialGetShader(m.material, kLiClassColour) == m.colour && m.colour)
+        return m.material;
+    m.material = LiMaterialCreate();
+    m.colour = LiShaderCreate(kLiClassColour, "plain");
+    m.reflectance = LiShaderCreate(kLiClassReflectance, "plastic");
+    LiShaderSetArg(m.colour, "colour",
+                   LiValue::Triple(kLiColour, c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f));
+    LiMaterialSetShader(m.material, m.colour);
+    LiMaterialSetShader(m.material, m.reflectance);
+    return m.material;
+}
 
 // The entity's primitive slot (null for entities that keep none).
 LwPrimitive** Slot(EntData* entity) {
@@ -176,14 +232,25 @@ int16_t BuildPrimitive(RenderWorld& world, EntData* entity, LiHandle material, c
 }
 
 // Steps 2 to 9 of a conversion for one entity.
-int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle material) {
+int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle given, qenRenderMaterial* own) {
     if (!Converted(entity->Header.typeCode))
         return 1;  // not rendered: nothing added, nothing failed
     const bool curveLike = RENDER_EntityClass(entity) == 1;
-    if (!material || !world.useMaterials) {
-        RGB8 colour;
-        entity->GetEffectivePen(&colour);
-        material = RENDER_DefaultMaterial(colour);
+    RGB8 colour;
+    entity->GetEffectivePen(&colour);
+    qenRenderMaterial* material = nullptr;
+    LiHandle handle = 0;
+    if (world.useMaterials && given) {
+        handle = given;
+    } else {
+        material = world.useMaterials && own ? own : RENDER_DefaultMaterial(colour);
+        if (material) {
+            if (material->UsesEntityColour())
+                material->SetEntityColour(RenderColour(colour), 0);
+            handle = material->GetMaterialHandle();
+        } else {
+            handle = BuiltInDefault(RenderColour(colour));
+        }
     }
     RenderPrimitiveFlags f;  // no render properties yet: casting, receiving, two-sided
     LwPrimitive** slot = Slot(entity);
@@ -191,7 +258,7 @@ int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle material) {
     const size_t before = world.Primitives().size();
     int16_t ok = 0;
     if (held) {
-        ok = world.AddPrimitive(held, material, curveLike ? 0 : 1);
+        ok = world.AddPrimitive(held, handle, curveLike ? 0 : 1);
         if (ok) {
             if (curveLike)
                 SetLineWeight(held, entity);
@@ -203,7 +270,9 @@ int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle material) {
         }
     }
     if (!held)
-        ok = BuildPrimitive(world, entity, material, f);
+        ok = BuildPrimitive(world, entity, handle, f);
+    if (ok && material && world.Primitives().size() > before)
+        material->ApplyToPrimitive(world.Primitives().back());  // with its texture space
     if (ok && slot && !held && world.Primitives().size() == before + 1) {
         LwPrimitive_Release(slot);
         *slot = new LwRenderPrimitive(world.Primitives().back());
@@ -254,43 +323,75 @@ int16_t RENDER_ConvertEntity(RenderWorld& world, EntData* entity, LiHandle mater
     if (!entity)
         return 0;
     if (!entity->IsType(QEN_GROUP))
-        return ConvertOne(world, entity, material);
+        return ConvertOne(world, entity, material, RENDER_EntityMaterial(entity));
     qenList members, owners;
     if (!GroupClass::CollectMembers(entity, &members, 1, &owners))
         return 0;
+    qenRenderMaterial* outer = RENDER_EntityMaterial(entity);
     int16_t result = 1;
     for (int32_t i = 0; i < members.GetCount(); ++i) {
         auto* member = static_cast<EntData*>(members.GetItem(i));
-        if (member && !member->IsDeleted(1))
-            result = ConvertOne(world, member, material);
+        if (!member || member->IsDeleted(1))
+            continue;
+        // A member wears the material of the group that holds it, else the outer group's;
+        // its own is not asked.
+        qenRenderMaterial* own =
+            i < owners.GetCount() ? RENDER_EntityMaterial(static_cast<EntData*>(owners.GetItem(i))) : nullptr;
+        result = ConvertOne(world, member, material, own ? own : outer);
     }
     return result;
 }
 
-LiHandle RENDER_DefaultMaterial(const RGB8& entityColour) {
-    RGB8 c = entityColour;
-    if (c.red == 0 && c.green == 0 && c.blue == 0)
-        c = RGB8(16, 16, 16);
-    const uint32_t key = static_cast<uint32_t>(c.red) << 16 | static_cast<uint32_t>(c.green) << 8 | c.blue;
-    static int32_t cachedStart = -1;
-    if (cachedStart != RENDER_StartCount()) {
-        g_defaults.clear();  // the handles of an earlier start of the renderer
-        cachedStart = RENDER_StartCount();
+qenRenderMaterial* RENDER_EntityMaterial(EntData* entity) {
+    qenRenderMaterial* material = nullptr;
+    if (!entity || !RENU_GetEntityMaterial(entity, nullptr, &material))
+        return nullptr;
+    return material;
+}
+
+qenRenderMaterial* RENDER_DefaultMaterial(const RGB8& entityColour) {
+    DefaultMaterials& d = Defaults();
+    if (!d.read) {
+        d.read = true;
+        d.path = RENU_DefaultMaterialFile();
+        const std::string& path = d.path;
+        qenMaterialSpec spec(path.empty() ? nullptr : path.c_str());
+        if (!path.empty() && spec.IsValid()) {
+            d.file = new qenRenderMaterial(spec);
+            if (!d.file->GetMaterialHandle()) {
+                delete d.file;
+                d.file = nullptr;
+            }
+        }
+        if (!d.file)
+            LOGGER_Error("The default material could not be read; entities without a material render in "
+                         "plain plastic",
+                         __FILE__, __LINE__);
     }
-    DefaultMaterial& m = g_defaults[key];
-    // Handles end with the renderer: a material of an earlier start is made again.
-    if (m.material && LiMaterialGetShader(m.material, kLiClassColour) == m.colour && m.colour)
-        return m.material;
-    m.material = LiMaterialCreate();
-    m.colour = LiShaderCreate(kLiClassColour, "plain");
-    // This renderer's "mirror" is a perfect mirror without diffuse light (it would show only
-    // the background); "plastic" at its defaults shades the entity colour.
-    m.reflectance = LiShaderCreate(kLiClassReflectance, "plastic");
-    LiShaderSetArg(m.colour, "colour",
-                   LiValue::Triple(kLiColour, c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f));
-    LiMaterialSetShader(m.material, m.colour);
-    LiMaterialSetShader(m.material, m.reflectance);
-    return m.material;
+    if (!d.file)
+        return nullptr;
+    if (!d.file->UsesEntityColour())
+        return d.file;
+    const RGB8 c = RenderColour(entityColour);
+    qenRenderMaterial*& m = d.byColour[ColourKey(c)];
+    if (!m) {
+        m = new qenRenderMaterial(*d.file);
+        m->SetEntityColour(c, 0);
+    }
+    return m;
+}
+
+void RENDER_RefreshDefaultMaterial() {
+    DefaultMaterials& d = Defaults();
+    if (!d.read || RENU_DefaultMaterialFile() == d.path)
+        return;
+    // Primitives that wear the old materials keep them alive until they are given others.
+    for (auto& [key, m] : d.byColour)
+        delete m;
+    delete d.file;
+    d.byColour.clear();
+    d.file = nullptr;
+    d.read = false;
 }
 
 LiHandle RENDER_EntityPrimitive(EntData* entity) {

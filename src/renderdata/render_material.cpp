@@ -184,7 +184,7 @@ void qenRenderMaterial::CreateDefaultShaders() {
         if (!SetShaderTrans(s))
             delete s;
         else
-            s->SetArgColourReal("colour", 1, 1, 1);
+            s->SetArgColourReal("colour", 0, 0, 0);  // this renderer's plain colour is how clear: opaque
     }
     if (!displ_) {
         auto* s = new qenShaderDispl("rough");
@@ -198,7 +198,7 @@ void qenRenderMaterial::CreateDefaultShaders() {
         if (!SetShaderColor(s))
             delete s;
         else
-            s->SetArgColourReal("colour", 1, 1, 1);
+            s->SetArgColourReal("colour", 0, 0, 0);  // this renderer's plain colour is how clear: opaque
     }
 }
 

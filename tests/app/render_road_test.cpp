@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/other_menus.h"
+#include "base/win_folders.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_startup.h"
 #include "common/ui/program_road.h"
@@ -40,6 +42,14 @@ namespace {
 using namespace w32;
 
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+
+// The program tree beside the test binary (the build folder's tree/bin/), whose shipped default
+// material the real program renders with.
+std::string TreeBin() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return exe.parent_path().string() + "/tree/bin/";
+}
 
 rt::detail::PrimitiveKind KindOf(rt::LiHandle primitive) {
     auto p = rt::detail::Sys().handles.Get<rt::detail::PrimitiveObject>(primitive, rt::detail::Kind::Primitive);
@@ -75,12 +85,17 @@ protected:
     RenderRoad() : ProgramRoadTest(Options{.drawInModelWindow = true, .flatBackground = true}) {}
     void SetUp() override {
         ProgramRoadTest::SetUp();
+        WINF_SetProgramDir(TreeBin());
         journal_ = dir.file("journal.txt");
         std::string ini;
         FILE_GetIniFilePath(ini, 2, 7);
         std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
         ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\nJournalFileIsOn=TRUE\nJournalFileName=" +
                                             journal_ + "\n"));
+    }
+    void TearDown() override {
+        WINF_SetProgramDir("");
+        ProgramRoadTest::TearDown();
     }
     std::string Journal() const {
         std::ifstream in(journal_);
@@ -410,10 +425,15 @@ protected:
     void Chain(std::vector<std::function<void()>> stages) { RunChain(driver(), std::move(stages)); }
     void SetUp() override {
         OpenedDocumentRoad::SetUp();
+        WINF_SetProgramDir(TreeBin());
         std::string ini;
         FILE_GetIniFilePath(ini, 2, 7);
         std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
         ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+    }
+    void TearDown() override {
+        WINF_SetProgramDir("");
+        OpenedDocumentRoad::TearDown();
     }
     static void WriteDocument(const std::string& path) {
         ASSERT_TRUE(KernelStart());

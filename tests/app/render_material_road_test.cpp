@@ -14,6 +14,7 @@
 #include "raytrace/li_state.h"
 #include "render/render_scene.h"
 #include "renderdata/render_material.h"
+#include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
 #include "solids/prim_classes.h"
@@ -155,6 +156,37 @@ TEST_F(RenderMaterialRoad, AMissingDefaultFileStillRendersInTheEntityColours) {
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(rendered);
+}
+
+// A block given a material of the library wears it in the render, the other block the default.
+TEST_F(RenderMaterialRoad, ABlockWearsTheMaterialItWasGiven) {
+    WriteRenderIni("");
+    InstallLanguage();
+    plat::Image plain, plastic;
+    WhenStarted([&] {
+        Scene();
+        driver().OnIdle([&] {
+            gMainMenuBar->RunItemCommand(Cmd(139, 7));
+            plain = ui::SnapshotClient(window_);
+            const qenMaterialSpec spec((TreeBin() + "../ZidudErarez/Materials/PlasticGreen.dsm").c_str());
+            ASSERT_TRUE(spec.IsValid());
+            ASSERT_EQ(RENU_SetEntityMaterialFromSpec(red_, &spec), 1);
+            qenRenderMaterial* own = RENDER_EntityMaterial(red_);
+            ASSERT_NE(own, nullptr);
+            gMainMenuBar->RunItemCommand(Cmd(139, 7));
+            plastic = ui::SnapshotClient(window_);
+            EXPECT_EQ(MaterialOf(RENDER_EntityPrimitive(red_)), MaterialObjectOf(own->GetMaterialHandle()));
+            EXPECT_EQ(MaterialOf(RENDER_EntityPrimitive(blue_)),
+                      MaterialObjectOf(RENDER_DefaultMaterial(kBlue)->GetMaterialHandle()));
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(plastic.IsNull());
+    EXPECT_GT(Tinted(plain, 16), 20000) << "the red block in the default look";
+    EXPECT_LT(Tinted(plastic, 16), Tinted(plain, 16) / 2) << "the red block no longer red";
+    EXPECT_GT(Tinted(plastic, 0), 20000) << "the blue block unchanged";
 }
 
 }  // namespace

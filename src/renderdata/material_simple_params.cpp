@@ -136,23 +136,20 @@ int16_t qenRenderMaterial::SetReflectivity(double value) {
 // ---- transparency --------------------------------------------------------------------------
 
 int16_t qenRenderMaterial::GetTransparency(double* value) const {
-    // Without a label of its own the argument holds the opacity; a labelled one holds the value.
-    const bool opacity = edit_[kTransparency].label[0] == 0;
-    return GetNumber(
-        *this, kTransparency, 0.0, value, [opacity](double v) { return opacity ? 1.0 - v : v; },
-        [opacity](const qenShader& s, double* v) -> int16_t {
-            double r = 0.0, g = 0.0, b = 0.0;
-            if (!s.GetArgColourReal("colour", &r, &g, &b))
-                return 0;
-            const double mean = (r + g + b) / 3.0;
-            *v = opacity ? 1.0 - mean : mean;
-            return 1;
-        });
+    // The renderer's transparency colour says how clear a surface is (black opaque, white
+    // clear), so the value is its mean as it stands, labelled or not.
+    return GetNumber(*this, kTransparency, 0.0, value, Same, [](const qenShader& s, double* v) -> int16_t {
+        double r = 0.0, g = 0.0, b = 0.0;
+        if (!s.GetArgColourReal("colour", &r, &g, &b))
+            return 0;
+        *v = (r + g + b) / 3.0;
+        return 1;
+    });
 }
 
 int16_t qenRenderMaterial::SetTransparency(double value) {
     if (!edit_[kTransparency].label[0])
-        value = 1.0 - (value > 1.0 ? 1.0 : value < 0.0 ? 0.0 : value);
+        value = value > 1.0 ? 1.0 : value < 0.0 ? 0.0 : value;
     return SetSimple(kTransparency, value, nullptr, [&]() -> qenShader* {
         qenShader* shader = GetOrCreateShader(kShaderClassTrans, "plain", nullptr);
         if (shader)

@@ -1,5 +1,5 @@
 // The five simple values of a render material: defaults without edit sections, presets without
-// a shader, named arguments, the transparency conversion, the mirror rewrite of reflectivity,
+// a shader, named arguments, transparency as how clear the colour is, the mirror rewrite of reflectivity,
 // texture names and the textures folder, labels, and every shipped material's values.
 #include "renderdata/render_material.h"
 
@@ -86,7 +86,7 @@ TEST_F(SimpleParams, WithoutEditSectionsAllFiveComeFromTheDefaultArguments) {
                                            "[TextureSpace]\nType=auto axis\nscale=2.5\n"
                                            "[Color]\nType=wrapped image\nfile name=Sub\\Folder\\WoodPine.tga\n");
     qenRenderMaterial m(path.c_str());
-    const double expected[4] = {0.4, 0.75, 0.05, 2.5};
+    const double expected[4] = {0.4, 0.25, 0.05, 2.5};
     for (int i = 0; i < 4; ++i) {
         double v = -1;
         EXPECT_TRUE(GetValue(m, i, &v)) << i;
@@ -135,12 +135,12 @@ TEST_F(SimpleParams, DisabledParametersHideTheGetterButTheSetterWorks) {
     EXPECT_EQ(v, 42);
 }
 
-TEST_F(SimpleParams, TransparencyIsStoredAsAnOpacityColour) {
+TEST_F(SimpleParams, TransparencyIsStoredAsHowClearTheColourIs) {
     struct Case {
         double set;
         double grey;
         double readBack;
-    } cases[] = {{1.5, 0.0, 1.0}, {-0.2, 1.0, 0.0}, {0.3, 0.7, 0.3}};
+    } cases[] = {{1.5, 1.0, 1.0}, {-0.2, 0.0, 0.0}, {0.3, 0.3, 0.3}};
     for (const Case& c : cases) {
         qenRenderMaterial m(Bare().c_str());
         const rt::LiHandle before = m.GetTransHandle();
@@ -347,7 +347,7 @@ struct ShippedCase {
 const ShippedCase kShipped[] = {
     {"MiscMirror.dsm", 0.95, 0.0, 0.0, 1.0, ""},
     {"MetalChrome.dsm", -1, 0.0, 0.0, 1.0, ""},
-    {"GlassClear.dsm", 0.10, 1.0 - 230.0 / 255.0, 0.0, 1.0, ""},
+    {"GlassClear.dsm", 0.10, 230.0 / 255.0, 0.0, 1.0, ""},
     {"StoneCobble.dsm", -1, 0.0, 0.03, 1.0, "MasonryCobble.tga"},
     {"WoodPine.dsm", -1, 0.0, 0.0, 1.0, "WoodPine.tga"},
     {"PlasticDented.dsm", -1, 0.0, 0.15, 1.0, ""},

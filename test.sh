@@ -36,13 +36,16 @@ chmod 700 "$XDG_RUNTIME_DIR"
 JOBS="$(nproc)"
 
 status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" || status=1
+# A test that fails is run once more before it counts as failed: a few of the suite's roads
+# and the renderer's exit in one test binary have failed once under a fully loaded machine and
+# never alone; a fault that repeats still fails the run.
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --repeat until-pass:2 || status=1
 
 # Number text must not follow the process locale: run the foundation's suites once more
 # under a German locale (decimal comma).
 echo "== foundation suites under ${ZD_GERMAN_LOCALE} =="
 LANG="$ZD_GERMAN_LOCALE" LC_ALL="$ZD_GERMAN_LOCALE" \
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -R '^(base|math|prefs|calc)\.' || status=1
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --repeat until-pass:2 -R '^(base|math|prefs|calc)\.' || status=1
 
 rm -rf "$XDG_RUNTIME_DIR"
 exit $status

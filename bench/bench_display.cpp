@@ -1,7 +1,7 @@
 // Benchmarks of the shaded display: frames per second of a 1280 x 800 Gouraud frame of a solid
 // with about 100k triangles, drawn from its display arrays in one call against face by face
-// from its facet cache, and the dynamic-mode redraws per second while the view rotation tool
-// turns the camera step by step.
+// from its facet cache, an empty frame (set-up, clear and read-back), and the dynamic-mode
+// redraws per second while the view rotation tool turns the camera step by step.
 #include "base/win_memory.h"
 #include "display/render_entity.h"
 #include "display/sys_gl.h"
@@ -86,6 +86,19 @@ void BM_ShadedFrameArrays(benchmark::State& state) {
                                                benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ShadedFrameArrays)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame with nothing in it: the set-up, the clear and the read-back into the window, what
+// every frame costs whatever it shows.
+void BM_EmptyFrame(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        Init3DDraw(&scene.view, 3);
+        SYS_EndFrame();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ShadedFrameFaceByFace(benchmark::State& state) {
     Scene scene;

@@ -1,11 +1,15 @@
 // Benchmarks of the render command's scene build and render: 60 wavy facet meshes of about
 // 12,000 facets each (some 730,000 in all) added to the render world and ray traced at
 // 1280 x 800, first with every primitive built anew, then with the primitives the entities
-// kept from the render before.
+// kept from the render before; and 30 frames of a flight along a line over them at 640 x 400
+// into a movie.
+#include "curves/line_class.h"
 #include "document/lw_primitive.h"
+#include "files/movie_writer.h"
 #include "facets/facet_cache.h"
 #include "math/pt3d.h"
 #include "model/mesh_class.h"
+#include "render/render_animation.h"
 #include "render/render_scene.h"
 #include "renderdata/lw_image.h"
 #include "renderdata/render_world.h"
@@ -13,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -99,6 +104,34 @@ void BM_SceneBuildAndRenderAgain(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMeshes);
 }
 BENCHMARK(BM_SceneBuildAndRenderAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The frame loop of the along-path animation: 30 frames looking ahead along a line over the
+// meshes, each ray traced at 640 x 400 and added to a Motion-JPEG movie.
+void BM_AlongPathAnimation30Frames(benchmark::State& state) {
+    Scene scene;
+    scene.world->SetViewKind(1);
+    scene.world->SetFieldOfView(60.0);
+    scene.world->outputWidth = 640;
+    scene.world->outputHeight = 400;
+    for (MeshClass* m : scene.meshes)
+        RENDER_AddObject(*scene.world, m);
+    LineClass line(Pt3D(-2, 3.5, 2.5), Pt3D(14, 3.5, 1.5));
+    const CameraPath path = RENDER_AlongPathCamera({&line}, 29);
+    const std::string movie = (std::filesystem::temp_directory_path() / "bench_along_path.mov").string();
+    int32_t frames = 0;
+    for (auto _ : state) {
+        if (!QtMovie_BeginFile(movie, 640, 400, 0, 1)) {
+            state.SkipWithError("the movie could not be begun");
+            break;
+        }
+        frames = RENDER_RecordFrames(*scene.world, path);
+        QtMovie_Finish();
+    }
+    std::filesystem::remove(movie);
+    state.counters["frames"] = frames;
+    state.SetItemsProcessed(state.iterations() * frames);
+}
+BENCHMARK(BM_AlongPathAnimation30Frames)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 // SCALE (default 1) enlarges the whole model: the open check fills the window's first view with
 // it, since the document keeps no view of its own.
 //   zd_bench_model spheres|sphere|mixed COUNT QUALITY OUT.zd [SCALE]
+#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
         if (BodyData* body = GEI_GetEntity(solid)) {
             deflection = body->meshDeflection;
             angle = body->meshAngle;
+            // The program lets go of the kernel's triangles once it holds its facets: the body is
+            // meshed again with its own values, which gives the same triangles, for the file.
+            BRepMesh_IncrementalMesh(body->Shape(), body->meshDeflection, Standard_False,
+                                     body->meshAngle, Standard_False);
             builder.Add(bodies, body->Shape());
         }
         for (int32_t f = 0; solid->FaceList && f < solid->FaceList->GetFaceCount(); ++f) {

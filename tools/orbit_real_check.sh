@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The orbit check of the real program under Xvfb: a document of spheres (or one finely faceted
 # sphere), shown shaded from the view palette, is turned with Alt and the right button in ten
-# drags, a pointer move every 20 ms (ZD_ORBIT_STEP_MS), while zd_frame_watch watches the model
-# window's picture on the X server. The program
-# logs every OpenGL frame it finishes (ZD_FRAME_LOG); the check finds, for every frame drawn
-# during a drag (but the redraw after it), a change of the screen's picture within one frame
-# time after it, and prints
-# the frames per second of the drags. Open CASCADE's own viewer (zd_v3d_orbit) then turns the
-# same spheres, meshed with the program's values, in a window of the same size on the same X
-# server, the same bodies (zd_bench_model's BREP file) meshed with the program's values, and the ratio of
-# the two is printed (min / median over the drags and seconds).
+# drags (ZD_ORBIT_DRAGS), a pointer move every 20 ms (ZD_ORBIT_STEP_MS), while zd_frame_watch
+# watches the model window's picture on the X server. The program logs every OpenGL frame it
+# finishes with a hash of its pixels (ZD_FRAME_LOG); the check finds, for every frame drawn
+# during a drag (but the redraw after it) whose picture differs from the frame before, a change
+# of the screen's picture within one frame time after it, and prints the frames per second of
+# the drags. Open CASCADE's own viewer (zd_v3d_orbit) then turns the same bodies with the very
+# triangles the program shows (zd_bench_model's BREP file keeps them) in a window of the same
+# size on the same X server, and the ratio of the two is printed (min / median over the drags
+# and seconds).
 #   tools/orbit_real_check.sh [build folder] [spheres|sphere] [count] [quality]
 # Exit 1 when a frame did not reach the screen in time. Needs Xvfb, xdotool and python3.
 set -euo pipefail
@@ -39,7 +39,7 @@ STEP="$(awk "BEGIN{print ${ZD_ORBIT_STEP_MS:-20} / 1000}")"
 # The model window's middle: the frame is maximised, the document window fills its client.
 CX=$((WIDTH / 2)) CY=$((HEIGHT / 2))
 WX=$((CX - 200)) WY=$((CY - 150))
-for drag in $(seq 1 10); do
+for drag in $(seq 1 "${ZD_ORBIT_DRAGS:-10}"); do
     "$BUILD/zd_frame_watch" "$R/watch-$drag.txt" 3.5 "$WX" "$WY" 400 300 2>/dev/null &
     WATCH=$!
     sleep 0.3
@@ -56,33 +56,43 @@ kill -TERM "$(cat "$R/pid")" 2>/dev/null || true
 python3 - "$R" "$TRIANGLES" <<'PY' >"$R/ours.txt"
 import statistics, sys, glob
 folder = sys.argv[1]
-frames = [int(l.split()[1]) for l in open(folder + "/frames.txt") if l.startswith("frame ")]
-late_total = drawn_total = 0
+# "frame TIME HASH": a frame with the picture of the frame before it changes nothing on screen.
+frames, last_hash = [], None
+for l in open(folder + "/frames.txt"):
+    if l.startswith("frame "):
+        _, t, h = l.split()
+        frames.append((int(t), h != last_hash))
+        last_hash = h
+late_total = drawn_total = same_total = 0
 fps = []
 for name in sorted(glob.glob(folder + "/watch-*.txt")):
     lines = open(name).read().split()
     start, end = int(lines[1]), int(lines[2])
     changes = [int(x) for x in lines[3:]]
-    drawn = [f for f in frames if start <= f <= end]
+    drawn = [(f, new) for f, new in frames if start <= f <= end]
     if len(drawn) < 2:
         print(f"{name}: {len(drawn)} frames drawn")
         continue
-    gaps = [b - a for a, b in zip(drawn, drawn[1:])]
+    gaps = [b[0] - a[0] for a, b in zip(drawn, drawn[1:])]
     frame_time = statistics.median(gaps)
-    late = 0
+    late = same = 0
     # The last frame is the redraw after the button is let go (with the silhouettes the drag
     # left out), which may take longer than the drag's frames.
-    for f in drawn[:-1]:
-        if not any(f <= c <= f + frame_time for c in changes):
+    for f, new in drawn[:-1]:
+        if not new:
+            same += 1
+        elif not any(f <= c <= f + frame_time for c in changes):
             late += 1
+    same_total += same
     late_total += late
     drawn_total += len(drawn)
-    fps.append((len(drawn) - 1) / ((drawn[-1] - drawn[0]) / 1e6))
-    print(f"drag: {len(drawn)} frames, frame time {frame_time / 1000:.1f} ms, "
-          f"{len(changes)} screen changes, {late} frames not shown within a frame time")
+    fps.append((len(drawn) - 1) / ((drawn[-1][0] - drawn[0][0]) / 1e6))
+    print(f"drag: {len(drawn)} frames ({same} as the one before), frame time "
+          f"{frame_time / 1000:.1f} ms, {len(changes)} screen changes, {late} frames not shown "
+          f"within a frame time")
 fps.sort()
 print(f"ours fps_min {fps[0]:.2f} fps_median {statistics.median(fps):.2f} "
-      f"frames {drawn_total} late {late_total}")
+      f"frames {drawn_total} late {late_total} unchanged {same_total}")
 PY
 cat "$R/ours.txt"
 read -r _ V3D_TRIANGLES _ V3D_MIN _ V3D_MEDIAN < <("$BUILD/zd_v3d_orbit" "$R/model.zd.brep" \

@@ -1,9 +1,9 @@
 // The comparison of the orbit check (tools/orbit_real_check.sh): Open CASCADE's own viewer
 // (V3d with its OpenGL driver, one shaded AIS shape per solid) turning the bodies of the
-// program's document (the BREP file zd_bench_model writes beside it) meshed as the program
-// meshes them (its deflection and angle, one body at a time), in a window of the same size on
-// the same X server. Prints the triangles shown and the least and the median frames per second
-// of the seconds of turning.
+// program's document (the BREP file zd_bench_model writes beside it, with the program's own
+// triangles; bodies without triangles are meshed with the deflection and angle given), in a
+// window of the same size on the same X server. Prints the triangles shown and the least and
+// the median frames per second of the seconds of turning.
 //   zd_v3d_orbit BODIES.brep DEFLECTION ANGLE WIDTH HEIGHT SECONDS
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
@@ -56,11 +56,19 @@ int main(int argc, char** argv) {
     window->Map();
     context->DefaultDrawer()->SetAutoTriangulation(false);  // the meshes made here are shown
 
-    // Each body of the document a shape of its own, shown with the triangles it came with.
+    // Each body of the document a shape of its own, shown with the triangles it came with (the
+    // program's own, stored in the file); a body stored without them is meshed with the values
+    // given.
     long long triangles = 0;
     for (TopoDS_Iterator it(bodies); it.More(); it.Next()) {
         const TopoDS_Shape& shape = it.Value();
-        BRepMesh_IncrementalMesh(shape, deflection, Standard_False, angle, Standard_False);
+        bool meshed = true;
+        for (TopExp_Explorer f(shape, TopAbs_FACE); meshed && f.More(); f.Next()) {
+            TopLoc_Location loc;
+            meshed = !BRep_Tool::Triangulation(TopoDS::Face(f.Current()), loc).IsNull();
+        }
+        if (!meshed)
+            BRepMesh_IncrementalMesh(shape, deflection, Standard_False, angle, Standard_False);
         for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
             TopLoc_Location loc;
             Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(TopoDS::Face(f.Current()), loc);

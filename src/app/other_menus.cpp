@@ -2,6 +2,7 @@
 #include "app/other_menus.h"
 #include "shell/ui_text.h"
 
+#include "render/render_animation.h"
 #include "render/render_command.h"
 
 #include <cstdio>
@@ -248,7 +249,7 @@ void DoRenderMenuCommand(int16_t item) {
     case 3:
     case 4:
     case 5:
-    case 14: NotAvailable("Render", item); break;
+    case 14: RENDER_Command(item); break;
     default: break;
     }
 }

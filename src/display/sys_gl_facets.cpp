@@ -1,11 +1,15 @@
 // The primitives through which model geometry reaches OpenGL: facets in immediate mode,
-// triangle vertex arrays and indexed triangles kept in vertex buffers, polylines, points, rows
-// of grid points and bitmap marks.
+// triangle vertex arrays and indexed triangles kept in vertex buffers (the back faces of closed
+// ones culled where they cannot show), polylines, points, rows of grid points and bitmap marks.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 #include "base/log.h"
 #include "document/flag_data.h"
@@ -238,6 +242,78 @@ void ReleaseGoneBuffers() {
     }
 }
 
+// Whether the triangles bound a volume wound counter-clockwise seen from outside: every edge
+// between two distinct places is run as often one way as the other, every triangle of some
+// size turns as the normals at its corners point, and the volume they enclose so wound is
+// positive (a body turned inside out has its normals pointing in). Places are matched by their
+// exact coordinates, which faces meeting at an edge share.
+bool ClosedOutwards(int32_t vertexCount, const float* positions, const float* normals,
+                    int32_t indexCount, const uint32_t* indices) {
+    if (vertexCount <= 0 || indexCount < 3)
+        return false;
+    const size_t vertices = static_cast<size_t>(vertexCount);
+    std::vector<uint32_t> place(vertices);
+    std::unordered_map<std::string_view, uint32_t> places;
+    places.reserve(vertices);
+    const char* bytes = reinterpret_cast<const char*>(positions);
+    for (size_t i = 0; i < vertices; ++i) {
+        const std::string_view key(bytes + i * 3 * sizeof(float), 3 * sizeof(float));
+        place[i] = places.emplace(key, static_cast<uint32_t>(places.size())).first->second;
+    }
+    auto P = [&](uint32_t i) {
+        return Pt3D(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
+    };
+    auto N = [&](uint32_t i) { return Pt3D(normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]); };
+    std::unordered_map<uint64_t, int32_t> edges;
+    edges.reserve(static_cast<size_t>(indexCount));
+    const Pt3D origin = P(0);
+    double volume = 0.0;
+    for (int32_t t = 0; t + 2 < indexCount; t += 3) {
+        const uint32_t* c = indices + t;
+        if (c[0] >= vertices || c[1] >= vertices || c[2] >= vertices)
+            return false;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t a = place[c[k]], b = place[c[(k + 1) % 3]];
+            if (a == b)
+                continue;
+            const uint64_t key = a < b ? (static_cast<uint64_t>(a) << 32) | b
+                                       : (static_cast<uint64_t>(b) << 32) | a;
+            edges[key] += a < b ? 1 : -1;
+        }
+        const Pt3D a = P(c[0]), b = P(c[1]), d = P(c[2]);
+        const Pt3D turn = (b - a).Cross(d - a);
+        const Pt3D ao = a - origin;
+        volume += ao.x * turn.x + ao.y * turn.y + ao.z * turn.z;
+        const double span = std::max({(b - a).Length(), (d - a).Length(), (d - b).Length()});
+        // Slivers (at a sphere's pole, say) have no turn to speak of.
+        if (turn.Length() <= 1e-6 * span * span)
+            continue;
+        const Pt3D n = N(c[0]) + N(c[1]) + N(c[2]);
+        if (turn.x * n.x + turn.y * n.y + turn.z * n.z <= 0.0)
+            return false;
+    }
+    for (const auto& [key, runs] : edges)
+        if (runs != 0)
+            return false;
+    return !edges.empty() && volume > 0.0;
+}
+
+// Back faces of closed triangles are hidden behind their front faces as long as the eye is
+// outside (an orthographic view), no clip plane cuts them open and nothing is seen through
+// them: culling them then leaves the picture as it is and spares OpenGL half the triangles.
+bool BackFacesHidden() {
+    if (gCurrentView && gCurrentView->IsPerspective())
+        return false;
+    if (S().currentAlpha < 255 || glIsEnabled(GL_BLEND))
+        return false;
+    GLint planes = 0;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+    for (GLint i = 0; i < planes; ++i)
+        if (glIsEnabled(GL_CLIP_PLANE0 + i))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const float* positions,
@@ -272,6 +348,7 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
             s.bufferData(kElementArrayBuffer,
                          static_cast<intptr_t>(static_cast<size_t>(indexCount) * sizeof(uint32_t)),
                          indices, kStaticDraw);
+            b.closed = ClosedOutwards(vertexCount, positions, normals, indexCount, indices);
             it = s.buffers.emplace(serial, b).first;
             if (uploaded)
                 *uploaded = 1;
@@ -279,6 +356,8 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
         if (it != s.buffers.end())
             kept = &it->second;
     }
+    if (!cull && kept && kept->closed && BackFacesHidden())
+        SetCulling(1, s.callerCulling != 0);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     if (kept) {

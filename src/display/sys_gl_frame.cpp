@@ -264,6 +264,10 @@ int16_t Init3DDraw(ViewClass* view, int16_t mode) {
     if (!gStartupDone || !window || !w32::IsWindow(window) || w32::IsIconic(window) ||
         !w32::IsWindowEnabled(window))
         return 0;
+    // What was drawn since the screen last took it (the last frame of a drag and its
+    // feedback, with work such as silhouettes before the next frame) is shown before this
+    // frame is drawn over it.
+    plat::GlContext::PresentDrawn();
     plat::GlContext* context = SYS_GetWindowContext(window);
     if (!context || !context->MakeCurrent()) {
         // Nothing is drawn with whatever context happens to be current.

@@ -48,6 +48,7 @@ struct State {
     struct Buffers {
         unsigned vertices = 0;  // positions, then normals
         unsigned indices = 0;
+        bool closed = false;  // the triangles bound a volume, wound outwards
     };
     bool buffersLooked = false;
     void (*genBuffers)(int, unsigned*) = nullptr;

@@ -17,7 +17,9 @@
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "menus/menu_bar.h"
+#include "render/render_animation.h"
 #include "render/render_scene.h"
+#include "renderdata/env_map_settings.h"
 #include "renderdata/wireframe_settings.h"
 #include "raytrace/li_driver.h"
 #include "renderdata/render_ui_hooks.h"
@@ -95,6 +97,38 @@ public:
 
 }  // namespace
 
+void RENDER_AddSceneContents(RenderWorld& world, int16_t objectsAndLights) {
+    if (objectsAndLights) {
+        // Objects.
+        IStringRef preparing(3179);
+        MsgLine_Show(4, 0, preparing.Text());
+        RenderFilter filter;
+        const WireframeGeometrySettings* wire = RENU_GetModelWireframeSettings(0);
+        filter.curves = wire && wire->_is_on && wire->wireframe_is_on ? 1 : 0;
+        std::vector<EntData*> entities;
+        RENDER_CollectEntities(filter, entities);
+        for (EntData* entity : entities)
+            if (!RENDER_AddObject(world, entity))
+                LOGGER_Error("!REN2_pRenderWorld->AddObject ((EntData *)list.Data(i), &ProgDlg)", __FILE__, __LINE__);
+
+        // Lights: the document's and the display's default ones.
+        IStringRef lights(3782);
+        MsgLine_Show(4, 0, lights.Text());
+        LIGHT_BuildLightList(0);
+        for (int32_t i = 0; i < gLightCount; ++i)
+            if (gLightList[i])
+                world.AddLightEntity(gLightList[i], -1.0);
+    }
+    qenShaderBackground background;
+    world.SetBackgroundShader(background);
+    qenShaderForeground foreground;
+    world.SetForegroundShader(foreground);
+    // The model's environment map, when it is switched on, is seen around the scene and in
+    // its reflections.
+    const EnvMapSettings* environment = RENU_GetModelEnvMapSettings(0);
+    world.SetEnvironment(environment && environment->enabled ? environment : nullptr, &background);
+}
+
 void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region) {
     RenderWorld* world = RENDER_AppWorld();
     ViewClass* view = gMainView;
@@ -150,6 +184,19 @@ void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region) {
     }
     world->SetCropInsets(nullptr);
 
+    if (toFile && (code == 28 || code == 29)) {
+        // The turntable movies of the window's camera at the window's size.
+        world->outputWidth = pixelWidth;
+        world->outputHeight = pixelHeight;
+        if (perspective)
+            world->SetFieldOfView(view->GetFieldOfView(1) * 57.29577951308232);
+        world->SetViewKind(1);
+        if (sceneOk && RENDER_AskTurntableSteps(*world, static_cast<int16_t>(code)))
+            RENDER_RenderTurntableMovie(*world, static_cast<int16_t>(code));
+        world->fieldOfView = savedFieldOfView;
+        RENDER_JournalMarker("# END: ren2_MenuRender()");
+        return;
+    }
     if (toFile) {
         // Rendering to a file is chosen in the Render to File dialog, not in the program yet.
         RENDER_JournalMarker("# END: ren2_MenuRender()");
@@ -167,34 +214,9 @@ void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region) {
         world->SetCropInsets(insets);
     }
 
-    if (sceneOk) {
-        // Objects.
-        IStringRef preparing(3179);
-        MsgLine_Show(4, 0, preparing.Text());
-        RenderFilter filter;
-        const WireframeGeometrySettings* wire = RENU_GetModelWireframeSettings(0);
-        filter.curves = wire && wire->_is_on && wire->wireframe_is_on ? 1 : 0;
-        std::vector<EntData*> entities;
-        RENDER_CollectEntities(filter, entities);
-        for (EntData* entity : entities)
-            if (!RENDER_AddObject(*world, entity))
-                LOGGER_Error("!REN2_pRenderWorld->AddObject ((EntData *)list.Data(i), &ProgDlg)", __FILE__, __LINE__);
-
-        // Lights: the document's and the display's default ones.
-        IStringRef lights(3782);
-        MsgLine_Show(4, 0, lights.Text());
-        LIGHT_BuildLightList(0);
-        for (int32_t i = 0; i < gLightCount; ++i)
-            if (gLightList[i])
-                world->AddLightEntity(gLightList[i], -1.0);
-    }
-
     // The renderer's parallel size is the picture's width.
     world->SetParallelSize(viewWidth > 0 ? viewWidth : std::min(viewWidth, viewHeight));
-    qenShaderBackground background;
-    world->SetBackgroundShader(background);
-    qenShaderForeground foreground;
-    world->SetForegroundShader(foreground);
+    RENDER_AddSceneContents(*world, sceneOk ? 1 : 0);
 
     SelectDrawWindow(windowId, 0);
     RENDER_PumpUntilDone();

@@ -7,6 +7,11 @@
 // Renders the active view: code the render choice (1-6, 7-10, 11, 12, -1), toFile into an
 // image file, region over a rectangle the user drags. Refused (logged) while a render runs.
 void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region);
+class RenderWorld;
+// The scene of a render: with objectsAndLights the document's renderable entities and the
+// lights of the light list (progress on the message line), then background, foreground and
+// the model's environment map when it is on.
+void RENDER_AddSceneContents(RenderWorld& world, int16_t objectsAndLights);
 // The menu entries: every menu of the bar greyed around a render into the window (then the
 // last image shown again), or around a render to a file. Answer whether the bar has menus.
 int16_t RENDER_EnableMenus(int32_t code, int16_t region);

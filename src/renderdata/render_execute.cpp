@@ -20,6 +20,8 @@
 #include "renderdata/render_ui_hooks.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
+#include "renderdata/sun_settings.h"
+#include "renderdata/wireframe_settings.h"
 
 using namespace rt;
 
@@ -93,6 +95,21 @@ int32_t RenderWorld::SortPrimitivesForShadows(std::vector<LiHandle>& list) {
 
 LiHandle RenderWorld::BuildLightList(int16_t allowShadows) {
     LiHandle list = 0;
+    // The model's sun leads the list, rebuilt from its settings for every list; with the scene's
+    // lights switched off for it, it lights the scene alone.
+    sunLight_.reset();
+    const SunSettings* sun = RENU_GetModelSunSettings(1);
+    if (sun && sun->is_on) {
+        qenShaderLight* made = nullptr;
+        sun->MakeSunLight(&made);
+        sunLight_.reset(made);
+        if (sunLight_ && sunLight_->GetHandle()) {
+            sunLight_->SetArgFlag("shadows", allowShadows ? 1 : 0);
+            list = LiShaderReferenceAppend(list, LiShaderReferenceCreate(sunLight_->GetHandle()));
+        }
+        if (!sun->use_scene_lights)
+            return list;
+    }
     for (const std::unique_ptr<qenShaderLight>& light : lights_) {
         const LiHandle handle = light->GetHandle();
         if (!handle)
@@ -228,6 +245,9 @@ int16_t RenderWorld::Render(LiHandle* image, int32_t height, int32_t width, int1
     timerStart = start;
     timerEnd = Win_Ticks();
 
+    if (status == kLiOk)
+        status = DrawEdges();
+
     if (status == kLiOk) {
         uint32_t h = 0, m = 0, s = 0;
         GetElapsedTime(&h, &m, &s);
@@ -240,4 +260,32 @@ int16_t RenderWorld::Render(LiHandle* image, int32_t height, int32_t width, int1
     }
     ReportFailure(status);
     return 0;
+}
+
+LiStatus RenderWorld::DrawEdges() {
+    const WireframeSettings* wire = RENU_GetModelWireframeSettings(1);
+    if (!wire || !wire->_is_on || !wire->edges_is_on)
+        return kLiOk;
+    const LiHandle vector = LiInterfaceCreate(kInterfaceClass, "vector");
+    if (!vector)
+        return kLiOk;  // a renderer without the vector pass keeps the picture
+    LiDriverLineThickness(0, wire->edges_line_weight);
+    const LiHandle edges = primitives3D_.empty()
+                               ? 0
+                               : LiPrimitiveListCreate(static_cast<int32_t>(primitives3D_.size()),
+                                                       primitives3D_.data());
+    LiPrimitiveListSet(edges);
+    const RGB8& c = wire->edges_colour;
+    LiShaderSetArg(vector, "line colour", LiValue::Triple(kLiColour, c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f));
+    LiShaderSetArg(vector, "show all edges", LiValue::Bool(false));
+    const uint32_t visible = (wire->visible_edges ? 8u : 0u) + (wire->silhouette_edges ? 4u : 0u) +
+                             (wire->hidden_edges ? 1u : 0u);
+    LiShaderSetArg(vector, "visible edges", LiValue::Flags(visible));
+    LiShaderSetArg(vector, "ignore edges", LiValue::Flags(16));
+    const LiStatus status = LiRenderStyleExecute(vector);
+    LiShaderDestroy(vector);
+    LiPrimitiveListSet(primitiveList);
+    if (edges)
+        LiPrimitiveReferenceDestroy(edges);
+    return status;
 }

@@ -177,6 +177,9 @@ public:
     static int32_t SortPrimitivesForShadows(std::vector<rt::LiHandle>& list);
     // A reference list of the world's light shaders with their shadows set; 0 when empty.
     rt::LiHandle BuildLightList(int16_t allowShadows);
+    // After a render: the model's edges as lines over the picture, when the model's wireframe
+    // settings ask for them.
+    rt::LiStatus DrawEdges();
 
     // ---- clearing ----
     int16_t ResetWorld();
@@ -191,6 +194,7 @@ public:
 private:
     std::vector<rt::LiHandle> primitives_;
     std::vector<rt::LiHandle> primitives3D_;
+    std::unique_ptr<qenShaderLight> sunLight_;  // the model's sun of the last light list
     std::vector<std::unique_ptr<qenShaderLight>> lights_;
     // The sub-shaders of line and area lights (their tables and emitting areas), kept with the
     // lights so that they stay reachable through them.

@@ -334,7 +334,7 @@ int16_t RenderWorld::AddLightFromIni(const IniFile& ini, const char* section, co
         return 0;
     auto* light = new qenShaderLight(type);
     char text[160];
-    if (!light->GetHandle()) {
+    if (!light->GetHandle() || !light->ReadSection(ini, section)) {
         std::snprintf(text, sizeof text, "%s.LoadShaderArgsIni (%s) failed", type, section);
         LOGGER_Assert(text, __FILE__, __LINE__);
         delete light;

@@ -1,5 +1,5 @@
 // Shaded drawing of solids and meshes: display arrays, entity colours, the modes that draw
-// nothing, culling, overlay alphas, the depth nudge, the glyphs, facet preparation, and the
+// nothing, culling (the user's word and closed solids), overlay alphas, the depth nudge, the glyphs, facet preparation, and the
 // headless picture of a block against its golden pictures.
 #include "display/render_entity.h"
 
@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 #include <filesystem>
+#include <functional>
 
 #include "base/run_state.h"
 #include "base/win_memory.h"
@@ -21,6 +22,7 @@
 #include "platform/plat/qt_host.h"
 #include "platform/plat/services.h"
 #include "shell/win2d.h"
+#include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 
 namespace zdtest {
@@ -67,6 +69,45 @@ protected:
         }
         const double m = 0.15 * (x1 - x0);
         view_.SetViewWindow(x0 - m, y0 - m, -100, x1 + m, y1 + m, 100);
+    }
+    // A tetrahedron on (0, 0, 0), (1, 0, 0), (0, 1, 0), (0, 0, 1), each side a face of its own
+    // with its normal: closed and wound outwards, with a side missing, wound against its
+    // normals, or wound and facing inwards.
+    enum class Tetra { Closed, FaceMissing, AgainstNormals, InsideOut };
+    SolidClass* AddTetrahedron(Tetra kind) {
+        const DPt3D p[4] = {DPt3D(0, 0, 0), DPt3D(1, 0, 0), DPt3D(0, 1, 0), DPt3D(0, 0, 1)};
+        const int sides[4][3] = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
+        const DPt3D normals[4] = {DPt3D(0, 0, -1), DPt3D(0, -1, 0), DPt3D(-1, 0, 0),
+                                  DPt3D(0.57735f, 0.57735f, 0.57735f)};
+        auto* solid = new SolidClass();
+        solid->FaceList = new FaceListClass();
+        const int count = kind == Tetra::FaceMissing ? 3 : 4;
+        for (int f = 0; f < count; ++f) {
+            const bool reversed = kind == Tetra::AgainstNormals || kind == Tetra::InsideOut;
+            const float sign = kind == Tetra::InsideOut ? -1.0f : 1.0f;
+            solid->FaceList->BeginFace(f + 1, 3, 1, 1);
+            for (int c = 0; c < 3; ++c)
+                solid->FaceList->AddVertex(f + 1, &p[sides[f][reversed ? 2 - c : c]]);
+            const DPt3D n(sign * normals[f].x, sign * normals[f].y, sign * normals[f].z);
+            solid->FaceList->AddNormal(f + 1, &n);
+            solid->FaceList->AddFacet(f + 1, 0, 1, 2, -1, 0, 0, 0, -1);
+        }
+        DocEntities()->Add(solid);
+        return solid;
+    }
+    // Whether the back faces were culled when the entity was drawn in a frame of mode 3; `inFrame`
+    // changes the frame's state before the drawing.
+    bool CulledWhenDrawn(EntData* e, const std::function<void()>& inFrame = {}) {
+        if (!Begin(3))
+            return false;
+        if (inFrame)
+            inFrame();
+        RENDER_DrawEntity(e, 3);
+        const bool culled = glIsEnabled(GL_CULL_FACE) != 0;
+        glDisable(GL_BLEND);
+        glDisable(GL_CLIP_PLANE0);
+        End();
+        return culled;
     }
     // The block of the golden pictures in a 200 x 150 window.
     SolidClass* BlockScene(const char* title = "gl") {
@@ -242,22 +283,107 @@ TEST_F(RenderEntityTest, WithLittleMemoryASolidIsDrawnFaceByFace) {
     Win_SetFreeMemorySource({});
 }
 
-TEST_F(RenderEntityTest, SolidsAreCulledOnlyWhileTheWordIsSet) {
-    SolidClass* solid = AddBlock(10);
+// The user's culling word culls every solid; without it a solid's back faces go only when its
+// triangles close a volume wound outwards: the kernel's block and sphere (seam and poles
+// included) and a tetrahedron do; the tetrahedron with a face missing, wound against its
+// normals or turned inside out does not.
+TEST_F(RenderEntityTest, OnlyTrianglesClosingAVolumeOutwardsLoseTheirBackFaces) {
     FitView(7, 10);
-    for (int16_t word : {1, 0}) {
-        gAppContext->noClipPlanes = word;
-        ASSERT_TRUE(Begin(3));
-        RENDER_DrawEntity(solid, 3);
-        EXPECT_EQ(glIsEnabled(GL_CULL_FACE) != 0, word == 1);
-        End();
+    auto sphere = [this] {
+        auto* s = new SphereClass(Pt3D(5, 5, 5), 4.0);
+        DocEntities()->Add(s);
+        return static_cast<SolidClass*>(s);
+    };
+    const struct {
+        const char* name;
+        std::function<SolidClass*()> make;
+        bool culled;
+    } cases[] = {
+        {"block", [this] { return AddBlock(10); }, true},
+        {"sphere", sphere, true},
+        {"tetrahedron", [this] { return AddTetrahedron(Tetra::Closed); }, true},
+        {"a face missing", [this] { return AddTetrahedron(Tetra::FaceMissing); }, false},
+        {"wound against its normals", [this] { return AddTetrahedron(Tetra::AgainstNormals); },
+         false},
+        {"inside out", [this] { return AddTetrahedron(Tetra::InsideOut); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* solid = c.make();
+        gAppContext->noClipPlanes = 0;
+        EXPECT_EQ(CulledWhenDrawn(solid), c.culled);
+        EXPECT_EQ(CulledWhenDrawn(solid), c.culled);  // from the kept buffers as well
+        gAppContext->noClipPlanes = 1;
+        EXPECT_TRUE(CulledWhenDrawn(solid));
     }
+    gAppContext->noClipPlanes = 0;
+    // A mesh is never culled by the word.
     MeshClass* mesh = AddQuadMesh();
     gAppContext->noClipPlanes = 1;
-    ASSERT_TRUE(Begin(3));
-    RENDER_DrawEntity(mesh, 3);
-    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
-    End();
+    EXPECT_FALSE(CulledWhenDrawn(mesh));
+    gAppContext->noClipPlanes = 0;
+}
+
+// A closed solid keeps its back faces wherever they could show: seen through, cut open by a
+// clip plane, or with the eye perhaps inside it (perspective).
+TEST_F(RenderEntityTest, AClosedSolidKeepsItsBackFacesWhereTheyCouldShow) {
+    SolidClass* solid = AddBlock(10);
+    FitView(7, 10);
+    const double everywhere[4] = {0, 0, 0, 1};
+    const struct {
+        const char* name;
+        std::function<void()> inFrame;
+        bool culled;
+    } cases[] = {
+        {"opaque, orthographic", {}, true},
+        {"transparent", [] { SYS_SetCurrentAlpha(128); }, false},
+        {"blended", [] { glEnable(GL_BLEND); }, false},
+        {"a clip plane on",
+         [&] {
+             glClipPlane(GL_CLIP_PLANE0, everywhere);
+             glEnable(GL_CLIP_PLANE0);
+         },
+         false},
+        {"perspective", [this] { view_.perspDistance = 50.0; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CulledWhenDrawn(solid, c.inFrame), c.culled);
+        SYS_SetCurrentAlpha(255);
+        view_.perspDistance = 0.0;
+    }
+}
+
+// Culling the back faces of a closed solid leaves its picture as it was, pixel for pixel, from
+// every standard view (a clip plane that cuts nothing keeps them for the comparison).
+TEST_F(RenderEntityTest, CullingAClosedSolidLeavesItsPictureAsItWas) {
+    Open(200, 150, "cull");
+    Colours().SetBackground(RGB8(255, 255, 255));
+    SolidClass* block = AddBlock(10);
+    block->Header.lineStyle.color = RGB8(0, 96, 192);
+    auto* sphere = new SphereClass(Pt3D(5, 5, 5), 5.0);
+    sphere->Header.lineStyle.color = RGB8(192, 96, 0);
+    DocEntities()->Add(sphere);
+    const double everywhere[4] = {0, 0, 0, 1};
+    for (SolidClass* solid : {block, static_cast<SolidClass*>(sphere)}) {
+        for (int16_t standard = 1; standard <= 7; ++standard) {
+            SCOPED_TRACE(testing::Message() << (solid == block ? "block" : "sphere") << " view "
+                                            << standard);
+            FitView(standard, 10);
+            ASSERT_TRUE(Begin(3));
+            glClipPlane(GL_CLIP_PLANE0, everywhere);
+            glEnable(GL_CLIP_PLANE0);
+            RENDER_DrawEntity(solid, 3);
+            EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+            glDisable(GL_CLIP_PLANE0);
+            const plat::Image kept = End();
+            ASSERT_TRUE(Begin(3));
+            RENDER_DrawEntity(solid, 3);
+            EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+            const plat::Image culled = End();
+            EXPECT_EQ(ui::CompareImagesWithin(culled, kept, 0, 0), "");
+        }
+    }
 }
 
 TEST_F(RenderEntityTest, OverlayLayersKeepTheirShares) {

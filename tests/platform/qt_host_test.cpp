@@ -2,6 +2,7 @@
 // the composed picture in their backing store, and Qt input events turned into messages.
 #include "platform_test_support.h"
 
+#include "platform/plat/gl_context.h"
 #include "platform/plat/qt_host.h"
 
 #include <QCoreApplication>
@@ -172,6 +173,27 @@ TEST_F(QtHostTest, EachFrameIsShownBeforeTheNextInputIsTaken) {
     for (int y = 0; y < 60; y += 7)
         for (int px = 0; px < 80; px += 7)
             EXPECT_EQ(last.Pixel(px, y), plat::Argb(0, 0, 255)) << px << "," << y;
+}
+
+// Work between two frames that takes no input (the silhouettes computed when a drag ends, a
+// posted message handled meanwhile) does not keep the first frame from the screen: opening the
+// next frame hands it over.
+TEST_F(QtHostTest, AFrameIsShownBeforeTheNextIsDrawnOverIt) {
+    HWND w = MakeTop("Live", 100, 100, 80, 60);
+    Drain();
+    HDC dc = GetDC(w);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all{0, 0, 80, 60};
+    FillRect(dc, &all, red);
+    ReleaseDC(w, dc);
+    DeleteObject(red);
+    ASSERT_TRUE(PostMessageA(w, WM_USER + 1, 0, 0));
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_USER + 1));
+    EXPECT_EQ(host_->ShownPicture(w).Pixel(40, 30), plat::Argb(255, 255, 255));
+    plat::GlContext::PresentDrawn();
+    EXPECT_EQ(host_->ShownPicture(w).Pixel(40, 30), plat::Argb(255, 0, 0));
 }
 
 }  // namespace

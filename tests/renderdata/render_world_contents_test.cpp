@@ -141,13 +141,18 @@ TEST_F(Contents, FacetMeshesAreOneMeshOnlyWithANormalPerVertex) {
 TEST_F(Contents, LightsFromIniSectionsAndTheirClearing) {
     WriteFix("[None]\nA=NoType\nB=Missing\n[NoType]\nintensity=1\n"
              "[Two]\nKey=KeyLight\nBad=BadLight\nAmbient=AmbientLight\n"
-             "[KeyLight]\nType=distant\n[BadLight]\nType=no such light\n[AmbientLight]\nType=ambient\n");
+             "[KeyLight]\nType=distant\nintensity=0.75\nshadows=TRUE\n[BadLight]\nType=no such light\n[AmbientLight]\nType=ambient\n");
     IniFile ini(SHADER_RenderFixPath(), false);
     EXPECT_EQ(world_->AddLightsFromIni(ini, "None", 1), 0);
     EXPECT_TRUE(world_->Lights().empty());
     EXPECT_EQ(world_->AddLightsFromIni(ini, "Two", 1), 2);
     ASSERT_EQ(world_->Lights().size(), 2u);
     EXPECT_STREQ(world_->Lights()[0]->GetName(), "Key");
+    // The section's arguments reach the light.
+    float intensity = 0;
+    ASSERT_EQ(world_->Lights()[0]->GetArgReal("intensity", &intensity), 1);
+    EXPECT_FLOAT_EQ(intensity, 0.75f);
+    EXPECT_EQ(world_->Lights()[0]->GetShadows(), 1);
     EXPECT_EQ(world_->Lights()[1]->IsShadowCapable(), 0);
 
     qenShaderLight* spot = nullptr;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace plat {
@@ -17,16 +18,48 @@ std::FILE* LogFile() {
     return file;
 }
 
+const char* Name(FrameEvent event) {
+    switch (event) {
+    case FrameEvent::Frame: return "frame";
+    case FrameEvent::Present: return "present";
+    case FrameEvent::Input: return "input";
+    }
+    return "?";
+}
+
 }  // namespace
 
-void LogFrameEvent(FrameEvent event) {
+bool FrameLogOn() { return LogFile() != nullptr; }
+
+// Eight bytes a step, so that the log costs the frames it times little.
+uint64_t FrameHash(const uint8_t* first, int rows, size_t rowBytes, size_t stride) {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* row = first + static_cast<size_t>(y) * stride;
+        size_t i = 0;
+        for (; i + 8 <= rowBytes; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, row + i, 8);
+            h = (h ^ word) * 1099511628211ull;
+            h ^= h >> 29;
+        }
+        for (; i < rowBytes; ++i)
+            h = (h ^ row[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
+void LogFrameEvent(FrameEvent event, uint64_t hash) {
     std::FILE* f = LogFile();
     if (!f)
         return;
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     const long long us = static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-    std::fprintf(f, "%s %lld\n", event == FrameEvent::Frame ? "frame" : "present", us);
+    if (event == FrameEvent::Frame)
+        std::fprintf(f, "frame %lld %016llx\n", us, static_cast<unsigned long long>(hash));
+    else
+        std::fprintf(f, "%s %lld\n", Name(event), us);
     std::fflush(f);
 }
 

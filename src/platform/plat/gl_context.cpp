@@ -288,9 +288,12 @@ bool GlContext::SwapBuffersPart(int left, int top, int right, int bottom) {
     }
     FlipRows(first, h, w * 4, stride);
     w32::detail::MarkDirty(window_);
-    LogFrameEvent(FrameEvent::Frame);
+    LogFrameEvent(FrameEvent::Frame,
+                  FrameLogOn() ? FrameHash(first, h, static_cast<size_t>(w) * 4, stride) : 0);
     return true;
 }
+
+void GlContext::PresentDrawn() { w32::detail::PresentDirty(); }
 
 Image GlContext::ReadPixels() {
     if (E().current != this && !MakeCurrent())

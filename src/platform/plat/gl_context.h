@@ -42,6 +42,10 @@ public:
     // The same for a part of the frame only (client pixels, right and bottom excluded); the
     // rest of the window keeps what was drawn there since.
     bool SwapBuffersPart(int left, int top, int right, int bottom);
+    // Hands the windows drawn into since they were last shown to the screen, before a new
+    // frame is drawn over them: a frame (with the feedback drawn over it) is shown even when
+    // the program goes on to draw the next one without taking input between.
+    static void PresentDrawn();
     // The frame as a picture, top row first.
     Image ReadPixels();
 

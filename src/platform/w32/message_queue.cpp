@@ -2,6 +2,7 @@
 // input first, then quit, paint and timers), translation of keys into characters, dispatch,
 // timers and the queue status.
 #include "platform/plat/clock.h"
+#include "platform/plat/frame_log.h"
 #include "platform/plat/host.h"
 #include "platform/w32/user.h"
 #include "platform/w32/window_system.h"
@@ -142,8 +143,10 @@ bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
             // What the program drew for the input before reaches the screen before it acts on
             // the next: a drag whose frames take longer than the gaps between pointer moves
             // never empties the queue, and the screen would not follow until the mouse stops.
-            if (QueueBitOf(out->message) != QS_POSTMESSAGE)
+            if (QueueBitOf(out->message) != QS_POSTMESSAGE) {
                 PresentDirty();
+                plat::LogFrameEvent(plat::FrameEvent::Input);
+            }
         }
         return true;
     }

@@ -1,0 +1,85 @@
+// The model's render settings in a render through the Render menu: the wireframe settings'
+// edge pass draws the block's edges over the picture in their colour, and the sun, lighting
+// the scene alone, changes the picture.
+#include <gtest/gtest.h>
+
+#include "common/ui/program_road.h"
+#include "menus/menu_bar.h"
+#include "renderdata/sun_settings.h"
+#include "renderdata/wireframe_settings.h"
+#include "solids/prim_classes.h"
+
+namespace zdtest {
+namespace {
+
+constexpr w32::UINT Cmd(int menu, int item) { return static_cast<w32::UINT>(menu * 256 + item); }
+
+// Pixels of pure red.
+int64_t RedPixels(const plat::Image& image) {
+    int64_t n = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const uint32_t p = image.Pixel(x, y);
+            const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            n += r > 230 && g < 30 && b < 30;
+        }
+    return n;
+}
+
+class RenderModelSettings : public ProgramRoadTest {
+protected:
+    RenderModelSettings() : ProgramRoadTest(Options{.drawInModelWindow = true, .flatBackground = true}) {}
+    void TearDown() override {
+        RENU_ResetModelSunSettings();
+        RENU_ResetModelRenderSettings();
+        ProgramRoadTest::TearDown();
+    }
+    void Scene() {
+        gCurrentView->SetStandardOrientation(7, 0);
+        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+        auto* block = new BlockClass(Pt3D(-2, -2, 0), 4, 4, 3);
+        block->Header.lineStyle.SetColor(RGB8(120, 120, 200));
+        DocEntities()->Add(block);
+        block->UpdateExtents(17);
+    }
+};
+
+TEST_F(RenderModelSettings, EdgesAndTheSunReachTheRender) {
+    InstallLanguage();
+    plat::Image plain, edged, sunlit;
+    WhenStarted([&] {
+        Scene();
+        driver().OnIdle([&] {
+            gMainMenuBar->RunItemCommand(Cmd(139, 5));  // Raytrace
+            plain = ui::SnapshotClient(window_);
+            WireframeSettings* wire = RENU_GetModelWireframeSettings(1);
+            wire->_is_on = 1;
+            wire->wireframe_is_on = 0;
+            wire->edges_is_on = 1;
+            wire->visible_edges = 1;
+            wire->edges_colour = RGB8(255, 0, 0);
+            wire->edges_line_weight = 2.0f;
+            gMainMenuBar->RunItemCommand(Cmd(139, 5));
+            edged = ui::SnapshotClient(window_);
+            wire->_is_on = 0;
+            SunSettings* sun = RENU_GetModelSunSettings(1);
+            sun->is_on = 1;
+            sun->use_scene_lights = 0;
+            gMainMenuBar->RunItemCommand(Cmd(139, 5));
+            sunlit = ui::SnapshotClient(window_);
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(plain.IsNull());
+    EXPECT_EQ(RedPixels(plain), 0);
+    // Nine visible edges of the block, two pixels wide.
+    EXPECT_GT(RedPixels(edged), 400);
+    EXPECT_EQ(RedPixels(sunlit), 0) << "the edges went with the wireframe settings";
+    EXPECT_GT(ui::CountDifferences(plain, sunlit), plain.Width() * plain.Height() / 50)
+        << "the sun alone lights the block otherwise";
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -48,6 +48,7 @@
 #include "solids/drawing_view_content.h"
 #include "drafting/aux_view_content.h"
 #include "drafting/aux_view_draw.h"
+#include "drafting/aux_view_render.h"
 #include "drafting/drawing_sheet.h"
 #include "display/drawing_view_paint.h"
 #include "dialogs/design_explorer.h"
@@ -144,6 +145,7 @@
 #include "render/render_ui_hooks_impl.h"
 #include "renderdata/decal_host.h"
 #include "render/render_command.h"
+#include "render/drawing_view_render.h"
 #include "display/view_renderer.h"
 #include "renderdata/render_ui_hooks.h"
 #include "renderdata/texture_files.h"
@@ -247,6 +249,8 @@ public:
         textureFixerBefore_ = RENDER_SetTextureFileFixer(&Dialogs_TextureFileFixer());
         decalHostBefore_ = RENDER_SetDecalHost(&Render_DecalHost());
         viewRendererBefore_ = View_InstallRenderer(&Render_ViewRenderer());
+        // Drawing views in the rendered modes show their members rendered.
+        drawingViewRendererBefore_ = DrawingView_InstallRenderer(&Render_DrawingViewRenderer());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
         dimensionEditorBefore_ = SelectTool_InstallDimensionEditor(&ModifyValue_Editor());
         layerQuestionBefore_ = LayerQuestions_Install(&Dialogs_LayerQuestion());
@@ -353,6 +357,7 @@ public:
         RENDER_SetUiHooks(renderHooksBefore_);
         RENDER_SetDecalHost(decalHostBefore_);
         View_InstallRenderer(viewRendererBefore_);
+        DrawingView_InstallRenderer(drawingViewRendererBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
         DraftAsst_InstallListener(assistantBefore_);
         PaletteWnd_InstallRoutes(paletteRoutesBefore_);
@@ -428,6 +433,7 @@ private:
     TextureFileFixer* textureFixerBefore_ = nullptr;
     DecalHost* decalHostBefore_ = nullptr;
     ViewRenderer* viewRendererBefore_ = nullptr;
+    DrawingViewRenderer* drawingViewRendererBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
     DimensionValueEditor* dimensionEditorBefore_ = nullptr;
     LayerQuestion* layerQuestionBefore_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "display/view_redraw.h"
 #include "display/sys_gl.h"
+#include "platform/w32/gdi.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/document.h"
@@ -17,6 +18,9 @@
 #include "document/select_set.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_draw.h"
+#include "drafting/aux_view_render.h"
+#include "drafting/pict_class.h"
+#include "drafting/printer_info.h"
 #include "drafting/aux_view_views.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -129,63 +133,76 @@ void DrawMembers(AuxViewClass* view) {
         DrawDetailCircle(view);
 }
 
-// For the rendered contents the members stand in for the whole document: the document's list
-// is a temporary one holding them with owner id 0, and its box is theirs. Everything is put
-// back when the scope ends.
-class MembersAsDocument {
-public:
-    MembersAsDocument(AuxViewClass* view, const std::vector<EntData*>& members)
-        : view_(view), members_(members) {
-        if (!gDocument)
-            return;
-        saved_ = gDocument->entities;
-        boxValid_ = gDocument->docBoxValid;
-        std::copy(std::begin(gDocument->docBoxMin), std::end(gDocument->docBoxMin), boxMin_);
-        std::copy(std::begin(gDocument->docBoxMax), std::end(gDocument->docBoxMax), boxMax_);
-        for (EntData* m : members_) {
-            m->Header.drawingViewId = 0;
-            list_.Add(m);
-        }
-        for (const auto& extra : view->extraMembers)
-            if (extra) {
-                extra->Header.drawingViewId = 0;
-                list_.Add(extra.get());
-            }
-        gDocument->entities = &list_;
-        gDocument->docBoxValid = 0;
+// Draws pixels stretched into a window rectangle on the current 2D device.
+void DrawRaster(const PictRaster& raster, const Frame& f) {
+    if (raster.Empty() || raster.rgba.size() != raster.Bytes())
+        return;
+    // The device's order: blue, green, red, rows from the top.
+    std::vector<uint8_t> bits(raster.rgba.size());
+    for (size_t i = 0; i + 3 < raster.rgba.size(); i += 4) {
+        bits[i] = raster.rgba[i + 2];
+        bits[i + 1] = raster.rgba[i + 1];
+        bits[i + 2] = raster.rgba[i];
     }
-    ~MembersAsDocument() {
-        if (!gDocument || !saved_)
-            return;
-        const int32_t id = view_->GetId();
-        for (EntData* m : members_)
-            m->Header.drawingViewId = id;
-        for (const auto& extra : view_->extraMembers)
-            if (extra)
-                extra->Header.drawingViewId = id;
-        gDocument->entities = saved_;
-        gDocument->docBoxValid = boxValid_;
-        std::copy(std::begin(boxMin_), std::end(boxMin_), gDocument->docBoxMin);
-        std::copy(std::begin(boxMax_), std::end(boxMax_), gDocument->docBoxMax);
-    }
-    MembersAsDocument(const MembersAsDocument&) = delete;
-    MembersAsDocument& operator=(const MembersAsDocument&) = delete;
+    w32::HBITMAP bitmap = w32::CreateBitmap(raster.width, raster.height, 1, 32, bits.data());
+    if (!bitmap)
+        return;
+    const auto c = [](int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32000, 32000)); };
+    W2D_DrawBitmap(2, c(f.left), c(f.top), c(f.right), c(f.bottom),
+                   reinterpret_cast<intptr_t>(bitmap), 0);
+    w32::DeleteObject(bitmap);
+}
 
-private:
-    AuxViewClass* view_;
-    std::vector<EntData*> members_;
-    EntListClass list_;
-    EntListClass* saved_ = nullptr;
-    uint8_t boxValid_ = 0;
-    double boxMin_[3] = {}, boxMax_[3] = {};
-};
+// What a rendered picture leaves out and is drawn over it: every member that is not a solid,
+// kernel surface, light or drawing view (texts, curves, dimensions).
+void DrawMembersOverPicture(AuxViewClass* view) {
+    DrawingViewCurrentScope current(view->OwnedView());
+    for (EntData* m : Members(view))
+        if (!m->IsType(QEN_SOLID) && !m->IsType(QEN_ASURFACE) && !m->IsType(QEN_LIGHT) &&
+            m->IsDeleted(255) == 0)
+            DrawMember(m);
+    if (view->IsSubType(1))
+        DrawDetailCircle(view);
+}
 
-// The rendered and shaded contents: on screen the view's own view draws its members in its
-// render mode (17 and 19 shaded, mode 5) through OpenGL inside the frame. Without OpenGL, and
-// while printing, the members are drawn as lines.
-void DrawRendered(AuxViewClass* view, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+// The resolution a print image is rendered at: the printer's, else 150 dots per inch.
+double PrintResolution() {
+    if (PrinterInfo_Update() && PrinterInfo_Page().resolutionX > 0)
+        return PrinterInfo_Page().resolutionX;
+    return 150.0;
+}
+
+// The rendered and shaded contents. Printing draws the print image, rendered again when the
+// cached one is coarser than the output or out of date. On screen the rendered modes draw the
+// view's rendered picture (made on the first paint when there is none yet); the shaded modes
+// draw the members through OpenGL in the view's own view. Without OpenGL, or without a picture,
+// the members are drawn as lines.
+void DrawRendered(AuxViewClass* view, const Frame& frame, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom) {
     auto* own = dynamic_cast<ViewClass*>(view->OwnedView());
     const bool printing = gAppContext && gAppContext->printing;
+    const int16_t displayMode = view->settings.displayMode;
+    if (printing) {
+        const double resolution = PrintResolution();
+        if (!view->HasImageAtResolution(resolution) || !view->printImageOn) {
+            view->settings.imageResolution = resolution;
+            if (!view->RenderMembers(true))
+                view->settings.imageValid = 0;
+        }
+        if (view->printImageOn && view->settings.imageValid) {
+            DrawRaster(view->printImage, frame);
+            DrawMembersOverPicture(view);
+            return;
+        }
+    } else if (displayMode >= 17 && displayMode <= 19) {
+        if (!view->image)
+            view->RenderMembers(false);
+        if (auto* picture = dynamic_cast<PictClass*>(view->image.get()); picture && !picture->Unusable()) {
+            DrawRaster(picture->Image(), frame);
+            DrawMembersOverPicture(view);
+            return;
+        }
+    }
     if (!own || printing || !gAppContext || !gAppContext->glAvailable) {
         DrawingViewCurrentScope current(view->OwnedView());
         DrawMembers(view);
@@ -196,7 +213,7 @@ void DrawRendered(AuxViewClass* view, int32_t left, int32_t top, int32_t right, 
     if (mode == 17 || mode == 19)
         mode = 5;
     {
-        MembersAsDocument scope(view, members);
+        DrawingViewMembersScope scope(view, members);
         SYS_SetSubViewport(static_cast<int16_t>(left), static_cast<int16_t>(top),
                            static_cast<int16_t>(right), static_cast<int16_t>(bottom));
         ViewClass::DrawView(own, mode, 1, 0, nullptr);
@@ -266,7 +283,7 @@ void DrawContents(AuxViewClass* view, int16_t mode) {
     const int16_t displayMode = view->settings.displayMode;
     if (DrawingView_IsRenderMode(displayMode) && (mode == 1 || mode == 30)) {
         views.MakeCurrent(previous);
-        DrawRendered(view, clipped.left, clipped.top, clipped.right, clipped.bottom);
+        DrawRendered(view, f, clipped.left, clipped.top, clipped.right, clipped.bottom);
         previous = views.MakeCurrent(view->OwnedView());
     } else if (displayMode != 0 && !DrawingView_IsRenderMode(displayMode) && (mode == 1 || mode == 31)) {
         if (view->settings.opaque) {

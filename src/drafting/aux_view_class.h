@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/ent_data.h"
+#include "drafting/pict_images.h"
 #include "math/matrix3d.h"
 
 // The drawing-view link kinds besides those of the link manager: a source of the drawing view
@@ -179,8 +180,15 @@ public:
 
     AuxViewSettings settings;
     int16_t sectionDirty = 1;  // section geometry out of date; read by nothing here
-    std::unique_ptr<EntData> image;  // the rendered picture, owned
+    std::unique_ptr<EntData> image;  // the rendered picture on screen (a PictClass), owned
     int32_t imageReady = 0;
+    // The picture rendered for printing, at the printer's pixels; printImageOn once it is made.
+    PictRaster printImage;
+    int16_t printImageOn = 0;
+    // Renders the members (over a document list of them alone, aux_view_render.h) into the
+    // screen picture, or while printing into the print image. False, and the previous picture
+    // kept, when nothing was rendered.
+    bool RenderMembers(bool printing);
     // Entities owned by the drawing view itself (section bodies), drawn with its members.
     std::vector<std::unique_ptr<EntData>> extraMembers;
 

@@ -168,8 +168,11 @@ int16_t AuxViewClass::RebuildPass(int16_t /*pass*/) {
             FitFrameToMembers();
         }
     }
-    // This program prints no drawing views: the cached picture is out of date after a rebuild.
+    // The print image is out of date after a rebuild; the rendered modes render the screen
+    // picture again.
     settings.imageValid = 0;
+    if (settings.passIndex == 1 && settings.displayMode >= 17 && settings.displayMode <= 19)
+        RenderMembers(false);
     return result;
 }
 

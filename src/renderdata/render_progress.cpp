@@ -146,5 +146,5 @@ uint32_t RENDER_MovieFrameProgress(uint32_t /*word*/, const LiValue* /*value*/) 
             RENDER_UiHooks().ShowRenderStatus(text.c_str());
         }
     }
-    return RENDER_UiHooks().CancelRequested() ? kLiStopped : 0;
+    return !RENDER_PumpBlocked() && RENDER_UiHooks().CancelRequested() ? kLiStopped : 0;
 }

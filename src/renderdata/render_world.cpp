@@ -201,7 +201,18 @@ int32_t RENDER_StartCount() { return g_starts; }
 int32_t RENDER_StopCount() { return g_stops; }
 const std::string& RENDER_ImagePaths() { return g_imagePaths; }
 
-void RENDER_PumpUntilDone() { RENDER_UiHooks().PumpQueued(); }
+namespace {
+int32_t g_pumpBlocks = 0;
+}  // namespace
+
+RenderPumpBlock::RenderPumpBlock() { ++g_pumpBlocks; }
+RenderPumpBlock::~RenderPumpBlock() { --g_pumpBlocks; }
+bool RENDER_PumpBlocked() { return g_pumpBlocks > 0; }
+
+void RENDER_PumpUntilDone() {
+    if (!RENDER_PumpBlocked())
+        RENDER_UiHooks().PumpQueued();
+}
 
 void RENDER_DiagHandler(uint32_t flags, uint32_t code, uint32_t module) {
     if (!(flags & (kLiSeverityError | kLiSeverityWarning)))

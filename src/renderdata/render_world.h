@@ -221,6 +221,16 @@ const std::string& RENDER_ImagePaths();
 // Pumps what is queued now: a sentinel is posted behind it and the pump ends when it is
 // dispatched (through the installed interface hooks).
 void RENDER_PumpUntilDone();
+// While one exists no render pumps events, nor looks for Escape (which dispatches them): a
+// render over a temporary document list must not let a queued command save or close it.
+class RenderPumpBlock {
+public:
+    RenderPumpBlock();
+    ~RenderPumpBlock();
+    RenderPumpBlock(const RenderPumpBlock&) = delete;
+    RenderPumpBlock& operator=(const RenderPumpBlock&) = delete;
+};
+bool RENDER_PumpBlocked();
 // Diagnostics from the renderer into the log.
 void RENDER_DiagHandler(uint32_t flags, uint32_t code, uint32_t module);
 // A marker line in the renderer's journal when it is open (line break, text, line break).

@@ -14,6 +14,8 @@
 #include "render/render_ui_hooks_impl.h"
 #include "renderdata/decal_host.h"
 #include "render/render_command.h"
+#include "render/drawing_view_render.h"
+#include "drafting/aux_view_render.h"
 #include "display/view_renderer.h"
 #include "renderdata/render_ui_hooks.h"
 #endif
@@ -219,6 +221,8 @@ int main(int argc, char** argv) {
     RENDER_SetDecalHost(&Render_DecalHost());
     // The view drawing renders the display modes 21 to 27 through the render command.
     View_InstallRenderer(&Render_ViewRenderer());
+    // Drawing views in the rendered modes render their members, as in the program.
+    DrawingView_InstallRenderer(&Render_DrawingViewRenderer());
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
     // The document sees the current view as in the program.

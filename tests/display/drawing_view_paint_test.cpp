@@ -11,6 +11,7 @@
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_draw.h"
+#include "drafting/aux_view_render.h"
 #include "drafting/drawing_views.h"
 #include "prefs/prefs_store.h"
 #include "shell/app_context.h"
@@ -220,6 +221,66 @@ TEST_F(DrawingViewPaintTest, TheEditedViewShowsItsAxisMarker) {
     gDocument->activeDrawingView = nullptr;
     gAppContext->printing = printing;
     gAppContext->activeWindow = window;
+}
+
+// A renderer that paints the picture in one colour and counts its calls by output.
+class OneColourRenderer : public DrawingViewRenderer {
+public:
+    bool Render(AuxViewClass&, bool printing, int32_t width, int32_t height, PictRaster* out) override {
+        ++(printing ? printed : shown);
+        out->width = width;
+        out->height = height;
+        out->rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+        for (size_t i = 0; i < out->rgba.size(); i += 4) {
+            out->rgba[i + 1] = printing ? 0 : 255;  // printing red, the screen yellow
+            out->rgba[i + 2] = 0;
+        }
+        return true;
+    }
+    int shown = 0, printed = 0;
+};
+
+TEST_F(DrawingViewPaintTest, ARenderedViewShowsItsPictureAndPrintsItsPrintImage) {
+    OneColourRenderer renderer;
+    DrawingViewRenderer* before = DrawingView_InstallRenderer(&renderer);
+    AuxViewClass* view = MakeView();
+    view->settings.displayMode = view->settings.renderMode = 17;
+    const int16_t window = gAppContext->activeWindow, printing = gAppContext->printing;
+    gAppContext->activeWindow = 0;  // drawn in a document window
+    gAppContext->printing = 0;
+    auto colourAt = [&](double x, double y) { return w32::GetPixel(mem_, PixelX(x), PixelY(y)) & 0xFFFFFF; };
+    const uint32_t yellow = w32::RGB(255, 255, 0), red = w32::RGB(255, 0, 0);
+    // The first paint renders the picture, later ones draw it again; the member line stays drawn
+    // over it.
+    for (int paint = 0; paint < 2; ++paint) {
+        Clear();
+        view->DrawGeometry(30);
+        EXPECT_EQ(colourAt(0.2, -0.2), yellow) << paint;
+        EXPECT_EQ(colourAt(-0.6, 0), 0xFFFFFFu) << "nothing outside the frame";
+        EXPECT_NE(colourAt(0, 0.25), yellow) << "the line over the picture";
+    }
+    EXPECT_EQ(renderer.shown, 1);
+    // Printing renders the print image once for its resolution, again once it is out of date.
+    gAppContext->printing = 1;
+    for (int page = 0; page < 2; ++page) {
+        Clear();
+        view->DrawGeometry(30);
+        EXPECT_EQ(colourAt(0.2, -0.2), red) << page;
+    }
+    EXPECT_EQ(renderer.printed, 1);
+    view->settings.imageValid = 0;
+    Clear();
+    view->DrawGeometry(30);
+    EXPECT_EQ(renderer.printed, 2);
+    gAppContext->printing = 0;
+    // The screen still shows its own picture.
+    Clear();
+    view->DrawGeometry(30);
+    EXPECT_EQ(colourAt(0.2, -0.2), yellow);
+    EXPECT_EQ(renderer.shown, 1);
+    gAppContext->activeWindow = window;
+    gAppContext->printing = printing;
+    DrawingView_InstallRenderer(before);
 }
 
 TEST_F(DrawingViewPaintTest, LabelsByKind) {

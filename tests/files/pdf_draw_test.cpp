@@ -20,6 +20,7 @@
 #include "dimensions/dimen_class.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
+#include "drafting/aux_view_render.h"
 #include "drafting/hatch_class.h"
 #include "entities/group_class.h"
 #include "drafting/line_pattern_table.h"
@@ -373,6 +374,73 @@ TEST_F(PdfDrawTest, DrawingViewsDrawTheirMembersWhereTheSheetShowsThemAndStayAsT
     EXPECT_NE(s.find("864.000000 252.000000 m\n936.000000 252.000000 l\nS\n"), std::string::npos) << s;
     EXPECT_EQ(DocEntities()->Count(), entities);
     EXPECT_EQ(line->Pts[1].x, 0.5);
+}
+
+// A drawing view in a rendered mode brings its picture to the page: rendered when it has none,
+// loaded before the page as its images are, and placed over the frame.
+TEST_F(PdfDrawTest, ARenderedDrawingViewPlacesItsPictureOverItsFrame) {
+    class RedRenderer : public DrawingViewRenderer {
+    public:
+        bool Render(AuxViewClass&, bool, int32_t w, int32_t h, PictRaster* out) override {
+            ++calls;
+            out->width = w;
+            out->height = h;
+            out->rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+            for (size_t i = 0; i < out->rgba.size(); i += 4)
+                out->rgba[i] = out->rgba[i + 3] = 255;
+            return true;
+        }
+        int calls = 0;
+    } renderer;
+    DrawingViewRenderer* before = DrawingView_InstallRenderer(&renderer);
+    MakeDocument();
+    LookDown();
+    ViewClass* savedMain = gMainView;
+    gMainView = view.get();
+    ViewClass::SetViewportRect(0, 499, 0, 499);
+    view->SetViewWindow(0, 0, -10, 10, 10, 10);
+    // The frame from (1, 3) to (5, 1) inches; its own view looks down on the model too.
+    auto* drawing = new AuxViewClass();
+    drawing->SetSubType(AUXVIEW_DRAWING);
+    auto own = std::make_unique<ViewClass>();
+    own->SetCamera(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    drawing->SetOwnedView(std::move(own));
+    drawing->settings.windowMinX = -2;
+    drawing->settings.windowMaxX = 2;
+    drawing->settings.windowMinY = -1;
+    drawing->settings.windowMaxY = 1;
+    drawing->settings.displayMode = drawing->settings.renderMode = 17;
+    drawing->settings.showLabel = 0;
+    const Pt3D frame[2] = {Pt3D(1, 3, 0), Pt3D(5, 1, 0)};
+    drawing->AssignPts(frame, 2);
+    DocEntities()->Add(drawing);
+    qenList page;
+    page.Append(drawing);
+
+    PdfDocument doc;
+    ASSERT_TRUE(doc.BeginDocument(spec));
+    doc.LoadImages(page);
+    EXPECT_EQ(renderer.calls, 1) << "rendered for the page";
+    ASSERT_NE(drawing->image, nullptr);
+    EXPECT_NE(doc.FindImage(drawing->image.get()), nullptr);
+    doc.BeginPage(500, 500, 1, 0, 0, 0, 0, 0, 0);
+    doc.DrawEntity(drawing);
+    doc.EndPage();
+    ASSERT_EQ(doc.EndDocument(), 0);
+    gMainView = savedMain;
+    DrawingView_InstallRenderer(before);
+    pdf = zdtest::ReadFileBytes(dir.file("draw.pdf"));
+    EXPECT_EQ(pdftest::Count(pdf, "/Subtype/Image"), 1);
+    if (pdftest::HaveTool("qpdf"))
+        EXPECT_EQ(pdftest::RunTool("qpdf --check '" + dir.file("draw.pdf") + "'").status, 0);
+    if (!pdftest::HaveTool("pdftoppm"))
+        return;
+    pdftest::Raster r;
+    ASSERT_TRUE(pdftest::RenderPage(dir.file("draw.pdf"), dir.file("view"), true, r));
+    EXPECT_GT(r.At(216, 144, 0), 200);  // the frame's middle: the red picture
+    EXPECT_LT(r.At(216, 144, 1), 60);
+    EXPECT_GT(r.At(216, 300, 1), 200);  // above the frame: the white page
+    EXPECT_GT(r.At(400, 144, 1), 200);  // right of it
 }
 
 TEST_F(PdfDrawTest, NullObjectsAndKindsNotDrawnWriteNothing) {

@@ -17,6 +17,8 @@
 #include "document/active_view.h"
 #include "document/doc_extents.h"
 #include "document/ent_data.h"
+#include "drafting/aux_view_class.h"
+#include "drafting/aux_view_render.h"
 #include "drafting/pict_class.h"
 #include "files/pdf/pdf_draw.h"
 #include "files/pdf/pdf_writer.h"
@@ -144,8 +146,15 @@ int32_t PdfDocument::LoadImage(const std::string& path, int32_t width, int32_t h
 void PdfDocument::LoadImages(const qenList& entities) {
     // The order is LoadImage's to check: a list without pictures writes nothing.
     for (int32_t i = 0; i < entities.GetCount(); ++i) {
-        auto* picture = dynamic_cast<PictClass*>(static_cast<EntData*>(entities.GetItem(i)));
-        if (picture == nullptr || !picture->IsType(QEN_PICTURE))
+        auto* entity = static_cast<EntData*>(entities.GetItem(i));
+        auto* picture = dynamic_cast<PictClass*>(entity);
+        // A drawing view in a rendered mode brings its picture, rendered when it has none yet.
+        if (auto* view = dynamic_cast<AuxViewClass*>(entity); view && DrawingView_ShowsPicture(*view)) {
+            if (!view->image)
+                view->RenderMembers(false);
+            picture = dynamic_cast<PictClass*>(view->image.get());
+        }
+        if (picture == nullptr || !picture->IsType(QEN_PICTURE) || picture->Unusable())
             continue;
         PrivateTempFile file(".jpg");
         std::string error;

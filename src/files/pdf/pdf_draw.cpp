@@ -286,9 +286,10 @@ void DrawHatch(PdfDocument& doc, EntData* hatch) {
     PdfWriter_RestoreState();
 }
 
-// A picture is placed from its image record, between its page corners 2 and 3.
-void DrawPicture(PdfDocument& doc, EntData* picture) {
-    const PdfImageRecord* record = doc.FindImage(picture);
+// A picture is placed from its image record (that of `key`, the picture itself unless it is
+// a sheet copy), between its page corners 2 and 3.
+void DrawPicture(PdfDocument& doc, EntData* picture, const EntData* key = nullptr) {
+    const PdfImageRecord* record = doc.FindImage(key ? key : picture);
     if (record == nullptr || record->object < 0 || !picture->IsValidPtIndex(3))
         return;
     Pt3D a, b;
@@ -342,7 +343,11 @@ void DrawDrawingView(PdfDocument& doc, AuxViewClass* view) {
     for (auto& member : owned) {
         if (auto* dimension = dynamic_cast<DimenClass*>(member.get()))
             dimension->ScaleLineWeight(dimension->GetScale(), 1.0);
-        PdfDraw_Entity(doc, member.get());
+        // The copy of a rendered view's picture is placed from the image loaded for the view.
+        if (member->IsType(QEN_PICTURE) && view->image)
+            DrawPicture(doc, member.get(), view->image.get());
+        else
+            PdfDraw_Entity(doc, member.get());
     }
 }
 

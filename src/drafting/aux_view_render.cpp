@@ -1,0 +1,107 @@
+// The rendered picture of a drawing view: its members rendered, through the installed renderer,
+// over a document list made of them alone; the picture for the screen or the print image.
+#include "drafting/aux_view_render.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "drafting/aux_view_class.h"
+#include "drafting/aux_view_views.h"
+#include "drafting/pict_class.h"
+
+namespace {
+DrawingViewRenderer* g_renderer = nullptr;
+}  // namespace
+
+DrawingViewRenderer* DrawingView_InstallRenderer(DrawingViewRenderer* renderer) {
+    DrawingViewRenderer* previous = g_renderer;
+    g_renderer = renderer;
+    return previous;
+}
+
+DrawingViewRenderer* DrawingView_Renderer() { return g_renderer; }
+
+bool DrawingView_ShowsPicture(const AuxViewClass& view) {
+    return view.settings.renderMode == 17 || view.settings.renderMode == 19;
+}
+
+DrawingViewMembersScope::DrawingViewMembersScope(AuxViewClass* view, const std::vector<EntData*>& members)
+    : view_(view), members_(members) {
+    if (!gDocument || !view_)
+        return;
+    saved_ = gDocument->entities;
+    boxValid_ = gDocument->docBoxValid;
+    std::copy(std::begin(gDocument->docBoxMin), std::end(gDocument->docBoxMin), boxMin_);
+    std::copy(std::begin(gDocument->docBoxMax), std::end(gDocument->docBoxMax), boxMax_);
+    list_ = new EntListClass();
+    for (EntData* m : members_) {
+        m->Header.drawingViewId = 0;
+        list_->Add(m);
+    }
+    for (const auto& extra : view_->extraMembers)
+        if (extra) {
+            extra->Header.drawingViewId = 0;
+            list_->Add(extra.get());
+        }
+    gDocument->entities = list_;
+    gDocument->docBoxValid = 0;
+}
+
+DrawingViewMembersScope::~DrawingViewMembersScope() {
+    if (!list_)
+        return;
+    const int32_t id = view_->GetId();
+    for (EntData* m : members_)
+        m->Header.drawingViewId = id;
+    for (const auto& extra : view_->extraMembers)
+        if (extra)
+            extra->Header.drawingViewId = id;
+    if (gDocument) {
+        gDocument->entities = saved_;
+        gDocument->docBoxValid = boxValid_;
+        std::copy(std::begin(boxMin_), std::end(boxMin_), gDocument->docBoxMin);
+        std::copy(std::begin(boxMax_), std::end(boxMax_), gDocument->docBoxMax);
+    }
+    delete list_;  // the nodes only: the entities stay with the document
+}
+
+bool AuxViewClass::RenderMembers(bool printing) {
+    DrawingViewRenderer* renderer = DrawingView_Renderer();
+    if (!renderer || !view)
+        return false;
+    std::vector<EntData*> members;
+    ForEachMember(&members);
+    UpdateViewport();
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    if (!DrawingView_Views().PixelRect(view.get(), &left, &top, &right, &bottom))
+        return false;
+    const int32_t width = right - left, height = bottom - top;
+    if (width <= 0 || height <= 0)
+        return false;
+    PictRaster raster;
+    bool rendered = false;
+    {
+        DrawingViewMembersScope scope(this, members);
+        DrawingViewCurrentScope current(view.get());
+        rendered = renderer->Render(*this, printing, width, height, &raster);
+    }
+    if (!rendered || raster.Empty())
+        return false;  // the previous picture stays
+    if (printing) {
+        printImage = std::move(raster);
+        printImageOn = 1;
+        imageReady = 1;
+        settings.imageValid = 1;
+        return true;
+    }
+    auto picture = std::make_unique<PictClass>(std::move(raster), static_cast<uint8_t>(0));
+    if (picture->Unusable()) {
+        image.reset();
+        return false;
+    }
+    image = std::move(picture);
+    return true;
+}

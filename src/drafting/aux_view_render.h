@@ -1,0 +1,50 @@
+// The rendered picture of a drawing view: the renderer interface the program installs, the
+// scope in which the view's members stand in for the whole document, and the picture kept for
+// the screen and for printing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "drafting/pict_images.h"
+
+class AuxViewClass;
+class EntData;
+class EntListClass;
+
+// Renders the current document's entities (the drawing view's members while
+// AuxViewClass::RenderMembers runs) as the drawing view's own view sees them into an image of
+// width x height pixels. Installed by the program; without it a drawing view has no picture.
+class DrawingViewRenderer {
+public:
+    virtual ~DrawingViewRenderer() = default;
+    // False when nothing was rendered (reset or camera failure, no renderer); `out` is then
+    // left as it was.
+    virtual bool Render(AuxViewClass& view, bool printing, int32_t width, int32_t height, PictRaster* out) = 0;
+};
+// Installs the renderer (null removes it); answers the one installed before.
+DrawingViewRenderer* DrawingView_InstallRenderer(DrawingViewRenderer* renderer);
+DrawingViewRenderer* DrawingView_Renderer();
+
+// The shaded render modes, whose contents on a sheet are the rendered picture (17 and 19).
+bool DrawingView_ShowsPicture(const AuxViewClass& view);
+
+// For its lifetime the document's entity list is a temporary one holding the drawing view's
+// members (and its own extra members) with owner id 0, and the document box is marked stale.
+// The end of the scope gives the members the view's id again and puts the document's list and
+// box back, whatever happened inside.
+class DrawingViewMembersScope {
+public:
+    DrawingViewMembersScope(AuxViewClass* view, const std::vector<EntData*>& members);
+    ~DrawingViewMembersScope();
+    DrawingViewMembersScope(const DrawingViewMembersScope&) = delete;
+    DrawingViewMembersScope& operator=(const DrawingViewMembersScope&) = delete;
+
+private:
+    AuxViewClass* view_;
+    std::vector<EntData*> members_;
+    EntListClass* list_ = nullptr;
+    EntListClass* saved_ = nullptr;
+    uint8_t boxValid_ = 0;
+    double boxMin_[3] = {}, boxMax_[3] = {};
+};

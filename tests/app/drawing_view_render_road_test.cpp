@@ -1,0 +1,178 @@
+// A drawing view in the rendered modes in the running program on the headless host: a live
+// drawing view of a block on the sheet shows the block ray traced inside its frame (against
+// the golden picture), grey in the plain mode and shaded by the Phong material in mode 19,
+// on the screen's off-white; File > Print to PDF puts the render, on pure white, on the page
+// (qpdf finds the file sound, poppler's picture of the page shows the block).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "common/ui/program_road.h"
+#include "document/link_mgr.h"
+#include "drafting/aux_view_class.h"
+#include "drafting/aux_view_views.h"
+#include "drafting/page_setup_record.h"
+#include "drafting/pict_class.h"
+#include "files/doc_save.h"
+#include "shell/window_table.h"
+#include "solids/prim_classes.h"
+#include "views/view_class.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+
+void RunChain(ui::Driver& driver, std::vector<std::function<void()>> stages, size_t at = 0) {
+    if (at >= stages.size())
+        return;
+    driver.OnIdle([&driver, stages, at] {
+        stages[at]();
+        RunChain(driver, stages, at + 1);
+    });
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+Rgb RgbOf(uint32_t argb) { return Rgb{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)}; }
+
+class DrawingViewRenderRoad : public ProgramRoadTest {
+protected:
+    DrawingViewRenderRoad() : ProgramRoadTest(Options{.drawInModelWindow = true, .flatBackground = true}) {}
+    void SetUp() override {
+        ProgramRoadTest::SetUp();
+        std::string ini;
+        FILE_GetIniFilePath(ini, 2, 7);
+        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+        // The two materials drawing views render with, as the program ships them.
+        std::filesystem::create_directories(Tree("ZidudErarez/Materials"));
+        for (const char* name : {"MiscPlain.dsm", "MiscPhong.dsm"})
+            std::filesystem::copy_file(SourceDir() + "/data/ZidudErarez/Materials/" + name,
+                                       Tree(std::string("ZidudErarez/Materials/") + name));
+    }
+    // The sheet seen from the top; on it a drawing view framing (-3, 2) to (3, -2) whose own view
+    // looks at a 2 x 2 x 2 block about the origin from the iso direction, in render mode 17.
+    void Sheet() {
+        gCurrentView->SetStandardOrientation(3, 0);
+        gCurrentView->SetViewWindow(-4, -4, -4, 4, 4, 4);
+        view_ = new AuxViewClass();
+        view_->SetSubType(AUXVIEW_DRAWING);
+        auto own = std::make_unique<ViewClass>();
+        own->SetCamera(Pt3D(6, -6, 6), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+        view_->SetOwnedView(std::move(own));
+        const Pt3D frame[2] = {Pt3D(-3, 2, 0), Pt3D(3, -2, 0)};
+        view_->AssignPts(frame, 2);
+        view_->settings.windowMinX = -3;
+        view_->settings.windowMaxX = 3;
+        view_->settings.windowMinY = -2;
+        view_->settings.windowMaxY = 2;
+        view_->settings.lineMode = 7;
+        view_->settings.displayMode = view_->settings.renderMode = 17;
+        view_->settings.showBorder = 1;
+        DocEntities()->Add(view_);
+        block_ = new BlockClass(Pt3D(-1, -1, -1), 2, 2, 2);
+        block_->Header.drawingViewId = view_->GetId();
+        DocEntities()->Add(block_);
+        LinkMgr::AddLink(view_, block_, LINK_AUXVIEW_CHILD, 0, 1);
+        view_->CenterWindowOnMembers(0);
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+    }
+    Rgb At(const plat::Image& img, const Pt3D& p) {
+        const POINT q = PixelOf(p);
+        return RgbOf(img.Pixel(q.x, q.y));
+    }
+    void Chain(std::vector<std::function<void()>> stages) { RunChain(driver(), std::move(stages)); }
+    AuxViewClass* view_ = nullptr;
+    plat::Image plain_;
+    SolidClass* block_ = nullptr;
+};
+
+TEST_F(DrawingViewRenderRoad, TheViewShowsItsRenderOnTheSheetAndOnThePrintedPage) {
+    InstallLanguage();
+    const bool peers = std::system("command -v qpdf >/dev/null && command -v pdftoppm >/dev/null") == 0;
+    const std::string pdf = dir.file("sheet.pdf");
+    WhenStarted([&] {
+        Sheet();
+        Chain({[&] {
+                   const plat::Image shown = ui::SnapshotClient(window_);
+                   plain_ = shown;
+                   road::SavePicture(shown, "ZD_RENDER_PICTURES_OUT", "drawing_view_render.png");
+                   ASSERT_NE(dynamic_cast<PictClass*>(view_->image.get()), nullptr) << "the view has its picture";
+                   // Inside the frame away from the block: the render's off-white background.
+                   const Rgb corner = At(shown, Pt3D(-2.7, 1.7, 0));
+                   EXPECT_EQ(corner.r, 251);
+                   EXPECT_EQ(corner.g, 252);
+                   EXPECT_EQ(corner.b, 253);
+                   // The block in the middle, lit grey (the plain material).
+                   const Rgb block = At(shown, Pt3D(0, 0, 0));
+                   EXPECT_LT(block.r, 240);
+                   EXPECT_LE(std::abs(block.r - block.b), 12) << "grey";
+                   const std::string golden = SourceDir() + "/tests/fixtures/render/drawing_view_render.png";
+                   const plat::Image expected = plat::Image::Load(golden);
+                   ASSERT_FALSE(expected.IsNull()) << golden;
+                   EXPECT_EQ(ui::CompareImagesWithin(shown, expected, 8, shown.Width() * shown.Height() / 200), "");
+                   // Mode 19 renders with the Phong material.
+                   view_->settings.displayMode = view_->settings.renderMode = 19;
+                   view_->image.reset();
+                   Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+               },
+               [&] {
+                   const plat::Image shown = ui::SnapshotClient(window_);
+                   // The block's faces take the Phong material's shading: the picture differs
+                   // from the plain one on the block, and only there.
+                   const POINT c = PixelOf(Pt3D(0, 0, 0));
+                   EXPECT_GT(ChangedAround(shown, plain_, c, 40), 400);
+                   const POINT corner = PixelOf(Pt3D(-2.7, 1.7, 0));
+                   EXPECT_EQ(ChangedAround(shown, plain_, corner, 5), 0);
+                   view_->settings.displayMode = view_->settings.renderMode = 17;
+                   view_->image.reset();
+                   if (!peers)
+                       return;
+                   ASSERT_NE(gCurrentPageSetup, nullptr);
+                   gCurrentPageSetup->origin = Pt3D(-3.5, -2.5, 0);
+                   gCurrentPageSetup->SetScale(1.0);
+                   gCurrentPageSetup->SetSheetWidth(7);
+                   gCurrentPageSetup->SetSheetHeight(5);
+                   plat::DialogAnswer print;
+                   print.kind = plat::DialogKind::PrintSetup;
+                   print.print.outputFile = pdf;
+                   session.dialogs().Script(print);
+                   driver().Menu(Cmd(129, 19));
+               },
+               [&] {
+                   if (peers)
+                       EXPECT_EQ(view_->printImageOn, 1);
+                   SetDocumentModified(false);
+                   driver().Key(VK_ESCAPE).Quit();
+               }});
+    });
+    EXPECT_EQ(Run(), 0);
+    if (!peers)
+        GTEST_SKIP() << "qpdf and pdftoppm (poppler-utils) check the printed file";
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(std::system(("qpdf --check '" + pdf + "' >/dev/null").c_str()), 0);
+    const std::string pages = dir.file("page");
+    ASSERT_EQ(std::system(("pdftoppm -png -r 50 -f 1 -l 1 '" + pdf + "' '" + pages + "'").c_str()), 0);
+    plat::Image page;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind("page", 0) == 0 && entry.path().extension() == ".png")
+            page = plat::Image::Load(entry.path().string());
+    ASSERT_FALSE(page.IsNull());
+    road::SavePicture(page, "ZD_RENDER_PICTURES_OUT", "drawing_view_render_page.png");
+    // The sheet's top left is the page's: the frame's centre lies 3.5 inches right and 2.5 down,
+    // the block's grey there; 0.3 inch inside the frame's corner the print's pure white.
+    const Rgb centre = RgbOf(page.Pixel(175, 125));
+    EXPECT_LT(centre.r, 235) << "the block on the page";
+    const Rgb inside = RgbOf(page.Pixel(40, 40));
+    EXPECT_GE(inside.r, 254);
+    EXPECT_GE(inside.b, 254);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -4,11 +4,14 @@
 // again, the same picture with the menu item checked.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "base/win_folders.h"
 #include "common/ui/program_road.h"
+#include "files/doc_save.h"
+#include "kernel/kernel_startup.h"
 #include "menus/menu_bar.h"
 #include "raytrace/li_environment.h"
 #include "renderdata/env_map_defaults.h"
@@ -165,5 +168,70 @@ TEST(EnvMapDefaults, TakenOnlyWhenNoPictureIsNamed) {
     WINF_SetProgramDir("");
 }
 
-} // namespace
-} // namespace zdtest
+// The headless twin of tests/app/real_chrome_env_road.sh: the document of a chrome block,
+// opened, View > Isometric, Zoom All, Render > Environment Map and Render > Raytrace Shadows On; the frame
+// against the real program's grab.
+class RenderEnvMapRealRoad : public OpenedDocumentRoad {
+protected:
+    void SetUp() override {
+        OpenedDocumentRoad::SetUp();
+        WINF_SetProgramDir(TreeBin());
+        std::string ini;
+        FILE_GetIniFilePath(ini, 2, 7);
+        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+    }
+    void TearDown() override {
+        WINF_SetProgramDir("");
+        OpenedDocumentRoad::TearDown();
+    }
+    static void WriteDocument(const std::string& path) {
+        ASSERT_TRUE(KernelStart());
+        Document_CreateActive();
+        auto* block = new BlockClass(Pt3D(-2, -2, -2), 4, 4, 4);
+        DocEntities()->Add(block);
+        // A small ball far off keeps the block at half the window: its silhouette, where a
+        // sub-pixel difference of the two windows' cameras shows, stays short.
+        DocEntities()->Add(new SphereClass(Pt3D(7, 7, 4), 0.5));
+        const qenMaterialSpec chrome((TreeBin() + "../ZidudErarez/Materials/MetalChrome.dsm").c_str());
+        ASSERT_TRUE(chrome.IsValid());
+        ASSERT_EQ(RENU_SetEntityMaterialFromSpec(block, &chrome), 1);
+        ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+        delete gDocument;
+        gDocument = nullptr;
+    }
+};
+
+TEST_F(RenderEnvMapRealRoad, WritesTheDocumentOfTheRealRun) {
+    const char* out = std::getenv("ZD_CHROME_DOC_OUT");
+    if (!out)
+        GTEST_SKIP() << "only for tests/app/real_chrome_env_road.sh";
+    WriteDocument(out);
+}
+
+TEST_F(RenderEnvMapRealRoad, RenderedAsInTheRealProgram) {
+    const std::string path = dir.file("chrome.zd");
+    WriteDocument(path);
+    plat::Image frame;
+    WhenStarted([&] {
+        driver().Menu(Cmd(132, 9));   // View > Isometric
+        driver().Key('F', ui::kCtrl);  // Zoom All, as the real run types it
+        driver().OnIdle([&] {
+            gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, kEnvMapItem));
+            driver().OnIdle([&] {
+                gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, kRaytraceShadowsOn));
+                frame = FramePicture("chrome_env_real_road.png");
+                EXPECT_TRUE(qenMenuBar::IsItemChecked(kRenderMenu, kEnvMapItem));
+                if (const char* grab = std::getenv("ZD_CHROME_REAL_GRAB"))
+                    CompareWithRealGrab(frame, grab);
+                SetDocumentModified(true);
+                QuitWithoutSaving();
+            });
+        });
+    });
+    EXPECT_EQ(Run(path), 0);
+    ASSERT_FALSE(frame.IsNull());
+}
+
+}  // namespace
+}  // namespace zdtest

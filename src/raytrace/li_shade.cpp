@@ -476,8 +476,11 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
             fresnel = r0 + (1 - r0) * std::pow(1 - c, 5);
         }
     }
-    if (canReflect && m.km > 0) {
-        const double w = m.km * (m.kind == Material::Glass ? fresnel : 1.0);
+    // A metal mirrors its surroundings as strongly as its highlight and in its own colour.
+    const bool metal = m.kind == Material::Metal;
+    const double km = metal ? m.ks : m.km;
+    if (canReflect && km > 0) {
+        const double w = km * (m.kind == Material::Glass ? fresnel : 1.0);
         if (weight * w >= settings_.minContribution && w > 0) {
             const Vec r = Unit(d + n * (2 * cosi));
             Vec seen;
@@ -488,7 +491,7 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
                 seen = Trace(p, r, settings_.offset, std::numeric_limits<double>::infinity(),
                              reflections + 1, refractions, weight * w, inside, ctx, level + 1, RayKind::Reflected);
             }
-            L += seen * w;
+            L += (metal ? seen * S : seen) * w;
         }
     }
     if (canRefract && !total) {

@@ -6,6 +6,7 @@
 
 #include "document/document.h"
 #include "menus/menu_bar.h"
+#include "renderdata/env_map_defaults.h"
 #include "renderdata/env_map_settings.h"
 #include "renderdata/sun_settings.h"
 #include "renderdata/wireframe_settings.h"
@@ -86,7 +87,13 @@ int16_t RENDER_ToggleSun(int16_t, int16_t) {
     return 1;
 }
 
-int16_t RENDER_ToggleEnvironment(int16_t, int16_t) { return Toggle(kEnvMapItem); }
+int16_t RENDER_ToggleEnvironment(int16_t, int16_t) {
+    Toggle(kEnvMapItem);
+    // Switched on without pictures of its own, the model takes the program's default map.
+    if (EnvMapSettings* env = RENU_GetModelEnvMapSettings(0); env && env->enabled)
+        RENU_TakeDefaultEnvMapImages(*env);
+    return 1;
+}
 int16_t RENDER_ToggleWireframe(int16_t, int16_t) { return Toggle(kWireframeItem); }
 
 int16_t RenderMenu_RunDialog(int16_t, int16_t item) {

@@ -102,6 +102,31 @@ TEST_F(Shading, PlasticHighlightIsWhiteAndMetalsTakeTheirColour) {
     }
 }
 
+TEST_F(Shading, MetalsMirrorTheirSurroundingsByTheirSpecularFactorInTheirColour) {
+    // A metal sphere before a white background, seen along its axis: the centre shows the
+    // background behind the viewer, weighted by the specular factor and tinted by the colour.
+    struct Case {
+        float specular;
+        LiVec3 colour;
+        int red, green;
+    } cases[] = {{1, {1, 1, 1}, 255, 255}, {0.5f, {1, 0.5f, 0}, 128, 64}, {0, {1, 1, 1}, 0, 0}};
+    Background(1, 1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.specular);
+        LiHandle sphere = WithMaterial(LiPrimitiveCreateSphere({0, 0, 0}, 2),
+                                       Surface(c.colour, "metal",
+                                               {{"ambient factor", LiValue::Float(0)},
+                                                {"diffuse factor", LiValue::Float(0)},
+                                                {"specular factor", LiValue::Float(c.specular)}}));
+        SetPrimitives({sphere});
+        SetLights({});
+        TopView(6, 61, 61);
+        std::vector<uint8_t> px = Photo(61, 61);
+        EXPECT_NEAR(At(px, 61, 30, 30)[0], c.red, 1);
+        EXPECT_NEAR(At(px, 61, 30, 30)[1], c.green, 1);
+    }
+}
+
 // A floor under a sheet lifted one unit, a distant light at 45 degrees: the sheet's shadow
 // falls one unit aside, on the floor around x = -1.
 class Shadows : public Shading {

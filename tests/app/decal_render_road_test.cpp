@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "common/ui/program_road.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
+#include "files/doc_save.h"
 #include "kernel/kernel_body.h"
 #include "menus/menu_bar.h"
 #include "model/gei_entity.h"
@@ -115,6 +117,9 @@ TEST_F(DecalRenderRoad, TheLogoRendersInsideItsOutlineAndMovesWithTheBlock) {
         qenRenderDecal* decal = PlaceLogo(block, Pt3D(2, 2, 10));
         ASSERT_TRUE(decal->HasPoints());
         ASSERT_EQ(decal->GetWidth(), 2.0);
+        // The document of the real run (tests/app/real_decal_render_road.sh).
+        if (const char* out = std::getenv("ZD_DECAL_RENDER_DOC_OUT"))
+            EXPECT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
         driver().OnIdle([&, block, decal] {
             gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Raytrace Shadows On
@@ -149,6 +154,75 @@ TEST_F(DecalRenderRoad, TheLogoRendersInsideItsOutlineAndMovesWithTheBlock) {
     });
     EXPECT_EQ(Run(), 0);
     ASSERT_FALSE(rendered.IsNull());
+}
+
+// The document of the real run opened and rendered from the Render menu: the logo shows on the
+// block, and the frame matches the real program's grab (ZD_DECAL_RENDER_REAL_GRAB).
+class DecalRenderOpenedRoad : public OpenedDocumentRoad {
+protected:
+    void SetUp() override {
+        OpenedDocumentRoad::SetUp();
+        WINF_SetProgramDir(TreeBin());
+        std::string ini;
+        FILE_GetIniFilePath(ini, 2, 7);
+        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+    }
+    void TearDown() override {
+        WINF_SetProgramDir("");
+        OpenedDocumentRoad::TearDown();
+    }
+};
+
+TEST_F(DecalRenderOpenedRoad, TheOpenedDocumentRendersTheLogoLikeTheRealProgram) {
+    const char* document = std::getenv("ZD_DECAL_RENDER_REAL_DOC");
+    if (!document)
+        GTEST_SKIP() << "only for tests/app/real_decal_render_road.sh";
+    plat::Image frame;
+    WhenStarted([&] {
+        driver().OnIdle([&] {
+            ASSERT_EQ(Live<qenRenderDecal>().size(), 1u);
+            gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Raytrace Shadows On
+            const plat::Image client = ui::SnapshotClient(DocWindow());
+            const POINT a = PixelOf(Pt3D(1, 3, 2)), b = PixelOf(Pt3D(3, 1, 2));
+            EXPECT_GT(Bluish(client, a.x, a.y, b.x, b.y), (b.x - a.x) * (b.y - a.y) / 4) << "the logo on the block";
+            frame = FramePicture("decal_render_opened.png");
+            if (const char* grab = std::getenv("ZD_DECAL_RENDER_REAL_GRAB")) {
+                // The real program shows the tool palette and the view bar over the model window
+                // after the render; the headless frame has them hidden while it renders.
+                // (Their places in the grab, moved to the screen by the frame's corner.)
+                w32::RECT outer{};
+                w32::GetWindowRect(Win_FrameWindow(), &outer);
+                const auto at = [&](int l, int t, int r, int b) {
+                    return w32::RECT{outer.left + l, outer.top + t, outer.left + r, outer.top + b};
+                };
+                // The logo itself is compared on its own below: the two traces sample its
+                // picture a little differently along its sharp edges.
+                POINT lo = PixelOf(Pt3D(1, 3, 2)), hi = PixelOf(Pt3D(3, 1, 2));
+                ClientToScreen(DocWindow(), &lo);
+                ClientToScreen(DocWindow(), &hi);
+                CompareWithRealGrab(frame, grab, {at(0, 56, 46, 400), at(70, 380, 376, 432),
+                                                  w32::RECT{lo.x, lo.y, hi.x + 1, hi.y + 1}});
+                const plat::Image real = plat::Image::Load(grab);
+                int inLogo = 0, near = 0;
+                for (int y = lo.y; y <= hi.y; ++y)
+                    for (int x = lo.x; x <= hi.x; ++x) {
+                        const uint32_t a = frame.Pixel(x - outer.left, y - outer.top), b = real.Pixel(x, y);
+                        int d = 0;
+                        for (int shift : {0, 8, 16})
+                            d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                                     static_cast<int>((b >> shift) & 0xFF)));
+                        ++inLogo;
+                        near += d <= 24 ? 1 : 0;
+                    }
+                EXPECT_GE(near * 100, inLogo * 85) << near << " of " << inLogo << " logo pixels alike";
+            }
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
+    ASSERT_FALSE(frame.IsNull());
 }
 
 }  // namespace

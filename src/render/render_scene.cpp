@@ -14,6 +14,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "document/link_mgr.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "facets/facet_cache.h"
@@ -231,6 +232,21 @@ int16_t BuildPrimitive(RenderWorld& world, EntData* entity, LiHandle material, c
     }
 }
 
+bool HasDecals(EntData* entity) {
+    EntData* child = nullptr;
+    for (int32_t n = 1; LinkMgr::GetChild(entity->Links, LINK_RENDER_DECAL, n, &child); ++n)
+        if (child && child->IsType(QEN_DECAL) && child->IsDisplayable())
+            return true;
+    return false;
+}
+
+void RestoreOwnColour(qenRenderMaterial* material) {
+    const LiHandle lw = material->GetMaterialHandle();
+    const LiHandle own = material->GetColorHandle();
+    if (lw && own && LiMaterialGetShader(lw, kShaderClassCodeBase + kShaderClassColor) != own)
+        material->ApplyColourShader(nullptr);
+}
+
 // Steps 2 to 9 of a conversion for one entity.
 int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle given, qenRenderMaterial* own) {
     if (!Converted(entity->Header.typeCode))
@@ -243,10 +259,20 @@ int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle given, qenRende
     if (world.useMaterials && given) {
         handle = given;
     } else {
+        // An entity that carries decals gets a material of its own for good: the shared
+        // default material would carry its decals onto every other entity wearing it.
+        if (world.useMaterials && !own && HasDecals(entity) && RENU_AssignDefaultMaterial(entity, nullptr))
+            own = RENDER_EntityMaterial(entity);
         material = world.useMaterials && own ? own : RENDER_DefaultMaterial(colour);
         if (material) {
             if (material->UsesEntityColour())
                 material->SetEntityColour(RenderColour(colour), 0);
+            if (material == own) {
+                // Decals left over from an earlier render come off first, so that a removed
+                // decal is gone and the rest stack afresh on the material's own colour.
+                RestoreOwnColour(material);
+                RENU_ApplyDecals(entity, material);
+            }
             handle = material->GetMaterialHandle();
         } else {
             handle = BuiltInDefault(RenderColour(colour));

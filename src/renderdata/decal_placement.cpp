@@ -223,6 +223,16 @@ void qenRenderDecal::UpdateTextureSpace(const Pt3D& p0, const Pt3D& p1) {
     crop_.SetArgValue("t max", tMax);
     crop_.SetArgValue("s min", sMin);
     crop_.SetArgValue("s max", sMax);
+    // The decal shaders draw over one tile of the texture space: from the origin at the
+    // outline's top-left corner s runs along the width and t down the height (0 to -1), or
+    // the spherical band above.
+    const double drawMin = place_.wrapMode == DECAL_WRAP_SPHERICAL ? tMin : -1.0;
+    for (qenShaderColor* decal : {&outer_, &inner_}) {
+        decal->SetArgValue("s min", sMin);
+        decal->SetArgValue("s max", sMax);
+        decal->SetArgValue("t min", drawMin);
+        decal->SetArgValue("t max", drawMin + 1.0);
+    }
 }
 
 // ---- following the carrier -------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "raytrace/li_primitive.h"
 #include "raytrace/li_shader.h"
 #include "renderdata/material_preview_params.h"
+#include "renderdata/render_decal.h"
 #include "renderdata/render_settings.h"
 #include "renderdata/shader_ini.h"
 #include "renderdata/shader_record.h"
@@ -570,17 +571,21 @@ void qenRenderMaterial::CopySettings(const qenRenderMaterial& other) {
 
 // ---- colour --------------------------------------------------------------------------------
 
-int16_t qenRenderMaterial::ApplyColourShader(qenShaderColor* decalColour) {
-    if (!decalColour)
+int16_t qenRenderMaterial::ApplyColourShader(qenRenderDecal* decal) {
+    if (!decal)
         return _SetShader(kShaderClassColor, color_);
     const LiHandle current = material_ ? LiMaterialGetShader(material_, kShaderClassCodeBase + kShaderClassColor) : 0;
     if (!current)
         return 0;
+    qenShaderColor& outer = decal->OuterShader();
+    if (current == outer.GetHandle())
+        return 1;  // already drawn over this material: wiring it onto itself would loop
     qenShaderColor base;
     base.SetHandle(current, 0);
     base.SetOwned(0);
-    decalColour->SetArgShader("base colour", base);
-    return _SetShader(kShaderClassColor, decalColour);
+    if (!decal->SetBaseColour(base))
+        return 0;
+    return _SetShader(kShaderClassColor, &outer);
 }
 
 int16_t qenRenderMaterial::UsesEntityColour() const { return material_ && color_ ? color_->GetUseEntityColor() : 0; }

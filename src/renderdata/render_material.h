@@ -13,6 +13,7 @@
 #include "renderdata/shader_classes.h"
 
 class CPreviewSectionInfo;
+class qenRenderDecal;
 class DocumentStream;
 struct RGB8;
 
@@ -99,10 +100,12 @@ public:
     rt::LiHandle GetDisplHandle() const { return displ_ ? displ_->GetHandle() : 0; }
     rt::LiHandle GetTxSpaceHandle() const { return txSpace_ ? txSpace_->GetHandle() : 0; }
 
-    // A decal's colour shader drawn over this material's colour (its "base colour" takes the
-    // material's colour shader) stands in as the renderer material's colour; without one the
-    // material's own colour shader is installed again.
-    int16_t ApplyColourShader(qenShaderColor* decalColour);
+    // A decal drawn over the colour shader the renderer material wears now (its "base colour"
+    // takes that shader, so decals applied one after another stack) stands in as the renderer
+    // material's colour; the colour slot itself is not changed. 0 when the renderer material
+    // has no colour shader. Without a decal the material's own colour shader is installed
+    // again.
+    int16_t ApplyColourShader(qenRenderDecal* decal);
     int16_t UsesEntityColour() const;
     int16_t SetUseEntityColour(int16_t on);
     int16_t SetEntityColour(const RGB8& colour, int16_t force);

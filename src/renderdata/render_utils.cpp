@@ -11,6 +11,7 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
+#include "renderdata/render_decal.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_spec.h"
 
@@ -145,6 +146,23 @@ int16_t RENU_AssignDefaultMaterial(EntData* entity, qenRenderProps** props) {
     }
     qenMaterialSpec spec(path.c_str());
     return RENU_SetEntityMaterialFromSpec(entity, &spec, props);
+}
+
+int16_t RENU_ApplyDecals(EntData* entity, qenRenderMaterial* material) {
+    if (!entity || !material)
+        return 0;
+    int16_t found = 0;
+    EntData* child = nullptr;
+    for (int32_t n = 1; LinkMgr::GetChild(entity->Links, LINK_RENDER_DECAL, n, &child); ++n) {
+        if (!child || !child->IsType(QEN_DECAL) || !child->IsDisplayable())
+            continue;
+        auto* decal = dynamic_cast<qenRenderDecal*>(child);
+        if (!decal)
+            continue;  // a decal record of a kind this program cannot draw
+        found = 1;
+        material->ApplyColourShader(decal);
+    }
+    return found;
 }
 
 int16_t RENU_EnsureMaterial(EntData* entity) {

@@ -40,6 +40,9 @@ int16_t RENU_AssignDefaultMaterial(EntData* entity, qenRenderProps** props = nul
 // Kernel surfaces, plane surfaces and meshes while highlighted, solids always: the default
 // material when they have none. 1 when the entity has render properties afterwards.
 int16_t RENU_EnsureMaterial(EntData* entity);
+// Draws the entity's displayable decals (its children by the decal link, in link order) over
+// the material's colour, each over the one before. 1 when at least one decal was found.
+int16_t RENU_ApplyDecals(EntData* entity, qenRenderMaterial* material);
 
 // ---- model render properties ------------------------------------------------------------------
 // The first undeleted type-35, subtype-1 entity of the document; made and added with make.

@@ -136,25 +136,6 @@ TEST_F(Material, CopySettingsReleasesSlotsTheRendererStillHolds) {
     EXPECT_GT(centre[0] + centre[1] + centre[2], 0);
 }
 
-TEST_F(Material, DecalStandsInForTheColour) {
-    qenRenderMaterial bare(nullptr);
-    qenShaderColor decal("decal");
-    EXPECT_EQ(bare.ApplyColourShader(&decal), 0) << "no colour shader to draw over";
-
-    const std::string path = Spec("e.dsm", "[Material]\nCategory=Plastic\nName=Red\n[Color]\nType=plain\ncolour=255,0,0\n");
-    qenRenderMaterial m(path.c_str());
-    const LiHandle own = m.GetColorHandle();
-    ASSERT_EQ(m.ApplyColourShader(&decal), 1);
-    EXPECT_EQ(Slot(m, kShaderClassColor), decal.GetHandle());
-    qenShader base(0, nullptr);
-    base.SetOwned(0);
-    ASSERT_TRUE(decal.GetArgShader("base colour", &base));
-    EXPECT_EQ(base.GetHandle(), own);
-    EXPECT_EQ(m.GetColorHandle(), own) << "the slot itself keeps the material's colour";
-    ASSERT_EQ(m.ApplyColourShader(nullptr), 1);
-    EXPECT_EQ(Slot(m, kShaderClassColor), own);
-}
-
 TEST_F(Material, RecordFormatsByDocumentVersion) {
     const std::string path = Spec("f.dsm", "[Material]\nCategory=Plastic\nName=Red\n[Color]\nType=plain\ncolour=255,0,0\n"
                                            "[EditTextureFile]\nArgName=file name\nArgShClass=Color\nArgShType=wrapped image\n"

@@ -1,0 +1,229 @@
+// A decal in the render of the running program on the headless host: the shipped logo decal on
+// a red block's top face renders inside its outline only (against the golden picture), and after
+// the block is moved it renders on the moved block.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/win_folders.h"
+#include "common/ui/program_road.h"
+#include "document/link_mgr.h"
+#include "document/undo_list.h"
+#include "files/doc_save.h"
+#include "kernel/kernel_body.h"
+#include "menus/menu_bar.h"
+#include "model/gei_entity.h"
+#include "renderdata/decal_host.h"
+#include "raytrace/li_shader.h"
+#include "render/render_scene.h"
+#include "renderdata/render_decal.h"
+#include "renderdata/render_material.h"
+#include "renderdata/shader.h"
+#include "select/xform_apply.h"
+
+namespace zdtest {
+namespace {
+
+constexpr w32::UINT Cmd(int menu, int item) { return static_cast<w32::UINT>(menu * 256 + item); }
+
+std::string TreeBin() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return exe.parent_path().string() + "/tree/bin/";
+}
+
+// Pixels of the rectangle (inclusive) whose blue stands 40 above red: the logo's blues on the
+// red block.
+int Bluish(const plat::Image& img, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(0, y0); y <= std::min(img.Height() - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(img.Width() - 1, x1); ++x) {
+            const uint32_t p = img.Pixel(x, y);
+            n += static_cast<int>(p & 0xFF) > static_cast<int>((p >> 16) & 0xFF) + 40 ? 1 : 0;
+        }
+    return n;
+}
+
+class DecalRenderRoad : public ProgramRoadTest {
+protected:
+    DecalRenderRoad() : ProgramRoadTest(Options{.drawInModelWindow = true, .flatBackground = true}) {}
+    void SetUp() override {
+        ProgramRoadTest::SetUp();
+        ASSERT_TRUE(std::filesystem::exists(LogoSpec())) << "the program tree is not staged: " << TreeBin();
+        WINF_SetProgramDir(TreeBin());
+    }
+    void TearDown() override {
+        WINF_SetProgramDir("");
+        ProgramRoadTest::TearDown();
+    }
+    static std::string LogoSpec() { return TreeBin() + "../ZidudErarez/Decals/Logo.dsd"; }
+    void WriteRenderIni() {
+        std::string ini;
+        FILE_GetIniFilePath(ini, 2, 7);
+        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+    }
+    // A red block of 4 by 4 by 2 with its corner at the origin, seen from above.
+    SolidClass* Scene() {
+        gCurrentView->SetStandardOrientation(3, 0);
+        gCurrentView->SetViewWindow(-2, -2, -6, 12, 8, 6);
+        BodyData* body = nullptr;
+        EXPECT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(4, 4, 2), &body).ok());
+        auto* solid = new SolidClass();
+        solid->SetKind(SOLID_KIND_BODY);
+        DocEntities()->Add(solid);
+        GEI_SetEntity(solid, body, 1);
+        solid->Header.lineStyle.SetColor(RGB8{200, 60, 60});
+        solid->UpdateExtents(17);
+        return solid;
+    }
+    // The shipped logo decal (2 by 2) on the top face where a ray from above meets it.
+    static qenRenderDecal* PlaceLogo(SolidClass* block, const Pt3D& above) {
+        const DecalHost& host = RENDER_DecalHost();
+        Pt3D hit, point, normal;
+        int32_t face = -1;
+        double u = 0, v = 0, k1 = 1, k2 = 1;
+        EXPECT_EQ(host.RayPick(block, 1, above, Pt3D(0, 0, -1), 0.001, &hit, &face, &u, &v), 1);
+        auto* decal = new qenRenderDecal(LogoSpec().c_str());
+        DocEntities()->Add(decal);
+        LinkMgr::AddLink(block, decal, LINK_RENDER_DECAL, 0, 1);
+        decal->Placement().faceId = face;
+        decal->Placement().u = u;
+        decal->Placement().v = v;
+        EXPECT_EQ(host.EvalFace(block, face, u, v, &point, &normal), 1);
+        EXPECT_EQ(host.FaceCurvatures(block, face, u, v, &k1, &k2), 1);
+        EXPECT_EQ(decal->PlaceOnSurface(point, normal, k1, k2, 0), 1);
+        return decal;
+    }
+    // The logo's blues inside the outline from (x0, y0) to (x1, y1) and outside it.
+    static void ExpectLogoWithin(const plat::Image& img, double x0, double y0, double x1, double y1) {
+        const POINT a = PixelOf(Pt3D(x0, y1, 2)), b = PixelOf(Pt3D(x1, y0, 2));
+        const int inside = Bluish(img, a.x, a.y, b.x, b.y);
+        const int all = Bluish(img, 0, 0, img.Width() - 1, img.Height() - 1);
+        EXPECT_GT(inside, (b.x - a.x) * (b.y - a.y) / 4) << "the logo inside its outline";
+        EXPECT_LE(all - inside, 2 * ((b.x - a.x) + (b.y - a.y))) << "no logo outside the outline";
+    }
+};
+
+TEST_F(DecalRenderRoad, TheLogoRendersInsideItsOutlineAndMovesWithTheBlock) {
+    WriteRenderIni();
+    InstallLanguage();
+    plat::Image rendered, moved;
+    WhenStarted([&] {
+        SolidClass* block = Scene();
+        qenRenderDecal* decal = PlaceLogo(block, Pt3D(2, 2, 10));
+        ASSERT_TRUE(decal->HasPoints());
+        ASSERT_EQ(decal->GetWidth(), 2.0);
+        // The document of the real run (tests/app/real_decal_render_road.sh).
+        if (const char* out = std::getenv("ZD_DECAL_RENDER_DOC_OUT"))
+            EXPECT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        driver().OnIdle([&, block, decal] {
+            gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Raytrace Shadows On
+            rendered = ui::SnapshotClient(window_);
+            qenRenderMaterial* worn = RENDER_EntityMaterial(block);
+            ASSERT_NE(worn, nullptr) << "the block was given a material of its own";
+            EXPECT_EQ(rt::LiMaterialGetShader(worn->GetMaterialHandle(), kShaderClassCodeBase + kShaderClassColor),
+                      decal->OuterShader().GetHandle());
+            road::SavePicture(rendered, "ZD_RENDER_PICTURES_OUT", "decal_block.png");
+            ExpectLogoWithin(rendered, 1, 1, 3, 3);
+            const std::string golden = SourceDir() + "/tests/fixtures/render/decal_block.png";
+            const plat::Image expected = plat::Image::Load(golden);
+            EXPECT_FALSE(expected.IsNull()) << golden << " (tools/remake_raytrace_goldens.sh makes it)";
+            if (!expected.IsNull())
+                EXPECT_EQ(ui::CompareImagesWithin(rendered, expected, 8, rendered.Width() * rendered.Height() / 200), "");
+
+            qenList list;
+            list.Append(block);
+            Matrix3D move;
+            move.Translate(6, 0, 0);
+            move.SetType(MATRIX_TRANSLATION);
+            DocUndo()->InitList("Move", 1);
+            EXPECT_EQ(Xform_ApplyToSelection(&list, &move, 0, 0, nullptr), 1);
+            DocUndo()->CloseList();
+            gMainMenuBar->RunItemCommand(Cmd(139, 7));
+            moved = ui::SnapshotClient(window_);
+            road::SavePicture(moved, "ZD_RENDER_PICTURES_OUT", "decal_block_moved.png");
+            ExpectLogoWithin(moved, 7, 1, 9, 3);
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(rendered.IsNull());
+}
+
+// The document of the real run opened and rendered from the Render menu: the logo shows on the
+// block, and the frame matches the real program's grab (ZD_DECAL_RENDER_REAL_GRAB).
+class DecalRenderOpenedRoad : public OpenedDocumentRoad {
+protected:
+    void SetUp() override {
+        OpenedDocumentRoad::SetUp();
+        WINF_SetProgramDir(TreeBin());
+        std::string ini;
+        FILE_GetIniFilePath(ini, 2, 7);
+        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+    }
+    void TearDown() override {
+        WINF_SetProgramDir("");
+        OpenedDocumentRoad::TearDown();
+    }
+};
+
+TEST_F(DecalRenderOpenedRoad, TheOpenedDocumentRendersTheLogoLikeTheRealProgram) {
+    const char* document = std::getenv("ZD_DECAL_RENDER_REAL_DOC");
+    if (!document)
+        GTEST_SKIP() << "only for tests/app/real_decal_render_road.sh";
+    plat::Image frame;
+    WhenStarted([&] {
+        driver().OnIdle([&] {
+            ASSERT_EQ(Live<qenRenderDecal>().size(), 1u);
+            gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Raytrace Shadows On
+            const plat::Image client = ui::SnapshotClient(DocWindow());
+            const POINT a = PixelOf(Pt3D(1, 3, 2)), b = PixelOf(Pt3D(3, 1, 2));
+            EXPECT_GT(Bluish(client, a.x, a.y, b.x, b.y), (b.x - a.x) * (b.y - a.y) / 4) << "the logo on the block";
+            frame = FramePicture("decal_render_opened.png");
+            if (const char* grab = std::getenv("ZD_DECAL_RENDER_REAL_GRAB")) {
+                // The real program shows the tool palette and the view bar over the model window
+                // after the render; the headless frame has them hidden while it renders.
+                // (Their places in the grab, moved to the screen by the frame's corner.)
+                w32::RECT outer{};
+                w32::GetWindowRect(Win_FrameWindow(), &outer);
+                const auto at = [&](int l, int t, int r, int b) {
+                    return w32::RECT{outer.left + l, outer.top + t, outer.left + r, outer.top + b};
+                };
+                // The logo itself is compared on its own below: the two traces sample its
+                // picture a little differently along its sharp edges.
+                POINT lo = PixelOf(Pt3D(1, 3, 2)), hi = PixelOf(Pt3D(3, 1, 2));
+                ClientToScreen(DocWindow(), &lo);
+                ClientToScreen(DocWindow(), &hi);
+                CompareWithRealGrab(frame, grab, {at(0, 56, 46, 400), at(70, 380, 376, 432),
+                                                  w32::RECT{lo.x, lo.y, hi.x + 1, hi.y + 1}});
+                const plat::Image real = plat::Image::Load(grab);
+                int inLogo = 0, near = 0;
+                for (int y = lo.y; y <= hi.y; ++y)
+                    for (int x = lo.x; x <= hi.x; ++x) {
+                        const uint32_t a = frame.Pixel(x - outer.left, y - outer.top), b = real.Pixel(x, y);
+                        int d = 0;
+                        for (int shift : {0, 8, 16})
+                            d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                                     static_cast<int>((b >> shift) & 0xFF)));
+                        ++inLogo;
+                        near += d <= 24 ? 1 : 0;
+                    }
+                EXPECT_GE(near * 100, inLogo * 85) << near << " of " << inLogo << " logo pixels alike";
+            }
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
+    ASSERT_FALSE(frame.IsNull());
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -193,23 +193,9 @@ void EnvMapSettings::FitTo(const Pt3D& minimum, const Pt3D& maximum) {
 }
 
 
-namespace {
-
-// A document's records are its model render properties'; without a document the program keeps
-// one record of its own.
-bool DocumentHoldsSettings() { return DocEntities() != nullptr; }
-
-void ForgetDocumentSettings(ModelSettingsKind kind) {
-    if (!DocumentHoldsSettings())
-        return;
-    if (qenModelRenderProps* props = RENU_GetModelRenderProps(0))
-        props->SetSettings(kind, nullptr);
-}
-
-}  // namespace
 
 EnvMapSettings* RENU_GetModelEnvMapSettings(int16_t create) {
-    if (DocumentHoldsSettings())
+    if (RENU_DocumentHoldsModelSettings())
         return RENDERPROPS_EnvMapOf(RENU_GetModelSettings(ModelSettingsKind::EnvMap, create));
     if (!gModelEnvMap && create)
         gModelEnvMap = std::make_unique<EnvMapSettings>();
@@ -218,5 +204,5 @@ EnvMapSettings* RENU_GetModelEnvMapSettings(int16_t create) {
 
 void RENU_ResetModelEnvMapSettings() {
     gModelEnvMap.reset();
-    ForgetDocumentSettings(ModelSettingsKind::EnvMap);
+    RENU_ForgetModelSettings(ModelSettingsKind::EnvMap);
 }

@@ -235,6 +235,15 @@ qenShaderRefl* RENU_GetModelEnvironmentShader() {
     return props ? props->GetEnvironmentShader() : nullptr;
 }
 
+bool RENU_DocumentHoldsModelSettings() { return DocEntities() != nullptr; }
+
+void RENU_ForgetModelSettings(ModelSettingsKind kind) {
+    if (!RENU_DocumentHoldsModelSettings())
+        return;
+    if (qenModelRenderProps* props = RENU_GetModelRenderProps(0))
+        props->SetSettings(kind, nullptr);
+}
+
 ModelSettingsRecord* RENU_GetModelSettings(ModelSettingsKind kind, int16_t make) {
     qenModelRenderProps* props = RENU_GetModelRenderProps(make);
     if (!props)

@@ -55,6 +55,11 @@ qenShaderRefl* RENU_GetModelEnvironmentShader();
 // The model's environment-map, sun or wireframe record, made with make; with make 0 only the
 // record held (null without model render properties or without the record).
 ModelSettingsRecord* RENU_GetModelSettings(ModelSettingsKind kind, int16_t make);
+// Whether a document is open: its model render properties then hold the model's environment-map,
+// sun and wireframe records, else the program keeps one record of each of its own.
+bool RENU_DocumentHoldsModelSettings();
+// Drops the open document's record of the kind (nothing without a document).
+void RENU_ForgetModelSettings(ModelSettingsKind kind);
 // Replaces the record; with undo the properties record themselves first.
 int16_t RENU_SetModelSettings(ModelSettingsKind kind, std::unique_ptr<ModelSettingsRecord> record,
                               int16_t undo);

@@ -239,23 +239,9 @@ void SunSettings::PrepareTimeLine(int32_t frames) {
 void SunSettings::AdvanceTime() { SetStart(*this, SUN_FromSeconds(SUN_Seconds(Start(*this)) + time_step)); }
 
 
-namespace {
-
-// A document's records are its model render properties'; without a document the program keeps
-// one record of its own.
-bool DocumentHoldsSettings() { return DocEntities() != nullptr; }
-
-void ForgetDocumentSettings(ModelSettingsKind kind) {
-    if (!DocumentHoldsSettings())
-        return;
-    if (qenModelRenderProps* props = RENU_GetModelRenderProps(0))
-        props->SetSettings(kind, nullptr);
-}
-
-}  // namespace
 
 SunSettings* RENU_GetModelSunSettings(int16_t create) {
-    if (DocumentHoldsSettings())
+    if (RENU_DocumentHoldsModelSettings())
         return RENDERPROPS_SunOf(RENU_GetModelSettings(ModelSettingsKind::Sun, create));
     if (!gModelSun && create)
         gModelSun = std::make_unique<SunSettings>();
@@ -264,5 +250,5 @@ SunSettings* RENU_GetModelSunSettings(int16_t create) {
 
 void RENU_ResetModelSunSettings() {
     gModelSun.reset();
-    ForgetDocumentSettings(ModelSettingsKind::Sun);
+    RENU_ForgetModelSettings(ModelSettingsKind::Sun);
 }

@@ -72,23 +72,9 @@ int16_t WireframeSettings::Read(DocumentStream* s, uint8_t t) {
 }
 
 
-namespace {
-
-// A document's records are its model render properties'; without a document the program keeps
-// one record of its own.
-bool DocumentHoldsSettings() { return DocEntities() != nullptr; }
-
-void ForgetDocumentSettings(ModelSettingsKind kind) {
-    if (!DocumentHoldsSettings())
-        return;
-    if (qenModelRenderProps* props = RENU_GetModelRenderProps(0))
-        props->SetSettings(kind, nullptr);
-}
-
-}  // namespace
 
 WireframeSettings* RENU_GetModelWireframeSettings(int16_t create) {
-    if (DocumentHoldsSettings())
+    if (RENU_DocumentHoldsModelSettings())
         return RENDERPROPS_WireframeOf(RENU_GetModelSettings(ModelSettingsKind::Wireframe, create));
     if (!gModelWireframe && create)
         gModelWireframe = std::make_unique<WireframeSettings>();
@@ -97,7 +83,7 @@ WireframeSettings* RENU_GetModelWireframeSettings(int16_t create) {
 
 void RENU_ResetModelRenderSettings() {
     gModelWireframe.reset();
-    ForgetDocumentSettings(ModelSettingsKind::Wireframe);
+    RENU_ForgetModelSettings(ModelSettingsKind::Wireframe);
     RENU_ResetModelEnvMapSettings();
     RENU_ResetModelSunSettings();
 }

@@ -20,6 +20,7 @@
 #include "render/render_animation.h"
 #include "render/render_scene.h"
 #include "renderdata/env_map_settings.h"
+#include "renderdata/render_utils.h"
 #include "renderdata/wireframe_settings.h"
 #include "raytrace/li_driver.h"
 #include "renderdata/render_ui_hooks.h"
@@ -120,14 +121,21 @@ void RENDER_AddSceneContents(RenderWorld& world, int16_t objectsAndLights) {
             if (gLightList[i])
                 world.AddLightEntity(gLightList[i], -1.0);
     }
-    qenShaderBackground background;
-    world.SetBackgroundShader(background);
-    qenShaderForeground foreground;
-    world.SetForegroundShader(foreground);
+    // The model's background and foreground; the background is made from the colour preferences
+    // when the model has none, and a plain default stands in when even that fails.
+    qenShaderBackground fallbackBackground;
+    qenShaderBackground* background = RENU_GetModelBackgroundShader(0);
+    if (!background)
+        background = RENU_GetModelBackgroundShader(1);
+    world.SetBackgroundShader(background ? *background : fallbackBackground);
+    qenShaderForeground fallbackForeground;
+    qenShaderForeground* foreground = RENU_GetModelForegroundShader();
+    world.SetForegroundShader(foreground ? *foreground : fallbackForeground);
     // The model's environment map, when it is switched on, is seen around the scene and in
     // its reflections.
     const EnvMapSettings* environment = RENU_GetModelEnvMapSettings(0);
-    world.SetEnvironment(environment && environment->enabled ? environment : nullptr, &background);
+    world.SetEnvironment(environment && environment->enabled ? environment : nullptr,
+                         background ? background : &fallbackBackground);
 }
 
 void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region) {

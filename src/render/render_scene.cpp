@@ -24,8 +24,10 @@
 #include "raytrace/li_shader.h"
 #include "renderdata/lw_render_primitive.h"
 #include "renderdata/render_material.h"
+#include "renderdata/render_props.h"
 #include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
+#include "renderdata/wireframe_settings.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
@@ -247,8 +249,28 @@ void RestoreOwnColour(qenRenderMaterial* material) {
         material->ApplyColourShader(nullptr);
 }
 
-// Steps 2 to 9 of a conversion for one entity.
-int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle given, qenRenderMaterial* own) {
+// The primitive switches of an entity from the render properties it renders with (casting,
+// receiving, two-sided without any); curves of a model in wireframe take the wireframe
+// settings' shadow switches.
+RenderPrimitiveFlags Switches(const qenRenderProps* props, bool curveLike) {
+    RenderPrimitiveFlags f;
+    if (props) {
+        f.castShadows = props->shadowCast;
+        f.receiveShadows = props->shadowReceive;
+        f.twoSided = props->doubleSided ? 1 : 0;
+        f.backdrop = props->backdrop;
+    }
+    const WireframeGeometrySettings* wire = curveLike ? RENU_GetModelWireframeSettings(0) : nullptr;
+    if (wire && wire->_is_on && wire->wireframe_is_on) {
+        f.castShadows = wire->shadow_cast;
+        f.receiveShadows = wire->shadow_receive;
+    }
+    return f;
+}
+
+// Steps 2 to 9 of a conversion for one entity; props are the render properties it renders with.
+int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle given, qenRenderProps* props) {
+    qenRenderMaterial* own = props ? props->GetMaterial() : nullptr;
     if (!Converted(entity->Header.typeCode))
         return 1;  // not rendered: nothing added, nothing failed
     const bool curveLike = RENDER_EntityClass(entity) == 1;
@@ -278,7 +300,9 @@ int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle given, qenRende
             handle = BuiltInDefault(RenderColour(colour));
         }
     }
-    RenderPrimitiveFlags f;  // no render properties yet: casting, receiving, two-sided
+    // The switches come with the material of the properties: a given material or the default
+    // one (materials left out of the render) brings the defaults.
+    const RenderPrimitiveFlags f = Switches(world.useMaterials && !given ? props : nullptr, curveLike);
     LwPrimitive** slot = Slot(entity);
     LiHandle held = slot ? LwRenderPrimitive_Handle(*slot) : 0;
     const size_t before = world.Primitives().size();
@@ -349,11 +373,11 @@ int16_t RENDER_ConvertEntity(RenderWorld& world, EntData* entity, LiHandle mater
     if (!entity)
         return 0;
     if (!entity->IsType(QEN_GROUP))
-        return ConvertOne(world, entity, material, RENDER_EntityMaterial(entity));
+        return ConvertOne(world, entity, material, RENU_FindRenderProps(entity));
     qenList members, owners;
     if (!GroupClass::CollectMembers(entity, &members, 1, &owners))
         return 0;
-    qenRenderMaterial* outer = RENDER_EntityMaterial(entity);
+    qenRenderProps* outer = RENU_FindRenderProps(entity);
     int16_t result = 1;
     for (int32_t i = 0; i < members.GetCount(); ++i) {
         auto* member = static_cast<EntData*>(members.GetItem(i));
@@ -361,9 +385,9 @@ int16_t RENDER_ConvertEntity(RenderWorld& world, EntData* entity, LiHandle mater
             continue;
         // A member wears the material of the group that holds it, else the outer group's;
         // its own is not asked.
-        qenRenderMaterial* own =
-            i < owners.GetCount() ? RENDER_EntityMaterial(static_cast<EntData*>(owners.GetItem(i))) : nullptr;
-        result = ConvertOne(world, member, material, own ? own : outer);
+        qenRenderProps* own =
+            i < owners.GetCount() ? RENU_FindRenderProps(static_cast<EntData*>(owners.GetItem(i))) : nullptr;
+        result = ConvertOne(world, member, material, own && own->GetMaterial() ? own : outer);
     }
     return result;
 }

@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/folder_search.h"
 #include "base/log.h"
+#include "base/qen_folder.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/link_mgr.h"
+#include "document/undo_list.h"
 #include "document/lw_primitive.h"
 #include "facets/facet_cache.h"
 #include "math/dpt3d.h"
@@ -17,7 +23,11 @@
 #include "raytrace/li_shader.h"
 #include "renderdata/light_class.h"
 #include "renderdata/light_facets.h"
+#include "renderdata/render_material.h"
+#include "renderdata/render_props.h"
 #include "renderdata/render_settings.h"
+#include "renderdata/render_spec.h"
+#include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
 
@@ -89,7 +99,50 @@ void SetFallOffAndShadows(qenShader& light, const std::string& sub, int16_t fall
     light.SetArgFlag((sub + ".shadows").c_str(), shadows ? 1 : 0);
 }
 
+// The properties' switches on the light's kept scene primitive.
+void ApplyPropsSwitches(LwPrimitive** slot, const qenRenderProps* props) {
+    const LiHandle kept = SlotHandle(slot);
+    if (!kept || !props)
+        return;
+    LiPrimitiveSetSidedness(kept, props->doubleSided);
+    LiPrimitiveSetShadowCast(kept, props->shadowCast);
+    LiPrimitiveSetShadowReceive(kept, props->shadowReceive);
+    LiPrimitiveSetBackDrop(kept, props->backdrop);
+}
+
 }  // namespace
+
+void RENDER_InitLightRenderProps(qenRenderProps* props) {
+    if (!props)
+        return;
+    if (qenRenderMaterial* material = props->GetMaterial())
+        material->SetUseEntityColour(1);
+    props->doubleSided = 1;
+    props->shadowCast = 0;
+    props->shadowReceive = 0;
+}
+
+qenRenderProps* RENDER_LightRenderProps(LightClass* light) {
+    if (!light)
+        return nullptr;
+    if (qenRenderProps* found = RENU_FindRenderProps(light))
+        return found;
+    // A missing file is not reported here: the material is built from what the lookup gives.
+    FolderDesc desc;
+    desc.folderId = kSpecKindMaterial;
+    qenFolder folder(desc);
+    std::string path;
+    if (!folder.GetFullName("LightDefault.dsm", path))
+        path = "LightDefault.dsm";
+    auto* material = new qenRenderMaterial(path.c_str());
+    auto* props = new qenRenderProps(material, -1);
+    LinkMgr::AddLink(light, props, LINK_RENDER_PROPS, 0, 1);
+    RENDER_InitLightRenderProps(props);
+    if (EntListClass* list = DocEntities())
+        list->Add(props);
+    props->UndoAction(UNDO_REMOVE, 0);
+    return props;
+}
 
 int16_t RENDER_FallOffCode(int16_t code) { return code >= 2 && code <= 5 ? code : 1; }
 
@@ -272,12 +325,26 @@ int16_t RENDER_LightEntityToWorld(LightClass* light, double scale, RenderWorld* 
     }
     case LIGHT_LINE:
     case LIGHT_AREA: {
-        // The visible geometry shows without a material of its own: the world's default.
-        const LiHandle material = 0;
+        // The visible geometry shows with the material of the light's own render properties,
+        // coloured by the light when the material takes the entity colour.
+        const bool line = light->Kind() == LIGHT_LINE;
+        qenRenderProps* props = nullptr;
+        LiHandle material = 0;
+        if (d.visibleGeometry) {
+            const bool existed = RENU_FindRenderProps(light) != nullptr;
+            props = RENDER_LightRenderProps(light);
+            qenRenderMaterial* m = props ? props->GetMaterial() : nullptr;
+            if (m) {
+                if (!line && existed)
+                    m->ApplyColourShader(nullptr);
+                if (m->UsesEntityColour())
+                    m->SetEntityColourValue(r, g, b, 1);
+                material = m->GetMaterialHandle();
+            }
+        }
         LwPrimitive** slot = light->PrimitiveSlot();
         if (!d.visibleGeometry)
             world->PlaceLightGeometry(0, false, 0, slot);
-        const bool line = light->Kind() == LIGHT_LINE;
         if (line)
             result = world->AddLineGoniometricLight(intensity, r, g, b, pts, n, &shader, material,
                                                     d.visibleGeometry ? slot : nullptr, 1);
@@ -289,6 +356,9 @@ int16_t RENDER_LightEntityToWorld(LightClass* light, double scale, RenderWorld* 
                           __LINE__);
             return 0;
         }
+        // After the add, so that a primitive made by this render gets the switches too.
+        if (d.visibleGeometry)
+            ApplyPropsSwitches(slot, props);
         SetFallOffAndShadows(*shader, "goniometric shader", fallOff, d.shadows);
         if (!line)
             SetFallOffAndShadows(*shader, "area shader", fallOff, d.shadows);

@@ -6,6 +6,7 @@
 
 class LightClass;
 class RenderWorld;
+class qenRenderProps;
 class qenShaderLight;
 
 // Adds the light to the world (the application's world when null), its intensity times the
@@ -17,3 +18,10 @@ int16_t RENDER_FallOffCode(int16_t code);
 // The shadow edge of the light's softness (5: its own resolution, softness and quality) and
 // its scattering.
 void RENDER_ApplyLightShadows(qenShaderLight* shader, const LightClass& light);
+// Fits render properties for a light's own geometry: the material takes the entity colour, the
+// geometry is double sided and neither casts nor receives shadows.
+void RENDER_InitLightRenderProps(qenRenderProps* props);
+// The render properties of a line or area light (link kind 87); made from "LightDefault.dsm" of
+// the materials folder, linked, added to the document and recorded for undo when it has none.
+// Null only when they cannot be made.
+qenRenderProps* RENDER_LightRenderProps(LightClass* light);

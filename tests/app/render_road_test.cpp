@@ -25,6 +25,7 @@
 #include "render/render_scene.h"
 #include "render/render_ui_hooks_impl.h"
 #include "renderdata/render_ui_hooks.h"
+#include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
 #include "curves/line_class.h"
@@ -113,6 +114,10 @@ protected:
     void Scene() {
         gCurrentView->SetStandardOrientation(7, 0);
         gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+        // The golden picture was taken on a black background.
+        auto* black = new qenShaderBackground("plain");
+        black->SetArgColour("colour", RGB8(0, 0, 0));
+        RENU_SetModelBackground(black, 0);
         block_ = new BlockClass(Pt3D(-4, -2, 0), 3, 3, 3);
         sphere_ = new SphereClass(Pt3D(2, 1, 1.5), 1.5);
         block_->Header.lineStyle.SetColor(RGB8(200, 60, 60));

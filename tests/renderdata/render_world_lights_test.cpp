@@ -15,7 +15,17 @@
 #include "renderdata/render_settings.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
-#include "renderdata_fixture.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "document/undo_list.h"
+#include "raytrace/li_primitive.h"
+#include "renderdata/render_material.h"
+#include "renderdata/render_props.h"
+#include "renderdata/render_spec.h"
+#include "renderdata/render_utils.h"
+#include "renderdata/shader.h"
+#include "spec_fixture.h"
 
 namespace zdtest {
 namespace {
@@ -168,6 +178,123 @@ TEST_F(WorldLights, VisibleGeometryIsKeptFromRenderToRenderAndLeavesWhenHidden) 
     // A change lets the primitive go.
     area.Changed();
     EXPECT_EQ(area.Data().primitive, nullptr);
+}
+
+// Line and area lights showing their geometry take render properties of their own, made from
+// the materials folder's light material on their first render.
+class LightProps : public SpecData {
+protected:
+    void SetUp() override {
+        SpecData::SetUp();
+        rt::LiSystemTerminate();
+        RENDER_ResetWorldState();
+        Write(RENDER_IniPath(), "[LightWorks]\nDeviceConfig=isa=sse2\n");
+        material_ = FolderDir(kSpecKindMaterial) + "LightDefault.dsm";
+        Write(material_,
+              "[Material]\nCategory=Light\nName=Default\n\n[Reflectance]\nClass=Reflectance\nType=matte\n\n"
+              "[Color]\nClass=Color\nType=plain\ncolour=10,20,30\n");
+        gDocument = new Document();
+        gDocument->layers = new LayerClass(1, 0);
+        gDocument->entities = new EntListClass();
+        gDocument->undo = new UndoList();
+        world_ = std::make_unique<RenderWorld>();
+    }
+    void TearDown() override {
+        world_.reset();
+        SpecData::TearDown();
+    }
+    int CountProps() {
+        int n = 0;
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+            n += e->entity->IsType(QEN_RENDERPROPS) ? 1 : 0;
+        return n;
+    }
+    // A render of the light inside an undo step: the step's recorded creation of the props.
+    UndoAction* Render(LightClass* light) {
+        world_->ResetWorld();
+        gDocument->undo->InitList("Render", 1);
+        EXPECT_EQ(world_->AddLightEntity(light, 1.0), 1);
+        qenRenderProps* props = RENU_FindRenderProps(light);
+        UndoAction* made = props ? gDocument->undo->TopUndoCmd()->FindAction(UNDO_REMOVE, props) : nullptr;
+        gDocument->undo->CloseList();
+        return made;
+    }
+    // The light's geometry as the world shows it.
+    rt::LiHandle Kept(LightClass&) {
+        const auto& p = world_->Primitives();
+        return p.size() == 1 ? p[0] : 0;
+    }
+    std::string material_;
+    std::unique_ptr<RenderWorld> world_;
+};
+
+TEST_F(LightProps, AVisibleLineLightGainsThemOnceAndTheyFollowItsColour) {
+    auto* line = new LightClass(LIGHT_LINE, 0.75);
+    const Pt3D ends[2] = {Pt3D(0, 0, 3), Pt3D(4, 0, 3)};
+    line->AssignPts(ends, 2);
+    line->SetPen(RGB8(255, 0, 0));
+    DocEntities()->Add(line);
+
+    EXPECT_NE(Render(line), nullptr);
+    qenRenderProps* props = RENU_FindRenderProps(line);
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(CountProps(), 1);
+    qenRenderMaterial* material = props->GetMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_TRUE(std::filesystem::equivalent(material->GetPath(), material_));
+    EXPECT_STREQ(material->GetCategory(), "Light");
+    EXPECT_EQ(material->UsesEntityColour(), 1);
+    EXPECT_EQ(props->doubleSided, 1);
+    EXPECT_EQ(props->shadowCast, 0);
+    EXPECT_EQ(props->shadowReceive, 0);
+    const auto colour = [&] {
+        double r = -1, g = -1, b = -1;
+        material->GetShader(kShaderClassColor)->GetArgColourReal("colour", &r, &g, &b);
+        return std::vector<double>{r, g, b};
+    };
+    EXPECT_EQ(colour(), (std::vector<double>{1, 0, 0}));
+
+    // The primitive made by this render carries the properties' switches already.
+    const rt::LiHandle shown = Kept(*line);
+    ASSERT_NE(shown, 0u);
+    EXPECT_EQ(rt::LiPrimitiveGetShadowCast(shown), 0);
+
+    // The second render finds them again, with the light's new colour and switches.
+    line->SetPen(RGB8(0, 0, 255));
+    props->backdrop = 1;
+    EXPECT_EQ(Render(line), nullptr);
+    EXPECT_EQ(RENU_FindRenderProps(line), props);
+    EXPECT_EQ(CountProps(), 1);
+    EXPECT_EQ(colour(), (std::vector<double>{0, 0, 1}));
+    EXPECT_EQ(rt::LiPrimitiveGetBackDrop(Kept(*line)), 1);
+}
+
+TEST_F(LightProps, HiddenGeometryMakesNoneAndAreaLightsTakeThemToo) {
+    auto* line = new LightClass(LIGHT_LINE, 0.75);
+    const Pt3D ends[2] = {Pt3D(0, 0, 3), Pt3D(4, 0, 3)};
+    line->AssignPts(ends, 2);
+    line->MutableData().visibleGeometry = 0;
+    DocEntities()->Add(line);
+    EXPECT_EQ(Render(line), nullptr);
+    EXPECT_EQ(RENU_FindRenderProps(line), nullptr);
+    EXPECT_EQ(CountProps(), 0);
+    EXPECT_TRUE(world_->Primitives().empty());
+
+    auto* area = new LightClass(LIGHT_AREA, 0.75);
+    auto* faces = new FaceListClass();
+    faces->BeginFace(0, 0, 0, 0);
+    for (const Pt3D& p : {Pt3D(0, 0, 3), Pt3D(1, 0, 3), Pt3D(1, 1, 3)})
+        faces->AddVertexXYZ(0, p.x, p.y, p.z);
+    const DPt3D down(0, 0, -1);
+    faces->AddNormal(0, &down);
+    faces->AddFacet(0, 0, 1, 2, -1, 0, 0, 0, -1);
+    area->SetFaceList(faces);
+    DocEntities()->Add(area);
+    EXPECT_NE(Render(area), nullptr);
+    EXPECT_EQ(Render(area), nullptr);
+    EXPECT_EQ(CountProps(), 1);
+    ASSERT_NE(Kept(*area), 0u);
+    EXPECT_EQ(rt::LiPrimitiveGetShadowCast(Kept(*area)), 0);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ int32_t gNotAvailable = 0;
 
 void NotAvailable(const char* what) {
     ++gNotAvailable;
-    std::string text = std::string(what) + " is not available yet: the program has no renderer.";
+    std::string text = std::string(what) + " is not in the program yet.";
     RunMessageBox(text.c_str(), Menu_Text(1829).c_str(), 1);
 }
 

@@ -254,13 +254,26 @@ int16_t qenRenderProps::ReadData(DocumentStream* s, uint8_t type) {
     return result;
 }
 
+namespace {
+
+// The copy an undo step keeps: a pointer of the type stored in its data block; null for a
+// block of another size.
+template <class T>
+T* SavedCopy(void* data, int32_t size) {
+    if (!data || size != static_cast<int32_t>(sizeof(T*)))
+        return nullptr;
+    T* saved = nullptr;
+    std::memcpy(&saved, data, sizeof saved);
+    return saved;
+}
+
+}  // namespace
+
 int16_t qenRenderProps::RestoreCopy(EntData* entity, void* data, int32_t size) {
-    if (!entity || !data || size != static_cast<int32_t>(sizeof(qenRenderProps*)) ||
-        !entity->IsType(QEN_RENDERPROPS))
+    if (!entity || !entity->IsType(QEN_RENDERPROPS))
         return 0;
     auto* target = dynamic_cast<qenRenderProps*>(entity);
-    qenRenderProps* saved = nullptr;
-    std::memcpy(&saved, data, sizeof saved);
+    qenRenderProps* saved = SavedCopy<qenRenderProps>(data, size);
     if (!target || !saved)
         return 0;
     target->CopyFrom(*saved);
@@ -269,13 +282,7 @@ int16_t qenRenderProps::RestoreCopy(EntData* entity, void* data, int32_t size) {
     return 1;
 }
 
-void qenRenderProps::FreeCopy(void* data, int32_t size) {
-    if (!data || size != static_cast<int32_t>(sizeof(qenRenderProps*)))
-        return;
-    qenRenderProps* saved = nullptr;
-    std::memcpy(&saved, data, sizeof saved);
-    delete saved;
-}
+void qenRenderProps::FreeCopy(void* data, int32_t size) { delete SavedCopy<qenRenderProps>(data, size); }
 
 int16_t qenRenderProps::UndoAction(int16_t kind, int32_t argument) {
     if (kind != UNDO_MISC_DATA)
@@ -507,12 +514,10 @@ int16_t qenModelRenderProps::ReadData(DocumentStream* s, uint8_t type) {
 }
 
 int16_t qenModelRenderProps::RestoreCopy(EntData* entity, void* data, int32_t size) {
-    if (!entity || !data || size != static_cast<int32_t>(sizeof(qenModelRenderProps*)) ||
-        !entity->IsType(QEN_MODELRENDERPROPS))
+    if (!entity || !entity->IsType(QEN_MODELRENDERPROPS))
         return 0;
     auto* target = dynamic_cast<qenModelRenderProps*>(entity);
-    qenModelRenderProps* saved = nullptr;
-    std::memcpy(&saved, data, sizeof saved);
+    qenModelRenderProps* saved = SavedCopy<qenModelRenderProps>(data, size);
     if (!target || !saved)
         return 0;
     target->CopyModelFrom(*saved, true);
@@ -522,11 +527,7 @@ int16_t qenModelRenderProps::RestoreCopy(EntData* entity, void* data, int32_t si
 }
 
 void qenModelRenderProps::FreeCopy(void* data, int32_t size) {
-    if (!data || size != static_cast<int32_t>(sizeof(qenModelRenderProps*)))
-        return;
-    qenModelRenderProps* saved = nullptr;
-    std::memcpy(&saved, data, sizeof saved);
-    delete saved;
+    delete SavedCopy<qenModelRenderProps>(data, size);
 }
 
 int16_t qenModelRenderProps::UndoAction(int16_t kind, int32_t argument) {

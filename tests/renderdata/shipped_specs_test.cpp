@@ -39,7 +39,8 @@ std::string TreeDir() {
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)
         return std::string();
-    return std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path().string() + "/tree/";
+    return std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path().string() +
+           "/tree/";
 }
 
 // A face host enough for placing the preview decals.
@@ -83,23 +84,25 @@ protected:
         SpecData::TearDown();
     }
     // Every spec of the library, by full name; the preview of each renders.
-    std::vector<std::string> ListAndPreview(qenRenderSpecDB& db) {
+    std::vector<std::string> ListAndPreview(qenRenderSpecDB &db) {
         EXPECT_FALSE(Logged("Invalid DSM file")) << db.GetName();
         EXPECT_FALSE(Logged("Skipped Duplicate")) << db.GetName();
         std::vector<std::string> names;
-        for (qenRenderSpec* spec = db.FirstSpec(); spec; spec = db.NextSpec()) {
+        for (qenRenderSpec *spec = db.FirstSpec(); spec; spec = db.NextSpec()) {
             names.push_back(spec->GetFullName());
             log_.clear();
-            const SpecPreviewImage& picture = spec->GetPreviewImage(nullptr, 1);
+            const SpecPreviewImage &picture = spec->GetPreviewImage(nullptr, 1);
             EXPECT_TRUE(picture.IsValid()) << names.back();
             EXPECT_EQ(picture.Width(), 64) << names.back();
-            for (const char* fault : {"_InitPrevMaterial", "texture name refused", "does not have"})
+            for (const char *fault : {"_InitPrevMaterial", "texture name refused", "does not have"})
                 EXPECT_FALSE(Logged(fault)) << names.back() << ": " << fault;
         }
         return names;
     }
-    static std::string Prototype(const qenShader* shader) { return shader ? shader->GetShaderName() : "(none)"; }
-    static std::string TypeOf(const qenRenderSpec& spec, const char* section) {
+    static std::string Prototype(const qenShader *shader) {
+        return shader ? shader->GetShaderName() : "(none)";
+    }
+    static std::string TypeOf(const qenRenderSpec &spec, const char *section) {
         IniFile ini(spec.GetPath(), false);
         return ini.GetString(section, "Type", std::string());
     }
@@ -107,7 +110,7 @@ protected:
     std::string tree_;
     std::unique_ptr<RenderWorld> world_;
     PreviewHost host_;
-    DecalHost* hostBefore_ = nullptr;
+    DecalHost *hostBefore_ = nullptr;
 };
 
 using Names = std::vector<std::string>;
@@ -116,10 +119,10 @@ TEST_F(ShippedSpecs, BackgroundsAndForegroundsListRenderAndApplyToTheModel) {
     qenBackgroundSpecDB backgrounds;
     EXPECT_EQ(ListAndPreview(backgrounds),
               (Names{"Graduated.Sky", "Pictures.Studio", "Plain.Black", "Plain.White"}));
-    for (qenRenderSpec* spec = backgrounds.FirstSpec(); spec; spec = backgrounds.NextSpec()) {
+    for (qenRenderSpec *spec = backgrounds.FirstSpec(); spec; spec = backgrounds.NextSpec()) {
         log_.clear();
         EXPECT_EQ(spec->ApplyToEntity(nullptr), 1) << spec->GetFullName();
-        const qenShaderBackground* shader = RENU_GetModelRenderProps(0)->GetBackground(0);
+        const qenShaderBackground *shader = RENU_GetModelRenderProps(0)->GetBackground(0);
         EXPECT_EQ(Prototype(shader), TypeOf(*spec, "Background")) << spec->GetFullName();
         EXPECT_FALSE(Logged("texture name refused")) << spec->GetFullName();
         char file[512] = {};
@@ -134,13 +137,14 @@ TEST_F(ShippedSpecs, BackgroundsAndForegroundsListRenderAndApplyToTheModel) {
 
 TEST_F(ShippedSpecs, EveryEnvironmentMapLayoutBuildsFromTheShippedPictures) {
     qenEnvMapSpecDB maps;
-    EXPECT_EQ(ListAndPreview(maps), (Names{"Angular.Studio", "Cross.Studio", "Cube.Studio", "Fixed Cross.Studio",
-                                           "Fixed Cube.Studio", "LatLong.Studio", "Sphere.Studio"}));
+    EXPECT_EQ(ListAndPreview(maps),
+              (Names{"Angular.Studio", "Cross.Studio", "Cube.Studio", "Fixed Cross.Studio",
+                     "Fixed Cube.Studio", "LatLong.Studio", "Sphere.Studio"}));
     std::vector<int16_t> layouts;
-    for (qenRenderSpec* spec = maps.FirstSpec(); spec; spec = maps.NextSpec()) {
+    for (qenRenderSpec *spec = maps.FirstSpec(); spec; spec = maps.NextSpec()) {
         MSGBOX_ScriptAnswer(1);
         EXPECT_EQ(spec->ApplyToEntity(nullptr), 1) << spec->GetFullName();
-        const EnvMapSettings* settings = RENU_GetModelEnvMapSettings(0);
+        const EnvMapSettings *settings = RENU_GetModelEnvMapSettings(0);
         ASSERT_NE(settings, nullptr) << spec->GetFullName();
         layouts.push_back(settings->type);
         const rt::LiHandle environment = settings->CreateEnvironment();
@@ -155,17 +159,18 @@ TEST_F(ShippedSpecs, EveryEnvironmentMapLayoutBuildsFromTheShippedPictures) {
 
 TEST_F(ShippedSpecs, DecalsListRenderAndTakeAHighlightedSolid) {
     qenDecalSpecDB decals;
-    EXPECT_EQ(ListAndPreview(decals), (Names{"Labels.Logo", "Labels.Warning Stripes", "Patterns.Grid"}));
-    auto* solid = new TypedEntity(QEN_SOLID);
+    EXPECT_EQ(ListAndPreview(decals),
+              (Names{"Labels.Logo", "Labels.Warning Stripes", "Patterns.Grid"}));
+    auto *solid = new TypedEntity(QEN_SOLID);
     DocEntities()->Add(solid);
     solid->SetHighlighted(1);
-    for (qenRenderSpec* spec = decals.FirstSpec(); spec; spec = decals.NextSpec()) {
+    for (qenRenderSpec *spec = decals.FirstSpec(); spec; spec = decals.NextSpec()) {
         EXPECT_EQ(spec->ApplyToEntity(solid), 1) << spec->GetFullName();
         qenRenderDecal decal;
         EXPECT_TRUE(decal.ReadSpecFile(spec->GetPath())) << spec->GetFullName();
-        EXPECT_EQ(static_cast<qenDecalSpec*>(spec)->PreviewDecal(), nullptr);
+        EXPECT_EQ(static_cast<qenDecalSpec *>(spec)->PreviewDecal(), nullptr);
     }
 }
 
-}  // namespace
-}  // namespace zdtest
+} // namespace
+} // namespace zdtest

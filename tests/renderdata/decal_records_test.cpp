@@ -302,6 +302,13 @@ TEST_F(DecalRecordTest, ShaderModesKeepTheirArgumentsThroughSpecFilesAndRecords)
         qenRenderDecal back;
         ASSERT_EQ(Read(bytes, &back, form), ENT_RECORD_DONE);
         expectShaders(back);
+        if (form != STRM_BINARY_DOCUMENT)
+            continue;
+        // A record cut anywhere inside its shaders is handed back.
+        for (size_t n = 0; n + 4 < bytes.size(); ++n) {
+            qenRenderDecal cut;
+            EXPECT_EQ(Read(bytes.substr(0, n), &cut), ENT_RECORD_DROP) << n;
+        }
     }
 }
 

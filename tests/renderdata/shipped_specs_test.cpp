@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "raytrace/li_environment.h"
+#include "raytrace/li_image.h"
 #include "raytrace/li_system.h"
 #include "renderdata/decal_host.h"
 #include "renderdata/env_map_settings.h"
@@ -94,6 +97,13 @@ protected:
             const SpecPreviewImage &picture = spec->GetPreviewImage(nullptr, 1);
             EXPECT_TRUE(picture.IsValid()) << names.back();
             EXPECT_EQ(picture.Width(), 64) << names.back();
+            if (const char* out = std::getenv("ZD_RAYTRACE_PICTURES_OUT"); out && picture.Width() == 64) {
+                std::string file = names.back();
+                std::replace(file.begin(), file.end(), ' ', '_');
+                std::ofstream ppm(std::string(out) + "/preview_" + file + ".ppm", std::ios::binary);
+                ppm << "P6\n64 64\n255\n";
+                ppm.write(reinterpret_cast<const char*>(rt::LiImageData(picture.Handle())), 64 * 64 * 3);
+            }
             for (const char *fault : {"_InitPrevMaterial", "texture name refused", "does not have"})
                 EXPECT_FALSE(Logged(fault)) << names.back() << ": " << fault;
         }

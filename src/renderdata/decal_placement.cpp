@@ -212,6 +212,10 @@ void qenRenderDecal::UpdateTextureSpace(const Pt3D& p0, const Pt3D& p1) {
             const Pt3D shift = Scaled(y, place_.height / 2.0) - Scaled(x, place_.width / 2.0);
             a = a + shift;
             k = k + shift;
+            // The plane's u runs along the width (the renderer divides the distance along X by
+            // it), its v down the height.
+            first = place_.width;
+            second = place_.height;
         }
     }
     space_.SetAxis(y);

@@ -6,10 +6,13 @@
 #include <cstring>
 #include <strings.h>
 
+#include <type_traits>
+
 #include "base/ini_file.h"
 #include "base/log.h"
 #include "document/document_stream.h"
 #include "renderdata/render_files.h"
+#include "renderdata/shader_record.h"
 
 namespace {
 
@@ -36,11 +39,25 @@ void SkipTo(DocumentStream* s, uint8_t type, int64_t end) {
         STRM_Seek(s, type, end);
 }
 
-// The prototype of a "Shader" mode travels by its name.
-void WriteShaderName(DocumentStream* s, uint8_t type, const qenShader& shader) {
-    char name[64] = {};
-    shader.GetShaderName(name, sizeof name);
-    STRM_WriteString(s, type, name);
+
+// A shader of a "Shader" mode from its record, hooked into the decal's network again (reading
+// makes the shader anew). A damaged record keeps the shader the decal had, still hooked; false
+// when the stream ran out.
+template <typename Shader, typename Hook>
+bool ReadHookedShader(DocumentStream* s, uint8_t type, Shader& shader, Hook hook) {
+    Shader read;
+    int16_t result = 0;
+    if constexpr (std::is_same_v<Shader, qenShaderColor>)
+        result = SHADER_ReadColorRecord(read, s, type);
+    else
+        result = SHADER_ReadWrapperRecord(read, s, type);
+    if (s->LastReadFailed())
+        return false;
+    if (result == 101 && read.GetHandle()) {
+        shader = read;
+        hook();
+    }
+    return true;
 }
 
 }  // namespace
@@ -53,7 +70,8 @@ bool qenRenderDecal::ReadCropPart(const IniFile& ini) {
     const int16_t code = DECAL_CropModeFromName(mode.c_str());
     if (code == DECAL_CROP_SHADER) {
         const std::string type = Key(ini, section.c_str(), "Type", "", 32);
-        if (!type.empty() && SetCropShader(type.c_str()))
+        // The shader with its own arguments; without one the section's edge blends tile.
+        if (!type.empty() && SetCropShader(type.c_str()) && crop_.ReadSection(ini, section.c_str()))
             return true;
     } else if (code != DECAL_CROP_TILE) {
         return false;
@@ -70,13 +88,13 @@ bool qenRenderDecal::ReadWrapPart(const IniFile& ini) {
     bool ok = false;
     if (code == DECAL_WRAP_SHADER) {
         const std::string type = Key(ini, section.c_str(), "Type", "arbitrary plane", 32);
-        ok = SetWrapShader(type.c_str()) != 0;
+        ok = SetWrapShader(type.c_str()) && space_.ReadSection(ini, section.c_str());
     } else if (code != 0) {
         const int16_t set = SetWrapMode(code, 0);
         const double radius = ini.GetDFLOAT(section.c_str(), "WrapRadius", 1.0);
         // An unplaced decal has no radius to set yet; the placing takes it from the surface.
         const int16_t r = HasPoints() ? SetWrapRadius(radius) : 1;
-        ok = set && r;
+        ok = set && r && space_.ReadSection(ini, section.c_str());
     } else {
         return strcasecmp(mode.c_str(), "Auto") == 0;
     }
@@ -90,7 +108,7 @@ bool qenRenderDecal::ReadMaskPart(const IniFile& ini) {
     const int16_t code = DECAL_MaskModeFromName(mode.c_str());
     if (code == DECAL_MASK_SHADER) {
         const std::string type = Key(ini, section.c_str(), "Type", "", 32);
-        if (!type.empty() && SetMaskShader(type.c_str()))
+        if (!type.empty() && SetMaskShader(type.c_str()) && mask_.ReadSection(ini, section.c_str()))
             return true;
     } else if (code == DECAL_MASK_STENCIL) {
         const std::string name = Key(ini, section.c_str(), "Stencil.FileName", "", 255);
@@ -107,18 +125,18 @@ bool qenRenderDecal::ReadLogoPart(const IniFile& ini) {
     const int16_t code = DECAL_LogoModeFromName(mode.c_str());
     if (code == DECAL_LOGO_SHADER) {
         const std::string type = Key(ini, section.c_str(), "Type", "", 32);
-        if (!type.empty() && SetLogoShader(type.c_str()))
+        if (!type.empty() && SetLogoShader(type.c_str()) && logo_.ReadSection(ini, section.c_str()))
             return true;
     } else if (code == DECAL_LOGO_IMAGE) {
         const std::string name = Key(ini, section.c_str(), "Image.FileName", "", 255);
-        return !name.empty() && SetLogoImageFile(name.c_str());
+        return !name.empty() && SetLogoImageFile(name.c_str()) && logo_.ReadSection(ini, section.c_str());
     } else if (code != DECAL_LOGO_COLOR) {
         return false;
     }
     uint8_t r = 0, g = 0, b = 0;
     if (!ini.GetRGB8(section.c_str(), "Color.rgb", &r, &g, &b))
         return false;
-    return SetLogoColor(RGB8(r, g, b)) != 0;
+    return SetLogoColor(RGB8(r, g, b)) && logo_.ReadSection(ini, section.c_str());
 }
 
 bool qenRenderDecal::ReadSpecFile(const char* fileName) {
@@ -151,7 +169,7 @@ int16_t qenRenderDecal::WriteData(DocumentStream* s, uint8_t type, int16_t forma
 
     STRM_WriteShort(s, type, place_.cropMode);
     if (place_.cropMode == DECAL_CROP_SHADER) {
-        WriteShaderName(s, type, crop_);
+        SHADER_WriteWrapperRecord(crop_, s, type);
     } else if (place_.cropMode == DECAL_CROP_TILE) {
         double sf = 0.0, tf = 0.0;
         crop_.GetArgAsDouble("s fuzz", &sf);
@@ -161,10 +179,10 @@ int16_t qenRenderDecal::WriteData(DocumentStream* s, uint8_t type, int16_t forma
     }
     STRM_WriteShort(s, type, place_.wrapMode);
     if (place_.wrapMode == DECAL_WRAP_SHADER)
-        WriteShaderName(s, type, space_);
+        SHADER_WriteWrapperRecord(space_, s, type);
     STRM_WriteShort(s, type, place_.maskMode);
     switch (place_.maskMode) {
-    case DECAL_MASK_SHADER: WriteShaderName(s, type, mask_); break;
+    case DECAL_MASK_SHADER: SHADER_WriteWrapperRecord(mask_, s, type); break;
     case DECAL_MASK_TEXT: STRM_WriteString(s, type, place_.maskText); break;
     case DECAL_MASK_STENCIL: STRM_WriteString(s, type, GetMaskStencilFile()); break;
     case DECAL_MASK_FACTOR: STRM_WriteDouble(s, type, GetMaskOpaqueness()); break;
@@ -172,7 +190,7 @@ int16_t qenRenderDecal::WriteData(DocumentStream* s, uint8_t type, int16_t forma
     }
     STRM_WriteShort(s, type, place_.logoMode);
     if (place_.logoMode == DECAL_LOGO_SHADER)
-        WriteShaderName(s, type, logo_);
+        SHADER_WriteColorRecord(logo_, s, type);
     else if (place_.logoMode == DECAL_LOGO_IMAGE)
         STRM_WriteString(s, type, GetLogoImageFile());
     STRM_EndBlock(s, type, block);
@@ -216,11 +234,9 @@ int16_t qenRenderDecal::ReadData(DocumentStream* s, uint8_t type) {
     if (failed())
         return ENT_RECORD_DROP;
     if (crop == DECAL_CROP_SHADER) {
-        STRM_ReadString(s, type, text, sizeof text);
-        if (failed())
-            return ENT_RECORD_DROP;
         SetCropMode(DECAL_CROP_SHADER, 1);
-        SetCropShader(text);
+        if (!ReadHookedShader(s, type, crop_, [&] { return outer_.SetArgShader("decal transparency", crop_); }))
+            return ENT_RECORD_DROP;
     } else if (crop == DECAL_CROP_TILE) {
         const double sf = STRM_ReadDouble(s, type);
         const double tf = STRM_ReadDouble(s, type);
@@ -233,11 +249,12 @@ int16_t qenRenderDecal::ReadData(DocumentStream* s, uint8_t type) {
     if (failed())
         return ENT_RECORD_DROP;
     if (wrap == DECAL_WRAP_SHADER) {
-        STRM_ReadString(s, type, text, sizeof text);
-        if (failed())
-            return ENT_RECORD_DROP;
         SetWrapMode(DECAL_WRAP_SHADER, 1);
-        SetWrapShader(text);
+        if (!ReadHookedShader(s, type, space_, [&] {
+                return outer_.SetArgShader("decal texture space", space_) &&
+                       inner_.SetArgShader("decal texture space", space_);
+            }))
+            return ENT_RECORD_DROP;
     } else if (wrap >= DECAL_WRAP_PLANAR && wrap <= DECAL_WRAP_NORMAL) {
         SetWrapMode(wrap, 1);
     }
@@ -247,11 +264,9 @@ int16_t qenRenderDecal::ReadData(DocumentStream* s, uint8_t type) {
         return ENT_RECORD_DROP;
     switch (mask) {
     case DECAL_MASK_SHADER:
-        STRM_ReadString(s, type, text, sizeof text);
-        if (failed())
-            return ENT_RECORD_DROP;
         SetMaskMode(DECAL_MASK_SHADER, 1);
-        SetMaskShader(text);
+        if (!ReadHookedShader(s, type, mask_, [&] { return inner_.SetArgShader("decal transparency", mask_); }))
+            return ENT_RECORD_DROP;
         break;
     case DECAL_MASK_TEXT:
         STRM_ReadString(s, type, text, sizeof text);
@@ -282,11 +297,9 @@ int16_t qenRenderDecal::ReadData(DocumentStream* s, uint8_t type) {
         return ENT_RECORD_DROP;
     switch (logo) {
     case DECAL_LOGO_SHADER:
-        STRM_ReadString(s, type, text, sizeof text);
-        if (failed())
-            return ENT_RECORD_DROP;
         SetLogoMode(DECAL_LOGO_SHADER, 1);
-        SetLogoShader(text);
+        if (!ReadHookedShader(s, type, logo_, [&] { return inner_.SetArgShader("decal colour", logo_); }))
+            return ENT_RECORD_DROP;
         break;
     case DECAL_LOGO_IMAGE:
     case DECAL_LOGO_IMAGE_ALPHA: {

@@ -202,6 +202,17 @@ EnvMapSettings* RENU_GetModelEnvMapSettings(int16_t create) {
     return gModelEnvMap.get();
 }
 
+int16_t RENU_SetModelEnvMap(std::unique_ptr<EnvMapSettings> settings, int16_t undo) {
+    if (!RENU_DocumentHoldsModelSettings()) {
+        gModelEnvMap = std::move(settings);
+        return 1;
+    }
+    std::unique_ptr<ModelSettingsRecord> record;
+    if (settings)
+        record = std::make_unique<HeldSettings<EnvMapSettings>>(*settings);
+    return RENU_SetModelSettings(ModelSettingsKind::EnvMap, std::move(record), undo);
+}
+
 void RENU_ResetModelEnvMapSettings() {
     gModelEnvMap.reset();
     RENU_ForgetModelSettings(ModelSettingsKind::EnvMap);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "math/pt3d.h"
@@ -60,5 +61,9 @@ using RenderEnvMapRecord = EnvMapSettings;
 // The model's settings: with create 0 only when they exist (null otherwise), with 1 made on
 // demand, switched off.
 EnvMapSettings* RENU_GetModelEnvMapSettings(int16_t create);
+// Replaces the model's settings (null forgets them): the open document's record, or the
+// program's own without a document; with undo the model render properties record themselves
+// first. 1 on success.
+int16_t RENU_SetModelEnvMap(std::unique_ptr<EnvMapSettings> settings, int16_t undo);
 // Forgets the model's record (a new model, tests).
 void RENU_ResetModelEnvMapSettings();

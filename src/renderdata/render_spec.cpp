@@ -28,6 +28,7 @@
 #include "raytrace/li_shader.h"
 #include "raytrace/li_system.h"
 #include "raytrace/li_view.h"
+#include "renderdata/env_map_settings.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_settings.h"
 #include "renderdata/render_world.h"
@@ -547,6 +548,13 @@ int16_t qenRenderSpec::InitPreviewBackground(const IniFile& ini, qenShaderBackgr
                : 0;
 }
 
+int16_t qenRenderSpec::InitPreviewEnvironment(const IniFile& ini, EnvMapSettings& settings) {
+    if (settings.ReadIni(ini))
+        return 1;
+    IniFile fix(SHADER_RenderFixPath(), false);
+    return settings.ReadIni(fix);
+}
+
 int16_t qenRenderSpec::InitPreviewLights(const IniFile& ini, RenderWorld& world) {
     if (world.AddLightsFromIni(ini, "PreviewLights", 1) > 0)
         return 1;
@@ -585,9 +593,17 @@ int16_t qenRenderSpec::RenderPreview(qenRenderSpec* spec) {
     const bool hasBackground = s.InitPreviewBackground(ini, background) != 0;
     LiForegroundSet(hasForeground ? foreground.GetHandle() : 0);
     LiBackgroundSet(hasBackground ? background.GetHandle() : 0);
+    if (envInPreview_) {
+        // The environment surrounds the scene behind the preview's own background.
+        EnvMapSettings environment;
+        if (s.InitPreviewEnvironment(ini, environment))
+            world.SetEnvironment(&environment, hasBackground ? &background : nullptr);
+    }
 
     const char* out = _MakeFileName("bmp", "dsi");
     if (!out) {
+        s.PreviewRendered(ini, material, world);
+        world.SetEnvironment(nullptr, nullptr);
         LiForegroundSet(0);
         LiBackgroundSet(0);
         return 0;
@@ -614,6 +630,8 @@ int16_t qenRenderSpec::RenderPreview(qenRenderSpec* spec) {
         world.SetFieldOfView(fov > 0 ? fov : 6.25);
     s.InitPreviewLights(ini, world);
     const int16_t status = SPEC_RenderWorldToBmp(world, file, &preview_);
+    s.PreviewRendered(ini, material, world);
+    world.SetEnvironment(nullptr, nullptr);
     LiForegroundSet(0);
     LiBackgroundSet(0);
     return status;

@@ -11,6 +11,7 @@
 #include "renderdata/shader_classes.h"
 
 class EntData;
+class EnvMapSettings;
 class IniFile;
 class SelectSet;
 class RenderWorld;
@@ -86,7 +87,13 @@ public:
                                         qenRenderMaterial& floor);
     virtual int16_t InitPreviewForeground(const IniFile& ini, qenShaderForeground& shader);
     virtual int16_t InitPreviewBackground(const IniFile& ini, qenShaderBackground& shader);
+    // The preview's environment map: the spec file's "EnvironmentMap" section, else RenderFix.ini's;
+    // 1 when either was read. Asked only of specs whose preview shows an environment.
+    virtual int16_t InitPreviewEnvironment(const IniFile& ini, EnvMapSettings& settings);
     virtual int16_t InitPreviewLights(const IniFile& ini, RenderWorld& world);
+    // Called once the preview was rendered (or given up), while its materials and world still
+    // stand; the base does nothing.
+    virtual void PreviewRendered(const IniFile& /*ini*/, qenRenderMaterial& /*material*/, RenderWorld& /*world*/) {}
 
     // Renders the preview of the given spec (this one without) into this spec's picture file;
     // non-zero on success.

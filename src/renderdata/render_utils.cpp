@@ -5,7 +5,9 @@
 #include <new>
 #include <string>
 
+#include "base/alert_sink.h"
 #include "base/ini_file.h"
+#include "base/istring.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -13,7 +15,10 @@
 #include "document/undo_list.h"
 #include "renderdata/render_decal.h"
 #include "renderdata/render_material.h"
+#include "renderdata/env_map_settings.h"
 #include "renderdata/render_spec.h"
+#include "renderdata/render_specs.h"
+#include "renderdata/render_ui_hooks.h"
 
 namespace {
 
@@ -312,4 +317,30 @@ int16_t RENU_SetModelForegroundSpec(const qenRenderSpec* spec, int16_t undo) {
         return RENU_SetModelForeground(nullptr, undo);
     qenShaderForeground* shader = ShaderFromSpec<qenShaderForeground>(spec, "Foreground");
     return shader ? RENU_SetModelForeground(shader, undo) : 0;
+}
+
+int16_t RENU_SetModelEnvMapSpec(qenEnvMapSpec* spec, int16_t undo) {
+    constexpr int16_t kEnvMapMenuItem = 14;
+    constexpr int32_t kYesNo = 4;
+    if (!spec || spec->HasNoCategory())
+        return 0;
+    auto settings = std::make_unique<EnvMapSettings>();
+    settings->enabled = 1;
+    IniFile ini(spec->GetPath(), false);
+    // A file without the section would switch on an environment of no pictures.
+    if (!spec->ReadEnvMapSettings(ini, *settings))
+        return 0;
+    if (!RENU_SetModelEnvMap(std::move(settings), undo))
+        return 0;
+    RENDER_UiHooks().CheckRenderMenuItem(kEnvMapMenuItem, 1);
+    const std::string question = IStringRef(5485).Text();
+    const std::string title = IStringRef(5484).Text();
+    if (Alerts().RunBox(question.c_str(), title.c_str(), kYesNo) != 1)
+        return 1;
+    // The model render properties were recorded for undo with the environment map.
+    RENU_SetModelDefaultBackgroundFlag(0);
+    auto* background = new (std::nothrow) qenShaderBackground("environment");
+    if (!background)
+        return 0;
+    return RENU_SetModelBackground(background, 0);
 }

@@ -10,6 +10,7 @@
 class EntData;
 class qenRenderMaterial;
 class qenRenderSpec;
+class qenEnvMapSpec;
 
 // ---- entity material --------------------------------------------------------------------------
 // The entity's render properties (link kind 87, or the entity itself for type 34), else those of
@@ -70,3 +71,9 @@ int16_t RENU_SetModelSettings(ModelSettingsKind kind, std::unique_ptr<ModelSetti
 // "Background"/"Foreground" section makes the shader. 1 on success.
 int16_t RENU_SetModelBackgroundSpec(const qenRenderSpec* spec, int16_t undo);
 int16_t RENU_SetModelForegroundSpec(const qenRenderSpec* spec, int16_t undo);
+// An environment-map spec: nothing for a null spec or the category "<None>" (0). Otherwise the
+// spec's "EnvironmentMap" section becomes the model's environment map, switched on (the Render
+// menu's item checked); then the user is asked whether the environment also shows as the
+// background, and Yes makes the model background "environment". 0 when the file has no section
+// (nothing changes) or a step failed.
+int16_t RENU_SetModelEnvMapSpec(qenEnvMapSpec* spec, int16_t undo);

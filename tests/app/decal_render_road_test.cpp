@@ -86,14 +86,19 @@ protected:
         solid->UpdateExtents(17);
         return solid;
     }
-    // The shipped logo decal (2 by 2) on the top face where a ray from above meets it.
-    static qenRenderDecal* PlaceLogo(SolidClass* block, const Pt3D& above) {
+    // The shipped logo decal (2 by 2, or the size given) on the top face where a ray from above
+    // meets it.
+    static qenRenderDecal* PlaceLogo(SolidClass* block, const Pt3D& above, double width = 0, double height = 0) {
         const DecalHost& host = RENDER_DecalHost();
         Pt3D hit, point, normal;
         int32_t face = -1;
         double u = 0, v = 0, k1 = 1, k2 = 1;
         EXPECT_EQ(host.RayPick(block, 1, above, Pt3D(0, 0, -1), 0.001, &hit, &face, &u, &v), 1);
         auto* decal = new qenRenderDecal(LogoSpec().c_str());
+        if (width > 0) {
+            decal->SetWidth(width);
+            decal->SetHeight(height);
+        }
         DocEntities()->Add(decal);
         LinkMgr::AddLink(block, decal, LINK_RENDER_DECAL, 0, 1);
         decal->Placement().faceId = face;
@@ -154,6 +159,35 @@ TEST_F(DecalRenderRoad, TheLogoRendersInsideItsOutlineAndMovesWithTheBlock) {
             moved = ui::SnapshotClient(window_);
             road::SavePicture(moved, "ZD_RENDER_PICTURES_OUT", "decal_block_moved.png");
             ExpectLogoWithin(moved, 7, 1, 9, 3);
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(rendered.IsNull());
+}
+
+// A decal twice as wide as high renders over its whole outline: the logo reaches the outline's
+// right end and stays inside it (the width once scaled the height, drawing it half as wide).
+TEST_F(DecalRenderRoad, AWideDecalRendersAcrossItsWholeWidth) {
+    WriteRenderIni();
+    InstallLanguage();
+    plat::Image rendered;
+    WhenStarted([&] {
+        SolidClass* block = Scene();
+        qenRenderDecal* decal = PlaceLogo(block, Pt3D(2, 2, 10), 3.0, 1.5);
+        ASSERT_TRUE(decal->HasPoints());
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        driver().OnIdle([&] {
+            gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Raytrace Shadows On
+            rendered = ui::SnapshotClient(window_);
+            road::SavePicture(rendered, "ZD_RENDER_PICTURES_OUT", "decal_block_wide.png");
+            ExpectLogoWithin(rendered, 0.5, 1.25, 3.5, 2.75);
+            // The right third of the outline shows the logo as well as the left third.
+            for (const double x0 : {0.5, 2.5}) {
+                const POINT a = PixelOf(Pt3D(x0, 2.75, 2)), b = PixelOf(Pt3D(x0 + 1, 1.25, 2));
+                EXPECT_GT(Bluish(rendered, a.x, a.y, b.x, b.y), (b.x - a.x) * (b.y - a.y) / 4) << "third from " << x0;
+            }
             SetDocumentModified(true);
             QuitWithoutSaving();
         });

@@ -107,33 +107,37 @@ TEST_F(DecalPlaceTest, PlanarOutlineAndTextureSpace) {
 
 // Both decal shaders draw over the one tile of the texture space the outline covers: with t
 // along "up" from the top-left origin, the outline's corners sit at s 0..1 and t -1..0 (a range
-// of t 0..1 drew the decal one height above its outline).
+// of t 0..1 drew the decal one height above its outline), s along the width also when the decal
+// is not square (the plane's u scale once took the height, which drew a 4 x 2 decal 2 wide).
 TEST_F(DecalPlaceTest, DecalShadersDrawOverTheOutlinesTile) {
-    qenRenderDecal* d = AddDecal(AddCarrier());
-    d->SetWidth(2);
-    d->SetHeight(2);
-    ASSERT_EQ(d->PlaceOnSurface(Pt3D(1, 1, 0), Pt3D(0, 0, 1), 0, 0, 0), 1);
-    Pt3D origin, up, normal;
-    float scale = 0, aspect = 0;
-    ASSERT_TRUE(d->TextureSpace().GetArgPoint("origin", &origin));
-    ASSERT_TRUE(d->TextureSpace().GetArgVector("up", &up));
-    ASSERT_TRUE(d->TextureSpace().GetArgVector("normal vector", &normal));
-    ASSERT_TRUE(d->TextureSpace().GetArgReal("scale", &scale));
-    ASSERT_TRUE(d->TextureSpace().GetArgReal("aspect ratio", &aspect));
-    const Pt3D right = Cross(up, normal);
-    for (qenShaderColor* shader : {&d->OuterShader(), &d->InnerShader()}) {
-        double sMin = 5, sMax = 5, tMin = 5, tMax = 5;
-        ASSERT_TRUE(shader->GetArgAsDouble("s min", &sMin));
-        ASSERT_TRUE(shader->GetArgAsDouble("s max", &sMax));
-        ASSERT_TRUE(shader->GetArgAsDouble("t min", &tMin));
-        ASSERT_TRUE(shader->GetArgAsDouble("t max", &tMax));
-        for (const Pt3D& corner : {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 2, 0), Pt3D(0, 2, 0)}) {
-            const double s = Dot(corner - origin, right) / (scale * aspect), t = Dot(corner - origin, up) / scale;
-            EXPECT_TRUE(std::fabs(s - sMin) < 1e-6 || std::fabs(s - sMax) < 1e-6) << s;
-            EXPECT_TRUE(std::fabs(t - tMin) < 1e-6 || std::fabs(t - tMax) < 1e-6) << t;
+    for (const double width : {2.0, 4.0}) {
+        SCOPED_TRACE(width);
+        qenRenderDecal* d = AddDecal(AddCarrier());
+        d->SetWidth(width);
+        d->SetHeight(2);
+        ASSERT_EQ(d->PlaceOnSurface(Pt3D(width / 2, 1, 0), Pt3D(0, 0, 1), 0, 0, 0), 1);
+        Pt3D origin, up, normal;
+        float scale = 0, aspect = 0;
+        ASSERT_TRUE(d->TextureSpace().GetArgPoint("origin", &origin));
+        ASSERT_TRUE(d->TextureSpace().GetArgVector("up", &up));
+        ASSERT_TRUE(d->TextureSpace().GetArgVector("normal vector", &normal));
+        ASSERT_TRUE(d->TextureSpace().GetArgReal("scale", &scale));
+        ASSERT_TRUE(d->TextureSpace().GetArgReal("aspect ratio", &aspect));
+        const Pt3D right = Cross(up, normal);
+        for (qenShaderColor* shader : {&d->OuterShader(), &d->InnerShader()}) {
+            double sMin = 5, sMax = 5, tMin = 5, tMax = 5;
+            ASSERT_TRUE(shader->GetArgAsDouble("s min", &sMin));
+            ASSERT_TRUE(shader->GetArgAsDouble("s max", &sMax));
+            ASSERT_TRUE(shader->GetArgAsDouble("t min", &tMin));
+            ASSERT_TRUE(shader->GetArgAsDouble("t max", &tMax));
+            for (const Pt3D& corner : {Pt3D(0, 0, 0), Pt3D(width, 0, 0), Pt3D(width, 2, 0), Pt3D(0, 2, 0)}) {
+                const double s = Dot(corner - origin, right) / (scale * aspect), t = Dot(corner - origin, up) / scale;
+                EXPECT_TRUE(std::fabs(s - sMin) < 1e-6 || std::fabs(s - sMax) < 1e-6) << s;
+                EXPECT_TRUE(std::fabs(t - tMin) < 1e-6 || std::fabs(t - tMax) < 1e-6) << t;
+            }
+            EXPECT_EQ(sMax - sMin, 1.0);
+            EXPECT_EQ(tMax - tMin, 1.0);
         }
-        EXPECT_EQ(sMax - sMin, 1.0);
-        EXPECT_EQ(tMax - tMin, 1.0);
     }
 }
 

@@ -41,23 +41,23 @@ protected:
         std::ofstream(path, std::ios::trunc) << text;
         return path;
     }
-    // Writes through a binary stream and answers the bytes.
-    std::string Write(const std::function<void(DocumentStream*)>& body) {
+    // Writes through a stream of the form (binary unless given) and answers the bytes.
+    std::string Write(const std::function<void(DocumentStream*)>& body, uint8_t form = STRM_BINARY_DOCUMENT) {
         const std::string path = pictures_.file("record.zd");
-        DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, path.c_str(), nullptr, 0);
+        DocumentStream* s = STRM_OpenFile(form, STRM_MODE_WRITE, path.c_str(), nullptr, 0);
         EXPECT_NE(s, nullptr);
         body(s);
-        STRM_CloseFile(s, STRM_BINARY_DOCUMENT);
+        STRM_CloseFile(s, form);
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    int16_t Read(const std::string& bytes, qenRenderDecal* d) {
+    int16_t Read(const std::string& bytes, qenRenderDecal* d, uint8_t form = STRM_BINARY_DOCUMENT) {
         const std::string path = pictures_.file("read.zd");
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, path.c_str(), nullptr, 0);
+        DocumentStream* s = STRM_OpenFile(form, STRM_MODE_READ, path.c_str(), nullptr, 0);
         EXPECT_NE(s, nullptr);
-        const int16_t result = d->ReadData(s, STRM_BINARY_DOCUMENT);
-        STRM_CloseFile(s, STRM_BINARY_DOCUMENT);
+        const int16_t result = d->ReadData(s, form);
+        STRM_CloseFile(s, form);
         return result;
     }
     // A record of the given format whose mask and logo parts the caller writes.
@@ -248,6 +248,66 @@ TEST_F(DecalRecordTest, RefusedAndDamagedRecords) {
         for (size_t n = 0; n + 4 < whole.size(); ++n) {
             qenRenderDecal e;
             EXPECT_EQ(Read(whole.substr(0, n), &e), ENT_RECORD_DROP) << n;
+        }
+    }
+}
+
+// The four "Shader" modes take their shaders' own arguments from the spec file's sections and
+// keep them, hooked into the decal's network, through the document record.
+TEST_F(DecalRecordTest, ShaderModesKeepTheirArgumentsThroughSpecFilesAndRecords) {
+    qenRenderDecal d;
+    ASSERT_TRUE(d.ReadSpecFile(Spec("[Decal]\nCropMode=Shader\nWrapMode=Shader\nMaskMode=Shader\nLogoMode=Shader\n"
+                                    "[Crop]\nType=wrapped square\nt fuzz=0.25\n[Wrap]\nType=uv\nu scale=3\n"
+                                    "[Mask]\nType=plain\ncolour=0,0,255\n[Logo]\nType=grid\ngrid size=0.2\n")
+                                   .c_str()));
+    struct Arg {
+        qenShader& (*shader)(qenRenderDecal&);
+        const char* name;
+        double value;
+    };
+    const Arg args[] = {{[](qenRenderDecal& x) -> qenShader& { return x.CropShader(); }, "t fuzz", 0.25},
+                        {[](qenRenderDecal& x) -> qenShader& { return x.TextureSpace(); }, "u scale", 3.0},
+                        {[](qenRenderDecal& x) -> qenShader& { return x.LogoShader(); }, "grid size", 0.2}};
+    const auto expectShaders = [&](qenRenderDecal& x) {
+        EXPECT_EQ(x.GetCropMode(), DECAL_CROP_SHADER);
+        EXPECT_EQ(x.GetWrapMode(), DECAL_WRAP_SHADER);
+        EXPECT_EQ(x.GetMaskMode(), DECAL_MASK_SHADER);
+        EXPECT_EQ(x.GetLogoMode(), DECAL_LOGO_SHADER);
+        for (const Arg& a : args) {
+            double v = 0;
+            EXPECT_TRUE(a.shader(x).GetArgAsDouble(a.name, &v)) << a.name;
+            EXPECT_NEAR(v, a.value, 1e-6) << a.name;
+        }
+        double r = 1, g = 1, b = 0;
+        ASSERT_TRUE(x.MaskShader().GetArgColourReal("colour", &r, &g, &b));
+        EXPECT_EQ(r + g, 0.0);
+        EXPECT_EQ(b, 1.0);
+        // Each shader is the one the network draws with.
+        const auto held = [](const qenShader& parent, const char* name) {
+            qenShader into(0, nullptr);
+            into.SetOwned(0);
+            return parent.GetArgShader(name, &into) ? into.GetHandle() : rt::LiHandle(0);
+        };
+        EXPECT_EQ(held(x.OuterShader(), "decal transparency"), x.CropShader().GetHandle());
+        EXPECT_EQ(held(x.OuterShader(), "decal texture space"), x.TextureSpace().GetHandle());
+        EXPECT_EQ(held(x.InnerShader(), "decal texture space"), x.TextureSpace().GetHandle());
+        EXPECT_EQ(held(x.InnerShader(), "decal transparency"), x.MaskShader().GetHandle());
+        EXPECT_EQ(held(x.InnerShader(), "decal colour"), x.LogoShader().GetHandle());
+    };
+    expectShaders(d);
+    for (const uint8_t form : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        SCOPED_TRACE(int(form));
+        const std::string bytes = Write(
+            [&](DocumentStream* s) { EXPECT_EQ(d.WriteData(s, form, 9), ENT_RECORD_DONE); }, form);
+        qenRenderDecal back;
+        ASSERT_EQ(Read(bytes, &back, form), ENT_RECORD_DONE);
+        expectShaders(back);
+        if (form != STRM_BINARY_DOCUMENT)
+            continue;
+        // A record cut anywhere inside its shaders is handed back.
+        for (size_t n = 0; n + 4 < bytes.size(); ++n) {
+            qenRenderDecal cut;
+            EXPECT_EQ(Read(bytes.substr(0, n), &cut), ENT_RECORD_DROP) << n;
         }
     }
 }

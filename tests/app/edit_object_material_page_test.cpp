@@ -149,8 +149,8 @@ TEST_F(MaterialPageTest, OnlySelectionsWhoseEveryEntityWearsAMaterialShowThePage
 }
 
 // Reflectivities 0.2 and 0.5: a blank field and the slider at 0; whatever the user gives the row
-// (typed, dragged, or dragged and then typed over) reaches both materials, and one Edit > Undo
-// gives both their own back.
+// (typed, dragged, or dragged and then typed over) reaches both materials, a number past the
+// slider's end as typed, and one Edit > Undo gives both their own back.
 TEST_F(MaterialPageTest, AMixedValueTakesWhatTheUserGivesItsRow) {
     struct Case {
         const char* what;
@@ -163,6 +163,7 @@ TEST_F(MaterialPageTest, AMixedValueTakesWhatTheUserGivesItsRow) {
         {"typed", -1, "0.3", 0.3, 0.3},
         {"dragged", 40, nullptr, 0.4, 0.4},
         {"dragged, then typed", 70, "0.25", 0.25, 0.25},
+        {"typed past the slider's end", -1, "1.5", 1.5, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

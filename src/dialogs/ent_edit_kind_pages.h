@@ -12,6 +12,7 @@
 #include "dialogs/ent_edit_dim_pages.h"
 #include "dialogs/ent_edit_display_page.h"
 #include "dialogs/ent_edit_light_page.h"
+#include "dialogs/ent_edit_material_pages.h"
 #include "dialogs/ent_edit_page.h"
 #include "dialogs/ent_edit_point_list_pages.h"
 
@@ -23,5 +24,3 @@
             : Base(palette, kKindId, title, flags) {}                               \
     };
 
-
-ZD_KIND_PAGE(qenMaterialEditPage, qenEntEditCtlPage, 69)

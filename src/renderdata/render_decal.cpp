@@ -129,6 +129,9 @@ int16_t RestoreCopy(EntData* entity, void* data, int32_t size) {
         const FlagData header = decal->Header;
         decal->CopyFrom(*copy);
         decal->Header = header;
+        // The outline drawn is made from the restored size and rotation: no regeneration
+        // follows an undo of the decal's own data.
+        decal->Tessellate(0, 0, 0);
         done = 1;
     }
     delete copy;

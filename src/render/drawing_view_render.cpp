@@ -18,6 +18,7 @@
 #include "document/ent_data.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_render.h"
+#include "input/message_line.h"
 #include "raytrace/li_image.h"
 #include "render/render_scene.h"
 #include "renderdata/lw_image.h"
@@ -79,6 +80,30 @@ void SetTransmission(qenRenderMaterial& material, double transparency) {
         delete shader;
 }
 
+// A picture is made while the sheet is drawn: the progress the render reports on the message
+// line goes with it, and the line shows again what it showed before.
+class MessageLineKept {
+public:
+    MessageLineKept()
+        : shown_(MsgLine_GetShown() ? MsgLine_GetShown() : ""),
+          prompt_(MsgLine_GetPrompt() && shown_ == MsgLine_GetPrompt()) {}
+    ~MessageLineKept() {
+        const char* now = MsgLine_GetShown();
+        if (now && shown_ == now)
+            return;
+        if (prompt_)
+            MsgLine_Show(5, 0, "");
+        else
+            MsgLine_Show(4, 0, shown_.c_str());
+    }
+    MessageLineKept(const MessageLineKept&) = delete;
+    MessageLineKept& operator=(const MessageLineKept&) = delete;
+
+private:
+    std::string shown_;
+    bool prompt_ = false;
+};
+
 class MembersRenderer : public DrawingViewRenderer {
 public:
     bool Render(AuxViewClass& drawingView, bool printing, int32_t width, int32_t height, PictRaster* out) override {
@@ -87,6 +112,7 @@ public:
             return false;
         // The pump stays still: the document's list holds only the members meanwhile.
         const RenderPumpBlock noPump;
+        const MessageLineKept line;
         RenderWorld world;
         if (!world.ResetWorld()) {
             LOGGER_Assert("ResetWorld() failed", __FILE__, __LINE__);

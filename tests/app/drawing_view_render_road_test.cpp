@@ -5,6 +5,7 @@
 // (qpdf finds the file sound, poppler's picture of the page shows the block).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,9 @@
 #include "drafting/page_setup_record.h"
 #include "drafting/pict_class.h"
 #include "files/doc_save.h"
+#include "input/message_line.h"
+#include "select/drawing_view_edit.h"
+#include "shell/ui_text.h"
 #include "shell/window_table.h"
 #include "solids/prim_classes.h"
 #include "views/view_class.h"
@@ -172,6 +176,107 @@ TEST_F(DrawingViewRenderRoad, TheViewShowsItsRenderOnTheSheetAndOnThePrintedPage
     const Rgb inside = RgbOf(page.Pixel(40, 40));
     EXPECT_GE(inside.r, 254);
     EXPECT_GE(inside.b, 254);
+}
+
+// The road of the real check (tests/app/real_drawing_view_render_road.sh): the older Dorrin 3D
+// file whose sheet holds a live top view of its model (tests/fixtures/drm/sheet_view.drm, the
+// view in the default render mode 17), View > Zoom All; the Block cell of the Solids palette
+// and a 1 x 1 x 1 block typed in at the origin; a click on its back edge selects it, Edit >
+// Copy; a click inside the frame makes the view the one edited and Edit > Paste puts the block
+// into it: the view is rebuilt and shows the block ray traced, grey on the render's off-white,
+// and the message line no longer tells the render's progress. With
+// ZD_DRAWING_VIEW_RENDER_REAL_GRAB naming the real program's grab the frame is compared with it.
+class DrawingViewRenderRealRoad : public OpenedDocumentRoad {
+protected:
+    void SetUp() override {
+        OpenedDocumentRoad::SetUp();
+        std::filesystem::create_directories(Tree("ZidudErarez/Materials"));
+        for (const char* name : {"MiscPlain.dsm", "MiscPhong.dsm"})
+            std::filesystem::copy_file(SourceDir() + "/data/ZidudErarez/Materials/" + name,
+                                       Tree(std::string("ZidudErarez/Materials/") + name));
+    }
+    static AuxViewClass* TheView() {
+        const std::vector<EntData*> views = Live(QEN_DRAWINGVIEW);
+        return views.size() == 1 ? static_cast<AuxViewClass*>(views[0]) : nullptr;
+    }
+    static bool Solid(const std::vector<EntData*>& members) {
+        return std::any_of(members.begin(), members.end(), [](EntData* m) { return m->IsType(QEN_SOLID); });
+    }
+};
+
+TEST_F(DrawingViewRenderRealRoad, ABlockPastedIntoTheViewIsShownRayTraced) {
+    const std::string document = dir.file("sheet_view.drm");
+    std::filesystem::copy_file(FixturePath("drm/sheet_view.drm"), document);
+    const char* grab = std::getenv("ZD_DRAWING_VIEW_RENDER_REAL_GRAB");
+    driver().OnIdle([&] {
+        window_ = ModelWindow();
+        ASSERT_NE(window_, nullptr);
+        ASSERT_NE(TheView(), nullptr) << "the sheet's view is a live drawing view";
+        driver().Key('F', ui::kCtrl);  // View > Zoom All
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            ClickSolidsCell(0, "Block cell");
+            for (int key : std::initializer_list<int>{'1', VK_TAB, '1', VK_TAB, '1', VK_TAB, '0', VK_TAB, '0',
+                                                      VK_TAB, '0', VK_RETURN, VK_ESCAPE})
+                driver().Key(key);
+            driver().OnIdle([&] {
+                ASSERT_EQ(Solids().size(), 1u) << "the block typed in";
+                ClickOn(Pt3D(0.5, 1, 1), "the block's back edge");
+                driver().OnIdle([&] {
+                    ASSERT_EQ(gSelect->GetCount(), 1) << "the block is selected";
+                    driver().Key('C', ui::kCtrl);  // Edit > Copy
+                    AuxViewClass* view = TheView();
+                    ASSERT_NE(view, nullptr);
+                    view->UpdateViewport();
+                    int16_t l = 0, t = 0, r = 0, b = 0;
+                    ASSERT_TRUE(DrawingView_Views().PixelRect(view->OwnedView(), &l, &t, &r, &b));
+                    const POINT inside = Screen(window_, l + 12, t + 12);
+                    Note("inside the frame", inside);
+                    MoveAt(window_, inside.x - 3, inside.y - 3);
+                    ClickAt(inside);
+                    driver().OnIdle([&] {
+                        ASSERT_EQ(EditedDrawingView(), TheView()) << "the click makes it the view edited";
+                        driver().Key('V', ui::kCtrl);  // Edit > Paste, into the edited view
+                        HWND line = Win_GetAppWindow(gMsgLineWindow);
+                        RECT lr{};
+                        GetClientRect(line, &lr);
+                        Note("the resting point", Screen(line, lr.right - 40, lr.bottom / 2));
+                        driver().Move(line, lr.right - 40, lr.bottom / 2);
+                        driver().OnIdle([&] {
+                            AuxViewClass* v = TheView();
+                            ASSERT_NE(v, nullptr);
+                            std::vector<EntData*> members;
+                            v->ForEachMember(&members);
+                            EXPECT_TRUE(Solid(members)) << "the view shows the block";
+                            ASSERT_NE(dynamic_cast<PictClass*>(v->image.get()), nullptr) << "the view has its picture";
+                            const std::string shown = MsgLine_GetShown();
+                            EXPECT_NE(shown.rfind(Menu_Text(3774), 0), 0u) << "the render's status is gone: " << shown;
+                            const plat::Image frame = FramePicture("drawing_view_render_real_road.png");
+                            const plat::Image client = ui::SnapshotClient(window_);
+                            // The block's top face in the view: the model's origin lies at the
+                            // frame's centre, the block's face right of it and above.
+                            v->UpdateViewport();
+                            int16_t l = 0, t = 0, r = 0, b = 0;
+                            ASSERT_TRUE(DrawingView_Views().PixelRect(v->OwnedView(), &l, &t, &r, &b));
+                            const int cx = (l + r) / 2, cy = (t + b) / 2;
+                            const Rgb face = RgbOf(client.Pixel(cx + 30, cy - 30));
+                            EXPECT_LT(face.r, 240) << "the block's face";
+                            EXPECT_LE(std::abs(face.r - face.b), 12) << "grey";
+                            const Rgb empty = RgbOf(client.Pixel(l + 40, b - 40));
+                            EXPECT_EQ(empty.r, 251);
+                            EXPECT_EQ(empty.g, 252);
+                            EXPECT_EQ(empty.b, 253);
+                            if (grab)
+                                CompareWithRealGrab(frame, grab);
+                            SetDocumentModified(false);
+                            driver().Key(VK_ESCAPE).Quit();
+                        });
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
 }
 
 }  // namespace

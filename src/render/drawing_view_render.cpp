@@ -19,11 +19,13 @@
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_render.h"
 #include "input/message_line.h"
+#include "model/history_result_solid.h"
 #include "raytrace/li_image.h"
 #include "render/render_scene.h"
 #include "renderdata/lw_image.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_spec.h"
+#include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
 #include "renderdata/wireframe_settings.h"
@@ -158,7 +160,7 @@ public:
             // Without the file a member takes the default material of its colour: a material
             // made from no file has no shaders and would leave the member unseen.
             rt::LiHandle material = 0;
-            if (!materialFile.empty()) {
+            if (!materialFile.empty() && !RENDER_DrawingViewKeepsOwnMaterial(drawingView.settings.displayMode, member)) {
                 materials.push_back(std::make_unique<qenRenderMaterial>(materialFile.c_str()));
                 SetTransmission(*materials.back(), RENDER_DrawingViewMemberTransparency(member));
                 material = materials.back()->GetMaterialHandle();
@@ -204,6 +206,17 @@ double RENDER_DrawingViewMemberTransparency(const EntData* member) {
     if (!member || !gRenderOptions || !gRenderOptions->UseTransparency || member->AuxByte == 0)
         return 0.0;
     return std::clamp(gRenderOptions->TransparencyIntensity / 100.0, 0.0, 1.0);
+}
+
+bool RENDER_DrawingViewKeepsOwnMaterial(int displayMode, EntData* member) {
+    if (!member || (displayMode >= 3 && displayMode <= 6) || displayMode == 19)
+        return false;
+    // A solid wears what its history's result solid wears.
+    EntData* base = member;
+    if (member->IsType(QEN_SOLID))
+        if (EntData* result = GetHistoryResultSolid(member, 0))
+            base = result;
+    return RENU_GetEntityMaterial(base) != 0;
 }
 
 const char* RENDER_DrawingViewMaterialName(int displayMode) {

@@ -1,8 +1,9 @@
 // A drawing view in the rendered modes in the running program on the headless host: a live
 // drawing view of a block on the sheet shows the block ray traced inside its frame (against
 // the golden picture), grey in the plain mode and shaded by the Phong material in mode 19,
-// on the screen's off-white; File > Print to PDF puts the render, on pure white, on the page
-// (qpdf finds the file sound, poppler's picture of the page shows the block).
+// on the screen's off-white; a red material of the block's own shows in mode 17, not in mode
+// 19; File > Print to PDF puts the render, on pure white, on the page (qpdf finds the file
+// sound, poppler's picture of the page shows the block).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "drafting/pict_class.h"
 #include "files/doc_save.h"
 #include "input/message_line.h"
+#include "renderdata/render_material.h"
+#include "renderdata/render_utils.h"
 #include "select/drawing_view_edit.h"
 #include "shell/ui_text.h"
 #include "shell/window_table.h"
@@ -56,7 +59,7 @@ protected:
         ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
         // The two materials drawing views render with, as the program ships them.
         std::filesystem::create_directories(Tree("ZidudErarez/Materials"));
-        for (const char* name : {"MiscPlain.dsm", "MiscPhong.dsm"})
+        for (const char* name : {"MiscPlain.dsm", "MiscPhong.dsm", "PlasticRed.dsm"})
             std::filesystem::copy_file(SourceDir() + "/data/ZidudErarez/Materials/" + name,
                                        Tree(std::string("ZidudErarez/Materials/") + name));
     }
@@ -93,7 +96,7 @@ protected:
     }
     void Chain(std::vector<std::function<void()>> stages) { RunChain(driver(), std::move(stages)); }
     AuxViewClass* view_ = nullptr;
-    plat::Image plain_;
+    plat::Image plain_, phong_;
     SolidClass* block_ = nullptr;
 };
 
@@ -134,7 +137,25 @@ TEST_F(DrawingViewRenderRoad, TheViewShowsItsRenderOnTheSheetAndOnThePrintedPage
                    EXPECT_GT(ChangedAround(shown, plain_, c, 40), 400);
                    const POINT corner = PixelOf(Pt3D(-2.7, 1.7, 0));
                    EXPECT_EQ(ChangedAround(shown, plain_, corner, 5), 0);
+                   phong_ = shown;
+                   // The block wears a red material of its own: mode 19 dresses it in the
+                   // Phong material all the same, mode 17 shows its own.
+                   ASSERT_EQ(RENU_SetEntityMaterial(block_, new qenRenderMaterial(
+                                 Tree("ZidudErarez/Materials/PlasticRed.dsm").c_str())), 1);
+                   view_->image.reset();
+                   Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+               },
+               [&] {
+                   const plat::Image shown = ui::SnapshotClient(window_);
+                   EXPECT_EQ(ChangedAround(shown, phong_, PixelOf(Pt3D(0, 0, 0)), 40), 0) << "mode 19";
                    view_->settings.displayMode = view_->settings.renderMode = 17;
+                   view_->image.reset();
+                   Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+               },
+               [&] {
+                   const Rgb block = At(ui::SnapshotClient(window_), Pt3D(0, 0, 0));
+                   EXPECT_GT(block.r, block.b + 60) << "mode 17: the block's own red";
+                   RENU_SetEntityMaterial(block_, nullptr);
                    view_->image.reset();
                    if (!peers)
                        return;

@@ -3,7 +3,8 @@
 // the golden picture), grey in the plain mode and shaded by the Phong material in mode 19,
 // on the screen's off-white; a red material of the block's own shows in mode 17, not in mode
 // 19; File > Print to PDF puts the render, on pure white, on the page (qpdf finds the file
-// sound, poppler's picture of the page shows the block).
+// sound, poppler's picture of the page shows the block); after View > Zoom In the view's picture
+// is rendered again at the frame's new size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,6 +98,7 @@ protected:
     void Chain(std::vector<std::function<void()>> stages) { RunChain(driver(), std::move(stages)); }
     AuxViewClass* view_ = nullptr;
     plat::Image plain_, phong_;
+    int32_t pictureWidth_ = 0;
     SolidClass* block_ = nullptr;
 };
 
@@ -173,6 +175,26 @@ TEST_F(DrawingViewRenderRoad, TheViewShowsItsRenderOnTheSheetAndOnThePrintedPage
                [&] {
                    if (peers)
                        EXPECT_EQ(view_->printImageOn, 1);
+                   // View > Zoom In: the frame grows finer than its picture, which is rendered
+                   // again at the frame's new size rather than drawn stretched.
+                   const auto* picture = dynamic_cast<PictClass*>(view_->image.get());
+                   ASSERT_NE(picture, nullptr);
+                   pictureWidth_ = picture->Image().width;
+                   driver().Key(VK_OEM_6, ui::kNoMods, "]");
+               },
+               [&] {
+                   const auto* picture = dynamic_cast<PictClass*>(view_->image.get());
+                   ASSERT_NE(picture, nullptr);
+                   view_->UpdateViewport();
+                   int16_t l = 0, t = 0, r = 0, b = 0;
+                   ASSERT_TRUE(DrawingView_Views().PixelRect(view_->OwnedView(), &l, &t, &r, &b));
+                   EXPECT_GT(r - l, pictureWidth_ * 3 / 2) << "zoomed in";
+                   EXPECT_EQ(picture->Image().width, r - l);
+                   EXPECT_EQ(picture->Image().height, b - t);
+                   // The block's grey at the centre, the off-white inside the frame's corner.
+                   const plat::Image shown = ui::SnapshotClient(window_);
+                   EXPECT_LT(At(shown, Pt3D(0, 0, 0)).r, 240);
+                   EXPECT_EQ(RgbOf(shown.Pixel(l + 4, t + 14)).g, 252);
                    SetDocumentModified(false);
                    driver().Key(VK_ESCAPE).Quit();
                }});

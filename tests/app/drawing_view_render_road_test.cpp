@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "input/message_line.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"
+#include "select/change_view_dlg.h"
 #include "select/drawing_view_edit.h"
 #include "shell/ui_text.h"
 #include "shell/window_table.h"
@@ -226,9 +228,12 @@ TEST_F(DrawingViewRenderRoad, TheViewShowsItsRenderOnTheSheetAndOnThePrintedPage
 // view in the default render mode 17), View > Zoom All; the Block cell of the Solids palette
 // and a 1 x 1 x 1 block typed in at the origin; a click on its back edge selects it, Edit >
 // Copy; a click inside the frame makes the view the one edited and Edit > Paste puts the block
-// into it: the view is rebuilt and shows the block ray traced, grey on the render's off-white,
-// and the message line no longer tells the render's progress. With
-// ZD_DRAWING_VIEW_RENDER_REAL_GRAB naming the real program's grab the frame is compared with it.
+// into it, rendered. A click on the frame's corner tab opens the view's menu; Change View (its
+// fifth item, by the keyboard) and the list's eighth entry, Top Front Right, with Return: the
+// view is rebuilt looking at the block from the iso direction and shows it ray traced, three
+// faces in three greys on the render's off-white, and the message line no longer tells the
+// render's progress. With ZD_DRAWING_VIEW_RENDER_REAL_GRAB naming the real program's grab the
+// frame is compared with it.
 class DrawingViewRenderRealRoad : public OpenedDocumentRoad {
 protected:
     void SetUp() override {
@@ -242,8 +247,24 @@ protected:
         const std::vector<EntData*> views = Live(QEN_DRAWINGVIEW);
         return views.size() == 1 ? static_cast<AuxViewClass*>(views[0]) : nullptr;
     }
-    static bool Solid(const std::vector<EntData*>& members) {
-        return std::any_of(members.begin(), members.end(), [](EntData* m) { return m->IsType(QEN_SOLID); });
+    // The frame's pixel rectangle in the model window.
+    static RECT FrameOf(AuxViewClass* view) {
+        view->UpdateViewport();
+        int16_t l = 0, t = 0, r = 0, b = 0;
+        DrawingView_Views().PixelRect(view->OwnedView(), &l, &t, &r, &b);
+        return RECT{l, t, r, b};
+    }
+    // A click at a point of the model window, the pointer coming from a little above and left.
+    void ClickIn(int x, int y, const char* what) {
+        const POINT p = Screen(window_, x, y);
+        Note(what, p);
+        MoveAt(window_, p.x - 3, p.y - 3);
+        ClickAt(p);
+    }
+    // Keys pressed in turn.
+    void Keys(int key, int times) {
+        for (int i = 0; i < times; ++i)
+            driver().Key(key);
     }
 };
 
@@ -268,51 +289,75 @@ TEST_F(DrawingViewRenderRealRoad, ABlockPastedIntoTheViewIsShownRayTraced) {
                 driver().OnIdle([&] {
                     ASSERT_EQ(gSelect->GetCount(), 1) << "the block is selected";
                     driver().Key('C', ui::kCtrl);  // Edit > Copy
-                    AuxViewClass* view = TheView();
-                    ASSERT_NE(view, nullptr);
-                    view->UpdateViewport();
-                    int16_t l = 0, t = 0, r = 0, b = 0;
-                    ASSERT_TRUE(DrawingView_Views().PixelRect(view->OwnedView(), &l, &t, &r, &b));
-                    const POINT inside = Screen(window_, l + 12, t + 12);
-                    Note("inside the frame", inside);
-                    MoveAt(window_, inside.x - 3, inside.y - 3);
-                    ClickAt(inside);
+                    const RECT f = FrameOf(TheView());
+                    ClickIn(f.left + 12, f.top + 12, "inside the frame");
                     driver().OnIdle([&] {
                         ASSERT_EQ(EditedDrawingView(), TheView()) << "the click makes it the view edited";
                         driver().Key('V', ui::kCtrl);  // Edit > Paste, into the edited view
-                        HWND line = Win_GetAppWindow(gMsgLineWindow);
-                        RECT lr{};
-                        GetClientRect(line, &lr);
-                        Note("the resting point", Screen(line, lr.right - 40, lr.bottom / 2));
-                        driver().Move(line, lr.right - 40, lr.bottom / 2);
                         driver().OnIdle([&] {
-                            AuxViewClass* v = TheView();
-                            ASSERT_NE(v, nullptr);
                             std::vector<EntData*> members;
-                            v->ForEachMember(&members);
-                            EXPECT_TRUE(Solid(members)) << "the view shows the block";
-                            ASSERT_NE(dynamic_cast<PictClass*>(v->image.get()), nullptr) << "the view has its picture";
-                            const std::string shown = MsgLine_GetShown();
-                            EXPECT_NE(shown.rfind(Menu_Text(3774), 0), 0u) << "the render's status is gone: " << shown;
-                            const plat::Image frame = FramePicture("drawing_view_render_real_road.png");
-                            const plat::Image client = ui::SnapshotClient(window_);
-                            // The block's top face in the view: the model's origin lies at the
-                            // frame's centre, the block's face right of it and above.
-                            v->UpdateViewport();
-                            int16_t l = 0, t = 0, r = 0, b = 0;
-                            ASSERT_TRUE(DrawingView_Views().PixelRect(v->OwnedView(), &l, &t, &r, &b));
-                            const int cx = (l + r) / 2, cy = (t + b) / 2;
-                            const Rgb face = RgbOf(client.Pixel(cx + 30, cy - 30));
-                            EXPECT_LT(face.r, 240) << "the block's face";
-                            EXPECT_LE(std::abs(face.r - face.b), 12) << "grey";
-                            const Rgb empty = RgbOf(client.Pixel(l + 40, b - 40));
-                            EXPECT_EQ(empty.r, 251);
-                            EXPECT_EQ(empty.g, 252);
-                            EXPECT_EQ(empty.b, 253);
-                            if (grab)
-                                CompareWithRealGrab(frame, grab);
-                            SetDocumentModified(false);
-                            driver().Key(VK_ESCAPE).Quit();
+                            TheView()->ForEachMember(&members);
+                            EXPECT_TRUE(std::any_of(members.begin(), members.end(),
+                                                    [](EntData* m) { return m->IsType(QEN_SOLID); }))
+                                << "the view shows the block";
+                            const RECT f = FrameOf(TheView());
+                            ClickIn(f.left + 8, f.top + 5, "the frame's corner tab");
+                            driver().OnIdle([&] {
+                                ASSERT_NE(TrackedPopupMenu(), nullptr) << "the view's menu is open";
+                                Keys(VK_DOWN, 5);  // Change View
+                                driver().Key(VK_RETURN);
+                                driver().OnIdle([&] {
+                                    ASSERT_NE(ChangeViewDlg_Current(), nullptr) << "the Change View dialog";
+                                    Keys(VK_DOWN, 8);  // Top Front Right, past the separator
+                                    driver().Key(VK_RETURN);
+                                    HWND line = Win_GetAppWindow(gMsgLineWindow);
+                                    RECT lr{};
+                                    GetClientRect(line, &lr);
+                                    Note("the resting point", Screen(line, lr.right - 40, lr.bottom / 2));
+                                    driver().Move(line, lr.right - 40, lr.bottom / 2);
+                                    driver().OnIdle([&] {
+                                        EXPECT_EQ(ChangeViewDlg_Current(), nullptr);
+                                        AuxViewClass* v = TheView();
+                                        ASSERT_NE(v, nullptr);
+                                        const Pt3D d = DrawingView_Views().Direction(v->OwnedView());
+                                        EXPECT_NEAR(std::fabs(d.x), std::sqrt(1.0 / 3), 1e-6) << "iso";
+                                        EXPECT_NEAR(std::fabs(d.z), std::sqrt(1.0 / 3), 1e-6) << "iso";
+                                        ASSERT_NE(dynamic_cast<PictClass*>(v->image.get()), nullptr)
+                                            << "the view has its picture";
+                                        const std::string shown = MsgLine_GetShown();
+                                        EXPECT_NE(shown.rfind(Menu_Text(3774), 0), 0u)
+                                            << "the render's status is gone: " << shown;
+                                        const plat::Image frame = FramePicture("drawing_view_render_real_road.png");
+                                        const plat::Image client = ui::SnapshotClient(window_);
+                                        // The block's three faces about its corner nearest the
+                                        // eye, each a grey of its own; the frame's corner the
+                                        // render's off-white.
+                                        DrawingViewCurrentScope own(v->OwnedView());
+                                        const POINT corner = PixelOf(Pt3D(1, 0, 1));
+                                        Note("the block's near corner", Screen(window_, corner.x, corner.y));
+                                        const Rgb top = RgbOf(client.Pixel(corner.x, corner.y - 25));
+                                        const Rgb left = RgbOf(client.Pixel(corner.x - 20, corner.y + 20));
+                                        const Rgb right = RgbOf(client.Pixel(corner.x + 20, corner.y + 20));
+                                        for (const Rgb& face : {top, left, right}) {
+                                            EXPECT_LT(face.r, 240) << "on the block";
+                                            EXPECT_LE(std::abs(face.r - face.b), 12) << "grey";
+                                        }
+                                        EXPECT_GT(std::abs(top.r - left.r) + std::abs(left.r - right.r) +
+                                                      std::abs(top.r - right.r),
+                                                  30)
+                                            << "three shades";
+                                        const RECT f = FrameOf(v);
+                                        const Rgb empty = RgbOf(client.Pixel(f.left + 40, f.bottom - 40));
+                                        EXPECT_EQ(empty.r, 251);
+                                        EXPECT_EQ(empty.g, 252);
+                                        EXPECT_EQ(empty.b, 253);
+                                        if (grab)
+                                            CompareWithRealGrab(frame, grab);
+                                        SetDocumentModified(false);
+                                        driver().Key(VK_ESCAPE).Quit();
+                                    });
+                                });
+                            });
                         });
                     });
                 });

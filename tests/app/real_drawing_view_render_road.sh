@@ -4,8 +4,10 @@
 # drawing views take): View > Zoom All (Ctrl+F); Window > Solids, its Block cell and a
 # 1 x 1 x 1 block typed in at the origin; a click on the block's back edge selects it, Edit >
 # Copy (Ctrl+C); a click inside the view's frame makes it the view edited and Edit > Paste
-# (Ctrl+V) puts the block into it; the pointer resting on the message line, the screen is
-# grabbed: the view shows the block ray traced, grey on the render's off-white. The headless
+# (Ctrl+V) puts the block into it; a click on the frame's corner tab opens the view's menu,
+# Change View (Down five times, Return) and Top Front Right in its list (Down eight times,
+# Return); the pointer resting on the message line, the screen is grabbed: the view shows the
+# block from the iso direction ray traced, three greys on the render's off-white. The headless
 # run of the same road (DrawingViewRenderRealRoad in test_app) then compares its picture with
 # the grab over the drawing area and prints how many pixels differ. Screen points are those the
 # headless run prints ("road: ... at x y"). Pictures stay in OUT (default: a temporary folder,
@@ -34,6 +36,12 @@ X key ctrl+c                                       # Edit > Copy
 X mousemove 685 226; X mousemove 688 229 click 1   # inside the frame: the view is edited
 sleep 1
 X key ctrl+v; sleep 3                              # Edit > Paste, into the view: rendered
+X mousemove 681 219; X mousemove 684 222 click 1   # the frame's corner tab: the view's menu
+sleep 1
+for _ in 1 2 3 4 5; do X key Down; done            # Change View
+X key Return; sleep 2
+for _ in 1 2 3 4 5 6 7 8; do X key Down; done      # Top Front Right
+X key Return; sleep 3
 X mousemove 1236 62; sleep 1                       # the resting point
 real_grab "$OUT/drawing_view_render_real.png"
 export QT_QPA_PLATFORM=offscreen

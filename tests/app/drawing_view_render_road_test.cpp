@@ -4,7 +4,7 @@
 // on the screen's off-white; a red material of the block's own shows in mode 17, not in mode
 // 19; File > Print to PDF puts the render, on pure white, on the page (qpdf finds the file
 // sound, poppler's picture of the page shows the block); after View > Zoom In the view's picture
-// is rendered again at the frame's new size.
+// is rendered again at the frame's new size; a camera the renderer cannot take keeps it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,6 +197,15 @@ TEST_F(DrawingViewRenderRoad, TheViewShowsItsRenderOnTheSheetAndOnThePrintedPage
                    const plat::Image shown = ui::SnapshotClient(window_);
                    EXPECT_LT(At(shown, Pt3D(0, 0, 0)).r, 240);
                    EXPECT_EQ(RgbOf(shown.Pixel(l + 4, t + 14)).g, 252);
+                   // A camera the renderer cannot take (the eye on the target) renders nothing
+                   // and the view keeps the picture it has.
+                   auto* own = dynamic_cast<ViewClass*>(view_->OwnedView());
+                   ASSERT_NE(own, nullptr);
+                   const Pt3D eye = own->eyePt;
+                   own->eyePt = own->refPt;
+                   EXPECT_FALSE(view_->RenderMembers(false));
+                   EXPECT_EQ(view_->image.get(), picture);
+                   own->eyePt = eye;
                    SetDocumentModified(false);
                    driver().Key(VK_ESCAPE).Quit();
                }});

@@ -174,9 +174,9 @@ double PrintResolution() {
 
 // The rendered and shaded contents. Printing draws the print image, rendered again when the
 // cached one is coarser than the output or out of date. On screen the rendered modes draw the
-// view's rendered picture (made on the first paint when there is none yet); the shaded modes
-// draw the members through OpenGL in the view's own view. Without OpenGL, or without a picture,
-// the members are drawn as lines.
+// view's rendered picture (made on the first paint when there is none yet, and again when the
+// frame has grown finer than it); the shaded modes draw the members through OpenGL in the
+// view's own view. Without OpenGL, or without a picture, the members are drawn as lines.
 void DrawRendered(AuxViewClass* view, const Frame& frame, int32_t left, int32_t top, int32_t right,
                   int32_t bottom) {
     auto* own = dynamic_cast<ViewClass*>(view->OwnedView());
@@ -195,7 +195,8 @@ void DrawRendered(AuxViewClass* view, const Frame& frame, int32_t left, int32_t 
             return;
         }
     } else if (displayMode >= 17 && displayMode <= 19) {
-        if (!view->image)
+        // Rendered again when a zoom in made the frame finer than its picture.
+        if (!view->image || DrawingView_PictureCoarserThanFrame(*view))
             view->RenderMembers(false);
         if (auto* picture = dynamic_cast<PictClass*>(view->image.get()); picture && !picture->Unusable()) {
             DrawRaster(picture->Image(), frame);

@@ -3,6 +3,7 @@
 #include "drafting/aux_view_render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -26,6 +27,32 @@ DrawingViewRenderer* DrawingView_Renderer() { return g_renderer; }
 
 bool DrawingView_ShowsPicture(const AuxViewClass& view) {
     return view.settings.renderMode == 17 || view.settings.renderMode == 19;
+}
+
+void DrawingView_PictureSize(int32_t width, int32_t height, int32_t* pictureWidth, int32_t* pictureHeight) {
+    const int32_t longer = std::max(width, height);
+    if (longer > kPictMaxSide) {
+        const double shrink = static_cast<double>(kPictMaxSide) / longer;
+        width = std::clamp<int32_t>(static_cast<int32_t>(std::lround(width * shrink)), 1, kPictMaxSide);
+        height = std::clamp<int32_t>(static_cast<int32_t>(std::lround(height * shrink)), 1, kPictMaxSide);
+    }
+    *pictureWidth = width;
+    *pictureHeight = height;
+}
+
+bool DrawingView_PictureCoarserThanFrame(AuxViewClass& view) {
+    const auto* picture = dynamic_cast<const PictClass*>(view.image.get());
+    if (!picture || picture->Unusable() || !view.OwnedView())
+        return false;
+    view.UpdateViewport();
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    if (!DrawingView_Views().PixelRect(view.OwnedView(), &left, &top, &right, &bottom))
+        return false;
+    int32_t width = 0, height = 0;
+    DrawingView_PictureSize(right - left, bottom - top, &width, &height);
+    // A frame a pixel wider after a pan is no reason to render again.
+    const auto coarser = [](int32_t have, int32_t want) { return have * 20 < want * 19; };
+    return coarser(picture->Image().width, width) || coarser(picture->Image().height, height);
 }
 
 DrawingViewMembersScope::DrawingViewMembersScope(AuxViewClass* view, const std::vector<EntData*>& members)
@@ -78,9 +105,13 @@ bool AuxViewClass::RenderMembers(bool printing) {
     int16_t left = 0, top = 0, right = 0, bottom = 0;
     if (!DrawingView_Views().PixelRect(view.get(), &left, &top, &right, &bottom))
         return false;
-    const int32_t width = right - left, height = bottom - top;
+    int32_t width = right - left, height = bottom - top;
     if (width <= 0 || height <= 0)
         return false;
+    // A picture larger than a picture keeps could never be shown: the screen's is rendered
+    // smaller and drawn stretched over the frame.
+    if (!printing)
+        DrawingView_PictureSize(width, height, &width, &height);
     PictRaster raster;
     bool rendered = false;
     {

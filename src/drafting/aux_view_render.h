@@ -29,6 +29,13 @@ DrawingViewRenderer* DrawingView_Renderer();
 // The shaded render modes, whose contents on a sheet are the rendered picture (17 and 19).
 bool DrawingView_ShowsPicture(const AuxViewClass& view);
 
+// The size of the screen picture of a frame of width x height pixels: the frame's, scaled down
+// (the sides in proportion) to fit kPictMaxSide, the largest side a picture keeps.
+void DrawingView_PictureSize(int32_t width, int32_t height, int32_t* pictureWidth, int32_t* pictureHeight);
+// Whether the view has a screen picture coarser than the one its frame takes now (after a zoom
+// in): more than 5 % smaller on a side than DrawingView_PictureSize of the frame.
+bool DrawingView_PictureCoarserThanFrame(AuxViewClass& view);
+
 // For its lifetime the document's entity list is a temporary one holding the drawing view's
 // members (and its own extra members) with owner id 0, and the document box is marked stale.
 // The end of the scope gives the members the view's id again and puts the document's list and

@@ -18,11 +18,14 @@
 #include "document/ent_data.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_render.h"
+#include "input/message_line.h"
+#include "model/history_result_solid.h"
 #include "raytrace/li_image.h"
 #include "render/render_scene.h"
 #include "renderdata/lw_image.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_spec.h"
+#include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
 #include "renderdata/wireframe_settings.h"
@@ -79,6 +82,30 @@ void SetTransmission(qenRenderMaterial& material, double transparency) {
         delete shader;
 }
 
+// A picture is made while the sheet is drawn: the progress the render reports on the message
+// line goes with it, and the line shows again what it showed before.
+class MessageLineKept {
+public:
+    MessageLineKept()
+        : shown_(MsgLine_GetShown() ? MsgLine_GetShown() : ""),
+          prompt_(MsgLine_GetPrompt() && shown_ == MsgLine_GetPrompt()) {}
+    ~MessageLineKept() {
+        const char* now = MsgLine_GetShown();
+        if (now && shown_ == now)
+            return;
+        if (prompt_)
+            MsgLine_Show(5, 0, "");
+        else
+            MsgLine_Show(4, 0, shown_.c_str());
+    }
+    MessageLineKept(const MessageLineKept&) = delete;
+    MessageLineKept& operator=(const MessageLineKept&) = delete;
+
+private:
+    std::string shown_;
+    bool prompt_ = false;
+};
+
 class MembersRenderer : public DrawingViewRenderer {
 public:
     bool Render(AuxViewClass& drawingView, bool printing, int32_t width, int32_t height, PictRaster* out) override {
@@ -87,6 +114,7 @@ public:
             return false;
         // The pump stays still: the document's list holds only the members meanwhile.
         const RenderPumpBlock noPump;
+        const MessageLineKept line;
         RenderWorld world;
         if (!world.ResetWorld()) {
             LOGGER_Assert("ResetWorld() failed", __FILE__, __LINE__);
@@ -132,7 +160,7 @@ public:
             // Without the file a member takes the default material of its colour: a material
             // made from no file has no shaders and would leave the member unseen.
             rt::LiHandle material = 0;
-            if (!materialFile.empty()) {
+            if (!materialFile.empty() && !RENDER_DrawingViewKeepsOwnMaterial(drawingView.settings.displayMode, member)) {
                 materials.push_back(std::make_unique<qenRenderMaterial>(materialFile.c_str()));
                 SetTransmission(*materials.back(), RENDER_DrawingViewMemberTransparency(member));
                 material = materials.back()->GetMaterialHandle();
@@ -178,6 +206,17 @@ double RENDER_DrawingViewMemberTransparency(const EntData* member) {
     if (!member || !gRenderOptions || !gRenderOptions->UseTransparency || member->AuxByte == 0)
         return 0.0;
     return std::clamp(gRenderOptions->TransparencyIntensity / 100.0, 0.0, 1.0);
+}
+
+bool RENDER_DrawingViewKeepsOwnMaterial(int displayMode, EntData* member) {
+    if (!member || (displayMode >= 3 && displayMode <= 6) || displayMode == 19)
+        return false;
+    // A solid wears what its history's result solid wears.
+    EntData* base = member;
+    if (member->IsType(QEN_SOLID))
+        if (EntData* result = GetHistoryResultSolid(member, 0))
+            base = result;
+    return RENU_GetEntityMaterial(base) != 0;
 }
 
 const char* RENDER_DrawingViewMaterialName(int displayMode) {

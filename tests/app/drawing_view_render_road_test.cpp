@@ -1,10 +1,14 @@
 // A drawing view in the rendered modes in the running program on the headless host: a live
 // drawing view of a block on the sheet shows the block ray traced inside its frame (against
 // the golden picture), grey in the plain mode and shaded by the Phong material in mode 19,
-// on the screen's off-white; File > Print to PDF puts the render, on pure white, on the page
-// (qpdf finds the file sound, poppler's picture of the page shows the block).
+// on the screen's off-white; a red material of the block's own shows in mode 17, not in mode
+// 19; File > Print to PDF puts the render, on pure white, on the page (qpdf finds the file
+// sound, poppler's picture of the page shows the block); after View > Zoom In the view's picture
+// is rendered again at the frame's new size; a camera the renderer cannot take keeps it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -16,6 +20,12 @@
 #include "drafting/page_setup_record.h"
 #include "drafting/pict_class.h"
 #include "files/doc_save.h"
+#include "input/message_line.h"
+#include "renderdata/render_material.h"
+#include "renderdata/render_utils.h"
+#include "select/change_view_dlg.h"
+#include "select/drawing_view_edit.h"
+#include "shell/ui_text.h"
 #include "shell/window_table.h"
 #include "solids/prim_classes.h"
 #include "views/view_class.h"
@@ -52,7 +62,7 @@ protected:
         ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
         // The two materials drawing views render with, as the program ships them.
         std::filesystem::create_directories(Tree("ZidudErarez/Materials"));
-        for (const char* name : {"MiscPlain.dsm", "MiscPhong.dsm"})
+        for (const char* name : {"MiscPlain.dsm", "MiscPhong.dsm", "PlasticRed.dsm"})
             std::filesystem::copy_file(SourceDir() + "/data/ZidudErarez/Materials/" + name,
                                        Tree(std::string("ZidudErarez/Materials/") + name));
     }
@@ -89,7 +99,8 @@ protected:
     }
     void Chain(std::vector<std::function<void()>> stages) { RunChain(driver(), std::move(stages)); }
     AuxViewClass* view_ = nullptr;
-    plat::Image plain_;
+    plat::Image plain_, phong_;
+    int32_t pictureWidth_ = 0;
     SolidClass* block_ = nullptr;
 };
 
@@ -130,7 +141,25 @@ TEST_F(DrawingViewRenderRoad, TheViewShowsItsRenderOnTheSheetAndOnThePrintedPage
                    EXPECT_GT(ChangedAround(shown, plain_, c, 40), 400);
                    const POINT corner = PixelOf(Pt3D(-2.7, 1.7, 0));
                    EXPECT_EQ(ChangedAround(shown, plain_, corner, 5), 0);
+                   phong_ = shown;
+                   // The block wears a red material of its own: mode 19 dresses it in the
+                   // Phong material all the same, mode 17 shows its own.
+                   ASSERT_EQ(RENU_SetEntityMaterial(block_, new qenRenderMaterial(
+                                 Tree("ZidudErarez/Materials/PlasticRed.dsm").c_str())), 1);
+                   view_->image.reset();
+                   Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+               },
+               [&] {
+                   const plat::Image shown = ui::SnapshotClient(window_);
+                   EXPECT_EQ(ChangedAround(shown, phong_, PixelOf(Pt3D(0, 0, 0)), 40), 0) << "mode 19";
                    view_->settings.displayMode = view_->settings.renderMode = 17;
+                   view_->image.reset();
+                   Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+               },
+               [&] {
+                   const Rgb block = At(ui::SnapshotClient(window_), Pt3D(0, 0, 0));
+                   EXPECT_GT(block.r, block.b + 60) << "mode 17: the block's own red";
+                   RENU_SetEntityMaterial(block_, nullptr);
                    view_->image.reset();
                    if (!peers)
                        return;
@@ -148,6 +177,35 @@ TEST_F(DrawingViewRenderRoad, TheViewShowsItsRenderOnTheSheetAndOnThePrintedPage
                [&] {
                    if (peers)
                        EXPECT_EQ(view_->printImageOn, 1);
+                   // View > Zoom In: the frame grows finer than its picture, which is rendered
+                   // again at the frame's new size rather than drawn stretched.
+                   const auto* picture = dynamic_cast<PictClass*>(view_->image.get());
+                   ASSERT_NE(picture, nullptr);
+                   pictureWidth_ = picture->Image().width;
+                   driver().Key(VK_OEM_6, ui::kNoMods, "]");
+               },
+               [&] {
+                   const auto* picture = dynamic_cast<PictClass*>(view_->image.get());
+                   ASSERT_NE(picture, nullptr);
+                   view_->UpdateViewport();
+                   int16_t l = 0, t = 0, r = 0, b = 0;
+                   ASSERT_TRUE(DrawingView_Views().PixelRect(view_->OwnedView(), &l, &t, &r, &b));
+                   EXPECT_GT(r - l, pictureWidth_ * 3 / 2) << "zoomed in";
+                   EXPECT_EQ(picture->Image().width, r - l);
+                   EXPECT_EQ(picture->Image().height, b - t);
+                   // The block's grey at the centre, the off-white inside the frame's corner.
+                   const plat::Image shown = ui::SnapshotClient(window_);
+                   EXPECT_LT(At(shown, Pt3D(0, 0, 0)).r, 240);
+                   EXPECT_EQ(RgbOf(shown.Pixel(l + 4, t + 14)).g, 252);
+                   // A camera the renderer cannot take (the eye on the target) renders nothing
+                   // and the view keeps the picture it has.
+                   auto* own = dynamic_cast<ViewClass*>(view_->OwnedView());
+                   ASSERT_NE(own, nullptr);
+                   const Pt3D eye = own->eyePt;
+                   own->eyePt = own->refPt;
+                   EXPECT_FALSE(view_->RenderMembers(false));
+                   EXPECT_EQ(view_->image.get(), picture);
+                   own->eyePt = eye;
                    SetDocumentModified(false);
                    driver().Key(VK_ESCAPE).Quit();
                }});
@@ -172,6 +230,150 @@ TEST_F(DrawingViewRenderRoad, TheViewShowsItsRenderOnTheSheetAndOnThePrintedPage
     const Rgb inside = RgbOf(page.Pixel(40, 40));
     EXPECT_GE(inside.r, 254);
     EXPECT_GE(inside.b, 254);
+}
+
+// The road of the real check (tests/app/real_drawing_view_render_road.sh): the older Dorrin 3D
+// file whose sheet holds a live top view of its model (tests/fixtures/drm/sheet_view.drm, the
+// view in the default render mode 17), View > Zoom All; the Block cell of the Solids palette
+// and a 1 x 1 x 1 block typed in at the origin; a click on its back edge selects it, Edit >
+// Copy; a click inside the frame makes the view the one edited and Edit > Paste puts the block
+// into it, rendered. A click on the frame's corner tab opens the view's menu; Change View (its
+// fifth item, by the keyboard) and the list's eighth entry, Top Front Right, with Return: the
+// view is rebuilt looking at the block from the iso direction and shows it ray traced, three
+// faces in three greys on the render's off-white, and the message line no longer tells the
+// render's progress. With ZD_DRAWING_VIEW_RENDER_REAL_GRAB naming the real program's grab the
+// frame is compared with it.
+class DrawingViewRenderRealRoad : public OpenedDocumentRoad {
+protected:
+    void SetUp() override {
+        OpenedDocumentRoad::SetUp();
+        std::filesystem::create_directories(Tree("ZidudErarez/Materials"));
+        for (const char* name : {"MiscPlain.dsm", "MiscPhong.dsm"})
+            std::filesystem::copy_file(SourceDir() + "/data/ZidudErarez/Materials/" + name,
+                                       Tree(std::string("ZidudErarez/Materials/") + name));
+    }
+    static AuxViewClass* TheView() {
+        const std::vector<EntData*> views = Live(QEN_DRAWINGVIEW);
+        return views.size() == 1 ? static_cast<AuxViewClass*>(views[0]) : nullptr;
+    }
+    // The frame's pixel rectangle in the model window.
+    static RECT FrameOf(AuxViewClass* view) {
+        view->UpdateViewport();
+        int16_t l = 0, t = 0, r = 0, b = 0;
+        DrawingView_Views().PixelRect(view->OwnedView(), &l, &t, &r, &b);
+        return RECT{l, t, r, b};
+    }
+    // A click at a point of the model window, the pointer coming from a little above and left.
+    void ClickIn(int x, int y, const char* what) {
+        const POINT p = Screen(window_, x, y);
+        Note(what, p);
+        MoveAt(window_, p.x - 3, p.y - 3);
+        ClickAt(p);
+    }
+    // Keys pressed in turn.
+    void Keys(int key, int times) {
+        for (int i = 0; i < times; ++i)
+            driver().Key(key);
+    }
+};
+
+TEST_F(DrawingViewRenderRealRoad, ABlockPastedIntoTheViewIsShownRayTraced) {
+    const std::string document = dir.file("sheet_view.drm");
+    std::filesystem::copy_file(FixturePath("drm/sheet_view.drm"), document);
+    const char* grab = std::getenv("ZD_DRAWING_VIEW_RENDER_REAL_GRAB");
+    driver().OnIdle([&] {
+        window_ = ModelWindow();
+        ASSERT_NE(window_, nullptr);
+        ASSERT_NE(TheView(), nullptr) << "the sheet's view is a live drawing view";
+        driver().Key('F', ui::kCtrl);  // View > Zoom All
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            ClickSolidsCell(0, "Block cell");
+            for (int key : std::initializer_list<int>{'1', VK_TAB, '1', VK_TAB, '1', VK_TAB, '0', VK_TAB, '0',
+                                                      VK_TAB, '0', VK_RETURN, VK_ESCAPE})
+                driver().Key(key);
+            driver().OnIdle([&] {
+                ASSERT_EQ(Solids().size(), 1u) << "the block typed in";
+                ClickOn(Pt3D(0.5, 1, 1), "the block's back edge");
+                driver().OnIdle([&] {
+                    ASSERT_EQ(gSelect->GetCount(), 1) << "the block is selected";
+                    driver().Key('C', ui::kCtrl);  // Edit > Copy
+                    const RECT f = FrameOf(TheView());
+                    ClickIn(f.left + 12, f.top + 12, "inside the frame");
+                    driver().OnIdle([&] {
+                        ASSERT_EQ(EditedDrawingView(), TheView()) << "the click makes it the view edited";
+                        driver().Key('V', ui::kCtrl);  // Edit > Paste, into the edited view
+                        driver().OnIdle([&] {
+                            std::vector<EntData*> members;
+                            TheView()->ForEachMember(&members);
+                            EXPECT_TRUE(std::any_of(members.begin(), members.end(),
+                                                    [](EntData* m) { return m->IsType(QEN_SOLID); }))
+                                << "the view shows the block";
+                            const RECT f = FrameOf(TheView());
+                            ClickIn(f.left + 8, f.top + 5, "the frame's corner tab");
+                            driver().OnIdle([&] {
+                                ASSERT_NE(TrackedPopupMenu(), nullptr) << "the view's menu is open";
+                                Keys(VK_DOWN, 5);  // Change View
+                                driver().Key(VK_RETURN);
+                                driver().OnIdle([&] {
+                                    ASSERT_NE(ChangeViewDlg_Current(), nullptr) << "the Change View dialog";
+                                    Keys(VK_DOWN, 8);  // Top Front Right, past the separator
+                                    driver().Key(VK_RETURN);
+                                    HWND line = Win_GetAppWindow(gMsgLineWindow);
+                                    RECT lr{};
+                                    GetClientRect(line, &lr);
+                                    Note("the resting point", Screen(line, lr.right - 40, lr.bottom / 2));
+                                    driver().Move(line, lr.right - 40, lr.bottom / 2);
+                                    driver().OnIdle([&] {
+                                        EXPECT_EQ(ChangeViewDlg_Current(), nullptr);
+                                        AuxViewClass* v = TheView();
+                                        ASSERT_NE(v, nullptr);
+                                        const Pt3D d = DrawingView_Views().Direction(v->OwnedView());
+                                        EXPECT_NEAR(std::fabs(d.x), std::sqrt(1.0 / 3), 1e-6) << "iso";
+                                        EXPECT_NEAR(std::fabs(d.z), std::sqrt(1.0 / 3), 1e-6) << "iso";
+                                        ASSERT_NE(dynamic_cast<PictClass*>(v->image.get()), nullptr)
+                                            << "the view has its picture";
+                                        const std::string shown = MsgLine_GetShown();
+                                        EXPECT_NE(shown.rfind(Menu_Text(3774), 0), 0u)
+                                            << "the render's status is gone: " << shown;
+                                        const plat::Image frame = FramePicture("drawing_view_render_real_road.png");
+                                        const plat::Image client = ui::SnapshotClient(window_);
+                                        // The block's three faces about its corner nearest the
+                                        // eye, each a grey of its own; the frame's corner the
+                                        // render's off-white.
+                                        DrawingViewCurrentScope own(v->OwnedView());
+                                        const POINT corner = PixelOf(Pt3D(1, 0, 1));
+                                        Note("the block's near corner", Screen(window_, corner.x, corner.y));
+                                        const Rgb top = RgbOf(client.Pixel(corner.x, corner.y - 25));
+                                        const Rgb left = RgbOf(client.Pixel(corner.x - 20, corner.y + 20));
+                                        const Rgb right = RgbOf(client.Pixel(corner.x + 20, corner.y + 20));
+                                        for (const Rgb& face : {top, left, right}) {
+                                            EXPECT_LT(face.r, 240) << "on the block";
+                                            EXPECT_LE(std::abs(face.r - face.b), 12) << "grey";
+                                        }
+                                        EXPECT_GT(std::abs(top.r - left.r) + std::abs(left.r - right.r) +
+                                                      std::abs(top.r - right.r),
+                                                  30)
+                                            << "three shades";
+                                        const RECT f = FrameOf(v);
+                                        const Rgb empty = RgbOf(client.Pixel(f.left + 40, f.bottom - 40));
+                                        EXPECT_EQ(empty.r, 251);
+                                        EXPECT_EQ(empty.g, 252);
+                                        EXPECT_EQ(empty.b, 253);
+                                        if (grab)
+                                            CompareWithRealGrab(frame, grab);
+                                        SetDocumentModified(false);
+                                        driver().Key(VK_ESCAPE).Quit();
+                                    });
+                                });
+                            });
+                        });
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
 }
 
 }  // namespace

@@ -19,13 +19,15 @@ namespace {
 using zdtest::EntityTest;
 using zdtest::PlainEntity;
 
-// Every drawing view's own view lies at pixels (10, 20) to (14, 23): 4 x 3 pixels.
+// Every drawing view's own view lies at pixels (10, 20) to (14, 23): 4 x 3 pixels, unless a
+// test gives it another size.
 class FixedPixels : public DrawingViewViews {
 public:
     bool PixelRect(const EntData*, int16_t* l, int16_t* t, int16_t* r, int16_t* b) const override {
-        *l = 10, *t = 20, *r = 14, *b = 23;
+        *l = 10, *t = 20, *r = static_cast<int16_t>(10 + width), *b = static_cast<int16_t>(20 + height);
         return true;
     }
+    int width = 4, height = 3;
 };
 
 enum class Outcome { Paint, Fail, Throw };
@@ -37,6 +39,8 @@ public:
     bool Render(AuxViewClass&, bool printing, int32_t width, int32_t height, PictRaster* out) override {
         ++calls;
         lastPrinting = printing;
+        askedWidth = width;
+        askedHeight = height;
         seen.clear();
         seenIds.clear();
         for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
@@ -61,7 +65,7 @@ public:
     Outcome outcome = Outcome::Paint;
     bool oversize = false;
     uint8_t red = 200;
-    int calls = 0;
+    int calls = 0, askedWidth = 0, askedHeight = 0;
     bool lastPrinting = false;
     uint8_t boxValidDuring = 1;
     std::vector<EntData*> seen;
@@ -171,6 +175,54 @@ TEST_F(AuxViewRenderTest, APictureThatCannotBeKeptLeavesTheViewWithout) {
     EXPECT_FALSE(view_->RenderMembers(false));
     EXPECT_EQ(view_->image, nullptr);
     ExpectDocumentBack();
+}
+
+TEST(DrawingViewPictureSize, TheFrameScaledDownToThePicturesLargestSide) {
+    const struct {
+        int32_t width, height, pictureWidth, pictureHeight;
+    } cases[] = {{400, 300, 400, 300},   {2048, 10, 2048, 10},   {4096, 1024, 2048, 512},
+                 {3000, 6000, 1024, 2048}, {30000, 1, 2048, 1}};
+    for (const auto& c : cases) {
+        int32_t w = 0, h = 0;
+        DrawingView_PictureSize(c.width, c.height, &w, &h);
+        EXPECT_EQ(w, c.pictureWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(h, c.pictureHeight) << c.width << " x " << c.height;
+    }
+}
+
+// A frame larger than a picture keeps on a side (zoomed in far) still gets a picture, rendered
+// smaller; the print image is rendered at the frame's size.
+TEST_F(AuxViewRenderTest, AFrameLargerThanAPictureKeepsGetsASmallerPicture) {
+    pixels_.width = 5000;
+    pixels_.height = 2500;
+    ASSERT_TRUE(view_->RenderMembers(false));
+    EXPECT_EQ(renderer_.askedWidth, kPictMaxSide);
+    EXPECT_EQ(renderer_.askedHeight, kPictMaxSide / 2);
+    ASSERT_NE(Picture(), nullptr);
+    EXPECT_FALSE(Picture()->Unusable());
+    EXPECT_FALSE(DrawingView_PictureCoarserThanFrame(*view_)) << "no render again at every paint";
+    ASSERT_TRUE(view_->RenderMembers(true));
+    EXPECT_EQ(renderer_.askedWidth, 5000);
+    ExpectDocumentBack();
+}
+
+// After a zoom in the picture is coarser than its frame and is to be rendered again; a frame a
+// pixel wider or smaller than the picture is not.
+TEST_F(AuxViewRenderTest, APictureIsCoarserThanItsFrameAfterAZoomIn) {
+    EXPECT_FALSE(DrawingView_PictureCoarserThanFrame(*view_)) << "no picture yet";
+    pixels_.width = 400;
+    pixels_.height = 300;
+    ASSERT_TRUE(view_->RenderMembers(false));
+    const struct {
+        int width, height;
+        bool coarser;
+    } cases[] = {{400, 300, false}, {401, 301, false}, {200, 150, false},
+                 {800, 600, true},  {400, 600, true},  {2400, 1800, true}};
+    for (const auto& c : cases) {
+        pixels_.width = c.width;
+        pixels_.height = c.height;
+        EXPECT_EQ(DrawingView_PictureCoarserThanFrame(*view_), c.coarser) << c.width << " x " << c.height;
+    }
 }
 
 TEST_F(AuxViewRenderTest, TheRenderPassOfARenderedModeRendersThePicture) {

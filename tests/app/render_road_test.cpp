@@ -117,10 +117,6 @@ protected:
     void Scene() {
         gCurrentView->SetStandardOrientation(7, 0);
         gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
-        // The golden picture was taken on a black background.
-        auto* black = new qenShaderBackground("plain");
-        black->SetArgColour("colour", RGB8(0, 0, 0));
-        RENU_SetModelBackground(black, 0);
         block_ = new BlockClass(Pt3D(-4, -2, 0), 3, 3, 3);
         sphere_ = new SphereClass(Pt3D(2, 1, 1.5), 1.5);
         block_->Header.lineStyle.SetColor(RGB8(200, 60, 60));
@@ -222,7 +218,7 @@ TEST_F(RenderRoad, RegionRendersChangeOnlyTheirRectangle) {
                },
                [&] {
                    gBreakFlag = 0;  // the main loop's next command starts without the Escape
-                   driver().Drag(window_, 100, 80, 260, 220);
+                   driver().Drag(window_, 480, 220, 740, 400);  // over the block
                    DoAssistantMenuCommand(29);  // the region render of mode 3
                    after = ui::SnapshotClient(window_);
                    road::SavePicture(after, "ZD_RENDER_PICTURES_OUT", "road_region.png");
@@ -230,12 +226,12 @@ TEST_F(RenderRoad, RegionRendersChangeOnlyTheirRectangle) {
                    for (int y = 0; y < after.Height(); ++y)
                        for (int x = 0; x < after.Width(); ++x)
                            if (after.Pixel(x, y) != before.Pixel(x, y)) {
-                               const bool in = x >= 100 && x <= 260 && y >= 80 && y <= 220;
+                               const bool in = x >= 480 && x <= 740 && y >= 220 && y <= 400;
                                ++(in ? inside : outside);
                                if (!in && outside == 1)
                                    ADD_FAILURE() << "changed outside at " << x << "," << y;
                            }
-                   EXPECT_GT(inside, 160 * 140 / 4);
+                   EXPECT_GT(inside, 260 * 180 / 4);
                    EXPECT_EQ(outside, 0);
                    EXPECT_EQ(Count(Journal(), "# END: ren2_MenuRender()"), 1u);
                    // A drag over the whole window crops nothing, with cropping still on.

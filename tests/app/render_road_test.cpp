@@ -28,6 +28,7 @@
 #include "render/render_scene.h"
 #include "render/render_ui_hooks_impl.h"
 #include "renderdata/render_ui_hooks.h"
+#include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
@@ -468,6 +469,24 @@ TEST_F(RenderRoad, TheSceneBuildByKindOfEntity) {
             world->ResetWorld();
             EXPECT_EQ(RENDER_AddObject(*world, group), 1);
             EXPECT_EQ(world->Primitives().size(), 3u);
+            // Given a material, the group dresses all three in it.
+            const qenMaterialSpec plastic((TreeBin() + "../ZidudErarez/Materials/PlasticGreen.dsm").c_str());
+            ASSERT_TRUE(plastic.IsValid());
+            ASSERT_EQ(RENU_SetEntityMaterialFromSpec(group, &plastic), 1);
+            qenRenderMaterial* worn = RENDER_EntityMaterial(group);
+            ASSERT_NE(worn, nullptr);
+            world->ResetWorld();
+            EXPECT_EQ(RENDER_AddObject(*world, group), 1);
+            ASSERT_EQ(world->Primitives().size(), 3u);
+            const auto wornObject =
+                rt::detail::Sys().handles.Get<rt::detail::MaterialObject>(worn->GetMaterialHandle(),
+                                                                          rt::detail::Kind::Material);
+            ASSERT_TRUE(wornObject);
+            for (rt::LiHandle h : world->Primitives()) {
+                auto member = rt::detail::Sys().handles.Get<rt::detail::PrimitiveObject>(h, rt::detail::Kind::Primitive);
+                ASSERT_TRUE(member);
+                EXPECT_EQ(member->material, wornObject);
+            }
             // A mesh facet with a corner out of range is left out; the rest renders.
             auto* mesh = new MeshClass();
             const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0)};

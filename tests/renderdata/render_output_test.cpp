@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "base/istring.h"
@@ -43,6 +45,7 @@ class Hooks : public RenderUiHooks {
 public:
     void ShowRenderStatus(const char* text) override {
         statuses.push_back(text);
+        threads.push_back(std::this_thread::get_id());
         if (nested && world)
             nestedResult = world->RenderToImage(*nested);
     }
@@ -51,6 +54,7 @@ public:
     std::vector<int16_t> busy;
     void EnableLastImage(int16_t enabled) override { lastImage = enabled; }
     std::vector<std::string> statuses;
+    std::vector<std::thread::id> threads;
     RenderWorld* world = nullptr;
     LwImage* nested = nullptr;
     int16_t nestedResult = -1;
@@ -526,6 +530,53 @@ TEST_F(Output, InteractiveObjectPerCodeAndTheStyleRunAgain) {
     EXPECT_EQ(world_->interactiveOn, 0);
     EXPECT_FALSE(rt::detail::Sys().iir);
     EXPECT_EQ(world_->StartInteractive(10), 1) << "made again after the end";
+}
+
+TEST_F(Output, ShadowCastersLeadTheListAndReportsComeOnTheCallingThread) {
+    RenderPrimitiveFlags casting, notCasting, backdrop;
+    notCasting.castShadows = 0;
+    backdrop.backdrop = 1;
+    world_->AddSphere(Pt3D(-3, 0, 0), 1.0, 0, notCasting);
+    world_->AddSphere(Pt3D(0, 0, 0), 1.0, 0, casting);
+    world_->AddSphere(Pt3D(3, 0, 0), 1.0, 0, backdrop);
+    world_->AddSphere(Pt3D(0, 3, 0), 1.0, 0, casting);
+    const std::vector<rt::LiHandle> added = world_->Primitives();
+    ASSERT_EQ(added.size(), 4u);
+    std::vector<rt::LiHandle> sorted = added;
+    EXPECT_EQ(RenderWorld::SortPrimitivesForShadows(sorted), 2);
+    EXPECT_EQ(std::set<rt::LiHandle>(sorted.begin(), sorted.begin() + 2), (std::set<rt::LiHandle>{added[1], added[3]}));
+
+    // The renderer's list: the casters first with shadows on, the world's order without.
+    world_->SetViewPoints(DPt3D{0, 0, 10}, DPt3D{0, 0, 0}, DPt3D{0, 1, 0});
+    world_->SetViewKind(2);
+    world_->SetParallelSize(10.0);
+    world_->renderMode = -1;
+    const auto handleOf = [&](const rt::detail::PrimitiveObject* p) {
+        for (rt::LiHandle h : added)
+            if (rt::detail::Sys().handles.Get<rt::detail::PrimitiveObject>(h, rt::detail::Kind::Primitive).get() == p)
+                return h;
+        return rt::LiHandle{0};
+    };
+    for (int16_t shadows : {1, 0}) {
+        world_->Settings().allowShadows = shadows;
+        hooks_.threads.clear();
+        LwImage image(32, 32);
+        ASSERT_EQ(world_->RenderToImage(image), 1);
+        image.Release();
+        ASSERT_TRUE(rt::detail::Sys().primitives);
+        std::vector<rt::LiHandle> order;
+        for (const auto& p : rt::detail::Sys().primitives->primitives)
+            order.push_back(handleOf(p.get()));
+        ASSERT_EQ(order.size(), 4u);
+        if (shadows)
+            EXPECT_EQ(std::set<rt::LiHandle>(order.begin(), order.begin() + 2),
+                      (std::set<rt::LiHandle>{added[1], added[3]}));
+        else
+            EXPECT_EQ(order, added);
+        ASSERT_FALSE(hooks_.threads.empty());
+        for (const std::thread::id& id : hooks_.threads)
+            EXPECT_EQ(id, std::this_thread::get_id()) << "a status from a worker";
+    }
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 #include "base/istring.h"
 #include "base/log.h"
+#include "dialogs/feature_tree_build.h"
 #include "display/analysis_display.h"
 #include "display/light_list.h"
-#include "dialogs/feature_tree_build.h"
 #include "display/view_renderer.h"
 #include "document/ent_data.h"
 #include "document/history_flatten.h"

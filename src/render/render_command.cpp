@@ -9,6 +9,7 @@
 
 #include "base/istring.h"
 #include "base/log.h"
+#include "dialogs/feature_tree_build.h"
 #include "display/analysis_display.h"
 #include "display/light_list.h"
 #include "display/view_renderer.h"
@@ -156,7 +157,8 @@ void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region) {
     const int16_t windowId = gAppContext->activeWindow;
     int16_t left = 0, top = 0, right = 0, bottom = 0;
     Win_GetWindowRect16(windowId, &left, &top, &right, &bottom);
-    const int32_t pixelWidth = right - left + 1, pixelHeight = bottom - top + 1;
+    // The rectangle's right and bottom lie one past the window's last pixel.
+    const int32_t pixelWidth = right - left, pixelHeight = bottom - top;
     double vx1 = 0, vy1 = 0, vz = 0, vx2 = 0, vy2 = 0;
     view->PixelToView(0, 0, &vx1, &vy1, &vz);
     view->PixelToView(static_cast<int16_t>(right - left), static_cast<int16_t>(bottom - top), &vx2, &vy2, &vz);
@@ -244,6 +246,8 @@ int16_t RENDER_EnableMenus(int32_t code, int16_t region) {
     View_SetDynamicMode(1, 1);
     const int16_t hasMenus = EnableBar(0);
     RENDER_MenuRender(code, 0, region ? 1 : 0);
+    // The render flattened the document's history: the feature tree shows what is left.
+    DEFeatTree_Update(0);
     EnableBar(1);
     View_SetDynamicMode(0, 1);
     if (RenderWorld* world = RENDER_AppWorld())
@@ -256,6 +260,33 @@ int16_t RENDER_DisableMenus(int32_t code) {
     RENDER_MenuRender(code, 1, 0);
     EnableBar(1);
     return hasMenus;
+}
+
+int16_t RENDER_InteractiveRender(int32_t code) {
+    RenderWorld* world = RENDER_AppWorld();
+    if (!world || code < 7 || code > 10)
+        return 0;
+    if (RENDER_IsRendering()) {
+        ++g_refused;
+        LOGGER_Message("A render was asked for while one runs; refused", __FILE__, __LINE__);
+        return 0;
+    }
+    // The style runs again only over the window it last drew, with its style still the one of
+    // this code; anything else wants the scene built and rendered anew.
+    int32_t w = 0, h = 0;
+    const w32::HWND window = RENDER_UiHooks().RenderWindow(&w, &h);
+    rt::LiHandle driver = 0;
+    const bool intoShownWindow = window && window == g_shownWindow && world->renderMode == code &&
+                                 rt::LiDriverFindFromName("lidrvwin", &driver) == rt::kLiOk && driver &&
+                                 rt::LiDriverGet() == driver;
+    if (world->StartInteractive(code) || !intoShownWindow) {
+        RENDER_MenuRender(code, 0, 0);
+        return 1;
+    }
+    world->RefreshDriver();
+    g_shownWindow = window;
+    world->ExecuteRenderStyle();
+    return 2;
 }
 
 int32_t RENDER_RefusedCount() { return g_refused; }

@@ -48,6 +48,10 @@ public:
     // Dispatches what waits first, so Escape pressed meanwhile is seen.
     bool CancelRequested() override { return EVT_CheckCancel(2) != 0; }
     void EditPaletteCommand(int16_t code) override { EntEditDlg_Command(code); }
+    void SetRenderBusy(int16_t busy) override {
+        if (gAppContext)
+            gAppContext->renderBusy = busy ? 1 : 0;
+    }
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // none), the controls and callbacks, the render itself and the report of its time or failure.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "base/ini_file.h"
@@ -35,18 +36,47 @@ constexpr uint32_t kControlTransparentShadows = 0x50007;
 bool g_rendering = false;
 RenderWorld* g_renderingWorld = nullptr;
 
-// Marks a render of the world as running for as long as it lives.
+// Marks a render of the world as running for as long as it lives; the interface's rendering
+// flag follows it.
 class RenderingScope {
 public:
     explicit RenderingScope(RenderWorld* world) {
         g_rendering = true;
         g_renderingWorld = world;
+        RENDER_UiHooks().SetRenderBusy(1);
     }
     ~RenderingScope() {
+        RENDER_UiHooks().SetRenderBusy(0);
         g_rendering = false;
         g_renderingWorld = nullptr;
     }
 };
+
+// The progress and frame callbacks of a render, the earlier ones back when it ends.
+class RenderCallbacks {
+public:
+    RenderCallbacks()
+        : progressBefore_(LiCallBackGet(kLiCallbackProgress)), frameBefore_(LiCallBackGet(kLiCallbackFrame)) {
+        LiCallback progress;
+        progress.report = [](uint32_t word, const LiValue& v) { return RENDER_ProgressCallback(word, &v); };
+        LiCallBackSet(kLiCallbackProgress, progress);
+        LiCallback frame;
+        frame.report = [](uint32_t word, const LiValue& v) { return RENDER_MovieFrameProgress(word, &v); };
+        LiCallBackSet(kLiCallbackFrame, frame);
+    }
+    ~RenderCallbacks() {
+        LiCallBackSet(kLiCallbackProgress, progressBefore_);
+        LiCallBackSet(kLiCallbackFrame, frameBefore_);
+    }
+    RenderCallbacks(const RenderCallbacks&) = delete;
+    RenderCallbacks& operator=(const RenderCallbacks&) = delete;
+
+private:
+    LiCallback progressBefore_;
+    LiCallback frameBefore_;
+};
+
+constexpr const char* kRefused = "A render was asked for while one runs; refused";
 
 LiVec3 V(const DPt3D& p) { return {p.x, p.y, p.z}; }
 
@@ -133,7 +163,7 @@ int16_t RenderWorld::Render(LiHandle* image, int32_t height, int32_t width, int1
                             int16_t intoCurrentDriver) {
     if (g_rendering) {
         // A progress report pumps messages: a timer, a paint or the menu may ask again.
-        LOGGER_Message("A render was asked for while one runs; refused", __FILE__, __LINE__);
+        LOGGER_Message(kRefused, __FILE__, __LINE__);
         return 0;
     }
     RenderingScope running(this);
@@ -204,14 +234,7 @@ int16_t RenderWorld::Render(LiHandle* image, int32_t height, int32_t width, int1
                  LiValue::Flags(settings.transparentShadows && settings.allowShadows ? 1 : 0));
 
     // The callbacks of this render, the earlier ones back afterwards.
-    const LiCallback progressBefore = LiCallBackGet(kLiCallbackProgress);
-    const LiCallback frameBefore = LiCallBackGet(kLiCallbackFrame);
-    LiCallback progress;
-    progress.report = [](uint32_t word, const LiValue& v) { return RENDER_ProgressCallback(word, &v); };
-    LiCallBackSet(kLiCallbackProgress, progress);
-    LiCallback frame;
-    frame.report = [](uint32_t word, const LiValue& v) { return RENDER_MovieFrameProgress(word, &v); };
-    LiCallBackSet(kLiCallbackFrame, frame);
+    std::optional<RenderCallbacks> callbacks(std::in_place);
 
     if (settings.autoClip || settings.clipNear >= settings.clipFar || (perspective && settings.clipNear < 1.0))
         LiViewAutoClipping(0);
@@ -240,8 +263,7 @@ int16_t RenderWorld::Render(LiHandle* image, int32_t height, int32_t width, int1
     status = LiRenderStyleExecute(styleShader);
     RENDER_UiHooks().EditPaletteCommand(-4);
 
-    LiCallBackSet(kLiCallbackProgress, progressBefore);
-    LiCallBackSet(kLiCallbackFrame, frameBefore);
+    callbacks.reset();
     timerStart = start;
     timerEnd = Win_Ticks();
 
@@ -288,4 +310,55 @@ LiStatus RenderWorld::DrawEdges() {
     if (edges)
         LiPrimitiveReferenceDestroy(edges);
     return status;
+}
+
+int16_t RenderWorld::StartInteractive(int32_t code) {
+    if (interactiveOn && interactiveCode == code)
+        return 0;
+    EndInteractive();
+    const LiHandle object = LiIIRObjectCreate();
+    if (!object || LiIIRObjectSet(object) != kLiOk) {
+        // Without the object every interactive render compiles its scene again: a full render.
+        if (object)
+            LiIIRObjectDestroy(object);
+        LOGGER_Error("StartInteractive.LiIIRObjectCreate() failed", __FILE__, __LINE__);
+        return 1;
+    }
+    interactiveObject = object;
+    interactiveCode = code;
+    interactiveOn = 1;
+    return 1;
+}
+
+void RenderWorld::EndInteractive() {
+    if (!interactiveOn)
+        return;
+    LiIIRObjectSet(0);
+    LiIIRObjectDestroy(interactiveObject);
+    interactiveObject = 0;
+    interactiveOn = 0;
+}
+
+int16_t RenderWorld::ExecuteRenderStyle() {
+    if (g_rendering) {
+        LOGGER_Message(kRefused, __FILE__, __LINE__);
+        return 0;
+    }
+    if (!styleShader)
+        return 0;
+    RenderingScope running(this);
+    LiStatus status = kLiOk;
+    {
+        RenderCallbacks callbacks;
+        RENDER_StartJob(1);
+        RestartTimer(nullptr, nullptr, nullptr);
+        RENDER_UiHooks().EditPaletteCommand(-5);
+        status = LiRenderStyleExecute(styleShader);
+        RENDER_UiHooks().EditPaletteCommand(-4);
+    }
+    timerEnd = Win_Ticks();
+    if (status == kLiOk)
+        return 1;
+    ReportFailure(status);
+    return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "base/ini_file.h"
 #include "base/win_ticks.h"
 #include "platform/w32/gdi.h"
 #include "raytrace/li_driver.h"
@@ -12,6 +13,7 @@
 #include "raytrace/li_system.h"
 #include "renderdata/lw_image.h"
 #include "renderdata/render_ui_hooks.h"
+#include "renderdata/render_settings.h"
 #include "renderdata/render_world.h"
 
 using namespace rt;
@@ -136,6 +138,18 @@ void RenderWorld::SetCropInsets(const uint32_t* insets) {
     if (insets)
         for (int i = 0; i < 4; ++i)
             crop[i] = static_cast<int32_t>(insets[i]);
+}
+
+int16_t RenderWorld::LoadFileCrop() {
+    const IniFile ini(RENDER_IniPath(), false);
+    if (!ini.GetBOOL("ToFile", "DoCrop", false))
+        return 0;
+    uint32_t insets[4] = {};
+    const char* keys[4] = {"LeftInset", "RightInset", "TopInset", "BottomInset"};
+    for (int i = 0; i < 4; ++i)
+        insets[i] = ini.GetUINT32("ToFile", keys[i], 0);
+    SetCropInsets(insets);
+    return 1;
 }
 
 int16_t RenderWorld::RefreshDriver() { return LiDriverRefresh(0) == kLiOk ? 1 : 0; }

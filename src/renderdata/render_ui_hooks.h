@@ -29,6 +29,8 @@ public:
     virtual bool CancelRequested() { return false; }
     // Disables (-5) or enables again (-4) the Edit Object palette around a render.
     virtual void EditPaletteCommand(int16_t /*code*/) {}
+    // The application's rendering flag, raised while the renderer runs and lowered after.
+    virtual void SetRenderBusy(int16_t /*busy*/) {}
 };
 
 // The installed hooks (the default when none is installed). Installing answers the hooks

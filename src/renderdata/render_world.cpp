@@ -171,6 +171,7 @@ RenderWorld::RenderWorld() : settings_(std::make_unique<RenderSettingsRecord>())
 }
 
 RenderWorld::~RenderWorld() {
+    EndInteractive();
     ResetWorld();
     SetEnvironment(nullptr, nullptr);
     rayCubeShader_.reset();  // before the renderer may stop

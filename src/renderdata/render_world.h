@@ -154,6 +154,10 @@ public:
     int16_t SetOutputType(int16_t code);
     // Four insets {left, right, top, bottom} switch cropping on; null switches it off.
     void SetCropInsets(const uint32_t* insets);
+    // The crop of a render to a file from Render.ini's "ToFile" section: with "DoCrop" TRUE its
+    // four insets ("LeftInset", "RightInset", "TopInset", "BottomInset", 0 when missing) become
+    // the crop insets; otherwise the crop stays as it is. Answers whether it cropped.
+    int16_t LoadFileCrop();
     // LiDriverRefresh of the current driver; 1 on success.
     int16_t RefreshDriver();
     // The timer: elapsed seconds so far (then the start is now and the end cleared); elapsed
@@ -180,6 +184,22 @@ public:
     // After a render: the model's edges as lines over the picture, when the model's wireframe
     // settings ask for them.
     rt::LiStatus DrawEdges();
+
+    // ---- interactive re-render (render_execute.cpp) ----
+    // Makes the renderer's interactive object for the render choice current, so that the "IIR"
+    // style of codes 7 to 10 keeps its compiled scene between renders. 0 when the object of
+    // that code already exists (the style can run again as it is), 1 when it was made anew
+    // (the scene wants a full render).
+    int16_t StartInteractive(int32_t code);
+    // Lets the interactive object go; nothing when there is none.
+    void EndInteractive();
+    // Runs the render style of the last render again into the current driver, with the
+    // progress reports and Escape; 0 when there is no style, while a render runs, or when the
+    // renderer fails (logged).
+    int16_t ExecuteRenderStyle();
+    int16_t interactiveOn = 0;          // an interactive object exists
+    int32_t interactiveCode = 0;        // the render choice it was made for
+    rt::LiHandle interactiveObject = 0;
 
     // ---- clearing ----
     int16_t ResetWorld();

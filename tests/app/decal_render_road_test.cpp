@@ -16,8 +16,6 @@
 #include "kernel/kernel_body.h"
 #include "menus/menu_bar.h"
 #include "model/gei_entity.h"
-#include "renderdata/shader_classes.h"
-#include "renderdata/render_utils.h"
 #include "renderdata/decal_host.h"
 #include "raytrace/li_shader.h"
 #include "render/render_scene.h"
@@ -71,10 +69,6 @@ protected:
     // A red block of 4 by 4 by 2 with its corner at the origin, seen from above.
     SolidClass* Scene() {
         gCurrentView->SetStandardOrientation(3, 0);
-        // The golden picture was taken on a black background.
-        auto* black = new qenShaderBackground("plain");
-        black->SetArgColour("colour", RGB8(0, 0, 0));
-        RENU_SetModelBackground(black, 0);
         gCurrentView->SetViewWindow(-2, -2, -6, 12, 8, 6);
         BodyData* body = nullptr;
         EXPECT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(4, 4, 2), &body).ok());

@@ -118,10 +118,6 @@ TEST_F(LightRenderRoad, ASpotLightFromThePaletteThrowsTheBlocksShadowOnThePlate)
     plat::Image unshadowed, shadowed;
     WhenStarted([&, this] {
         ASSERT_EQ(DocEntities()->Count(), 2) << "the document opened";
-        // The golden picture was taken on a black background.
-        auto* black = new qenShaderBackground("plain");
-        black->SetArgColour("colour", RGB8(0, 0, 0));
-        RENU_SetModelBackground(black, 0);
         driver().Menu(Cmd(132, 9));   // View > Isometric
         driver().Menu(Cmd(132, 25));  // View > Zoom All
         driver().Menu(Cmd(138, 6));   // Window > Show Light Palette

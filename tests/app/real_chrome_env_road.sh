@@ -25,8 +25,9 @@ REAL_STEP=0.4
 X mousemove 119 31 click 1; sleep 1        # View
 X mousemove 145 188 click 1; sleep 1       # Isometric
 X key ctrl+f; sleep 2                      # Zoom All
-# Render > Environment Map: the tenth entry the keyboard reaches (seven renders, To File, then
-# Sun and Environment Map after the separator; Display Last Image is greyed and skipped).
+# Render > Environment Map: ten steps down from the first entry, on which the menu opens (seven
+# renders, To File, the greyed Display Last Image, then Sun and Environment Map after the
+# separator).
 X key alt+r
 for _ in $(seq 10); do X key Down; done
 X key Return
@@ -40,7 +41,7 @@ X key Escape
 sleep 0.5
 # Render > Raytrace Shadows On, the fourth entry.
 X key alt+r
-for _ in 1 2 3 4; do X key Down; done
+for _ in 1 2 3; do X key Down; done     # the menu opens on its first entry
 X key Return
 sleep 6  # the render
 X mousemove 1270 1010

@@ -25,8 +25,7 @@ real_program "$OUT/decal_render.zd"
 sleep 9  # the program is up and waiting in its main loop
 REAL_STEP=0.4
 # Render > Raytrace Shadows On, the fourth entry.
-X key alt+r
-X key Down
+X key alt+r  # the menu opens on its first entry
 X key Down
 X key Down
 X key Down

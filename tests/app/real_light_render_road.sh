@@ -41,7 +41,7 @@ sleep 1
 X key Escape
 sleep 0.5
 X key alt+r                                # Render > Raytrace Shadows On, the fourth entry
-for _ in 1 2 3 4; do X key Down; done
+for _ in 1 2 3; do X key Down; done     # the menu opens on its first entry
 X key Return
 sleep 6                                    # the render
 X mousemove 1000 900

@@ -26,8 +26,7 @@ REAL_STEP=0.4
 X key ctrl+f
 sleep 1.5
 # Render > Raytrace Shadows On, the fourth entry.
-X key alt+r
-X key Down
+X key alt+r  # the menu opens on its first entry
 X key Down
 X key Down
 X key Down

@@ -14,7 +14,6 @@
 #include "kernel/kernel_startup.h"
 #include "menus/menu_bar.h"
 #include "raytrace/li_environment.h"
-#include "renderdata/shader_classes.h"
 #include "renderdata/env_map_defaults.h"
 #include "renderdata/env_map_settings.h"
 #include "renderdata/render_material.h"
@@ -58,10 +57,6 @@ protected:
     }
     static void IsoView() {
         gCurrentView->SetStandardOrientation(7, 0);
-        // The golden picture was taken on a black background.
-        auto* black = new qenShaderBackground("plain");
-        black->SetArgColour("colour", RGB8(0, 0, 0));
-        RENU_SetModelBackground(black, 0);
         gCurrentView->SetViewWindow(-5, -5, -5, 5, 5, 5);
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
     }

@@ -63,10 +63,6 @@ protected:
     void Scene() {
         gCurrentView->SetStandardOrientation(7, 0);
         gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
-        // The golden picture was taken on a black background.
-        auto* black = new qenShaderBackground("plain");
-        black->SetArgColour("colour", RGB8(0, 0, 0));
-        RENU_SetModelBackground(black, 0);
         red_ = new BlockClass(Pt3D(-4, -2, 0), 3, 3, 3);
         blue_ = new BlockClass(Pt3D(1, 0, 0), 2.5, 2.5, 2.5);
         red_->Header.lineStyle.SetColor(kRed);

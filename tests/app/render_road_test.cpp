@@ -17,14 +17,18 @@
 #include "common/ui/program_road.h"
 #include "display/analysis_display.h"
 #include "display/view_redraw.h"
+#include "dialogs/design_explorer.h"
+#include "dialogs/feature_tree_page.h"
 #include "math/matrix3d.h"
 #include "menus/menu_bar.h"
 #include "raytrace/li_primitive.h"
 #include "raytrace/li_state.h"
+#include "raytrace/li_view.h"
 #include "render/render_command.h"
 #include "render/render_scene.h"
 #include "render/render_ui_hooks_impl.h"
 #include "renderdata/render_ui_hooks.h"
+#include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
@@ -114,10 +118,6 @@ protected:
     void Scene() {
         gCurrentView->SetStandardOrientation(7, 0);
         gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
-        // The golden picture was taken on a black background.
-        auto* black = new qenShaderBackground("plain");
-        black->SetArgColour("colour", RGB8(0, 0, 0));
-        RENU_SetModelBackground(black, 0);
         block_ = new BlockClass(Pt3D(-4, -2, 0), 3, 3, 3);
         sphere_ = new SphereClass(Pt3D(2, 1, 1.5), 1.5);
         block_->Header.lineStyle.SetColor(RGB8(200, 60, 60));
@@ -207,9 +207,11 @@ TEST_F(RenderRoad, RegionRendersChangeOnlyTheirRectangle) {
         Scene();
         Chain({[&] {
                    before = ui::SnapshotClient(window_);
-                   // Escape during the drag cancels it: nothing is rendered, no end marker.
+                   // Escape during the drag cancels it: a beep, nothing rendered, no end marker.
+                   const int beeps = w32::MessageBeepCount();
                    driver().Key(VK_ESCAPE);
                    DoAssistantMenuCommand(29);
+                   EXPECT_EQ(w32::MessageBeepCount(), beeps + 1);
                    EXPECT_EQ(ui::CompareImages(ui::SnapshotClient(window_), before), "");
                    const std::string journal = Journal();
                    EXPECT_EQ(Count(journal, "# BEGIN: ren2_MenuRender()"), 1u);
@@ -217,7 +219,7 @@ TEST_F(RenderRoad, RegionRendersChangeOnlyTheirRectangle) {
                },
                [&] {
                    gBreakFlag = 0;  // the main loop's next command starts without the Escape
-                   driver().Drag(window_, 100, 80, 260, 220);
+                   driver().Drag(window_, 480, 220, 740, 400);  // over the block
                    DoAssistantMenuCommand(29);  // the region render of mode 3
                    after = ui::SnapshotClient(window_);
                    road::SavePicture(after, "ZD_RENDER_PICTURES_OUT", "road_region.png");
@@ -225,14 +227,22 @@ TEST_F(RenderRoad, RegionRendersChangeOnlyTheirRectangle) {
                    for (int y = 0; y < after.Height(); ++y)
                        for (int x = 0; x < after.Width(); ++x)
                            if (after.Pixel(x, y) != before.Pixel(x, y)) {
-                               const bool in = x >= 100 && x <= 260 && y >= 80 && y <= 220;
+                               const bool in = x >= 480 && x <= 740 && y >= 220 && y <= 400;
                                ++(in ? inside : outside);
                                if (!in && outside == 1)
                                    ADD_FAILURE() << "changed outside at " << x << "," << y;
                            }
-                   EXPECT_GT(inside, 160 * 140 / 4);
+                   EXPECT_GT(inside, 260 * 180 / 4);
                    EXPECT_EQ(outside, 0);
                    EXPECT_EQ(Count(Journal(), "# END: ren2_MenuRender()"), 1u);
+                   // A drag over the whole window crops nothing, with cropping still on.
+                   RECT client{};
+                   GetClientRect(window_, &client);
+                   driver().Drag(window_, 0, 0, client.right - 1, client.bottom - 1);
+                   DoAssistantMenuCommand(29);
+                   RenderWorld* world = RENDER_AppWorld();
+                   EXPECT_EQ(world->cropOn, 1);
+                   EXPECT_EQ(std::vector<int32_t>(world->crop, world->crop + 4), (std::vector<int32_t>{0, 0, 0, 0}));
                    SetDocumentModified(true);
                    QuitWithoutSaving();
                }});
@@ -254,6 +264,62 @@ TEST_F(RenderRoad, ARenderAskedForDuringOneIsRefused) {
             EXPECT_EQ(RENDER_AppWorld()->renderMode, 2) << "the running render went on";
             EXPECT_EQ(Count(Journal(), "# END: ren2_MenuRender()"), 1u);
             RENDER_SetUiHooks(before);
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        }});
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// What the application's rendering flag says whenever a running render shows its status.
+class BusyHooks : public AskingHooks {
+public:
+    void ShowRenderStatus(const char* text) override {
+        Render_UiHooks().ShowRenderStatus(text);
+        busy.push_back(gAppContext->renderBusy);
+    }
+    void SetRenderBusy(int16_t on) override { Render_UiHooks().SetRenderBusy(on); }
+    std::vector<int> busy;
+};
+
+TEST_F(RenderRoad, InteractiveRerendersBuildOnceAndThenRunTheStyleAgain) {
+    InstallLanguage();
+    BusyHooks hooks;
+    WhenStarted([&] {
+        Scene();
+        Chain({[&] {
+            RenderWorld* world = RENDER_AppWorld();
+            ASSERT_NE(world, nullptr);
+            EXPECT_EQ(RENDER_InteractiveRender(4), 0) << "not an interactive choice";
+            RENDER_MenuRender(4, 0, 0);  // ray traced with shadows
+            const plat::Image photo = ui::SnapshotClient(window_);
+            // The first interactive render of a code builds the scene and renders it through
+            // the interactive style of the same settings: the same picture.
+            EXPECT_EQ(RENDER_InteractiveRender(10), 1);
+            EXPECT_EQ(world->renderMode, 10);
+            EXPECT_EQ(world->interactiveCode, 10);
+            const rt::LiHandle object = world->interactiveObject;
+            const plat::Image first = ui::SnapshotClient(window_);
+            road::SavePicture(first, "ZD_RENDER_PICTURES_OUT", "road_interactive.png");
+            EXPECT_EQ(ui::CompareImagesWithin(first, photo, 2, 0), "");
+            // Asked again: the style runs again over the kept scene, the rendering flag raised
+            // while it runs and lowered after.
+            RenderUiHooks* before = RENDER_SetUiHooks(&hooks);
+            EXPECT_EQ(RENDER_InteractiveRender(10), 2);
+            RENDER_SetUiHooks(before);
+            EXPECT_EQ(world->interactiveObject, object);
+            ASSERT_FALSE(hooks.busy.empty());
+            EXPECT_EQ(hooks.busy, std::vector<int>(hooks.busy.size(), 1));
+            EXPECT_EQ(gAppContext->renderBusy, 0);
+            EXPECT_EQ(ui::CompareImagesWithin(ui::SnapshotClient(window_), first, 2, 0), "");
+            // Another code makes another object and renders anew; so does a redrawn view.
+            EXPECT_EQ(RENDER_InteractiveRender(8), 1);
+            EXPECT_NE(world->interactiveObject, object);
+            ViewClass::HandleViewCommand(gMainView, 1);
+        },
+        [&] {
+            EXPECT_EQ(RENDER_InteractiveRender(8), 1) << "the window shows the OpenGL frame again";
+            EXPECT_EQ(RENDER_InteractiveRender(8), 2);
             SetDocumentModified(true);
             QuitWithoutSaving();
         }});
@@ -301,6 +367,15 @@ TEST_F(RenderRoad, TheCameraLooksThroughTheWindowCentre) {
             // Display mode 27 renders with the plain photo-realistic choice.
             ViewClass::DrawView(gCurrentView, VIEW_MODE_RENDER_LAST, 1, 0, nullptr);
             EXPECT_EQ(RENDER_AppWorld()->renderMode, -1);
+            // A perspective view renders with its own angle; the world's keeps its value.
+            gCurrentView->SetPerspective(1);
+            ASSERT_TRUE(gCurrentView->IsPerspective());
+            const double stored = RENDER_AppWorld()->fieldOfView;
+            RENDER_MenuRender(1, 0, 0);
+            const rt::detail::View& camera = rt::detail::Sys().view;
+            EXPECT_EQ(camera.projection, rt::kLiProjectionPerspective);
+            EXPECT_NEAR(camera.value, gCurrentView->GetFieldOfView(1) * 57.29577951308232, 1e-6);
+            EXPECT_EQ(RENDER_AppWorld()->fieldOfView, stored);
             SetDocumentModified(true);
             QuitWithoutSaving();
         }});
@@ -394,6 +469,24 @@ TEST_F(RenderRoad, TheSceneBuildByKindOfEntity) {
             world->ResetWorld();
             EXPECT_EQ(RENDER_AddObject(*world, group), 1);
             EXPECT_EQ(world->Primitives().size(), 3u);
+            // Given a material, the group dresses all three in it.
+            const qenMaterialSpec plastic((TreeBin() + "../ZidudErarez/Materials/PlasticGreen.dsm").c_str());
+            ASSERT_TRUE(plastic.IsValid());
+            ASSERT_EQ(RENU_SetEntityMaterialFromSpec(group, &plastic), 1);
+            qenRenderMaterial* worn = RENDER_EntityMaterial(group);
+            ASSERT_NE(worn, nullptr);
+            world->ResetWorld();
+            EXPECT_EQ(RENDER_AddObject(*world, group), 1);
+            ASSERT_EQ(world->Primitives().size(), 3u);
+            const auto wornObject =
+                rt::detail::Sys().handles.Get<rt::detail::MaterialObject>(worn->GetMaterialHandle(),
+                                                                          rt::detail::Kind::Material);
+            ASSERT_TRUE(wornObject);
+            for (rt::LiHandle h : world->Primitives()) {
+                auto member = rt::detail::Sys().handles.Get<rt::detail::PrimitiveObject>(h, rt::detail::Kind::Primitive);
+                ASSERT_TRUE(member);
+                EXPECT_EQ(member->material, wornObject);
+            }
             // A mesh facet with a corner out of range is left out; the rest renders.
             auto* mesh = new MeshClass();
             const Pt3D corners[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(1, 1, 0)};
@@ -480,6 +573,30 @@ TEST_F(RenderRealRoad, RaytracedAsInTheRealProgram) {
     });
     EXPECT_EQ(Run(path), 0);
     ASSERT_FALSE(frame.IsNull());
+}
+
+TEST_F(RenderRealRoad, TheFeatureTreeIsBuiltAgainAfterARender) {
+    const std::string path = dir.file("render.zd");
+    WriteDocument(path);
+    int32_t rebuilds = -1;
+    WhenStarted([&] {
+        driver().Key('A', ui::kCtrl);  // Edit > Select All
+        driver().Menu(Cmd(138, 16));   // Window > Design Explorer
+        Chain({[&] {
+            ASSERT_NE(DEFeatTree_Page(), nullptr);
+            ASSERT_NE(DEFeatTree_Page()->Tree(), nullptr);
+            EXPECT_EQ(DEFeatTree_Page()->Tree()->GetTreeData()->GetCount(), 2);
+            rebuilds = DEFeatTree_Page()->RebuildCount();
+            gMainMenuBar->RunItemCommand(Cmd(139, 4));  // the first render mode
+            EXPECT_EQ(RENDER_AppWorld()->renderMode, 1);
+            EXPECT_EQ(DEFeatTree_Page()->RebuildCount(), rebuilds + 1);
+            EXPECT_EQ(DEFeatTree_Page()->Tree()->GetTreeData()->GetCount(), 2);
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        }});
+    });
+    EXPECT_EQ(Run(path), 0);
+    EXPECT_GE(rebuilds, 0);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "base/istring.h"
@@ -16,6 +18,8 @@
 #include "math/pt3d.h"
 #include "raytrace/li_driver.h"
 #include "raytrace/li_image.h"
+#include "raytrace/li_render.h"
+#include "raytrace/li_state.h"
 #include "raytrace/li_system.h"
 #include "renderdata/lw_image.h"
 #include "renderdata/render_ui_hooks.h"
@@ -41,12 +45,16 @@ class Hooks : public RenderUiHooks {
 public:
     void ShowRenderStatus(const char* text) override {
         statuses.push_back(text);
+        threads.push_back(std::this_thread::get_id());
         if (nested && world)
             nestedResult = world->RenderToImage(*nested);
     }
     bool CancelRequested() override { return cancel; }
+    void SetRenderBusy(int16_t on) override { busy.push_back(on); }
+    std::vector<int16_t> busy;
     void EnableLastImage(int16_t enabled) override { lastImage = enabled; }
     std::vector<std::string> statuses;
+    std::vector<std::thread::id> threads;
     RenderWorld* world = nullptr;
     LwImage* nested = nullptr;
     int16_t nestedResult = -1;
@@ -261,6 +269,35 @@ TEST_F(Output, CropWindowAndClipping) {
         EXPECT_EQ(Red(image, p.x, p.y) != 1, p.rendered) << p.x << "," << p.y;
     world_->SetCropInsets(nullptr);
 
+    // The crop of a render to a file: "DoCrop" TRUE with its insets, zero insets the whole
+    // picture; without "DoCrop" the crop stays off.
+    struct FileCrop {
+        const char* section;
+        int16_t cropped;
+        rt::detail::View window;
+    };
+    const auto window = [](int32_t l, int32_t r, int32_t t, int32_t b) {
+        rt::detail::View v;
+        v.sub[0] = l, v.sub[1] = r, v.sub[2] = t, v.sub[3] = b;
+        return v;
+    };
+    for (const FileCrop& c :
+         {FileCrop{"[ToFile]\nDoCrop=TRUE\nLeftInset=10\nRightInset=20\nTopInset=30\nBottomInset=40\n", 1,
+                   window(10, 619, 30, 439)},
+          FileCrop{"[ToFile]\nDoCrop=TRUE\n", 1, window(0, 639, 0, 479)},
+          FileCrop{"[ToFile]\nLeftInset=10\n", 0, window(0, 639, 0, 479)}}) {
+        WriteFile(RENDER_IniPath(), std::string("[LightWorks]\nDeviceConfig=isa=sse2\n") + c.section);
+        world_->SetCropInsets(nullptr);
+        EXPECT_EQ(world_->LoadFileCrop(), c.cropped) << c.section;
+        ASSERT_EQ(world_->RenderToImage(image), 1);
+        const rt::detail::View& view = rt::detail::Sys().view;
+        EXPECT_EQ(view.subImage, c.cropped != 0) << c.section;
+        if (c.cropped)
+            EXPECT_EQ(std::vector<int32_t>(view.sub, view.sub + 4), std::vector<int32_t>(c.window.sub, c.window.sub + 4))
+                << c.section;
+    }
+    world_->SetCropInsets(nullptr);
+
     // Clipping: near = far and a perspective near below 1 clip automatically.
     struct Clip {
         int16_t perspective;
@@ -420,6 +457,126 @@ TEST_F(Output, AFailedRenderLogsItsCodeInDecimalAndHexadecimal) {
     EXPECT_TRUE(Contains(log_, "Lightworks Error: 536870921 (0x20000009)"));
     EXPECT_FALSE(Contains(log_, "The render was stopped"));
     EXPECT_FALSE(RENDER_IsRendering());
+}
+
+std::vector<uint8_t> Pixels(const LwImage& image) {
+    const uint8_t* data = rt::LiImageData(image.GetImage());
+    return std::vector<uint8_t>(data, data + static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3);
+}
+
+size_t Count(const std::vector<std::string>& lines, const std::string& part) {
+    size_t n = 0;
+    for (const std::string& line : lines)
+        n += line.find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+TEST_F(Output, InteractiveObjectPerCodeAndTheStyleRunAgain) {
+    // Nothing rendered yet: no style to run again.
+    EXPECT_EQ(world_->ExecuteRenderStyle(), 0);
+    EXPECT_TRUE(hooks_.busy.empty());
+
+    // One object per code: the same code keeps it, another replaces it.
+    EXPECT_EQ(world_->StartInteractive(9), 1);
+    const rt::LiHandle first = world_->interactiveObject;
+    ASSERT_NE(first, 0u);
+    EXPECT_TRUE(rt::detail::Sys().iir) << "made current";
+    EXPECT_EQ(world_->StartInteractive(9), 0);
+    EXPECT_EQ(world_->interactiveObject, first);
+    EXPECT_EQ(world_->StartInteractive(10), 1);
+    EXPECT_NE(world_->interactiveObject, first);
+    EXPECT_EQ(world_->interactiveCode, 10);
+    EXPECT_EQ(rt::LiIIRObjectSet(first), rt::kLiBadHandle) << "the first object was destroyed";
+
+    // Code 10 renders through the interactive style: a coarse pass and the full picture, each
+    // with its own start report; the photo-realistic code 4 of the same settings has one.
+    Scene();
+    struct Case {
+        int32_t code;
+        size_t passes;
+    };
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const Case& c : {Case{4, 1}, Case{10, 2}}) {
+        log_.clear();
+        hooks_.busy.clear();
+        world_->renderMode = c.code;
+        LwImage image(64, 64);
+        ASSERT_EQ(world_->RenderToImage(image), 1) << c.code;
+        EXPECT_EQ(Count(log_, "START: "), c.passes) << c.code;
+        EXPECT_EQ(hooks_.busy, (std::vector<int16_t>{1, 0})) << "the rendering flag around the render";
+        uint32_t classCode = 0;
+        const char* prototype = nullptr;
+        ASSERT_EQ(rt::LiShaderEnquire(world_->styleShader, &classCode, &prototype, nullptr, nullptr), rt::kLiOk);
+        EXPECT_STREQ(prototype, c.code == 10 ? "IIR" : "photorealistic");
+        pictures.push_back(Pixels(image));
+        image.Release();
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << "the interactive style ends in the same picture";
+
+    // The style runs again into the current driver, the rendering flag raised meanwhile.
+    LwImage again(64, 64);
+    ASSERT_EQ(world_->RenderToImage(again), 1);
+    std::fill(rt::LiImageData(again.GetImage()), rt::LiImageData(again.GetImage()) + 64 * 64 * 3, uint8_t{0});
+    log_.clear();
+    hooks_.busy.clear();
+    EXPECT_EQ(world_->ExecuteRenderStyle(), 1);
+    EXPECT_EQ(hooks_.busy, (std::vector<int16_t>{1, 0}));
+    EXPECT_EQ(Count(log_, "START: "), 2u);
+    EXPECT_EQ(Pixels(again), pictures[1]);
+    EXPECT_FALSE(RENDER_IsRendering());
+    again.Release();
+
+    world_->EndInteractive();
+    EXPECT_EQ(world_->interactiveOn, 0);
+    EXPECT_FALSE(rt::detail::Sys().iir);
+    EXPECT_EQ(world_->StartInteractive(10), 1) << "made again after the end";
+}
+
+TEST_F(Output, ShadowCastersLeadTheListAndReportsComeOnTheCallingThread) {
+    RenderPrimitiveFlags casting, notCasting, backdrop;
+    notCasting.castShadows = 0;
+    backdrop.backdrop = 1;
+    world_->AddSphere(Pt3D(-3, 0, 0), 1.0, 0, notCasting);
+    world_->AddSphere(Pt3D(0, 0, 0), 1.0, 0, casting);
+    world_->AddSphere(Pt3D(3, 0, 0), 1.0, 0, backdrop);
+    world_->AddSphere(Pt3D(0, 3, 0), 1.0, 0, casting);
+    const std::vector<rt::LiHandle> added = world_->Primitives();
+    ASSERT_EQ(added.size(), 4u);
+    std::vector<rt::LiHandle> sorted = added;
+    EXPECT_EQ(RenderWorld::SortPrimitivesForShadows(sorted), 2);
+    EXPECT_EQ(std::set<rt::LiHandle>(sorted.begin(), sorted.begin() + 2), (std::set<rt::LiHandle>{added[1], added[3]}));
+
+    // The renderer's list: the casters first with shadows on, the world's order without.
+    world_->SetViewPoints(DPt3D{0, 0, 10}, DPt3D{0, 0, 0}, DPt3D{0, 1, 0});
+    world_->SetViewKind(2);
+    world_->SetParallelSize(10.0);
+    world_->renderMode = -1;
+    const auto handleOf = [&](const rt::detail::PrimitiveObject* p) {
+        for (rt::LiHandle h : added)
+            if (rt::detail::Sys().handles.Get<rt::detail::PrimitiveObject>(h, rt::detail::Kind::Primitive).get() == p)
+                return h;
+        return rt::LiHandle{0};
+    };
+    for (int16_t shadows : {1, 0}) {
+        world_->Settings().allowShadows = shadows;
+        hooks_.threads.clear();
+        LwImage image(32, 32);
+        ASSERT_EQ(world_->RenderToImage(image), 1);
+        image.Release();
+        ASSERT_TRUE(rt::detail::Sys().primitives);
+        std::vector<rt::LiHandle> order;
+        for (const auto& p : rt::detail::Sys().primitives->primitives)
+            order.push_back(handleOf(p.get()));
+        ASSERT_EQ(order.size(), 4u);
+        if (shadows)
+            EXPECT_EQ(std::set<rt::LiHandle>(order.begin(), order.begin() + 2),
+                      (std::set<rt::LiHandle>{added[1], added[3]}));
+        else
+            EXPECT_EQ(order, added);
+        ASSERT_FALSE(hooks_.threads.empty());
+        for (const std::thread::id& id : hooks_.threads)
+            EXPECT_EQ(id, std::this_thread::get_id()) << "a status from a worker";
+    }
 }
 
 }  // namespace

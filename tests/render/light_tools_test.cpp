@@ -328,5 +328,30 @@ TEST_F(LightToolsTest, ASolidTakesOneLiveAreaLightAPlaneSeveral) {
     }
 }
 
+TEST_F(LightToolsTest, EscapeWhileAFeedbackLightShowsLeavesNothing) {
+    const struct {
+        void (*tool)();
+        const char* name;
+        std::vector<Pt3D> clicks;
+    } rows[] = {{LightToolLine, "line", {Pt3D(0, 0, 0)}},
+                {LightToolArea, "area", {Pt3D(0, 0, 0), Pt3D(2, 0, 0)}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const plat::Image before = ui::SnapshotClient(window_);
+        plat::Image during;
+        for (const Pt3D& p : r.clicks)
+            ClickOn(p);
+        const w32::POINT cursor = PixelOf(Pt3D(1, 2, 0));
+        driver().Move(window_, cursor.x, cursor.y).OnIdle([&] { during = ui::SnapshotClient(window_); });
+        driver().Key(w32::VK_ESCAPE);
+        RunTool(r.tool);
+        EXPECT_GT(ui::CountDifferences(before, during), 10) << "the feedback light was drawn";
+        EXPECT_EQ(LiveLights(), 0u);
+        EXPECT_EQ(DocEntities()->Count(), 0) << "nothing was added";
+        EXPECT_EQ(DocUndo()->TopUndoCmd(), nullptr) << "no undo step";
+        EXPECT_EQ(ui::CountDifferences(before, ui::SnapshotClient(window_)), 0) << "it was erased";
+    }
+}
+
 }  // namespace
 }  // namespace zdtest

@@ -279,7 +279,7 @@ void LightToolCurveLine() {
     PaletteTools_Enter("LightToolCurveLine");
     if (gSelect)
         gSelect->DeselectAll(1);
-    SelFilter filter;
+    SelFilter filter = gSelect ? gSelect->filter : SelFilter();
     SelFilter_Set(&filter, 1, SELF_ONLY);
     SelFilter_Set(&filter, QEN_POINT, SELF_CLEAR);
     if (gAppContext)
@@ -404,7 +404,7 @@ void LightToolArea() {
 
 void LightToolAreaOnSurface() {
     PaletteTools_Enter("LightToolAreaOnSurface");
-    SelFilter filter;
+    SelFilter filter = gSelect ? gSelect->filter : SelFilter();
     SelFilter_Set(&filter, 0, SELF_CLEAR_ALL);
     for (int16_t type : {QEN_SURFACE, QEN_MESH, QEN_SOLID, QEN_ASURFACE})
         SelFilter_Set(&filter, type, SELF_SET);

@@ -91,6 +91,7 @@
 #include "drafting/pen_style_table.h"
 #include "drafting/printer_info.h"
 #include "shell/print_layout.h"
+#include "entities/group_class.h"
 #include "entities/font_menus.h"
 #include "textcmds/font_commands.h"
 #include "textcmds/text_tools.h"
@@ -148,6 +149,7 @@
 #include "render/drawing_view_render.h"
 #include "display/view_renderer.h"
 #include "renderdata/render_ui_hooks.h"
+#include "renderdata/render_utils.h"
 #include "renderdata/texture_files.h"
 #include "display/drawing_view_route.h"
 #include "select/drawing_view_edit.h"
@@ -248,6 +250,7 @@ public:
         renderHooksBefore_ = RENDER_SetUiHooks(&Render_UiHooks());
         textureFixerBefore_ = RENDER_SetTextureFileFixer(&Dialogs_TextureFileFixer());
         decalHostBefore_ = RENDER_SetDecalHost(&Render_DecalHost());
+        groupMembersBefore_ = RENU_InstallGroupMembers(&GroupClass::CollectMembersDeep);
         viewRendererBefore_ = View_InstallRenderer(&Render_ViewRenderer());
         // Drawing views in the rendered modes show their members rendered.
         drawingViewRendererBefore_ = DrawingView_InstallRenderer(&Render_DrawingViewRenderer());
@@ -356,6 +359,7 @@ public:
         RENDER_SetTextureFileFixer(textureFixerBefore_);
         RENDER_SetUiHooks(renderHooksBefore_);
         RENDER_SetDecalHost(decalHostBefore_);
+        RENU_InstallGroupMembers(groupMembersBefore_);
         View_InstallRenderer(viewRendererBefore_);
         DrawingView_InstallRenderer(drawingViewRendererBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
@@ -420,6 +424,7 @@ private:
     HatchCurves* hatchCurvesBefore_ = nullptr;
     PolyCurves* polyCurvesBefore_ = nullptr;
     BomModel* bomModelBefore_ = nullptr;
+    RenuGroupMembersFn groupMembersBefore_ = nullptr;
     FileSharingListener* sharingBefore_ = nullptr;
     JournalHost* journalHostBefore_ = nullptr;
     MovieHost* movieHostBefore_ = nullptr;

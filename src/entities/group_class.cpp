@@ -291,6 +291,17 @@ bool GroupClass::CollectMembers(EntData* entity, qenList* list, int16_t recurse,
     return list->GetCount() > 0;
 }
 
+bool GroupClass::CollectMembersDeep(EntData* entity, std::vector<EntData*>* out) {
+    if (!out)
+        return false;
+    qenList list;
+    if (!CollectMembers(entity, &list, 1, nullptr))
+        return false;
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        out->push_back(static_cast<EntData*>(list.GetItem(i)));
+    return true;
+}
+
 namespace {
 // Every undeleted member, member groups and their members included, each once.
 void LiveMembersDeep(EntData* group, std::vector<EntData*>* out, std::vector<const EntData*>* seen) {

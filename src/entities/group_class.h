@@ -60,6 +60,9 @@ public:
     // entity directly. A group met again (a ring of groups) is not entered twice. True when
     // the list is not empty afterwards; false unless the entity is a group and a list is given.
     static bool CollectMembers(EntData* entity, qenList* list, int16_t recurse, qenList* owners);
+    // CollectMembers with member groups descended into, into a vector (the form the render
+    // utilities read the members of a group in).
+    static bool CollectMembersDeep(EntData* entity, std::vector<EntData*>* out);
 
     // Every undeleted member, member groups (and their members) included, each once.
     std::vector<EntData*> AllLiveMembers();

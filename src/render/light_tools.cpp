@@ -19,6 +19,9 @@
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
 #include "renderdata/light_class.h"
+#include "renderdata/render_material.h"
+#include "renderdata/render_props.h"
+#include "renderdata/render_world_lights.h"
 #include "select/palette_tools.h"
 #include "shell/app_context.h"
 #include "shell/message_box.h"
@@ -142,6 +145,18 @@ void PointPlacedLights(uint8_t kind, uint32_t prompt, uint32_t undoText) {
     PaletteTools_Leave();
 }
 
+// A line or area light's own render properties ("LightDefault.dsm", coloured by the light's
+// pen), made inside the light's undo step so that undoing the light takes them away too.
+void GiveRenderProps(LightClass* light) {
+    qenRenderProps* props = RENDER_LightRenderProps(light);
+    qenRenderMaterial* material = props ? props->GetMaterial() : nullptr;
+    if (!material)
+        return;
+    RGB8 pen{255, 255, 255};
+    light->GetEffectivePen(&pen);
+    material->SetEntityColour(pen, 1);
+}
+
 // Refuses a source that already carries a live light of the link kind.
 bool AlreadyLit(EntData* source, uint8_t kind) {
     EntData* child = nullptr;
@@ -242,6 +257,7 @@ void LightToolLine() {
                 DocEntities()->Add(light);
                 SelectAlone(light);
                 light->UndoAction(UNDO_REMOVE, 0);
+                GiveRenderProps(light);
                 CloseUndo();
             } else {
                 input.userData = nullptr;
@@ -263,7 +279,7 @@ void LightToolCurveLine() {
     PaletteTools_Enter("LightToolCurveLine");
     if (gSelect)
         gSelect->DeselectAll(1);
-    SelFilter filter;
+    SelFilter filter = gSelect ? gSelect->filter : SelFilter();
     SelFilter_Set(&filter, 1, SELF_ONLY);
     SelFilter_Set(&filter, QEN_POINT, SELF_CLEAR);
     if (gAppContext)
@@ -285,6 +301,7 @@ void LightToolCurveLine() {
         auto* light = new LightClass(LIGHT_LINE, kToolIntensity);
         DocEntities()->Add(light);
         LinkMgr::AddLink(curve, light, LINK_LIGHT_CURVE, 0, 2);
+        GiveRenderProps(light);
         light->Changed();
         SelectAlone(light);
         light->Draw(1);
@@ -353,6 +370,7 @@ int16_t LightToolAreaFinish(LightClass* light) {
     OpenUndo(5381);
     light->Changed();
     DocEntities()->Add(light);
+    GiveRenderProps(light);
     SelectAlone(light);
     light->Draw(1);
     light->UndoAction(UNDO_REMOVE, 0);
@@ -386,7 +404,7 @@ void LightToolArea() {
 
 void LightToolAreaOnSurface() {
     PaletteTools_Enter("LightToolAreaOnSurface");
-    SelFilter filter;
+    SelFilter filter = gSelect ? gSelect->filter : SelFilter();
     SelFilter_Set(&filter, 0, SELF_CLEAR_ALL);
     for (int16_t type : {QEN_SURFACE, QEN_MESH, QEN_SOLID, QEN_ASURFACE})
         SelFilter_Set(&filter, type, SELF_SET);
@@ -414,6 +432,7 @@ void LightToolAreaOnSurface() {
     auto* light = new LightClass(LIGHT_AREA, kToolIntensity);
     DocEntities()->Add(light);
     LinkMgr::AddLink(source, light, LINK_LIGHT_SURFACE, 0, 2);
+    GiveRenderProps(light);
     light->SetDisplayQuality(source->GetDisplaySegments());
     light->Changed();
     SelectAlone(light);

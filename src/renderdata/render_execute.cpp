@@ -19,6 +19,7 @@
 #include "raytrace/li_system.h"
 #include "raytrace/li_view.h"
 #include "renderdata/render_ui_hooks.h"
+#include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
 #include "renderdata/sun_settings.h"
@@ -125,17 +126,14 @@ int32_t RenderWorld::SortPrimitivesForShadows(std::vector<LiHandle>& list) {
 
 LiHandle RenderWorld::BuildLightList(int16_t allowShadows) {
     LiHandle list = 0;
-    // The model's sun leads the list, rebuilt from its settings for every list; with the scene's
-    // lights switched off for it, it lights the scene alone.
-    sunLight_.reset();
+    // The model's sun leads the list, its light made again of its settings for every list and
+    // kept with the model; with the scene's lights switched off for it, it lights the scene alone.
     const SunSettings* sun = RENU_GetModelSunSettings(1);
     if (sun && sun->is_on) {
-        qenShaderLight* made = nullptr;
-        sun->MakeSunLight(&made);
-        sunLight_.reset(made);
-        if (sunLight_ && sunLight_->GetHandle()) {
-            sunLight_->SetArgFlag("shadows", allowShadows ? 1 : 0);
-            list = LiShaderReferenceAppend(list, LiShaderReferenceCreate(sunLight_->GetHandle()));
+        qenShaderLight* sunLight = RENU_MakeModelSunLight();
+        if (sunLight && sunLight->GetHandle()) {
+            sunLight->SetArgFlag("shadows", allowShadows ? 1 : 0);
+            list = LiShaderReferenceAppend(list, LiShaderReferenceCreate(sunLight->GetHandle()));
         }
         if (!sun->use_scene_lights)
             return list;

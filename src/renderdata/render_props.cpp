@@ -19,6 +19,8 @@
 #include "prefs/prefs_store.h"
 #include "renderdata/render_files.h"
 #include "renderdata/render_material.h"
+#include "raytrace/li_render.h"
+#include "raytrace/li_shader.h"
 #include "renderdata/shader_record.h"
 
 namespace {
@@ -358,6 +360,17 @@ void qenModelRenderProps::CopyModelFrom(const qenModelRenderProps& other, bool s
 void qenModelRenderProps::SetForeground(qenShaderForeground* shader) { foreground_.reset(shader); }
 void qenModelRenderProps::SetBackground(qenShaderBackground* shader) { background_.reset(shader); }
 void qenModelRenderProps::SetEnvironmentShader(qenShaderRefl* shader) { environment_.reset(shader); }
+void qenModelRenderProps::SetSunData(qenShaderLight* light) {
+    if (light != sunData_.get())
+        sunData_.reset(light);
+}
+
+void qenModelRenderProps::ClearToneList() {
+    if (const rt::LiHandle list = rt::LiToneListGet()) {
+        rt::LiShaderReferenceDestroy(list, 1);
+        rt::LiToneListSet(0);
+    }
+}
 
 void qenModelRenderProps::SetSettings(ModelSettingsKind kind, std::unique_ptr<ModelSettingsRecord> record) {
     settings_[static_cast<int>(kind)] = std::move(record);

@@ -101,6 +101,10 @@ public:
     void SetBackground(qenShaderBackground* shader);
     void SetEnvironmentShader(qenShaderRefl* shader);
     void SetSettings(ModelSettingsKind kind, std::unique_ptr<ModelSettingsRecord> record);
+    // The sun light the render utilities made of the sun settings (taken over, may be null);
+    // never stored, never copied, and never made by its getter.
+    void SetSunData(qenShaderLight* light);
+    qenShaderLight* GetSunData() const { return sunData_.get(); }
 
     // With make a missing foreground becomes "none".
     qenShaderForeground* GetForeground(int16_t make);
@@ -113,6 +117,9 @@ public:
     ModelSettingsRecord* GetSettings(ModelSettingsKind kind);
     // The record held, never made.
     ModelSettingsRecord* PeekSettings(ModelSettingsKind kind) const;
+
+    // Drops the renderer's tone list (its shaders with it) when it holds one.
+    static void ClearToneList();
 
     int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;
     int16_t ReadData(DocumentStream* s, uint8_t type) override;
@@ -129,4 +136,5 @@ private:
     std::unique_ptr<qenShaderBackground> background_;
     std::unique_ptr<qenShaderRefl> environment_;
     std::unique_ptr<ModelSettingsRecord> settings_[3];
+    std::unique_ptr<qenShaderLight> sunData_;
 };

@@ -122,7 +122,7 @@ qenEnvMapSpec::qenEnvMapSpec(const char *path) : qenRenderSpec(kSpecKindEnvMap, 
 
 int16_t qenEnvMapSpec::ApplyToEntity(EntData *entity) {
     if (entity)
-        RENU_EnsureMaterial(entity);
+        RENU_EnsureMaterials(entity);
     return RENU_SetModelEnvMapSpec(this, 1) ? 1 : 0;
 }
 

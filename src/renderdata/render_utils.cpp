@@ -8,6 +8,7 @@
 #include "base/alert_sink.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
+#include "base/log.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
@@ -19,6 +20,7 @@
 #include "renderdata/render_spec.h"
 #include "renderdata/render_specs.h"
 #include "renderdata/render_ui_hooks.h"
+#include "renderdata/sun_settings.h"
 
 namespace {
 
@@ -185,6 +187,29 @@ int16_t RENU_EnsureMaterial(EntData* entity) {
     return RENU_FindRenderProps(entity) ? 1 : 0;
 }
 
+namespace {
+RenuGroupMembersFn gGroupMembers = nullptr;
+}  // namespace
+
+RenuGroupMembersFn RENU_InstallGroupMembers(RenuGroupMembersFn reader) {
+    RenuGroupMembersFn before = gGroupMembers;
+    gGroupMembers = reader;
+    return before;
+}
+
+int16_t RENU_EnsureMaterials(EntData* entity) {
+    if (!entity || !entity->IsType(QEN_GROUP))
+        return RENU_EnsureMaterial(entity);
+    std::vector<EntData*> members;
+    if (gGroupMembers)
+        gGroupMembers(entity, &members);
+    else
+        LOGGER_Error("RENU_EnsureMaterials: no reader of group members", __FILE__, __LINE__);
+    for (EntData* member : members)
+        RENU_EnsureMaterial(member);
+    return 1;
+}
+
 // ---- model render properties ------------------------------------------------------------------
 
 qenModelRenderProps* RENU_GetModelRenderProps(int16_t make) {
@@ -256,6 +281,42 @@ qenShaderForeground* RENU_GetModelForegroundShader() {
 qenShaderRefl* RENU_GetModelEnvironmentShader() {
     qenModelRenderProps* props = RENU_GetModelRenderProps(1);
     return props ? props->GetEnvironmentShader() : nullptr;
+}
+
+namespace {
+// The sun light while no document is open. Never freed at exit: the renderer may be gone then.
+qenShaderLight* gProgramSunLight = nullptr;
+}  // namespace
+
+qenShaderLight* RENU_GetModelSunLight() {
+    if (!RENU_DocumentHoldsModelSettings())
+        return gProgramSunLight;
+    qenModelRenderProps* props = RENU_GetModelRenderProps(0);
+    return props ? props->GetSunData() : nullptr;
+}
+
+void RENU_SetModelSunLight(qenShaderLight* light) {
+    if (!RENU_DocumentHoldsModelSettings()) {
+        if (light != gProgramSunLight)
+            delete gProgramSunLight;
+        gProgramSunLight = light;
+        return;
+    }
+    if (qenModelRenderProps* props = RENU_GetModelRenderProps(light ? 1 : 0))
+        props->SetSunData(light);
+    else
+        delete light;
+}
+
+qenShaderLight* RENU_MakeModelSunLight() {
+    RENU_SetModelSunLight(nullptr);
+    const SunSettings* sun = RENU_GetModelSunSettings(1);
+    if (!sun)
+        return nullptr;
+    qenShaderLight* made = nullptr;
+    sun->MakeSunLight(&made);
+    RENU_SetModelSunLight(made);
+    return RENU_GetModelSunLight();
 }
 
 bool RENU_DocumentHoldsModelSettings() { return DocEntities() != nullptr; }

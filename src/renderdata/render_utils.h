@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "renderdata/render_props.h"
 
@@ -41,6 +42,14 @@ int16_t RENU_AssignDefaultMaterial(EntData* entity, qenRenderProps** props = nul
 // Kernel surfaces, plane surfaces and meshes while highlighted, solids always: the default
 // material when they have none. 1 when the entity has render properties afterwards.
 int16_t RENU_EnsureMaterial(EntData* entity);
+// RENU_EnsureMaterial for the entity, or for a group for each of its members (nested groups
+// opened), then 1. The members come through the reader the entity classes install.
+int16_t RENU_EnsureMaterials(EntData* entity);
+// Collects the members of a group (type 22) into the list, member groups opened; false when it
+// is not a group. The entity classes' reader is installed at start-up; the one installed before
+// is answered.
+using RenuGroupMembersFn = bool (*)(EntData* group, std::vector<EntData*>* members);
+RenuGroupMembersFn RENU_InstallGroupMembers(RenuGroupMembersFn reader);
 // Draws the entity's displayable decals (its children by the decal link, in link order) over
 // the material's colour, each over the one before. 1 when at least one decal was found.
 int16_t RENU_ApplyDecals(EntData* entity, qenRenderMaterial* material);
@@ -56,6 +65,13 @@ int16_t RENU_SetModelForeground(qenShaderForeground* shader, int16_t undo);
 // A "none" foreground made when missing.
 qenShaderForeground* RENU_GetModelForegroundShader();
 qenShaderRefl* RENU_GetModelEnvironmentShader();
+// The sun light made of the model's sun settings and kept with the model render properties
+// (with no document open, by the program); not stored. Setting one releases the one kept.
+qenShaderLight* RENU_GetModelSunLight();
+void RENU_SetModelSunLight(qenShaderLight* light);
+// Drops the kept sun light and makes a new one of the sun settings (made on demand); the new
+// one, null when none could be made.
+qenShaderLight* RENU_MakeModelSunLight();
 // The model's environment-map, sun or wireframe record, made with make; with make 0 only the
 // record held (null without model render properties or without the record).
 ModelSettingsRecord* RENU_GetModelSettings(ModelSettingsKind kind, int16_t make);

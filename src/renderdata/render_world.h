@@ -214,7 +214,6 @@ public:
 private:
     std::vector<rt::LiHandle> primitives_;
     std::vector<rt::LiHandle> primitives3D_;
-    std::unique_ptr<qenShaderLight> sunLight_;  // the model's sun of the last light list
     std::vector<std::unique_ptr<qenShaderLight>> lights_;
     // The sub-shaders of line and area lights (their tables and emitting areas), kept with the
     // lights so that they stay reachable through them.

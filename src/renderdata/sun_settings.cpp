@@ -249,6 +249,7 @@ SunSettings* RENU_GetModelSunSettings(int16_t create) {
 }
 
 void RENU_ResetModelSunSettings() {
+    RENU_SetModelSunLight(nullptr);
     gModelSun.reset();
     RENU_ForgetModelSettings(ModelSettingsKind::Sun);
 }

@@ -2,8 +2,8 @@
 // (tests/app/real_light_road.sh): the block document opened, View > Isometric and Zoom All,
 // the Shaded cell, Window > Show Light Palette, the Spot cell and two clicks beside the block:
 // one spot light, selected, one undo step; the shaded block is lit by it instead of the head
-// light. Edit > Undo
-// takes the light away and the head light comes back. ZD_LIGHT_REAL_DOC names the document
+// light. A first Escape empties the selection and the Spot tool starts again, a second one
+// returns to the Select tool; Edit > Undo takes the light away and the head light comes back. ZD_LIGHT_REAL_DOC names the document
 // of the real run and ZD_LIGHT_REAL_GRAB its grab after the light was placed, compared with
 // the headless frame over the drawing area.
 #include <gtest/gtest.h>
@@ -81,7 +81,17 @@ TEST_F(LightRoad, ASpotLightPlacedFromTheLightPaletteLightsTheShadedBlock) {
                 if (const char* grab = std::getenv("ZD_LIGHT_REAL_GRAB"))
                     CompareWithRealGrab(frame, grab);
                 driver().OnIdle([&, this, before] {
+                    // The first Escape only empties the selection: the Spot tool starts again.
                     driver().Key(VK_ESCAPE);
+                    driver().Move(window_, 1000, 901);
+                    driver().OnIdle([] {
+                        EXPECT_EQ(gSelect->GetCount(), 0);
+                        EXPECT_STREQ(PaletteTools_Running(), "LightTool");
+                    });
+                    // The second, with nothing selected, returns to the Select tool.
+                    driver().Key(VK_ESCAPE);
+                    driver().Move(window_, 1000, 902);
+                    driver().OnIdle([] { EXPECT_STRNE(PaletteTools_Running(), "LightTool"); });
                     driver().Menu(Cmd(130, 1));  // Edit > Undo
                     driver().Move(window_, 1000, 902).Move(window_, 1001, 902);
                     driver().OnIdle([&, this, before] {

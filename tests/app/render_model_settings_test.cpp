@@ -5,6 +5,7 @@
 
 #include "common/ui/program_road.h"
 #include "menus/menu_bar.h"
+#include "renderdata/render_utils.h"
 #include "renderdata/sun_settings.h"
 #include "renderdata/wireframe_settings.h"
 #include "solids/prim_classes.h"
@@ -67,6 +68,11 @@ TEST_F(RenderModelSettings, EdgesAndTheSunReachTheRender) {
             sun->use_scene_lights = 0;
             gMainMenuBar->RunItemCommand(Cmd(139, 5));
             sunlit = ui::SnapshotClient(window_);
+            // The render made the sun's light of the settings and keeps it with the model.
+            qenModelRenderProps* model = RENU_GetModelRenderProps(0);
+            ASSERT_NE(model, nullptr);
+            EXPECT_NE(model->GetSunData(), nullptr);
+            EXPECT_EQ(RENU_GetModelSunLight(), model->GetSunData());
             SetDocumentModified(true);
             QuitWithoutSaving();
         });

@@ -114,6 +114,11 @@ TEST_F(GroupTest, CollectingMembersDescendsIntoGroupsOnlyWithRecurseAndKeepsOwne
     qenList list;
     EXPECT_FALSE(GroupClass::CollectMembers(line, &list, 1, nullptr)) << "not a group";
     EXPECT_FALSE(GroupClass::CollectMembers(outer, nullptr, 1, nullptr));
+    // The render utilities read the members of nested groups as one list.
+    std::vector<EntData*> deep;
+    EXPECT_TRUE(GroupClass::CollectMembersDeep(outer, &deep));
+    EXPECT_EQ(deep, (std::vector<EntData*>{line, c1, c2}));
+    EXPECT_FALSE(GroupClass::CollectMembersDeep(line, &deep));
 }
 
 TEST_F(GroupTest, ARingOfGroupsIsWalkedOnceEverywhere) {

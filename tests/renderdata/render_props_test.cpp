@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/document.h"
 #include "document/document_stream.h"
@@ -13,6 +15,8 @@
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
+#include "raytrace/li_render.h"
+#include "raytrace/li_shader.h"
 #include "renderdata/render_material.h"
 #include "renderdata/env_map_settings.h"
 #include "renderdata/render_props.h"
@@ -509,6 +513,119 @@ TEST_F(RenderPropsTest, TheDocumentsSunEnvironmentAndWireframeRecordsAreTheModel
     DocUndo()->CloseList();
     DocUndo()->PerformUndo(0);
     EXPECT_DOUBLE_EQ(RENU_GetModelSunSettings(0)->latitude, 47.5);
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+// The group reader the entity classes install, played by a table of members per group.
+std::vector<std::pair<EntData*, std::vector<EntData*>>> gGroups;
+bool TableMembers(EntData* group, std::vector<EntData*>* out) {
+    for (const auto& [g, members] : gGroups)
+        if (g == group) {
+            out->insert(out->end(), members.begin(), members.end());
+            return true;
+        }
+    return false;
+}
+
+TEST_F(RenderPropsTest, EnsuringMaterialsOfAGroupGivesEachQualifyingMemberTheDefault) {
+    MaterialFile("None.dsm", false);
+    auto* solid = new TypedEntity(QEN_SOLID);
+    auto* dull = new TypedEntity(QEN_MESH);
+    auto* lit = new TypedEntity(QEN_MESH);
+    auto* curve = new TypedEntity(QEN_LINE);
+    auto* group = new TypedEntity(QEN_GROUP);
+    for (EntData* e : std::initializer_list<EntData*>{solid, dull, lit, curve, group})
+        DocEntities()->Add(e);
+    lit->SetHighlighted(1);
+    gGroups = {{group, {solid, dull, lit, curve}}};
+
+    // Without the reader the group's members are out of reach: nothing is given, and it says so.
+    ASSERT_EQ(RENU_InstallGroupMembers(nullptr), nullptr);
+    EXPECT_EQ(RENU_EnsureMaterials(group), 1);
+    EXPECT_EQ(RENU_FindRenderProps(solid), nullptr);
+    EXPECT_TRUE(Logged("no reader of group members"));
+
+    RENU_InstallGroupMembers(&TableMembers);
+    EXPECT_EQ(RENU_EnsureMaterials(group), 1);
+    RENU_InstallGroupMembers(nullptr);
+    EXPECT_EQ(RENU_FindRenderProps(group), nullptr) << "the group itself takes none";
+    ASSERT_NE(RENU_FindRenderProps(solid), nullptr);
+    EXPECT_STREQ(RENU_FindRenderProps(solid)->GetMaterial()->GetName(), "None");
+    EXPECT_NE(RENU_FindRenderProps(lit), nullptr);
+    EXPECT_EQ(RENU_FindRenderProps(dull), nullptr) << "an unhighlighted mesh";
+    EXPECT_EQ(RENU_FindRenderProps(curve), nullptr);
+    // Any other entity answers as RENU_EnsureMaterial does.
+    EXPECT_EQ(RENU_EnsureMaterials(dull), 0);
+    EXPECT_EQ(RENU_EnsureMaterials(curve), 0);
+    EXPECT_EQ(RENU_EnsureMaterials(solid), 1);
+    EXPECT_EQ(RENU_EnsureMaterials(nullptr), 0);
+    gGroups.clear();
+}
+
+TEST_F(RenderPropsTest, TheSunLightIsKeptWithTheModelAndMadeAnewEachTime) {
+    EXPECT_EQ(RENU_GetModelSunLight(), nullptr);
+    EXPECT_EQ(RENU_GetModelRenderProps(0), nullptr) << "asking made nothing";
+    RENU_GetModelSunSettings(1)->is_on = 1;
+    qenShaderLight* first = RENU_MakeModelSunLight();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->GetHandle(), 0u);
+    EXPECT_STREQ(first->GetShaderName(), "sun");
+    qenModelRenderProps* model = RENU_GetModelRenderProps(0);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetSunData(), first);
+    EXPECT_EQ(RENU_GetModelSunLight(), first);
+
+    // Made again: the old light and its shader are released.
+    const rt::LiHandle old = first->GetHandle();
+    qenShaderLight* second = RENU_MakeModelSunLight();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(RENU_GetModelSunLight(), second);
+    EXPECT_EQ(rt::LiShaderReferenceCreate(old), 0u) << "the first light's shader is gone";
+
+    // Neither stored nor part of the undo copy: an undone model change keeps the light made since.
+    DocUndo()->InitList("Background", 1);
+    RENU_SetModelBackground(nullptr, 1);
+    DocUndo()->CloseList();
+    DocUndo()->PerformUndo(0);
+    EXPECT_EQ(RENU_GetModelSunLight(), second);
+    Stream(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, [&](DocumentStream* s) {
+        EXPECT_EQ(model->WriteData(s, STRM_BINARY_DOCUMENT, 9), 101);
+        STRM_WriteLong(s, STRM_BINARY_DOCUMENT, 4242);
+    });
+    qenModelRenderProps back;
+    ASSERT_EQ(ReadBack(STRM_BINARY_DOCUMENT, back), 101);
+    EXPECT_EQ(back.GetSunData(), nullptr);
+    RENU_SetModelSunLight(nullptr);
+    EXPECT_EQ(model->GetSunData(), nullptr);
+
+    // With no document open the program keeps it, until the model settings are forgotten.
+    Document* open = gDocument;
+    gDocument = nullptr;
+    RENU_GetModelSunSettings(1);
+    qenShaderLight* loose = RENU_MakeModelSunLight();
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(RENU_GetModelSunLight(), loose);
+    RENU_ResetModelSunSettings();
+    EXPECT_EQ(RENU_GetModelSunLight(), nullptr);
+    gDocument = open;
+}
+
+TEST_F(RenderPropsTest, ClearingTheToneListDropsItAndItsShaders) {
+    qenModelRenderProps::ClearToneList();  // none held: nothing to do
+    EXPECT_EQ(rt::LiToneListGet(), 0u);
+    qenShaderLight tone("ambient");
+    const rt::LiHandle shader = tone.GetHandle();
+    ASSERT_NE(shader, 0u);
+    ASSERT_EQ(rt::LiToneListSet(rt::LiShaderReferenceCreate(shader)), rt::kLiOk);
+    ASSERT_NE(rt::LiToneListGet(), 0u);
+    qenModelRenderProps::ClearToneList();
+    EXPECT_EQ(rt::LiToneListGet(), 0u);
+    EXPECT_EQ(rt::LiShaderReferenceCreate(shader), 0u) << "its shaders went with it";
 }
 
 }  // namespace

@@ -81,10 +81,7 @@ protected:
     AnimationRoad() : ProgramRoadTest(Options{.drawInModelWindow = true, .flatBackground = true}) {}
     void SetUp() override {
         ProgramRoadTest::SetUp();
-        std::string ini;
-        FILE_GetIniFilePath(ini, 2, 7);
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+        ASSERT_TRUE(road::WriteRenderIni());
         movie_ = dir.file("walk.mov");
         host_.SetPath(movie_);
     }

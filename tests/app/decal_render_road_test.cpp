@@ -61,10 +61,7 @@ protected:
     }
     static std::string LogoSpec() { return TreeBin() + "../ZidudErarez/Decals/Logo.dsd"; }
     void WriteRenderIni() {
-        std::string ini;
-        FILE_GetIniFilePath(ini, 2, 7);
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+        ASSERT_TRUE(road::WriteRenderIni());
     }
     // A red block of 4 by 4 by 2 with its corner at the origin, seen from above.
     SolidClass* Scene() {
@@ -197,10 +194,7 @@ protected:
     void SetUp() override {
         OpenedDocumentRoad::SetUp();
         WINF_SetProgramDir(TreeBin());
-        std::string ini;
-        FILE_GetIniFilePath(ini, 2, 7);
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+        ASSERT_TRUE(road::WriteRenderIni());
     }
     void TearDown() override {
         WINF_SetProgramDir("");

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/edit_object_road_palette.h"
 #include "common/ui/program_road.h"
 #include "dialogs/ent_edit_decal_page.h"
 #include "dialogs/ent_edit_dlg.h"
@@ -29,6 +30,7 @@ namespace zdtest {
 namespace {
 
 using namespace w32;
+using namespace palette_road;
 using P = qenDecalEditPage;
 
 // The decal's middle on the block's top face, and points of its outline (2 along x, 1 along y).
@@ -66,27 +68,6 @@ protected:
         EXPECT_EQ(host.FaceCurvatures(block, face, u, v, &k1, &k2), 1);
         EXPECT_EQ(decal->PlaceOnSurface(point, normal, k1, k2, 0), 1);
         SetDocumentModified(false);
-    }
-    static HWND Item(int32_t id) {
-        qenEntEditDlgC* palette = EntEditDlg_Palette();
-        qenControl* c = palette ? palette->FindControl(id) : nullptr;
-        return c ? c->GetSysObj() : nullptr;
-    }
-    // The middle of a control from the palette window's top left corner, printed for the script.
-    static void OnPalette(int32_t id, const char* what) {
-        RECT palette{}, control{};
-        GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
-        GetWindowRect(Item(id), &control);
-        std::fprintf(stderr, "road: %s at %ld %ld of the palette\n", what,
-                     static_cast<long>((control.left + control.right) / 2 - palette.left),
-                     static_cast<long>((control.top + control.bottom) / 2 - palette.top));
-    }
-    static void Type(int32_t id, const char* text) {
-        HWND field = Item(id);
-        ASSERT_NE(field, nullptr) << id;
-        SetWindowTextA(field, text);
-        SendMessageA(EntEditDlg_Palette()->GetSysObj(), WM_COMMAND, MAKEWPARAM(id, EN_CHANGE),
-                     reinterpret_cast<LPARAM>(field));
     }
     static qenRenderDecal* TheDecal() {
         const std::vector<qenRenderDecal*> decals = Live<qenRenderDecal>();

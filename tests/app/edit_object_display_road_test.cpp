@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/edit_object_road_palette.h"
 #include "common/ui/program_road.h"
 #include "dialogs/ent_edit_display_page.h"
 #include "dialogs/ent_edit_dlg.h"
@@ -29,27 +30,11 @@ namespace zdtest {
 namespace {
 
 using namespace w32;
+using namespace palette_road;
 using P = qenDisplayEditPage;
 
 class DisplayPageRoad : public OpenedDocumentRoad {
 protected:
-    static HWND Item(int32_t id) {
-        qenEntEditDlgC* palette = EntEditDlg_Palette();
-        qenControl* c = palette ? palette->FindControl(id) : nullptr;
-        return c ? c->GetSysObj() : nullptr;
-    }
-    // The middle of a control, from the palette window's top left corner (as xdotool gives the
-    // palette's place), printed for the real script.
-    static POINT OnPalette(int32_t id, const char* what) {
-        RECT palette{}, control{};
-        GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
-        GetWindowRect(Item(id), &control);
-        const POINT p{(control.left + control.right) / 2 - palette.left,
-                      (control.top + control.bottom) / 2 - palette.top};
-        std::fprintf(stderr, "road: %s at %ld %ld of the palette\n", what,
-                     static_cast<long>(p.x), static_cast<long>(p.y));
-        return p;
-    }
     // A click on a control of the palette, as the palette's other roads give it (the real
     // script clicks the printed point).
     static void ClickOnPalette(int32_t id, const char* what) {

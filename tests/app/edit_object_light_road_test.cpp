@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/edit_object_road_palette.h"
 #include "common/ui/program_road.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/ent_edit_light_page.h"
@@ -23,6 +24,7 @@ namespace zdtest {
 namespace {
 
 using namespace w32;
+using namespace palette_road;
 using P = qenLightEditPage;
 
 const Pt3D kSpotAt(-3.0, 0.5, 0.0);
@@ -40,27 +42,6 @@ protected:
         ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
         delete gDocument;
         gDocument = nullptr;
-    }
-    static HWND Item(int32_t id) {
-        qenEntEditDlgC* palette = EntEditDlg_Palette();
-        qenControl* c = palette ? palette->FindControl(id) : nullptr;
-        return c ? c->GetSysObj() : nullptr;
-    }
-    // The middle of a control from the palette window's top left corner, printed for the script.
-    static void OnPalette(int32_t id, const char* what) {
-        RECT palette{}, control{};
-        GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
-        GetWindowRect(Item(id), &control);
-        std::fprintf(stderr, "road: %s at %ld %ld of the palette\n", what,
-                     static_cast<long>((control.left + control.right) / 2 - palette.left),
-                     static_cast<long>((control.top + control.bottom) / 2 - palette.top));
-    }
-    static void Type(int32_t id, const char* text) {
-        HWND field = Item(id);
-        ASSERT_NE(field, nullptr) << id;
-        SetWindowTextA(field, text);
-        SendMessageA(EntEditDlg_Palette()->GetSysObj(), WM_COMMAND, MAKEWPARAM(id, EN_CHANGE),
-                     reinterpret_cast<LPARAM>(field));
     }
     static LightClass* TheSpot() {
         const std::vector<LightClass*> lights = Live<LightClass>();

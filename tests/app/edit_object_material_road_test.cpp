@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/win_folders.h"
+#include "app/edit_object_road_palette.h"
 #include "common/ui/program_road.h"
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/ent_edit_material_pages.h"
@@ -32,6 +33,7 @@ namespace zdtest {
 namespace {
 
 using namespace w32;
+using namespace palette_road;
 using P = qenMaterialEditPage;
 
 std::string TreeBin() {
@@ -57,10 +59,7 @@ protected:
     void SetUp() override {
         OpenedDocumentRoad::SetUp();
         WINF_SetProgramDir(TreeBin());
-        std::string ini;
-        FILE_GetIniFilePath(ini, 2, 7);
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+        ASSERT_TRUE(road::WriteRenderIni());
     }
     void TearDown() override {
         WINF_SetProgramDir("");
@@ -84,24 +83,6 @@ protected:
         block->UpdateExtents(17);
         SetDocumentModified(false);
     }
-    static HWND Item(int32_t id) {
-        qenEntEditDlgC* palette = EntEditDlg_Palette();
-        qenControl* c = palette ? palette->FindControl(id) : nullptr;
-        return c ? c->GetSysObj() : nullptr;
-    }
-    // A point from the palette window's top left corner, printed for the script.
-    static void NoteOnPalette(const char* what, const RECT& screen) {
-        RECT palette{};
-        GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
-        std::fprintf(stderr, "road: %s at %ld %ld of the palette\n", what,
-                     static_cast<long>((screen.left + screen.right) / 2 - palette.left),
-                     static_cast<long>((screen.top + screen.bottom) / 2 - palette.top));
-    }
-    static void OnPalette(int32_t id, const char* what) {
-        RECT control{};
-        GetWindowRect(Item(id), &control);
-        NoteOnPalette(what, control);
-    }
     // The material page's tab: its index among the tabs and its middle in the tab control.
     static bool MaterialTab(int* index, POINT* middle) {
         qenTabPgMgrControl* tabs = EntEditDlg_Palette()->Tabs();
@@ -121,13 +102,6 @@ protected:
             return true;
         }
         return false;
-    }
-    static void Type(int32_t id, const char* text) {
-        HWND field = Item(id);
-        ASSERT_NE(field, nullptr) << id;
-        SetWindowTextA(field, text);
-        SendMessageA(EntEditDlg_Palette()->GetSysObj(), WM_COMMAND, MAKEWPARAM(id, EN_CHANGE),
-                     reinterpret_cast<LPARAM>(field));
     }
     // The palette open on the block: the Material tab, the transparency, Apply, a render, Edit >
     // Undo and a render again.

@@ -44,10 +44,7 @@ protected:
     void SetUp() override {
         OpenedDocumentRoad::SetUp();
         WINF_SetProgramDir(TreeBin());  // the shipped default material, as the real program has it
-        std::string ini;
-        FILE_GetIniFilePath(ini, 2, 7);
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+        ASSERT_TRUE(road::WriteRenderIni());
     }
     void TearDown() override {
         WINF_SetProgramDir("");

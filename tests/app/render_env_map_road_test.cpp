@@ -46,10 +46,7 @@ protected:
             std::filesystem::exists(TreeBin() + "../ZidudErarez/Textures/EnvStudioPosX.tga"))
             << "the program tree is not staged: " << TreeBin();
         WINF_SetProgramDir(TreeBin());
-        std::string ini;
-        FILE_GetIniFilePath(ini, 2, 7);
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+        ASSERT_TRUE(road::WriteRenderIni());
     }
     void TearDown() override {
         WINF_SetProgramDir("");
@@ -176,10 +173,7 @@ protected:
     void SetUp() override {
         OpenedDocumentRoad::SetUp();
         WINF_SetProgramDir(TreeBin());
-        std::string ini;
-        FILE_GetIniFilePath(ini, 2, 7);
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+        ASSERT_TRUE(road::WriteRenderIni());
     }
     void TearDown() override {
         WINF_SetProgramDir("");

@@ -54,10 +54,7 @@ protected:
         ProgramRoadTest::TearDown();
     }
     void WriteRenderIni(const std::string& extra) {
-        std::string ini;
-        FILE_GetIniFilePath(ini, 2, 7);
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n" + extra));
+        ASSERT_TRUE(road::WriteRenderIni(extra));
     }
     // The iso view over a red and a blue block.
     void Scene() {

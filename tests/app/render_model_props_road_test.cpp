@@ -39,10 +39,7 @@ protected:
     void SetUp() override {
         ProgramRoadTest::SetUp();
         WINF_SetProgramDir(TreeBin());
-        std::string ini;
-        FILE_GetIniFilePath(ini, 2, 7);
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+        ASSERT_TRUE(road::WriteRenderIni());
     }
     void TearDown() override {
         WINF_SetProgramDir("");

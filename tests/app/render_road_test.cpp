@@ -92,11 +92,7 @@ protected:
         ProgramRoadTest::SetUp();
         WINF_SetProgramDir(TreeBin());
         journal_ = dir.file("journal.txt");
-        std::string ini;
-        FILE_GetIniFilePath(ini, 2, 7);
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\nJournalFileIsOn=TRUE\nJournalFileName=" +
-                                            journal_ + "\n"));
+        ASSERT_TRUE(road::WriteRenderIni("JournalFileIsOn=TRUE\nJournalFileName=" + journal_ + "\n"));
     }
     void TearDown() override {
         WINF_SetProgramDir("");
@@ -524,10 +520,7 @@ protected:
     void SetUp() override {
         OpenedDocumentRoad::SetUp();
         WINF_SetProgramDir(TreeBin());
-        std::string ini;
-        FILE_GetIniFilePath(ini, 2, 7);
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+        ASSERT_TRUE(road::WriteRenderIni());
     }
     void TearDown() override {
         WINF_SetProgramDir("");

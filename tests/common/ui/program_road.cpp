@@ -66,6 +66,14 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
     return true;
 }
 
+bool WriteRenderIni(const std::string& extra) {
+    std::string ini;
+    FILE_GetIniFilePath(ini, 2, 7);
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(ini).parent_path(), error);
+    return WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n" + extra);
+}
+
 }  // namespace road
 
 // ---- ProgramRoadTest ----------------------------------------------------------------------

@@ -56,6 +56,10 @@ void ExpectLikeGrab(const plat::Image& frame, const std::string& grabFile, int l
                     const std::string& what = std::string());
 // Whether two colours differ by at most `tolerance` in each of red, green and blue.
 bool Near(uint32_t a, uint32_t b, int tolerance);
+// The renderer's settings file (Render.ini) of a road: the plain x86 device ("isa=sse2") that the
+// headless run and its real twin both render with, then `extra` lines. False when it cannot be
+// written.
+bool WriteRenderIni(const std::string& extra = std::string());
 
 }  // namespace road
 

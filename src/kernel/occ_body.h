@@ -74,6 +74,10 @@ struct BodyData {
     bool meshed = false;     // the triangulation in the shape was made with these values
     double meshDeflection = 0.0;
     double meshAngle = 0.0;
+    // The triangulation stays after the body's display faceting (KernelDropDisplayMesh): a
+    // Boolean's result, which the next Boolean on it is likely to leave mostly unchanged, so
+    // that the result of that Boolean meshes only its new and changed faces.
+    bool keepsMesh = false;
     // The facets of that triangulation read out in advance (by the parallel meshing), for the
     // next faceting of the body to take; null when there are none.
     std::shared_ptr<const KernelReadyFacets> readyFacets;

@@ -7,6 +7,7 @@
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,9 @@ struct BodyData {
     // The facets of that triangulation read out in advance (by the parallel meshing), for the
     // next faceting of the body to take; null when there are none.
     std::shared_ptr<const KernelReadyFacets> readyFacets;
+    // The places (1-based, 0 for none) of the first two faces around each edge, by edge place
+    // less one; made when first asked for and dropped with the maps. Null until then.
+    std::shared_ptr<const std::vector<std::array<int32_t, 2>>> edgeFaces;
 
 private:
     BodyLiveCounter live_;

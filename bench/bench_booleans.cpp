@@ -1,9 +1,14 @@
 // Benchmarks of the Subtract command: a 20 x 20 x 1 plate minus 100 cylinders through the
 // command's whole step (a result solid linked to its inputs, regenerated, one undo group, the
 // inputs hidden) against the same subtraction through GEI_SubtractBodies alone. The "ratio"
-// counter of the command run is its time over the direct one's.
+// counter of the command run is its time over the direct one's. The side-by-side run takes the
+// two turn about, on fresh documents, so that both see the same load, and gives the ratios of
+// their fastest and of their median runs. The holed-plate runs cut one more hole into a plate
+// that the command has already cut a hundred into and shown: most of its faces stay as they
+// were, and the display meshes only the new and changed ones.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -37,6 +42,16 @@ struct PlateDocument {
                 return KernelMakeCylinderCone(Pt3D(x, y, -1), Pt3D(x, y, 2), 0.3, 0.3, b);
             }));
         }
+    }
+    // The plate with the hundred holes cut by the command (and shown), and one more cylinder
+    // standing between four of the holes as the next tool.
+    void CutHoles() {
+        plate = SolidBoolean_Apply(kSolidBooleanSubtract, plate, tools);
+        tools.clear();
+        if (plate != nullptr)
+            tools.push_back(Solid([](BodyData** b) {
+                return KernelMakeCylinderCone(Pt3D(2, 2, -1), Pt3D(2, 2, 2), 0.3, 0.3, b);
+            }));
     }
     ~PlateDocument() {
         gDocument = nullptr;
@@ -101,6 +116,67 @@ void BM_Plate100Cylinders_Command(benchmark::State& state) {
         state.counters["ratio"] = command / g_directSeconds;
 }
 BENCHMARK(BM_Plate100Cylinders_Command)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// Seconds of one direct subtraction on a fresh document; negative when it failed.
+double DirectOnce(bool holed) {
+    PlateDocument d;
+    if (holed)
+        d.CutHoles();
+    if (d.plate == nullptr)
+        return -1.0;
+    qenList list;
+    for (SolidClass* t : d.tools)
+        list.Append(t);
+    SolidClass result;
+    const auto start = std::chrono::steady_clock::now();
+    if (GEI_SubtractBodies(d.plate, &list, &result) != 1)
+        return -1.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Seconds of one Subtract command on a fresh document; negative when it made nothing.
+double CommandOnce(bool holed) {
+    PlateDocument d;
+    if (holed)
+        d.CutHoles();
+    if (d.plate == nullptr)
+        return -1.0;
+    const auto start = std::chrono::steady_clock::now();
+    if (SolidBoolean_Apply(kSolidBooleanSubtract, d.plate, d.tools) == nullptr)
+        return -1.0;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void SideBySide(benchmark::State& state, bool holed) {
+    std::vector<double> direct, command;
+    for (auto _ : state) {
+        const double a = DirectOnce(holed);
+        const double b = CommandOnce(holed);
+        if (a < 0.0 || b < 0.0) {
+            state.SkipWithError("the subtraction failed");
+            return;
+        }
+        direct.push_back(a);
+        command.push_back(b);
+        state.SetIterationTime(a + b);
+    }
+    state.counters["direct_ms"] = Median(direct) * 1e3;
+    state.counters["command_ms"] = Median(command) * 1e3;
+    state.counters["ratio_min"] = *std::min_element(command.begin(), command.end()) /
+                                  *std::min_element(direct.begin(), direct.end());
+    state.counters["ratio_median"] = Median(command) / Median(direct);
+}
+
+void BM_Plate100Cylinders_SideBySide(benchmark::State& state) { SideBySide(state, false); }
+BENCHMARK(BM_Plate100Cylinders_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
+
+void BM_HoledPlateOneMoreCylinder_SideBySide(benchmark::State& state) { SideBySide(state, true); }
+BENCHMARK(BM_HoledPlateOneMoreCylinder_SideBySide)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 
 }  // namespace
 

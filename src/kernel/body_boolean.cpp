@@ -67,8 +67,11 @@ bool HasSolidIn(const TopoDS_Shape& shape) {
 }
 
 // Gives the body the shape and ids of another (the body keeps its own id, colour and flags).
+// The body is a Boolean's result from now on and keeps its mesh after its display faceting:
+// its faces that the Boolean left as they were carry the triangulation they had in the inputs.
 void TakeResult(BodyData* body, BodyData* result) {
     body->SetShape(result->Shape());
+    body->keepsMesh = true;
     body->ids = result->ids;
     body->subColors = result->subColors;
     GEI_DeleteAcisEntity(result);

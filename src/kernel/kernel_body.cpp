@@ -21,6 +21,9 @@
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools_History.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <Poly_TriangulationParameters.hxx>
 #include <Bnd_Box.hxx>
 #include <Message_Report.hxx>
 #include <TopExp_Explorer.hxx>
@@ -306,14 +309,15 @@ KernelResult KernelMakePointBody(const Pt3D& point, BodyData** out) {
 
 // ---- copies, deletion, Booleans -----------------------------------------------------------
 
-KernelResult KernelCopyBody(const BodyData* source, BodyData** out) {
+KernelResult KernelCopyBody(const BodyData* source, BodyData** out, bool withMesh) {
     if (out == nullptr)
         return KernelResult::Failure(KERR_BAD_ARGUMENT);
     *out = nullptr;
     if (source == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
     return KernelGuard("KernelCopyBody", KERR_COPY, [&]() {
-        BRepBuilderAPI_Copy copier(source->Shape(), Standard_True, Standard_False);
+        const bool mesh = withMesh && source->meshed;
+        BRepBuilderAPI_Copy copier(source->Shape(), Standard_True, mesh ? Standard_True : Standard_False);
         if (!copier.IsDone() || copier.Shape().IsNull())
             return KernelResult::Failure(KERR_COPY);
         BodyData* copy = NewBodyData(copier.Shape());
@@ -323,6 +327,26 @@ KernelResult KernelCopyBody(const BodyData* source, BodyData** out) {
         args.Append(source->Shape());
         BRepTools_History history(args, copier);
         PropagateIds({source}, &history, *copy);
+        if (mesh) {
+            // The copied triangulations lose the record of the values they were made with,
+            // which says whether a later meshing may keep them.
+            const TopTools_IndexedMapOfShape& faces = source->Faces();
+            for (int32_t f = 1; f <= faces.Extent(); ++f) {
+                TopLoc_Location loc;
+                const Handle(Poly_Triangulation)& from =
+                    BRep_Tool::Triangulation(TopoDS::Face(faces(f)), loc);
+                const TopoDS_Shape& made = copier.ModifiedShape(faces(f));
+                if (from.IsNull() || made.IsNull() || made.ShapeType() != TopAbs_FACE)
+                    continue;
+                const Handle(Poly_Triangulation)& to =
+                    BRep_Tool::Triangulation(TopoDS::Face(made), loc);
+                if (!to.IsNull())
+                    to->Parameters(from->Parameters());
+            }
+            copy->meshed = true;
+            copy->meshDeflection = source->meshDeflection;
+            copy->meshAngle = source->meshAngle;
+        }
         copy->hasRefinement = source->hasRefinement;
         copy->refinement = source->refinement;
         copy->refinementFlag = source->refinementFlag;

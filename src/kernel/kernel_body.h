@@ -29,8 +29,9 @@ KernelResult KernelMakePolylineWire(const Pt3D* points, int32_t count, bool clos
 KernelResult KernelMakePointBody(const Pt3D& point, BodyData** out);
 
 // ---- copies, deletion, Booleans ---------------------------------------------------------
-// A copy with its own geometry; ids, colours and refinement come along.
-KernelResult KernelCopyBody(const BodyData* source, BodyData** out);
+// A copy with its own geometry; ids, colours and refinement come along. With withMesh the
+// source's triangulation comes along too (copied), where the source has one.
+KernelResult KernelCopyBody(const BodyData* source, BodyData** out, bool withMesh = false);
 // A copy of a face, edge or vertex (or a whole body) as a body of its own; ids come along.
 KernelResult KernelCopyEntity(const KernelRef& entity, BodyData** out);
 // A wire body made of copies of all the edges of a body (a wire, an edge, or a body's edges).

@@ -33,6 +33,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
@@ -264,17 +266,37 @@ int32_t KernelMatchEdge(BodyData* body, int16_t curveType, const Pt3D& start, co
 
 namespace {
 
-// The 1-based places of the first two faces using an edge (0 where there is none).
-void FacesOfEdge(const BodyData& body, int32_t edgeIndex, int32_t places[2]) {
+// The 1-based places of the first two faces using an edge (0 where there is none). The table
+// of every edge's faces is made once for the body's shape: asked edge by edge (the display's
+// edge curves of a plate with a hundred bores), a search through the faces would go over every
+// face's edges for each.
+void FacesOfEdge(BodyData& body, int32_t edgeIndex, int32_t places[2]) {
     places[0] = places[1] = 0;
-    const TopoDS_Shape& e = body.Edges()(edgeIndex);
-    int n = 0;
-    for (int32_t f = 1; f <= body.Faces().Extent() && n < 2; ++f)
-        for (TopExp_Explorer ex(body.Faces()(f), TopAbs_EDGE); ex.More(); ex.Next())
-            if (ex.Current().IsSame(e)) {
-                places[n++] = f;
-                break;
-            }
+    if (!body.edgeFaces) {
+        auto table = std::make_shared<std::vector<std::array<int32_t, 2>>>(
+            static_cast<size_t>(body.Edges().Extent()), std::array<int32_t, 2>{0, 0});
+        TopTools_IndexedDataMapOfShapeListOfShape facesOfEdge;
+        TopExp::MapShapesAndUniqueAncestors(body.Shape(), TopAbs_EDGE, TopAbs_FACE, facesOfEdge);
+        for (int32_t e = 1; e <= body.Edges().Extent(); ++e) {
+            const int32_t k = facesOfEdge.FindIndex(body.Edges()(e));
+            if (k == 0)
+                continue;
+            std::vector<int32_t> found;
+            for (TopTools_ListOfShape::Iterator it(facesOfEdge(k)); it.More(); it.Next())
+                if (const int32_t f = body.Faces().FindIndex(it.Value()); f > 0)
+                    found.push_back(f);
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+            for (size_t n = 0; n < found.size() && n < 2; ++n)
+                (*table)[static_cast<size_t>(e - 1)][n] = found[n];
+        }
+        body.edgeFaces = std::move(table);
+    }
+    if (edgeIndex < 1 || static_cast<size_t>(edgeIndex) > body.edgeFaces->size())
+        return;
+    const std::array<int32_t, 2>& at = (*body.edgeFaces)[static_cast<size_t>(edgeIndex - 1)];
+    places[0] = at[0];
+    places[1] = at[1];
 }
 
 } // namespace

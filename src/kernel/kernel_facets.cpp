@@ -18,12 +18,14 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Poly_TriangulationParameters.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <unordered_set>
 #include <utility>
@@ -243,10 +245,21 @@ void KernelDeleteFacets(BodyData* body) {
     body->readyFacets.reset();
 }
 
+void KernelDropMeshAfterFaceting(BodyData* body) {
+    if (body == nullptr)
+        return;
+    if (!body->keepsMesh) {
+        KernelDeleteFacets(body);
+        return;
+    }
+    body->readyFacets.reset();
+}
+
 namespace {
 
 ReadyFacetsKey KeyOf(const BodyData& body);
-void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyFacets& out);
+void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyFacets& out,
+                   bool parallel);
 
 bool EveryFaceMeshed(const BodyData& body) {
     const TopTools_IndexedMapOfShape& faces = body.Faces();
@@ -277,9 +290,29 @@ private:
     Handle(IMeshTools_MeshAlgoFactory) others_ = new BRepMesh_MeshAlgoFactory;
 };
 
-// Meshes a shape's faces that have no triangulation yet. A plane face the fast sweep could not
-// triangulate is meshed again by the standard algorithm, so no face is left without triangles.
+// Takes the triangulation off every face of the shape whose triangulation was made with other
+// values than these (or by another mesher), so that only triangulations the same meshing would
+// make stay: the faces a Boolean left unchanged carry their input's, which may have been meshed
+// otherwise.
+void DropOtherMeshes(const TopoDS_Shape& shape, double deflection, double angle) {
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
+        if (tri.IsNull())
+            continue;
+        const Handle(Poly_TriangulationParameters)& made = tri->Parameters();
+        if (made.IsNull() || made->Deflection() != deflection || made->Angle() != angle)
+            BRepTools::Clean(face);
+    }
+}
+
+// Meshes a shape's faces that have no triangulation made with these values yet; the others
+// keep theirs, and the edges they share with faces meshed now keep their points, so the mesh
+// is the one meshing the whole shape gives. A plane face the fast sweep could not triangulate
+// is meshed again by the standard algorithm, so no face is left without triangles.
 bool MeshShape(const TopoDS_Shape& shape, double deflection, double angle, bool parallel) {
+    DropOtherMeshes(shape, deflection, angle);
     IMeshTools_Parameters parameters;
     parameters.Deflection = deflection;
     parameters.Angle = angle;
@@ -371,7 +404,7 @@ int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
             // follows only hands them on.
             if (job.done) {
                 auto ready = std::make_shared<KernelReadyFacets>();
-                ReadOutFacets(*job.body, nullptr, *ready);
+                ReadOutFacets(*job.body, nullptr, *ready, false);
                 job.ready = std::move(ready);
             }
         } catch (...) {
@@ -492,66 +525,93 @@ ReadyFacetsKey KeyOf(const BodyData& body) {
     return key;
 }
 
-// Reads the body's triangulation out face by face in kernel order, in world space, with the
-// normals of the faces' surfaces and the long edges split. Touches nothing but the body's
-// shape, read only, so that bodies that share no faces may be read out at the same time.
-void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyFacets& out) {
-    const TopTools_IndexedMapOfShape& faces = body.Faces();
-    out.faces.clear();
-    out.faces.reserve(static_cast<size_t>(faces.Extent()));
-    for (int32_t f = 1; f <= faces.Extent(); ++f) {
-        const TopoDS_Face& face = TopoDS::Face(faces(f));
-        KernelReadyFace& ready = out.faces.emplace_back();
-        ready.faceId = body.IdOf(face);
-        TopLoc_Location loc;
-        const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
-        if (tri.IsNull() || tri->NbNodes() == 0 || tri->NbTriangles() == 0)
-            continue;
-        const bool reversed = face.Orientation() == TopAbs_REVERSED;
-        const gp_Trsf trsf = loc.Transformation();
-        const int32_t nodes = tri->NbNodes();
-        const int32_t triangles = tri->NbTriangles();
-        const bool hasUV = tri->HasUVNodes();
-        FaceMesh mesh;
-        mesh.points.resize(static_cast<size_t>(nodes));
-        mesh.uv.resize(static_cast<size_t>(nodes));
-        mesh.average.assign(static_cast<size_t>(nodes), gp_Vec(0, 0, 0));
-        for (int32_t i = 1; i <= nodes; ++i) {
-            mesh.points[static_cast<size_t>(i - 1)] = tri->Node(i).Transformed(trsf);
-            if (hasUV)
-                mesh.uv[static_cast<size_t>(i - 1)] = tri->UVNode(i);
-        }
-        mesh.triangles.reserve(static_cast<size_t>(triangles));
-        for (int32_t t = 1; t <= triangles; ++t) {
-            int32_t a, b, c;
-            tri->Triangle(t).Get(a, b, c);
-            if (reversed)
-                std::swap(b, c);
-            if (a < 1 || b < 1 || c < 1 || a > nodes || b > nodes || c > nodes)
-                continue;
-            mesh.triangles.push_back({a - 1, b - 1, c - 1});
-        }
-        // Triangle-average normals as a fall-back where the surface has no normal.
-        for (const auto& t : mesh.triangles) {
-            const gp_Pnt& pa = mesh.points[static_cast<size_t>(t[0])];
-            const gp_Vec n = gp_Vec(pa, mesh.points[static_cast<size_t>(t[1])])
-                                 .Crossed(gp_Vec(pa, mesh.points[static_cast<size_t>(t[2])]));
-            for (int32_t k : t)
-                mesh.average[static_cast<size_t>(k)] += n;
-        }
-        BRepAdaptor_Surface surface(face);
-        const double limit = params ? 0.0 : EdgeLimitOf(body, face);
-        if (limit > 0.0 && hasUV)
-            SplitLongEdges(mesh, surface, limit);
-        ready.points.reserve(mesh.points.size());
-        ready.normals.reserve(mesh.points.size());
-        for (size_t i = 0; i < mesh.points.size(); ++i) {
-            ready.points.push_back(FromPnt(mesh.points[i]));
-            ready.normals.push_back(
-                FromDir(NodeNormal(surface, hasUV, mesh.uv[i], mesh.average[i], reversed)));
-        }
-        ready.triangles = std::move(mesh.triangles);
+// Reads one face's triangulation out, in world space, with the normals of the face's surface
+// and the long edges split. Reads nothing but the face and the body's ids.
+void ReadOutFace(const BodyData& body, const TopoDS_Face& face, const FacetParams* params,
+                 KernelReadyFace& ready) {
+    ready.faceId = body.IdOf(face);
+    TopLoc_Location loc;
+    const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
+    if (tri.IsNull() || tri->NbNodes() == 0 || tri->NbTriangles() == 0)
+        return;
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    const gp_Trsf trsf = loc.Transformation();
+    const int32_t nodes = tri->NbNodes();
+    const int32_t triangles = tri->NbTriangles();
+    const bool hasUV = tri->HasUVNodes();
+    FaceMesh mesh;
+    mesh.points.resize(static_cast<size_t>(nodes));
+    mesh.uv.resize(static_cast<size_t>(nodes));
+    mesh.average.assign(static_cast<size_t>(nodes), gp_Vec(0, 0, 0));
+    for (int32_t i = 1; i <= nodes; ++i) {
+        mesh.points[static_cast<size_t>(i - 1)] = tri->Node(i).Transformed(trsf);
+        if (hasUV)
+            mesh.uv[static_cast<size_t>(i - 1)] = tri->UVNode(i);
     }
+    mesh.triangles.reserve(static_cast<size_t>(triangles));
+    for (int32_t t = 1; t <= triangles; ++t) {
+        int32_t a, b, c;
+        tri->Triangle(t).Get(a, b, c);
+        if (reversed)
+            std::swap(b, c);
+        if (a < 1 || b < 1 || c < 1 || a > nodes || b > nodes || c > nodes)
+            continue;
+        mesh.triangles.push_back({a - 1, b - 1, c - 1});
+    }
+    // Triangle-average normals as a fall-back where the surface has no normal.
+    for (const auto& t : mesh.triangles) {
+        const gp_Pnt& pa = mesh.points[static_cast<size_t>(t[0])];
+        const gp_Vec n = gp_Vec(pa, mesh.points[static_cast<size_t>(t[1])])
+                             .Crossed(gp_Vec(pa, mesh.points[static_cast<size_t>(t[2])]));
+        for (int32_t k : t)
+            mesh.average[static_cast<size_t>(k)] += n;
+    }
+    BRepAdaptor_Surface surface(face);
+    const double limit = params ? 0.0 : EdgeLimitOf(body, face);
+    if (limit > 0.0 && hasUV)
+        SplitLongEdges(mesh, surface, limit);
+    ready.points.reserve(mesh.points.size());
+    ready.normals.reserve(mesh.points.size());
+    for (size_t i = 0; i < mesh.points.size(); ++i) {
+        ready.points.push_back(FromPnt(mesh.points[i]));
+        ready.normals.push_back(
+            FromDir(NodeNormal(surface, hasUV, mesh.uv[i], mesh.average[i], reversed)));
+    }
+    ready.triangles = std::move(mesh.triangles);
+}
+
+// The fewest faces worth reading out several at a time.
+constexpr int32_t kParallelReadOutFaces = 8;
+
+// Reads the body's triangulation out face by face in kernel order. Touches nothing but the
+// body's shape, read only, so that bodies that share no faces may be read out at the same
+// time, and one body's faces several at a time (parallel) when it has many.
+void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyFacets& out,
+                   bool parallel) {
+    const TopTools_IndexedMapOfShape& faces = body.Faces();
+    const int32_t count = faces.Extent();
+    out.faces.clear();
+    out.faces.resize(static_cast<size_t>(count));
+    auto readOut = [&](int32_t i) {
+        ReadOutFace(body, TopoDS::Face(faces(i + 1)), params, out.faces[static_cast<size_t>(i)]);
+    };
+    if (parallel && KernelRunsParallel() && count >= kParallelReadOutFaces) {
+        // An exception on a worker is carried back and thrown here, as the serial loop would.
+        std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
+        KernelParallelFor(count, [&](int i) {
+            try {
+                readOut(i);
+            } catch (...) {
+                failures[static_cast<size_t>(i)] = std::current_exception();
+            }
+        });
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        readOut(i);
 }
 
 // Hands the read-out faces to the sink; false when the sink broke off.
@@ -588,7 +648,7 @@ KernelResult KernelFacetBody(BodyData* body, const FacetParams* params, int16_t 
         ready.swap(body->readyFacets);
         if (!ready || params != nullptr || !(ready->key == KeyOf(*body))) {
             auto fresh = std::make_shared<KernelReadyFacets>();
-            ReadOutFacets(*body, params, *fresh);
+            ReadOutFacets(*body, params, *fresh, true);
             ready = std::move(fresh);
         }
         if (!FeedSink(*ready, sink))

@@ -37,6 +37,10 @@ bool KernelGetSplineRefinement(const BodyData* body, double* maxEdgeLength,
                                double* normalTolerance);
 // Drops the body's facets, so that the next faceting starts afresh.
 void KernelDeleteFacets(BodyData* body);
+// What a faceting for the display leaves: the facets are dropped (the display holds its own),
+// except on a Boolean's result, whose triangulation stays for the next Boolean on it to carry
+// over to the faces it leaves unchanged.
+void KernelDropMeshAfterFaceting(BodyData* body);
 // Makes sure the body's shape carries a triangulation made with these parameters (null: the
 // body's refinement, else the default one); refine as in GEI_SetRefinement.
 KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t refine);

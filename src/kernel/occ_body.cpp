@@ -20,6 +20,7 @@ void BodyData::SetShape(const TopoDS_Shape& shape) {
     subColors.Clear();
     meshed = false;
     readyFacets.reset();
+    edgeFaces.reset();
     if (shape_.IsNull())
         return;
     TopExp::MapShapes(shape_, TopAbs_FACE, faces_);
@@ -34,6 +35,7 @@ bool BodyData::AppendToCompound(const TopoDS_Shape& part) {
     BRep_Builder().Add(shape_, part);
     meshed = false;
     readyFacets.reset();
+    edgeFaces.reset();
     TopExp::MapShapes(part, TopAbs_FACE, faces_);
     TopExp::MapShapes(part, TopAbs_EDGE, edges_);
     TopExp::MapShapes(part, TopAbs_VERTEX, vertices_);

@@ -7,6 +7,7 @@
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -74,9 +75,16 @@ struct BodyData {
     bool meshed = false;     // the triangulation in the shape was made with these values
     double meshDeflection = 0.0;
     double meshAngle = 0.0;
+    // The triangulation stays after the body's display faceting (KernelDropDisplayMesh): a
+    // Boolean's result, which the next Boolean on it is likely to leave mostly unchanged, so
+    // that the result of that Boolean meshes only its new and changed faces.
+    bool keepsMesh = false;
     // The facets of that triangulation read out in advance (by the parallel meshing), for the
     // next faceting of the body to take; null when there are none.
     std::shared_ptr<const KernelReadyFacets> readyFacets;
+    // The places (1-based, 0 for none) of the first two faces around each edge, by edge place
+    // less one; made when first asked for and dropped with the maps. Null until then.
+    std::shared_ptr<const std::vector<std::array<int32_t, 2>>> edgeFaces;
 
 private:
     BodyLiveCounter live_;

@@ -194,7 +194,7 @@ int32_t GEI_FacetIntoEntity(EntData* entity, BodyData* body, bool countOnly, int
     gRunState.errorCode = 0;
     const KernelResult r = KernelFacetBody(body, nullptr, 0, *sink);
     if (r.ok())
-        KernelDeleteFacets(body);
+        KernelDropMeshAfterFaceting(body);
     int32_t polygons = sink->PolygonTotal();
     int32_t nodes = sink->NodeTotal();
     const int16_t code = gRunState.errorCode;

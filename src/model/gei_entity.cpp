@@ -152,13 +152,13 @@ void GEI_CopyEntity(EntData* source, EntData* target, int16_t renumber) {
     DropFacetCache(target);
 }
 
-int16_t GEI_CopyBody(EntData* entity, BodyData** out) {
+int16_t GEI_CopyBody(EntData* entity, BodyData** out, bool withMesh) {
     if (out)
         *out = nullptr;
     BodyData* kernel = GEI_GetEntity(entity);
     if (!KernelIsBody(kernel) || out == nullptr)
         return 0;
-    return Reported(KernelCopyBody(kernel, out));
+    return Reported(KernelCopyBody(kernel, out, withMesh));
 }
 
 int16_t GEI_ExtractFaces(EntData* entity, int32_t faceId, EntData* target) {

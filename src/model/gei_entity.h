@@ -29,7 +29,7 @@ void GEI_DetachEntity(EntData* entity);
 // copy is reported and leaves the target alone.
 void GEI_CopyEntity(EntData* source, EntData* target, int16_t renumber);
 // A copy of the entity's body; 1, or 0 (a failed copy is reported).
-int16_t GEI_CopyBody(EntData* entity, BodyData** out);
+int16_t GEI_CopyBody(EntData* entity, BodyData** out, bool withMesh = false);
 // A sheet of the first face with the id (-1: any face) given to the target. 1 when made.
 int16_t GEI_ExtractFaces(EntData* entity, int32_t faceId, EntData* target);
 // Converts the entity's body to B-spline geometry through GEI_SetEntity; 0 (not reported)

@@ -70,10 +70,11 @@ EntData* BlankOf(EntData* blank, qenList* tools, int32_t* firstTool) {
 }
 
 // A copy of a tool entity's body, one-sided when the tool is a surface entity. 0 when the copy
-// fails (reported by the copy).
+// fails (reported by the copy). The operands of a Boolean are copied with their meshes, which
+// the faces the Boolean leaves unchanged carry into the result.
 int16_t CopyTool(EntData* tool, BodyData** out) {
     *out = nullptr;
-    if (!GEI_CopyBody(tool, out))
+    if (!GEI_CopyBody(tool, out, true))
         return 0;
     // A surface acts on one side: the material lies behind its faces as they are now (a
     // surface whose normals were flipped carries the flip in its body already).
@@ -106,7 +107,7 @@ int16_t GEI_UniteBodies(EntData* blank, qenList* tools, SolidClass* result) {
     if (result == nullptr || base == nullptr)
         return 0;
     BodyData* body = nullptr;
-    if (!GEI_CopyBody(base, &body))
+    if (!GEI_CopyBody(base, &body, true))
         return 0;
     BodyList held;
     held.items.push_back(body);
@@ -140,7 +141,7 @@ KernelResult GEI_SubtractBodiesScaled(EntData* blank, qenList* tools, SolidClass
     if (base == nullptr || result == nullptr)
         return KernelResult::Failure(KERR_NO_BODY);
     BodyData* body = nullptr;
-    if (!GEI_CopyBody(base, &body))
+    if (!GEI_CopyBody(base, &body, true))
         return KernelResult::Failure(KERR_COPY);
     BodyList held;
     held.items.push_back(body);
@@ -196,11 +197,11 @@ int16_t GEI_IntersectBodies(EntData* first, EntData* second, SolidClass* result,
         return 0;
     BodyData* tool = nullptr;
     BodyData* body = nullptr;
-    if (!GEI_CopyBody(first, &tool))
+    if (!GEI_CopyBody(first, &tool, true))
         return 0;
     BodyList held;
     held.items.push_back(tool);
-    if (!GEI_CopyBody(second, &body))
+    if (!GEI_CopyBody(second, &body, true))
         return 0;
     held.items.push_back(body);
     SetContactFlag(result, GEI_CountSliceEdges(tool, body) > 0 ? 1 : 0);

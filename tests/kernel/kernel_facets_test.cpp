@@ -1,6 +1,10 @@
-// The faceter's refinements and face announcements, the RAW facet file, the one-face bodies of
-// triangles and quadrilaterals, and the healing of faces into a closed solid.
+// The faceter's refinements and face announcements, the meshing of a Boolean's changed faces,
+// the RAW facet file, the one-face bodies of triangles and quadrilaterals, and the healing of
+// faces into a closed solid.
 #include "kernel/kernel_test_support.h"
+
+#include <BRep_Tool.hxx>
+#include <TopoDS.hxx>
 
 #include <array>
 #include <clocale>
@@ -438,4 +442,97 @@ TEST_F(KernelFacetsTest, APlateWithManyBoresIsTriangulatedWhole) {
         EXPECT_NEAR(area, expected, expected * 0.005) << "face " << f.id;
     }
     EXPECT_EQ(planeFacesWithHoles, 2);
+}
+
+// A Boolean's result keeps the triangulation its faces had in the inputs where the Boolean
+// left them unchanged, and the display meshes only the new and changed faces: a plate with
+// bores, shown, gets one more bore. The unchanged faces hand over the plate's facets, and the
+// whole result hands over what meshing it whole gives. An input meshed with other values
+// carries nothing: the result is meshed whole.
+TEST_F(KernelFacetsTest, ABooleanMeshesOnlyTheFacesItChanged) {
+    auto same = [](const Face& a, const Face& b) {
+        if (a.points.size() != b.points.size() || a.triangles != b.triangles)
+            return false;
+        for (size_t k = 0; k < a.points.size(); ++k) {
+            const Pt3D &p = a.points[k], &q = b.points[k], &n = a.normals[k], &m = b.normals[k];
+            if (!(p.x == q.x && p.y == q.y && p.z == q.z && n.x == m.x && n.y == m.y && n.z == m.z))
+                return false;
+        }
+        return true;
+    };
+    auto meshedFaces = [](const BodyData& body) {
+        int n = 0;
+        for (int32_t f = 1; f <= body.Faces().Extent(); ++f) {
+            TopLoc_Location loc;
+            n += BRep_Tool::Triangulation(TopoDS::Face(body.Faces()(f)), loc).IsNull() ? 0 : 1;
+        }
+        return n;
+    };
+    struct Case {
+        const char* name;
+        double plateTolerance;  // 0: the plate shown with the values the result is shown with
+        bool carried;
+    };
+    const Case cases[] = {{"same values", 0.0, true}, {"finer values", 0.005, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyPtr plate = Block(0, 0, 0, 8, 8, 1);
+        std::vector<BodyPtr> bores;
+        std::vector<const BodyData*> tools;
+        for (int i = 0; i < 16; ++i) {
+            const double x = 1.0 + 2 * (i % 4), y = 1.0 + 2 * (i / 4);
+            bores.push_back(Cylinder(Pt3D(x, y, -1), Pt3D(x, y, 2), 0.4));
+            tools.push_back(bores.back().get());
+        }
+        ASSERT_TRUE(KernelSubtractAll(plate.get(), tools).ok());
+        CollectSink shown;
+        if (c.plateTolerance > 0.0) {
+            FacetParams p;
+            p.surfaceTolerance = c.plateTolerance;
+            ASSERT_TRUE(KernelFacetBody(plate.get(), &p, 1, shown).ok());
+        } else {
+            ASSERT_TRUE(KernelFacetBody(plate.get(), nullptr, 0, shown).ok());
+        }
+        KernelDropMeshAfterFaceting(plate.get());
+        ASSERT_EQ(meshedFaces(*plate), plate->Faces().Extent());  // a result keeps its mesh
+
+        BodyData* copied = nullptr;
+        ASSERT_TRUE(KernelCopyBody(plate.get(), &copied, true).ok());
+        BodyPtr next(copied);
+        std::vector<TopoDS_Shape> before;
+        for (int32_t f = 1; f <= next->Faces().Extent(); ++f)
+            before.push_back(next->Faces()(f));
+        BodyPtr bore = Cylinder(Pt3D(2, 2, -1), Pt3D(2, 2, 2), 0.3);
+        ASSERT_TRUE(KernelSubtractAll(next.get(), {bore.get()}).ok());
+        // Every face but the two plane faces and the new bore is the plate's own.
+        ASSERT_EQ(next->Faces().Extent(), plate->Faces().Extent() + 1);
+        EXPECT_EQ(meshedFaces(*next), next->Faces().Extent() - 3);
+
+        CollectSink incremental;
+        ASSERT_TRUE(KernelFacetBody(next.get(), nullptr, 0, incremental).ok());
+        BodyData* fresh = nullptr;
+        ASSERT_TRUE(KernelCopyBody(next.get(), &fresh).ok());
+        BodyPtr whole(fresh);
+        ASSERT_EQ(meshedFaces(*whole), 0);
+        CollectSink wholeSink;
+        ASSERT_TRUE(KernelFacetBody(whole.get(), nullptr, 0, wholeSink).ok());
+        ASSERT_EQ(incremental.faces.size(), wholeSink.faces.size());
+        for (size_t f = 0; f < wholeSink.faces.size(); ++f)
+            EXPECT_TRUE(same(incremental.faces[f], wholeSink.faces[f])) << "face " << f + 1;
+
+        int unchanged = 0, asShown = 0;
+        for (int32_t f = 1; f <= next->Faces().Extent(); ++f)
+            for (size_t k = 0; k < before.size(); ++k)
+                if (next->Faces()(f).IsSame(before[k])) {
+                    ++unchanged;
+                    asShown += same(incremental.faces[static_cast<size_t>(f - 1)], shown.faces[k]);
+                }
+        EXPECT_EQ(unchanged, next->Faces().Extent() - 3);
+        // Meshed otherwise, only the faces whose facets no value changes (the plate's sides) are
+        // handed over as they were shown.
+        if (c.carried)
+            EXPECT_EQ(asShown, unchanged);
+        else
+            EXPECT_LT(asShown, unchanged);
+    }
 }

@@ -1,7 +1,13 @@
 // The Boolean commands of the Solids palette: results of two overlapping blocks with their undo
 // group and hidden inputs, the preselection and the picks, several tools at once, refused and
-// failed Booleans, and selections that name a solid twice or hold the blank among the tools.
+// failed Booleans, selections that name a solid twice or hold the blank among the tools, and
+// the display of a cut into a result on show.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
 
 #include "prefs/file_prefs_group.h"
 #include "document/history_flatten.h"
@@ -9,8 +15,10 @@
 #include "files/doc_save.h"
 #include "document/link_mgr.h"
 #include "kernel/body_boolean.h"
+#include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "solids/boolean_regen.h"
+#include "solids/hidden_lines.h"
 #include "solidcmds/solid_boolean_cmd.h"
 #include "solidcmds/solidcmds_fixture.h"
 
@@ -264,6 +272,56 @@ TEST_F(BooleanCmd, WithOneSolidSelectedTheCommandAsksForPicks) {
     EntData* blank = nullptr;
     ASSERT_TRUE(LINK_GetPLink(result->Links, LINK_SOLID_UNION, 1, &blank));
     EXPECT_EQ(blank, a);
+}
+
+
+// A cut into a result on show: the faces the cut leaves unchanged are shown with the facets
+// they had (the result carries their mesh on), and the whole result as meshing it afresh shows
+// it.
+TEST_F(BooleanCmd, ACutIntoAShownResultShowsTheUnchangedFacesAsBefore) {
+    using Faces = std::map<int32_t, std::vector<std::array<double, 3>>>;
+    auto facesOf = [](SolidClass* s) {
+        Faces out;
+        FaceListClass* list = s->FacetCache();
+        for (int32_t i = 0; list && i < list->GetFaceCount(); ++i) {
+            auto& points = out[list->GetFaceId(i)];
+            const DPt3D* v = list->GetVerticesAt(i);
+            for (int32_t k = 0; v && k < list->GetVertexCountAt(i); ++k)
+                points.push_back({v[k].x, v[k].y, v[k].z});
+        }
+        return out;
+    };
+    SolidClass* plate = Box(Pt3D(0, 0, 0), Pt3D(10, 4, 1));
+    std::vector<SolidClass*> tools;
+    for (double x : {2.0, 5.0, 8.0})
+        tools.push_back(Cylinder(Pt3D(x, 2, -1), Pt3D(x, 2, 2), 0.6));
+    SolidClass* holed = SolidBoolean_Apply(kSolidBooleanSubtract, plate, tools);
+    ASSERT_NE(holed, nullptr);
+    const Faces before = facesOf(holed);
+    ASSERT_EQ(before.size(), 9u);  // four sides, top, bottom and three bores
+
+    SolidClass* bore = Cylinder(Pt3D(3.5, 2, -1), Pt3D(3.5, 2, 2), 0.3);
+    SolidClass* result = SolidBoolean_Apply(kSolidBooleanSubtract, holed, {bore});
+    ASSERT_NE(result, nullptr);
+    const Faces after = facesOf(result);
+    ASSERT_EQ(after.size(), 10u);
+    int kept = 0;
+    for (const auto& [id, points] : before) {
+        const bool flat = std::all_of(points.begin(), points.end(), [&](const auto& p) {
+            return p[2] == points.front()[2];
+        });
+        if (flat)
+            continue;  // the top and the bottom, which the new bore goes through
+        ASSERT_EQ(after.count(id), 1u) << id;
+        EXPECT_EQ(after.at(id), points) << "face " << id;
+        ++kept;
+    }
+    EXPECT_EQ(kept, 7);
+
+    GEI_DeleteFacets(result);
+    result->ClearFacets();
+    ASSERT_TRUE(result->Facet());
+    EXPECT_EQ(facesOf(result), after);
 }
 
 }  // namespace

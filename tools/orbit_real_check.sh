@@ -11,6 +11,7 @@
 # size on the same X server, and the ratio of the two is printed (min / median over the drags
 # and seconds).
 #   tools/orbit_real_check.sh [build folder] [spheres|sphere] [count] [quality]
+# With ZD_ORBIT_PERF set, perf records the program's threads during the drags into that file.
 # Exit 1 when a frame did not reach the screen in time. Needs Xvfb, xdotool and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,6 +40,11 @@ STEP="$(awk "BEGIN{print ${ZD_ORBIT_STEP_MS:-20} / 1000}")"
 # The model window's middle: the frame is maximised, the document window fills its client.
 CX=$((WIDTH / 2)) CY=$((HEIGHT / 2))
 WX=$((CX - 200)) WY=$((CY - 150))
+PERF=""
+if [[ -n "${ZD_ORBIT_PERF:-}" ]]; then
+    perf record -q -F 499 -g -p "$(cat "$R/pid")" -o "$ZD_ORBIT_PERF" 2>/dev/null &
+    PERF=$!
+fi
 for drag in $(seq 1 "${ZD_ORBIT_DRAGS:-10}"); do
     "$BUILD/zd_frame_watch" "$R/watch-$drag.txt" 3.5 "$WX" "$WY" 400 300 2>/dev/null &
     WATCH=$!
@@ -52,6 +58,10 @@ for drag in $(seq 1 "${ZD_ORBIT_DRAGS:-10}"); do
     wait "$WATCH"
     xdotool key Escape; sleep 0.5
 done
+if [[ -n "$PERF" ]]; then
+    kill -INT "$PERF" 2>/dev/null || true
+    wait "$PERF" || true
+fi
 kill -TERM "$(cat "$R/pid")" 2>/dev/null || true
 python3 - "$R" "$TRIANGLES" <<'PY' >"$R/ours.txt"
 import statistics, sys, glob

@@ -12,7 +12,9 @@
 # and seconds).
 #   tools/orbit_real_check.sh [build folder] [spheres|sphere] [count] [quality]
 # With ZD_ORBIT_PERF set, perf records the program's threads during the drags into that file.
-# Exit 1 when a frame did not reach the screen in time. Needs Xvfb, xdotool and python3.
+# The picture left after the drags must equal what Redraw Screen then draws (the still frame,
+# fine triangles and silhouettes). Exit 1 when a frame did not reach the screen in time or it
+# does not. Needs Xvfb, xdotool and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build-release}" && pwd)"
@@ -61,6 +63,20 @@ done
 if [[ -n "$PERF" ]]; then
     kill -INT "$PERF" 2>/dev/null || true
     wait "$PERF" || true
+fi
+# The picture left after the drags is the still one: Redraw Screen draws it again alike.
+after_drags=$(grep '^frame ' "$ZD_FRAME_LOG" | tail -n 1 | awk '{print $3}')
+frames_before=$(grep -c '^frame ' "$ZD_FRAME_LOG")
+xdotool key ctrl+r; sleep 3
+redrawn=$(grep '^frame ' "$ZD_FRAME_LOG" | tail -n 1 | awk '{print $3}')
+STILL_OK=1
+if (( $(grep -c '^frame ' "$ZD_FRAME_LOG") == frames_before )); then
+    echo "still: Redraw Screen drew no frame"
+elif [[ "$redrawn" == "$after_drags" ]]; then
+    echo "still: the picture after the drags equals its redraw"
+else
+    echo "still: the picture after the drags differs from its redraw"
+    STILL_OK=0
 fi
 kill -TERM "$(cat "$R/pid")" 2>/dev/null || true
 python3 - "$R" "$TRIANGLES" <<'PY' >"$R/ours.txt"
@@ -116,3 +132,4 @@ print(f"ratio (ours / v3d): min {ours_min / float(sys.argv[2]):.2f} "
       f"median {ours_median / float(sys.argv[3]):.2f}")
 sys.exit(1 if late else 0)
 PY
+(( STILL_OK ))

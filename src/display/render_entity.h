@@ -34,7 +34,7 @@ DisplayArrays* RENDER_GetDisplayArrays(EntData* entity);
 // keeps them in vertex buffers from their first draw until they are freed.
 bool RENDER_BuildDisplayArrays(EntData* entity);
 // While the view moves (an orthographic view), the deflection coarse triangles of shaded solids
-// are made with: a step of a quarter binary order at or below half a pixel of the view; 0 when
+// are made with: a step of an eighth of a binary order at or below half a pixel of the view; 0 when
 // frames draw the fine triangles.
 double RENDER_MotionDeflection();
 // The arrays a frame draws of the entity whose display arrays are `arrays`: while the view

@@ -23,9 +23,12 @@ namespace {
 
 bool gCoarseDrawn = false;
 
-// Steps of the deflections coarse meshes are made with: a quarter of a binary order apart, so
+// Steps of the deflections coarse meshes are made with: an eighth of a binary order apart, so
 // that a view zoomed by a little keeps the meshes it has.
-constexpr double kStepsPerOctave = 4.0;
+constexpr double kStepsPerOctave = 8.0;
+// A view zoomed in past its coarse meshes gets new ones this many steps finer than it needs,
+// so that zooming on does not make them anew at every step.
+constexpr double kZoomInSteps = 4.0;
 // The coarse mesh is kept only when it has at most this share of the fine triangles.
 constexpr double kMostShare = 0.7;
 // The least angle between the normals of a coarse triangle's corners that is asked for
@@ -155,7 +158,10 @@ DisplayArrays* RENDER_MotionArrays(EntData* e, DisplayArrays* d) {
             if (os && os != s && Shown(other, layers) && Wants(other, deflection))
                 solids.push_back(os);
         }
-        Make(solids, deflection);
+        // Zooming in: a little finer than needed.
+        const bool zoomingIn = d->coarseDeflection > deflection;
+        Make(solids, zoomingIn ? deflection * std::exp2(-kZoomInSteps / kStepsPerOctave)
+                               : deflection);
     }
     if (Serves(d->coarseDeflection, deflection) && d->coarse && d->coarse->Built()) {
         gCoarseDrawn = true;

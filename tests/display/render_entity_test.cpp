@@ -421,6 +421,7 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     const double halfPixel = 0.5 / view_.xScale;
     ASSERT_TRUE(Begin(3));
     const int32_t moving = drawn(sphere);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));  // closed as well: no back faces
     ASSERT_NE(other->Display.coarse, nullptr);  // made with the first one's
     EXPECT_EQ(other->Display.coarse->uploaded, 0);
     const plat::Image movingPicture = End();

@@ -1,16 +1,25 @@
 // Benchmarks of the shaded display: frames per second of a 1280 x 800 Gouraud frame of a solid
 // with about 100k triangles, drawn from its display arrays in one call against face by face
 // from its facet cache, an empty frame (set-up, clear and read-back), and the dynamic-mode
-// redraws per second while the view rotation tool turns the camera step by step.
+// redraws per second while the view rotation tool turns the camera step by step; and 500 sphere
+// solids (about 743,000 triangles) in a 1280 x 1024 frame drawn still (the fine triangles) and
+// while the view moves (their coarser triangles), with the one-off making of those.
 #include "base/win_memory.h"
 #include "display/render_entity.h"
+#include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/view_rotate_tool.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/layer_class.h"
 #include "facets/facet_cache.h"
+#include "model/gei_entity.h"
+#include "model/kernel_report.h"
 #include "platform/plat/headless_host.h"
 #include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
+#include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 #include "sphere_facets.h"
 #include "views/view_class.h"
@@ -135,6 +144,116 @@ void BM_RotationDragRedraws(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RotationDragRedraws)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The orbit check's model: 500 spheres of radius 1 to 1.5 on a grid 25 wide, 3 apart, shaded
+// in a 1280 x 1024 frame showing all of them, from view 7.
+struct Spheres {
+    HWND window = nullptr;
+    AppContext context;
+    ViewClass view;
+    RenderOptions options;
+    Document doc;
+    EntListClass list;
+
+    Spheres() {
+        ResetWindowSystem();
+        plat::InstallHost(std::make_unique<plat::HeadlessHost>());
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = Proc;
+        wc.lpszClassName = "BenchSpheres";
+        RegisterClassA(&wc);
+        window = CreateWindowExA(0, "BenchSpheres", "", WS_POPUP | WS_VISIBLE, 0, 0, 1280, 1024,
+                                 nullptr, nullptr, nullptr, nullptr);
+        gAppContext = &context;
+        gRenderOptions = &options;
+        SYS_DetectPlatform(1);
+        gStartupDone = 1;
+        SYS_3DLibInit(window);
+        GEI_StartKernel();
+        doc.layers = new LayerClass(1, 0);
+        doc.entities = &list;
+        gDocument = &doc;
+        for (int i = 0; i < 500; ++i)
+            list.Add(new SphereClass(Pt3D(3.0 * (i % 25), 3.0 * (i / 25), 0), 1.0 + 0.001 * i));
+        view.SetPixelRect(0, 0, 1280, 1024);
+        view.SetStandardOrientation(7, 0);
+        Pt3D corners[8];
+        for (int i = 0; i < 8; ++i)
+            corners[i] = Pt3D(i & 1 ? 74.5 : -1.5, i & 2 ? 58.5 : -1.5, i & 4 ? 1.5 : -1.5);
+        view.ProjectPoints(8, corners, 0);
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const Pt3D& p : corners) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        const double cx = 0.5 * (x0 + x1), cy = 0.5 * (y0 + y1);
+        const double half = 0.52 * std::max(x1 - x0, (y1 - y0) * 1280.0 / 1024.0);
+        view.SetViewWindow(cx - half, cy - half * 1024.0 / 1280.0, -200, cx + half,
+                           cy + half * 1024.0 / 1280.0, 200);
+        gCurrentView = &view;
+    }
+    ~Spheres() {
+        list.Clear(true);
+        doc.entities = nullptr;
+        gDocument = nullptr;
+        SYS_ResetModuleState();
+        gCurrentView = nullptr;
+        gRenderOptions = nullptr;
+        gAppContext = nullptr;
+        gStartupDone = 0;
+        ResetWindowSystem();
+        plat::InstallHost(nullptr);
+    }
+    int64_t Frame() {
+        Init3DDraw(&view, 3);
+        context.glFrameOpen = 1;
+        int64_t triangles = 0;
+        for (EntListElement* n = list.GetFirst(); n; n = n->GetNext())
+            triangles += RENDER_DrawEntity(n->GetEnt(), 3);
+        context.glFrameOpen = 0;
+        SYS_EndFrame();
+        return triangles;
+    }
+};
+
+void SpheresFrames(benchmark::State& state, bool moving) {
+    Spheres scene;
+    scene.Frame();  // facets, display arrays and their buffers
+    scene.options.InMotion = moving ? 1 : 0;
+    const int64_t triangles = scene.Frame();  // while moving: the coarse arrays made
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scene.Frame());
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+void BM_SpheresFrameStill(benchmark::State& state) { SpheresFrames(state, false); }
+BENCHMARK(BM_SpheresFrameStill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SpheresFrameMoving(benchmark::State& state) { SpheresFrames(state, true); }
+BENCHMARK(BM_SpheresFrameMoving)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first frame of a drag: the coarse triangles of all 500 spheres made (several at a time)
+// and drawn.
+void BM_SpheresFirstMovingFrame(benchmark::State& state) {
+    Spheres scene;
+    scene.Frame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (EntListElement* n = scene.list.GetFirst(); n; n = n->GetNext()) {
+            DisplayArrays& d = static_cast<SolidClass*>(n->GetEnt())->Display;
+            d.coarse.reset();
+            d.coarseDeflection = 0.0;
+        }
+        scene.options.InMotion = 1;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(scene.Frame());
+    }
+}
+BENCHMARK(BM_SpheresFirstMovingFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

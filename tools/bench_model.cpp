@@ -1,12 +1,14 @@
 // Writes the documents the speed checks open (tools/orbit_real_check.sh, tools/open_real_check.sh):
-// spheres on a grid, one finely faceted sphere, or blocks, cylinders, spheres and cones in turn,
+// spheres on a grid, one finely faceted sphere, the spheres of the grid as the lumps of one
+// solid, or blocks, cylinders, spheres and cones in turn,
 // and prints the triangles the program's faceting makes of them and the meshing values it uses,
 // and beside the document (OUT.brep) the same bodies with those triangles in Open CASCADE's own
 // form, so that a comparison program shows the very same triangles.
 // SCALE (default 1) enlarges the whole model: the open check fills the window's first view with
 // it, since the document keeps no view of its own.
-//   zd_bench_model spheres|sphere|mixed COUNT QUALITY OUT.zd [SCALE]
+//   zd_bench_model spheres|sphere|lumps|mixed COUNT QUALITY OUT.zd [SCALE]
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
@@ -41,7 +43,7 @@ struct QuietAlerts : AlertSink {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|mixed COUNT QUALITY OUT.zd [SCALE]\n");
+    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|lumps|mixed COUNT QUALITY OUT.zd [SCALE]\n");
     return 2;
 }
 
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
     const char* out = argv[4];
     const double k = argc == 6 ? std::atof(argv[5]) : 1.0;
     if (count < 1 || count > 100000 || quality < 0 || quality > 5 || !(k > 0.0 && k <= 1000.0) ||
-        (kind != "spheres" && kind != "sphere" && kind != "mixed"))
+        (kind != "spheres" && kind != "sphere" && kind != "lumps" && kind != "mixed"))
         return Usage();
     TuneAllocator();
     QuietAlerts quiet;
@@ -68,12 +70,24 @@ int main(int argc, char** argv) {
     doc.entities = &list;
     PREFS_FilePrefs().SetCompactFile(false);
     GEI_StartKernel();
-    const int columns = kind == "spheres" ? 25 : 40;
+    const int columns = kind == "spheres" || kind == "lumps" ? 25 : 40;
+    BRep_Builder lumpBuilder;
+    TopoDS_Compound lumps;
+    lumpBuilder.MakeCompound(lumps);
+    for (int i = 0; kind == "lumps" && i < count; ++i)
+        lumpBuilder.Add(lumps, BRepPrimAPI_MakeSphere(gp_Pnt(3.0 * k * (i % columns),
+                                                             3.0 * k * (i / columns), 0),
+                                                      (1.0 + 0.001 * i) * k)
+                                   .Shape());
     for (int i = 0; i < count; ++i) {
         const Pt3D at(3.0 * k * (i % columns), 3.0 * k * (i / columns), 0);
         const double d = 0.001 * i;
         SolidClass* solid = nullptr;
-        if (kind == "sphere")
+        if (kind == "lumps") {
+            solid = new SolidClass();
+            solid->SetKind(SOLID_KIND_BODY);
+            GEI_SetEntity(solid, NewBodyData(lumps), 1);
+        } else if (kind == "sphere")
             solid = new SphereClass(at, 10.0 * k);
         else if (kind == "spheres")
             solid = new SphereClass(at, (1.0 + d) * k);
@@ -88,7 +102,7 @@ int main(int argc, char** argv) {
         solid->Header.displayQuality = static_cast<uint8_t>(quality);
         solid->Header.lineStyle.color = RGB8(200, 200, 200);
         list.Add(solid);
-        if (kind == "sphere")
+        if (kind == "sphere" || kind == "lumps")
             break;
     }
     // The program's faceting of the solids, for the counts and values.

@@ -11,7 +11,10 @@
 # size on the same X server, and the ratio of the two is printed (min / median over the drags
 # and seconds).
 #   tools/orbit_real_check.sh [build folder] [spheres|sphere] [count] [quality]
-# Exit 1 when a frame did not reach the screen in time. Needs Xvfb, xdotool and python3.
+# With ZD_ORBIT_PERF set, perf records the program's threads during the drags into that file.
+# The picture left after the drags must equal what Redraw Screen then draws (the still frame,
+# fine triangles and silhouettes). Exit 1 when a frame did not reach the screen in time or it
+# does not. Needs Xvfb, xdotool and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build-release}" && pwd)"
@@ -39,6 +42,11 @@ STEP="$(awk "BEGIN{print ${ZD_ORBIT_STEP_MS:-20} / 1000}")"
 # The model window's middle: the frame is maximised, the document window fills its client.
 CX=$((WIDTH / 2)) CY=$((HEIGHT / 2))
 WX=$((CX - 200)) WY=$((CY - 150))
+PERF=""
+if [[ -n "${ZD_ORBIT_PERF:-}" ]]; then
+    perf record -q -F 499 -g -p "$(cat "$R/pid")" -o "$ZD_ORBIT_PERF" 2>/dev/null &
+    PERF=$!
+fi
 for drag in $(seq 1 "${ZD_ORBIT_DRAGS:-10}"); do
     "$BUILD/zd_frame_watch" "$R/watch-$drag.txt" 3.5 "$WX" "$WY" 400 300 2>/dev/null &
     WATCH=$!
@@ -52,6 +60,24 @@ for drag in $(seq 1 "${ZD_ORBIT_DRAGS:-10}"); do
     wait "$WATCH"
     xdotool key Escape; sleep 0.5
 done
+if [[ -n "$PERF" ]]; then
+    kill -INT "$PERF" 2>/dev/null || true
+    wait "$PERF" || true
+fi
+# The picture left after the drags is the still one: Redraw Screen draws it again alike.
+after_drags=$(grep '^frame ' "$ZD_FRAME_LOG" | tail -n 1 | awk '{print $3}')
+frames_before=$(grep -c '^frame ' "$ZD_FRAME_LOG")
+xdotool key ctrl+r; sleep 3
+redrawn=$(grep '^frame ' "$ZD_FRAME_LOG" | tail -n 1 | awk '{print $3}')
+STILL_OK=1
+if (( $(grep -c '^frame ' "$ZD_FRAME_LOG") == frames_before )); then
+    echo "still: Redraw Screen drew no frame"
+elif [[ "$redrawn" == "$after_drags" ]]; then
+    echo "still: the picture after the drags equals its redraw"
+else
+    echo "still: the picture after the drags differs from its redraw"
+    STILL_OK=0
+fi
 kill -TERM "$(cat "$R/pid")" 2>/dev/null || true
 python3 - "$R" "$TRIANGLES" <<'PY' >"$R/ours.txt"
 import statistics, sys, glob
@@ -106,3 +132,4 @@ print(f"ratio (ours / v3d): min {ours_min / float(sys.argv[2]):.2f} "
       f"median {ours_median / float(sys.argv[3]):.2f}")
 sys.exit(1 if late else 0)
 PY
+(( STILL_OK ))

@@ -211,6 +211,9 @@ int32_t DrawArrays(EntData* e, int16_t mode) {
     const bool flip = !AsSolid(e) && normalMode == 3;
     if (flip)
         FlipNormalsToViewer(d);
+    // While the view moves, a solid is drawn from its coarser triangles.
+    if (!flip)
+        d = RENDER_MotionArrays(e, d);
     SYS_DrawIndexedTriangles(flip ? 0 : d->serial, d->vertexCount, d->positions, d->normals,
                              d->indexCount, d->indices, cull, &d->uploaded);
     return d->indexCount / 3;

@@ -33,6 +33,18 @@ DisplayArrays* RENDER_GetDisplayArrays(EntData* entity);
 // new serial; false when there is nothing to build them from or memory runs out. The display
 // keeps them in vertex buffers from their first draw until they are freed.
 bool RENDER_BuildDisplayArrays(EntData* entity);
+// While the view moves (an orthographic view), the deflection coarse triangles of shaded solids
+// are made with: a step of an eighth of a binary order at or below half a pixel of the view; 0 when
+// frames draw the fine triangles.
+double RENDER_MotionDeflection();
+// The arrays a frame draws of the entity whose display arrays are `arrays`: while the view
+// moves, a solid's coarse arrays for RENDER_MotionDeflection (made first, with those of every
+// other shown solid of the document lacking them, when they are not made yet), unless they
+// would not have fewer triangles; else `arrays`.
+DisplayArrays* RENDER_MotionArrays(EntData* entity, DisplayArrays* arrays);
+// Whether a frame drew coarse arrays since the last call (the tool that moved the view then
+// draws the still picture); answers and clears the mark.
+bool RENDER_TakeCoarseDrawn();
 // The alpha written into every texel of a picture texture.
 void RENDER_SetTextureAlpha(uint8_t alpha);
 uint8_t RENDER_GetTextureAlpha();

@@ -318,8 +318,15 @@ void ViewRotateTool(int16_t mode) {
             if (gTrackball && gAppContext && gAppContext->IsWindowSlotChecked(12))
                 gTrackball->Draw(1);
             moved = false;
-            if (SolidClass::TakeSilhouettesDeferred() || DrawModeChanged())
+            // The still picture after the drag: the fine triangles and the silhouettes that
+            // the moving frames left out.
+            if (gRenderOptions)
+                gRenderOptions->InMotion = 0;
+            const bool coarse = RENDER_TakeCoarseDrawn();
+            if (SolidClass::TakeSilhouettesDeferred() || coarse || DrawModeChanged())
                 RedrawStatic();
+            if (gRenderOptions)
+                gRenderOptions->InMotion = 1;
         }
         again = ShiftHeld();
         started = true;

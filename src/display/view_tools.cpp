@@ -147,11 +147,22 @@ void DynamicLoop(int16_t mode, int16_t startX, int16_t startY, int16_t button, S
             continue;
         if (step(sx, sy, x, y, key)) {
             stepped = true;
+            // Frames of the moving view are drawn as those of a turn (coarser triangles where
+            // they keep the picture, lines a pixel wide).
+            const uint8_t wasMoving = gRenderOptions ? gRenderOptions->InMotion : 0;
+            if (gRenderOptions)
+                gRenderOptions->InMotion = 1;
             RedrawMain(true);
+            if (gRenderOptions)
+                gRenderOptions->InMotion = wasMoving;
             sx = x;
             sy = y;
         }
     }
+    // The still picture once the view stops: the moving frames drew coarser triangles and
+    // thinner lines.
+    if ((RENDER_TakeCoarseDrawn() || stepped) && !(gRenderOptions && gRenderOptions->InMotion))
+        RedrawMain(false);
 }
 
 std::string FormatNumber(double v) {

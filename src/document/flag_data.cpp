@@ -185,6 +185,8 @@ void DisplayArrays::Free() {
     }
     serial = 0;
     uploaded = 0;
+    coarse.reset();
+    coarseDeflection = 0.0;
 }
 
 uint64_t DisplayArrays::NewSerial() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/ds_line_font.h"
@@ -127,4 +128,9 @@ public:
     int32_t indexCount = 0;
     uint64_t serial = 0;
     uint8_t uploaded = 0;
+    // Coarser triangles of the same faces for frames drawn while the view moves, meshed with
+    // the deflection coarseDeflection (model units); freed with these. A deflection above 0
+    // without coarse arrays: meshing with it gave no fewer triangles.
+    std::unique_ptr<DisplayArrays> coarse;
+    double coarseDeflection = 0.0;
 };

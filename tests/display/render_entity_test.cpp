@@ -386,6 +386,115 @@ TEST_F(RenderEntityTest, CullingAClosedSolidLeavesItsPictureAsItWas) {
     }
 }
 
+// While the view moves, a curved solid is drawn from coarser triangles whose every corner lies
+// on the surface within half a pixel of the view (so its outline stays within half a pixel of
+// the still one); made for every shown solid at the first drawing that lacks them; standing
+// still, zoomed in so far that they would not be coarser, in perspective, and for plane faces,
+// the fine triangles are drawn; freeing the fine arrays lets the coarse ones go.
+TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangles) {
+    Open(200, 150, "coarse");
+    Colours().SetBackground(RGB8(255, 255, 255));
+    const Pt3D centre(50, 50, 50);
+    const double radius = 8.0;
+    auto* sphere = new SphereClass(centre, radius);
+    sphere->Header.lineStyle.color = RGB8(192, 96, 0);
+    DocEntities()->Add(sphere);
+    auto* other = new SphereClass(Pt3D(20, 50, 50), 6.0);
+    DocEntities()->Add(other);
+    SolidClass* block = AddBlock(10);
+    FitView(7, 100);
+    auto drawn = [](EntData* e) {
+        RENDER_DrawEntity(e, 3);
+        return RENDER_DrawEntity(e, 3);
+    };
+    ASSERT_TRUE(Begin(3));
+    const int32_t blockFine = drawn(block);
+    drawn(other);
+    End();
+    ASSERT_TRUE(Begin(3));
+    const int32_t fine = drawn(sphere);
+    const plat::Image still = End();
+    ASSERT_GT(fine, 0);
+    EXPECT_EQ(sphere->Display.coarse, nullptr);  // nothing made while nothing moves
+
+    gRenderOptions->InMotion = 1;
+    const double halfPixel = 0.5 / view_.xScale;
+    ASSERT_TRUE(Begin(3));
+    const int32_t moving = drawn(sphere);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));  // closed as well: no back faces
+    ASSERT_NE(other->Display.coarse, nullptr);  // made with the first one's
+    EXPECT_EQ(other->Display.coarse->uploaded, 0);
+    const plat::Image movingPicture = End();
+    EXPECT_TRUE(RENDER_TakeCoarseDrawn());
+    EXPECT_FALSE(RENDER_TakeCoarseDrawn());
+    ASSERT_TRUE(Begin(3));
+    drawn(other);
+    EXPECT_EQ(drawn(block), blockFine);  // no fewer triangles to be had
+    EXPECT_EQ(block->Display.coarse, nullptr);
+    End();
+    ASSERT_NE(sphere->Display.coarse, nullptr);
+    const DisplayArrays& coarse = *sphere->Display.coarse;
+    EXPECT_EQ(moving, coarse.indexCount / 3);
+    EXPECT_LT(moving, fine / 4);
+    const double deflection = sphere->Display.coarseDeflection;
+    EXPECT_LE(deflection, halfPixel);
+    EXPECT_GT(deflection, halfPixel / 1.2);
+    double worst = 0.0;
+    for (int32_t i = 0; i < coarse.vertexCount; ++i) {
+        const float* p = coarse.positions + 3 * i;
+        const Pt3D off = Pt3D(p[0], p[1], p[2]) - centre;
+        worst = std::max(worst, std::fabs(off.Length() - radius));
+        const float* n = coarse.normals + 3 * i;  // outwards
+        EXPECT_GT((n[0] * off.x + n[1] * off.y + n[2] * off.z) / off.Length(), 0.99) << i;
+    }
+    EXPECT_LT(worst, 1e-4);
+    // The outline: pixels covered in one picture but not in the other lie on its rim only.
+    int32_t covered = 0, differing = 0;
+    for (int y = 0; y < still.Height(); ++y)
+        for (int x = 0; x < still.Width(); ++x) {
+            const bool a = (still.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            const bool b = (movingPicture.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+            covered += a;
+            differing += a != b;
+        }
+    EXPECT_GT(covered, 100);
+    EXPECT_LT(differing, covered / 10);
+    // The same view again uses what was made.
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(drawn(sphere), moving);
+    End();
+    EXPECT_EQ(&coarse, sphere->Display.coarse.get());
+
+    const struct {
+        const char* name;
+        std::function<void()> set;
+    } fineCases[] = {
+        {"standing still", [] { gRenderOptions->InMotion = 0; }},
+        {"zoomed in", [this] { FitView(7, 3); }},
+        {"in perspective", [this] { view_.perspDistance = 500.0; }},
+    };
+    for (const auto& c : fineCases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        ASSERT_TRUE(Begin(3));
+        EXPECT_EQ(drawn(sphere), fine);
+        const plat::Image picture = End();
+        if (!gRenderOptions->InMotion)
+            EXPECT_TRUE(picture == still);
+        gRenderOptions->InMotion = 1;
+        view_.perspDistance = 0.0;
+        FitView(7, 100);
+    }
+    gRenderOptions->InMotion = 0;
+    const size_t kept = SYS_KeptTriangleBuffers();
+    sphere->Display.Free();
+    EXPECT_EQ(sphere->Display.coarse, nullptr);
+    ASSERT_TRUE(Begin(3));
+    drawn(block);
+    End();
+    EXPECT_EQ(SYS_KeptTriangleBuffers(), kept - 2);  // the fine and the coarse buffers went
+}
+
 TEST_F(RenderEntityTest, OverlayLayersKeepTheirShares) {
     struct Case {
         double w[3];

@@ -1,0 +1,106 @@
+// Coarser triangles of bodies made on copies of their shapes: fewer triangles on the surface,
+// wound and with normals as the faces point, several bodies at a time, and the bodies' own
+// triangulations left as they were.
+#include "kernel/kernel_test_support.h"
+
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <cmath>
+#include <vector>
+
+#include "kernel/kernel_coarse_mesh.h"
+#include "kernel/kernel_facets.h"
+#include "kernel/occ_body.h"
+
+namespace {
+
+class KernelCoarseMeshTest : public KernelTest {};
+
+// The triangles held by the body's faces (null handles counted as none).
+std::vector<const Poly_Triangulation*> Triangulations(const BodyData& body) {
+    std::vector<const Poly_Triangulation*> out;
+    for (TopExp_Explorer ex(body.Shape(), TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        out.push_back(BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc).get());
+    }
+    return out;
+}
+
+int TriangleCount(const BodyData& body) {
+    int n = 0;
+    for (TopExp_Explorer ex(body.Shape(), TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation)& t = BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc);
+        n += t.IsNull() ? 0 : t->NbTriangles();
+    }
+    return n;
+}
+
+TEST_F(KernelCoarseMeshTest, CoarserTrianglesOfCopiesLeaveTheBodiesMeshesAlone) {
+    const Pt3D centre(1, 2, 3);
+    const double radius = 2.0;
+    BodyPtr sphere = Sphere(centre, radius);
+    BodyPtr block = Block(0, 0, 0, 2, 2, 2);
+    ASSERT_TRUE(KernelEnsureMesh(sphere.get(), nullptr, 0).ok());
+    double fineDeflection = 0.0, fineAngle = 0.0;
+    ASSERT_TRUE(KernelLastMeshValues(sphere.get(), &fineDeflection, &fineAngle));
+    const std::vector<const Poly_Triangulation*> before = Triangulations(*sphere);
+    const int fine = TriangleCount(*sphere);
+    double none = 0.0;
+    EXPECT_FALSE(KernelLastMeshValues(block.get(), &none, &none));  // never meshed
+    EXPECT_FALSE(KernelLastMeshValues(nullptr, &none, &none));
+
+    const double deflection = 8.0 * fineDeflection;
+    std::vector<KernelLooseMesh> meshes =
+        KernelCoarseMeshes({sphere.get(), nullptr, block.get()}, deflection, 0.5);
+    ASSERT_EQ(meshes.size(), 3u);
+    EXPECT_TRUE(meshes[1].indices.empty());  // no body
+    // The bodies keep their own triangles, the block still has none.
+    EXPECT_EQ(Triangulations(*sphere), before);
+    EXPECT_EQ(TriangleCount(*sphere), fine);
+    EXPECT_EQ(TriangleCount(*block), 0);
+
+    const KernelLooseMesh& s = meshes[0];
+    ASSERT_FALSE(s.indices.empty());
+    EXPECT_LT(s.indices.size() / 3, static_cast<size_t>(fine) / 3);
+    ASSERT_EQ(s.positions.size(), s.normals.size());
+    const size_t vertices = s.positions.size() / 3;
+    for (size_t i = 0; i < vertices; ++i) {
+        const Pt3D p(s.positions[3 * i], s.positions[3 * i + 1], s.positions[3 * i + 2]);
+        const Pt3D off = p - centre;
+        EXPECT_NEAR(off.Length(), radius, 1e-5) << i;
+        const Pt3D n(s.normals[3 * i], s.normals[3 * i + 1], s.normals[3 * i + 2]);
+        EXPECT_GT(n.x * off.x + n.y * off.y + n.z * off.z, 0.99 * radius) << i;  // outwards
+    }
+    // Every triangle of some size winds counter-clockwise seen from outside, and its middle
+    // lies within the deflection of the surface.
+    for (size_t t = 0; t + 2 < s.indices.size(); t += 3) {
+        ASSERT_LT(s.indices[t + 2], vertices);
+        auto P = [&](size_t k) {
+            const uint32_t i = s.indices[t + k];
+            return Pt3D(s.positions[3 * i], s.positions[3 * i + 1], s.positions[3 * i + 2]);
+        };
+        const Pt3D a = P(0), b = P(1), c = P(2);
+        const Pt3D turn = (b - a).Cross(c - a);
+        const Pt3D middle = (a + b + c) / 3.0;
+        EXPECT_LT(radius - (middle - centre).Length(), deflection * 1.5) << t;
+        if (turn.Length() > 1e-9)
+            EXPECT_GT(turn.x * (middle - centre).x + turn.y * (middle - centre).y +
+                          turn.z * (middle - centre).z,
+                      0.0)
+                << t;
+    }
+    // The block: twelve triangles on its six faces, each face with its corners of its own.
+    EXPECT_EQ(meshes[2].indices.size(), 36u);
+    EXPECT_EQ(meshes[2].positions.size(), 6u * 4u * 3u);
+    // No deflection or angle: nothing.
+    for (const KernelLooseMesh& m : KernelCoarseMeshes({sphere.get()}, 0.0, 0.5))
+        EXPECT_TRUE(m.indices.empty());
+    for (const KernelLooseMesh& m : KernelCoarseMeshes({sphere.get()}, deflection, 0.0))
+        EXPECT_TRUE(m.indices.empty());
+}
+
+}  // namespace

@@ -33,6 +33,10 @@ DisplayArrays* RENDER_GetDisplayArrays(EntData* entity);
 // new serial; false when there is nothing to build them from or memory runs out. The display
 // keeps them in vertex buffers from their first draw until they are freed.
 bool RENDER_BuildDisplayArrays(EntData* entity);
+// Once OpenGL buffers hold a build the display keeps no arrays of it beside them; a reader of
+// the arrays themselves calls this first: it makes them again (under a new serial) when they
+// are not at hand. False as RENDER_BuildDisplayArrays.
+bool RENDER_EnsureDisplayCopies(EntData* entity);
 // The alpha written into every texel of a picture texture.
 void RENDER_SetTextureAlpha(uint8_t alpha);
 uint8_t RENDER_GetTextureAlpha();

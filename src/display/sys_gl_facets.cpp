@@ -380,6 +380,13 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
 
 size_t SYS_KeptTriangleBuffers() { return S().buffers.size(); }
 
+bool SYS_KeepsTriangles(uint64_t serial) {
+    if (serial == 0 || !SYS_GLReady() || !LookUpBuffers())
+        return false;
+    ReleaseGoneBuffers();
+    return S().buffers.count(serial) != 0;
+}
+
 void SYS_SetCallerCulling(uint8_t on) { S().callerCulling = on; }
 
 bool SYS_HasArrayLock() {

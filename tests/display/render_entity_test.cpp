@@ -198,6 +198,54 @@ TEST_F(RenderEntityTest, DisplayArraysAreKeptInBuffersUntilTheyAreFreed) {
     EXPECT_TRUE(first == third);
 }
 
+// Once the buffers hold a build no arrays of it are kept beside them; when the buffers are
+// gone with the last context, or the arrays are drawn as they are (normals turned to the
+// viewer), they are made again from the facets and the picture stays the same.
+TEST_F(RenderEntityTest, AnUploadedBuildKeepsNoArraysAndMakesThemAgainWhenNeeded) {
+    SolidClass* solid = BlockScene("copies");
+    const plat::Image first = DrawShaded(solid, 3);
+    ASSERT_EQ(solid->Display.uploaded, 1);
+    EXPECT_FALSE(solid->Display.HasCopies());
+    EXPECT_TRUE(solid->Display.Built());
+    EXPECT_EQ(solid->Display.indexCount, 12 * 3);
+    const uint64_t serial = solid->Display.serial;
+    EXPECT_TRUE(SYS_KeepsTriangles(serial));
+    EXPECT_TRUE(DrawShaded(solid, 3) == first);
+    EXPECT_EQ(solid->Display.serial, serial);
+
+    // The only window closes and another opens: its context has none of the old buffers.
+    Open(200, 150, "copies again");
+    FitView(7, 10);
+    EXPECT_FALSE(SYS_KeepsTriangles(serial));
+    EXPECT_TRUE(DrawShaded(solid, 3) == first);
+    EXPECT_NE(solid->Display.serial, serial);
+    EXPECT_TRUE(SYS_KeepsTriangles(solid->Display.serial));
+    EXPECT_FALSE(solid->Display.HasCopies());
+
+    // A mesh drawn from buffers, then with its normals turned to the viewer.
+    MeshClass* mesh = AddQuadMesh();
+    gRenderOptions->FlipNormals = 0;
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(mesh, 3), 2);
+    End();
+    ASSERT_EQ(mesh->Display.uploaded, 1);
+    EXPECT_FALSE(mesh->Display.HasCopies());
+    gRenderOptions->FlipNormals = 1;
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(mesh, 3), 2);
+    End();
+    EXPECT_TRUE(mesh->Display.HasCopies());
+    EXPECT_EQ(mesh->Display.indexCount, 6);
+    // A reader of the arrays gets them back.
+    ASSERT_TRUE(Begin(3));
+    RENDER_DrawEntity(solid, 3);
+    End();
+    ASSERT_FALSE(solid->Display.HasCopies());
+    ASSERT_TRUE(RENDER_EnsureDisplayCopies(solid));
+    EXPECT_TRUE(solid->Display.HasCopies());
+    EXPECT_EQ(solid->Display.indexCount, 12 * 3);
+}
+
 TEST_F(RenderEntityTest, EntityColoursOfShadedPictures) {
     MeshClass* mesh = AddQuadMesh();
     struct Case {

@@ -219,7 +219,7 @@ int32_t DrawArrays(EntData* e, int16_t mode) {
     SYS_DrawIndexedTriangles(flip ? 0 : d->serial, d->vertexCount, d->positions, d->normals,
                              d->indexCount, d->indices, cull, &d->uploaded);
     // Once OpenGL holds the build, its buffers are the one copy kept.
-    if (!flip && d->uploaded && SYS_KeepsTriangles(d->serial))
+    if (!flip && d->uploaded && d->HasCopies() && SYS_KeepsTriangles(d->serial))
         d->DropCopies();
     return d->indexCount / 3;
 }

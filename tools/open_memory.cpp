@@ -1,14 +1,19 @@
 // The memory side of the open checks (tools/memory_check.sh): opens a document as the program
 // does without a window ("zandor"; with "shaded" the open facets what a shaded window shows),
 // or reads the same bodies with Open CASCADE alone ("occt": zd_bench_model's BREP file, which
-// holds the program's triangles with the shapes), and prints the process's resident memory at the end and at its peak (VmRSS, VmHWM,
-// in MB).
+// holds the program's triangles with the shapes), and prints the process's resident memory at the
+// end and at its peak (VmRSS, VmHWM, in MB). After an open a second line tells where the heap
+// went: the bytes in use and held free by the allocator, the solids' facet caches (facet
+// records; vertices and normals), their display arrays, their edge curves and the kernel bodies
+// alive (the solids' and their edge curves' own).
 //   zd_open_memory zandor DOC.zd [shaded]
 //   zd_open_memory occt BODIES.brep
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shape.hxx>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +27,12 @@
 #include "document/document_stream.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "facets/facet_cache.h"
 #include "files/doc_reader.h"
 #include "files/open_events.h"
+#include "kernel/kernel_body.h"
 #include "model/kernel_report.h"
+#include "solids/solid_class.h"
 
 namespace {
 
@@ -50,6 +58,38 @@ void PrintMemory(const char* what, long long count) {
             hwm = std::atoll(line.c_str() + 6);
     }
     std::printf("%s solids %lld rss_mb %lld hwm_mb %lld\n", what, count, rss / 1024, hwm / 1024);
+}
+
+double Mb(double bytes) { return bytes / 1048576.0; }
+
+// Where the heap of an open went.
+void PrintParts(const EntListClass& list) {
+    double facets = 0, points = 0, display = 0;
+    long long faces = 0, edgeCurves = 0;
+    for (EntListElement* n = list.GetFirst(); n; n = n->GetNext()) {
+        auto* solid = dynamic_cast<SolidClass*>(n->GetEnt());
+        if (!solid)
+            continue;
+        edgeCurves += solid->EdgeCurves.GetCount();
+        const DisplayArrays& d = solid->Display;
+        if (d.HasCopies())
+            display += 6.0 * sizeof(float) * d.vertexCount + sizeof(uint32_t) * d.indexCount;
+        if (FaceListClass* cache = solid->FaceList) {
+            for (int32_t i = 0; i < cache->GetFaceCount(); ++i) {
+                ++faces;
+                facets += sizeof(FacetRec) * static_cast<double>(cache->GetFacetCountAt(i));
+                points += sizeof(DPt3D) * static_cast<double>(cache->GetVertexCountAt(i) +
+                                                              cache->GetNormalCountAt(i));
+            }
+        }
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("parts heap_mb %.1f free_mb %.1f faces %lld facet_records_mb %.1f "
+                "vertices_normals_mb %.1f display_arrays_mb %.1f edge_curves %lld "
+                "kernel_bodies %d\n",
+                Mb(static_cast<double>(heap.uordblks + heap.hblkhd)),
+                Mb(static_cast<double>(heap.fordblks)), faces, Mb(facets), Mb(points),
+                Mb(display), edgeCurves, KernelLiveBodyCount());
 }
 
 int Usage() {
@@ -87,8 +127,10 @@ int OpenWithZandor(const char* path, bool shaded) {
     DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, path, &version, 1);
     const bool read =
         s && FILE_ReadDocument(s, STRM_BINARY_DOCUMENT, nullptr, version, FILE_READ_OPEN, 1);
-    if (read)
+    if (read) {
         PrintMemory(shaded ? "zandor_shaded" : "zandor", list.Count());
+        PrintParts(list);
+    }
     list.Clear(true);
     doc.entities = nullptr;
     gDocument = nullptr;

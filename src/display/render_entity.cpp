@@ -209,6 +209,11 @@ int32_t DrawArrays(EntData* e, int16_t mode) {
     // Normals turned towards the viewer change with the view: those arrays are drawn as they
     // are each time, not kept in buffers.
     const bool flip = !AsSolid(e) && normalMode == 3;
+    // A build kept only in buffers is drawn from them; where they are gone (the contexts were
+    // lost) or the arrays are drawn as they are, the arrays are made again from the facets.
+    if (!d->HasCopies() && (flip || !SYS_KeepsTriangles(d->serial)) &&
+        !RENDER_EnsureDisplayCopies(e))
+        return -1;
     if (flip)
         FlipNormalsToViewer(d);
     // While the view moves, a solid is drawn from its coarser triangles.
@@ -216,6 +221,9 @@ int32_t DrawArrays(EntData* e, int16_t mode) {
         d = RENDER_MotionArrays(e, d);
     SYS_DrawIndexedTriangles(flip ? 0 : d->serial, d->vertexCount, d->positions, d->normals,
                              d->indexCount, d->indices, cull, &d->uploaded);
+    // Once OpenGL holds the build, its buffers are the one copy kept.
+    if (!flip && d->uploaded && d->HasCopies() && SYS_KeepsTriangles(d->serial))
+        d->DropCopies();
     return d->indexCount / 3;
 }
 
@@ -344,6 +352,16 @@ bool RENDER_BuildDisplayArrays(EntData* e) {
     d->indexCount = static_cast<int32_t>(built.indices.size());
     d->serial = DisplayArrays::NewSerial();
     return true;
+}
+
+bool RENDER_EnsureDisplayCopies(EntData* e) {
+    DisplayArrays* d = RENDER_GetDisplayArrays(e);
+    if (!d)
+        return false;
+    if (d->Built() && d->HasCopies())
+        return true;
+    d->Free();
+    return RENDER_BuildDisplayArrays(e);
 }
 
 bool RENDER_EntityColor(int16_t mode, EntData* e, RGB8* out) {

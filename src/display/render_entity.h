@@ -45,6 +45,10 @@ DisplayArrays* RENDER_MotionArrays(EntData* entity, DisplayArrays* arrays);
 // Whether a frame drew coarse arrays since the last call (the tool that moved the view then
 // draws the still picture); answers and clears the mark.
 bool RENDER_TakeCoarseDrawn();
+// Once OpenGL buffers hold a build the display keeps no arrays of it beside them; a reader of
+// the arrays themselves calls this first: it makes them again (under a new serial) when they
+// are not at hand. False as RENDER_BuildDisplayArrays.
+bool RENDER_EnsureDisplayCopies(EntData* entity);
 // The alpha written into every texel of a picture texture.
 void RENDER_SetTextureAlpha(uint8_t alpha);
 uint8_t RENDER_GetTextureAlpha();

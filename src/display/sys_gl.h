@@ -177,6 +177,9 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
                                  const uint32_t* indices, int16_t cull, uint8_t* uploaded);
 // Buffers kept for indexed triangles (the benchmarks and tests look).
 size_t SYS_KeptTriangleBuffers();
+// Whether OpenGL buffers of the current share group hold the triangles kept under the serial
+// (not after the group's last context went, nor once DisplayArrays::TakeReleased named it).
+bool SYS_KeepsTriangles(uint64_t serial);
 // vertexCount / 3 triangles from flat arrays of three floats per vertex. Answers 1.
 int16_t SYS_DrawTriangleArrays(int32_t vertexCount, const float* positions, const float* normals,
                                const uint8_t* colours, int16_t cull, const void* entity);

@@ -298,6 +298,22 @@ bool ClosedOutwards(int32_t vertexCount, const float* positions, const float* no
     return !edges.empty() && volume > 0.0;
 }
 
+// Fills the bound element buffer with the indices, two bytes each when every vertex can be
+// named so (half the memory OpenGL keeps for them), else four; answers the type stored.
+GLenum UploadIndices(int32_t indexCount, const uint32_t* indices, int32_t vertexCount) {
+    sysgl::State& s = S();
+    const size_t count = static_cast<size_t>(indexCount);
+    if (vertexCount <= 65536) {
+        std::vector<uint16_t> shorts(indices, indices + count);
+        s.bufferData(kElementArrayBuffer, static_cast<intptr_t>(count * sizeof(uint16_t)),
+                     shorts.data(), kStaticDraw);
+        return GL_UNSIGNED_SHORT;
+    }
+    s.bufferData(kElementArrayBuffer, static_cast<intptr_t>(count * sizeof(uint32_t)), indices,
+                 kStaticDraw);
+    return GL_UNSIGNED_INT;
+}
+
 // Back faces of closed triangles are hidden behind their front faces as long as the eye is
 // outside (an orthographic view), no clip plane cuts them open and nothing is seen through
 // them: culling them then leaves the picture as it is and spares OpenGL half the triangles.
@@ -345,9 +361,7 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
             s.bufferSubData(kArrayBuffer, static_cast<intptr_t>(bytes),
                             static_cast<intptr_t>(bytes), normals);
             s.bindBuffer(kElementArrayBuffer, b.indices);
-            s.bufferData(kElementArrayBuffer,
-                         static_cast<intptr_t>(static_cast<size_t>(indexCount) * sizeof(uint32_t)),
-                         indices, kStaticDraw);
+            b.indexType = UploadIndices(indexCount, indices, vertexCount);
             b.closed = ClosedOutwards(vertexCount, positions, normals, indexCount, indices);
             it = s.buffers.emplace(serial, b).first;
             if (uploaded)
@@ -365,7 +379,7 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
         s.bindBuffer(kElementArrayBuffer, kept->indices);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
         glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(bytes));
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, indexCount, kept->indexType, nullptr);
         s.bindBuffer(kArrayBuffer, 0);
         s.bindBuffer(kElementArrayBuffer, 0);
     } else if (positions && normals && indices) {
@@ -379,6 +393,13 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
 }
 
 size_t SYS_KeptTriangleBuffers() { return S().buffers.size(); }
+
+bool SYS_KeepsTriangles(uint64_t serial) {
+    if (serial == 0 || !SYS_GLReady() || !LookUpBuffers())
+        return false;
+    ReleaseGoneBuffers();
+    return S().buffers.count(serial) != 0;
+}
 
 void SYS_SetCallerCulling(uint8_t on) { S().callerCulling = on; }
 

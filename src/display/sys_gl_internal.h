@@ -49,6 +49,7 @@ struct State {
         unsigned vertices = 0;  // positions, then normals
         unsigned indices = 0;
         bool closed = false;  // the triangles bound a volume, wound outwards
+        unsigned indexType = 0x1405;  // GL_UNSIGNED_INT, or GL_UNSIGNED_SHORT when they fit
     };
     bool buffersLooked = false;
     void (*genBuffers)(int, unsigned*) = nullptr;

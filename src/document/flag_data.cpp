@@ -189,6 +189,17 @@ void DisplayArrays::Free() {
     coarseDeflection = 0.0;
 }
 
+void DisplayArrays::DropCopies() {
+    if (!uploaded || serial == 0)
+        return;
+    MemFree(positions);
+    MemFree(normals);
+    MemFree(indices);
+    positions = nullptr;
+    normals = nullptr;
+    indices = nullptr;
+}
+
 uint64_t DisplayArrays::NewSerial() {
     static std::atomic<uint64_t> next{1};
     return next.fetch_add(1);

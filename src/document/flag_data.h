@@ -107,7 +107,8 @@ constexpr int MESHBUF_ENVIRONMENT = 2;  // index of the environment layer's swit
 // triangle (indexCount in all); MemAlloc'd, owned, and freed whenever the facets they were made
 // from change. `serial` names one build of them (0 while none is built): the display keeps a
 // build in OpenGL buffers under its serial and, when `uploaded` says it did, learns from
-// TakeReleased that the build is gone.
+// TakeReleased that the build is gone. Once a build sits in buffers the display drops the
+// arrays themselves (DropCopies) and makes them again from the facets when it needs them.
 class DisplayArrays {
 public:
     DisplayArrays() = default;
@@ -116,6 +117,11 @@ public:
     DisplayArrays& operator=(const DisplayArrays&) = delete;
     void Free();
     bool Built() const { return indexCount > 0; }
+    // Whether the arrays themselves are at hand (a build kept only in buffers has none).
+    bool HasCopies() const { return positions && normals && indices; }
+    // Frees the arrays of an uploaded build and keeps its counts, serial and upload mark: the
+    // buffers stay in use. Nothing for a build not uploaded.
+    void DropCopies();
     // A serial no build had before (any thread).
     static uint64_t NewSerial();
     // The serials of the uploaded builds freed since the last call (any thread).

@@ -4,6 +4,7 @@
 #include "display/render_entity.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/run_state.h"
 #include "base/win_memory.h"
 #include "display/gl_test_support.h"
+#include "display/sys_gl.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
@@ -196,6 +198,100 @@ TEST_F(RenderEntityTest, DisplayArraysAreKeptInBuffersUntilTheyAreFreed) {
     EXPECT_NE(solid->Display.serial, serial);
     EXPECT_EQ(SYS_KeptTriangleBuffers(), kept);  // the old build's buffers went, the new came
     EXPECT_TRUE(first == third);
+}
+
+// Once the buffers hold a build no arrays of it are kept beside them; when the buffers are
+// gone with the last context, or the arrays are drawn as they are (normals turned to the
+// viewer), they are made again from the facets and the picture stays the same.
+TEST_F(RenderEntityTest, AnUploadedBuildKeepsNoArraysAndMakesThemAgainWhenNeeded) {
+    SolidClass* solid = BlockScene("copies");
+    const plat::Image first = DrawShaded(solid, 3);
+    ASSERT_EQ(solid->Display.uploaded, 1);
+    EXPECT_FALSE(solid->Display.HasCopies());
+    EXPECT_TRUE(solid->Display.Built());
+    EXPECT_EQ(solid->Display.indexCount, 12 * 3);
+    const uint64_t serial = solid->Display.serial;
+    EXPECT_TRUE(SYS_KeepsTriangles(serial));
+    EXPECT_TRUE(DrawShaded(solid, 3) == first);
+    EXPECT_EQ(solid->Display.serial, serial);
+
+    // The only window closes and another opens: its context has none of the old buffers.
+    Open(200, 150, "copies again");
+    FitView(7, 10);
+    EXPECT_FALSE(SYS_KeepsTriangles(serial));
+    EXPECT_TRUE(DrawShaded(solid, 3) == first);
+    EXPECT_NE(solid->Display.serial, serial);
+    EXPECT_TRUE(SYS_KeepsTriangles(solid->Display.serial));
+    EXPECT_FALSE(solid->Display.HasCopies());
+
+    // A mesh drawn from buffers, then with its normals turned to the viewer.
+    MeshClass* mesh = AddQuadMesh();
+    gRenderOptions->FlipNormals = 0;
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(mesh, 3), 2);
+    End();
+    ASSERT_EQ(mesh->Display.uploaded, 1);
+    EXPECT_FALSE(mesh->Display.HasCopies());
+    gRenderOptions->FlipNormals = 1;
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(mesh, 3), 2);
+    End();
+    EXPECT_TRUE(mesh->Display.HasCopies());
+    EXPECT_EQ(mesh->Display.indexCount, 6);
+    // A reader of the arrays gets them back.
+    ASSERT_TRUE(Begin(3));
+    RENDER_DrawEntity(solid, 3);
+    End();
+    ASSERT_FALSE(solid->Display.HasCopies());
+    ASSERT_TRUE(RENDER_EnsureDisplayCopies(solid));
+    EXPECT_TRUE(solid->Display.HasCopies());
+    EXPECT_EQ(solid->Display.indexCount, 12 * 3);
+}
+
+// Buffers name the vertices of a build in two bytes while there are few enough of them, else
+// in four: a small and a large build each give the picture its arrays give drawn as they are.
+TEST_F(RenderEntityTest, BuffersOfSmallAndLargeBuildsDrawWhatTheirArraysDraw) {
+    BlockScene("indices");
+    gRenderOptions->FlipNormals = 0;
+    for (int side : {40, 260}) {  // 1,600 and 67,600 vertices
+        auto* mesh = new MeshClass();
+        std::vector<Pt3D> v, n;
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i) {
+                const double x = 10.0 * i / (side - 1), y = 10.0 * j / (side - 1);
+                v.emplace_back(x, y, 5.0 + std::sin(x) * std::cos(y));
+                const Pt3D normal(-std::cos(x) * std::cos(y), std::sin(x) * std::sin(y), 1.0);
+                n.push_back(normal / normal.Length());
+            }
+        std::vector<FacetRec> f;
+        for (int j = 0; j + 1 < side; ++j)
+            for (int i = 0; i + 1 < side; ++i) {
+                FacetRec q;
+                const int corner[4] = {j * side + i, j * side + i + 1, (j + 1) * side + i + 1,
+                                       (j + 1) * side + i};
+                for (int c = 0; c < 4; ++c)
+                    q.vertex[c] = q.normal[c] = corner[c];
+                f.push_back(q);
+            }
+        mesh->SetVertices(v.data(), side * side);
+        mesh->SetNormals(n.data(), side * side);
+        mesh->AssignFaces(f.data(), static_cast<int32_t>(f.size()));
+        mesh->Header.lineStyle.color = RGB8(0, 96, 192);
+        DocEntities()->Add(mesh);
+        const plat::Image kept = DrawShaded(mesh, 3);
+        ASSERT_EQ(mesh->Display.uploaded, 1) << side;
+        EXPECT_EQ(mesh->Display.vertexCount, side * side);
+        ASSERT_TRUE(RENDER_EnsureDisplayCopies(mesh));
+        const DisplayArrays& d = mesh->Display;
+        ASSERT_TRUE(Begin(3));
+        SYS_SetLightingForMode(3);
+        RENDER_SetEntityColor(3, mesh);
+        SYS_DrawIndexedTriangles(0, d.vertexCount, d.positions, d.normals, d.indexCount,
+                                 d.indices, 0, nullptr);
+        const plat::Image drawn = End();
+        EXPECT_TRUE(kept == drawn) << side;
+        EXPECT_NE(kept.Pixel(width_ / 2, height_ / 2) & 0xFFFFFFu, 0xFFFFFFu) << "drawn";
+    }
 }
 
 TEST_F(RenderEntityTest, EntityColoursOfShadedPictures) {

@@ -6,7 +6,6 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "entities/font_table.h"
-#include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
@@ -34,10 +33,6 @@ bool TextIsInStrokeFont(EntData* text) {
     return t && t->GetFontId() == kFontPlotterId;
 }
 bool PolygonDrawnInScene(EntData* /*polygon*/) { return false; }
-void VisitGroupTextMembers(EntData* group) {
-    if (auto* g = dynamic_cast<GroupClass*>(group))
-        g->VisitTextMembers(1);
-}
 
 void CollectOverlayEntities(EntListClass* /*list*/, int16_t /*kind*/) {}
 

@@ -23,8 +23,6 @@ bool SunGlyphShown();
 bool TextIsInStrokeFont(EntData* text);
 // A polygon whose first option byte is set and second clear is drawn in the scene.
 bool PolygonDrawnInScene(EntData* polygon);
-// Draws the text members of a group (only those on visible layers while its layer check is on).
-void VisitGroupTextMembers(EntData* group);
 // The overlay entities of a drawing view's scene: kind 1 texts, dimensions and symbols of kind
 // 6; kind 2 hatches and texts.
 void CollectOverlayEntities(EntListClass* list, int16_t kind);

@@ -491,8 +491,12 @@ void View_DrawOverlayPass() {
         e->Header.drawn = 1;
         if (!Eligible(e))
             continue;
-        if (e->IsType(QEN_GROUP)) {
-            VisitGroupTextMembers(e);
+        if (auto* group = dynamic_cast<GroupClass*>(e)) {
+            // A group's texts, filled polygons and the other window-pixel members are drawn
+            // here as they are when they stand on their own.
+            group->DrawMembersWhere(1, [](EntData* member) {
+                return member->IsType(QEN_TEXT) != 0 || View_IsOverlayEntity(member);
+            });
             continue;
         }
         if (View_IsOverlayEntity(e))

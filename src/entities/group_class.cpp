@@ -357,13 +357,25 @@ void GroupClass::SetLineScale(EntData* entity, float scale) {
 }
 
 int16_t GroupClass::VisitTextMembers(int16_t mode) {
+    return DrawMembersWhere(mode, [](EntData* member) { return member->IsType(QEN_TEXT) != 0; });
+}
+
+int16_t GroupClass::DrawMembersWhere(int16_t mode, bool (*wanted)(EntData*)) {
+    if (!wanted)
+        return 1;
+    if (mode == DRAW_NORMAL && Header.highlight)
+        mode = DRAW_HIGHLIGHT;
     WalkGuard guard(this);
     if (!guard.Entered())
         return 1;
     for (EntData* member : Members()) {
-        if (!Live(member) || !member->IsType(QEN_TEXT))
+        if (!Live(member) || (checkLayers != 0 && !LayerShown(member)))
             continue;
-        if (checkLayers != 0 && !LayerShown(member))
+        if (auto* inner = dynamic_cast<GroupClass*>(member)) {
+            inner->DrawMembersWhere(mode, wanted);
+            continue;
+        }
+        if (!wanted(member))
             continue;
         member->DrawGeometry(mode);
         member->Header.drawn = 1;

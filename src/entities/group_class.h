@@ -74,8 +74,13 @@ public:
     // other undeleted member's pattern scale is multiplied by it.
     static void SetLineScale(EntData* entity, float scale);
     // Draws the undeleted text members in the mode (only those on visible layers while the
-    // layer check is on); answers 1.
+    // layer check is on), member groups' included; answers 1.
     int16_t VisitTextMembers(int16_t mode);
+    // Draws the undeleted members the test accepts, in the mode (the highlight mode while the
+    // group is highlighted), member groups' included, with each group's layer check: the
+    // view's window-pixel pass draws the members it draws for entities standing on their own
+    // (texts, filled polygons, symbols) this way. Answers 1.
+    int16_t DrawMembersWhere(int16_t mode, bool (*wanted)(EntData*));
     // Draws the undeleted curve members again, member groups' included (the view draws curves
     // a second time over the shaded scene); answers 1.
     int16_t DrawCurveMembers(int16_t mode);

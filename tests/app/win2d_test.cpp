@@ -255,13 +255,22 @@ TEST_F(Win2D, PatternsFillWithTheCurrentColour) {
     EXPECT_EQ(W2D_PatternBitmap(40), nullptr);
     const RGB8 blue(0, 0, 255);
     W2D_SetColor(&blue);
-    W2D_FillRect(4, 0, 0, 16, 16, 20);
-    EXPECT_EQ(Count(RGB(0, 0, 255), RECT{0, 0, 16, 16}), 256) << "20 is solid";
+    // The pen menu's solid pattern and the shapes filled with it (arrowheads, marks) paint in
+    // the current colour; 20, the pattern that erases, is the paper colour throughout.
+    W2D_FillRect(4, 0, 0, 16, 16, 1);
+    EXPECT_EQ(Count(RGB(0, 0, 255), RECT{0, 0, 16, 16}), 256) << "1 is solid";
     W2D_FillRect(4, 16, 0, 32, 16, 4);
     EXPECT_EQ(Count(RGB(0, 0, 255), RECT{16, 0, 32, 16}), 128) << "4 is half grey";
     EXPECT_EQ(Count(kWhite, RECT{16, 0, 32, 16}), 128);
-    W2D_FillRect(4, 0, 20, 16, 36, 1);
-    EXPECT_EQ(Count(kWhite, RECT{0, 20, 16, 36}), 256) << "1 is empty";
+    W2D_FillRect(4, 0, 20, 16, 36, 20);
+    EXPECT_EQ(Count(kWhite, RECT{0, 20, 16, 36}), 256) << "20 is empty";
+    // Pattern 2 is nearly solid: eight holes in each 8 x 8 cell.
+    W2D_FillRect(4, 16, 20, 32, 36, 2);
+    EXPECT_EQ(Count(RGB(0, 0, 255), RECT{16, 20, 32, 36}), 256 - 4 * 8);
+    Clear(kWhite);
+    const int32_t xs[] = {0, 20, 20, 0}, ys[] = {0, 0, 20, 20};
+    W2D_FillPolygon32(1, 4, xs, ys, 1);
+    EXPECT_EQ(Count(RGB(0, 0, 255), RECT{1, 1, 19, 19}), 18 * 18) << "a solid polygon";
     W2D_FreePatterns();
     EXPECT_EQ(W2D_PatternBitmap(0), nullptr);
     EXPECT_EQ(W2D_PatternBitmap(20), nullptr);

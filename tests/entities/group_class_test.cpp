@@ -272,18 +272,25 @@ TEST_F(GroupTest, TheOverlayPassDrawsOnlyTheTextMembersOnShownLayers) {
     EntData* shownText = Add(Pt3D(0, 1, 0), Pt3D(1, 1, 0), QEN_TEXT);
     EntData* hiddenText = Add(Pt3D(0, 2, 0), Pt3D(1, 2, 0), QEN_TEXT);
     EntData* goneText = Add(Pt3D(0, 3, 0), Pt3D(1, 3, 0), QEN_TEXT);
+    EntData* innerText = Add(Pt3D(0, 4, 0), Pt3D(1, 4, 0), QEN_TEXT);
     const auto hidden = static_cast<uint16_t>(DocLayers()->AddLayer("Hidden", 0));
     hiddenText->Header.layer = static_cast<int16_t>(hidden);
     DocLayers()->SetVisible(hidden, false);
-    GroupClass* g = MakeGroup({line, shownText, hiddenText, goneText});
+    GroupClass* inner = MakeGroup({innerText});
+    GroupClass* g = MakeGroup({line, shownText, hiddenText, goneText, inner});
     goneText->SetDeleted(2);
     for (int16_t check : {0, 1}) {
         SCOPED_TRACE(check);
         g->checkLayers = check;
         TestDraw_Clear();
         EXPECT_EQ(g->VisitTextMembers(1), 1);
-        EXPECT_EQ(TestDraw_EventsOf(DrawEventKind::Polyline).size(), check ? 1u : 2u);
+        // The member group's text is drawn too.
+        EXPECT_EQ(TestDraw_EventsOf(DrawEventKind::Polyline).size(), check ? 2u : 3u);
     }
+    // Any kind of member by the test the caller gives: here the lines.
+    TestDraw_Clear();
+    EXPECT_EQ(g->DrawMembersWhere(1, [](EntData* e) { return e->IsType(QEN_LINE) != 0; }), 1);
+    EXPECT_EQ(TestDraw_EventsOf(DrawEventKind::Polyline).size(), 1u);
 }
 
 TEST_F(GroupTest, MovingTheGroupMovesItsLiveMembersAndAddsUpThePlacement) {

@@ -25,6 +25,9 @@
 
 namespace {
 
+// The pattern table's solid slot: every bit in the drawing colour (slot 1 is all background).
+constexpr int16_t kSolidPattern = 20;
+
 bool OffScreen() { return gAppContext && gAppContext->printing != 0; }
 bool FrameOpen() { return gAppContext && gAppContext->glFrameOpen != 0; }
 
@@ -351,7 +354,7 @@ void ViewClass::DrawSunGlyph(int16_t mode, int16_t x, int16_t y) {
         const int idx[4] = {q.a, q.b, q.c, q.d};
         for (int i = 0; i < 4; ++i)
             gCurrentView->ProjectToPixel16(p[idx[i]], &xs[i], &ys[i]);
-        W2D_FillPolygon(1, 4, xs, ys, 1);
+        W2D_FillPolygon(kSolidPattern, 4, xs, ys, 1);
         LetterAt(this, q.letter, p[q.tip]);
     }
 }

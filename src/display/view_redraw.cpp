@@ -213,6 +213,9 @@ void View_DrawPlainPass(ViewClass* view, int16_t mode, int16_t clear) {
     }
 
     gCurrentView = saved;
+    // The sun compass lies over the model, as in the OpenGL pass.
+    if (!glShaded && view && SunGlyphShown())
+        view->DrawSunGlyph(1, -1, -1);
     if (view && view->viewKind == 0 && clear) {
         // A press on the sheet may pick a drawing view once they are drawn.
         if (RedrawDrawingViews(30) + RedrawDrawingViews(31) > 0 && gAppContext)

@@ -529,14 +529,3 @@ EntData* LightClass::CloneTransformed(const Matrix3D* transform) {
     return copy;
 }
 
-void LightClass::UpdateExtents(int16_t flags) {
-    const uint8_t kind = Kind();
-    const bool single = (kind == LIGHT_DISTANT || kind == LIGHT_POINT || kind == LIGHT_SPOT ||
-                         kind == LIGHT_AMBIENT) &&
-                        Header.displayFlags == 0 && NumDefPts > 1;
-    const int32_t saved = NumDefPts;
-    if (single)
-        NumDefPts = 1;
-    EntData::UpdateExtents(flags);
-    NumDefPts = saved;
-}

@@ -107,7 +107,7 @@ public:
     int16_t WriteData(DocumentStream* s, uint8_t type, int16_t formatVersion) override;
     int16_t ReadData(DocumentStream* s, uint8_t type) override;
     int16_t UndoAction(int16_t kind, int32_t argument) override;
-    void UpdateExtents(int16_t flags) override;
+    // The box of the symbol the light draws in the current view (the cached extents too).
     void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
     int16_t Transform(int16_t mode, const Matrix3D* matrix) override;
     EntData* CloneTransformed(const Matrix3D* transform) override;

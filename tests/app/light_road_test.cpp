@@ -5,10 +5,13 @@
 // light. A first Escape empties the selection and the Spot tool starts again, a second one
 // returns to the Select tool; Edit > Undo takes the light away and the head light comes back. ZD_LIGHT_REAL_DOC names the document
 // of the real run and ZD_LIGHT_REAL_GRAB its grab after the light was placed, compared with
-// the headless frame over the drawing area.
+// the headless frame over the drawing area. A spot added above the block shows in the top view.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "common/ui/program_road.h"
@@ -107,6 +110,69 @@ TEST_F(LightRoad, ASpotLightPlacedFromTheLightPaletteLightsTheShadedBlock) {
                 });
             });
         });
+    });
+    EXPECT_EQ(Run(document), 0);
+}
+
+// A spot light above the block, added as the light entity, shows its symbol in the top view
+// at every height, in the wireframe and in the shaded view alike (the view's depth range must
+// reach the light, not only the block).
+TEST_F(LightRoad, ASpotLightAboveTheBlockShowsInTheTopViewWireframeAndShaded) {
+    const std::string document = RoadDocument("ZD_LIGHT_REAL_DOC");
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    WhenStarted([&, this] {
+        ASSERT_EQ(DocEntities()->Count(), 1) << "the document opened";
+        driver().Menu(Cmd(132, 5));   // View > Top
+        driver().Menu(Cmd(132, 25));  // View > Zoom All
+        driver().Move(ModelWindow(), 5, 5);
+        struct Case {
+            const char* what;
+            double height;
+            bool shaded;
+        };
+        static const Case cases[] = {{"wireframe, at 0", 0, false},
+                                     {"wireframe, at 2", 2, false},
+                                     {"wireframe, at 6", 6, false},
+                                     {"shaded, at 0", 0, true},
+                                     {"shaded, at 2", 2, true},
+                                     {"shaded, at 6", 6, true}};
+        auto step = std::make_shared<std::function<void(size_t)>>();
+        *step = [&, this, step](size_t i) {
+            if (i == std::size(cases)) {
+                driver().Quit();  // the lights were added without an undo step: nothing to save
+                return;
+            }
+            const Case c = cases[i];
+            if (i == 3)
+                ClickShaded();
+            driver().Move(ModelWindow(), 6, 5 + static_cast<int>(i));
+            driver().OnIdle([&, this, step, i, c] {
+                const plat::Image before = ui::SnapshotClient(ModelWindow());
+                // Beside the block, aimed along +x at the height it hangs at.
+                const Pt3D at(-3.2, 0, c.height), aim(-1.2, 0, c.height);
+                auto* spot = new LightClass(LIGHT_SPOT, at, aim - at, 0.75);
+                DocEntities()->Add(spot);
+                const Pt3D points[2] = {at, aim};
+                spot->AssignPts(points, 2);
+                spot->Changed();
+                ViewClass::HandleViewCommand(gMainView, 1);
+                driver().Move(ModelWindow(), 7, 5 + static_cast<int>(i));
+                driver().OnIdle([&, this, step, i, c, before, spot, at] {
+                    SCOPED_TRACE(c.what);
+                    const plat::Image shown = ui::SnapshotClient(ModelWindow());
+                    // The arrow along the spot's axis, away from the block.
+                    const double s = LightClass::SymbolUnit();
+                    EXPECT_GT(ChangedAround(before, shown, PixelOf(at + Pt3D(1.5 * s, 0, 0)), 3), 3)
+                        << "the spot's symbol is drawn";
+                    spot->SetDeleted(1);
+                    spot->Changed();
+                    ViewClass::HandleViewCommand(gMainView, 1);
+                    (*step)(i + 1);
+                });
+            });
+        };
+        (*step)(0);
     });
     EXPECT_EQ(Run(document), 0);
 }

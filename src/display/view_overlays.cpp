@@ -25,8 +25,8 @@
 
 namespace {
 
-// The pattern table's solid slot: every bit in the drawing colour (slot 1 is all background).
-constexpr int16_t kSolidPattern = 20;
+// The pattern table's solid slot: every pixel in the drawing colour.
+constexpr int16_t kSolidPattern = 1;
 
 bool OffScreen() { return gAppContext && gAppContext->printing != 0; }
 bool FrameOpen() { return gAppContext && gAppContext->glFrameOpen != 0; }

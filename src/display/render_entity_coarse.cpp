@@ -10,7 +10,6 @@
 #include "base/memory.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/flag_data.h"
@@ -148,11 +147,6 @@ DisplayArrays* RENDER_MotionArrays(EntData* e, DisplayArrays* d) {
     const double deflection = RENDER_MotionDeflection();
     if (deflection <= 0.0)
         return d;
-    // Coarse arrays kept only in buffers that are gone (the contexts were lost) are made again.
-    if (d->coarse && !d->coarse->HasCopies() && !SYS_KeepsTriangles(d->coarse->serial)) {
-        d->coarse.reset();
-        d->coarseDeflection = 0.0;
-    }
     if (Wants(e, deflection)) {
         // The first solid of a frame that lacks them makes them for every shown solid of the
         // document that does, several at a time.

@@ -10,6 +10,8 @@
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
+#include "model/history_result_solid.h"
+#include "renderdata/render_utils.h"
 #include "solids/solid_chain.h"
 #include "solids/solid_class.h"
 #include "solids/hidden_line_view.h"
@@ -53,6 +55,16 @@ public:
     void ReplaceResults(qenList* oldList, qenList* newList, EntData* owner, int16_t mode,
                         uint8_t kind) const override {
         ReplaceResultCurves(oldList, newList, owner, mode, kind);
+    }
+    void CopyRenderMaterial(EntData* source, EntData* copy) const override {
+        if (RENU_CopyMaterialBetween(source, copy, 0) || !source || !source->IsType(QEN_SOLID))
+            return;
+        if (EntData* result = GetHistoryResultSolid(source, 0); result && result != source)
+            RENU_CopyMaterialBetween(result, copy, 0);
+    }
+    void DropRenderMaterial(EntData* member) const override {
+        if (RENU_CanHaveMaterial(member))
+            RENU_SetEntityMaterial(member, nullptr);
     }
     int32_t SourceEdgeId(EntData* curve) const override {
         auto* c = dynamic_cast<CurveClass*>(curve);

@@ -149,10 +149,10 @@ int16_t AuxViewClass::RegenerateStandard() {
             if (!copy)
                 continue;
             CopyAttributes(s, copy);
-            content.CopyRenderMaterial(s, copy);
             copy->Header.layer = Header.layer;
             copy->SetDirty(0);
             copy->Header.drawingViewId = GetId();
+            content.CopyRenderMaterial(s, copy);
             copies.Append(copy);
         }
         std::vector<EntData*> old;

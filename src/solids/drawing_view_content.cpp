@@ -11,6 +11,7 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/history_result_solid.h"
+#include "renderdata/render_props.h"
 #include "renderdata/render_utils.h"
 #include "solids/solid_chain.h"
 #include "solids/solid_class.h"
@@ -57,10 +58,14 @@ public:
         ReplaceResultCurves(oldList, newList, owner, mode, kind);
     }
     void CopyRenderMaterial(EntData* source, EntData* copy) const override {
-        if (RENU_CopyMaterialBetween(source, copy, 0) || !source || !source->IsType(QEN_SOLID))
-            return;
-        if (EntData* result = GetHistoryResultSolid(source, 0); result && result != source)
-            RENU_CopyMaterialBetween(result, copy, 0);
+        bool copied = RENU_CopyMaterialBetween(source, copy, 0) != 0;
+        if (!copied && source && source->IsType(QEN_SOLID))
+            if (EntData* result = GetHistoryResultSolid(source, 0); result && result != source)
+                copied = RENU_CopyMaterialBetween(result, copy, 0) != 0;
+        // The material is reached through its copy: it is no member of the view (a member
+        // counts in the view's extents), whichever view is being edited while it is made.
+        if (qenRenderProps* props = copied ? RENU_FindRenderProps(copy) : nullptr)
+            props->Header.drawingViewId = 0;
     }
     void DropRenderMaterial(EntData* member) const override {
         if (RENU_CanHaveMaterial(member))

@@ -62,8 +62,8 @@ public:
         if (!copied && source && source->IsType(QEN_SOLID))
             if (EntData* result = GetHistoryResultSolid(source, 0); result && result != source)
                 copied = RENU_CopyMaterialBetween(result, copy, 0) != 0;
-        // The material is reached through its copy: it is no member of the view (a member
-        // counts in the view's extents), whichever view is being edited while it is made.
+        // The material is reached through its copy, not listed among a view's members by an id
+        // of its own (a new entity takes that of whichever view is being edited).
         if (qenRenderProps* props = copied ? RENU_FindRenderProps(copy) : nullptr)
             props->Header.drawingViewId = 0;
     }

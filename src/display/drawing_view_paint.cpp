@@ -20,7 +20,6 @@
 #include "drafting/aux_view_draw.h"
 #include "drafting/aux_view_render.h"
 #include "drafting/pict_class.h"
-#include "drafting/printer_info.h"
 #include "drafting/aux_view_views.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -165,13 +164,6 @@ void DrawMembersOverPicture(AuxViewClass* view) {
         DrawDetailCircle(view);
 }
 
-// The resolution a print image is rendered at: the printer's, else 150 dots per inch.
-double PrintResolution() {
-    if (PrinterInfo_Update() && PrinterInfo_Page().resolutionX > 0)
-        return PrinterInfo_Page().resolutionX;
-    return 150.0;
-}
-
 // The rendered and shaded contents. Printing draws the print image, rendered again when the
 // cached one is coarser than the output or out of date. On screen the rendered modes draw the
 // view's rendered picture (made on the first paint when there is none yet, and again when the
@@ -183,13 +175,7 @@ void DrawRendered(AuxViewClass* view, const Frame& frame, int32_t left, int32_t 
     const bool printing = gAppContext && gAppContext->printing;
     const int16_t displayMode = view->settings.displayMode;
     if (printing) {
-        const double resolution = PrintResolution();
-        if (!view->HasImageAtResolution(resolution) || !view->printImageOn) {
-            view->settings.imageResolution = resolution;
-            if (!view->RenderMembers(true))
-                view->settings.imageValid = 0;
-        }
-        if (view->printImageOn && view->settings.imageValid) {
+        if (DrawingView_EnsurePrintImage(*view, DrawingView_PrintResolution())) {
             DrawRaster(view->printImage, frame);
             DrawMembersOverPicture(view);
             return;

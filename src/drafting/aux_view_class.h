@@ -186,9 +186,10 @@ public:
     PictRaster printImage;
     int16_t printImageOn = 0;
     // Renders the members (over a document list of them alone, aux_view_render.h) into the
-    // screen picture, or while printing into the print image. False, and the previous picture
-    // kept, when nothing was rendered.
-    bool RenderMembers(bool printing);
+    // screen picture, or while printing into the print image; the print image at width x height
+    // pixels when they are given, else at the frame's. False, and the previous picture kept, when
+    // nothing was rendered.
+    bool RenderMembers(bool printing, int32_t width = 0, int32_t height = 0);
     // Entities owned by the drawing view itself (section bodies), drawn with its members.
     std::vector<std::unique_ptr<EntData>> extraMembers;
 

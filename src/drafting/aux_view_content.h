@@ -41,6 +41,12 @@ public:
     // to the document).
     virtual void ReplaceResults(qenList* /*oldList*/, qenList* /*newList*/, EntData* /*owner*/,
                                 int16_t /*mode*/, uint8_t /*kind*/) const {}
+    // The shaded copy a rebuild makes of a model source wears a copy of the source's render
+    // material (the one its history's result solid wears when it has none of its own), held
+    // through the copy and no member of the view itself.
+    virtual void CopyRenderMaterial(EntData* /*source*/, EntData* /*copy*/) const {}
+    // A member about to be replaced lets its own render material go with it.
+    virtual void DropRenderMaterial(EntData* /*member*/) const {}
     // The persistent id of the model edge a generated curve shows; 0 for none.
     virtual int32_t SourceEdgeId(EntData* /*curve*/) const { return 0; }
     // The solid of a solid's feature chain (from its first) whose body holds the edge id, else

@@ -41,6 +41,18 @@ std::vector<EntData*> Items(const qenList& list) {
     return v;
 }
 
+// The old members a replacement deletes (every one but the curves, which may be matched, unless
+// the render pass keeps them) take their own materials with them: left behind, the materials
+// would stay in the document with no owner.
+void DropOldMaterials(const DrawingViewContent& content, const AuxViewClass& view,
+                      const std::vector<EntData*>& old) {
+    if (view.settings.passIndex == 1)
+        return;
+    for (EntData* e : old)
+        if (e->GetCategory() != ENT_CATEGORY_CURVE)
+            content.DropRenderMaterial(e);
+}
+
 void DeleteAll(qenList* list) {
     for (EntData* e : Items(*list))
         delete e;
@@ -107,6 +119,7 @@ void AuxViewClass::InstallResults(qenList* results) {
     qenList oldList;
     for (EntData* e : old)
         oldList.Append(e);
+    DropOldMaterials(DrawingView_Content(), *this, old);
     DrawingView_Content().ReplaceResults(&oldList, results, this, 2, LINK_AUXVIEW_CHILD);
     ReattachDimensions();
 }
@@ -139,6 +152,7 @@ int16_t AuxViewClass::RegenerateStandard() {
             copy->Header.layer = Header.layer;
             copy->SetDirty(0);
             copy->Header.drawingViewId = GetId();
+            content.CopyRenderMaterial(s, copy);
             copies.Append(copy);
         }
         std::vector<EntData*> old;
@@ -146,6 +160,7 @@ int16_t AuxViewClass::RegenerateStandard() {
         qenList oldList;
         for (EntData* e : old)
             oldList.Append(e);
+        DropOldMaterials(content, *this, old);
         content.ReplaceResults(&oldList, &copies, this, 2, LINK_AUXVIEW_CHILD);
         return 1;
     }

@@ -12,6 +12,7 @@
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_views.h"
 #include "drafting/pict_class.h"
+#include "drafting/printer_info.h"
 
 namespace {
 DrawingViewRenderer* g_renderer = nullptr;
@@ -95,7 +96,51 @@ DrawingViewMembersScope::~DrawingViewMembersScope() {
     delete list_;  // the nodes only: the entities stay with the document
 }
 
-bool AuxViewClass::RenderMembers(bool printing) {
+double DrawingView_PrintResolution() {
+    if (PrinterInfo_Update() && PrinterInfo_Page().resolutionX > 0)
+        return PrinterInfo_Page().resolutionX;
+    return 150.0;
+}
+
+bool DrawingView_OutputSize(AuxViewClass& view, double resolution, int32_t* width, int32_t* height) {
+    const DrawingViewViews& views = DrawingView_Views();
+    EntData* main = views.MainView();
+    if (!view.OwnedView() || !main || !(resolution > 0))
+        return false;
+    view.UpdateViewport();
+    int16_t l = 0, t = 0, r = 0, b = 0;
+    Pt3D topLeft, topRight, bottomLeft;
+    if (!views.PixelRect(view.OwnedView(), &l, &t, &r, &b) || !views.PixelToModel(main, l, t, &topLeft) ||
+        !views.PixelToModel(main, r, t, &topRight) || !views.PixelToModel(main, l, b, &bottomLeft))
+        return false;
+    double w = (topRight - topLeft).Length() * resolution;
+    double h = (bottomLeft - topLeft).Length() * resolution;
+    if (!(w >= 1) || !(h >= 1) || !std::isfinite(w) || !std::isfinite(h))
+        return false;
+    const double longer = std::max(w, h);
+    if (longer > kPrintImageMaxSide) {
+        w *= kPrintImageMaxSide / longer;
+        h *= kPrintImageMaxSide / longer;
+    }
+    *width = std::clamp<int32_t>(static_cast<int32_t>(std::lround(w)), 1, kPrintImageMaxSide);
+    *height = std::clamp<int32_t>(static_cast<int32_t>(std::lround(h)), 1, kPrintImageMaxSide);
+    return true;
+}
+
+bool DrawingView_EnsurePrintImage(AuxViewClass& view, double resolution, int32_t width, int32_t height) {
+    // A print image a pixel narrower than the output is no reason to render again.
+    const auto coarser = [](int32_t have, int32_t want) { return want > 0 && have * 20 < want * 19; };
+    const bool held = view.printImageOn && view.HasImageAtResolution(resolution) &&
+                      !coarser(view.printImage.width, width) && !coarser(view.printImage.height, height);
+    if (!held) {
+        view.settings.imageResolution = resolution;
+        if (!view.RenderMembers(true, width, height))
+            view.settings.imageValid = 0;
+    }
+    return view.printImageOn && view.settings.imageValid && !view.printImage.Empty();
+}
+
+bool AuxViewClass::RenderMembers(bool printing, int32_t outWidth, int32_t outHeight) {
     DrawingViewRenderer* renderer = DrawingView_Renderer();
     if (!renderer || !view)
         return false;
@@ -106,6 +151,10 @@ bool AuxViewClass::RenderMembers(bool printing) {
     if (!DrawingView_Views().PixelRect(view.get(), &left, &top, &right, &bottom))
         return false;
     int32_t width = right - left, height = bottom - top;
+    if (printing && outWidth > 0 && outHeight > 0) {
+        width = outWidth;
+        height = outHeight;
+    }
     if (width <= 0 || height <= 0)
         return false;
     // A picture larger than a picture keeps could never be shown: the screen's is rendered

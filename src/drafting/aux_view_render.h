@@ -36,6 +36,20 @@ void DrawingView_PictureSize(int32_t width, int32_t height, int32_t* pictureWidt
 // in): more than 5 % smaller on a side than DrawingView_PictureSize of the frame.
 bool DrawingView_PictureCoarserThanFrame(AuxViewClass& view);
 
+// The resolution print images are rendered at, in dots per inch of the sheet: the printer's,
+// else 150.
+double DrawingView_PrintResolution();
+// The pixels of the frame's picture for an output at the resolution: the frame's size on the
+// sheet (sheet units are inches) times the resolution, the longer side at most
+// kPrintImageMaxSide. False when the frame has no size on the sheet.
+constexpr int32_t kPrintImageMaxSide = 8192;
+bool DrawingView_OutputSize(AuxViewClass& view, double resolution, int32_t* width, int32_t* height);
+// The print image for an output at the resolution: the one held when it was rendered at that
+// resolution or finer (and, with a size, is not coarser than width x height pixels), else
+// rendered again (at width x height when given, else at the frame's pixels). True when the view
+// has a print image for the output; a failed render marks it out of date.
+bool DrawingView_EnsurePrintImage(AuxViewClass& view, double resolution, int32_t width = 0, int32_t height = 0);
+
 // For its lifetime the document's entity list is a temporary one holding the drawing view's
 // members (and its own extra members) with owner id 0, and the document box is marked stale.
 // The end of the scope gives the members the view's id again and puts the document's list and

@@ -10,6 +10,9 @@
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
+#include "model/history_result_solid.h"
+#include "renderdata/render_props.h"
+#include "renderdata/render_utils.h"
 #include "solids/solid_chain.h"
 #include "solids/solid_class.h"
 #include "solids/hidden_line_view.h"
@@ -53,6 +56,20 @@ public:
     void ReplaceResults(qenList* oldList, qenList* newList, EntData* owner, int16_t mode,
                         uint8_t kind) const override {
         ReplaceResultCurves(oldList, newList, owner, mode, kind);
+    }
+    void CopyRenderMaterial(EntData* source, EntData* copy) const override {
+        bool copied = RENU_CopyMaterialBetween(source, copy, 0) != 0;
+        if (!copied && source && source->IsType(QEN_SOLID))
+            if (EntData* result = GetHistoryResultSolid(source, 0); result && result != source)
+                copied = RENU_CopyMaterialBetween(result, copy, 0) != 0;
+        // The material is reached through its copy, not listed among a view's members by an id
+        // of its own (a new entity takes that of whichever view is being edited).
+        if (qenRenderProps* props = copied ? RENU_FindRenderProps(copy) : nullptr)
+            props->Header.drawingViewId = 0;
+    }
+    void DropRenderMaterial(EntData* member) const override {
+        if (RENU_CanHaveMaterial(member))
+            RENU_SetEntityMaterial(member, nullptr);
     }
     int32_t SourceEdgeId(EntData* curve) const override {
         auto* c = dynamic_cast<CurveClass*>(curve);

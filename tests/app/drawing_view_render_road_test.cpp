@@ -12,14 +12,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/ui/program_road.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
+#include "drafting/aux_view_render.h"
 #include "drafting/aux_view_views.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/pict_class.h"
 #include "files/doc_save.h"
+#include "files/filters/pdf_filter.h"
 #include "input/message_line.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"
@@ -29,6 +36,7 @@
 #include "shell/window_table.h"
 #include "solids/prim_classes.h"
 #include "views/view_class.h"
+#include "../files/pdf_test_support.h"
 
 namespace zdtest {
 namespace {
@@ -230,6 +238,123 @@ TEST_F(DrawingViewRenderRoad, TheViewShowsItsRenderOnTheSheetAndOnThePrintedPage
     const Rgb inside = RgbOf(page.Pixel(40, 40));
     EXPECT_GE(inside.r, 254);
     EXPECT_GE(inside.b, 254);
+}
+
+// A drawing view rebuilt from a block of the model that wears a red material of its own: the
+// view's copy of the block wears a copy of it, and in mode 17 the view's picture shows the block
+// ray traced in red (the source itself is drawn under the frame's picture).
+TEST_F(DrawingViewRenderRoad, ARebuildFromARedSourceShowsItRed) {
+    InstallLanguage();
+    SolidClass* source = nullptr;
+    WhenStarted([&] {
+        Sheet();
+        // The view's member is the block's copy from now on.
+        LinkMgr::UnlinkEntity(block_, 0, 0);
+        block_->SetDeleted(1);
+        // The source belongs to the model, not to a drawing view being edited.
+        EntData* edited = gDocument->activeDrawingView;
+        gDocument->activeDrawingView = nullptr;
+        source = new BlockClass(Pt3D(-1, -1, -1), 2, 2, 2);
+        DocEntities()->Add(source);
+        ASSERT_EQ(RENU_SetEntityMaterial(source, new qenRenderMaterial(
+                      Tree("ZidudErarez/Materials/PlasticRed.dsm").c_str())), 1);
+        gDocument->activeDrawingView = edited;
+        LinkMgr::AddLink(source, view_, LINK_AUXVIEW_PARENT, 0, 1);
+        ASSERT_EQ(view_->RegenerateStandard(), 1);
+        view_->CenterWindowOnMembers(0);
+        view_->image.reset();
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        Chain({[&] {
+            std::vector<EntData*> members, solids;
+            view_->ForEachMember(&members);
+            std::copy_if(members.begin(), members.end(), std::back_inserter(solids),
+                         [](EntData* m) { return m->IsType(QEN_SOLID); });
+            ASSERT_EQ(solids.size(), 1u);
+            EXPECT_NE(solids[0], source);
+            EXPECT_EQ(RENU_GetEntityMaterial(solids[0]), 1) << "the copy wears a material";
+            ASSERT_NE(dynamic_cast<PictClass*>(view_->image.get()), nullptr) << "the view has its picture";
+            const plat::Image shown = ui::SnapshotClient(window_);
+            road::SavePicture(shown, "ZD_RENDER_PICTURES_OUT", "drawing_view_render_red_source.png");
+            const Rgb block = At(shown, Pt3D(0, 0, 0));
+            EXPECT_GT(block.r, block.b + 60) << "the source's red on its copy";
+            EXPECT_GT(block.r, block.g + 60);
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
+        }});
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// File > Export as PDF of the sheet with the view in mode 17: the page's picture of the view is
+// the print image, rendered at the print resolution over the frame's 6 x 4 inches (larger than
+// the screen picture) on the print's pure white, not the screen picture on its off-white. qpdf
+// finds the file sound; poppler lists the one image at the print image's size, and its picture
+// of the page shows the block on white.
+TEST_F(DrawingViewRenderRoad, ThePdfExportOfTheSheetEmbedsThePrintPicture) {
+    InstallLanguage();
+    if (!pdftest::HaveTool("qpdf") || !pdftest::HaveTool("pdftoppm") || !pdftest::HaveTool("pdfimages"))
+        GTEST_SKIP() << "qpdf, pdftoppm and pdfimages (poppler-utils) check the written file";
+    const std::string pdf = dir.file("sheet.pdf");
+    int32_t screenWidth = 0, printWidth = 0, printHeight = 0;
+    double resolution = 0;
+    WhenStarted([&] {
+        Sheet();
+        Chain({[&] {
+            const auto* picture = dynamic_cast<PictClass*>(view_->image.get());
+            ASSERT_NE(picture, nullptr) << "the view has its screen picture";
+            screenWidth = picture->Image().width;
+            resolution = DrawingView_PrintResolution();
+            qenPDFFilterC filter;
+            filter.SetAttachSource(false);
+            filter.SetOpenResult(false);
+            EXPECT_EQ(filter.Export(FileSpec(pdf.c_str())), 1);
+            EXPECT_EQ(view_->printImageOn, 1);
+            printWidth = view_->printImage.width;
+            printHeight = view_->printImage.height;
+            EXPECT_EQ(view_->image.get(), picture) << "the screen keeps its picture";
+            // A second export takes the print image held: it is not coarser than the output.
+            const uint8_t* pixels = view_->printImage.rgba.data();
+            EXPECT_EQ(filter.Export(FileSpec(dir.file("again.pdf").c_str())), 1);
+            EXPECT_EQ(view_->printImage.rgba.data(), pixels) << "not rendered again";
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
+        }});
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_NEAR(printWidth, 6 * resolution, 2);
+    EXPECT_NEAR(printHeight, 4 * resolution, 2);
+    EXPECT_GT(printWidth, screenWidth);
+    EXPECT_EQ(pdftest::RunTool("qpdf --check '" + pdf + "'").status, 0);
+    // pdfimages -list: two heading lines, then one line per image: page, num, type, width, height.
+    const pdftest::ToolRun list = pdftest::RunTool("pdfimages -list '" + pdf + "'");
+    ASSERT_EQ(list.status, 0);
+    std::istringstream lines(list.output);
+    std::string line;
+    std::vector<std::pair<int, int>> sizes;
+    for (int n = 0; std::getline(lines, line); ++n) {
+        int page = 0, num = 0, width = 0, height = 0;
+        char type[16] = {};
+        if (n >= 2 && std::sscanf(line.c_str(), "%d %d %15s %d %d", &page, &num, type, &width, &height) == 5)
+            sizes.emplace_back(width, height);
+    }
+    ASSERT_EQ(sizes.size(), 1u) << list.output;
+    EXPECT_EQ(sizes[0].first, printWidth);
+    EXPECT_EQ(sizes[0].second, printHeight);
+    pdftest::Raster page;
+    ASSERT_TRUE(pdftest::RenderPage(pdf, dir.file("page"), true, page));
+    // The block somewhere on the page, and no pixel of the screen picture's off-white.
+    int dark = 0, offWhite = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            const int r = page.At(x, y, 0), g = page.At(x, y, 1), b = page.At(x, y, 2);
+            if (r < 200 && std::abs(r - b) <= 12)
+                ++dark;
+            if (r >= 249 && r <= 252 && g >= 250 && g <= 253 && b >= 251 && b <= 254)
+                ++offWhite;
+        }
+    EXPECT_GT(dark, 200) << "the block on the page";
+    EXPECT_LT(offWhite, page.width * page.height / 100) << "the print's white, not the screen's";
 }
 
 // The road of the real check (tests/app/real_drawing_view_render_road.sh): the older Dorrin 3D

@@ -376,8 +376,10 @@ TEST_F(PdfDrawTest, DrawingViewsDrawTheirMembersWhereTheSheetShowsThemAndStayAsT
     EXPECT_EQ(line->Pts[1].x, 0.5);
 }
 
-// A drawing view in a rendered mode brings its picture to the page: rendered when it has none,
-// loaded before the page as its images are, and placed over the frame.
+// A drawing view in a rendered mode brings its print image to the page: its screen picture
+// rendered when it has none (it places the picture on the sheet), the print image rendered at
+// the print resolution over the frame's 4 x 2 inches, loaded before the page as its images are,
+// and placed over the frame.
 TEST_F(PdfDrawTest, ARenderedDrawingViewPlacesItsPictureOverItsFrame) {
     class RedRenderer : public DrawingViewRenderer {
     public:
@@ -420,9 +422,15 @@ TEST_F(PdfDrawTest, ARenderedDrawingViewPlacesItsPictureOverItsFrame) {
     PdfDocument doc;
     ASSERT_TRUE(doc.BeginDocument(spec));
     doc.LoadImages(page);
-    EXPECT_EQ(renderer.calls, 1) << "rendered for the page";
+    EXPECT_EQ(renderer.calls, 2) << "the screen picture and the print image";
     ASSERT_NE(drawing->image, nullptr);
-    EXPECT_NE(doc.FindImage(drawing->image.get()), nullptr);
+    const double resolution = DrawingView_PrintResolution();
+    EXPECT_NEAR(drawing->printImage.width, 4 * resolution, 2);
+    EXPECT_NEAR(drawing->printImage.height, 2 * resolution, 2);
+    const PdfImageRecord* record = doc.FindImage(drawing);
+    ASSERT_NE(record, nullptr) << "the print image, keyed by the view";
+    EXPECT_EQ(record->width, drawing->printImage.width);
+    EXPECT_EQ(doc.FindImage(drawing->image.get()), nullptr);
     doc.BeginPage(500, 500, 1, 0, 0, 0, 0, 0, 0);
     doc.DrawEntity(drawing);
     doc.EndPage();

@@ -17,6 +17,9 @@
 #include "drafting/pen_style_table.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
+#include "renderdata/render_material.h"
+#include "renderdata/render_props.h"
+#include "renderdata/render_utils.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 
@@ -125,6 +128,44 @@ TEST_F(AuxViewRegen, CurveSourcesBecomeFlatCopiesAndShadedModesCopyTheModel) {
     EXPECT_NE(members[0], box);
     EXPECT_EQ(members[0]->Header.layer, 7);
     EXPECT_EQ(members[0]->Header.drawingViewId, v->GetId());
+}
+
+// The shaded copies wear copies of their sources' materials, and a rebuild or a switch to a line
+// mode lets the replaced copies' materials go with them: the document keeps no material without
+// an owner.
+TEST_F(AuxViewRegen, ShadedCopiesWearTheirSourcesMaterials) {
+    const auto liveMaterials = [] {
+        int n = 0;
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+            if (e->GetEnt()->IsType(QEN_RENDERPROPS) && e->GetEnt()->IsDeleted(255) == 0)
+                ++n;
+        return n;
+    };
+    SolidClass* red = AddBox();
+    SolidClass* plain = AddBox(50);
+    qenRenderProps* own = nullptr;
+    ASSERT_EQ(RENU_SetEntityMaterial(red, new qenRenderMaterial(), &own), 1);
+    AuxViewClass* v = AddView(Pt3D(0, 0, 1), 17, {red, plain});
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(v->RegenerateStandard(), 1);
+        const std::vector<EntData*> members = Members(v);
+        ASSERT_EQ(members.size(), 2u);
+        int worn = 0;
+        for (EntData* m : members) {
+            qenRenderProps* props = nullptr;
+            if (!RENU_GetEntityMaterial(m, &props))
+                continue;
+            ++worn;
+            EXPECT_NE(props, own) << "a copy of its own";
+            EXPECT_NE(props->GetMaterial(), own->GetMaterial());
+        }
+        EXPECT_EQ(worn, 1) << "pass " << pass << ": the red box's copy alone";
+        EXPECT_EQ(liveMaterials(), 2) << "pass " << pass << ": the source's and its copy's";
+    }
+    v->settings.displayMode = 7;
+    ASSERT_EQ(v->RegenerateStandard(), 1);
+    EXPECT_EQ(liveMaterials(), 1) << "the lines wear none";
+    EXPECT_EQ(RENU_FindRenderProps(red), own);
 }
 
 TEST_F(AuxViewRegen, HiddenLinesOfASolidFlattenedInParallelViewsOnly) {

@@ -148,10 +148,25 @@ void PdfDocument::LoadImages(const qenList& entities) {
     for (int32_t i = 0; i < entities.GetCount(); ++i) {
         auto* entity = static_cast<EntData*>(entities.GetItem(i));
         auto* picture = dynamic_cast<PictClass*>(entity);
-        // A drawing view in a rendered mode brings its picture, rendered when it has none yet.
+        // A drawing view in a rendered mode brings the picture printing draws: its print image at
+        // the print resolution over the frame's size on the sheet, rendered again only when the
+        // one held is coarser. Its screen picture (rendered when it has none yet) places it on
+        // the sheet, and stands in for it when no print image can be made.
         if (auto* view = dynamic_cast<AuxViewClass*>(entity); view && DrawingView_ShowsPicture(*view)) {
             if (!view->image)
                 view->RenderMembers(false);
+            const double resolution = DrawingView_PrintResolution();
+            int32_t width = 0, height = 0;
+            if (view->image && DrawingView_OutputSize(*view, resolution, &width, &height) &&
+                DrawingView_EnsurePrintImage(*view, resolution, width, height)) {
+                PrivateTempFile file(".jpg");
+                std::string error;
+                if (file.Close() && PICT_WriteImageFile(view->printImage, file.Path().c_str(), &error)) {
+                    if (LoadImage(file.Path(), view->printImage.width, view->printImage.height, view) < 0)
+                        images_.erase(view);
+                    continue;
+                }
+            }
             picture = dynamic_cast<PictClass*>(view->image.get());
         }
         if (picture == nullptr || !picture->IsType(QEN_PICTURE) || picture->Unusable())

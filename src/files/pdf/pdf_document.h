@@ -75,8 +75,9 @@ public:
     int32_t LoadImage(const std::string& path, int32_t width, int32_t height,
                       const EntData* key);
     // Writes the image of every picture of a page's object list (other objects are passed
-    // over), each through a private temporary JPEG file, keyed by the picture. A picture whose
-    // image cannot be written gets no record, so it is not placed.
+    // over), each through a private temporary JPEG file, keyed by the picture; a drawing view in
+    // a rendered mode writes its print image keyed by the view. A picture whose image cannot be
+    // written gets no record, so it is not placed.
     void LoadImages(const qenList& entities);
     // The same for JPEG bytes held in memory: they pass through a private temporary file,
     // which is deleted again on every path.

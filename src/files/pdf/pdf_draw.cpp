@@ -343,9 +343,10 @@ void DrawDrawingView(PdfDocument& doc, AuxViewClass* view) {
     for (auto& member : owned) {
         if (auto* dimension = dynamic_cast<DimenClass*>(member.get()))
             dimension->ScaleLineWeight(dimension->GetScale(), 1.0);
-        // The copy of a rendered view's picture is placed from the image loaded for the view.
+        // The copy of a rendered view's picture is placed from the image loaded for the view:
+        // its print image, else its screen picture.
         if (member->IsType(QEN_PICTURE) && view->image)
-            DrawPicture(doc, member.get(), view->image.get());
+            DrawPicture(doc, member.get(), doc.FindImage(view) ? static_cast<const EntData*>(view) : view->image.get());
         else
             PdfDraw_Entity(doc, member.get());
     }

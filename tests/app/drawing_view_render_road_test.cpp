@@ -64,10 +64,7 @@ protected:
     DrawingViewRenderRoad() : ProgramRoadTest(Options{.drawInModelWindow = true, .flatBackground = true}) {}
     void SetUp() override {
         ProgramRoadTest::SetUp();
-        std::string ini;
-        FILE_GetIniFilePath(ini, 2, 7);
-        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
-        ASSERT_TRUE(WriteFileBytes(ini, "[LightWorks]\nDeviceConfig=isa=sse2\n"));
+        ASSERT_TRUE(road::WriteRenderIni());
         // The two materials drawing views render with, as the program ships them.
         std::filesystem::create_directories(Tree("ZidudErarez/Materials"));
         for (const char* name : {"MiscPlain.dsm", "MiscPhong.dsm", "PlasticRed.dsm"})

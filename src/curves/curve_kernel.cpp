@@ -513,6 +513,23 @@ int16_t GEI_EdgeByIdToCurve(EntData* body, int32_t edgeId, EntData** out) {
     return 0;
 }
 
+namespace {
+
+// A display curve of a body's edge keeps its display points and its definition; a circle's
+// wire is made again from that definition whenever something asks for its edge (as a line's
+// is), so it is not kept: a body's display curves would otherwise hold one kernel wire per
+// circular edge.
+void DropRebuildableWire(EntData* curve) {
+    if (curve == nullptr || !curve->IsType(QEN_CIRCLE))
+        return;
+    if (BodyData* wire = GEI_GetEntity(curve)) {
+        GEI_StoreEntity(curve, nullptr);
+        GEI_DeleteAcisEntity(wire);
+    }
+}
+
+} // namespace
+
 int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t silhouette, int16_t quality,
                               int32_t options, const Pt3D* viewPoints, qenList* out) {
     if (body == nullptr || out == nullptr)
@@ -541,6 +558,7 @@ int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t silhouette, int16_t qualit
                 c->faceId1 = face > 0 ? face : 0;
                 c->faceId2 = 0;
             }
+            DropRebuildableWire(curve);
             out->Append(curve);
         }
         GEI_DeleteAcisEntity(outlines);
@@ -550,8 +568,10 @@ int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t silhouette, int16_t qualit
     for (int32_t i = 1; i <= count; ++i) {
         EntData* curve = nullptr;
         if (GEI_EdgeToCurve(KernelRef{body, KernelKind::Edge, i}, nullptr, 3, quality, &curve) &&
-            curve)
+            curve) {
+            DropRebuildableWire(curve);
             out->Append(curve);
+        }
     }
     return 1;
 }

@@ -24,6 +24,7 @@
 #include "kernel/body_queries.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
+#include "model/entity_wires.h"
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"
 #include "model/gei_queries.h"
@@ -118,6 +119,7 @@ EntData* Resampled(EntData* curve) {
 EntData* CopyOf(EntData* edge, bool tolerant, RebuildCurves* curves) {
     if (tolerant) {
         char text[256] = {};
+        GEI_EnsureEntity(edge);  // a display curve builds its kernel edge on demand
         const int16_t check = GEI_CheckEdgeText(edge, text, sizeof text);
         if (check == kEdgeCheckResample1 || check == kEdgeCheckResample2)
             if (EntData* copy = Resampled(edge))

@@ -19,6 +19,7 @@
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
 #include "curves/point_class.h"
+#include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_pick.h"
 #include "model/gei_entity.h"
@@ -521,6 +522,36 @@ TEST_F(CurveKernelTest, EdgesBackToCurvesAndRebuilds) {
     EXPECT_EQ(all.GetCount(), 12);
     for (int32_t i = 0; i < all.GetCount(); ++i)
         delete static_cast<EntData*>(all.GetItem(i));
+
+    // The circles of a cylinder's edges keep their display points and definition, not a
+    // wire: whatever reads their edge gets it built again from the circle.
+    SolidClass cylinder;
+    BodyData* round = nullptr;
+    ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 3), 2.0, 2.0, &round).ok());
+    GEI_SetEntity(&cylinder, round, 1);
+    qenList edges;
+    ASSERT_EQ(GEI_BodyEdgesToCurves(GEI_GetEntity(&cylinder), 0, 2, 0, nullptr, &edges), 1);
+    int32_t circles = 0;
+    for (int32_t i = 0; i < edges.GetCount(); ++i) {
+        auto* curve = static_cast<CurveClass*>(edges.GetItem(i));
+        if (!curve->IsType(QEN_CIRCLE))
+            continue;
+        ++circles;
+        EXPECT_EQ(GEI_GetEntity(curve), nullptr);
+        EXPECT_GT(curve->NumDPts, 2);
+        EXPECT_NE(curve->GetEdgeId(), 0);
+        double around = 0;
+        ASSERT_EQ(GEI_CurveArcLength(curve, 1e-6, 0, 1, &around), 1);
+        EXPECT_NEAR(around, 4.0 * M_PI, 1e-6);
+        Pt3D nearest;
+        ASSERT_EQ(curve->ClosestPoint(0, Pt3D(5, 0, curve->DPts[0].z), &nearest, nullptr, nullptr),
+                  1);
+        EXPECT_NEAR(nearest.x, 2.0, 1e-6);
+        EXPECT_FALSE(GEI_GetEdge(curve).IsNull());
+    }
+    EXPECT_EQ(circles, 2);
+    for (int32_t i = 0; i < edges.GetCount(); ++i)
+        delete static_cast<EntData*>(edges.GetItem(i));
 
     // A rebuilt line follows its changed points.
     LineClass edgeLine(Pt3D(0, 0, 0), Pt3D(1, 0, 0));

@@ -579,17 +579,21 @@ int16_t SetDrawMode(int16_t kind, int16_t mode, EntData*, int16_t apply) {
 
 // ---- facet preparation -------------------------------------------------------------------------
 
+bool RENDER_EntityShown(EntData* e, LayerClass* layers) {
+    if (!e || e->IsDeleted(255) || !e->Header.shown)
+        return false;
+    const int16_t layer = e->GetLayer();
+    return !(layers && layer > 0 && !layers->IsVisible(static_cast<uint16_t>(layer)));
+}
+
 int16_t FacetAllVisibleEntities() {
     EntListClass* list = DocEntities();
     LayerClass* layers = DocLayers();
     for (EntListElement* n = EntListClass::GetFirst(list); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
-        if (!e || e->IsDeleted(255) || !e->Header.shown)
+        if (!RENDER_EntityShown(e, layers))
             continue;
         if (SolidClass* s = AsSolid(e); s && s->FeatureState == SOLID_FEATURE_SUPPRESSED)
-            continue;
-        const int16_t layer = e->GetLayer();
-        if (layers && layer > 0 && !layers->IsVisible(static_cast<uint16_t>(layer)))
             continue;
         GetMeshArrays(e, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 2);
         if (gRunState.errorCode == 333) {

@@ -10,6 +10,7 @@
 
 class DisplayArrays;
 class EntData;
+class LayerClass;
 
 // Draws the entity shaded in the display mode inside an open frame: the number of triangles
 // (array path) or facets (face-by-face path) drawn; 0 for modes 1, 7, 8, 12 and 16, outside a
@@ -63,6 +64,9 @@ int16_t IsShadedMode(int16_t mode);
 // Whether the dynamic display mode differs from the static one.
 int16_t DrawModeChanged();
 
+// Whether the entity is shown: not deleted, not hidden, and on no hidden layer of `layers`
+// (none: every layer shows).
+bool RENDER_EntityShown(EntData* e, LayerClass* layers);
 // Facets every visible entity of the document; 0 when interrupted (error code 333, then reset).
 int16_t FacetAllVisibleEntities();
 // Attaches per-vertex analysis arrays (two colour arrays, the face evaluations) to a solid or

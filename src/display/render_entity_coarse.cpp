@@ -51,13 +51,6 @@ bool Serves(double made, double wanted) {
     return made > 0.0 && made <= wanted * (1.0 + 1e-9) && made >= wanted / 2.0;
 }
 
-bool Shown(EntData* e, LayerClass* layers) {
-    if (!e || e->IsDeleted(255) || !e->Header.shown)
-        return false;
-    const int16_t layer = e->GetLayer();
-    return !(layers && layer > 0 && !layers->IsVisible(static_cast<uint16_t>(layer)));
-}
-
 // Whether the solid wants coarse arrays for the deflection that it has not tried yet.
 bool Wants(EntData* e, double deflection) {
     SolidClass* s = SolidOf(e);
@@ -155,7 +148,7 @@ DisplayArrays* RENDER_MotionArrays(EntData* e, DisplayArrays* d) {
         for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
             EntData* other = n->GetEnt();
             SolidClass* os = SolidOf(other);
-            if (os && os != s && Shown(other, layers) && Wants(other, deflection))
+            if (os && os != s && RENDER_EntityShown(other, layers) && Wants(other, deflection))
                 solids.push_back(os);
         }
         // Zooming in: a little finer than needed.

@@ -3,9 +3,11 @@
 // inputs hidden) against the same subtraction through GEI_SubtractBodies alone. The "ratio"
 // counter of the command run is its time over the direct one's. The side-by-side run takes the
 // two turn about, on fresh documents, so that both see the same load, and gives the ratios of
-// their fastest and of their median runs. The holed-plate runs cut one more hole into a plate
-// that the command has already cut a hundred into and shown: most of its faces stay as they
-// were, and the display meshes only the new and changed ones.
+// their fastest and of their median runs. The result of each direct run is then faceted as the
+// display facets it (facet_ms): facet_floor_median is the ratio the command would have if that
+// faceting were all it added. The holed-plate runs cut one more hole into a plate that the
+// command has already cut a hundred into and shown: most of its faces stay as they were, and
+// the display meshes only the new and changed ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -117,8 +119,10 @@ void BM_Plate100Cylinders_Command(benchmark::State& state) {
 }
 BENCHMARK(BM_Plate100Cylinders_Command)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
-// Seconds of one direct subtraction on a fresh document; negative when it failed.
-double DirectOnce(bool holed) {
+// Seconds of one direct subtraction on a fresh document; negative when it failed. With facet,
+// the seconds of faceting its result as the display does (meshing its new faces and reading
+// them out) go there: the part of the command's time over the subtraction that is the mesh.
+double DirectOnce(bool holed, double* facet = nullptr) {
     PlateDocument d;
     if (holed)
         d.CutHoles();
@@ -131,7 +135,13 @@ double DirectOnce(bool holed) {
     const auto start = std::chrono::steady_clock::now();
     if (GEI_SubtractBodies(d.plate, &list, &result) != 1)
         return -1.0;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto cut = std::chrono::steady_clock::now();
+    if (facet) {
+        if (!result.Facet())
+            return -1.0;
+        *facet = std::chrono::duration<double>(std::chrono::steady_clock::now() - cut).count();
+    }
+    return std::chrono::duration<double>(cut - start).count();
 }
 
 // Seconds of one Subtract command on a fresh document; negative when it made nothing.
@@ -153,9 +163,10 @@ double Median(std::vector<double> v) {
 }
 
 void SideBySide(benchmark::State& state, bool holed) {
-    std::vector<double> direct, command;
+    std::vector<double> direct, command, faceting;
     for (auto _ : state) {
-        const double a = DirectOnce(holed);
+        double f = 0.0;
+        const double a = DirectOnce(holed, &f);
         const double b = CommandOnce(holed);
         if (a < 0.0 || b < 0.0) {
             state.SkipWithError("the subtraction failed");
@@ -163,6 +174,7 @@ void SideBySide(benchmark::State& state, bool holed) {
         }
         direct.push_back(a);
         command.push_back(b);
+        faceting.push_back(f);
         state.SetIterationTime(a + b);
     }
     state.counters["direct_ms"] = Median(direct) * 1e3;
@@ -170,6 +182,9 @@ void SideBySide(benchmark::State& state, bool holed) {
     state.counters["ratio_min"] = *std::min_element(command.begin(), command.end()) /
                                   *std::min_element(direct.begin(), direct.end());
     state.counters["ratio_median"] = Median(command) / Median(direct);
+    // The ratio the command would have if faceting its result were all it added.
+    state.counters["facet_ms"] = Median(faceting) * 1e3;
+    state.counters["facet_floor_median"] = (Median(direct) + Median(faceting)) / Median(direct);
 }
 
 void BM_Plate100Cylinders_SideBySide(benchmark::State& state) { SideBySide(state, false); }

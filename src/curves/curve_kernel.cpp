@@ -257,15 +257,37 @@ EntData* CurveOfEdgeBody(BodyData* body, EntData* like) {
 
 // ---- the edge of a curve entity -------------------------------------------------------------
 
+namespace {
+
+// Set while the display curves of a body are made. A display curve keeps its display points and
+// its definition; a circle's wire is made again from that definition whenever something asks
+// for its edge (as a line's is), so none is built for it here: a body's display curves would
+// otherwise build, and hold, one kernel wire per circular edge.
+thread_local bool tCircleWiresOnDemand = false;
+
+struct CircleWiresOnDemand {
+    CircleWiresOnDemand() : before_(tCircleWiresOnDemand) { tCircleWiresOnDemand = true; }
+    ~CircleWiresOnDemand() { tCircleWiresOnDemand = before_; }
+    CircleWiresOnDemand(const CircleWiresOnDemand&) = delete;
+    CircleWiresOnDemand& operator=(const CircleWiresOnDemand&) = delete;
+
+private:
+    bool before_;
+};
+
+} // namespace
+
 bool GEI_RefreshChangedCurve(EntData* curve) {
     if (curve == nullptr)
         return false;
-    if (GEI_IsKernelStarted()) {
+    const bool wireOnDemand = tCircleWiresOnDemand && curve->IsType(QEN_CIRCLE);
+    if (GEI_IsKernelStarted() && !wireOnDemand) {
         if (!GEI_RebuildCurveEntity(curve))
             return false;
     } else if (BodyData* old = GEI_GetEntity(curve)) {
-        // Without a running kernel (tools that only read documents, tests of other parts) the
-        // old edge goes and the new one is built on demand; the definition stands.
+        // Without a running kernel (tools that only read documents, tests of other parts), or
+        // for a body's display circle, the old edge goes and the new one is built on demand;
+        // the definition stands.
         GEI_StoreEntity(curve, nullptr);
         GEI_DeleteAcisEntity(old);
     }
@@ -513,27 +535,11 @@ int16_t GEI_EdgeByIdToCurve(EntData* body, int32_t edgeId, EntData** out) {
     return 0;
 }
 
-namespace {
-
-// A display curve of a body's edge keeps its display points and its definition; a circle's
-// wire is made again from that definition whenever something asks for its edge (as a line's
-// is), so it is not kept: a body's display curves would otherwise hold one kernel wire per
-// circular edge.
-void DropRebuildableWire(EntData* curve) {
-    if (curve == nullptr || !curve->IsType(QEN_CIRCLE))
-        return;
-    if (BodyData* wire = GEI_GetEntity(curve)) {
-        GEI_StoreEntity(curve, nullptr);
-        GEI_DeleteAcisEntity(wire);
-    }
-}
-
-} // namespace
-
 int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t silhouette, int16_t quality,
                               int32_t options, const Pt3D* viewPoints, qenList* out) {
     if (body == nullptr || out == nullptr)
         return 0;
+    const CircleWiresOnDemand displayCircles;
     if (silhouette) {
         if (viewPoints == nullptr)
             return 0;
@@ -558,7 +564,6 @@ int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t silhouette, int16_t qualit
                 c->faceId1 = face > 0 ? face : 0;
                 c->faceId2 = 0;
             }
-            DropRebuildableWire(curve);
             out->Append(curve);
         }
         GEI_DeleteAcisEntity(outlines);
@@ -568,10 +573,8 @@ int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t silhouette, int16_t qualit
     for (int32_t i = 1; i <= count; ++i) {
         EntData* curve = nullptr;
         if (GEI_EdgeToCurve(KernelRef{body, KernelKind::Edge, i}, nullptr, 3, quality, &curve) &&
-            curve) {
-            DropRebuildableWire(curve);
+            curve)
             out->Append(curve);
-        }
     }
     return 1;
 }

@@ -210,7 +210,7 @@ bool FaceRecord::Read(DocumentStream* s, uint8_t type) {
                 continue;
             }
             if (paired.empty()) {
-                paired.reserve(static_cast<size_t>(n));
+                paired.reserve(static_cast<size_t>(StoredListStep(n)));
                 for (int32_t j = 0; j < facets->GetCount(); ++j) {
                     MeshFace copy;
                     const auto* r = static_cast<const FacetRec*>(facets->GetItem(j));

@@ -25,8 +25,8 @@ inline FaceListClass* BenchSphereFacets(int faces, int grid) {
         for (int i = 0; i < grid; ++i)
             for (int j = 0; j < grid; ++j) {
                 const int a = i * (grid + 1) + j, b = a + 1, c = a + grid + 2, d = a + grid + 1;
-                list->AddFacet(f, a, b, c, -1, a, b, c, -1);
-                list->AddFacet(f, c, d, a, -1, c, d, a, -1);
+                list->AddFacet(f, a, b, c, -1);
+                list->AddFacet(f, c, d, a, -1);
             }
     }
     return list;

@@ -6,8 +6,13 @@
 // went: the bytes in use and held free by the allocator, the solids' facet caches (facet
 // records; vertices and normals), their display arrays, their edge curves and the kernel bodies
 // alive (the solids' and their edge curves' own).
+// With "stl" it imports an STL file as one mesh entity, as the program does, and tells what the
+// mesh's arrays take and what a face-list copy of it (the soft shade's and a group's road)
+// takes; then the same for those triangles with shared vertices and one normal a triangle (a
+// flat-shaded mesh).
 //   zd_open_memory zandor DOC.zd [shaded]
 //   zd_open_memory occt BODIES.brep
+//   zd_open_memory stl FILE.stl
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -19,9 +24,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "base/alert_sink.h"
+#include "base/file_spec.h"
 #include "base/memory.h"
 #include "document/document.h"
 #include "document/document_stream.h"
@@ -30,8 +40,10 @@
 #include "facets/facet_cache.h"
 #include "files/doc_reader.h"
 #include "files/open_events.h"
+#include "files/stl_files.h"
 #include "kernel/kernel_body.h"
 #include "model/kernel_report.h"
+#include "model/mesh_class.h"
 #include "solids/solid_class.h"
 
 namespace {
@@ -94,7 +106,8 @@ void PrintParts(const EntListClass& list) {
 
 int Usage() {
     std::fprintf(stderr, "usage: zd_open_memory zandor DOC.zd [shaded]\n"
-                         "       zd_open_memory occt BODIES.brep\n");
+                         "       zd_open_memory occt BODIES.brep\n"
+                         "       zd_open_memory stl FILE.stl\n");
     return 2;
 }
 
@@ -139,6 +152,78 @@ int OpenWithZandor(const char* path, bool shaded) {
     return read ? 0 : 1;
 }
 
+// What the mesh's arrays and a face-list copy of it take.
+void PrintMeshParts(const char* what, MeshClass* mesh) {
+    std::printf("%s vertices %d normals %d faces %d arrays_mb %.1f\n", what, mesh->VertexCount,
+                mesh->NormalCount, mesh->FaceCount,
+                Mb(sizeof(DPt3D) * (static_cast<double>(mesh->VertexCount) + mesh->NormalCount) +
+                   sizeof(MeshFace) * static_cast<double>(mesh->FaceCount)));
+    const std::unique_ptr<FaceListClass> faces(mesh->GetFaceList());
+    long long vertices = 0, normals = 0, facets = 0;
+    for (int32_t i = 0; faces && i < faces->GetFaceCount(); ++i) {
+        vertices += faces->GetVertexCountAt(i);
+        normals += faces->GetNormalCountAt(i);
+        facets += faces->GetFacetCountAt(i);
+    }
+    const double bytes = sizeof(DPt3D) * static_cast<double>(vertices + normals) +
+                         sizeof(FacetRec) * static_cast<double>(facets);
+    std::printf("%s_face_list vertices %lld normals %lld facets %lld mb %.1f\n", what, vertices,
+                normals, facets, Mb(bytes));
+}
+
+// The mesh's triangles over shared vertices (equal positions merged), one normal a triangle.
+MeshClass* FlatShadedCopy(const MeshClass& mesh) {
+    std::map<std::tuple<float, float, float>, int32_t> index;
+    std::vector<Pt3D> vertices, normals;
+    std::vector<MeshFace> faces;
+    for (int32_t f = 0; f < mesh.FaceCount; ++f) {
+        const MeshFace& source = mesh.Faces[f];
+        MeshFace face;
+        for (int32_t c = 0; c < source.CornerCount(); ++c) {
+            const DPt3D& p = mesh.Vertices[source.vertex[c]];
+            auto [at, added] = index.emplace(std::make_tuple(p.x, p.y, p.z),
+                                             static_cast<int32_t>(vertices.size()));
+            if (added)
+                vertices.emplace_back(p.x, p.y, p.z);
+            face.vertex[c] = at->second;
+            face.normal[c] = static_cast<int32_t>(normals.size());
+        }
+        const DPt3D& n = mesh.Normals[source.normal[0]];
+        normals.emplace_back(n.x, n.y, n.z);
+        faces.push_back(face);
+    }
+    auto* flat = new MeshClass();
+    flat->SetVertices(vertices.data(), static_cast<int32_t>(vertices.size()));
+    flat->SetNormals(normals.data(), static_cast<int32_t>(normals.size()));
+    flat->AssignFaces(faces.data(), static_cast<int32_t>(faces.size()));
+    return flat;
+}
+
+int ImportStl(const char* path) {
+    TuneAllocator();
+    QuietAlerts quiet;
+    Alerts_Install(&quiet);
+    Document doc;
+    gDocument = &doc;
+    doc.layers = new LayerClass(1, 0);
+    EntListClass list;
+    doc.entities = &list;
+    MeshClass* mesh = nullptr;
+    if (StlRead(FileSpec(path), 0) == 1 && list.GetFirst())
+        mesh = dynamic_cast<MeshClass*>(list.GetFirst()->GetEnt());
+    if (mesh) {
+        PrintMemory("stl", list.Count());
+        PrintMeshParts("mesh", mesh);
+        const std::unique_ptr<MeshClass> flat(FlatShadedCopy(*mesh));
+        PrintMeshParts("flat_shaded", flat.get());
+    }
+    list.Clear(true);
+    doc.entities = nullptr;
+    gDocument = nullptr;
+    Alerts_Install(nullptr);
+    return mesh ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,5 +231,7 @@ int main(int argc, char** argv) {
         return OpenWithZandor(argv[2], argc == 4 && std::strcmp(argv[3], "shaded") == 0);
     if (argc == 3 && std::strcmp(argv[1], "occt") == 0)
         return OpenWithOcct(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "stl") == 0)
+        return ImportStl(argv[2]);
     return Usage();
 }

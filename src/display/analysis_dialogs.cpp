@@ -341,7 +341,7 @@ MeshBuffers* PlotBuffers(EntData* e) {
 }
 
 struct Mesh {
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     int32_t vertexCount = 0, facetCount = 0, normalCount = 0;
     DPt3D* vertices = nullptr;
     DPt3D* normals = nullptr;

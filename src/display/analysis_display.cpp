@@ -77,7 +77,7 @@ bool Visible(EntData* e) {
 }
 
 bool HasFacets(EntData* e) {
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     int32_t nv = 0, nf = 0, nn = 0;
     DPt3D* vs = nullptr;
     DPt3D* ns = nullptr;
@@ -92,7 +92,7 @@ void ListEntity(EntListClass* list, EntData* e, int16_t mode) {
         return;
     list->Add(e);
     if (mode == 9) {
-        FacetRec* facets = nullptr;
+        MeshFace* facets = nullptr;
         int32_t nv = 0, nf = 0, nn = 0;
         DPt3D* vs = nullptr;
         DPt3D* ns = nullptr;

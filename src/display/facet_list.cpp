@@ -103,7 +103,7 @@ int16_t FacetList_AddEntity(EntData* entity, const RGB8& colour, int16_t mode) {
         LinkMgr::ForEachParent(entity, kGroupLink, AddMember, &visit);
         return visit.result;
     }
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     int32_t nv = 0, nf = 0, nn = 0;
     DPt3D* vs = nullptr;
     DPt3D* ns = nullptr;
@@ -114,7 +114,7 @@ int16_t FacetList_AddEntity(EntData* entity, const RGB8& colour, int16_t mode) {
     const Pt3D looking = view ? -view->ViewDirection() : Pt3D(0, 0, -1);
     gFacetList.outline = (type == QEN_MESH && (mode == 4 || mode == 6)) ? 1 : 0;
     for (int32_t i = 0; i < nf; ++i) {
-        const FacetRec& f = facets[i];
+        const MeshFace& f = facets[i];
         const int corners = f.CornerCount();
         Pt3D p[4], n[4];
         bool ok = true;

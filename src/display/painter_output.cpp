@@ -34,7 +34,7 @@ bool FacetedKind(EntData* e) {
 }
 
 int32_t FacetCount(EntData* e) {
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     int32_t nv = 0, nf = 0, nn = 0;
     DPt3D* vs = nullptr;
     DPt3D* ns = nullptr;

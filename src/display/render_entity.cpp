@@ -93,11 +93,12 @@ bool Tiny(const DPt3D& n) {
     return std::fabs(n.x) < 1e-6f && std::fabs(n.y) < 1e-6f && std::fabs(n.z) < 1e-6f;
 }
 
-bool FacetOk(const FacetRec& f, int32_t vertexCount, int32_t normalCount) {
+template <class Facet>
+bool FacetOk(const Facet& f, int32_t vertexCount, int32_t normalCount) {
     const int32_t corners = f.vertex[3] == -1 ? 3 : 4;
     for (int32_t c = 0; c < corners; ++c)
-        if (f.vertex[c] < 0 || f.vertex[c] >= vertexCount || f.normal[c] < 0 ||
-            f.normal[c] >= normalCount)
+        if (f.vertex[c] < 0 || f.vertex[c] >= vertexCount || f.Normal(c) < 0 ||
+            f.Normal(c) >= normalCount)
             return false;
     return true;
 }
@@ -120,13 +121,14 @@ struct IndexedBuilder {
     std::vector<int32_t> slot, slotNormal;  // by vertex index: display vertex, its normal index
     std::unordered_map<uint64_t, uint32_t> others;  // further normals of one vertex
 
-    void Add(const FacetRec* facets, int32_t facetCount, const DPt3D* vertices,
+    template <class Facet>
+    void Add(const Facet* facets, int32_t facetCount, const DPt3D* vertices,
              int32_t vertexCount, DPt3D* normals, int32_t normalCount) {
         slot.assign(static_cast<size_t>(vertexCount), -1);
         slotNormal.assign(static_cast<size_t>(vertexCount), -1);
         others.clear();
-        auto corner = [&](const FacetRec& f, int c) {
-            const int32_t v = f.vertex[c], n = f.normal[c];
+        auto corner = [&](const Facet& f, int c) {
+            const int32_t v = f.vertex[c], n = f.Normal(c);
             uint32_t index = 0;
             if (slot[v] >= 0 && slotNormal[v] == n) {
                 index = static_cast<uint32_t>(slot[v]);
@@ -156,7 +158,7 @@ struct IndexedBuilder {
             indices.push_back(index);
         };
         for (int32_t i = 0; i < facetCount; ++i) {
-            const FacetRec& f = facets[i];
+            const Facet& f = facets[i];
             if (!FacetOk(f, vertexCount, normalCount)) {
                 LogBadFacetOnce();
                 continue;
@@ -173,7 +175,8 @@ struct IndexedBuilder {
     }
 };
 
-int32_t TriangleCount(const FacetRec* facets, int32_t n) {
+template <class Facet>
+int32_t TriangleCount(const Facet* facets, int32_t n) {
     int32_t t = 0;
     for (int32_t i = 0; i < n; ++i)
         t += facets[i].vertex[3] == -1 ? 1 : 2;
@@ -480,7 +483,7 @@ int32_t RENDER_DrawShadedEntity(EntData* e, int16_t kind) {
             plot.TimerTick(0);
         }
     }
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     DPt3D *vertices = nullptr, *normals = nullptr;
     int32_t vertexCount = 0, facetCount = 0, normalCount = 0;
     GetMeshArrays(e, &facets, &vertexCount, &facetCount, &normalCount, &vertices, &normals, 2);

@@ -282,8 +282,8 @@ bool PrepareEntity(const ViewClass* v, EntData* e, ShadedEntity* se) {
                 if (!ok)
                     break;
                 p[k].SetFromDPt3D(vs[r.vertex[k]]);
-                if (ns && r.normal[k] >= 0 && r.normal[k] < nn)
-                    n[k].SetFromDPt3D(ns[r.normal[k]]);
+                if (ns && r.Normal(k) >= 0 && r.Normal(k) < nn)
+                    n[k].SetFromDPt3D(ns[r.Normal(k)]);
             }
             if (!ok)
                 continue;

@@ -57,12 +57,13 @@ void SendNormal(float x, float y, float z, int16_t normalMode) {
 bool IndexOk(int32_t i, int32_t count) { return i >= 0 && i < count; }
 
 // Every corner's vertex and normal index lies in its array.
-bool FacetIndicesOk(const FacetRec& f, int32_t vertexCount, int32_t normalCount, bool normals) {
+template <class Facet>
+bool FacetIndicesOk(const Facet& f, int32_t vertexCount, int32_t normalCount, bool normals) {
     const int32_t corners = f.vertex[3] == -1 ? 3 : 4;
     for (int32_t c = 0; c < corners; ++c) {
         if (!IndexOk(f.vertex[c], vertexCount))
             return false;
-        if (normals && !IndexOk(f.normal[c], normalCount))
+        if (normals && !IndexOk(f.Normal(c), normalCount))
             return false;
     }
     return true;
@@ -87,12 +88,10 @@ void SetCulling(int16_t cull, bool callerChose) {
     }
 }
 
-}  // namespace
-
-int16_t SYS_DrawFacets(FacetRec* facets, int32_t facetCount, const DPt3D* vertices,
-                       int32_t vertexCount, DPt3D* normals, int16_t normalMode,
-                       int32_t normalCount, int16_t drawKind, const uint8_t* colours,
-                       int16_t cull) {
+template <class Facet>
+int16_t DrawFacets(const Facet* facets, int32_t facetCount, const DPt3D* vertices,
+                   int32_t vertexCount, DPt3D* normals, int16_t normalMode, int32_t normalCount,
+                   int16_t drawKind, const uint8_t* colours, int16_t cull) {
     MaskedFloatingPoint masked;
     if (!SYS_GLReady())
         return 0;
@@ -119,7 +118,7 @@ int16_t SYS_DrawFacets(FacetRec* facets, int32_t facetCount, const DPt3D* vertic
     }
     const bool perCornerNormals = drawKind != DRAW_KIND_FLAT && drawKind != DRAW_KIND_HIDDEN;
     for (int32_t i = 0; i < facetCount; ++i) {
-        const FacetRec& f = facets[i];
+        const Facet& f = facets[i];
         if (!FacetIndicesOk(f, vertexCount, normalCount, perCornerNormals)) {
             LogBadIndexOnce();
             continue;
@@ -148,7 +147,7 @@ int16_t SYS_DrawFacets(FacetRec* facets, int32_t facetCount, const DPt3D* vertic
                     const RGB8 colour(rgb[0], rgb[1], rgb[2]);
                     SYS_SetColor(&colour);
                 }
-                DPt3D& n = normals[f.normal[c]];
+                DPt3D& n = normals[f.Normal(c)];
                 if (TinyVector(n.x, n.y, n.z)) {
                     n = DPt3D(0, 0, 1);
                     glColor4ub(255, 10, 10, 128);
@@ -162,6 +161,24 @@ int16_t SYS_DrawFacets(FacetRec* facets, int32_t facetCount, const DPt3D* vertic
         glEnd();
     }
     return 1;
+}
+
+}  // namespace
+
+int16_t SYS_DrawFacets(const FacetRec* facets, int32_t facetCount, const DPt3D* vertices,
+                       int32_t vertexCount, DPt3D* normals, int16_t normalMode,
+                       int32_t normalCount, int16_t drawKind, const uint8_t* colours,
+                       int16_t cull) {
+    return DrawFacets(facets, facetCount, vertices, vertexCount, normals, normalMode, normalCount,
+                      drawKind, colours, cull);
+}
+
+int16_t SYS_DrawFacets(const MeshFace* facets, int32_t facetCount, const DPt3D* vertices,
+                       int32_t vertexCount, DPt3D* normals, int16_t normalMode,
+                       int32_t normalCount, int16_t drawKind, const uint8_t* colours,
+                       int16_t cull) {
+    return DrawFacets(facets, facetCount, vertices, vertexCount, normals, normalMode, normalCount,
+                      drawKind, colours, cull);
 }
 
 int16_t SYS_DrawTriangleArrays(int32_t vertexCount, const float* positions, const float* normals,

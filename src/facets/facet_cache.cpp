@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "base/memory.h"
 #include "document/document_stream.h"
@@ -137,7 +139,7 @@ bool FaceRecord::Write(DocumentStream* s, uint8_t type) const {
             for (int32_t k = 0; k < 4; ++k)
                 STRM_WriteLong(s, type, f->vertex[k]);
             for (int32_t k = 0; k < 4; ++k)
-                STRM_WriteLong(s, type, f->normal[k]);
+                STRM_WriteLong(s, type, f->Normal(k));
         }
     }
     STRM_WriteGroupEnd(s, type);
@@ -188,17 +190,151 @@ bool FaceRecord::Read(DocumentStream* s, uint8_t type) {
         delete facets;
         facets = n < 0 ? nullptr : NewItemList(kFacetSize, StoredListStep(n));
         ok = facets != nullptr;
+        // Facets whose normal indices are their vertex indices go straight into the list; from
+        // the first that differs on, the face is read in full and its corners split.
+        std::vector<MeshFace> paired;
         for (int32_t i = 0; i < n && ok; ++i) {
-            FacetRec f;
+            MeshFace f;
             for (int32_t k = 0; k < 4; ++k)
                 f.vertex[k] = STRM_ReadLong(s, type);
             for (int32_t k = 0; k < 4; ++k)
                 f.normal[k] = STRM_ReadLong(s, type);
-            ok = !s->LastReadFailed() && facets->Append(&f) != 0;
+            ok = !s->LastReadFailed();
+            if (!ok)
+                break;
+            const bool same = std::memcmp(f.vertex, f.normal, sizeof f.vertex) == 0;
+            if (same && paired.empty()) {
+                FacetRec r;
+                std::memcpy(r.vertex, f.vertex, sizeof r.vertex);
+                ok = facets->Append(&r) != 0;
+                continue;
+            }
+            if (paired.empty()) {
+                paired.reserve(static_cast<size_t>(StoredListStep(n)));
+                for (int32_t j = 0; j < facets->GetCount(); ++j) {
+                    MeshFace copy;
+                    const auto* r = static_cast<const FacetRec*>(facets->GetItem(j));
+                    std::memcpy(copy.vertex, r->vertex, sizeof copy.vertex);
+                    std::memcpy(copy.normal, r->vertex, sizeof copy.normal);
+                    paired.push_back(copy);
+                }
+            }
+            paired.push_back(f);
+        }
+        if (ok && !paired.empty()) {
+            // The split lists are made from copies of what was read.
+            std::vector<DPt3D> vs(static_cast<size_t>(VertexCount()), DPt3D(0.0f, 0.0f, 0.0f));
+            std::vector<DPt3D> ns(static_cast<size_t>(NormalCount()), DPt3D(0.0f, 0.0f, 0.0f));
+            if (!vs.empty())
+                std::memcpy(vs.data(), Vertices(), vs.size() * sizeof(DPt3D));
+            if (!ns.empty())
+                std::memcpy(ns.data(), Normals(), ns.size() * sizeof(DPt3D));
+            ok = FACET_SetFaceFromPairs(this, vs.data(), static_cast<int32_t>(vs.size()),
+                                        ns.data(), static_cast<int32_t>(ns.size()),
+                                        paired.data(), static_cast<int32_t>(paired.size()));
         }
     }
     STRM_ReadGroupEnd(s, type);
     return ok;
+}
+
+bool FACET_SetFaceFromPairs(FaceRecord* record, const DPt3D* vertices, int32_t vertexCount,
+                            const DPt3D* normals, int32_t normalCount, const MeshFace* facets,
+                            int32_t facetCount) {
+    if (!record)
+        return false;
+    vertexCount = vertices ? vertexCount : 0;
+    normalCount = normals ? normalCount : 0;
+    facetCount = facets ? facetCount : 0;
+    for (qenList** list : {&record->vertices, &record->normals, &record->facets}) {
+        delete *list;
+        *list = nullptr;
+    }
+    bool same = true;
+    for (int32_t i = 0; i < facetCount && same; ++i)
+        same = std::memcmp(facets[i].vertex, facets[i].normal, sizeof facets[i].vertex) == 0;
+    record->vertices = NewItemList(kDPtSize, StoredListStep(vertexCount));
+    record->normals = NewItemList(kDPtSize, StoredListStep(same ? normalCount : vertexCount));
+    record->facets = NewItemList(kFacetSize, StoredListStep(facetCount));
+    if (!record->HasLists())
+        return false;
+    auto fail = [&]() {
+        for (qenList* list : {record->vertices, record->normals, record->facets})
+            list->RemoveAll(0, 0);
+        return false;
+    };
+    if (same) {
+        for (int32_t i = 0; i < vertexCount; ++i)
+            if (!record->vertices->Append(&vertices[i]))
+                return fail();
+        for (int32_t i = 0; i < normalCount; ++i)
+            if (!record->normals->Append(&normals[i]))
+                return fail();
+        for (int32_t i = 0; i < facetCount; ++i) {
+            FacetRec r;
+            std::memcpy(r.vertex, facets[i].vertex, sizeof r.vertex);
+            if (!record->facets->Append(&r))
+                return fail();
+        }
+        return true;
+    }
+    // Every vertex keeps its index, with the normal of the first corner that uses it (a zero
+    // normal while none does); a further normal of a vertex makes a new pair at the end.
+    const DPt3D zero(0.0f, 0.0f, 0.0f);
+    std::vector<int32_t> firstNormal(static_cast<size_t>(vertexCount), -2);
+    std::vector<DPt3D> ns(static_cast<size_t>(vertexCount), zero);
+    std::vector<DPt3D> extraVertices, extraNormals;
+    std::unordered_map<uint64_t, int32_t> pairs;
+    std::vector<FacetRec> out;
+    out.reserve(static_cast<size_t>(facetCount));
+    for (int32_t i = 0; i < facetCount; ++i) {
+        const MeshFace& f = facets[i];
+        const int32_t corners = f.CornerCount();
+        bool usable = true;
+        for (int32_t c = 0; c < corners && usable; ++c)
+            usable = f.vertex[c] >= 0 && f.vertex[c] < vertexCount;
+        if (!usable)
+            continue;
+        FacetRec r;
+        for (int32_t c = 0; c < corners; ++c) {
+            const int32_t v = f.vertex[c];
+            // Every normal index out of range stands for the same zero normal.
+            const int32_t n = f.normal[c] >= 0 && f.normal[c] < normalCount ? f.normal[c] : -1;
+            int32_t& first = firstNormal[static_cast<size_t>(v)];
+            if (first == -2) {
+                first = n;
+                ns[static_cast<size_t>(v)] = n >= 0 ? normals[n] : zero;
+            }
+            if (first == n) {
+                r.vertex[c] = v;
+                continue;
+            }
+            const uint64_t key = (static_cast<uint64_t>(v) << 32) | static_cast<uint32_t>(n);
+            auto [it, added] = pairs.emplace(key, 0);
+            if (added) {
+                const int64_t index = static_cast<int64_t>(vertexCount) +
+                                      static_cast<int64_t>(extraVertices.size());
+                if (index > FACET_MAX_STORED_ITEMS)
+                    return fail();
+                it->second = static_cast<int32_t>(index);
+                extraVertices.push_back(vertices[v]);
+                extraNormals.push_back(n >= 0 ? normals[n] : zero);
+            }
+            r.vertex[c] = it->second;
+        }
+        out.push_back(r);
+    }
+    for (int32_t i = 0; i < vertexCount; ++i)
+        if (!record->vertices->Append(&vertices[i]) || !record->normals->Append(&ns[i]))
+            return fail();
+    for (size_t i = 0; i < extraVertices.size(); ++i)
+        if (!record->vertices->Append(&extraVertices[i]) ||
+            !record->normals->Append(&extraNormals[i]))
+            return fail();
+    for (const FacetRec& r : out)
+        if (!record->facets->Append(&r))
+            return fail();
+    return true;
 }
 
 // ---- FaceListClass: construction and bulk operations ----------------------------------------
@@ -307,8 +443,7 @@ int32_t FaceListClass::AddNormal(int32_t faceId, const DPt3D* normal) {
     return record->normals->Append(normal, &index) ? index : 0;
 }
 
-bool FaceListClass::AddFacet(int32_t faceId, int32_t v0, int32_t v1, int32_t v2, int32_t v3,
-                             int32_t n0, int32_t n1, int32_t n2, int32_t n3) {
+bool FaceListClass::AddFacet(int32_t faceId, int32_t v0, int32_t v1, int32_t v2, int32_t v3) {
     FaceRecord* record = FindFace(faceId);
     if (!record || !record->facets)
         return false;
@@ -317,10 +452,6 @@ bool FaceListClass::AddFacet(int32_t faceId, int32_t v0, int32_t v1, int32_t v2,
     f.vertex[1] = v1;
     f.vertex[2] = v2;
     f.vertex[3] = v3;
-    f.normal[0] = n0;
-    f.normal[1] = n1;
-    f.normal[2] = n2;
-    f.normal[3] = n3;
     return record->facets->Append(&f) != 0;
 }
 
@@ -426,7 +557,7 @@ int32_t FaceListClass::GetFacetCountAt(int32_t index) const {
 // ---- whole-cache views ------------------------------------------------------------------------
 
 void FaceListClass::Flatten(int32_t* vertexCount, int32_t* facetCount, int32_t* normalCount,
-                            DPt3D** vertices, DPt3D** normals, FacetRec** facets) {
+                            DPt3D** vertices, DPt3D** normals, MeshFace** facets) {
     if (!vertexCount || !facetCount || !normalCount)
         return;
     int64_t nv = 0, nf = 0, nn = 0;
@@ -436,7 +567,7 @@ void FaceListClass::Flatten(int32_t* vertexCount, int32_t* facetCount, int32_t* 
         nf += r->FacetCount();
         nn += r->NormalCount();
     }
-    constexpr int64_t kMax = INT32_MAX / static_cast<int64_t>(sizeof(FacetRec));
+    constexpr int64_t kMax = INT32_MAX / static_cast<int64_t>(sizeof(MeshFace));
     const bool fits = nv <= kMax && nf <= kMax && nn <= kMax;
     *vertexCount = fits ? static_cast<int32_t>(nv) : 0;
     *facetCount = fits ? static_cast<int32_t>(nf) : 0;
@@ -453,9 +584,9 @@ void FaceListClass::Flatten(int32_t* vertexCount, int32_t* facetCount, int32_t* 
     void* n = v ? grow(flatNormals_, nn * kDPtSize) : nullptr;
     if (n)
         flatNormals_ = static_cast<DPt3D*>(n);
-    void* f = n ? grow(flatFacets_, nf * kFacetSize) : nullptr;
+    void* f = n ? grow(flatFacets_, nf * static_cast<int64_t>(sizeof(MeshFace))) : nullptr;
     if (f)
-        flatFacets_ = static_cast<FacetRec*>(f);
+        flatFacets_ = static_cast<MeshFace*>(f);
     if (!v || !n || !f) {
         // The arrays cannot hold the facets: hand out nothing rather than a partial copy.
         FreeFlat();
@@ -472,14 +603,14 @@ void FaceListClass::Flatten(int32_t* vertexCount, int32_t* facetCount, int32_t* 
             std::memcpy(flatNormals_ + N, r->Normals(), static_cast<size_t>(rn) * kDPtSize);
         const FacetRec* src = r->Facets();
         for (int32_t k = 0; k < rf; ++k) {
-            FacetRec out = src[k];
+            MeshFace out;
             for (int32_t c = 0; c < 4; ++c) {
                 // A corner-3 -1 keeps the triangle mark; stored indices are taken as given, so
                 // the offset wraps instead of overflowing.
-                if (!(c == 3 && out.vertex[3] == -1))
-                    out.vertex[c] = Offset(out.vertex[c], V);
-                if (!(c == 3 && out.normal[3] == -1))
-                    out.normal[c] = Offset(out.normal[c], N);
+                const int32_t index = src[k].vertex[c];
+                const bool open = c == 3 && index == -1;
+                out.vertex[c] = open ? -1 : Offset(index, V);
+                out.normal[c] = open ? -1 : Offset(index, N);
             }
             flatFacets_[F + k] = out;
         }
@@ -530,13 +661,13 @@ FaceListClass* FaceListClass::MakeUnsharedCopy() const {
             auto vertexOf = [&](int32_t idx) { return idx >= 0 && idx < nvs ? &vs[idx] : &zero; };
             int32_t at[4] = {-1, -1, -1, -1};
             for (int32_t c = cornerCount - 1; c >= 0; --c)
-                copy->AddNormal(0, normalOf(src.normal[c]));
+                copy->AddNormal(0, normalOf(src.Normal(c)));
             for (int32_t c = cornerCount - 1; c >= 0; --c) {
                 copy->AddVertex(0, vertexOf(src.vertex[c]));
                 at[c] = next + (cornerCount - 1 - c);
             }
             next += cornerCount;
-            copy->AddFacet(0, at[0], at[1], at[2], at[3], at[0], at[1], at[2], at[3]);
+            copy->AddFacet(0, at[0], at[1], at[2], at[3]);
         }
     }
     return copy;

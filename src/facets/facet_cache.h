@@ -10,16 +10,31 @@
 
 class DocumentStream;
 
-// One triangle or quadrilateral: vertex indices of corners 0-3, then normal indices of corners
-// 0-3. A triangle has -1 in both corner-3 indices.
+// One triangle or quadrilateral of a face of the cache: the indices of corners 0-3 into the
+// face's vertices and, at the same index, its normals (a corner's normal is the normal of its
+// vertex's index). A triangle has -1 as its corner-3 index.
 struct FacetRec {
+    int32_t vertex[4] = {-1, -1, -1, -1};
+
+    bool IsTriangle() const { return vertex[3] == -1; }
+    int32_t CornerCount() const { return IsTriangle() ? 3 : 4; }
+    // The normal index of a corner: its vertex index.
+    int32_t Normal(int32_t corner) const { return vertex[corner]; }
+};
+static_assert(sizeof(FacetRec) == 16, "FacetRec is four int32");
+
+// One triangle or quadrilateral with its own normal indices: vertex indices of corners 0-3,
+// then normal indices of corners 0-3; a triangle has -1 in both corner-3 indices. The facets
+// of meshes, the flat arrays of a cache and the stored records take this form.
+struct MeshFace {
     int32_t vertex[4] = {-1, -1, -1, -1};
     int32_t normal[4] = {-1, -1, -1, -1};
 
     bool IsTriangle() const { return vertex[3] == -1; }
     int32_t CornerCount() const { return IsTriangle() ? 3 : 4; }
+    int32_t Normal(int32_t corner) const { return normal[corner]; }
 };
-static_assert(sizeof(FacetRec) == 32, "FacetRec is eight int32");
+static_assert(sizeof(MeshFace) == 32, "MeshFace is eight int32");
 static_assert(sizeof(DPt3D) == 12, "DPt3D is three floats");
 
 // Largest count of one list that a stored record may announce; anything above is refused
@@ -64,6 +79,16 @@ public:
     qenList* facets = nullptr;    // FacetRec items
 };
 
+// Fills the record (its lists made anew) with a face given with its own normal indices. Where
+// every corner's normal index is its vertex index the lists and facets are kept as given;
+// otherwise each distinct pair of a vertex and a normal index becomes one vertex and normal at
+// one index (a vertex keeps its index with the normal of its first corner, further pairs are
+// appended). A facet with a vertex index out of range is left out; a normal index out of range
+// gives a zero normal. False when memory runs out (the record then holds empty lists).
+bool FACET_SetFaceFromPairs(FaceRecord* record, const DPt3D* vertices, int32_t vertexCount,
+                            const DPt3D* normals, int32_t normalCount, const MeshFace* facets,
+                            int32_t facetCount);
+
 class FaceListClass {
 public:
     FaceListClass();
@@ -93,9 +118,9 @@ public:
     int32_t AddVertex(int32_t faceId, const DPt3D* point);
     int32_t AddVertexXYZ(int32_t faceId, double x, double y, double z);
     int32_t AddNormal(int32_t faceId, const DPt3D* normal);
-    // Appends one facet with the indices as given; false when no record has the id.
-    bool AddFacet(int32_t faceId, int32_t v0, int32_t v1, int32_t v2, int32_t v3, int32_t n0,
-                  int32_t n1, int32_t n2, int32_t n3);
+    // Appends one facet with the vertex indices as given (each corner's normal is the normal of
+    // the same index); false when no record has the id.
+    bool AddFacet(int32_t faceId, int32_t v0, int32_t v1, int32_t v2, int32_t v3);
 
     // ---- lookup ----------------------------------------------------------------------------
     FaceRecord* FindFace(int32_t faceId, int32_t* outIndex = nullptr) const;
@@ -120,12 +145,13 @@ public:
 
     // ---- whole-cache views -------------------------------------------------------------------
     // Totals into the three counts (all required). With all three array outputs the flat
-    // arrays are rebuilt (facet indices offset per face, a corner-3 -1 kept) and handed out;
+    // arrays are rebuilt (vertex and normal indices offset per face by the vertices and
+    // normals of the faces before, a corner-3 -1 kept) and handed out;
     // they stay owned by the cache. When a flat array cannot be allocated, the arrays are
     // freed, the outputs are null and the counts 0.
     void Flatten(int32_t* vertexCount, int32_t* facetCount, int32_t* normalCount,
                  DPt3D** vertices = nullptr, DPt3D** normals = nullptr,
-                 FacetRec** facets = nullptr);
+                 MeshFace** facets = nullptr);
     // A new single-face cache (face 0) in which no two facets share a vertex or normal; each
     // facet's corners are stored last corner first. Null when memory runs out.
     FaceListClass* MakeUnsharedCopy() const;
@@ -144,5 +170,5 @@ private:
     mutable int32_t lastFound_ = -1;  // index of the last face FindFace found
     DPt3D* flatVertices_ = nullptr;  // MemAlloc'd snapshots of the last Flatten with arrays
     DPt3D* flatNormals_ = nullptr;
-    FacetRec* flatFacets_ = nullptr;
+    MeshFace* flatFacets_ = nullptr;
 };

@@ -5,8 +5,7 @@
 
 #include "math/pt3d.h"
 
-struct FacetRec;
-using MeshFace = FacetRec;
+struct MeshFace;
 
 // Cuts the faces with the plane: *points receives a new array (2 points per face, allocated
 // with malloc; the caller frees it with free) holding the section segments as point pairs, and

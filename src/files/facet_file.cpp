@@ -53,7 +53,7 @@ int32_t ColourIndexOf(EntData *entity) {
 }
 
 void WriteObject(std::string &out, EntData *entity) {
-    FacetRec *facets = nullptr;
+    MeshFace *facets = nullptr;
     int32_t vertexCount = 0, facetCount = 0, normalCount = 0;
     DPt3D *vertices = nullptr;
     DPt3D *normals = nullptr;

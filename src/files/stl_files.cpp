@@ -66,7 +66,7 @@ struct Triangle {
 // (0, 1, 2) and (2, 3, 0); degenerate ones left out.
 std::vector<Triangle> TrianglesOf(EntData* entity, int16_t unit) {
     std::vector<Triangle> out;
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     int32_t vertexCount = 0, facetCount = 0, normalCount = 0;
     DPt3D *vertices = nullptr, *normals = nullptr;
     GetMeshArrays(entity, &facets, &vertexCount, &facetCount, &normalCount, &vertices, &normals, 2);
@@ -81,7 +81,7 @@ std::vector<Triangle> TrianglesOf(EntData* entity, int16_t unit) {
     const auto normalAt = [&](int32_t i) {
         return normals && i >= 0 && i < normalCount ? normals[i] : DPt3D(0.0f, 0.0f, 0.0f);
     };
-    const auto add = [&](const FacetRec& f, int a, int b, int c) {
+    const auto add = [&](const MeshFace& f, int a, int b, int c) {
         Pt3D p[3];
         if (!vertexAt(f.vertex[a], &p[0]) || !vertexAt(f.vertex[b], &p[1]) ||
             !vertexAt(f.vertex[c], &p[2]))

@@ -328,8 +328,8 @@ void GEI_OrientFaceFacets(FacetRec* facets, const DPt3D* vertices, DPt3D* normal
         return;
     auto usable = [&](const FacetRec& f) {
         for (int32_t c = 0; c < 3; ++c)
-            if (f.vertex[c] < 0 || f.vertex[c] >= vertexCount || f.normal[c] < 0 ||
-                f.normal[c] >= normalCount)
+            if (f.vertex[c] < 0 || f.vertex[c] >= vertexCount || f.Normal(c) < 0 ||
+                f.Normal(c) >= normalCount)
                 return false;
         return true;
     };
@@ -339,7 +339,7 @@ void GEI_OrientFaceFacets(FacetRec* facets, const DPt3D* vertices, DPt3D* normal
         if (!usable(f))
             continue;
         for (int32_t c = 0; c < 3; ++c)
-            GetFacetCornerNormal(f.normal[c], normals, normalCount);
+            GetFacetCornerNormal(f.Normal(c), normals, normalCount);
         if (IsWellShapedFacet(Of(vertices[f.vertex[0]]), Of(vertices[f.vertex[1]]),
                               Of(vertices[f.vertex[2]]))) {
             test = i;
@@ -349,15 +349,14 @@ void GEI_OrientFaceFacets(FacetRec* facets, const DPt3D* vertices, DPt3D* normal
     const FacetRec& t = facets[test];
     if (!usable(t))
         return;
-    const Pt3D n1 = GetFacetCornerNormal(t.normal[0], normals, normalCount);
-    const Pt3D n2 = GetFacetCornerNormal(t.normal[1], normals, normalCount);
-    const Pt3D n3 = GetFacetCornerNormal(t.normal[2], normals, normalCount);
+    const Pt3D n1 = GetFacetCornerNormal(t.Normal(0), normals, normalCount);
+    const Pt3D n2 = GetFacetCornerNormal(t.Normal(1), normals, normalCount);
+    const Pt3D n3 = GetFacetCornerNormal(t.Normal(2), normals, normalCount);
     if (FacetAgreesWithNormals(Of(vertices[t.vertex[0]]), Of(vertices[t.vertex[1]]),
                                Of(vertices[t.vertex[2]]), n1, n2, n3))
         return;
     for (int32_t i = 0; i < facetCount; ++i) {
         std::swap(facets[i].vertex[0], facets[i].vertex[2]);
-        std::swap(facets[i].normal[0], facets[i].normal[2]);
     }
 }
 

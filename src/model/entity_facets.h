@@ -107,8 +107,8 @@ int32_t GEI_FacetIntoEntity(EntData* entity, BodyData* body, bool countOnly, int
 // against its normals has all its facets reversed.
 void GEI_OrientFacets(EntData* entity);
 // One face: the test facet is the first well-shaped one, else the middle one; when its winding
-// disagrees with its normals, corners 1 and 3 of every facet swap, in the vertex and in the
-// normal indices. Facets with an index outside the arrays take no part in the test.
+// disagrees with its normals, corners 1 and 3 of every facet swap (each corner's normal goes
+// with its vertex index). Facets with an index outside the arrays take no part in the test.
 void GEI_OrientFaceFacets(FacetRec* facets, const DPt3D* vertices, DPt3D* normals,
                           int32_t facetCount, int32_t vertexCount, int32_t normalCount);
 // Whether at least two of d12·d13, d12·d23 and d23·d31 (unit edge directions) lie in (0.1, 0.5].

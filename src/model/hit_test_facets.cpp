@@ -18,13 +18,15 @@ namespace {
 
 constexpr int32_t kMostFaceHits = 99;
 
-// One face as the test reads it: its id, vertices and facets; `reversed` counts vertex indices
-// from the end of the vertex list.
+// One face as the test reads it: its id, vertices and facets (the four vertex indices of a
+// facet begin every `stride` indices, so a cache's facets and a mesh's faces read alike);
+// `reversed` counts vertex indices from the end of the vertex list.
 struct FaceView {
     int32_t id = 0;
     const DPt3D* vertices = nullptr;
     int32_t vertexCount = 0;
-    const FacetRec* facets = nullptr;
+    const int32_t* facets = nullptr;
+    int32_t stride = 4;
     int32_t facetCount = 0;
     bool reversed = false;
 };
@@ -54,11 +56,11 @@ public:
     // False when a facet names a vertex outside the face's list.
     bool TestFace(const FaceView& face) {
         for (int32_t f = 0; f < face.facetCount && hit_->indexCount < kMostFaceHits; ++f) {
-            const FacetRec& facet = face.facets[f];
+            const int32_t* facet = face.facets + static_cast<size_t>(f) * face.stride;
             Pt3D model[4];
-            const int32_t corners = facet.vertex[3] == -1 ? 3 : 4;
+            const int32_t corners = facet[3] == -1 ? 3 : 4;
             for (int32_t k = 0; k < corners; ++k) {
-                int32_t v = facet.vertex[k];
+                int32_t v = facet[k];
                 if (v < 0 || v >= face.vertexCount)
                     return false;
                 if (face.reversed)
@@ -141,8 +143,10 @@ int16_t HitTest_Facets(EntData* entity, const SelFilter* /*filter*/, const doubl
             face.id = cache->GetFaceId(i);
             face.vertices = cache->GetVerticesAt(i);
             face.vertexCount = face.vertices ? cache->GetVertexCountAt(i) : 0;
-            face.facets = cache->GetFacetsAt(i);
-            face.facetCount = face.facets ? cache->GetFacetCountAt(i) : 0;
+            const FacetRec* facets = cache->GetFacetsAt(i);
+            face.facets = facets ? facets->vertex : nullptr;
+            face.stride = sizeof(FacetRec) / sizeof(int32_t);
+            face.facetCount = facets ? cache->GetFacetCountAt(i) : 0;
             if (!tester.TestFace(face))
                 return 0;
         }
@@ -159,7 +163,8 @@ int16_t HitTest_Facets(EntData* entity, const SelFilter* /*filter*/, const doubl
             face.id = id;
             face.vertices = mesh->Vertices;
             face.vertexCount = mesh->VertexCount;
-            face.facets = mesh->Faces;
+            face.facets = mesh->Faces->vertex;
+            face.stride = sizeof(MeshFace) / sizeof(int32_t);
             face.facetCount = mesh->FaceCount;
             face.reversed = id == 1;
             if (!tester.TestFace(face))

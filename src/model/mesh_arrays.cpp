@@ -1,6 +1,7 @@
 // The facet arrays of meshes, solids and kernel surfaces through one call.
 #include "model/mesh_arrays.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "document/link_mgr.h"
@@ -19,18 +20,20 @@ bool HasFaces(const FaceListClass* list) {
 }
 
 // Negates the normals and reverses the corners of one run of facets.
-void ReverseRun(DPt3D* normals, int32_t normalCount, FacetRec* facets, int32_t facetCount) {
+template <class Facet>
+void ReverseRun(DPt3D* normals, int32_t normalCount, Facet* facets, int32_t facetCount) {
     for (int32_t i = 0; normals && i < normalCount; ++i) {
         normals[i].x = -normals[i].x;
         normals[i].y = -normals[i].y;
         normals[i].z = -normals[i].z;
     }
     for (int32_t i = 0; facets && i < facetCount; ++i) {
-        FacetRec& f = facets[i];
+        Facet& f = facets[i];
         const int corners = f.IsTriangle() ? 3 : 4;
         for (int a = 0, b = corners - 1; a < b; ++a, --b) {
             std::swap(f.vertex[a], f.vertex[b]);
-            std::swap(f.normal[a], f.normal[b]);
+            if constexpr (std::is_same_v<Facet, MeshFace>)
+                std::swap(f.normal[a], f.normal[b]);
         }
     }
 }
@@ -68,7 +71,7 @@ void GetMeshCounts(EntData* entity, int32_t* vertexCount, int32_t* facetCount) {
             break;
         case QEN_MESH: {
             int32_t n = 0;
-            FacetRec* facets = nullptr;
+            MeshFace* facets = nullptr;
             GetMeshArrays(entity, &facets, &v, &f, &n, nullptr, nullptr, 0);
             break;
         }
@@ -110,7 +113,7 @@ void ReverseEntityFacets(EntData* entity) {
     }
 }
 
-int16_t GetMeshArrays(EntData* entity, FacetRec** facets, int32_t* vertexCount,
+int16_t GetMeshArrays(EntData* entity, MeshFace** facets, int32_t* vertexCount,
                       int32_t* facetCount, int32_t* normalCount, DPt3D** vertices,
                       DPt3D** normals, int16_t refacet) {
     if (facets)
@@ -192,7 +195,7 @@ void MeshArrays_WriteFacets(DocumentStream* s, uint8_t type, EntData* entity) {
     GetMeshCounts(entity, &counted, &countedFacets);
     if (s == nullptr || counted == 0 || countedFacets == 0)
         return;
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     DPt3D* vertices = nullptr;
     DPt3D* normals = nullptr;
     int32_t vertexCount = 0, facetCount = 0, normalCount = 0;
@@ -213,7 +216,7 @@ void MeshArrays_WriteFacets(DocumentStream* s, uint8_t type, EntData* entity) {
 
 int16_t MeshArrays_ReadFacets(DocumentStream* s, uint8_t type, int32_t vertexCount,
                               int32_t normalCount, int32_t facetCount, int64_t bytesLeft,
-                              DPt3D** vertices, DPt3D** normals, FacetRec** facets) {
+                              DPt3D** vertices, DPt3D** normals, MeshFace** facets) {
     *vertices = nullptr;
     *normals = nullptr;
     *facets = nullptr;
@@ -231,7 +234,7 @@ int16_t MeshArrays_ReadFacets(DocumentStream* s, uint8_t type, int32_t vertexCou
         return MESH_FACETS_UNREADABLE;
     auto* v = static_cast<DPt3D*>(MemAlloc(sizeof(DPt3D) * static_cast<size_t>(vertexCount)));
     auto* n = static_cast<DPt3D*>(MemAlloc(sizeof(DPt3D) * static_cast<size_t>(normalCount)));
-    auto* f = static_cast<FacetRec*>(MemAlloc(sizeof(FacetRec) * static_cast<size_t>(facetCount)));
+    auto* f = static_cast<MeshFace*>(MemAlloc(sizeof(MeshFace) * static_cast<size_t>(facetCount)));
     auto drop = [&](int16_t answer) {
         MemFree(v);
         MemFree(n);
@@ -248,7 +251,7 @@ int16_t MeshArrays_ReadFacets(DocumentStream* s, uint8_t type, int32_t vertexCou
         return drop(MESH_FACETS_UNREADABLE);
     bool inRange = true;
     for (int32_t i = 0; i < facetCount; ++i) {
-        FacetRec& r = f[i];
+        MeshFace& r = f[i];
         for (int32_t& index : r.vertex)
             index = STRM_ReadLong(s, type);
         for (int32_t& index : r.normal)

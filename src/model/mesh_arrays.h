@@ -10,7 +10,7 @@
 
 class DocumentStream;
 class EntData;
-struct FacetRec;
+struct MeshFace;
 
 // Clears every given output, then gives the entity's facet array, vertex count, facet count,
 // normal count, vertex array and normal array. Refacet 1 facets a solid or kernel surface
@@ -18,7 +18,7 @@ struct FacetRec;
 // given (a solid or surface is still faceted when needed). The arrays of a mesh are its own;
 // those of a solid or surface belong to its face list and stay valid until the next call on it
 // or a new faceting. Other entities give nothing. Answers 1.
-int16_t GetMeshArrays(EntData* entity, FacetRec** facets, int32_t* vertexCount,
+int16_t GetMeshArrays(EntData* entity, MeshFace** facets, int32_t* vertexCount,
                       int32_t* facetCount, int32_t* normalCount, DPt3D** vertices,
                       DPt3D** normals, int16_t refacet);
 
@@ -48,4 +48,4 @@ void MeshArrays_WriteFacets(DocumentStream* s, uint8_t type, EntData* entity);
 // corner); nothing is kept then. A vertex count of 3 reads every facet as a triangle.
 int16_t MeshArrays_ReadFacets(DocumentStream* s, uint8_t type, int32_t vertexCount,
                               int32_t normalCount, int32_t facetCount, int64_t bytesLeft,
-                              DPt3D** vertices, DPt3D** normals, FacetRec** facets);
+                              DPt3D** vertices, DPt3D** normals, MeshFace** facets);

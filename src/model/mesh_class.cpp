@@ -735,7 +735,7 @@ int16_t MeshClass::ReadData(DocumentStream* s, uint8_t type) {
     }
     DPt3D* vertices = nullptr;
     DPt3D* normals = nullptr;
-    FacetRec* faces = nullptr;
+    MeshFace* faces = nullptr;
     int32_t vc = vertexCount, nc = normalCount, fc = faceCount;
     const int16_t read =
         MeshArrays_ReadFacets(s, type, vertexCount, normalCount, faceCount,
@@ -969,15 +969,11 @@ FaceListClass* MeshClass::GetFaceList() {
     auto* list = new (std::nothrow) FaceListClass();
     if (!list)
         return nullptr;
-    list->BeginFace(1, VertexCount, NormalCount, FaceCount);
-    for (int32_t i = 0; Vertices && i < VertexCount; ++i)
-        list->AddVertex(1, &Vertices[i]);
-    for (int32_t i = 0; Normals && i < NormalCount; ++i)
-        list->AddNormal(1, &Normals[i]);
-    for (int32_t i = 0; Faces && i < FaceCount; ++i) {
-        const MeshFace& f = Faces[i];
-        list->AddFacet(1, f.vertex[0], f.vertex[1], f.vertex[2], f.vertex[3], f.normal[0],
-                       f.normal[1], f.normal[2], f.normal[3]);
+    FaceRecord* face = list->OpenFace(1, 0, 0, 0);
+    if (!face || !FACET_SetFaceFromPairs(face, Vertices, VertexCount, Normals, NormalCount, Faces,
+                                         FaceCount)) {
+        delete list;
+        return nullptr;
     }
     return list;
 }

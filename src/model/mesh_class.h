@@ -13,10 +13,6 @@
 class BodyEntity;
 struct LwPrimitive;
 
-// One face of a mesh: the facet record shared with the face lists and the flat mesh arrays (a
-// triangle has -1 as its fourth vertex and normal index).
-using MeshFace = FacetRec;
-
 // Subtypes of the mesh (the header's subtype byte).
 constexpr uint8_t MESH_PLAIN = 1;
 constexpr uint8_t MESH_CURVES_BY_PARAMETER = 2;

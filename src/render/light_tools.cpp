@@ -356,8 +356,8 @@ void LightToolAreaFeedback(InputEvent* input, Pt3D* cursor, int16_t phase) {
     const DPt3D normal(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
     for (int k = 0; k < 4; ++k)
         faces->AddNormal(0, &normal);
-    // The corners were added last first: c0 is vertex 3.
-    faces->AddFacet(0, 3, 2, 1, 0, 0, 1, 2, 3);
+    // The corners were added last first: c0 is vertex 3 (every corner has the one normal).
+    faces->AddFacet(0, 3, 2, 1, 0);
     light->SetFaceList(faces);
     light->Changed();
     light->Draw(2);

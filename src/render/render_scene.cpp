@@ -169,7 +169,7 @@ int16_t AddCurve(RenderWorld& world, EntData* curve, LiHandle material, const Re
 // The entity's facets as a mesh; facets with an index out of range are dropped (logged once
 // per entity).
 int16_t AddFacets(RenderWorld& world, EntData* entity, LiHandle material, const RenderPrimitiveFlags& f) {
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     DPt3D *vertices = nullptr, *normals = nullptr;
     int32_t vertexCount = 0, facetCount = 0, normalCount = 0;
     GetMeshArrays(entity, &facets, &vertexCount, &facetCount, &normalCount, &vertices, &normals, 0);
@@ -179,7 +179,7 @@ int16_t AddFacets(RenderWorld& world, EntData* entity, LiHandle material, const 
     kept.reserve(static_cast<size_t>(facetCount));
     int32_t dropped = 0;
     for (int32_t i = 0; i < facetCount; ++i) {
-        const FacetRec& r = facets[i];
+        const MeshFace& r = facets[i];
         bool ok = true;
         for (int k = 0; k < 3; ++k)
             ok = ok && r.vertex[k] >= 0 && r.vertex[k] < vertexCount && r.normal[k] >= 0 && r.normal[k] < normalCount;

@@ -32,7 +32,7 @@ bool LIGHT_FacetUsable(const FaceRecord& face, const FacetRec& facet) {
     for (int32_t k = 0; k < corners; ++k) {
         if (facet.vertex[k] < 0 || facet.vertex[k] >= face.VertexCount())
             return false;
-        if (facet.normal[k] < 0 || facet.normal[k] >= face.NormalCount())
+        if (facet.Normal(k) < 0 || facet.Normal(k) >= face.NormalCount())
             return false;
     }
     return true;
@@ -43,17 +43,20 @@ FaceListClass* LIGHT_MergeFaces(const FaceListClass& source) {
     if (!merged)
         return nullptr;
     merged->BeginFace(0, 0, 0, 0);
-    int32_t vertexBase = 0, normalBase = 0;
+    int32_t vertexBase = 0;
     for (int32_t f = 0; f < source.GetFaceCount(); ++f) {
         const FaceRecord* face = source.GetRecordAt(f);
         if (!face)
             continue;
         const DPt3D* v = face->Vertices();
         const DPt3D* n = face->Normals();
-        for (int32_t i = 0; v && i < face->VertexCount(); ++i)
+        // A corner's normal is the normal of its vertex's index: one normal a vertex keeps the
+        // merged indices of both lists in step.
+        const DPt3D zero(0.0f, 0.0f, 0.0f);
+        for (int32_t i = 0; v && i < face->VertexCount(); ++i) {
             merged->AddVertex(0, &v[i]);
-        for (int32_t i = 0; n && i < face->NormalCount(); ++i)
-            merged->AddNormal(0, &n[i]);
+            merged->AddNormal(0, n && i < face->NormalCount() ? &n[i] : &zero);
+        }
         const FacetRec* facets = face->Facets();
         for (int32_t i = 0; facets && i < face->FacetCount(); ++i) {
             const FacetRec& r = facets[i];
@@ -61,12 +64,9 @@ FaceListClass* LIGHT_MergeFaces(const FaceListClass& source) {
                 continue;
             const auto at = [&](int32_t index, int32_t base) { return index < 0 ? -1 : index + base; };
             merged->AddFacet(0, at(r.vertex[0], vertexBase), at(r.vertex[1], vertexBase),
-                             at(r.vertex[2], vertexBase), at(r.vertex[3], vertexBase),
-                             at(r.normal[0], normalBase), at(r.normal[1], normalBase),
-                             at(r.normal[2], normalBase), at(r.normal[3], normalBase));
+                             at(r.vertex[2], vertexBase), at(r.vertex[3], vertexBase));
         }
-        vertexBase += face->VertexCount();
-        normalBase += face->NormalCount();
+        vertexBase += v ? face->VertexCount() : 0;
     }
     return merged;
 }

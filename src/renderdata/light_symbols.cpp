@@ -176,7 +176,7 @@ std::vector<LightSymbolLine> LIGHT_SymbolLines(const LightClass& light) {
                 Pt3D c[4];
                 for (int32_t k = 0; k < corners; ++k) {
                     c[k] = Pt3D(&v[r.vertex[k]]);
-                    b.Line(c[k], c[k] + LightClass::ScaleToView(Pt3D(&nn[r.normal[k]]), 0.05), true);
+                    b.Line(c[k], c[k] + LightClass::ScaleToView(Pt3D(&nn[r.Normal(k)]), 0.05), true);
                 }
                 for (int32_t k = 0; k < corners; ++k)
                     b.Line(c[k], c[(k + 1) % corners], false);

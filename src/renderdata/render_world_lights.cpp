@@ -76,7 +76,7 @@ LiHandle FacetMesh(const FaceListClass& faces) {
             const int32_t base = static_cast<int32_t>(xyz.size() / 3);
             for (int32_t k = 0; k < r.CornerCount(); ++k) {
                 const DPt3D& p = v[r.vertex[k]];
-                const DPt3D& q = n[r.normal[k]];
+                const DPt3D& q = n[r.Normal(k)];
                 xyz.insert(xyz.end(), {p.x, p.y, p.z});
                 normals.insert(normals.end(), {q.x, q.y, q.z});
             }

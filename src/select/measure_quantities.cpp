@@ -104,7 +104,7 @@ bool CurveEnds(EntData* e, Pt3D* a, Pt3D* b) {
 
 // The facet sum of a mesh, solid or kernel surface.
 double FacetArea(EntData* e) {
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     DPt3D* vertices = nullptr;
     int32_t vertexCount = 0, facetCount = 0;
     GetMeshArrays(e, &facets, &vertexCount, &facetCount, nullptr, &vertices, nullptr, 2);
@@ -118,7 +118,7 @@ double FacetArea(EntData* e) {
         return true;
     };
     for (int32_t f = 0; f < facetCount; ++f) {
-        const FacetRec& r = facets[f];
+        const MeshFace& r = facets[f];
         Pt3D tri[3];
         if (!vertex(r.vertex[0], &tri[0]) || !vertex(r.vertex[1], &tri[1]) ||
             !vertex(r.vertex[2], &tri[2]))

@@ -48,7 +48,7 @@ bool AddTriangle(BodyData** accumulated, const DPt3D& a, const DPt3D& b, const D
 int16_t GEI_MeshToSolid(EntData* mesh, SolidClass* solid) {
     if (mesh == nullptr || solid == nullptr)
         return 0;
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     DPt3D* vertices = nullptr;
     DPt3D* normals = nullptr;
     int32_t vertexCount = 0, facetCount = 0, normalCount = 0;
@@ -57,7 +57,7 @@ int16_t GEI_MeshToSolid(EntData* mesh, SolidClass* solid) {
         return 0;
     BodyHolder accumulated;
     for (int32_t i = 0; i < facetCount; ++i) {
-        const FacetRec& f = facets[i];
+        const MeshFace& f = facets[i];
         const bool quad = f.vertex[3] != -1;
         // A facet naming a vertex that does not exist is skipped whole.
         bool valid = IndexIn(f.vertex[0], vertexCount) && IndexIn(f.vertex[1], vertexCount) &&

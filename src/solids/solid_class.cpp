@@ -393,8 +393,7 @@ int16_t SolidClass::MeshAddNormal(int32_t faceId, double x, double y, double z) 
 int16_t SolidClass::MeshAddFacet(int32_t faceId, const int32_t corners[4]) {
     if (!FaceList || !corners)
         return 0;
-    return FaceList->AddFacet(faceId, corners[0], corners[1], corners[2], corners[3], corners[0],
-                              corners[1], corners[2], corners[3])
+    return FaceList->AddFacet(faceId, corners[0], corners[1], corners[2], corners[3])
                ? 1
                : 0;
 }

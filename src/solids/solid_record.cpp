@@ -136,7 +136,7 @@ bool SkipOldFacetArrays(DocumentStream* s, uint8_t type, int32_t vertices, int32
                         int32_t facets, int64_t bytesLeft) {
     DPt3D* v = nullptr;
     DPt3D* n = nullptr;
-    FacetRec* f = nullptr;
+    MeshFace* f = nullptr;
     const int16_t read = ASurfClass::ReadFacets(s, type, vertices, normals, facets, bytesLeft,
                                                 &v, &n, &f);
     MemFree(v);

@@ -42,7 +42,7 @@ bool FacetInRange(const FacetRec& f, int32_t vertices, int32_t normals) {
     for (int32_t c = 0; c < corners; ++c) {
         if (f.vertex[c] < 0 || f.vertex[c] >= vertices)
             return false;
-        if (f.normal[c] < 0 || f.normal[c] >= normals)
+        if (f.Normal(c) < 0 || f.Normal(c) >= normals)
             return false;
     }
     return true;
@@ -59,7 +59,7 @@ int16_t SolidToMesh(EntData* entity, MeshClass** out) {
         return 0;
     // Flattened by hand so that a facet pointing outside its face's arrays is left out.
     std::vector<DPt3D> vertices, normals;
-    std::vector<FacetRec> facets;
+    std::vector<MeshFace> facets;
     for (int32_t i = 0; i < faces->GetFaceCount(); ++i) {
         const int32_t nv = faces->GetVertexCountAt(i);
         const int32_t nn = faces->GetNormalCountAt(i);
@@ -73,10 +73,10 @@ int16_t SolidToMesh(EntData* entity, MeshClass** out) {
         for (int32_t k = 0; f && k < faces->GetFacetCountAt(i); ++k) {
             if (!FacetInRange(f[k], nv, nn))
                 continue;
-            FacetRec r = f[k];
-            for (int32_t c = 0; c < r.CornerCount(); ++c) {
-                r.vertex[c] += vBase;
-                r.normal[c] += nBase;
+            MeshFace r;
+            for (int32_t c = 0; c < f[k].CornerCount(); ++c) {
+                r.vertex[c] = f[k].vertex[c] + vBase;
+                r.normal[c] = f[k].Normal(c) + nBase;
             }
             facets.push_back(r);
         }

@@ -54,7 +54,7 @@ void AddFacetTriangle(const Pt3D& towardViewer, DPt3D p0, const DPt3D& p1, DPt3D
 }
 
 void AddMeshBody(const ViewClass* view, EntData* mesh, ViewBodyList* out) {
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     DPt3D* vertices = nullptr;
     int32_t vertexCount = 0, facetCount = 0;
     GetMeshArrays(mesh, &facets, &vertexCount, &facetCount, nullptr, &vertices, nullptr, 0);
@@ -64,7 +64,7 @@ void AddMeshBody(const ViewClass* view, EntData* mesh, ViewBodyList* out) {
     auto inRange = [&](int32_t i) { return i >= 0 && i < vertexCount; };
     BodyData* body = nullptr;
     for (int32_t f = 0; f < facetCount; ++f) {
-        const FacetRec& r = facets[f];
+        const MeshFace& r = facets[f];
         const int32_t a = r.vertex[0], b = r.vertex[1], c = r.vertex[2], d = r.vertex[3];
         if (!inRange(a) || !inRange(b) || !inRange(c))
             continue;

@@ -20,7 +20,7 @@ class DocumentStream;
 class FaceListClass;
 struct SelFilter;
 struct SelHit;
-struct FacetRec;
+struct MeshFace;
 struct LwPrimitive;
 // Surface kinds (the subtype byte) built so far.
 constexpr uint8_t ASURF_KIND_SOURCE_GONE = 29;  // a face sheet whose source is gone
@@ -164,7 +164,7 @@ public:
     // triangle.
     static int16_t ReadFacets(DocumentStream* s, uint8_t type, int32_t vertexCount,
                               int32_t normalCount, int32_t facetCount, int64_t bytesLeft,
-                              DPt3D** vertices, DPt3D** normals, FacetRec** facets);
+                              DPt3D** vertices, DPt3D** normals, MeshFace** facets);
     // ---- display curves and facets (surfaces/surf_display.cpp) ------------------------------
     // Facets the body into the cache unless it is current and holds a face (dirty 2 without a
     // normal tolerance, 3 with the grid option): true when the cache is current afterwards.

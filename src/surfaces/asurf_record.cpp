@@ -43,22 +43,15 @@ bool HasLink(ASurfClass* surface, uint8_t direction) {
 
 // Puts a version-1 mesh into face 0 of the surface's cache.
 void TakeMesh(ASurfClass* surface, const DPt3D* vertices, int32_t vertexCount, const DPt3D* normals,
-              int32_t normalCount, const FacetRec* facets, int32_t facetCount) {
+              int32_t normalCount, const MeshFace* facets, int32_t facetCount) {
     if (surface->FaceList == nullptr)
         surface->FaceList = new (std::nothrow) FaceListClass();
     if (surface->FaceList == nullptr)
         return;
     surface->FaceList->ClearFaces();
-    surface->FaceList->BeginFace(0, vertexCount, normalCount, facetCount);
-    for (int32_t i = 0; i < vertexCount; ++i)
-        surface->FaceList->AddVertex(0, &vertices[i]);
-    for (int32_t i = 0; i < normalCount; ++i)
-        surface->FaceList->AddNormal(0, &normals[i]);
-    for (int32_t i = 0; i < facetCount; ++i) {
-        const FacetRec& f = facets[i];
-        surface->FaceList->AddFacet(0, f.vertex[0], f.vertex[1], f.vertex[2], f.vertex[3],
-                                    f.normal[0], f.normal[1], f.normal[2], f.normal[3]);
-    }
+    if (FaceRecord* face = surface->FaceList->OpenFace(0, 0, 0, 0))
+        FACET_SetFaceFromPairs(face, vertices, vertexCount, normals, normalCount, facets,
+                               facetCount);
 }
 
 }  // namespace
@@ -92,7 +85,7 @@ void ASurfClass::WriteFacets(DocumentStream* s, uint8_t type, EntData* entity) {
 
 int16_t ASurfClass::ReadFacets(DocumentStream* s, uint8_t type, int32_t vertexCount,
                                int32_t normalCount, int32_t facetCount, int64_t bytesLeft,
-                               DPt3D** vertices, DPt3D** normals, FacetRec** facets) {
+                               DPt3D** vertices, DPt3D** normals, MeshFace** facets) {
     return MeshArrays_ReadFacets(s, type, vertexCount, normalCount, facetCount, bytesLeft,
                                  vertices, normals, facets);
 }
@@ -207,7 +200,7 @@ int16_t ASurfClass::ReadData(DocumentStream* s, uint8_t type) {
     if (v == 1) {
         DPt3D* vertices = nullptr;
         DPt3D* normals = nullptr;
-        FacetRec* facets = nullptr;
+        MeshFace* facets = nullptr;
         const int16_t read = ReadFacets(s, type, vertexCount, normalCount, facetCount,
                                         end - Position(s), &vertices, &normals, &facets);
         if (read == 1) {

@@ -113,8 +113,7 @@ int16_t SurfFacets_AddNormal(ASurfClass* surface, int32_t faceId, double x, doub
 int16_t SurfFacets_AddFacet(ASurfClass* surface, int32_t faceId, const int32_t corners[4]) {
     if (surface == nullptr || surface->FaceList == nullptr || corners == nullptr)
         return 0;
-    return surface->FaceList->AddFacet(faceId, corners[0], corners[1], corners[2], corners[3],
-                                       corners[0], corners[1], corners[2], corners[3])
+    return surface->FaceList->AddFacet(faceId, corners[0], corners[1], corners[2], corners[3])
                ? 1
                : 0;
 }

@@ -17,8 +17,8 @@ int16_t SurfFacets_Begin(ASurfClass* surface, int32_t faceId, int32_t nodeCount,
 int16_t SurfFacets_AddVertex(ASurfClass* surface, int32_t faceId, double x, double y, double z);
 // Appends a normal (narrowed to floats) to the face; 1, or 0 without a cache or record.
 int16_t SurfFacets_AddNormal(ASurfClass* surface, int32_t faceId, double x, double y, double z);
-// Appends one facet: the four corners as vertex and as normal indices (corner 4 -1 for a
-// triangle); 1, or 0 without a cache or record.
+// Appends one facet: the four corners' vertex indices, each corner's normal at its vertex's
+// index (corner 4 -1 for a triangle); 1, or 0 without a cache or record.
 int16_t SurfFacets_AddFacet(ASurfClass* surface, int32_t faceId, const int32_t corners[4]);
 
 // The receiver for a kernel surface: normals as the surface gives them.

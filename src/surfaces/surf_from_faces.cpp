@@ -43,7 +43,7 @@ int16_t SurfFromBodyFaces(const ASurfClass* source, qenList* bodies, qenList* ou
 int32_t SurfMesh_EdgeLines(const MeshSectionRequest& request) {
     if (request.entity == nullptr || request.out == nullptr)
         return 0;
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     DPt3D* vertices = nullptr;
     DPt3D* normals = nullptr;
     int32_t vertexCount = 0, facetCount = 0, normalCount = 0;
@@ -52,10 +52,10 @@ int32_t SurfMesh_EdgeLines(const MeshSectionRequest& request) {
     if (facets == nullptr || vertices == nullptr || facetCount <= 0 || vertexCount <= 0)
         return 0;
     // Facets whose indices leave the vertex array are not cut.
-    std::vector<FacetRec> valid;
+    std::vector<MeshFace> valid;
     valid.reserve(static_cast<size_t>(facetCount));
     for (int32_t f = 0; f < facetCount; ++f) {
-        const FacetRec& facet = facets[f];
+        const MeshFace& facet = facets[f];
         bool inside = true;
         for (int c = 0; c < facet.CornerCount(); ++c)
             inside = inside && facet.vertex[c] >= 0 && facet.vertex[c] < vertexCount;

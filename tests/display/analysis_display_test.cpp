@@ -260,7 +260,7 @@ TEST_F(AnalysisDisplayTest, TheDraftAnglePlotColoursTheSelectedBlockWhileItsDial
         topColour = dlg->MapValueToColor(90, lo, hi);
         wallColour = dlg->MapValueToColor(0, lo, hi);
         bottomColour = dlg->MapValueToColor(-90, lo, hi);
-        FacetRec* f = nullptr;
+        MeshFace* f = nullptr;
         int32_t nv = 0, nf = 0, nn = 0;
         DPt3D *v = nullptr, *n = nullptr;
         GetMeshArrays(block, &f, &nv, &nf, &nn, &v, &n, 2);

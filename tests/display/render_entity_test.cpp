@@ -48,7 +48,7 @@ protected:
         const Pt3D n[4] = {Pt3D(0, 0, 1), Pt3D(0, 0, 1), Pt3D(0, 0, 1), Pt3D(0, 0, 1)};
         mesh->SetVertices(v, 4);
         mesh->SetNormals(n, 4);
-        FacetRec f;
+        MeshFace f;
         for (int i = 0; i < 4; ++i)
             f.vertex[i] = f.normal[i] = i;
         mesh->AssignFaces(&f, 1);
@@ -87,12 +87,13 @@ protected:
         for (int f = 0; f < count; ++f) {
             const bool reversed = kind == Tetra::AgainstNormals || kind == Tetra::InsideOut;
             const float sign = kind == Tetra::InsideOut ? -1.0f : 1.0f;
-            solid->FaceList->BeginFace(f + 1, 3, 1, 1);
-            for (int c = 0; c < 3; ++c)
-                solid->FaceList->AddVertex(f + 1, &p[sides[f][reversed ? 2 - c : c]]);
+            solid->FaceList->BeginFace(f + 1, 3, 3, 1);
             const DPt3D n(sign * normals[f].x, sign * normals[f].y, sign * normals[f].z);
-            solid->FaceList->AddNormal(f + 1, &n);
-            solid->FaceList->AddFacet(f + 1, 0, 1, 2, -1, 0, 0, 0, -1);
+            for (int c = 0; c < 3; ++c) {
+                solid->FaceList->AddVertex(f + 1, &p[sides[f][reversed ? 2 - c : c]]);
+                solid->FaceList->AddNormal(f + 1, &n);
+            }
+            solid->FaceList->AddFacet(f + 1, 0, 1, 2, -1);
         }
         DocEntities()->Add(solid);
         return solid;
@@ -156,7 +157,7 @@ TEST_F(RenderEntityTest, AQuadFacetGivesTwoIndexedTrianglesInTheDisplayArrays) {
 // own; corners with the same vertex and normal share one.
 TEST_F(RenderEntityTest, ACornerWithAnotherNormalIsAVertexOfItsOwn) {
     MeshClass* mesh = AddQuadMesh();
-    FacetRec f[2];
+    MeshFace f[2];
     const int corners[2][3] = {{0, 1, 2}, {2, 3, 0}};
     const int normals[2][3] = {{0, 1, 2}, {2, 3, 1}};  // vertex 0 with normal 1 the second time
     for (int k = 0; k < 2; ++k) {
@@ -263,10 +264,10 @@ TEST_F(RenderEntityTest, BuffersOfSmallAndLargeBuildsDrawWhatTheirArraysDraw) {
                 const Pt3D normal(-std::cos(x) * std::cos(y), std::sin(x) * std::sin(y), 1.0);
                 n.push_back(normal / normal.Length());
             }
-        std::vector<FacetRec> f;
+        std::vector<MeshFace> f;
         for (int j = 0; j + 1 < side; ++j)
             for (int i = 0; i + 1 < side; ++i) {
-                FacetRec q;
+                MeshFace q;
                 const int corner[4] = {j * side + i, j * side + i + 1, (j + 1) * side + i + 1,
                                        (j + 1) * side + i};
                 for (int c = 0; c < 4; ++c)

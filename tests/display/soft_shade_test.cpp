@@ -64,7 +64,7 @@ protected:
         const Pt3D n[3] = {normal, normal, normal};
         mesh->SetVertices(v, 3);
         mesh->SetNormals(n, 3);
-        FacetRec f;
+        MeshFace f;
         for (int i = 0; i < 3; ++i)
             f.vertex[i] = f.normal[i] = i;
         mesh->AssignFaces(&f, 1);

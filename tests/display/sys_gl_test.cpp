@@ -22,8 +22,8 @@ using plat::Argb;
 class SysGlTest : public GlDisplayTest {};
 
 // One facet record.
-FacetRec Facet(int a, int b, int c, int d = -1) {
-    FacetRec f;
+MeshFace Facet(int a, int b, int c, int d = -1) {
+    MeshFace f;
     f.vertex[0] = f.normal[0] = a;
     f.vertex[1] = f.normal[1] = b;
     f.vertex[2] = f.normal[2] = c;
@@ -47,7 +47,7 @@ struct Square {
     }
     DPt3D v[4];
     DPt3D normals[4];
-    FacetRec f;
+    MeshFace f;
 };
 
 TEST_F(SysGlTest, FrameIsClearedToTheBackgroundAndTheGradientRunsTopToBottom) {
@@ -385,7 +385,7 @@ TEST_F(SysGlTest, FacetNormalsAreRepairedFlippedAndComputed) {
     // Collinear corners drawn flat get (0, 0, 1).
     DPt3D line[3] = {DPt3D(0, 0, 0), DPt3D(1, 1, 1), DPt3D(2, 2, 2)};
     DPt3D normals[3] = {DPt3D(1, 0, 0), DPt3D(1, 0, 0), DPt3D(1, 0, 0)};
-    FacetRec f = Facet(0, 1, 2);
+    MeshFace f = Facet(0, 1, 2);
     ASSERT_EQ(SYS_DrawFacets(&f, 1, line, 3, normals, 2, 3, DRAW_KIND_FLAT, nullptr, 0), 1);
     GLfloat n[3];
     glGetFloatv(GL_CURRENT_NORMAL, n);
@@ -431,7 +431,7 @@ TEST_F(SysGlTest, FacetsWithIndicesOutsideTheirArraysAreSkipped) {
     const RGB8 white(255, 255, 255);
     SYS_SetColor(&white);
     Square square(2.0f);
-    FacetRec bad[3] = {Facet(0, 1, 99), Facet(0, -5, 2), square.f};
+    MeshFace bad[3] = {Facet(0, 1, 99), Facet(0, -5, 2), square.f};
     bad[2].normal[1] = 4;  // a normal index one past the array
     EXPECT_EQ(SYS_DrawFacets(bad, 3, square.v, 4, square.normals, 2, 4, 3, nullptr, 0), 1);
     EXPECT_EQ(ui::CountPixels(End(), Argb(255, 255, 255)), 0);
@@ -443,7 +443,7 @@ TEST_F(SysGlTest, TheFloatingPointEnvironmentSurvivesFacetsWithInvalidValues) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     DPt3D v[3] = {DPt3D(nan, 0, 0), DPt3D(1, nan, 0), DPt3D(0, 1, 1e38f)};
     DPt3D n[3] = {DPt3D(0, 0, 1), DPt3D(nan, 0, 0), DPt3D(0, 0, 1)};
-    FacetRec f = Facet(0, 1, 2);
+    MeshFace f = Facet(0, 1, 2);
     std::feclearexcept(FE_ALL_EXCEPT);
     std::fenv_t before, after;
     std::fegetenv(&before);

@@ -2,9 +2,11 @@
 // renumbering and the stored records in binary (against a hand-made fixture) and ASCII form.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/memory.h"
 #include "common/test_support.h"
@@ -25,6 +27,23 @@ void AddFace(FaceListClass& cache, int32_t id, int32_t n) {
         const DPt3D normal = P(0, 0, static_cast<float>(i));
         cache.AddNormal(id, &normal);
     }
+}
+
+// Every facet corner as drawn: its position, then its normal.
+using Corner = std::array<float, 6>;
+
+Corner CornerOf(const DPt3D& p, const DPt3D& n) {
+    return {p.x, p.y, p.z, n.x, n.y, n.z};
+}
+
+std::vector<Corner> CornersOf(const FaceRecord& face) {
+    std::vector<Corner> out;
+    for (int32_t i = 0; i < face.FacetCount(); ++i) {
+        const FacetRec& f = face.Facets()[i];
+        for (int32_t c = 0; c < f.CornerCount(); ++c)
+            out.push_back(CornerOf(face.Vertices()[f.vertex[c]], face.Normals()[f.Normal(c)]));
+    }
+    return out;
 }
 
 class FacetStreamTest : public ::testing::Test {
@@ -54,7 +73,7 @@ protected:
             cache.AddVertex(7, &v);
         for (const DPt3D& n : {P(0, 0, 1), P(0, 0, 1), P(0, 0, -1)})
             cache.AddNormal(7, &n);
-        cache.AddFacet(7, 0, 1, 2, -1, 0, 1, 2, -1);
+        cache.AddFacet(7, 0, 1, 2, -1);
         ASSERT_TRUE(cache.AppendFaceRecord(new FaceRecord()));
     }
 
@@ -69,7 +88,7 @@ TEST(FacetCache, BeginFaceReusesAnIdAndKeepsColourAndPlace) {
     AddFace(cache, 10, 3);
     AddFace(cache, 20, 2);
     cache.FindFace(10)->colour = RGB8(1, 2, 3);
-    EXPECT_TRUE(cache.AddFacet(10, 0, 1, 2, -1, 0, 1, 2, -1));
+    EXPECT_TRUE(cache.AddFacet(10, 0, 1, 2, -1));
 
     cache.BeginFace(10, 0, 0, 0);
     int32_t index = -1;
@@ -95,7 +114,7 @@ TEST(FacetCache, AddressingMissingFacesAndIndices) {
     // A face id that no record has: nothing changes.
     EXPECT_EQ(cache.AddVertex(6, &p), 0);
     EXPECT_EQ(cache.AddNormal(6, &p), 0);
-    EXPECT_FALSE(cache.AddFacet(6, 0, 1, 2, -1, 0, 1, 2, -1));
+    EXPECT_FALSE(cache.AddFacet(6, 0, 1, 2, -1));
     EXPECT_EQ(cache.AddVertex(5, nullptr), 0);
     EXPECT_EQ(cache.GetVertexCount(5), 2);
     EXPECT_EQ(cache.AddVertex(5, &p), 2);  // index within the face
@@ -119,8 +138,9 @@ TEST(FacetCache, AddressingMissingFacesAndIndices) {
 TEST(FacetCache, FlattenOffsetsLaterFacesAndKeepsTriangleMarks) {
     FaceListClass cache;
     AddFace(cache, 1, 3);
-    cache.AddFacet(1, 0, 1, 2, -1, 0, 1, 2, -1);
-    // The second face has more normals than vertices.
+    cache.AddFacet(1, 0, 1, 2, -1);
+    // The second face has more normals than vertices, so the third face's vertices and normals
+    // start at different offsets.
     cache.BeginFace(2, 0, 0, 0);
     for (int32_t i = 0; i < 4; ++i)
         cache.AddVertexXYZ(2, 10 + i, 0, 0);
@@ -128,26 +148,29 @@ TEST(FacetCache, FlattenOffsetsLaterFacesAndKeepsTriangleMarks) {
         const DPt3D n = P(1, 0, 0);
         cache.AddNormal(2, &n);
     }
-    cache.AddFacet(2, 0, 1, 2, 3, 5, 4, 3, 2);
-    cache.AddFacet(2, 3, 2, 1, -1, 0, 1, 2, -1);
+    cache.AddFacet(2, 0, 1, 2, 3);
+    cache.AddFacet(2, 3, 2, 1, -1);
+    AddFace(cache, 3, 1);
+    cache.AddFacet(3, 0, 0, 0, -1);
 
     int32_t nv = -1, nf = -1, nn = -1;
     cache.Flatten(&nv, &nf, &nn);  // counts only
-    EXPECT_EQ(nv, 7);
-    EXPECT_EQ(nf, 3);
-    EXPECT_EQ(nn, 9);
+    EXPECT_EQ(nv, 8);
+    EXPECT_EQ(nf, 4);
+    EXPECT_EQ(nn, 10);
     cache.Flatten(&nv, nullptr, &nn);  // nothing without every count
 
     DPt3D* v = nullptr;
     DPt3D* n = nullptr;
-    FacetRec* f = nullptr;
+    MeshFace* f = nullptr;
     cache.Flatten(&nv, &nf, &nn, &v, &n, &f);
     ASSERT_NE(f, nullptr);
     EXPECT_FLOAT_EQ(v[3].x, 10.0f);
-    const FacetRec expected[] = {{{0, 1, 2, -1}, {0, 1, 2, -1}},
-                                 {{3, 4, 5, 6}, {8, 7, 6, 5}},
-                                 {{6, 5, 4, -1}, {3, 4, 5, -1}}};
-    for (int32_t i = 0; i < 3; ++i)
+    const MeshFace expected[] = {{{0, 1, 2, -1}, {0, 1, 2, -1}},
+                                 {{3, 4, 5, 6}, {3, 4, 5, 6}},
+                                 {{6, 5, 4, -1}, {6, 5, 4, -1}},
+                                 {{7, 7, 7, -1}, {9, 9, 9, -1}}};
+    for (int32_t i = 0; i < 4; ++i)
         for (int32_t c = 0; c < 4; ++c) {
             EXPECT_EQ(f[i].vertex[c], expected[i].vertex[c]) << i << "," << c;
             EXPECT_EQ(f[i].normal[c], expected[i].normal[c]) << i << "," << c;
@@ -165,7 +188,7 @@ TEST(FacetCache, FlattenOffsetsLaterFacesAndKeepsTriangleMarks) {
     EXPECT_EQ(nv + nf + nn, 0);
     cache.Flatten(&nv, &nf, &nn, &v, &n, &f);  // and the next flattening works again
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f[2].vertex[0], 6);
+    EXPECT_EQ(f[3].normal[0], 9);
 }
 
 TEST(FacetCache, UnsharedCopyOfAQuadAndATriangle) {
@@ -176,9 +199,9 @@ TEST(FacetCache, UnsharedCopyOfAQuadAndATriangle) {
         const DPt3D n = P(0, 0, static_cast<float>(i));
         cache.AddNormal(4, &n);
     }
-    cache.AddFacet(4, 0, 1, 2, 3, 0, 1, 2, 3);
+    cache.AddFacet(4, 0, 1, 2, 3);
     AddFace(cache, 9, 3);
-    cache.AddFacet(9, 0, 1, 2, -1, 0, 1, 2, -1);
+    cache.AddFacet(9, 0, 1, 2, -1);
 
     FaceListClass* copy = cache.MakeUnsharedCopy();
     ASSERT_NE(copy, nullptr);
@@ -198,12 +221,10 @@ TEST(FacetCache, UnsharedCopyOfAQuadAndATriangle) {
     EXPECT_FLOAT_EQ(v[4].x, 2.0f);
     EXPECT_FLOAT_EQ(v[6].x, 0.0f);
     const FacetRec* f = copy->GetFacets(0);
-    const FacetRec expected[] = {{{3, 2, 1, 0}, {3, 2, 1, 0}}, {{6, 5, 4, -1}, {6, 5, 4, -1}}};
+    const FacetRec expected[] = {{{3, 2, 1, 0}}, {{6, 5, 4, -1}}};
     for (int32_t i = 0; i < 2; ++i)
-        for (int32_t c = 0; c < 4; ++c) {
+        for (int32_t c = 0; c < 4; ++c)
             EXPECT_EQ(f[i].vertex[c], expected[i].vertex[c]);
-            EXPECT_EQ(f[i].normal[c], expected[i].normal[c]);
-        }
     EXPECT_EQ(cache.GetFaceCount(), 2);  // the source is unchanged
     delete copy;
 }
@@ -248,7 +269,6 @@ TEST_F(FacetStreamTest, BinaryFormMatchesTheFixtureAndReadsBack) {
     EXPECT_FLOAT_EQ(back.GetVertices(7)[2].y, 1.5f);
     EXPECT_FLOAT_EQ(back.GetNormals(7)[2].z, -1.0f);
     EXPECT_EQ(back.GetFacets(7)[0].vertex[3], -1);
-    EXPECT_EQ(back.GetFacets(7)[0].normal[3], -1);
     EXPECT_EQ(back.FindFace(1)->vertices, nullptr);
     EXPECT_EQ(back.FindFace(1)->facets, nullptr);
 }
@@ -326,4 +346,69 @@ TEST_F(FacetStreamTest, OversizedCountsAreRefusedBeforeAllocating) {
         });
         EXPECT_EQ(cache.GetFaceCount(), 0);
     }
+}
+
+TEST(FacetCache, AFaceWithItsOwnNormalIndicesIsSplitIntoPairs) {
+    const DPt3D square[4] = {P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0)};
+    const DPt3D normals[4] = {P(0, 0, 1), P(1, 0, 0), P(0, 1, 0), P(0, 0, -1)};
+    const DPt3D zero = P(0, 0, 0);
+    struct Case {
+        const char* name;
+        std::vector<MeshFace> facets;
+        int32_t vertices;  // in the face afterwards (every vertex keeps its index, used or not)
+        std::vector<Corner> corners;
+    };
+    const auto C = [&](int v, int n) { return CornerOf(square[v], n < 0 ? zero : normals[n]); };
+    const Case cases[] = {
+        {"indices alike: kept as given", {{{0, 1, 2, 3}, {0, 1, 2, 3}}}, 4,
+         {C(0, 0), C(1, 1), C(2, 2), C(3, 3)}},
+        // One normal a triangle, as a flat-shaded mesh has: the two shared corners are split.
+        {"flat shaded", {{{0, 1, 2, -1}, {0, 0, 0, -1}}, {{0, 2, 3, -1}, {1, 1, 1, -1}}}, 6,
+         {C(0, 0), C(1, 0), C(2, 0), C(0, 1), C(2, 1), C(3, 1)}},
+        {"a pair used twice is made once",
+         {{{0, 1, 2, -1}, {3, 3, 3, -1}}, {{2, 1, 0, -1}, {2, 2, 3, -1}},
+          {{0, 2, 1, -1}, {3, 2, 2, -1}}},
+         6, {C(0, 3), C(1, 3), C(2, 3), C(2, 2), C(1, 2), C(0, 3), C(0, 3), C(2, 2), C(1, 2)}},
+        {"a vertex out of range drops its facet",
+         {{{0, 1, 9, -1}, {0, 0, 0, -1}}, {{3, 2, 1, -1}, {1, 2, 3, -1}}}, 4,
+         {C(3, 1), C(2, 2), C(1, 3)}},
+        {"a normal out of range gives a zero normal", {{{0, 1, 2, -1}, {0, 7, 0, -1}}}, 4,
+         {C(0, 0), C(1, -1), C(2, 0)}},
+    };
+    for (const Case& c : cases) {
+        FaceRecord face;
+        ASSERT_TRUE(FACET_SetFaceFromPairs(&face, square, 4, normals, 4, c.facets.data(),
+                                           static_cast<int32_t>(c.facets.size())))
+            << c.name;
+        EXPECT_EQ(face.VertexCount(), c.vertices) << c.name;
+        EXPECT_EQ(face.NormalCount(), c.vertices) << c.name;
+        EXPECT_EQ(CornersOf(face), c.corners) << c.name;
+    }
+}
+
+TEST_F(FacetStreamTest, ARecordWithItsOwnNormalIndicesReadsBackWithTheSameCorners) {
+    // The fixture's triangle written by an earlier build with normal indices 2, 2, 0 instead
+    // of 0, 1, 2 (the four indices big-endian at bytes 135-150).
+    std::string old = zdtest::ReadFileBytes(zdtest::FixturePath("solids/facet_cache.bin"));
+    ASSERT_EQ(old.size(), 176u);
+    old.replace(135, 12, std::string("\x00\x00\x00\x02\x00\x00\x00\x02\x00\x00\x00\x00", 12));
+    FaceListClass cache;
+    Read(STRM_BINARY_DOCUMENT, old, [&](DocumentStream* s) { EXPECT_TRUE(cache.Read(s, STRM_BINARY_DOCUMENT)); });
+    ASSERT_EQ(cache.GetFaceCount(), 2);
+    const FaceRecord* face = cache.FindFace(7);
+    ASSERT_NE(face, nullptr);
+    const std::vector<Corner> expected = {CornerOf(P(0, 0, 0), P(0, 0, -1)),
+                                          CornerOf(P(1, 0, 0), P(0, 0, -1)),
+                                          CornerOf(P(0, 1.5f, 0), P(0, 0, 1))};
+    EXPECT_EQ(CornersOf(*face), expected);
+    EXPECT_EQ(face->colour.blue, 30);
+
+    // Written again, it keeps that picture, now with the normal indices of its vertices.
+    const std::string again =
+        Write(STRM_BINARY_DOCUMENT, [&](DocumentStream* s) { EXPECT_TRUE(cache.Write(s, STRM_BINARY_DOCUMENT)); });
+    EXPECT_EQ(again.substr(135, 16), again.substr(119, 16));
+    FaceListClass back;
+    Read(STRM_BINARY_DOCUMENT, again, [&](DocumentStream* s) { EXPECT_TRUE(back.Read(s, STRM_BINARY_DOCUMENT)); });
+    ASSERT_NE(back.FindFace(7), nullptr);
+    EXPECT_EQ(CornersOf(*back.FindFace(7)), expected);
 }

@@ -34,8 +34,9 @@ protected:
         for (const Pt3D& p : {Pt3D(0, 0, 4), Pt3D(1, 0, 4), Pt3D(1, 1, 4)})
             faces->AddVertexXYZ(0, p.x, p.y, p.z);
         const DPt3D down(0, 0, -1);
-        faces->AddNormal(0, &down);
-        faces->AddFacet(0, 0, 1, 2, -1, 0, 0, 0, -1);
+        for (int i = 0; i < 3; ++i)
+            faces->AddNormal(0, &down);
+        faces->AddFacet(0, 0, 1, 2, -1);
         area->SetFaceList(faces);
         area->Changed();
         DocEntities()->Add(area);

@@ -152,7 +152,7 @@ TEST_F(StlFilesTest, BinaryFileLayoutQuadSplitAndUnits) {
         AddQuadMesh();
         // A degenerate face (two corners on one point) is neither written nor counted.
         auto* flat = new MeshClass();
-        FacetRec degenerate;
+        MeshFace degenerate;
         flat->SetVertices(std::vector<Pt3D>{Pt3D(0, 0, 0), Pt3D(0, 0, 0), Pt3D(1, 1, 0)}.data(), 3);
         flat->SetNormals(std::vector<Pt3D>{Pt3D(0, 0, 1)}.data(), 1);
         degenerate.vertex[0] = 0, degenerate.vertex[1] = 1, degenerate.vertex[2] = 2;
@@ -188,7 +188,7 @@ TEST_F(StlFilesTest, AsciiBlocksNamesLineEndsNumbersAndNormals) {
     // A triangle whose vertex normals point down although its winding points up: the facet
     // normal follows the vertex normals.
     auto* inward = new MeshClass();
-    FacetRec face;
+    MeshFace face;
     inward->SetVertices(std::vector<Pt3D>{Pt3D(0, 0, 1), Pt3D(1, 0, 1), Pt3D(0, 1, 1)}.data(), 3);
     inward->SetNormals(std::vector<Pt3D>{Pt3D(0, 0, -1)}.data(), 1);
     face.vertex[0] = 0, face.vertex[1] = 1, face.vertex[2] = 2;

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (end - p >= 16) {
         const int32_t a = Take<int32_t>(p, end), b = Take<int32_t>(p, end);
         const int32_t c = Take<int32_t>(p, end), d = Take<int32_t>(p, end);
-        solid.FaceList->AddFacet(1, a, b, c, d, -1, -1, -1, -1);
+        solid.FaceList->AddFacet(1, a, b, c, d);
     }
     SelHit_Reset(&hit);
     HitTest_Facets(&solid, &filter, box, &hit);

@@ -2,9 +2,12 @@
 // damaged records), undo snapshot, orientation, transforms, copies, face list, drawing, picking.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "common/recording_draw.h"
 #include "common/test_support.h"
@@ -409,6 +412,39 @@ TEST_F(MeshTest, TheFaceListHoldsTheWholeMeshAsFaceOne) {
     EXPECT_EQ(list->GetNormalCountAt(0), 6);
     ASSERT_EQ(list->GetFacetCountAt(0), 2);
     EXPECT_EQ(list->GetFacetsAt(0)[1].vertex[2], 5);
+
+    // A grid with one normal a cell over shared corners: each corner of the face list has the
+    // position and normal of the mesh's corner; the shared corners are split, a vertex a
+    // distinct pair.
+    const std::vector<Pt3D> p = Grid(2, 3);
+    std::vector<Pt3D> n;
+    for (size_t i = 0; i < p.size(); ++i)
+        n.emplace_back(0, std::sin(0.3 * i), std::cos(0.3 * i));
+    MeshClass flat;
+    ASSERT_TRUE(Mesh_FromFacets(&flat, 2, 3, p.data(), n.data(), 2, 0));
+    std::unique_ptr<FaceListClass> split(flat.GetFaceList());
+    ASSERT_NE(split, nullptr);
+    ASSERT_EQ(split->GetFacetCountAt(0), flat.FaceCount);
+    const DPt3D* vs = split->GetVerticesAt(0);
+    const DPt3D* ns = split->GetNormalsAt(0);
+    std::set<std::pair<int32_t, int32_t>> pairs;
+    for (int32_t f = 0; f < flat.FaceCount; ++f) {
+        const MeshFace& mine = flat.Faces[f];
+        const FacetRec& theirs = split->GetFacetsAt(0)[f];
+        ASSERT_EQ(theirs.CornerCount(), mine.CornerCount());
+        for (int32_t c = 0; c < mine.CornerCount(); ++c) {
+            pairs.insert({mine.vertex[c], mine.normal[c]});
+            const DPt3D& v = vs[theirs.vertex[c]];
+            const DPt3D& w = ns[theirs.Normal(c)];
+            const DPt3D& mv = flat.Vertices[mine.vertex[c]];
+            const DPt3D& mw = flat.Normals[mine.normal[c]];
+            EXPECT_TRUE(v.x == mv.x && v.y == mv.y && v.z == mv.z) << f << "," << c;
+            EXPECT_TRUE(w.x == mw.x && w.y == mw.y && w.z == mw.z) << f << "," << c;
+        }
+    }
+    // Every vertex of the grid is used, so the face list has one vertex a pair.
+    EXPECT_GT(pairs.size(), static_cast<size_t>(flat.VertexCount));
+    EXPECT_EQ(split->GetVertexCountAt(0), static_cast<int32_t>(pairs.size()));
 }
 
 TEST_F(MeshTest, MeshesDrawTheirFaceOutlinesOrTheirBoxAtQualityZero) {

@@ -47,7 +47,7 @@ FaceListClass* TwoFaceSquare() {
         const DPt3D up(0, 0, 1);
         for (int i = 0; i < 4; ++i)
             list->AddNormal(face, &up);
-        list->AddFacet(face, 0, 1, 2, 3, 0, 1, 2, 3);
+        list->AddFacet(face, 0, 1, 2, 3);
     }
     return list;
 }
@@ -58,7 +58,7 @@ public:
     explicit FacetSource(int32_t type) { SetType(type); }
     FaceListClass* GetFaceList() override {
         FaceListClass* list = TwoFaceSquare();
-        list->AddFacet(2, 0, 1, 9, -1, 0, 1, 2, -1);
+        list->AddFacet(2, 0, 1, 9, -1);
         return list;
     }
 };

@@ -165,9 +165,10 @@ TEST_F(WorldLights, VisibleGeometryIsKeptFromRenderToRenderAndLeavesWhenHidden) 
     for (const Pt3D& p : {Pt3D(0, 0, 3), Pt3D(1, 0, 3), Pt3D(1, 1, 3), Pt3D(0, 1, 3)})
         faces->AddVertexXYZ(0, p.x, p.y, p.z);
     const DPt3D down(0, 0, -1);
-    faces->AddNormal(0, &down);
-    faces->AddFacet(0, 0, 1, 2, 3, 0, 0, 0, 0);
-    faces->AddFacet(0, 0, 1, 7, -1, 0, 0, 0, -1);  // points past the vertices: left out
+    for (int i = 0; i < 4; ++i)
+        faces->AddNormal(0, &down);
+    faces->AddFacet(0, 0, 1, 2, 3);
+    faces->AddFacet(0, 0, 1, 7, -1);  // points past the vertices: left out
     area.SetFaceList(faces);
     area.MutableData().falloff = 3;
     ASSERT_EQ(world_->AddLightEntity(&area, 1.0), 1);
@@ -286,8 +287,9 @@ TEST_F(LightProps, HiddenGeometryMakesNoneAndAreaLightsTakeThemToo) {
     for (const Pt3D& p : {Pt3D(0, 0, 3), Pt3D(1, 0, 3), Pt3D(1, 1, 3)})
         faces->AddVertexXYZ(0, p.x, p.y, p.z);
     const DPt3D down(0, 0, -1);
-    faces->AddNormal(0, &down);
-    faces->AddFacet(0, 0, 1, 2, -1, 0, 0, 0, -1);
+    for (int i = 0; i < 3; ++i)
+        faces->AddNormal(0, &down);
+    faces->AddFacet(0, 0, 1, 2, -1);
     area->SetFaceList(faces);
     DocEntities()->Add(area);
     EXPECT_NE(Render(area), nullptr);

@@ -78,7 +78,7 @@ protected:
                 const Pt3D a = Of(v[f[k].vertex[0]]);
                 const Pt3D turn =
                     Cross(Of(v[f[k].vertex[1]]) - a, Of(v[f[k].vertex[2]]) - a);
-                if (Dot(turn, Of(n[f[k].normal[0]])) <= 0.0)
+                if (Dot(turn, Of(n[f[k].Normal(0)])) <= 0.0)
                     return false;
             }
         }
@@ -126,7 +126,7 @@ TEST_F(EntityFacetsTest, ABlockGivesOneRecordPerFaceAndTheTotals) {
         const FacetRec* f = list.GetFacetsAt(i);
         for (int32_t k = 0; k < list.GetFacetCountAt(i); ++k) {
             EXPECT_EQ(f[k].vertex[3], -1);
-            EXPECT_EQ(f[k].normal[3], -1);
+            EXPECT_EQ(f[k].Normal(3), -1);
         }
     }
     EXPECT_EQ(vertices, nodes);
@@ -185,7 +185,7 @@ TEST_F(EntityFacetsTest, FacesSharingAnIdAppendToOneRecordThroughTheVertexBase) 
     EXPECT_EQ(g[1].vertex[2], 5);
     EXPECT_EQ(g[1].vertex[3], -1);
     EXPECT_EQ(g[2].vertex[3], 4);
-    EXPECT_EQ(g[2].normal[3], 4);
+    EXPECT_EQ(g[2].Normal(3), 4);
 }
 
 TEST_F(EntityFacetsTest, AReversedSolidGetsNegatedNormalsASurfaceNever) {
@@ -231,16 +231,16 @@ TEST_F(EntityFacetsTest, TheOrientationPassTurnsAFaceThatWindsAgainstItsNormals)
     const DPt3D vertices[5] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1.9397f, 5.3292f, 0}};
     auto facet = [](int a, int b, int c) {
         FacetRec f;
-        f.vertex[0] = f.normal[0] = a;
-        f.vertex[1] = f.normal[1] = b;
-        f.vertex[2] = f.normal[2] = c;
+        f.vertex[0] = a;
+        f.vertex[1] = b;
+        f.vertex[2] = c;
         return f;
     };
     auto up = []() {
         std::vector<DPt3D> n(5, DPt3D(0, 0, 1));
         return n;
     };
-    // All clockwise seen from +Z: every facet turns over, in both index sets.
+    // All clockwise seen from +Z: every facet turns over, its corners' normals with them.
     {
         FacetRec f[3] = {facet(0, 2, 1), facet(0, 3, 2), facet(1, 2, 3)};
         f[2] = facet(3, 2, 1);
@@ -248,8 +248,8 @@ TEST_F(EntityFacetsTest, TheOrientationPassTurnsAFaceThatWindsAgainstItsNormals)
         GEI_OrientFaceFacets(f, vertices, n.data(), 3, 5, 5);
         EXPECT_EQ(f[0].vertex[0], 1);
         EXPECT_EQ(f[0].vertex[2], 0);
-        EXPECT_EQ(f[0].normal[0], 1);
-        EXPECT_EQ(f[0].normal[2], 0);
+        EXPECT_EQ(f[0].Normal(0), 1);
+        EXPECT_EQ(f[0].Normal(2), 0);
         EXPECT_EQ(f[2].vertex[0], 1);
         EXPECT_EQ(f[2].vertex[1], 2);
     }
@@ -403,7 +403,7 @@ TEST_F(EntityFacetsTest, RawExportWritesEveryBodyOfTheList) {
 
 TEST_F(EntityFacetsTest, MeshArraysOfASolidAreFacetedOnDemandAndFlat) {
     SolidClass* solid = Hold(Block(0, 0, 0, 1, 2, 3));
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     DPt3D* vertices = nullptr;
     DPt3D* normals = nullptr;
     int32_t vc = -1, fc = -1, nc = -1;

@@ -292,7 +292,7 @@ TEST_F(HiddenLineView, BodiesOfSolidsAndMeshesEachWithItsOwner) {
     mesh.SetNormals(normals, 1);
     // A quad whose second triangle (c, d, a) = (1, 4, 0) is degenerate: its corners lie on one
     // line.
-    FacetRec faces[1] = {FacetRec{{0, 2, 1, 4}, {0, 0, 0, 0}}};
+    MeshFace faces[1] = {MeshFace{{0, 2, 1, 4}, {0, 0, 0, 0}}};
     mesh.AssignFaces(faces, 1);
     ViewClass view;
     Look(&view, Pt3D(0, 0, 1));

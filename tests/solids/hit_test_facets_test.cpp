@@ -25,8 +25,8 @@ protected:
         list->AddVertexXYZ(id, 1, -1, z);
         list->AddVertexXYZ(id, 1, 1, z);
         list->AddVertexXYZ(id, -1, 1, z);
-        list->AddFacet(id, 0, 1, 2, -1, -1, -1, -1, -1);
-        list->AddFacet(id, 0, 2, 3, -1, -1, -1, -1, -1);
+        list->AddFacet(id, 0, 1, 2, -1);
+        list->AddFacet(id, 0, 2, 3, -1);
     }
 };
 
@@ -67,8 +67,8 @@ TEST_F(HitTestFacetsTest, TwoFacetsOfOneFaceKeepTheNearerPoint) {
     list->AddVertexXYZ(7, -1, -1, 3);
     list->AddVertexXYZ(7, 1, -1, 3);
     list->AddVertexXYZ(7, 0, 1, 3);
-    list->AddFacet(7, 0, 1, 2, -1, -1, -1, -1, -1);
-    list->AddFacet(7, 3, 4, 5, -1, -1, -1, -1, -1);
+    list->AddFacet(7, 0, 1, 2, -1);
+    list->AddFacet(7, 3, 4, 5, -1);
     SelFilter f;
     SelHit hit;
     const double box[4] = {-0.1, -0.1, 0.1, 0.1};
@@ -81,7 +81,7 @@ TEST_F(HitTestFacetsTest, DamagedIndicesMeshesAndOtherEntities) {
     SolidClass solid;
     ASSERT_NE(solid.FaceList, nullptr);  // made empty with the solid
     AddSquare(solid.FaceList, 1, 0.0);
-    solid.FaceList->AddFacet(1, 0, 2, 99, -1, -1, -1, -1, -1);
+    solid.FaceList->AddFacet(1, 0, 2, 99, -1);
     SelFilter f;
     const double box[4] = {-0.1, -0.1, 0.1, 0.1};
     SelHit damaged;

@@ -30,7 +30,7 @@ protected:
             cache->AddNormal(id, &up);
         }
         for (int32_t i = 1; i + 1 < n; ++i)
-            cache->AddFacet(id, 0, i, i + 1, -1, 0, i, i + 1, -1);
+            cache->AddFacet(id, 0, i, i + 1, -1);
     }
     // A mesh of one triangle and one quad.
     static std::unique_ptr<MeshClass> Mesh() {
@@ -39,9 +39,9 @@ protected:
         const Pt3D normals[4] = {Pt3D(0, 0, 1), Pt3D(0, 0, 1), Pt3D(0, 0, 1), Pt3D(0, 0, 1)};
         mesh->SetVertices(points, 4);
         mesh->SetNormals(normals, 4);
-        FacetRec faces[2];
-        faces[0] = FacetRec{{0, 1, 2, -1}, {0, 1, 2, -1}};
-        faces[1] = FacetRec{{0, 1, 2, 3}, {0, 1, 2, 3}};
+        MeshFace faces[2];
+        faces[0] = MeshFace{{0, 1, 2, -1}, {0, 1, 2, -1}};
+        faces[1] = MeshFace{{0, 1, 2, 3}, {0, 1, 2, 3}};
         mesh->AssignFaces(faces, 2);
         return mesh;
     }
@@ -53,7 +53,7 @@ TEST_F(MeshArrays, FacesFollowOneAnotherWithTheirIndicesOffset) {
     AddFan(surface.FaceList, 11, 4, 0);
     AddFan(surface.FaceList, 12, 5, 1);
     AddFan(surface.FaceList, 13, 6, 2);
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     DPt3D* vertices = nullptr;
     DPt3D* normals = nullptr;
     int32_t vc = 0, fc = 0, nc = 0;
@@ -129,7 +129,7 @@ TEST_F(MeshArrays, AGroupCountsItsLiveMembersAndOtherEntitiesCountNothing) {
     GetMeshCounts(&plane, &vc, &fc);
     EXPECT_EQ(vc, 0);
     EXPECT_EQ(fc, 0);
-    FacetRec* facets = reinterpret_cast<FacetRec*>(1);
+    MeshFace* facets = reinterpret_cast<MeshFace*>(1);
     GetMeshArrays(&plane, &facets, &vc, &fc, nullptr, nullptr, nullptr, 0);
     EXPECT_EQ(facets, nullptr);
 }
@@ -137,7 +137,7 @@ TEST_F(MeshArrays, AGroupCountsItsLiveMembersAndOtherEntitiesCountNothing) {
 TEST_F(MeshArrays, AMeshTurnedOverTwiceIsBitForBitTheSame) {
     auto mesh = Mesh();
     const std::vector<DPt3D> normals(mesh->Normals, mesh->Normals + 4);
-    const std::vector<FacetRec> faces(mesh->Faces, mesh->Faces + 2);
+    const std::vector<MeshFace> faces(mesh->Faces, mesh->Faces + 2);
     ReverseEntityFacets(mesh.get());
     EXPECT_EQ(mesh->Normals[1].z, -1.0f);
     EXPECT_EQ(mesh->Faces[0].vertex[0], 2);
@@ -147,7 +147,7 @@ TEST_F(MeshArrays, AMeshTurnedOverTwiceIsBitForBitTheSame) {
     EXPECT_EQ(mesh->Faces[1].normal[3], 0);
     ReverseEntityFacets(mesh.get());
     EXPECT_EQ(std::memcmp(mesh->Normals, normals.data(), sizeof(DPt3D) * 4), 0);
-    EXPECT_EQ(std::memcmp(mesh->Faces, faces.data(), sizeof(FacetRec) * 2), 0);
+    EXPECT_EQ(std::memcmp(mesh->Faces, faces.data(), sizeof(MeshFace) * 2), 0);
 }
 
 }  // namespace

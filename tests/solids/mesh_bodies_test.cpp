@@ -146,7 +146,7 @@ TEST_F(MeshBodiesTest, MeshesThatMakeNoSolidLeaveTheSolidAsItWas) {
 
 TEST_F(MeshBodiesTest, MeshArraysOfAMeshAreItsOwn) {
     MeshClass* mesh = Mesh(kCube, 8, CubeTriangles(false));
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     DPt3D* vertices = nullptr;
     DPt3D* normals = nullptr;
     int32_t vc = 0, fc = 0, nc = -1;

@@ -68,9 +68,9 @@ TEST_F(SolidFacetsTest, FacesInBodyOrderWithOutwardNormalsAndTriangles) {
         const FacetRec* f = cache.GetFacetsAt(i);
         for (int32_t k = 0; k < cache.GetFacetCountAt(i); ++k) {
             EXPECT_EQ(f[k].vertex[3], -1);
-            EXPECT_EQ(f[k].normal[3], -1);
+            EXPECT_EQ(f[k].Normal(3), -1);
             for (int32_t c = 0; c < 3; ++c)
-                EXPECT_EQ(f[k].vertex[c], f[k].normal[c]);
+                EXPECT_EQ(f[k].vertex[c], f[k].Normal(c));
             // Counter-clockwise seen from outside.
             const Pt3D a = Of(v[f[k].vertex[0]]);
             const Pt3D turn = Cross(Of(v[f[k].vertex[1]]) - a, Of(v[f[k].vertex[2]]) - a);

@@ -602,7 +602,7 @@ TEST_F(SolidRecord, FacetsAreStoredOnlyWhenNotCompact) {
         s->FaceList->AddVertexXYZ(5, i, i * i, 0);
         s->FaceList->AddNormal(5, &up);
     }
-    s->FaceList->AddFacet(5, 0, 1, 2, -1, 0, 1, 2, -1);
+    s->FaceList->AddFacet(5, 0, 1, 2, -1);
     PREFS_FilePrefs().SetCompactFile(false);
     for (int16_t format : {9, 2}) {
         SCOPED_TRACE(format);

@@ -135,8 +135,8 @@ protected:
             const DPt3D up(0, 0, 1);
             s->FaceList->AddNormal(0, &up);
         }
-        s->FaceList->AddFacet(0, 0, 1, 2, -1, 0, 1, 2, -1);
-        s->FaceList->AddFacet(0, 0, 1, 2, 3, 3, 2, 1, 0);
+        s->FaceList->AddFacet(0, 0, 1, 2, -1);
+        s->FaceList->AddFacet(0, 0, 1, 2, 3);
     }
     // The fixed fields of the fixture from field 5 on, as the binary record stores them.
     static void FixtureFields(Bytes& b) {
@@ -205,10 +205,35 @@ TEST_F(ASurfRecord, AVersion1RecordIsExactlyTheFacetMeshFormatAndReadsBack) {
         b.F32(v);
     for (int i = 0; i < 4; ++i)
         b.F32(0).F32(0).F32(1);
-    for (int32_t v : {0, 1, 2, -1, 0, 1, 2, -1, 0, 1, 2, 3, 3, 2, 1, 0})
+    for (int32_t v : {0, 1, 2, -1, 0, 1, 2, -1, 0, 1, 2, 3, 0, 1, 2, 3})
         b.I32(v);
     b.I32(0);  // no body
     EXPECT_EQ(written, b.Block());
+
+    // The same record from an earlier build, whose quad named its normals in reverse order:
+    // its corners read back at the same places with the same normals.
+    Bytes old;
+    old.U16(1).I32(4).I32(4).I32(2);
+    FixtureFields(old);
+    for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 1.f, 1.f, 0.f, 0.f, 1.f, 0.f})
+        old.F32(v);
+    for (int i = 0; i < 4; ++i)
+        old.F32(0).F32(0).F32(i + 1.0f);
+    for (int32_t v : {0, 1, 2, -1, 0, 1, 2, -1, 0, 1, 2, 3, 3, 2, 1, 0})
+        old.I32(v);
+    old.I32(0);
+    ASurfClass earlier;
+    ASSERT_EQ(Read(&earlier, old.Block()), ENT_RECORD_DONE);
+    ASSERT_EQ(earlier.FaceList->GetFacetCountAt(0), 2);
+    const DPt3D* vs = earlier.FaceList->GetVerticesAt(0);
+    const DPt3D* ns = earlier.FaceList->GetNormalsAt(0);
+    const FacetRec& quad = earlier.FaceList->GetFacetsAt(0)[1];
+    const float cornerX[4] = {0, 1, 1, 0}, normalZ[4] = {4, 3, 2, 1};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(vs[quad.vertex[c]].x, cornerX[c]) << c;
+        EXPECT_EQ(ns[quad.Normal(c)].z, normalZ[c]) << c;
+    }
+    EXPECT_EQ(ns[earlier.FaceList->GetFacetsAt(0)[0].Normal(2)].z, 3.0f);
 
     ASurfClass back;
     bool atEnd = false;
@@ -223,7 +248,7 @@ TEST_F(ASurfRecord, AVersion1RecordIsExactlyTheFacetMeshFormatAndReadsBack) {
     ASSERT_EQ(back.FaceList->GetFaceCount(), 1);
     ASSERT_EQ(back.FaceList->GetFacetCountAt(0), 2);
     EXPECT_EQ(back.FaceList->GetFacetsAt(0)[0].vertex[3], -1);
-    EXPECT_EQ(back.FaceList->GetFacetsAt(0)[1].normal[0], 3);
+    EXPECT_EQ(back.FaceList->GetFacetsAt(0)[1].vertex[0], 0);
     EXPECT_EQ(back.PendingBody, 0);
 }
 
@@ -373,7 +398,7 @@ TEST_F(ASurfRecord, AMeshOfThreeVerticesReadsEveryFacetAsATriangle) {
     ASSERT_NE(s, nullptr);
     DPt3D* v = nullptr;
     DPt3D* n = nullptr;
-    FacetRec* f = nullptr;
+    MeshFace* f = nullptr;
     ASSERT_EQ(ASurfClass::ReadFacets(s, STRM_BINARY_DOCUMENT, 3, 3, 1, 1000, &v, &n, &f), 1);
     EXPECT_EQ(f[0].vertex[3], -1);
     EXPECT_EQ(f[0].normal[3], -1);
@@ -455,7 +480,7 @@ TEST_F(ASurfRecord, TurningOverFlipsTheCachedFacetsInPlaceAndTwiceGivesThemBack)
         EXPECT_EQ(first.vertex[0], facets[0].vertex[2]);
         EXPECT_EQ(first.vertex[2], facets[0].vertex[0]);
         EXPECT_EQ(first.vertex[3], -1);
-        EXPECT_EQ(first.normal[0], facets[0].normal[2]);
+        EXPECT_EQ(first.Normal(0), facets[0].Normal(2));
     } else {
         EXPECT_EQ(first.vertex[0], facets[0].vertex[3]);
     }

@@ -282,6 +282,44 @@ TEST_F(DrawingViewRenderRoad, ARebuildFromARedSourceShowsItRed) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A drawing view rebuilt from a block far from the origin (5 m along x and y) and centred on its
+// members: the frame shows the block's copy ray traced in its middle, not the render's empty
+// background.
+TEST_F(DrawingViewRenderRoad, ARebuildFromASourceFarFromTheOriginShowsItInTheFrame) {
+    InstallLanguage();
+    WhenStarted([&] {
+        Sheet();
+        LinkMgr::UnlinkEntity(block_, 0, 0);
+        block_->SetDeleted(1);
+        EntData* edited = gDocument->activeDrawingView;
+        gDocument->activeDrawingView = nullptr;
+        const double far = 5000 / 25.4;
+        auto* source = new BlockClass(Pt3D(far - 1, far - 1, -1), 2, 2, 2);
+        DocEntities()->Add(source);
+        gDocument->activeDrawingView = edited;
+        LinkMgr::AddLink(source, view_, LINK_AUXVIEW_PARENT, 0, 1);
+        ASSERT_EQ(view_->RegenerateStandard(), 1);
+        view_->CenterWindowOnMembers(0);
+        view_->image.reset();
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        Chain({[&] {
+            ASSERT_NE(dynamic_cast<PictClass*>(view_->image.get()), nullptr) << "the view has its picture";
+            const plat::Image shown = ui::SnapshotClient(window_);
+            road::SavePicture(shown, "ZD_RENDER_PICTURES_OUT", "drawing_view_render_far_source.png");
+            // The block's near corner is the frame's centre; its three faces about it.
+            for (const Pt3D& p : {Pt3D(0, 0.5, 0), Pt3D(-0.5, -0.4, 0), Pt3D(0.5, -0.4, 0)}) {
+                const Rgb face = At(shown, p);
+                EXPECT_LT(face.r, 240) << "on the block at " << p.x << ", " << p.y;
+                EXPECT_LE(std::abs(face.r - face.b), 12) << "grey";
+            }
+            EXPECT_EQ(At(shown, Pt3D(-2.7, 1.7, 0)).g, 252) << "the frame's corner stays empty";
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
+        }});
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // File > Export as PDF of the sheet with the view in mode 17: the page's picture of the view is
 // the print image, rendered at the print resolution over the frame's 6 x 4 inches (larger than
 // the screen picture) on the print's pure white, not the screen picture on its off-white. qpdf

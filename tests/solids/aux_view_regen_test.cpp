@@ -347,3 +347,41 @@ TEST_F(AuxViewRegen, CurvesOfAViewLeadBackToTheirModelEdge) {
     EXPECT_EQ(GetCurveViewEdge(model, nullptr, &radius, nullptr, nullptr), 0);
     EXPECT_EQ(radius, 0.0);
 }
+
+// A view of a box far from the origin, rebuilt and centred on its members: the window's centre
+// is the box's centre as the view's own projection sees it, in a shaded mode (a copy of the
+// solid) and in a line mode (its hidden lines) alike, for a slanted view as for the top.
+TEST_F(AuxViewRegen, CentringFollowsMembersFarFromTheOrigin) {
+    struct Case {
+        const char* name;
+        int16_t mode;
+        Pt3D from;
+    };
+    const Case cases[] = {
+        {"shaded, slanted", 17, kCorner},
+        {"hidden lines, slanted", 7, kCorner},
+        {"shaded, top", 17, Pt3D(0, 0, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pt3D lo(5000, 5000, 0), hi(5100, 5060, 40);
+        BodyData* b = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(lo, hi, &b).ok());
+        auto* box = new SolidClass();
+        GEI_SetEntity(box, b, 1);
+        DocEntities()->Add(box);
+        AuxViewClass* v = AddView(c.from, c.mode, {box});
+        v->settings.windowMinX = -30;
+        v->settings.windowMaxX = 30;
+        v->settings.windowMinY = -20;
+        v->settings.windowMaxY = 20;
+        ASSERT_EQ(v->RegenerateStandard(), 1);
+        ASSERT_FALSE(Members(v).empty());
+        v->CenterWindowOnMembers(0);
+        Pt3D centre = (lo + hi) * 0.5;
+        static_cast<ViewClass*>(v->OwnedView())->ProjectPoints(1, &centre, 0);
+        EXPECT_NEAR((v->settings.windowMinX + v->settings.windowMaxX) / 2, centre.x, 1e-6);
+        EXPECT_NEAR((v->settings.windowMinY + v->settings.windowMaxY) / 2, centre.y, 1e-6);
+        EXPECT_NEAR(v->settings.windowMaxX - v->settings.windowMinX, 60, 1e-9) << "the size stays";
+    }
+}

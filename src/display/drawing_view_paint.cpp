@@ -153,12 +153,12 @@ void DrawRaster(const PictRaster& raster, const Frame& f) {
 }
 
 // What a rendered picture leaves out and is drawn over it: every member that is not a solid,
-// kernel surface, light or drawing view (texts, curves, dimensions).
+// kernel surface, light, decal or drawing view (texts, curves, dimensions).
 void DrawMembersOverPicture(AuxViewClass* view) {
     DrawingViewCurrentScope current(view->OwnedView());
     for (EntData* m : Members(view))
         if (!m->IsType(QEN_SOLID) && !m->IsType(QEN_ASURFACE) && !m->IsType(QEN_LIGHT) &&
-            m->IsDeleted(255) == 0)
+            !m->IsType(QEN_DECAL) && m->IsDeleted(255) == 0)
             DrawMember(m);
     if (view->IsSubType(1))
         DrawDetailCircle(view);

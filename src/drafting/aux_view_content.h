@@ -47,6 +47,11 @@ public:
     virtual void CopyRenderMaterial(EntData* /*source*/, EntData* /*copy*/) const {}
     // A member about to be replaced lets its own render material go with it.
     virtual void DropRenderMaterial(EntData* /*member*/) const {}
+    // The shaded copy wears copies of the decals on the source (or on its history's result
+    // solid when it carries none), held through the copy and drawn in the view alone.
+    virtual void CopyRenderDecals(EntData* /*source*/, EntData* /*copy*/) const {}
+    // A member about to be replaced lets its own decals go with it.
+    virtual void DropRenderDecals(EntData* /*member*/) const {}
     // The persistent id of the model edge a generated curve shows; 0 for none.
     virtual int32_t SourceEdgeId(EntData* /*curve*/) const { return 0; }
     // The solid of a solid's feature chain (from its first) whose body holds the edge id, else

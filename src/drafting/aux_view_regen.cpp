@@ -42,15 +42,17 @@ std::vector<EntData*> Items(const qenList& list) {
 }
 
 // The old members a replacement deletes (every one but the curves, which may be matched, unless
-// the render pass keeps them) take their own materials with them: left behind, the materials
+// the render pass keeps them) take their own materials and decals with them: left behind, they
 // would stay in the document with no owner.
 void DropOldMaterials(const DrawingViewContent& content, const AuxViewClass& view,
                       const std::vector<EntData*>& old) {
     if (view.settings.passIndex == 1)
         return;
     for (EntData* e : old)
-        if (e->GetCategory() != ENT_CATEGORY_CURVE)
+        if (e->GetCategory() != ENT_CATEGORY_CURVE) {
             content.DropRenderMaterial(e);
+            content.DropRenderDecals(e);
+        }
 }
 
 void DeleteAll(qenList* list) {
@@ -153,6 +155,7 @@ int16_t AuxViewClass::RegenerateStandard() {
             copy->SetDirty(0);
             copy->Header.drawingViewId = GetId();
             content.CopyRenderMaterial(s, copy);
+            content.CopyRenderDecals(s, copy);
             copies.Append(copy);
         }
         std::vector<EntData*> old;

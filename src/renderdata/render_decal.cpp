@@ -219,10 +219,10 @@ qenRenderDecal::qenRenderDecal(const qenRenderDecal& other)
       stencilSource_(other.stencilSource_),
       opaqueness_(other.opaqueness_),
       place_(other.place_),
-      outer_("decal"),
+      outer_(other.outer_),
       space_(other.space_),
       crop_(other.crop_),
-      inner_("decal"),
+      inner_(other.inner_),
       logo_(other.logo_),
       mask_(other.mask_) {
     FlagData::Copy(&Header, &other.Header);

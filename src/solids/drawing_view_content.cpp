@@ -2,15 +2,21 @@
 // interactive hidden lines for mode 20, and the curve services of the curve entities.
 #include "solids/drawing_view_content.h"
 
+#include <vector>
+
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "curves/curve_convert.h"
 #include "curves/curve_replace.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/link_mgr.h"
 #include "drafting/aux_view_content.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/history_result_solid.h"
+#include "renderdata/render_decal.h"
 #include "renderdata/render_props.h"
 #include "renderdata/render_utils.h"
 #include "solids/solid_chain.h"
@@ -20,6 +26,18 @@
 #include "views/view_class.h"
 
 namespace {
+
+// The decals an entity carries (its decal links' live children).
+std::vector<qenRenderDecal*> DecalsOn(EntData* entity) {
+    std::vector<qenRenderDecal*> decals;
+    EntData* child = nullptr;
+    for (int32_t n = 1; LinkMgr::GetChild(entity->Links, LINK_RENDER_DECAL, n, &child); ++n)
+        if (auto* decal = child && child->IsType(QEN_DECAL) && child->IsDeleted(255) == 0
+                              ? dynamic_cast<qenRenderDecal*>(child)
+                              : nullptr)
+            decals.push_back(decal);
+    return decals;
+}
 
 class SolidsContent final : public DrawingViewContent {
 public:
@@ -70,6 +88,37 @@ public:
     void DropRenderMaterial(EntData* member) const override {
         if (RENU_CanHaveMaterial(member))
             RENU_SetEntityMaterial(member, nullptr);
+    }
+    void CopyRenderDecals(EntData* source, EntData* copy) const override {
+        if (!source || !copy || !DocEntities())
+            return;
+        std::vector<qenRenderDecal*> decals = DecalsOn(source);
+        if (decals.empty() && source->IsType(QEN_SOLID))
+            if (EntData* result = GetHistoryResultSolid(source, 0); result && result != source)
+                decals = DecalsOn(result);
+        if (decals.empty())
+            return;
+        for (qenRenderDecal* decal : decals) {
+            auto* worn = new qenRenderDecal(*decal);
+            // Drawn with the copy in its view, never in the model.
+            worn->Header.layer = copy->Header.layer;
+            worn->Header.drawingViewId = copy->Header.drawingViewId;
+            LinkMgr::AddLink(copy, worn, LINK_RENDER_DECAL, 0, 1);
+            DocEntities()->Add(worn);
+        }
+        // The decals stack on a material of the copy's own, as the render gives the source one;
+        // given here, while the document's list is the whole document.
+        qenRenderProps* props = nullptr;
+        if (!RENU_FindRenderProps(copy) && RENU_AssignDefaultMaterial(copy, &props) && props)
+            props->Header.drawingViewId = 0;
+    }
+    void DropRenderDecals(EntData* member) const override {
+        if (!member)
+            return;
+        for (qenRenderDecal* decal : DecalsOn(member)) {
+            LinkMgr::UnlinkEntity(decal, 0, 0);
+            decal->SetDeleted(2);
+        }
     }
     int32_t SourceEdgeId(EntData* curve) const override {
         auto* c = dynamic_cast<CurveClass*>(curve);

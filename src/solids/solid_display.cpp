@@ -383,10 +383,16 @@ void SolidClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
         return;
     if (RebuildGuard == SOLID_GUARD_IDLE && FeatureState != SOLID_FEATURE_FAILED)
         EnsureBody();
+    // Mode 4 asks for the box of the solid as the active view projects it.
+    const auto put = [mode](Pt3D* lo, Pt3D* hi, Pt3D p) {
+        if (mode == 4)
+            Doc_ActiveView().DrawProjectPoints(1, &p);
+        Grow(lo, hi, p);
+    };
     Pt3D lo(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
     Pt3D hi(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
     for (int32_t i = 0; Pts && i < NumDefPts; ++i)
-        Grow(&lo, &hi, Pts[i]);
+        put(&lo, &hi, Pts[i]);
     if (FaceList && FaceList->GetFaceCount() > 0) {
         Pt3D flo = lo, fhi = hi;
         bool finite = true;
@@ -395,7 +401,7 @@ void SolidClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
             for (int32_t k = 0; v && k < FaceList->GetVertexCountAt(i); ++k) {
                 const Pt3D p(&v[k]);
                 finite = finite && Finite(p);
-                Grow(&flo, &fhi, p);
+                put(&flo, &fhi, p);
             }
         }
         const double span = std::fabs(fhi.x - flo.x) + std::fabs(fhi.y - flo.y) +
@@ -410,15 +416,23 @@ void SolidClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
     }
     const bool anyCurves =
         EdgeCurves.GetCount() > 0 || SilhouetteCurves.GetCount() > 0 || IsoCurves.GetCount() > 0;
+    const int16_t boxFlags = mode == 4 ? 4 : 0;
     if (anyCurves) {
         for (const qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
             for (int32_t i = 0; i < list->GetCount(); ++i)
-                if (EntData* c = CurveAt(*list, i))
-                    GrowByCurve(c, &lo, &hi);
+                if (EntData* c = CurveAt(*list, i)) {
+                    if (c->DPts && c->NumDPts > 0) {
+                        for (int32_t k = 0; k < c->NumDPts; ++k)
+                            put(&lo, &hi, Pt3D(&c->DPts[k]));
+                    } else {
+                        for (int32_t k = 0; c->Pts && k < c->NumDefPts; ++k)
+                            put(&lo, &hi, c->Pts[k]);
+                    }
+                }
         if (GetKind() == 244)
-            GEI_GetBoundingBox(this, 0, &lo, &hi);
+            GEI_GetBoundingBox(this, boxFlags, &lo, &hi);
     } else if (Body) {
-        GEI_GetBoundingBox(this, 0, &lo, &hi);
+        GEI_GetBoundingBox(this, boxFlags, &lo, &hi);
     } else if (lo.x > hi.x) {
         EntData::GetExtents(mode, &lo, &hi);
     }

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/win_folders.h"
 #include "common/ui/program_road.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
@@ -27,7 +28,11 @@
 #include "drafting/pict_class.h"
 #include "files/doc_save.h"
 #include "files/filters/pdf_filter.h"
+#include "kernel/kernel_body.h"
+#include "model/gei_entity.h"
 #include "input/message_line.h"
+#include "renderdata/decal_host.h"
+#include "renderdata/render_decal.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"
 #include "select/change_view_dlg.h"
@@ -280,6 +285,128 @@ TEST_F(DrawingViewRenderRoad, ARebuildFromARedSourceShowsItRed) {
         }});
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// A drawing view rebuilt from a block far from the origin (5 m along x and y) and centred on its
+// members: the frame shows the block's copy ray traced in its middle, not the render's empty
+// background.
+TEST_F(DrawingViewRenderRoad, ARebuildFromASourceFarFromTheOriginShowsItInTheFrame) {
+    InstallLanguage();
+    WhenStarted([&] {
+        Sheet();
+        LinkMgr::UnlinkEntity(block_, 0, 0);
+        block_->SetDeleted(1);
+        EntData* edited = gDocument->activeDrawingView;
+        gDocument->activeDrawingView = nullptr;
+        const double far = 5000 / 25.4;
+        auto* source = new BlockClass(Pt3D(far - 1, far - 1, -1), 2, 2, 2);
+        DocEntities()->Add(source);
+        gDocument->activeDrawingView = edited;
+        LinkMgr::AddLink(source, view_, LINK_AUXVIEW_PARENT, 0, 1);
+        ASSERT_EQ(view_->RegenerateStandard(), 1);
+        view_->CenterWindowOnMembers(0);
+        view_->image.reset();
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        Chain({[&] {
+            ASSERT_NE(dynamic_cast<PictClass*>(view_->image.get()), nullptr) << "the view has its picture";
+            const plat::Image shown = ui::SnapshotClient(window_);
+            road::SavePicture(shown, "ZD_RENDER_PICTURES_OUT", "drawing_view_render_far_source.png");
+            // The block's near corner is the frame's centre; its three faces about it.
+            for (const Pt3D& p : {Pt3D(0, 0.5, 0), Pt3D(-0.5, -0.4, 0), Pt3D(0.5, -0.4, 0)}) {
+                const Rgb face = At(shown, p);
+                EXPECT_LT(face.r, 240) << "on the block at " << p.x << ", " << p.y;
+                EXPECT_LE(std::abs(face.r - face.b), 12) << "grey";
+            }
+            EXPECT_EQ(At(shown, Pt3D(-2.7, 1.7, 0)).g, 252) << "the frame's corner stays empty";
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
+        }});
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A drawing view rebuilt from a red block wearing the shipped logo decal on its top face: the
+// view's copy of the block carries a copy of the decal, and in mode 17 the view's picture shows
+// the logo's blues on the copy's top. Rebuilt again and again, the document keeps one copy of
+// the decal besides the source's.
+TEST_F(DrawingViewRenderRoad, ARebuildFromADecalledSourceShowsTheDecal) {
+    InstallLanguage();
+    std::error_code ec;
+    const std::string bin = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string() + "/tree/bin/";
+    const std::string logo = bin + "../ZidudErarez/Decals/Logo.dsd";
+    ASSERT_TRUE(std::filesystem::exists(logo)) << "the program tree is not staged: " << bin;
+    WINF_SetProgramDir(bin);
+    WhenStarted([&] {
+        Sheet();
+        LinkMgr::UnlinkEntity(block_, 0, 0);
+        block_->SetDeleted(1);
+        EntData* edited = gDocument->activeDrawingView;
+        gDocument->activeDrawingView = nullptr;
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(-1, -1, -1), Pt3D(1, 1, 1), &body).ok());
+        auto* source = new SolidClass();
+        source->SetKind(SOLID_KIND_BODY);
+        DocEntities()->Add(source);
+        GEI_SetEntity(source, body, 1);
+        ASSERT_EQ(RENU_SetEntityMaterial(source, new qenRenderMaterial(
+                      Tree("ZidudErarez/Materials/PlasticRed.dsm").c_str())), 1);
+        // The logo, 1.6 wide, on the top face where a ray from above meets it.
+        const DecalHost& host = RENDER_DecalHost();
+        Pt3D hit, point, normal;
+        int32_t face = -1;
+        double u = 0, v = 0, k1 = 1, k2 = 1;
+        ASSERT_EQ(host.RayPick(source, 1, Pt3D(0, 0, 10), Pt3D(0, 0, -1), 0.001, &hit, &face, &u, &v), 1);
+        auto* decal = new qenRenderDecal(logo.c_str());
+        decal->SetWidth(1.6);
+        decal->SetHeight(1.6);
+        DocEntities()->Add(decal);
+        LinkMgr::AddLink(source, decal, LINK_RENDER_DECAL, 0, 1);
+        decal->Placement().faceId = face;
+        decal->Placement().u = u;
+        decal->Placement().v = v;
+        ASSERT_EQ(host.EvalFace(source, face, u, v, &point, &normal), 1);
+        ASSERT_EQ(host.FaceCurvatures(source, face, u, v, &k1, &k2), 1);
+        ASSERT_EQ(decal->PlaceOnSurface(point, normal, k1, k2, 0), 1);
+        gDocument->activeDrawingView = edited;
+        LinkMgr::AddLink(source, view_, LINK_AUXVIEW_PARENT, 0, 1);
+        for (int rebuild = 0; rebuild < 5; ++rebuild)
+            ASSERT_EQ(view_->RegenerateStandard(), 1);
+        EXPECT_EQ(Live(QEN_DECAL).size(), 2u) << "the source's decal and one copy";
+        view_->CenterWindowOnMembers(0);
+        view_->image.reset();
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        Chain({[&] {
+            ASSERT_NE(dynamic_cast<PictClass*>(view_->image.get()), nullptr) << "the view has its picture";
+            const plat::Image shown = ui::SnapshotClient(window_);
+            road::SavePicture(shown, "ZD_RENDER_PICTURES_OUT", "drawing_view_render_decal.png");
+            // The block's top face lies above the frame's centre; the logo's blues on its red.
+            const POINT a = PixelOf(Pt3D(-1.2, 1.4, 0)), b = PixelOf(Pt3D(1.2, 0, 0));
+            int bluish = 0, reddish = 0;
+            for (int y = a.y; y <= b.y; ++y)
+                for (int x = a.x; x <= b.x; ++x) {
+                    const Rgb p = RgbOf(shown.Pixel(x, y));
+                    bluish += p.b > p.r + 40;
+                    reddish += p.r > p.b + 60;
+                }
+            EXPECT_GT(reddish, 200) << "the red block's top";
+            EXPECT_GT(bluish, 200) << "the logo on it";
+            // The logo sits in the middle of the top face, whose centre the iso view shows
+            // sqrt(2/3) above the block's.
+            const POINT c = PixelOf(Pt3D(0, std::sqrt(2.0 / 3.0), 0));
+            int centred = 0;
+            const int half = (PixelOf(Pt3D(0.4, 0, 0)).x - PixelOf(Pt3D(0, 0, 0)).x);
+            for (int y = c.y - half; y <= c.y + half; ++y)
+                for (int x = c.x - half; x <= c.x + half; ++x) {
+                    const Rgb p = RgbOf(shown.Pixel(x, y));
+                    centred += p.b > p.r + 40;
+                }
+            EXPECT_GT(centred, (2 * half + 1) * (2 * half + 1) / 3) << "the logo's middle on the face's middle";
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
+        }});
+    });
+    EXPECT_EQ(Run(), 0);
+    WINF_SetProgramDir("");
 }
 
 // File > Export as PDF of the sheet with the view in mode 17: the page's picture of the view is

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include "display/gl_test_support.h"
+#include "display/render_entity.h"
 #include "display/view_draw_target.h"
 #include "document/draw_target.h"
 #include "drafting/pict_class.h"
@@ -75,7 +76,11 @@ TEST_F(PictureGlTest, APictureFillsItsCornersTheRightWayUpWithTheKeyCut) {
     EXPECT_EQ(picture.Pixels(), before) << "the texture is a copy";
 }
 
+// The drawing alpha is the one the shaded drawing of the environment layer sets last; the test
+// sets its own rather than relying on what an earlier drawing in the process left.
 TEST_F(PictureGlTest, AnEnvironmentTextureTakesTheDrawingAlphaInItsCopyOnly) {
+    const uint8_t previous = RENDER_GetTextureAlpha();
+    RENDER_SetTextureAlpha(77);
     PictClass picture(Halves(), 1);
     const std::vector<uint8_t> before = picture.Pixels();
     ASSERT_TRUE(Begin(3));
@@ -86,7 +91,8 @@ TEST_F(PictureGlTest, AnEnvironmentTextureTakesTheDrawingAlphaInItsCopyOnly) {
     std::vector<uint8_t> texels(6 * 4 * 4);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     End();
-    EXPECT_EQ(texels[3 + 4 * 10], 128);
+    RENDER_SetTextureAlpha(previous);
+    EXPECT_EQ(texels[3 + 4 * 10], 77);
     EXPECT_EQ(picture.Pixels(), before);
 }
 

@@ -219,9 +219,18 @@ TEST_F(DecalTest, CopyCarriesNamesAndOpaquenessButNotTheSourcesFiles) {
     source->SetMaskStencilFile(stencil.c_str());
     source->SetWidth(3);
     source->Placement().faceId = 12;
+    source->UpdateTextureSpace(Pt3D(0, 0, 1), Pt3D(0, 0, 0));
     const std::string sourceCopy = source->MaskCopyPath();
     {
         qenRenderDecal copy(*source);
+        // The tile of the texture space the placement draws over, in both decal shaders.
+        for (auto shader : {&qenRenderDecal::OuterShader, &qenRenderDecal::InnerShader}) {
+            double tMin = 0, tMax = 0;
+            ASSERT_TRUE((copy.*shader)().GetArgAsDouble("t min", &tMin));
+            ASSERT_TRUE((copy.*shader)().GetArgAsDouble("t max", &tMax));
+            EXPECT_EQ(tMin, -1.0);
+            EXPECT_EQ(tMax, 0.0);
+        }
         EXPECT_NE(copy.GetId(), source->GetId());
         EXPECT_EQ(copy.StencilSourceName(), stencil);
         EXPECT_EQ(copy.LogoSourceName(), "logo.png");

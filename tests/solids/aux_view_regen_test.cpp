@@ -17,6 +17,7 @@
 #include "drafting/pen_style_table.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
+#include "renderdata/render_decal.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_props.h"
 #include "renderdata/render_utils.h"
@@ -166,6 +167,55 @@ TEST_F(AuxViewRegen, ShadedCopiesWearTheirSourcesMaterials) {
     ASSERT_EQ(v->RegenerateStandard(), 1);
     EXPECT_EQ(liveMaterials(), 1) << "the lines wear none";
     EXPECT_EQ(RENU_FindRenderProps(red), own);
+}
+
+// The shaded copy of a decalled source carries copies of its decals, drawn in the view alone; a
+// rebuild lets the replaced copy's decals go with it (the document keeps no decal without a
+// carrier however often the view is rebuilt), and so does a switch to a line mode.
+TEST_F(AuxViewRegen, ShadedCopiesCarryTheirSourcesDecals) {
+    const auto liveDecals = [] {
+        std::vector<EntData*> live;
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+            if (e->GetEnt()->IsType(QEN_DECAL) && e->GetEnt()->IsDeleted(255) == 0)
+                live.push_back(e->GetEnt());
+        return live;
+    };
+    const auto decalsOn = [](EntData* carrier) {
+        std::vector<EntData*> decals;
+        EntData* child = nullptr;
+        for (int32_t n = 1; LinkMgr::GetChild(carrier->Links, LINK_RENDER_DECAL, n, &child); ++n)
+            decals.push_back(child);
+        return decals;
+    };
+    SolidClass* box = AddBox();
+    SolidClass* bare = AddBox(50);
+    auto* decal = new qenRenderDecal();
+    decal->SetWidth(7);
+    DocEntities()->Add(decal);
+    LinkMgr::AddLink(box, decal, LINK_RENDER_DECAL, 0, 1);
+    AuxViewClass* v = AddView(Pt3D(0, 0, 1), 17, {box, bare});
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(v->RegenerateStandard(), 1);
+        const std::vector<EntData*> members = Members(v);
+        ASSERT_EQ(members.size(), 2u);
+        std::vector<EntData*> carried;
+        for (EntData* m : members)
+            for (EntData* d : decalsOn(m))
+                carried.push_back(d);
+        ASSERT_EQ(carried.size(), 1u) << "the decalled box's copy alone";
+        auto* worn = dynamic_cast<qenRenderDecal*>(carried[0]);
+        ASSERT_NE(worn, nullptr);
+        EXPECT_NE(worn, decal) << "a copy of its own";
+        EXPECT_EQ(worn->GetWidth(), 7.0);
+        EXPECT_EQ(worn->Header.drawingViewId, v->GetId()) << "drawn in the view, not the model";
+        EXPECT_EQ(worn->Header.layer, 7);
+        EXPECT_EQ(liveDecals().size(), 2u) << "the source's and its copy's";
+    }
+    EXPECT_EQ(decalsOn(box), std::vector<EntData*>{decal});
+    v->settings.displayMode = 7;
+    ASSERT_EQ(v->RegenerateStandard(), 1);
+    EXPECT_EQ(liveDecals(), std::vector<EntData*>{decal}) << "the lines carry none";
 }
 
 TEST_F(AuxViewRegen, HiddenLinesOfASolidFlattenedInParallelViewsOnly) {
@@ -346,4 +396,42 @@ TEST_F(AuxViewRegen, CurvesOfAViewLeadBackToTheirModelEdge) {
     EXPECT_EQ(GetViewSourceCurve(model), model);
     EXPECT_EQ(GetCurveViewEdge(model, nullptr, &radius, nullptr, nullptr), 0);
     EXPECT_EQ(radius, 0.0);
+}
+
+// A view of a box far from the origin, rebuilt and centred on its members: the window's centre
+// is the box's centre as the view's own projection sees it, in a shaded mode (a copy of the
+// solid) and in a line mode (its hidden lines) alike, for a slanted view as for the top.
+TEST_F(AuxViewRegen, CentringFollowsMembersFarFromTheOrigin) {
+    struct Case {
+        const char* name;
+        int16_t mode;
+        Pt3D from;
+    };
+    const Case cases[] = {
+        {"shaded, slanted", 17, kCorner},
+        {"hidden lines, slanted", 7, kCorner},
+        {"shaded, top", 17, Pt3D(0, 0, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pt3D lo(5000, 5000, 0), hi(5100, 5060, 40);
+        BodyData* b = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(lo, hi, &b).ok());
+        auto* box = new SolidClass();
+        GEI_SetEntity(box, b, 1);
+        DocEntities()->Add(box);
+        AuxViewClass* v = AddView(c.from, c.mode, {box});
+        v->settings.windowMinX = -30;
+        v->settings.windowMaxX = 30;
+        v->settings.windowMinY = -20;
+        v->settings.windowMaxY = 20;
+        ASSERT_EQ(v->RegenerateStandard(), 1);
+        ASSERT_FALSE(Members(v).empty());
+        v->CenterWindowOnMembers(0);
+        Pt3D centre = (lo + hi) * 0.5;
+        static_cast<ViewClass*>(v->OwnedView())->ProjectPoints(1, &centre, 0);
+        EXPECT_NEAR((v->settings.windowMinX + v->settings.windowMaxX) / 2, centre.x, 1e-6);
+        EXPECT_NEAR((v->settings.windowMinY + v->settings.windowMaxY) / 2, centre.y, 1e-6);
+        EXPECT_NEAR(v->settings.windowMaxX - v->settings.windowMinX, 60, 1e-9) << "the size stays";
+    }
 }

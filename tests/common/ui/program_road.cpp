@@ -401,9 +401,11 @@ void OpenedDocumentRoad::CompareWithRealGrab(const plat::Image& frame, const cha
         if (!w || w->kind == WINDOW_KIND_MODEL || w->kind == WINDOW_KIND_MESSAGE_LINE ||
             w->kind == WINDOW_KIND_MESSAGE_BAR || !w32::IsWindowVisible(Win_GetAppWindow(w->id)))
             continue;
-        int16_t l = 0, t = 0, r = 0, b = 0;
-        if (Win_GetWindowRect16(w->id, &l, &t, &r, &b))
-            masked.push_back(w32::RECT{l - 4, t - 14, r + 4, b + 4});
+        // The whole window: a palette's caption sits above it or, laid out in a row, at its
+        // left.
+        w32::RECT r{};
+        if (w32::GetWindowRect(Win_GetAppWindow(w->id), &r))
+            masked.push_back(w32::RECT{r.left - 4, r.top - 4, r.right + 4, r.bottom + 4});
     }
     auto isMasked = [&](int x, int y) {
         for (const w32::RECT& r : masked)

@@ -298,6 +298,23 @@ bool ClosedOutwards(int32_t vertexCount, const float* positions, const float* no
     return !edges.empty() && volume > 0.0;
 }
 
+// Normals go to OpenGL as three signed shorts, each axis times 32767 and rounded: half the
+// memory of floats, and closer to them than shading can tell. A normal with an axis beyond 1
+// (they are made of unit length) is scaled down as a whole so that it keeps its direction; one
+// that is not finite becomes 0.
+std::vector<int16_t> ShortNormals(int32_t vertexCount, const float* normals) {
+    std::vector<int16_t> out(3 * static_cast<size_t>(vertexCount));
+    for (size_t i = 0; i < out.size(); i += 3) {
+        const float* n = normals + i;
+        const bool finite = std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]);
+        const float largest = std::max({std::fabs(n[0]), std::fabs(n[1]), std::fabs(n[2])});
+        const float scale = !finite ? 0.0f : largest > 1.0f ? 32767.0f / largest : 32767.0f;
+        for (int k = 0; k < 3; ++k)
+            out[i + k] = static_cast<int16_t>(std::lround(n[k] * scale));
+    }
+    return out;
+}
+
 // Fills the bound element buffer with the indices, two bytes each when every vertex can be
 // named so (half the memory OpenGL keeps for them), else four; answers the type stored.
 GLenum UploadIndices(int32_t indexCount, const uint32_t* indices, int32_t vertexCount) {
@@ -356,10 +373,13 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
             b.vertices = names[0];
             b.indices = names[1];
             s.bindBuffer(kArrayBuffer, b.vertices);
-            s.bufferData(kArrayBuffer, static_cast<intptr_t>(2 * bytes), nullptr, kStaticDraw);
+            const std::vector<int16_t> shorts = ShortNormals(vertexCount, normals);
+            const size_t normalBytes = shorts.size() * sizeof(int16_t);
+            s.bufferData(kArrayBuffer, static_cast<intptr_t>(bytes + normalBytes), nullptr,
+                         kStaticDraw);
             s.bufferSubData(kArrayBuffer, 0, static_cast<intptr_t>(bytes), positions);
             s.bufferSubData(kArrayBuffer, static_cast<intptr_t>(bytes),
-                            static_cast<intptr_t>(bytes), normals);
+                            static_cast<intptr_t>(normalBytes), shorts.data());
             s.bindBuffer(kElementArrayBuffer, b.indices);
             b.indexType = UploadIndices(indexCount, indices, vertexCount);
             b.closed = ClosedOutwards(vertexCount, positions, normals, indexCount, indices);
@@ -378,13 +398,15 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
         s.bindBuffer(kArrayBuffer, kept->vertices);
         s.bindBuffer(kElementArrayBuffer, kept->indices);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(bytes));
+        glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(bytes));
         glDrawElements(GL_TRIANGLES, indexCount, kept->indexType, nullptr);
         s.bindBuffer(kArrayBuffer, 0);
         s.bindBuffer(kElementArrayBuffer, 0);
     } else if (positions && normals && indices) {
+        // Arrays drawn as they are light as their buffers would: their normals in shorts.
+        const std::vector<int16_t> shorts = ShortNormals(vertexCount, normals);
         glVertexPointer(3, GL_FLOAT, 0, positions);
-        glNormalPointer(GL_FLOAT, 0, normals);
+        glNormalPointer(GL_SHORT, 0, shorts.data());
         glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indices);
     }
     glDisableClientState(GL_VERTEX_ARRAY);

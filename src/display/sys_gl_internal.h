@@ -46,7 +46,7 @@ struct State {
     // Vertex buffer objects: the entry points (OpenGL 1.5) and the indexed display arrays kept
     // in buffers, by the serial of their build, for the contexts' share group bufferGroup.
     struct Buffers {
-        unsigned vertices = 0;  // positions, then normals
+        unsigned vertices = 0;  // positions (floats), then normals (shorts)
         unsigned indices = 0;
         bool closed = false;  // the triangles bound a volume, wound outwards
         unsigned indexType = 0x1405;  // GL_UNSIGNED_INT, or GL_UNSIGNED_SHORT when they fit

@@ -20,7 +20,7 @@ echo "model: $SOLIDS solids, $TRIANGLES triangles, $(($(stat -c %s "$R/model.zd"
 
 # The real program: shaded from the view palette once, over a document of one solid (its
 # settings keep the mode), then started on the document; its memory is read once nothing was
-# drawn for five seconds.
+# drawn for five seconds and it held the same memory over them (at most the seconds given).
 "$BUILD/zd_bench_model" mixed 1 0 "$R/one.zd" >/dev/null
 real_xvfb 1280x1024x24
 real_program "$R/one.zd"
@@ -31,12 +31,18 @@ while kill -0 "$(cat "$R/pid")" 2>/dev/null; do sleep 0.2; done
 export ZD_FRAME_LOG="$R/frames.txt"
 real_program "$R/model.zd"
 PID=$(cat "$R/pid")
+# Idle: nothing drawn for five seconds and the resident memory the same (within 1 MB) over
+# them (a loaded machine can leave five seconds without frames while the open still reads).
+declare -a seen=()
 for _ in $(seq 1 "$SECONDS_SHOWN"); do
     sleep 1
+    seen+=("$(awk '/^VmRSS/ {print int($2 / 1024)}' "/proc/$PID/status")")
     [[ -s "$ZD_FRAME_LOG" ]] || continue
     last=$(tail -n 1 "$ZD_FRAME_LOG" | awk '{print $2}')
     now=$(python3 -c 'import time; print(int(time.monotonic() * 1e6))')
-    (( now - last > 5000000 )) && break
+    (( ${#seen[@]} > 5 )) || continue
+    before=${seen[${#seen[@]} - 6]} latest=${seen[${#seen[@]} - 1]}
+    (( now - last > 5000000 && latest - before <= 1 && before - latest <= 1 )) && break
 done
 rss=$(awk '/^VmRSS/ {print int($2 / 1024)}' "/proc/$PID/status")
 hwm=$(awk '/^VmHWM/ {print int($2 / 1024)}' "/proc/$PID/status")

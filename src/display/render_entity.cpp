@@ -220,14 +220,12 @@ int32_t DrawArrays(EntData* e, int16_t mode) {
     if (flip)
         FlipNormalsToViewer(d);
     // While the view moves, a solid is drawn from its coarser triangles.
-    DisplayArrays* const fine = d;
     if (!flip)
         d = RENDER_MotionArrays(e, d);
     SYS_DrawIndexedTriangles(flip ? 0 : d->serial, d->vertexCount, d->positions, d->normals,
                              d->indexCount, d->indices, cull, &d->uploaded);
-    // Once OpenGL holds the fine build, its buffers are the one copy kept (the coarse arrays,
-    // made from the kernel and not from the facets, keep theirs).
-    if (!flip && d == fine && d->uploaded && d->HasCopies() && SYS_KeepsTriangles(d->serial))
+    // Once OpenGL holds a build, fine or coarse, its buffers are the one copy kept.
+    if (!flip && d->uploaded && d->HasCopies() && SYS_KeepsTriangles(d->serial))
         d->DropCopies();
     return d->indexCount / 3;
 }

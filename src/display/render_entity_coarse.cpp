@@ -10,6 +10,7 @@
 #include "base/memory.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"
+#include "display/sys_gl.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/flag_data.h"
@@ -51,12 +52,18 @@ bool Serves(double made, double wanted) {
     return made > 0.0 && made <= wanted * (1.0 + 1e-9) && made >= wanted / 2.0;
 }
 
-// Whether the solid wants coarse arrays for the deflection that it has not tried yet.
+// Whether the solid wants coarse arrays for the deflection that it has not tried yet. Coarse
+// arrays kept only in buffers that are gone (their contexts went) are forgotten: they are made
+// again.
 bool Wants(EntData* e, double deflection) {
     SolidClass* s = SolidOf(e);
     if (!s)
         return false;
     DisplayArrays& d = s->Display;
+    if (d.coarse && !d.coarse->HasCopies() && !SYS_KeepsTriangles(d.coarse->serial)) {
+        d.coarse.reset();
+        d.coarseDeflection = 0.0;
+    }
     if (!d.Built() || Serves(d.coarseDeflection, deflection))
         return false;
     // No coarser than the fine ones by enough to pay: nothing to make.

@@ -175,9 +175,10 @@ int16_t SYS_DrawFacets(const MeshFace* facets, int32_t facetCount, const DPt3D* 
 // triangle. With a serial (not 0) the arrays are kept in OpenGL buffers under it, made on the
 // first draw of that serial and let go once DisplayArrays::TakeReleased names it; *uploaded is
 // set when buffers hold them. Without buffers (serial 0, or no OpenGL 1.5) they are drawn from
-// the arrays. Kept triangles that bound a volume, wound outwards, have their back faces culled
-// whatever `cull` says while nothing could show them (an orthographic view, opaque, no clip
-// plane on). Answers 1.
+// the arrays. Either way the normals reach OpenGL as three shorts (scaled by 32767), which
+// buffers keep in half the memory of floats. Kept triangles that bound a volume, wound
+// outwards, have their back faces culled whatever `cull` says while nothing could show them
+// (an orthographic view, opaque, no clip plane on). Answers 1.
 int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const float* positions,
                                  const float* normals, int32_t indexCount,
                                  const uint32_t* indices, int16_t cull, uint8_t* uploaded);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
@@ -253,8 +254,7 @@ void ReleaseGoneBuffers() {
         auto it = s.buffers.find(serial);
         if (it == s.buffers.end())
             continue;
-        const unsigned names[2] = {it->second.vertices, it->second.indices};
-        s.deleteBuffers(2, names);
+        s.deleteBuffers(1, &it->second.name);
         s.buffers.erase(it);
     }
 }
@@ -315,20 +315,51 @@ bool ClosedOutwards(int32_t vertexCount, const float* positions, const float* no
     return !edges.empty() && volume > 0.0;
 }
 
-// Fills the bound element buffer with the indices, two bytes each when every vertex can be
-// named so (half the memory OpenGL keeps for them), else four; answers the type stored.
-GLenum UploadIndices(int32_t indexCount, const uint32_t* indices, int32_t vertexCount) {
-    sysgl::State& s = S();
-    const size_t count = static_cast<size_t>(indexCount);
-    if (vertexCount <= 65536) {
-        std::vector<uint16_t> shorts(indices, indices + count);
-        s.bufferData(kElementArrayBuffer, static_cast<intptr_t>(count * sizeof(uint16_t)),
-                     shorts.data(), kStaticDraw);
-        return GL_UNSIGNED_SHORT;
+// Normals go to OpenGL as three signed shorts, each axis times 32767 and rounded: half the
+// memory of floats, and closer to them than shading can tell. A normal with an axis beyond 1
+// (they are made of unit length) is scaled down as a whole so that it keeps its direction; one
+// that is not finite becomes 0.
+std::vector<int16_t> ShortNormals(int32_t vertexCount, const float* normals) {
+    std::vector<int16_t> out(3 * static_cast<size_t>(vertexCount));
+    for (size_t i = 0; i < out.size(); i += 3) {
+        const float* n = normals + i;
+        const bool finite = std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]);
+        const float largest = std::max({std::fabs(n[0]), std::fabs(n[1]), std::fabs(n[2])});
+        const float scale = !finite ? 0.0f : largest > 1.0f ? 32767.0f / largest : 32767.0f;
+        for (int k = 0; k < 3; ++k)
+            out[i + k] = static_cast<int16_t>(std::lround(n[k] * scale));
     }
-    s.bufferData(kElementArrayBuffer, static_cast<intptr_t>(count * sizeof(uint32_t)), indices,
-                 kStaticDraw);
-    return GL_UNSIGNED_INT;
+    return out;
+}
+
+// The bytes of one build in a buffer: positions (three floats a vertex), normals (three
+// shorts), then the indices, two bytes each when every vertex can be named so (half the memory
+// OpenGL keeps for them), else four (their start rounded up to four bytes). Answers the index
+// type; *indexOffset is where the indices begin.
+std::vector<uint8_t> BufferBytes(int32_t vertexCount, const float* positions,
+                                 const float* normals, int32_t indexCount,
+                                 const uint32_t* indices, GLenum* indexType,
+                                 size_t* indexOffset) {
+    const size_t vertices = static_cast<size_t>(vertexCount), count = static_cast<size_t>(indexCount);
+    const size_t positionBytes = vertices * 3 * sizeof(float);
+    const size_t normalBytes = vertices * 3 * sizeof(int16_t);
+    const bool small = vertexCount <= 65536;
+    *indexType = small ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    *indexOffset = (positionBytes + normalBytes + 3) / 4 * 4;
+    std::vector<uint8_t> bytes(*indexOffset + count * (small ? 2 : 4));
+    std::memcpy(bytes.data(), positions, positionBytes);
+    const std::vector<int16_t> shorts = ShortNormals(vertexCount, normals);
+    std::memcpy(bytes.data() + positionBytes, shorts.data(), normalBytes);
+    uint8_t* out = bytes.data() + *indexOffset;
+    if (small) {
+        for (size_t i = 0; i < count; ++i) {
+            const uint16_t index = static_cast<uint16_t>(indices[i]);
+            std::memcpy(out + 2 * i, &index, 2);
+        }
+    } else {
+        std::memcpy(out, indices, count * sizeof(uint32_t));
+    }
+    return bytes;
 }
 
 // Back faces of closed triangles are hidden behind their front faces as long as the eye is
@@ -367,18 +398,18 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
         ReleaseGoneBuffers();
         auto it = s.buffers.find(serial);
         if (it == s.buffers.end() && positions && normals && indices) {
+            // One buffer object a build (OpenGL keeps some memory for each).
             sysgl::State::Buffers b;
-            unsigned names[2] = {0, 0};
-            s.genBuffers(2, names);
-            b.vertices = names[0];
-            b.indices = names[1];
-            s.bindBuffer(kArrayBuffer, b.vertices);
-            s.bufferData(kArrayBuffer, static_cast<intptr_t>(2 * bytes), nullptr, kStaticDraw);
-            s.bufferSubData(kArrayBuffer, 0, static_cast<intptr_t>(bytes), positions);
-            s.bufferSubData(kArrayBuffer, static_cast<intptr_t>(bytes),
-                            static_cast<intptr_t>(bytes), normals);
-            s.bindBuffer(kElementArrayBuffer, b.indices);
-            b.indexType = UploadIndices(indexCount, indices, vertexCount);
+            s.genBuffers(1, &b.name);
+            GLenum indexType = GL_UNSIGNED_INT;
+            size_t indexOffset = 0;
+            const std::vector<uint8_t> data = BufferBytes(
+                vertexCount, positions, normals, indexCount, indices, &indexType, &indexOffset);
+            s.bindBuffer(kArrayBuffer, b.name);
+            s.bufferData(kArrayBuffer, static_cast<intptr_t>(data.size()), data.data(),
+                         kStaticDraw);
+            b.indexType = indexType;
+            b.indexOffset = indexOffset;
             b.closed = ClosedOutwards(vertexCount, positions, normals, indexCount, indices);
             it = s.buffers.emplace(serial, b).first;
             if (uploaded)
@@ -392,16 +423,19 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     if (kept) {
-        s.bindBuffer(kArrayBuffer, kept->vertices);
-        s.bindBuffer(kElementArrayBuffer, kept->indices);
+        s.bindBuffer(kArrayBuffer, kept->name);
+        s.bindBuffer(kElementArrayBuffer, kept->name);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void*>(bytes));
-        glDrawElements(GL_TRIANGLES, indexCount, kept->indexType, nullptr);
+        glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(bytes));
+        glDrawElements(GL_TRIANGLES, indexCount, kept->indexType,
+                       reinterpret_cast<const void*>(kept->indexOffset));
         s.bindBuffer(kArrayBuffer, 0);
         s.bindBuffer(kElementArrayBuffer, 0);
     } else if (positions && normals && indices) {
+        // Arrays drawn as they are light as their buffers would: their normals in shorts.
+        const std::vector<int16_t> shorts = ShortNormals(vertexCount, normals);
         glVertexPointer(3, GL_FLOAT, 0, positions);
-        glNormalPointer(GL_FLOAT, 0, normals);
+        glNormalPointer(GL_SHORT, 0, shorts.data());
         glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indices);
     }
     glDisableClientState(GL_VERTEX_ARRAY);

@@ -1,6 +1,7 @@
 // The module state shared by the files of the OpenGL layer (not for use elsewhere).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -46,8 +47,9 @@ struct State {
     // Vertex buffer objects: the entry points (OpenGL 1.5) and the indexed display arrays kept
     // in buffers, by the serial of their build, for the contexts' share group bufferGroup.
     struct Buffers {
-        unsigned vertices = 0;  // positions, then normals
-        unsigned indices = 0;
+        // One buffer: positions (floats), normals (shorts), then from indexOffset the indices.
+        unsigned name = 0;
+        size_t indexOffset = 0;
         bool closed = false;  // the triangles bound a volume, wound outwards
         unsigned indexType = 0x1405;  // GL_UNSIGNED_INT, or GL_UNSIGNED_SHORT when they fit
     };

@@ -524,6 +524,22 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     const plat::Image movingPicture = End();
     EXPECT_TRUE(RENDER_TakeCoarseDrawn());
     EXPECT_FALSE(RENDER_TakeCoarseDrawn());
+    // The other sphere's coarse arrays, not drawn yet, still have their copies: they lie on
+    // its surface with their normals outwards.
+    {
+        const DisplayArrays& c = *other->Display.coarse;
+        ASSERT_TRUE(c.HasCopies());
+        const Pt3D otherCentre(20, 50, 50);
+        double worst = 0.0;
+        for (int32_t i = 0; i < c.vertexCount; ++i) {
+            const float* p = c.positions + 3 * i;
+            const Pt3D off = Pt3D(p[0], p[1], p[2]) - otherCentre;
+            worst = std::max(worst, std::fabs(off.Length() - 6.0));
+            const float* n = c.normals + 3 * i;
+            EXPECT_GT((n[0] * off.x + n[1] * off.y + n[2] * off.z) / off.Length(), 0.99) << i;
+        }
+        EXPECT_LT(worst, 1e-4);
+    }
     ASSERT_TRUE(Begin(3));
     drawn(other);
     EXPECT_EQ(drawn(block), blockFine);  // no fewer triangles to be had
@@ -533,18 +549,13 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     const DisplayArrays& coarse = *sphere->Display.coarse;
     EXPECT_EQ(moving, coarse.indexCount / 3);
     EXPECT_LT(moving, fine / 4);
+    // Uploaded coarse arrays, like fine ones, are kept in their buffers alone.
+    EXPECT_EQ(coarse.uploaded, 1);
+    EXPECT_FALSE(coarse.HasCopies());
+    EXPECT_FALSE(other->Display.coarse->HasCopies());
     const double deflection = sphere->Display.coarseDeflection;
     EXPECT_LE(deflection, halfPixel);
     EXPECT_GT(deflection, halfPixel / 1.2);
-    double worst = 0.0;
-    for (int32_t i = 0; i < coarse.vertexCount; ++i) {
-        const float* p = coarse.positions + 3 * i;
-        const Pt3D off = Pt3D(p[0], p[1], p[2]) - centre;
-        worst = std::max(worst, std::fabs(off.Length() - radius));
-        const float* n = coarse.normals + 3 * i;  // outwards
-        EXPECT_GT((n[0] * off.x + n[1] * off.y + n[2] * off.z) / off.Length(), 0.99) << i;
-    }
-    EXPECT_LT(worst, 1e-4);
     // The outline: pixels covered in one picture but not in the other lie on its rim only.
     int32_t covered = 0, differing = 0;
     for (int y = 0; y < still.Height(); ++y)
@@ -561,6 +572,21 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     EXPECT_EQ(drawn(sphere), moving);
     End();
     EXPECT_EQ(&coarse, sphere->Display.coarse.get());
+    // The only window closes and another opens: the coarse buffers went with the old context,
+    // and the coarse arrays are made again, for both spheres at once, and give the same picture.
+    {
+        Open(200, 150, "coarse again");
+        FitView(7, 100);
+        ASSERT_TRUE(Begin(3));
+        EXPECT_EQ(drawn(sphere), moving);
+        EXPECT_TRUE(other->Display.coarse && other->Display.coarse->HasCopies());
+        EXPECT_TRUE(End() == movingPicture);
+        EXPECT_TRUE(RENDER_TakeCoarseDrawn());
+        ASSERT_TRUE(Begin(3));
+        drawn(other);
+        drawn(block);
+        End();
+    }
 
     const struct {
         const char* name;

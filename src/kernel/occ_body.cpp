@@ -132,6 +132,13 @@ int32_t KernelLiveBodyCount() {
     return gLiveBodies.load();
 }
 
+size_t KernelBodyMapBytes(const BodyData* body) {
+    if (!body)
+        return 0;
+    return body->Faces().Bytes() + body->Edges().Bytes() + body->Vertices().Bytes() +
+           body->ids.Bytes() + body->subColors.Bytes();
+}
+
 BodyData* NewBodyData(const TopoDS_Shape& shape) {
     if (shape.IsNull())
         return nullptr;

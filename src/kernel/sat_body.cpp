@@ -1524,6 +1524,9 @@ struct Reader {
             if (now.IsNull()) continue;
             attrs[now.TShape().get()] = {id, {hc, col}};
         }
+        // At most one id for each face and edge, each from an attribute read.
+        body->ids.Reserve(std::min<int32_t>(body->Faces().Extent() + body->Edges().Extent(),
+                                            static_cast<int32_t>(attrs.size())));
         for (const ShapeIndexMap* map : {&body->Faces(), &body->Edges()}) {
             for (int k = 1; k <= map->Extent(); ++k) {
                 auto it = attrs.find((*map)(k).TShape().get());

@@ -187,6 +187,12 @@ public:
     const V& Find(const TopoDS_Shape& key) const { return *Seek(key); }
     V& ChangeFind(const TopoDS_Shape& key) { return *ChangeSeek(key); }
 
+    // Makes room for `count` entries in all, so that binding up to that many allocates once.
+    void Reserve(int32_t count) {
+        if (count > 0)
+            entries_.reserve(static_cast<size_t>(count));
+    }
+
     void Clear() {
         std::vector<std::pair<TopoDS_Shape, V>>().swap(entries_);
         table_.Clear();

@@ -19,8 +19,16 @@ namespace shape_maps_detail {
 // Entries up to which a map is searched in order, without a table.
 inline constexpr int32_t kHashFrom = 24;
 
+// Open CASCADE's hash of a shape is mostly the bits of its TShape's address, whose low bits the
+// allocator's alignment fixes; they are mixed before a power-of-two table takes them.
 inline uint32_t HashOf(const TopoDS_Shape& s) {
-    return static_cast<uint32_t>(TopTools_ShapeMapHasher::HashCode(s, INT_MAX));
+    uint32_t h = static_cast<uint32_t>(TopTools_ShapeMapHasher::HashCode(s, INT_MAX));
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    return h;
 }
 
 inline bool Same(const TopoDS_Shape& a, const TopoDS_Shape& b) {

@@ -3,14 +3,20 @@
 // calls made directly. The adapter's chain should cost at most 10 % more. Likewise a plate
 // drilled at 100 positions through the hole feature against the same 100 cuts made directly.
 // And the outlines of a 500-sided prism seen along its axis, with and without the face each
-// outline lies on: the faces' matching should cost little beside the hidden-line step.
+// outline lies on: the faces' matching should cost little beside the hidden-line step. And a body
+// record's maps of a large body (2,000 boxes): made and every sub-shape looked up once, against
+// Open CASCADE's indexed maps doing the same.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Builder.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
 #include <benchmark/benchmark.h>
@@ -192,9 +198,51 @@ void BM_PrismOutlinesWithFaces(benchmark::State& state) {
 
 } // namespace
 
+// 2,000 unit boxes in one compound: 12,000 faces, 24,000 edges and 16,000 vertices.
+TopoDS_Shape ManyBoxes() {
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (int i = 0; i < 2000; ++i)
+        builder.Add(compound, BRepPrimAPI_MakeBox(gp_Pnt(2.0 * (i % 50), 2.0 * (i / 50), 0), 1, 1, 1).Shape());
+    return compound;
+}
+
+void BM_BodyMapsOfManyBoxesRatio(benchmark::State& state) {
+    const TopoDS_Shape shape = ManyBoxes();
+    const TopAbs_ShapeEnum types[] = {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX};
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<BodyData> body(NewBodyData(shape));
+        int64_t found = 0;
+        for (KernelKind kind : {KernelKind::Face, KernelKind::Edge, KernelKind::Vertex}) {
+            const ShapeIndexMap& map = body->MapOf(kind);
+            for (int32_t i = 1; i <= map.Extent(); ++i)
+                found += map.FindIndex(map(i).Reversed());
+        }
+        benchmark::DoNotOptimize(found);
+        auto mid = std::chrono::steady_clock::now();
+        for (TopAbs_ShapeEnum type : types) {
+            TopTools_IndexedMapOfShape map;
+            TopExp::MapShapes(shape, type, map);
+            for (int32_t i = 1; i <= map.Extent(); ++i)
+                found += map.FindIndex(map(i).Reversed());
+        }
+        benchmark::DoNotOptimize(found);
+        auto end = std::chrono::steady_clock::now();
+        ours += std::chrono::duration<double>(mid - start).count();
+        theirs += std::chrono::duration<double>(end - mid).count();
+    }
+    state.counters["ours_ms"] = 1000 * ours / state.iterations();
+    state.counters["occt_ms"] = 1000 * theirs / state.iterations();
+    state.counters["ratio"] = ours / theirs;
+}
+
 BENCHMARK(BM_BooleanChainDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BooleanChainAdapter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Plate100HolesRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PrismOutlinesWithFaces)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BodyMapsOfManyBoxesRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();

@@ -5,7 +5,9 @@
 // end and at its peak (VmRSS, VmHWM, in MB). After an open a second line tells where the heap
 // went: the bytes in use and held free by the allocator, the solids' facet caches (facet
 // records; vertices and normals), their display arrays, their edge curves and the kernel bodies
-// alive (the solids' and their edge curves' own).
+// alive (the solids' and their edge curves' own) with what the solids' bodies' maps hold; a third
+// line splits the free heap into free blocks between blocks in use and the untouched room at
+// the top of the allocator's arenas (which costs address space, not memory).
 // With "stl" it imports an STL file as one mesh entity, as the program does, and tells what the
 // mesh's arrays take and what a face-list copy of it (the soft shade's and a group's road)
 // takes; then the same for those triangles with shared vertices and one normal a triangle (a
@@ -74,15 +76,45 @@ void PrintMemory(const char* what, long long count) {
 
 double Mb(double bytes) { return bytes / 1048576.0; }
 
+// The allocator's arenas and their free blocks (from malloc_info: the totals after the last
+// arena), against the free bytes mallinfo2 counts, which take in each arena's top as well.
+void PrintArenas(const struct mallinfo2& heap) {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (!out)
+        return;
+    malloc_info(0, out);
+    std::fclose(out);
+    const std::string xml(text, size);
+    std::free(text);
+    long long arenas = 0;
+    for (size_t at = xml.find("<heap nr="); at != std::string::npos; at = xml.find("<heap nr=", at + 1))
+        ++arenas;
+    // Free blocks are listed by size class in each arena (fast bins, bins, the unsorted list);
+    // the top of an arena is none of them.
+    double binned = 0;
+    for (const char* tag : {"<size from=", "<unsorted from="}) {
+        for (size_t at = xml.find(tag); at != std::string::npos; at = xml.find(tag, at + 1)) {
+            const size_t field = xml.find("total=\"", at);
+            if (field != std::string::npos)
+                binned += std::atof(xml.c_str() + field + 7);
+        }
+    }
+    std::printf("heap arenas %lld free_blocks_mb %.1f arena_tops_mb %.1f\n", arenas, Mb(binned),
+                Mb(static_cast<double>(heap.fordblks) - binned));
+}
+
 // Where the heap of an open went.
 void PrintParts(const EntListClass& list) {
-    double facets = 0, points = 0, display = 0;
+    double facets = 0, points = 0, display = 0, maps = 0;
     long long faces = 0, edgeCurves = 0;
     for (EntListElement* n = list.GetFirst(); n; n = n->GetNext()) {
         auto* solid = dynamic_cast<SolidClass*>(n->GetEnt());
         if (!solid)
             continue;
         edgeCurves += solid->EdgeCurves.GetCount();
+        maps += static_cast<double>(KernelBodyMapBytes(solid->Body));
         const DisplayArrays& d = solid->Display;
         if (d.HasCopies())
             display += 6.0 * sizeof(float) * d.vertexCount + sizeof(uint32_t) * d.indexCount;
@@ -98,10 +130,11 @@ void PrintParts(const EntListClass& list) {
     const struct mallinfo2 heap = mallinfo2();
     std::printf("parts heap_mb %.1f free_mb %.1f faces %lld facet_records_mb %.1f "
                 "vertices_normals_mb %.1f display_arrays_mb %.1f edge_curves %lld "
-                "kernel_bodies %d\n",
+                "kernel_bodies %d body_maps_mb %.1f\n",
                 Mb(static_cast<double>(heap.uordblks + heap.hblkhd)),
                 Mb(static_cast<double>(heap.fordblks)), faces, Mb(facets), Mb(points),
-                Mb(display), edgeCurves, KernelLiveBodyCount());
+                Mb(display), edgeCurves, KernelLiveBodyCount(), Mb(maps));
+    PrintArenas(heap);
 }
 
 int Usage() {

@@ -71,7 +71,7 @@ TopoDS_Face ChamferFace(const BodyData* body, const TopoDS_Edge& edge, const Ker
     const TopoDS_Face face = FaceOf(body, given);
     if (FaceHasEdge(face, edge))
         return face;
-    const TopTools_IndexedMapOfShape& faces = body->Faces();
+    const ShapeIndexMap& faces = body->Faces();
     for (int32_t i = 1; i <= faces.Extent(); ++i) {
         const TopoDS_Face f = TopoDS::Face(faces(i));
         if (FaceHasEdge(f, edge))
@@ -217,7 +217,7 @@ KernelResult AddChamfers(BRepFilletAPI_MakeChamfer& builder, const BodyData* bod
 // The ids of the two faces at each edge of a body that has two faces with ids, keyed by the
 // edge's place; (-1, -1) for the others.
 std::vector<std::pair<int32_t, int32_t>> FacePairs(const BodyData& body) {
-    const TopTools_IndexedMapOfShape& edges = body.Edges();
+    const ShapeIndexMap& edges = body.Edges();
     std::vector<std::pair<int32_t, int32_t>> pairs(static_cast<size_t>(edges.Extent()),
                                                    {-1, -1});
     TopTools_IndexedDataMapOfShapeListOfShape faces;
@@ -243,8 +243,8 @@ std::vector<std::pair<int32_t, int32_t>> FacePairs(const BodyData& body) {
 void CarryEdgeIdsByFaces(const BodyData& in, BodyData& out) {
     const std::vector<std::pair<int32_t, int32_t>> before = FacePairs(in);
     const std::vector<std::pair<int32_t, int32_t>> after = FacePairs(out);
-    const TopTools_IndexedMapOfShape& inEdges = in.Edges();
-    const TopTools_IndexedMapOfShape& outEdges = out.Edges();
+    const ShapeIndexMap& inEdges = in.Edges();
+    const ShapeIndexMap& outEdges = out.Edges();
     std::vector<int32_t> used;
     for (int32_t i = 1; i <= outEdges.Extent(); ++i)
         if (out.IdOf(outEdges(i)) != -1)
@@ -434,7 +434,7 @@ KernelRef KernelCommonEdge(const KernelRef& face1, const KernelRef& face2) {
         TopTools_IndexedMapOfShape ea, eb;
         TopExp::MapShapes(a, TopAbs_EDGE, ea);
         TopExp::MapShapes(b, TopAbs_EDGE, eb);
-        const TopTools_IndexedMapOfShape& edges = body->Edges();
+        const ShapeIndexMap& edges = body->Edges();
         for (int32_t i = 1; i <= edges.Extent(); ++i)
             if (ea.Contains(edges(i)) && eb.Contains(edges(i))) {
                 found = KernelRef{body, KernelKind::Edge, i};

@@ -157,7 +157,7 @@ LoftCoedge KernelFirstCoedge(const KernelRef& edge) {
             return;
         out.edge = edge;
         out.reversed = shape.Orientation() == TopAbs_REVERSED;
-        const TopTools_IndexedMapOfShape& faces = edge.body->Faces();
+        const ShapeIndexMap& faces = edge.body->Faces();
         for (int i = 1; i <= faces.Extent(); ++i)
             for (TopExp_Explorer e(faces(i), TopAbs_EDGE); e.More(); e.Next())
                 if (e.Current().IsSame(shape)) {
@@ -176,7 +176,7 @@ KernelRef GEI_MatchEdgeOnSheet(const KernelRef& edge, BodyData* sheet) {
     if (given.IsNull())
         return KernelRef{};
     const double res2 = kLoftMatchResolution * kLoftMatchResolution;
-    const TopTools_IndexedMapOfShape& edges = sheet->Edges();
+    const ShapeIndexMap& edges = sheet->Edges();
     for (int i = 1; i <= edges.Extent(); ++i) {
         bool match = false;
         KernelTry("GEI_MatchEdgeOnSheet", [&]() {

@@ -86,7 +86,7 @@ TopoDS_Face PlanarReplacement(const TopoDS_Face& face, double tolerance) {
 void KernelCountFacesBySurface(const BodyData* body, int32_t* other, int32_t* analytic) {
     int32_t o = 0, a = 0;
     if (body != nullptr) {
-        const TopTools_IndexedMapOfShape& faces = body->Faces();
+        const ShapeIndexMap& faces = body->Faces();
         for (int32_t i = 1; i <= faces.Extent(); ++i) {
             bool isAnalytic = false;
             KernelTry("KernelCountFacesBySurface", [&]() {
@@ -109,7 +109,7 @@ KernelResult KernelSimplifyAndMergeFaces(BodyData* body, double planeTolerance) 
         const TopoDS_Shape original = body->Shape();
         Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape();
         bool replaced = false;
-        const TopTools_IndexedMapOfShape& faces = body->Faces();
+        const ShapeIndexMap& faces = body->Faces();
         for (int32_t i = 1; i <= faces.Extent(); ++i) {
             const TopoDS_Face face = TopoDS::Face(faces(i));
             const TopoDS_Face plane = PlanarReplacement(face, planeTolerance);

@@ -86,8 +86,8 @@ KernelResult TakeSwept(const BodyData* profile, const TopoDS_Shape& base,
     PropagateIds({profile}, &history, *body);
     // The faces the profile's edges generate along the path take the edges' ids, and the edges
     // its vertices generate the vertices' ids, where nothing was carried to them.
-    const auto carryGenerated = [&](const TopTools_IndexedMapOfShape& from,
-                                    const TopTools_IndexedMapOfShape& into) {
+    const auto carryGenerated = [&](const ShapeIndexMap& from,
+                                    const ShapeIndexMap& into) {
         for (int32_t i = 1; i <= from.Extent(); ++i) {
             const int32_t id = profile->IdOf(from(i));
             if (id < 0)

@@ -198,7 +198,7 @@ KernelResult KernelLoftFaces(const KernelRef& first, const KernelRef& second, Bo
         const BodyData* bodies[2] = {first.body, second.body};
         const TopoDS_Shape left[2] = {a, b};
         for (int k = 0; k < 2; ++k) {
-            const TopTools_IndexedMapOfShape& faces = bodies[k]->Faces();
+            const ShapeIndexMap& faces = bodies[k]->Faces();
             for (int32_t i = 1; i <= faces.Extent(); ++i)
                 if (!faces.FindKey(i).IsSame(left[k]))
                     sewing.Add(faces.FindKey(i));

@@ -330,7 +330,7 @@ KernelResult KernelCopyBody(const BodyData* source, BodyData** out, bool withMes
         if (mesh) {
             // The copied triangulations lose the record of the values they were made with,
             // which says whether a later meshing may keep them.
-            const TopTools_IndexedMapOfShape& faces = source->Faces();
+            const ShapeIndexMap& faces = source->Faces();
             for (int32_t f = 1; f <= faces.Extent(); ++f) {
                 TopLoc_Location loc;
                 const Handle(Poly_Triangulation)& from =

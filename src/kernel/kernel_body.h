@@ -3,6 +3,7 @@
 // its inputs through the operation's history; a failure leaves the inputs as they were.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -43,6 +44,9 @@ void GEI_DeleteAcisEntity(BodyData* body);
 // How many kernel bodies (of every kind: solids, sheets, wires, edges) exist now; for leak
 // checks.
 int32_t KernelLiveBodyCount();
+// The heap a body record's own maps hold (its face, edge and vertex maps, ids and sub-shape
+// colours), for the memory checks; 0 for null.
+size_t KernelBodyMapBytes(const BodyData* body);
 
 // Keeps a failure from naming a body its caller is about to delete: a blame on an entity of
 // one of `going` is forgotten (code and detail stay). `copy`, when given, is going too; it is a

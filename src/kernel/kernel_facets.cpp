@@ -192,7 +192,7 @@ void GEI_RefineSplineFaces(BodyData* body, double maxEdgeLength, double normalTo
         return;
     bool any = false;
     KernelTry("GEI_RefineSplineFaces", [&]() {
-        const TopTools_IndexedMapOfShape& faces = body->Faces();
+        const ShapeIndexMap& faces = body->Faces();
         for (int32_t f = 1; f <= faces.Extent() && !any; ++f)
             any = IsSplineFace(TopoDS::Face(faces(f)));
     });
@@ -262,7 +262,7 @@ void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyF
                    bool parallel);
 
 bool EveryFaceMeshed(const BodyData& body) {
-    const TopTools_IndexedMapOfShape& faces = body.Faces();
+    const ShapeIndexMap& faces = body.Faces();
     for (int32_t f = 1; f <= faces.Extent(); ++f) {
         TopLoc_Location loc;
         if (BRep_Tool::Triangulation(TopoDS::Face(faces(f)), loc).IsNull())
@@ -588,7 +588,7 @@ constexpr int32_t kParallelReadOutFaces = 8;
 // time, and one body's faces several at a time (parallel) when it has many.
 void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyFacets& out,
                    bool parallel) {
-    const TopTools_IndexedMapOfShape& faces = body.Faces();
+    const ShapeIndexMap& faces = body.Faces();
     const int32_t count = faces.Extent();
     out.faces.clear();
     out.faces.resize(static_cast<size_t>(count));

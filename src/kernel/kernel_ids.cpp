@@ -12,7 +12,7 @@ namespace {
 int32_t gNextId = 1;
 
 // The ids of one kind of sub-shape of a body in kernel order (-1 for none).
-std::vector<int32_t> IdsOf(const BodyData& body, const TopTools_IndexedMapOfShape& map) {
+std::vector<int32_t> IdsOf(const BodyData& body, const ShapeIndexMap& map) {
     std::vector<int32_t> ids(static_cast<size_t>(map.Extent()));
     for (int32_t i = 1; i <= map.Extent(); ++i)
         ids[static_cast<size_t>(i - 1)] = body.IdOf(map(i));
@@ -33,12 +33,12 @@ int32_t SetIdOfShape(BodyData& body, const TopoDS_Shape& sub, int32_t id) {
     return id;
 }
 
-void AssignMap(BodyData& body, const TopTools_IndexedMapOfShape& map, int16_t renumber) {
+void AssignMap(BodyData& body, const ShapeIndexMap& map, int16_t renumber) {
     for (int32_t i = 1; i <= map.Extent(); ++i)
         SetIdOfShape(body, map(i), renumber ? GEI_NextId() : -1);
 }
 
-void UniquePass(BodyData& body, const TopTools_IndexedMapOfShape& map, std::vector<int32_t>& a) {
+void UniquePass(BodyData& body, const ShapeIndexMap& map, std::vector<int32_t>& a) {
     const int32_t n = map.Extent();
     for (int32_t i = 1; i <= n; ++i)
         a[static_cast<size_t>(i - 1)] = body.IdOf(map(i));
@@ -54,8 +54,8 @@ void UniquePass(BodyData& body, const TopTools_IndexedMapOfShape& map, std::vect
     }
 }
 
-void PositionalTransfer(const BodyData& oldBody, const TopTools_IndexedMapOfShape& oldMap,
-                        BodyData& newBody, const TopTools_IndexedMapOfShape& newMap) {
+void PositionalTransfer(const BodyData& oldBody, const ShapeIndexMap& oldMap,
+                        BodyData& newBody, const ShapeIndexMap& newMap) {
     const std::vector<int32_t> oldIds = IdsOf(oldBody, oldMap);
     for (int32_t i = 1; i <= newMap.Extent(); ++i) {
         const int32_t id = i <= oldMap.Extent() ? oldIds[static_cast<size_t>(i - 1)] : -1;
@@ -63,8 +63,8 @@ void PositionalTransfer(const BodyData& oldBody, const TopTools_IndexedMapOfShap
     }
 }
 
-void FillTransfer(const BodyData& oldBody, const TopTools_IndexedMapOfShape& oldMap,
-                  BodyData& newBody, const TopTools_IndexedMapOfShape& newMap) {
+void FillTransfer(const BodyData& oldBody, const ShapeIndexMap& oldMap,
+                  BodyData& newBody, const ShapeIndexMap& newMap) {
     const std::vector<int32_t> oldIds = IdsOf(oldBody, oldMap);
     std::vector<int32_t> newIds = IdsOf(newBody, newMap);
     const bool sameCount = oldMap.Extent() == newMap.Extent();
@@ -94,7 +94,7 @@ TopoDS_Shape ShapeOf(const KernelRef& ref) {
 KernelRef FindIn(BodyData* body, KernelKind kind, int32_t id, int16_t derived) {
     if (body == nullptr)
         return KernelRef();
-    const TopTools_IndexedMapOfShape& map = body->MapOf(kind);
+    const ShapeIndexMap& map = body->MapOf(kind);
     for (int32_t i = 1; i <= map.Extent(); ++i)
         if (GEI_IdsMatch(body->IdOf(map(i)), id, derived))
             return KernelRef{body, kind, i};
@@ -146,7 +146,7 @@ int32_t GEI_NextId() {
 int32_t GEI_SyncBodyIdCounter(const BodyData* body) {
     if (body == nullptr)
         return gNextId;
-    for (const TopTools_IndexedMapOfShape* map : {&body->Edges(), &body->Faces()})
+    for (const ShapeIndexMap* map : {&body->Edges(), &body->Faces()})
         for (int32_t i = 1; i <= map->Extent(); ++i) {
             const int32_t id = body->IdOf((*map)(i));
             if (id >= gNextId)
@@ -268,7 +268,7 @@ KernelRef GEI_GetVertexByIndex(BodyData* body, int32_t index) {
 void GEI_RemoveIdAttribs(BodyData* body) {
     if (body == nullptr)
         return;
-    for (const TopTools_IndexedMapOfShape* map : {&body->Faces(), &body->Edges()})
+    for (const ShapeIndexMap* map : {&body->Faces(), &body->Edges()})
         for (int32_t i = 1; i <= map->Extent(); ++i)
             body->ids.UnBind((*map)(i));
 }
@@ -276,7 +276,7 @@ void GEI_RemoveIdAttribs(BodyData* body) {
 int32_t KernelCollectIds(const BodyData* body, int16_t kind, int32_t* ids, int32_t capacity) {
     if (body == nullptr)
         return 0;
-    const TopTools_IndexedMapOfShape& map = kind == 1 ? body->Faces() : body->Edges();
+    const ShapeIndexMap& map = kind == 1 ? body->Faces() : body->Edges();
     int32_t n = 0;
     for (int32_t i = 1; i <= map.Extent(); ++i) {
         const int32_t id = body->IdOf(map(i));

@@ -38,7 +38,7 @@ namespace {
 class NearestFace {
 public:
     explicit NearestFace(BodyData* body) : body_(body) {
-        const TopTools_IndexedMapOfShape& faces = body->Faces();
+        const ShapeIndexMap& faces = body->Faces();
         boxes_.resize(static_cast<size_t>(faces.Extent()));
         for (int32_t i = 1; i <= faces.Extent(); ++i)
             BRepBndLib::Add(faces(i), boxes_[static_cast<size_t>(i - 1)], Standard_False);
@@ -58,7 +58,7 @@ public:
             order_.emplace_back(boxes_[i].IsVoid() ? 0.0 : boxes_[i].Distance(at), i);
         std::sort(order_.begin(), order_.end());
         const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(mid);
-        const TopTools_IndexedMapOfShape& faces = body_->Faces();
+        const ShapeIndexMap& faces = body_->Faces();
         double best = std::numeric_limits<double>::max();
         int32_t id = -1;
         for (const auto& [boxDistance, i] : order_) {
@@ -118,7 +118,7 @@ KernelResult MakeOutlines(BodyData* body, const Pt3D& eye, const Pt3D& target,
             return KernelResult::Failure(KERR_OUT_OF_MEMORY);
         if (faceIds) {
             NearestFace nearest(body);
-            const TopTools_IndexedMapOfShape& edges = made->Edges();
+            const ShapeIndexMap& edges = made->Edges();
             for (int32_t i = 1; i <= edges.Extent(); ++i)
                 faceIds->push_back(nearest.OfEdge(TopoDS::Edge(edges(i))));
         }

@@ -8,8 +8,27 @@
 
 #include <BRepTools_History.hxx>
 #include <BRep_Builder.hxx>
-#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
+
+namespace {
+
+// Adds the faces, edges and vertices of a shape to the maps in the order TopExp::MapShapes gives
+// them, and lets the arrays give back their slack.
+void MapSubShapes(const TopoDS_Shape& shape, ShapeIndexMap& faces, ShapeIndexMap& edges,
+                  ShapeIndexMap& vertices) {
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next())
+        faces.Add(it.Current());
+    for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next())
+        edges.Add(it.Current());
+    for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
+        vertices.Add(it.Current());
+    faces.ShrinkToFit();
+    edges.ShrinkToFit();
+    vertices.ShrinkToFit();
+}
+
+}  // namespace
 
 void BodyData::SetShape(const TopoDS_Shape& shape) {
     shape_ = shape;
@@ -23,9 +42,7 @@ void BodyData::SetShape(const TopoDS_Shape& shape) {
     edgeFaces.reset();
     if (shape_.IsNull())
         return;
-    TopExp::MapShapes(shape_, TopAbs_FACE, faces_);
-    TopExp::MapShapes(shape_, TopAbs_EDGE, edges_);
-    TopExp::MapShapes(shape_, TopAbs_VERTEX, vertices_);
+    MapSubShapes(shape_, faces_, edges_, vertices_);
 }
 
 bool BodyData::AppendToCompound(const TopoDS_Shape& part) {
@@ -36,13 +53,11 @@ bool BodyData::AppendToCompound(const TopoDS_Shape& part) {
     meshed = false;
     readyFacets.reset();
     edgeFaces.reset();
-    TopExp::MapShapes(part, TopAbs_FACE, faces_);
-    TopExp::MapShapes(part, TopAbs_EDGE, edges_);
-    TopExp::MapShapes(part, TopAbs_VERTEX, vertices_);
+    MapSubShapes(part, faces_, edges_, vertices_);
     return true;
 }
 
-const TopTools_IndexedMapOfShape& BodyData::MapOf(KernelKind kind) const {
+const ShapeIndexMap& BodyData::MapOf(KernelKind kind) const {
     switch (kind) {
     case KernelKind::Face:
         return faces_;
@@ -62,7 +77,7 @@ TopoDS_Shape BodyData::Resolve(const KernelRef& ref) const {
     case KernelKind::Face:
     case KernelKind::Edge:
     case KernelKind::Vertex: {
-        const TopTools_IndexedMapOfShape& map = MapOf(ref.kind);
+        const ShapeIndexMap& map = MapOf(ref.kind);
         if (ref.index < 1 || ref.index > map.Extent())
             return TopoDS_Shape();
         return map(ref.index);
@@ -117,6 +132,13 @@ int32_t KernelLiveBodyCount() {
     return gLiveBodies.load();
 }
 
+size_t KernelBodyMapBytes(const BodyData* body) {
+    if (!body)
+        return 0;
+    return body->Faces().Bytes() + body->Edges().Bytes() + body->Vertices().Bytes() +
+           body->ids.Bytes() + body->subColors.Bytes();
+}
+
 BodyData* NewBodyData(const TopoDS_Shape& shape) {
     if (shape.IsNull())
         return nullptr;
@@ -131,7 +153,7 @@ namespace {
 // Gives `target` (a shape of out's maps) the id and colour of `source`, unless it has an id
 // already (first input wins).
 void CarryTo(const BodyData& in, const TopoDS_Shape& source, const TopoDS_Shape& target,
-             const TopTools_IndexedMapOfShape& outMap, ShapeIdMap& outIds, ShapeRgbMap& outRgb) {
+             const ShapeIndexMap& outMap, ShapeIdMap& outIds, ShapeRgbMap& outRgb) {
     if (!outMap.Contains(target))
         return;
     const int32_t* id = in.ids.Seek(source);
@@ -142,8 +164,8 @@ void CarryTo(const BodyData& in, const TopoDS_Shape& source, const TopoDS_Shape&
         outRgb.Bind(target, *rgb);
 }
 
-void CarryMap(const BodyData& in, const TopTools_IndexedMapOfShape& inMap,
-              const BRepTools_History* history, const TopTools_IndexedMapOfShape& outMap,
+void CarryMap(const BodyData& in, const ShapeIndexMap& inMap,
+              const BRepTools_History* history, const ShapeIndexMap& outMap,
               ShapeIdMap& outIds, ShapeRgbMap& outRgb) {
     for (int32_t i = 1; i <= inMap.Extent(); ++i) {
         const TopoDS_Shape& s = inMap(i);

@@ -2,9 +2,6 @@
 // operation's history. OCCT inside: include only from src/kernel/*.cpp.
 #pragma once
 
-#include <NCollection_DataMap.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
-#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <array>
@@ -12,12 +9,13 @@
 #include <vector>
 
 #include "kernel/kernel_types.h"
+#include "kernel/shape_maps.h"
 
 class BRepTools_History;
 struct KernelReadyFacets;
 
-using ShapeIdMap = NCollection_DataMap<TopoDS_Shape, int32_t, TopTools_ShapeMapHasher>;
-using ShapeRgbMap = NCollection_DataMap<TopoDS_Shape, KernelRgb, TopTools_ShapeMapHasher>;
+using ShapeIdMap = ShapeValueMap<int32_t>;
+using ShapeRgbMap = ShapeValueMap<KernelRgb>;
 
 // Counts the body records alive (KernelLiveBodyCount): a member of every BodyData.
 struct BodyLiveCounter {
@@ -40,10 +38,10 @@ struct BodyData {
     // changed, when the shape is not a compound that may be changed.
     bool AppendToCompound(const TopoDS_Shape& part);
 
-    const TopTools_IndexedMapOfShape& Faces() const { return faces_; }
-    const TopTools_IndexedMapOfShape& Edges() const { return edges_; }
-    const TopTools_IndexedMapOfShape& Vertices() const { return vertices_; }
-    const TopTools_IndexedMapOfShape& MapOf(KernelKind kind) const;
+    const ShapeIndexMap& Faces() const { return faces_; }
+    const ShapeIndexMap& Edges() const { return edges_; }
+    const ShapeIndexMap& Vertices() const { return vertices_; }
+    const ShapeIndexMap& MapOf(KernelKind kind) const;
 
     // The sub-shape a reference names (the shape itself for a body reference); null when the
     // reference does not belong to this body or is out of range.
@@ -89,9 +87,9 @@ struct BodyData {
 private:
     BodyLiveCounter live_;
     TopoDS_Shape shape_;
-    TopTools_IndexedMapOfShape faces_;
-    TopTools_IndexedMapOfShape edges_;
-    TopTools_IndexedMapOfShape vertices_;
+    ShapeIndexMap faces_;
+    ShapeIndexMap edges_;
+    ShapeIndexMap vertices_;
 };
 
 // A new body record holding the shape (caller owns it). Null for a null shape.

@@ -1524,7 +1524,10 @@ struct Reader {
             if (now.IsNull()) continue;
             attrs[now.TShape().get()] = {id, {hc, col}};
         }
-        for (const TopTools_IndexedMapOfShape* map : {&body->Faces(), &body->Edges()}) {
+        // At most one id for each face and edge, each from an attribute read.
+        body->ids.Reserve(std::min<int32_t>(body->Faces().Extent() + body->Edges().Extent(),
+                                            static_cast<int32_t>(attrs.size())));
+        for (const ShapeIndexMap* map : {&body->Faces(), &body->Edges()}) {
             for (int k = 1; k <= map->Extent(); ++k) {
                 auto it = attrs.find((*map)(k).TShape().get());
                 if (it == attrs.end()) continue;
@@ -1757,7 +1760,7 @@ BodyData* SatScaledCopy(const BodyData* body, double scale) {
         if (!tr.IsDone()) return KernelResult::Failure(KERR_TRANSFORM);
         std::unique_ptr<BodyData> copy(NewBodyData(tr.Shape()));
         if (!copy) return KernelResult::Failure(KERR_TRANSFORM);
-        for (const TopTools_IndexedMapOfShape* map : {&body->Faces(), &body->Edges(), &body->Vertices()}) {
+        for (const ShapeIndexMap* map : {&body->Faces(), &body->Edges(), &body->Vertices()}) {
             for (int k = 1; k <= map->Extent(); ++k) {
                 TopoDS_Shape now = tr.ModifiedShape((*map)(k));
                 int32_t id = body->IdOf((*map)(k));

@@ -164,7 +164,7 @@ void FoldTransform(BodyData& body) {
     };
     std::vector<Kept> kept;
     for (KernelKind kind : {KernelKind::Face, KernelKind::Edge, KernelKind::Vertex}) {
-        const TopTools_IndexedMapOfShape& map = body.MapOf(kind);
+        const ShapeIndexMap& map = body.MapOf(kind);
         for (int32_t i = 1; i <= map.Extent(); ++i) {
             Kept k{kind, i, body.IdOf(map(i)), body.subColors.IsBound(map(i)), KernelRgb{}};
             if (k.hasColor)

@@ -41,11 +41,6 @@ protected:
         EntityTest::SetUp();
         MakeDocument();
     }
-    void TearDown() override {
-        for (auto& [parent, child] : links_)
-            LinkMgr::Unlink(parent, child);
-        EntityTest::TearDown();
-    }
     // A dimension of standard 1 in the XY plane with the offsets 0.375, horizontal texts.
     static std::unique_ptr<RadialDimen> Make(uint8_t kind, std::vector<Pt3D> points,
                                              int32_t standard = 1) {
@@ -61,9 +56,22 @@ protected:
             d->AssignPts(points.data(), static_cast<int32_t>(points.size()));
         return d;
     }
-    void Attach(EntData* parent, DimenClass* d) {
+    // Cuts the link of a parent and its dimension when it goes out of scope: declared after
+    // both, it goes before either of them is freed.
+    class LinkCut {
+    public:
+        LinkCut(EntData* parent, EntData* child) : parent_(parent), child_(child) {}
+        LinkCut(const LinkCut&) = delete;
+        LinkCut& operator=(const LinkCut&) = delete;
+        ~LinkCut() { LinkMgr::Unlink(parent_, child_); }
+
+    private:
+        EntData* parent_;
+        EntData* child_;
+    };
+    [[nodiscard]] static LinkCut Attach(EntData* parent, DimenClass* d) {
         LinkMgr::AddLink(parent, d, kLinkDimension, 0, 1);
-        links_.push_back({parent, d});
+        return LinkCut(parent, d);
     }
     static std::vector<Pt3D> Display(const DimenClass& d) {
         std::vector<Pt3D> out;
@@ -71,7 +79,6 @@ protected:
             out.emplace_back(d.DPts[i].x, d.DPts[i].y, d.DPts[i].z);
         return out;
     }
-    std::vector<std::pair<EntData*, EntData*>> links_;
 };
 
 TEST_F(RadialDimenTest, TwoPointsGetTheirTextPointAndTheLeaderByKind) {
@@ -159,7 +166,7 @@ TEST_F(RadialDimenTest, TheParentGivesCentreAndRadiusAndTheLeaderKeepsItsShape) 
     CircleClass circle(Pt3D(1, 1, 0), 2.0);
     circle.Changed();
     auto d = Make(93, {{0, 0, 0}, {0, 5, 0}, {0.375, 5.375, 0}});
-    Attach(&circle, d.get());
+    const auto link = Attach(&circle, d.get());
     ASSERT_EQ(d->Changed(), 1);
     ExpectAt(d->Pts[0], Pt3D(1, 1, 0), "centre");
     ExpectAt(d->Pts[1], Pt3D(1, 3, 0), "arc point along the old direction");
@@ -167,7 +174,7 @@ TEST_F(RadialDimenTest, TheParentGivesCentreAndRadiusAndTheLeaderKeepsItsShape) 
     EXPECT_DOUBLE_EQ(d->MeasureValue(), 2.0);
     // From one picked point on the curve.
     auto picked = Make(94, {{1, -1, 0}});
-    Attach(&circle, picked.get());
+    const auto pickedLink = Attach(&circle, picked.get());
     ASSERT_EQ(picked->Changed(), 1);
     ASSERT_EQ(picked->NumDefPts, 3);
     ExpectAt(picked->Pts[0], Pt3D(1, 1, 0), "centre");
@@ -189,7 +196,7 @@ TEST_F(RadialDimenTest, AnEllipseMeasuresItsNearerRadius) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.distance << " kind " << int(c.kind));
         auto d = Make(c.kind, {{0, 0, 0}, {0, c.distance, 0}, {0.4, c.distance + 0.4, 0}});
-        Attach(&ellipse, d.get());
+        const auto link = Attach(&ellipse, d.get());
         EXPECT_DOUBLE_EQ(RadialDimen::Measure(*d), c.value);
     }
     // The ray from the centre meets the ellipse: the arc point moves onto it.
@@ -209,7 +216,7 @@ TEST_F(RadialDimenTest, ARadiusInsideStaysOnItsArcAnOutsideOneKeepsItsPoint) {
     for (uint8_t kind : {uint8_t{92}, uint8_t{93}}) {
         SCOPED_TRACE(int(kind));
         auto d = Make(kind, {{0, 0, 0}, {-5, 0, 0}, {-5.75, 0, 0}});
-        Attach(&arc, d.get());
+        const auto link = Attach(&arc, d.get());
         ASSERT_EQ(d->Changed(), 1);
         const double h = 5 / std::sqrt(2.0);
         ExpectAt(d->Pts[1], kind == 92 ? Pt3D(h, h, 0) : Pt3D(-5, 0, 0), "arc point");
@@ -218,7 +225,7 @@ TEST_F(RadialDimenTest, ARadiusInsideStaysOnItsArcAnOutsideOneKeepsItsPoint) {
     CircleClass circle(Pt3D(0, 0, 0), 5.0);
     circle.Changed();
     auto d = Make(92, {{0, 0, 0}, {5, 0, 0}, {5.75, 0, 0}});
-    Attach(&circle, d.get());
+    const auto link = Attach(&circle, d.get());
     ASSERT_EQ(d->Changed(), 1);
     ExpectAt(d->Pts[1], Pt3D(5, 0, 0), "arc point at the seam");
 }
@@ -231,7 +238,7 @@ TEST_F(RadialDimenTest, AParentWithoutACircleFailsTheRebuildAndKeepsEverything) 
     ASSERT_EQ(d->Changed(), 1);
     const std::string text = d->GetPart(kDimPartMain)->text;
     const Pt3D at = d->GetPart(kDimPartMain)->RefPts(0);
-    Attach(&line, d.get());
+    const auto link = Attach(&line, d.get());
     // Beyond the line's start, where a curve parent's end would send the dimension back to
     // the middle.
     d->Pts[1] = Pt3D(-3, 4, 0);

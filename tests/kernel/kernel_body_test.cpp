@@ -136,8 +136,8 @@ TEST_F(KernelTest, CopyListsSubShapesInItsSourcesOrder) {
         ASSERT_TRUE(KernelCopyBody(source, &c).ok());
         BodyPtr copy(c);
         for (KernelKind kind : {KernelKind::Face, KernelKind::Edge, KernelKind::Vertex}) {
-            const TopTools_IndexedMapOfShape& mine = source->MapOf(kind);
-            const TopTools_IndexedMapOfShape& theirs = copy->MapOf(kind);
+            const ShapeIndexMap& mine = source->MapOf(kind);
+            const ShapeIndexMap& theirs = copy->MapOf(kind);
             ASSERT_EQ(mine.Extent(), theirs.Extent());
             for (int32_t i = 1; i <= mine.Extent(); ++i) {
                 EXPECT_EQ(source->IdOf(mine(i)), copy->IdOf(theirs(i))) << i;

@@ -39,10 +39,22 @@ bool RENDER_BuildDisplayArrays(EntData* entity);
 // frames draw the fine triangles.
 double RENDER_MotionDeflection();
 // The arrays a frame draws of the entity whose display arrays are `arrays`: while the view
-// moves, a solid's coarse arrays for RENDER_MotionDeflection (made first, with those of every
-// other shown solid of the document lacking them, when they are not made yet), unless they
-// would not have fewer triangles; else `arrays`.
+// moves, a solid's coarse arrays for RENDER_MotionDeflection when they are made and would have
+// fewer triangles; else `arrays`. A solid drawn without coarse arrays for its view (moving or
+// still, orthographic views) is noted: its coarse arrays, and those of every other shown solid
+// lacking them, are made in the background (a moving frame starts that at once, a still one
+// leaves it to the program's idle time) and never waited for.
 DisplayArrays* RENDER_MotionArrays(EntData* entity, DisplayArrays* arrays);
+// What the program does with coarse arrays when idle: the finished ones handed to their solids
+// (none to a solid deleted, hidden or with another shape since its copy was made), then the
+// noted ones started.
+void RENDER_CoarseMeshesIdle();
+// Whether coarse arrays are being made or noted.
+bool RENDER_CoarseMeshesPending();
+// Waits until every noted coarse mesh is made and handed over.
+void RENDER_FinishCoarseMeshes();
+// Abandons the coarse meshes being made or noted (waits for the worker to leave off).
+void RENDER_StopCoarseMeshes();
 // Whether a frame drew coarse arrays since the last call (the tool that moved the view then
 // draws the still picture); answers and clears the mark.
 bool RENDER_TakeCoarseDrawn();

@@ -2,12 +2,18 @@
 // second mesh of its body, made on a copy of its shape with a deflection of at most half a
 // pixel at the view's scale, so that the moving picture keeps its outline within half a pixel
 // of the still one and OpenGL gets far fewer vertices; the still frame draws the fine
-// triangles as ever.
+// triangles as ever. The coarse meshes are made ahead of need: a frame that draws a solid
+// lacking one for its view notes it, and when the program is idle (the still picture is on
+// screen) the shapes are copied and meshed on worker threads; a moving frame draws the solids
+// whose coarse meshes are not ready yet from their fine arrays and never waits.
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/memory.h"
+#include "base/qen_timer.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"
 #include "document/document.h"
@@ -22,6 +28,23 @@
 namespace {
 
 bool gCoarseDrawn = false;
+
+// The coarse meshes being made: the job, and the solids and bodies it was made for (only
+// compared with what the document holds when it is done, never followed).
+struct Making {
+    std::unique_ptr<KernelCoarseMeshJob> job;
+    std::vector<EntData*> solids;
+    std::vector<const BodyData*> bodies;
+};
+Making gMaking;
+// The deflection a frame found solids lacking coarse meshes for (0: none noted).
+double gWanted = 0.0;
+// Whether the last noting came from a view zooming in past the solids' meshes.
+bool gWantedZoomingIn = false;
+// Looks for finished meshes and noted wants while the program is idle.
+std::unique_ptr<qenTimer> gIdleTimer;
+// Ticks (1/60 s) between two looks.
+constexpr uint32_t kIdleTicks = 3;
 
 // Steps of the deflections coarse meshes are made with: an eighth of a binary order apart, so
 // that a view zoomed by a little keeps the meshes it has.
@@ -95,28 +118,82 @@ void Keep(DisplayArrays& d, KernelLooseMesh& mesh, double deflection) {
     d.coarse = std::move(coarse);
 }
 
-// Makes the coarse arrays of the solids, several bodies at a time.
-void Make(const std::vector<SolidClass*>& solids, double deflection) {
+// Hands the finished meshes to the solids that are still shown with the very shapes that
+// were copied; one deleted or changed meanwhile gets none (and is noted again when drawn).
+void Deliver() {
+    if (!gMaking.job || !gMaking.job->Done())
+        return;
+    std::unordered_map<EntData*, size_t> index;
+    for (size_t i = 0; i < gMaking.solids.size(); ++i)
+        index.emplace(gMaking.solids[i], i);
+    if (DocEntities()) {
+        LayerClass* layers = DocLayers();
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+            EntData* e = n->GetEnt();
+            const auto it = index.find(e);
+            if (it == index.end())
+                continue;
+            SolidClass* s = SolidOf(e);
+            const BodyData* body = GEI_GetEntity(e);
+            if (!s || !s->Display.Built() || !RENDER_EntityShown(e, layers) ||
+                body != gMaking.bodies[it->second] || !gMaking.job->StillOf(it->second, body))
+                continue;
+            KernelLooseMesh mesh = gMaking.job->Take(it->second);
+            Keep(s->Display, mesh, gMaking.job->Deflection());
+        }
+    }
+    gMaking = Making();
+}
+
+// Copies the shapes of every shown solid lacking a coarse mesh for the deflection and starts
+// meshing them in the background.
+void Start(double wanted, bool zoomingIn) {
+    if (!DocEntities())
+        return;
+    std::vector<EntData*> solids;
     std::vector<const BodyData*> bodies;
-    bodies.reserve(solids.size());
     double angle = kLeastAngle;
-    for (SolidClass* s : solids) {
-        const BodyData* body = GEI_GetEntity(s);
+    LayerClass* layers = DocLayers();
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!SolidOf(e) || !RENDER_EntityShown(e, layers) || !Wants(e, wanted))
+            continue;
+        const BodyData* body = GEI_GetEntity(e);
+        if (!body)
+            continue;
+        solids.push_back(e);
         bodies.push_back(body);
         double fineDeflection = 0.0, fineAngle = 0.0;
         if (KernelLastMeshValues(body, &fineDeflection, &fineAngle) && fineAngle > angle)
             angle = fineAngle;
     }
-    std::vector<KernelLooseMesh> meshes = KernelCoarseMeshes(bodies, deflection, angle);
-    for (size_t i = 0; i < solids.size(); ++i)
-        Keep(solids[i]->Display, meshes[i], deflection);
+    if (solids.empty())
+        return;
+    // Zooming in: a little finer than needed.
+    const double deflection =
+        zoomingIn ? wanted * std::exp2(-kZoomInSteps / kStepsPerOctave) : wanted;
+    gMaking.job = std::make_unique<KernelCoarseMeshJob>(bodies, deflection, angle);
+    gMaking.solids = std::move(solids);
+    gMaking.bodies = std::move(bodies);
 }
 
-}  // namespace
+void IdleTick(int32_t code) {
+    if (code == kTimerFired)
+        RENDER_CoarseMeshesIdle();
+}
 
-double RENDER_MotionDeflection() {
-    if (!gRenderOptions || !gRenderOptions->InMotion || !gCurrentView ||
-        gCurrentView->IsPerspective() || !gCurrentView->IsValid())
+// Keeps the idle looks going while there is something to look for.
+void LookWhenIdle() {
+    if (!gIdleTimer) {
+        gIdleTimer = std::make_unique<qenTimer>(IdleTick, kIdleTicks);
+    }
+    gIdleTimer->SetActive(1);
+}
+
+// The deflection coarse meshes of the current view are made with, moving or not; 0 in a
+// perspective view.
+double ViewDeflection() {
+    if (!gCurrentView || gCurrentView->IsPerspective() || !gCurrentView->IsValid())
         return 0.0;
     // The model length of a pixel, across and up.
     const ViewClass& v = *gCurrentView;
@@ -133,34 +210,66 @@ double RENDER_MotionDeflection() {
     return std::exp2(steps / kStepsPerOctave);
 }
 
+bool Moving() { return gRenderOptions && gRenderOptions->InMotion; }
+
+}  // namespace
+
+double RENDER_MotionDeflection() { return Moving() ? ViewDeflection() : 0.0; }
+
 DisplayArrays* RENDER_MotionArrays(EntData* e, DisplayArrays* d) {
     SolidClass* s = SolidOf(e);
     if (!s || !d || d != &s->Display || !d->Built())
         return d;
-    const double deflection = RENDER_MotionDeflection();
+    const double deflection = ViewDeflection();
     if (deflection <= 0.0)
         return d;
+    Deliver();
     if (Wants(e, deflection)) {
-        // The first solid of a frame that lacks them makes them for every shown solid of the
-        // document that does, several at a time.
-        std::vector<SolidClass*> solids{s};
-        LayerClass* layers = DocLayers();
-        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
-            EntData* other = n->GetEnt();
-            SolidClass* os = SolidOf(other);
-            if (os && os != s && RENDER_EntityShown(other, layers) && Wants(other, deflection))
-                solids.push_back(os);
+        gWanted = deflection;
+        gWantedZoomingIn = d->coarseDeflection > deflection;
+        // A drag that finds nothing being made starts it at once; a still picture leaves it
+        // to the program's idle time.
+        if (Moving() && !gMaking.job) {
+            Start(gWanted, gWantedZoomingIn);
+            gWanted = 0.0;
         }
-        // Zooming in: a little finer than needed.
-        const bool zoomingIn = d->coarseDeflection > deflection;
-        Make(solids, zoomingIn ? deflection * std::exp2(-kZoomInSteps / kStepsPerOctave)
-                               : deflection);
+        LookWhenIdle();
     }
+    if (!Moving())
+        return d;
     if (Serves(d->coarseDeflection, deflection) && d->coarse && d->coarse->Built()) {
         gCoarseDrawn = true;
         return d->coarse.get();
     }
     return d;
+}
+
+void RENDER_CoarseMeshesIdle() {
+    Deliver();
+    if (!gMaking.job && gWanted > 0.0) {
+        const double wanted = gWanted;
+        gWanted = 0.0;
+        Start(wanted, gWantedZoomingIn);
+    }
+    if (!gMaking.job && gWanted <= 0.0 && gIdleTimer)
+        gIdleTimer->Stop();
+}
+
+bool RENDER_CoarseMeshesPending() { return gMaking.job != nullptr || gWanted > 0.0; }
+
+void RENDER_FinishCoarseMeshes() {
+    while (RENDER_CoarseMeshesPending()) {
+        if (gMaking.job)
+            gMaking.job->Wait();
+        RENDER_CoarseMeshesIdle();
+    }
+}
+
+void RENDER_StopCoarseMeshes() {
+    gMaking = Making();
+    gWanted = 0.0;
+    if (gIdleTimer)
+        gIdleTimer->Stop();
 }
 
 bool RENDER_TakeCoarseDrawn() {

@@ -9,6 +9,9 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 
 #include "kernel/occ_body.h"
@@ -82,31 +85,130 @@ bool KernelLastMeshValues(const BodyData* body, double* deflection, double* angl
     return true;
 }
 
-std::vector<KernelLooseMesh> KernelCoarseMeshes(const std::vector<const BodyData*>& bodies,
-                                                double deflection, double angle) {
-    std::vector<KernelLooseMesh> out(bodies.size());
-    if (!(deflection > 0.0) || !(angle > 0.0))
-        return out;
-    KernelParallelFor(static_cast<int>(bodies.size()), [&](int i) {
-        const BodyData* body = bodies[static_cast<size_t>(i)];
-        KernelLooseMesh& mesh = out[static_cast<size_t>(i)];
-        if (body == nullptr || body->Shape().IsNull())
+struct KernelCoarseMeshJob::State {
+    double deflection = 0.0;
+    double angle = 0.0;
+    // Read and written on the job's own thread only: what each body carried when it was copied.
+    std::vector<TopoDS_Shape> originals;
+    // Handed to the worker before it starts and read back after it is done.
+    std::vector<TopoDS_Shape> copies;
+    std::vector<KernelLooseMesh> meshes;
+    std::atomic<bool> done{false};
+    std::atomic<bool> cancel{false};
+    std::thread worker;
+    // Fewer bodies than threads: the faces of each are meshed several at a time.
+    bool facesInParallel = false;
+
+    void MeshOne(size_t i) {
+        TopoDS_Shape& shape = copies[i];
+        KernelLooseMesh& mesh = meshes[i];
+        if (shape.IsNull() || cancel.load(std::memory_order_relaxed))
             return;
         try {
-            // The copy has surfaces and curves of its own and no triangles: meshing it writes
-            // nothing the body or another thread holds.
-            BRepBuilderAPI_Copy copy(body->Shape(), Standard_True, Standard_False);
-            if (!copy.IsDone())
-                return;
-            const TopoDS_Shape shape = copy.Shape();
             BRepMesh_IncrementalMesh mesher(shape, deflection, Standard_False, angle,
-                                            Standard_False);
-            if (!mesher.IsDone())
-                return;
-            ReadOut(shape, mesh);
+                                            facesInParallel ? Standard_True : Standard_False);
+            if (mesher.IsDone())
+                ReadOut(shape, mesh);
         } catch (...) {
             mesh = KernelLooseMesh();
         }
-    });
+        // The copy is of no more use: its memory goes back now, on this thread.
+        shape.Nullify();
+    }
+
+    // Meshes the copies on a few threads of its own (half the cores at most, so the thread
+    // that goes on and OpenGL's rasterizer keep theirs).
+    void Run() {
+        std::atomic<size_t> next{0};
+        auto work = [this, &next] {
+            for (size_t i = next++; i < copies.size(); i = next++)
+                MeshOne(i);
+        };
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t most = std::clamp(cores / 2, 1u, 8u);
+        const size_t threads = std::min(most, copies.size());
+        facesInParallel = KernelRunsParallel() && copies.size() < most;
+        std::vector<std::thread> pool;
+        try {
+            for (size_t t = 1; t < threads; ++t)
+                pool.emplace_back(work);
+        } catch (...) {
+            // Fewer threads: the others share the work.
+        }
+        work();
+        for (std::thread& t : pool)
+            t.join();
+        done.store(true, std::memory_order_release);
+    }
+};
+
+KernelCoarseMeshJob::KernelCoarseMeshJob(const std::vector<const BodyData*>& bodies,
+                                         double deflection, double angle)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.deflection = deflection;
+    s.angle = angle;
+    s.originals.resize(bodies.size());
+    s.copies.resize(bodies.size());
+    s.meshes.resize(bodies.size());
+    if (deflection > 0.0 && angle > 0.0) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const BodyData* body = bodies[i];
+            if (body == nullptr || body->Shape().IsNull())
+                continue;
+            s.originals[i] = body->Shape();
+            try {
+                // The copy has surfaces and curves of its own and no triangles: meshing it
+                // writes nothing the body or another thread holds.
+                BRepBuilderAPI_Copy copy(body->Shape(), Standard_True, Standard_False);
+                if (copy.IsDone())
+                    s.copies[i] = copy.Shape();
+            } catch (...) {
+                s.copies[i].Nullify();
+            }
+        }
+    }
+    try {
+        s.worker = std::thread([&s] { s.Run(); });
+    } catch (...) {
+        s.Run();  // no thread to be had: made here
+    }
+}
+
+KernelCoarseMeshJob::~KernelCoarseMeshJob() {
+    state_->cancel.store(true, std::memory_order_relaxed);
+    Wait();
+}
+
+bool KernelCoarseMeshJob::Done() const { return state_->done.load(std::memory_order_acquire); }
+
+void KernelCoarseMeshJob::Wait() {
+    if (state_->worker.joinable())
+        state_->worker.join();
+}
+
+size_t KernelCoarseMeshJob::Count() const { return state_->meshes.size(); }
+
+double KernelCoarseMeshJob::Deflection() const { return state_->deflection; }
+
+bool KernelCoarseMeshJob::StillOf(size_t i, const BodyData* body) const {
+    if (body == nullptr || i >= state_->originals.size() || state_->originals[i].IsNull())
+        return false;
+    return body->Shape().IsEqual(state_->originals[i]);
+}
+
+KernelLooseMesh KernelCoarseMeshJob::Take(size_t i) {
+    if (!Done() || i >= state_->meshes.size())
+        return KernelLooseMesh();
+    return std::move(state_->meshes[i]);
+}
+
+std::vector<KernelLooseMesh> KernelCoarseMeshes(const std::vector<const BodyData*>& bodies,
+                                                double deflection, double angle) {
+    KernelCoarseMeshJob job(bodies, deflection, angle);
+    job.Wait();
+    std::vector<KernelLooseMesh> out(bodies.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = job.Take(i);
     return out;
 }

@@ -484,9 +484,10 @@ TEST_F(RenderEntityTest, CullingAClosedSolidLeavesItsPictureAsItWas) {
 
 // While the view moves, a curved solid is drawn from coarser triangles whose every corner lies
 // on the surface within half a pixel of the view (so its outline stays within half a pixel of
-// the still one); made for every shown solid at the first drawing that lacks them; standing
-// still, zoomed in so far that they would not be coarser, in perspective, and for plane faces,
-// the fine triangles are drawn; freeing the fine arrays lets the coarse ones go.
+// the still one); made in the background for every shown solid once a frame found one lacking
+// them, a moving frame before they are ready drawing the fine ones; standing still, zoomed in
+// so far that they would not be coarser, in perspective, and for plane faces, the fine
+// triangles are drawn; freeing the fine arrays lets the coarse ones go.
 TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangles) {
     Open(200, 150, "coarse");
     Colours().SetBackground(RGB8(255, 255, 255));
@@ -511,15 +512,24 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     const int32_t fine = drawn(sphere);
     const plat::Image still = End();
     ASSERT_GT(fine, 0);
-    EXPECT_EQ(sphere->Display.coarse, nullptr);  // nothing made while nothing moves
+    EXPECT_EQ(sphere->Display.coarse, nullptr);  // nothing made while the frame draws
+    EXPECT_TRUE(RENDER_CoarseMeshesPending());   // but noted for the idle time
+    RENDER_StopCoarseMeshes();
 
+    // A drag before they are made starts making them and draws the fine triangles.
     gRenderOptions->InMotion = 1;
     const double halfPixel = 0.5 / view_.xScale;
     ASSERT_TRUE(Begin(3));
-    const int32_t moving = drawn(sphere);
-    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));  // closed as well: no back faces
+    EXPECT_EQ(RENDER_DrawEntity(sphere, 3), fine);
+    End();
+    EXPECT_FALSE(RENDER_TakeCoarseDrawn());
+    EXPECT_TRUE(RENDER_CoarseMeshesPending());
+    RENDER_FinishCoarseMeshes();
     ASSERT_NE(other->Display.coarse, nullptr);  // made with the first one's
     EXPECT_EQ(other->Display.coarse->uploaded, 0);
+    ASSERT_TRUE(Begin(3));
+    const int32_t moving = drawn(sphere);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));  // closed as well: no back faces
     const plat::Image movingPicture = End();
     EXPECT_TRUE(RENDER_TakeCoarseDrawn());
     EXPECT_FALSE(RENDER_TakeCoarseDrawn());
@@ -589,6 +599,50 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     drawn(block);
     End();
     EXPECT_EQ(SYS_KeptTriangleBuffers(), kept - 2);  // the fine and the coarse buffers went
+    RENDER_StopCoarseMeshes();
+}
+
+// A coarse mesh is made from a copy of the shape the solid had when its making began: a solid
+// given another shape meanwhile gets none of it (and then one of its new shape), a solid
+// deleted meanwhile is passed over, and the others get theirs.
+TEST_F(RenderEntityTest, ACoarseMeshBegunBeforeItsSolidChangedIsNotKept) {
+    Open(200, 150, "coarse");
+    FitView(7, 100);
+    auto* kept = new SphereClass(Pt3D(20, 50, 50), 8.0);
+    auto* changed = new SphereClass(Pt3D(50, 50, 50), 8.0);
+    auto* deleted = new SphereClass(Pt3D(80, 50, 50), 8.0);
+    for (EntData* e : {static_cast<EntData*>(kept), static_cast<EntData*>(changed),
+                       static_cast<EntData*>(deleted)})
+        DocEntities()->Add(e);
+    auto still = [&] {
+        ASSERT_TRUE(Begin(3));
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+            RENDER_DrawEntity(n->GetEnt(), 3);
+        End();
+    };
+    still();
+    RENDER_CoarseMeshesIdle();  // the shapes copied, their meshing begun
+    ASSERT_TRUE(RENDER_CoarseMeshesPending());
+
+    // Another shape for one (its old body gone), another solid deleted.
+    SphereClass larger(Pt3D(50, 50, 50), 12.0);
+    BodyData* body = nullptr;
+    ASSERT_EQ(GEI_CopyBody(&larger, &body), 1);
+    GEI_SetEntity(changed, body, 1);
+    DocEntities()->RemoveEnt(deleted);
+    delete deleted;
+    still();  // the changed solid drawn with its new shape
+    RENDER_FinishCoarseMeshes();
+
+    ASSERT_NE(kept->Display.coarse, nullptr);
+    ASSERT_NE(changed->Display.coarse, nullptr);
+    const DisplayArrays& coarse = *changed->Display.coarse;
+    ASSERT_GT(coarse.vertexCount, 0);
+    for (int32_t i = 0; i < coarse.vertexCount; ++i) {
+        const float* p = coarse.positions + 3 * i;
+        EXPECT_NEAR((Pt3D(p[0], p[1], p[2]) - Pt3D(50, 50, 50)).Length(), 12.0, 1e-4) << i;
+    }
+    RENDER_StopCoarseMeshes();
 }
 
 TEST_F(RenderEntityTest, OverlayLayersKeepTheirShares) {

@@ -62,10 +62,15 @@ SolidClass* SolidOf(EntData* e) {
     return e && e->IsType(0) == QEN_SOLID ? dynamic_cast<SolidClass*>(e) : nullptr;
 }
 
-// The deflection the body's fine triangles were made with; 0 when unknown.
-double FineDeflection(EntData* e) {
-    double deflection = 0.0, angle = 0.0;
-    return KernelLastMeshValues(GEI_GetEntity(e), &deflection, &angle) ? deflection : 0.0;
+// Whether coarse triangles for the deflection may have fewer than the body's fine ones: the
+// deflection well above theirs, or their angle well below the one coarse ones are made with
+// (fine triangles limited by the angle lie much closer to the surface than their deflection
+// asks, so half a pixel may still need fewer of them); or the values are not known.
+bool MayBeCoarser(EntData* e, double deflection) {
+    double fineDeflection = 0.0, fineAngle = 0.0;
+    if (!KernelLastMeshValues(GEI_GetEntity(e), &fineDeflection, &fineAngle))
+        return true;  // not known (facets read with the document): a try tells
+    return deflection > 1.5 * fineDeflection || 1.2 * fineAngle < kLeastAngle;
 }
 
 // Whether coarse arrays made with `made` serve the wanted deflection: none coarser than it,
@@ -83,7 +88,7 @@ bool Wants(EntData* e, double deflection) {
     if (!d.Built() || Serves(d.coarseDeflection, deflection))
         return false;
     // No coarser than the fine ones by enough to pay: nothing to make.
-    return deflection > 1.5 * FineDeflection(e);
+    return MayBeCoarser(e, deflection);
 }
 
 // Stores a coarse mesh in the fine arrays (none when it has no fewer triangles).

@@ -21,6 +21,7 @@
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "model/gei_entity.h"
+#include "kernel/kernel_coarse_mesh.h"
 #include "platform/plat/qt_host.h"
 #include "platform/plat/services.h"
 #include "shell/win2d.h"
@@ -599,6 +600,50 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     drawn(block);
     End();
     EXPECT_EQ(SYS_KeptTriangleBuffers(), kept - 2);  // the fine and the coarse buffers went
+    RENDER_StopCoarseMeshes();
+}
+
+// A solid whose fine triangles were made with a deflection above half a pixel but are limited
+// by their angle (a long thin cylinder: they lie much closer to its surface) still gets coarser
+// triangles while the view moves: fewer, every corner on the surface, the deflection at most
+// half a pixel.
+TEST_F(RenderEntityTest, FineTrianglesLimitedByTheirAngleStillGetCoarserOnes) {
+    Open(200, 150, "coarse");
+    const double radius = 1.0;
+    auto* rod = new CylinderClass(Pt3D(0, 0, 0), radius, radius, 100.0);
+    DocEntities()->Add(rod);
+    FitView(7, 100);
+    ASSERT_TRUE(Begin(3));
+    const int32_t fine = RENDER_DrawEntity(rod, 3);
+    End();
+    RENDER_StopCoarseMeshes();
+    double fineDeflection = 0.0, fineAngle = 0.0;
+    ASSERT_TRUE(KernelLastMeshValues(GEI_GetEntity(rod), &fineDeflection, &fineAngle));
+    // Zoomed in until half a pixel is well below the fine deflection.
+    FitView(7, 100.0 * 0.6 * fineDeflection * view_.xScale / 0.5);
+    const double halfPixel = 0.5 / view_.xScale;
+    ASSERT_LT(halfPixel, 0.7 * fineDeflection);
+    ASSERT_LT(radius * (1.0 - std::cos(fineAngle / 2.0)), halfPixel / 4.0);  // the angle limits
+
+    gRenderOptions->InMotion = 1;
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(rod, 3), fine);  // not ready yet
+    End();
+    RENDER_FinishCoarseMeshes();
+    ASSERT_TRUE(Begin(3));
+    const int32_t moving = RENDER_DrawEntity(rod, 3);
+    End();
+    gRenderOptions->InMotion = 0;
+    ASSERT_NE(rod->Display.coarse, nullptr);
+    EXPECT_LE(rod->Display.coarseDeflection, halfPixel);
+    EXPECT_LT(moving, 0.7 * fine);
+    const DisplayArrays& coarse = *rod->Display.coarse;
+    for (int32_t i = 0; i < coarse.vertexCount; ++i) {
+        const float* p = coarse.positions + 3 * i;
+        const double off = std::hypot(p[0], p[1]);
+        const bool onCap = std::fabs(p[2]) < 1e-4 || std::fabs(p[2] - 100.0) < 1e-4;
+        EXPECT_TRUE(onCap ? off <= radius + 1e-4 : std::fabs(off - radius) < 1e-4) << i;
+    }
     RENDER_StopCoarseMeshes();
 }
 

@@ -20,7 +20,9 @@
 #include "document/ent_list.h"
 #include "document/flag_data.h"
 #include "document/layer_class.h"
+#include "document/ent_data.h"
 #include "kernel/kernel_coarse_mesh.h"
+#include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
@@ -37,10 +39,17 @@ struct Making {
     std::vector<const BodyData*> bodies;
 };
 Making gMaking;
-// The deflection a frame found solids lacking coarse meshes for (0: none noted).
-double gWanted = 0.0;
-// Whether the last noting came from a view zooming in past the solids' meshes.
-bool gWantedZoomingIn = false;
+// The scale of a view as coarse meshes need it: the model length of a pixel on its view plane,
+// and for a perspective view the eye's distance and the model-to-view transform (the pixel
+// shrinks towards the eye).
+struct ViewScale {
+    double pixel = 0.0;
+    double distance = 0.0;  // above 0: perspective
+    Matrix3D toView;
+};
+// Whether a frame found solids lacking coarse meshes, and the scale of its view.
+bool gNoted = false;
+ViewScale gNotedScale;
 // Looks for finished meshes and noted wants while the program is idle.
 std::unique_ptr<qenTimer> gIdleTimer;
 // Ticks (1/60 s) between two looks.
@@ -144,40 +153,96 @@ void Deliver() {
                 body != gMaking.bodies[it->second] || !gMaking.job->StillOf(it->second, body))
                 continue;
             KernelLooseMesh mesh = gMaking.job->Take(it->second);
-            Keep(s->Display, mesh, gMaking.job->Deflection());
+            Keep(s->Display, mesh, gMaking.job->Deflection(it->second));
         }
     }
     gMaking = Making();
 }
 
-// Copies the shapes of every shown solid lacking a coarse mesh for the deflection and starts
-// meshing them in the background.
-void Start(double wanted, bool zoomingIn) {
+// The step at or below the length.
+double StepBelow(double length) {
+    const double steps = std::floor(kStepsPerOctave * std::log2(length));
+    return std::exp2(steps / kStepsPerOctave);
+}
+
+// The scale of the view; false when it has none.
+bool ScaleOf(const ViewClass* v, ViewScale* out) {
+    if (!v || !v->IsValid())
+        return false;
+    // The model length of a pixel, across and up.
+    const double cx = 0.5 * (v->sMinX + v->sMaxX), cy = 0.5 * (v->sMinY + v->sMaxY);
+    Pt3D o, x, y;
+    v->PixelToModelF(cx, cy, &o.x, &o.y, &o.z);
+    v->PixelToModelF(cx + 1.0, cy, &x.x, &x.y, &x.z);
+    v->PixelToModelF(cx, cy + 1.0, &y.x, &y.y, &y.z);
+    out->pixel = std::max((x - o).Length(), (y - o).Length());
+    if (!(out->pixel > 0.0) || !std::isfinite(out->pixel))
+        return false;
+    out->distance = v->IsPerspective() ? v->GetPerspectiveDistance() : 0.0;
+    out->toView = v->viewMatrix;
+    return true;
+}
+
+// The deflection the solid's coarse mesh is made with under the scale: the step at or below
+// half a pixel, in a perspective view half a pixel at the nearest depth of the solid's box;
+// 0 when there is none (a box not known, or reaching the eye).
+double WantedFor(EntData* e, const ViewScale& scale) {
+    double pixel = scale.pixel;
+    if (scale.distance > 0.0) {
+        if (!e->Extents)
+            e->UpdateExtents(0);  // the entity's cached box, made as a frame makes it
+        const ExtentsCache* box = e->Extents;
+        if (!box || std::fabs(box->modelMin.x) == ENT_EMPTY_BOX || box->modelMin.x > box->modelMax.x)
+            return 0.0;
+        Pt3D corners[8];
+        for (int i = 0; i < 8; ++i)
+            corners[i] = Pt3D(i & 1 ? box->modelMax.x : box->modelMin.x,
+                              i & 2 ? box->modelMax.y : box->modelMin.y,
+                              i & 4 ? box->modelMax.z : box->modelMin.z);
+        Matrix3D::TransformPoints(8, corners, &scale.toView);
+        double nearest = corners[0].z;
+        for (const Pt3D& c : corners)
+            nearest = std::max(nearest, c.z);
+        const double share = (scale.distance - nearest) / scale.distance;
+        if (!(share > 1e-6) || !std::isfinite(share))
+            return 0.0;
+        pixel *= share;
+    }
+    return StepBelow(0.5 * pixel);
+}
+
+// Copies the shapes of every shown solid lacking a coarse mesh for the scale and starts meshing
+// them in the background.
+void Start(const ViewScale& scale) {
     if (!DocEntities())
         return;
     std::vector<EntData*> solids;
     std::vector<const BodyData*> bodies;
+    std::vector<double> deflections;
     double angle = kLeastAngle;
     LayerClass* layers = DocLayers();
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
-        if (!SolidOf(e) || !RENDER_EntityShown(e, layers) || !Wants(e, wanted))
+        SolidClass* s = SolidOf(e);
+        if (!s || !RENDER_EntityShown(e, layers))
             continue;
+        const double wanted = WantedFor(e, scale);
         const BodyData* body = GEI_GetEntity(e);
-        if (!body)
+        if (!(wanted > 0.0) || !Wants(e, wanted) || !body)
             continue;
         solids.push_back(e);
         bodies.push_back(body);
+        // Zooming in: a little finer than needed.
+        const bool zoomingIn = s->Display.coarseDeflection > wanted;
+        deflections.push_back(zoomingIn ? wanted * std::exp2(-kZoomInSteps / kStepsPerOctave)
+                                        : wanted);
         double fineDeflection = 0.0, fineAngle = 0.0;
         if (KernelLastMeshValues(body, &fineDeflection, &fineAngle) && fineAngle > angle)
             angle = fineAngle;
     }
     if (solids.empty())
         return;
-    // Zooming in: a little finer than needed.
-    const double deflection =
-        zoomingIn ? wanted * std::exp2(-kZoomInSteps / kStepsPerOctave) : wanted;
-    gMaking.job = std::make_unique<KernelCoarseMeshJob>(bodies, deflection, angle);
+    gMaking.job = std::make_unique<KernelCoarseMeshJob>(bodies, deflections, angle);
     gMaking.solids = std::move(solids);
     gMaking.bodies = std::move(bodies);
 }
@@ -195,48 +260,34 @@ void LookWhenIdle() {
     gIdleTimer->SetActive(1);
 }
 
-// The deflection coarse meshes of the current view are made with, moving or not; 0 in a
-// perspective view.
-double ViewDeflection() {
-    if (!gCurrentView || gCurrentView->IsPerspective() || !gCurrentView->IsValid())
-        return 0.0;
-    // The model length of a pixel, across and up.
-    const ViewClass& v = *gCurrentView;
-    const double cx = 0.5 * (v.sMinX + v.sMaxX), cy = 0.5 * (v.sMinY + v.sMaxY);
-    Pt3D o, x, y;
-    v.PixelToModelF(cx, cy, &o.x, &o.y, &o.z);
-    v.PixelToModelF(cx + 1.0, cy, &x.x, &x.y, &x.z);
-    v.PixelToModelF(cx, cy + 1.0, &y.x, &y.y, &y.z);
-    const double pixel = std::max((x - o).Length(), (y - o).Length());
-    if (!(pixel > 0.0) || !std::isfinite(pixel))
-        return 0.0;
-    // The step at or below half a pixel.
-    const double steps = std::floor(kStepsPerOctave * std::log2(0.5 * pixel));
-    return std::exp2(steps / kStepsPerOctave);
-}
-
 bool Moving() { return gRenderOptions && gRenderOptions->InMotion; }
 
 }  // namespace
 
-double RENDER_MotionDeflection() { return Moving() ? ViewDeflection() : 0.0; }
+double RENDER_MotionDeflection(EntData* e) {
+    ViewScale scale;
+    return e && Moving() && ScaleOf(gCurrentView, &scale) ? WantedFor(e, scale) : 0.0;
+}
 
 DisplayArrays* RENDER_MotionArrays(EntData* e, DisplayArrays* d) {
     SolidClass* s = SolidOf(e);
     if (!s || !d || d != &s->Display || !d->Built())
         return d;
-    const double deflection = ViewDeflection();
+    ViewScale scale;
+    if (!ScaleOf(gCurrentView, &scale))
+        return d;
+    const double deflection = WantedFor(e, scale);
     if (deflection <= 0.0)
         return d;
     Deliver();
     if (Wants(e, deflection)) {
-        gWanted = deflection;
-        gWantedZoomingIn = d->coarseDeflection > deflection;
+        gNoted = true;
+        gNotedScale = scale;
         // A drag that finds nothing being made starts it at once; a still picture leaves it
         // to the program's idle time.
         if (Moving() && !gMaking.job) {
-            Start(gWanted, gWantedZoomingIn);
-            gWanted = 0.0;
+            Start(scale);
+            gNoted = false;
         }
         LookWhenIdle();
     }
@@ -251,16 +302,15 @@ DisplayArrays* RENDER_MotionArrays(EntData* e, DisplayArrays* d) {
 
 void RENDER_CoarseMeshesIdle() {
     Deliver();
-    if (!gMaking.job && gWanted > 0.0) {
-        const double wanted = gWanted;
-        gWanted = 0.0;
-        Start(wanted, gWantedZoomingIn);
+    if (!gMaking.job && gNoted) {
+        gNoted = false;
+        Start(gNotedScale);
     }
-    if (!gMaking.job && gWanted <= 0.0 && gIdleTimer)
+    if (!gMaking.job && !gNoted && gIdleTimer)
         gIdleTimer->Stop();
 }
 
-bool RENDER_CoarseMeshesPending() { return gMaking.job != nullptr || gWanted > 0.0; }
+bool RENDER_CoarseMeshesPending() { return gMaking.job != nullptr || gNoted; }
 
 void RENDER_FinishCoarseMeshes() {
     while (RENDER_CoarseMeshesPending()) {
@@ -272,7 +322,7 @@ void RENDER_FinishCoarseMeshes() {
 
 void RENDER_StopCoarseMeshes() {
     gMaking = Making();
-    gWanted = 0.0;
+    gNoted = false;
     if (gIdleTimer)
         gIdleTimer->Stop();
 }

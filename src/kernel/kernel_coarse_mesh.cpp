@@ -86,7 +86,7 @@ bool KernelLastMeshValues(const BodyData* body, double* deflection, double* angl
 }
 
 struct KernelCoarseMeshJob::State {
-    double deflection = 0.0;
+    std::vector<double> deflections;
     double angle = 0.0;
     // Read and written on the job's own thread only: what each body carried when it was copied.
     std::vector<TopoDS_Shape> originals;
@@ -105,7 +105,7 @@ struct KernelCoarseMeshJob::State {
         if (shape.IsNull() || cancel.load(std::memory_order_relaxed))
             return;
         try {
-            BRepMesh_IncrementalMesh mesher(shape, deflection, Standard_False, angle,
+            BRepMesh_IncrementalMesh mesher(shape, deflections[i], Standard_False, angle,
                                             facesInParallel ? Standard_True : Standard_False);
             if (mesher.IsDone())
                 ReadOut(shape, mesh);
@@ -143,29 +143,29 @@ struct KernelCoarseMeshJob::State {
 };
 
 KernelCoarseMeshJob::KernelCoarseMeshJob(const std::vector<const BodyData*>& bodies,
-                                         double deflection, double angle)
+                                         const std::vector<double>& deflections, double angle)
     : state_(std::make_unique<State>()) {
     State& s = *state_;
-    s.deflection = deflection;
+    s.deflections.assign(bodies.size(), 0.0);
+    for (size_t i = 0; i < bodies.size() && i < deflections.size(); ++i)
+        s.deflections[i] = deflections[i];
     s.angle = angle;
     s.originals.resize(bodies.size());
     s.copies.resize(bodies.size());
     s.meshes.resize(bodies.size());
-    if (deflection > 0.0 && angle > 0.0) {
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            const BodyData* body = bodies[i];
-            if (body == nullptr || body->Shape().IsNull())
-                continue;
-            s.originals[i] = body->Shape();
-            try {
-                // The copy has surfaces and curves of its own and no triangles: meshing it
-                // writes nothing the body or another thread holds.
-                BRepBuilderAPI_Copy copy(body->Shape(), Standard_True, Standard_False);
-                if (copy.IsDone())
-                    s.copies[i] = copy.Shape();
-            } catch (...) {
-                s.copies[i].Nullify();
-            }
+    for (size_t i = 0; i < bodies.size() && angle > 0.0; ++i) {
+        const BodyData* body = bodies[i];
+        if (body == nullptr || body->Shape().IsNull() || !(s.deflections[i] > 0.0))
+            continue;
+        s.originals[i] = body->Shape();
+        try {
+            // The copy has surfaces and curves of its own and no triangles: meshing it writes
+            // nothing the body or another thread holds.
+            BRepBuilderAPI_Copy copy(body->Shape(), Standard_True, Standard_False);
+            if (copy.IsDone())
+                s.copies[i] = copy.Shape();
+        } catch (...) {
+            s.copies[i].Nullify();
         }
     }
     try {
@@ -189,7 +189,9 @@ void KernelCoarseMeshJob::Wait() {
 
 size_t KernelCoarseMeshJob::Count() const { return state_->meshes.size(); }
 
-double KernelCoarseMeshJob::Deflection() const { return state_->deflection; }
+double KernelCoarseMeshJob::Deflection(size_t i) const {
+    return i < state_->deflections.size() ? state_->deflections[i] : 0.0;
+}
 
 bool KernelCoarseMeshJob::StillOf(size_t i, const BodyData* body) const {
     if (body == nullptr || i >= state_->originals.size() || state_->originals[i].IsNull())
@@ -205,7 +207,7 @@ KernelLooseMesh KernelCoarseMeshJob::Take(size_t i) {
 
 std::vector<KernelLooseMesh> KernelCoarseMeshes(const std::vector<const BodyData*>& bodies,
                                                 double deflection, double angle) {
-    KernelCoarseMeshJob job(bodies, deflection, angle);
+    KernelCoarseMeshJob job(bodies, std::vector<double>(bodies.size(), deflection), angle);
     job.Wait();
     std::vector<KernelLooseMesh> out(bodies.size());
     for (size_t i = 0; i < out.size(); ++i)

@@ -28,8 +28,9 @@ bool KernelLastMeshValues(const BodyData* body, double* deflection, double* angl
 // body, one without shape or one whose meshing fails gets an empty mesh.
 class KernelCoarseMeshJob {
 public:
-    KernelCoarseMeshJob(const std::vector<const BodyData*>& bodies, double deflection,
-                        double angle);
+    // Each body meshed with its own deflection (model units) and the angle (radians).
+    KernelCoarseMeshJob(const std::vector<const BodyData*>& bodies,
+                        const std::vector<double>& deflections, double angle);
     // Bodies not begun yet are left out, and the worker is waited for.
     ~KernelCoarseMeshJob();
     KernelCoarseMeshJob(const KernelCoarseMeshJob&) = delete;
@@ -39,7 +40,8 @@ public:
     bool Done() const;
     void Wait();
     size_t Count() const;
-    double Deflection() const;
+    // The deflection the i-th body is meshed with (0 out of range).
+    double Deflection(size_t i) const;
     // Whether `body` carries the very shape copied for the i-th body (so its mesh is not out of
     // date); false for an index out of range or a null body. On the job's own thread.
     bool StillOf(size_t i, const BodyData* body) const;

@@ -578,7 +578,6 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     } fineCases[] = {
         {"standing still", [] { gRenderOptions->InMotion = 0; }},
         {"zoomed in", [this] { FitView(7, 3); }},
-        {"in perspective", [this] { view_.perspDistance = 500.0; }},
     };
     for (const auto& c : fineCases) {
         SCOPED_TRACE(c.name);
@@ -589,7 +588,6 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
         if (!gRenderOptions->InMotion)
             EXPECT_TRUE(picture == still);
         gRenderOptions->InMotion = 1;
-        view_.perspDistance = 0.0;
         FitView(7, 100);
     }
     gRenderOptions->InMotion = 0;
@@ -644,6 +642,55 @@ TEST_F(RenderEntityTest, FineTrianglesLimitedByTheirAngleStillGetCoarserOnes) {
         const bool onCap = std::fabs(p[2]) < 1e-4 || std::fabs(p[2] - 100.0) < 1e-4;
         EXPECT_TRUE(onCap ? off <= radius + 1e-4 : std::fabs(off - radius) < 1e-4) << i;
     }
+    RENDER_StopCoarseMeshes();
+}
+
+// In a perspective view a solid's coarse triangles keep within half a pixel at the nearest depth
+// of its box: a solid nearer the eye gets finer ones than the same solid farther off, and one
+// reaching the eye draws its fine triangles.
+TEST_F(RenderEntityTest, InPerspectiveCoarseTrianglesKeepHalfAPixelAtTheSolidsNearestDepth) {
+    Open(200, 150, "coarse");
+    FitView(7, 100);
+    view_.perspDistance = 400.0;
+    const double radius = 8.0;
+    const Pt3D towardsEye = view_.ViewDirection();
+    auto* nearer = new SphereClass(Pt3D(50, 50, 50), radius);
+    auto* farther = new SphereClass(Pt3D(50, 50, 50) - towardsEye * 150.0, radius);
+    DocEntities()->Add(nearer);
+    DocEntities()->Add(farther);
+    gRenderOptions->InMotion = 1;
+    ASSERT_TRUE(Begin(3));
+    const int32_t fine = RENDER_DrawEntity(nearer, 3);
+    RENDER_DrawEntity(farther, 3);
+    End();
+    RENDER_FinishCoarseMeshes();
+    ASSERT_NE(nearer->Display.coarse, nullptr);
+    ASSERT_NE(farther->Display.coarse, nullptr);
+    const double near = nearer->Display.coarseDeflection, far = farther->Display.coarseDeflection;
+    EXPECT_LT(near, far);
+    // Half a pixel at the sphere's nearest point, from the view's own projection.
+    const Pt3D eyeward = Pt3D(50, 50, 50) + towardsEye * radius;
+    double x0, y0, x1, y1;
+    view_.WorldToPixelF(eyeward.x, eyeward.y, eyeward.z, &x0, &y0);
+    const Pt3D across = eyeward + Pt3D(0, 0, 1).Cross(towardsEye).GetNormalized();
+    view_.WorldToPixelF(across.x, across.y, across.z, &x1, &y1);
+    const double halfPixel = 0.5 / std::hypot(x1 - x0, y1 - y0);
+    EXPECT_LE(near, halfPixel * 1.001);
+    EXPECT_GT(near, halfPixel / 1.2);
+    ASSERT_TRUE(Begin(3));
+    EXPECT_LT(RENDER_DrawEntity(nearer, 3), fine);
+    End();
+    // Reaching the eye: fine triangles, nothing noted.
+    RENDER_StopCoarseMeshes();
+    view_.perspDistance = 20.0;
+    nearer->Display.coarse.reset();
+    nearer->Display.coarseDeflection = 0.0;
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(nearer, 3), fine);
+    End();
+    EXPECT_EQ(nearer->Display.coarse, nullptr);
+    gRenderOptions->InMotion = 0;
+    view_.perspDistance = -100.0;
     RENDER_StopCoarseMeshes();
 }
 

@@ -19,59 +19,89 @@
 
 namespace {
 
-void ReadOut(const TopoDS_Shape& shape, KernelLooseMesh& out) {
-    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
-        const TopoDS_Face& face = TopoDS::Face(ex.Current());
-        TopLoc_Location loc;
-        const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
-        if (tri.IsNull() || tri->NbNodes() == 0 || tri->NbTriangles() == 0)
+// Appends the face's triangles to the mesh.
+void ReadOutFace(const TopoDS_Face& face, KernelLooseMesh& out) {
+    TopLoc_Location loc;
+    const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
+    if (tri.IsNull() || tri->NbNodes() == 0 || tri->NbTriangles() == 0)
+        return;
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    const gp_Trsf trsf = loc.Transformation();
+    const int32_t nodes = tri->NbNodes();
+    const uint32_t first = static_cast<uint32_t>(out.positions.size() / 3);
+    std::vector<gp_Pnt> points(static_cast<size_t>(nodes));
+    std::vector<gp_Vec> average(static_cast<size_t>(nodes), gp_Vec(0, 0, 0));
+    for (int32_t i = 1; i <= nodes; ++i)
+        points[static_cast<size_t>(i - 1)] = tri->Node(i).Transformed(trsf);
+    for (int32_t t = 1; t <= tri->NbTriangles(); ++t) {
+        int32_t a, b, c;
+        tri->Triangle(t).Get(a, b, c);
+        if (reversed)
+            std::swap(b, c);
+        if (a < 1 || b < 1 || c < 1 || a > nodes || b > nodes || c > nodes)
             continue;
-        const bool reversed = face.Orientation() == TopAbs_REVERSED;
-        const gp_Trsf trsf = loc.Transformation();
-        const int32_t nodes = tri->NbNodes();
-        const uint32_t first = static_cast<uint32_t>(out.positions.size() / 3);
-        std::vector<gp_Pnt> points(static_cast<size_t>(nodes));
-        std::vector<gp_Vec> average(static_cast<size_t>(nodes), gp_Vec(0, 0, 0));
-        for (int32_t i = 1; i <= nodes; ++i)
-            points[static_cast<size_t>(i - 1)] = tri->Node(i).Transformed(trsf);
-        for (int32_t t = 1; t <= tri->NbTriangles(); ++t) {
-            int32_t a, b, c;
-            tri->Triangle(t).Get(a, b, c);
-            if (reversed)
-                std::swap(b, c);
-            if (a < 1 || b < 1 || c < 1 || a > nodes || b > nodes || c > nodes)
-                continue;
-            out.indices.insert(out.indices.end(), {first + static_cast<uint32_t>(a - 1),
-                                                   first + static_cast<uint32_t>(b - 1),
-                                                   first + static_cast<uint32_t>(c - 1)});
-            const gp_Pnt& pa = points[static_cast<size_t>(a - 1)];
-            const gp_Vec n = gp_Vec(pa, points[static_cast<size_t>(b - 1)])
-                                 .Crossed(gp_Vec(pa, points[static_cast<size_t>(c - 1)]));
-            for (int32_t k : {a, b, c})
-                average[static_cast<size_t>(k - 1)] += n;
-        }
-        BRepAdaptor_Surface surface(face);
-        const bool hasUV = tri->HasUVNodes();
-        for (int32_t i = 1; i <= nodes; ++i) {
-            const gp_Vec& fallback = average[static_cast<size_t>(i - 1)];
-            gp_Dir n = fallback.Magnitude() > 1e-300 ? gp_Dir(fallback) : gp_Dir(0, 0, 1);
-            if (hasUV) {
-                const gp_Pnt2d uv = tri->UVNode(i);
-                BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
-                if (props.IsNormalDefined()) {
-                    n = props.Normal();
-                    if (reversed)
-                        n.Reverse();
-                }
+        out.indices.insert(out.indices.end(), {first + static_cast<uint32_t>(a - 1),
+                                               first + static_cast<uint32_t>(b - 1),
+                                               first + static_cast<uint32_t>(c - 1)});
+        const gp_Pnt& pa = points[static_cast<size_t>(a - 1)];
+        const gp_Vec n = gp_Vec(pa, points[static_cast<size_t>(b - 1)])
+                             .Crossed(gp_Vec(pa, points[static_cast<size_t>(c - 1)]));
+        for (int32_t k : {a, b, c})
+            average[static_cast<size_t>(k - 1)] += n;
+    }
+    BRepAdaptor_Surface surface(face);
+    const bool hasUV = tri->HasUVNodes();
+    for (int32_t i = 1; i <= nodes; ++i) {
+        const gp_Vec& fallback = average[static_cast<size_t>(i - 1)];
+        gp_Dir n = fallback.Magnitude() > 1e-300 ? gp_Dir(fallback) : gp_Dir(0, 0, 1);
+        if (hasUV) {
+            const gp_Pnt2d uv = tri->UVNode(i);
+            BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
+            if (props.IsNormalDefined()) {
+                n = props.Normal();
+                if (reversed)
+                    n.Reverse();
             }
-            const gp_Pnt& p = points[static_cast<size_t>(i - 1)];
-            out.positions.insert(out.positions.end(), {static_cast<float>(p.X()),
-                                                       static_cast<float>(p.Y()),
-                                                       static_cast<float>(p.Z())});
-            out.normals.insert(out.normals.end(), {static_cast<float>(n.X()),
-                                                   static_cast<float>(n.Y()),
-                                                   static_cast<float>(n.Z())});
         }
+        const gp_Pnt& p = points[static_cast<size_t>(i - 1)];
+        out.positions.insert(out.positions.end(), {static_cast<float>(p.X()),
+                                                   static_cast<float>(p.Y()),
+                                                   static_cast<float>(p.Z())});
+        out.normals.insert(out.normals.end(), {static_cast<float>(n.X()),
+                                               static_cast<float>(n.Y()),
+                                               static_cast<float>(n.Z())});
+    }
+}
+
+// The triangles of every face of the shape, in the faces' order; with `parallel`, the faces read
+// several at a time.
+void ReadOut(const TopoDS_Shape& shape, KernelLooseMesh& out, bool parallel) {
+    std::vector<TopoDS_Face> faces;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
+        faces.push_back(TopoDS::Face(ex.Current()));
+    if (!parallel || faces.size() < 8) {
+        for (const TopoDS_Face& face : faces)
+            ReadOutFace(face, out);
+        return;
+    }
+    std::vector<KernelLooseMesh> parts(faces.size());
+    KernelParallelFor(static_cast<int>(faces.size()), [&](int i) {
+        ReadOutFace(faces[static_cast<size_t>(i)], parts[static_cast<size_t>(i)]);
+    });
+    size_t floats = 0, indices = 0;
+    for (const KernelLooseMesh& part : parts) {
+        floats += part.positions.size();
+        indices += part.indices.size();
+    }
+    out.positions.reserve(out.positions.size() + floats);
+    out.normals.reserve(out.normals.size() + floats);
+    out.indices.reserve(out.indices.size() + indices);
+    for (const KernelLooseMesh& part : parts) {
+        const uint32_t first = static_cast<uint32_t>(out.positions.size() / 3);
+        out.positions.insert(out.positions.end(), part.positions.begin(), part.positions.end());
+        out.normals.insert(out.normals.end(), part.normals.begin(), part.normals.end());
+        for (uint32_t index : part.indices)
+            out.indices.push_back(first + index);
     }
 }
 
@@ -96,7 +126,7 @@ struct KernelCoarseMeshJob::State {
     std::atomic<bool> done{false};
     std::atomic<bool> cancel{false};
     std::thread worker;
-    // Fewer bodies than threads: the faces of each are meshed several at a time.
+    // Fewer bodies than threads: the faces of each are meshed and read several at a time.
     bool facesInParallel = false;
 
     void MeshOne(size_t i) {
@@ -108,7 +138,7 @@ struct KernelCoarseMeshJob::State {
             BRepMesh_IncrementalMesh mesher(shape, deflections[i], Standard_False, angle,
                                             facesInParallel ? Standard_True : Standard_False);
             if (mesher.IsDone())
-                ReadOut(shape, mesh);
+                ReadOut(shape, mesh, facesInParallel);
         } catch (...) {
             mesh = KernelLooseMesh();
         }

@@ -3,7 +3,8 @@
 // from its facet cache, an empty frame (set-up, clear and read-back), and the dynamic-mode
 // redraws per second while the view rotation tool turns the camera step by step; and 500 sphere
 // solids (about 743,000 triangles) in a 1280 x 1024 frame drawn still (the fine triangles) and
-// while the view moves (their coarser triangles), with the one-off making of those.
+// while the view moves (their coarser triangles), the first moving frame before those are made,
+// and their making in the background (the copies made on the main thread, and all of it).
 #include "base/win_memory.h"
 #include "display/render_entity.h"
 #include "display/render_options.h"
@@ -26,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -195,6 +197,7 @@ struct Spheres {
         gCurrentView = &view;
     }
     ~Spheres() {
+        RENDER_StopCoarseMeshes();
         list.Clear(true);
         doc.entities = nullptr;
         gDocument = nullptr;
@@ -222,7 +225,9 @@ void SpheresFrames(benchmark::State& state, bool moving) {
     Spheres scene;
     scene.Frame();  // facets, display arrays and their buffers
     scene.options.InMotion = moving ? 1 : 0;
-    const int64_t triangles = scene.Frame();  // while moving: the coarse arrays made
+    scene.Frame();  // while moving: the making of the coarse arrays begun
+    RENDER_FinishCoarseMeshes();
+    const int64_t triangles = scene.Frame();
     for (auto _ : state)
         benchmark::DoNotOptimize(scene.Frame());
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
@@ -236,24 +241,54 @@ BENCHMARK(BM_SpheresFrameStill)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_SpheresFrameMoving(benchmark::State& state) { SpheresFrames(state, true); }
 BENCHMARK(BM_SpheresFrameMoving)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first frame of a drag: the coarse triangles of all 500 spheres made (several at a time)
-// and drawn.
+void ForgetCoarse(Spheres& scene) {
+    RENDER_StopCoarseMeshes();
+    for (EntListElement* n = scene.list.GetFirst(); n; n = n->GetNext()) {
+        DisplayArrays& d = static_cast<SolidClass*>(n->GetEnt())->Display;
+        d.coarse.reset();
+        d.coarseDeflection = 0.0;
+    }
+}
+
+// The first frame of a drag before the coarse triangles are made: the fine ones drawn, the
+// making begun (the shapes copied) and not waited for.
 void BM_SpheresFirstMovingFrame(benchmark::State& state) {
     Spheres scene;
     scene.Frame();
     for (auto _ : state) {
         state.PauseTiming();
-        for (EntListElement* n = scene.list.GetFirst(); n; n = n->GetNext()) {
-            DisplayArrays& d = static_cast<SolidClass*>(n->GetEnt())->Display;
-            d.coarse.reset();
-            d.coarseDeflection = 0.0;
-        }
+        ForgetCoarse(scene);
         scene.options.InMotion = 1;
         state.ResumeTiming();
         benchmark::DoNotOptimize(scene.Frame());
     }
+    ForgetCoarse(scene);
 }
 BENCHMARK(BM_SpheresFirstMovingFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The coarse triangles of all 500 spheres made in the background after a still frame noted
+// them: "main ms" is the main thread's share (the idle call that copies the shapes).
+void BM_SpheresCoarseMeshesInBackground(benchmark::State& state) {
+    Spheres scene;
+    scene.Frame();
+    double mainSeconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForgetCoarse(scene);
+        scene.Frame();  // still: the solids noted
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        RENDER_CoarseMeshesIdle();
+        mainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        RENDER_FinishCoarseMeshes();
+    }
+    state.counters["main ms"] = 1000.0 * mainSeconds / static_cast<double>(state.iterations());
+    ForgetCoarse(scene);
+}
+BENCHMARK(BM_SpheresCoarseMeshesInBackground)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 

@@ -34,15 +34,28 @@ DisplayArrays* RENDER_GetDisplayArrays(EntData* entity);
 // new serial; false when there is nothing to build them from or memory runs out. The display
 // keeps them in vertex buffers from their first draw until they are freed.
 bool RENDER_BuildDisplayArrays(EntData* entity);
-// While the view moves (an orthographic view), the deflection coarse triangles of shaded solids
-// are made with: a step of an eighth of a binary order at or below half a pixel of the view; 0 when
-// frames draw the fine triangles.
-double RENDER_MotionDeflection();
+// While the view moves, the deflection the coarse triangles of a shaded solid are made with: a
+// step of an eighth of a binary order at or below half a pixel of the view (in a perspective
+// view, of a pixel at the nearest depth of the solid's box); 0 when frames draw the fine
+// triangles.
+double RENDER_MotionDeflection(EntData* entity);
 // The arrays a frame draws of the entity whose display arrays are `arrays`: while the view
-// moves, a solid's coarse arrays for RENDER_MotionDeflection (made first, with those of every
-// other shown solid of the document lacking them, when they are not made yet), unless they
-// would not have fewer triangles; else `arrays`.
+// moves, a solid's coarse arrays for RENDER_MotionDeflection when they are made and would have
+// fewer triangles; else `arrays`. A solid drawn without coarse arrays for its view (moving or
+// still) is noted: its coarse arrays, and those of every other shown solid
+// lacking them, are made in the background (a moving frame starts that at once, a still one
+// leaves it to the program's idle time) and never waited for.
 DisplayArrays* RENDER_MotionArrays(EntData* entity, DisplayArrays* arrays);
+// What the program does with coarse arrays when idle: the finished ones handed to their solids
+// (none to a solid deleted, hidden or with another shape since its copy was made), then the
+// noted ones started.
+void RENDER_CoarseMeshesIdle();
+// Whether coarse arrays are being made or noted.
+bool RENDER_CoarseMeshesPending();
+// Waits until every noted coarse mesh is made and handed over.
+void RENDER_FinishCoarseMeshes();
+// Abandons the coarse meshes being made or noted (waits for the worker to leave off).
+void RENDER_StopCoarseMeshes();
 // Whether a frame drew coarse arrays since the last call (the tool that moved the view then
 // draws the still picture); answers and clears the mark.
 bool RENDER_TakeCoarseDrawn();

@@ -21,6 +21,7 @@
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "model/gei_entity.h"
+#include "kernel/kernel_coarse_mesh.h"
 #include "platform/plat/qt_host.h"
 #include "platform/plat/services.h"
 #include "shell/win2d.h"
@@ -485,9 +486,10 @@ TEST_F(RenderEntityTest, CullingAClosedSolidLeavesItsPictureAsItWas) {
 
 // While the view moves, a curved solid is drawn from coarser triangles whose every corner lies
 // on the surface within half a pixel of the view (so its outline stays within half a pixel of
-// the still one); made for every shown solid at the first drawing that lacks them; standing
-// still, zoomed in so far that they would not be coarser, in perspective, and for plane faces,
-// the fine triangles are drawn; freeing the fine arrays lets the coarse ones go.
+// the still one); made in the background for every shown solid once a frame found one lacking
+// them, a moving frame before they are ready drawing the fine ones; standing still, zoomed in
+// so far that they would not be coarser, in perspective, and for plane faces, the fine
+// triangles are drawn; freeing the fine arrays lets the coarse ones go.
 TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangles) {
     Open(200, 150, "coarse");
     Colours().SetBackground(RGB8(255, 255, 255));
@@ -512,15 +514,24 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     const int32_t fine = drawn(sphere);
     const plat::Image still = End();
     ASSERT_GT(fine, 0);
-    EXPECT_EQ(sphere->Display.coarse, nullptr);  // nothing made while nothing moves
+    EXPECT_EQ(sphere->Display.coarse, nullptr);  // nothing made while the frame draws
+    EXPECT_TRUE(RENDER_CoarseMeshesPending());   // but noted for the idle time
+    RENDER_StopCoarseMeshes();
 
+    // A drag before they are made starts making them and draws the fine triangles.
     gRenderOptions->InMotion = 1;
     const double halfPixel = 0.5 / view_.xScale;
     ASSERT_TRUE(Begin(3));
-    const int32_t moving = drawn(sphere);
-    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));  // closed as well: no back faces
+    EXPECT_EQ(RENDER_DrawEntity(sphere, 3), fine);
+    End();
+    EXPECT_FALSE(RENDER_TakeCoarseDrawn());
+    EXPECT_TRUE(RENDER_CoarseMeshesPending());
+    RENDER_FinishCoarseMeshes();
     ASSERT_NE(other->Display.coarse, nullptr);  // made with the first one's
     EXPECT_EQ(other->Display.coarse->uploaded, 0);
+    ASSERT_TRUE(Begin(3));
+    const int32_t moving = drawn(sphere);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));  // closed as well: no back faces
     const plat::Image movingPicture = End();
     EXPECT_TRUE(RENDER_TakeCoarseDrawn());
     EXPECT_FALSE(RENDER_TakeCoarseDrawn());
@@ -594,7 +605,6 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     } fineCases[] = {
         {"standing still", [] { gRenderOptions->InMotion = 0; }},
         {"zoomed in", [this] { FitView(7, 3); }},
-        {"in perspective", [this] { view_.perspDistance = 500.0; }},
     };
     for (const auto& c : fineCases) {
         SCOPED_TRACE(c.name);
@@ -605,7 +615,6 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
         if (!gRenderOptions->InMotion)
             EXPECT_TRUE(picture == still);
         gRenderOptions->InMotion = 1;
-        view_.perspDistance = 0.0;
         FitView(7, 100);
     }
     gRenderOptions->InMotion = 0;
@@ -616,6 +625,143 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     drawn(block);
     End();
     EXPECT_EQ(SYS_KeptTriangleBuffers(), kept - 2);  // the fine and the coarse buffers went
+    RENDER_StopCoarseMeshes();
+}
+
+// A solid whose fine triangles were made with a deflection above half a pixel but are limited
+// by their angle (a long thin cylinder: they lie much closer to its surface) still gets coarser
+// triangles while the view moves: fewer, every corner on the surface, the deflection at most
+// half a pixel.
+TEST_F(RenderEntityTest, FineTrianglesLimitedByTheirAngleStillGetCoarserOnes) {
+    Open(200, 150, "coarse");
+    const double radius = 1.0;
+    auto* rod = new CylinderClass(Pt3D(0, 0, 0), radius, radius, 100.0);
+    DocEntities()->Add(rod);
+    FitView(7, 100);
+    ASSERT_TRUE(Begin(3));
+    const int32_t fine = RENDER_DrawEntity(rod, 3);
+    End();
+    RENDER_StopCoarseMeshes();
+    double fineDeflection = 0.0, fineAngle = 0.0;
+    ASSERT_TRUE(KernelLastMeshValues(GEI_GetEntity(rod), &fineDeflection, &fineAngle));
+    // Zoomed in until half a pixel is well below the fine deflection.
+    FitView(7, 100.0 * 0.6 * fineDeflection * view_.xScale / 0.5);
+    const double halfPixel = 0.5 / view_.xScale;
+    ASSERT_LT(halfPixel, 0.7 * fineDeflection);
+    ASSERT_LT(radius * (1.0 - std::cos(fineAngle / 2.0)), halfPixel / 4.0);  // the angle limits
+
+    gRenderOptions->InMotion = 1;
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(rod, 3), fine);  // not ready yet
+    End();
+    RENDER_FinishCoarseMeshes();
+    ASSERT_TRUE(Begin(3));
+    const int32_t moving = RENDER_DrawEntity(rod, 3);
+    End();
+    gRenderOptions->InMotion = 0;
+    ASSERT_NE(rod->Display.coarse, nullptr);
+    EXPECT_LE(rod->Display.coarseDeflection, halfPixel);
+    EXPECT_LT(moving, 0.7 * fine);
+    const DisplayArrays& coarse = *rod->Display.coarse;
+    for (int32_t i = 0; i < coarse.vertexCount; ++i) {
+        const float* p = coarse.positions + 3 * i;
+        const double off = std::hypot(p[0], p[1]);
+        const bool onCap = std::fabs(p[2]) < 1e-4 || std::fabs(p[2] - 100.0) < 1e-4;
+        EXPECT_TRUE(onCap ? off <= radius + 1e-4 : std::fabs(off - radius) < 1e-4) << i;
+    }
+    RENDER_StopCoarseMeshes();
+}
+
+// In a perspective view a solid's coarse triangles keep within half a pixel at the nearest depth
+// of its box: a solid nearer the eye gets finer ones than the same solid farther off, and one
+// reaching the eye draws its fine triangles.
+TEST_F(RenderEntityTest, InPerspectiveCoarseTrianglesKeepHalfAPixelAtTheSolidsNearestDepth) {
+    Open(200, 150, "coarse");
+    FitView(7, 100);
+    view_.perspDistance = 400.0;
+    const double radius = 8.0;
+    const Pt3D towardsEye = view_.ViewDirection();
+    auto* nearer = new SphereClass(Pt3D(50, 50, 50), radius);
+    auto* farther = new SphereClass(Pt3D(50, 50, 50) - towardsEye * 150.0, radius);
+    DocEntities()->Add(nearer);
+    DocEntities()->Add(farther);
+    gRenderOptions->InMotion = 1;
+    ASSERT_TRUE(Begin(3));
+    const int32_t fine = RENDER_DrawEntity(nearer, 3);
+    RENDER_DrawEntity(farther, 3);
+    End();
+    RENDER_FinishCoarseMeshes();
+    ASSERT_NE(nearer->Display.coarse, nullptr);
+    ASSERT_NE(farther->Display.coarse, nullptr);
+    const double near = nearer->Display.coarseDeflection, far = farther->Display.coarseDeflection;
+    EXPECT_LT(near, far);
+    // Half a pixel at the sphere's nearest point, from the view's own projection.
+    const Pt3D eyeward = Pt3D(50, 50, 50) + towardsEye * radius;
+    double x0, y0, x1, y1;
+    view_.WorldToPixelF(eyeward.x, eyeward.y, eyeward.z, &x0, &y0);
+    const Pt3D across = eyeward + Pt3D(0, 0, 1).Cross(towardsEye).GetNormalized();
+    view_.WorldToPixelF(across.x, across.y, across.z, &x1, &y1);
+    const double halfPixel = 0.5 / std::hypot(x1 - x0, y1 - y0);
+    EXPECT_LE(near, halfPixel * 1.001);
+    EXPECT_GT(near, halfPixel / 1.2);
+    ASSERT_TRUE(Begin(3));
+    EXPECT_LT(RENDER_DrawEntity(nearer, 3), fine);
+    End();
+    // Reaching the eye: fine triangles, nothing noted.
+    RENDER_StopCoarseMeshes();
+    view_.perspDistance = 20.0;
+    nearer->Display.coarse.reset();
+    nearer->Display.coarseDeflection = 0.0;
+    ASSERT_TRUE(Begin(3));
+    EXPECT_EQ(RENDER_DrawEntity(nearer, 3), fine);
+    End();
+    EXPECT_EQ(nearer->Display.coarse, nullptr);
+    gRenderOptions->InMotion = 0;
+    view_.perspDistance = -100.0;
+    RENDER_StopCoarseMeshes();
+}
+
+// A coarse mesh is made from a copy of the shape the solid had when its making began: a solid
+// given another shape meanwhile gets none of it (and then one of its new shape), a solid
+// deleted meanwhile is passed over, and the others get theirs.
+TEST_F(RenderEntityTest, ACoarseMeshBegunBeforeItsSolidChangedIsNotKept) {
+    Open(200, 150, "coarse");
+    FitView(7, 100);
+    auto* kept = new SphereClass(Pt3D(20, 50, 50), 8.0);
+    auto* changed = new SphereClass(Pt3D(50, 50, 50), 8.0);
+    auto* deleted = new SphereClass(Pt3D(80, 50, 50), 8.0);
+    for (EntData* e : {static_cast<EntData*>(kept), static_cast<EntData*>(changed),
+                       static_cast<EntData*>(deleted)})
+        DocEntities()->Add(e);
+    auto still = [&] {
+        ASSERT_TRUE(Begin(3));
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+            RENDER_DrawEntity(n->GetEnt(), 3);
+        End();
+    };
+    still();
+    RENDER_CoarseMeshesIdle();  // the shapes copied, their meshing begun
+    ASSERT_TRUE(RENDER_CoarseMeshesPending());
+
+    // Another shape for one (its old body gone), another solid deleted.
+    SphereClass larger(Pt3D(50, 50, 50), 12.0);
+    BodyData* body = nullptr;
+    ASSERT_EQ(GEI_CopyBody(&larger, &body), 1);
+    GEI_SetEntity(changed, body, 1);
+    DocEntities()->RemoveEnt(deleted);
+    delete deleted;
+    still();  // the changed solid drawn with its new shape
+    RENDER_FinishCoarseMeshes();
+
+    ASSERT_NE(kept->Display.coarse, nullptr);
+    ASSERT_NE(changed->Display.coarse, nullptr);
+    const DisplayArrays& coarse = *changed->Display.coarse;
+    ASSERT_GT(coarse.vertexCount, 0);
+    for (int32_t i = 0; i < coarse.vertexCount; ++i) {
+        const float* p = coarse.positions + 3 * i;
+        EXPECT_NEAR((Pt3D(p[0], p[1], p[2]) - Pt3D(50, 50, 50)).Length(), 12.0, 1e-4) << i;
+    }
+    RENDER_StopCoarseMeshes();
 }
 
 TEST_F(RenderEntityTest, OverlayLayersKeepTheirShares) {

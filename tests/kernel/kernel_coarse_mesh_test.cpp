@@ -103,4 +103,24 @@ TEST_F(KernelCoarseMeshTest, CoarserTrianglesOfCopiesLeaveTheBodiesMeshesAlone) 
         EXPECT_TRUE(m.indices.empty());
 }
 
+// A body with many faces meshed alone has its faces read several at a time; among many bodies
+// each is read face after face: the triangles are the same, in the same order.
+TEST_F(KernelCoarseMeshTest, FacesReadSeveralAtATimeGiveTheTrianglesReadOneByOne) {
+    BodyPtr plate = Block(0, 0, 0, 20, 20, 4);
+    for (int i = 0; i < 4; ++i)
+        plate = Boolean(KernelBooleanOp::Subtract, plate,
+                        Cylinder(Pt3D(4 + 4 * i, 10, -1), Pt3D(4 + 4 * i, 10, 5), 1.0));
+    ASSERT_GE(KernelCount(plate.get(), KernelKind::Face), 8);
+    const std::vector<KernelLooseMesh> alone = KernelCoarseMeshes({plate.get()}, 0.05, 0.5);
+    const std::vector<KernelLooseMesh> many =
+        KernelCoarseMeshes(std::vector<const BodyData*>(16, plate.get()), 0.05, 0.5);
+    ASSERT_EQ(alone.size(), 1u);
+    ASSERT_FALSE(alone[0].indices.empty());
+    for (const KernelLooseMesh& m : many) {
+        EXPECT_EQ(m.indices, alone[0].indices);
+        EXPECT_EQ(m.positions, alone[0].positions);
+        EXPECT_EQ(m.normals, alone[0].normals);
+    }
+}
+
 }  // namespace

@@ -584,13 +584,20 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     End();
     EXPECT_EQ(&coarse, sphere->Display.coarse.get());
     // The only window closes and another opens: the coarse buffers went with the old context,
-    // and the coarse arrays are made again, for both spheres at once, and give the same picture.
+    // so the first moving frame draws the fine triangles and has the coarse arrays made again,
+    // for both spheres at once; they give the same picture.
     {
         Open(200, 150, "coarse again");
         FitView(7, 100);
+        RENDER_TakeCoarseDrawn();
+        ASSERT_TRUE(Begin(3));
+        EXPECT_EQ(RENDER_DrawEntity(sphere, 3), fine);
+        End();
+        EXPECT_FALSE(RENDER_TakeCoarseDrawn());
+        RENDER_FinishCoarseMeshes();
+        EXPECT_TRUE(other->Display.coarse && other->Display.coarse->HasCopies());
         ASSERT_TRUE(Begin(3));
         EXPECT_EQ(drawn(sphere), moving);
-        EXPECT_TRUE(other->Display.coarse && other->Display.coarse->HasCopies());
         EXPECT_TRUE(End() == movingPicture);
         EXPECT_TRUE(RENDER_TakeCoarseDrawn());
         ASSERT_TRUE(Begin(3));
@@ -655,20 +662,24 @@ TEST_F(RenderEntityTest, FineTrianglesLimitedByTheirAngleStillGetCoarserOnes) {
     EXPECT_EQ(RENDER_DrawEntity(rod, 3), fine);  // not ready yet
     End();
     RENDER_FinishCoarseMeshes();
+    ASSERT_NE(rod->Display.coarse, nullptr);
+    EXPECT_LE(rod->Display.coarseDeflection, halfPixel);
+    {
+        // Read before the first draw: uploaded arrays keep no copies.
+        const DisplayArrays& coarse = *rod->Display.coarse;
+        ASSERT_TRUE(coarse.HasCopies());
+        for (int32_t i = 0; i < coarse.vertexCount; ++i) {
+            const float* p = coarse.positions + 3 * i;
+            const double off = std::hypot(p[0], p[1]);
+            const bool onCap = std::fabs(p[2]) < 1e-4 || std::fabs(p[2] - 100.0) < 1e-4;
+            EXPECT_TRUE(onCap ? off <= radius + 1e-4 : std::fabs(off - radius) < 1e-4) << i;
+        }
+    }
     ASSERT_TRUE(Begin(3));
     const int32_t moving = RENDER_DrawEntity(rod, 3);
     End();
     gRenderOptions->InMotion = 0;
-    ASSERT_NE(rod->Display.coarse, nullptr);
-    EXPECT_LE(rod->Display.coarseDeflection, halfPixel);
     EXPECT_LT(moving, 0.7 * fine);
-    const DisplayArrays& coarse = *rod->Display.coarse;
-    for (int32_t i = 0; i < coarse.vertexCount; ++i) {
-        const float* p = coarse.positions + 3 * i;
-        const double off = std::hypot(p[0], p[1]);
-        const bool onCap = std::fabs(p[2]) < 1e-4 || std::fabs(p[2] - 100.0) < 1e-4;
-        EXPECT_TRUE(onCap ? off <= radius + 1e-4 : std::fabs(off - radius) < 1e-4) << i;
-    }
     RENDER_StopCoarseMeshes();
 }
 

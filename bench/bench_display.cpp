@@ -266,8 +266,9 @@ void BM_SpheresFirstMovingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SpheresFirstMovingFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The coarse triangles of all 500 spheres made in the background after a still frame noted
-// them: "main ms" is the main thread's share (the idle call that copies the shapes).
+// The coarse triangles of all 500 spheres made in the background after a drag's first frame
+// began them: "main ms" is that frame's share (the fine triangles drawn, the shapes copied),
+// the time until every coarse mesh is handed over.
 void BM_SpheresCoarseMeshesInBackground(benchmark::State& state) {
     Spheres scene;
     scene.Frame();
@@ -275,12 +276,15 @@ void BM_SpheresCoarseMeshesInBackground(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ForgetCoarse(scene);
-        scene.Frame();  // still: the solids noted
+        scene.options.InMotion = 1;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        RENDER_CoarseMeshesIdle();
+        scene.Frame();
         mainSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         RENDER_FinishCoarseMeshes();
+        state.PauseTiming();
+        scene.options.InMotion = 0;
+        state.ResumeTiming();
     }
     state.counters["main ms"] = 1000.0 * mainSeconds / static_cast<double>(state.iterations());
     ForgetCoarse(scene);

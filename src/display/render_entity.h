@@ -41,10 +41,10 @@ bool RENDER_BuildDisplayArrays(EntData* entity);
 double RENDER_MotionDeflection(EntData* entity);
 // The arrays a frame draws of the entity whose display arrays are `arrays`: while the view
 // moves, a solid's coarse arrays for RENDER_MotionDeflection when they are made and would have
-// fewer triangles; else `arrays`. A solid drawn without coarse arrays for its view (moving or
-// still) is noted: its coarse arrays, and those of every other shown solid
-// lacking them, are made in the background (a moving frame starts that at once, a still one
-// leaves it to the program's idle time) and never waited for.
+// fewer triangles; else `arrays`. A solid drawn without coarse arrays for its view while the
+// view moves is noted: its coarse arrays, and those of every other shown solid lacking them,
+// are made in the background, started at once, and never waited for. A still frame makes
+// none.
 DisplayArrays* RENDER_MotionArrays(EntData* entity, DisplayArrays* arrays);
 // What the program does with coarse arrays when idle: the finished ones handed to their solids
 // (none to a solid deleted, hidden or with another shape since its copy was made), then the

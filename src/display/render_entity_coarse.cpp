@@ -2,10 +2,11 @@
 // second mesh of its body, made on a copy of its shape with a deflection of at most half a
 // pixel at the view's scale, so that the moving picture keeps its outline within half a pixel
 // of the still one and OpenGL gets far fewer vertices; the still frame draws the fine
-// triangles as ever. The coarse meshes are made ahead of need: a frame that draws a solid
-// lacking one for its view notes it, and when the program is idle (the still picture is on
-// screen) the shapes are copied and meshed on worker threads; a moving frame draws the solids
-// whose coarse meshes are not ready yet from their fine arrays and never waits.
+// triangles as ever. The coarse meshes are made when the view first moves: a moving frame that
+// draws a solid lacking one for its view has the shapes of every shown solid lacking one
+// copied and meshed on worker threads, and draws the solids whose coarse meshes are not ready
+// yet from their fine arrays; nothing waits for them. A still frame makes none: a document
+// that is only looked at keeps no second mesh.
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -287,19 +288,19 @@ DisplayArrays* RENDER_MotionArrays(EntData* e, DisplayArrays* d) {
     if (deflection <= 0.0)
         return d;
     Deliver();
+    if (!Moving())
+        return d;
     if (Wants(e, deflection)) {
         gNoted = true;
         gNotedScale = scale;
-        // A drag that finds nothing being made starts it at once; a still picture leaves it
-        // to the program's idle time.
-        if (Moving() && !gMaking.job) {
+        // A drag that finds nothing being made starts it at once; what it notes meanwhile is
+        // started when the program is next idle.
+        if (!gMaking.job) {
             Start(scale);
             gNoted = false;
         }
         LookWhenIdle();
     }
-    if (!Moving())
-        return d;
     if (Serves(d->coarseDeflection, deflection) && d->coarse && d->coarse->Built()) {
         gCoarseDrawn = true;
         return d->coarse.get();

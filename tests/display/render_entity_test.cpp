@@ -486,8 +486,8 @@ TEST_F(RenderEntityTest, CullingAClosedSolidLeavesItsPictureAsItWas) {
 
 // While the view moves, a curved solid is drawn from coarser triangles whose every corner lies
 // on the surface within half a pixel of the view (so its outline stays within half a pixel of
-// the still one); made in the background for every shown solid once a frame found one lacking
-// them, a moving frame before they are ready drawing the fine ones; standing still, zoomed in
+// the still one); made in the background for every shown solid once a moving frame found one
+// lacking them, a moving frame before they are ready drawing the fine ones; standing still, zoomed in
 // so far that they would not be coarser, in perspective, and for plane faces, the fine
 // triangles are drawn; freeing the fine arrays lets the coarse ones go.
 TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangles) {
@@ -514,9 +514,9 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     const int32_t fine = drawn(sphere);
     const plat::Image still = End();
     ASSERT_GT(fine, 0);
-    EXPECT_EQ(sphere->Display.coarse, nullptr);  // nothing made while the frame draws
-    EXPECT_TRUE(RENDER_CoarseMeshesPending());   // but noted for the idle time
-    RENDER_StopCoarseMeshes();
+    // A still frame makes and notes none: a document only looked at keeps no second mesh.
+    EXPECT_EQ(sphere->Display.coarse, nullptr);
+    EXPECT_FALSE(RENDER_CoarseMeshesPending());
 
     // A drag before they are made starts making them and draws the fine triangles.
     gRenderOptions->InMotion = 1;
@@ -744,14 +744,14 @@ TEST_F(RenderEntityTest, ACoarseMeshBegunBeforeItsSolidChangedIsNotKept) {
     for (EntData* e : {static_cast<EntData*>(kept), static_cast<EntData*>(changed),
                        static_cast<EntData*>(deleted)})
         DocEntities()->Add(e);
-    auto still = [&] {
+    auto frame = [&] {
         ASSERT_TRUE(Begin(3));
         for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
             RENDER_DrawEntity(n->GetEnt(), 3);
         End();
     };
-    still();
-    RENDER_CoarseMeshesIdle();  // the shapes copied, their meshing begun
+    gRenderOptions->InMotion = 1;
+    frame();  // the first moving frame: the shapes copied, their meshing begun
     ASSERT_TRUE(RENDER_CoarseMeshesPending());
 
     // Another shape for one (its old body gone), another solid deleted.
@@ -761,8 +761,9 @@ TEST_F(RenderEntityTest, ACoarseMeshBegunBeforeItsSolidChangedIsNotKept) {
     GEI_SetEntity(changed, body, 1);
     DocEntities()->RemoveEnt(deleted);
     delete deleted;
-    still();  // the changed solid drawn with its new shape
+    frame();  // the changed solid drawn with its new shape
     RENDER_FinishCoarseMeshes();
+    gRenderOptions->InMotion = 0;
 
     ASSERT_NE(kept->Display.coarse, nullptr);
     ASSERT_NE(changed->Display.coarse, nullptr);

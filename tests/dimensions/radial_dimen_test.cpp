@@ -41,11 +41,6 @@ protected:
         EntityTest::SetUp();
         MakeDocument();
     }
-    void TearDown() override {
-        for (auto& [parent, child] : links_)
-            LinkMgr::Unlink(parent, child);
-        EntityTest::TearDown();
-    }
     // A dimension of standard 1 in the XY plane with the offsets 0.375, horizontal texts.
     static std::unique_ptr<RadialDimen> Make(uint8_t kind, std::vector<Pt3D> points,
                                              int32_t standard = 1) {
@@ -63,7 +58,6 @@ protected:
     }
     void Attach(EntData* parent, DimenClass* d) {
         LinkMgr::AddLink(parent, d, kLinkDimension, 0, 1);
-        links_.push_back({parent, d});
     }
     static std::vector<Pt3D> Display(const DimenClass& d) {
         std::vector<Pt3D> out;
@@ -71,7 +65,6 @@ protected:
             out.emplace_back(d.DPts[i].x, d.DPts[i].y, d.DPts[i].z);
         return out;
     }
-    std::vector<std::pair<EntData*, EntData*>> links_;
 };
 
 TEST_F(RadialDimenTest, TwoPointsGetTheirTextPointAndTheLeaderByKind) {

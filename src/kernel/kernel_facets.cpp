@@ -595,7 +595,7 @@ void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyF
     auto readOut = [&](int32_t i) {
         ReadOutFace(body, TopoDS::Face(faces(i + 1)), params, out.faces[static_cast<size_t>(i)]);
     };
-    if (parallel && KernelRunsParallel() && count >= kParallelReadOutFaces) {
+    if (parallel && count >= kParallelReadOutFaces) {
         // An exception on a worker is carried back and thrown here, as the serial loop would.
         std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
         KernelParallelFor(count, [&](int i) {

@@ -4,6 +4,7 @@
 // adaptive anti-aliasing, the IIR's coarse pass and the IIR object that keeps the scene.
 #include "raytrace/li_render.h"
 
+#include "raytrace/li_parallel.h"
 #include "raytrace/li_render_device.h"
 #include "raytrace/li_scene.h"
 #include "raytrace/li_shade.h"
@@ -323,7 +324,10 @@ struct Job {
     int running = 0;               // workers still inside the job
 };
 
-void Work(const std::shared_ptr<Job>& job) {
+// One worker's share of a job. The worker holds no reference of its own: the calling thread
+// keeps the job until every worker has left it, so the job, its snapshot and the scene always
+// end on the calling thread, never on a worker after the render has returned.
+void Work(Job* job) {
     const Snapshot& snap = *job->snapshot;
     for (;;) {
         if (job->cancel.load())
@@ -833,10 +837,11 @@ LiStatus Execute(LiHandle interface) {
         if (result != kLiOk)
             job->cancel = true;
         job->running = threads;
+        LiRuns runs;  // ends after the loop below has seen every worker leave
         if (!job->tiles.empty() && !job->cancel) {
             tbb::task_arena& arena = Arena(threads);
             for (int i = 0; i < threads; ++i)
-                arena.enqueue([job] { Work(job); });
+                runs.Start(arena, [worker = job.get()] { Work(worker); });
         } else {
             job->running = 0;
         }

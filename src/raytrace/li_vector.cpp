@@ -2,7 +2,7 @@
 // point by point along their length and drawn as lines of a width (li_vector.h).
 #include "raytrace/li_vector.h"
 
-#include <oneapi/tbb/parallel_for.h>
+#include "raytrace/li_parallel.h"
 
 #include <algorithm>
 #include <array>
@@ -193,7 +193,7 @@ VectorResult DrawEdges(const std::vector<std::shared_ptr<PrimitiveObject>>& prim
     const bool wantHidden = (s.visible & kEdgesHidden) != 0;
     // Each edge sampled about once a pixel; runs of drawn samples become lines.
     std::vector<std::vector<Run>> runs(edges.size());
-    tbb::parallel_for(size_t{0}, edges.size(), [&](size_t i) {
+    LiParallelFor(edges.size(), [&](size_t i) {
         const Edge& e = edges[i];
         const bool drawsVisible = (e.feature && (s.visible & kEdgesVisible)) || (e.silhouette && (s.visible & kEdgesSilhouette));
         if (!drawsVisible && !(wantHidden && (e.feature || e.silhouette)))

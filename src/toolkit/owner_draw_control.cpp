@@ -118,6 +118,11 @@ void qenODSliderControl::HandleEvent(qenDialog*, qenEvent* event) {
 qenIPEditControl::qenIPEditControl(qenOwnerDrawControl* owner)
     : qenEditControl(owner, SubId(owner, kODEditId), 4, "", Rect16{0, 0, 20, 20}), owner_(owner) {}
 
+qenIPEditControl::~qenIPEditControl() {
+    if (owner_)
+        owner_->ForgetInPlaceEdit(this);
+}
+
 void qenIPEditControl::HandleEvent(qenDialog* dialog, qenEvent* event) {
     if (!event)
         return;
@@ -186,6 +191,8 @@ qenOwnerDrawControl::qenOwnerDrawControl(qenDialog* dialog, int32_t id, uint32_t
 
 qenOwnerDrawControl::~qenOwnerDrawControl() {
     EndInPlaceEdit(false);
+    if (edit_)
+        edit_->ForgetOwner();
     delete timer_;
     timer_ = nullptr;
 }

@@ -68,6 +68,10 @@ private:
 class qenIPEditControl : public qenEditControl {
 public:
     explicit qenIPEditControl(qenOwnerDrawControl* owner);
+    // The dialog deletes its controls last made first, so the field usually goes before its
+    // owner: each tells the other when it goes.
+    ~qenIPEditControl() override;
+    void ForgetOwner() { owner_ = nullptr; }
     void HandleEvent(qenDialog* dialog, qenEvent* event) override;
 
 private:
@@ -145,6 +149,11 @@ public:
         return edit_;
     }
     bool IsEditing() const { return editing_; }
+    // Called by the field as it is deleted.
+    void ForgetInPlaceEdit(const qenIPEditControl* edit) {
+        if (edit_ == edit)
+            edit_ = nullptr;
+    }
     void SetEditDelay(int32_t tenths) { editDelay_ = tenths; }
     int32_t GetEditDelay() const { return editDelay_; }
     qenIPETimer* GetEditTimer() const { return timer_; }

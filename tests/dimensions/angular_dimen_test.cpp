@@ -36,11 +36,6 @@ protected:
         EntityTest::SetUp();
         MakeDocument();
     }
-    void TearDown() override {
-        for (auto& [parent, child] : links_)
-            LinkMgr::Unlink(parent, child);
-        EntityTest::TearDown();
-    }
     // A dimension of standard 1 between the lines, both linked to it, with the side point and
     // the arc point given; x and y are the plane's axes.
     std::unique_ptr<AngularDimen> Make(LineClass* a, LineClass* b, const Pt3D& side,
@@ -54,11 +49,8 @@ protected:
         d->AssignPts(six, 6);
         LinkMgr::AddLink(a, d.get(), kLinkDimension, 0, 1);
         LinkMgr::AddLink(b, d.get(), kLinkDimension, 0, 1);
-        links_.push_back({a, d.get()});
-        links_.push_back({b, d.get()});
         return d;
     }
-    std::vector<std::pair<EntData*, EntData*>> links_;
 };
 
 TEST_F(AngularDimenTest, TheSidePointChoosesTheAngleAndTheFlagsRecordTheOrdering) {

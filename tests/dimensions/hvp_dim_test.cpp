@@ -44,12 +44,6 @@ protected:
         EntityTest::SetUp();
         MakeDocument();
     }
-    void TearDown() override {
-        for (auto& [parent, child] : links_) {
-            LinkMgr::Unlink(parent, child);
-        }
-        EntityTest::TearDown();
-    }
     // A dimension of standard 1 (its texts in the stroke font) in the XY plane.
     static std::unique_ptr<HVPDim> Make(uint8_t kind, std::vector<Pt3D> points) {
         DimStdDef record;
@@ -64,9 +58,7 @@ protected:
     }
     void Attach(EntData* parent, DimenClass* d) {
         LinkMgr::AddLink(parent, d, kLinkDimText, 0, 1);
-        links_.push_back({parent, d});
     }
-    std::vector<std::pair<EntData*, EntData*>> links_;
 };
 
 TEST_F(HVPDimTest, TheLinesFollowTheKindThePointsAndTheOffset) {
@@ -253,7 +245,6 @@ TEST_F(HVPDimTest, TheMeasuredPointsComeFromTheAttachedEntities) {
             ExpectAt(d->Pts[0], swapped ? Pt3D(6, 1, 0) : Pt3D(1, 1, 0), "P0");
             ExpectAt(d->Pts[1], swapped ? Pt3D(1, 1, 0) : Pt3D(6, 1, 0), "P1");
             LinkMgr::Unlink(&line, d.get());
-            links_.clear();
         }
     }
     {
@@ -270,7 +261,6 @@ TEST_F(HVPDimTest, TheMeasuredPointsComeFromTheAttachedEntities) {
         ExpectAt(d->Pts[1], Pt3D(3, 4, 0), "the centre", 1e-6);
         LinkMgr::Unlink(&line, d.get());
         LinkMgr::Unlink(&circle, d.get());
-        links_.clear();
     }
     {
         SCOPED_TRACE("linear on two skew lines: their closest pair");
@@ -287,7 +277,6 @@ TEST_F(HVPDimTest, TheMeasuredPointsComeFromTheAttachedEntities) {
         ExpectAt(d->Pts[1], Pt3D(4, 0, 2), "on the second", 1e-6);
         LinkMgr::Unlink(&a, d.get());
         LinkMgr::Unlink(&b, d.get());
-        links_.clear();
     }
     {
         SCOPED_TRACE("linear on a point entity: its point, no curve operation");
@@ -305,7 +294,6 @@ TEST_F(HVPDimTest, TheMeasuredPointsComeFromTheAttachedEntities) {
         ExpectAt(d->Pts[1], Pt3D(2, 0, 0), "nearest it", 1e-6);
         LinkMgr::Unlink(&point, d.get());
         LinkMgr::Unlink(&line, d.get());
-        links_.clear();
     }
 }
 
@@ -362,7 +350,6 @@ TEST_F(HVPDimTest, AnUnresolvedAttachmentKeepsTheMeasuredPoint) {
         EXPECT_NEAR(d->MeasureValue(), 7, 1e-9);
         LinkMgr::Unlink(&line, d.get());
         LinkMgr::Unlink(second, d.get());
-        links_.clear();
     }
     // An edge that is there gives its point.
     ASSERT_GT(block.EdgeCurves.GetCount(), 0);

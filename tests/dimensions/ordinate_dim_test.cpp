@@ -34,11 +34,6 @@ protected:
         EntityTest::SetUp();
         MakeDocument();
     }
-    void TearDown() override {
-        for (auto& [parent, child] : links_)
-            LinkMgr::Unlink(parent, child);
-        EntityTest::TearDown();
-    }
     // An ordinate of standard 1 in the XY plane with the given points and placement.
     static std::unique_ptr<OrdinateDim> Make(uint8_t kind, std::vector<Pt3D> points,
                                              uint8_t placement = kDimTextHorizontal) {
@@ -55,7 +50,6 @@ protected:
     }
     void Link(DimenClass* base, DimenClass* child) {
         LinkMgr::AddLink(base, child, kLinkOrdinateBase, 0, 1);
-        links_.push_back({base, child});
     }
     static std::vector<Pt3D> Leader(const DimenClass& d) {
         std::vector<Pt3D> out;
@@ -66,7 +60,6 @@ protected:
     static bool MainBox(DimenClass& d, Pt3D b[5]) {
         return d.GetPart(0) && d.GetPart(0)->ComputeLayout(b) != 0;
     }
-    std::vector<std::pair<EntData*, EntData*>> links_;
 };
 
 TEST_F(OrdinateDimTest, MeasuresFromTheLinkedBaseAlongItsAxisNeverNegative) {

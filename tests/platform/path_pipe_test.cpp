@@ -4,6 +4,7 @@
 // fresh name and its removal, and the companion's client loop against a scripted dialog.
 #include "common/test_support.h"
 #include "common/ui/session.h"
+#include "platform/plat/diag.h"
 #include "platform/plat/path_pipe.h"
 #include "platform/plat/path_request.h"
 
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,7 +183,18 @@ TEST(PathPipe, AnEmptyOrOverLongMessageEndsTheConnectionUnanswered) {
     EXPECT_FALSE(PathPipe::Send(0, std::string(2001, 'x').data(), 2001));
 }
 
+// Records each diagnostic with the thread that posted it.
+struct ThreadRecordingSink : plat::DiagSink {
+    std::vector<std::pair<std::string, std::thread::id>> posted;
+    void Post(plat::DiagLevel, const std::string& text) override {
+        posted.emplace_back(text, std::this_thread::get_id());
+    }
+};
+
 TEST(PathPipe, OnlyTheCompanionsProcessIsServed) {
+    // The refusal is reported, on the owner's thread: the log is not the worker's to touch.
+    ThreadRecordingSink sink;
+    plat::DiagSink* before = plat::InstallDiagSink(&sink);
     zdtest::TempDir dir;
     PathPipe pipe(dir.path().string());
     ASSERT_TRUE(pipe.Create());
@@ -200,7 +213,11 @@ TEST(PathPipe, OnlyTheCompanionsProcessIsServed) {
     EXPECT_FALSE(pipe.EverConnected());
     pipe.Cancel();
     pipe.Join();
+    plat::InstallDiagSink(before);
     EXPECT_EQ(pipe.ReplyMessage()[0], '\0');
+    ASSERT_EQ(sink.posted.size(), 1u);
+    EXPECT_NE(sink.posted[0].first.find("refused"), std::string::npos);
+    EXPECT_EQ(sink.posted[0].second, std::this_thread::get_id());
 }
 
 TEST(PathPipe, EachRequestHasAFreshPrivateSocketThatIsRemovedAfter) {

@@ -46,6 +46,11 @@ public:
         return true;
     }
     void OnBeginEdit() override { ++begun; }
+    ~TestOD() override {
+        if (fieldAtEnd)
+            *fieldAtEnd = GetInPlaceEdit(nullptr) != nullptr;
+    }
+    bool* fieldAtEnd = nullptr;  // whether the control still holds a field as it goes
     bool hasCanvas = true;
     bool editRect = true;
     bool refuse = false;
@@ -259,6 +264,18 @@ TEST_F(OwnerDraw, InPlaceEditingAppliesOrCancels) {
     od->editRect = false;
     EXPECT_FALSE(od->BeginInPlaceEdit(false));
     EXPECT_FALSE(od->IsEditing());
+}
+
+// A dialog closed while a cell is edited deletes the field before its owner (last made, first
+// deleted): the owner ends the edit without the deleted field.
+TEST_F(OwnerDraw, ClosingTheDialogDuringAnEditLeavesTheOwnerNoDeletedField) {
+    bool fieldKept = true;
+    od->fieldAtEnd = &fieldKept;
+    dlg->collapseAllowed = 1;
+    ASSERT_TRUE(od->BeginInPlaceEdit(false));
+    ASSERT_TRUE(od->IsEditing());
+    dlg.reset();
+    EXPECT_FALSE(fieldKept);
 }
 
 TEST_F(OwnerDraw, ADelayedStartOpensAfterTheDelayUnlessTheControlScrollsFirst) {

@@ -103,6 +103,7 @@ bool PathPipe::StartWorker(const Message& request, int connections) {
     cancel_ = false;
     connected_ = false;
     everConnected_ = false;
+    refused_ = 0;
     worker_ = std::thread([this, connections] {
         Serve(connections);
         done_ = true;
@@ -130,7 +131,7 @@ void PathPipe::Serve(int connections) {
         if (client < 0)
             continue;
         if (!PeerAllowed(client)) {
-            Diag(DiagLevel::Warning, "The path request refused a client that is not its companion.");
+            ++refused_;  // told by Join: the diagnostics belong to the owner's thread
             close(client);
             continue;
         }
@@ -155,6 +156,8 @@ void PathPipe::Serve(int connections) {
 void PathPipe::Join() {
     if (worker_.joinable())
         worker_.join();
+    for (int n = refused_.exchange(0); n > 0; --n)
+        Diag(DiagLevel::Warning, "The path request refused a client that is not its companion.");
 }
 
 void PathPipe::Close() {

@@ -42,7 +42,8 @@ public:
     // True while a client of the companion is being served; true once one ever was.
     bool ClientConnected() const { return connected_.load(); }
     bool EverConnected() const { return everConnected_.load(); }
-    // Ends the worker's waits; Join waits for it.
+    // Ends the worker's waits; Join waits for it and then reports the clients it refused
+    // (the worker itself reports nothing: it must not reach the log off the owner's thread).
     void Cancel() { cancel_ = true; }
     void Join();
     // The last message read, whole (read after the worker has ended).
@@ -73,6 +74,7 @@ private:
     std::atomic<bool> cancel_{false};
     std::atomic<bool> connected_{false};
     std::atomic<bool> everConnected_{false};
+    std::atomic<int> refused_{0};
 };
 
 }  // namespace plat

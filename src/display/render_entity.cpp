@@ -498,7 +498,9 @@ int32_t RENDER_DrawShadedEntity(EntData* e, int16_t kind) {
     glDepthFunc(GL_LEQUAL);
     glPolygonOffset(-1.0f, 0.0f);
     glEnable(GL_POLYGON_OFFSET_FILL);
+    // Both alphas are the process's own: they go back as they were for whatever draws next.
     const uint8_t savedAlpha = SYS_GetCurrentAlpha();
+    const uint8_t savedTextureAlpha = RENDER_GetTextureAlpha();
     const double weights[3] = {
         o->enabled[MESHBUF_ENVIRONMENT] ? o->percent[MESHBUF_ENVIRONMENT] / 100.0 : 0.0,
         o->enabled[MESHBUF_CURVATURE] ? o->percent[MESHBUF_CURVATURE] / 100.0 : 0.0,
@@ -528,6 +530,7 @@ int32_t RENDER_DrawShadedEntity(EntData* e, int16_t kind) {
                        normalCount, kind, draft, cull);
     glDisable(GL_POLYGON_OFFSET_FILL);
     SYS_SetCurrentAlpha(savedAlpha);
+    RENDER_SetTextureAlpha(savedTextureAlpha);
     glPopAttrib();
     return facetCount;
 }

@@ -93,6 +93,16 @@ const char* Deliver(const char* text, char* buffer, size_t length, char* shared,
     return out;
 }
 
+// The drawing range and fuzz of a decal shader, copied into a shader that keeps its handle (a
+// material's colour slot or a decal stacked above may hold it).
+void CopyDrawingRange(const qenShaderColor& from, qenShaderColor* to) {
+    for (const char* name : {"s min", "s max", "t min", "t max", "s fuzz", "t fuzz"}) {
+        double value = 0.0;
+        if (from.GetArgAsDouble(name, &value))
+            to->SetArgValue(name, value);
+    }
+}
+
 void RemoveFile(std::string* path) {
     if (path->empty())
         return;
@@ -241,6 +251,9 @@ void qenRenderDecal::CopyFrom(const qenRenderDecal& other) {
     if (this == &other)
         return;
     place_ = other.place_;
+    logoSource_ = other.logoSource_;
+    stencilSource_ = other.stencilSource_;
+    opaqueness_ = other.opaqueness_;
     FlagData::Copy(&Header, &other.Header);
     SetType(QEN_DECAL);
     AssignPts(other.Pts, other.Pts ? other.NumDefPts : 0);
@@ -248,6 +261,8 @@ void qenRenderDecal::CopyFrom(const qenRenderDecal& other) {
     crop_.CopyFrom(other.crop_);
     mask_.CopyFrom(other.mask_);
     logo_.CopyFrom(other.logo_);
+    CopyDrawingRange(other.outer_, &outer_);
+    CopyDrawingRange(other.inner_, &inner_);
     HookShaders();
 }
 

@@ -82,7 +82,9 @@ public:
     qenRenderDecal& operator=(const qenRenderDecal&) = delete;
     // Removes the picture copies the decal made.
     ~qenRenderDecal() override;
-    // The assignment undo uses: block, header, points and shaders; file names stay.
+    // The assignment undo and redo use: block, header, points, source names, opaqueness and
+    // shaders (the two decal shaders keep their handles and take the other's drawing range);
+    // the picture copies in the temporary folder stay this decal's own.
     void CopyFrom(const qenRenderDecal& other);
 
     // ---- modes ----------------------------------------------------------------------------

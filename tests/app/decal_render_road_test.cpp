@@ -1,6 +1,6 @@
 // A decal in the render of the running program on the headless host: the shipped logo decal on
-// a red block's top face renders inside its outline only (against the golden picture), and after
-// the block is moved it renders on the moved block.
+// a red block's top face renders inside its outline only (against the golden picture), after
+// the block is moved it renders on the moved block, and an undone decal edit renders as before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,6 +185,57 @@ TEST_F(DecalRenderRoad, AWideDecalRendersAcrossItsWholeWidth) {
     });
     EXPECT_EQ(Run(), 0);
     ASSERT_FALSE(rendered.IsNull());
+}
+
+// An edit of the decal as the Edit Object decal page applies it (automatic wrap off, the
+// spherical wrap and a larger size, then the regeneration that ends a command), then Edit >
+// Undo: the render is the one before the edit pixel for pixel, and Edit > Redo brings the
+// edited render back. The decal shaders' drawing range comes back with the placement (it was
+// once left as the edit set it: the logo drew a tile below its outline, cut at the face's edge).
+TEST_F(DecalRenderRoad, AnUndoneDecalEditRendersAsBeforeAndRedoAsEdited) {
+    WriteRenderIni();
+    InstallLanguage();
+    plat::Image before, edited, undone, redone;
+    WhenStarted([&] {
+        SolidClass* block = Scene();
+        qenRenderDecal* decal = PlaceLogo(block, Pt3D(2, 2, 10));
+        ASSERT_TRUE(decal->HasPoints());
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        driver().OnIdle([&, decal] {
+            const auto render = [&](const char* name) {
+                gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Raytrace Shadows On
+                plat::Image img = ui::SnapshotClient(window_);
+                road::SavePicture(img, "ZD_RENDER_PICTURES_OUT", name);
+                return img;
+            };
+            before = render("decal_undo_before.png");
+            ExpectLogoWithin(before, 1, 1, 3, 3);
+            DocUndo()->InitList("Edit Object", 1);
+            decal->UndoAction(UNDO_MISC_DATA, 0);
+            decal->Placement().autoWrap = 0;
+            decal->SetWrapMode(DECAL_WRAP_SPHERICAL);
+            decal->SetWidth(3);
+            decal->SetHeight(3);
+            LinkMgr::PropagateChange(1, decal);
+            DocUndo()->CloseList();
+            LinkMgr::UpdateAll(0);
+            edited = render("decal_undo_edited.png");
+            EXPECT_NE(ui::CompareImagesWithin(edited, before, 8, 0), "") << "the edit shows in the render";
+            Undo_DoUndo(0);
+            ASSERT_EQ(decal->GetWrapMode(), DECAL_WRAP_PLANAR);
+            undone = render("decal_undo_undone.png");
+            EXPECT_EQ(ui::CompareImagesWithin(undone, before, 0, 0), "");
+            ExpectLogoWithin(undone, 1, 1, 3, 3);
+            Undo_DoRedo(0);
+            ASSERT_EQ(decal->GetWrapMode(), DECAL_WRAP_SPHERICAL);
+            redone = render("decal_undo_redone.png");
+            EXPECT_EQ(ui::CompareImagesWithin(redone, edited, 0, 0), "");
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(redone.IsNull());
 }
 
 // The document of the real run opened and rendered from the Render menu: the logo shows on the

@@ -351,7 +351,8 @@ TEST_F(AnalysisDisplayTest, TheCurvaturePlotOfASphereByKindAndRange) {
 }
 
 // A solid whose curvature plot is switched on but has no colours yet gets them when it is drawn
-// shaded (the plot is worked out for it alone, without a dialog on the screen).
+// shaded (the plot is worked out for it alone, without a dialog on the screen); the drawing
+// leaves the current and the texture alpha as it found them.
 TEST_F(AnalysisDisplayTest, AShadedDrawingColoursAPlotSwitchedOnWithoutColours) {
     SolidClass* block = AddBlock(false);
     block->MeshBufs.enabled[MESHBUF_CURVATURE] = 1;
@@ -359,7 +360,14 @@ TEST_F(AnalysisDisplayTest, AShadedDrawingColoursAPlotSwitchedOnWithoutColours) 
     gMainView = &view_;
     ASSERT_TRUE(Begin(3));
     gAppContext->glDrawing = 1;
+    const uint8_t alpha = SYS_GetCurrentAlpha(), textureAlpha = RENDER_GetTextureAlpha();
+    SYS_SetCurrentAlpha(90);
+    RENDER_SetTextureAlpha(77);
     EXPECT_GT(RENDER_DrawShadedEntity(block, 38), 0);
+    EXPECT_EQ(SYS_GetCurrentAlpha(), 90);
+    EXPECT_EQ(RENDER_GetTextureAlpha(), 77);
+    SYS_SetCurrentAlpha(alpha);
+    RENDER_SetTextureAlpha(textureAlpha);
     gAppContext->glDrawing = 0;
     End();
     gMainView = nullptr;

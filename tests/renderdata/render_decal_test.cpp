@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "base/document_units.h"
 #include "common/test_prefs.h"
@@ -250,12 +251,27 @@ TEST_F(DecalTest, CopyCarriesNamesAndOpaquenessButNotTheSourcesFiles) {
     EXPECT_FALSE(std::filesystem::exists(sourceCopy));
 }
 
+// The t range both decal shaders draw over, -1 to 0 for a plane.
+std::pair<double, double> DrawnT(const qenShader& s) {
+    double lo = 99, hi = 99;
+    s.GetArgAsDouble("t min", &lo);
+    s.GetArgAsDouble("t max", &hi);
+    return {lo, hi};
+}
+
 TEST_F(DecalTest, UndoOfTheFullCopyRestoresPlacementAndModes) {
     EntData* carrier = AddCarrier();
     qenRenderDecal* d = AddDecal(carrier, 0.2, 0.3);
     d->SetRotation(15);
     ASSERT_TRUE(d->SetCropTile(0.1, 0.2));
+    d->SetWidth(2);
+    d->SetHeight(2);
+    d->SetLogoSourceName("before.png");
+    d->UpdateTextureSpace(Pt3D(0, 0, 2), Pt3D(0, 0, 0));
     const int32_t id = d->GetId();
+    const rt::LiHandle outer = d->OuterShader().GetHandle(), inner = d->InnerShader().GetHandle();
+    const std::pair<double, double> planar(-1.0, 0.0);
+    ASSERT_EQ(DrawnT(d->OuterShader()), planar);
     DocUndo()->InitList("Edit", 1);
     ASSERT_EQ(d->UndoAction(UNDO_MISC_DATA, 0), 1);
     DocUndo()->CloseList();
@@ -263,7 +279,21 @@ TEST_F(DecalTest, UndoOfTheFullCopyRestoresPlacementAndModes) {
     d->SetRotation(40);
     d->SetWrapMode(DECAL_WRAP_SPHERICAL, 0);
     d->SetCropShader("wrapped square");
+    d->SetLogoSourceName("after.png");
+    d->UpdateTextureSpace(Pt3D(0, 0, 2), Pt3D(0, 0, 0));
+    // A band of the sphere above the plane's tile.
+    const std::pair<double, double> band = DrawnT(d->OuterShader());
+    ASSERT_NE(band, planar);
+    ASSERT_EQ(DrawnT(d->InnerShader()), band);
     Undo_DoUndo(0);
+    // Both decal shaders draw the tile of the restored placement again, from the same handles
+    // (a material or a decal stacked above holds them).
+    EXPECT_EQ(DrawnT(d->OuterShader()), planar);
+    EXPECT_EQ(DrawnT(d->InnerShader()), planar);
+    EXPECT_EQ(d->OuterShader().GetHandle(), outer);
+    EXPECT_EQ(d->InnerShader().GetHandle(), inner);
+    EXPECT_EQ(HeldShader(d->OuterShader(), "decal colour"), inner);
+    EXPECT_EQ(d->LogoSourceName(), "before.png");
     EXPECT_EQ(d->Placement().u, 0.2);
     EXPECT_EQ(d->Placement().v, 0.3);
     EXPECT_EQ(d->GetRotation(), 15.0);
@@ -279,6 +309,10 @@ TEST_F(DecalTest, UndoOfTheFullCopyRestoresPlacementAndModes) {
     Undo_DoRedo(0);
     EXPECT_EQ(d->Placement().u, 0.9);
     EXPECT_EQ(d->GetWrapMode(), DECAL_WRAP_SPHERICAL);
+    EXPECT_EQ(DrawnT(d->OuterShader()), band);
+    EXPECT_EQ(DrawnT(d->InnerShader()), band);
+    EXPECT_EQ(d->OuterShader().GetHandle(), outer);
+    EXPECT_EQ(d->LogoSourceName(), "after.png");
 }
 
 // Decals stack on a carrier's colour the way a material applies them: each takes the colour

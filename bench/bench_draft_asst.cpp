@@ -1,8 +1,11 @@
 // Benchmarks of the drafting assistant: one tracking step over a document of 10,000 lines and
 // circles, the rebuild of the same document's snap-point caches, and a tracking step in a shaded
 // view over blocks whose hidden corners and edges lie under the cursor (each candidate behind a
-// face costs a ray pick).
+// face costs a ray pick), and a tracking step over 10,000 blocks whose snap points are built
+// at open, built on demand and kept, or built on demand by that very step.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 #include "curves/circle_class.h"
 #include "display/render_options.h"
@@ -132,6 +135,70 @@ void BM_TrackStepShadedOverHiddenCorners(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TrackStepShadedOverHiddenCorners)->Unit(benchmark::kMicrosecond);
+
+// A view from above of a 100 x 100 field of blocks 0.5 x 0.5 x 0.5 on a 1280 x 800 window, wireframe.
+struct BlockField {
+    ViewClass view;
+    int16_t x = 0, y = 0;
+    BlockField() {
+        KernelStart();
+        Doc_InstallActiveView(&Views_CurrentViewAccess());
+        view.SetPixelRect(0, 0, 1280, 800);
+        view.SetCamera(Pt3D(50, 50, 100), Pt3D(50, 50, 0), Pt3D(0, 1, 0));
+        view.SetViewWindow(-55, -55, -100, 55, 55, 100);
+        gCurrentView = &view;
+        Document_CreateActive();
+        DraftAsst::ResetSettings();
+        DraftAsst::SetSnapEnabled(SNAP_GRID, 0, 0);
+        for (int i = 0; i < kEntities; ++i) {
+            auto* block = new BlockClass(Pt3D((i % 100) * 1.0, (i / 100) * 1.0, 0), 0.5, 0.5, 0.5);
+            DocEntities()->Add(block);
+            block->UpdateExtents(17);
+        }
+        UpdateAllExtents(1);
+        // At a top corner of a block in the middle (its base centred on (50, 50, 0)).
+        view.WorldToScreen(50.25, 50.25, 0.5, &x, &y);
+    }
+    ~BlockField() {
+        delete gDocument;
+        gDocument = nullptr;
+        gCurrentView = nullptr;
+        DraftAsst_Delete();
+        Doc_InstallActiveView(nullptr);
+    }
+};
+
+// Argument 0: every block's snap points built at open; 1: built on demand and kept from the
+// first step on; 2: dropped before every step, so that the step builds those under the cursor.
+void BM_TrackStepOverBlocks(benchmark::State& state) {
+    static BlockField* field = new BlockField();  // made once for every run: kept to the end
+    BlockField& scene = *field;
+    const int64_t mode = state.range(0);
+    if (mode == 0)
+        DraftAsst::RebuildAllSnapPoints();
+    else
+        DraftAsst::DropAllSnapPoints();
+    int16_t x = scene.x;
+    for (auto _ : state) {
+        if (mode == 2) {
+            state.PauseTiming();
+            DraftAsst::DropAllSnapPoints();
+            state.ResumeTiming();
+        }
+        x = static_cast<int16_t>(x == scene.x ? scene.x + 1 : scene.x);
+        DraftAsst::Track(x, scene.y, 0, 0);
+        benchmark::DoNotOptimize(DraftAsst::GetState());
+    }
+    // Every way of keeping the points snaps to the same point of the block's top.
+    static Pt3D first(0, 0, -1);
+    Pt3D at;
+    DraftAsst::GetCursorPoint(&at);
+    if (mode == 0 && first.z < 0)
+        first = at;
+    if (std::fabs(at.z - 0.5) > 1e-9 || (at - first).Length() > 1e-9)
+        state.SkipWithError("the step snapped elsewhere than the steps with points made at open");
+}
+BENCHMARK(BM_TrackStepOverBlocks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

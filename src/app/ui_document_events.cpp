@@ -42,7 +42,8 @@ constexpr int16_t kEditObjectRefresh = 1;
 
 }  // namespace
 
-void UiDocumentEvents::EntityRebuilt(EntData* entity) { DraftAsst::BuildSnapPoints(entity); }
+// The snap points of a changed entity are made again when a tracking step first asks for them.
+void UiDocumentEvents::EntityRebuilt(EntData* entity) { DraftAsst::DropSnapPoints(entity); }
 
 void UiDocumentEvents::ModifiedChanged() {
     if (IsDocumentModified())

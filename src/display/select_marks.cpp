@@ -8,6 +8,7 @@
 #include "curves/ellipse_class.h"
 #include "document/ent_data.h"
 #include "document/snap_cache.h"
+#include "input/draft_asst.h"
 #include "shell/app_context.h"
 #include "shell/win2d.h"
 #include "views/view_class.h"
@@ -52,7 +53,7 @@ int32_t DefaultMarks(EntData* e, Pt3D* out) {
 }
 
 int32_t SnapMarks(EntData* e, Pt3D* out, int32_t most) {
-    const SnapPointCache* cache = e->SnapCache;
+    const SnapPointCache* cache = DraftAsst::GetSnapCache(e, 0);
     if (!cache || !cache->records)
         return 0;
     int32_t n = 0;

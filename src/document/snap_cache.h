@@ -1,5 +1,6 @@
 // The snap points an entity keeps for the drafting assistant: the entity owns the cache, the
-// interface builds it when the entity is rebuilt (DocumentEvents::EntityRebuilt).
+// interface builds it when first asked for and drops it when the entity is rebuilt
+// (DocumentEvents::EntityRebuilt).
 #pragma once
 
 #include <cstdint>

@@ -123,8 +123,9 @@ public:
 // DraftAsst_Delete. Operations made without it do nothing and answer 0.
 extern SCData* gSCData;
 
-// The snap points cached for every entity of the document that is not deleted, built again
-// with the current settings (after the drafting-assistant preferences changed).
+// Drops the snap points cached for every entity of the document, so that each is built again
+// with the current settings when next asked for (after the drafting-assistant preferences
+// changed).
 void DraftAsst_RebuildSnapPoints();
 
 // Sets 22 flags to 1, then kinds 5 and 21 to 0.
@@ -202,6 +203,7 @@ public:
     static size_t SnapSetDepth();
 
     // ---- snap points of entities ------------------------------------------------------------
+    // An entity's cache, built first when it has none; reset: a new empty one in its place.
     static SnapPointCache* GetSnapCache(EntData* entity, int16_t reset);
     // With points: appends a group; without: the first point of the first group of the kind
     // (its count through count), null when none.
@@ -210,7 +212,12 @@ public:
     static void BuildSnapPoints(EntData* entity);
     // The generators by type (BuildSnapPoints runs them and drops a cache that could not grow).
     static void BuildSnapPointsOf(EntData* entity);
+    // Builds the caches of every shown entity of the document at once.
     static void RebuildAllSnapPoints();
+    // Frees an entity's cache and its members' (a solid's edge curves, a group's members): the
+    // next look-up builds them again from the entity as it is then.
+    static void DropSnapPoints(EntData* entity);
+    static void DropAllSnapPoints();
     static void AddInferencePointsOf(EntData* entity);
 
     // ---- tracking ---------------------------------------------------------------------------

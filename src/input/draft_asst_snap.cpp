@@ -1,6 +1,7 @@
 // The snap points of entities: each entity keeps the points the cursor can snap to in a cache
 // of groups (a header record: x the count, y the snap kind; then the points), computed from the
-// entity's definition whenever it changes and read by every tracking step.
+// entity's definition the first time a tracking step or the selection marks ask for them, and
+// dropped whenever the entity changes.
 #include "input/draft_asst.h"
 
 #include <algorithm>
@@ -522,6 +523,37 @@ void DraftAsst::BuildSnapPointsOf(EntData* entity) {
     }
 }
 
+void DraftAsst::DropSnapPoints(EntData* entity) {
+    // Members are dropped with their owner, as they are built with it; the depth limit cuts a
+    // ring of groups in a damaged file.
+    static int32_t depth = 0;
+    constexpr int32_t kMaxDepth = 32;
+    if (!entity || depth >= kMaxDepth)
+        return;
+    DraftAsst_FreeSnapCache(entity->SnapCache);
+    entity->SnapCache = nullptr;
+    ++depth;
+    if (auto* solid = dynamic_cast<SolidClass*>(entity)) {
+        qenList& curves = solid->EdgeCurves;
+        for (int32_t i = 0; i < curves.GetCount(); ++i)
+            DropSnapPoints(static_cast<EntData*>(curves.GetItem(i)));
+    } else if (entity->IsType(QEN_GROUP)) {
+        qenList members;
+        GroupClass::CollectMembers(dynamic_cast<GroupClass*>(entity), &members, 0, nullptr);
+        for (int32_t i = 0; i < members.GetCount(); ++i) {
+            auto* member = static_cast<EntData*>(members.GetItem(i));
+            if (member && member != entity)
+                DropSnapPoints(member);
+        }
+    }
+    --depth;
+}
+
+void DraftAsst::DropAllSnapPoints() {
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        DropSnapPoints(n->GetEnt());
+}
+
 void DraftAsst::RebuildAllSnapPoints() {
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
@@ -544,4 +576,4 @@ void DraftAsst::AddInferencePointsOf(EntData* entity) {
     }
 }
 
-void DraftAsst_RebuildSnapPoints() { DraftAsst::RebuildAllSnapPoints(); }
+void DraftAsst_RebuildSnapPoints() { DraftAsst::DropAllSnapPoints(); }

@@ -385,6 +385,23 @@ TEST_F(DraftAsstState, TextsMeshesGroupsAndSolidsGiveTheirPoints) {
     ExpectPoints(GroupPoints(edge, SNAP_MIDPOINT), {Pt3D(0, 1.5, 0)}, "edge");
 }
 
+TEST_F(DraftAsstState, DroppedPointsAreMadeAgainFromTheChangedShapeWhenNextAsked) {
+    // A solid drops its edge curves' points with its own, and a look-up makes each again from
+    // the shape as it is then, not as it was when first made.
+    SolidClass solid;
+    auto* edge = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 3, 0));
+    solid.EdgeCurves.Append(edge);
+    DraftAsst::BuildSnapPoints(&solid);
+    ASSERT_NE(edge->SnapCache, nullptr);
+    DraftAsst::DropSnapPoints(&solid);
+    EXPECT_EQ(solid.SnapCache, nullptr);
+    EXPECT_EQ(edge->SnapCache, nullptr);
+    edge->SetPts(1, Pt3D(0, 5, 0));
+    ASSERT_NE(DraftAsst::GetSnapCache(edge, 0), nullptr);
+    ExpectPoints(GroupPoints(edge, SNAP_MIDPOINT), {Pt3D(0, 2.5, 0)}, "edge after the change");
+    DraftAsst::DropSnapPoints(nullptr);  // nothing
+}
+
 TEST_F(DraftAsstState, ACacheThatCannotGrowIsEmptyNotPartial) {
     for (int allowed : {0, 1, 2, 3}) {
         LineClass line(Pt3D(0, 0, 0), Pt3D(4, 0, 0));

@@ -56,6 +56,80 @@ void NullLinksTo(LinkRecord* chain, const EntData* gone) {
         }
 }
 
+uint8_t OppositeDirection(uint8_t direction) {
+    return direction == LINK_DIR_TO_CHILD    ? LINK_DIR_TO_PARENT
+           : direction == LINK_DIR_TO_PARENT ? LINK_DIR_TO_CHILD
+                                             : 0;
+}
+
+bool SameLink(const LinkRecord* a, const LinkRecord* b) {
+    return a->other == b->other && a->kind == b->kind && a->number == b->number &&
+           a->direction == b->direction;
+}
+
+bool ChainHas(const LinkRecord* chain, const LinkRecord* record) {
+    for (const LinkRecord* r = chain; r; r = r->next)
+        if (SameLink(r, record))
+            return true;
+    return false;
+}
+
+int32_t CountPointingAt(const LinkRecord* chain, const EntData* other) {
+    int32_t n = 0;
+    for (const LinkRecord* r = chain; r; r = r->next)
+        if (r->other == other)
+            ++n;
+    return n;
+}
+
+// The record on other that answers record on holder: the same link the other way round.
+LinkRecord* ExactPartner(const EntData* holder, const LinkRecord* record, EntData* other) {
+    const uint8_t back = OppositeDirection(record->direction);
+    for (LinkRecord* r = other->Links; r; r = r->next)
+        if (r->other == holder && r->kind == record->kind && r->number == record->number &&
+            r->direction == back)
+            return r;
+    return nullptr;
+}
+
+// A link is two records, one on each entity. When a chain of links is put back on an entity
+// (undo or redo), the entities at the other ends follow: links the entity gave up lose their
+// records there, and links it got back get them again. Without this, an entity created or
+// changed in the same step keeps a record pointing at an entity that no longer answers it.
+// An end whose own chain the step recorded is left alone: its own record puts it back.
+void MendPartners(EntData* holder, const LinkRecord* left, const UndoCommand* command) {
+    const auto recorded = [command](const EntData* e) {
+        return command && command->FindAction(UNDO_LINKS, e);
+    };
+    for (const LinkRecord* r = left; r; r = r->next) {
+        EntData* other = r->other;
+        if (!other || other == holder || !OppositeDirection(r->direction) ||
+            ChainHas(holder->Links, r) || recorded(other))
+            continue;
+        LinkRecord* partner = ExactPartner(holder, r, other);
+        if (!partner && CountPointingAt(holder->Links, other) == 0)
+            partner = LinkMgr::FindRecordFor(other, holder);
+        if (partner)
+            LinkMgr::RemoveRecord(other, partner);
+    }
+    for (const LinkRecord* r = holder->Links; r; r = r->next) {
+        EntData* other = r->other;
+        const uint8_t back = OppositeDirection(r->direction);
+        // (A pair whose records differ in kind or number still counts as answered.)
+        if (!other || other == holder || !back || recorded(other) ||
+            ExactPartner(holder, r, other) || CountPointingAt(other->Links, holder) >= CountPointingAt(holder->Links, other))
+            continue;
+        LinkMgr::AddLinkRecord(other, holder, r->kind | back << 8 | r->flag << 16, r->number,
+                               nullptr, 0);
+        // (Number 0 asks the chain for a free number: the pair keeps the stored one.)
+        LinkRecord* added = other->Links;
+        while (added && added->next)
+            added = added->next;
+        if (added && added->other == holder)
+            added->number = r->number;
+    }
+}
+
 // Every entity below entity through flag-1 or flag-4 child links, each once.
 void CollectDependants(EntData* entity, std::vector<EntData*>& out) {
     std::unordered_set<EntData*> seen{entity};
@@ -197,6 +271,7 @@ void UndoAction::RunLinks() {
     LinkRecord* current = entity->Links;
     entity->Links = copyLinks;
     copyLinks = current;
+    MendPartners(entity, current, command);
     entity->Header.drawn = 1;
 }
 

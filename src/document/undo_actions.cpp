@@ -92,19 +92,18 @@ LinkRecord* ExactPartner(const EntData* holder, const LinkRecord* record, EntDat
     return nullptr;
 }
 
-// A link is two records, one on each entity. When a chain of links is put back on an entity
-// (undo or redo), the entities at the other ends follow: links the entity gave up lose their
+// A link is two records, one on each entity. When chains of links are put back on entities
+// (undo or redo), the entities at the other ends follow: links an entity gave up lose their
 // records there, and links it got back get them again. Without this, an entity created or
 // changed in the same step keeps a record pointing at an entity that no longer answers it.
-// An end whose own chain the step recorded is left alone: its own record puts it back.
-void MendPartners(EntData* holder, const LinkRecord* left, const UndoCommand* command) {
-    const auto recorded = [command](const EntData* e) {
-        return command && command->FindAction(UNDO_LINKS, e);
-    };
+// Where two ends the step recorded disagree (an entity made in the step was recorded after
+// the link to it was made), the end recorded first wins: its record is the older state.
+void MendPartners(EntData* holder, const LinkRecord* left,
+                  const std::unordered_set<const EntData*>& settled) {
     for (const LinkRecord* r = left; r; r = r->next) {
         EntData* other = r->other;
         if (!other || other == holder || !OppositeDirection(r->direction) ||
-            ChainHas(holder->Links, r) || recorded(other))
+            ChainHas(holder->Links, r) || settled.count(other))
             continue;
         LinkRecord* partner = ExactPartner(holder, r, other);
         if (!partner && CountPointingAt(holder->Links, other) == 0)
@@ -112,21 +111,31 @@ void MendPartners(EntData* holder, const LinkRecord* left, const UndoCommand* co
         if (partner)
             LinkMgr::RemoveRecord(other, partner);
     }
-    for (const LinkRecord* r = holder->Links; r; r = r->next) {
+    LinkRecord* r = holder->Links;
+    while (r) {
+        LinkRecord* next = r->next;
         EntData* other = r->other;
         const uint8_t back = OppositeDirection(r->direction);
         // (A pair whose records differ in kind or number still counts as answered.)
-        if (!other || other == holder || !back || recorded(other) ||
-            ExactPartner(holder, r, other) || CountPointingAt(other->Links, holder) >= CountPointingAt(holder->Links, other))
+        if (!other || other == holder || !back || ExactPartner(holder, r, other) ||
+            CountPointingAt(other->Links, holder) >= CountPointingAt(holder->Links, other)) {
+            r = next;
             continue;
-        LinkMgr::AddLinkRecord(other, holder, r->kind | back << 8 | r->flag << 16, r->number,
-                               nullptr, 0);
-        // (Number 0 asks the chain for a free number: the pair keeps the stored one.)
-        LinkRecord* added = other->Links;
-        while (added && added->next)
-            added = added->next;
-        if (added && added->other == holder)
-            added->number = r->number;
+        }
+        if (settled.count(other)) {
+            LinkMgr::RemoveRecord(holder, r);
+        } else {
+            const int16_t number = r->number;
+            LinkMgr::AddLinkRecord(other, holder, r->kind | back << 8 | r->flag << 16, number,
+                                   nullptr, 0);
+            // (Number 0 asks the chain for a free number: the pair keeps the stored one.)
+            LinkRecord* added = other->Links;
+            while (added && added->next)
+                added = added->next;
+            if (added && added->other == holder)
+                added->number = number;
+        }
+        r = next;
     }
 }
 
@@ -271,8 +280,18 @@ void UndoAction::RunLinks() {
     LinkRecord* current = entity->Links;
     entity->Links = copyLinks;
     copyLinks = current;
-    MendPartners(entity, current, command);
     entity->Header.drawn = 1;
+}
+
+void UndoCommand::MendLinks() {
+    // Every chain is in place before any far end is mended (the actions run in one order for
+    // undo and redo alike), then the ends are taken in the order they were recorded.
+    std::unordered_set<const EntData*> settled;
+    for (UndoAction* a = first; a; a = a->next)
+        if (a->kind == UNDO_LINKS && a->entity && a->otherLinksSet) {
+            MendPartners(a->entity, a->copyLinks, settled);
+            settled.insert(a->entity);
+        }
 }
 
 void UndoAction::RunMisc() {

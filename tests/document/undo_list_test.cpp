@@ -357,9 +357,12 @@ TEST_F(UndoTest, LinksRecordedAtOneEndComeBackAtBothEnds) {
         const char* name;
         bool linkNew;  // a link to a new entity is made, else an existing link is cut
         bool recordedAtParent;
+        bool copyOfCopy;  // the new entity is recorded after its link, then linked on
     };
-    for (const Case c : {Case{"to a new entity", true, true}, Case{"cut, parent", false, true},
-                         Case{"cut, child", false, false}}) {
+    for (const Case c : {Case{"to a new entity", true, true, false},
+                         Case{"to a new entity recorded later", true, true, true},
+                         Case{"cut, parent", false, true, false},
+                         Case{"cut, child", false, false, false}}) {
         SCOPED_TRACE(c.name);
         DocUndo()->ClearAll();
         DocEntities()->Clear(true);
@@ -375,6 +378,12 @@ TEST_F(UndoTest, LinksRecordedAtOneEndComeBackAtBothEnds) {
             child = Add();
             DocUndo()->SaveRemove(child, 0);
             LinkMgr::AddLink(parent, child, 66, 0, 1);
+            if (c.copyOfCopy) {
+                DocUndo()->SaveLinks(child);
+                StateEntity* further = Add();
+                DocUndo()->SaveRemove(further, 0);
+                LinkMgr::AddLink(child, further, 66, 0, 1);
+            }
         } else {
             LinkMgr::Unlink(parent, child);
         }

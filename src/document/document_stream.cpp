@@ -37,6 +37,16 @@ struct DocumentMemoryFile {
 
 namespace {
 
+// The reason of the first failed system call of the stream opened last on this thread.
+thread_local int tSystemError = 0;
+
+// Keeps the reason of a call that just failed (errno, or EIO where it gave none); the first
+// failure is the one reported.
+void NoteSystemError(int reason) {
+    if (tSystemError == 0)
+        tSystemError = reason != 0 ? reason : EIO;
+}
+
 ssize_t MemoryWrite(void* cookie, const char* bytes, size_t size) {
     auto* m = static_cast<DocumentMemoryFile*>(cookie);
     if (size == 0)
@@ -49,6 +59,7 @@ ssize_t MemoryWrite(void* cookie, const char* bytes, size_t size) {
         }
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
+        NoteSystemError(ENOMEM);
         return -1;
     }
     std::memcpy(m->data.data() + m->pos, bytes, size);
@@ -87,6 +98,7 @@ int MemorySeek(void* cookie, off64_t* offset, int whence) {
             m->data.resize(static_cast<size_t>(target));
         } catch (const std::bad_alloc&) {
             errno = ENOMEM;
+            NoteSystemError(ENOMEM);
             return -1;
         }
     }
@@ -103,8 +115,10 @@ bool MemoryToDisk(DocumentMemoryFile* m) {
                                    static_cast<off_t>(at));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            NoteSystemError(n < 0 ? errno : EIO);
             return false;
+        }
         at += static_cast<size_t>(n);
     }
     m->dirtyFrom = m->data.size();
@@ -115,6 +129,8 @@ int MemoryClose(void* cookie) {
     auto* m = static_cast<DocumentMemoryFile*>(cookie);
     const bool written = MemoryToDisk(m);
     const bool closed = ::close(m->fd) == 0;
+    if (!closed)
+        NoteSystemError(errno);
     delete m;
     return written && closed ? 0 : EOF;
 }
@@ -122,8 +138,10 @@ int MemoryClose(void* cookie) {
 // Opens path for writing through memory; null when it cannot be opened.
 std::FILE* OpenMemoryFile(const char* path, DocumentMemoryFile** memory) {
     const int fd = ::open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        NoteSystemError(errno);
         return nullptr;
+    }
     auto* m = new (std::nothrow) DocumentMemoryFile;
     if (!m) {
         ::close(fd);
@@ -152,7 +170,10 @@ DocumentStream::~DocumentStream() { Close(); }
 int DocumentStream::Close() {
     if (!file_)
         return 0;
+    const bool viaMemory = memory_ != nullptr;  // its own close notes what failed
     const int result = std::fclose(file_);
+    if (result != 0 && !viaMemory)
+        NoteSystemError(errno);
     file_ = nullptr;
     memory_ = nullptr;  // freed by the close
     return result == 0 ? 0 : EOF;
@@ -166,7 +187,11 @@ int DocumentStream::SyncToDisk() {
     if (memory_ && !MemoryToDisk(memory_))
         return -1;
     const int fd = memory_ ? memory_->fd : fileno(file_);
-    return fd >= 0 && ::fsync(fd) == 0 ? 0 : -1;
+    if (fd < 0 || ::fsync(fd) != 0) {
+        NoteSystemError(fd < 0 ? EBADF : errno);
+        return -1;
+    }
+    return 0;
 }
 
 namespace {
@@ -433,14 +458,17 @@ DocumentStream* STRM_OpenFile(uint8_t type, int16_t mode, const char* path, doub
     // Documents with blocks are written through memory (their lengths are patched afterwards).
     DocumentMemoryFile* memory = nullptr;
     std::FILE* f = nullptr;
+    tSystemError = 0;
     if (mode == STRM_MODE_READ)
         f = std::fopen(path, "rb");
     else if (HasBlocks(type))
         f = OpenMemoryFile(path, &memory);
     else
         f = std::fopen(path, "wb");
-    if (!f)
+    if (!f) {
+        NoteSystemError(errno);
         return nullptr;
+    }
     DocumentStream* s = new DocumentStream(f, type);
     DocumentStreamAccess::Memory(s) = memory;
     // The document container around the two document types, when the caller asks for it.
@@ -462,6 +490,8 @@ DocumentStream* STRM_OpenFile(uint8_t type, int16_t mode, const char* path, doub
     }
     return s;
 }
+
+int STRM_SystemError() { return tSystemError; }
 
 int STRM_CloseFile(DocumentStream* s, uint8_t type) {
     (void)type;

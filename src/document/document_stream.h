@@ -68,6 +68,10 @@ private:
 DocumentStream* STRM_OpenFile(uint8_t type, int16_t mode, const char* path, double* versionOut,
                               int16_t processHeader);
 int STRM_CloseFile(DocumentStream* s, uint8_t type);
+// Why the system refused a call of the stream opened last on this thread (an errno value: the
+// first call that failed, from its open to its close), 0 when none failed. A write that failed
+// for a reason of its own (a record that could not be made) leaves it 0.
+int STRM_SystemError();
 int STRM_Flush(DocumentStream* s);
 
 // Typed values. Writes answer the number of bytes or characters written (0 for a null stream

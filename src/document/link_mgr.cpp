@@ -536,6 +536,18 @@ void LinkMgr::ReplaceLinkedEntity(EntData* oldEntity, EntData* newEntity) {
     if (!oldEntity || !newEntity || oldEntity == newEntity)
         return;
     bool any = false;
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node && !any;
+         node = node->GetNext())
+        if (EntData* e = node->GetEnt())
+            any = FindRecordFor(e, oldEntity) != nullptr;
+    if (!any)
+        return;
+    // The links the new entity had go at both ends before it takes the old one's place.
+    if (newEntity->Links) {
+        Alerts().ShowMessage(1, LinkText(921));
+        while (newEntity->Links)
+            CutLinkPair(newEntity, newEntity->Links);
+    }
     for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* e = node->GetEnt();
         if (!e)
@@ -547,16 +559,8 @@ void LinkMgr::ReplaceLinkedEntity(EntData* oldEntity, EntData* newEntity) {
                 r->otherId = newEntity->GetId();
                 changed = true;
             }
-        if (changed) {
-            any = true;
+        if (changed)
             PropagateChange(0, e);
-        }
-    }
-    if (!any)
-        return;
-    if (newEntity->Links) {
-        Alerts().ShowMessage(1, LinkText(921));
-        FreeChain(newEntity->Links);
     }
     newEntity->Links = oldEntity->Links;
     oldEntity->Links = nullptr;

@@ -56,6 +56,89 @@ void NullLinksTo(LinkRecord* chain, const EntData* gone) {
         }
 }
 
+uint8_t OppositeDirection(uint8_t direction) {
+    return direction == LINK_DIR_TO_CHILD    ? LINK_DIR_TO_PARENT
+           : direction == LINK_DIR_TO_PARENT ? LINK_DIR_TO_CHILD
+                                             : 0;
+}
+
+bool SameLink(const LinkRecord* a, const LinkRecord* b) {
+    return a->other == b->other && a->kind == b->kind && a->number == b->number &&
+           a->direction == b->direction;
+}
+
+bool ChainHas(const LinkRecord* chain, const LinkRecord* record) {
+    for (const LinkRecord* r = chain; r; r = r->next)
+        if (SameLink(r, record))
+            return true;
+    return false;
+}
+
+int32_t CountPointingAt(const LinkRecord* chain, const EntData* other) {
+    int32_t n = 0;
+    for (const LinkRecord* r = chain; r; r = r->next)
+        if (r->other == other)
+            ++n;
+    return n;
+}
+
+// The record on other that answers record on holder: the same link the other way round.
+LinkRecord* ExactPartner(const EntData* holder, const LinkRecord* record, EntData* other) {
+    const uint8_t back = OppositeDirection(record->direction);
+    for (LinkRecord* r = other->Links; r; r = r->next)
+        if (r->other == holder && r->kind == record->kind && r->number == record->number &&
+            r->direction == back)
+            return r;
+    return nullptr;
+}
+
+// A link is two records, one on each entity. When chains of links are put back on entities
+// (undo or redo), the entities at the other ends follow: links an entity gave up lose their
+// records there, and links it got back get them again. Without this, an entity created or
+// changed in the same step keeps a record pointing at an entity that no longer answers it.
+// Where two ends the step recorded disagree (an entity made in the step was recorded after
+// the link to it was made), the end recorded first wins: its record is the older state.
+void MendPartners(EntData* holder, const LinkRecord* left,
+                  const std::unordered_set<const EntData*>& settled) {
+    for (const LinkRecord* r = left; r; r = r->next) {
+        EntData* other = r->other;
+        if (!other || other == holder || !OppositeDirection(r->direction) ||
+            ChainHas(holder->Links, r) || settled.count(other))
+            continue;
+        LinkRecord* partner = ExactPartner(holder, r, other);
+        if (!partner && CountPointingAt(holder->Links, other) == 0)
+            partner = LinkMgr::FindRecordFor(other, holder);
+        if (partner)
+            LinkMgr::RemoveRecord(other, partner);
+    }
+    LinkRecord* r = holder->Links;
+    while (r) {
+        LinkRecord* next = r->next;
+        EntData* other = r->other;
+        const uint8_t back = OppositeDirection(r->direction);
+        // (A pair whose records differ in kind or number still counts as answered.)
+        if (!other || other == holder || !back || ExactPartner(holder, r, other) ||
+            CountPointingAt(other->Links, holder) >= CountPointingAt(holder->Links, other)) {
+            r = next;
+            continue;
+        }
+        if (settled.count(other)) {
+            LinkMgr::RemoveRecord(holder, r);
+        } else {
+            const int16_t number = r->number;
+            LinkMgr::AddLinkRecord(other, holder, r->kind | back << 8 | r->flag << 16, number,
+                                   nullptr, 0);
+            // (Number 0 asks the chain for a free number: the pair keeps the stored one.)
+            LinkRecord* added = other->Links;
+            while (added && added->next)
+                added = added->next;
+            if (added && added->other == holder)
+                added->number = number;
+        }
+        r = next;
+    }
+}
+
 // Every entity below entity through flag-1 or flag-4 child links, each once.
 void CollectDependants(EntData* entity, std::vector<EntData*>& out) {
     std::unordered_set<EntData*> seen{entity};
@@ -198,6 +281,17 @@ void UndoAction::RunLinks() {
     entity->Links = copyLinks;
     copyLinks = current;
     entity->Header.drawn = 1;
+}
+
+void UndoCommand::MendLinks() {
+    // Every chain is in place before any far end is mended (the actions run in one order for
+    // undo and redo alike), then the ends are taken in the order they were recorded.
+    std::unordered_set<const EntData*> settled;
+    for (UndoAction* a = first; a; a = a->next)
+        if (a->kind == UNDO_LINKS && a->entity && a->otherLinksSet) {
+            MendPartners(a->entity, a->copyLinks, settled);
+            settled.insert(a->entity);
+        }
 }
 
 void UndoAction::RunMisc() {

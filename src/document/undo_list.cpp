@@ -306,6 +306,7 @@ void UndoList::PerformUndo(int16_t flags) {
     // Actions appended while this runs (deleted children) are reached by the same walk.
     for (UndoAction* a = command->first; a; a = a->next)
         a->Undo(&repaintNeeded);
+    command->MendLinks();
     SetPropagationState(0);
     PopUndo();
     HistoryChanged();
@@ -353,6 +354,7 @@ void UndoList::PerformRedo() {
     SetPropagationState(1);
     for (UndoAction* a = command->first; a; a = a->next)
         a->Redo(&repaintNeeded);
+    command->MendLinks();
     SetPropagationState(0);
     PopRedo();
     HistoryChanged();

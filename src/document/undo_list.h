@@ -104,6 +104,8 @@ public:
     bool Invariant() const;
     // Replaces the transform by its inverse (identity for a singular matrix).
     void InvertTransform();
+    // After the actions ran: the far ends of the link chains they put back agree with them.
+    void MendLinks();
 
     UndoList* list = nullptr;
     char name[50] = {};

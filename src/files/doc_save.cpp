@@ -80,13 +80,14 @@ bool TakeFault(SaveFault f) {
     return true;
 }
 
-bool SyncFile(const std::string& path) {
+// Syncs the file to the disk; 0, or the reason (errno) of the call that failed.
+int SyncFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
+        return errno != 0 ? errno : EIO;
+    const int reason = ::fsync(fd) == 0 ? 0 : (errno != 0 ? errno : EIO);
     ::close(fd);
-    return ok;
+    return reason;
 }
 
 void SyncFolder(const std::string& path) {
@@ -408,33 +409,44 @@ bool SaveNativeDocument(const std::string& documentPath, int16_t fileType, int16
         }
     }
     if (ok) {
-        errno = 0;
+        // The stream keeps the reason of a system call of its own that failed (a full disk, a
+        // size limit); a record that could not be written has none and says its own in the log.
+        // errno itself is no guide here: calls that succeed may leave it set.
+        const auto noteStreamFailure = [&failure] {
+            if (failure == 0)
+                failure = STRM_SystemError();
+        };
         DocumentStream* s = STRM_OpenFile(type, STRM_MODE_WRITE, temp.c_str(), nullptr, 1);
         if (!s) {
-            noteFailure();
+            noteStreamFailure();
+            if (failure == 0)
+                failure = EIO;
             ok = false;
         } else if (!FILE_WriteDocument(nullptr, mode == FILE_SAVE_SELECTION ? 1 : 0, s, type)) {
-            // A full disk or a size limit leaves its reason in errno; a record that could not be
-            // written leaves none and says its own in the log.
-            if (errno != 0)
-                noteFailure();
+            noteStreamFailure();
             ok = false;
         } else if (TakeFault(SaveFault::Write)) {
             SetError(-34);
             ok = false;
         }
     }
-    errno = 0;
-    if (ok && (TakeFault(SaveFault::Sync) || !SyncFile(temp))) {
-        if (errno != 0)
-            noteFailure();
+    if (ok && TakeFault(SaveFault::Sync)) {
         SetError(-34);
         ok = false;
+    } else if (ok) {
+        const int reason = SyncFile(temp);
+        if (reason != 0) {
+            if (failure == 0)
+                failure = reason;
+            SetError(-34);
+            ok = false;
+        }
     }
-    errno = 0;
-    if (ok && (TakeFault(SaveFault::Rename) || std::rename(temp.c_str(), path.c_str()) != 0)) {
-        if (errno != 0)
-            noteFailure();
+    if (ok && TakeFault(SaveFault::Rename)) {
+        SetError(-34);
+        ok = false;
+    } else if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        noteFailure();  // errno is the rename's own
         SetError(-34);
         ok = false;
     }

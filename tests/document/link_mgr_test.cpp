@@ -262,7 +262,7 @@ TEST_F(LinkMgrTest, ReplacingAnEntityMovesItsLinks) {
     EntData* stray = Add();
     LinkMgr::AddLink(parent, old, 11, 0, 1);
     LinkMgr::AddLink(old, child, 12, 0, 1);
-    LinkMgr::AddLink(replacement, stray, 13, 0, 1);  // dropped with a message
+    LinkMgr::AddLink(replacement, stray, 13, 0, 1);  // dropped at both ends with a message
     LinkMgr::ReplaceLinkedEntity(old, replacement);
     EXPECT_EQ(old->Links, nullptr);
     EntData* out = nullptr;
@@ -273,8 +273,7 @@ TEST_F(LinkMgrTest, ReplacingAnEntityMovesItsLinks) {
     EXPECT_EQ(out, child);
     EXPECT_EQ(LinkMgr::CountLinked(replacement, LINK_DIR_TO_CHILD, 13), 0);
     EXPECT_EQ(replacement->IsDirty(255), 1);  // the re-pointed link marks it changed
-    // The stray's record to the replacement was left one-sided and is tolerated.
-    LinkMgr::Unlink(stray, replacement);
+    EXPECT_EQ(stray->Links, nullptr);
 }
 
 TEST_F(LinkMgrTest, WalksWithCallbacksStopAtTheFirstZero) {

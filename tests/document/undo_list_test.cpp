@@ -330,6 +330,86 @@ TEST_F(UndoTest, LinksComeBackIncludingAnEmptyChain) {
     EXPECT_EQ(out, b);
 }
 
+// Every record of every entity in the list, each answered on the other entity by the same link
+// the other way round; the first one that is not, else empty.
+std::string OneSidedLink() {
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        for (const LinkRecord* r = e->Links; r; r = r->next) {
+            bool answered = false;
+            for (const LinkRecord* p = r->other ? r->other->Links : nullptr; p && !answered;
+                 p = p->next)
+                answered = p->other == e && p->kind == r->kind && p->number == r->number &&
+                           p->direction != r->direction;
+            if (!answered)
+                return "entity " + std::to_string(e->GetId()) + " kind " +
+                       std::to_string(r->kind) + " number " + std::to_string(r->number);
+        }
+    }
+    return {};
+}
+
+// Only one end of a changed link is recorded (as when a command records the entity it copies
+// but not the new copy): undo and redo still leave both ends agreeing, and the entities can
+// then go in any order.
+TEST_F(UndoTest, LinksRecordedAtOneEndComeBackAtBothEnds) {
+    struct Case {
+        const char* name;
+        bool linkNew;  // a link to a new entity is made, else an existing link is cut
+        bool recordedAtParent;
+        bool copyOfCopy;  // the new entity is recorded after its link, then linked on
+    };
+    for (const Case c : {Case{"to a new entity", true, true, false},
+                         Case{"to a new entity recorded later", true, true, true},
+                         Case{"cut, parent", false, true, false},
+                         Case{"cut, child", false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        DocUndo()->ClearAll();
+        DocEntities()->Clear(true);
+        StateEntity* parent = Add();
+        StateEntity* kept = Add();
+        LinkMgr::AddLink(parent, kept, 17, 0, 1);
+        StateEntity* child = c.linkNew ? nullptr : Add();
+        if (child)
+            LinkMgr::AddLink(parent, child, 34, 0, 2);
+        DocUndo()->InitList("Edit", 1);
+        DocUndo()->SaveLinks(c.recordedAtParent ? parent : child);
+        if (c.linkNew) {
+            child = Add();
+            DocUndo()->SaveRemove(child, 0);
+            LinkMgr::AddLink(parent, child, 66, 0, 1);
+            if (c.copyOfCopy) {
+                DocUndo()->SaveLinks(child);
+                StateEntity* further = Add();
+                DocUndo()->SaveRemove(further, 0);
+                LinkMgr::AddLink(child, further, 66, 0, 1);
+            }
+        } else {
+            LinkMgr::Unlink(parent, child);
+        }
+        DocUndo()->CloseList();
+        const int before = LinkMgr::CountLinked(child, LINK_DIR_TO_PARENT, LINK_ALL);
+        for (int turn = 0; turn < 2; ++turn) {
+            Undo_DoUndo(0);
+            EXPECT_EQ(OneSidedLink(), "") << "undo " << turn;
+            EXPECT_EQ(LinkMgr::CountLinked(child, LINK_DIR_TO_PARENT, LINK_ALL), 1 - before);
+            EXPECT_EQ(LinkMgr::CountLinked(kept, LINK_DIR_TO_PARENT, LINK_ALL), 1);
+            Undo_DoRedo(0);
+            EXPECT_EQ(OneSidedLink(), "") << "redo " << turn;
+            EXPECT_EQ(LinkMgr::CountLinked(child, LINK_DIR_TO_PARENT, LINK_ALL), before);
+        }
+        Undo_DoUndo(0);
+        if (!OneSidedLink().empty())
+            continue;  // (already reported; deleting now would leave a pointer to freed memory)
+        // The parent goes first: nothing may be left pointing at it.
+        DocEntities()->Remove(DocEntities()->Find(parent));
+        delete parent;
+        EXPECT_EQ(OneSidedLink(), "");
+        EXPECT_EQ(child->Links, nullptr);
+        EXPECT_EQ(kept->Links, nullptr);
+    }
+}
+
 TEST_F(UndoTest, UndoOfALayerStateSave) {
     const uint16_t formerCurrent = DocLayers()->GetCurrentLayer();
     const auto hidden = static_cast<uint16_t>(DocLayers()->AddLayer("Off", 0));

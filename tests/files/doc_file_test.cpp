@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -466,7 +467,12 @@ TEST_F(DocFile, AFileSizeLimitFailsTheSaveAndKeepsTheEarlierFile) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         MSGBOX_Reset(true);
         const bool saved = FILE_SaveDocumentAs(doc_, FILE_TYPE_NATIVE, FILE_SAVE_PLAIN);
-        ::_exit(saved ? 1 : MSGBOX_Questions().size() == 1 ? 0 : 2);
+        if (saved)
+            ::_exit(1);
+        if (MSGBOX_Questions().size() != 1)
+            ::_exit(2);
+        // The message gives the system's reason for the refused write.
+        ::_exit(MSGBOX_Questions()[0].text.find(std::strerror(EFBIG)) != std::string::npos ? 0 : 3);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -330,11 +331,15 @@ TEST_F(DocWhole, AfterTheReadNoDrawingViewNorFeatureLinkRemains) {
 
 namespace {
 
-// An entity whose record cannot be written whole, as a solid whose body write failed.
+// An entity whose record cannot be written whole, as a solid whose body write failed. On the
+// way it leaves errno set, as calls that succeed (or failures handled inside) may.
 class FailingRecord : public PlainEntity {
 public:
     FailingRecord() : PlainEntity(27, 0) {}
-    int16_t WriteData(DocumentStream*, uint8_t, int16_t) override { return 0; }
+    int16_t WriteData(DocumentStream*, uint8_t, int16_t) override {
+        errno = ENOENT;
+        return 0;
+    }
 };
 
 TEST_F(DocWhole, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheFile) {
@@ -347,6 +352,7 @@ TEST_F(DocWhole, ARecordThatCannotBeWrittenFailsTheSaveAndKeepsTheFile) {
     EXPECT_EQ(ReadFileBytes(doc_), before);
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
     EXPECT_NE(MSGBOX_Questions()[0].text.find("Kind793"), std::string::npos);
+    EXPECT_EQ(MSGBOX_Questions()[0].text.find(std::strerror(ENOENT)), std::string::npos);
 }
 
 }  // namespace

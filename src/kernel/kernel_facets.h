@@ -46,8 +46,9 @@ void KernelDropMeshAfterFaceting(BodyData* body);
 KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t refine);
 // Meshes every body as KernelEnsureMesh(body, nullptr, 0) would, several bodies at a time; the
 // meshes are the same as one after the other. A body sharing a face with an earlier one in
-// the list, or one whose meshing fails, is left for its own KernelEnsureMesh. Answers how many
-// bodies were meshed.
+// the list, or one whose meshing fails, is left for its own KernelEnsureMesh; bodies sharing an
+// edge or a vertex are meshed one after the other on one thread. Answers how many bodies were
+// meshed.
 int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies);
 // How KernelEnsureMeshes shares the bodies out among threads: places in the list, one group
 // meshed on one thread in list order. Bodies sharing an edge or a vertex are in one group;

@@ -41,9 +41,10 @@ public:
             glBindTexture(GL_TEXTURE_2D, p->texture);
             return true;
         }
-        // The texture is a copy made for the upload; the picture's pixels stay as they are.
+        // The texture is a copy made for the upload; the picture's pixels stay as they are. An
+        // environment map's is opaque: the drawing lays it on by the layer's alpha of the moment.
         PictTextureImage image;
-        if (!p->TextureImage(environment ? sysgl::TextureAlpha() : -1, &image))
+        if (!p->TextureImage(environment ? 255 : -1, &image))
             return false;
         GLuint name = 0;
         glGenTextures(1, &name);

@@ -20,8 +20,7 @@ class PictTextureOps {
 public:
     virtual ~PictTextureOps() = default;
     // Makes the picture's texture on first use (from PictClass::TextureImage: the picture's own
-    // form, or for an environment map every pixel at the drawing alpha), else binds it; false
-    // when it cannot.
+    // form, or for an environment map every pixel opaque), else binds it; false when it cannot.
     virtual bool Bind(PictClass* picture, bool environment) = 0;
     // Frees a texture made by Bind.
     virtual void Release(uint32_t texture) = 0;
@@ -96,8 +95,8 @@ public:
     // key transparent), 0..255 for an environment map.
     bool TextureImage(int alpha, PictTextureImage* out) const;
     // Binds the texture (made on first use). With s and t, the picture's texture extents and its
-    // own alpha; without, the environment-map form with the drawing alpha. False without OpenGL
-    // or pixels (a picture without pixels becomes unusable).
+    // own alpha; without, the environment-map form (opaque; the drawing applies its alpha).
+    // False without OpenGL or pixels (a picture without pixels becomes unusable).
     bool BindTexture(float* s = nullptr, float* t = nullptr);
     // Frees the texture and the bitmap, the copies made from the pixels (made again on use).
     void DeleteTexture();

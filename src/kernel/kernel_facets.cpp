@@ -27,6 +27,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -362,24 +363,38 @@ KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t
     });
 }
 
-int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
-    struct Job {
-        BodyData* body;
-        MeshValues values;
-        bool done = false;
-        std::shared_ptr<KernelReadyFacets> ready;
-    };
-    std::vector<Job> jobs;
-    jobs.reserve(bodies.size());
+namespace {
+
+struct MeshJob {
+    BodyData* body;
+    MeshValues values;
+    bool done = false;
+    std::shared_ptr<KernelReadyFacets> ready;
+    size_t listed = 0;  // its place in the list given
+};
+
+// Picks the bodies to mesh (jobs, in list order) and shares them out among threads: each group
+// is meshed on one thread, its jobs in order. Two bodies made from one shape share its faces,
+// and a face must not be meshed by two threads at once: a body sharing a face with an earlier
+// one is left out. Meshing also writes each edge's polygons into the edge, so bodies sharing
+// an edge or a vertex (the solids of one compound, cells of a split) go into one group.
+std::vector<std::vector<size_t>> ShareOutMeshing(const std::vector<BodyData*>& bodies,
+                                                 std::vector<MeshJob>& jobs) {
     std::unordered_set<const void*> faces;
-    for (BodyData* body : bodies) {
+    std::unordered_map<const void*, size_t> ownerOf;  // an edge or vertex: the job first with it
+    std::vector<size_t> parent;                      // union of jobs sharing edges or vertices
+    auto root = [&parent](size_t j) {
+        while (parent[j] != j)
+            j = parent[j] = parent[parent[j]];
+        return j;
+    };
+    for (size_t listed = 0; listed < bodies.size(); ++listed) {
+        BodyData* body = bodies[listed];
         if (body == nullptr || body->Shape().IsNull())
             continue;
         const MeshValues v = MeshValuesFor(*body, nullptr, 0);
         if (body->meshed && body->meshDeflection == v.deflection && body->meshAngle == v.angle)
             continue;
-        // Two bodies made from one shape share its faces, and a face must not be meshed by two
-        // threads at once.
         bool shared = false;
         std::vector<const void*> own;
         for (TopExp_Explorer ex(body->Shape(), TopAbs_FACE); ex.More() && !shared; ex.Next()) {
@@ -388,13 +403,46 @@ int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
             own.push_back(face);
         }
         faces.insert(own.begin(), own.end());
-        if (!shared)
-            jobs.push_back(Job{body, v});
+        if (shared)
+            continue;
+        const size_t j = jobs.size();
+        jobs.push_back(MeshJob{body, v, false, nullptr, listed});
+        parent.push_back(j);
+        for (TopAbs_ShapeEnum kind : {TopAbs_EDGE, TopAbs_VERTEX})
+            for (TopExp_Explorer ex(body->Shape(), kind); ex.More(); ex.Next()) {
+                const auto [it, first] = ownerOf.emplace(ex.Current().TShape().get(), j);
+                if (!first)
+                    parent[root(j)] = root(it->second);
+            }
     }
+    std::vector<std::vector<size_t>> groups;
+    std::unordered_map<size_t, size_t> groupOf;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        const auto [it, first] = groupOf.emplace(root(j), groups.size());
+        if (first)
+            groups.emplace_back();
+        groups[it->second].push_back(j);
+    }
+    return groups;
+}
+
+}  // namespace
+
+std::vector<std::vector<size_t>> KernelMeshGroups(const std::vector<BodyData*>& bodies) {
+    std::vector<MeshJob> jobs;
+    std::vector<std::vector<size_t>> groups = ShareOutMeshing(bodies, jobs);
+    for (std::vector<size_t>& group : groups)
+        for (size_t& j : group)
+            j = jobs[j].listed;
+    return groups;
+}
+
+int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
+    std::vector<MeshJob> jobs;
+    const std::vector<std::vector<size_t>> groups = ShareOutMeshing(bodies, jobs);
     if (jobs.empty())
         return 0;
-    KernelParallelFor(static_cast<int>(jobs.size()), [&jobs](int i) {
-        Job& job = jobs[static_cast<size_t>(i)];
+    auto meshOne = [](MeshJob& job) {
         try {
             if (job.body->meshed)
                 BRepTools::Clean(job.body->Shape());
@@ -411,9 +459,13 @@ int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
             job.done = false;  // the body's own run meshes it again and reports the failure
             job.ready.reset();
         }
+    };
+    KernelParallelFor(static_cast<int>(groups.size()), [&](int g) {
+        for (size_t i : groups[static_cast<size_t>(g)])
+            meshOne(jobs[i]);
     });
     int32_t meshed = 0;
-    for (Job& job : jobs) {
+    for (MeshJob& job : jobs) {
         job.body->readyFacets.reset();
         if (!job.done)
             continue;

@@ -46,9 +46,14 @@ void KernelDropMeshAfterFaceting(BodyData* body);
 KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t refine);
 // Meshes every body as KernelEnsureMesh(body, nullptr, 0) would, several bodies at a time; the
 // meshes are the same as one after the other. A body sharing a face with an earlier one in
-// the list, or one whose meshing fails, is left for its own KernelEnsureMesh. Answers how many
-// bodies were meshed.
+// the list, or one whose meshing fails, is left for its own KernelEnsureMesh; bodies sharing an
+// edge or a vertex are meshed one after the other on one thread. Answers how many bodies were
+// meshed.
 int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies);
+// How KernelEnsureMeshes shares the bodies out among threads: places in the list, one group
+// meshed on one thread in list order. Bodies sharing an edge or a vertex are in one group;
+// a body it leaves alone (see above) is in none.
+std::vector<std::vector<size_t>> KernelMeshGroups(const std::vector<BodyData*>& bodies);
 
 // Receives facets face by face: BeginFace for every face of the body in kernel order (counts
 // 0 for a face the mesher left empty; then nothing follows for it), then the face's nodes

@@ -103,14 +103,6 @@ void CopyDrawingRange(const qenShaderColor& from, qenShaderColor* to) {
     }
 }
 
-void RemoveFile(std::string* path) {
-    if (path->empty())
-        return;
-    std::error_code ec;
-    std::filesystem::remove(*path, ec);
-    path->clear();
-}
-
 // The restore of the placement block saved by undo kind 1: face id, u and v only.
 int16_t RestorePlacement(EntData* entity, void* data, int32_t size) {
     auto* decal = dynamic_cast<qenRenderDecal*>(entity);
@@ -227,6 +219,8 @@ qenRenderDecal::qenRenderDecal(const qenRenderDecal& other)
     : EntData(),
       logoSource_(other.logoSource_),
       stencilSource_(other.stencilSource_),
+      maskCopy_(other.maskCopy_),
+      logoCopy_(other.logoCopy_),
       opaqueness_(other.opaqueness_),
       place_(other.place_),
       outer_(other.outer_),
@@ -242,10 +236,7 @@ qenRenderDecal::qenRenderDecal(const qenRenderDecal& other)
     HookShaders();
 }
 
-qenRenderDecal::~qenRenderDecal() {
-    RemoveFile(&maskCopy_);
-    RemoveFile(&logoCopy_);
-}
+qenRenderDecal::~qenRenderDecal() = default;
 
 void qenRenderDecal::CopyFrom(const qenRenderDecal& other) {
     if (this == &other)
@@ -253,6 +244,9 @@ void qenRenderDecal::CopyFrom(const qenRenderDecal& other) {
     place_ = other.place_;
     logoSource_ = other.logoSource_;
     stencilSource_ = other.stencilSource_;
+    // The shaders copied below name the other's picture copies: they are held from now on.
+    maskCopy_ = other.maskCopy_;
+    logoCopy_ = other.logoCopy_;
     opaqueness_ = other.opaqueness_;
     FlagData::Copy(&Header, &other.Header);
     SetType(QEN_DECAL);
@@ -425,18 +419,34 @@ std::string qenRenderDecal::TempBaseName() {
     return path;
 }
 
-int16_t qenRenderDecal::MakeNumberedCopy(const char* suffix, std::string* copyPath, const char* name,
+qenRenderDecal::PictureCopy qenRenderDecal::NewPictureCopy(std::string path) {
+    if (path.empty())
+        return nullptr;
+    return PictureCopy(new std::string(std::move(path)), [](const std::string* held) {
+        std::error_code ec;
+        std::filesystem::remove(*held, ec);
+        delete held;
+    });
+}
+
+const std::string& qenRenderDecal::CopyPath(const PictureCopy& copy) {
+    static const std::string none;
+    return copy ? *copy : none;
+}
+
+int16_t qenRenderDecal::MakeNumberedCopy(const char* suffix, PictureCopy* copy, const char* name,
                                          qenShader* shader) {
-    RemoveFile(copyPath);
-    *copyPath = DECAL_CreateNumberedFile(TempBaseName() + suffix, ".bmp");
+    // The copy held so far stays while an undo snapshot or a copied decal still names it.
+    copy->reset();
+    *copy = NewPictureCopy(DECAL_CreateNumberedFile(TempBaseName() + suffix, ".bmp"));
     int16_t result = 0;
-    if (copyPath->empty()) {
+    if (!*copy) {
         LOGGER_Error("No free name for a decal picture in the temporary folder", __FILE__, __LINE__);
         return 0;
     }
     DecalPicture picture;
-    if (DECAL_LoadPicture(_FixTextureFileName(name), &picture) && DECAL_WritePicture(*copyPath, picture))
-        result = shader->SetArgString("file name", copyPath->c_str());
+    if (DECAL_LoadPicture(_FixTextureFileName(name), &picture) && DECAL_WritePicture(**copy, picture))
+        result = shader->SetArgString("file name", (*copy)->c_str());
     return result;
 }
 
@@ -496,20 +506,20 @@ int16_t qenRenderDecal::SetTransparentImage(const char* resolvedFile, double fac
         p[2] = 0;
         p[3] = 255;
     }
-    RemoveFile(&maskCopy_);
-    RemoveFile(&logoCopy_);
+    maskCopy_.reset();
+    logoCopy_.reset();
     const std::string base = TempBaseName();
-    maskCopy_ = DECAL_CreateNumberedFile(base + "_Mask", ".bmp");
-    logoCopy_ = DECAL_CreateNumberedFile(base + "_Logo", ".bmp");
-    if (!maskCopy_.empty())
-        DECAL_WritePicture(maskCopy_, mask);
-    if (!logoCopy_.empty())
-        DECAL_WritePicture(logoCopy_, picture);
+    maskCopy_ = NewPictureCopy(DECAL_CreateNumberedFile(base + "_Mask", ".bmp"));
+    logoCopy_ = NewPictureCopy(DECAL_CreateNumberedFile(base + "_Logo", ".bmp"));
+    if (maskCopy_)
+        DECAL_WritePicture(*maskCopy_, mask);
+    if (logoCopy_)
+        DECAL_WritePicture(*logoCopy_, picture);
     SetMaskMode(DECAL_MASK_STENCIL, 0);
-    mask_.SetArgString("file name", maskCopy_.c_str());
+    mask_.SetArgString("file name", MaskCopyPath().c_str());
     // The decal reports the Factor mask while its shader is the mask of the generated picture.
     place_.maskMode = DECAL_MASK_FACTOR;
-    logo_.SetArgString("file name", logoCopy_.c_str());
+    logo_.SetArgString("file name", LogoCopyPath().c_str());
     inner_.SetArgShader("decal transparency", mask_);
     return 1;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/ds_line_font.h"
@@ -187,8 +188,8 @@ public:
     double Opaqueness() const { return opaqueness_; }
     const std::string& LogoSourceName() const { return logoSource_; }
     const std::string& StencilSourceName() const { return stencilSource_; }
-    const std::string& MaskCopyPath() const { return maskCopy_; }
-    const std::string& LogoCopyPath() const { return logoCopy_; }
+    const std::string& MaskCopyPath() const { return CopyPath(maskCopy_); }
+    const std::string& LogoCopyPath() const { return CopyPath(logoCopy_); }
 
     // The six shaders.
     qenShaderColor& OuterShader() { return outer_; }
@@ -204,7 +205,12 @@ private:
     // The point count the display and pick see: 2 while the points are shown and the normal is
     // free, else 1.
     int32_t ShownPointCount() const;
-    int16_t MakeNumberedCopy(const char* suffix, std::string* copyPath, const char* name,
+    // A picture copy in the temporary folder: its path, shared by the decal, its copies and the
+    // undo snapshots whose shaders name it; the file goes with the last of them.
+    using PictureCopy = std::shared_ptr<const std::string>;
+    static PictureCopy NewPictureCopy(std::string path);
+    static const std::string& CopyPath(const PictureCopy& copy);
+    int16_t MakeNumberedCopy(const char* suffix, PictureCopy* copy, const char* name,
                              qenShader* shader);
     std::string TempBaseName();
     bool ReadCropPart(const class IniFile& ini);
@@ -214,8 +220,8 @@ private:
 
     std::string logoSource_;
     std::string stencilSource_;
-    std::string maskCopy_;
-    std::string logoCopy_;
+    PictureCopy maskCopy_;
+    PictureCopy logoCopy_;
     double opaqueness_ = 1.0;
     DecalPlacement place_;
     qenShaderColor outer_;

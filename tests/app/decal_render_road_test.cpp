@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "base/app_folders.h"
 #include "base/win_folders.h"
 #include "common/ui/program_road.h"
 #include "document/link_mgr.h"
@@ -120,8 +122,9 @@ TEST_F(DecalRenderRoad, TheLogoRendersInsideItsOutlineAndMovesWithTheBlock) {
         ASSERT_TRUE(decal->HasPoints());
         ASSERT_EQ(decal->GetWidth(), 2.0);
         // The document of the real run (tests/app/real_decal_render_road.sh).
-        if (const char* out = std::getenv("ZD_DECAL_RENDER_DOC_OUT"))
+        if (const char* out = std::getenv("ZD_DECAL_RENDER_DOC_OUT")) {
             EXPECT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
+        }
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
         driver().OnIdle([&, block, decal] {
             gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Raytrace Shadows On
@@ -135,8 +138,9 @@ TEST_F(DecalRenderRoad, TheLogoRendersInsideItsOutlineAndMovesWithTheBlock) {
             const std::string golden = SourceDir() + "/tests/fixtures/render/decal_block.png";
             const plat::Image expected = plat::Image::Load(golden);
             EXPECT_FALSE(expected.IsNull()) << golden << " (tools/remake_raytrace_goldens.sh makes it)";
-            if (!expected.IsNull())
+            if (!expected.IsNull()) {
                 EXPECT_EQ(ui::CompareImagesWithin(rendered, expected, 8, rendered.Width() * rendered.Height() / 200), "");
+            }
 
             qenList list;
             list.Append(block);
@@ -236,6 +240,86 @@ TEST_F(DecalRenderRoad, AnUndoneDecalEditRendersAsBeforeAndRedoAsEdited) {
     });
     EXPECT_EQ(Run(), 0);
     ASSERT_FALSE(redone.IsNull());
+}
+
+// A change of the decal's logo picture, then of its stencil, as one command each, then Edit >
+// Undo and Edit > Redo: each render equals the one before or after the change pixel for pixel.
+// The undone decal's shaders name the earlier picture copies, which stay in the temporary folder
+// while a snapshot names them (they were once deleted by the change, and the undone decal
+// rendered without its picture); once the document is closed none is left.
+TEST_F(DecalRenderRoad, UndoneAndRedonePictureChangesRenderTheirPictures) {
+    WriteRenderIni();
+    InstallLanguage();
+    std::string temp;
+    bool checked = false;
+    WhenStarted([&] {
+        SolidClass* block = Scene();
+        qenRenderDecal* decal = PlaceLogo(block, Pt3D(2, 2, 10));
+        ASSERT_TRUE(decal->HasPoints());
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        driver().OnIdle([&, decal] {
+            temp = FILE_GetTempFolder();
+            const auto render = [&](const std::string& name) {
+                gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Raytrace Shadows On
+                plat::Image img = ui::SnapshotClient(window_);
+                road::SavePicture(img, "ZD_RENDER_PICTURES_OUT", name + ".png");
+                return img;
+            };
+            const std::string textures = TreeBin() + "../ZidudErarez/Textures/";
+            struct Change {
+                const char* what;
+                std::string picture;
+                int16_t (qenRenderDecal::*apply)(const char*);
+                const std::string& (qenRenderDecal::*copy)() const;
+            };
+            const Change changes[] = {
+                {"logo", textures + "DecalStripes.bmp", &qenRenderDecal::SetLogoImageFile,
+                 &qenRenderDecal::LogoCopyPath},
+                {"stencil", textures + "DecalLogo.bmp", &qenRenderDecal::SetMaskStencilFile,
+                 &qenRenderDecal::MaskCopyPath},
+            };
+            plat::Image before = render("decal_picture_before");
+            for (const Change& c : changes) {
+                const std::string earlier = (decal->*c.copy)();
+                DocUndo()->InitList("Edit Object", 1);
+                decal->UndoAction(UNDO_MISC_DATA, 0);
+                ASSERT_EQ((decal->*c.apply)(c.picture.c_str()), 1) << c.what;
+                LinkMgr::PropagateChange(1, decal);
+                DocUndo()->CloseList();
+                LinkMgr::UpdateAll(0);
+                const std::string made = (decal->*c.copy)();
+                EXPECT_NE(made, earlier) << c.what;
+                if (!earlier.empty()) {
+                    EXPECT_TRUE(std::filesystem::exists(earlier)) << c.what << " " << earlier;
+                }
+                const plat::Image changed = render(std::string("decal_picture_") + c.what);
+                EXPECT_NE(ui::CompareImagesWithin(changed, before, 8, 0), "") << c.what << " shows in the render";
+                Undo_DoUndo(0);
+                EXPECT_EQ((decal->*c.copy)(), earlier) << c.what;
+                const plat::Image undone = render(std::string("decal_picture_") + c.what + "_undone");
+                EXPECT_EQ(ui::CompareImagesWithin(undone, before, 0, 0), "") << c.what << " undone";
+                Undo_DoRedo(0);
+                EXPECT_EQ((decal->*c.copy)(), made) << c.what;
+                EXPECT_TRUE(std::filesystem::exists(made)) << c.what << " " << made;
+                const plat::Image redone = render(std::string("decal_picture_") + c.what + "_redone");
+                EXPECT_EQ(ui::CompareImagesWithin(redone, changed, 0, 0), "") << c.what << " redone";
+                before = redone;
+            }
+            checked = true;
+            SetDocumentModified(true);
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_TRUE(checked);
+    std::vector<std::string> left;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(temp, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("_Logo") != std::string::npos || name.find("_Mask") != std::string::npos)
+            left.push_back(name);
+    }
+    EXPECT_EQ(left, std::vector<std::string>{}) << "picture copies left in " << temp;
 }
 
 // The document of the real run opened and rendered from the Render menu: the logo shows on the

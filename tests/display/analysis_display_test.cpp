@@ -17,6 +17,7 @@
 #include "display/view_commands.h"
 #include "document/document.h"
 #include "document/ent_list.h"
+#include "drafting/pict_class.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
 #include "facets/facet_cache.h"
@@ -378,6 +379,51 @@ TEST_F(AnalysisDisplayTest, AShadedDrawingColoursAPlotSwitchedOnWithoutColours) 
     analysis_.GetRange(0, &lo, &hi);
     EXPECT_NEAR(lo, 0.0, 1e-9);
     EXPECT_NEAR(hi, 0.0, 1e-9);
+}
+
+// The environment layer's share follows its percent from one drawing to the next: a sphere
+// under a map of stripes, drawn at 30 then at 80 percent, gives two pictures, and the second
+// equals a drawing at 80 percent with the map's texture made afresh (it once kept the alpha of
+// its first drawing). The texture is made once for both drawings.
+TEST_F(AnalysisDisplayTest, TheEnvironmentLayerFollowsItsPercentFromDrawingToDrawing) {
+    PictRaster stripes;
+    stripes.width = stripes.height = 64;
+    stripes.rgba.resize(stripes.Bytes());
+    for (size_t i = 0; i < stripes.rgba.size(); i += 4) {
+        const bool dark = (i / 4 % 64) / 8 % 2 == 0;
+        stripes.rgba[i] = dark ? 20 : 240;
+        stripes.rgba[i + 1] = dark ? 40 : 230;
+        stripes.rgba[i + 2] = dark ? 160 : 60;
+        stripes.rgba[i + 3] = 255;
+    }
+    delete analysis_.envMap.Texture;
+    analysis_.envMap.Texture = new PictClass(std::move(stripes), 0);
+    PictClass* map = analysis_.envMap.Texture;
+    auto* solid = new SolidClass();
+    solid->SetKind(SOLID_KIND_BODY);
+    GEI_SetEntity(solid, Sphere(Pt3D(0, 0, 0), 0.8).release(), 1);
+    DocEntities()->Add(solid);
+    solid->MeshBufs.enabled[MESHBUF_ENVIRONMENT] = 1;
+    TopView();
+    gMainView = &view_;
+    const auto draw = [&](double percent) {
+        solid->MeshBufs.percent[MESHBUF_ENVIRONMENT] = percent;
+        EXPECT_TRUE(Begin(3));
+        gAppContext->glDrawing = 1;
+        EXPECT_GT(RENDER_DrawShadedEntity(solid, 38), 0);
+        gAppContext->glDrawing = 0;
+        return End();
+    };
+    const plat::Image low = draw(30);
+    const uint32_t texture = map->texture;
+    EXPECT_NE(texture, 0u);
+    const plat::Image high = draw(80);
+    EXPECT_EQ(map->texture, texture) << "the texture is made once";
+    map->DeleteTexture();
+    const plat::Image fresh = draw(80);
+    gMainView = nullptr;
+    EXPECT_NE(ui::CompareImagesWithin(low, high, 8, 0), "") << "the percent shows";
+    EXPECT_EQ(ui::CompareImagesWithin(high, fresh, 0, 0), "");
 }
 
 // ---- shade options --------------------------------------------------------------------------------

@@ -76,9 +76,9 @@ TEST_F(PictureGlTest, APictureFillsItsCornersTheRightWayUpWithTheKeyCut) {
     EXPECT_EQ(picture.Pixels(), before) << "the texture is a copy";
 }
 
-// The drawing alpha is the one the shaded drawing of the environment layer sets last; the test
-// sets its own rather than relying on what an earlier drawing in the process left.
-TEST_F(PictureGlTest, AnEnvironmentTextureTakesTheDrawingAlphaInItsCopyOnly) {
+// An environment map's texture is an opaque copy whatever the drawing alpha of the moment (the
+// shaded drawing applies the layer's alpha itself, so one texture serves every percent).
+TEST_F(PictureGlTest, AnEnvironmentTextureIsAnOpaqueCopyWhateverTheDrawingAlpha) {
     const uint8_t previous = RENDER_GetTextureAlpha();
     RENDER_SetTextureAlpha(77);
     PictClass picture(Halves(), 1);
@@ -92,7 +92,7 @@ TEST_F(PictureGlTest, AnEnvironmentTextureTakesTheDrawingAlphaInItsCopyOnly) {
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     End();
     RENDER_SetTextureAlpha(previous);
-    EXPECT_EQ(texels[3 + 4 * 10], 77);
+    EXPECT_EQ(texels[3 + 4 * 10], 255);
     EXPECT_EQ(picture.Pixels(), before);
 }
 

@@ -4,8 +4,10 @@
 #include "kernel/kernel_test_support.h"
 
 #include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cmath>
@@ -369,6 +371,83 @@ TEST_F(KernelFacetsTest, BodiesMeshedTogetherGetTheirOwnMeshes) {
     for (size_t f = 0; f < b.faces.size(); ++f) {
         EXPECT_EQ(again.faces[f].points.size(), b.faces[f].points.size());
         EXPECT_EQ(again.faces[f].triangles, b.faces[f].triangles);
+    }
+}
+
+// Bodies sharing edges or vertices but no face (the solids of one Boolean result, touching
+// along an edge and at a corner, then separated) are meshed on one thread, one after the other,
+// since meshing writes into the edges they share; a body sharing nothing keeps a thread of its
+// own. The triangles equal those of meshing the same bodies one by one.
+TEST_F(KernelFacetsTest, BodiesSharingEdgesAreMeshedOnOneThread) {
+    struct Set {
+        BodyPtr united;
+        std::vector<BodyPtr> lumps;
+        BodyPtr apart;
+        std::vector<BodyData*> list;
+    };
+    auto make = [](Set& set) {
+        set.united = Block(0, 0, 0, 1, 1, 1);
+        BodyPtr edgeTouching = Block(1, 1, 0, 2, 2, 1);
+        BodyPtr cornerTouching = Block(2, 2, 1, 3, 3, 2);
+        ASSERT_TRUE(KernelUniteAll(set.united.get(), {edgeTouching.get(), cornerTouching.get()}).ok());
+        std::vector<BodyData*> lumps;
+        ASSERT_TRUE(KernelSeparateLumps(set.united.get(), lumps).ok());
+        for (BodyData* lump : lumps)
+            set.lumps.emplace_back(lump);
+        ASSERT_EQ(set.lumps.size(), 3u);
+        // In the order of the blocks above (the lowest x of each).
+        auto lowest = [](const BodyPtr& lump) {
+            double x = 1e9;
+            for (TopExp_Explorer v(lump->Shape(), TopAbs_VERTEX); v.More(); v.Next())
+                x = std::min(x, BRep_Tool::Pnt(TopoDS::Vertex(v.Current())).X());
+            return x;
+        };
+        std::sort(set.lumps.begin(), set.lumps.end(),
+                  [&](const BodyPtr& a, const BodyPtr& b) { return lowest(a) < lowest(b); });
+        set.apart = Sphere(Pt3D(10, 0, 0), 1.0);
+        set.list = {set.lumps[0].get(), set.apart.get(), set.lumps[1].get(), set.lumps[2].get()};
+    };
+    Set together, alone;
+    make(together);
+    make(alone);
+    ASSERT_FALSE(HasFailure());
+    // The fixture's lumps do share an edge and a vertex.
+    auto shared = [](BodyData* a, BodyData* b, TopAbs_ShapeEnum kind) {
+        int32_t n = 0;
+        for (TopExp_Explorer x(a->Shape(), kind); x.More(); x.Next())
+            for (TopExp_Explorer y(b->Shape(), kind); y.More(); y.Next())
+                n += x.Current().TShape() == y.Current().TShape() ? 1 : 0;
+        return n;
+    };
+    std::vector<BodyData*>& list = together.list;
+    EXPECT_GT(shared(list[0], list[2], TopAbs_EDGE), 0);
+    EXPECT_EQ(shared(list[0], list[2], TopAbs_FACE), 0);
+    EXPECT_EQ(shared(list[2], list[3], TopAbs_EDGE), 0);
+    EXPECT_GT(shared(list[2], list[3], TopAbs_VERTEX), 0);
+
+    const std::vector<std::vector<size_t>> groups = KernelMeshGroups(list);
+    EXPECT_EQ(groups, (std::vector<std::vector<size_t>>{{0, 2, 3}, {1}}));
+    // Separate solids made on their own share nothing and keep a thread each.
+    BodyPtr a = Block(0, 0, 0, 1, 1, 1), b = Block(1, 1, 0, 2, 2, 1);
+    EXPECT_EQ(KernelMeshGroups({a.get(), nullptr, b.get()}),
+              (std::vector<std::vector<size_t>>{{0}, {2}}));
+
+    EXPECT_EQ(KernelEnsureMeshes(list), 4);
+    for (size_t i = 0; i < list.size(); ++i) {
+        ASSERT_TRUE(KernelEnsureMesh(alone.list[i], nullptr, 0).ok());
+        CollectSink serial, parallel;
+        ASSERT_TRUE(KernelFacetBody(alone.list[i], nullptr, 0, serial).ok());
+        ASSERT_TRUE(KernelFacetBody(list[i], nullptr, 0, parallel).ok());
+        ASSERT_EQ(serial.faces.size(), parallel.faces.size()) << i;
+        for (size_t f = 0; f < serial.faces.size(); ++f) {
+            EXPECT_EQ(serial.faces[f].triangles, parallel.faces[f].triangles) << i << " " << f;
+            ASSERT_EQ(serial.faces[f].points.size(), parallel.faces[f].points.size()) << i << " " << f;
+            for (size_t k = 0; k < serial.faces[f].points.size(); ++k) {
+                const Pt3D& p = serial.faces[f].points[k];
+                const Pt3D& q = parallel.faces[f].points[k];
+                EXPECT_TRUE(p.x == q.x && p.y == q.y && p.z == q.z) << i << " " << f << " " << k;
+            }
+        }
     }
 }
 

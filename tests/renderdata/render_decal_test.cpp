@@ -210,7 +210,7 @@ TEST_F(DecalTest, TransparentImageMakesMaskFromAlphaAndKeepsLogo) {
     EXPECT_TRUE(d.MaskCopyPath().empty());
 }
 
-TEST_F(DecalTest, CopyCarriesNamesAndOpaquenessButNotTheSourcesFiles) {
+TEST_F(DecalTest, CopyCarriesNamesAndOpaquenessAndSharesThePictureCopies) {
     const std::string stencil = WritePicture("s.bmp", 1, 1, [](int, uint8_t* p) { p[3] = 255; });
     auto* source = new qenRenderDecal();
     source->SetName("Src");
@@ -236,7 +236,8 @@ TEST_F(DecalTest, CopyCarriesNamesAndOpaquenessButNotTheSourcesFiles) {
         EXPECT_EQ(copy.StencilSourceName(), stencil);
         EXPECT_EQ(copy.LogoSourceName(), "logo.png");
         EXPECT_DOUBLE_EQ(copy.Opaqueness(), 0.4);
-        EXPECT_TRUE(copy.MaskCopyPath().empty());
+        // Its mask shader names the source's picture copy, which it holds too.
+        EXPECT_EQ(copy.MaskCopyPath(), sourceCopy);
         EXPECT_EQ(copy.GetWidth(), 3.0);
         EXPECT_EQ(copy.Placement().faceId, 12);
         EXPECT_EQ(copy.GetMaskMode(), DECAL_MASK_STENCIL);
@@ -247,7 +248,11 @@ TEST_F(DecalTest, CopyCarriesNamesAndOpaquenessButNotTheSourcesFiles) {
         EXPECT_EQ(HeldShader(copy.OuterShader(), "decal colour"), copy.InnerShader().GetHandle());
     }
     EXPECT_TRUE(std::filesystem::exists(sourceCopy));
+    // The file goes with the last decal that names it, whichever that is.
+    auto* copy = new qenRenderDecal(*source);
     delete source;
+    EXPECT_TRUE(std::filesystem::exists(sourceCopy));
+    delete copy;
     EXPECT_FALSE(std::filesystem::exists(sourceCopy));
 }
 

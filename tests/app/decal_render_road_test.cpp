@@ -120,8 +120,9 @@ TEST_F(DecalRenderRoad, TheLogoRendersInsideItsOutlineAndMovesWithTheBlock) {
         ASSERT_TRUE(decal->HasPoints());
         ASSERT_EQ(decal->GetWidth(), 2.0);
         // The document of the real run (tests/app/real_decal_render_road.sh).
-        if (const char* out = std::getenv("ZD_DECAL_RENDER_DOC_OUT"))
+        if (const char* out = std::getenv("ZD_DECAL_RENDER_DOC_OUT")) {
             EXPECT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
+        }
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
         driver().OnIdle([&, block, decal] {
             gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Raytrace Shadows On
@@ -135,8 +136,9 @@ TEST_F(DecalRenderRoad, TheLogoRendersInsideItsOutlineAndMovesWithTheBlock) {
             const std::string golden = SourceDir() + "/tests/fixtures/render/decal_block.png";
             const plat::Image expected = plat::Image::Load(golden);
             EXPECT_FALSE(expected.IsNull()) << golden << " (tools/remake_raytrace_goldens.sh makes it)";
-            if (!expected.IsNull())
+            if (!expected.IsNull()) {
                 EXPECT_EQ(ui::CompareImagesWithin(rendered, expected, 8, rendered.Width() * rendered.Height() / 200), "");
+            }
 
             qenList list;
             list.Append(block);

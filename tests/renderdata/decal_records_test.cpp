@@ -337,10 +337,12 @@ TEST_F(DecalRecordTest, ShippedDecalsReadWhole) {
         EXPECT_EQ(d.Placement().autoWrap, c.autoWrap);
         EXPECT_EQ(d.GetWidth(), c.width);
         // Pictures are copied for the renderer, a shader logo is the renderer's own.
-        if (c.logo == DECAL_LOGO_IMAGE)
+        if (c.logo == DECAL_LOGO_IMAGE) {
             EXPECT_TRUE(std::filesystem::exists(d.LogoCopyPath()));
-        if (c.mask == DECAL_MASK_STENCIL)
+        }
+        if (c.mask == DECAL_MASK_STENCIL) {
             EXPECT_TRUE(std::filesystem::exists(d.MaskCopyPath()));
+        }
         if (c.logo == DECAL_LOGO_SHADER) {
             char name[32] = {};
             d.LogoShader().GetShaderName(name, sizeof name);

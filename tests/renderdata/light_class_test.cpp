@@ -120,8 +120,9 @@ TEST_F(LightTest, EachFileVersionWritesItsFormatAndReadsBackWhatItCarries) {
     for (const Row& r : {Row{2, 2, false, false}, Row{8, 3, true, false}, Row{9, 5, true, true}}) {
         for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
             const std::string bytes = WriteRecord(&spot, type, r.version);
-            if (type == STRM_BINARY_DOCUMENT)
+            if (type == STRM_BINARY_DOCUMENT) {
                 EXPECT_EQ(BigEndian16(bytes, kFormatAt), r.format) << r.version;
+            }
             LightClass back;
             back.SetSubType(LIGHT_SPOT);
             ASSERT_EQ(ReadRecord(&back, type, bytes), 101) << r.version;

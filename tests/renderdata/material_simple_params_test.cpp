@@ -363,8 +363,9 @@ TEST_F(ShippedSimpleParams, KnownMaterialsShowTheirValues) {
             double v = -5;
             const int16_t ok = GetValue(m, i, &v);
             EXPECT_EQ(ok != 0, want[i] >= 0) << c.file << " value " << i;
-            if (want[i] >= 0)
+            if (want[i] >= 0) {
                 EXPECT_NEAR(v, want[i], 1e-3) << c.file << " value " << i;
+            }
         }
         char name[64] = {};
         EXPECT_TRUE(m.GetTextureFile(name, sizeof name) || !*c.texture) << c.file;
@@ -410,8 +411,9 @@ TEST_F(ShippedSimpleParams, EveryShippedMaterialTakesItsValuesBack) {
             double v = -1;
             EXPECT_EQ(GetValue(back, i, &v) != 0, offered[i]) << file << " value " << i;
             // Colours are stored as bytes: the transparency comes back to within a step of 1/255.
-            if (offered[i])
+            if (offered[i]) {
                 EXPECT_NEAR(v, wanted[i], i == 1 ? 1.0 / 255 : 1e-5) << file << " value " << i;
+            }
         }
         if (textured) {
             ASSERT_TRUE(back.GetTextureFile(name, sizeof name));

@@ -292,9 +292,10 @@ TEST_F(Output, CropWindowAndClipping) {
         ASSERT_EQ(world_->RenderToImage(image), 1);
         const rt::detail::View& view = rt::detail::Sys().view;
         EXPECT_EQ(view.subImage, c.cropped != 0) << c.section;
-        if (c.cropped)
+        if (c.cropped) {
             EXPECT_EQ(std::vector<int32_t>(view.sub, view.sub + 4), std::vector<int32_t>(c.window.sub, c.window.sub + 4))
                 << c.section;
+        }
     }
     world_->SetCropInsets(nullptr);
 

@@ -141,10 +141,12 @@ TEST_F(RenderSpecsTest, PreviewsUseTheSpecsOwnSectionWithThePreviewSectionOverIt
         EXPECT_EQ(shader.GetHandle() ? Prototype(&shader) : std::string("(none)"), c.prototype)
             << c.text;
         double r = -1, g = -1, b = -1;
-        if (c.result)
+        if (c.result) {
             ASSERT_TRUE(shader.GetArgColourReal("colour", &r, &g, &b));
-        if (c.result)
+        }
+        if (c.result) {
             EXPECT_DOUBLE_EQ(r, c.red) << c.text;
+        }
     }
     const Case foregrounds[] = {
         {"[Foreground]\nType=fog\ncolour=255,255,255\n[PreviewForeground]\ncolour=0,255,0\n", 1,

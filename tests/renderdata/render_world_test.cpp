@@ -121,8 +121,9 @@ TEST_F(World, TheJournalOpensWhenSwitchedOn) {
             const bool journal = rt::LiControlGet(rt::kLiControlJournalOn, &on) == rt::kLiOk && on.u == 1;
             EXPECT_EQ(journal, !r.expected.empty()) << r.ini;
         }
-        if (!r.expected.empty())
+        if (!r.expected.empty()) {
             EXPECT_TRUE(std::filesystem::exists(r.expected)) << r.ini;
+        }
         EXPECT_FALSE(std::filesystem::exists(r.absent)) << r.ini;
     }
 }
@@ -305,8 +306,9 @@ TEST_F(World, ChoiceTableBothWays) {
     char buffer[32] = {};
     ASSERT_NE(RENDER_GetFirstChoice(&index, &code, buffer, sizeof buffer), nullptr);
     for (int i = 0; i < 8; ++i) {
-        if (i > 0)
+        if (i > 0) {
             ASSERT_NE(RENDER_GetNextChoice(&index, &code, buffer, sizeof buffer), nullptr);
+        }
         const std::string text = gIString->GetString(ids[i]);
         EXPECT_EQ(code, codes[i]);
         EXPECT_EQ(std::string(buffer), text);

@@ -108,8 +108,9 @@ TEST_F(ShaderIni, TextureNamesAreStoredBareAndFoundInTheTexturesFolder) {
     for (const Case& k : cases) {
         std::string path;
         EXPECT_EQ(SHADER_ResolveTextureFile(k.stored, &path), !k.expected.empty()) << k.stored;
-        if (!k.expected.empty())
+        if (!k.expected.empty()) {
             EXPECT_EQ(path, k.expected) << k.stored;
+        }
     }
     std::string path;
     EXPECT_FALSE(SHADER_ResolveTextureFile((std::string(60, 'n') + ".jpg").c_str(), &path));

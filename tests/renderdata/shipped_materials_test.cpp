@@ -71,8 +71,9 @@ TEST_F(ShippedMaterials, EverySpecLoadsAndRendersItsPreview) {
         ASSERT_NE(material.GetMaterialHandle(), 0u) << spec->GetFullName();
         for (int16_t cls = 1; cls <= 5; ++cls) {
             const qenShader* s = material.GetShader(cls);
-            if (s)
+            if (s) {
                 EXPECT_EQ(rt::LiShaderIsOpaque(s->GetHandle()), 0) << spec->GetFullName() << " class " << cls;
+            }
         }
         const SpecPreviewImage& picture = spec->GetPreviewImage(nullptr, 1);
         EXPECT_TRUE(picture.IsValid()) << spec->GetFullName();
@@ -83,8 +84,9 @@ TEST_F(ShippedMaterials, EverySpecLoadsAndRendersItsPreview) {
         EXPECT_FALSE(Logged("_InitFloorMaterial")) << spec->GetFullName();
         char texture[512] = {};
         const qenShader* colour = material.GetShader(kShaderClassColor);
-        if (colour && colour->GetArgString("file name", texture, sizeof texture))
+        if (colour && colour->GetArgString("file name", texture, sizeof texture)) {
             EXPECT_TRUE(std::filesystem::exists(texture)) << spec->GetFullName() << ": " << texture;
+        }
     }
     const bool treeWritten = std::filesystem::exists(shippedDsi) && !std::filesystem::is_empty(shippedDsi);
     EXPECT_FALSE(treeWritten) << "previews go to the user's folder, not the tree";

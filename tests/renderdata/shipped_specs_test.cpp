@@ -136,8 +136,9 @@ TEST_F(ShippedSpecs, BackgroundsAndForegroundsListRenderAndApplyToTheModel) {
         EXPECT_EQ(Prototype(shader), TypeOf(*spec, "Background")) << spec->GetFullName();
         EXPECT_FALSE(Logged("texture name refused")) << spec->GetFullName();
         char file[512] = {};
-        if (shader && shader->GetArgString("file name", file, sizeof file))
+        if (shader && shader->GetArgString("file name", file, sizeof file)) {
             EXPECT_TRUE(std::filesystem::exists(file)) << spec->GetFullName() << ": " << file;
+        }
     }
     qenForegroundSpecDB foregrounds;
     EXPECT_EQ(ListAndPreview(foregrounds), (Names{"Atmosphere.Fog"}));

@@ -19,9 +19,12 @@ sleep 8
 xdotool mousemove 119 31 click 1; sleep 1          # View
 xdotool mousemove 145 188 click 1; sleep 1         # Isometric
 xdotool key ctrl+f; sleep 2                        # Zoom All
-xdotool mousemove 300 200 mousedown 1; sleep 0.3   # a box around the sphere selects it
-for i in 1 2 3 4 5; do xdotool mousemove $((300 + i * 120)) $((200 + i * 122)); sleep 0.1; done
-xdotool mousemove 920 830; sleep 0.3; xdotool mouseup 1; sleep 1
+# A box around the sphere selects it (the box must hold all of it). Zoom All fits the sphere
+# beside the view palette: its headless twin shades it over pixels 529-1053 x 166-690 of the
+# client area, whose corner lies at about (3, 83) on the screen.
+xdotool mousemove 470 200 mousedown 1; sleep 0.3
+for i in 1 2 3 4 5; do xdotool mousemove $((470 + i * 128)) $((200 + i * 126)); sleep 0.1; done
+xdotool mousemove 1110 830; sleep 0.3; xdotool mouseup 1; sleep 1
 xdotool mousemove 350 31 click 1; sleep 1          # Verify
 xdotool mousemove 394 338; sleep 0.5; xdotool click 1; sleep 1  # Surface Analysis (last item)
 xdotool mousemove 559 340; sleep 0.3; xdotool mousemove 559 412; sleep 0.3

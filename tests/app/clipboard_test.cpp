@@ -478,8 +478,9 @@ TEST_F(ClipboardTest, TheEntryBarOffersASingleLineOrBlock) {
         SelectTool_LoadEntryBar();
         EXPECT_EQ(SelectTool_EntryBarEntity(), c.shown) << c.selected.size();
         // The bar's fields exist only in the running program (the sessions check them there).
-        if (c.shown && EntryBar_Exists())
+        if (c.shown && EntryBar_Exists()) {
             EXPECT_EQ(EntryBar_FieldCount(), c.fields);
+        }
     }
 }
 

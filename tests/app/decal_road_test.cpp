@@ -112,8 +112,9 @@ TEST_F(DecalRoadTest, ADecalOnABlockShowsItsOutlineIsPickedAndFollowsTheBlock) {
             PickObject_SetScript(nullptr);
             EXPECT_EQ(offered.size(), 2u);
             // The document of the real run (tests/app/real_decal_road.sh), as it stands now.
-            if (const char* out = std::getenv("ZD_DECAL_DOC_OUT"))
+            if (const char* out = std::getenv("ZD_DECAL_DOC_OUT")) {
                 EXPECT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
+            }
             EXPECT_EQ(gSelect->GetCount(), 1);
             EXPECT_TRUE(decals[0]->IsHighlighted(255));
             gSelect->DeselectAll(1);

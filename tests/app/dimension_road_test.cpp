@@ -143,8 +143,9 @@ TEST_F(DimensionRoadTest, AnOpenedDocumentsDimensionIsPickedByItsTextMovedAndUnd
                 // rows left out: the dimension line, which stays, runs along the box's bottom).
                 const ui::Box strip{before.left - 2, before.top, std::min<int>(moved.left - 3, before.right),
                                     before.bottom - 3, false};
-                if (strip.right > strip.left + 4)
+                if (strip.right > strip.left + 4) {
                     EXPECT_EQ(InkIn(dragged, strip), 0) << "nothing left where the text was";
+                }
                 CompareWithGrab("ZD_DIM_REAL_DRAGGED", "dimension_road-dragged-frame.png");
             });
             driver().Key('Z', ui::kCtrl);

@@ -143,8 +143,9 @@ TEST_F(DocWindows, TheModeChoosesThePassAndEveryRedrawResetsTheAssistant) {
         EXPECT_EQ(modes, c.modesSeen) << c.what;
         EXPECT_EQ(gCurrentView, before) << c.what;
         EXPECT_EQ(DraftAsst::LastResetHow(), 10) << c.what;
-        if (c.mode == 1 && c.sceneWireframe)
+        if (c.mode == 1 && c.sceneWireframe) {
             EXPECT_EQ(gRenderOptions->DrawingMode, 16);
+        }
     }
     gAppContext->printing = 0;
 }

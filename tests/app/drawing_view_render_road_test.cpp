@@ -185,8 +185,9 @@ TEST_F(DrawingViewRenderRoad, TheViewShowsItsRenderOnTheSheetAndOnThePrintedPage
                    driver().Menu(Cmd(129, 19));
                },
                [&] {
-                   if (peers)
+                   if (peers) {
                        EXPECT_EQ(view_->printImageOn, 1);
+                   }
                    // View > Zoom In: the frame grows finer than its picture, which is rendered
                    // again at the frame's new size rather than drawn stretched.
                    const auto* picture = dynamic_cast<PictClass*>(view_->image.get());

@@ -78,8 +78,9 @@ TEST_F(DrawingViewRoad, TheOpenedViewIsPlainCurvesAndItsLabelOnTheSheet) {
             driver().OnIdle([&] {
                 EXPECT_EQ(gSelect->GetCount(), 1) << "the line is picked";
                 for (EntData* e : OnSheet(QEN_LINE))
-                    if (Select_IsSelected(e))
+                    if (Select_IsSelected(e)) {
                         EXPECT_TRUE(e->IsType(QEN_LINE));
+                    }
                 for (EntData* e : Live(QEN_DRAWINGVIEW))
                     EXPECT_FALSE(Select_IsSelected(e));
                 SetDocumentModified(false);

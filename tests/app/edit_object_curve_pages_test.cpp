@@ -205,8 +205,9 @@ TEST_F(CurvePagesTest, APointPageTakesSubtypes0And53Only) {
         PointClass* p = Point({0, 0, 0}, 13, c.subtype);
         Show({p});
         EXPECT_EQ(Tab(qenPointEditPage::kKindId), c.shown) << int(c.subtype);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(Selected(qenPointEditPage::kStyle), 3);
+        }
     }
 }
 

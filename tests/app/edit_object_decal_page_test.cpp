@@ -155,8 +155,9 @@ TEST_F(DecalPageTest, TheRadiusShowsForRoundWrapsAndIsFreeWithoutAutomaticWrap) 
         b->SetWrapMode(c.second, 1);
         ShowDecals({a, b});
         EXPECT_EQ(Visible(P::kRadius), c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(Enabled(P::kRadius), c.enabled);
+        }
     }
 }
 

@@ -127,8 +127,9 @@ TEST_F(LightPageTest, ConeDeltaAndBeamAreLimitedBeforeTheyAreWritten) {
             ShowLights({first, second});
         else
             ShowLights({first});
-        if (c.two)
+        if (c.two) {
             EXPECT_EQ(Text(P::kCone), "") << "mixed cones";
+        }
         Type(c.field, c.typed);
         Apply();
         for (LightClass* l : {first, second}) {
@@ -140,8 +141,9 @@ TEST_F(LightPageTest, ConeDeltaAndBeamAreLimitedBeforeTheyAreWritten) {
                                                        : d.beamDistribution;
             EXPECT_DOUBLE_EQ(held, c.written);
         }
-        if (second)
+        if (second) {
             EXPECT_DOUBLE_EQ(second->Data().coneAngle, 60.0) << "the cone was not typed";
+        }
     }
 }
 

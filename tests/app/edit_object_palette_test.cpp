@@ -192,10 +192,12 @@ TEST_F(FieldTest, ANumberFieldChangesOnlyWhenTheTypedValueDiffersFromTheShownOne
         double out = 0.0;
         EXPECT_EQ(EditCtl_ValueChanged(Field(301), 1.23456, &out) != 0, c.changed)
             << (c.typed ? c.typed : "(untouched)");
-        if (c.changed || !c.typed)
+        if (c.changed || !c.typed) {
             EXPECT_NEAR(out, c.value, 1e-9);
-        if (c.changed || !c.typed || c.typed[0] == '1')
+        }
+        if (c.changed || !c.typed || c.typed[0] == '1') {
             EXPECT_EQ(Text(301), c.shownAfter);
+        }
     }
     EXPECT_FALSE(EditCtl_ValueChanged(nullptr, 1.0, nullptr)) << "no control";
 }

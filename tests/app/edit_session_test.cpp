@@ -303,8 +303,9 @@ TEST_F(EditSessionTest, AnOpenedDocumentsBlockIsDraggedCopiedAndPasted) {
         });
         driver().Move(window_, 5, 5);
         driver().OnIdle([&] {
-            if (const char* out = std::getenv("ZD_EDIT_SNAPSHOT"))
+            if (const char* out = std::getenv("ZD_EDIT_SNAPSHOT")) {
                 EXPECT_TRUE(ui::Snapshot(Win_FrameWindow()).SavePng(out));
+            }
         });
         session.dialogs().ScriptMessageBox(plat::kIdNo);
         CloseFrame();

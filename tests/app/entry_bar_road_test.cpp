@@ -175,19 +175,22 @@ TEST_F(EntryBarRoad, ItsLabelsAndValuesAreReadable) {
                         continue;
                     const RECT label = InParent(EntryBar_Label(i));
                     for (int id : {kEntryScrollLeftId, kEntryScrollRightId})
-                        if (IsWindowVisible(GetDlgItem(bar, id)))
+                        if (IsWindowVisible(GetDlgItem(bar, id))) {
                             EXPECT_FALSE(Overlap(label, InParent(GetDlgItem(bar, id)))) << i;
+                        }
                     for (int j = 0; j < EntryBar_FieldCount(); ++j)
-                        if (EntryBar_IsShown(j))
+                        if (EntryBar_IsShown(j)) {
                             EXPECT_FALSE(Overlap(label, InParent(EntryBar_Edit(j)))) << i << j;
+                        }
                     const Ink text = InkOf(picture, label);
                     EXPECT_GE(text.Height(), 7) << "label " << i << " as tall as the message line's";
                     const Ink value = InkOf(picture, InParent(EntryBar_Edit(i)));
                     ASSERT_FALSE(text.rows.empty() || value.rows.empty()) << i;
                     // Capitals and figures start on one row (descenders go below; the caret of
                     // the field being typed into reaches above).
-                    if (GetFocus() != EntryBar_Edit(i))
+                    if (GetFocus() != EntryBar_Edit(i)) {
                         EXPECT_NEAR(text.rows.front(), value.rows.front(), 1) << "one line, field " << i;
+                    }
                 }
                 // Length is the fourth field: "1", ".", "5" in three runs of ink.
                 RECT edit = InParent(EntryBar_Edit(3));

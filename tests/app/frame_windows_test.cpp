@@ -223,8 +223,9 @@ TEST_F(FrameWindows, ScrollCodesBecomeZoomStepValues) {
     for (const Case& c : cases) {
         double v = -7;
         EXPECT_EQ(Win_ScrollStepValue(c.code, c.position, &v), c.passes) << c.code;
-        if (c.passes)
+        if (c.passes) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.code;
+        }
     }
     SendMessageA(docWnd_, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 50), 0);
     SendMessageA(docWnd_, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);

@@ -173,8 +173,9 @@ TEST_F(MainBarSession, EveryTitleOpensItsMenuWithAllItsEntries) {
         const qenMenu* menu = root->GetSubMenuAt(k + 1);
         EXPECT_EQ(seen[static_cast<size_t>(k)], menu->GetNativeCount()) << "title " << k + 1;
         for (const auto& [id, count] : tables)
-            if (menu->GetBaseId() == id * 256)
+            if (menu->GetBaseId() == id * 256) {
                 EXPECT_EQ(seen[static_cast<size_t>(k)], count) << "menu " << id;
+            }
     }
 }
 

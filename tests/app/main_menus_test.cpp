@@ -233,8 +233,9 @@ TEST_F(MainMenus, TheRenderMenuFollowsItsTable) {
         EXPECT_EQ(menu->FindItemById(139 * 256 + absent), nullptr) << absent;
     // No item goes through the menu command: each has its own callback.
     for (const MenuList::Entry& e : menu->Entries())
-        if (e.kind == kMenuEntryItem)
+        if (e.kind == kMenuEntryItem) {
             EXPECT_NE(e.item->GetCallback(), Menu_ItemCallback) << e.item->GetCommandId();
+        }
     // The render items hand their render mode to the render.
     EXPECT_EQ(menu->FindItemById(139 * 256 + 25)->GetMenuId(), -1);
     EXPECT_EQ(menu->FindItemById(139 * 256 + 4)->GetMenuId(), 1);
@@ -639,8 +640,9 @@ TEST_F(MainMenus, EveryValueListHoldsItsEntries) {
         EXPECT_EQ(LookUp(-id, static_cast<double>(texts.size() + 1)), "") << "list " << id;
     }
     for (int id = 0; id <= 80; ++id)
-        if (!listed[static_cast<size_t>(id)])
+        if (!listed[static_cast<size_t>(id)]) {
             EXPECT_EQ(LookUp(-id, 1), "") << "list " << id << " is empty";
+        }
     EXPECT_EQ(LookUp(-15, 13), T(2287));
     EXPECT_EQ(LookUp(-15, 12), "") << "the separator's position";
 }

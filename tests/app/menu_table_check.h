@@ -90,10 +90,11 @@ inline void CheckMenu(const qenMenu* menu, int menuId, const std::vector<Row>& r
             ASSERT_EQ(e.kind, kMenuEntryItem) << where;
             EXPECT_EQ(e.item->GetCommandId(), menuId * 256 + r.item) << where;
             EXPECT_EQ(e.item->GetText(), r.text) << where;
-            if (r.text.find('\xB0') == std::string::npos)
+            if (r.text.find('\xB0') == std::string::npos) {
                 EXPECT_EQ(NativeText(menu->GetNativeMenu(), position),
                           r.key.empty() ? r.text : r.text + "\t" + r.key)
                     << where;
+            }
         }
     }
 }

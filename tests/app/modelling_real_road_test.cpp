@@ -144,8 +144,9 @@ protected:
                             1e-9)
                     << i << " point " << k;
         }
-        if (sameHidden)
+        if (sameHidden) {
             EXPECT_EQ(got.hidden, want.hidden);
+        }
     }
     static std::vector<SolidClass*> Shown() {
         std::vector<SolidClass*> out;

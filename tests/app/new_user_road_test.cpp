@@ -149,8 +149,9 @@ TEST_F(NewUserRoad, TheMessageLinesTextStartsRightOfThePalettes) {
                 GetWindowRect(Win_GetAppWindow(gMsgLineWindow), &lineRect);
                 for (const RECT& r : PaletteRects())
                     if (r.top < lineRect.bottom && lineRect.top < r.bottom &&
-                        r.left < lineRect.left + 200)
+                        r.left < lineRect.left + 200) {
                         EXPECT_GE(fieldLeft.x, r.right) << "the method field under a palette";
+                    }
                 // The line right of the palettes against the real program's screen at this step
                 // (tests/app/real_entry_bar_road.sh; the palettes end at x 81 there).
                 const plat::Image frame = ui::Snapshot(Win_FrameWindow());

@@ -322,8 +322,9 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
                         SCOPED_TRACE(i);
                         EXPECT_EQ(read[i].kind, shown[i].kind);
                         EXPECT_EQ(read[i].texts, shown[i].texts);
-                        if (read[i].kind != kDimLength)
+                        if (read[i].kind != kDimLength) {
                             EXPECT_NEAR(read[i].value, shown[i].value, 1e-9);
+                        }
                     }
                     EXPECT_GT(dims[4]->NumDefPts, 3) << "the length frozen into its polyline";
                     EXPECT_EQ(Live(QEN_BSPLINE).size(), 1u);

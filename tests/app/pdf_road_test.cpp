@@ -291,8 +291,9 @@ TEST_F(PdfRoad, TheRealRunsPdfDrawsEachLayerOnItsPage) {
     const char* pdf = std::getenv("ZD_PDF_REAL_FILE");
     if (!pdf)
         GTEST_SKIP() << "ZD_PDF_REAL_FILE names the real run's PDF";
-    if (pdftest::HaveTool("qpdf"))
+    if (pdftest::HaveTool("qpdf")) {
         EXPECT_EQ(pdftest::RunTool(std::string("qpdf --check '") + pdf + "'").status, 0);
+    }
     ExpectEachPageDrawsItsLayer(pdf);
 }
 

@@ -1074,8 +1074,9 @@ TEST_F(PenMenuTest, ADiffersBitLeavesItsMenuUnmarked) {
         EXPECT_EQ(CheckedItems(c.menu), c.left) << std::hex << c.bit;
         // The other menus keep their marks.
         for (const Case& other : cases)
-            if (other.menu != c.menu)
+            if (other.menu != c.menu) {
                 EXPECT_EQ(CheckedItems(other.menu), other.marked) << std::hex << c.bit;
+            }
     }
 }
 

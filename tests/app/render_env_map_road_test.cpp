@@ -109,8 +109,9 @@ TEST_F(RenderEnvMapRoad, AChromeBlockMirrorsTheEnvironmentMapAndKeepsItWhenOpene
             const std::string golden = SourceDir() + "/tests/fixtures/render/road_chrome_env.png";
             const plat::Image expected = plat::Image::Load(golden);
             EXPECT_FALSE(expected.IsNull()) << golden << " (tools/remake_raytrace_goldens.sh makes it)";
-            if (!expected.IsNull())
+            if (!expected.IsNull()) {
                 EXPECT_EQ(ui::CompareImagesWithin(mirrored, expected, 8, mirrored.Width() * mirrored.Height() / 200), "");
+            }
             // The file steps are queued only now: a render lets the queue run on while it paints.
             session.dialogs().ScriptSave(path);
             driver().Menu(Cmd(129, 6));  // File > Save As

@@ -105,8 +105,9 @@ TEST_F(WinFonts, TheTableHoldsTheFixedRecordsThenEachFamilyOnceSorted) {
             seenOther = true;
         else
             EXPECT_FALSE(seenOther) << "TrueType first: " << r->name;
-        if (i + 1 < FontTable_Count() && r->trueType == FontTable_Get(i + 1)->trueType)
+        if (i + 1 < FontTable_Count() && r->trueType == FontTable_Get(i + 1)->trueType) {
             EXPECT_LT(std::strcmp(r->name, FontTable_Get(i + 1)->name), 0) << "once, in order";
+        }
     }
     // The window system lists "Arial" as an alias.
     EXPECT_GT(FONT_FindByName("Arial"), 1);

@@ -279,8 +279,9 @@ TEST_F(PolyToolsRoad, ShiftKeepsAStarsInnerVertexUnderTheCursor) {
             under = under || (Pt3D(&p->DPts[i]) - cursor).Length() < 1e-5;
         EXPECT_EQ(under, shift);
         EXPECT_NEAR(Pt3D(&p->DPts[1]).Length(), std::sqrt(10.0), 1e-5);
-        if (!shift)
+        if (!shift) {
             EXPECT_NEAR(std::atan2(p->DPts[1].y, p->DPts[1].x), M_PI / 5, 1e-5);
+        }
         delete p;
     }
 }

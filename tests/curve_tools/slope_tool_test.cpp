@@ -134,8 +134,9 @@ TEST_F(SlopeToolTest, MatchingTakesTheReferencesDirectionAtTheCurrentLength) {
                          : c.subtype == 3                    ? fixed - P(s, c.moved)
                                                              : P(s, c.moved) - fixed;
         ExpectPt(leg, 0, -length, 0);
-        if (c.subtype == 1)
+        if (c.subtype == 1) {
             EXPECT_EQ(c.moved == 5 ? s->EndStatus() : s->StartStatus(), 1) << "the slope fixed";
+        }
         // The curve follows: its tangent at the end is the reference's direction.
         if (c.subtype != 4) {
             Pt3D at, tangent;

@@ -141,8 +141,9 @@ TEST_F(TrimToolsTest, SimpleTrimDropsThePieceBetweenOrBeyondTheCrossings) {
         EXPECT_EQ(UndoDepth(), depth + 1) << "one undo step";
         EXPECT_EQ(TopUndoName(), CrvTool_Text(404));
         for (EntData* e : Live(QEN_LINE))
-            if (e != cutters[0] && e != cutters[1])
+            if (e != cutters[0] && e != cutters[1]) {
                 EXPECT_EQ(e->GetLayer(), 3) << "pieces keep the curve's attributes";
+            }
         EXPECT_TRUE(MSGBOX_Questions().empty());
         Undo_DoUndo(0);
         ExpectSpans(Spans(cutters), {{0, 10}});
@@ -287,8 +288,9 @@ TEST_F(TrimToolsTest, SegmentKeepsEveryPieceAndWithControlGivesThemTheCurrentPen
         EXPECT_FALSE(UndoLeftOpen());
         ExpectSpans(Spans(cutters), {{0, 2}, {2, 5}, {5, 8}, {8, 10}});
         for (EntData* e : Live(QEN_LINE))
-            if (std::find(cutters.begin(), cutters.end(), e) == cutters.end())
+            if (std::find(cutters.begin(), cutters.end(), e) == cutters.end()) {
                 EXPECT_EQ(e->Header.lineStyle.color.red, control ? 200 : 0);
+            }
         gAppContext->inputCells[kCellCtrl] = 0;
         Segment_CtrlHook(0);
         gSelect->DeselectAll(1);

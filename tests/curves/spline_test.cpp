@@ -105,8 +105,9 @@ TEST_F(SplineTest, ComputedHandlesFollowTheCircleThroughNeighbours) {
         EXPECT_GT(h.Dot(tangent), 0.0);
         const double chord = i < n - 1 ? Pt3DDistance(p, s->Pts[i + 1]) : Pt3DDistance(p, s->Pts[i - 1]);
         EXPECT_NEAR(h.Length(), chord / 4, 1e-12);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NEAR(s->Slopes[i].BackLength, Pt3DDistance(p, s->Pts[i - 1]) / 4, 1e-12);
+        }
     }
     // The kernel edge passes every through point at its fraction.
     for (int i = 0; i < n; ++i) {

@@ -270,8 +270,9 @@ TEST_F(PrefsDialog, TheUnitsPageClampsTheDecimalsAndStoresNothingForText) {
         EXPECT_EQ(units->GetDisplayDecimalDigits(), c.stored);
         const bool read = c.stored != 3;
         EXPECT_EQ(units->GetUnitType(), read ? 4 : 1) << "none of the three is stored";
-        if (!read)
+        if (!read) {
             EXPECT_EQ(UserBytes().find("[Units]"), std::string::npos) << "nothing saved";
+        }
     }
 }
 

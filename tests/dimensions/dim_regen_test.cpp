@@ -249,8 +249,9 @@ TEST_F(DimRegenTest, ExplodeCopiesComponentsOrCollectsTheFramesTexts) {
             EXPECT_NE(e.get(), d->GetPart(6));
         }
         EXPECT_STREQ(static_cast<TextClass*>(list[0].get())->text, "12.5");
-        if (kind == kDimGdt)
+        if (kind == kDimGdt) {
             EXPECT_EQ(list[0]->Header.changed, 0);  // regenerated
+        }
     }
 }
 

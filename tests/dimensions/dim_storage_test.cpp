@@ -129,8 +129,9 @@ TEST_F(DimStorageTest, TheTargetVersionChoosesTheFormat) {
         EXPECT_NE(back.GetPart(0), nullptr);
         // The record read back writes the same bytes for the same target (before format 7 the
         // zero options come back as 1).
-        if (c.format >= 7)
+        if (c.format >= 7) {
             EXPECT_EQ(WriteRecord(back, c.target), bytes);
+        }
     }
 }
 

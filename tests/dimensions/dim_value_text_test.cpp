@@ -416,8 +416,9 @@ TEST_F(DimTextTest, HostileTextsAndValuesNeverBreakTheTexts) {
                 d.SetTextPart(0, text.c_str());
                 DimenClass::GetDisplayedValue(&d, nullptr, true);
                 for (int32_t i = 0; i < kDimParts; ++i)
-                    if (const TextClass* t = d.GetPart(i))
+                    if (const TextClass* t = d.GetPart(i)) {
                         ASSERT_LE(std::strlen(t->GetText()), kDimPartTextChars) << kind;
+                    }
                 Pt3D box[5];
                 d.GetTextBoxExtents(kDimBoxGrow, box);
             }

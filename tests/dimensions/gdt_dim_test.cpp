@@ -325,8 +325,9 @@ TEST_F(GdtDimTest, ExplodeGivesTheLinesAndTheTexts) {
     EXPECT_EQ(lines[1]->Header.lineStyle.GetArrowEndFlag(), 0);
     EXPECT_EQ(lines[2]->NumDefPts, 8);
     for (auto& e : list) {
-        if (dynamic_cast<TextClass*>(e.get()))
+        if (dynamic_cast<TextClass*>(e.get())) {
             EXPECT_EQ(e->Header.consumed, 0) << "texts are plain";
+        }
     }
 
     // Without a frame nothing is rebuilt, drawn or exploded.

@@ -240,8 +240,9 @@ TEST_F(HVPDimTextTest, PlacementFiveMakesEveryComponentPlainWithTolerances) {
         ASSERT_EQ(d->Changed(), 1);
         for (int32_t i = 0; i < kDimParts; ++i)
             if (TextClass* t = d->GetPart(i)) {
-                if (mode > 1)
+                if (mode > 1) {
                     EXPECT_EQ(t->Header.subtype, 1) << i;
+                }
                 EXPECT_NEAR(t->GetAngle(), 0.0, 1e-9) << "placed like Horizontal";
             }
         Pt3D b[5];

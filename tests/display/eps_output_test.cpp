@@ -131,10 +131,12 @@ TEST_F(EpsOutputTest, TextsGetAFontAndOneLineWhenTallEnoughAndOnOneLine) {
         const std::string page = Page();
         EXPECT_EQ(Count(page, "findfont"), c.fonts) << page;
         EXPECT_EQ(Count(page, ") show\r\n"), c.shows) << page;
-        if (c.shows)
+        if (c.shows) {
             EXPECT_NE(page.find("(a \\(tricky\\) \\\\ text) show\r\n"), std::string::npos);
-        if (c.fonts && c.flags == 1)
+        }
+        if (c.fonts && c.flags == 1) {
             EXPECT_NE(page.find("/Helvetica-Bold findfont "), std::string::npos);
+        }
     }
     if (!HaveGhostscript())
         GTEST_SKIP() << "Ghostscript reads the file back";

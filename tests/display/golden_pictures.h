@@ -18,8 +18,9 @@ inline void ExpectGoldenPicture(const plat::Image& img, const char* name) {
         img.SavePng((std::filesystem::path(out) / name).string());
     const plat::Image golden = plat::Image::Load(zdtest::FixturesDir() + "/display/" + name);
     EXPECT_FALSE(golden.IsNull()) << "no golden picture; run tools/remake_display_goldens.sh";
-    if (!golden.IsNull())
+    if (!golden.IsNull()) {
         EXPECT_EQ(ui::CompareImagesWithin(img, golden, 3, 20), "") << name;
+    }
 }
 
 }  // namespace zdtest

@@ -36,8 +36,9 @@ TEST_F(PageOriginDragTest, OnlyAClickWithinThreePixelsOfTheMarkGrabsIt) {
                  {4, 0, false}, {0, 4, false}, {-4, 0, false}, {10, 10, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(PageSetup_GrabsOrigin(x + c.dx, y + c.dy), c.grabs) << c.dx << ", " << c.dy;
-        if (!c.grabs)
+        if (!c.grabs) {
             EXPECT_EQ(PageSetup_DragOrigin(x + c.dx, y + c.dy), 0) << c.dx << ", " << c.dy;
+        }
     }
     // Without the page display, or without a page set-up, nothing is grabbed.
     setup.switches[0] = 0;

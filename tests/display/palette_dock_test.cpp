@@ -392,8 +392,9 @@ TEST_F(ColourPopUpPlacement, AnOlderOrDamagedFileBringsUpNoPopUpTheUserDidNotOpe
         EXPECT_FALSE(Visible(kPenColorPopUp));
         EXPECT_EQ(Visible(kFillColorPopUp), c.fillShown);
         EXPECT_EQ(PopUp(kFillColorPopUp)->GetNumItems(), c.fillItems);
-        if (c.fillShown)
+        if (c.fillShown) {
             EXPECT_EQ(PopUp(kFillColorPopUp)->keptLeft, 250);
+        }
     }
 }
 

@@ -139,10 +139,11 @@ TEST_F(PlaneSectionCapTest, NoCapWithoutACapModeOrWithoutAHighlightedSolidWhenAs
                 const uint32_t p = img.Pixel(x, y);
                 green += Green(p) > 2 * Red(p) + 30 && Green(p) > 2 * Blue(p) + 30 ? 1 : 0;
             }
-        if (c.highlightedOnly && !c.blockHighlighted)
+        if (c.highlightedOnly && !c.blockHighlighted) {
             EXPECT_GT(green, 20 * 20) << c.what;
-        else if (!c.blockHighlighted)
+        } else if (!c.blockHighlighted) {
             EXPECT_EQ(green, 0) << c.what;
+        }
     }
 }
 

@@ -619,8 +619,9 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
         ASSERT_TRUE(Begin(3));
         EXPECT_EQ(drawn(sphere), fine);
         const plat::Image picture = End();
-        if (!gRenderOptions->InMotion)
+        if (!gRenderOptions->InMotion) {
             EXPECT_TRUE(picture == still);
+        }
         gRenderOptions->InMotion = 1;
         FitView(7, 100);
     }
@@ -927,8 +928,9 @@ TEST_F(RenderEntityTest, TheShadedBlockMatchesItsGoldenPictures) {
         const plat::Image golden =
             plat::Image::Load(zdtest::FixturesDir() + "/display/" + name);
         EXPECT_FALSE(golden.IsNull()) << "no golden picture; run tools/remake_display_goldens.sh";
-        if (!golden.IsNull())
+        if (!golden.IsNull()) {
             EXPECT_EQ(ui::CompareImagesWithin(img, golden, 3, 20), "");
+        }
         if (mode != 2)
             continue;
         // Flat: three faces, each one shade, all three different.

@@ -5,6 +5,7 @@
 // captured picture against its golden picture.
 #include "display/soft_shade.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,8 +112,9 @@ protected:
         const plat::Image golden =
             plat::Image::Load(zdtest::FixturesDir() + "/display/" + name);
         EXPECT_FALSE(golden.IsNull()) << "no golden picture; run tools/remake_display_goldens.sh";
-        if (!golden.IsNull())
+        if (!golden.IsNull()) {
             EXPECT_EQ(ui::CompareImagesWithin(img, golden, 3, 20), "");
+        }
     }
     w32::COLORREF At(int x, int y) const { return w32::GetPixel(mem_, x, y) & 0xFFFFFF; }
 };
@@ -494,8 +496,9 @@ TEST_F(SoftShadeTest, TheFacetListOfASolid) {
                 EXPECT_LE(std::fabs(x), view_.viewMax.x);
             EXPECT_LE(std::hypot(items[i].x1 - items[i].x0, items[i].y1 - items[i].y0),
                       0.05 * (view_.viewMax.x - view_.viewMin.x) + 1e-12);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LE(items[i - 1].depth, items[i].depth);
+            }
         }
         s->Header.deleted = 1;
     }
@@ -617,8 +620,9 @@ TEST_F(SoftShadeTest, TheShadedBlockExportedToEpsHoldsItsTrianglesInDepthOrder) 
     for (int32_t i = 0; i < filled; ++i) {
         EXPECT_NEAR(tris[i][0], gFacetList.items[i].x0, 1e-6) << i;
         EXPECT_NEAR(tris[i][5], gFacetList.items[i].y2, 1e-6) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(gFacetList.items[i - 1].depth, gFacetList.items[i].depth);
+        }
     }
 }
 
@@ -768,6 +772,8 @@ TEST_F(SoftShadeTest, TheRealRunsZebraEqualsTheHeadlessPicture) {
             }
         }
     ASSERT_GT(compared, 1000);
+    std::printf("the grab's client area at %d,%d: %d of %d shaded pixels differ\n", bx, by, best,
+                compared);
     EXPECT_LT(best, compared / 50) << "at " << bx << "," << by << ": " << best << " of " << compared;
 }
 

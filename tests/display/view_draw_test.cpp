@@ -185,8 +185,9 @@ TEST_F(ViewDrawDeviceTest, InvertingMarksDrawnTwiceLeaveThePictureAsItWas) {
         ViewDrawPointMark(&p);
         ViewDrawPointSquare(&p, 2);
         ViewDrawPointSymbol(&p, 2);
-        if (pass == 0)
+        if (pass == 0) {
             EXPECT_NE(Picture(), before);
+        }
     }
     EXPECT_EQ(Picture(), before);
 }

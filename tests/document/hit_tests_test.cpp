@@ -44,8 +44,9 @@ TEST_F(HitTestsTest, VerticesAreHitStrictlyInsideTheBox) {
         SelHit hit;
         EXPECT_EQ(HitList_PointsInBox(&e, &f, c.box, &hit), c.hit) << c.box[0];
         EXPECT_EQ(hit.Index(0), c.index);
-        if (c.hit)
+        if (c.hit) {
             EXPECT_EQ(hit.kind, 1);
+        }
     }
     // Without multiHit the first vertex ends the test; with it every one is recorded.
     const double all[4] = {-1, -1, 6, 6};

@@ -378,8 +378,9 @@ TEST_F(BomTest, RecordsThatDoNotFitTheirFieldsAreRefusedWhole) {
         AttributeClass back;
         Read(STRM_BINARY_DOCUMENT, b.bytes, [&](DocumentStream* s) {
             EXPECT_EQ(back.ReadData(s, STRM_BINARY_DOCUMENT), b.result);
-            if (b.endsAt >= 0)
+            if (b.endsAt >= 0) {
                 EXPECT_EQ(std::ftell(s->GetFile()), b.endsAt);
+            }
         });
     }
     AttributeClass raw;

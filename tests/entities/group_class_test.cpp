@@ -573,8 +573,9 @@ TEST_F(GroupRecordTest, RecordsThatCannotBeGroupsAreDroppedOrLeftUnread) {
             position = std::ftell(s->GetFile());
         });
         EXPECT_EQ(result, c.result);
-        if (c.positionKept)
+        if (c.positionKept) {
             EXPECT_EQ(position, 0);
+        }
         EXPECT_EQ(g.extraText1, nullptr);
         EXPECT_EQ(g.groupName[0], 0) << "nothing taken from a record that was not read";
         EXPECT_EQ(g.checkLayers, 0);

@@ -174,8 +174,9 @@ TEST_F(HotButtonTest, TheRecordIs74BytesAndReadsBackOrIsRefused) {
         const std::string bytes = Write(type, [&](DocumentStream* s) {
             EXPECT_EQ(b.WriteData(s, type, 9), ENT_RECORD_DONE);
         });
-        if (type == STRM_BINARY_DOCUMENT)
+        if (type == STRM_BINARY_DOCUMENT) {
             EXPECT_EQ(bytes.size(), 4u + kHotButtonRecordBytes);
+        }
         HotButtonClass back;
         ASSERT_EQ(ReadRecord(type, bytes, &back), ENT_RECORD_DONE);
         EXPECT_STREQ(back.Label, "Front");

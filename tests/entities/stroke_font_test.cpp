@@ -83,17 +83,19 @@ TEST_F(StrokeFontTest, ReadingEndsAtAValueOutsideItsRangeAndKeepsTheGlyphsBefore
         ASSERT_NE(StrokeFont_Glyph(65), nullptr) << c.why;
         EXPECT_EQ(StrokeFont_Glyph(65)->strokes[0].pointCount, 2) << c.why;
         EXPECT_EQ(StrokeFont_Glyph(67), nullptr) << c.why;
-        if (const StrokeGlyph* g = StrokeFont_Glyph(66))
+        if (const StrokeGlyph* g = StrokeFont_Glyph(66)) {
             for (int32_t s = 0; s < g->strokeCount; ++s)
                 EXPECT_LE(g->strokes[s].pointCount, kStrokeMaxPoints) << c.why;
+        }
     }
 }
 
 TEST_F(StrokeFontTest, WithoutTheFileEveryCharacterIsAnEmptySpace) {
     PlotterFonts_LoadFile(dir_.file("no such plotter.txt").c_str());
     for (int32_t code = 0; code < kStrokeGlyphCodes; ++code)
-        if (code != 32)
+        if (code != 32) {
             EXPECT_EQ(StrokeFont_Glyph(code), nullptr) << code;
+        }
     ASSERT_NE(StrokeFont_Glyph(32), nullptr);
     EXPECT_EQ(StrokeFont_Glyph(32)->strokeCount, 0);
     EXPECT_DOUBLE_EQ(StrokeFont_TextWidth("ABCDE", 2.0), 2.0 * 3.5);

@@ -122,10 +122,12 @@ TEST_F(AiExportTest, HeaderTrailerAndLineEnds) {
     EXPECT_EQ(s.substr(s.size() - tail.size()), tail);
     // Every line ends in CR LF: no lone CR or LF anywhere.
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\n')
+        if (s[i] == '\n') {
             ASSERT_TRUE(i > 0 && s[i - 1] == '\r') << "lone LF at " << i;
-        if (s[i] == '\r')
+        }
+        if (s[i] == '\r') {
             ASSERT_TRUE(i + 1 < s.size() && s[i + 1] == '\n') << "lone CR at " << i;
+        }
     }
     // The lower left corner of the drawing lands on page point 0, 0; an inch is 72 points.
     EXPECT_TRUE(Has(s, " 0.000000 0.000000 m\r\n 144.000000 72.000000 L\r\nS\r\n")) << s;

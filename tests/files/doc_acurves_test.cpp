@@ -128,8 +128,9 @@ TEST_F(DocACurves, EveryKindRoundTripsWithItsGeometry) {
             const bool oldNurbs = subtypes[i] == 20 && c.format < 3;
             EXPECT_EQ(a->Header.subtype, oldNurbs ? 0 : subtypes[i]);
             EXPECT_EQ(a->Nurbs != nullptr, subtypes[i] == 20 && !oldNurbs);
-            if (subtypes[i] == 10)
+            if (subtypes[i] == 10) {
                 EXPECT_EQ(a->R2, i == 5 ? 4.0 : 2.0);
+            }
             const std::vector<Pt3D> now = Samples(a);
             for (size_t k = 0; k < now.size(); ++k) {
                 EXPECT_NEAR(now[k].x, before[i][k].x, 1e-9) << k;

@@ -143,8 +143,9 @@ TEST_F(DocLayerTree, ThreeHundredLayersKeepTheFirst253AndEveryEntityItsNumber) {
     if (std::filesystem::exists("/dev/full")) {
         SetFileFormatVersion(5);
         DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, "/dev/full", nullptr, 1);
-        if (s)
+        if (s) {
             EXPECT_EQ(FILE_WriteDocument(nullptr, 0, s, STRM_BINARY_DOCUMENT), 0);
+        }
         SetFileFormatVersion(9);
         for (size_t i = 0; i < entities.size(); ++i)
             ASSERT_EQ(entities[i]->Header.layer, own[i]) << i;

@@ -120,8 +120,9 @@ TEST_F(DrmCodecTest, GeneralFormKeepsOnlyTheNonZeroMantissaBytes) {
         Writer w;
         DrmPutCompactDouble(w.f, values[i]);
         const std::string out = w.Out();
-        if (i < std::size(sizes))
+        if (i < std::size(sizes)) {
             EXPECT_EQ(out.size(), sizes[i]);
+        }
         Reader r(out);
         EXPECT_EQ(DrmGetCompactDouble(r.f), values[i]);
     }

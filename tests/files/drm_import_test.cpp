@@ -652,8 +652,9 @@ TEST_F(DrmImportTest, SheetViewsBecomeDrawingViewsShowingCopiesOfTheirModelsEnti
         EXPECT_TRUE(v->IsSubType(AUXVIEW_DRAWING));
         char name[64] = {};
         v->GetName(name, sizeof name);
-        if (!c.name.empty())
+        if (!c.name.empty()) {
             EXPECT_EQ(std::string(name), c.name);
+        }
         EXPECT_EQ(LayerOf(v), "Model 1");
         EXPECT_DOUBLE_EQ(v->GetScale(), c.scale);
         EXPECT_DOUBLE_EQ(v->settings.windowMinX, c.minX);

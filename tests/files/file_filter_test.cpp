@@ -115,8 +115,9 @@ TEST_F(LineEndRewrite, FailuresKeepTheOriginalAndAnswerZero) {
     EXPECT_EQ(FILTER_RewriteLineEnds(dir.path().string(), "\n", true, false), 0) << "a folder";
     // /proc takes no new files: the temporary file cannot be made.
     const std::string before = ReadFileBytes("/proc/self/comm");
-    if (!before.empty())
+    if (!before.empty()) {
         EXPECT_EQ(FILTER_RewriteLineEnds("/proc/self/comm", "\r\n", true, false), 0);
+    }
 }
 
 }  // namespace

@@ -152,8 +152,9 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
         // A row without a description names its filter's own ("*.IGS, *.IGES").
         EXPECT_EQ(f->Description(), formatRows[i]->description ? formatRows[i]->description
                                                                 : f->Description());
-        if (formatRows[i]->cls == FilterClass::IGS)
+        if (formatRows[i]->cls == FilterClass::IGS) {
             EXPECT_EQ(f->Description(), "*.IGS, *.IGES");
+        }
         // The picture filters answer the type of their format (BMP, 19, at first): the file
         // kind their save or open dialog offers.
         const bool picture =

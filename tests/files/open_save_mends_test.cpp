@@ -706,8 +706,9 @@ TEST_F(OpenSaveMends, TheHiddenInputsOfEveryBooleanAreToldAndTheFirstSaveAsks) {
         EXPECT_EQ(Count(), 2);
         double again = 0;
         for (EntData* e : Entities()) {
-            if (e->IsType(QEN_SOLID))
+            if (e->IsType(QEN_SOLID)) {
                 ASSERT_EQ(GEI_BodyMassProps(GEI_GetEntity(e), &again), 1);
+            }
         }
         EXPECT_NEAR(again, volume, 1e-6);
     }

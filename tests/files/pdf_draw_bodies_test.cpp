@@ -61,8 +61,9 @@ protected:
         const std::string pdf = zdtest::ReadFileBytes(dir.file("bodies.pdf"));
         const pdftest::XrefCheck c = pdftest::CheckXref(pdf);
         EXPECT_TRUE(c.faults.empty());
-        if (pdftest::HaveTool("qpdf"))
+        if (pdftest::HaveTool("qpdf")) {
             EXPECT_EQ(pdftest::RunTool("qpdf --check '" + dir.file("bodies.pdf") + "'").status, 0);
+        }
         return pdftest::StreamData(pdf, c, 1, false);
     }
     zdtest::TempDir dir;

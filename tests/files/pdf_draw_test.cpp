@@ -271,8 +271,9 @@ TEST_F(PdfDrawTest, PicturesArePlacedFromTheirImagesBetweenTheirCorners) {
     const pdftest::XrefCheck c = pdftest::CheckXref(pdf);
     ASSERT_TRUE(c.faults.empty()) << c.faults.front();
     EXPECT_EQ(pdftest::Count(pdf, "/Subtype/Image"), 1);
-    if (pdftest::HaveTool("qpdf"))
+    if (pdftest::HaveTool("qpdf")) {
         EXPECT_EQ(pdftest::RunTool("qpdf --check '" + dir.file("draw.pdf") + "'").status, 0);
+    }
     if (!pdftest::HaveTool("pdftoppm"))
         return;
     pdftest::Raster r;
@@ -439,8 +440,9 @@ TEST_F(PdfDrawTest, ARenderedDrawingViewPlacesItsPictureOverItsFrame) {
     DrawingView_InstallRenderer(before);
     pdf = zdtest::ReadFileBytes(dir.file("draw.pdf"));
     EXPECT_EQ(pdftest::Count(pdf, "/Subtype/Image"), 1);
-    if (pdftest::HaveTool("qpdf"))
+    if (pdftest::HaveTool("qpdf")) {
         EXPECT_EQ(pdftest::RunTool("qpdf --check '" + dir.file("draw.pdf") + "'").status, 0);
+    }
     if (!pdftest::HaveTool("pdftoppm"))
         return;
     pdftest::Raster r;

@@ -393,10 +393,12 @@ TEST(Rhino3dmObjectsRead, EveryCutOrDamagedCopyOfABrepMeshAndTextIsReadInRangeOr
         for (const ModelObject& o : m.objects) {
             if (!o.geometry || !o.geometry->read)
                 continue;
-            if (o.geometry->kind == ClassKind::Brep)
+            if (o.geometry->kind == ClassKind::Brep) {
                 EXPECT_TRUE(TopologyInRange(o.geometry->brep)) << what;
-            if (o.geometry->kind == ClassKind::Mesh)
+            }
+            if (o.geometry->kind == ClassKind::Mesh) {
                 EXPECT_TRUE(MeshSound(o.geometry->mesh)) << what;
+            }
         }
     };
     Model whole;

@@ -885,13 +885,15 @@ TEST(Rhino3dmRoadFixture, TheShippedFixtureIsThisModel) {
     // writes them anew.
     const std::string bytes = zdtest::Rhino3dmRoadModel();
     const std::string shipped = zdtest::FixturePath("rhino3dm/road.3dm");
-    if (std::getenv("ZD_WRITE_3DM_FIXTURE"))
+    if (std::getenv("ZD_WRITE_3DM_FIXTURE")) {
         ASSERT_TRUE(zdtest::WriteFileBytes(shipped, bytes));
+    }
     EXPECT_EQ(zdtest::ReadFileBytes(shipped), bytes);
     const std::string boxMesh = zdtest::Rhino3dmBoxMeshModel();
     const std::string shippedBoxMesh = zdtest::FixturePath("rhino3dm/box_mesh.3dm");
-    if (std::getenv("ZD_WRITE_3DM_FIXTURE"))
+    if (std::getenv("ZD_WRITE_3DM_FIXTURE")) {
         ASSERT_TRUE(zdtest::WriteFileBytes(shippedBoxMesh, boxMesh));
+    }
     EXPECT_EQ(zdtest::ReadFileBytes(shippedBoxMesh), boxMesh);
 }
 

@@ -212,8 +212,9 @@ TEST_F(StlFilesTest, AsciiBlocksNamesLineEndsNumbersAndNormals) {
     EXPECT_EQ(text.find(','), std::string::npos);
     // Every line ends in CR LF: no LF without its CR.
     for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n')
+        if (text[i] == '\n') {
             ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << i;
+        }
     const std::vector<std::string> lines = Lines(text);
     ASSERT_EQ(lines.size(), 16u + 16u + 9u);
     EXPECT_EQ(lines[0], "solid ascii");
@@ -315,8 +316,9 @@ TEST_F(StlFilesTest, ExportedSolidIsReadBackByOpenCascade) {
             EXPECT_NEAR(lo[k], wantLo[k], 1e-6);
             EXPECT_NEAR(hi[k], wantHi[k], 1e-6);
         }
-        if (binary)
+        if (binary) {
             EXPECT_EQ(Slurp(path).size(), 84u + 50u * triangles);
+        }
     }
 }
 
@@ -370,8 +372,9 @@ TEST_F(StlFilesTest, BinaryFilesAreReadOrRefusedBySize) {
         for (size_t i = 0; i < c.texts.size(); ++i) {
             EXPECT_NE(MSGBOX_Questions()[i].text.find(FILE_MessageText(c.texts[i])), std::string::npos);
             EXPECT_EQ(MSGBOX_Questions()[i].title, FILE_MessageText(3727));
-            if (c.texts[i] == 3728)
+            if (c.texts[i] == 3728) {
                 EXPECT_EQ(MSGBOX_Questions()[i].text.rfind("in.stl ", 0), 0u);
+            }
         }
     }
 }

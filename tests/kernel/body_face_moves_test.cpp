@@ -458,8 +458,9 @@ TEST_F(FaceMoves, SectionBlendsRefuseBadValues) {
         e.endSecond = c.d;
         BodyData* out = nullptr;
         EXPECT_EQ(KernelVariableChamfers(block.get(), {e}, &out).code, KERR_BAD_ARGUMENT);
-        if (c.a <= 0.0 || c.b <= 0.0)
+        if (c.a <= 0.0 || c.b <= 0.0) {
             EXPECT_EQ(KernelEllipticRounds(block.get(), {e}, &out).code, KERR_BAD_ARGUMENT);
+        }
         EXPECT_EQ(out, nullptr);
     }
     BodyData* out = nullptr;

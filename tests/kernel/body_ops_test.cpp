@@ -410,8 +410,9 @@ TEST_F(KernelTest, SplitByPlaneFlagsAndPieceOrder) {
             for (int32_t id : Ids(pieces.items[i], KernelKind::Face))
                 EXPECT_EQ(id, -1);
         }
-        if (!c.keepBehind && c.result)
+        if (!c.keepBehind && c.result) {
             EXPECT_NEAR(total, 2.0, 1e-9);  // nothing of the body is lost
+        }
         EXPECT_NEAR(Volume(box.get()), 2.0, 1e-9);
     }
 }

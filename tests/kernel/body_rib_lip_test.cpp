@@ -167,8 +167,9 @@ TEST_F(KernelTest, RibWallsByStyleAndSide) {
             sideY[c.flip ? 1 : 0] = wallY;
         if (c.style == 2)
             twoY[c.flip ? 1 : 0] = wallY;
-        if (c.style == 3)
+        if (c.style == 3) {
             EXPECT_NEAR(wallY, 5.0, 1e-7) << c.what;
+        }
     }
     // One side: the wall's middle is half a thickness off the line's plane, on either side.
     EXPECT_NEAR(std::abs(sideY[0] - 5.0), 0.5, 1e-7);

@@ -343,8 +343,9 @@ TEST_F(StepExchangeTest, DamagedFilesGiveAClearErrorAndNoItems) {
     for (const auto& c : cases) {
         std::vector<ExchangeItem> read;
         const KernelResult r = StepReadBytes(c.bytes.data(), c.bytes.size(), Log(), &read, nullptr);
-        if (c.mustFail)
+        if (c.mustFail) {
             EXPECT_FALSE(r.ok()) << c.what;
+        }
         EXPECT_TRUE(std::filesystem::exists(Log())) << c.what;
         if (!r.ok()) {
             EXPECT_FALSE(r.Message().empty()) << c.what;
@@ -440,8 +441,9 @@ TEST(StepLabelScanTest, OnlyStatementLabelsCount) {
         SCOPED_TRACE(c.text);
         uint64_t number = 0;
         EXPECT_EQ(Step_FindRepeatedLabel(c.text, std::strlen(c.text), &number), c.repeated);
-        if (c.repeated)
+        if (c.repeated) {
             EXPECT_EQ(number, c.number);
+        }
     }
     // Fed in pieces, the scan gives the same answer.
     const std::string text = "#5=A('x;#5=');/*#5=*/#6=B();#5=C();";
@@ -476,7 +478,8 @@ TEST(StepLabelScanTest, ParenthesesThatDoNotMatchAreDamage) {
         SCOPED_TRACE(c.text);
         std::string why;
         EXPECT_EQ(Step_FindDamage(c.text, std::strlen(c.text), &why), c.why != nullptr);
-        if (c.why)
+        if (c.why) {
             EXPECT_EQ(why, c.why);
+        }
     }
 }

@@ -87,11 +87,12 @@ TEST_F(KernelCoarseMeshTest, CoarserTrianglesOfCopiesLeaveTheBodiesMeshesAlone) 
         const Pt3D turn = (b - a).Cross(c - a);
         const Pt3D middle = (a + b + c) / 3.0;
         EXPECT_LT(radius - (middle - centre).Length(), deflection * 1.5) << t;
-        if (turn.Length() > 1e-9)
+        if (turn.Length() > 1e-9) {
             EXPECT_GT(turn.x * (middle - centre).x + turn.y * (middle - centre).y +
                           turn.z * (middle - centre).z,
                       0.0)
                 << t;
+        }
     }
     // The block: twelve triangles on its six faces, each face with its corners of its own.
     EXPECT_EQ(meshes[2].indices.size(), 36u);

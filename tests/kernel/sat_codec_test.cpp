@@ -163,8 +163,9 @@ TEST(SatTokens, TextWriterKeepsEveryRecord) {
             ASSERT_EQ(back.records[k].tokens.size(), f->records[k].tokens.size()) << k;
             for (size_t j = 0; j < f->records[k].tokens.size(); ++j) {
                 const SatToken& a = f->records[k].tokens[j];
-                if (a.kind == SatTokKind::Ident)  // the word's text whatever form it takes
+                if (a.kind == SatTokKind::Ident) {  // the word's text whatever form it takes
                     EXPECT_EQ(back.records[k].tokens[j].text, a.text) << k << ":" << j;
+                }
             }
         }
         // What was read back writes the same text again.
@@ -323,8 +324,9 @@ TEST_F(SatBodyTest, BodiesRoundTripInTextAndBinary) {
                 SatWriteOptions opt;
                 opt.major = major;
                 ASSERT_TRUE(SatSaveBodies({body.get()}, opt, binary, bytes, err)) << err;
-                if (!binary && std::string(name).rfind("disc", 0) == 0)
+                if (!binary && std::string(name).rfind("disc", 0) == 0) {
                     EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("spline-surface"), std::string::npos);
+                }
                 std::vector<SatReadBody> back;
                 ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), back, err)) << err;
                 ASSERT_EQ(back.size(), 1u);

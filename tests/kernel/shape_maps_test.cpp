@@ -96,8 +96,9 @@ TEST(ShapeMaps, ValuesBindReplaceAndUnbindAcrossTheHashedSize) {
             EXPECT_EQ(id, nullptr) << i;
         else
             ASSERT_NE(id, nullptr) << i;
-        if (id)
+        if (id) {
             EXPECT_EQ(*id, i == 8 ? 800 : i);
+        }
     }
     int32_t seen = 0, last = 0;
     for (ShapeIdMap::Iterator it(ids); it.More(); it.Next(), ++seen) {
@@ -108,8 +109,9 @@ TEST(ShapeMaps, ValuesBindReplaceAndUnbindAcrossTheHashedSize) {
     while (ids.Extent() > 3)
         ids.UnBind(ShapeIdMap::Iterator(ids).Key());
     for (int32_t i = 1; i <= edges.Extent(); ++i)
-        if (const int32_t* id = ids.Seek(edges(i)))
+        if (const int32_t* id = ids.Seek(edges(i))) {
             EXPECT_EQ(*id, i == 8 ? 800 : i);
+        }
     ids.Clear();
     EXPECT_TRUE(ids.IsEmpty());
     EXPECT_FALSE(ids.IsBound(edges(2)));

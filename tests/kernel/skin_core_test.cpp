@@ -154,8 +154,9 @@ TEST_F(SkinCoreTest, SimplifyMakesPlanarFacesPlanes) {
             planes += KernelFaceGeometry(KernelRef{out, KernelKind::Face, i}, &point, &direction) ==
                       KFACE_PLANE;
         }
-        if (simplify)
+        if (simplify) {
             EXPECT_EQ(planes, KernelCount(out, KernelKind::Face));
+        }
         EXPECT_NEAR(KernelSheetArea(out), 16.0, 1e-6);
     }
 }

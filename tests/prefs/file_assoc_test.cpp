@@ -110,10 +110,11 @@ TEST_F(FileAssocTest, OnlyTheGivenTypesAreRegisteredAndTheUsersOtherDefaultsStay
     EXPECT_NE(entry.find("Exec=\"/opt/my apps/zandor\" %f\n"), std::string::npos);
     EXPECT_NE(entry.find("MimeType=application/x-zandor-document;\n"), std::string::npos);
     EXPECT_NE(entry.find("NoDisplay=true\n"), std::string::npos);
-    if (fs::exists("/usr/bin/desktop-file-validate"))
+    if (fs::exists("/usr/bin/desktop-file-validate")) {
         EXPECT_EQ(std::system(("/usr/bin/desktop-file-validate '" + root + "data/applications/" +
                                kFileAssocDesktopName + "'").c_str()),
                   0);
+    }
     // The user's own defaults kept; ours for the type no longer given taken out.
     EXPECT_EQ(Defaults(),
               "[Default Applications]\ntext/plain=editor.desktop\n"

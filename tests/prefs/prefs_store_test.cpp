@@ -304,9 +304,10 @@ TEST_F(PrefsStoreTest, FactorySettingsWriteEveryKeyAndKeepEachGroupsFileAndFlags
         user.GetSectionEntries(group->Section(), keys);
         for (const PrefsEntry& e : group->Entries())
             if (e.spec.policy != PrefsPolicy::ChainNoWrite &&
-                e.spec.policy != PrefsPolicy::FactoryOnly)
+                e.spec.policy != PrefsPolicy::FactoryOnly) {
                 EXPECT_NE(std::find(keys.begin(), keys.end(), e.spec.key), keys.end())
                     << e.spec.key;
+            }
     }
     EXPECT_EQ(user.GetINT16("Units", "UnitType", 0), 4);
     EXPECT_EQ(user.GetINT16("Grid", "SizeX", 0), 3);

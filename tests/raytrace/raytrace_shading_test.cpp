@@ -610,11 +610,12 @@ TEST_F(Shading, DisplacementBumpsTheShadingNotTheSurface) {
     std::vector<std::vector<uint8_t>> pictures;
     for (bool bumped : {false, true}) {
         LiHandle material = Surface({1, 1, 1}, "matte");
-        if (bumped)
+        if (bumped) {
             ASSERT_EQ(LiMaterialSetShader(material, Shader(kLiClassDisplacement, "rough",
                                                            {{"amplitude", LiValue::Float(0.3f)},
                                                             {"scale", LiValue::Float(0.3f)}})),
                       kLiOk);
+        }
         SetPrimitives({WithMaterial(LiPrimitiveCreateSphere({0, 0, 0}, 2), material)});
         pictures.push_back(Photo(61, 61));
     }

@@ -47,8 +47,9 @@ protected:
         LiHandle r = Shader(kLiClassReflectance, "constant");
         EXPECT_EQ(LiMaterialSetShader(m, r), kLiOk);
         LiShaderDestroy(r);
-        if (transparency)
+        if (transparency) {
             EXPECT_EQ(LiMaterialSetShader(m, transparency), kLiOk);
+        }
         return m;
     }
     static LiHandle PlaneSpace(LiVec3 origin, float scale, float aspect = 1) {
@@ -330,13 +331,15 @@ TEST_F(Textures, ADecalShowsItsLogoInsideItsRectangleOverTheBase) {
         for (int x = 0; x < 20; ++x) {
             const uint8_t* p = At(px, 40, x, 15);
             const bool between = !(p[0] == 128 && p[1] == 128) && !(p[0] == 255 && p[1] == 0);
-            if (fuzz == 0)
+            if (fuzz == 0) {
                 EXPECT_FALSE(between) << x;
-            else if (between)
+            } else if (between) {
                 EXPECT_TRUE(x == 10 || x == 11) << x;
+            }
         }
-        if (fuzz > 0)
+        if (fuzz > 0) {
             EXPECT_TRUE(At(px, 40, 10, 15)[1] > 5 && At(px, 40, 10, 15)[0] < 250);
+        }
     }
     // A decal whose base colour is itself (through another decal) is refused.
     LiHandle a = Shader(kLiClassColour, "decal");
@@ -488,8 +491,9 @@ TEST_F(Textures, EnvironmentLayoutsAndTheirRefusals) {
         ASSERT_NE(env, 0u);
         auto obj = detail::Sys().handles.Get<detail::EnvironmentObject>(env, detail::Kind::Environment);
         const detail::Vec c = obj->At({}, l.d);
-        if (l.u >= 0)  // the longitude of a pole is any
+        if (l.u >= 0) {  // the longitude of a pole is any
             EXPECT_NEAR(c.x, l.u, 1.5 / l.w) << l.type << " " << l.d.x << l.d.y << l.d.z;
+        }
         EXPECT_NEAR(c.y, l.v, 1.5 / l.h) << l.type << " " << l.d.x << l.d.y << l.d.z;
     }
 }

@@ -320,8 +320,9 @@ TEST_F(LightToolsTest, ASolidTakesOneLiveAreaLightAPlaneSeveral) {
         }
         EXPECT_EQ(Lights().size() - before, r.lights);
         EXPECT_EQ(MessageBox_Count(), r.lights == 1 ? 1 : 0);
-        if (r.lights == 1)
+        if (r.lights == 1) {
             EXPECT_EQ(MessageBox_LastText(), Menu_Text(5714));
+        }
         EntData* child = nullptr;
         EXPECT_TRUE(LinkMgr::GetChild(r.source->Links, LINK_LIGHT_SURFACE, static_cast<int32_t>(r.lights), &child));
         EXPECT_EQ(dynamic_cast<LightClass*>(child), Lights().back());

@@ -136,8 +136,9 @@ TEST_F(MakeSymbolTest, CopiesOfTheSelectionBecomeAHiddenDefinitionInOneUndoStep)
     EXPECT_EQ(DocUndo()->TopUndoCmd(), top);
     EXPECT_TRUE(Definitions().empty());
     for (EntData* m : members)
-        if (m != waiting)
+        if (m != waiting) {
             EXPECT_NE(m->IsDeleted(255), 0);
+        }
     EXPECT_EQ(line->IsDeleted(255), 0);
     EXPECT_EQ(block->IsDeleted(255), 0);
 }

@@ -189,8 +189,9 @@ TEST_F(GroupCommandsTest, UngroupIsOneStepThatUndoAndRedoTakeBackAndForth) {
             EXPECT_EQ(e->Header.consumed, yes ? 2 : 0);
             EXPECT_EQ(LinkMgr::FindRecordFor(e, g) != nullptr, yes);
         }
-        if (yes)
+        if (yes) {
             EXPECT_EQ(g->Members(), (std::vector<EntData*>{a, b}));
+        }
     };
     grouped(false);
     Undo_DoUndo(0);

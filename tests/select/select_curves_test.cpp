@@ -155,8 +155,9 @@ TEST_F(SelectCurvesTest, ScreenToWorkPlaneDropsTheBoxCentreOntoThePlane) {
         ASSERT_EQ(ScreenToWorkPlane(box, c.normal, c.point, &out), 1);
         EXPECT_NEAR(out.x, c.expected.x, 1e-9);
         EXPECT_NEAR(out.y, c.expected.y, 1e-9);
-        if (c.checkZ)
+        if (c.checkZ) {
             EXPECT_NEAR(out.z, c.expected.z, 1e-9);
+        }
     }
 }
 

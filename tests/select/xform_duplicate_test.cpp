@@ -132,9 +132,10 @@ TEST_F(XformDuplicateTest, LinearCopiesAreOneStepAndTheSelection) {
     ASSERT_EQ(copies.size(), 14u);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 5; ++j)
-            if (i || j)
+            if (i || j) {
                 EXPECT_TRUE(HasLineAt(copies, Pt3D(2 * j, 2 * i, 0), Pt3D(2 * j + 1, 2 * i, 0)))
                     << "row " << i << ", column " << j;
+            }
     EXPECT_EQ(line->Header.highlight, 0) << "the source is not selected";
     EXPECT_EQ(gSelect->GetCount(), 14);
     ExpectAt(line->Pts[0], Pt3D(), "the source stays");

@@ -367,10 +367,12 @@ TEST_F(AssemblyTest, ConnectionClicksNameCentresEdgePointsAndSphereCentres) {
             EXPECT_LE(target.t1, 1.0);
             EXPECT_EQ(target.t2, 0.0);
         }
-        if (e.solid == ball)
+        if (e.solid == ball) {
             EXPECT_EQ(target.id, ballFace);
-        if (std::string(e.what) == "rim centre")
+        }
+        if (std::string(e.what) == "rim centre") {
             EXPECT_EQ(target.id, rim->GetEdgeId());
+        }
     }
 }
 

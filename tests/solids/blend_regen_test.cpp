@@ -251,8 +251,9 @@ TEST_F(BlendRegen, EllipticRoundsAndFourValueChamfersBuildTheirSections) {
         EXPECT_EQ(MessageBox_Count(), 0);
         EXPECT_EQ(GEI_CheckEntity(blend->Body), 1);
         EXPECT_NEAR(Volume(blend), c.volume, 1e-6 * c.volume);
-        if (c.kind == 235)
+        if (c.kind == 235) {
             EXPECT_EQ(KernelPointInBody(Pt3D(5.0, 1.2, 9.95), blend->Body), c.topKept ? 1 : 0);
+        }
     }
     // Values the sections cannot take are refused before the kernel, with the body kept.
     const Case bad[] = {

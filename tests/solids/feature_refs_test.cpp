@@ -240,8 +240,9 @@ TEST_F(FeatureRefs, LostFacesFailOnlyTheKindsThatNeedThem) {
 
         Rebody(target, Block(Pt3D(-1, -1, 0), Pt3D(1, 1, 2)), true);
         EXPECT_EQ(ResolveFeatureRefs(f), c.resolves ? 1 : 0);
-        if (c.resolves)
+        if (c.resolves) {
             EXPECT_EQ(f->GetParamAt(0)->paramId, side);  // misses leave the ids alone
+        }
     }
 }
 

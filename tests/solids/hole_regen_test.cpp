@@ -252,8 +252,9 @@ TEST_F(HoleRegen, HolesAtTheCentreOfThePlate) {
         AddPoint(hole, Pt3D(5, 5, 3));
         ASSERT_EQ(hole->Regenerate(), 1);
         ExpectVolume(hole, c.volume);
-        if (c.taper != 0.0 && c.type == 1)
+        if (c.taper != 0.0 && c.type == 1) {
             EXPECT_NEAR(Volume(hole), 292.832486, 1e-6);
+        }
         EXPECT_NEAR(hole->Dim[1], c.storedDepth, 1e-9);
         EXPECT_EQ(GEI_HoleToolStats().rayCasts, c.rays);
         EXPECT_EQ(GEI_HoleToolStats().extensions, 0);

@@ -269,8 +269,9 @@ TEST_F(ProfileFeatureRegen, TextProfilesDeleteTheirTemporariesOnEveryPath) {
         LinkMgr::AddLink(text, extrusion, LINK_SOLID_EXTRUDE_VEC, 0, 1);
         EXPECT_EQ(Regen_Extrude(extrusion), c.result);
         EXPECT_EQ(gAliveOutlines, 0);
-        if (c.result == 1)
+        if (c.result == 1) {
             EXPECT_NEAR(Volume(extrusion), 2 * kPi, 1e-6);
+        }
 
         SolidClass* lathe = Solid(SOLID_KIND_LATHE);
         lathe->Dim[0] = 360.0;
@@ -279,8 +280,9 @@ TEST_F(ProfileFeatureRegen, TextProfilesDeleteTheirTemporariesOnEveryPath) {
                          LINK_SOLID_LATHE_AXIS, 0, 1);
         const int16_t lathed = Regen_Lathe(lathe);
         EXPECT_EQ(gAliveOutlines, 0);
-        if (c.result == 0)
+        if (c.result == 0) {
             EXPECT_EQ(lathed, 0);
+        }
 
         for (uint8_t kind : {SOLID_KIND_CUTOUT, SOLID_KIND_ADDON}) {
             const uint8_t link = kind == SOLID_KIND_CUTOUT ? LINK_SOLID_CUTOUT : LINK_SOLID_ADDON;
@@ -296,8 +298,9 @@ TEST_F(ProfileFeatureRegen, TextProfilesDeleteTheirTemporariesOnEveryPath) {
                                                         : Regen_AddOn(feature);
             EXPECT_EQ(r, c.result) << int(kind);
             EXPECT_EQ(gAliveOutlines, 0);
-            if (c.result == 1)
+            if (c.result == 1) {
                 EXPECT_NEAR(Volume(feature), kind == SOLID_KIND_CUTOUT ? 32 - kPi : 32 + kPi, 1e-6);
+            }
         }
         // Nothing temporary reached the document.
         EXPECT_EQ(DocEntities()->Count(), before + 8);

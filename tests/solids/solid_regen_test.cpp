@@ -324,8 +324,9 @@ TEST(SolidRegenTable, EveryFamilyKindHasItsRebuild) {
     SolidRegen_RegisterFamilies();
     for (int32_t kind = 0; kind < 256; ++kind) {
         if (SolidClass::IsPrimitiveKind(kind) || SolidRegen_IsProfileKind(kind) ||
-            SolidRegen_IsFeatureKind(kind))
+            SolidRegen_IsFeatureKind(kind)) {
             EXPECT_NE(SolidRegen_GetHandler(kind), nullptr) << kind;
+        }
     }
     EXPECT_EQ(SolidRegen_GetHandler(120), RegenBox);
     for (int32_t kind : {212, 213, 214})

@@ -417,8 +417,9 @@ TEST_F(XformCopyTest, ANonUniformScaleCopiesEverySolidMemberUnderItsOwnLinkNumbe
             LinkRecord* back = LinkMgr::FindRecordFor(now, i == 2 ? inner : group);
             ASSERT_NE(back, nullptr);
             EXPECT_EQ(back->kind, LINK_GROUP);
-            if (i < 2)
+            if (i < 2) {
                 EXPECT_EQ(back->number, numbers[static_cast<size_t>(i)]);
+            }
         }
         EXPECT_EQ(members[2], inner);
     }

@@ -113,9 +113,10 @@ TEST(SplineWork, InsertionAndElevationKeepTheShape) {
     for (const Case& k : cases) {
         const std::vector<Pt3D> before = Samples(k.curve);
         // The quarter circle stays on the unit circle.
-        if (k.curve.rational)
+        if (k.curve.rational) {
             for (const Pt3D& p : before)
                 EXPECT_NEAR(p.Length(), 1.0, 1e-12) << k.what;
+        }
         CurveSplineRec inserted = k.curve;
         ASSERT_EQ(CurveSpline_InsertKnot(&inserted, k.t), 0) << k.what;
         EXPECT_EQ(inserted.Count(), k.curve.Count() + 1);

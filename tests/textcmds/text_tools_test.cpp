@@ -245,8 +245,9 @@ TEST_F(TextToolsTest, TheAngleIsReadWithoutTheLocale) {
     for (const Case& c : cases) {
         double v = -99;
         EXPECT_EQ(TextTool_ParseNumber(c.field, &v), c.number) << c.field;
-        if (c.number)
+        if (c.number) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.field;
+        }
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
     // Without a bound text the field only sets the angle, normalised.

@@ -64,10 +64,12 @@ TEST_F(PlacementTest, PalettesCollapseToStripsAndModalDialogsNever) {
         p.GetRect(&r, 0);
         EXPECT_EQ(r.right - r.left, c.width < 0 ? full.right - full.left : c.width);
         EXPECT_EQ(r.bottom - r.top, c.height < 0 ? full.bottom - full.top : c.height);
-        if (c.lr == 'R')
+        if (c.lr == 'R') {
             EXPECT_EQ(r.right, full.right);
-        if (c.tb == 'B')
+        }
+        if (c.tb == 'B') {
             EXPECT_EQ(r.bottom, full.bottom);
+        }
         ASSERT_TRUE(p.Expand());
         p.GetRect(&r, 0);
         EXPECT_EQ(std::tie(r.left, r.top, r.right, r.bottom),
@@ -316,8 +318,9 @@ TEST_F(PlacementTest, EnablingAllOpenDialogsReachesOnlyOpenModelessOnes) {
     EXPECT_TRUE(modalEnabled);
     EXPECT_FALSE(paletteEnabled);
     EXPECT_TRUE(enabled(closed));
-    if (never.GetSysObj())
+    if (never.GetSysObj()) {
         EXPECT_TRUE(enabled(never));
+    }
     EXPECT_EQ(qenDialog_EnableAllOpen(1), 1);
     EXPECT_TRUE(enabled(palette));
 }

@@ -190,8 +190,9 @@ TEST_F(DrawingViewTest, RecordBytesByDocumentVersion) {
         Be whole;
         whole.Long(static_cast<uint32_t>(4 + body.out.size())).Raw(body.out);
         EXPECT_EQ(Record(*v, STRM_BINARY_DOCUMENT, c.version), whole.out);
-        if (c.format == 7)
+        if (c.format == 7) {
             EXPECT_EQ(whole.out.size() - view.size(), 146u);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace plat {
@@ -68,6 +69,8 @@ private:
     unsigned depthStencil_ = 0;
     int width_ = 0;
     int height_ = 0;
+    // The last frame read back, bottom row first (kept between frames).
+    std::vector<uint32_t> readBack_;
 };
 
 }  // namespace plat

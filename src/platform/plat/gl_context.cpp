@@ -221,18 +221,23 @@ uint64_t GlContext::ShareGroup() { return E().shareGroup; }
 
 namespace {
 struct PackState {
-    GLint rowLength = 0, alignment = 4, skipRows = 0, skipPixels = 0;
-    PackState() {
+    GLint rowLength = 0, alignment = 4, skipRows = 0, skipPixels = 0, invert = 0;
+    bool canInvert = false;
+    explicit PackState(bool canInvert = false) : canInvert(canInvert) {
         glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
         glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
         glGetIntegerv(GL_PACK_SKIP_ROWS, &skipRows);
         glGetIntegerv(GL_PACK_SKIP_PIXELS, &skipPixels);
+        if (canInvert)
+            glGetIntegerv(GL_PACK_INVERT_MESA, &invert);
     }
     ~PackState() {
         glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
         glPixelStorei(GL_PACK_ALIGNMENT, alignment);
         glPixelStorei(GL_PACK_SKIP_ROWS, skipRows);
         glPixelStorei(GL_PACK_SKIP_PIXELS, skipPixels);
+        if (canInvert)
+            glPixelStorei(GL_PACK_INVERT_MESA, invert);
     }
 };
 
@@ -283,9 +288,29 @@ bool GlContext::SwapBuffersPart(int left, int top, int right, int bottom) {
     QImage& img = win->surface;
     const size_t stride = static_cast<size_t>(img.bytesPerLine());
     uint8_t* first = img.scanLine(c.top + top) + static_cast<size_t>(c.left + left) * 4;
-    // Rows of the frame from its top: the bottom-left origin is the first row read.
-    ReadPacked(left, height_ - top - h, w, h, readBack_);
-    CopyRowsUpOpaque(readBack_.data(), w, h, first, stride);
+    if (packInvert_ < 0)
+        packInvert_ = HasExtension("GL_MESA_pack_invert") ? 1 : 0;
+    if (packInvert_) {
+        // OpenGL writes the rows top-down straight into the window; then they are made opaque.
+        {
+            PackState saved(true);
+            glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+            glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+            glReadPixels(left, height_ - top - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, first);
+        }
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(first + static_cast<size_t>(y) * stride);
+            for (int x = 0; x < w; ++x)
+                row[x] |= 0xFF000000u;
+        }
+    } else {
+        // Rows of the frame from its top: the bottom-left origin is the first row read.
+        ReadPacked(left, height_ - top - h, w, h, readBack_);
+        CopyRowsUpOpaque(readBack_.data(), w, h, first, stride);
+    }
     w32::detail::MarkDirtyRect(window_, QRect(c.left + left, c.top + top, w, h));
     LogFrameEvent(FrameEvent::Frame,
                   FrameLogOn() ? FrameHash(first, h, static_cast<size_t>(w) * 4, stride) : 0);

@@ -69,7 +69,9 @@ private:
     unsigned depthStencil_ = 0;
     int width_ = 0;
     int height_ = 0;
-    // The last frame read back, bottom row first (kept between frames).
+    // Whether OpenGL can read rows top-down (-1: not asked yet).
+    int packInvert_ = -1;
+    // Without that, the last frame read back, bottom row first (kept between frames).
     std::vector<uint32_t> readBack_;
 };
 

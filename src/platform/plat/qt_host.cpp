@@ -10,6 +10,8 @@
 #include "platform/w32/window_system.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
+#include <qguiapplication_platform.h>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -25,6 +27,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
+#include <dlfcn.h>
 #include <limits>
 
 namespace plat {
@@ -98,6 +101,24 @@ w32::RECT ToRect(const QRect& r) {
     return w32::RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+// Qt leaves what a backing store's flush sends the X server in its connection's buffer until its
+// event loop next runs: a frame followed by more work without input (the still picture drawn
+// when a drag ends) would wait there. Sending it at once costs no round trip.
+void SendToDisplayServer() {
+    using Flush = int (*)(void*);
+    static const Flush flush = []() -> Flush {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return nullptr;
+        void* lib = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<Flush>(dlsym(lib, "xcb_flush")) : nullptr;
+    }();
+    if (!flush)
+        return;
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (xcb_connection_t* c = x11->connection())
+            flush(c);
+}
+
 }  // namespace
 
 class QtHostWindow : public QWindow {
@@ -149,6 +170,7 @@ public:
             kept = direct ? FromQImage(*image) : SnapshotWindow(hwnd_);
         store_.endPaint();
         store_.flush(region);
+        SendToDisplayServer();
         stale_ = false;
         return kept;
     }

@@ -4,6 +4,7 @@
 #include "platform_test_support.h"
 
 #include "platform/plat/gl_context.h"
+#include "platform/w32/window_system.h"
 
 #include <GL/gl.h>
 
@@ -211,6 +212,43 @@ TEST_F(GlTest, TheFrameFollowsTheClientSizeAndContextsAreSeparate) {
     DestroyWindow(window_);
     EXPECT_FALSE(a->MakeCurrent());
     EXPECT_FALSE(a->SwapBuffers());
+}
+
+
+// A part of the frame handed over lands the right way up in its place, opaque even where the
+// frame's alpha is clear, leaves the rest of the window as it was and marks only itself.
+TEST_F(GlTest, APartOfTheFrameSwappedIsReadBackOpaqueIntoItsPlaceAndMarksOnlyItself) {
+    auto ctx = Context();
+    ASSERT_TRUE(ctx);
+    const plat::Image old = SnapshotClient(window_);
+    Ortho(64, 64);
+    glClearColor(0, 0, 1, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4ub(255, 0, 0, 0);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(-0.8f, -0.8f);
+    glVertex2f(0.8f, -0.8f);
+    glVertex2f(0.0f, 0.8f);
+    glEnd();
+    const plat::Image frame = ctx->ReadPixels();
+    EXPECT_EQ(frame.Pixel(0, 0), plat::Argb(0, 0, 255));
+    w32::detail::TakeDirtyRegions();
+    ASSERT_TRUE(ctx->SwapBuffersPart(8, 4, 40, 60));
+    QRegion marked;
+    for (const auto& d : w32::detail::TakeDirtyRegions())
+        marked += d.region;
+    POINT client{0, 0};
+    ClientToScreen(window_, &client);
+    EXPECT_EQ(marked, QRegion(QRect(client.x - 50 + 8, client.y - 50 + 4, 32, 56)));
+    const plat::Image shown = SnapshotClient(window_);
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool inPart = x >= 8 && x < 40 && y >= 4 && y < 60;
+            wrong += shown.Pixel(x, y) != (inPart ? frame.Pixel(x, y) : old.Pixel(x, y));
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(shown.Pixel(32, 20), plat::Argb(255, 0, 0));  // below the apex, in the part
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/plat/gl_context.h"
 #include "platform/plat/qt_host.h"
+#include "platform/plat/snapshot.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -194,6 +195,64 @@ TEST_F(QtHostTest, AFrameIsShownBeforeTheNextIsDrawnOverIt) {
     EXPECT_EQ(host_->ShownPicture(w).Pixel(40, 30), plat::Argb(255, 255, 255));
     plat::GlContext::PresentDrawn();
     EXPECT_EQ(host_->ShownPicture(w).Pixel(40, 30), plat::Argb(255, 0, 0));
+}
+
+
+// The screen gets only what changed: a child's drawing presents its own rectangle, drawing
+// into a window its visible child wholly covers changes nothing shown but is there when the
+// child goes, and the screen's inverting feedback is shown over its rectangle and taken back
+// bit for bit. What is shown is always the whole composition.
+TEST_F(QtHostTest, OnlyWhatChangedIsPresentedAndTheShownPictureStaysWhole) {
+    HWND w = MakeTop("Live", 100, 100, 120, 90);
+    HWND cover = MakeChild("Live", w, 0, 0, 120, 90);
+    Drain();
+    auto fill = [](HWND h, RECT r, COLORREF colour) {
+        HDC dc = GetDC(h);
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &r, brush);
+        ReleaseDC(h, dc);
+        DeleteObject(brush);
+    };
+    auto invert = [] {
+        HDC dc = GetDC(nullptr);
+        PatBlt(dc, 130, 120, 40, 30, DSTINVERT);
+        ReleaseDC(nullptr, dc);
+    };
+    auto presented = [&] {
+        QRegion r;
+        for (const w32::RECT& q : host_->LastPresented(w))
+            r += QRect(q.left, q.top, q.right - q.left, q.bottom - q.top);
+        return r;
+    };
+    auto wholeShown = [&] {
+        EXPECT_EQ(zdtest::ui::CompareImages(host_->ShownPicture(w), plat::SnapshotWindow(w)), "");
+    };
+    fill(cover, RECT{0, 0, 120, 90}, RGB(0, 0, 255));
+    fill(w, RECT{0, 0, 120, 90}, RGB(255, 0, 0));  // under the cover
+    Drain();
+    EXPECT_EQ(host_->ShownPicture(w).Pixel(60, 45), plat::Argb(0, 0, 255));
+    wholeShown();
+
+    fill(cover, RECT{10, 20, 30, 25}, RGB(0, 255, 0));
+    Drain();
+    EXPECT_EQ(presented(), QRegion(QRect(10, 20, 20, 5)));
+    EXPECT_EQ(host_->ShownPicture(w).Pixel(15, 22), plat::Argb(0, 255, 0));
+    wholeShown();
+
+    const plat::Image before = host_->ShownPicture(w);
+    invert();
+    Drain();
+    EXPECT_EQ(presented(), QRegion(QRect(30, 20, 40, 30)));
+    EXPECT_EQ(host_->ShownPicture(w).Pixel(40, 30), plat::Argb(255, 255, 0));
+    wholeShown();
+    invert();
+    Drain();
+    EXPECT_EQ(zdtest::ui::CompareImages(host_->ShownPicture(w), before), "");
+
+    ShowWindow(cover, SW_HIDE);
+    Drain();
+    EXPECT_EQ(host_->ShownPicture(w).Pixel(60, 45), plat::Argb(255, 0, 0));
+    wholeShown();
 }
 
 }  // namespace

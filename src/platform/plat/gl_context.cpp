@@ -221,36 +221,47 @@ uint64_t GlContext::ShareGroup() { return E().shareGroup; }
 
 namespace {
 struct PackState {
-    GLint rowLength = 0, alignment = 4, skipRows = 0, skipPixels = 0;
-    PackState() {
+    GLint rowLength = 0, alignment = 4, skipRows = 0, skipPixels = 0, invert = 0;
+    bool canInvert = false;
+    explicit PackState(bool canInvert = false) : canInvert(canInvert) {
         glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
         glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
         glGetIntegerv(GL_PACK_SKIP_ROWS, &skipRows);
         glGetIntegerv(GL_PACK_SKIP_PIXELS, &skipPixels);
+        if (canInvert)
+            glGetIntegerv(GL_PACK_INVERT_MESA, &invert);
     }
     ~PackState() {
         glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
         glPixelStorei(GL_PACK_ALIGNMENT, alignment);
         glPixelStorei(GL_PACK_SKIP_ROWS, skipRows);
         glPixelStorei(GL_PACK_SKIP_PIXELS, skipPixels);
+        if (canInvert)
+            glPixelStorei(GL_PACK_INVERT_MESA, invert);
     }
 };
 
-// Turns rows read bottom-up into top-down and makes every pixel opaque.
-void FlipRows(uint8_t* first, int rows, int rowBytes, size_t stride) {
-    std::vector<uint8_t> tmp(static_cast<size_t>(rowBytes));
-    for (int y = 0; y < rows / 2; ++y) {
-        uint8_t* a = first + static_cast<size_t>(y) * stride;
-        uint8_t* b = first + static_cast<size_t>(rows - 1 - y) * stride;
-        std::memcpy(tmp.data(), a, static_cast<size_t>(rowBytes));
-        std::memcpy(a, b, static_cast<size_t>(rowBytes));
-        std::memcpy(b, tmp.data(), static_cast<size_t>(rowBytes));
+// Copies rows read bottom-up (`src`, `w` pixels a row, no gaps) top-down into `dst`, making
+// every pixel opaque on the way: one pass over the picture.
+void CopyRowsUpOpaque(const uint32_t* src, int w, int h, uint8_t* dst, size_t stride) {
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* s = src + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);
+        auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < w; ++x)
+            d[x] = s[x] | 0xFF000000u;
     }
-    for (int y = 0; y < rows; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(first + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < rowBytes / 4; ++x)
-            row[x] |= 0xFF000000u;
-    }
+}
+
+// Reads `w` x `h` pixels of the bound frame buffer from (left, bottom), bottom-left origin,
+// tightly packed into `out`.
+void ReadPacked(int left, int bottom, int w, int h, std::vector<uint32_t>& out) {
+    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    PackState saved;
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadPixels(left, bottom, w, h, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
 }
 }  // namespace
 
@@ -277,17 +288,30 @@ bool GlContext::SwapBuffersPart(int left, int top, int right, int bottom) {
     QImage& img = win->surface;
     const size_t stride = static_cast<size_t>(img.bytesPerLine());
     uint8_t* first = img.scanLine(c.top + top) + static_cast<size_t>(c.left + left) * 4;
-    {
-        PackState saved;
-        glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    if (packInvert_ < 0)
+        packInvert_ = HasExtension("GL_MESA_pack_invert") ? 1 : 0;
+    if (packInvert_) {
+        // OpenGL writes the rows top-down straight into the window; then they are made opaque.
+        {
+            PackState saved(true);
+            glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+            glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+            glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+            glReadPixels(left, height_ - top - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, first);
+        }
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(first + static_cast<size_t>(y) * stride);
+            for (int x = 0; x < w; ++x)
+                row[x] |= 0xFF000000u;
+        }
+    } else {
         // Rows of the frame from its top: the bottom-left origin is the first row read.
-        glReadPixels(left, height_ - top - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, first);
+        ReadPacked(left, height_ - top - h, w, h, readBack_);
+        CopyRowsUpOpaque(readBack_.data(), w, h, first, stride);
     }
-    FlipRows(first, h, w * 4, stride);
-    w32::detail::MarkDirty(window_);
+    w32::detail::MarkDirtyRect(window_, QRect(c.left + left, c.top + top, w, h));
     LogFrameEvent(FrameEvent::Frame,
                   FrameLogOn() ? FrameHash(first, h, static_cast<size_t>(w) * 4, stride) : 0);
     return true;
@@ -299,16 +323,10 @@ Image GlContext::ReadPixels() {
     if (E().current != this && !MakeCurrent())
         return Image();
     Image out(width_, height_);
-    {
-        PackState saved;
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-        glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, out.Row(0));
-    }
-    FlipRows(reinterpret_cast<uint8_t*>(out.Row(0)), height_, width_ * 4,
-             static_cast<size_t>(width_) * 4);
+    std::vector<uint32_t> rows;
+    ReadPacked(0, 0, width_, height_, rows);
+    CopyRowsUpOpaque(rows.data(), width_, height_, reinterpret_cast<uint8_t*>(out.Row(0)),
+                     static_cast<size_t>(width_) * 4);
     return out;
 }
 

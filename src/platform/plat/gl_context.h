@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace plat {
@@ -68,6 +69,10 @@ private:
     unsigned depthStencil_ = 0;
     int width_ = 0;
     int height_ = 0;
+    // Whether OpenGL can read rows top-down (-1: not asked yet).
+    int packInvert_ = -1;
+    // Without that, the last frame read back, bottom row first (kept between frames).
+    std::vector<uint32_t> readBack_;
 };
 
 }  // namespace plat

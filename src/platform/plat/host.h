@@ -72,9 +72,10 @@ public:
     virtual void SurfaceShown(w32::HWND, bool) {}
     virtual void SurfaceMoved(w32::HWND, const w32::RECT&) {}
     virtual void SurfaceActivated(w32::HWND) {}
-    // The composed picture of a top-level window changed; the host fetches it with
-    // SnapshotWindow / ComposeWindowInto when it shows it.
-    virtual void Present(w32::HWND) {}
+    // The composed picture of a top-level window changed within `changed` (rectangles in the
+    // window's coordinates); the host fetches it with SnapshotWindow / ComposeWindowInto (or
+    // the platform's region composition) when it shows it.
+    virtual void Present(w32::HWND, const std::vector<w32::RECT>& changed) { (void)changed; }
     virtual void CursorChanged(w32::HCURSOR) {}
     virtual void SetMouseGrab(w32::HWND, bool) {}
     virtual void Beep() {}

@@ -5,10 +5,13 @@
 #include "platform/plat/clock.h"
 #include "platform/plat/frame_log.h"
 #include "platform/plat/qt_support.h"
+#include "platform/plat/snapshot.h"
 #include "platform/w32/user.h"
 #include "platform/w32/window_system.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
+#include <qguiapplication_platform.h>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -24,6 +27,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
+#include <dlfcn.h>
 #include <limits>
 
 namespace plat {
@@ -97,6 +101,24 @@ w32::RECT ToRect(const QRect& r) {
     return w32::RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+// Qt leaves what a backing store's flush sends the X server in its connection's buffer until its
+// event loop next runs: a frame followed by more work without input (the still picture drawn
+// when a drag ends) would wait there. Sending it at once costs no round trip.
+void SendToDisplayServer() {
+    using Flush = int (*)(void*);
+    static const Flush flush = []() -> Flush {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return nullptr;
+        void* lib = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<Flush>(dlsym(lib, "xcb_flush")) : nullptr;
+    }();
+    if (!flush)
+        return;
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (xcb_connection_t* c = x11->connection())
+            flush(c);
+}
+
 }  // namespace
 
 class QtHostWindow : public QWindow {
@@ -104,30 +126,58 @@ public:
     explicit QtHostWindow(w32::HWND hwnd) : hwnd_(hwnd), store_(this) {
         setFlags(Qt::Window | Qt::FramelessWindowHint);
     }
-    // Composes the window and shows it; answers the picture when `keep` asks for a copy.
-    Image Flush(bool keep) {
-        if (!isExposed())
+    // Composes what changed of the window (`changed`, in its coordinates; null: all of it)
+    // straight into the backing store and shows that part; answers the whole picture shown
+    // when `keep` asks for a copy.
+    Image Flush(const QRegion* changed, bool keep) {
+        if (!isExposed()) {
+            stale_ = true;
             return Image();
-        // Shares the window's surface when it has no children: no copy per frame.
-        const QImage picture = w32::detail::ComposeWindowImage(hwnd_);
-        if (picture.isNull())
+        }
+        w32::detail::Window* w = w32::detail::FindWin(hwnd_);
+        if (!w)
             return Image();
-        const QRect r(QPoint(0, 0), picture.size());
-        store_.resize(picture.size());
-        store_.beginPaint(r);
-        {
+        const QSize size(std::max<int>(0, w->rect.right - w->rect.left),
+                         std::max<int>(0, w->rect.bottom - w->rect.top));
+        if (size.isEmpty())
+            return Image();
+        const QRect all(QPoint(0, 0), size);
+        if (store_.size() != size) {
+            store_.resize(size);
+            stale_ = true;
+        }
+        const QRegion region = (changed && !stale_) ? (*changed & all) : QRegion(all);
+        if (region.isEmpty())
+            return keep ? shown : Image();
+        store_.beginPaint(region);
+        auto* image = dynamic_cast<QImage*>(store_.paintDevice());
+        const bool direct = image && image->depth() == 32 && image->size() == size &&
+                            image->devicePixelRatio() == 1.0 &&
+                            image->format() != QImage::Format_RGBA8888 &&
+                            image->format() != QImage::Format_RGBX8888 &&
+                            image->format() != QImage::Format_RGBA8888_Premultiplied;
+        if (direct) {
+            w32::detail::ComposeRegionInto(hwnd_, region, *image);
+        } else {
+            const QImage picture = w32::detail::ComposeWindowImage(hwnd_);
             QPainter p(store_.paintDevice());
             p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.setClipRegion(region);
             p.drawImage(0, 0, picture);
         }
+        Image kept;
+        if (keep)
+            kept = direct ? FromQImage(*image) : SnapshotWindow(hwnd_);
         store_.endPaint();
-        store_.flush(r);
-        return keep ? FromQImage(picture) : Image();
+        store_.flush(region);
+        SendToDisplayServer();
+        stale_ = false;
+        return kept;
     }
     Image shown;
 
 protected:
-    void exposeEvent(QExposeEvent*) override { Flush(false); }
+    void exposeEvent(QExposeEvent*) override { Flush(nullptr, false); }
     // A size given by the window system (the user or a window manager) reaches the window.
     void resizeEvent(QResizeEvent* e) override {
         HostEvent ev;
@@ -238,6 +288,9 @@ private:
 
     w32::HWND hwnd_;
     QBackingStore store_;
+    // The store does not hold the window's picture (never painted, resized, or hidden when a
+    // change came): the next flush paints all of it.
+    bool stale_ = true;
 };
 
 QtHost::QtHost() {
@@ -285,7 +338,10 @@ void QtHost::SurfaceCreated(w32::HWND hwnd, const w32::RECT& rect) {
     windows_[hwnd] = std::move(w);
 }
 
-void QtHost::SurfaceDestroyed(w32::HWND hwnd) { windows_.erase(hwnd); }
+void QtHost::SurfaceDestroyed(w32::HWND hwnd) {
+    windows_.erase(hwnd);
+    lastPresented_.erase(hwnd);
+}
 
 void QtHost::SurfaceShown(w32::HWND hwnd, bool shown) {
     auto it = windows_.find(hwnd);
@@ -325,7 +381,7 @@ void QtHost::SurfaceActivated(w32::HWND hwnd) {
     it->second->requestActivate();
 }
 
-void QtHost::Present(w32::HWND hwnd) {
+void QtHost::Present(w32::HWND hwnd, const std::vector<w32::RECT>& changed) {
     auto it = windows_.find(hwnd);
     if (it == windows_.end())
         return;
@@ -334,7 +390,11 @@ void QtHost::Present(w32::HWND hwnd) {
     const QString title = QString::fromStdString(w32::WindowText(hwnd));
     if (it->second->title() != title)
         it->second->setTitle(title);
-    Image picture = it->second->Flush(keepShown_);
+    QRegion region;
+    for (const w32::RECT& r : changed)
+        region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    lastPresented_[hwnd] = changed;
+    Image picture = it->second->Flush(&region, keepShown_);
     LogFrameEvent(FrameEvent::Present);
     if (keepShown_)
         it->second->shown = std::move(picture);
@@ -412,6 +472,11 @@ void QtHost::WaitForEvents(uint64_t deadlineMs) {
 QWindow* QtHost::WindowOf(w32::HWND hwnd) const {
     auto it = windows_.find(hwnd);
     return it == windows_.end() ? nullptr : it->second.get();
+}
+
+std::vector<w32::RECT> QtHost::LastPresented(w32::HWND hwnd) const {
+    auto it = lastPresented_.find(hwnd);
+    return it == lastPresented_.end() ? std::vector<w32::RECT>() : it->second;
 }
 
 Image QtHost::ShownPicture(w32::HWND hwnd) const {

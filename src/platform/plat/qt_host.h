@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class QWindow;
 
@@ -25,7 +26,7 @@ public:
     void SurfaceShown(w32::HWND hwnd, bool shown) override;
     void SurfaceMoved(w32::HWND hwnd, const w32::RECT& rect) override;
     void SurfaceActivated(w32::HWND hwnd) override;
-    void Present(w32::HWND hwnd) override;
+    void Present(w32::HWND hwnd, const std::vector<w32::RECT>& changed) override;
     void CursorChanged(w32::HCURSOR cursor) override;
     void SetMouseGrab(w32::HWND hwnd, bool grab) override;
     void Beep() override;
@@ -43,12 +44,15 @@ public:
     // The picture last shown in the window while KeepShownPictures was on (else null).
     Image ShownPicture(w32::HWND hwnd) const;
     int PresentCount() const { return presents_; }
+    // The rectangles (window coordinates) the window's last present was asked to show.
+    std::vector<w32::RECT> LastPresented(w32::HWND hwnd) const;
 
 private:
     void RaiseOwnedWindows(w32::HWND owner);
     std::map<w32::HWND, std::unique_ptr<QtHostWindow>> windows_;
     bool keepShown_ = false;
     int presents_ = 0;
+    std::map<w32::HWND, std::vector<w32::RECT>> lastPresented_;
 };
 
 }  // namespace plat

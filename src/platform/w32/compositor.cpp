@@ -8,6 +8,8 @@
 #include "platform/w32/window_system.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cstring>
 
 namespace w32::detail {
 namespace {
@@ -49,7 +51,80 @@ void ComposeInto(HWND hwnd, QImage& out) {
     }
 }
 
+// Composes `part` (in the window's coordinates) of a window into `out`, whose pixel `at` is
+// the window's top left corner: each visible child, front to back, takes what it covers of
+// the part, and the window's own surface fills what is left.
+void ComposePart(Window& w, QRegion part, QImage& out, QPoint at) {
+    EnsureSurface(w);
+    if (w.surface.isNull())
+        return;
+    part &= w.surface.rect();
+    if (part.isEmpty())
+        return;
+    const RECT c = ClientRectInWindow(w);
+    const QRect client(c.left, c.top, c.right - c.left, c.bottom - c.top);
+    for (HWND h : w.children) {
+        Window* cw = FindWin(h);
+        if (!cw || !(cw->style & WS_VISIBLE))
+            continue;
+        const QPoint origin(c.left + cw->rect.left, c.top + cw->rect.top);
+        const QRect shown =
+            QRect(origin, QSize(std::max<int>(0, cw->rect.right - cw->rect.left),
+                                std::max<int>(0, cw->rect.bottom - cw->rect.top))) &
+            client;
+        if (shown.isEmpty())
+            continue;
+        const QRegion covered = part & shown;
+        if (covered.isEmpty())
+            continue;
+        ComposePart(*cw, covered.translated(-origin), out, at + origin);
+        part -= shown;
+        if (part.isEmpty())
+            return;
+    }
+    const QImage& src = w.surface;
+    for (const QRect& r : part) {
+        const size_t bytes = static_cast<size_t>(r.width()) * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(out.scanLine(at.y() + y) + static_cast<size_t>(at.x() + r.left()) * 4,
+                        src.constScanLine(y) + static_cast<size_t>(r.left()) * 4, bytes);
+    }
+    if (w.style & (WS_VSCROLL | WS_HSCROLL)) {
+        QPainter p(&out);
+        p.setClipRegion(part.translated(at));
+        p.translate(at);
+        PaintWindowBars(w, p);
+    }
+}
+
+// Inverts `region` of a top-level window's picture by the screen overlay, as drawn with
+// inverting raster operations on the screen.
+void ApplyOverlay(const Window& w, const QImage& overlay, const QRegion& region, QImage& out) {
+    const QPoint o(w.rect.left, w.rect.top);
+    const QRect inWindow = overlay.rect().translated(-o) & out.rect();
+    for (const QRect& part : region) {
+        const QRect r = part & inWindow;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            uint32_t* dst = reinterpret_cast<uint32_t*>(out.scanLine(y));
+            const uint32_t* src =
+                reinterpret_cast<const uint32_t*>(overlay.constScanLine(y + o.y())) + o.x();
+            for (int x = r.left(); x <= r.right(); ++x)
+                dst[x] = (dst[x] ^ (src[x] & 0xFFFFFFu)) | 0xFF000000u;
+        }
+    }
+}
+
 }  // namespace
+
+void ComposeRegionInto(HWND top, const QRegion& region, QImage& out) {
+    Window* w = FindWin(top);
+    if (!w || out.depth() != 32)
+        return;
+    const QRegion part = region & out.rect();
+    ComposePart(*w, part, out, QPoint(0, 0));
+    if (QImage* overlay = w->parent ? nullptr : ScreenOverlay(false))
+        ApplyOverlay(*w, *overlay, part, out);
+}
 
 QImage ComposeWindowImage(HWND hwnd) {
     QImage out;
@@ -77,14 +152,18 @@ QImage ComposeWindowImage(HWND hwnd) {
 
 void PresentDirty() {
     plat::Host& host = plat::CurrentHost();
-    std::vector<HWND> dirty = TakeDirtyTopLevels();
+    std::vector<DirtyTopLevel> dirty = TakeDirtyRegions();
     if (host.IsHeadless())
         return;
-    for (HWND h : dirty) {
-        Window* w = FindWin(h);
+    std::vector<RECT> rects;
+    for (const DirtyTopLevel& d : dirty) {
+        Window* w = FindWin(d.hwnd);
         if (!w || !w->hostSurface || !(w->style & WS_VISIBLE))
             continue;
-        host.Present(h);
+        rects.clear();
+        for (const QRect& r : d.region)
+            rects.push_back(RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        host.Present(d.hwnd, rects);
     }
 }
 

@@ -114,7 +114,7 @@ void Blit(DC& dc, int x, int y, int w, int h, const Source* src, int sx, int sy,
             drow[px] = ApplyRop3(rop, P, S, drow[px]);
         }
     }
-    TouchTarget(t);
+    TouchTarget(t, area);
 }
 
 bool SourceFromDC(HDC h, int sx, int sy, int sw, int sh, Source& s, int& ix, int& iy) {

@@ -255,7 +255,7 @@ void FillArea(Target& t, const QRegion& area, ColourFn&& colourAt, OpFn&& op) {
             }
         }
     }
-    TouchTarget(t);
+    TouchTarget(t, r.boundingRect());
 }
 
 GdiRef BrushFromHandle(HBRUSH brush) {
@@ -298,7 +298,9 @@ BOOL LineTo(HDC h, int x, int y) {
         return TRUE;
     if (IsCosmetic(pen)) {
         CosmeticSegment(*dc, t, from.x + t.ox, from.y + t.oy, x + t.ox, y + t.oy);
-        TouchTarget(t);
+        TouchTarget(t, QRect(QPoint(std::min<int>(from.x, x), std::min<int>(from.y, y)),
+                             QPoint(std::max<int>(from.x, x), std::max<int>(from.y, y)))
+                           .translated(t.ox, t.oy));
         return TRUE;
     }
     const QRect bounds = QRect(QPoint(std::min<int>(from.x, x), std::min<int>(from.y, y)),
@@ -333,7 +335,10 @@ BOOL Polyline(HDC h, const POINT* points, int count) {
         for (int i = 0; i + 1 < count; ++i)
             CosmeticSegment(*dc, t, points[i].x + t.ox, points[i].y + t.oy, points[i + 1].x + t.ox,
                             points[i + 1].y + t.oy);
-        TouchTarget(t);
+        QRect drawn;
+        for (int i = 0; i < count; ++i)
+            drawn |= QRect(points[i].x + t.ox, points[i].y + t.oy, 1, 1);
+        TouchTarget(t, drawn);
         return TRUE;
     }
     QPolygonF poly;
@@ -385,7 +390,7 @@ BOOL Rectangle(HDC h, int left, int top, int right, int bottom) {
             CosmeticSegment(*dc, t, q.right(), q.top(), q.right(), q.bottom());
             CosmeticSegment(*dc, t, q.right(), q.bottom(), q.left(), q.bottom());
             CosmeticSegment(*dc, t, q.left(), q.bottom(), q.left(), q.top());
-            TouchTarget(t);
+            TouchTarget(t, q);
         }
         return TRUE;
     }
@@ -657,7 +662,7 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF color) {
         return CLR_INVALID;
     const uint32_t v = ToArgb(color, t.mono);
     reinterpret_cast<uint32_t*>(t.image->scanLine(iy))[ix] = v;
-    TouchTarget(t);
+    TouchTarget(t, QRect(ix, iy, 1, 1));
     return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
 

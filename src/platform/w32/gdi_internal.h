@@ -96,6 +96,8 @@ struct Target {
 bool ResolveTarget(DC& dc, Target& t);
 // Marks the surface behind a target as changed (for the screen and snapshots).
 void TouchTarget(const Target& t);
+// The same for what was drawn within `area` (image coordinates) only.
+void TouchTarget(const Target& t, const QRect& area);
 
 // 0xFFRRGGBB of a colour reference (palette-relative flags dropped); on monochrome targets
 // the nearest of black and white.

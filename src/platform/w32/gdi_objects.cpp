@@ -279,12 +279,20 @@ bool ResolveTarget(DC& dc, Target& t) {
     return !clip.isEmpty();
 }
 
-void TouchTarget(const Target& t) {
-    if (t.window)
-        MarkDirty(t.window);
-    else if (t.image && t.image == ScreenOverlay(false))
+void TouchTarget(const Target& t) { TouchTarget(t, t.clipBounds); }
+
+void TouchTarget(const Target& t, const QRect& area) {
+    const QRect r = area & t.clipBounds;
+    if (r.isEmpty())
+        return;
+    if (t.window) {
+        MarkDirtyRect(t.window, r);
+    } else if (t.image && t.image == ScreenOverlay(false)) {
+        // The overlay is in screen coordinates; each top-level window shows its part of it.
         for (HWND h : WS().topLevels)
-            MarkDirty(h);
+            if (Window* w = FindWin(h))
+                MarkDirtyRect(h, r.translated(-w->rect.left, -w->rect.top));
+    }
 }
 
 uint32_t ToArgb(COLORREF c, bool mono) {
@@ -437,7 +445,7 @@ void ApplyCoverage(DC& dc, Target& t, const Coverage& c, uint32_t penArgb, int r
             row[x] = ApplyRop2(rop, colour, row[x]);
         }
     }
-    TouchTarget(t);
+    TouchTarget(t, area);
 }
 
 bool SystemColorBrush(HBRUSH brush, COLORREF* color) {

@@ -483,7 +483,7 @@ BOOL ExtTextOutA(HDC h, int x, int y, UINT options, const RECT* rect, const char
                     if (t.Contains(xx, yy))
                         row[xx] = bk;
             }
-            TouchTarget(t);
+            TouchTarget(t, r);
         }
     }
     const bool opaque = dc->state.bkMode == OPAQUE;

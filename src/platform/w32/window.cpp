@@ -158,23 +158,50 @@ void EnsureSurface(Window& w) {
 }
 
 namespace {
-std::set<uintptr_t>& DirtySet() {
-    static std::set<uintptr_t>* dirty = new std::set<uintptr_t>();
+// Per top-level window, the part of its picture that changed since it was last presented,
+// in the top-level window's coordinates.
+std::map<uintptr_t, QRegion>& DirtyMap() {
+    static std::map<uintptr_t, QRegion>* dirty = new std::map<uintptr_t, QRegion>();
     return *dirty;
 }
 }  // namespace
 
 void MarkDirty(HWND hwnd) {
-    if (HWND root = RootOf(hwnd))
-        DirtySet().insert(reinterpret_cast<uintptr_t>(root));
+    if (Window* w = FindWin(hwnd))
+        MarkDirtyRect(hwnd, QRect(0, 0, std::max<int>(0, w->rect.right - w->rect.left),
+                                  std::max<int>(0, w->rect.bottom - w->rect.top)));
 }
 
-std::vector<HWND> TakeDirtyTopLevels() {
-    std::vector<HWND> out;
-    for (uintptr_t v : DirtySet())
+void MarkDirtyRect(HWND hwnd, const QRect& inWindow) {
+    Window* w = FindWin(hwnd);
+    if (!w)
+        return;
+    QRect r = inWindow;
+    while (w->parent) {
+        Window* p = FindWin(w->parent);
+        if (!p)
+            return;
+        // A child shows only within its parent's client area.
+        const RECT c = ClientRectInWindow(*p);
+        r = r.translated(c.left + w->rect.left, c.top + w->rect.top) &
+            QRect(c.left, c.top, c.right - c.left, c.bottom - c.top);
+        w = p;
+    }
+    r &= QRect(0, 0, std::max<int>(0, w->rect.right - w->rect.left),
+               std::max<int>(0, w->rect.bottom - w->rect.top));
+    // The entry stays even when nothing of the window is left to show: its title and the
+    // host still hear of the change.
+    QRegion& region = DirtyMap()[reinterpret_cast<uintptr_t>(w->self)];
+    if (!r.isEmpty())
+        region += r;
+}
+
+std::vector<DirtyTopLevel> TakeDirtyRegions() {
+    std::vector<DirtyTopLevel> out;
+    for (auto& [v, region] : DirtyMap())
         if (FindWin(reinterpret_cast<HWND>(v)))
-            out.push_back(reinterpret_cast<HWND>(v));
-    DirtySet().clear();
+            out.push_back(DirtyTopLevel{reinterpret_cast<HWND>(v), std::move(region)});
+    DirtyMap().clear();
     return out;
 }
 
@@ -346,7 +373,7 @@ void ResetWindowSystem() {
     ws.cursorShowCount = 0;
     ws.beeps = 0;
     ws.cascadeIndex = 0;
-    DirtySet().clear();
+    DirtyMap().clear();
     ResetMenus();
     ResetGdi();
 }

@@ -94,6 +94,10 @@ void SendCode(HWND hwnd, int bar, WORD code, int pos) {
 
 void PaintWindowBars(const Window& w, QImage& picture) {
     QPainter p(&picture);
+    PaintWindowBars(w, p);
+}
+
+void PaintWindowBars(const Window& w, QPainter& p) {
     for (int bar : {SB_HORZ, SB_VERT}) {
         const QRect r = BarRect(w, bar);
         if (r.isEmpty())

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class QPainter;
+
 namespace w32::detail {
 
 struct WindowClass {
@@ -173,21 +175,36 @@ bool IsVisibleChain(const Window& w);
 HWND RootOf(HWND hwnd);
 // Makes sure the window's surface has the window's size.
 void EnsureSurface(Window& w);
-// Marks a window's top-level composition as changed.
+// Marks the whole of a window as changed in its top-level window's picture.
 void MarkDirty(HWND hwnd);
-// The surfaces of top-level windows whose pictures changed since the last call.
-std::vector<HWND> TakeDirtyTopLevels();
+// Marks a rectangle of a window (in its window coordinates) as changed, clipped by the client
+// areas of its ancestors.
+void MarkDirtyRect(HWND hwnd, const QRect& inWindow);
+// A top-level window whose picture changed, and where (in its window coordinates).
+struct DirtyTopLevel {
+    HWND hwnd = nullptr;
+    QRegion region;
+};
+// The top-level windows whose pictures changed since the last call.
+std::vector<DirtyTopLevel> TakeDirtyRegions();
 // Sends the host the composed pictures of the top-level windows that changed.
 void PresentDirty();
 // Paints the standard scroll bars of a window (its WS_HSCROLL / WS_VSCROLL areas) into a
 // picture of the whole window.
 void PaintWindowBars(const Window& w, QImage& picture);
+// The same with a painter whose coordinates are the window's.
+void PaintWindowBars(const Window& w, QPainter& p);
 // Runs the mouse on a standard scroll bar after a press at a screen point (HTHSCROLL or
 // HTVSCROLL): sends WM_HSCROLL / WM_VSCROLL codes to the window, ending with SB_ENDSCROLL.
 void TrackWindowBar(HWND hwnd, int hit, POINT screen);
 // The composed picture of a window and its visible children (and the screen overlay for a
 // top-level window).
 QImage ComposeWindowImage(HWND hwnd);
+// Composes `region` (in the top-level window's coordinates) of a top-level window straight into
+// `out`, a picture of the window's size in a 32-bit RGB format: each window's visible part
+// where no visible child covers it, children on top, the screen overlay within the region.
+// The rest of `out` is left as it is. Gives the pixels ComposeWindowImage gives there.
+void ComposeRegionInto(HWND top, const QRegion& region, QImage& out);
 
 // Queue internals.
 void PostInternal(MSG msg);

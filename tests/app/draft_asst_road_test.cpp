@@ -26,8 +26,10 @@ using namespace w32;
 
 class DraftAsstRealRoad : public ProgramRoadTest {
 protected:
-    // The marks are counted on a flat background.
-    DraftAsstRealRoad() : ProgramRoadTest(Options{.flatBackground = true}) {}
+    // The marks are counted on a flat background; the grid is drawn in the grey of the
+    // program's factory settings, as in the real run.
+    DraftAsstRealRoad()
+        : ProgramRoadTest(Options{.flatBackground = true, .shippedFactorySettings = true}) {}
     // The headless frame against a real grab over a rectangle of the screen (the frame fills
     // the screen from its top-left corner in both runs). Rows from skipTop to skipBottom are
     // left out: a dotted line's dashes start where the line enters the window, so their phase

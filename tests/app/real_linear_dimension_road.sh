@@ -15,6 +15,8 @@ source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
 cp tests/fixtures/document/linear_dimensions.zd "$R/linear.zd"
+# The headless road draws on a flat background: the real one is asked for the same.
+real_flat_background
 real_xvfb 1920x1080x24
 real_probe "$OUT/grab.png" 40 "$R/linear.zd"
 sleep 12  # the program is up, the document open

@@ -22,8 +22,8 @@ real_program "$R/block.zd"
 sleep 8
 REAL_STEP=0.4
 X key ctrl+f; sleep 1                              # View > Zoom All
-X mousemove 61 521 click 1                         # the block's edge
-X mousemove 831 435                                # inside the block: no snap there
+X mousemove 406 521 click 1                        # the block's edge
+X mousemove 954 460                                # inside the block: no snap there
 X mousemove 1236 62; sleep 1                       # the resting point
 real_grab "$OUT/measure_real-before.png"
 X mousemove 350 31 click 1; sleep 0.5              # Verify

@@ -13,6 +13,8 @@ source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
 cp tests/fixtures/document/radial_dimensions.zd "$R/radial.zd"
+# The headless road draws on a flat background: the real one is asked for the same.
+real_flat_background
 real_xvfb 1920x1080x24
 real_probe "$OUT/grab.png" 25 "$R/radial.zd"
 sleep 12  # the program is up, the document open

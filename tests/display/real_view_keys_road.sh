@@ -33,9 +33,14 @@ start() {  # the program with the block document, a fresh user folder each time 
     real_program "$R/block.zd"
     sleep 8
 }
-stop() {
-    kill "$(cat "$R/pid")" 2>/dev/null || true
-    sleep 2
+stop() {  # a stop request closes the program as its close box does, and a changed document
+          # makes it ask about saving: a second request ends it at once
+    local pid _
+    pid=$(cat "$R/pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 10); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 10); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 }
 grab() { real_grab "$1"; }
 
@@ -43,9 +48,9 @@ start                                             # zoom
 X mousemove 1004 683
 X key e; sleep 1                                  # Zoom All
 X key w
-X mousemove 1022 446 mousedown 1
-for p in "1055 471" "1088 496" "1122 521" "1155 546" "1188 571"; do X mousemove $p; done
-X mousemove 1222 596 mouseup 1
+X mousemove 1038 446 mousedown 1
+for p in "1071 471" "1104 496" "1138 521" "1171 546" "1204 571"; do X mousemove $p; done
+X mousemove 1238 596 mouseup 1
 X mousemove 1004 683; sleep 1
 grab "$OUT/view_keys_real-zoom.png"
 stop

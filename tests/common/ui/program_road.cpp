@@ -90,6 +90,15 @@ void ProgramRoadTest::SetUp() {
         settings += "[Colors]\nEnable_Gradient=FALSE\n";
     if (options_.classicViews)
         settings += "[General]\nAerospaceViewDefs=FALSE\n";
+    if (options_.shippedFactorySettings) {
+        std::string factory;
+        FILE_GetFolderPath(factory, 2, "zdFactoryPrefs.ini");
+        ASSERT_FALSE(factory.empty());
+        std::filesystem::create_directories(std::filesystem::path(factory).parent_path());
+        const std::string shipped = ReadFileBytes(SourceDir() + "/data/Environ/zdFactoryPrefs.ini");
+        ASSERT_FALSE(shipped.empty());
+        ASSERT_TRUE(WriteFileBytes(factory, shipped)) << factory;
+    }
     if (!settings.empty()) {
         std::string user;
         FILE_GetIniFilePath(user, 2, 0);

@@ -87,6 +87,10 @@ protected:
         // side not turned to the aerospace axes), the one the roads' pictures and screen points
         // were laid out in; the real-program scripts ask for it too (tests/common/real_run.sh).
         bool classicViews = true;
+        // The program's own factory settings (data/Environ/zdFactoryPrefs.ini) where the
+        // program looks for them, as the real program finds them in its tree: roads whose
+        // pictures show what only that file sets (the grid's grey).
+        bool shippedFactorySettings = false;
     };
     ProgramRoadTest() = default;
     explicit ProgramRoadTest(Options options) : options_(options) {}

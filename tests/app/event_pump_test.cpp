@@ -206,7 +206,8 @@ TEST_F(EventPump, HeapLeftFreeByWorkGoesBackOnceTheProgramRests) {
     driver().OnIdle(post);
     ASSERT_TRUE(session.Run([&] { Next(); }));
 
-    // 96 MB of 64 KB blocks, freed below a block still in use: free, but not the heap's top.
+    // 96 MB of 64 KB blocks, every other one freed: 48 MB free between blocks in use, which
+    // no arena's top takes in.
     constexpr size_t kBlock = 64 * 1024;
     std::vector<void*> blocks(1536);
     for (void*& b : blocks) {
@@ -214,10 +215,10 @@ TEST_F(EventPump, HeapLeftFreeByWorkGoesBackOnceTheProgramRests) {
         ASSERT_NE(b, nullptr);
         std::memset(b, 1, kBlock);
     }
-    void* kept = std::malloc(64);
-    std::memset(kept, 1, 64);
-    for (void* b : blocks)
-        std::free(b);
+    for (size_t i = 0; i < blocks.size(); i += 2) {
+        std::free(blocks[i]);
+        blocks[i] = nullptr;
+    }
     const long freedKb = ResidentKb();
     session.clock().Advance(300);  // the work, out of any wait
 
@@ -229,10 +230,11 @@ TEST_F(EventPump, HeapLeftFreeByWorkGoesBackOnceTheProgramRests) {
     // Then it rests: the free blocks go back.
     driver().Advance(static_cast<uint64_t>(kHeapReturnRestMs) + 100).OnIdle(post);
     ASSERT_TRUE(session.Run([&] { Next(); }));
-    EXPECT_LT(ResidentKb(), freedKb - 64 * 1024);
+    EXPECT_LT(ResidentKb(), freedKb - 32 * 1024);
     // Nothing new was done: the next rest gives nothing back.
     EXPECT_FALSE(Win_GiveBackHeapIfRested(session.clock().NowMs() + 10000));
-    std::free(kept);
+    for (void* b : blocks)
+        std::free(b);
     Win_ResetHeapReturn();
 }
 

@@ -635,11 +635,6 @@ bool Win_GiveBackHeapIfRested(double nowMs) {
     return true;
 }
 
-void Win_NoteHeapWork(double workMs, double lastMessageMs) {
-    gHeapReturn.workMs += workMs;
-    gHeapReturn.lastMessageMs = lastMessageMs;
-}
-
 void Win_ResetHeapReturn() {
     if (gHeapReturn.timer)
         w32::KillTimer(nullptr, gHeapReturn.timer);

@@ -103,9 +103,7 @@ int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
 constexpr double kHeapReturnWorkMs = 250.0;
 constexpr double kHeapReturnRestMs = 500.0;
 bool Win_GiveBackHeapIfRested(double nowMs);
-// Adds work done and sets the time of the last message (tests); the reset forgets both and
-// stops the timer.
-void Win_NoteHeapWork(double workMs, double lastMessageMs);
+// Forgets the work and the last message and stops the timer (tests).
 void Win_ResetHeapReturn();
 // Dispatches at most one pending mouse message; answers the button state after it.
 int16_t Win_PeekAndDispatch();

@@ -101,3 +101,5 @@ void TuneAllocator() {
     mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 }
+
+void ReleaseFreeHeap() { malloc_trim(0); }

@@ -25,6 +25,11 @@ bool CheckAllocation(const void* pointer, const char* label);
 // grown again for every face, which cost more than the meshing itself.
 void TuneAllocator();
 
+// Gives the allocator's free pages back to the system: the free top of every arena and the
+// free blocks between blocks in use (a large open or command leaves much of what it used
+// free, and the thresholds above keep it resident). Costs a walk over the free blocks.
+void ReleaseFreeHeap();
+
 // Start-up: takes the emergency reserve and sets the low-memory threshold to 15 % of the
 // free memory.
 void InitMemoryCheck();

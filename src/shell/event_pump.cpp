@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/memory.h"
 #include "base/win_ticks.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
@@ -48,6 +49,43 @@ constexpr w32::UINT kMouseLast = 522;
 constexpr int kIdlePumpLimit = 100000;  // a queue that never runs empty ends the drain
 
 bool Held(int vk) { return w32::GetAsyncKeyState(vk) < 0; }
+
+// Freed heap given back once the program rests: the work since it last was (time spent out of
+// waits for a message), the end of the last wait (-1 while waiting or before the first), the
+// last message other than a timer's, and the thread timer that looks for the rest.
+struct HeapReturn {
+    double workMs = 0.0;
+    double awakeSince = -1.0;
+    double lastMessageMs = 0.0;
+    w32::UINT_PTR timer = 0;
+};
+HeapReturn gHeapReturn;
+
+void HeapReturnTimer(w32::HWND, w32::UINT, w32::UINT_PTR, w32::DWORD) {
+    HeapReturn& h = gHeapReturn;
+    if (!Win_GiveBackHeapIfRested(Win_Clock()))
+        return;
+    w32::KillTimer(nullptr, h.timer);
+    h.timer = 0;
+    // The giving back is no work of the program's.
+    h.awakeSince = Win_Clock();
+}
+
+void BeforeWait(double nowMs) {
+    HeapReturn& h = gHeapReturn;
+    if (h.awakeSince >= 0.0 && nowMs > h.awakeSince)
+        h.workMs += nowMs - h.awakeSince;
+    h.awakeSince = -1.0;
+    if (h.workMs >= kHeapReturnWorkMs && !h.timer)
+        h.timer = w32::SetTimer(nullptr, 0, static_cast<w32::UINT>(kHeapReturnRestMs),
+                                HeapReturnTimer);
+}
+
+void AfterWait(double nowMs, const w32::MSG& msg) {
+    gHeapReturn.awakeSince = nowMs;
+    if (msg.message != w32::WM_TIMER)
+        gHeapReturn.lastMessageMs = nowMs;
+}
 
 // A positive stamp of the clock for the gesture states (0 means idle, -1 just ended).
 int32_t GestureStamp() {
@@ -421,7 +459,9 @@ int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
     Win_TrackModifierKeys();
     for (;;) {
         if (mode != kEventPeek) {
+            BeforeWait(Win_Clock());
             const w32::BOOL got = w32::GetMessageA(&msg, nullptr, 0, 0);
+            AfterWait(Win_Clock(), msg);
             if (got == -1)
                 return -1;
             if (got == 0) {
@@ -584,6 +624,21 @@ int16_t Win_PeekAndDispatch() {
         }
     }
     return gWinInput.buttonState;
+}
+
+bool Win_GiveBackHeapIfRested(double nowMs) {
+    HeapReturn& h = gHeapReturn;
+    if (h.workMs < kHeapReturnWorkMs || nowMs - h.lastMessageMs < kHeapReturnRestMs)
+        return false;
+    h.workMs = 0.0;
+    ReleaseFreeHeap();
+    return true;
+}
+
+void Win_ResetHeapReturn() {
+    if (gHeapReturn.timer)
+        w32::KillTimer(nullptr, gHeapReturn.timer);
+    gHeapReturn = HeapReturn();
 }
 
 void Win_PumpUntilIdle() {

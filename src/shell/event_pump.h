@@ -94,6 +94,17 @@ WindowInputRoutes* EventPump_InstallWindowRoutes(WindowInputRoutes* routes);
 // the queue fails, else 0.
 int16_t Win_GetNextEvent(int16_t* x, int16_t* y, uint8_t* key, int16_t* buttons,
                          int16_t* windowId, int16_t mode);
+// The heap a large piece of work leaves free (an open, a command, the first drawing of a large
+// document) goes back to the system once the program rests: when Win_GetNextEvent's waits
+// find that it worked (spent time out of them) at least kHeapReturnWorkMs since the heap
+// last went back, a thread timer looks every kHeapReturnRestMs for a rest of that long
+// without a message other than a timer's, and then gives the allocator's free pages back.
+// Answers whether it did. Nothing is given back during a drag or while messages come.
+constexpr double kHeapReturnWorkMs = 250.0;
+constexpr double kHeapReturnRestMs = 500.0;
+bool Win_GiveBackHeapIfRested(double nowMs);
+// Forgets the work and the last message and stops the timer (tests).
+void Win_ResetHeapReturn();
 // Dispatches at most one pending mouse message; answers the button state after it.
 int16_t Win_PeekAndDispatch();
 // Handles messages without waiting until the queue reports nothing.

@@ -2,6 +2,10 @@
 // tests.
 #include "shell/event_pump.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "input/entry_bar.h"
@@ -20,6 +24,16 @@ int16_t gCtrlHookAnswer = 0;
 int16_t RecordCtrlHook(int16_t code) {
     gCtrlHook.push_back(code);
     return gCtrlHookAnswer;
+}
+
+// The process's resident memory in KB (VmRSS).
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
 }
 
 int gTimerCalls = 0;
@@ -181,6 +195,47 @@ TEST_F(EventPump, AQuitThatReachesThePumpAsksToCloseEverything) {
     ASSERT_TRUE(session.Run([&] { Next(); }));
     EXPECT_EQ(gAppContext->closeRequest, kCloseAllAndQuit);
     EXPECT_EQ(gBreakFlag, 1);
+}
+
+// A large piece of work leaves much of the heap free; it goes back to the system only once the
+// program rests after the work, not while messages keep coming.
+TEST_F(EventPump, HeapLeftFreeByWorkGoesBackOnceTheProgramRests) {
+    PumpAllPending();
+    Win_ResetHeapReturn();
+    const auto post = [] { PostMessageA(Win_FrameWindow(), WM_APP + 1, 0, 0); };
+    driver().OnIdle(post);
+    ASSERT_TRUE(session.Run([&] { Next(); }));
+
+    // 96 MB of 64 KB blocks, every other one freed: 48 MB free between blocks in use, which
+    // no arena's top takes in.
+    constexpr size_t kBlock = 64 * 1024;
+    std::vector<void*> blocks(1536);
+    for (void*& b : blocks) {
+        b = std::malloc(kBlock);
+        ASSERT_NE(b, nullptr);
+        std::memset(b, 1, kBlock);
+    }
+    for (size_t i = 0; i < blocks.size(); i += 2) {
+        std::free(blocks[i]);
+        blocks[i] = nullptr;
+    }
+    const long freedKb = ResidentKb();
+    session.clock().Advance(300);  // the work, out of any wait
+
+    // A message comes before the program has rested long enough: all stays resident.
+    driver().Advance(static_cast<uint64_t>(kHeapReturnRestMs) - 100).OnIdle(post);
+    ASSERT_TRUE(session.Run([&] { Next(); }));
+    EXPECT_GT(ResidentKb(), freedKb - 16 * 1024);
+
+    // Then it rests: the free blocks go back.
+    driver().Advance(static_cast<uint64_t>(kHeapReturnRestMs) + 100).OnIdle(post);
+    ASSERT_TRUE(session.Run([&] { Next(); }));
+    EXPECT_LT(ResidentKb(), freedKb - 32 * 1024);
+    // Nothing new was done: the next rest gives nothing back.
+    EXPECT_FALSE(Win_GiveBackHeapIfRested(session.clock().NowMs() + 10000));
+    for (void* b : blocks)
+        std::free(b);
+    Win_ResetHeapReturn();
 }
 
 }  // namespace

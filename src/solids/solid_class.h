@@ -61,6 +61,9 @@ constexpr uint16_t SOLID_PICK_FACES = 4;
 constexpr uint16_t SOLID_PICK_ISOLINES = 16;
 constexpr uint16_t SOLID_PICK_SILHOUETTES = 32;
 
+// The parts of a solid's drawing: all of it, its opaque faces alone, or all but those faces.
+enum class SolidDrawPart : uint8_t { kAll, kFaces, kRest };
+
 class SolidClass : public BodyEntity {
 public:
     // Every field at its default, display settings from the solid display preferences, the
@@ -102,6 +105,10 @@ public:
     // Saves the user clip planes and lifts those that spare this solid (not in mode 33, a
     // section cap's pass), draws the passes, then restores the clip planes.
     void DrawGeometry(int16_t mode) override;
+    // One part of DrawGeometry, in the same clip-plane bracket: the opaque faces alone (drawn
+    // only where the whole drawing would draw them before its curves), or the rest. The two
+    // parts draw what the whole does.
+    void DrawGeometryPart(int16_t mode, SolidDrawPart part);
     // A new copy of the facet cache that the caller owns; null without facets.
     FaceListClass* GetFaceList() override;
     // The pick of the solid's faces, edges, vertices and display curves by the filter's
@@ -137,7 +144,7 @@ public:
     // hidden-line modes.
     void DrawAsPlane(int16_t mode, SurfClass* plane);
     // The passes of DrawGeometry inside the clip-plane bracket; a sketch's linked curves.
-    void DrawPasses(int16_t mode);
+    void DrawPasses(int16_t mode, SolidDrawPart part = SolidDrawPart::kAll);
     void DrawSketchCurves(int16_t mode);
     // Draws the solid where its feature chain ends (the chain preview); answers whether it was
     // in place already.

@@ -582,22 +582,26 @@ void SolidClass::DrawSketchCurves(int16_t mode) {
             child->DrawGeometry(Header.highlight && mode == 1 ? 10 : mode);
 }
 
-void SolidClass::DrawGeometry(int16_t mode) {
+void SolidClass::DrawGeometry(int16_t mode) { DrawGeometryPart(mode, SolidDrawPart::kAll); }
+
+void SolidClass::DrawGeometryPart(int16_t mode, SolidDrawPart part) {
     // Mode 33 draws for a section cap, inside the clip planes the cap set up.
     const bool ownClipPlanes = mode != 33;
     if (ownClipPlanes) {
         SaveRestoreClipPlanes(1);
         DisableClipPlanes();
     }
-    DrawPasses(mode);
+    DrawPasses(mode, part);
     if (ownClipPlanes)
         SaveRestoreClipPlanes(0);
 }
 
-void SolidClass::DrawPasses(int16_t mode) {
+void SolidClass::DrawPasses(int16_t mode, SolidDrawPart part) {
     const int16_t display = DrawOut().DisplayMode();
+    const bool faces = part != SolidDrawPart::kRest, rest = part != SolidDrawPart::kFaces;
     if (GetKind() == SOLID_KIND_SKETCH) {
-        DrawSketchCurves(mode);  // a sketch shows only its profile curves
+        if (rest)
+            DrawSketchCurves(mode);  // a sketch shows only its profile curves
         return;
     }
     if (display == 7 || display == 8)
@@ -610,10 +614,12 @@ void SolidClass::DrawPasses(int16_t mode) {
         return;
     const bool transparent = AuxByte != 0 && Doc_TransparencyShown();
     // Renderer pass: the faces from the facets.
-    if (!transparent && (mode == 33 || MeshBufs.CheckPercentages())) {
+    if (faces && !transparent && (mode == 33 || MeshBufs.CheckPercentages())) {
         Facet();
         Doc_DrawShaded(this, 0, display);
     }
+    if (!rest)
+        return;
     // Wire pass.
     SetEntityColor(this, mode, nullptr);
     SetEntityEdgeColor(this, mode);

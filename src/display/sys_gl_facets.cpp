@@ -394,7 +394,6 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     glDepthFunc(GL_LESS);
     SYS_EnableState(GL_COLOR_MATERIAL);
     SYS_EnableState(GL_LIGHTING);
-    SetCulling(cull, s.callerCulling != 0);
     const size_t bytes = static_cast<size_t>(vertexCount) * 3 * sizeof(float);
     const sysgl::State::Buffers* kept = nullptr;
     if (serial != 0 && LookUpBuffers()) {
@@ -421,8 +420,10 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
         if (it != s.buffers.end())
             kept = &it->second;
     }
-    if (!cull && kept && kept->closed && BackFacesHidden())
-        SetCulling(1, s.callerCulling != 0);
+    // Culling is set once, whether asked for or chosen for closed triangles: switching it
+    // between solids makes OpenGL check its state again for the next draw.
+    const bool cullBack = !cull && kept && kept->closed && BackFacesHidden();
+    SetCulling(cullBack ? 1 : cull, s.callerCulling != 0);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     if (kept) {

@@ -4,13 +4,18 @@
 // redraws per second while the view rotation tool turns the camera step by step; and 500 sphere
 // solids (about 743,000 triangles) in a 1280 x 1024 frame drawn still (the fine triangles) and
 // while the view moves (their coarser triangles), the first moving frame before those are made,
-// and their making in the background (the copies made on the main thread, and all of it).
+// and their making in the background (the copies made on the main thread, and all of it); and
+// a moving frame of the spheres through the view's whole OpenGL pass.
 #include "base/win_memory.h"
 #include "display/render_entity.h"
+#include "display/draw_window_ops.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"
+#include "display/view_draw_target.h"
+#include "display/view_redraw.h"
 #include "display/view_rotate_tool.h"
 #include "document/document.h"
+#include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "facets/facet_cache.h"
@@ -219,6 +224,17 @@ struct Spheres {
         SYS_EndFrame();
         return triangles;
     }
+    // The whole frame as the window's paint draws it: the scene's entities through their own
+    // drawing (faces, edges, the curves on top), the overlay pass and the read-back.
+    void ViewFrame() {
+        options.StaticMode = 3;
+        options.DynamicMode = 3;
+        gDrawingSuspended = 0;
+        DrawTarget* previous = DrawOut_Install(&View_DrawTarget());
+        ViewClass::DrawView(&view, 3, 0, 0, nullptr);
+        DrawOut_Install(previous);
+        gDrawingSuspended = 1;
+    }
 };
 
 void SpheresFrames(benchmark::State& state, bool moving) {
@@ -240,6 +256,41 @@ BENCHMARK(BM_SpheresFrameStill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SpheresFrameMoving(benchmark::State& state) { SpheresFrames(state, true); }
 BENCHMARK(BM_SpheresFrameMoving)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of a drag drawn through the view's own OpenGL pass, as the program draws it (the
+// solids' faces, their edges, the curves on top, the read-back); the camera turns a little
+// each frame.
+void BM_SpheresViewFrameMoving(benchmark::State& state) {
+    Spheres scene;
+    scene.ViewFrame();
+    scene.options.InMotion = 1;
+    scene.ViewFrame();
+    RENDER_FinishCoarseMeshes();
+    // The argument tilts the view first, by a drag of that many pixels upwards.
+    const Pt3D centre(36.5, 28.5, 0);
+    for (int64_t i = 0; i < state.range(0); i += 10) {
+        Pt3D eye, ref, up;
+        ViewRotate_DragCamera(centre, 500, 500, 500, 510, 640, 512, 400, &eye, &ref, &up);
+        scene.view.SetCamera(eye, ref, up);
+    }
+    int16_t x = 500;
+    for (auto _ : state) {
+        Pt3D eye, ref, up;
+        ViewRotate_DragCamera(centre, x, 500, static_cast<int16_t>(x + 4), 500, 640, 512, 400,
+                              &eye, &ref, &up);
+        scene.view.SetCamera(eye, ref, up);
+        scene.ViewFrame();
+        x = static_cast<int16_t>(x >= 700 ? 500 : x + 4);
+    }
+    scene.options.InMotion = 0;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                               benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SpheresViewFrameMoving)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Arg(0)
+    ->Arg(90);
 
 void ForgetCoarse(Spheres& scene) {
     RENDER_StopCoarseMeshes();

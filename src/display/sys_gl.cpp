@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -217,16 +219,19 @@ int16_t SYS_DisableState(uint32_t capability) {
 }
 
 void SYS_PushMatrix() {
+    sysgl::FlushLineBatch();
     if (SYS_GLReady())
         glPushMatrix();
 }
 
 void SYS_PopMatrix() {
+    sysgl::FlushLineBatch();
     if (SYS_GLReady())
         glPopMatrix();
 }
 
 void SYS_SetClipPlane(int16_t index, const double equation[4], int16_t set) {
+    sysgl::FlushLineBatch();
     sysgl::State& s = S();
     if (set) {
         if (index < 0 || index >= kClipPlanes || !equation)
@@ -259,9 +264,13 @@ bool SYS_GetClipPlane(int16_t index, double equation[4]) {
 int16_t SYS_GetMaxClipPlanes() {
     if (!SYS_GLReady())
         return 0;
-    GLint n = 0;
-    glGetIntegerv(GL_MAX_CLIP_PLANES, &n);
-    return static_cast<int16_t>(n);
+    sysgl::State& s = S();
+    if (s.maxClipPlanes < 0) {
+        GLint n = 0;
+        glGetIntegerv(GL_MAX_CLIP_PLANES, &n);
+        s.maxClipPlanes = static_cast<int16_t>(std::clamp<GLint>(n, 0, 64));
+    }
+    return s.maxClipPlanes;
 }
 
 bool SYS_IsClipPlaneEnabled(int16_t i) {
@@ -271,11 +280,13 @@ bool SYS_IsClipPlaneEnabled(int16_t i) {
 }
 
 void SYS_EnableClipPlane(int16_t i) {
+    sysgl::FlushLineBatch();
     if (SYS_GLReady() && i >= 0 && i < SYS_GetMaxClipPlanes())
         glEnable(GL_CLIP_PLANE0 + i);
 }
 
 void SYS_DisableClipPlane(int16_t i) {
+    sysgl::FlushLineBatch();
     if (SYS_GLReady() && i >= 0 && i < SYS_GetMaxClipPlanes())
         glDisable(GL_CLIP_PLANE0 + i);
 }
@@ -315,6 +326,7 @@ uint8_t SYS_GetCurrentAlpha() { return S().currentAlpha; }
 void SYS_SetCurrentAlpha(uint8_t alpha) { S().currentAlpha = alpha; }
 
 void SYS_SetTransparencyState(int16_t opaque) {
+    sysgl::FlushLineBatch();
     if (!SYS_GLReady() || !FrameOpen())
         return;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -329,6 +341,7 @@ void SYS_SetTransparencyState(int16_t opaque) {
 }
 
 int16_t SYS_SetLineWidth(int16_t width) {
+    sysgl::FlushLineBatch();
     sysgl::State& s = S();
     const int16_t previous = s.lineWidth;
     s.lineWidth = width;
@@ -341,6 +354,7 @@ int16_t SYS_SetLineWidth(int16_t width) {
 int16_t SYS_GetLineWidth() { return S().lineWidth; }
 
 int16_t SYS_SetLineStipple(int16_t on) {
+    sysgl::FlushLineBatch();
     if (!SYS_GLReady())
         return 0;
     if (on == 1)
@@ -369,6 +383,7 @@ void SYS_SetLineSmoothing(int16_t on) {
 }
 
 void SYS_SetDepthTest(int16_t on) {
+    sysgl::FlushLineBatch();
     if (on)
         SYS_EnableState(GL_DEPTH_TEST);
     else

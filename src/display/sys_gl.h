@@ -194,6 +194,14 @@ int16_t SYS_DrawTriangleArrays(int32_t vertexCount, const float* positions, cons
 void SYS_SetCallerCulling(uint8_t on);
 int16_t SYS_DrawPolylineF(const DPt3D* points, int32_t count);
 int16_t SYS_DrawPolyline(const Pt3D* points, int32_t count);
+// While a line batch is open, the polylines drawn one after another in the same colour, alpha,
+// smoothing and depth test are kept and drawn together as separate segments (the same pixels as
+// their strips) when any of those changes, when anything else is drawn or the matrix or line
+// width changes, and when the batch ends. Each polyline of a drawing would otherwise cost
+// OpenGL a draw of its own in a state changed for it.
+void SYS_BeginLineBatch();
+void SYS_EndLineBatch();
+bool SYS_LineBatchOpen();
 int16_t SYS_TranslateModel(const Pt3D& vector, int16_t sign);
 int16_t SYS_DrawPoint(int16_t size, const Pt3D& point);
 void SYS_DrawPointRow(int32_t count, Pt3D* point, double dx, double dy, double dz);

@@ -14,6 +14,7 @@
 
 #include "base/log.h"
 #include "document/flag_data.h"
+#include "display/render_options.h"
 #include "display/sys_gl.h"
 #include "display/sys_gl_internal.h"
 #include "facets/facet_cache.h"
@@ -96,6 +97,7 @@ int16_t DrawFacets(const Facet* facets, int32_t facetCount, const DPt3D* vertice
     MaskedFloatingPoint masked;
     if (!SYS_GLReady())
         return 0;
+    sysgl::FlushLineBatch();
     sysgl::State& s = S();
     SYS_EnableState(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -185,6 +187,7 @@ int16_t SYS_DrawFacets(const MeshFace* facets, int32_t facetCount, const DPt3D* 
 int16_t SYS_DrawTriangleArrays(int32_t vertexCount, const float* positions, const float* normals,
                                const uint8_t* colours, int16_t cull, const void*) {
     MaskedFloatingPoint masked;
+    sysgl::FlushLineBatch();
     if (!SYS_GLReady() || !positions || !normals || vertexCount <= 0)
         return 1;
     sysgl::State& s = S();
@@ -370,9 +373,8 @@ bool BackFacesHidden() {
         return false;
     if (S().currentAlpha < 255 || glIsEnabled(GL_BLEND))
         return false;
-    GLint planes = 0;
-    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
-    for (GLint i = 0; i < planes; ++i)
+    const int16_t planes = SYS_GetMaxClipPlanes();
+    for (int16_t i = 0; i < planes; ++i)
         if (glIsEnabled(GL_CLIP_PLANE0 + i))
             return false;
     return true;
@@ -384,6 +386,7 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
                                  const float* normals, int32_t indexCount,
                                  const uint32_t* indices, int16_t cull, uint8_t* uploaded) {
     MaskedFloatingPoint masked;
+    sysgl::FlushLineBatch();
     if (!SYS_GLReady() || vertexCount <= 0 || indexCount <= 0)
         return 1;
     sysgl::State& s = S();
@@ -391,7 +394,6 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     glDepthFunc(GL_LESS);
     SYS_EnableState(GL_COLOR_MATERIAL);
     SYS_EnableState(GL_LIGHTING);
-    SetCulling(cull, s.callerCulling != 0);
     const size_t bytes = static_cast<size_t>(vertexCount) * 3 * sizeof(float);
     const sysgl::State::Buffers* kept = nullptr;
     if (serial != 0 && LookUpBuffers()) {
@@ -418,8 +420,10 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
         if (it != s.buffers.end())
             kept = &it->second;
     }
-    if (!cull && kept && kept->closed && BackFacesHidden())
-        SetCulling(1, s.callerCulling != 0);
+    // Culling is set once, whether asked for or chosen for closed triangles: switching it
+    // between solids makes OpenGL check its state again for the next draw.
+    const bool cullBack = !cull && kept && kept->closed && BackFacesHidden();
+    SetCulling(cullBack ? 1 : cull, s.callerCulling != 0);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     if (kept) {
@@ -461,10 +465,40 @@ bool SYS_HasArrayLock() {
 
 namespace {
 
+bool Smoothing() { return gRenderOptions && gRenderOptions->AntiAlias; }
+
+// Keeps the strip's segments in the open batch, drawing what it kept first when they differ
+// in what they are drawn with.
+template <class P>
+void KeepInBatch(const P* points, int32_t count) {
+    sysgl::State& s = S();
+    sysgl::State::LineBatch& b = s.lineBatch;
+    const bool smooth = Smoothing(), depthTest = glIsEnabled(GL_DEPTH_TEST) != 0;
+    if (!b.points.empty() &&
+        (!b.colour.Equals(s.savedColour) || b.alpha != s.currentAlpha || b.smooth != smooth ||
+         b.depthTest != depthTest))
+        sysgl::FlushLineBatch();
+    b.colour = s.savedColour;
+    b.alpha = s.currentAlpha;
+    b.smooth = smooth;
+    b.depthTest = depthTest;
+    for (int32_t i = 0; i + 1 < count; ++i)
+        for (const P& p : {points[i], points[i + 1]})
+            b.points.insert(b.points.end(), {static_cast<float>(p.x), static_cast<float>(p.y),
+                                             static_cast<float>(p.z)});
+}
+
 template <class P>
 int16_t DrawStrip(const P* points, int32_t count, GLenum type) {
     if (!SYS_GLReady() || count == 0 || !points)
         return 1;
+    if (S().lineBatch.open) {
+        if (count >= 2) {
+            KeepInBatch(points, count);
+            return 1;
+        }
+        sysgl::FlushLineBatch();
+    }
     SYS_SetLineSmoothing(1);
     glDepthFunc(GL_LEQUAL);
     SYS_DisableState(GL_LIGHTING);
@@ -487,6 +521,44 @@ int16_t DrawStrip(const P* points, int32_t count, GLenum type) {
 
 }  // namespace
 
+void sysgl::FlushLineBatch() {
+    State& s = S();
+    State::LineBatch& b = s.lineBatch;
+    if (b.points.empty())
+        return;
+    if (!SYS_GLReady()) {
+        b.points.clear();
+        return;
+    }
+    // What a strip is drawn with (DrawStrip), in the batch's colour.
+    SYS_SetLineSmoothing(1);
+    glDepthFunc(GL_LEQUAL);
+    SYS_DisableState(GL_LIGHTING);
+    glColor4ub(b.colour.red, b.colour.green, b.colour.blue, b.smooth ? 255 : b.alpha);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, b.points.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(b.points.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    SYS_SetLineSmoothing(0);
+    glColor4ub(s.savedColour.red, s.savedColour.green, s.savedColour.blue, s.currentAlpha);
+    b.points.clear();
+}
+
+void SYS_BeginLineBatch() {
+    sysgl::State::LineBatch& b = S().lineBatch;
+    if (!b.open && SYS_GLReady()) {
+        b.open = true;
+        b.points.clear();
+    }
+}
+
+void SYS_EndLineBatch() {
+    sysgl::FlushLineBatch();
+    S().lineBatch.open = false;
+}
+
+bool SYS_LineBatchOpen() { return S().lineBatch.open; }
+
 int16_t SYS_DrawPolylineF(const DPt3D* points, int32_t count) {
     static_assert(sizeof(DPt3D) == 3 * sizeof(float), "DPt3D is three floats");
     return DrawStrip(points, count, GL_FLOAT);
@@ -498,6 +570,7 @@ int16_t SYS_DrawPolyline(const Pt3D* points, int32_t count) {
 }
 
 int16_t SYS_TranslateModel(const Pt3D& v, int16_t sign) {
+    sysgl::FlushLineBatch();
     if (!SYS_GLReady())
         return 0;
     if (sign)
@@ -508,6 +581,7 @@ int16_t SYS_TranslateModel(const Pt3D& v, int16_t sign) {
 }
 
 int16_t SYS_DrawPoint(int16_t size, const Pt3D& point) {
+    sysgl::FlushLineBatch();
     SYS_DisableState(GL_LIGHTING);
     if (!SYS_GLReady())
         return 0;
@@ -520,6 +594,7 @@ int16_t SYS_DrawPoint(int16_t size, const Pt3D& point) {
 }
 
 void SYS_DrawPointRow(int32_t count, Pt3D* point, double dx, double dy, double dz) {
+    sysgl::FlushLineBatch();
     if (!SYS_GLReady() || !point || !gCurrentView)
         return;
     int16_t px = 0, py = 0;
@@ -551,6 +626,7 @@ int16_t SYS_DrawMarkerBitmap(int16_t kind, const Pt3D& point) {
         {{0x3C, 0x66, 0x42, 0x42, 0x66, 0x3C}, 6, 3, 3},
         {{0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0xFE}, 7, 3, 3},
     };
+    sysgl::FlushLineBatch();
     SYS_DisableState(GL_LIGHTING);
     if (!SYS_GLReady())
         return 1;

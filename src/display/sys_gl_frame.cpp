@@ -379,6 +379,7 @@ int16_t Init3DDraw(ViewClass* view, int16_t mode) {
 }
 
 void SYS_EndFrame() {
+    SYS_EndLineBatch();
     sysgl::State& s = S();
     plat::GlContext* context = plat::GlContext::Current();
     if (context && SYS_GLReady()) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "base/ds_line_font.h"
 #include "display/sys_gl.h"
@@ -41,6 +42,8 @@ struct State {
 
     int32_t lightsUsed = 0;
     int32_t maxLights = -1;
+    // GL_MAX_CLIP_PLANES, asked once (the implementation's constant); -1 until then.
+    int16_t maxClipPlanes = -1;
     uint8_t callerCulling = 0;
     bool badIndexLogged = false;
 
@@ -61,9 +64,22 @@ struct State {
     void (*bufferSubData)(unsigned, intptr_t, intptr_t, const void*) = nullptr;
     uint64_t bufferGroup = 0;
     std::unordered_map<uint64_t, Buffers> buffers;
+
+    // The open line batch: the segments kept (two points each) and what they are drawn with.
+    struct LineBatch {
+        bool open = false;
+        std::vector<float> points;
+        RGB8 colour{0, 0, 0};
+        uint8_t alpha = 255;
+        bool smooth = false;
+        bool depthTest = false;
+    };
+    LineBatch lineBatch;
 };
 
 State& S();
+// Draws the segments an open line batch keeps (the batch stays open).
+void FlushLineBatch();
 // Looks up the array-lock entry points once per program.
 void LookUpArrayLock();
 // Installs the OpenGL side of pictures (textures, the background quad).

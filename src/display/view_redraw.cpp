@@ -337,12 +337,47 @@ bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, 
             solids.push_back(e);
     MeshSolidsAhead(solids);
     const SolidSilhouettesAhead silhouettes(solids, false);
+    // While the view moves, the opaque faces of the solids drawn plainly (not highlighted, not
+    // see-through) are drawn first, one after another, and the rest of each solid in its place
+    // among the entities: OpenGL keeps one state through all the faces instead of changing it
+    // for the curves of every solid.
+    const bool facesFirst = gRenderOptions && gRenderOptions->InMotion && IsShadedMode(mode) &&
+                            !highlightedOnly && !unhighlightedOnly && !transparentPass;
+    auto split = [&](EntData* e) -> SolidClass* {
+        if (!facesFirst || e->Header.highlight != 0 || (useTransparency && e->AuxByte != 0))
+            return nullptr;
+        return e->IsType(QEN_SOLID) ? dynamic_cast<SolidClass*>(e) : nullptr;
+    };
+    for (EntData* e : solids)
+        if (SolidClass* solid = split(e))
+            solid->DrawGeometryPart(1, SolidDrawPart::kFaces);
+    // The rest of a split solid that is its curves alone joins the line batch of the solids
+    // before it; whatever else is drawn ends the batch first.
+    const int16_t display = DrawOut().DisplayMode();
+    auto curvesOnly = [display](SolidClass* s) {
+        return s->GetKind() != SOLID_KIND_SKETCH && s->NumRefs == 0 &&
+               (s->Header.displayFlags & 5) == 0 && display != 15 && !s->MeshBufs.enabled[0] &&
+               !s->MeshBufs.enabled[1] && !s->MeshBufs.enabled[2];
+    };
+    auto draw = [&](EntData* e) {
+        if (SolidClass* solid = split(e))
+            solid->DrawGeometryPart(1, SolidDrawPart::kRest);
+        else
+            DrawLiftedWhenHighlighted(e);
+    };
+    struct BatchEnd {
+        ~BatchEnd() { SYS_EndLineBatch(); }
+    } batchEnd;
     for (EntListElement* n = EntListClass::GetFirst(entities); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         if (!e)
             continue;
         if (!Eligible(e))
             continue;
+        if (SolidClass* solid = split(e); solid && curvesOnly(solid))
+            SYS_BeginLineBatch();
+        else
+            SYS_EndLineBatch();
         const bool lit = e->Header.highlight != 0;
         if (lit && highlightedMet)
             *highlightedMet = true;
@@ -404,11 +439,11 @@ bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, 
                 const uint8_t savedAlpha = SYS_GetCurrentAlpha();
                 if (transparentPass)
                     SYS_UseAlphaA();
-                DrawLiftedWhenHighlighted(e);
+                draw(e);
                 SYS_SetCurrentAlpha(savedAlpha);
             }
         } else {
-            DrawLiftedWhenHighlighted(e);
+            draw(e);
         }
         gTransparentPass = 0;
     }

@@ -61,6 +61,18 @@ constexpr uint16_t SOLID_PICK_FACES = 4;
 constexpr uint16_t SOLID_PICK_ISOLINES = 16;
 constexpr uint16_t SOLID_PICK_SILHOUETTES = 32;
 
+// The view a solid's silhouettes were made for: the direction towards the eye (unit length)
+// and, in perspective, the eye itself; not known before any were made or after an undo.
+struct SolidSilhouetteCamera {
+    bool known = false;
+    bool perspective = false;
+    Pt3D sight;
+    Pt3D eye;
+};
+
+// The parts of a solid's drawing: all of it, its opaque faces alone, or all but those faces.
+enum class SolidDrawPart : uint8_t { kAll, kFaces, kRest };
+
 class SolidClass : public BodyEntity {
 public:
     // Every field at its default, display settings from the solid display preferences, the
@@ -102,6 +114,10 @@ public:
     // Saves the user clip planes and lifts those that spare this solid (not in mode 33, a
     // section cap's pass), draws the passes, then restores the clip planes.
     void DrawGeometry(int16_t mode) override;
+    // One part of DrawGeometry, in the same clip-plane bracket: the opaque faces alone (drawn
+    // only where the whole drawing would draw them before its curves), or the rest. The two
+    // parts draw what the whole does.
+    void DrawGeometryPart(int16_t mode, SolidDrawPart part);
     // A new copy of the facet cache that the caller owns; null without facets.
     FaceListClass* GetFaceList() override;
     // The pick of the solid's faces, edges, vertices and display curves by the filter's
@@ -125,6 +141,8 @@ public:
     // hidden-line pass is not run for every frame of a drag); answers and clears the mark. The
     // tool that moved the view redraws once the drag ends.
     static bool TakeSilhouettesDeferred();
+    // Whether the silhouettes were made for the current view: its number and its camera.
+    bool SilhouettesFitTheView() const;
     // Whether the solid's next display (a whole one, or the refresh of a drawing) makes its
     // silhouettes for the current view.
     bool MakesSilhouettesNext(bool wholeDisplay) const;
@@ -137,7 +155,7 @@ public:
     // hidden-line modes.
     void DrawAsPlane(int16_t mode, SurfClass* plane);
     // The passes of DrawGeometry inside the clip-plane bracket; a sketch's linked curves.
-    void DrawPasses(int16_t mode);
+    void DrawPasses(int16_t mode, SolidDrawPart part = SolidDrawPart::kAll);
     void DrawSketchCurves(int16_t mode);
     // Draws the solid where its feature chain ends (the chain preview); answers whether it was
     // in place already.
@@ -290,6 +308,9 @@ public:
     qenList SilhouetteCurves;             // silhouettes for SilhouetteView (owned)
     qenList IsoCurves;                    // u/v isolines (owned)
     uint8_t SilhouetteView = 0;
+    // The camera of SilhouetteView they were made for: turning the view without changing its
+    // number puts them out of date as well.
+    SolidSilhouetteCamera SilhouetteCamera;
     int32_t SilhouetteTime = 0;           // ticks of the last silhouette computation
     qenList* Params = nullptr;            // SolidParam items; made on the first SetParam
     uint8_t RebuildGuard = SOLID_GUARD_IDLE;

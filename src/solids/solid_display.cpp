@@ -71,6 +71,25 @@ uint8_t CurrentViewNumber() {
     return gCurrentView ? gCurrentView->Header.subtype : 0;
 }
 
+SolidSilhouetteCamera CurrentSilhouetteCamera() {
+    SolidSilhouetteCamera c;
+    Pt3D eye, target;
+    int16_t perspective = 0;
+    if (!DisplayCurves_ViewEyeTarget(&eye, &target, &perspective))
+        return c;
+    const Pt3D towards = Pt3DSubtract(&eye, &target);
+    c.known = true;
+    c.perspective = perspective != 0;
+    c.sight = towards / towards.Length();
+    if (c.perspective)
+        c.eye = eye;
+    return c;
+}
+
+bool Near(const Pt3D& a, const Pt3D& b, double tolerance) {
+    return Pt3DSubtract(&a, &b).Length() <= tolerance;
+}
+
 bool SubSelectionStartsWithFaceOrEdge(const EntData& e) {
     return e.NumRefs > 0 && e.Refs && (e.Refs[0].role == 5 || e.Refs[0].role == 6);
 }
@@ -320,6 +339,7 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
     if (q != kSilhouettesOnly)
         Facet();
     SilhouetteView = CurrentViewNumber();
+    SilhouetteCamera = CurrentSilhouetteCamera();
     return SilhouetteView;
 }
 
@@ -333,6 +353,18 @@ bool SolidClass::TakeSilhouettesDeferred() {
     return deferred;
 }
 
+bool SolidClass::SilhouettesFitTheView() const {
+    if (CurrentViewNumber() != SilhouetteView)
+        return false;
+    const SolidSilhouetteCamera now = CurrentSilhouetteCamera();
+    if (!now.known)
+        return true;  // no view to make others for
+    const SolidSilhouetteCamera& made = SilhouetteCamera;
+    if (!made.known || made.perspective != now.perspective || !Near(made.sight, now.sight, 1e-9))
+        return false;
+    return !now.perspective || Near(made.eye, now.eye, 1e-9 * std::max(1.0, now.eye.Length()));
+}
+
 bool SolidClass::MakesSilhouettesNext(bool wholeDisplay) const {
     if (!Body || GetSilhouette() == SOLID_SILHOUETTE_NONE)
         return false;
@@ -344,8 +376,7 @@ bool SolidClass::MakesSilhouettesNext(bool wholeDisplay) const {
     // While the view moves out-of-date silhouettes wait for the end of the drag.
     if (DrawOut().InMotion())
         return false;
-    const bool viewChanged =
-        GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView;
+    const bool viewChanged = GetSilhouette() == SOLID_SILHOUETTE_AUTO && !SilhouettesFitTheView();
     return viewChanged || (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0);
 }
 
@@ -370,8 +401,7 @@ SolidSilhouettesAhead::SolidSilhouettesAhead(const std::vector<EntData*>& entiti
 SolidSilhouettesAhead::~SolidSilhouettesAhead() { KernelDropPreparedSilhouettes(); }
 
 void SolidClass::RefreshSilhouettes() {
-    const bool viewChanged =
-        GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView;
+    const bool viewChanged = GetSilhouette() == SOLID_SILHOUETTE_AUTO && !SilhouettesFitTheView();
     if (viewChanged || (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0))
         Tessellate(kSilhouettesOnly, 0, 0);
 }
@@ -513,9 +543,8 @@ void SolidClass::HighlightSubEntities() {
 void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
     // While the view moves, silhouettes of another view are left out rather than made anew for
     // every frame; the drag's end redraws with them.
-    const bool outOfDate =
-        GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView &&
-        SilhouetteCurves.GetCount() > 0;
+    const bool outOfDate = GetSilhouette() == SOLID_SILHOUETTE_AUTO &&
+                           SilhouetteCurves.GetCount() > 0 && !SilhouettesFitTheView();
     const int16_t display = DrawOut().DisplayMode();
     const bool facesShown = (display >= 2 && display <= 6) || (display >= 21 && display <= 26);
     const bool deferred = outOfDate && DrawOut().InMotion() && facesShown;
@@ -582,22 +611,26 @@ void SolidClass::DrawSketchCurves(int16_t mode) {
             child->DrawGeometry(Header.highlight && mode == 1 ? 10 : mode);
 }
 
-void SolidClass::DrawGeometry(int16_t mode) {
+void SolidClass::DrawGeometry(int16_t mode) { DrawGeometryPart(mode, SolidDrawPart::kAll); }
+
+void SolidClass::DrawGeometryPart(int16_t mode, SolidDrawPart part) {
     // Mode 33 draws for a section cap, inside the clip planes the cap set up.
     const bool ownClipPlanes = mode != 33;
     if (ownClipPlanes) {
         SaveRestoreClipPlanes(1);
         DisableClipPlanes();
     }
-    DrawPasses(mode);
+    DrawPasses(mode, part);
     if (ownClipPlanes)
         SaveRestoreClipPlanes(0);
 }
 
-void SolidClass::DrawPasses(int16_t mode) {
+void SolidClass::DrawPasses(int16_t mode, SolidDrawPart part) {
     const int16_t display = DrawOut().DisplayMode();
+    const bool faces = part != SolidDrawPart::kRest, rest = part != SolidDrawPart::kFaces;
     if (GetKind() == SOLID_KIND_SKETCH) {
-        DrawSketchCurves(mode);  // a sketch shows only its profile curves
+        if (rest)
+            DrawSketchCurves(mode);  // a sketch shows only its profile curves
         return;
     }
     if (display == 7 || display == 8)
@@ -610,10 +643,12 @@ void SolidClass::DrawPasses(int16_t mode) {
         return;
     const bool transparent = AuxByte != 0 && Doc_TransparencyShown();
     // Renderer pass: the faces from the facets.
-    if (!transparent && (mode == 33 || MeshBufs.CheckPercentages())) {
+    if (faces && !transparent && (mode == 33 || MeshBufs.CheckPercentages())) {
         Facet();
         Doc_DrawShaded(this, 0, display);
     }
+    if (!rest)
+        return;
     // Wire pass.
     SetEntityColor(this, mode, nullptr);
     SetEntityEdgeColor(this, mode);

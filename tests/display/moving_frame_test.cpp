@@ -1,0 +1,188 @@
+// The frames drawn while the view moves: the opaque faces of the solids drawn one after another
+// and their curves gathered into few draws give the picture the still drawing gives, and
+// polylines drawn in a line batch give the pixels they give one by one.
+#include <GL/gl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/render_entity.h"
+#include "display/select_marks.h"
+#include "display/view_draw_fixture.h"
+#include "display/view_redraw.h"
+#include "document/ent_list.h"
+#include "curves/line_class.h"
+#include "model/gei_entity.h"
+#include "solids/solid_class.h"
+
+namespace zdtest {
+namespace {
+
+class MovingFrameTest : public ViewDrawFixture {
+protected:
+    void SetUp() override {
+        ViewDrawFixture::SetUp();
+        gRenderOptions->StaticMode = 3;
+        gRenderOptions->DynamicMode = 3;
+        gRenderOptions->DrawingMode = 3;
+        Colours().SetBackground(RGB8(255, 255, 255));
+    }
+    void TearDown() override {
+        gRenderOptions->InMotion = 0;
+        gRenderOptions->AntiAlias = 0;
+        RENDER_StopCoarseMeshes();
+        ViewDrawFixture::TearDown();
+    }
+    SolidClass* AddBlock(const Pt3D& at, double size, RGB8 colour) {
+        auto* solid = new SolidClass();
+        solid->SetKind(SOLID_KIND_BODY);
+        GEI_SetEntity(solid, Block(at.x, at.y, at.z, size, size, size).release(), 1);
+        solid->Header.lineStyle.color = colour;
+        DocEntities()->Add(solid);
+        return solid;
+    }
+    // View 7 around the box from 0 to `size` on every axis.
+    void FitView(double size) {
+        ASSERT_EQ(view_.SetStandardOrientation(7, 0), 1);
+        Pt3D corners[8];
+        for (int i = 0; i < 8; ++i)
+            corners[i] = Pt3D(i & 1 ? size : 0, i & 2 ? size : 0, i & 4 ? size : 0);
+        view_.ProjectPoints(8, corners, 0);
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const Pt3D& p : corners) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        const double m = 0.1 * (x1 - x0);
+        view_.SetViewWindow(x0 - m, y0 - m, -100, x1 + m, y1 + m, 100);
+    }
+    plat::Image DrawScene() {
+        EXPECT_TRUE(Begin(3));
+        gAppContext->glDrawing = 1;
+        View_DrawSceneEntities(0, 0, 3, 0, nullptr, nullptr, nullptr);
+        gAppContext->glDrawing = 0;
+        const plat::Image picture = End();
+        Select_DrawDeferredMarks();  // after the frame, as the view's pass draws them
+        return picture;
+    }
+};
+
+// Polylines in one colour and width join one batch; a change of colour, width or alpha, or
+// anything else drawn (a triangle over a line with the depth test off, which only the order
+// shows), draws what the batch kept first; a batch left open is drawn by the frame's end.
+TEST_F(MovingFrameTest, PolylinesDrawnInABatchGiveThePixelsTheyGiveOneByOne) {
+    Open(120, 90, "batch");
+    const RGB8 red(220, 0, 0), blue(0, 0, 220), green(0, 160, 0);
+    auto scene = [&] {
+        PlainOrtho();
+        glDisable(GL_DEPTH_TEST);
+        SYS_SetColor(&red);
+        const Pt3D zig[4] = {Pt3D(-0.9, -0.8, 0), Pt3D(-0.5, 0.7, 0), Pt3D(-0.1, -0.8, 0),
+                             Pt3D(0.3, 0.7, 0)};
+        SYS_DrawPolyline(zig, 4);
+        const Pt3D across[2] = {Pt3D(-0.9, 0.0, 0), Pt3D(0.9, 0.1, 0)};
+        SYS_DrawPolyline(across, 2);
+        const Pt3D lone[1] = {Pt3D(0.5, 0.5, 0)};
+        SYS_DrawPolyline(lone, 1);
+        SYS_SetColor(&blue);
+        const DPt3D rising[3] = {DPt3D(-0.8f, -0.9f, 0), DPt3D(0.0f, -0.2f, 0),
+                                 DPt3D(0.8f, 0.9f, 0)};
+        SYS_DrawPolylineF(rising, 3);
+        SYS_SetLineWidth(3);
+        const Pt3D wide[2] = {Pt3D(-0.9, 0.5, 0), Pt3D(0.9, 0.4, 0)};
+        SYS_DrawPolyline(wide, 2);
+        SYS_SetLineWidth(1);
+        SYS_SetCurrentAlpha(128);
+        const Pt3D faint[2] = {Pt3D(-0.9, -0.5, 0), Pt3D(0.9, -0.4, 0)};
+        SYS_DrawPolyline(faint, 2);
+        SYS_SetCurrentAlpha(255);
+        // Over the lines before it with the depth test off.
+        const float triangle[9] = {-0.2f, -0.6f, 0, 0.6f, -0.6f, 0, 0.2f, 0.6f, 0};
+        const float normals[9] = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+        SYS_DrawTriangleArrays(3, triangle, normals, nullptr, 0, nullptr);
+        glDisable(GL_DEPTH_TEST);
+        SYS_SetColor(&green);
+        const Pt3D last[3] = {Pt3D(-0.7, 0.8, 0), Pt3D(0.0, -0.3, 0), Pt3D(0.7, 0.8, 0)};
+        SYS_DrawPolyline(last, 3);
+    };
+    enum class Way { OneByOne, Batched, EndedByTheFrame };
+    for (const bool smooth : {false, true}) {
+        gRenderOptions->AntiAlias = smooth ? 1 : 0;
+        plat::Image expected;
+        for (const Way way : {Way::OneByOne, Way::Batched, Way::EndedByTheFrame}) {
+            SCOPED_TRACE(testing::Message() << (smooth ? "smooth " : "") << static_cast<int>(way));
+            ASSERT_TRUE(Begin(3));
+            if (way != Way::OneByOne)
+                SYS_BeginLineBatch();
+            scene();
+            if (way == Way::Batched)
+                SYS_EndLineBatch();
+            const plat::Image picture = End();
+            EXPECT_FALSE(SYS_LineBatchOpen());
+            if (way == Way::OneByOne) {
+                expected = picture;
+                int drawn = 0;
+                for (int y = 0; y < picture.Height(); ++y)
+                    for (int x = 0; x < picture.Width(); ++x)
+                        drawn += (picture.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFFu;
+                EXPECT_GT(drawn, 400);
+                continue;
+            }
+            EXPECT_EQ(ui::CompareImagesWithin(picture, expected, 0, 0), "");
+        }
+    }
+}
+
+// Before any coarse triangles are made, a moving frame draws the fine ones: with the solids'
+// faces drawn first and their curves after, it shows what the still frame shows, pixel for
+// pixel, with solids overlapping in front of each other's edges, a highlighted solid (drawn
+// whole, in its place) and a line among them.
+TEST_F(MovingFrameTest, AMovingFrameWithoutCoarseTrianglesShowsTheStillPicture) {
+    Open(200, 150, "moving");
+    FitView(20);
+    struct Case {
+        const char* name;
+        std::function<void()> add;
+    };
+    const Case cases[] = {
+        {"overlapping blocks",
+         [&] {
+             AddBlock(Pt3D(0, 0, 0), 10, RGB8(0, 96, 192));
+             AddBlock(Pt3D(6, 6, 6), 10, RGB8(192, 96, 0));
+             AddBlock(Pt3D(12, 0, 2), 6, RGB8(0, 96, 192));
+         }},
+        {"a highlighted block between",
+         [&] {
+             AddBlock(Pt3D(0, 0, 0), 10, RGB8(0, 96, 192));
+             AddBlock(Pt3D(6, 6, 6), 10, RGB8(192, 96, 0))->SetHighlighted(1);
+             AddBlock(Pt3D(12, 0, 2), 6, RGB8(0, 96, 192));
+         }},
+        {"a line between",
+         [&] {
+             AddBlock(Pt3D(0, 0, 0), 10, RGB8(0, 96, 192));
+             auto* line = new LineClass(Pt3D(-2, 5, 12), Pt3D(22, 5, 12));
+             line->Header.lineStyle.color = RGB8(0, 160, 0);
+             DocEntities()->Add(line);
+             AddBlock(Pt3D(6, 6, 6), 10, RGB8(192, 96, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocEntities()->Clear(true);
+        c.add();
+        gRenderOptions->InMotion = 0;
+        DrawScene();  // facets and display arrays made
+        const plat::Image still = DrawScene();
+        gRenderOptions->InMotion = 1;
+        const plat::Image moving = DrawScene();
+        EXPECT_EQ(ui::CompareImagesWithin(moving, still, 0, 0), "");
+        RENDER_StopCoarseMeshes();
+    }
+    DocEntities()->Clear(true);
+}
+
+}  // namespace
+}  // namespace zdtest

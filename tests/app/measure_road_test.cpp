@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -246,7 +247,42 @@ TEST_F(MeasureRoad, AreaDistanceVolumeAndInterferenceThroughTheVerifyMenu) {
 }
 
 // The road of the real check: the block document opened, the block clicked, Verify > Volume.
-class MeasureRealRoad : public OpenedDocumentRoad {};
+class MeasureRealRoad : public OpenedDocumentRoad {
+protected:
+    // The message box's window, caption and frame included, against its place in the real grab:
+    // the caption band (title, colour and close box) alike, and the whole box nearly so.
+    static void CompareBoxWithRealGrab(const ShownBox& box, const char* grabPath) {
+        const plat::Image grab = plat::Image::Load(grabPath);
+        ASSERT_FALSE(grab.IsNull()) << grabPath;
+        ASSERT_FALSE(box.picture.IsNull());
+        const int band = 3 + 19;  // the dialog frame and the caption
+        int off = 0, compared = 0, bandOff = 0, bandCompared = 0;
+        for (int y = 0; y < box.picture.Height(); ++y)
+            for (int x = 0; x < box.picture.Width(); ++x) {
+                const int sx = box.rect.left + x, sy = box.rect.top + y;
+                if (sx < 0 || sy < 0 || sx >= grab.Width() || sy >= grab.Height())
+                    continue;
+                const bool differs = !Near(box.picture.Pixel(x, y), grab.Pixel(sx, sy), 24);
+                ++compared;
+                off += differs;
+                if (y < band) {
+                    ++bandCompared;
+                    bandOff += differs;
+                }
+            }
+        std::fprintf(stderr,
+                     "road: the box: %d of %d pixels differ from the real grab, %d of %d in its "
+                     "caption band\n",
+                     off, compared, bandOff, bandCompared);
+        EXPECT_EQ(compared, box.picture.Width() * box.picture.Height()) << "the box is on the screen";
+        EXPECT_EQ(bandOff, 0) << "the caption as the headless box shows it";
+        EXPECT_LE(off, compared / 1000);
+        // The band is the caption's, not the blank surface.
+        const w32::COLORREF c = w32::GetSysColor(w32::COLOR_ACTIVECAPTION);
+        const uint32_t caption = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+        EXPECT_GT(PixelsOf(box.picture, caption), box.picture.Width() * 19 / 2);
+    }
+};
 
 TEST_F(MeasureRealRoad, VolumeOfTheClickedBlockAndTheWindowAsBeforeOnceTheBoxIsClosed) {
     const std::string document = RoadDocument("ZD_MEASURE_REAL_DOC");
@@ -296,6 +332,9 @@ TEST_F(MeasureRealRoad, VolumeOfTheClickedBlockAndTheWindowAsBeforeOnceTheBoxIsC
                 const plat::Image frame = FramePicture("measure_road-after.png");
                 if (grabs)
                     CompareWithRealGrab(frame, (std::string(grabs) + "-after.png").c_str());
+                SavePicture(box.picture, "measure_road-box.png");
+                if (grabs)
+                    CompareBoxWithRealGrab(box, (std::string(grabs) + "-box.png").c_str());
                 SetDocumentModified(false);
                 driver().Key(VK_ESCAPE).Quit();
             });

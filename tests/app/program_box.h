@@ -8,6 +8,8 @@
 #include <string>
 
 #include "dialogs/message_box_dlg.h"
+#include "platform/plat/image.h"
+#include "platform/plat/snapshot.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
 #include "toolkit/dialog_class.h"
@@ -18,6 +20,8 @@ namespace zdtest {
 struct ShownBox {
     int count = 0;  // boxes pressed
     std::string title, text;
+    plat::Image picture;  // the last box's whole window, caption and frame included
+    w32::RECT rect{};     // and its place on the screen
 };
 
 inline std::string BoxWindowText(w32::HWND h) {
@@ -41,6 +45,8 @@ inline std::function<void()> PressProgramBox(int32_t button, ShownBox* seen = nu
             ++seen->count;
             seen->title = BoxWindowText(top);
             seen->text = BoxWindowText(box->FindControl(kMsgBoxMessageId)->GetSysObj());
+            seen->picture = plat::SnapshotWindow(top);
+            w32::GetWindowRect(top, &seen->rect);
         }
         w32::SendMessageA(pressed->GetSysObj(), w32::BM_CLICK, 0, 0);
         // The box's loop ends on its next message, as after the release of a real click.

@@ -3,6 +3,7 @@
 #include "platform_test_support.h"
 
 #include "platform/plat/image.h"
+#include "platform/plat/snapshot.h"
 
 namespace zdtest::platform {
 namespace {
@@ -224,6 +225,92 @@ TEST_F(WindowTest, AWindowCanTakeANonClientBandAndPaintsItItself) {
     EXPECT_TRUE(Filtered({WM_NCPAINT}, plain).empty());
     GetClientRect(plain, &client);
     EXPECT_EQ(client.bottom, 48);
+}
+
+// A window's picture as ARGB words against system colours.
+uint32_t Argb(COLORREF c) {
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+int CountIn(const plat::Image& picture, const RECT& r, uint32_t argb) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            n += picture.Pixel(x, y) == argb;
+    return n;
+}
+
+int CountDiffering(const plat::Image& a, const plat::Image& b, const RECT& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            n += a.Pixel(x, y) != b.Pixel(x, y);
+    return n;
+}
+
+TEST_F(WindowTest, TheDefaultProcedurePaintsACaptionedWindowsBandFrameAndCloseBox) {
+    // A dialog-framed window 200 x 100: a 3-pixel frame, the band in rows 3..21, the close box
+    // in its last 19 pixels, the client area below.
+    HWND w = MakeTop("Plain", 100, 100, 200, 100, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    SetWindowTextA(w, "Snap Filters");
+    ShowWindow(w, SW_SHOWNA);  // shown without activation: an inactive caption
+    const RECT band{3, 3, 197, 22}, title{7, 3, 178, 22}, closeBox{178, 3, 197, 22};
+    const RECT client{3, 22, 197, 97};
+    const uint32_t inactiveText = Argb(GetSysColor(COLOR_INACTIVECAPTIONTEXT));
+    const plat::Image inactive = plat::SnapshotWindow(w);
+    ASSERT_EQ(inactive.Width(), 200);
+    EXPECT_GT(CountIn(inactive, band, Argb(GetSysColor(COLOR_INACTIVECAPTION))), 19 * 194 / 2);
+    const int titlePixels = CountIn(inactive, title, inactiveText);
+    EXPECT_GT(titlePixels, 40) << "the window's text is the title";
+    EXPECT_GT(CountIn(inactive, closeBox, Argb(GetSysColor(COLOR_3DFACE))), 50);
+    EXPECT_GT(CountIn(inactive, closeBox, Argb(GetSysColor(COLOR_BTNTEXT))), 10) << "its cross";
+    EXPECT_EQ(inactive.Pixel(1, 50), Argb(GetSysColor(COLOR_3DFACE))) << "the frame";
+    EXPECT_EQ(CountIn(inactive, client, 0xFFFFFFFFu), 194 * 75) << "the client area untouched";
+    for (LPARAM hit : {MAKELPARAM(150, 110), MAKELPARAM(290, 110)})
+        EXPECT_EQ(SendMessageA(w, WM_NCHITTEST, 0, hit), hit == MAKELPARAM(150, 110) ? HTCAPTION : HTCLOSE)
+            << "painted where hit testing finds them";
+
+    // Activation repaints the band in the active colours; nothing else changes.
+    SendMessageA(w, WM_NCACTIVATE, TRUE, 0);
+    const plat::Image active = plat::SnapshotWindow(w);
+    EXPECT_GT(CountIn(active, band, Argb(GetSysColor(COLOR_ACTIVECAPTION))), 19 * 194 / 2);
+    EXPECT_EQ(CountIn(active, band, Argb(GetSysColor(COLOR_INACTIVECAPTION))), 0);
+    EXPECT_EQ(CountIn(active, title, Argb(GetSysColor(COLOR_CAPTIONTEXT))), titlePixels);
+    EXPECT_EQ(CountDiffering(active, inactive, RECT{0, 0, 200, 100}),
+              CountDiffering(active, inactive, band));
+
+    // A new text is painted at once, and an empty one leaves the band bare.
+    SetWindowTextA(w, "Snap Filters and Grids");
+    EXPECT_GT(CountIn(plat::SnapshotWindow(w), title, Argb(GetSysColor(COLOR_CAPTIONTEXT))),
+              titlePixels);
+    SetWindowTextA(w, "");
+    EXPECT_EQ(CountIn(plat::SnapshotWindow(w), title, Argb(GetSysColor(COLOR_CAPTIONTEXT))), 0);
+    SendMessageA(w, WM_NCACTIVATE, FALSE, 0);
+    EXPECT_GT(CountIn(plat::SnapshotWindow(w), band, Argb(GetSysColor(COLOR_INACTIVECAPTION))),
+              19 * 194 / 2);
+
+    // A tool window's band is 15 pixels; without a system menu there is no close box.
+    HWND tool = MakeTop("Plain", 0, 0, 120, 60, WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_TOOLWINDOW);
+    const plat::Image small = plat::SnapshotWindow(tool);
+    EXPECT_GT(CountIn(small, RECT{3, 3, 117, 18}, Argb(GetSysColor(COLOR_ACTIVECAPTION))), 114 * 15 / 2);
+    EXPECT_EQ(CountIn(small, RECT{3, 3, 117, 18}, Argb(GetSysColor(COLOR_3DFACE))), 0);
+    EXPECT_EQ(CountIn(small, RECT{3, 18, 117, 57}, 0xFFFFFFFFu), 114 * 39);
+}
+
+TEST_F(WindowTest, ACaptionedWindowPaintingItsOwnNonClientAreaIsLeftToIt) {
+    SetHook([](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (msg == WM_NCPAINT)
+            return 0;  // paints nothing and never calls the default
+        return std::nullopt;
+    });
+    HWND w = MakeTop("Plain", 10, 10, 200, 100, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    MessageLog().clear();
+    ShowWindow(w, SW_SHOWNA);
+    SendMessageA(w, WM_NCACTIVATE, TRUE, 0);
+    SetWindowTextA(w, "Design Explorer");
+    EXPECT_EQ(Filtered({WM_NCPAINT}, w).size(), 3u) << "shown, activated, retitled";
+    const plat::Image picture = plat::SnapshotWindow(w);
+    EXPECT_EQ(CountIn(picture, RECT{0, 0, 200, 100}, 0xFFFFFFFFu), 200 * 100);
 }
 
 TEST_F(WindowTest, PositionChangesCanBeAdjustedByTheProcedure) {

@@ -5,9 +5,11 @@
 #include "platform/w32/user.h"
 #include "platform/w32/window_system.h"
 #include "platform/w32/controls.h"
+#include "platform/w32/controls_internal.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace w32 {
 namespace detail {
@@ -110,6 +112,94 @@ LRESULT HandleSetCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// The thickness of the window's outer frame (the client edge inside it not counted).
+int FrameThickness(const Window& w) {
+    if (w.style & WS_THICKFRAME)
+        return 4;
+    if ((w.style & WS_DLGFRAME) || (w.exStyle & WS_EX_DLGMODALFRAME))
+        return 3;
+    return (w.style & WS_BORDER) ? 1 : 0;
+}
+
+// The close box: a raised button in the caption's last square with a cross.
+void PaintCloseBox(HDC dc, const RECT& square) {
+    const RECT b{square.left + 2, square.top + 2, square.right - 2, square.bottom - 2};
+    if (b.right - b.left < 4 || b.bottom - b.top < 4)
+        return;
+    FillRect(dc, &b, GetSysColorBrush(COLOR_3DFACE));
+    Draw3DFrame(dc, b, false);
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    const int side = std::min(b.right - b.left, b.bottom - b.top) - 8;
+    const int x0 = (b.left + b.right) / 2 - side / 2, y0 = (b.top + b.bottom) / 2 - side / 2;
+    for (int d = 0; d < 2; ++d) {  // two pixels wide
+        MoveToEx(dc, x0 + d, y0, nullptr);
+        LineTo(dc, x0 + side + d, y0 + side);
+        MoveToEx(dc, x0 + side - 1 + d, y0, nullptr);
+        LineTo(dc, x0 - 1 + d, y0 + side);
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+// The frame and caption band of a window with a standard caption: the band in the active or
+// inactive caption colour, the window's text as its title and the close box where the window
+// has a system menu, at the places hit testing answers HTCAPTION and HTCLOSE.
+void PaintStandardNonClient(HWND hwnd) {
+    Window* w = FindWin(hwnd);
+    if (!w || !HasStandardCaption(*w) || !(w->style & WS_VISIBLE))
+        return;
+    const int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
+    if (width <= 0 || height <= 0)
+        return;
+    const int frame = FrameThickness(*w);
+    const int band = (w->exStyle & WS_EX_TOOLWINDOW) ? 15 : 19;
+    const bool active = w->ncActive;
+    const std::string title = w->text;
+    const bool closeBox = (w->style & WS_SYSMENU) != 0;
+    HDC dc = GetWindowDC(hwnd);
+    if (!dc)
+        return;
+    if (frame > 0) {
+        const RECT sides[4] = {{0, 0, width, frame},
+                               {0, height - frame, width, height},
+                               {0, 0, frame, height},
+                               {width - frame, 0, width, height}};
+        for (const RECT& r : sides)
+            FillRect(dc, &r, GetSysColorBrush(frame > 1 ? COLOR_3DFACE : COLOR_WINDOWFRAME));
+        if (frame > 1)
+            Draw3DFrame(dc, RECT{0, 0, width, height}, false);
+    }
+    const RECT caption{frame, frame, std::max(frame, width - frame),
+                       std::max(frame, std::min(height - frame, frame + band))};
+    FillRect(dc, &caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    RECT textArea{caption.left + 4, caption.top, caption.right, caption.bottom};
+    if (closeBox) {
+        const RECT square{std::max(caption.left, caption.right - band), caption.top, caption.right,
+                          caption.bottom};
+        PaintCloseBox(dc, square);
+        textArea.right = square.left;
+    }
+    if (!title.empty() && textArea.right > textArea.left) {
+        HFONT font = CreateFontA(band > 15 ? -12 : -10, 0, 0, 0, band > 15 ? FW_BOLD : 400, 0, 0, 0,
+                                 DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, nullptr);
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        SIZE extent{0, 0};
+        GetTextExtentPoint32A(dc, title.c_str(), static_cast<int>(title.size()), &extent);
+        const int y = textArea.top + (textArea.bottom - textArea.top - extent.cy) / 2;
+        const int oldMode = SetBkMode(dc, TRANSPARENT);
+        const COLORREF oldColour =
+            SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        ExtTextOutA(dc, textArea.left, y, ETO_CLIPPED, &textArea, title.c_str(),
+                    static_cast<UINT>(title.size()), nullptr);
+        SetTextColor(dc, oldColour);
+        SetBkMode(dc, oldMode);
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+    }
+    ReleaseDC(hwnd, dc);
+}
+
 LRESULT CtlColor(UINT msg, WPARAM wParam) {
     HDC dc = reinterpret_cast<HDC>(wParam);
     const bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
@@ -139,6 +229,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                       ? reinterpret_cast<const char*>(lParam)
                       : "";
         MarkDirty(hwnd);
+        if ((w->style & WS_CAPTION) == WS_CAPTION)
+            PaintNonClient(hwnd);  // the title
         return TRUE;
     case WM_GETTEXT: {
         char* buffer = reinterpret_cast<char*>(lParam);
@@ -174,7 +266,14 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hwnd))
             SetFocus(hwnd);
         return 0;
-    case WM_NCACTIVATE: return TRUE;
+    case WM_NCACTIVATE:
+        if (w->ncActive != (wParam != 0)) {
+            w->ncActive = wParam != 0;
+            if ((w->style & WS_CAPTION) == WS_CAPTION)
+                PaintNonClient(hwnd);
+        }
+        return TRUE;
+    case WM_NCPAINT: PaintStandardNonClient(hwnd); return 0;
     case WM_NCLBUTTONDOWN:
         if (wParam == static_cast<WPARAM>(HTMENU))
             MenuBarClick(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});

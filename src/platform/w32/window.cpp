@@ -86,9 +86,13 @@ void RecalcNonClient(HWND hwnd) {
     }
 }
 
+bool HasStandardCaption(const Window& w) {
+    return (w.style & WS_CAPTION) == WS_CAPTION && !w.ncCustom;
+}
+
 void PaintNonClient(HWND hwnd) {
     Window* w = FindWin(hwnd);
-    if (w && w->ncCustom && (w->style & WS_VISIBLE)) {
+    if (w && (w->ncCustom || (w->style & WS_CAPTION) == WS_CAPTION) && (w->style & WS_VISIBLE)) {
         SendMessageA(hwnd, WM_NCPAINT, 1, 0);
         MarkDirty(hwnd);
     }

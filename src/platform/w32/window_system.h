@@ -78,6 +78,7 @@ struct Window {
     // Client insets the window asked for in WM_NCCALCSIZE (when they differ from its styles').
     bool ncCustom = false;
     RECT ncInsets;
+    bool ncActive = false;  // the caption is drawn active (the last WM_NCACTIVATE's state)
 
     QImage surface;  // the whole window, RGB32
     HDC ownDC = nullptr;
@@ -161,10 +162,15 @@ RECT NonClientInsets(const Window& w);
 // Client rectangle in the window's own coordinates (0, 0 = the window's top left corner).
 RECT ClientRectInWindow(const Window& w);
 // Asks the window for its client area (WM_NCCALCSIZE with the window rectangle); a window
-// whose answer differs from its styles' insets keeps its own. Such a window paints its
-// non-client area itself: it is sent WM_NCPAINT when created, sized or shown.
+// whose answer differs from its styles' insets keeps its own. Such a window, and a window with
+// a caption, is sent WM_NCPAINT when shown, sized, given a new text or (de)activated; the
+// default window procedure paints a standard caption and frame, a window with its own insets
+// paints its non-client area itself.
 void RecalcNonClient(HWND hwnd);
 void PaintNonClient(HWND hwnd);
+// Whether the window has the standard caption of its styles, painted by the default window
+// procedure (a window that chose its own client insets paints its own).
+bool HasStandardCaption(const Window& w);
 // Screen position of the window's top left corner.
 POINT WindowOriginOnScreen(const Window& w);
 // Screen position of the client area's top left corner.

@@ -319,16 +319,21 @@ void ViewRotateTool(int16_t mode) {
                 gTrackball->Draw(1);
             moved = false;
             // The still picture after the drag: the fine triangles and the silhouettes that
-            // the moving frames left out.
+            // the moving frames left out. Where the draw modes differ and no other drag
+            // follows, the tool's end draws it (once, in the static mode).
             if (gRenderOptions)
                 gRenderOptions->InMotion = 0;
             const bool coarse = RENDER_TakeCoarseDrawn();
-            if (SolidClass::TakeSilhouettesDeferred() || coarse || DrawModeChanged())
+            const bool deferred = SolidClass::TakeSilhouettesDeferred();
+            again = ShiftHeld();
+            const bool drawnAtTheEnd = DrawModeChanged() && !again;
+            if (!drawnAtTheEnd && (deferred || coarse || DrawModeChanged()))
                 RedrawStatic();
             if (gRenderOptions)
                 gRenderOptions->InMotion = 1;
+        } else {
+            again = ShiftHeld();
         }
-        again = ShiftHeld();
         started = true;
     } while (!gBreakFlag && again);
 

@@ -74,11 +74,11 @@ bool MouseViewKeys(int16_t button) {
                button == kButtonMiddle) {
         ViewTool_DynPan(kViewToolFromInput);
     } else if (button == kButtonRight && gAppContext && gAppContext->inputCells[kCellAltState]) {
-        // The tool leaves the still picture drawn.
         EntryBar_SetActive(0);
         ViewRotateTool(kViewToolFromInput);
         Win_PeekAndDispatch();
         EntryBar_SetActive(1);
+        RedrawStatic();
         return true;
     } else {
         return false;

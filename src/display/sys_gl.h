@@ -136,8 +136,6 @@ int16_t SYS_3DCommand(int16_t code, ViewClass* view, int16_t mode);
 int16_t Init3DDraw(ViewClass* view, int16_t mode);
 // Reads the frame back into the window and selects the drawing window again.
 void SYS_EndFrame();
-// How many frames were read back into windows since the program started.
-uint64_t SYS_FramesEnded();
 void SYS_DrawGradientBackground(const RGB8* top, const RGB8* bottom);
 // The frame's view direction (refPt - eyePt) used to turn normals to the viewer.
 Pt3D SYS_GetViewDirection();

@@ -378,18 +378,11 @@ int16_t Init3DDraw(ViewClass* view, int16_t mode) {
     return 1;
 }
 
-namespace {
-uint64_t gFramesEnded = 0;
-}
-
-uint64_t SYS_FramesEnded() { return gFramesEnded; }
-
 void SYS_EndFrame() {
     SYS_EndLineBatch();
     sysgl::State& s = S();
     plat::GlContext* context = plat::GlContext::Current();
     if (context && SYS_GLReady()) {
-        ++gFramesEnded;
         if (!s.noWait)
             glFinish();
         if (s.subViewport) {

@@ -319,21 +319,16 @@ void ViewRotateTool(int16_t mode) {
                 gTrackball->Draw(1);
             moved = false;
             // The still picture after the drag: the fine triangles and the silhouettes that
-            // the moving frames left out. Where the draw modes differ and no other drag
-            // follows, the tool's end draws it (once, in the static mode).
+            // the moving frames left out.
             if (gRenderOptions)
                 gRenderOptions->InMotion = 0;
             const bool coarse = RENDER_TakeCoarseDrawn();
-            const bool deferred = SolidClass::TakeSilhouettesDeferred();
-            again = ShiftHeld();
-            const bool drawnAtTheEnd = DrawModeChanged() && !again;
-            if (!drawnAtTheEnd && (deferred || coarse || DrawModeChanged()))
+            if (SolidClass::TakeSilhouettesDeferred() || coarse || DrawModeChanged())
                 RedrawStatic();
             if (gRenderOptions)
                 gRenderOptions->InMotion = 1;
-        } else {
-            again = ShiftHeld();
         }
+        again = ShiftHeld();
         started = true;
     } while (!gBreakFlag && again);
 

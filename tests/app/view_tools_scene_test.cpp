@@ -151,33 +151,6 @@ TEST_F(ViewToolsScene, AltRightMiddleAndCtrlRightDragsMatchTheirFormulasAndPictu
     ExpectGolden("view_tools_zoomed.png");
 }
 
-TEST_F(ViewToolsScene, AnAltRightTurnDrawsItsStillPictureOnceAfterTheDrag) {
-    // A sphere beside the block (its silhouettes wait for the end of the drag), drawn in
-    // another mode while the view moves, and without: the still picture after the turn is
-    // drawn once either way, and it is the picture a redraw draws.
-    auto* sphere = new SolidClass();
-    sphere->SetKind(SOLID_KIND_BODY);
-    BodyData* body = nullptr;
-    ASSERT_TRUE(KernelMakeSphere(Pt3D(20, 5, 5), 5, &body).ok());
-    GEI_SetEntity(sphere, body, 1);
-    DocEntities()->Add(sphere);
-    UpdateAllExtents(1);
-    gMainView->ZoomExtents(0, 0);
-    for (const int16_t dynamicMode : {int16_t{3}, int16_t{2}}) {
-        SCOPED_TRACE(dynamicMode);
-        gRenderOptions->DynamicMode = dynamicMode;
-        ViewClass::DrawView(gMainView, 3, 1, 1, nullptr);
-        const uint64_t before = SYS_FramesEnded();
-        // One move of the turn: one moving frame, then the still picture.
-        Gesture(w32::VK_MENU, MouseButton::Right, 150, 120, 170, 120);
-        EXPECT_EQ(SYS_FramesEnded() - before, 2u);
-        const plat::Image shown = ui::SnapshotClient(hwnd);
-        Win_InvalidateAppWindow(window, 0, 0, -1, -1);
-        PumpAllPending();
-        EXPECT_EQ(ui::CountDifferences(shown, ui::SnapshotClient(hwnd)), 0);
-    }
-}
-
 }  // namespace
 }  // namespace zdtest
 

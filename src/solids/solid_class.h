@@ -61,15 +61,6 @@ constexpr uint16_t SOLID_PICK_FACES = 4;
 constexpr uint16_t SOLID_PICK_ISOLINES = 16;
 constexpr uint16_t SOLID_PICK_SILHOUETTES = 32;
 
-// The view a solid's silhouettes were made for: the direction towards the eye (unit length)
-// and, in perspective, the eye itself; not known before any were made or after an undo.
-struct SolidSilhouetteCamera {
-    bool known = false;
-    bool perspective = false;
-    Pt3D sight;
-    Pt3D eye;
-};
-
 // The parts of a solid's drawing: all of it, its opaque faces alone, or all but those faces.
 enum class SolidDrawPart : uint8_t { kAll, kFaces, kRest };
 
@@ -141,8 +132,6 @@ public:
     // hidden-line pass is not run for every frame of a drag); answers and clears the mark. The
     // tool that moved the view redraws once the drag ends.
     static bool TakeSilhouettesDeferred();
-    // Whether the silhouettes were made for the current view: its number and its camera.
-    bool SilhouettesFitTheView() const;
     // Whether the solid's next display (a whole one, or the refresh of a drawing) makes its
     // silhouettes for the current view.
     bool MakesSilhouettesNext(bool wholeDisplay) const;
@@ -308,9 +297,6 @@ public:
     qenList SilhouetteCurves;             // silhouettes for SilhouetteView (owned)
     qenList IsoCurves;                    // u/v isolines (owned)
     uint8_t SilhouetteView = 0;
-    // The camera of SilhouetteView they were made for: turning the view without changing its
-    // number puts them out of date as well.
-    SolidSilhouetteCamera SilhouetteCamera;
     int32_t SilhouetteTime = 0;           // ticks of the last silhouette computation
     qenList* Params = nullptr;            // SolidParam items; made on the first SetParam
     uint8_t RebuildGuard = SOLID_GUARD_IDLE;

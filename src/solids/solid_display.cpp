@@ -71,25 +71,6 @@ uint8_t CurrentViewNumber() {
     return gCurrentView ? gCurrentView->Header.subtype : 0;
 }
 
-SolidSilhouetteCamera CurrentSilhouetteCamera() {
-    SolidSilhouetteCamera c;
-    Pt3D eye, target;
-    int16_t perspective = 0;
-    if (!DisplayCurves_ViewEyeTarget(&eye, &target, &perspective))
-        return c;
-    const Pt3D towards = Pt3DSubtract(&eye, &target);
-    c.known = true;
-    c.perspective = perspective != 0;
-    c.sight = towards / towards.Length();
-    if (c.perspective)
-        c.eye = eye;
-    return c;
-}
-
-bool Near(const Pt3D& a, const Pt3D& b, double tolerance) {
-    return Pt3DSubtract(&a, &b).Length() <= tolerance;
-}
-
 bool SubSelectionStartsWithFaceOrEdge(const EntData& e) {
     return e.NumRefs > 0 && e.Refs && (e.Refs[0].role == 5 || e.Refs[0].role == 6);
 }
@@ -339,7 +320,6 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
     if (q != kSilhouettesOnly)
         Facet();
     SilhouetteView = CurrentViewNumber();
-    SilhouetteCamera = CurrentSilhouetteCamera();
     return SilhouetteView;
 }
 
@@ -353,18 +333,6 @@ bool SolidClass::TakeSilhouettesDeferred() {
     return deferred;
 }
 
-bool SolidClass::SilhouettesFitTheView() const {
-    if (CurrentViewNumber() != SilhouetteView)
-        return false;
-    const SolidSilhouetteCamera now = CurrentSilhouetteCamera();
-    if (!now.known)
-        return true;  // no view to make others for
-    const SolidSilhouetteCamera& made = SilhouetteCamera;
-    if (!made.known || made.perspective != now.perspective || !Near(made.sight, now.sight, 1e-9))
-        return false;
-    return !now.perspective || Near(made.eye, now.eye, 1e-9 * std::max(1.0, now.eye.Length()));
-}
-
 bool SolidClass::MakesSilhouettesNext(bool wholeDisplay) const {
     if (!Body || GetSilhouette() == SOLID_SILHOUETTE_NONE)
         return false;
@@ -376,7 +344,8 @@ bool SolidClass::MakesSilhouettesNext(bool wholeDisplay) const {
     // While the view moves out-of-date silhouettes wait for the end of the drag.
     if (DrawOut().InMotion())
         return false;
-    const bool viewChanged = GetSilhouette() == SOLID_SILHOUETTE_AUTO && !SilhouettesFitTheView();
+    const bool viewChanged =
+        GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView;
     return viewChanged || (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0);
 }
 
@@ -401,7 +370,8 @@ SolidSilhouettesAhead::SolidSilhouettesAhead(const std::vector<EntData*>& entiti
 SolidSilhouettesAhead::~SolidSilhouettesAhead() { KernelDropPreparedSilhouettes(); }
 
 void SolidClass::RefreshSilhouettes() {
-    const bool viewChanged = GetSilhouette() == SOLID_SILHOUETTE_AUTO && !SilhouettesFitTheView();
+    const bool viewChanged =
+        GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView;
     if (viewChanged || (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0))
         Tessellate(kSilhouettesOnly, 0, 0);
 }
@@ -543,8 +513,9 @@ void SolidClass::HighlightSubEntities() {
 void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
     // While the view moves, silhouettes of another view are left out rather than made anew for
     // every frame; the drag's end redraws with them.
-    const bool outOfDate = GetSilhouette() == SOLID_SILHOUETTE_AUTO &&
-                           SilhouetteCurves.GetCount() > 0 && !SilhouettesFitTheView();
+    const bool outOfDate =
+        GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView &&
+        SilhouetteCurves.GetCount() > 0;
     const int16_t display = DrawOut().DisplayMode();
     const bool facesShown = (display >= 2 && display <= 6) || (display >= 21 && display <= 26);
     const bool deferred = outOfDate && DrawOut().InMotion() && facesShown;

@@ -107,9 +107,9 @@ void ApplyOverlay(const Window& w, const QImage& overlay, const QRegion& region,
         for (int y = r.top(); y <= r.bottom(); ++y) {
             uint32_t* dst = reinterpret_cast<uint32_t*>(out.scanLine(y));
             const uint32_t* src =
-                reinterpret_cast<const uint32_t*>(overlay.constScanLine(y + o.y())) + o.x();
+                reinterpret_cast<const uint32_t*>(overlay.constScanLine(y + o.y()));
             for (int x = r.left(); x <= r.right(); ++x)
-                dst[x] = (dst[x] ^ (src[x] & 0xFFFFFFu)) | 0xFF000000u;
+                dst[x] = (dst[x] ^ (src[x + o.x()] & 0xFFFFFFu)) | 0xFF000000u;
         }
     }
 }
@@ -133,19 +133,7 @@ QImage ComposeWindowImage(HWND hwnd) {
     QImage* overlay = ScreenOverlay(false);
     if (w && !w->parent && overlay && !out.isNull()) {
         out.detach();
-        const QPoint o(w->rect.left, w->rect.top);
-        for (int y = 0; y < out.height(); ++y) {
-            const int sy = y + o.y();
-            if (sy < 0 || sy >= overlay->height())
-                continue;
-            uint32_t* dst = reinterpret_cast<uint32_t*>(out.scanLine(y));
-            const uint32_t* src = reinterpret_cast<const uint32_t*>(overlay->constScanLine(sy));
-            for (int x = 0; x < out.width(); ++x) {
-                const int sx = x + o.x();
-                if (sx >= 0 && sx < overlay->width())
-                    dst[x] = (dst[x] ^ (src[sx] & 0xFFFFFFu)) | 0xFF000000u;
-            }
-        }
+        ApplyOverlay(*w, *overlay, QRegion(out.rect()), out);
     }
     return out;
 }

@@ -263,7 +263,7 @@ TEST(FacetCache, UnsharedCopyOfAQuadAndATriangle) {
     const float cornerX[] = {2, 1, 0, 0, 3, 2, 2, 1, 0};
     for (int32_t i = 0; i < 9; ++i) {
         EXPECT_FLOAT_EQ(v[i].x, cornerX[i]) << i;
-        EXPECT_FLOAT_EQ(n[i].z, i < 6 ? cornerX[i] : 0.0f) << i;
+        EXPECT_FLOAT_EQ(n[i].z, cornerX[i]) << i;
     }
     const FacetRec* f = copy->GetFacets(0);
     const FacetRec expected[] = {{{2, 1, 0}}, {{5, 4, 3}}, {{8, 7, 6}}};

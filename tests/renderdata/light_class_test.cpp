@@ -372,8 +372,8 @@ TEST_F(LightTest, AnAreaLightTakesOneMergedFaceFromItsSourceAndKeepsItWithout) {
     light->Changed();
     ASSERT_NE(light->FaceList(), nullptr);
     ASSERT_EQ(light->FaceList()->GetFaceCount(), 1);
-    // The facet that points past its face is left out.
-    EXPECT_EQ(light->FaceList()->GetFacetCountAt(0), 2);
+    // The facet that points past its face is left out; each square is two triangles.
+    EXPECT_EQ(light->FaceList()->GetFacetCountAt(0), 4);
     EXPECT_EQ(light->FaceList()->GetVertexCountAt(0), 8);
     ASSERT_EQ(light->GetNumPts(), 16);
     ExpectNear(light->RefPts(5), Pt3D(2, 0, 0));

@@ -468,6 +468,39 @@ double Span(const std::vector<LightSymbolLine>& lines) {
     return (max - min).Length();
 }
 
+TEST_F(LightTest, AnAreaLightsOutlineGoesRoundItsRectanglesAndTriangles) {
+    // Each square is kept as two triangles; its outline still has four sides and no diagonal,
+    // with one normal arrow a corner. A lone triangle keeps its three sides.
+    struct Case {
+        const char* name;
+        bool addTriangle;
+        size_t sides, arrows;
+    };
+    const Case cases[] = {{"two squares", false, 8, 8}, {"two squares and a triangle", true, 11, 11}};
+    for (const Case& c : cases) {
+        FaceListClass* faces = TwoFaceSquare();
+        if (c.addTriangle)
+            faces->AddFacet(2, 1, 2, 3, -1);
+        LightClass area(LIGHT_AREA, 0.75);
+        area.SetFaceList(faces);
+        size_t sides = 0, arrows = 0;
+        for (const LightSymbolLine& line : LIGHT_SymbolLines(area)) {
+            ASSERT_EQ(line.points.size(), 2u) << c.name;
+            if (line.arrow) {
+                ++arrows;
+                continue;
+            }
+            ++sides;
+            // Every side of a unit square is one long: no diagonal.
+            EXPECT_NEAR((line.points[1] - line.points[0]).Length(),
+                        c.addTriangle && sides == 11 ? std::sqrt(2.0) : 1.0, 1e-9)
+                << c.name << " side " << sides;
+        }
+        EXPECT_EQ(sides, c.sides) << c.name;
+        EXPECT_EQ(arrows, c.arrows) << c.name;
+    }
+}
+
 TEST_F(LightTest, SymbolsKeepTheirScreenSize) {
     LightClass point(LIGHT_POINT, Pt3D(0, 0, 0), Pt3D(0, 0, 0), 0.75);
     LightClass distant(LIGHT_DISTANT, Pt3D(0, 0, 0), Pt3D(1, 1, 0), 0.75);

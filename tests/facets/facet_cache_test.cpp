@@ -509,8 +509,9 @@ TEST_F(FacetStreamTest, AStoredQuadrilateralReadsAsTwoTrianglesAndIsWrittenBackA
 
         const std::string again =
             Write(STRM_BINARY_DOCUMENT, [&](DocumentStream* s) { EXPECT_TRUE(read.Write(s, STRM_BINARY_DOCUMENT)); });
-        if (c.writtenAsTheHalves)
+        if (c.writtenAsTheHalves) {
             EXPECT_EQ(again, twoTriangles) << c.name;
+        }
         FaceListClass back;
         Read(STRM_BINARY_DOCUMENT, again, [&](DocumentStream* s) { EXPECT_TRUE(back.Read(s, STRM_BINARY_DOCUMENT)); });
         ASSERT_NE(back.FindFace(3), nullptr) << c.name;

@@ -133,11 +133,9 @@ int main(int argc, char** argv) {
                                      body->meshAngle, Standard_False);
             builder.Add(bodies, body->Shape());
         }
-        for (int32_t f = 0; solid->FaceList && f < solid->FaceList->GetFaceCount(); ++f) {
-            const FacetRec* r = solid->FaceList->GetFacetsAt(f);
-            for (int32_t k = 0; r && k < solid->FaceList->GetFacetCountAt(f); ++k)
-                triangles += r[k].vertex[3] == -1 ? 1 : 2;
-        }
+        for (int32_t f = 0; solid->FaceList && f < solid->FaceList->GetFaceCount(); ++f)
+            if (solid->FaceList->GetFacetsAt(f))
+                triangles += solid->FaceList->GetFacetCountAt(f);
     }
     DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, out, nullptr, 1);
     const bool written = s && FILE_WriteDocument(nullptr, 0, s, STRM_BINARY_DOCUMENT) != 0 &&

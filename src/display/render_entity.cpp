@@ -95,7 +95,7 @@ bool Tiny(const DPt3D& n) {
 
 template <class Facet>
 bool FacetOk(const Facet& f, int32_t vertexCount, int32_t normalCount) {
-    const int32_t corners = f.vertex[3] == -1 ? 3 : 4;
+    const int32_t corners = FacetCorners(f);
     for (int32_t c = 0; c < corners; ++c)
         if (f.vertex[c] < 0 || f.vertex[c] >= vertexCount || f.Normal(c) < 0 ||
             f.Normal(c) >= normalCount)
@@ -166,7 +166,7 @@ struct IndexedBuilder {
             corner(f, 0);
             corner(f, 1);
             corner(f, 2);
-            if (f.vertex[3] != -1) {
+            if (FacetCorners(f) == 4) {
                 corner(f, 2);
                 corner(f, 3);
                 corner(f, 0);
@@ -179,7 +179,7 @@ template <class Facet>
 int32_t TriangleCount(const Facet* facets, int32_t n) {
     int32_t t = 0;
     for (int32_t i = 0; i < n; ++i)
-        t += facets[i].vertex[3] == -1 ? 1 : 2;
+        t += FacetCorners(facets[i]) - 2;
     return t;
 }
 

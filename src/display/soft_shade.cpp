@@ -274,10 +274,9 @@ bool PrepareEntity(const ViewClass* v, EntData* e, ShadedEntity* se) {
             continue;
         for (int32_t i = 0; i < nf; ++i) {
             const FacetRec& r = fs[i];
-            const int corners = r.CornerCount();
-            Pt3D p[4], n[4];
+            Pt3D p[3], n[3];
             bool ok = true;
-            for (int k = 0; k < corners && ok; ++k) {
+            for (int k = 0; k < 3 && ok; ++k) {
                 ok = r.vertex[k] >= 0 && r.vertex[k] < nv;
                 if (!ok)
                     break;
@@ -288,10 +287,6 @@ bool PrepareEntity(const ViewClass* v, EntData* e, ShadedEntity* se) {
             if (!ok)
                 continue;
             AddTriangle(v, se, p, n);
-            if (corners == 4) {
-                const Pt3D p2[3] = {p[2], p[3], p[0]}, n2[3] = {n[2], n[3], n[0]};
-                AddTriangle(v, se, p2, n2);
-            }
         }
     }
     return true;

@@ -61,7 +61,7 @@ bool IndexOk(int32_t i, int32_t count) { return i >= 0 && i < count; }
 // Every corner's vertex and normal index lies in its array.
 template <class Facet>
 bool FacetIndicesOk(const Facet& f, int32_t vertexCount, int32_t normalCount, bool normals) {
-    const int32_t corners = f.vertex[3] == -1 ? 3 : 4;
+    const int32_t corners = FacetCorners(f);
     for (int32_t c = 0; c < corners; ++c) {
         if (!IndexOk(f.vertex[c], vertexCount))
             return false;
@@ -126,7 +126,7 @@ int16_t DrawFacets(const Facet* facets, int32_t facetCount, const DPt3D* vertice
             LogBadIndexOnce();
             continue;
         }
-        const int32_t corners = f.vertex[3] == -1 ? 3 : 4;
+        const int32_t corners = FacetCorners(f);
         glBegin(corners == 3 ? GL_TRIANGLES : GL_QUADS);
         if (drawKind == DRAW_KIND_FLAT) {
             auto P = [&](int32_t k) {

@@ -51,6 +51,27 @@ int32_t Offset(int32_t index, int32_t by) {
     return static_cast<int32_t>(static_cast<uint32_t>(index) + static_cast<uint32_t>(by));
 }
 
+// Appends the facet of corners v[0..3] as triangles: (0, 1, 2), and for a quadrilateral (a corner
+// 3 other than -1) also (2, 3, 0), the same winding and diagonal the display and picking always
+// split quadrilaterals by. A quadrilateral with a negative corner names no surface and adds
+// nothing. False when memory runs out.
+bool AppendCorners(qenList* facets, const int32_t* v) {
+    FacetRec r;
+    r.vertex[0] = v[0];
+    r.vertex[1] = v[1];
+    r.vertex[2] = v[2];
+    if (v[3] == -1)
+        return facets->Append(&r) != 0;
+    if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0)
+        return true;
+    if (!facets->Append(&r))
+        return false;
+    r.vertex[0] = v[2];
+    r.vertex[1] = v[3];
+    r.vertex[2] = v[0];
+    return facets->Append(&r) != 0;
+}
+
 // The count of a stored list; -1 when it is negative or beyond the limit.
 int32_t ReadCount(DocumentStream* s, uint8_t type, int32_t limit) {
     const int32_t n = STRM_ReadLong(s, type);
@@ -135,11 +156,14 @@ bool FaceRecord::Write(DocumentStream* s, uint8_t type) const {
     if (facets) {
         STRM_WriteLong(s, type, facets->GetCount());
         for (int32_t i = 0; i < facets->GetCount(); ++i) {
+            // The stored form has room for a quadrilateral: a triangle's corner 3 is -1.
             const auto* f = static_cast<const FacetRec*>(facets->GetItem(i));
-            for (int32_t k = 0; k < 4; ++k)
+            for (int32_t k = 0; k < 3; ++k)
                 STRM_WriteLong(s, type, f->vertex[k]);
-            for (int32_t k = 0; k < 4; ++k)
+            STRM_WriteLong(s, type, -1);
+            for (int32_t k = 0; k < 3; ++k)
                 STRM_WriteLong(s, type, f->Normal(k));
+            STRM_WriteLong(s, type, -1);
         }
     }
     STRM_WriteGroupEnd(s, type);
@@ -190,8 +214,9 @@ bool FaceRecord::Read(DocumentStream* s, uint8_t type) {
         delete facets;
         facets = n < 0 ? nullptr : NewItemList(kFacetSize, StoredListStep(n));
         ok = facets != nullptr;
-        // Facets whose normal indices are their vertex indices go straight into the list; from
-        // the first that differs on, the face is read in full and its corners split.
+        // Facets whose normal indices are their vertex indices go straight into the list (a
+        // quadrilateral as two triangles); from the first that differs on, the face is read in
+        // full and its corners split.
         std::vector<MeshFace> paired;
         for (int32_t i = 0; i < n && ok; ++i) {
             MeshFace f;
@@ -204,9 +229,7 @@ bool FaceRecord::Read(DocumentStream* s, uint8_t type) {
                 break;
             const bool same = std::memcmp(f.vertex, f.normal, sizeof f.vertex) == 0;
             if (same && paired.empty()) {
-                FacetRec r;
-                std::memcpy(r.vertex, f.vertex, sizeof r.vertex);
-                ok = facets->Append(&r) != 0;
+                ok = AppendCorners(facets, f.vertex);
                 continue;
             }
             if (paired.empty()) {
@@ -214,8 +237,8 @@ bool FaceRecord::Read(DocumentStream* s, uint8_t type) {
                 for (int32_t j = 0; j < facets->GetCount(); ++j) {
                     MeshFace copy;
                     const auto* r = static_cast<const FacetRec*>(facets->GetItem(j));
-                    std::memcpy(copy.vertex, r->vertex, sizeof copy.vertex);
-                    std::memcpy(copy.normal, r->vertex, sizeof copy.normal);
+                    for (int32_t c = 0; c < 3; ++c)
+                        copy.vertex[c] = copy.normal[c] = r->vertex[c];
                     paired.push_back(copy);
                 }
             }
@@ -270,12 +293,9 @@ bool FACET_SetFaceFromPairs(FaceRecord* record, const DPt3D* vertices, int32_t v
         for (int32_t i = 0; i < normalCount; ++i)
             if (!record->normals->Append(&normals[i]))
                 return fail();
-        for (int32_t i = 0; i < facetCount; ++i) {
-            FacetRec r;
-            std::memcpy(r.vertex, facets[i].vertex, sizeof r.vertex);
-            if (!record->facets->Append(&r))
+        for (int32_t i = 0; i < facetCount; ++i)
+            if (!AppendCorners(record->facets, facets[i].vertex))
                 return fail();
-        }
         return true;
     }
     // Every vertex keeps its index, with the normal of the first corner that uses it (a zero
@@ -285,7 +305,7 @@ bool FACET_SetFaceFromPairs(FaceRecord* record, const DPt3D* vertices, int32_t v
     std::vector<DPt3D> ns(static_cast<size_t>(vertexCount), zero);
     std::vector<DPt3D> extraVertices, extraNormals;
     std::unordered_map<uint64_t, int32_t> pairs;
-    std::vector<FacetRec> out;
+    std::vector<MeshFace> out;  // the facets over the paired indices (normal indices unused)
     out.reserve(static_cast<size_t>(facetCount));
     for (int32_t i = 0; i < facetCount; ++i) {
         const MeshFace& f = facets[i];
@@ -295,7 +315,7 @@ bool FACET_SetFaceFromPairs(FaceRecord* record, const DPt3D* vertices, int32_t v
             usable = f.vertex[c] >= 0 && f.vertex[c] < vertexCount;
         if (!usable)
             continue;
-        FacetRec r;
+        MeshFace r;
         for (int32_t c = 0; c < corners; ++c) {
             const int32_t v = f.vertex[c];
             // Every normal index out of range stands for the same zero normal.
@@ -331,8 +351,8 @@ bool FACET_SetFaceFromPairs(FaceRecord* record, const DPt3D* vertices, int32_t v
         if (!record->vertices->Append(&extraVertices[i]) ||
             !record->normals->Append(&extraNormals[i]))
             return fail();
-    for (const FacetRec& r : out)
-        if (!record->facets->Append(&r))
+    for (const MeshFace& r : out)
+        if (!AppendCorners(record->facets, r.vertex))
             return fail();
     return true;
 }
@@ -447,12 +467,8 @@ bool FaceListClass::AddFacet(int32_t faceId, int32_t v0, int32_t v1, int32_t v2,
     FaceRecord* record = FindFace(faceId);
     if (!record || !record->facets)
         return false;
-    FacetRec f;
-    f.vertex[0] = v0;
-    f.vertex[1] = v1;
-    f.vertex[2] = v2;
-    f.vertex[3] = v3;
-    return record->facets->Append(&f) != 0;
+    const int32_t corners[4] = {v0, v1, v2, v3};
+    return AppendCorners(record->facets, corners);
 }
 
 // ---- lookup -----------------------------------------------------------------------------------
@@ -604,13 +620,11 @@ void FaceListClass::Flatten(int32_t* vertexCount, int32_t* facetCount, int32_t* 
         const FacetRec* src = r->Facets();
         for (int32_t k = 0; k < rf; ++k) {
             MeshFace out;
-            for (int32_t c = 0; c < 4; ++c) {
-                // A corner-3 -1 keeps the triangle mark; stored indices are taken as given, so
-                // the offset wraps instead of overflowing.
+            for (int32_t c = 0; c < 3; ++c) {
+                // Stored indices are taken as given, so the offset wraps instead of overflowing.
                 const int32_t index = src[k].vertex[c];
-                const bool open = c == 3 && index == -1;
-                out.vertex[c] = open ? -1 : Offset(index, V);
-                out.normal[c] = open ? -1 : Offset(index, N);
+                out.vertex[c] = Offset(index, V);
+                out.normal[c] = Offset(index, N);
             }
             flatFacets_[F + k] = out;
         }
@@ -624,15 +638,13 @@ void FaceListClass::Flatten(int32_t* vertexCount, int32_t* facetCount, int32_t* 
 }
 
 FaceListClass* FaceListClass::MakeUnsharedCopy() const {
-    int64_t corners = 0, facetTotal = 0;
+    int64_t facetTotal = 0;
     for (int32_t i = 0; i < GetFaceCount(); ++i) {
         const int32_t id = GetFaceId(i);
-        const FacetRec* f = GetFacets(id);
-        const int32_t n = GetFacetCount(id);
-        for (int32_t k = 0; f && k < n; ++k)
-            corners += f[k].CornerCount();
-        facetTotal += n;
+        if (GetFacets(id))
+            facetTotal += GetFacetCount(id);
     }
+    const int64_t corners = 3 * facetTotal;
     if (corners > INT32_MAX || facetTotal > INT32_MAX)
         return nullptr;
     auto* copy = new (std::nothrow) FaceListClass();
@@ -654,20 +666,16 @@ FaceListClass* FaceListClass::MakeUnsharedCopy() const {
         const int32_t n = GetFacetCount(id);
         for (int32_t k = 0; f && k < n; ++k) {
             const FacetRec& src = f[k];
-            const int32_t cornerCount = src.CornerCount();
             // Items go in last corner first; an index outside the face's lists gives the origin.
             const DPt3D zero(0.0f, 0.0f, 0.0f);
             auto normalOf = [&](int32_t idx) { return idx >= 0 && idx < nns ? &ns[idx] : &zero; };
             auto vertexOf = [&](int32_t idx) { return idx >= 0 && idx < nvs ? &vs[idx] : &zero; };
-            int32_t at[4] = {-1, -1, -1, -1};
-            for (int32_t c = cornerCount - 1; c >= 0; --c)
+            for (int32_t c = 2; c >= 0; --c)
                 copy->AddNormal(0, normalOf(src.Normal(c)));
-            for (int32_t c = cornerCount - 1; c >= 0; --c) {
+            for (int32_t c = 2; c >= 0; --c)
                 copy->AddVertex(0, vertexOf(src.vertex[c]));
-                at[c] = next + (cornerCount - 1 - c);
-            }
-            next += cornerCount;
-            copy->AddFacet(0, at[0], at[1], at[2], at[3]);
+            copy->AddFacet(0, next + 2, next + 1, next, -1);
+            next += 3;
         }
     }
     return copy;

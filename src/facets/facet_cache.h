@@ -1,5 +1,5 @@
 // FaceListClass: the per-face display tessellation of a solid or kernel surface (FaceRecord per
-// face, FacetRec per triangle or quadrilateral), its flat views and its stored form.
+// face, FacetRec per triangle), its flat views and its stored form.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +10,17 @@
 
 class DocumentStream;
 
-// One triangle or quadrilateral of a face of the cache: the indices of corners 0-3 into the
-// face's vertices and, at the same index, its normals (a corner's normal is the normal of its
-// vertex's index). A triangle has -1 as its corner-3 index.
+// One triangle of a face of the cache: the indices of corners 0-2 into the face's vertices and,
+// at the same index, its normals (a corner's normal is the normal of its vertex's index). A
+// quadrilateral given to the cache is kept as two triangles in its winding, (0, 1, 2) and
+// (2, 3, 0).
 struct FacetRec {
-    int32_t vertex[4] = {-1, -1, -1, -1};
+    int32_t vertex[3] = {-1, -1, -1};
 
-    bool IsTriangle() const { return vertex[3] == -1; }
-    int32_t CornerCount() const { return IsTriangle() ? 3 : 4; }
     // The normal index of a corner: its vertex index.
     int32_t Normal(int32_t corner) const { return vertex[corner]; }
 };
-static_assert(sizeof(FacetRec) == 16, "FacetRec is four int32");
+static_assert(sizeof(FacetRec) == 12, "FacetRec is three int32");
 
 // One triangle or quadrilateral with its own normal indices: vertex indices of corners 0-3,
 // then normal indices of corners 0-3; a triangle has -1 in both corner-3 indices. The facets
@@ -35,6 +34,10 @@ struct MeshFace {
     int32_t Normal(int32_t corner) const { return normal[corner]; }
 };
 static_assert(sizeof(MeshFace) == 32, "MeshFace is eight int32");
+
+// The corners of a facet of either form, for code taking both.
+inline int32_t FacetCorners(const FacetRec&) { return 3; }
+inline int32_t FacetCorners(const MeshFace& f) { return f.CornerCount(); }
 static_assert(sizeof(DPt3D) == 12, "DPt3D is three floats");
 
 // Largest count of one list that a stored record may announce; anything above is refused
@@ -84,7 +87,7 @@ public:
 // otherwise each distinct pair of a vertex and a normal index becomes one vertex and normal at
 // one index (a vertex keeps its index with the normal of its first corner, further pairs are
 // appended). A facet with a vertex index out of range is left out; a normal index out of range
-// gives a zero normal. False when memory runs out (the record then holds empty lists).
+// gives a zero normal. A quadrilateral becomes its two triangles (see FacetRec). False when memory runs out (the record then holds empty lists).
 bool FACET_SetFaceFromPairs(FaceRecord* record, const DPt3D* vertices, int32_t vertexCount,
                             const DPt3D* normals, int32_t normalCount, const MeshFace* facets,
                             int32_t facetCount);
@@ -118,8 +121,9 @@ public:
     int32_t AddVertex(int32_t faceId, const DPt3D* point);
     int32_t AddVertexXYZ(int32_t faceId, double x, double y, double z);
     int32_t AddNormal(int32_t faceId, const DPt3D* normal);
-    // Appends one facet with the vertex indices as given (each corner's normal is the normal of
-    // the same index); false when no record has the id.
+    // Appends the triangle (v0, v1, v2) with the vertex indices as given (each corner's normal is
+    // the normal of the same index), and with a v3 other than -1 also (v2, v3, v0); false when
+    // no record has the id or memory runs out.
     bool AddFacet(int32_t faceId, int32_t v0, int32_t v1, int32_t v2, int32_t v3);
 
     // ---- lookup ----------------------------------------------------------------------------
@@ -146,7 +150,7 @@ public:
     // ---- whole-cache views -------------------------------------------------------------------
     // Totals into the three counts (all required). With all three array outputs the flat
     // arrays are rebuilt (vertex and normal indices offset per face by the vertices and
-    // normals of the faces before, a corner-3 -1 kept) and handed out;
+    // normals of the faces before, every facet a triangle: corner 3 is -1) and handed out;
     // they stay owned by the cache. When a flat array cannot be allocated, the arrays are
     // freed, the outputs are null and the counts 0.
     void Flatten(int32_t* vertexCount, int32_t* facetCount, int32_t* normalCount,

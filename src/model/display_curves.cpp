@@ -39,18 +39,17 @@ void DisplayCurves_DrawFacetEdges(FaceListClass* faces) {
         const FacetRec* f = faces->GetFacetsAt(i);
         const int32_t nv = faces->GetVertexCountAt(i);
         for (int32_t k = 0; v && f && k < faces->GetFacetCountAt(i); ++k) {
-            Pt3D outline[5];
-            const int32_t corners = f[k].CornerCount();
-            bool ok = corners >= 3 && corners <= 4;
-            for (int32_t c = 0; c < corners && ok; ++c) {
+            Pt3D outline[4];
+            bool ok = true;
+            for (int32_t c = 0; c < 3 && ok; ++c) {
                 ok = f[k].vertex[c] >= 0 && f[k].vertex[c] < nv;
                 if (ok)
                     outline[c] = Pt3D(&v[f[k].vertex[c]]);
             }
             if (!ok)
                 continue;
-            outline[corners] = outline[0];
-            DrawOut().Polyline(corners + 1, outline, nullptr, 2);
+            outline[3] = outline[0];
+            DrawOut().Polyline(4, outline, nullptr, 2);
         }
     }
 }

@@ -18,15 +18,17 @@ namespace {
 
 constexpr int32_t kMostFaceHits = 99;
 
-// One face as the test reads it: its id, vertices and facets (the four vertex indices of a
-// facet begin every `stride` indices, so a cache's facets and a mesh's faces read alike);
-// `reversed` counts vertex indices from the end of the vertex list.
+// One face as the test reads it: its id, vertices and facets (the vertex indices of a facet
+// begin every `stride` indices, so a cache's facets and a mesh's faces read alike; only a
+// mesh's faces have a corner 3, -1 for a triangle); `reversed` counts vertex indices from the
+// end of the vertex list.
 struct FaceView {
     int32_t id = 0;
     const DPt3D* vertices = nullptr;
     int32_t vertexCount = 0;
     const int32_t* facets = nullptr;
     int32_t stride = 4;
+    bool quadrilaterals = false;
     int32_t facetCount = 0;
     bool reversed = false;
 };
@@ -58,7 +60,7 @@ public:
         for (int32_t f = 0; f < face.facetCount && hit_->indexCount < kMostFaceHits; ++f) {
             const int32_t* facet = face.facets + static_cast<size_t>(f) * face.stride;
             Pt3D model[4];
-            const int32_t corners = facet[3] == -1 ? 3 : 4;
+            const int32_t corners = face.quadrilaterals && facet[3] != -1 ? 4 : 3;
             for (int32_t k = 0; k < corners; ++k) {
                 int32_t v = facet[k];
                 if (v < 0 || v >= face.vertexCount)
@@ -165,6 +167,7 @@ int16_t HitTest_Facets(EntData* entity, const SelFilter* /*filter*/, const doubl
             face.vertexCount = mesh->VertexCount;
             face.facets = mesh->Faces->vertex;
             face.stride = sizeof(MeshFace) / sizeof(int32_t);
+            face.quadrilaterals = true;
             face.facetCount = mesh->FaceCount;
             face.reversed = id == 1;
             if (!tester.TestFace(face))

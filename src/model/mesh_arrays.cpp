@@ -29,7 +29,7 @@ void ReverseRun(DPt3D* normals, int32_t normalCount, Facet* facets, int32_t face
     }
     for (int32_t i = 0; facets && i < facetCount; ++i) {
         Facet& f = facets[i];
-        const int corners = f.IsTriangle() ? 3 : 4;
+        const int corners = FacetCorners(f);
         for (int a = 0, b = corners - 1; a < b; ++a, --b) {
             std::swap(f.vertex[a], f.vertex[b]);
             if constexpr (std::is_same_v<Facet, MeshFace>)

@@ -28,8 +28,7 @@ bool Near(const Pt3D& a, const Pt3D& b, double tolerance) {
 }  // namespace
 
 bool LIGHT_FacetUsable(const FaceRecord& face, const FacetRec& facet) {
-    const int32_t corners = facet.CornerCount();
-    for (int32_t k = 0; k < corners; ++k) {
+    for (int32_t k = 0; k < 3; ++k) {
         if (facet.vertex[k] < 0 || facet.vertex[k] >= face.VertexCount())
             return false;
         if (facet.Normal(k) < 0 || facet.Normal(k) >= face.NormalCount())
@@ -64,7 +63,7 @@ FaceListClass* LIGHT_MergeFaces(const FaceListClass& source) {
                 continue;
             const auto at = [&](int32_t index, int32_t base) { return index < 0 ? -1 : index + base; };
             merged->AddFacet(0, at(r.vertex[0], vertexBase), at(r.vertex[1], vertexBase),
-                             at(r.vertex[2], vertexBase), at(r.vertex[3], vertexBase));
+                             at(r.vertex[2], vertexBase), -1);
         }
         vertexBase += v ? face->VertexCount() : 0;
     }

@@ -167,16 +167,29 @@ std::vector<LightSymbolLine> LIGHT_SymbolLines(const LightClass& light) {
             const DPt3D* v = face ? face->Vertices() : nullptr;
             const DPt3D* nn = face ? face->Normals() : nullptr;
             const FacetRec* facets = face ? face->Facets() : nullptr;
-            for (int32_t i = 0; facets && v && nn && i < face->FacetCount(); ++i) {
+            const int32_t count = face ? face->FacetCount() : 0;
+            for (int32_t i = 0; facets && v && nn && i < count; ++i) {
                 const FacetRec& r = facets[i];
                 // A facet whose indices leave the face is not drawn.
                 if (!LIGHT_FacetUsable(*face, r))
                     continue;
-                const int32_t corners = r.CornerCount();
+                // A rectangle is kept as the triangles (a, b, c) and (c, d, a): its outline is
+                // drawn round the four corners, without the diagonal.
+                int32_t index[4] = {r.vertex[0], r.vertex[1], r.vertex[2], -1};
+                int32_t corners = 3;
+                if (i + 1 < count) {
+                    const FacetRec& next = facets[i + 1];
+                    if (next.vertex[0] == r.vertex[2] && next.vertex[2] == r.vertex[0] &&
+                        LIGHT_FacetUsable(*face, next)) {
+                        index[3] = next.vertex[1];
+                        corners = 4;
+                        ++i;
+                    }
+                }
                 Pt3D c[4];
                 for (int32_t k = 0; k < corners; ++k) {
-                    c[k] = Pt3D(&v[r.vertex[k]]);
-                    b.Line(c[k], c[k] + LightClass::ScaleToView(Pt3D(&nn[r.Normal(k)]), 0.05), true);
+                    c[k] = Pt3D(&v[index[k]]);
+                    b.Line(c[k], c[k] + LightClass::ScaleToView(Pt3D(&nn[index[k]]), 0.05), true);
                 }
                 for (int32_t k = 0; k < corners; ++k)
                     b.Line(c[k], c[(k + 1) % corners], false);

@@ -74,15 +74,13 @@ LiHandle FacetMesh(const FaceListClass& faces) {
             if (!LIGHT_FacetUsable(*face, r))
                 continue;
             const int32_t base = static_cast<int32_t>(xyz.size() / 3);
-            for (int32_t k = 0; k < r.CornerCount(); ++k) {
+            for (int32_t k = 0; k < 3; ++k) {
                 const DPt3D& p = v[r.vertex[k]];
                 const DPt3D& q = n[r.Normal(k)];
                 xyz.insert(xyz.end(), {p.x, p.y, p.z});
                 normals.insert(normals.end(), {q.x, q.y, q.z});
             }
             indices.insert(indices.end(), {base, base + 1, base + 2});
-            if (!r.IsTriangle())
-                indices.insert(indices.end(), {base, base + 2, base + 3});
         }
     }
     if (indices.empty())

@@ -126,8 +126,9 @@ double FacetArea(EntData* e) {
         area += TriangleArea(tri);
         if (r.IsTriangle())
             continue;
-        Pt3D second[3] = {tri[1], tri[2], Pt3D()};
-        if (vertex(r.vertex[3], &second[2]))
+        // A quadrilateral (a, b, c, d) is the triangles (a, b, c) and (c, d, a).
+        Pt3D second[3] = {tri[2], Pt3D(), tri[0]};
+        if (vertex(r.vertex[3], &second[1]))
             area += TriangleArea(second);
     }
     return area;

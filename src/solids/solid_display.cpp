@@ -173,10 +173,10 @@ int32_t FacetUnderPick(const FaceListClass* faces, const double* box, Pt3D* at) 
         const FacetRec* f = faces->GetFacetsAt(i);
         const int32_t nv = faces->GetVertexCountAt(i);
         for (int32_t k = 0; v && f && k < faces->GetFacetCountAt(i); ++k) {
-            const int32_t corners = f[k].CornerCount();
-            Pt3D p[4];
-            Pt3D model[4];
-            bool ok = corners >= 3;
+            constexpr int32_t corners = 3;
+            Pt3D p[corners];
+            Pt3D model[corners];
+            bool ok = true;
             for (int32_t c = 0; c < corners && ok; ++c) {
                 const int32_t idx = f[k].vertex[c];
                 ok = idx >= 0 && idx < nv;
@@ -564,7 +564,7 @@ void SolidClass::DrawNormals() {
         const FacetRec* f = FaceList->GetFacetsAt(i);
         const int32_t nv = FaceList->GetVertexCountAt(i), nn = FaceList->GetNormalCountAt(i);
         for (int32_t k = 0; v && n && f && k < FaceList->GetFacetCountAt(i); ++k)
-            for (int32_t c = 0; c < f[k].CornerCount(); ++c) {
+            for (int32_t c = 0; c < 3; ++c) {
                 const int32_t vi = f[k].vertex[c], ni = f[k].Normal(c);
                 if (vi < 0 || vi >= nv || ni < 0 || ni >= nn)
                     continue;

@@ -38,8 +38,7 @@ FaceListClass* FacetsOf(EntData* e) {
 
 // Whether every corner index of the facet lies inside its face's arrays.
 bool FacetInRange(const FacetRec& f, int32_t vertices, int32_t normals) {
-    const int32_t corners = f.CornerCount();
-    for (int32_t c = 0; c < corners; ++c) {
+    for (int32_t c = 0; c < 3; ++c) {
         if (f.vertex[c] < 0 || f.vertex[c] >= vertices)
             return false;
         if (f.Normal(c) < 0 || f.Normal(c) >= normals)
@@ -74,7 +73,7 @@ int16_t SolidToMesh(EntData* entity, MeshClass** out) {
             if (!FacetInRange(f[k], nv, nn))
                 continue;
             MeshFace r;
-            for (int32_t c = 0; c < f[k].CornerCount(); ++c) {
+            for (int32_t c = 0; c < 3; ++c) {
                 r.vertex[c] = f[k].vertex[c] + vBase;
                 r.normal[c] = f[k].Normal(c) + nBase;
             }

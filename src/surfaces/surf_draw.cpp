@@ -192,7 +192,7 @@ void ASurfClass::DrawFacetNormals() {
         const FacetRec* f = FaceList->GetFacetsAt(i);
         const int32_t nv = FaceList->GetVertexCountAt(i), nn = FaceList->GetNormalCountAt(i);
         for (int32_t k = 0; v && n && f && k < FaceList->GetFacetCountAt(i); ++k)
-            for (int32_t c = 0; c < f[k].CornerCount(); ++c) {
+            for (int32_t c = 0; c < 3; ++c) {
                 const int32_t vi = f[k].vertex[c], ni = f[k].Normal(c);
                 if (vi < 0 || vi >= nv || ni < 0 || ni >= nn)
                     continue;

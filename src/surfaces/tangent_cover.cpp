@@ -140,9 +140,9 @@ Pt3D FaceList_ClosestFacetPoint(ASurfClass* surface, const Pt3D& x, bool* onFace
             continue;
         for (int32_t i = 0; i < nf; ++i) {
             const FacetRec& r = facets[i];
-            Pt3D c[4];
+            Pt3D c[3];
             bool usable = true;
-            for (int32_t k = 0; k < r.CornerCount(); ++k) {
+            for (int32_t k = 0; k < 3; ++k) {
                 if (r.vertex[k] < 0 || r.vertex[k] >= nv) {
                     usable = false;
                     break;
@@ -156,8 +156,7 @@ Pt3D FaceList_ClosestFacetPoint(ASurfClass* surface, const Pt3D& x, bool* onFace
             if (normal.Length() == 0.0)
                 continue;
             ProjectPointToPlane(&foot, &x, &normal, &c[0]);
-            const bool inside = InsideTriangle(foot, c[0], c[1], c[2]) ||
-                                (!r.IsTriangle() && InsideTriangle(foot, c[0], c[2], c[3]));
+            const bool inside = InsideTriangle(foot, c[0], c[1], c[2]);
             const double d = Distance(foot, x);
             if (inside && d < bestDistance) {
                 best = foot;

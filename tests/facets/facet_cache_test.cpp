@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,30 @@ std::vector<Corner> CornersOf(const FaceRecord& face) {
     std::vector<Corner> out;
     for (int32_t i = 0; i < face.FacetCount(); ++i) {
         const FacetRec& f = face.Facets()[i];
-        for (int32_t c = 0; c < f.CornerCount(); ++c)
+        for (int32_t c = 0; c < 3; ++c)
             out.push_back(CornerOf(face.Vertices()[f.vertex[c]], face.Normals()[f.Normal(c)]));
     }
     return out;
+}
+
+// The bytes of int32 values as the binary record stores them (big-endian).
+std::string Longs(std::initializer_list<int32_t> values) {
+    std::string out;
+    for (int32_t v : values)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<char>((static_cast<uint32_t>(v) >> shift) & 0xFF));
+    return out;
+}
+
+// A unit square as face `id`: vertex i with the normal (0, 0, i + 1).
+void AddSquare(FaceListClass& cache, int32_t id) {
+    cache.BeginFace(id, 4, 4, 2);
+    const DPt3D square[4] = {P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0)};
+    for (int32_t i = 0; i < 4; ++i) {
+        cache.AddVertex(id, &square[i]);
+        const DPt3D n = P(0, 0, static_cast<float>(i + 1));
+        cache.AddNormal(id, &n);
+    }
 }
 
 class FacetStreamTest : public ::testing::Test {
@@ -135,7 +156,31 @@ TEST(FacetCache, AddressingMissingFacesAndIndices) {
     EXPECT_EQ(cache.GetNormals(99), nullptr);
 }
 
-TEST(FacetCache, FlattenOffsetsLaterFacesAndKeepsTriangleMarks) {
+TEST(FacetCache, AQuadrilateralIsKeptAsTwoTrianglesInItsWinding) {
+    struct Case {
+        const char* name;
+        int32_t corners[4];
+        std::vector<std::array<int32_t, 3>> triangles;
+    };
+    const Case cases[] = {
+        {"triangle", {0, 1, 2, -1}, {{0, 1, 2}}},
+        {"quadrilateral", {0, 1, 2, 3}, {{0, 1, 2}, {2, 3, 0}}},
+        {"quadrilateral turned", {3, 2, 1, 0}, {{3, 2, 1}, {1, 0, 3}}},
+        {"quadrilateral with a negative corner", {0, 1, 2, -2}, {}},
+    };
+    for (const Case& c : cases) {
+        FaceListClass cache;
+        AddSquare(cache, 1);
+        EXPECT_TRUE(cache.AddFacet(1, c.corners[0], c.corners[1], c.corners[2], c.corners[3]))
+            << c.name;
+        ASSERT_EQ(cache.GetFacetCount(1), static_cast<int32_t>(c.triangles.size())) << c.name;
+        for (size_t t = 0; t < c.triangles.size(); ++t)
+            for (int32_t k = 0; k < 3; ++k)
+                EXPECT_EQ(cache.GetFacets(1)[t].vertex[k], c.triangles[t][k]) << c.name;
+    }
+}
+
+TEST(FacetCache, FlattenOffsetsLaterFacesAndMarksEveryFacetATriangle) {
     FaceListClass cache;
     AddFace(cache, 1, 3);
     cache.AddFacet(1, 0, 1, 2, -1);
@@ -148,7 +193,7 @@ TEST(FacetCache, FlattenOffsetsLaterFacesAndKeepsTriangleMarks) {
         const DPt3D n = P(1, 0, 0);
         cache.AddNormal(2, &n);
     }
-    cache.AddFacet(2, 0, 1, 2, 3);
+    cache.AddFacet(2, 0, 1, 2, 3);  // two triangles
     cache.AddFacet(2, 3, 2, 1, -1);
     AddFace(cache, 3, 1);
     cache.AddFacet(3, 0, 0, 0, -1);
@@ -156,7 +201,7 @@ TEST(FacetCache, FlattenOffsetsLaterFacesAndKeepsTriangleMarks) {
     int32_t nv = -1, nf = -1, nn = -1;
     cache.Flatten(&nv, &nf, &nn);  // counts only
     EXPECT_EQ(nv, 8);
-    EXPECT_EQ(nf, 4);
+    EXPECT_EQ(nf, 5);
     EXPECT_EQ(nn, 10);
     cache.Flatten(&nv, nullptr, &nn);  // nothing without every count
 
@@ -167,10 +212,11 @@ TEST(FacetCache, FlattenOffsetsLaterFacesAndKeepsTriangleMarks) {
     ASSERT_NE(f, nullptr);
     EXPECT_FLOAT_EQ(v[3].x, 10.0f);
     const MeshFace expected[] = {{{0, 1, 2, -1}, {0, 1, 2, -1}},
-                                 {{3, 4, 5, 6}, {3, 4, 5, 6}},
+                                 {{3, 4, 5, -1}, {3, 4, 5, -1}},
+                                 {{5, 6, 3, -1}, {5, 6, 3, -1}},
                                  {{6, 5, 4, -1}, {6, 5, 4, -1}},
                                  {{7, 7, 7, -1}, {9, 9, 9, -1}}};
-    for (int32_t i = 0; i < 4; ++i)
+    for (int32_t i = 0; i < 5; ++i)
         for (int32_t c = 0; c < 4; ++c) {
             EXPECT_EQ(f[i].vertex[c], expected[i].vertex[c]) << i << "," << c;
             EXPECT_EQ(f[i].normal[c], expected[i].normal[c]) << i << "," << c;
@@ -188,7 +234,7 @@ TEST(FacetCache, FlattenOffsetsLaterFacesAndKeepsTriangleMarks) {
     EXPECT_EQ(nv + nf + nn, 0);
     cache.Flatten(&nv, &nf, &nn, &v, &n, &f);  // and the next flattening works again
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f[3].normal[0], 9);
+    EXPECT_EQ(f[4].normal[0], 9);
 }
 
 TEST(FacetCache, UnsharedCopyOfAQuadAndATriangle) {
@@ -207,23 +253,22 @@ TEST(FacetCache, UnsharedCopyOfAQuadAndATriangle) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetFaceCount(), 1);
     EXPECT_EQ(copy->GetFaceId(0), 0);
-    EXPECT_EQ(copy->GetVertexCount(0), 7);
-    EXPECT_EQ(copy->GetNormalCount(0), 7);
-    ASSERT_EQ(copy->GetFacetCount(0), 2);
-    // The quadrilateral's corners 3, 2, 1, 0 are stored at 0-3, the triangle's 2, 1, 0 at 4-6.
+    EXPECT_EQ(copy->GetVertexCount(0), 9);
+    EXPECT_EQ(copy->GetNormalCount(0), 9);
+    ASSERT_EQ(copy->GetFacetCount(0), 3);
+    // The quadrilateral's triangles (0, 1, 2) and (2, 3, 0) are stored last corner first at 0-2
+    // and 3-5, the triangle's corners 2, 1, 0 at 6-8.
     const DPt3D* v = copy->GetVertices(0);
     const DPt3D* n = copy->GetNormals(0);
-    const float quadX[] = {3, 2, 1, 0};
-    for (int32_t i = 0; i < 4; ++i) {
-        EXPECT_FLOAT_EQ(v[i].x, quadX[i]);
-        EXPECT_FLOAT_EQ(n[i].z, quadX[i]);
+    const float cornerX[] = {2, 1, 0, 0, 3, 2, 2, 1, 0};
+    for (int32_t i = 0; i < 9; ++i) {
+        EXPECT_FLOAT_EQ(v[i].x, cornerX[i]) << i;
+        EXPECT_FLOAT_EQ(n[i].z, cornerX[i]) << i;
     }
-    EXPECT_FLOAT_EQ(v[4].x, 2.0f);
-    EXPECT_FLOAT_EQ(v[6].x, 0.0f);
     const FacetRec* f = copy->GetFacets(0);
-    const FacetRec expected[] = {{{3, 2, 1, 0}}, {{6, 5, 4, -1}}};
-    for (int32_t i = 0; i < 2; ++i)
-        for (int32_t c = 0; c < 4; ++c)
+    const FacetRec expected[] = {{{2, 1, 0}}, {{5, 4, 3}}, {{8, 7, 6}}};
+    for (int32_t i = 0; i < 3; ++i)
+        for (int32_t c = 0; c < 3; ++c)
             EXPECT_EQ(f[i].vertex[c], expected[i].vertex[c]);
     EXPECT_EQ(cache.GetFaceCount(), 2);  // the source is unchanged
     delete copy;
@@ -268,7 +313,8 @@ TEST_F(FacetStreamTest, BinaryFormMatchesTheFixtureAndReadsBack) {
     EXPECT_EQ(back.FindFace(7)->colour.blue, 30);
     EXPECT_FLOAT_EQ(back.GetVertices(7)[2].y, 1.5f);
     EXPECT_FLOAT_EQ(back.GetNormals(7)[2].z, -1.0f);
-    EXPECT_EQ(back.GetFacets(7)[0].vertex[3], -1);
+    ASSERT_EQ(back.GetFacetCount(7), 1);
+    EXPECT_EQ(back.GetFacets(7)[0].vertex[2], 2);
     EXPECT_EQ(back.FindFace(1)->vertices, nullptr);
     EXPECT_EQ(back.FindFace(1)->facets, nullptr);
 }
@@ -293,7 +339,8 @@ TEST_F(FacetStreamTest, AsciiFormFramesListFacesAndColoursAndReadsBack) {
     Read(STRM_ASCII_DOCUMENT, text, [&](DocumentStream* s) { EXPECT_TRUE(back.Read(s, STRM_ASCII_DOCUMENT)); });
     ASSERT_EQ(back.GetFaceCount(), 2);
     EXPECT_FLOAT_EQ(back.GetVertices(7)[2].y, 1.5f);
-    EXPECT_EQ(back.GetFacets(7)[0].vertex[3], -1);
+    ASSERT_EQ(back.GetFacetCount(7), 1);
+    EXPECT_EQ(back.GetFacets(7)[0].vertex[2], 2);
 }
 
 TEST_F(FacetStreamTest, EmptyAndAbsentListsAndTheReservedWord) {
@@ -360,8 +407,10 @@ TEST(FacetCache, AFaceWithItsOwnNormalIndicesIsSplitIntoPairs) {
     };
     const auto C = [&](int v, int n) { return CornerOf(square[v], n < 0 ? zero : normals[n]); };
     const Case cases[] = {
-        {"indices alike: kept as given", {{{0, 1, 2, 3}, {0, 1, 2, 3}}}, 4,
-         {C(0, 0), C(1, 1), C(2, 2), C(3, 3)}},
+        {"indices alike: kept as given, a quadrilateral as two triangles",
+         {{{0, 1, 2, 3}, {0, 1, 2, 3}}}, 4, {C(0, 0), C(1, 1), C(2, 2), C(2, 2), C(3, 3), C(0, 0)}},
+        {"a quadrilateral with its own normals", {{{0, 1, 2, 3}, {3, 3, 3, 3}}}, 4,
+         {C(0, 3), C(1, 3), C(2, 3), C(2, 3), C(3, 3), C(0, 3)}},
         // One normal a triangle, as a flat-shaded mesh has: the two shared corners are split.
         {"flat shaded", {{{0, 1, 2, -1}, {0, 0, 0, -1}}, {{0, 2, 3, -1}, {1, 1, 1, -1}}}, 6,
          {C(0, 0), C(1, 0), C(2, 0), C(0, 1), C(2, 1), C(3, 1)}},
@@ -411,4 +460,61 @@ TEST_F(FacetStreamTest, ARecordWithItsOwnNormalIndicesReadsBackWithTheSameCorner
     Read(STRM_BINARY_DOCUMENT, again, [&](DocumentStream* s) { EXPECT_TRUE(back.Read(s, STRM_BINARY_DOCUMENT)); });
     ASSERT_NE(back.FindFace(7), nullptr);
     EXPECT_EQ(CornersOf(*back.FindFace(7)), expected);
+}
+
+TEST_F(FacetStreamTest, AStoredQuadrilateralReadsAsTwoTrianglesAndIsWrittenBackAsThem) {
+    // A square face stored with the triangle (0, 1, 2); its stored facet then turned into the
+    // quadrilateral (0, 1, 2, 3) the record has room for, with the normal indices of its
+    // vertices or with normal indices of its own.
+    FaceListClass cache;
+    AddSquare(cache, 3);
+    cache.AddFacet(3, 0, 1, 2, -1);
+    const std::string written =
+        Write(STRM_BINARY_DOCUMENT, [&](DocumentStream* s) { EXPECT_TRUE(cache.Write(s, STRM_BINARY_DOCUMENT)); });
+    const std::string triangle = Longs({1, 0, 1, 2, -1, 0, 1, 2, -1});  // count, then the facet
+    const size_t at = written.find(triangle);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(written.find(triangle, at + 1), std::string::npos);
+
+    // What the same square written as its two triangles gives.
+    FaceListClass halves;
+    AddSquare(halves, 3);
+    halves.AddFacet(3, 0, 1, 2, -1);
+    halves.AddFacet(3, 2, 3, 0, -1);
+    const std::string twoTriangles =
+        Write(STRM_BINARY_DOCUMENT, [&](DocumentStream* s) { EXPECT_TRUE(halves.Write(s, STRM_BINARY_DOCUMENT)); });
+
+    const DPt3D square[4] = {P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0)};
+    const auto C = [&](int v, float nz) { return CornerOf(square[v], P(0, 0, nz)); };
+    struct Case {
+        const char* name;
+        std::string facet;
+        std::vector<Corner> corners;
+        bool writtenAsTheHalves;
+    };
+    const Case cases[] = {
+        {"normals of its vertices", Longs({1, 0, 1, 2, 3, 0, 1, 2, 3}),
+         {C(0, 1), C(1, 2), C(2, 3), C(2, 3), C(3, 4), C(0, 1)}, true},
+        {"normals of its own", Longs({1, 0, 1, 2, 3, 3, 3, 3, 3}),
+         {C(0, 4), C(1, 4), C(2, 4), C(2, 4), C(3, 4), C(0, 4)}, false},
+    };
+    for (const Case& c : cases) {
+        std::string stored = written;
+        stored.replace(at, c.facet.size(), c.facet);
+        FaceListClass read;
+        Read(STRM_BINARY_DOCUMENT, stored, [&](DocumentStream* s) { EXPECT_TRUE(read.Read(s, STRM_BINARY_DOCUMENT)); });
+        ASSERT_NE(read.FindFace(3), nullptr) << c.name;
+        EXPECT_EQ(read.GetFacetCount(3), 2) << c.name;
+        EXPECT_EQ(CornersOf(*read.FindFace(3)), c.corners) << c.name;
+
+        const std::string again =
+            Write(STRM_BINARY_DOCUMENT, [&](DocumentStream* s) { EXPECT_TRUE(read.Write(s, STRM_BINARY_DOCUMENT)); });
+        if (c.writtenAsTheHalves) {
+            EXPECT_EQ(again, twoTriangles) << c.name;
+        }
+        FaceListClass back;
+        Read(STRM_BINARY_DOCUMENT, again, [&](DocumentStream* s) { EXPECT_TRUE(back.Read(s, STRM_BINARY_DOCUMENT)); });
+        ASSERT_NE(back.FindFace(3), nullptr) << c.name;
+        EXPECT_EQ(CornersOf(*back.FindFace(3)), c.corners) << c.name;
+    }
 }

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             STRM_Seek(s, STRM_BINARY_DOCUMENT, 12);
             DPt3D* v = nullptr;
             DPt3D* n = nullptr;
-            FacetRec* f = nullptr;
+            MeshFace* f = nullptr;
             const int32_t vc = Count(data, size, 0), nc = Count(data, size, 4), fc = Count(data, size, 8);
             const int16_t read = ASurfClass::ReadFacets(s, STRM_BINARY_DOCUMENT, vc, nc, fc,
                                                         static_cast<int64_t>(size) - 12, &v, &n, &f);

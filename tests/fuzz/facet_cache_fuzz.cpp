@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t nv = 0, nf = 0, nn = 0;
     DPt3D* v = nullptr;
     DPt3D* n = nullptr;
-    FacetRec* facets = nullptr;
+    MeshFace* facets = nullptr;
     cache.Flatten(&nv, &nf, &nn, &v, &n, &facets);
     delete cache.MakeUnsharedCopy();
     return 0;

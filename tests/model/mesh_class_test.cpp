@@ -424,24 +424,33 @@ TEST_F(MeshTest, TheFaceListHoldsTheWholeMeshAsFaceOne) {
     ASSERT_TRUE(Mesh_FromFacets(&flat, 2, 3, p.data(), n.data(), 2, 0));
     std::unique_ptr<FaceListClass> split(flat.GetFaceList());
     ASSERT_NE(split, nullptr);
-    ASSERT_EQ(split->GetFacetCountAt(0), flat.FaceCount);
+    // The face list holds triangles: a quadrilateral (a, b, c, d) of the mesh as (a, b, c) and
+    // (c, d, a).
     const DPt3D* vs = split->GetVerticesAt(0);
     const DPt3D* ns = split->GetNormalsAt(0);
     std::set<std::pair<int32_t, int32_t>> pairs;
+    int32_t next = 0;
     for (int32_t f = 0; f < flat.FaceCount; ++f) {
         const MeshFace& mine = flat.Faces[f];
-        const FacetRec& theirs = split->GetFacetsAt(0)[f];
-        ASSERT_EQ(theirs.CornerCount(), mine.CornerCount());
-        for (int32_t c = 0; c < mine.CornerCount(); ++c) {
+        const bool quadrilateral = !mine.IsTriangle();
+        for (int32_t c = 0; c < mine.CornerCount(); ++c)
             pairs.insert({mine.vertex[c], mine.normal[c]});
-            const DPt3D& v = vs[theirs.vertex[c]];
-            const DPt3D& w = ns[theirs.Normal(c)];
-            const DPt3D& mv = flat.Vertices[mine.vertex[c]];
-            const DPt3D& mw = flat.Normals[mine.normal[c]];
-            EXPECT_TRUE(v.x == mv.x && v.y == mv.y && v.z == mv.z) << f << "," << c;
-            EXPECT_TRUE(w.x == mw.x && w.y == mw.y && w.z == mw.z) << f << "," << c;
+        const int32_t halves[2][3] = {{0, 1, 2}, {2, 3, 0}};
+        for (int32_t t = 0; t < (quadrilateral ? 2 : 1); ++t, ++next) {
+            ASSERT_LT(next, split->GetFacetCountAt(0));
+            const FacetRec& theirs = split->GetFacetsAt(0)[next];
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t c = halves[t][k];
+                const DPt3D& v = vs[theirs.vertex[k]];
+                const DPt3D& w = ns[theirs.Normal(k)];
+                const DPt3D& mv = flat.Vertices[mine.vertex[c]];
+                const DPt3D& mw = flat.Normals[mine.normal[c]];
+                EXPECT_TRUE(v.x == mv.x && v.y == mv.y && v.z == mv.z) << f << "," << c;
+                EXPECT_TRUE(w.x == mw.x && w.y == mw.y && w.z == mw.z) << f << "," << c;
+            }
         }
     }
+    EXPECT_EQ(next, split->GetFacetCountAt(0));
     // Every vertex of the grid is used, so the face list has one vertex a pair.
     EXPECT_GT(pairs.size(), static_cast<size_t>(flat.VertexCount));
     EXPECT_EQ(split->GetVertexCountAt(0), static_cast<int32_t>(pairs.size()));

@@ -164,11 +164,16 @@ TEST_F(LightToolsTest, TheAreaRectangleTakesItsWidthFromTheCursorsSide) {
         ExpectPt(light->RefPts(4), Pt3D(0, r.width, 1));
         ExpectPt(light->Data().areaNormal, Pt3D(0, 0, 1));
         ASSERT_NE(light->FaceList(), nullptr);
-        EXPECT_EQ(light->FaceList()->GetFacetCountAt(0), 1);
-        // The facet runs c0, c1, c2, c3 with the normal at every corner.
-        const FacetRec f = light->FaceList()->GetFacetsAt(0)[0];
-        const DPt3D c0 = light->FaceList()->GetVerticesAt(0)[f.vertex[0]];
-        ExpectPt(Pt3D(&c0), Pt3D(0, 0, 0));
+        // The rectangle c0, c1, c2, c3 as the triangles (c0, c1, c2) and (c2, c3, c0), with the
+        // normal at every corner.
+        ASSERT_EQ(light->FaceList()->GetFacetCountAt(0), 2);
+        const FacetRec* f = light->FaceList()->GetFacetsAt(0);
+        const DPt3D* v = light->FaceList()->GetVerticesAt(0);
+        const Pt3D c[4] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, r.width, 0), Pt3D(0, r.width, 0)};
+        const int halves[2][3] = {{0, 1, 2}, {2, 3, 0}};
+        for (int t = 0; t < 2; ++t)
+            for (int k = 0; k < 3; ++k)
+                ExpectPt(Pt3D(&v[f[t].vertex[k]]), c[halves[t][k]]);
         // Adopted: one undo step that undoing takes away.
         input.userData = nullptr;
         light->Draw(-2);

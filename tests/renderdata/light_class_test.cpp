@@ -372,8 +372,8 @@ TEST_F(LightTest, AnAreaLightTakesOneMergedFaceFromItsSourceAndKeepsItWithout) {
     light->Changed();
     ASSERT_NE(light->FaceList(), nullptr);
     ASSERT_EQ(light->FaceList()->GetFaceCount(), 1);
-    // The facet that points past its face is left out.
-    EXPECT_EQ(light->FaceList()->GetFacetCountAt(0), 2);
+    // The facet that points past its face is left out; each square is two triangles.
+    EXPECT_EQ(light->FaceList()->GetFacetCountAt(0), 4);
     EXPECT_EQ(light->FaceList()->GetVertexCountAt(0), 8);
     ASSERT_EQ(light->GetNumPts(), 16);
     ExpectNear(light->RefPts(5), Pt3D(2, 0, 0));
@@ -466,6 +466,39 @@ double Span(const std::vector<LightSymbolLine>& lines) {
             max = Pt3D(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
         }
     return (max - min).Length();
+}
+
+TEST_F(LightTest, AnAreaLightsOutlineGoesRoundItsRectanglesAndTriangles) {
+    // Each square is kept as two triangles; its outline still has four sides and no diagonal,
+    // with one normal arrow a corner. A lone triangle keeps its three sides.
+    struct Case {
+        const char* name;
+        bool addTriangle;
+        size_t sides, arrows;
+    };
+    const Case cases[] = {{"two squares", false, 8, 8}, {"two squares and a triangle", true, 11, 11}};
+    for (const Case& c : cases) {
+        FaceListClass* faces = TwoFaceSquare();
+        if (c.addTriangle)
+            faces->AddFacet(2, 1, 2, 3, -1);
+        LightClass area(LIGHT_AREA, 0.75);
+        area.SetFaceList(faces);
+        size_t sides = 0, arrows = 0;
+        for (const LightSymbolLine& line : LIGHT_SymbolLines(area)) {
+            ASSERT_EQ(line.points.size(), 2u) << c.name;
+            if (line.arrow) {
+                ++arrows;
+                continue;
+            }
+            ++sides;
+            // Every side of a unit square is one long: no diagonal.
+            EXPECT_NEAR((line.points[1] - line.points[0]).Length(),
+                        c.addTriangle && sides == 11 ? std::sqrt(2.0) : 1.0, 1e-9)
+                << c.name << " side " << sides;
+        }
+        EXPECT_EQ(sides, c.sides) << c.name;
+        EXPECT_EQ(arrows, c.arrows) << c.name;
+    }
 }
 
 TEST_F(LightTest, SymbolsKeepTheirScreenSize) {

@@ -692,6 +692,36 @@ TEST_F(MeasureInterference, TheProgressDialogShowsFromFiveSolids) {
 
 // ---- the display switches -----------------------------------------------------------------------
 
+TEST_F(Measure, AMeshsAreaSumsItsTrianglesAndQuadrilaterals) {
+    // A quadrilateral that is no trapezoid (its halves over the other diagonal give 4), and a
+    // triangle beside it.
+    const Pt3D corners[7] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 1, 0},
+                             {5, 0, 0}, {7, 0, 0}, {5, 1, 0}};
+    struct Case {
+        const char* name;
+        std::vector<MeshFace> faces;
+        double area;
+    };
+    MeshFace quad, turned, triangle;
+    for (int c = 0; c < 4; ++c) {
+        quad.vertex[c] = c;
+        turned.vertex[c] = (c + 1) % 4;
+    }
+    for (int c = 0; c < 3; ++c)
+        triangle.vertex[c] = 4 + c;
+    const Case cases[] = {
+        {"quadrilateral", {quad}, 3.0},
+        {"the same quadrilateral from its second corner", {turned}, 3.0},
+        {"quadrilateral and triangle", {quad, triangle}, 4.0},
+    };
+    for (const Case& c : cases) {
+        MeshClass mesh;
+        mesh.SetVertices(corners, 7);
+        ASSERT_TRUE(mesh.AssignFaces(c.faces.data(), static_cast<int32_t>(c.faces.size())));
+        EXPECT_NEAR(Measure_EntityArea(&mesh), c.area, 1e-9) << c.name;
+    }
+}
+
 TEST_F(Measure, TheDirectionSwitchFollowsTheFirstAndCurvatureEachOneByItself) {
     LineClass* first = Add(new LineClass(Pt3D(1, 1, 0), Pt3D(4, 1, 0)));
     CircleClass* circle = Add(new CircleClass(Pt3D(8, 5, 0), 1.0));

@@ -123,11 +123,6 @@ TEST_F(EntityFacetsTest, ABlockGivesOneRecordPerFaceAndTheTotals) {
     for (int32_t i = 0; i < 6; ++i) {
         EXPECT_EQ(list.GetFaceId(i), ids[static_cast<size_t>(i)]);
         vertices += list.GetVertexCountAt(i);
-        const FacetRec* f = list.GetFacetsAt(i);
-        for (int32_t k = 0; k < list.GetFacetCountAt(i); ++k) {
-            EXPECT_EQ(f[k].vertex[3], -1);
-            EXPECT_EQ(f[k].Normal(3), -1);
-        }
     }
     EXPECT_EQ(vertices, nodes);
     EXPECT_TRUE(WindsWithNormals(list));
@@ -170,7 +165,7 @@ TEST_F(EntityFacetsTest, FacesSharingAnIdAppendToOneRecordThroughTheVertexBase) 
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(sink.Node(10 + i));
     EXPECT_TRUE(sink.AddFacet(0, 1, 2));
-    // A polygon of more than four corners keeps its first four.
+    // A polygon of more than four corners keeps its first four, as two triangles.
     sink.StartPolygon();
     for (int32_t c : {0, 2, 3, 1, 0, 2})
         sink.AddCorner(c);
@@ -180,12 +175,11 @@ TEST_F(EntityFacetsTest, FacesSharingAnIdAppendToOneRecordThroughTheVertexBase) 
     ASSERT_EQ(solid->FaceList->GetFaceCount(), 1);
     EXPECT_EQ(solid->FaceList->GetVertexCount(7), 7);
     const FacetRec* g = solid->FaceList->GetFacets(7);
-    ASSERT_EQ(solid->FaceList->GetFacetCount(7), 3);
-    EXPECT_EQ(g[1].vertex[0], 3);
-    EXPECT_EQ(g[1].vertex[2], 5);
-    EXPECT_EQ(g[1].vertex[3], -1);
-    EXPECT_EQ(g[2].vertex[3], 4);
-    EXPECT_EQ(g[2].Normal(3), 4);
+    ASSERT_EQ(solid->FaceList->GetFacetCount(7), 4);
+    const int32_t expected[4][3] = {{0, 1, 2}, {3, 4, 5}, {3, 5, 6}, {6, 4, 3}};
+    for (int32_t k = 0; k < 4; ++k)
+        for (int32_t c = 0; c < 3; ++c)
+            EXPECT_EQ(g[k].vertex[c], expected[k][c]) << k << "," << c;
 }
 
 TEST_F(EntityFacetsTest, AReversedSolidGetsNegatedNormalsASurfaceNever) {

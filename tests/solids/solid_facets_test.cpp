@@ -67,8 +67,6 @@ TEST_F(SolidFacetsTest, FacesInBodyOrderWithOutwardNormalsAndTriangles) {
         }
         const FacetRec* f = cache.GetFacetsAt(i);
         for (int32_t k = 0; k < cache.GetFacetCountAt(i); ++k) {
-            EXPECT_EQ(f[k].vertex[3], -1);
-            EXPECT_EQ(f[k].Normal(3), -1);
             for (int32_t c = 0; c < 3; ++c)
                 EXPECT_EQ(f[k].vertex[c], f[k].Normal(c));
             // Counter-clockwise seen from outside.
@@ -230,7 +228,7 @@ TEST_F(SolidFacetsTest, MeshingAheadSeveralAtATimeGivesTheSameFacets) {
                 EXPECT_TRUE(same(a.GetNormalsAt(i)[k], b.GetNormalsAt(i)[k])) << e << " " << i;
             }
             for (int32_t k = 0; k < a.GetFacetCountAt(i); ++k)
-                for (int32_t c = 0; c < 4; ++c)
+                for (int32_t c = 0; c < 3; ++c)
                     EXPECT_EQ(a.GetFacetsAt(i)[k].vertex[c], b.GetFacetsAt(i)[k].vertex[c]);
         }
     }

@@ -198,20 +198,21 @@ TEST_F(ASurfRecord, AVersion1RecordIsExactlyTheFacetMeshFormatAndReadsBack) {
     FillFixture(&s);
     const std::string written = Write(&s, 2);
 
+    // The fixture's quadrilateral is kept, and stored, as its two triangles.
     Bytes b;
-    b.U16(1).I32(4).I32(4).I32(2);
+    b.U16(1).I32(4).I32(4).I32(3);
     FixtureFields(b);
     for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 1.f, 1.f, 0.f, 0.f, 1.f, 0.f})
         b.F32(v);
     for (int i = 0; i < 4; ++i)
         b.F32(0).F32(0).F32(1);
-    for (int32_t v : {0, 1, 2, -1, 0, 1, 2, -1, 0, 1, 2, 3, 0, 1, 2, 3})
+    for (int32_t v : {0, 1, 2, -1, 0, 1, 2, -1, 0, 1, 2, -1, 0, 1, 2, -1, 2, 3, 0, -1, 2, 3, 0, -1})
         b.I32(v);
     b.I32(0);  // no body
     EXPECT_EQ(written, b.Block());
 
     // The same record from an earlier build, whose quad named its normals in reverse order:
-    // its corners read back at the same places with the same normals.
+    // its corners read back at the same places with the same normals, as two triangles.
     Bytes old;
     old.U16(1).I32(4).I32(4).I32(2);
     FixtureFields(old);
@@ -224,14 +225,18 @@ TEST_F(ASurfRecord, AVersion1RecordIsExactlyTheFacetMeshFormatAndReadsBack) {
     old.I32(0);
     ASurfClass earlier;
     ASSERT_EQ(Read(&earlier, old.Block()), ENT_RECORD_DONE);
-    ASSERT_EQ(earlier.FaceList->GetFacetCountAt(0), 2);
+    ASSERT_EQ(earlier.FaceList->GetFacetCountAt(0), 3);
     const DPt3D* vs = earlier.FaceList->GetVerticesAt(0);
     const DPt3D* ns = earlier.FaceList->GetNormalsAt(0);
-    const FacetRec& quad = earlier.FaceList->GetFacetsAt(0)[1];
     const float cornerX[4] = {0, 1, 1, 0}, normalZ[4] = {4, 3, 2, 1};
-    for (int c = 0; c < 4; ++c) {
-        EXPECT_EQ(vs[quad.vertex[c]].x, cornerX[c]) << c;
-        EXPECT_EQ(ns[quad.Normal(c)].z, normalZ[c]) << c;
+    const int halves[2][3] = {{0, 1, 2}, {2, 3, 0}};
+    for (int t = 0; t < 2; ++t) {
+        const FacetRec& half = earlier.FaceList->GetFacetsAt(0)[1 + t];
+        for (int k = 0; k < 3; ++k) {
+            const int c = halves[t][k];
+            EXPECT_EQ(vs[half.vertex[k]].x, cornerX[c]) << c;
+            EXPECT_EQ(ns[half.Normal(k)].z, normalZ[c]) << c;
+        }
     }
     EXPECT_EQ(ns[earlier.FaceList->GetFacetsAt(0)[0].Normal(2)].z, 3.0f);
 
@@ -246,9 +251,9 @@ TEST_F(ASurfRecord, AVersion1RecordIsExactlyTheFacetMeshFormatAndReadsBack) {
     EXPECT_EQ(back.Dimension[6], 10.0);
     EXPECT_TRUE(Same(back.YAxis, Pt3D(0, 0, 1)));
     ASSERT_EQ(back.FaceList->GetFaceCount(), 1);
-    ASSERT_EQ(back.FaceList->GetFacetCountAt(0), 2);
-    EXPECT_EQ(back.FaceList->GetFacetsAt(0)[0].vertex[3], -1);
+    ASSERT_EQ(back.FaceList->GetFacetCountAt(0), 3);
     EXPECT_EQ(back.FaceList->GetFacetsAt(0)[1].vertex[0], 0);
+    EXPECT_EQ(back.FaceList->GetFacetsAt(0)[2].vertex[0], 2);
     EXPECT_EQ(back.PendingBody, 0);
 }
 
@@ -476,14 +481,10 @@ TEST_F(ASurfRecord, TurningOverFlipsTheCachedFacetsInPlaceAndTwiceGivesThemBack)
     ASSERT_EQ(cache->GetFacetCountAt(0), nf) << "turned over, not made again";
     EXPECT_EQ(cache->GetNormalsAt(0)[0].z, -normals[0].z);
     const FacetRec& first = cache->GetFacetsAt(0)[0];
-    if (facets[0].IsTriangle()) {
-        EXPECT_EQ(first.vertex[0], facets[0].vertex[2]);
-        EXPECT_EQ(first.vertex[2], facets[0].vertex[0]);
-        EXPECT_EQ(first.vertex[3], -1);
-        EXPECT_EQ(first.Normal(0), facets[0].Normal(2));
-    } else {
-        EXPECT_EQ(first.vertex[0], facets[0].vertex[3]);
-    }
+    EXPECT_EQ(first.vertex[0], facets[0].vertex[2]);
+    EXPECT_EQ(first.vertex[1], facets[0].vertex[1]);
+    EXPECT_EQ(first.vertex[2], facets[0].vertex[0]);
+    EXPECT_EQ(first.Normal(0), facets[0].Normal(2));
     Pt3D after;
     ASSERT_EQ(s->GetNormal(&after), 1);
     EXPECT_NEAR(after.Dot(before), -1.0, 1e-9);

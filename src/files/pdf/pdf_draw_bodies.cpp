@@ -153,9 +153,9 @@ std::vector<PdfMeshFacet> PdfDraw_BodyFacets(EntData* entity) {
         const int32_t nv = faces->GetVertexCountAt(r);
         for (int32_t k = 0; v && recs && k < faces->GetFacetCountAt(r); ++k) {
             PdfMeshFacet f;
-            f.count = recs[k].CornerCount();
-            bool ok = f.count >= 3 && f.count <= 4;
-            for (int c = 0; ok && c < f.count; ++c) {
+            f.count = 3;
+            bool ok = true;
+            for (int c = 0; ok && c < 3; ++c) {
                 const int32_t at = recs[k].vertex[c];
                 ok = at >= 0 && at < nv;
                 if (ok)

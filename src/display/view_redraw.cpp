@@ -542,6 +542,20 @@ void View_DrawOverlayPass() {
     }
 }
 
+namespace {
+// The silhouettes of the shown solids made for the view before the frame sets up its depth
+// range: it is drawn from the entities' boxes, which new silhouettes change. Made while the
+// frame draws, the next drawing of the same view would have another range, and another
+// picture.
+void BringViewCurvesUpToView() {
+    std::vector<EntData*> solids;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt(); e && e->IsType(QEN_SOLID) && Eligible(e))
+            solids.push_back(e);
+    SolidClass::BringSilhouettesUpToView(solids);
+}
+}  // namespace
+
 void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, EntData* entity) {
     const int16_t savedNoClip = gAppContext ? gAppContext->noClipPlanes : 0;
     int16_t status = 1;
@@ -554,6 +568,7 @@ void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, En
         if (gAppContext)
             gAppContext->noClipPlanes = n == 0 ? 1 : 0;
     }
+    BringViewCurvesUpToView();
     if (SYS_3DCommand(kFrameOpen, view, mode) == 1) {
         // While the frame is open every primitive draws through OpenGL: a line drawn into the
         // window instead would be covered when the frame is read back over the window.

@@ -4,8 +4,6 @@
 #include "app/tool_key_actions.h"
 
 #include "display/doc_window.h"
-#include "display/render_entity.h"
-#include "display/render_options.h"
 #include "display/view_rotate_tool.h"
 #include "display/view_tools.h"
 #include "document/doc_extents.h"
@@ -38,18 +36,11 @@ constexpr double kScrollStep = 202.0;  // 2 percent of the window
 bool KeyCell(int cell) { return gAppContext && gAppContext->inputCells[cell] > 0; }
 bool ShiftHeld() { return gAppContext && gAppContext->inputCells[kCellShiftState] != 0; }
 
-// After a dynamic view the view is drawn again in the static mode when the two modes differ.
-void RedrawStatic() {
-    if (gMainView && gRenderOptions && DrawModeChanged())
-        ViewClass::DrawView(gMainView, gRenderOptions->StaticMode, 1, 1, nullptr);
-}
-
 // The space bar held: each left press pans the view while the bar stays down.
 bool PanWhileSpaceHeld(uint8_t key) {
     // A blank that a keyboard shortcut holds is the shortcut's.
     if (key != kKeySpace || (Shortcut_Table() && Shortcut_FindByKey(kKeySpace, 0, 0) == 0))
         return false;
-    bool panned = false;
     while (Win_IsKeyDown(w32::VK_SPACE) && !gBreakFlag) {
         EVT_Cursor(1, kCursorSpacePan, 0);
         int16_t x = 0, y = 0, button = 0, window = -1;
@@ -58,15 +49,13 @@ bool PanWhileSpaceHeld(uint8_t key) {
             break;
         if (button == kButtonLeft && Win_IsKeyDown(w32::VK_SPACE)) {
             ViewTool_DynPan(kViewToolFromInput);
-            panned = true;
         }
     }
     EVT_Cursor(2, 0, 0);
-    if (panned)
-        RedrawStatic();
     return true;
 }
 
+// The dynamic view tools leave the still picture drawn when they end.
 bool MouseViewKeys(int16_t button) {
     if (button == kButtonRight && KeyCell(kCellCtrlState)) {
         ViewTool_DynZoom(kViewToolFromInput);
@@ -78,13 +67,11 @@ bool MouseViewKeys(int16_t button) {
         ViewRotateTool(kViewToolFromInput);
         Win_PeekAndDispatch();
         EntryBar_SetActive(1);
-        RedrawStatic();
         return true;
     } else {
         return false;
     }
     Win_PeekAndDispatch();
-    RedrawStatic();
     return true;
 }
 

@@ -234,12 +234,8 @@ void ViewToolPalette_Run(int16_t code) {
             gRunningItem = item;
             gBreakFlag = 0;
             const int16_t command = item == kViewItemDynPan ? 51 : 52;
-            Loop(repeat, [command] {
-                ViewClass::HandleViewCommand(gMainView, command);
-                // The last dynamic picture is replaced by the static one.
-                if (gMainView && gRenderOptions && DrawModeChanged())
-                    ViewClass::DrawView(gMainView, gRenderOptions->StaticMode, 1, 1, nullptr);
-            });
+            // The tool replaces its last moving picture with the still one.
+            Loop(repeat, [command] { ViewClass::HandleViewCommand(gMainView, command); });
             gRunningItem = -1;
         }
         break;

@@ -35,6 +35,7 @@
 #include "shell/window_table.h"
 #include "solids/hidden_lines.h"
 #include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
 #include "workplane/cp_class.h"
 #include <cmath>
 #include <vector>
@@ -542,6 +543,28 @@ void View_DrawOverlayPass() {
     }
 }
 
+namespace {
+// The silhouettes of the shown solids and kernel surfaces made for the view before the frame
+// sets up its depth range: it is drawn from the entities' boxes, which new silhouettes change.
+// Made while the frame draws, the next drawing of the same view would have another range, and
+// another picture.
+void BringViewCurvesUpToView() {
+    const int16_t display = DrawOut().DisplayMode();
+    std::vector<EntData*> solids;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || !Eligible(e))
+            continue;
+        if (e->IsType(QEN_SOLID))
+            solids.push_back(e);
+        else if (e->IsType(QEN_ASURFACE) && display != 7 && display != 8 && display != 15)
+            if (auto* surface = dynamic_cast<ASurfClass*>(e))
+                surface->BringSilhouettesUpToView();
+    }
+    SolidClass::BringSilhouettesUpToView(solids);
+}
+}  // namespace
+
 void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, EntData* entity) {
     const int16_t savedNoClip = gAppContext ? gAppContext->noClipPlanes : 0;
     int16_t status = 1;
@@ -554,6 +577,7 @@ void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, En
         if (gAppContext)
             gAppContext->noClipPlanes = n == 0 ? 1 : 0;
     }
+    BringViewCurvesUpToView();
     if (SYS_3DCommand(kFrameOpen, view, mode) == 1) {
         // While the frame is open every primitive draws through OpenGL: a line drawn into the
         // window instead would be covered when the frame is read back over the window.

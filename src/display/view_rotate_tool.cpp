@@ -239,6 +239,8 @@ void ViewRotateTool(int16_t mode) {
     const int16_t pressButtons = gWinInput.buttonState;
     ViewKeysHold hold;
     bool moved = false, anyMoved = false, started = false;
+    // Whether the still picture was drawn after the last drag.
+    bool stillDrawn = true;
     if (gAppContext)
         gAppContext->SetCallback4(ViewRotate_EventHook);
     MsgLine_Show(4, 0, Menu_Text(kTextRotatePrompt).c_str());
@@ -309,6 +311,7 @@ void ViewRotateTool(int16_t mode) {
                 ViewRotate_ApplyDrag(centre, gCurrentView->eyePt, gCurrentView->refPt,
                                      gCurrentView->upPt, px, py, ax, ay, cx, cy, radius);
             moved = anyMoved = true;
+            stillDrawn = false;
             px = nx;
             py = ny;
         }
@@ -319,16 +322,23 @@ void ViewRotateTool(int16_t mode) {
                 gTrackball->Draw(1);
             moved = false;
             // The still picture after the drag: the fine triangles and the silhouettes that
-            // the moving frames left out.
-            if (gRenderOptions)
-                gRenderOptions->InMotion = 0;
+            // the moving frames left out. Where the draw modes differ and no other drag
+            // follows, the tool's end draws it, once.
+            again = ShiftHeld();
             const bool coarse = RENDER_TakeCoarseDrawn();
-            if (SolidClass::TakeSilhouettesDeferred() || coarse || DrawModeChanged())
+            const bool deferred = SolidClass::TakeSilhouettesDeferred();
+            if (!stillDrawn && (again || !DrawModeChanged()) &&
+                (deferred || coarse || DrawModeChanged())) {
+                if (gRenderOptions)
+                    gRenderOptions->InMotion = 0;
                 RedrawStatic();
-            if (gRenderOptions)
-                gRenderOptions->InMotion = 1;
+                stillDrawn = true;
+                if (gRenderOptions)
+                    gRenderOptions->InMotion = 1;
+            }
+        } else {
+            again = ShiftHeld();
         }
-        again = ShiftHeld();
         started = true;
     } while (!gBreakFlag && again);
 
@@ -338,9 +348,9 @@ void ViewRotateTool(int16_t mode) {
     if (gRenderOptions)
         gRenderOptions->InMotion = 0;
     ViewRotate_ResetFacetLevels();
-    if (anyMoved && DrawModeChanged())
-        RedrawStatic();
     UpdateAllExtents(1);
+    if (anyMoved && !stillDrawn && DrawModeChanged())
+        RedrawStatic();
     EVT_Cursor(2, 0, 0);
     MsgLine_Show(5, 0, "");
     EntryBar_SetHandler(nullptr, 1);

@@ -61,6 +61,15 @@ constexpr uint16_t SOLID_PICK_FACES = 4;
 constexpr uint16_t SOLID_PICK_ISOLINES = 16;
 constexpr uint16_t SOLID_PICK_SILHOUETTES = 32;
 
+// The view a solid's silhouettes were made for: the direction towards the eye (unit length)
+// and, in perspective, the eye itself; not known before any were made or after an undo.
+struct SolidSilhouetteCamera {
+    bool known = false;
+    bool perspective = false;
+    Pt3D sight;
+    Pt3D eye;
+};
+
 // The parts of a solid's drawing: all of it, its opaque faces alone, or all but those faces.
 enum class SolidDrawPart : uint8_t { kAll, kFaces, kRest };
 
@@ -132,6 +141,16 @@ public:
     // hidden-line pass is not run for every frame of a drag); answers and clears the mark. The
     // tool that moved the view redraws once the drag ends.
     static bool TakeSilhouettesDeferred();
+    // Whether the silhouettes were made for the current view: its number and its camera.
+    bool SilhouettesFitTheView() const;
+    // Whether automatic silhouettes out of date for the view wait for the end of the drag: a
+    // frame drawn while the view moves over shaded faces leaves them out.
+    bool SilhouettesWaitForTheDrag() const;
+    // Brings the out-of-date automatic silhouettes of the solids among the entities up to the
+    // current view (several at a time), as their drawing would. A frame does it before it sets
+    // up its projection: new silhouettes change a solid's box, and the frame's depth range is
+    // drawn from the boxes.
+    static void BringSilhouettesUpToView(const std::vector<EntData*>& entities);
     // Whether the solid's next display (a whole one, or the refresh of a drawing) makes its
     // silhouettes for the current view.
     bool MakesSilhouettesNext(bool wholeDisplay) const;
@@ -297,6 +316,9 @@ public:
     qenList SilhouetteCurves;             // silhouettes for SilhouetteView (owned)
     qenList IsoCurves;                    // u/v isolines (owned)
     uint8_t SilhouetteView = 0;
+    // The camera of SilhouetteView they were made for: turning the view without changing its
+    // number puts them out of date as well.
+    SolidSilhouetteCamera SilhouetteCamera;
     int32_t SilhouetteTime = 0;           // ticks of the last silhouette computation
     qenList* Params = nullptr;            // SolidParam items; made on the first SetParam
     uint8_t RebuildGuard = SOLID_GUARD_IDLE;

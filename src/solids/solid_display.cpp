@@ -71,6 +71,25 @@ uint8_t CurrentViewNumber() {
     return gCurrentView ? gCurrentView->Header.subtype : 0;
 }
 
+SolidSilhouetteCamera CurrentSilhouetteCamera() {
+    SolidSilhouetteCamera c;
+    Pt3D eye, target;
+    int16_t perspective = 0;
+    if (!DisplayCurves_ViewEyeTarget(&eye, &target, &perspective))
+        return c;
+    const Pt3D towards = Pt3DSubtract(&eye, &target);
+    c.known = true;
+    c.perspective = perspective != 0;
+    c.sight = towards / towards.Length();
+    if (c.perspective)
+        c.eye = eye;
+    return c;
+}
+
+bool Near(const Pt3D& a, const Pt3D& b, double tolerance) {
+    return Pt3DSubtract(&a, &b).Length() <= tolerance;
+}
+
 bool SubSelectionStartsWithFaceOrEdge(const EntData& e) {
     return e.NumRefs > 0 && e.Refs && (e.Refs[0].role == 5 || e.Refs[0].role == 6);
 }
@@ -320,6 +339,7 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
     if (q != kSilhouettesOnly)
         Facet();
     SilhouetteView = CurrentViewNumber();
+    SilhouetteCamera = CurrentSilhouetteCamera();
     return SilhouetteView;
 }
 
@@ -333,6 +353,18 @@ bool SolidClass::TakeSilhouettesDeferred() {
     return deferred;
 }
 
+bool SolidClass::SilhouettesFitTheView() const {
+    if (CurrentViewNumber() != SilhouetteView)
+        return false;
+    const SolidSilhouetteCamera now = CurrentSilhouetteCamera();
+    if (!now.known)
+        return true;  // no view to make others for
+    const SolidSilhouetteCamera& made = SilhouetteCamera;
+    if (!made.known || made.perspective != now.perspective || !Near(made.sight, now.sight, 1e-9))
+        return false;
+    return !now.perspective || Near(made.eye, now.eye, 1e-9 * std::max(1.0, now.eye.Length()));
+}
+
 bool SolidClass::MakesSilhouettesNext(bool wholeDisplay) const {
     if (!Body || GetSilhouette() == SOLID_SILHOUETTE_NONE)
         return false;
@@ -344,8 +376,7 @@ bool SolidClass::MakesSilhouettesNext(bool wholeDisplay) const {
     // While the view moves out-of-date silhouettes wait for the end of the drag.
     if (DrawOut().InMotion())
         return false;
-    const bool viewChanged =
-        GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView;
+    const bool viewChanged = GetSilhouette() == SOLID_SILHOUETTE_AUTO && !SilhouettesFitTheView();
     return viewChanged || (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0);
 }
 
@@ -369,9 +400,41 @@ SolidSilhouettesAhead::SolidSilhouettesAhead(const std::vector<EntData*>& entiti
 
 SolidSilhouettesAhead::~SolidSilhouettesAhead() { KernelDropPreparedSilhouettes(); }
 
+bool SolidClass::SilhouettesWaitForTheDrag() const {
+    if (GetSilhouette() != SOLID_SILHOUETTE_AUTO || SilhouetteCurves.GetCount() == 0 ||
+        !DrawOut().InMotion())
+        return false;
+    const int16_t display = DrawOut().DisplayMode();
+    const bool facesShown = (display >= 2 && display <= 6) || (display >= 21 && display <= 26);
+    return facesShown && !SilhouettesFitTheView();
+}
+
+void SolidClass::BringSilhouettesUpToView(const std::vector<EntData*>& entities) {
+    const int16_t display = DrawOut().DisplayMode();
+    if (display == 7 || display == 8)
+        return;  // the hidden-line passes draw no solid's own curves
+    // Only silhouettes made before and out of date now: a solid's first curves come with its
+    // first drawing.
+    std::vector<SolidClass*> due;
+    for (EntData* e : entities) {
+        auto* solid = dynamic_cast<SolidClass*>(e);
+        if (!solid || solid->IsDeleted(255) || !solid->Body ||
+            solid->GetKind() == SOLID_KIND_SKETCH ||
+            solid->GetSilhouette() != SOLID_SILHOUETTE_AUTO ||
+            (solid->EdgeCurves.GetCount() == 0 && solid->SilhouetteCurves.GetCount() == 0) ||
+            solid->SilhouettesFitTheView() || solid->SilhouettesWaitForTheDrag())
+            continue;
+        due.push_back(solid);
+    }
+    if (due.empty())
+        return;
+    const SolidSilhouettesAhead ahead(std::vector<EntData*>(due.begin(), due.end()), false);
+    for (SolidClass* solid : due)
+        solid->RefreshSilhouettes();
+}
+
 void SolidClass::RefreshSilhouettes() {
-    const bool viewChanged =
-        GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView;
+    const bool viewChanged = GetSilhouette() == SOLID_SILHOUETTE_AUTO && !SilhouettesFitTheView();
     if (viewChanged || (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0))
         Tessellate(kSilhouettesOnly, 0, 0);
 }
@@ -513,12 +576,7 @@ void SolidClass::HighlightSubEntities() {
 void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
     // While the view moves, silhouettes of another view are left out rather than made anew for
     // every frame; the drag's end redraws with them.
-    const bool outOfDate =
-        GetSilhouette() == SOLID_SILHOUETTE_AUTO && CurrentViewNumber() != SilhouetteView &&
-        SilhouetteCurves.GetCount() > 0;
-    const int16_t display = DrawOut().DisplayMode();
-    const bool facesShown = (display >= 2 && display <= 6) || (display >= 21 && display <= 26);
-    const bool deferred = outOfDate && DrawOut().InMotion() && facesShown;
+    const bool deferred = SilhouettesWaitForTheDrag();
     if (deferred)
         gSilhouettesDeferred = true;
     else

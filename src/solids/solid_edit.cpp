@@ -292,6 +292,7 @@ int16_t Solid_UndoRestore(EntData* entity, void* data, int32_t size) {
     solid->IsoU = snap->isoU;
     solid->IsoV = snap->isoV;
     solid->SilhouetteView = snap->silhouetteView;
+    solid->SilhouetteCamera = SolidSilhouetteCamera();  // not known: made again when drawn
     solid->SilhouetteTime = snap->silhouetteTime;
     solid->RebuildGuard = snap->rebuildGuard;
     solid->FeatureState = snap->featureState;
@@ -560,6 +561,7 @@ int16_t SolidClass::ClearCache(EntData* other) {
     MovePlainFields(*source, *this);
     FacetingForDisplay = source->FacetingForDisplay;
     SilhouetteView = source->SilhouetteView;
+    SilhouetteCamera = source->SilhouetteCamera;
     SilhouetteTime = source->SilhouetteTime;
     RebuildGuard = source->RebuildGuard;
     FeatureState = source->FeatureState;
@@ -618,6 +620,7 @@ EntData* SolidClass::CloneTransformed(const Matrix3D* transform) {
     copy->MeshBufs.Assign(MeshBufs);
     MovePlainFields(*this, *copy);
     copy->SilhouetteView = SilhouetteView;
+    copy->SilhouetteCamera = SilhouetteCamera;
     copy->SilhouetteTime = SilhouetteTime;
     copy->FeatureState = FeatureState;
     copy->ChainPreview = 0;

@@ -180,6 +180,13 @@ public:
     // were made for (another subtype, or the view turned to another direction), or without
     // edge and silhouette curves, Tessellate(kSurfaceViewChanged).
     void RefreshViewCurves();
+    // Whether the silhouettes were made for the current view: its subtype, its direction and,
+    // in perspective, its eye.
+    bool SilhouettesFitTheView() const;
+    // Before a frame sets up its depth range (drawn from the entities' boxes, which new
+    // silhouettes change): automatic silhouettes made before and out of date now are made for
+    // the view, as the drawing would.
+    void BringSilhouettesUpToView();
     // The display data before drawing and picking: 1 at once while regeneration is off or the
     // curves are built, 0 while a rebuild runs; otherwise a surface without a body is
     // regenerated (still none, or a stale parent that could not be rebuilt: 0), then
@@ -349,6 +356,9 @@ public:
     int16_t SilhouetteView = 0;  // subtype of the view they were made for
     Pt3D SilhouetteEye;          // and the direction towards its eye (not stored: a view
                                  // turned freely keeps its subtype)
+    // In a perspective view, the eye itself (its silhouettes change as it comes nearer).
+    bool SilhouettePerspective = false;
+    Pt3D SilhouetteEyePoint;
     uint8_t DisplayState = ASURF_DISPLAY_STALE;
     // What the document reader left for the body (ASURF_BODY_...); 0 once it has been dealt
     // with.

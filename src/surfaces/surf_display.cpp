@@ -30,6 +30,17 @@ Pt3D CurrentViewDirection() { return gCurrentView ? gCurrentView->ViewDirection(
 // Directions closer than this count as the same view.
 constexpr double kSameViewDirection = 1e-9;
 
+// Whether the current view is a perspective one, and its eye as the silhouettes see it.
+bool CurrentPerspectiveEye(Pt3D* eye) {
+    Pt3D target;
+    int16_t perspective = 0;
+    if (!DisplayCurves_ViewEyeTarget(eye, &target, &perspective) || !perspective) {
+        *eye = Pt3D();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int32_t SurfDisplay_ElapsedTicks(uint32_t start, uint32_t end) {
@@ -95,16 +106,35 @@ int16_t ASurfClass::Tessellate(int16_t mode, int32_t /*a*/, int32_t /*b*/) {
     }
     SilhouetteView = CurrentViewNumber();
     SilhouetteEye = CurrentViewDirection();
+    SilhouettePerspective = CurrentPerspectiveEye(&SilhouetteEyePoint);
     return 1;
 }
 
+bool ASurfClass::SilhouettesFitTheView() const {
+    if (CurrentViewNumber() != SilhouetteView ||
+        Pt3DSubtract(CurrentViewDirection(), SilhouetteEye).Length() > kSameViewDirection)
+        return false;
+    Pt3D eye;
+    const bool perspective = CurrentPerspectiveEye(&eye);
+    if (perspective != SilhouettePerspective)
+        return false;
+    return !perspective ||
+           Pt3DSubtract(eye, SilhouetteEyePoint).Length() <= 1e-9 * std::max(1.0, eye.Length());
+}
+
 void ASurfClass::RefreshViewCurves() {
-    const bool turned =
-        GetSilhouetteMode() == ASURF_SILHOUETTE_AUTO &&
-        (CurrentViewNumber() != SilhouetteView ||
-         Pt3DSubtract(CurrentViewDirection(), SilhouetteEye).Length() > kSameViewDirection);
+    const bool turned = GetSilhouetteMode() == ASURF_SILHOUETTE_AUTO && !SilhouettesFitTheView();
     if (turned || (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0))
         Tessellate(kSurfaceViewChanged, 0, 0);
+}
+
+void ASurfClass::BringSilhouettesUpToView() {
+    if (DisplayState != ASURF_DISPLAY_BUILT || Body == nullptr ||
+        GetSilhouetteMode() != ASURF_SILHOUETTE_AUTO ||
+        (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0) ||
+        SilhouettesFitTheView())
+        return;
+    Tessellate(kSurfaceViewChanged, 0, 0);
 }
 
 int16_t ASurfClass::EnsureDisplayData() {

@@ -18,6 +18,10 @@
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "solids/solid_class.h"
+#include "display/space_mouse_view.h"
+#include "shell/space_mouse_manager.h"
+#include "app/tool_key_actions.h"
+#include <functional>
 
 namespace zdtest {
 namespace {
@@ -149,6 +153,141 @@ TEST_F(ViewToolsScene, AltRightMiddleAndCtrlRightDragsMatchTheirFormulasAndPictu
     EXPECT_NEAR((gMainView->viewMin.x + gMainView->viewMax.x) / 2, mx, 1e-9);
     ExpectMatrix(gMainView->viewMatrix, turned);
     ExpectGolden("view_tools_zoomed.png");
+}
+
+// Spheres beside the block: their automatic silhouettes belong to the view's camera and
+// wait for the end of a drag; the document's box the depth range is drawn from holds them.
+class ViewToolsSpheres : public ViewToolsScene {
+protected:
+    void SetUp() override {
+        ViewToolsScene::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const struct {
+            Pt3D centre;
+            double radius;
+        } balls[] = {{Pt3D(20, 5, 5), 5}, {Pt3D(-6, 14, 12), 3}, {Pt3D(6, -8, -4), 4}};
+        for (const auto& b : balls) {
+            auto* sphere = new SolidClass();
+            sphere->SetKind(SOLID_KIND_BODY);
+            BodyData* body = nullptr;
+            ASSERT_TRUE(KernelMakeSphere(b.centre, b.radius, &body).ok());
+            GEI_SetEntity(sphere, body, 1);
+            sphere->SetSilhouette(SOLID_SILHOUETTE_AUTO);
+            DocEntities()->Add(sphere);
+            spheres.push_back({sphere, b.centre, b.radius});
+        }
+        UpdateAllExtents(1);
+        gMainView->ZoomExtents(0, 0);
+        ViewClass::DrawView(gMainView, 3, 1, 1, nullptr);
+    }
+    // The largest distance of a sphere's silhouette points from the circle the view sees: in
+    // the plane through the centre across the view's direction, at the radius.
+    double SilhouetteOffCircle(size_t i) const {
+        const Ball& b = spheres[i];
+        Pt3D d = gMainView->ViewDirection();
+        d.Normalize();
+        double worst = b.solid->SilhouetteCurves.GetCount() > 0 ? 0.0 : 1e9;
+        int32_t points = 0;
+        for (int32_t k = 0; k < b.solid->SilhouetteCurves.GetCount(); ++k) {
+            auto* c = static_cast<EntData*>(b.solid->SilhouetteCurves.GetItem(k));
+            for (int32_t j = 0; c && c->DPts && j < c->NumDPts; ++j) {
+                const Pt3D r = Pt3D(&c->DPts[j]) - b.centre;
+                ++points;
+                worst = std::max({worst, std::fabs(r.x * d.x + r.y * d.y + r.z * d.z),
+                                  std::fabs(r.Length() - b.radius)});
+            }
+        }
+        return points > 0 ? worst : 1e9;
+    }
+    // What the window shows against what Redraw Screen then draws.
+    int64_t DifferenceFromRedrawScreen() {
+        const plat::Image shown = ui::SnapshotClient(hwnd);
+        Pt3D lo, hi;
+        View_GetModelBox(&lo, &hi);
+        ViewClass::HandleViewCommand(nullptr, 1000);  // Redraw Screen
+        PumpAllPending();
+        Pt3D lo2, hi2;
+        View_GetModelBox(&lo2, &hi2);
+        // The box the depth range came from is the same both times.
+        EXPECT_LT(std::max((lo2 - lo).Length(), (hi2 - hi).Length()), 1e-9);
+        return ui::CountDifferences(shown, ui::SnapshotClient(hwnd));
+    }
+    struct Ball {
+        SolidClass* solid;
+        Pt3D centre;
+        double radius;
+    };
+    std::vector<Ball> spheres;
+};
+
+TEST_F(ViewToolsSpheres, EachViewDragDrawsItsStillPictureOnceAsRedrawScreenDrawsIt) {
+    // One move in each drag: one moving frame, then the still picture, whether the view moves
+    // in the still mode or in another. Two turns in a row turn the same user view.
+    struct Case {
+        const char* name;
+        int modifier;
+        MouseButton button;
+        int x0, y0, x1, y1;
+        int16_t dynamicMode;
+    };
+    // Moves from the window's middle (a turn's press inside its trackball).
+    const Case cases[] = {
+        {"turn", w32::VK_MENU, MouseButton::Right, 0, 0, 20, 0, 2},
+        {"pan", 0, MouseButton::Middle, -20, -10, 10, 5, 2},
+        {"second turn", w32::VK_MENU, MouseButton::Right, 0, 0, -5, 15, 2},
+        {"zoom", w32::VK_CONTROL, MouseButton::Right, 20, 0, 0, 0, 2},
+        {"turn in the still mode", w32::VK_MENU, MouseButton::Right, 5, 5, -10, -5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gRenderOptions->DynamicMode = c.dynamicMode;
+        const int32_t before = View_DrawViewCount();
+        const Pt3D was = gMainView->ViewDirection();
+        const int mx = (gMainView->sMinX + gMainView->sMaxX) / 2;
+        const int my = (gMainView->sMinY + gMainView->sMaxY) / 2;
+        Gesture(c.modifier, c.button, mx + c.x0, my + c.y0, mx + c.x1, my + c.y1);
+        const bool turn = c.modifier == w32::VK_MENU;
+        EXPECT_EQ((gMainView->ViewDirection() - was).Length() > 1e-3, turn);
+        EXPECT_EQ(View_DrawViewCount() - before, 2);
+        for (size_t i = 0; i < spheres.size(); ++i) {
+            EXPECT_TRUE(spheres[i].solid->SilhouettesFitTheView()) << i;
+            EXPECT_LT(SilhouetteOffCircle(i), 1e-4) << i;
+        }
+        EXPECT_EQ(DifferenceFromRedrawScreen(), 0);
+    }
+}
+
+TEST_F(ViewToolsSpheres, ATurnInPlaceBringsTheSilhouettesToTheNewCamera) {
+    // Turns of the view without a drag: the 3D mouse's motion and its end, and Shift with an
+    // arrow key. The still picture after each has the new direction's silhouettes and equals
+    // Redraw Screen's.
+    auto spaceMouse = [] {
+        SpaceMouseMotion motion;
+        motion.rotation = Pt3D(0.3, 0.2, 0.0);
+        ASSERT_TRUE(SpaceMouse_MoveView(motion));
+        SpaceMouse_EndMotion();
+    };
+    auto shiftArrow = [] {
+        gAppContext->inputCells[3] = 1;
+        EVT_ArrowKeys(kKeyLeft);
+        gAppContext->inputCells[3] = 0;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> turn;
+    } cases[] = {{"3D mouse", spaceMouse}, {"Shift + arrow", shiftArrow}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pt3D was = gMainView->ViewDirection();
+        c.turn();
+        ASSERT_GT((gMainView->ViewDirection() - was).Length(), 1e-3);
+        for (size_t i = 0; i < spheres.size(); ++i) {
+            EXPECT_EQ(spheres[i].solid->SilhouetteView, gMainView->Header.subtype) << i;
+            EXPECT_LT(SilhouetteOffCircle(i), 1e-4) << i;
+        }
+        EXPECT_EQ(DifferenceFromRedrawScreen(), 0);
+    }
 }
 
 }  // namespace

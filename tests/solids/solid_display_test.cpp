@@ -156,6 +156,77 @@ TEST_F(SolidDisplayTest, SilhouettesOfAnotherViewWaitForTheEndOfADragOverShadedF
     TestDraw().inMotion = false;
 }
 
+// Automatic silhouettes belong to the camera they were made for, not only to the view's number:
+// turning the view (an orbit keeps the number of the user view it made) puts them out of date,
+// so a drag leaves them out and the still drawing after it makes them for the new direction; a
+// pan in a parallel view keeps them, a perspective eye moved along its sight does not.
+TEST_F(SolidDisplayTest, AutomaticSilhouettesFollowTheCameraWithinOneViewNumber) {
+    SolidClass* cyl = AddBody(Cylinder(Pt3D(0, 0, 0), Pt3D(4, 0, 0), 1.0));
+    cyl->SetSilhouette(SOLID_SILHOUETTE_AUTO);
+    view_.SetCamera(Pt3D(0, 0, 10), Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+    cyl->Tessellate(1, 0, 0);
+    ASSERT_EQ(cyl->SilhouetteCurves.GetCount(), 2);
+    const uint8_t number = cyl->SilhouetteView;
+    // Where the outlines lie: |y| for a view from +z, |z| for one from +y.
+    auto outlinesAt = [cyl](bool alongZ) {
+        double worst = 0.0;
+        for (int32_t i = 0; i < cyl->SilhouetteCurves.GetCount(); ++i) {
+            auto* c = static_cast<EntData*>(cyl->SilhouetteCurves.GetItem(i));
+            for (int32_t k = 0; c->Pts && k < c->NumDefPts; ++k)
+                worst = std::max(worst, std::fabs(std::fabs(alongZ ? c->Pts[k].z : c->Pts[k].y) - 1.0));
+        }
+        return worst;
+    };
+    EXPECT_LT(outlinesAt(false), 1e-6);
+    struct Case {
+        const char* name;
+        Pt3D eye, reference, up;
+        double perspective;  // the view's perspDistance
+        bool remade;
+        bool alongZ;
+    };
+    const Case cases[] = {
+        {"panned", Pt3D(2, 1, 10), Pt3D(2, 1, 0), Pt3D(0, 1, 0), -100.0, false, false},
+        {"turned to look from +y", Pt3D(0, 10, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1), -100.0, true, true},
+        {"perspective", Pt3D(0, 30, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1), 30.0, true, true},
+        {"perspective eye nearer", Pt3D(0, 20, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1), 20.0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_.perspDistance = c.perspective;
+        view_.SetCamera(c.eye, c.reference, c.up);
+        ASSERT_EQ(view_.Header.subtype, number);
+        const void* kept = cyl->SilhouetteCurves.GetItem(0);
+        const Pt3D keptStart = static_cast<const EntData*>(kept)->Pts[0];
+        EXPECT_EQ(cyl->SilhouettesFitTheView(), !c.remade);
+        // A drag over shaded faces leaves out of date ones out and marks them for its end.
+        SolidClass::TakeSilhouettesDeferred();
+        TestDraw().displayMode = 3;
+        TestDraw().inMotion = true;
+        cyl->DrawCurves(1, true);
+        EXPECT_EQ(SolidClass::TakeSilhouettesDeferred(), c.remade);
+        EXPECT_EQ(cyl->SilhouetteCurves.GetItem(0), kept);
+        // Standing still they are brought up to the camera.
+        TestDraw().inMotion = false;
+        cyl->DrawCurves(1, true);
+        EXPECT_TRUE(cyl->SilhouettesFitTheView());
+        ASSERT_EQ(cyl->SilhouetteCurves.GetCount(), 2);
+        if (!c.remade) {
+            EXPECT_EQ(cyl->SilhouetteCurves.GetItem(0), kept);
+        }
+        double moved = 1e9;  // the nearest of the new outlines' starts to the kept one's
+        for (int32_t i = 0; i < 2; ++i) {
+            const Pt3D start = static_cast<EntData*>(cyl->SilhouetteCurves.GetItem(i))->Pts[0];
+            moved = std::min(moved, Pt3DSubtract(start, keptStart).Length());
+        }
+        EXPECT_EQ(moved > 1e-3, c.remade) << moved;
+        if (c.perspective < 0) {  // parallel: the outlines lie on the sides
+            EXPECT_LT(outlinesAt(c.alongZ), 1e-6);
+        }
+    }
+    view_.perspDistance = -100.0;
+}
+
 // Silhouettes made ahead for a run of displays are the ones each display makes, and only the
 // solids whose next display makes silhouettes for this view have theirs made ahead: not those
 // without silhouettes, nor (for a drawing) those already up to the view or waiting for a drag's

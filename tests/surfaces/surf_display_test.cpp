@@ -153,6 +153,26 @@ TEST_F(SurfDisplay, AViewTurnRebuildsOnlyTheSilhouettesAndSlowOnesAreKept) {
         EXPECT_NEAR(std::fabs(c->Pts[0].z), 1.0, 1e-6) << "the top and bottom of the side";
     }
     outline = s->SilhouetteCurves.GetItem(0);
+    // In perspective the eye counts as well: one coming nearer along the same sight sees the
+    // outlines elsewhere; back in a parallel view they are made again.
+    const double savedPerspective = view_.perspDistance;
+    for (const double distance : {30.0, 8.0, -100.0}) {
+        SCOPED_TRACE(distance);
+        view_.perspDistance = distance;
+        view_.SetCamera(Pt3D(0, -std::fabs(distance) / 10.0 - 5.0, 0), Pt3D(0, 0, 0),
+                        Pt3D(0, 0, 1));
+        EXPECT_FALSE(s->SilhouettesFitTheView());
+        s->RefreshViewCurves();
+        EXPECT_TRUE(s->SilhouettesFitTheView());
+        EXPECT_NE(s->SilhouetteCurves.GetItem(0), outline);
+        outline = s->SilhouetteCurves.GetItem(0);
+        s->RefreshViewCurves();
+        EXPECT_EQ(s->SilhouetteCurves.GetItem(0), outline);
+    }
+    view_.perspDistance = savedPerspective;
+    view_.SetCamera(Pt3D(0, -10, 0), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    s->RefreshViewCurves();
+    outline = s->SilhouetteCurves.GetItem(0);
 
     // The last ones took longer than two seconds: kept on the next turn.
     s->SilhouetteTime = 121;

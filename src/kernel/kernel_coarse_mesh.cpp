@@ -2,7 +2,6 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
-#include <BRepLProp_SLProps.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
@@ -16,6 +15,7 @@
 
 #include "kernel/occ_body.h"
 #include "kernel/parallel_for.h"
+#include "kernel/surface_node_normal.h"
 
 namespace {
 
@@ -52,17 +52,8 @@ void ReadOutFace(const TopoDS_Face& face, KernelLooseMesh& out) {
     BRepAdaptor_Surface surface(face);
     const bool hasUV = tri->HasUVNodes();
     for (int32_t i = 1; i <= nodes; ++i) {
-        const gp_Vec& fallback = average[static_cast<size_t>(i - 1)];
-        gp_Dir n = fallback.Magnitude() > 1e-300 ? gp_Dir(fallback) : gp_Dir(0, 0, 1);
-        if (hasUV) {
-            const gp_Pnt2d uv = tri->UVNode(i);
-            BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
-            if (props.IsNormalDefined()) {
-                n = props.Normal();
-                if (reversed)
-                    n.Reverse();
-            }
-        }
+        const gp_Dir n = KernelNodeNormal(surface, hasUV, hasUV ? tri->UVNode(i) : gp_Pnt2d(),
+                                          average[static_cast<size_t>(i - 1)], reversed);
         const gp_Pnt& p = points[static_cast<size_t>(i - 1)];
         out.positions.insert(out.positions.end(), {static_cast<float>(p.X()),
                                                    static_cast<float>(p.Y()),

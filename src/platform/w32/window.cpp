@@ -90,9 +90,15 @@ bool HasStandardCaption(const Window& w) {
     return (w.style & WS_CAPTION) == WS_CAPTION && !w.ncCustom;
 }
 
+bool HasStandardNonClient(const Window& w) {
+    return !w.ncCustom &&
+           ((w.style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) ||
+            (w.exStyle & (WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)));
+}
+
 void PaintNonClient(HWND hwnd) {
     Window* w = FindWin(hwnd);
-    if (w && (w->ncCustom || (w->style & WS_CAPTION) == WS_CAPTION) && (w->style & WS_VISIBLE)) {
+    if (w && (w->ncCustom || HasStandardNonClient(*w)) && (w->style & WS_VISIBLE)) {
         SendMessageA(hwnd, WM_NCPAINT, 1, 0);
         MarkDirty(hwnd);
     }

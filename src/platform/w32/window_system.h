@@ -163,14 +163,17 @@ RECT NonClientInsets(const Window& w);
 RECT ClientRectInWindow(const Window& w);
 // Asks the window for its client area (WM_NCCALCSIZE with the window rectangle); a window
 // whose answer differs from its styles' insets keeps its own. Such a window, and a window with
-// a caption, is sent WM_NCPAINT when shown, sized, given a new text or (de)activated; the
-// default window procedure paints a standard caption and frame, a window with its own insets
-// paints its non-client area itself.
+// a caption, a frame or a client or static edge, is sent WM_NCPAINT when shown, sized, given a
+// new text or (de)activated; the default window procedure paints a standard caption, frame and
+// edge, a window with its own insets paints its non-client area itself.
 void RecalcNonClient(HWND hwnd);
 void PaintNonClient(HWND hwnd);
 // Whether the window has the standard caption of its styles, painted by the default window
 // procedure (a window that chose its own client insets paints its own).
 bool HasStandardCaption(const Window& w);
+// Whether the window has a standard frame, caption or edge of its styles for the default
+// window procedure to paint (not for a window with its own client insets).
+bool HasStandardNonClient(const Window& w);
 // Screen position of the window's top left corner.
 POINT WindowOriginOnScreen(const Window& w);
 // Screen position of the client area's top left corner.

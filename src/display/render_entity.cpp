@@ -261,7 +261,7 @@ int32_t DrawFacetsOfEntity(EntData* e, int16_t mode) {
 }
 
 void BindEnvironment() {
-    PictClass* t = gCurrentAnalysisSettings ? gCurrentAnalysisSettings->envMap.Texture : nullptr;
+    PictClass* t = gCurrentAnalysisSettings ? gCurrentAnalysisSettings->envMap.Texture() : nullptr;
     if (!t || !t->BindTexture())
         return;
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);

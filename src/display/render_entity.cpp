@@ -274,7 +274,7 @@ ActiveTextureFn ActiveTexture() {
 bool gEnvironmentModulated = false;
 
 void BindEnvironment() {
-    PictClass* t = gCurrentAnalysisSettings ? gCurrentAnalysisSettings->envMap.Texture : nullptr;
+    PictClass* t = gCurrentAnalysisSettings ? gCurrentAnalysisSettings->envMap.Texture() : nullptr;
     if (!t || !t->BindTexture())
         return;
     const bool modulate = gCurrentAnalysisSettings->envMap.UseObjectColor != 0 && ActiveTexture();

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "common/scripted_alerts.h"
 #include "display/light_list.h"
+#include "drafting/pict_class.h"
 #include "drafting/pict_images.h"
 #include "facets/facet_cache.h"
 
@@ -142,6 +144,68 @@ TEST_F(SysGlTest, BackgroundPicturesOfOtherFormatsAreDrawnTheRightWayUp) {
             << name << std::hex << " " << img.Pixel(width_ / 2, height_ * 7 / 8);
     }
     Colours().FreeBackgroundImage();
+}
+
+// The backgrounds leave the drawing state as they found it: what is drawn after them takes
+// its colour, material, shading, tests, texture and matrix mode from before.
+TEST_F(SysGlTest, TheBackgroundsGiveBackTheStateTheyChange) {
+    struct State {
+        GLboolean depthMask, lighting, depthTest, blend, texture2D;
+        GLint shade, binding, envMode, matrixMode;
+        std::array<GLfloat, 4> colour, diffuse;
+        bool operator==(const State&) const = default;
+    };
+    auto read = [] {
+        State s{};
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthMask);
+        s.lighting = glIsEnabled(GL_LIGHTING);
+        s.depthTest = glIsEnabled(GL_DEPTH_TEST);
+        s.blend = glIsEnabled(GL_BLEND);
+        s.texture2D = glIsEnabled(GL_TEXTURE_2D);
+        glGetIntegerv(GL_SHADE_MODEL, &s.shade);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.binding);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &s.envMode);
+        glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
+        glGetFloatv(GL_CURRENT_COLOR, s.colour.data());
+        glGetMaterialfv(GL_FRONT, GL_DIFFUSE, s.diffuse.data());
+        return s;
+    };
+    PictRaster raster;
+    raster.width = raster.height = 2;
+    raster.rgba.assign(raster.Bytes(), 200);
+    PictClass picture(raster, 0);
+    const RGB8 top(10, 200, 30), bottom(0, 0, 250);
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } backgrounds[] = {
+        {"the gradient", [&] { SYS_DrawGradientBackground(&top, &bottom); }},
+        {"a picture", [&] { picture.DrawGeometry(7); }},
+    };
+    GLuint texture = 0;
+    for (const auto& b : backgrounds) {
+        ASSERT_TRUE(Begin(3));
+        if (!texture)
+            glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        glDepthMask(GL_TRUE);
+        glShadeModel(GL_FLAT);
+        glMatrixMode(GL_TEXTURE);
+        glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+        const State before = read();
+        b.draw();
+        EXPECT_TRUE(read() == before) << b.name;
+        glMatrixMode(GL_MODELVIEW);
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        End();
+    }
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(SysGlTest, ShadingLightsAndHighlightFollowTheMode) {

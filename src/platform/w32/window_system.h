@@ -80,7 +80,12 @@ struct Window {
     RECT ncInsets;
     bool ncActive = false;  // the caption is drawn active (the last WM_NCACTIVATE's state)
 
-    QImage surface;  // the whole window, RGB32
+    // The window's picture, RGB32: the part of the window that is not wholly covered by its
+    // visible children (the bounding rectangle of what it shows of itself), its first pixel at
+    // surfaceAt in window coordinates. Null while nothing of the window shows.
+    QImage surface;
+    QPoint surfaceAt;
+    bool surfaceMade = false;  // the window had a picture once (later growth asks for paint)
     HDC ownDC = nullptr;
     bool hostSurface = false;  // the host has a surface for this top-level window
 };
@@ -182,8 +187,16 @@ POINT ClientOriginOnScreen(const Window& w);
 bool IsVisibleChain(const Window& w);
 // The top-level window that holds the window.
 HWND RootOf(HWND hwnd);
-// Makes sure the window's surface has the window's size.
+// Makes sure the window's surface covers what the window shows of itself (its size, less
+// what its visible children wholly cover): a part no longer shown is dropped, a part shown
+// again comes back white and is invalidated (WM_PAINT with an erase) for the window to paint.
 void EnsureSurface(Window& w);
+// The same for a window whose children changed (shown, hidden, moved, sized or gone).
+void EnsureSurfaceOf(HWND hwnd);
+// The window's surface rectangle in window coordinates (empty without a surface).
+QRect SurfaceRect(const Window& w);
+// The part of the window its surface has to hold, in window coordinates.
+QRect ShownPartOf(const Window& w);
 // Marks the whole of a window as changed in its top-level window's picture.
 void MarkDirty(HWND hwnd);
 // Marks a rectangle of a window (in its window coordinates) as changed, clipped by the client

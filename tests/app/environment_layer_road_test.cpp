@@ -80,7 +80,7 @@ TEST_F(EnvironmentLayerRoad, TheStripesTakeTheSpheresColourLikeTheRealProgram) {
         driver().Advance(600).OnIdle([&] {
             ASSERT_NE(gCurrentAnalysisSettings, nullptr);
             EXPECT_EQ(gCurrentAnalysisSettings->envMap.UseObjectColor, 1);
-            ASSERT_NE(gCurrentAnalysisSettings->envMap.Texture, nullptr) << "the stripes";
+            ASSERT_NE(gCurrentAnalysisSettings->envMap.Texture(), nullptr) << "the stripes";
             const plat::Image frame = FramePicture("environment_layer_frame.png");
             const plat::Image window = ui::SnapshotClient(DocWindow());
             // Over the sphere's middle.

@@ -441,8 +441,7 @@ TEST_F(AnalysisDisplayTest, TheEnvironmentLayerMultipliesItsMapWithTheObjectsCol
         stripes.rgba[i + 2] = dark ? 160 : 60;
         stripes.rgba[i + 3] = 255;
     }
-    delete analysis_.envMap.Texture;
-    analysis_.envMap.Texture = new PictClass(std::move(stripes), 0);
+    analysis_.envMap.SetTexture(new PictClass(std::move(stripes), 0));
     auto* solid = new SolidClass();
     solid->SetKind(SOLID_KIND_BODY);
     GEI_SetEntity(solid, Sphere(Pt3D(0, 0, 0), 0.8).release(), 1);

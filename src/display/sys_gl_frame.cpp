@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "display/frame_window.h"
@@ -267,6 +268,50 @@ uint8_t& TextureAlphaRef() {
 }
 uint8_t TextureAlpha() { return TextureAlphaRef(); }
 
+bool KeepsSortedFrames() {
+    State& s = S();
+    if (s.keepsSortedFrames < 0) {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        s.keepsSortedFrames = renderer && std::strstr(renderer, "llvmpipe") ? 1 : 0;
+    }
+    return s.keepsSortedFrames == 1;
+}
+
+// llvmpipe sorts a frame's triangles and lines into the screen's tiles in batches of up to
+// 36 MB, and a batch keeps its memory after it was drawn until it is taken again for later
+// drawing, always the first one not busy: after a large frame tens of MB stay held by batches
+// that nothing takes. Each empty triangle sent on its own takes the next batch (the ones
+// before are still busy with the empty ones sent just before it) and so lets its memory go.
+// The triangle has no area, so no pixel changes; it lies at the middle of the view volume
+// and nothing culls it, so that it does reach the tiles.
+void LetGoOfSortedFrame() {
+    if (!KeepsSortedFrames())
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_STIPPLE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    for (int16_t i = 0; i < SYS_GetMaxClipPlanes(); ++i)
+        glDisable(GL_CLIP_PLANE0 + i);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    for (int i = 0; i < kSortedBatchesLetGo; ++i) {
+        glBegin(GL_TRIANGLES);
+        for (int k = 0; k < 3; ++k)
+            glVertex3f(0.0f, 0.0f, 0.0f);
+        glEnd();
+        glFlush();
+    }
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+}
+
 void LookUpArrayLock() {
     State& s = S();
     if (s.lockLooked || !SYS_GLReady())
@@ -438,6 +483,8 @@ void SYS_EndFrame() {
         } else {
             context->SwapBuffers();
         }
+        if (!(gRenderOptions && gRenderOptions->InMotion))
+            sysgl::LetGoOfSortedFrame();
     }
     s.inFrame = false;
     if (gAppContext && gAppContext->activeWindow > 0)

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "common/scripted_alerts.h"
 #include "display/light_list.h"
@@ -356,6 +357,70 @@ TEST_F(SysGlTest, ClipPlanesAreStoredLoadedAndClipAQuad) {
     SYS_SetClipPlane(0, nullptr, 0);
     EXPECT_FALSE(SYS_GetClipPlane(0, eq));
     EXPECT_EQ(whitePixels(true, false), width_ * height_);
+}
+
+// A frame's end hands the picture to the window and lets the implementation free what it kept
+// for the frame: the frame buffer keeps every pixel (a drawing view's next frame starts from
+// it) and the drawing state is the one the frame left, moving or still.
+TEST_F(SysGlTest, AFramesEndLeavesItsPixelsAndTheDrawingState) {
+    struct State {
+        GLint matrixMode = 0, polygonMode[2] = {0, 0};
+        GLfloat modelView[16] = {}, projection[16] = {};
+        GLboolean cull = 0, clip = 0, lighting = 0;
+        bool operator==(const State& o) const {
+            return matrixMode == o.matrixMode && polygonMode[0] == o.polygonMode[0] &&
+                   polygonMode[1] == o.polygonMode[1] &&
+                   std::memcmp(modelView, o.modelView, sizeof modelView) == 0 &&
+                   std::memcmp(projection, o.projection, sizeof projection) == 0 &&
+                   cull == o.cull && clip == o.clip && lighting == o.lighting;
+        }
+    };
+    auto now = [] {
+        State st;
+        glGetIntegerv(GL_MATRIX_MODE, &st.matrixMode);
+        glGetIntegerv(GL_POLYGON_MODE, st.polygonMode);
+        glGetFloatv(GL_MODELVIEW_MATRIX, st.modelView);
+        glGetFloatv(GL_PROJECTION_MATRIX, st.projection);
+        st.cull = glIsEnabled(GL_CULL_FACE);
+        st.clip = glIsEnabled(GL_CLIP_PLANE0);
+        st.lighting = glIsEnabled(GL_LIGHTING);
+        return st;
+    };
+    TopView();
+    Colours().SetGradientEnabled(false);
+    Colours().SetBackground(RGB8(0, 0, 0));
+    const double half[4] = {1, 0, 0, 0};
+    const uint8_t whiteCorners[12] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    for (bool moving : {false, true}) {
+        SCOPED_TRACE(moving ? "moving" : "still");
+        gRenderOptions->InMotion = moving ? 1 : 0;
+        ASSERT_TRUE(Begin(3));
+        Square(0.5f).Draw(2, DRAW_KIND_VERTEX_COLOURS, whiteCorners);
+        // A state unlike the frame's start: turned, culling, a cut, lines, another matrix.
+        glRotated(30.0, 0, 0, 1);
+        glEnable(GL_CULL_FACE);
+        glClipPlane(GL_CLIP_PLANE0, half);
+        glEnable(GL_CLIP_PLANE0);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glMatrixMode(GL_PROJECTION);
+        const State before = now();
+        const plat::Image shown = End();
+        EXPECT_TRUE(now() == before);
+        EXPECT_EQ(ui::CountPixels(shown, Argb(255, 255, 255)), width_ * height_ / 4);
+        std::vector<uint32_t> kept(static_cast<size_t>(width_) * height_);
+        glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, kept.data());
+        int differing = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                differing += (kept[static_cast<size_t>(height_ - 1 - y) * width_ + x] |
+                              0xFF000000u) != shown.Pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glDisable(GL_CLIP_PLANE0);
+        glDisable(GL_CULL_FACE);
+        glMatrixMode(GL_MODELVIEW);
+    }
+    gRenderOptions->InMotion = 0;
 }
 
 TEST_F(SysGlTest, LightsTakeTheirPositionsConesAndNumbers) {

@@ -636,7 +636,7 @@ int16_t ACurveClass::Regenerate() {
     }
     DocEvents().EntityRebuilt(this);
     Tessellate(1, 0, 0);
-    UpdateExtents(17);
+    RefreshExtents();
     LinkMgr::PropagateChange(0, this);
     SetDirty(0);
     return 1;

@@ -211,7 +211,7 @@ int16_t CurveClass::Tessellate(int16_t mode, int32_t, int32_t) {
     if (!IsType(QEN_POINT) && !IsType(QEN_LINE))
         result = GEI_TessellateCurve(this);
     if (mode == 2) {
-        UpdateExtents(17);
+        RefreshExtents();
         DocEvents().EntityRebuilt(this);
     }
     return result;

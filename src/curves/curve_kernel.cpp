@@ -292,7 +292,7 @@ bool GEI_RefreshChangedCurve(EntData* curve) {
         GEI_DeleteAcisEntity(old);
     }
     curve->Tessellate(0, 0, 0);
-    curve->UpdateExtents(17);
+    curve->RefreshExtents();
     DocEvents().EntityRebuilt(curve);
     LinkMgr::PropagateChange(0, curve);
     curve->SetDirty(0);

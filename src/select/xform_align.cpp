@@ -8,6 +8,7 @@
 #include "curves/tool_opts.h"
 #include "document/document.h"
 #include "document/ent_data.h"
+#include "document/ent_data_draw.h"
 #include "document/entity_undo.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
@@ -99,7 +100,7 @@ bool XformAlign_GetBox(EntData* e, Pt3D* min, Pt3D* max) {
         e->GetExtents(-2, min, max);
         return min->x <= max->x;
     }
-    if (!e->Extents)
+    if (!EnsureExtentsCache(e))
         return false;
     *min = e->Extents->modelMin;
     *max = e->Extents->modelMax;

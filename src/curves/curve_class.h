@@ -102,14 +102,13 @@ public:
     virtual void DrawDirection(int16_t markKind);
 
     // ---- fields ---------------------------------------------------------------------------
-    // (faceId1 first: it fills the room the entity's fields leave before the next pointer.)
-    int32_t faceId1 = 0;             // faces that met at the body edge the curve came from
     BodyData* kernelEdge = nullptr;  // wire holding the curve's kernel edge; null until built
-    LwPrimitive* lwPrimitive = nullptr;  // render primitive (owned, released through the renderer)
-    Pt3D* trimArrowDir = nullptr;    // orients the trim arrows (owned)
+    int32_t faceId1 = 0;             // faces that met at the body edge the curve came from
     int32_t faceId2 = 0;
     int32_t edgeId = 0;              // id of that body edge; stored in the edge id block
+    LwPrimitive* lwPrimitive = nullptr;  // render primitive (owned, released through the renderer)
     int16_t trimArrowMode = 0;       // non-zero: a cutting curve whose trim arrows are drawn
+    Pt3D* trimArrowDir = nullptr;    // orients the trim arrows (owned)
 
 protected:
     // Releases the render primitive and clears the handle.

@@ -84,7 +84,12 @@ int16_t GetEntityNormal(EntData* entity, Pt3D* normal) {
 }
 
 int16_t GetEntityExtentsCenter(EntData* entity, Pt3D* centre) {
-    if (!entity || !centre || !EnsureExtentsCache(entity))
+    if (!entity || !centre)
+        return 0;
+    // A body's display curve makes its bounds on first need.
+    if (!entity->Extents && entity->GetCategory() == ENT_CATEGORY_CURVE)
+        EnsureExtentsCache(entity);
+    if (!entity->Extents)
         return 0;
     Pt3DLerp(0.5, &entity->Extents->modelMin, &entity->Extents->modelMax, centre);
     return 1;

@@ -168,9 +168,6 @@ public:
     virtual int16_t IsDisplayable();
     virtual void UpdateExtents(int16_t flags);
     virtual void GetExtents(int16_t mode, Pt3D* min, Pt3D* max);
-    // UpdateExtents(17) after a regeneration; while an ExtentsOnFirstNeed lives on this thread
-    // an entity without a cache makes none (one it holds is still brought up to date).
-    void RefreshExtents();
     virtual int16_t Transform(int16_t mode, const Matrix3D* matrix);
     virtual int16_t ClearCache(EntData* other);
     virtual EntData* CloneTransformed(const Matrix3D* transform);
@@ -223,24 +220,23 @@ public:
     // Draws or erases the marks at the referenced points (Draw with references).
     static void DrawReferenceMarks(EntData* entity, int16_t mode);
 
-    // ---- fields (pointers, then counts, then the header and the bytes: no padding between
-    // them, every entity the smaller for it) ----------------------------------------------
+    // ---- fields -----------------------------------------------------------------------------
     Pt3D* Pts = nullptr;             // defining points, MemAlloc'd
+    int32_t NumDefPts = 0;
+    FlagData Header;
     ExtentsCache* Extents = nullptr;  // made on first need
+    int32_t MiscSize = 0;
     uint8_t* MiscData = nullptr;      // class bytes stored verbatim by the frame
+    int32_t NumDPts = 0;
+    int16_t DPtsMode = 0;             // 1 one polyline, 2 and 6 pairs, others drawn by the class
     DPt3D* DPts = nullptr;            // display points, never stored
     LinkRecord* Links = nullptr;      // head of the link chain
     char* Name = nullptr;
     SnapPointCache* SnapCache = nullptr;  // snap points of the drafting assistant
-    PointRef* Refs = nullptr;
-    DCMList* Constraints = nullptr;
-    int32_t NumDefPts = 0;
-    int32_t MiscSize = 0;
-    int32_t NumDPts = 0;
     int32_t NumRefs = 0;
+    PointRef* Refs = nullptr;
     int32_t SourceMark = 0;           // id of a copy's source or an importer's numbers
-    FlagData Header;
-    int16_t DPtsMode = 0;             // 1 one polyline, 2 and 6 pairs, others drawn by the class
+    DCMList* Constraints = nullptr;
     uint8_t AuxByte = 0;
     // Never stored: the design explorer's mark that the entity's tree node was expanded, kept
     // here so that it outlives the nodes across a rebuild of the tree.
@@ -252,22 +248,6 @@ private:
             return byte;
         return byte == v ? 1 : 0;
     }
-};
-
-// While one lives on a thread, the entities regenerated there make no bounds cache of their
-// own: a body's display curves, whose body bounds itself from their points, get theirs when
-// something first needs it (EnsureExtentsCache, InScreenBox). Scopes nest.
-class ExtentsOnFirstNeed {
-public:
-    ExtentsOnFirstNeed();
-    ~ExtentsOnFirstNeed();
-    ExtentsOnFirstNeed(const ExtentsOnFirstNeed&) = delete;
-    ExtentsOnFirstNeed& operator=(const ExtentsOnFirstNeed&) = delete;
-    // Whether one lives on this thread.
-    static bool Active();
-
-private:
-    bool before_;
 };
 
 // Frame version of the entity record for a document format version.

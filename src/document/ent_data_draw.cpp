@@ -143,9 +143,9 @@ ExtentsOnFirstNeed::~ExtentsOnFirstNeed() { tExtentsOnFirstNeed = before_; }
 
 bool ExtentsOnFirstNeed::Active() { return tExtentsOnFirstNeed; }
 
-void EntData::RefreshExtents() {
-    if (Extents || !tExtentsOnFirstNeed)
-        UpdateExtents(17);
+void RefreshExtentsOf(EntData* entity) {
+    if (entity && (entity->Extents || !tExtentsOnFirstNeed))
+        entity->UpdateExtents(17);
 }
 
 bool EnsureExtentsCache(EntData* entity) {

@@ -100,7 +100,10 @@ bool XformAlign_GetBox(EntData* e, Pt3D* min, Pt3D* max) {
         e->GetExtents(-2, min, max);
         return min->x <= max->x;
     }
-    if (!EnsureExtentsCache(e))
+    // A body's display curve makes its bounds on first need.
+    if (!e->Extents && e->GetCategory() == ENT_CATEGORY_CURVE)
+        EnsureExtentsCache(e);
+    if (!e->Extents)
         return false;
     *min = e->Extents->modelMin;
     *max = e->Extents->modelMax;

@@ -272,9 +272,9 @@ public:
     uint8_t FacetingForDisplay = 0;       // set while the shaded display facets the solid
     uint8_t DisplayFacetLevel = 255;      // display level the facets were last checked at
                                           // (255: check again at the next drawing)
-    int32_t FlatCount = 0;                // count of the renderer's arrays below
     int32_t* FlatIndices = nullptr;       // arrays handed to the renderer (MemAlloc'd)
     float* FlatValues = nullptr;
+    int32_t FlatCount = 0;
     LwPrimitive* RenderPrimitive = nullptr;      // renderer primitive, released with the display data
     FaceListClass* FaceList = nullptr;    // facet cache (owned); may be null
     BodyData* Body = nullptr;             // kernel body (owned); replaced through GEI_SetEntity
@@ -301,16 +301,15 @@ public:
     qenList* Params = nullptr;            // SolidParam items; made on the first SetParam
     uint8_t RebuildGuard = SOLID_GUARD_IDLE;
     uint8_t FeatureState = SOLID_FEATURE_ACTIVE;
-    // (The small fields of the record's later part sit here together, out of its order.)
-    int16_t AttrIndex = -1;               // material index (-1 none)
-    uint8_t ChainPreview = 0;
-    uint8_t SavedBodyFlag = 0;
     // Feature references of the faces and edges the parameter records name; no list until the
     // first capture or a read.
     std::optional<std::vector<FeatureRef>> FeatureRefs;
     char* Text1 = nullptr;                // stored with the solid, not interpreted
     char* Text2 = nullptr;
+    int16_t AttrIndex = -1;               // material index (-1 none)
     double AttrValue = 0.0;               // density (0 none)
+    uint8_t ChainPreview = 0;
+    uint8_t SavedBodyFlag = 0;
     BodyData* SavedBody = nullptr;
     qenList NewEdgeIds{static_cast<int32_t>(sizeof(int32_t)), 10};  // edges the feature made
     qenList NewFaceIds{static_cast<int32_t>(sizeof(int32_t)), 10};  // faces the feature made

@@ -13,6 +13,7 @@
 #include "base/memory.h"
 #include "document/document.h"
 #include "document/document_events.h"
+#include "document/ent_data_draw.h"
 #include "document/entity_undo.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"

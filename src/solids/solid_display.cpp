@@ -300,6 +300,9 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
 
     bool wantSilhouettes = GetSilhouette() != SOLID_SILHOUETTE_NONE;
     QuietDocumentEvents quiet;
+    // The display curves are bounded by the solid (UpdateExtents); each keeps a bounds cache
+    // of its own only once something asks it for one.
+    const ExtentsOnFirstNeed curveBounds;
     if (!(q == kSilhouettesOnly && EdgeCurves.GetCount() > 0)) {
         DestroyCurves(EdgeCurves);
         if (!GEI_EntityEdgesToCurves(this, 0, 0, nullptr, nullptr, &EdgeCurves, nullptr))
@@ -513,10 +516,22 @@ void SolidClass::UpdateExtents(int16_t flags) {
     for (const qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
         for (int32_t i = 0; i < list->GetCount(); ++i)
             if (EntData* c = CurveAt(*list, i)) {
-                c->UpdateExtents(flags);
-                if (c->Extents && c->Extents->modelMin.x <= c->Extents->modelMax.x) {
-                    Grow(&lo, &hi, c->Extents->modelMin);
-                    Grow(&lo, &hi, c->Extents->modelMax);
+                // A curve's cache, where it has one, is kept up to date; one without is
+                // bounded here as its cache would be.
+                Pt3D clo(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
+                Pt3D chi(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
+                if (c->Extents) {
+                    c->UpdateExtents(flags);
+                    if (c->Extents) {
+                        clo = c->Extents->modelMin;
+                        chi = c->Extents->modelMax;
+                    }
+                } else {
+                    c->GetExtents(2, &clo, &chi);
+                }
+                if (clo.x <= chi.x) {
+                    Grow(&lo, &hi, clo);
+                    Grow(&lo, &hi, chi);
                 } else {
                     GrowByCurve(c, &lo, &hi);
                 }

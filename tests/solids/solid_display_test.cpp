@@ -6,16 +6,20 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/recording_draw.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
+#include "curves/line_class.h"
+#include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_silhouette.h"
+#include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "platform/plat/clock.h"
@@ -309,6 +313,84 @@ TEST_F(SolidDisplayTest, ExtentsDropBrokenFacets) {
     EXPECT_NEAR(solid->Extents->modelMax.y, 3.0, 1e-6);
     EXPECT_LE(solid->Extents->screenLeft, solid->Extents->screenRight);
     EXPECT_LE(solid->Extents->screenTop, solid->Extents->screenBottom);
+}
+
+// A solid's display curves hold no bounds cache of their own until something asks for one: the
+// solid is bounded by them all the same, a cache made on first need holds the curve's box, and
+// from then on the solid's updates keep it following the view.
+TEST_F(SolidDisplayTest, DisplayCurvesMakeTheirBoundsOnFirstNeed) {
+    SolidClass* cyl = AddBody(Cylinder(Pt3D(0, 0, 0), Pt3D(40, 0, 0), 10.0));
+    cyl->SetSilhouette(SOLID_SILHOUETTE_ON);
+    cyl->Tessellate(1, 0, 0);
+    ASSERT_GT(cyl->EdgeCurves.GetCount(), 0);
+    ASSERT_EQ(cyl->SilhouetteCurves.GetCount(), 2);
+    std::vector<EntData*> curves;
+    for (qenList* list : {&cyl->EdgeCurves, &cyl->SilhouetteCurves})
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            curves.push_back(static_cast<EntData*>(list->GetItem(i)));
+    for (EntData* c : curves)
+        EXPECT_EQ(c->Extents, nullptr) << "none made with the curve";
+
+    // The solid's box and screen rectangle without the curves' caches and with all of them.
+    cyl->UpdateExtents(17);
+    ASSERT_NE(cyl->Extents, nullptr);
+    const ExtentsCache without = *cyl->Extents;
+    EXPECT_NEAR(without.modelMin.x, 0.0, 1e-6);
+    EXPECT_NEAR(without.modelMax.x, 40.0, 1e-5);
+    EXPECT_NEAR(without.modelMax.y, 10.0, 1e-2);
+    EXPECT_GT(without.screenRight - without.screenLeft, 30);
+    for (EntData* c : curves)
+        EXPECT_EQ(c->Extents, nullptr) << "the solid's update makes none";
+    for (EntData* c : curves)
+        ASSERT_TRUE(EnsureExtentsCache(c));
+    cyl->UpdateExtents(17);
+    const ExtentsCache& with = *cyl->Extents;
+    for (const auto& [a, b] : {std::pair{without.modelMin, with.modelMin},
+                               std::pair{without.modelMax, with.modelMax}}) {
+        EXPECT_DOUBLE_EQ(a.x, b.x);
+        EXPECT_DOUBLE_EQ(a.y, b.y);
+        EXPECT_DOUBLE_EQ(a.z, b.z);
+    }
+    EXPECT_EQ(without.screenLeft, with.screenLeft);
+    EXPECT_EQ(without.screenRight, with.screenRight);
+    EXPECT_EQ(without.screenTop, with.screenTop);
+    EXPECT_EQ(without.screenBottom, with.screenBottom);
+
+    // A curve's cache made on first need is kept up to date by the solid's updates (a view
+    // change updates the solid's extents): a stale screen box is made again.
+    EntData* circle = nullptr;
+    for (EntData* c : curves)
+        if (c->IsType(QEN_CIRCLE))
+            circle = c;
+    ASSERT_NE(circle, nullptr);
+    const ExtentsCache made = *circle->Extents;
+    circle->Extents->screenLeft = static_cast<int16_t>(made.screenLeft - 500);
+    circle->Extents->screenBottom = static_cast<int16_t>(made.screenBottom + 500);
+    cyl->UpdateExtents(0);
+    EXPECT_EQ(circle->Extents->screenLeft, made.screenLeft);
+    EXPECT_EQ(circle->Extents->screenBottom, made.screenBottom);
+    for (EntData* c : curves)
+        if (c != circle) {
+            delete c->Extents;
+            c->Extents = nullptr;
+        }
+
+    // Moved with its facets, the solid keeps its curves' caches where they were made, each
+    // following the move, and makes none for the others.
+    const double circleLowZ = circle->Extents->modelMin.z;
+    Matrix3D shift;
+    shift.Translate(0, 0, 5);
+    ASSERT_TRUE(cyl->TransformFacets(&shift, true));
+    for (EntData* c : curves)
+        EXPECT_EQ(c->Extents != nullptr, c == circle);
+    EXPECT_NEAR(circle->Extents->modelMin.z, circleLowZ + 5.0, 1e-5);
+    EXPECT_NEAR(cyl->Extents->modelMax.z, without.modelMax.z + 5.0, 1e-5);
+
+    // A curve made outside a body's display makes its cache with its regeneration.
+    CurveClass* line = MakeLineEntity(std::vector<Pt3D>{Pt3D(0, 0, 0), Pt3D(1, 2, 0)}.data(), 2);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(line->Extents, nullptr);
+    EXPECT_NEAR(line->Extents->modelMax.y, 2.0, 1e-12);
 }
 
 TEST_F(SolidDisplayTest, DrawingPassesByModeAndState) {

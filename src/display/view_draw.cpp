@@ -188,6 +188,18 @@ void ViewDrawPolyline(int32_t n, Pt3D* points, const dsLineFont* pen, int16_t ki
         ViewDrawPolylineArrows(pen, ends, 4, kind);
 }
 
+bool ViewDrawLineSegments(int32_t count, const float* ends) {
+    if (!gCurrentView || !GLPass() || OffScreen() || EpsOut())
+        return false;
+    if (count < 1 || !ends)
+        return true;
+    if (gAppContext)
+        gAppContext->segmentCount += count;
+    SYS_DrawLineSegmentsF(ends, count);
+    SetDrawn();
+    return true;
+}
+
 // ---- clipping ------------------------------------------------------------------------------------
 
 int16_t ViewClipOutcode(const Pt3D& p) {

@@ -21,6 +21,10 @@ constexpr int32_t kDashTableSize = 10;
 // holds view coordinates); the const form works on a copy.
 void ViewDrawPolyline(int32_t n, Pt3D* points, const dsLineFont* pen, int16_t kind);
 void ViewDrawPolyline(int32_t n, const Pt3D* points, const dsLineFont* pen, int16_t kind);
+// count separate segments (x, y, z of both ends of each) through OpenGL as an unpatterned
+// polyline goes there (SYS_DrawLineSegmentsF); false, drawing nothing, without a view or when
+// the drawing does not go to an OpenGL window (the device, paper, EPS files).
+bool ViewDrawLineSegments(int32_t count, const float* ends);
 
 // The six-bit clip code of a view-space point against the current view box: 2 right, 1 left,
 // 8 above, 4 below; 32 in front and 16 behind only while the display settings clip depth.

@@ -46,6 +46,10 @@ void ViewDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* p
     ViewDrawPolyline(n, points, pen, mode);
 }
 
+bool ViewDrawTarget::LineSegments(int32_t count, const float* ends) {
+    return ViewDrawLineSegments(count, ends);
+}
+
 void ViewDrawTarget::PointSymbol(const Pt3D& point, int16_t style) {
     ViewDrawPointSymbol(&point, style);
 }

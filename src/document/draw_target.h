@@ -23,6 +23,10 @@ public:
     // and arrowheads (no pen: a plain polyline in the current colour).
     virtual void Polyline(int32_t /*n*/, const Pt3D* /*points*/, const dsLineFont* /*pen*/,
                           int16_t /*mode*/) {}
+    // count separate segments of model points (x, y, z of both ends of each, as floats) in the
+    // current colour and line width, as an unpatterned polyline draws through OpenGL; false
+    // where the target does not draw so (nothing is drawn then).
+    virtual bool LineSegments(int32_t /*count*/, const float* /*ends*/) { return false; }
     // A point symbol of a style at a model point.
     virtual void PointSymbol(const Pt3D& /*point*/, int16_t /*style*/) {}
     // The current drawing colour: a colour, or entry n of the named colour table.

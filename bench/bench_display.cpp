@@ -277,17 +277,23 @@ void BM_SpheresViewFrameMoving(benchmark::State& state) {
         scene.view.SetCamera(eye, ref, up);
     }
     int16_t x = 500;
+    int64_t segments = 0;
     for (auto _ : state) {
         Pt3D eye, ref, up;
         ViewRotate_DragCamera(centre, x, 500, static_cast<int16_t>(x + 4), 500, 640, 512, 400,
                               &eye, &ref, &up);
         scene.view.SetCamera(eye, ref, up);
+        scene.context.segmentCount = 0;
         scene.ViewFrame();
+        segments += scene.context.segmentCount;
         x = static_cast<int16_t>(x >= 700 ? 500 : x + 4);
     }
     scene.options.InMotion = 0;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
+    // The line segments a frame sends (edges and curves).
+    state.counters["segments"] =
+        static_cast<double>(segments) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_SpheresViewFrameMoving)
     ->Unit(benchmark::kMillisecond)

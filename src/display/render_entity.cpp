@@ -207,6 +207,8 @@ int32_t DrawArrays(EntData* e, int16_t mode) {
     RENDER_SetEntityColor(mode, e);
     EnsureFacets(e);
     DisplayArrays* d = RENDER_GetDisplayArrays(e);
+    if (d)
+        d->coarseShown = 0;  // set again below when the coarse arrays are drawn
     if (!d || (!d->Built() && !RENDER_BuildDisplayArrays(e)))
         return -1;  // nothing built: the caller draws face by face
     const int16_t cull = AsSolid(e) ? CullWord() : 0;

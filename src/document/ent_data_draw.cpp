@@ -408,11 +408,13 @@ void EntData::DrawGeometry(int16_t mode) {
                 DrawOut().Polyline(2, seg, pen, 2);
             }
         } else if (NumDPts < kMaxDrawPoints) {
-            buffer.resize(static_cast<size_t>(NumDPts));
-            for (int32_t i = 0; i < NumDPts; ++i)
-                buffer[static_cast<size_t>(i)] = Pt3D(&DPts[i]);
-            if (DPtsMode == 1)
+            // OpenGL takes the floats themselves; other outputs a copy in doubles.
+            if (DPtsMode == 1 && !DrawOut().FloatPolyline(NumDPts, DPts, pen)) {
+                buffer.resize(static_cast<size_t>(NumDPts));
+                for (int32_t i = 0; i < NumDPts; ++i)
+                    buffer[static_cast<size_t>(i)] = Pt3D(&DPts[i]);
                 DrawOut().Polyline(NumDPts, buffer.data(), pen, 2);
+            }
         } else {
             for (int32_t i = 0; i + 1 < NumDPts; ++i) {
                 seg[0] = Pt3D(&DPts[i]);

@@ -596,10 +596,11 @@ void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
         gSilhouettesDeferred = true;
     else
         RefreshSilhouettes();
-    RGB8 colour;
-    GetEffectivePen(&colour);
+    const bool coarseEdges = DrawCoarseEdges(mode, copyHighlight, Display.TakeCoarseShown());
     for (qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
-        for (int32_t i = 0; i < list->GetCount() && !(deferred && list == &SilhouetteCurves); ++i) {
+        for (int32_t i = 0; i < list->GetCount() && !(deferred && list == &SilhouetteCurves) &&
+                            !(coarseEdges && list == &EdgeCurves);
+             ++i) {
             EntData* c = CurveAt(*list, i);
             if (!c)
                 continue;
@@ -617,6 +618,35 @@ void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
             if (overridden)
                 SetDisplayColourOverride(this, &shown);
         }
+}
+
+bool SolidClass::DrawCoarseEdges(int16_t mode, bool copyHighlight, bool coarseShown) {
+    const DisplayArrays* coarse = Display.coarse.get();
+    const int32_t edges = EdgeCurves.GetCount();
+    if (!coarseShown || !coarse || !coarse->edgeSegments || coarse->edgeCount != edges ||
+        edges == 0 || mode != 1 || !copyHighlight || Header.highlight || !DrawOut().InMotion() ||
+        !DrawOut().GLDrawing())
+        return false;
+    const int16_t display = DrawOut().DisplayMode();
+    if (!((display >= 2 && display <= 6) || (display >= 21 && display <= 26)))
+        return false;
+    if ((AuxByte != 0 && Doc_TransparencyShown()) || DisplayColourOverride(this, nullptr))
+        return false;
+    const dsLineFont& pen = Header.lineStyle;
+    if (pen.GetPattern() != 0 || pen.GetArrowStartFlag() || pen.GetArrowEndFlag())
+        return false;
+    // The edge curves take the solid's layer and pen as their drawing would give them.
+    for (int32_t i = 0; i < edges; ++i) {
+        EntData* c = CurveAt(EdgeCurves, i);
+        if (!c || c->NumRefs > 0)
+            return false;
+        c->Header.lineStyle = Header.lineStyle;
+        c->Header.layer = Header.layer;
+        c->Header.displayFlags = 0;
+        c->SetHighlighted(0);
+    }
+    SetEntityColor(CurveAt(EdgeCurves, 0), mode, nullptr);
+    return DrawOut().LineSegments(coarse->edgeSegmentCount, coarse->edgeSegments);
 }
 
 void SolidClass::DrawFacetEdges() { DisplayCurves_DrawFacetEdges(FaceList); }

@@ -57,16 +57,6 @@ void Grow(Pt3D* lo, Pt3D* hi, const Pt3D& p) {
     hi->Set(std::max(hi->x, p.x), std::max(hi->y, p.y), std::max(hi->z, p.z));
 }
 
-void GrowByCurve(EntData* c, Pt3D* lo, Pt3D* hi) {
-    if (c->DPts && c->NumDPts > 0) {
-        for (int32_t k = 0; k < c->NumDPts; ++k)
-            Grow(lo, hi, Pt3D(&c->DPts[k]));
-    } else {
-        for (int32_t k = 0; c->Pts && k < c->NumDefPts; ++k)
-            Grow(lo, hi, c->Pts[k]);
-    }
-}
-
 uint8_t CurrentViewNumber() {
     return gCurrentView ? gCurrentView->Header.subtype : 0;
 }
@@ -483,7 +473,12 @@ void SolidClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
     const bool anyCurves =
         EdgeCurves.GetCount() > 0 || SilhouetteCurves.GetCount() > 0 || IsoCurves.GetCount() > 0;
     const int16_t boxFlags = mode == 4 ? 4 : 0;
-    if (anyCurves) {
+    // The model box is the body's: the display curves hold only the edges and the outlines of
+    // one view, which can lie well inside it (a sphere's seam and silhouette). As the view
+    // projects it the curves are the closer fit.
+    if (Body && mode != 4) {
+        GEI_GetBoundingBox(this, 0, &lo, &hi);
+    } else if (anyCurves) {
         for (const qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
             for (int32_t i = 0; i < list->GetCount(); ++i)
                 if (EntData* c = CurveAt(*list, i)) {
@@ -511,38 +506,20 @@ void SolidClass::UpdateExtents(int16_t flags) {
         return;
     if (RebuildGuard == SOLID_GUARD_IDLE && FeatureState != SOLID_FEATURE_FAILED)
         EnsureBody();
-    Pt3D lo(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
-    Pt3D hi(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
     for (const qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
         for (int32_t i = 0; i < list->GetCount(); ++i)
             if (EntData* c = CurveAt(*list, i)) {
-                // A curve's cache, where it has one, is kept up to date; one without is
-                // bounded here as its cache would be.
-                Pt3D clo(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
-                Pt3D chi(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
-                if (c->Extents) {
+                // A curve's cache, where it has one, is kept up to date; one without is made
+                // when something first asks for it.
+                if (c->Extents)
                     c->UpdateExtents(flags);
-                    if (c->Extents) {
-                        clo = c->Extents->modelMin;
-                        chi = c->Extents->modelMax;
-                    }
-                } else {
-                    c->GetExtents(2, &clo, &chi);
-                }
-                if (clo.x <= chi.x) {
-                    Grow(&lo, &hi, clo);
-                    Grow(&lo, &hi, chi);
-                } else {
-                    GrowByCurve(c, &lo, &hi);
-                }
             }
-    if (GetKind() == 244 || (lo.x > hi.x && Body))
-        GEI_GetBoundingBox(this, 0, &lo, &hi);
+    // The solid's box comes from GetExtents (its facets, else its body): the same whatever
+    // silhouettes the view has made.
     EntData::UpdateExtents(flags);
-    if (!Extents || lo.x > hi.x)
+    if (!Extents || Extents->modelMin.x > Extents->modelMax.x)
         return;
-    Extents->modelMin = lo;
-    Extents->modelMax = hi;
+    const Pt3D lo = Extents->modelMin, hi = Extents->modelMax;
     if (ViewClass* view = gCurrentView) {
         // The screen box of all eight corners: in a view at an angle to the axes two opposite
         // corners alone cover only part of the solid.

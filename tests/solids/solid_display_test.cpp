@@ -1,6 +1,6 @@
 // How a solid shows itself: display curves (edges, isolines, silhouettes for the view) and when
-// they are rebuilt, extents that distrust broken facets, the drawing passes, and the pick of its
-// faces, edges and grips.
+// they are rebuilt, extents that distrust broken facets and do not follow the view, the drawing
+// passes, and the pick of its faces, edges and grips.
 #include "model/model_test_support.h"
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
+#include "document/active_view.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
@@ -305,7 +306,7 @@ TEST_F(SolidDisplayTest, ExtentsDropBrokenFacets) {
         EXPECT_NEAR(lo.x, 0.0, 1e-6) << c.name << ": from the body";
         EXPECT_NEAR(hi.x, 2.0, 1e-6) << c.name;
     }
-    // The cached record: the curves' box and the screen rectangle with the smaller corner first.
+    // The cached record: the solid's box and the screen rectangle with the smaller corner first.
     SolidClass* solid = AddBody(Block(0, 0, 0, 2, 3, 4));
     solid->Tessellate(1, 0, 0);
     solid->UpdateExtents(17);
@@ -649,4 +650,46 @@ TEST_F(SolidDisplayTest, ClicksHitCurvesThenFacetsAndPrimitivesAnswerGrips) {
     ASSERT_EQ(prim->PickTest(&grips, around, &grip, true), 1);
     EXPECT_EQ(grip.kind, 1);
     EXPECT_EQ(grip.Index(0), 0);
+}
+
+// A solid's cached box is the solid's own, with or without its facets, and stays as it is while
+// turns of the view remake its silhouettes: Zoom All and the depth range read it.
+TEST_F(SolidDisplayTest, TheCachedBoxIsTheSolidsWhateverTheSilhouettesOfTheView) {
+    struct Case {
+        const char* name;
+        bool dropFacets;  // the facets gone after the first drawing (held elsewhere, or dropped)
+    };
+    const Case cases[] = {{"with its facets", false}, {"without its facets", true}};
+    const Pt3D eyes[] = {Pt3D(0, 0, 10), Pt3D(3, 6, 9), Pt3D(-9, 2, 1), Pt3D(1, -8, -5)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_.SetCamera(eyes[0], Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        SolidClass* sphere = AddBody(Sphere(Pt3D(0, 0, 0), 1.0));
+        sphere->SetSilhouette(SOLID_SILHOUETTE_AUTO);
+        TestDraw().displayMode = 3;
+        TestDraw().inMotion = false;
+        sphere->Tessellate(1, 0, 0);
+        if (c.dropFacets)
+            sphere->ClearFacets();
+        sphere->UpdateExtents(17);
+        ASSERT_NE(sphere->Extents, nullptr);
+        const Pt3D lo = sphere->Extents->modelMin, hi = sphere->Extents->modelMax;
+        for (double v : {lo.x, lo.y, lo.z})
+            EXPECT_NEAR(v, -1.0, 0.02);
+        for (double v : {hi.x, hi.y, hi.z})
+            EXPECT_NEAR(v, 1.0, 0.02);
+        for (const Pt3D& eye : eyes) {
+            view_.SetCamera(eye, Pt3D(0, 0, 0), std::fabs(eye.z) > 5 ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1));
+            sphere->DrawCurves(1, true);
+            ASSERT_TRUE(sphere->SilhouettesFitTheView());
+            const ExtentsCache& box = *sphere->Extents;
+            EXPECT_EQ(Pt3DSubtract(box.modelMin, lo).Length(), 0.0) << eye.x << " " << eye.y;
+            EXPECT_EQ(Pt3DSubtract(box.modelMax, hi).Length(), 0.0) << eye.x << " " << eye.y;
+            // The view box is the projection of that box.
+            Pt3D vlo, vhi;
+            Doc_ActiveView().DrawBox3D(lo, hi, &vlo, &vhi);
+            EXPECT_LT(Pt3DSubtract(box.viewMin, vlo).Length(), 1e-9);
+            EXPECT_LT(Pt3DSubtract(box.viewMax, vhi).Length(), 1e-9);
+        }
+    }
 }

@@ -287,12 +287,24 @@ bool KeepsSortedFrames() {
 void LetGoOfSortedFrame() {
     if (!KeepsSortedFrames())
         return;
-    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_TRANSFORM_BIT);
+    // The state changed is kept and given back by hand (a glPushAttrib would keep an
+    // attribute-stack entry of megabytes for the context's life).
+    const GLboolean cull = glIsEnabled(GL_CULL_FACE);
+    const GLboolean stipple = glIsEnabled(GL_POLYGON_STIPPLE);
+    GLint polygonMode[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    GLint matrixMode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+    const int16_t planes = std::min<int16_t>(SYS_GetMaxClipPlanes(), 32);
+    uint32_t planesOn = 0;
+    for (int16_t i = 0; i < planes; ++i)
+        if (glIsEnabled(GL_CLIP_PLANE0 + i)) {
+            planesOn |= 1u << i;
+            glDisable(GL_CLIP_PLANE0 + i);
+        }
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_STIPPLE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    for (int16_t i = 0; i < SYS_GetMaxClipPlanes(); ++i)
-        glDisable(GL_CLIP_PLANE0 + i);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -309,7 +321,16 @@ void LetGoOfSortedFrame() {
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
-    glPopAttrib();
+    for (int16_t i = 0; i < planes; ++i)
+        if (planesOn & (1u << i))
+            glEnable(GL_CLIP_PLANE0 + i);
+    if (cull)
+        glEnable(GL_CULL_FACE);
+    if (stipple)
+        glEnable(GL_POLYGON_STIPPLE);
+    glPolygonMode(GL_FRONT, static_cast<GLenum>(polygonMode[0]));
+    glPolygonMode(GL_BACK, static_cast<GLenum>(polygonMode[1]));
+    glMatrixMode(static_cast<GLenum>(matrixMode));
 }
 
 void LookUpArrayLock() {

@@ -260,23 +260,16 @@ EntData* CurveOfEdgeBody(BodyData* body, EntData* like) {
 
 namespace {
 
-// Set while the display curves of a body are made. A display curve keeps its display points and
-// its definition; a circle's wire is made again from that definition whenever something asks
-// for its edge (as a line's is), so none is built for it here: a body's display curves would
-// otherwise build, and hold, one kernel wire per circular edge.
+// Set while a CircleWiresOnDemand lives on this thread.
 thread_local bool tCircleWiresOnDemand = false;
 
-struct CircleWiresOnDemand {
-    CircleWiresOnDemand() : before_(tCircleWiresOnDemand) { tCircleWiresOnDemand = true; }
-    ~CircleWiresOnDemand() { tCircleWiresOnDemand = before_; }
-    CircleWiresOnDemand(const CircleWiresOnDemand&) = delete;
-    CircleWiresOnDemand& operator=(const CircleWiresOnDemand&) = delete;
-
-private:
-    bool before_;
-};
-
 } // namespace
+
+CircleWiresOnDemand::CircleWiresOnDemand() : before_(tCircleWiresOnDemand) {
+    tCircleWiresOnDemand = true;
+}
+
+CircleWiresOnDemand::~CircleWiresOnDemand() { tCircleWiresOnDemand = before_; }
 
 bool GEI_RefreshChangedCurve(EntData* curve) {
     if (curve == nullptr)

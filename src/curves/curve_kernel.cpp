@@ -496,8 +496,14 @@ int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_
     }
     if (made == nullptr)
         return 0;
-    if (level >= 0 && level <= 5)
+    // The curve was regenerated when it was made. A circle is drawn at its display quality and
+    // is regenerated again only when it was made at another; an ellipse is made at the asked
+    // one, and a line's display does not depend on it.
+    bool regenerate = false;
+    if (level >= 0 && level <= 5 && made->Header.displayQuality != level) {
         made->Header.displayQuality = static_cast<uint8_t>(level);
+        regenerate = made->IsType(QEN_CIRCLE) || made->IsType(QEN_ELLIPSE);
+    }
     if (auto* curve = dynamic_cast<CurveClass*>(made)) {
         const int32_t id = GEI_GetEntityId(edge);
         curve->SetEdgeId(id == -1 ? 0 : id);
@@ -506,9 +512,9 @@ int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_
             curve->faceId1 = f1 > 0 ? f1 : 0;
             curve->faceId2 = f2 > 0 ? f2 : 0;
         }
-        if (made->IsType(QEN_CIRCLE) || made->IsType(QEN_LINE) || made->IsType(QEN_ELLIPSE))
-            made->Changed();
     }
+    if (regenerate)
+        made->Changed();
     *out = made;
     return 1;
 }

@@ -260,23 +260,16 @@ EntData* CurveOfEdgeBody(BodyData* body, EntData* like) {
 
 namespace {
 
-// Set while the display curves of a body are made. A display curve keeps its display points and
-// its definition; a circle's wire is made again from that definition whenever something asks
-// for its edge (as a line's is), so none is built for it here: a body's display curves would
-// otherwise build, and hold, one kernel wire per circular edge.
+// Set while a CircleWiresOnDemand lives on this thread.
 thread_local bool tCircleWiresOnDemand = false;
 
-struct CircleWiresOnDemand {
-    CircleWiresOnDemand() : before_(tCircleWiresOnDemand) { tCircleWiresOnDemand = true; }
-    ~CircleWiresOnDemand() { tCircleWiresOnDemand = before_; }
-    CircleWiresOnDemand(const CircleWiresOnDemand&) = delete;
-    CircleWiresOnDemand& operator=(const CircleWiresOnDemand&) = delete;
-
-private:
-    bool before_;
-};
-
 } // namespace
+
+CircleWiresOnDemand::CircleWiresOnDemand() : before_(tCircleWiresOnDemand) {
+    tCircleWiresOnDemand = true;
+}
+
+CircleWiresOnDemand::~CircleWiresOnDemand() { tCircleWiresOnDemand = before_; }
 
 bool GEI_RefreshChangedCurve(EntData* curve) {
     if (curve == nullptr)
@@ -503,8 +496,14 @@ int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_
     }
     if (made == nullptr)
         return 0;
-    if (level >= 0 && level <= 5)
+    // The curve was regenerated when it was made. A circle is drawn at its display quality and
+    // is regenerated again only when it was made at another; an ellipse is made at the asked
+    // one, and a line's display does not depend on it.
+    bool regenerate = false;
+    if (level >= 0 && level <= 5 && made->Header.displayQuality != level) {
         made->Header.displayQuality = static_cast<uint8_t>(level);
+        regenerate = made->IsType(QEN_CIRCLE) || made->IsType(QEN_ELLIPSE);
+    }
     if (auto* curve = dynamic_cast<CurveClass*>(made)) {
         const int32_t id = GEI_GetEntityId(edge);
         curve->SetEdgeId(id == -1 ? 0 : id);
@@ -513,9 +512,9 @@ int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_
             curve->faceId1 = f1 > 0 ? f1 : 0;
             curve->faceId2 = f2 > 0 ? f2 : 0;
         }
-        if (made->IsType(QEN_CIRCLE) || made->IsType(QEN_LINE) || made->IsType(QEN_ELLIPSE))
-            made->Changed();
     }
+    if (regenerate)
+        made->Changed();
     *out = made;
     return 1;
 }

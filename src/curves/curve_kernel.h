@@ -30,6 +30,20 @@ bool GEI_RebuildCurveEntity(EntData* curve);
 // rebuild announced and the change passed on to its dependants. False, with nothing after the
 // rebuild done, when the kernel cannot build the new wire.
 bool GEI_RefreshChangedCurve(EntData* curve);
+// While one lives on this thread, a changed circle drops its kernel wire instead of building a
+// new one: the wire is made again from the circle's definition whenever something asks for its
+// edge (as a line's is). A body's display curves are made and moved under one, so that
+// they keep their display points and definition and hold no kernel wire per circular edge.
+class CircleWiresOnDemand {
+public:
+    CircleWiresOnDemand();
+    ~CircleWiresOnDemand();
+    CircleWiresOnDemand(const CircleWiresOnDemand&) = delete;
+    CircleWiresOnDemand& operator=(const CircleWiresOnDemand&) = delete;
+
+private:
+    bool before_;
+};
 // The NURBS edge of degree (1..25) with n control points and m knots in either form (m =
 // n + degree - 1, or the full m = n + degree + 1); weights may be null. Stored in the entity's
 // slot (through GEI_SetEntity). 1 on success; any other knot count is refused.

@@ -11,6 +11,7 @@
 
 #include "base/log.h"
 #include "base/memory.h"
+#include "curves/curve_kernel.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/ent_data_draw.h"
@@ -472,8 +473,9 @@ bool SolidClass::TransformFacets(const Matrix3D* matrix, bool curvesToo) {
     }
     if (curvesToo) {
         // The display curves keep a bounds cache only where one was asked for (UpdateExtents
-        // below bounds the solid by them).
+        // below bounds the solid by them), and their circles no kernel wire.
         const ExtentsOnFirstNeed curveBounds;
+        const CircleWiresOnDemand displayCircles;
         for (qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
             for (int32_t i = 0; i < list->GetCount(); ++i)
                 if (auto* curve = static_cast<EntData*>(list->GetItem(i)))

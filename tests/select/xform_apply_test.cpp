@@ -1,7 +1,15 @@
 // The transform application of the XForm commands on a document: what moves in place and what a
 // transformed copy replaces, copy mode, a feature moved with its selected parent, the long-move
-// question, the roll-back of a failed regeneration, the link hand-over, and undo of it all.
+// question, the roll-back of a failed regeneration, the link hand-over, undo of it all, and the
+// display circles of solids moved in place.
 #include "select/xform_fixture.h"
+
+#include <cmath>
+#include <vector>
+
+#include "curves/curve_class.h"
+#include "kernel/kernel_wires.h"
+#include "model/entity_wires.h"
 
 namespace zdtest {
 namespace {
@@ -100,6 +108,95 @@ TEST_F(XformApplyTest, AMoveOfEveryKindAndItsUndoAndRedo) {
     BodyBox(block, &lo, &hi);
     EXPECT_NEAR(lo.x, blockLo.x + 2, 1e-6);
     EXPECT_NEAR(spline->Pts[1].x, 3, 1e-12);
+}
+
+// Moved in place, solids' display circles hold what those of a solid made there hold: their
+// display points and definition, moved, and no kernel wire; the edge is built again where the
+// circle now is when something reads it.
+TEST_F(XformApplyTest, MovedSolidsDisplayCirclesKeepNoWire) {
+    struct Seen {
+        CurveClass* circle;
+        std::vector<DPt3D> points;
+    };
+    std::vector<SolidClass*> solids;
+    for (int i = 0; i < 3; ++i) {
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(10.0 * i, 0, 0), Pt3D(10.0 * i, 0, 3), 2.0, 2.0,
+                                           &body)
+                        .ok());
+        auto* solid = new SolidClass();
+        solid->SetKind(SOLID_KIND_BODY);
+        DocEntities()->Add(solid);
+        GEI_SetEntity(solid, body, 1);
+        solid->SyncFaceLists(false);
+        solid->Tessellate(1, 0, 0);
+        solids.push_back(solid);
+    }
+    const auto circlesOf = [](SolidClass* solid) {
+        std::vector<Seen> seen;
+        for (int32_t i = 0; i < solid->EdgeCurves.GetCount(); ++i) {
+            auto* curve = static_cast<CurveClass*>(solid->EdgeCurves.GetItem(i));
+            if (curve->IsType(QEN_CIRCLE))
+                seen.push_back({curve, std::vector<DPt3D>(curve->DPts, curve->DPts + curve->NumDPts)});
+        }
+        return seen;
+    };
+    std::vector<std::vector<Seen>> before;
+    for (SolidClass* solid : solids) {
+        before.push_back(circlesOf(solid));
+        ASSERT_EQ(before.back().size(), 2u);
+        for (const Seen& s : before.back())
+            ASSERT_EQ(GEI_GetEntity(s.circle), nullptr);
+    }
+
+    Select({solids[0], solids[1], solids[2]});
+    ASSERT_EQ(Apply(Translation(0, 5, 0), 0), 1);
+    for (size_t k = 0; k < solids.size(); ++k) {
+        ASSERT_FALSE(solids[k]->IsDeleted(255)) << "moved in place";
+        const std::vector<Seen> after = circlesOf(solids[k]);
+        ASSERT_EQ(after.size(), before[k].size());
+        for (size_t c = 0; c < after.size(); ++c) {
+            CurveClass* circle = after[c].circle;
+            EXPECT_EQ(GEI_GetEntity(circle), nullptr) << "solid " << k << " circle " << c;
+            ASSERT_EQ(after[c].points.size(), before[k][c].points.size());
+            for (size_t p = 0; p < after[c].points.size(); ++p) {
+                EXPECT_NEAR(after[c].points[p].x, before[k][c].points[p].x, 1e-5);
+                EXPECT_NEAR(after[c].points[p].y, before[k][c].points[p].y + 5.0, 1e-5);
+                EXPECT_NEAR(after[c].points[p].z, before[k][c].points[p].z, 1e-5);
+            }
+            // Picked where it is drawn, and its edge made there.
+            Pt3D nearest;
+            ASSERT_EQ(circle->ClosestPoint(0, Pt3D(10.0 * k + 5.0, 5.0, after[c].points[0].z),
+                                           &nearest, nullptr, nullptr),
+                      1);
+            EXPECT_NEAR(nearest.x, 10.0 * k + 2.0, 1e-6);
+            EXPECT_NEAR(nearest.y, 5.0, 1e-6);
+            ASSERT_NE(GEI_EnsureEntity(circle), nullptr);
+            Pt3D start, end;
+            ASSERT_TRUE(KernelEdgeCurveEnds(GEI_GetEdge(circle), &start, &end));
+            EXPECT_NEAR(std::hypot(start.x - 10.0 * k, start.y - 5.0), 2.0, 1e-6);
+            EXPECT_NEAR(start.z, after[c].points[0].z, 1e-5);
+        }
+    }
+
+    // Their moved copies' display circles hold none either.
+    Select({solids[0], solids[1], solids[2]});
+    qenList copies;
+    ASSERT_EQ(Apply(Translation(0, 5, 0), 1, &copies), 1);
+    int32_t copiedCircles = 0;
+    for (int32_t i = 0; i < copies.GetCount(); ++i) {
+        auto* copy = static_cast<EntData*>(copies.GetItem(i));
+        ASSERT_TRUE(copy->IsType(QEN_SOLID));
+        for (const Seen& s : circlesOf(static_cast<SolidClass*>(copy))) {
+            ++copiedCircles;
+            EXPECT_EQ(GEI_GetEntity(s.circle), nullptr);
+            for (const DPt3D& p : s.points) {
+                EXPECT_GT(p.y, 8.0 - 1e-4);
+                EXPECT_LT(p.y, 12.0 + 1e-4);
+            }
+        }
+    }
+    EXPECT_EQ(copiedCircles, 6);
 }
 
 TEST_F(XformApplyTest, CopyModeLeavesTheSourcesAndSelectsTheCopies) {

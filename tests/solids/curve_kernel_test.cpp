@@ -22,6 +22,8 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_pick.h"
+#include "kernel/kernel_wires.h"
+#include "model/entity_wires.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
 #include "solids/solid_class.h"
@@ -801,6 +803,49 @@ TEST_F(CurveBadInputTest, UnusableNurbsDataIsRefused) {
         EXPECT_EQ(GEI_GetEntity(&curve), nullptr);
     }
     EXPECT_EQ(MessageBox_Count(), 0);
+}
+
+// Circles and ellipses made from edges at each display quality are drawn as a curve regenerated
+// at that quality is; the circle keeps the kernel wire it was made with.
+TEST_F(CurveKernelTest, EdgeCurvesAreDrawnAtTheQualityAsked) {
+    struct Case {
+        double ratio;
+        int16_t type;
+    };
+    for (const Case& c : {Case{1.0, QEN_CIRCLE}, Case{0.5, QEN_ELLIPSE}}) {
+        std::vector<int32_t> counts;
+        for (int16_t level : {0, 2, 4}) {
+            BodyData* edge = nullptr;
+            ASSERT_TRUE(KernelMakeEllipseEdge(Pt3D(1, 2, 0), Pt3D(0, 0, 1), Pt3D(3, 0, 0), c.ratio,
+                                              0.0, 2.0 * M_PI, &edge)
+                            .ok());
+            EntData* made = nullptr;
+            ASSERT_EQ(GEI_EdgeToCurve(KernelRef{edge, KernelKind::Edge, 1}, nullptr, 3, level,
+                                      &made),
+                      1);
+            GEI_DeleteAcisEntity(edge);
+            std::unique_ptr<EntData> curve(made);
+            ASSERT_NE(curve, nullptr);
+            ASSERT_TRUE(curve->IsType(c.type)) << c.ratio;
+            EXPECT_EQ(curve->Header.displayQuality, level);
+            const std::vector<DPt3D> drawn(curve->DPts, curve->DPts + curve->NumDPts);
+            counts.push_back(curve->NumDPts);
+            static_cast<CurveClass*>(curve.get())->SetDisplayQuality(level);
+            ASSERT_EQ(curve->NumDPts, static_cast<int32_t>(drawn.size())) << c.ratio << " " << level;
+            for (size_t i = 0; i < drawn.size(); ++i) {
+                EXPECT_FLOAT_EQ(curve->DPts[i].x, drawn[i].x);
+                EXPECT_FLOAT_EQ(curve->DPts[i].y, drawn[i].y);
+                EXPECT_FLOAT_EQ(curve->DPts[i].z, drawn[i].z);
+            }
+            if (c.type == QEN_CIRCLE) {
+                ASSERT_NE(GEI_GetEntity(curve.get()), nullptr);
+                Pt3D start, end;
+                ASSERT_TRUE(KernelEdgeCurveEnds(GEI_GetEdge(curve.get()), &start, &end));
+                EXPECT_NEAR(std::hypot(start.x - 1.0, start.y - 2.0), 3.0, 1e-7);
+            }
+        }
+        EXPECT_NE(counts.front(), counts.back()) << "the quality shows in the drawing";
+    }
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 // solids (about 743,000 triangles) in a 1280 x 1024 frame drawn still (the fine triangles) and
 // while the view moves (their coarser triangles), the first moving frame before those are made,
 // and their making in the background (the copies made on the main thread, and all of it); and
-// a moving frame of the spheres through the view's whole OpenGL pass.
+// a moving frame of the spheres through the view's whole OpenGL pass; the heap a still frame
+// leaves held.
 #include "base/win_memory.h"
 #include "display/render_entity.h"
 #include "display/draw_window_ops.h"
@@ -31,6 +32,8 @@
 #include "views/view_class.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <chrono>
 #include <cmath>
@@ -274,23 +277,62 @@ void BM_SpheresViewFrameMoving(benchmark::State& state) {
         scene.view.SetCamera(eye, ref, up);
     }
     int16_t x = 500;
+    int64_t segments = 0;
     for (auto _ : state) {
         Pt3D eye, ref, up;
         ViewRotate_DragCamera(centre, x, 500, static_cast<int16_t>(x + 4), 500, 640, 512, 400,
                               &eye, &ref, &up);
         scene.view.SetCamera(eye, ref, up);
+        scene.context.segmentCount = 0;
         scene.ViewFrame();
+        segments += scene.context.segmentCount;
         x = static_cast<int16_t>(x >= 700 ? 500 : x + 4);
     }
     scene.options.InMotion = 0;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
+    // The line segments a frame sends (edges and curves).
+    state.counters["segments"] =
+        static_cast<double>(segments) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_SpheresViewFrameMoving)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Arg(0)
     ->Arg(90);
+
+// The heap a still frame of the spheres leaves held once it has ended (the fine triangles, in
+// "kept MB"): as the program ends it (0) and with the frame's end taken for a moving frame's
+// (1), which leaves the implementation its tile batches (llvmpipe keeps them until it draws
+// into them again).
+void BM_SpheresStillFrameKeptHeap(benchmark::State& state) {
+    Spheres scene;
+    scene.Frame();
+    auto inUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<double>(m.uordblks + m.hblkhd) / 1048576.0;
+    };
+    scene.Frame();
+    const double before = inUse();  // after a still frame ended as the program ends it
+    double kept = 0.0;
+    for (auto _ : state) {
+        Init3DDraw(&scene.view, 3);
+        scene.context.glFrameOpen = 1;
+        for (EntListElement* n = scene.list.GetFirst(); n; n = n->GetNext())
+            benchmark::DoNotOptimize(RENDER_DrawEntity(n->GetEnt(), 3));
+        scene.context.glFrameOpen = 0;
+        scene.options.InMotion = state.range(0) ? 1 : 0;
+        SYS_EndFrame();
+        scene.options.InMotion = 0;
+        kept = inUse() - before;
+    }
+    state.counters["kept MB"] = kept;
+}
+BENCHMARK(BM_SpheresStillFrameKeptHeap)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Arg(0)
+    ->Arg(1);
 
 void ForgetCoarse(Spheres& scene) {
     RENDER_StopCoarseMeshes();

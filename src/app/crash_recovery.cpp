@@ -24,6 +24,7 @@ namespace {
 
 bool gArmed = false;
 std::string gSnapshot;            // the snapshot file
+bool gSnapshotHanded = false;     // the crash handler holds a written snapshot
 w32::UINT_PTR gTimer = 0;         // a snapshot waits for the next round of messages
 Log::FileAppender* gAppLogAppender = nullptr;
 
@@ -55,6 +56,7 @@ void CrashRecovery_Disarm() {
         w32::KillTimer(nullptr, gTimer);
     gTimer = 0;
     plat::SetCrashRecoverySnapshot(std::string(), std::string(), std::string(), std::string());
+    gSnapshotHanded = false;
     if (!gSnapshot.empty())
         ::unlink(gSnapshot.c_str());
     gSnapshot.clear();
@@ -99,6 +101,23 @@ bool CrashRecovery_WriteSnapshot() {
         return false;
     plat::SetCrashRecoverySnapshot(gSnapshot, CrashRecovery_Folder(*gDocument),
                                    CrashRecovery_Prefix(*gDocument), FILE_PRODUCT_STEM);
+    gSnapshotHanded = true;
+    return true;
+}
+
+bool CrashRecovery_KeepForStop(const char* reason) {
+    if (!gArmed || !gDocument || !IsDocumentModified())
+        return false;
+    // The snapshot as the document is now; inside a command still open, the last one written
+    // (before the command began).
+    CrashRecovery_WriteSnapshot();
+    if (!gSnapshotHanded)
+        return false;
+    plat::ReportFaultOnce(reason);
+    if (plat::LastCrashRecovery().empty())
+        return false;
+    // The changes are kept: the close that follows has nothing to ask.
+    SetDocumentModified(false);
     return true;
 }
 
@@ -134,12 +153,17 @@ void CrashRecovery_TellLastFault() {
         if (fs::exists(told, ec))
             continue;
         std::ofstream(told) << "told\n";
-        std::string recovery;
+        std::string recovery, reason;
         std::ifstream in(e.path());
-        for (std::string line; std::getline(in, line);)
+        for (std::string line; std::getline(in, line);) {
             if (line.rfind("Recovery document: ", 0) == 0)
                 recovery = line.substr(19);
-        std::string text = "The program ended on a fault last time. Its report is " +
+            else if (reason.empty() && line.rfind("reason: ", 0) == 0)
+                reason = line.substr(8);
+        }
+        const bool stopped = reason.rfind(kStopReasonStart, 0) == 0;
+        std::string text = (stopped ? "The program was " + reason + " last time. Its report is "
+                                    : "The program ended on a fault last time. Its report is ") +
                            e.path().string() + ".";
         if (!recovery.empty())
             text += "\nThe open document was saved as " + recovery + ".";

@@ -28,6 +28,14 @@ void CrashRecovery_DocumentChanged();
 // Writes the snapshot now and hands its recovery name to the crash handler; false when no
 // document is open, recovery is not armed, or the write failed.
 bool CrashRecovery_WriteSnapshot();
+// A stop from outside that cannot wait for an answer (the session or the system ending): with
+// unsaved changes, the snapshot is written and copied beside the document under its recovery
+// name with a report, as a fault does, and the document counts as saved, so the program can end
+// without asking. `reason` starts with kStopReasonStart; the next start tells it with the
+// recovery document. False (nothing kept, the document as it was) without changes, without
+// recovery armed or when no copy could be made.
+constexpr const char* kStopReasonStart = "stopped from outside";
+bool CrashRecovery_KeepForStop(const char* reason);
 // Arms the snapshots without the crash handler's installation (tests); the snapshot goes into
 // `folder`.
 void CrashRecovery_Arm(const std::string& folder);

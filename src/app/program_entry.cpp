@@ -55,10 +55,25 @@ void DeliverRecord(const plat::InstanceRecord& record) {
 // below as a close request to the frame, so the run ends through the whole shut-down. The
 // handler is reset as it runs: a second signal ends the process at once.
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gStopRequested = 0;  // the signal that asked
 struct sigaction gStopBefore[sizeof kStopSignals / sizeof kStopSignals[0]];
 
-extern "C" void OnStopSignal(int) { gStopRequested = 1; }
+extern "C" void OnStopSignal(int signal) { gStopRequested = signal; }
+
+// SIGTERM and SIGHUP come when the session or the system ends, which waits for no answer:
+// unsaved changes go to the recovery document and the program ends without its save question.
+// Ctrl+C comes from someone at the terminal, who is asked as when closing.
+void KeepChangesForStop(int signal) {
+    if (signal != SIGTERM && signal != SIGHUP)
+        return;
+    const std::string reason = std::string(kStopReasonStart) + " by " +
+                               (signal == SIGTERM ? "SIGTERM" : "SIGHUP") +
+                               " with unsaved changes";
+    if (CrashRecovery_KeepForStop(reason.c_str()))
+        LOGGER_Message(("The unsaved changes were kept in " + plat::LastCrashRecovery() + ".")
+                           .c_str(),
+                       __FILE__, __LINE__);
+}
 
 void InstallStopSignals() {
     gStopRequested = 0;
@@ -79,8 +94,10 @@ void RemoveStopSignals() {
 // Serves later starts while the program pumps messages.
 void PollInstance(w32::HWND, w32::UINT, w32::UINT_PTR, w32::DWORD) {
     if (gStopRequested && Win_FrameWindow()) {
+        const int signal = gStopRequested;
         gStopRequested = 0;
         LOGGER_Message("Stop requested from outside; closing.", __FILE__, __LINE__);
+        KeepChangesForStop(signal);
         w32::PostMessageA(Win_FrameWindow(), w32::WM_CLOSE, 0, 0);
     }
     if (gInstance)

@@ -20,6 +20,7 @@
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/document_stream.h"
+#include "document/ent_data_draw.h"
 #include "document/draw_target.h"
 #include "document/flag_data.h"
 #include "document/link_mgr.h"
@@ -636,7 +637,7 @@ int16_t ACurveClass::Regenerate() {
     }
     DocEvents().EntityRebuilt(this);
     Tessellate(1, 0, 0);
-    UpdateExtents(17);
+    RefreshExtentsOf(this);
     LinkMgr::PropagateChange(0, this);
     SetDirty(0);
     return 1;

@@ -19,6 +19,7 @@
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/draw_target.h"
+#include "document/ent_data_draw.h"
 #include "document/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/lw_primitive.h"
@@ -211,7 +212,7 @@ int16_t CurveClass::Tessellate(int16_t mode, int32_t, int32_t) {
     if (!IsType(QEN_POINT) && !IsType(QEN_LINE))
         result = GEI_TessellateCurve(this);
     if (mode == 2) {
-        UpdateExtents(17);
+        RefreshExtentsOf(this);
         DocEvents().EntityRebuilt(this);
     }
     return result;

@@ -24,6 +24,7 @@
 #include "curves/nurb_data_class.h"
 #include "curves/spline_class.h"
 #include "document/document_events.h"
+#include "document/ent_data_draw.h"
 #include "document/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
@@ -292,7 +293,7 @@ bool GEI_RefreshChangedCurve(EntData* curve) {
         GEI_DeleteAcisEntity(old);
     }
     curve->Tessellate(0, 0, 0);
-    curve->UpdateExtents(17);
+    RefreshExtentsOf(curve);
     DocEvents().EntityRebuilt(curve);
     LinkMgr::PropagateChange(0, curve);
     curve->SetDirty(0);

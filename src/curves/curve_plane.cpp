@@ -9,6 +9,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_utils.h"
 #include "document/ent_data.h"
+#include "document/ent_data_draw.h"
 #include "drafting/poly_class.h"
 #include "entities/surf_class.h"
 #include "entities/text_class.h"
@@ -83,7 +84,12 @@ int16_t GetEntityNormal(EntData* entity, Pt3D* normal) {
 }
 
 int16_t GetEntityExtentsCenter(EntData* entity, Pt3D* centre) {
-    if (!entity || !centre || !entity->Extents)
+    if (!entity || !centre)
+        return 0;
+    // A body's display curve makes its bounds on first need.
+    if (!entity->Extents && entity->GetCategory() == ENT_CATEGORY_CURVE)
+        EnsureExtentsCache(entity);
+    if (!entity->Extents)
         return 0;
     Pt3DLerp(0.5, &entity->Extents->modelMin, &entity->Extents->modelMax, centre);
     return 1;

@@ -323,7 +323,7 @@ int16_t LineClass::Changed() {
     }
     GEI_DeleteAcisEntity(kernelEdge);
     kernelEdge = nullptr;
-    UpdateExtents(17);
+    RefreshExtentsOf(this);
     DocEvents().EntityRebuilt(this);
     LinkMgr::PropagateChange(0, this);
     SetDirty(0);

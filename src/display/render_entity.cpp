@@ -27,6 +27,7 @@
 #include "model/mesh_class.h"
 #include "model/gei_face_queries.h"
 #include "model/mesh_arrays.h"
+#include "platform/plat/gl_context.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "shell/app_context.h"
@@ -206,6 +207,8 @@ int32_t DrawArrays(EntData* e, int16_t mode) {
     RENDER_SetEntityColor(mode, e);
     EnsureFacets(e);
     DisplayArrays* d = RENDER_GetDisplayArrays(e);
+    if (d)
+        d->coarseShown = 0;  // set again below when the coarse arrays are drawn
     if (!d || (!d->Built() && !RENDER_BuildDisplayArrays(e)))
         return -1;  // nothing built: the caller draws face by face
     const int16_t cull = AsSolid(e) ? CullWord() : 0;
@@ -260,22 +263,39 @@ int32_t DrawFacetsOfEntity(EntData* e, int16_t mode) {
     return drawn;
 }
 
+// The second texture unit's selector, looked up once (none where OpenGL has one unit only).
+using ActiveTextureFn = void (*)(GLenum);
+ActiveTextureFn ActiveTexture() {
+    static const auto fn =
+        reinterpret_cast<ActiveTextureFn>(plat::GlContext::ProcAddress("glActiveTexture"));
+    return fn;
+}
+
+// Whether the environment layer now drawn multiplies its map with the object's colour (a
+// second texture unit holds the product).
+bool gEnvironmentModulated = false;
+
 void BindEnvironment() {
-    PictClass* t = gCurrentAnalysisSettings ? gCurrentAnalysisSettings->envMap.Texture : nullptr;
+    PictClass* t = gCurrentAnalysisSettings ? gCurrentAnalysisSettings->envMap.Texture() : nullptr;
     if (!t || !t->BindTexture())
         return;
+    const bool modulate = gCurrentAnalysisSettings->envMap.UseObjectColor != 0 && ActiveTexture();
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     // The map's colours over the shaded colour by the layer's alpha, as the decal mode lays a
     // texel over it by the texel's alpha; the alpha comes with each drawing, so the one
-    // texture serves every percent.
-    const GLfloat layer[4] = {0.0f, 0.0f, 0.0f, RENDER_GetTextureAlpha() / 255.0f};
+    // texture serves every percent. With the object's colour the map is multiplied with the
+    // shaded colour first: the first unit lays the map over white by the layer's alpha, the
+    // second multiplies that with the shaded colour.
+    const GLfloat alpha = RENDER_GetTextureAlpha() / 255.0f;
+    const GLfloat layer[4] = {modulate ? 1.0f : 0.0f, modulate ? 1.0f : 0.0f,
+                              modulate ? 1.0f : 0.0f, alpha};
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, layer);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PRIMARY_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, modulate ? GL_CONSTANT : GL_PRIMARY_COLOR);
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_CONSTANT);
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
@@ -285,9 +305,37 @@ void BindEnvironment() {
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
     glEnable(GL_TEXTURE_2D);
+    gEnvironmentModulated = false;
+    if (!modulate)
+        return;
+    // The second unit samples the same texture (a unit combines only with a texture bound)
+    // but takes only what the first made and the shaded colour.
+    ActiveTexture()(GL_TEXTURE1);
+    if (t->BindTexture()) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PREVIOUS);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PRIMARY_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+        glEnable(GL_TEXTURE_2D);
+        gEnvironmentModulated = true;
+    }
+    ActiveTexture()(GL_TEXTURE0);
 }
 
 void UnbindEnvironment() {
+    if (gEnvironmentModulated) {
+        ActiveTexture()(GL_TEXTURE1);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        ActiveTexture()(GL_TEXTURE0);
+        gEnvironmentModulated = false;
+    }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);

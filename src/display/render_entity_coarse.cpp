@@ -137,6 +137,17 @@ void Keep(DisplayArrays& d, KernelLooseMesh& mesh, double deflection) {
     coarse->vertexCount = static_cast<int32_t>(mesh.positions.size() / 3);
     coarse->indexCount = static_cast<int32_t>(mesh.indices.size());
     coarse->serial = DisplayArrays::NewSerial();
+    // The edges along them, drawn while their faces are (none when memory runs out: the
+    // solid's own edge curves are drawn then).
+    const size_t edgeBytes = mesh.edgeSegments.size() * sizeof(float);
+    if (edgeBytes > 0) {
+        coarse->edgeSegments = static_cast<float*>(MemAlloc(edgeBytes));
+        if (coarse->edgeSegments) {
+            std::memcpy(coarse->edgeSegments, mesh.edgeSegments.data(), edgeBytes);
+            coarse->edgeSegmentCount = static_cast<int32_t>(mesh.edgeSegments.size() / 6);
+            coarse->edgeCount = mesh.edgeCount;
+        }
+    }
     d.coarse = std::move(coarse);
 }
 
@@ -279,7 +290,10 @@ double RENDER_MotionDeflection(EntData* e) {
 
 DisplayArrays* RENDER_MotionArrays(EntData* e, DisplayArrays* d) {
     SolidClass* s = SolidOf(e);
-    if (!s || !d || d != &s->Display || !d->Built())
+    if (!s || !d || d != &s->Display)
+        return d;
+    d->coarseShown = 0;
+    if (!d->Built())
         return d;
     ViewScale scale;
     if (!ScaleOf(gCurrentView, &scale))
@@ -303,6 +317,7 @@ DisplayArrays* RENDER_MotionArrays(EntData* e, DisplayArrays* d) {
     }
     if (Serves(d->coarseDeflection, deflection) && d->coarse && d->coarse->Built()) {
         gCoarseDrawn = true;
+        d->coarseShown = 1;
         return d->coarse.get();
     }
     return d;

@@ -199,6 +199,9 @@ int16_t SYS_DrawPolyline(const Pt3D* points, int32_t count);
 // their strips) when any of those changes, when anything else is drawn or the matrix or line
 // width changes, and when the batch ends. Each polyline of a drawing would otherwise cost
 // OpenGL a draw of its own in a state changed for it.
+// count separate segments, x, y, z of both ends of each: drawn as a strip's segments are (the
+// same pixels), or kept in the open line batch.
+int16_t SYS_DrawLineSegmentsF(const float* ends, int32_t count);
 void SYS_BeginLineBatch();
 void SYS_EndLineBatch();
 bool SYS_LineBatchOpen();

@@ -467,10 +467,9 @@ namespace {
 
 bool Smoothing() { return gRenderOptions && gRenderOptions->AntiAlias; }
 
-// Keeps the strip's segments in the open batch, drawing what it kept first when they differ
-// in what they are drawn with.
-template <class P>
-void KeepInBatch(const P* points, int32_t count) {
+// The open batch ready for segments drawn now: what it kept is drawn first when it was kept
+// with another colour, alpha, smoothing or depth test.
+sysgl::State::LineBatch& ReadyBatch() {
     sysgl::State& s = S();
     sysgl::State::LineBatch& b = s.lineBatch;
     const bool smooth = Smoothing(), depthTest = glIsEnabled(GL_DEPTH_TEST) != 0;
@@ -482,6 +481,13 @@ void KeepInBatch(const P* points, int32_t count) {
     b.alpha = s.currentAlpha;
     b.smooth = smooth;
     b.depthTest = depthTest;
+    return b;
+}
+
+// Keeps the strip's segments in the open batch.
+template <class P>
+void KeepInBatch(const P* points, int32_t count) {
+    sysgl::State::LineBatch& b = ReadyBatch();
     for (int32_t i = 0; i + 1 < count; ++i)
         for (const P& p : {points[i], points[i + 1]})
             b.points.insert(b.points.end(), {static_cast<float>(p.x), static_cast<float>(p.y),
@@ -558,6 +564,25 @@ void SYS_EndLineBatch() {
 }
 
 bool SYS_LineBatchOpen() { return S().lineBatch.open; }
+
+int16_t SYS_DrawLineSegmentsF(const float* ends, int32_t count) {
+    if (!SYS_GLReady() || count <= 0 || !ends)
+        return 1;
+    if (S().lineBatch.open) {
+        std::vector<float>& kept = ReadyBatch().points;
+        kept.insert(kept.end(), ends, ends + 6 * static_cast<size_t>(count));
+        return 1;
+    }
+    SYS_SetLineSmoothing(1);
+    glDepthFunc(GL_LEQUAL);
+    SYS_DisableState(GL_LIGHTING);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, ends);
+    glDrawArrays(GL_LINES, 0, 2 * count);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    SYS_SetLineSmoothing(0);
+    return 1;
+}
 
 int16_t SYS_DrawPolylineF(const DPt3D* points, int32_t count) {
     static_assert(sizeof(DPt3D) == 3 * sizeof(float), "DPt3D is three floats");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "display/frame_window.h"
@@ -30,6 +31,54 @@ using sysgl::S;
 namespace {
 
 qenColorPrefsGroup* ColourPrefs() { return gPrefsStore ? gPrefsStore->ColorGroup() : nullptr; }
+
+// The state a background quad changes, kept and given back by hand: a glPushAttrib makes the
+// GL keep a whole attribute-stack entry (megabytes with every texture unit's state) for the
+// rest of the context's life, whichever bits it names.
+class BackgroundStateKeeper {
+public:
+    BackgroundStateKeeper() {
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask_);
+        lighting_ = glIsEnabled(GL_LIGHTING);
+        depthTest_ = glIsEnabled(GL_DEPTH_TEST);
+        blend_ = glIsEnabled(GL_BLEND);
+        texture2D_ = glIsEnabled(GL_TEXTURE_2D);
+        glGetIntegerv(GL_SHADE_MODEL, &shadeModel_);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding_);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode_);
+        glGetFloatv(GL_CURRENT_COLOR, colour_);
+        glGetIntegerv(GL_MATRIX_MODE, &matrixMode_);
+    }
+    ~BackgroundStateKeeper() {
+        // The colour first: with colour tracking on, the material follows it back as well.
+        glColor4fv(colour_);
+        glDepthMask(depthMask_);
+        Set(GL_LIGHTING, lighting_);
+        Set(GL_DEPTH_TEST, depthTest_);
+        Set(GL_BLEND, blend_);
+        Set(GL_TEXTURE_2D, texture2D_);
+        glShadeModel(static_cast<GLenum>(shadeModel_));
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(binding_));
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode_);
+        glMatrixMode(static_cast<GLenum>(matrixMode_));
+    }
+    BackgroundStateKeeper(const BackgroundStateKeeper&) = delete;
+    BackgroundStateKeeper& operator=(const BackgroundStateKeeper&) = delete;
+
+private:
+    static void Set(GLenum capability, GLboolean on) {
+        if (on)
+            glEnable(capability);
+        else
+            glDisable(capability);
+    }
+    GLboolean depthMask_ = GL_TRUE;
+    GLboolean lighting_ = GL_FALSE, depthTest_ = GL_FALSE, blend_ = GL_FALSE,
+              texture2D_ = GL_FALSE;
+    GLint shadeModel_ = GL_SMOOTH, binding_ = 0, envMode_ = GL_MODULATE,
+          matrixMode_ = GL_MODELVIEW;
+    GLfloat colour_[4] = {1, 1, 1, 1};
+};
 
 // The OpenGL side of pictures: textures, the background quad and pictures at their corners.
 class GlPictureOps : public PictTextureOps {
@@ -87,7 +136,7 @@ public:
     void DrawBackground(PictClass* p) override {
         if (!SYS_GLReady())
             return;
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        BackgroundStateKeeper kept;
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
@@ -116,7 +165,6 @@ public:
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
-        glPopAttrib();
     }
     void DrawQuad(PictClass* p, const Pt3D c[4]) override {
         if (!SYS_GLReady())
@@ -219,6 +267,50 @@ uint8_t& TextureAlphaRef() {
     return alpha;
 }
 uint8_t TextureAlpha() { return TextureAlphaRef(); }
+
+bool KeepsSortedFrames() {
+    State& s = S();
+    if (s.keepsSortedFrames < 0) {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        s.keepsSortedFrames = renderer && std::strstr(renderer, "llvmpipe") ? 1 : 0;
+    }
+    return s.keepsSortedFrames == 1;
+}
+
+// llvmpipe sorts a frame's triangles and lines into the screen's tiles in batches of up to
+// 36 MB, and a batch keeps its memory after it was drawn until it is taken again for later
+// drawing, always the first one not busy: after a large frame tens of MB stay held by batches
+// that nothing takes. Each empty triangle sent on its own takes the next batch (the ones
+// before are still busy with the empty ones sent just before it) and so lets its memory go.
+// The triangle has no area, so no pixel changes; it lies at the middle of the view volume
+// and nothing culls it, so that it does reach the tiles.
+void LetGoOfSortedFrame() {
+    if (!KeepsSortedFrames())
+        return;
+    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_STIPPLE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    for (int16_t i = 0; i < SYS_GetMaxClipPlanes(); ++i)
+        glDisable(GL_CLIP_PLANE0 + i);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    for (int i = 0; i < kSortedBatchesLetGo; ++i) {
+        glBegin(GL_TRIANGLES);
+        for (int k = 0; k < 3; ++k)
+            glVertex3f(0.0f, 0.0f, 0.0f);
+        glEnd();
+        glFlush();
+    }
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+}
 
 void LookUpArrayLock() {
     State& s = S();
@@ -391,6 +483,8 @@ void SYS_EndFrame() {
         } else {
             context->SwapBuffers();
         }
+        if (!(gRenderOptions && gRenderOptions->InMotion))
+            sysgl::LetGoOfSortedFrame();
     }
     s.inFrame = false;
     if (gAppContext && gAppContext->activeWindow > 0)
@@ -401,7 +495,7 @@ void SYS_EndFrame() {
 void SYS_DrawGradientBackground(const RGB8* top, const RGB8* bottom) {
     if (!SYS_GLReady() || !top || !bottom)
         return;
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    BackgroundStateKeeper kept;
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -424,7 +518,6 @@ void SYS_DrawGradientBackground(const RGB8* top, const RGB8* bottom) {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-    glPopAttrib();
 }
 
 Pt3D SYS_GetViewDirection() { return S().viewDirection; }

@@ -36,6 +36,9 @@ struct State {
     bool inFrame = false;  // between Init3DDraw and SYS_EndFrame
 
     // glLockArraysEXT / glUnlockArraysEXT when the implementation offers them.
+    // Whether the implementation keeps a drawn frame's tile batches (llvmpipe); -1 until asked.
+    int8_t keepsSortedFrames = -1;
+
     bool lockLooked = false;
     void (*lockArrays)(int, int) = nullptr;
     void (*unlockArrays)() = nullptr;
@@ -80,6 +83,10 @@ struct State {
 State& S();
 // Draws the segments an open line batch keeps (the batch stays open).
 void FlushLineBatch();
+// Makes the implementation let go of the memory it kept for the frame just drawn (a still
+// frame's end).
+void LetGoOfSortedFrame();
+constexpr int kSortedBatchesLetGo = 8;
 // Looks up the array-lock entry points once per program.
 void LookUpArrayLock();
 // Installs the OpenGL side of pictures (textures, the background quad).

@@ -188,6 +188,30 @@ void ViewDrawPolyline(int32_t n, Pt3D* points, const dsLineFont* pen, int16_t ki
         ViewDrawPolylineArrows(pen, ends, 4, kind);
 }
 
+bool ViewDrawPolylineF(int32_t n, const DPt3D* points, const dsLineFont* pen) {
+    if (!gCurrentView || n < 1 || !points || !GLPass() || OffScreen() || EpsOut())
+        return false;
+    if (pen && (pen->pattern != 0 || pen->GetArrowStartFlag() || pen->GetArrowEndFlag()))
+        return false;
+    if (gAppContext)
+        gAppContext->segmentCount += n - 1;
+    SYS_DrawPolylineF(points, n);
+    SetDrawn();
+    return true;
+}
+
+bool ViewDrawLineSegments(int32_t count, const float* ends) {
+    if (!gCurrentView || !GLPass() || OffScreen() || EpsOut())
+        return false;
+    if (count < 1 || !ends)
+        return true;
+    if (gAppContext)
+        gAppContext->segmentCount += count;
+    SYS_DrawLineSegmentsF(ends, count);
+    SetDrawn();
+    return true;
+}
+
 // ---- clipping ------------------------------------------------------------------------------------
 
 int16_t ViewClipOutcode(const Pt3D& p) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "base/ds_line_font.h"
+#include "math/dpt3d.h"
 #include "math/pt3d.h"
 
 // The longest dash table: the count and nine lengths.
@@ -21,6 +22,14 @@ constexpr int32_t kDashTableSize = 10;
 // holds view coordinates); the const form works on a copy.
 void ViewDrawPolyline(int32_t n, Pt3D* points, const dsLineFont* pen, int16_t kind);
 void ViewDrawPolyline(int32_t n, const Pt3D* points, const dsLineFont* pen, int16_t kind);
+// The polyline of float points straight through OpenGL (SYS_DrawPolylineF), the same pixels as
+// ViewDrawPolyline draws for them; false, drawing nothing, where that would take another way: no
+// view, a patterned pen or arrowheads, or drawing that does not go to an OpenGL window.
+bool ViewDrawPolylineF(int32_t n, const DPt3D* points, const dsLineFont* pen);
+// count separate segments (x, y, z of both ends of each) through OpenGL as an unpatterned
+// polyline goes there (SYS_DrawLineSegmentsF); false, drawing nothing, without a view or when
+// the drawing does not go to an OpenGL window (the device, paper, EPS files).
+bool ViewDrawLineSegments(int32_t count, const float* ends);
 
 // The six-bit clip code of a view-space point against the current view box: 2 right, 1 left,
 // 8 above, 4 below; 32 in front and 16 behind only while the display settings clip depth.

@@ -46,6 +46,14 @@ void ViewDrawTarget::Polyline(int32_t n, const Pt3D* points, const dsLineFont* p
     ViewDrawPolyline(n, points, pen, mode);
 }
 
+bool ViewDrawTarget::FloatPolyline(int32_t n, const DPt3D* points, const dsLineFont* pen) {
+    return ViewDrawPolylineF(n, points, pen);
+}
+
+bool ViewDrawTarget::LineSegments(int32_t count, const float* ends) {
+    return ViewDrawLineSegments(count, ends);
+}
+
 void ViewDrawTarget::PointSymbol(const Pt3D& point, int16_t style) {
     ViewDrawPointSymbol(&point, style);
 }

@@ -8,6 +8,9 @@
 class ViewDrawTarget : public DrawTarget {
 public:
     void Polyline(int32_t n, const Pt3D* points, const dsLineFont* pen, int16_t mode) override;
+    // Through OpenGL while a frame draws (ViewDrawPolylineF, ViewDrawLineSegments).
+    bool FloatPolyline(int32_t n, const DPt3D* points, const dsLineFont* pen) override;
+    bool LineSegments(int32_t count, const float* ends) override;
     void PointSymbol(const Pt3D& point, int16_t style) override;
     // A solid pen in the foreground colour of the colour preferences, then the mark.
     void OpenEndMark(const Pt3D& point) override;

@@ -8,6 +8,7 @@
 #include "base/qen_list.h"
 #include "document/active_view.h"
 #include "document/ent_data.h"
+#include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/document.h"
@@ -166,6 +167,8 @@ void EntList_GetExtents(qenList* list, int16_t mode, double* minX, double* minY,
     double* out[6] = {&box[0], &box[1], &box[2], &box[3], &box[4], &box[5]};
     for (int32_t i = 0; list && i < list->GetCount(); ++i) {
         auto* e = static_cast<EntData*>(list->GetItem(i));
+        if (e && !e->Extents && e->GetCategory() == ENT_CATEGORY_CURVE)
+            EnsureExtentsCache(e);  // a body's display curve makes its bounds on first need
         if (!e || !e->Extents)
             continue;
         if (mode == 2)
@@ -196,6 +199,8 @@ void EntityRefBox(EntData* entity, Pt3D* min, Pt3D* max) {
         hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
         found = true;
     }
+    if (!found && !entity->Extents && entity->GetCategory() == ENT_CATEGORY_CURVE)
+        EnsureExtentsCache(entity);
     if (!found && entity->Extents) {
         lo = entity->Extents->viewMin;
         hi = entity->Extents->viewMax;

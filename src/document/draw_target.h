@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "base/ds_line_font.h"
+#include "math/dpt3d.h"
 #include "math/pt3d.h"
 
 class EntData;
@@ -23,6 +24,16 @@ public:
     // and arrowheads (no pen: a plain polyline in the current colour).
     virtual void Polyline(int32_t /*n*/, const Pt3D* /*points*/, const dsLineFont* /*pen*/,
                           int16_t /*mode*/) {}
+    // The same polyline of n model points kept as floats, drawn from them where the target
+    // can (an unpatterned pen without arrowheads through OpenGL); false where it cannot, and
+    // nothing is drawn (the caller draws it with Polyline).
+    virtual bool FloatPolyline(int32_t /*n*/, const DPt3D* /*points*/, const dsLineFont* /*pen*/) {
+        return false;
+    }
+    // count separate segments of model points (x, y, z of both ends of each, as floats) in the
+    // current colour and line width, as an unpatterned polyline draws through OpenGL; false
+    // where the target does not draw so (nothing is drawn then).
+    virtual bool LineSegments(int32_t /*count*/, const float* /*ends*/) { return false; }
     // A point symbol of a style at a model point.
     virtual void PointSymbol(const Pt3D& /*point*/, int16_t /*style*/) {}
     // The current drawing colour: a colour, or entry n of the named colour table.

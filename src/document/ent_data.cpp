@@ -349,7 +349,7 @@ int16_t EntData::SetLayer(int16_t layer, EntData* entity) {
 int16_t EntData::Changed() {
     DocEvents().EntityRebuilt(this);
     Tessellate(0, 0, 0);
-    UpdateExtents(17);
+    RefreshExtentsOf(this);
     LinkMgr::PropagateChange(0, this);
     SetDirty(0);
     return 1;

@@ -131,6 +131,23 @@ void EntData::UpdateExtents(int16_t flags) {
     *Extents = c;
 }
 
+namespace {
+thread_local bool tExtentsOnFirstNeed = false;
+}  // namespace
+
+ExtentsOnFirstNeed::ExtentsOnFirstNeed() : before_(tExtentsOnFirstNeed) {
+    tExtentsOnFirstNeed = true;
+}
+
+ExtentsOnFirstNeed::~ExtentsOnFirstNeed() { tExtentsOnFirstNeed = before_; }
+
+bool ExtentsOnFirstNeed::Active() { return tExtentsOnFirstNeed; }
+
+void RefreshExtentsOf(EntData* entity) {
+    if (entity && (entity->Extents || !tExtentsOnFirstNeed))
+        entity->UpdateExtents(17);
+}
+
 bool EnsureExtentsCache(EntData* entity) {
     if (!entity)
         return false;
@@ -311,6 +328,9 @@ void InvalidateEntityRect(EntData* entity) {
             DrawOut().Invalidate(ActiveWindow(), 0, 0, -1, -1);
         return;
     }
+    // A body's display curve makes its bounds on first need.
+    if (!entity->Extents && entity->GetCategory() == ENT_CATEGORY_CURVE)
+        EnsureExtentsCache(entity);
     if (!entity->Extents)
         return;
     const dsLineFont& pen = entity->Header.lineStyle;
@@ -388,11 +408,13 @@ void EntData::DrawGeometry(int16_t mode) {
                 DrawOut().Polyline(2, seg, pen, 2);
             }
         } else if (NumDPts < kMaxDrawPoints) {
-            buffer.resize(static_cast<size_t>(NumDPts));
-            for (int32_t i = 0; i < NumDPts; ++i)
-                buffer[static_cast<size_t>(i)] = Pt3D(&DPts[i]);
-            if (DPtsMode == 1)
+            // OpenGL takes the floats themselves; other outputs a copy in doubles.
+            if (DPtsMode == 1 && !DrawOut().FloatPolyline(NumDPts, DPts, pen)) {
+                buffer.resize(static_cast<size_t>(NumDPts));
+                for (int32_t i = 0; i < NumDPts; ++i)
+                    buffer[static_cast<size_t>(i)] = Pt3D(&DPts[i]);
                 DrawOut().Polyline(NumDPts, buffer.data(), pen, 2);
+            }
         } else {
             for (int32_t i = 0; i + 1 < NumDPts; ++i) {
                 seg[0] = Pt3D(&DPts[i]);

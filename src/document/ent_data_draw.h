@@ -44,3 +44,22 @@ float GetPenWeightValue(const EntData* entity, float def);
 void InvalidateEntityRect(EntData* entity);
 // Builds the bounds cache when the entity has none; true when one exists afterwards.
 bool EnsureExtentsCache(EntData* entity);
+// UpdateExtents(17) after a regeneration; while an ExtentsOnFirstNeed lives on this thread an
+// entity without a cache makes none (one it holds is still brought up to date).
+void RefreshExtentsOf(EntData* entity);
+
+// While one lives on a thread, the entities regenerated there make no bounds cache of their
+// own: a body's display curves, whose body bounds itself from their points, get theirs when
+// something first needs it (EnsureExtentsCache, InScreenBox). Scopes nest.
+class ExtentsOnFirstNeed {
+public:
+    ExtentsOnFirstNeed();
+    ~ExtentsOnFirstNeed();
+    ExtentsOnFirstNeed(const ExtentsOnFirstNeed&) = delete;
+    ExtentsOnFirstNeed& operator=(const ExtentsOnFirstNeed&) = delete;
+    // Whether one lives on this thread.
+    static bool Active();
+
+private:
+    bool before_;
+};

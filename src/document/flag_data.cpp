@@ -187,6 +187,11 @@ void DisplayArrays::Free() {
     uploaded = 0;
     coarse.reset();
     coarseDeflection = 0.0;
+    MemFree(edgeSegments);
+    edgeSegments = nullptr;
+    edgeSegmentCount = 0;
+    edgeCount = 0;
+    coarseShown = 0;
 }
 
 void DisplayArrays::DropCopies() {

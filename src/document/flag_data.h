@@ -139,4 +139,19 @@ public:
     // without coarse arrays: meshing with it gave no fewer triangles.
     std::unique_ptr<DisplayArrays> coarse;
     double coarseDeflection = 0.0;
+    // Coarse arrays also hold the body's edges as their meshing divided them, along the sides
+    // of their triangles: x, y, z of both ends of each of edgeSegmentCount segments, for
+    // edgeCount edges; MemAlloc'd, owned, and kept when the copies are dropped (no buffer holds
+    // them).
+    float* edgeSegments = nullptr;
+    int32_t edgeSegmentCount = 0;
+    int32_t edgeCount = 0;
+    // Set when the faces were drawn from the coarse arrays, cleared when they were drawn from
+    // these, and taken by the drawing of the solid's curves (TakeCoarseShown).
+    uint8_t coarseShown = 0;
+    bool TakeCoarseShown() {
+        const bool shown = coarseShown != 0;
+        coarseShown = 0;
+        return shown;
+    }
 };

@@ -230,8 +230,10 @@ bool GenerateLayer(const HatchPattern& pattern, const HatchLayer& layer, std::ve
     for (EntData* b : boundaries) {
         if (!b)
             continue;
-        if (!b->Extents && IsCurve(b) && b->NumDPts == 0) {
-            b->Tessellate(1, 0, 0);
+        if (!b->Extents && IsCurve(b)) {
+            // A body's display curve makes its bounds cache on first need.
+            if (b->NumDPts == 0)
+                b->Tessellate(1, 0, 0);
             b->UpdateExtents(17);
         }
         if (!b->Extents)

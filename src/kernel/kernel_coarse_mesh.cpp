@@ -2,11 +2,14 @@
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
-#include <BRepLProp_SLProps.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 
 #include "kernel/occ_body.h"
 #include "kernel/parallel_for.h"
+#include "kernel/surface_node_normal.h"
 
 namespace {
 
@@ -52,17 +56,8 @@ void ReadOutFace(const TopoDS_Face& face, KernelLooseMesh& out) {
     BRepAdaptor_Surface surface(face);
     const bool hasUV = tri->HasUVNodes();
     for (int32_t i = 1; i <= nodes; ++i) {
-        const gp_Vec& fallback = average[static_cast<size_t>(i - 1)];
-        gp_Dir n = fallback.Magnitude() > 1e-300 ? gp_Dir(fallback) : gp_Dir(0, 0, 1);
-        if (hasUV) {
-            const gp_Pnt2d uv = tri->UVNode(i);
-            BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
-            if (props.IsNormalDefined()) {
-                n = props.Normal();
-                if (reversed)
-                    n.Reverse();
-            }
-        }
+        const gp_Dir n = KernelNodeNormal(surface, hasUV, hasUV ? tri->UVNode(i) : gp_Pnt2d(),
+                                          average[static_cast<size_t>(i - 1)], reversed);
         const gp_Pnt& p = points[static_cast<size_t>(i - 1)];
         out.positions.insert(out.positions.end(), {static_cast<float>(p.X()),
                                                    static_cast<float>(p.Y()),
@@ -70,6 +65,57 @@ void ReadOutFace(const TopoDS_Face& face, KernelLooseMesh& out) {
         out.normals.insert(out.normals.end(), {static_cast<float>(n.X()),
                                                static_cast<float>(n.Y()),
                                                static_cast<float>(n.Z())});
+    }
+}
+
+void AppendPoint(const gp_Pnt& p, std::vector<float>& out) {
+    out.insert(out.end(), {static_cast<float>(p.X()), static_cast<float>(p.Y()),
+                           static_cast<float>(p.Z())});
+}
+
+// Appends the segments of the edge's polygon on the triangles of one of its faces (its nodes
+// placed as ReadOutFace places them, so the floats are those of the face's corners). False when
+// the meshing gave it none.
+bool ReadOutEdge(const TopoDS_Edge& edge, const TopTools_ListOfShape& faces,
+                 std::vector<float>& out) {
+    for (TopTools_ListOfShape::Iterator it(faces); it.More(); it.Next()) {
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation)& tri =
+            BRep_Tool::Triangulation(TopoDS::Face(it.Value()), loc);
+        if (tri.IsNull())
+            continue;
+        const Handle(Poly_PolygonOnTriangulation)& polygon =
+            BRep_Tool::PolygonOnTriangulation(edge, tri, loc);
+        if (polygon.IsNull() || polygon->NbNodes() < 2)
+            continue;
+        const gp_Trsf trsf = loc.Transformation();
+        const int32_t nodes = tri->NbNodes();
+        const TColStd_Array1OfInteger& index = polygon->Nodes();
+        for (int32_t i = index.Lower(); i < index.Upper(); ++i) {
+            const int32_t a = index(i), b = index(i + 1);
+            if (a < 1 || b < 1 || a > nodes || b > nodes)
+                return false;
+            AppendPoint(tri->Node(a).Transformed(trsf), out);
+            AppendPoint(tri->Node(b).Transformed(trsf), out);
+        }
+        return true;
+    }
+    return false;
+}
+
+// The segments of every edge of the shape that is not degenerate, edge after edge.
+void ReadOutEdges(const TopoDS_Shape& shape, KernelLooseMesh& out) {
+    TopTools_IndexedDataMapOfShapeListOfShape faces;
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, faces);
+    for (int32_t i = 1; i <= faces.Extent(); ++i) {
+        const TopoDS_Edge& edge = TopoDS::Edge(faces.FindKey(i));
+        if (BRep_Tool::Degenerated(edge))
+            continue;
+        const size_t before = out.edgeSegments.size();
+        if (ReadOutEdge(edge, faces.FindFromIndex(i), out.edgeSegments))
+            ++out.edgeCount;
+        else
+            out.edgeSegments.resize(before);
     }
 }
 
@@ -137,8 +183,10 @@ struct KernelCoarseMeshJob::State {
         try {
             BRepMesh_IncrementalMesh mesher(shape, deflections[i], Standard_False, angle,
                                             facesInParallel ? Standard_True : Standard_False);
-            if (mesher.IsDone())
+            if (mesher.IsDone()) {
                 ReadOut(shape, mesh, facesInParallel);
+                ReadOutEdges(shape, mesh);
+            }
         } catch (...) {
             mesh = KernelLooseMesh();
         }

@@ -12,10 +12,17 @@ struct BodyData;
 // Indexed triangles with one normal per vertex (the face's surface normal as the face is
 // oriented), every face with vertices of its own; triangles wind counter-clockwise seen from
 // the side the normals point to. Empty when there is nothing to show.
+// Beside them the body's edges as the same meshing divided them: the segments of each edge's
+// polygon on the triangles of a face beside it, whose ends are that face's own corners (the
+// very floats of `positions`), so an edge runs along the sides of the triangles. Degenerate
+// edges have none; `edgeCount` counts the edges given, so an edge the meshing left without a
+// polygon shows as one fewer.
 struct KernelLooseMesh {
     std::vector<float> positions;  // x, y, z per vertex
     std::vector<float> normals;    // x, y, z per vertex
     std::vector<uint32_t> indices;  // three per triangle
+    std::vector<float> edgeSegments;  // x, y, z of both ends of every segment
+    int32_t edgeCount = 0;
 };
 
 // The deflection (model units) and angle (radians) the body's own triangles were last made

@@ -8,7 +8,6 @@
 #include "kernel/kernel_facets.h"
 
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepLProp_SLProps.hxx>
 #include <BRepMesh_Context.hxx>
 #include <BRepMesh_DelabellaMeshAlgoFactory.hxx>
 #include <BRepMesh_FaceDiscret.hxx>
@@ -36,6 +35,7 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/parallel_for.h"
+#include "kernel/surface_node_normal.h"
 #include "kernel/occ_geom.h"
 
 // One face's facets read out of its triangulation: world-space nodes with their normals, and
@@ -121,22 +121,6 @@ double EdgeLimitOf(const BodyData& body, const TopoDS_Face& face) {
     if (body.hasRefinement && body.refinementFlag && body.refinement.maxEdgeLength > 0.0)
         return body.refinement.maxEdgeLength;
     return 0.0;
-}
-
-// The unit normal of the face's surface at a node, as the face is oriented; falls back to the
-// given triangle-average normal where the surface has none (apex of a cone, poles).
-gp_Dir NodeNormal(BRepAdaptor_Surface& surface, bool hasUV, const gp_Pnt2d& uv,
-                  const gp_Vec& fallback, bool reversed) {
-    gp_Dir n = fallback.Magnitude() > 1e-300 ? gp_Dir(fallback) : gp_Dir(0, 0, 1);
-    if (hasUV) {
-        BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
-        if (props.IsNormalDefined()) {
-            n = props.Normal();
-            if (reversed)
-                n.Reverse();
-        }
-    }
-    return n;
 }
 
 } // namespace
@@ -627,7 +611,7 @@ void ReadOutFace(const BodyData& body, const TopoDS_Face& face, const FacetParam
     for (size_t i = 0; i < mesh.points.size(); ++i) {
         ready.points.push_back(FromPnt(mesh.points[i]));
         ready.normals.push_back(
-            FromDir(NodeNormal(surface, hasUV, mesh.uv[i], mesh.average[i], reversed)));
+            FromDir(KernelNodeNormal(surface, hasUV, mesh.uv[i], mesh.average[i], reversed)));
     }
     ready.triangles = std::move(mesh.triangles);
 }

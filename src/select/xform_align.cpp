@@ -8,6 +8,7 @@
 #include "curves/tool_opts.h"
 #include "document/document.h"
 #include "document/ent_data.h"
+#include "document/ent_data_draw.h"
 #include "document/entity_undo.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
@@ -99,6 +100,9 @@ bool XformAlign_GetBox(EntData* e, Pt3D* min, Pt3D* max) {
         e->GetExtents(-2, min, max);
         return min->x <= max->x;
     }
+    // A body's display curve makes its bounds on first need.
+    if (!e->Extents && e->GetCategory() == ENT_CATEGORY_CURVE)
+        EnsureExtentsCache(e);
     if (!e->Extents)
         return false;
     *min = e->Extents->modelMin;

@@ -155,7 +155,16 @@ public:
     // silhouettes for the current view.
     bool MakesSilhouettesNext(bool wholeDisplay) const;
     void HighlightSubEntities();
+    // While the view moves, edges whose faces were just drawn from their coarse triangles are
+    // drawn from the same meshing (DrawCoarseEdges) where each would be a plain line in the
+    // solid's pen; the other curves, and all of them otherwise, are drawn as ever.
     void DrawCurves(int16_t mode, bool copyHighlight);
+    // The edge curves' segments of the coarse meshing in the colour and width the first edge
+    // curve is drawn with; false when they cannot stand for the edge curves (then nothing is
+    // drawn): the faces not just drawn coarse, a drawing other than the plain one of an opaque
+    // solid in a shaded mode while the view moves, a colour of the display's own, a patterned
+    // pen or arrowheads, an edge curve with marks, or edges the meshing did not give.
+    bool DrawCoarseEdges(int16_t mode, bool copyHighlight, bool coarseShown);
     void DrawFacetEdges();
     void DrawNormals();
     // The solid's cut by a plane: the plane filled in the solid's colour for the mode (a

@@ -57,16 +57,6 @@ void Grow(Pt3D* lo, Pt3D* hi, const Pt3D& p) {
     hi->Set(std::max(hi->x, p.x), std::max(hi->y, p.y), std::max(hi->z, p.z));
 }
 
-void GrowByCurve(EntData* c, Pt3D* lo, Pt3D* hi) {
-    if (c->DPts && c->NumDPts > 0) {
-        for (int32_t k = 0; k < c->NumDPts; ++k)
-            Grow(lo, hi, Pt3D(&c->DPts[k]));
-    } else {
-        for (int32_t k = 0; c->Pts && k < c->NumDefPts; ++k)
-            Grow(lo, hi, c->Pts[k]);
-    }
-}
-
 uint8_t CurrentViewNumber() {
     return gCurrentView ? gCurrentView->Header.subtype : 0;
 }
@@ -300,6 +290,9 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
 
     bool wantSilhouettes = GetSilhouette() != SOLID_SILHOUETTE_NONE;
     QuietDocumentEvents quiet;
+    // The display curves are bounded by the solid (UpdateExtents); each keeps a bounds cache
+    // of its own only once something asks it for one.
+    const ExtentsOnFirstNeed curveBounds;
     if (!(q == kSilhouettesOnly && EdgeCurves.GetCount() > 0)) {
         DestroyCurves(EdgeCurves);
         if (!GEI_EntityEdgesToCurves(this, 0, 0, nullptr, nullptr, &EdgeCurves, nullptr))
@@ -480,7 +473,12 @@ void SolidClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
     const bool anyCurves =
         EdgeCurves.GetCount() > 0 || SilhouetteCurves.GetCount() > 0 || IsoCurves.GetCount() > 0;
     const int16_t boxFlags = mode == 4 ? 4 : 0;
-    if (anyCurves) {
+    // The model box is the body's: the display curves hold only the edges and the outlines of
+    // one view, which can lie well inside it (a sphere's seam and silhouette). As the view
+    // projects it the curves are the closer fit.
+    if (Body && mode != 4) {
+        GEI_GetBoundingBox(this, 0, &lo, &hi);
+    } else if (anyCurves) {
         for (const qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
             for (int32_t i = 0; i < list->GetCount(); ++i)
                 if (EntData* c = CurveAt(*list, i)) {
@@ -508,26 +506,20 @@ void SolidClass::UpdateExtents(int16_t flags) {
         return;
     if (RebuildGuard == SOLID_GUARD_IDLE && FeatureState != SOLID_FEATURE_FAILED)
         EnsureBody();
-    Pt3D lo(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
-    Pt3D hi(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
     for (const qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
         for (int32_t i = 0; i < list->GetCount(); ++i)
             if (EntData* c = CurveAt(*list, i)) {
-                c->UpdateExtents(flags);
-                if (c->Extents && c->Extents->modelMin.x <= c->Extents->modelMax.x) {
-                    Grow(&lo, &hi, c->Extents->modelMin);
-                    Grow(&lo, &hi, c->Extents->modelMax);
-                } else {
-                    GrowByCurve(c, &lo, &hi);
-                }
+                // A curve's cache, where it has one, is kept up to date; one without is made
+                // when something first asks for it.
+                if (c->Extents)
+                    c->UpdateExtents(flags);
             }
-    if (GetKind() == 244 || (lo.x > hi.x && Body))
-        GEI_GetBoundingBox(this, 0, &lo, &hi);
+    // The solid's box comes from GetExtents (its facets, else its body): the same whatever
+    // silhouettes the view has made.
     EntData::UpdateExtents(flags);
-    if (!Extents || lo.x > hi.x)
+    if (!Extents || Extents->modelMin.x > Extents->modelMax.x)
         return;
-    Extents->modelMin = lo;
-    Extents->modelMax = hi;
+    const Pt3D lo = Extents->modelMin, hi = Extents->modelMax;
     if (ViewClass* view = gCurrentView) {
         // The screen box of all eight corners: in a view at an angle to the axes two opposite
         // corners alone cover only part of the solid.
@@ -581,10 +573,11 @@ void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
         gSilhouettesDeferred = true;
     else
         RefreshSilhouettes();
-    RGB8 colour;
-    GetEffectivePen(&colour);
+    const bool coarseEdges = DrawCoarseEdges(mode, copyHighlight, Display.TakeCoarseShown());
     for (qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
-        for (int32_t i = 0; i < list->GetCount() && !(deferred && list == &SilhouetteCurves); ++i) {
+        for (int32_t i = 0; i < list->GetCount() && !(deferred && list == &SilhouetteCurves) &&
+                            !(coarseEdges && list == &EdgeCurves);
+             ++i) {
             EntData* c = CurveAt(*list, i);
             if (!c)
                 continue;
@@ -602,6 +595,35 @@ void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
             if (overridden)
                 SetDisplayColourOverride(this, &shown);
         }
+}
+
+bool SolidClass::DrawCoarseEdges(int16_t mode, bool copyHighlight, bool coarseShown) {
+    const DisplayArrays* coarse = Display.coarse.get();
+    const int32_t edges = EdgeCurves.GetCount();
+    if (!coarseShown || !coarse || !coarse->edgeSegments || coarse->edgeCount != edges ||
+        edges == 0 || mode != 1 || !copyHighlight || Header.highlight || !DrawOut().InMotion() ||
+        !DrawOut().GLDrawing())
+        return false;
+    const int16_t display = DrawOut().DisplayMode();
+    if (!((display >= 2 && display <= 6) || (display >= 21 && display <= 26)))
+        return false;
+    if ((AuxByte != 0 && Doc_TransparencyShown()) || DisplayColourOverride(this, nullptr))
+        return false;
+    const dsLineFont& pen = Header.lineStyle;
+    if (pen.GetPattern() != 0 || pen.GetArrowStartFlag() || pen.GetArrowEndFlag())
+        return false;
+    // The edge curves take the solid's layer and pen as their drawing would give them.
+    for (int32_t i = 0; i < edges; ++i) {
+        EntData* c = CurveAt(EdgeCurves, i);
+        if (!c || c->NumRefs > 0)
+            return false;
+        c->Header.lineStyle = Header.lineStyle;
+        c->Header.layer = Header.layer;
+        c->Header.displayFlags = 0;
+        c->SetHighlighted(0);
+    }
+    SetEntityColor(CurveAt(EdgeCurves, 0), mode, nullptr);
+    return DrawOut().LineSegments(coarse->edgeSegmentCount, coarse->edgeSegments);
 }
 
 void SolidClass::DrawFacetEdges() { DisplayCurves_DrawFacetEdges(FaceList); }

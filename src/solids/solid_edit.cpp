@@ -13,6 +13,7 @@
 #include "base/memory.h"
 #include "document/document.h"
 #include "document/document_events.h"
+#include "document/ent_data_draw.h"
 #include "document/entity_undo.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
@@ -469,11 +470,15 @@ bool SolidClass::TransformFacets(const Matrix3D* matrix, bool curvesToo) {
         }
         FreeShadedData();
     }
-    if (curvesToo)
+    if (curvesToo) {
+        // The display curves keep a bounds cache only where one was asked for (UpdateExtents
+        // below bounds the solid by them).
+        const ExtentsOnFirstNeed curveBounds;
         for (qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
             for (int32_t i = 0; i < list->GetCount(); ++i)
                 if (auto* curve = static_cast<EntData*>(list->GetItem(i)))
                     curve->Transform(XFORM_ALL_POINTS, matrix);
+    }
     if (Body)
         SyncFaceLists(false);
     UpdateExtents(17);
@@ -599,6 +604,8 @@ void SolidClass::CloneDisplayData(const SolidClass* source, SolidClass* target,
         delete target->FaceList;
         target->FaceList = CopyFaces(source->FaceList);
     }
+    // The copies, like the display curves they copy, make their bounds caches on first need.
+    const ExtentsOnFirstNeed curveBounds;
     const auto cloneList = [&](const qenList& from, qenList& to) {
         for (int32_t i = 0; i < from.GetCount(); ++i)
             if (auto* curve = static_cast<EntData*>(from.GetItem(i)))

@@ -77,21 +77,25 @@ const char* EnvMap_StripeFileName(int32_t orientation, int32_t thickness) {
 RenderEnvMapSettings::RenderEnvMapSettings() {
     ResetToStripeDefaults();
     FileName = 2;
-    Texture = LoadTexture(kDefaultStripes);
+    // Most settings are made and copied without ever being drawn: the stripes are read when
+    // the texture is first asked for.
+    defaultStripesUnread_ = true;
 }
 
 RenderEnvMapSettings::RenderEnvMapSettings(const RenderEnvMapSettings& other)
-    : Texture(other.Texture ? Keep(new PictClass(*other.Texture)) : nullptr),
-      UseObjectColor(other.UseObjectColor), ShaderType(other.ShaderType), Color(other.Color),
+    : UseObjectColor(other.UseObjectColor), ShaderType(other.ShaderType), Color(other.Color),
       FileName(other.FileName), ThicknessLevel(other.ThicknessLevel),
       AttributeNum(other.AttributeNum), StripesOrientation(other.StripesOrientation),
-      Red(other.Red), Green(other.Green), Blue(other.Blue), FileNameStr(other.FileNameStr) {}
+      Red(other.Red), Green(other.Green), Blue(other.Blue), FileNameStr(other.FileNameStr),
+      texture_(other.texture_ ? Keep(new PictClass(*other.texture_)) : nullptr),
+      defaultStripesUnread_(other.defaultStripesUnread_) {}
 
 RenderEnvMapSettings& RenderEnvMapSettings::operator=(const RenderEnvMapSettings& other) {
     if (&other == this)
         return *this;
-    delete Texture;
-    Texture = other.Texture ? Keep(new PictClass(*other.Texture)) : nullptr;
+    delete texture_;
+    texture_ = other.texture_ ? Keep(new PictClass(*other.texture_)) : nullptr;
+    defaultStripesUnread_ = other.defaultStripesUnread_;
     UseObjectColor = other.UseObjectColor;
     ShaderType = other.ShaderType;
     Color = other.Color;
@@ -106,7 +110,23 @@ RenderEnvMapSettings& RenderEnvMapSettings::operator=(const RenderEnvMapSettings
     return *this;
 }
 
-RenderEnvMapSettings::~RenderEnvMapSettings() { delete Texture; }
+RenderEnvMapSettings::~RenderEnvMapSettings() { delete texture_; }
+
+PictClass* RenderEnvMapSettings::Texture() {
+    if (defaultStripesUnread_) {
+        defaultStripesUnread_ = false;
+        delete texture_;
+        texture_ = LoadTexture(kDefaultStripes);
+    }
+    return texture_;
+}
+
+void RenderEnvMapSettings::SetTexture(PictClass* picture) {
+    defaultStripesUnread_ = false;
+    if (picture != texture_)
+        delete texture_;
+    texture_ = picture;
+}
 
 void RenderEnvMapSettings::ResetToStripeDefaults() {
     ShaderType = 2;
@@ -120,23 +140,24 @@ void RenderEnvMapSettings::ResetToStripeDefaults() {
 }
 
 void RenderEnvMapSettings::BuildTexture() {
-    delete Texture;
-    Texture = nullptr;
+    defaultStripesUnread_ = false;
+    delete texture_;
+    texture_ = nullptr;
     switch (ShaderType) {
-    case 0: Texture = LoadTexture(FileNameStr); break;
-    case 1: Texture = Keep(new PictClass(Red, Green, Blue, 1)); break;
+    case 0: texture_ = LoadTexture(FileNameStr); break;
+    case 1: texture_ = Keep(new PictClass(Red, Green, Blue, 1)); break;
     case 2: {
         const char* name = EnvMap_StripeFileName(StripesOrientation, ThicknessLevel);
         if (name)
-            Texture = LoadTexture(name);
+            texture_ = LoadTexture(name);
         break;
     }
     default: break;
     }
-    if (!Texture) {
+    if (!texture_) {
         ResetToStripeDefaults();
         FileName = 0;
-        Texture = LoadTexture(kDefaultStripes);
+        texture_ = LoadTexture(kDefaultStripes);
     }
 }
 

@@ -13,15 +13,20 @@ class PictClass;
 // The environment map that shaded drawing can reflect: a picture file, a plain colour or
 // zebra stripes, and the texture picture built from them (owned).
 struct RenderEnvMapSettings {
-    // The stripe defaults, then the medium vertical stripes as the texture (none when the file
-    // is missing).
+    // The stripe defaults; the texture is the medium vertical stripes, read from their file
+    // when it is first asked for (none when the file is missing).
     RenderEnvMapSettings();
-    // Deep copies: a new picture (dropped when it failed to load) and every value.
+    // Deep copies: a new picture (dropped when it failed to load) and every value; a copy of
+    // settings whose stripes were not read yet reads them on its own first use.
     RenderEnvMapSettings(const RenderEnvMapSettings& other);
     RenderEnvMapSettings& operator=(const RenderEnvMapSettings& other);
     ~RenderEnvMapSettings();
 
-    PictClass* Texture = nullptr;    // the texture built from the settings (owned)
+    // The texture built from the settings (owned; null when none could be built).
+    PictClass* Texture();
+    // Makes `picture` the texture (owned from now on; null for none).
+    void SetTexture(PictClass* picture);
+
     uint8_t UseObjectColor = 1;      // modulate with the object's colour
     int32_t ShaderType = 2;          // 0 picture file, 1 plain colour, 2 zebra stripes
     int32_t Color = 0;
@@ -32,7 +37,7 @@ struct RenderEnvMapSettings {
     uint8_t Red = 0, Green = 0, Blue = 0;
     std::string FileNameStr;         // picture file name (shader type 0)
 
-    // Rebuilds Texture from the settings (texture folder, id 29); when nothing can be built the
+    // Rebuilds the texture from the settings (texture folder, id 29); when nothing can be built the
     // stripe defaults come back with the medium vertical stripes.
     void BuildTexture();
     // The stripe defaults without touching the texture.
@@ -45,6 +50,11 @@ struct RenderEnvMapSettings {
     // rebuilt), else 0 (the settings then stay as they were).
     void WriteStream(DocumentStream* s, uint8_t flag) const;
     int16_t ReadStream(DocumentStream* s, uint8_t flag);
+
+private:
+    PictClass* texture_ = nullptr;
+    // The default stripes are still to be read (settings made and not rebuilt since).
+    bool defaultStripesUnread_ = false;
 };
 
 // The stripe picture's file name by orientation (0 vertical, 1 horizontal) and thickness

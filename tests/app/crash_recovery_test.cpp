@@ -158,6 +158,40 @@ TEST_F(CrashRecovery, TheCopyNeverReplacesAFileOfItsName) {
     EXPECT_EQ(report.find("Recovery document: "), std::string::npos);
 }
 
+// A stop from outside that waits for no answer keeps unsaved changes as a fault does: the
+// snapshot copied beside the document with a report naming why, and the document then counts
+// as saved so that the program ends without its save question. Without changes nothing is
+// written and the close asks as before.
+TEST_F(CrashRecovery, AStopFromOutsideKeepsUnsavedChangesBesideTheDocument) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const std::string reason = std::string(kStopReasonStart) + " by SIGTERM with unsaved changes";
+    EXPECT_EXIT(
+        {
+            plat::InstallCrashHandler(reports_.substr(0, reports_.size() - 1), "Zandor test");
+            CrashRecovery_Arm(root);
+            Document_CreateActive();
+            SetDocumentModified(false);
+            if (CrashRecovery_KeepForStop(reason.c_str()))
+                std::_Exit(3);  // nothing to keep
+            SetDocumentModified(true);
+            if (!CrashRecovery_KeepForStop(reason.c_str()))
+                std::_Exit(4);
+            std::_Exit(IsDocumentModified() ? 5 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+    const std::vector<fs::path> reports = FilesStartingWith(reports_, "crash-");
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string report = ReadAll(reports[0]);
+    EXPECT_NE(report.find("reason: " + reason), std::string::npos) << report;
+    const std::vector<fs::path> copies = FilesStartingWith(documents_, "CrashRecovery_");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(report.find("Recovery document: " + copies[0].string()), std::string::npos);
+    Document_CreateActive();
+    EXPECT_TRUE(FILE_OpenDocument(copies[0].string(), false));
+}
+
 TEST_F(CrashRecovery, TheLogsHandOverCopiesEveryRecordSoFarAndRetiresTheLog) {
     std::string path;
     FILE_GetTempFilePath(path, "AppLog.log");

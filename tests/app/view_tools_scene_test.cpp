@@ -239,6 +239,10 @@ TEST_F(ViewToolsSpheres, EachViewDragDrawsItsStillPictureOnceAsRedrawScreenDraws
         {"zoom", w32::VK_CONTROL, MouseButton::Right, 20, 0, 0, 0, 2},
         {"turn in the still mode", w32::VK_MENU, MouseButton::Right, 5, 5, -10, -5, 3},
     };
+    // The model box (Zoom All's and the depth range's) is the solids' own: the silhouettes each
+    // turn makes do not change it.
+    Pt3D boxLo, boxHi;
+    View_GetModelBox(&boxLo, &boxHi);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gRenderOptions->DynamicMode = c.dynamicMode;
@@ -255,6 +259,9 @@ TEST_F(ViewToolsSpheres, EachViewDragDrawsItsStillPictureOnceAsRedrawScreenDraws
             EXPECT_LT(SilhouetteOffCircle(i), 1e-4) << i;
         }
         EXPECT_EQ(DifferenceFromRedrawScreen(), 0);
+        Pt3D lo, hi;
+        View_GetModelBox(&lo, &hi);
+        EXPECT_LT(std::max((lo - boxLo).Length(), (hi - boxHi).Length()), 1e-9);
     }
 }
 

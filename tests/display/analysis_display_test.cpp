@@ -396,9 +396,8 @@ TEST_F(AnalysisDisplayTest, TheEnvironmentLayerFollowsItsPercentFromDrawingToDra
         stripes.rgba[i + 2] = dark ? 160 : 60;
         stripes.rgba[i + 3] = 255;
     }
-    delete analysis_.envMap.Texture;
-    analysis_.envMap.Texture = new PictClass(std::move(stripes), 0);
-    PictClass* map = analysis_.envMap.Texture;
+    analysis_.envMap.SetTexture(new PictClass(std::move(stripes), 0));
+    PictClass* map = analysis_.envMap.Texture();
     auto* solid = new SolidClass();
     solid->SetKind(SOLID_KIND_BODY);
     GEI_SetEntity(solid, Sphere(Pt3D(0, 0, 0), 0.8).release(), 1);
@@ -424,6 +423,76 @@ TEST_F(AnalysisDisplayTest, TheEnvironmentLayerFollowsItsPercentFromDrawingToDra
     gMainView = nullptr;
     EXPECT_NE(ui::CompareImagesWithin(low, high, 8, 0), "") << "the percent shows";
     EXPECT_EQ(ui::CompareImagesWithin(high, fresh, 0, 0), "");
+}
+
+// "Use object colour" multiplies the map with the object's shaded colour; without it the map
+// replaces that colour. A red and a blue sphere under a map of stripes: without the object's
+// colour both show the map alone, pixel for pixel; with it each pixel is the map's pixel times
+// the sphere's shaded pixel at the full percent, and at half the percent the map over white by
+// the layer's alpha, times the shaded pixel. It once showed the map alone either way.
+TEST_F(AnalysisDisplayTest, TheEnvironmentLayerMultipliesItsMapWithTheObjectsColourWhenAsked) {
+    PictRaster stripes;
+    stripes.width = stripes.height = 64;
+    stripes.rgba.resize(stripes.Bytes());
+    for (size_t i = 0; i < stripes.rgba.size(); i += 4) {
+        const bool dark = (i / 4 % 64) / 8 % 2 == 0;
+        stripes.rgba[i] = dark ? 20 : 240;
+        stripes.rgba[i + 1] = dark ? 40 : 230;
+        stripes.rgba[i + 2] = dark ? 160 : 60;
+        stripes.rgba[i + 3] = 255;
+    }
+    analysis_.envMap.SetTexture(new PictClass(std::move(stripes), 0));
+    auto* solid = new SolidClass();
+    solid->SetKind(SOLID_KIND_BODY);
+    GEI_SetEntity(solid, Sphere(Pt3D(0, 0, 0), 0.8).release(), 1);
+    DocEntities()->Add(solid);
+    solid->MeshBufs.enabled[MESHBUF_ENVIRONMENT] = 1;
+    TopView();
+    gMainView = &view_;
+    const auto draw = [&](RGB8 pen, bool objectColour, double percent) {
+        solid->Header.lineStyle.color = pen;
+        analysis_.envMap.UseObjectColor = objectColour ? 1 : 0;
+        solid->MeshBufs.percent[MESHBUF_ENVIRONMENT] = percent;
+        EXPECT_TRUE(Begin(3));
+        gAppContext->glDrawing = 1;
+        EXPECT_GT(RENDER_DrawShadedEntity(solid, 38), 0);
+        gAppContext->glDrawing = 0;
+        return End();
+    };
+    const RGB8 red(220, 40, 40), blue(40, 60, 220);
+    const plat::Image mapAlone = draw(red, false, 100);
+    EXPECT_EQ(ui::CompareImagesWithin(mapAlone, draw(blue, false, 100), 0, 0), "")
+        << "without the object's colour the map replaces it";
+    for (const RGB8 pen : {red, blue}) {
+        const plat::Image shaded = draw(pen, true, 0);
+        const plat::Image full = draw(pen, true, 100);
+        const plat::Image half = draw(pen, true, 50);
+        const double a = static_cast<uint8_t>(0.5 * 255.0) / 255.0;
+        int covered = 0, offFull = 0, offHalf = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                const uint32_t s = shaded.Pixel(x, y), m = mapAlone.Pixel(x, y);
+                if (s == m)
+                    continue;  // the background
+                ++covered;
+                const int sc[3] = {Red(s), Green(s), Blue(s)}, mc[3] = {Red(m), Green(m), Blue(m)};
+                const int fc[3] = {Red(full.Pixel(x, y)), Green(full.Pixel(x, y)),
+                                   Blue(full.Pixel(x, y))};
+                const int hc[3] = {Red(half.Pixel(x, y)), Green(half.Pixel(x, y)),
+                                   Blue(half.Pixel(x, y))};
+                bool fullOff = false, halfOff = false;
+                for (int k = 0; k < 3; ++k) {
+                    fullOff |= std::abs(fc[k] - sc[k] * mc[k] / 255.0) > 3.0;
+                    halfOff |= std::abs(hc[k] - sc[k] * (1.0 - a + a * mc[k] / 255.0)) > 3.0;
+                }
+                offFull += fullOff;
+                offHalf += halfOff;
+            }
+        EXPECT_GT(covered, 1000);
+        EXPECT_EQ(offFull, 0) << "pen " << int(pen.red) << " at the full percent";
+        EXPECT_EQ(offHalf, 0) << "pen " << int(pen.red) << " at half the percent";
+    }
+    gMainView = nullptr;
 }
 
 // ---- shade options --------------------------------------------------------------------------------

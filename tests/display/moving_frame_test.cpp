@@ -1,6 +1,7 @@
 // The frames drawn while the view moves: the opaque faces of the solids drawn one after another
-// and their curves gathered into few draws give the picture the still drawing gives, and
-// polylines drawn in a line batch give the pixels they give one by one.
+// and their curves gathered into few draws give the picture the still drawing gives, polylines
+// drawn in a line batch give the pixels they give one by one, and the edges of solids drawn from
+// coarse triangles come from the same meshing and stay where the still picture shows them.
 #include <GL/gl.h>
 
 #include <functional>
@@ -34,13 +35,16 @@ protected:
         RENDER_StopCoarseMeshes();
         ViewDrawFixture::TearDown();
     }
-    SolidClass* AddBlock(const Pt3D& at, double size, RGB8 colour) {
+    SolidClass* AddBody(BodyPtr body, RGB8 colour) {
         auto* solid = new SolidClass();
         solid->SetKind(SOLID_KIND_BODY);
-        GEI_SetEntity(solid, Block(at.x, at.y, at.z, size, size, size).release(), 1);
+        GEI_SetEntity(solid, body.release(), 1);
         solid->Header.lineStyle.color = colour;
         DocEntities()->Add(solid);
         return solid;
+    }
+    SolidClass* AddBlock(const Pt3D& at, double size, RGB8 colour) {
+        return AddBody(Block(at.x, at.y, at.z, size, size, size), colour);
     }
     // View 7 around the box from 0 to `size` on every axis.
     void FitView(double size) {
@@ -58,6 +62,16 @@ protected:
         }
         const double m = 0.1 * (x1 - x0);
         view_.SetViewWindow(x0 - m, y0 - m, -100, x1 + m, y1 + m, 100);
+    }
+    // The faces of every solid alone, as a frame draws them first.
+    plat::Image DrawFaces() {
+        EXPECT_TRUE(Begin(3));
+        gAppContext->glDrawing = 1;
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+            if (auto* solid = dynamic_cast<SolidClass*>(n->GetEnt()))
+                solid->DrawGeometryPart(1, SolidDrawPart::kFaces);
+        gAppContext->glDrawing = 0;
+        return End();
     }
     plat::Image DrawScene() {
         EXPECT_TRUE(Begin(3));
@@ -179,6 +193,152 @@ TEST_F(MovingFrameTest, AMovingFrameWithoutCoarseTrianglesShowsTheStillPicture) 
         gRenderOptions->InMotion = 1;
         const plat::Image moving = DrawScene();
         EXPECT_EQ(ui::CompareImagesWithin(moving, still, 0, 0), "");
+        RENDER_StopCoarseMeshes();
+    }
+    DocEntities()->Clear(true);
+}
+
+// The pixels where the whole picture differs from its faces alone: what the curves show.
+std::vector<bool> CurvePixels(const plat::Image& whole, const plat::Image& faces) {
+    std::vector<bool> out(static_cast<size_t>(whole.Width() * whole.Height()));
+    for (int y = 0; y < whole.Height(); ++y)
+        for (int x = 0; x < whole.Width(); ++x)
+            out[static_cast<size_t>(y * whole.Width() + x)] =
+                (whole.Pixel(x, y) & 0xFFFFFF) != (faces.Pixel(x, y) & 0xFFFFFF);
+    return out;
+}
+
+// How many of the pixels set in `a` have none set in `b` within `reach` pixels.
+int Unmatched(const std::vector<bool>& a, const std::vector<bool>& b, int width, int reach) {
+    const int height = static_cast<int>(a.size()) / width;
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (!a[static_cast<size_t>(y * width + x)])
+                continue;
+            bool found = false;
+            for (int dy = -reach; dy <= reach && !found; ++dy)
+                for (int dx = -reach; dx <= reach && !found; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    found = u >= 0 && v >= 0 && u < width && v < height &&
+                            b[static_cast<size_t>(v * width + u)];
+                }
+            n += !found;
+        }
+    return n;
+}
+
+// While the view moves, solids drawn from their coarse triangles draw their edges from the same
+// meshing: fewer segments, and every edge pixel the still picture shows has one within a pixel in
+// the moving picture and the other way round (no edge lost behind its own coarse faces, none
+// shown that the still picture hides), for a sphere, the concave edges of holes, and a
+// cylinder's edges before a sphere.
+TEST_F(MovingFrameTest, CoarseFacesKeepTheirEdgesWithinAPixel) {
+    constexpr int kWidth = 240, kHeight = 180;
+    Open(kWidth, kHeight, "coarse edges");
+    FitView(20);
+    struct Case {
+        const char* name;
+        std::function<void()> add;
+    };
+    const Case cases[] = {
+        {"a sphere", [&] { AddBody(Sphere(Pt3D(10, 10, 10), 9), RGB8(0, 96, 192)); }},
+        {"a plate with holes",
+         [&] {
+             BodyPtr plate = Block(0, 0, 6, 20, 20, 10);
+             for (const Pt3D& c : {Pt3D(6, 6, 0), Pt3D(14, 12, 0)})
+                 plate = Boolean(KernelBooleanOp::Subtract, plate,
+                                 Cylinder(c, Pt3D(c.x, c.y, 20), 4));
+             AddBody(std::move(plate), RGB8(192, 96, 0));
+         }},
+        {"a cylinder before a sphere",
+         [&] {
+             AddBody(Sphere(Pt3D(8, 8, 8), 8), RGB8(0, 96, 192));
+             AddBody(Cylinder(Pt3D(14, 14, 0), Pt3D(14, 14, 18), 5), RGB8(192, 96, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocEntities()->Clear(true);
+        c.add();
+        gRenderOptions->InMotion = 0;
+        DrawScene();
+        gAppContext->segmentCount = 0;
+        const plat::Image stillWhole = DrawScene();
+        const int32_t stillSegments = gAppContext->segmentCount;
+        const std::vector<bool> still = CurvePixels(stillWhole, DrawFaces());
+        gRenderOptions->InMotion = 1;
+        DrawScene();
+        RENDER_FinishCoarseMeshes();
+        RENDER_TakeCoarseDrawn();
+        gAppContext->segmentCount = 0;
+        const plat::Image movingWhole = DrawScene();
+        const int32_t movingSegments = gAppContext->segmentCount;
+        EXPECT_TRUE(RENDER_TakeCoarseDrawn());
+        const std::vector<bool> moving = CurvePixels(movingWhole, DrawFaces());
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+            auto* solid = static_cast<SolidClass*>(n->GetEnt());
+            ASSERT_NE(solid->Display.coarse, nullptr);
+            EXPECT_EQ(solid->Display.coarse->edgeCount, solid->EdgeCurves.GetCount());
+        }
+        EXPECT_LT(movingSegments, stillSegments);
+        int stillCount = 0, movingCount = 0;
+        for (size_t i = 0; i < still.size(); ++i) {
+            stillCount += still[i];
+            movingCount += moving[i];
+        }
+        EXPECT_GT(stillCount, 150);
+        // A pixel in fifty may fall just beyond: the coarse edge runs within half a pixel of
+        // the curve, whose own line lies within half a pixel of it, and at the outline the
+        // coarse faces leave a silhouette's pixel over the background or not.
+        EXPECT_LE(Unmatched(still, moving, kWidth, 1), stillCount / 50);
+        EXPECT_LE(Unmatched(moving, still, kWidth, 1), movingCount / 50);
+        RENDER_StopCoarseMeshes();
+    }
+    gRenderOptions->InMotion = 0;
+    DocEntities()->Clear(true);
+}
+
+// Edges that draw otherwise than a plain line in the solid's pen keep their own curves in a
+// moving frame drawn from coarse triangles: a dashed pen, arrowheads, a highlighted solid. A
+// plain one takes the coarse meshing's segments.
+TEST_F(MovingFrameTest, EdgesDrawnOtherwiseThanPlainlyKeepTheirCurvesWhileMoving) {
+    Open(200, 150, "own edges");
+    FitView(20);
+    struct Case {
+        const char* name;
+        std::function<void(SolidClass*)> set;
+        bool coarse;
+    };
+    const Case cases[] = {
+        {"plain", [](SolidClass*) {}, true},
+        {"a dashed pen", [](SolidClass* s) { s->Header.lineStyle.SetPattern(2); }, false},
+        {"arrowheads", [](SolidClass* s) { s->Header.lineStyle.SetArrowEndFlag(1); }, false},
+        {"highlighted", [](SolidClass* s) { s->SetHighlighted(1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocEntities()->Clear(true);
+        SolidClass* sphere = AddBody(Sphere(Pt3D(10, 10, 10), 9), RGB8(0, 96, 192));
+        c.set(sphere);
+        gRenderOptions->InMotion = 0;
+        DrawScene();
+        gAppContext->segmentCount = 0;
+        DrawScene();
+        const int32_t stillSegments = gAppContext->segmentCount;
+        gRenderOptions->InMotion = 1;
+        DrawScene();
+        RENDER_FinishCoarseMeshes();
+        RENDER_TakeCoarseDrawn();
+        gAppContext->segmentCount = 0;
+        DrawScene();
+        EXPECT_TRUE(RENDER_TakeCoarseDrawn());
+        if (c.coarse) {
+            EXPECT_LT(gAppContext->segmentCount, stillSegments);
+        } else {
+            EXPECT_EQ(gAppContext->segmentCount, stillSegments);
+        }
+        gRenderOptions->InMotion = 0;
         RENDER_StopCoarseMeshes();
     }
     DocEntities()->Clear(true);

@@ -33,8 +33,9 @@ start() {  # the program with the block document, a fresh user folder each time 
     real_program "$R/block.zd"
     sleep 8
 }
-stop() {  # a stop request closes the program as its close box does, and a changed document
-          # makes it ask about saving: a second request ends it at once
+stop() {  # a stop request closes the program as its close box does (a changed document's
+          # changes go to its recovery document first); should it still run, a second request
+          # ends it at once
     local pid _
     pid=$(cat "$R/pid")
     kill "$pid" 2>/dev/null || true

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "common/scripted_alerts.h"
 #include "display/light_list.h"
+#include "drafting/pict_class.h"
 #include "drafting/pict_images.h"
 #include "facets/facet_cache.h"
 
@@ -142,6 +145,68 @@ TEST_F(SysGlTest, BackgroundPicturesOfOtherFormatsAreDrawnTheRightWayUp) {
             << name << std::hex << " " << img.Pixel(width_ / 2, height_ * 7 / 8);
     }
     Colours().FreeBackgroundImage();
+}
+
+// The backgrounds leave the drawing state as they found it: what is drawn after them takes
+// its colour, material, shading, tests, texture and matrix mode from before.
+TEST_F(SysGlTest, TheBackgroundsGiveBackTheStateTheyChange) {
+    struct State {
+        GLboolean depthMask, lighting, depthTest, blend, texture2D;
+        GLint shade, binding, envMode, matrixMode;
+        std::array<GLfloat, 4> colour, diffuse;
+        bool operator==(const State&) const = default;
+    };
+    auto read = [] {
+        State s{};
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthMask);
+        s.lighting = glIsEnabled(GL_LIGHTING);
+        s.depthTest = glIsEnabled(GL_DEPTH_TEST);
+        s.blend = glIsEnabled(GL_BLEND);
+        s.texture2D = glIsEnabled(GL_TEXTURE_2D);
+        glGetIntegerv(GL_SHADE_MODEL, &s.shade);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.binding);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &s.envMode);
+        glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
+        glGetFloatv(GL_CURRENT_COLOR, s.colour.data());
+        glGetMaterialfv(GL_FRONT, GL_DIFFUSE, s.diffuse.data());
+        return s;
+    };
+    PictRaster raster;
+    raster.width = raster.height = 2;
+    raster.rgba.assign(raster.Bytes(), 200);
+    PictClass picture(raster, 0);
+    const RGB8 top(10, 200, 30), bottom(0, 0, 250);
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } backgrounds[] = {
+        {"the gradient", [&] { SYS_DrawGradientBackground(&top, &bottom); }},
+        {"a picture", [&] { picture.DrawGeometry(7); }},
+    };
+    GLuint texture = 0;
+    for (const auto& b : backgrounds) {
+        ASSERT_TRUE(Begin(3));
+        if (!texture)
+            glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glEnable(GL_TEXTURE_2D);
+        glDepthMask(GL_TRUE);
+        glShadeModel(GL_FLAT);
+        glMatrixMode(GL_TEXTURE);
+        glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+        const State before = read();
+        b.draw();
+        EXPECT_TRUE(read() == before) << b.name;
+        glMatrixMode(GL_MODELVIEW);
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        End();
+    }
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(SysGlTest, ShadingLightsAndHighlightFollowTheMode) {
@@ -292,6 +357,70 @@ TEST_F(SysGlTest, ClipPlanesAreStoredLoadedAndClipAQuad) {
     SYS_SetClipPlane(0, nullptr, 0);
     EXPECT_FALSE(SYS_GetClipPlane(0, eq));
     EXPECT_EQ(whitePixels(true, false), width_ * height_);
+}
+
+// A frame's end hands the picture to the window and lets the implementation free what it kept
+// for the frame: the frame buffer keeps every pixel (a drawing view's next frame starts from
+// it) and the drawing state is the one the frame left, moving or still.
+TEST_F(SysGlTest, AFramesEndLeavesItsPixelsAndTheDrawingState) {
+    struct State {
+        GLint matrixMode = 0, polygonMode[2] = {0, 0};
+        GLfloat modelView[16] = {}, projection[16] = {};
+        GLboolean cull = 0, clip = 0, lighting = 0;
+        bool operator==(const State& o) const {
+            return matrixMode == o.matrixMode && polygonMode[0] == o.polygonMode[0] &&
+                   polygonMode[1] == o.polygonMode[1] &&
+                   std::memcmp(modelView, o.modelView, sizeof modelView) == 0 &&
+                   std::memcmp(projection, o.projection, sizeof projection) == 0 &&
+                   cull == o.cull && clip == o.clip && lighting == o.lighting;
+        }
+    };
+    auto now = [] {
+        State st;
+        glGetIntegerv(GL_MATRIX_MODE, &st.matrixMode);
+        glGetIntegerv(GL_POLYGON_MODE, st.polygonMode);
+        glGetFloatv(GL_MODELVIEW_MATRIX, st.modelView);
+        glGetFloatv(GL_PROJECTION_MATRIX, st.projection);
+        st.cull = glIsEnabled(GL_CULL_FACE);
+        st.clip = glIsEnabled(GL_CLIP_PLANE0);
+        st.lighting = glIsEnabled(GL_LIGHTING);
+        return st;
+    };
+    TopView();
+    Colours().SetGradientEnabled(false);
+    Colours().SetBackground(RGB8(0, 0, 0));
+    const double half[4] = {1, 0, 0, 0};
+    const uint8_t whiteCorners[12] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    for (bool moving : {false, true}) {
+        SCOPED_TRACE(moving ? "moving" : "still");
+        gRenderOptions->InMotion = moving ? 1 : 0;
+        ASSERT_TRUE(Begin(3));
+        Square(0.5f).Draw(2, DRAW_KIND_VERTEX_COLOURS, whiteCorners);
+        // A state unlike the frame's start: turned, culling, a cut, lines, another matrix.
+        glRotated(30.0, 0, 0, 1);
+        glEnable(GL_CULL_FACE);
+        glClipPlane(GL_CLIP_PLANE0, half);
+        glEnable(GL_CLIP_PLANE0);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glMatrixMode(GL_PROJECTION);
+        const State before = now();
+        const plat::Image shown = End();
+        EXPECT_TRUE(now() == before);
+        EXPECT_EQ(ui::CountPixels(shown, Argb(255, 255, 255)), width_ * height_ / 4);
+        std::vector<uint32_t> kept(static_cast<size_t>(width_) * height_);
+        glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, kept.data());
+        int differing = 0;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                differing += (kept[static_cast<size_t>(height_ - 1 - y) * width_ + x] |
+                              0xFF000000u) != shown.Pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glDisable(GL_CLIP_PLANE0);
+        glDisable(GL_CULL_FACE);
+        glMatrixMode(GL_MODELVIEW);
+    }
+    gRenderOptions->InMotion = 0;
 }
 
 TEST_F(SysGlTest, LightsTakeTheirPositionsConesAndNumbers) {

@@ -476,8 +476,8 @@ TEST_F(SavedViews, ViewRecordMatchesTheFixturesInBothForms) {
         EXPECT_EQ(read.envMap.FileName, 1);
         EXPECT_EQ(read.envMap.FileNameStr, "stripes.bmp");
         EXPECT_EQ(read.envMap.UseObjectColor, 0);
-        ASSERT_NE(read.envMap.Texture, nullptr);
-        EXPECT_EQ(read.envMap.Texture->Width(), 128);
+        ASSERT_NE(read.envMap.Texture(), nullptr);
+        EXPECT_EQ(read.envMap.Texture()->Width(), 128);
     }
     gCurrentAnalysisSettings = nullptr;
     FILE_SetUserRoot("");

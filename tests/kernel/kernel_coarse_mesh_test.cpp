@@ -1,6 +1,6 @@
 // Coarser triangles of bodies made on copies of their shapes: fewer triangles on the surface,
-// wound and with normals as the faces point, several bodies at a time, and the bodies' own
-// triangulations left as they were.
+// wound and with normals as the faces point, the edges along their sides, several bodies at a
+// time, and the bodies' own triangulations left as they were.
 #include "kernel/kernel_test_support.h"
 
 #include <BRep_Tool.hxx>
@@ -9,6 +9,7 @@
 #include <TopoDS.hxx>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "kernel/kernel_coarse_mesh.h"
@@ -94,9 +95,38 @@ TEST_F(KernelCoarseMeshTest, CoarserTrianglesOfCopiesLeaveTheBodiesMeshesAlone) 
                 << t;
         }
     }
-    // The block: twelve triangles on its six faces, each face with its corners of its own.
+    // The seam (the poles' edges are degenerate) runs from pole to pole along the sides of the
+    // triangles: one chain of segments whose every end is one of the mesh's own corners.
+    EXPECT_EQ(s.edgeCount, 1);
+    const size_t segments = s.edgeSegments.size() / 6;
+    ASSERT_EQ(s.edgeSegments.size(), 6 * segments);
+    ASSERT_GE(segments, 4u);
+    EXPECT_LT(segments, 40u);
+    auto corner = [&](const float* p) {
+        for (size_t i = 0; i < vertices; ++i)
+            if (std::memcmp(p, &s.positions[3 * i], 3 * sizeof(float)) == 0)
+                return true;
+        return false;
+    };
+    for (size_t k = 0; k < segments; ++k) {
+        const float* a = &s.edgeSegments[6 * k];
+        EXPECT_TRUE(corner(a) && corner(a + 3)) << k;
+        if (k + 1 < segments) {
+            EXPECT_EQ(std::memcmp(a + 3, a + 6, 3 * sizeof(float)), 0) << k;
+        }
+    }
+    const float* first = &s.edgeSegments[0];
+    const float* last = &s.edgeSegments[6 * segments - 3];
+    EXPECT_NEAR(std::fabs(first[2] - last[2]), 2 * radius, 1e-5);  // pole to pole
+    // The block: twelve triangles on its six faces, each face with its corners of its own, and
+    // its twelve straight edges a segment each from corner to corner.
     EXPECT_EQ(meshes[2].indices.size(), 36u);
     EXPECT_EQ(meshes[2].positions.size(), 6u * 4u * 3u);
+    EXPECT_EQ(meshes[2].edgeCount, 12);
+    ASSERT_EQ(meshes[2].edgeSegments.size(), 12u * 6u);
+    for (float v : meshes[2].edgeSegments)
+        EXPECT_TRUE(v == 0.0f || v == 2.0f) << v;
+    EXPECT_EQ(meshes[1].edgeCount, 0);
     // No deflection or angle: nothing.
     for (const KernelLooseMesh& m : KernelCoarseMeshes({sphere.get()}, 0.0, 0.5))
         EXPECT_TRUE(m.indices.empty());
@@ -121,6 +151,7 @@ TEST_F(KernelCoarseMeshTest, FacesReadSeveralAtATimeGiveTheTrianglesReadOneByOne
         EXPECT_EQ(m.indices, alone[0].indices);
         EXPECT_EQ(m.positions, alone[0].positions);
         EXPECT_EQ(m.normals, alone[0].normals);
+        EXPECT_EQ(m.edgeSegments, alone[0].edgeSegments);
     }
 }
 

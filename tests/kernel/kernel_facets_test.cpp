@@ -3,6 +3,7 @@
 // faces into a closed solid.
 #include "kernel/kernel_test_support.h"
 
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -19,6 +20,7 @@
 #include "kernel/body_heal.h"
 #include "kernel/body_queries.h"
 #include "kernel/facet_bodies.h"
+#include "kernel/kernel_coarse_mesh.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/occ_body.h"
 #include "kernel/raw_facets.h"
@@ -613,5 +615,83 @@ TEST_F(KernelFacetsTest, ABooleanMeshesOnlyTheFacesItChanged) {
             EXPECT_EQ(asShown, unchanged);
         else
             EXPECT_LT(asShown, unchanged);
+    }
+}
+
+// Every node's normal lies on the side its triangles face together, and on a sphere it is the radial
+// direction, the poles included: there the surface normal's side once followed the rounding of
+// the pole's parameters (a sphere of radius 3 about the origin had its north pole's normals
+// pointing inward, a dark hole in shaded and zebra pictures). The fine facets and the coarse
+// triangles of moving pictures alike; a cone's apex is checked for its side.
+TEST_F(KernelFacetsTest, NodeNormalsFaceTheirTrianglesSideAtPolesAndApexes) {
+    struct Case {
+        const char* name;
+        BodyPtr body;
+        Pt3D centre;
+        double radius;  // 0: not a sphere
+    };
+    std::vector<Case> cases;
+    for (const auto& [c, r] : std::vector<std::pair<Pt3D, double>>{
+             {Pt3D(0, 0, 0), 3.0}, {Pt3D(1, 2, 3), 2.0}, {Pt3D(0, 0, 0), 0.7}, {Pt3D(-5, 4, 1), 11.0}})
+        cases.push_back({"sphere", Sphere(c, r), c, r});
+    cases.push_back({"cone", BodyPtr(NewBodyData(BRepPrimAPI_MakeCone(2.0, 0.0, 3.0).Shape())),
+                     Pt3D(), 0.0});
+    const auto check = [](const Case& c, const char* what, const std::vector<Pt3D>& points,
+                          const std::vector<Pt3D>& normals,
+                          const std::vector<std::array<uint32_t, 3>>& triangles) {
+        // The sum of the normals of each node's triangles, wound as the face is oriented.
+        std::vector<Pt3D> sides(points.size(), Pt3D(0, 0, 0));
+        for (const auto& t : triangles) {
+            const Pt3D& a = points[t[0]];
+            const Pt3D side = (points[t[1]] - a).Cross(points[t[2]] - a);
+            for (uint32_t k : t)
+                sides[k] = sides[k] + side;
+        }
+        int wrongSide = 0, offRadial = 0;
+        for (size_t k = 0; k < points.size(); ++k) {
+            if (sides[k].Length() < 1e-12)
+                continue;
+            wrongSide += normals[k].Dot(sides[k]) <= 0.0;
+            if (c.radius > 0.0)
+                offRadial += normals[k].Dot((points[k] - c.centre) / c.radius) < 0.999;
+        }
+        EXPECT_EQ(wrongSide, 0) << c.name << " r " << c.radius << " " << what;
+        EXPECT_EQ(offRadial, 0) << c.name << " r " << c.radius << " " << what;
+    };
+    FacetParams coarse;  // the zebra analysis's faceting of a sphere of radius 3
+    coarse.gridAspect = 6.0;
+    coarse.normalTolerance = 12.0;
+    coarse.surfaceTolerance = 1.04;
+    for (const Case& c : cases) {
+        for (FacetParams* params : std::array<FacetParams*, 2>{nullptr, &coarse}) {
+            CollectSink sink;
+            ASSERT_TRUE(KernelFacetBody(c.body.get(), params, 0, sink).ok());
+            std::vector<Pt3D> points, normals;
+            std::vector<std::array<uint32_t, 3>> triangles;
+            for (const Face& f : sink.faces) {
+                const auto first = static_cast<uint32_t>(points.size());
+                points.insert(points.end(), f.points.begin(), f.points.end());
+                normals.insert(normals.end(), f.normals.begin(), f.normals.end());
+                for (const auto& t : f.triangles)
+                    triangles.push_back({first + static_cast<uint32_t>(t[0]), first + static_cast<uint32_t>(t[1]),
+                                         first + static_cast<uint32_t>(t[2])});
+            }
+            ASSERT_FALSE(triangles.empty());
+            check(c, params ? "zebra facets" : "facets", points, normals, triangles);
+        }
+        const std::vector<KernelLooseMesh> moving =
+            KernelCoarseMeshes({c.body.get()}, 0.05 * (c.radius > 0 ? c.radius : 2.0), 0.5);
+        ASSERT_EQ(moving.size(), 1u);
+        const KernelLooseMesh& m = moving[0];
+        ASSERT_FALSE(m.indices.empty());
+        std::vector<Pt3D> points, normals;
+        for (size_t k = 0; k + 2 < m.positions.size(); k += 3) {
+            points.emplace_back(m.positions[k], m.positions[k + 1], m.positions[k + 2]);
+            normals.emplace_back(m.normals[k], m.normals[k + 1], m.normals[k + 2]);
+        }
+        std::vector<std::array<uint32_t, 3>> triangles;
+        for (size_t k = 0; k + 2 < m.indices.size(); k += 3)
+            triangles.push_back({m.indices[k], m.indices[k + 1], m.indices[k + 2]});
+        check(c, "coarse triangles", points, normals, triangles);
     }
 }

@@ -6,6 +6,9 @@
 #include "platform/w32/window_system.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace zdtest::platform {
 namespace {
@@ -123,6 +126,95 @@ TEST_F(CompositorTest, ARegionComposedHoldsTheWholeCompositionsPixelsThere) {
         EXPECT_EQ(wrong, 0) << k.name;
     }
     InvertOnScreen(100, 100, 70, 30);
+}
+
+// A window keeps a picture only of what it shows of itself: nothing while its children cover
+// it wholly, the bounding rectangle of its uncovered part otherwise. What shows again is
+// painted again (WM_PAINT over just that part), and drawing into a covered part goes nowhere.
+TEST_F(CompositorTest, AWindowKeepsOnlyWhatItShowsAndPaintsWhatShowsAgain) {
+    HWND under = MakeTop("Comp", 300, 30, 100, 80);
+    HWND cover = MakeChild("Comp", under, 0, 0, 100, 80);
+    std::vector<QRect> painted;
+    SetHook([&](HWND h, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (h != under || msg != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        painted.push_back(QRect(QPoint(ps.rcPaint.left, ps.rcPaint.top),
+                                QPoint(ps.rcPaint.right - 1, ps.rcPaint.bottom - 1)));
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        RECT all{0, 0, 100, 80};
+        FillRect(dc, &all, red);
+        DeleteObject(red);
+        EndPaint(h, &ps);
+        return 0;
+    });
+    auto pump = [] {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&m);
+    };
+    pump();
+    Fill(cover, RECT{0, 0, 100, 80}, RGB(0, 0, 255));
+    painted.clear();
+    const uint32_t red = 0xFFFF0000u, blue = 0xFF0000FFu, green = 0xFF00FF00u;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        QRect kept;                       // the surface, in the window
+        std::vector<QRect> paints;        // the parts painted again
+        std::vector<std::pair<QRect, uint32_t>> picture;  // the composed picture
+    };
+    const Step steps[] = {
+        {"wholly covered, drawn into", [&] { Fill(under, RECT{0, 0, 100, 80}, RGB(0, 255, 0)); },
+         QRect(), {}, {{QRect(0, 0, 100, 80), blue}}},
+        {"the cover moved right", [&] { MoveWindow(cover, 60, 0, 100, 80, TRUE); },
+         QRect(0, 0, 60, 80), {QRect(0, 0, 60, 80)},
+         {{QRect(0, 0, 60, 80), red}, {QRect(60, 0, 40, 80), blue}}},
+        {"the cover over the lower part", [&] { MoveWindow(cover, 0, 20, 100, 60, TRUE); },
+         QRect(0, 0, 100, 20), {QRect(60, 0, 40, 20)},
+         {{QRect(0, 0, 100, 20), red}, {QRect(0, 20, 100, 60), blue}}},
+        {"a drawing across the cover's edge", [&] { Fill(under, RECT{10, 10, 30, 30}, RGB(0, 255, 0)); },
+         QRect(0, 0, 100, 20), {},
+         {{QRect(0, 0, 100, 20), red}, {QRect(10, 10, 20, 10), green}, {QRect(0, 20, 100, 60), blue}}},
+        {"the cover hidden", [&] { ShowWindow(cover, SW_HIDE); },
+         QRect(0, 0, 100, 80), {QRect(0, 20, 100, 60)},
+         {{QRect(0, 0, 100, 80), red}, {QRect(10, 10, 20, 10), green}}},
+        {"the cover shown again", [&] { ShowWindow(cover, SW_SHOWNA); },
+         QRect(0, 0, 100, 20), {},
+         {{QRect(0, 0, 100, 20), red}, {QRect(10, 10, 20, 10), green}, {QRect(0, 20, 100, 60), blue}}},
+        {"the cover gone", [&] { DestroyWindow(cover); },
+         QRect(0, 0, 100, 80), {QRect(0, 20, 100, 60)},
+         {{QRect(0, 0, 100, 80), red}, {QRect(10, 10, 20, 10), green}}},
+    };
+    for (const Step& k : steps) {
+        painted.clear();
+        k.change();
+        pump();
+        const w32::detail::Window* w = w32::detail::FindWin(under);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w32::detail::SurfaceRect(*w), k.kept) << k.name;
+        EXPECT_EQ(painted, k.paints) << k.name;
+        const QImage whole = ComposeWindowImage(under);
+        ASSERT_EQ(whole.size(), QSize(100, 80)) << k.name;
+        QImage want(whole.size(), QImage::Format_RGB32);
+        for (const auto& [r, colour] : k.picture)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    want.setPixel(x, y, colour);
+        QImage region(whole.size(), QImage::Format_RGB32);
+        region.fill(0u);
+        ComposeRegionInto(under, QRegion(region.rect()), region);
+        int wrong = 0, wrongInRegion = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x) {
+                wrong += whole.pixel(x, y) != want.pixel(x, y);
+                wrongInRegion += region.pixel(x, y) != want.pixel(x, y);
+            }
+        EXPECT_EQ(wrong, 0) << k.name;
+        EXPECT_EQ(wrongInRegion, 0) << k.name;
+    }
+    SetHook(nullptr);
 }
 
 }  // namespace

@@ -227,8 +227,21 @@ TEST_F(QtHostTest, OnlyWhatChangedIsPresentedAndTheShownPictureStaysWhole) {
     auto wholeShown = [&] {
         EXPECT_EQ(zdtest::ui::CompareImages(host_->ShownPicture(w), plat::SnapshotWindow(w)), "");
     };
+    // The window under the cover paints red; drawing into it while covered goes nowhere.
+    SetHook([&](HWND h, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (h != w || msg != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+        RECT all{0, 0, 120, 90};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        EndPaint(h, &ps);
+        return 0;
+    });
     fill(cover, RECT{0, 0, 120, 90}, RGB(0, 0, 255));
-    fill(w, RECT{0, 0, 120, 90}, RGB(255, 0, 0));  // under the cover
+    fill(w, RECT{0, 0, 120, 90}, RGB(0, 255, 255));  // under the cover
     Drain();
     EXPECT_EQ(host_->ShownPicture(w).Pixel(60, 45), plat::Argb(0, 0, 255));
     wholeShown();
@@ -253,6 +266,7 @@ TEST_F(QtHostTest, OnlyWhatChangedIsPresentedAndTheShownPictureStaysWhole) {
     Drain();
     EXPECT_EQ(host_->ShownPicture(w).Pixel(60, 45), plat::Argb(255, 0, 0));
     wholeShown();
+    SetHook(nullptr);
 }
 
 }  // namespace

@@ -217,14 +217,14 @@ TEST_F(WindowTest, AWindowCanTakeANonClientBandAndPaintsItItself) {
     MoveWindow(w, 120, 100, 150, 90, TRUE);
     EXPECT_TRUE(Filtered({WM_NCPAINT}, w).empty()) << "a move keeps the picture";
 
-    // Windows that keep their styles' client area are not asked to paint it.
+    // A window without frame, caption or edge has no non-client area to paint.
     band = false;
-    HWND plain = MakeTop("Plain", 0, 0, 50, 50, WS_POPUP | WS_BORDER);
+    HWND plain = MakeTop("Plain", 0, 0, 50, 50, WS_POPUP);
     MessageLog().clear();
     ShowWindow(plain, SW_SHOWNA);
     EXPECT_TRUE(Filtered({WM_NCPAINT}, plain).empty());
     GetClientRect(plain, &client);
-    EXPECT_EQ(client.bottom, 48);
+    EXPECT_EQ(client.bottom, 50);
 }
 
 // A window's picture as ARGB words against system colours.
@@ -295,6 +295,57 @@ TEST_F(WindowTest, TheDefaultProcedurePaintsACaptionedWindowsBandFrameAndCloseBo
     EXPECT_GT(CountIn(small, RECT{3, 3, 117, 18}, Argb(GetSysColor(COLOR_ACTIVECAPTION))), 114 * 15 / 2);
     EXPECT_EQ(CountIn(small, RECT{3, 3, 117, 18}, Argb(GetSysColor(COLOR_3DFACE))), 0);
     EXPECT_EQ(CountIn(small, RECT{3, 18, 117, 57}, 0xFFFFFFFFu), 114 * 39);
+}
+
+// Frames without a caption and the edges inside frames are painted by the default procedure
+// where their styles reserve them: a border is a line in the window-frame colour, a dialog or
+// sizing frame a raised edge on the face colour, a client edge two sunken lines (shadow and
+// dark shadow above and left, highlight and light below and right) around the client area and
+// its scroll bars, a static edge one. Each case names pixels of a 60 x 40 window; the client
+// area stays as it was. They were reserved and left blank.
+TEST_F(WindowTest, TheDefaultProcedurePaintsFramesAndEdgesWithoutACaption) {
+    const uint32_t face = Argb(GetSysColor(COLOR_3DFACE)), line = Argb(GetSysColor(COLOR_WINDOWFRAME)),
+                   shadow = Argb(GetSysColor(COLOR_3DSHADOW)), dark = Argb(GetSysColor(COLOR_3DDKSHADOW)),
+                   high = Argb(GetSysColor(COLOR_3DHIGHLIGHT)), light = Argb(GetSysColor(COLOR_3DLIGHT));
+    struct Pixel {
+        int x, y;
+        uint32_t argb;
+    };
+    struct Case {
+        const char* name;
+        DWORD style, exStyle;
+        RECT client;  // in the window
+        std::vector<Pixel> pixels;
+    };
+    const std::vector<Case> cases = {
+        {"border", WS_BORDER, 0, {1, 1, 59, 39}, {{0, 0, line}, {59, 20, line}, {30, 39, line}}},
+        {"dialog frame", WS_DLGFRAME, 0, {3, 3, 57, 37}, {{0, 0, high}, {59, 39, shadow}, {2, 20, face}}},
+        {"sizing frame", WS_THICKFRAME, 0, {4, 4, 56, 36}, {{0, 10, high}, {59, 10, shadow}, {3, 3, face}}},
+        {"client edge", 0, WS_EX_CLIENTEDGE, {2, 2, 58, 38},
+         {{0, 0, shadow}, {20, 0, shadow}, {1, 1, dark}, {1, 20, dark}, {59, 39, high}, {59, 0, high},
+          {58, 38, light}, {20, 38, light}}},
+        {"static edge", 0, WS_EX_STATICEDGE, {1, 1, 59, 39}, {{0, 5, shadow}, {59, 5, high}, {5, 39, high}}},
+        {"border and client edge", WS_BORDER, WS_EX_CLIENTEDGE, {3, 3, 57, 37},
+         {{0, 0, line}, {1, 1, shadow}, {2, 2, dark}, {58, 38, high}, {57, 37, light}}},
+        // The edge encloses the scroll bar: its light line lies right of the bar.
+        {"client edge and scroll bar", WS_VSCROLL, WS_EX_CLIENTEDGE, {2, 2, 41, 38},
+         {{1, 1, dark}, {59, 20, high}, {58, 20, light}}},
+    };
+    for (const Case& c : cases) {
+        HWND w = MakeTop("Plain", 10, 10, 60, 40, WS_POPUP | c.style, c.exStyle);
+        ShowWindow(w, SW_SHOWNA);
+        const plat::Image picture = plat::SnapshotWindow(w);
+        ASSERT_EQ(picture.Width(), 60) << c.name;
+        for (const Pixel& p : c.pixels)
+            EXPECT_EQ(picture.Pixel(p.x, p.y), p.argb) << c.name << " at " << p.x << ", " << p.y;
+        RECT client{};
+        GetClientRect(w, &client);
+        EXPECT_EQ(client.right, c.client.right - c.client.left) << c.name;
+        EXPECT_EQ(CountIn(picture, c.client, 0xFFFFFFFFu),
+                  (c.client.right - c.client.left) * (c.client.bottom - c.client.top))
+            << c.name << ": the client area untouched";
+        DestroyWindow(w);
+    }
 }
 
 TEST_F(WindowTest, ACaptionedWindowPaintingItsOwnNonClientAreaIsLeftToIt) {

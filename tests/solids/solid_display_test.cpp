@@ -1,21 +1,26 @@
 // How a solid shows itself: display curves (edges, isolines, silhouettes for the view) and when
-// they are rebuilt, extents that distrust broken facets, the drawing passes, and the pick of its
-// faces, edges and grips.
+// they are rebuilt, extents that distrust broken facets and do not follow the view, the drawing
+// passes, and the pick of its faces, edges and grips.
 #include "model/model_test_support.h"
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/recording_draw.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
+#include "curves/line_class.h"
+#include "document/active_view.h"
+#include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_silhouette.h"
+#include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "platform/plat/clock.h"
@@ -301,7 +306,7 @@ TEST_F(SolidDisplayTest, ExtentsDropBrokenFacets) {
         EXPECT_NEAR(lo.x, 0.0, 1e-6) << c.name << ": from the body";
         EXPECT_NEAR(hi.x, 2.0, 1e-6) << c.name;
     }
-    // The cached record: the curves' box and the screen rectangle with the smaller corner first.
+    // The cached record: the solid's box and the screen rectangle with the smaller corner first.
     SolidClass* solid = AddBody(Block(0, 0, 0, 2, 3, 4));
     solid->Tessellate(1, 0, 0);
     solid->UpdateExtents(17);
@@ -309,6 +314,84 @@ TEST_F(SolidDisplayTest, ExtentsDropBrokenFacets) {
     EXPECT_NEAR(solid->Extents->modelMax.y, 3.0, 1e-6);
     EXPECT_LE(solid->Extents->screenLeft, solid->Extents->screenRight);
     EXPECT_LE(solid->Extents->screenTop, solid->Extents->screenBottom);
+}
+
+// A solid's display curves hold no bounds cache of their own until something asks for one: the
+// solid is bounded by them all the same, a cache made on first need holds the curve's box, and
+// from then on the solid's updates keep it following the view.
+TEST_F(SolidDisplayTest, DisplayCurvesMakeTheirBoundsOnFirstNeed) {
+    SolidClass* cyl = AddBody(Cylinder(Pt3D(0, 0, 0), Pt3D(40, 0, 0), 10.0));
+    cyl->SetSilhouette(SOLID_SILHOUETTE_ON);
+    cyl->Tessellate(1, 0, 0);
+    ASSERT_GT(cyl->EdgeCurves.GetCount(), 0);
+    ASSERT_EQ(cyl->SilhouetteCurves.GetCount(), 2);
+    std::vector<EntData*> curves;
+    for (qenList* list : {&cyl->EdgeCurves, &cyl->SilhouetteCurves})
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            curves.push_back(static_cast<EntData*>(list->GetItem(i)));
+    for (EntData* c : curves)
+        EXPECT_EQ(c->Extents, nullptr) << "none made with the curve";
+
+    // The solid's box and screen rectangle without the curves' caches and with all of them.
+    cyl->UpdateExtents(17);
+    ASSERT_NE(cyl->Extents, nullptr);
+    const ExtentsCache without = *cyl->Extents;
+    EXPECT_NEAR(without.modelMin.x, 0.0, 1e-6);
+    EXPECT_NEAR(without.modelMax.x, 40.0, 1e-5);
+    EXPECT_NEAR(without.modelMax.y, 10.0, 1e-2);
+    EXPECT_GT(without.screenRight - without.screenLeft, 30);
+    for (EntData* c : curves)
+        EXPECT_EQ(c->Extents, nullptr) << "the solid's update makes none";
+    for (EntData* c : curves)
+        ASSERT_TRUE(EnsureExtentsCache(c));
+    cyl->UpdateExtents(17);
+    const ExtentsCache& with = *cyl->Extents;
+    for (const auto& [a, b] : {std::pair{without.modelMin, with.modelMin},
+                               std::pair{without.modelMax, with.modelMax}}) {
+        EXPECT_DOUBLE_EQ(a.x, b.x);
+        EXPECT_DOUBLE_EQ(a.y, b.y);
+        EXPECT_DOUBLE_EQ(a.z, b.z);
+    }
+    EXPECT_EQ(without.screenLeft, with.screenLeft);
+    EXPECT_EQ(without.screenRight, with.screenRight);
+    EXPECT_EQ(without.screenTop, with.screenTop);
+    EXPECT_EQ(without.screenBottom, with.screenBottom);
+
+    // A curve's cache made on first need is kept up to date by the solid's updates (a view
+    // change updates the solid's extents): a stale screen box is made again.
+    EntData* circle = nullptr;
+    for (EntData* c : curves)
+        if (c->IsType(QEN_CIRCLE))
+            circle = c;
+    ASSERT_NE(circle, nullptr);
+    const ExtentsCache made = *circle->Extents;
+    circle->Extents->screenLeft = static_cast<int16_t>(made.screenLeft - 500);
+    circle->Extents->screenBottom = static_cast<int16_t>(made.screenBottom + 500);
+    cyl->UpdateExtents(0);
+    EXPECT_EQ(circle->Extents->screenLeft, made.screenLeft);
+    EXPECT_EQ(circle->Extents->screenBottom, made.screenBottom);
+    for (EntData* c : curves)
+        if (c != circle) {
+            delete c->Extents;
+            c->Extents = nullptr;
+        }
+
+    // Moved with its facets, the solid keeps its curves' caches where they were made, each
+    // following the move, and makes none for the others.
+    const double circleLowZ = circle->Extents->modelMin.z;
+    Matrix3D shift;
+    shift.Translate(0, 0, 5);
+    ASSERT_TRUE(cyl->TransformFacets(&shift, true));
+    for (EntData* c : curves)
+        EXPECT_EQ(c->Extents != nullptr, c == circle);
+    EXPECT_NEAR(circle->Extents->modelMin.z, circleLowZ + 5.0, 1e-5);
+    EXPECT_NEAR(cyl->Extents->modelMax.z, without.modelMax.z + 5.0, 1e-5);
+
+    // A curve made outside a body's display makes its cache with its regeneration.
+    CurveClass* line = MakeLineEntity(std::vector<Pt3D>{Pt3D(0, 0, 0), Pt3D(1, 2, 0)}.data(), 2);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(line->Extents, nullptr);
+    EXPECT_NEAR(line->Extents->modelMax.y, 2.0, 1e-12);
 }
 
 TEST_F(SolidDisplayTest, DrawingPassesByModeAndState) {
@@ -567,4 +650,46 @@ TEST_F(SolidDisplayTest, ClicksHitCurvesThenFacetsAndPrimitivesAnswerGrips) {
     ASSERT_EQ(prim->PickTest(&grips, around, &grip, true), 1);
     EXPECT_EQ(grip.kind, 1);
     EXPECT_EQ(grip.Index(0), 0);
+}
+
+// A solid's cached box is the solid's own, with or without its facets, and stays as it is while
+// turns of the view remake its silhouettes: Zoom All and the depth range read it.
+TEST_F(SolidDisplayTest, TheCachedBoxIsTheSolidsWhateverTheSilhouettesOfTheView) {
+    struct Case {
+        const char* name;
+        bool dropFacets;  // the facets gone after the first drawing (held elsewhere, or dropped)
+    };
+    const Case cases[] = {{"with its facets", false}, {"without its facets", true}};
+    const Pt3D eyes[] = {Pt3D(0, 0, 10), Pt3D(3, 6, 9), Pt3D(-9, 2, 1), Pt3D(1, -8, -5)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_.SetCamera(eyes[0], Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        SolidClass* sphere = AddBody(Sphere(Pt3D(0, 0, 0), 1.0));
+        sphere->SetSilhouette(SOLID_SILHOUETTE_AUTO);
+        TestDraw().displayMode = 3;
+        TestDraw().inMotion = false;
+        sphere->Tessellate(1, 0, 0);
+        if (c.dropFacets)
+            sphere->ClearFacets();
+        sphere->UpdateExtents(17);
+        ASSERT_NE(sphere->Extents, nullptr);
+        const Pt3D lo = sphere->Extents->modelMin, hi = sphere->Extents->modelMax;
+        for (double v : {lo.x, lo.y, lo.z})
+            EXPECT_NEAR(v, -1.0, 0.02);
+        for (double v : {hi.x, hi.y, hi.z})
+            EXPECT_NEAR(v, 1.0, 0.02);
+        for (const Pt3D& eye : eyes) {
+            view_.SetCamera(eye, Pt3D(0, 0, 0), std::fabs(eye.z) > 5 ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1));
+            sphere->DrawCurves(1, true);
+            ASSERT_TRUE(sphere->SilhouettesFitTheView());
+            const ExtentsCache& box = *sphere->Extents;
+            EXPECT_EQ(Pt3DSubtract(box.modelMin, lo).Length(), 0.0) << eye.x << " " << eye.y;
+            EXPECT_EQ(Pt3DSubtract(box.modelMax, hi).Length(), 0.0) << eye.x << " " << eye.y;
+            // The view box is the projection of that box.
+            Pt3D vlo, vhi;
+            Doc_ActiveView().DrawBox3D(lo, hi, &vlo, &vhi);
+            EXPECT_LT(Pt3DSubtract(box.viewMin, vlo).Length(), 1e-9);
+            EXPECT_LT(Pt3DSubtract(box.viewMax, vhi).Length(), 1e-9);
+        }
+    }
 }

@@ -50,16 +50,16 @@ protected:
 TEST_F(EnvMapTest, StripesByOrientationAndThickness) {
     InstallStripes();
     RenderEnvMapSettings s;
-    ASSERT_NE(s.Texture, nullptr);  // the medium vertical stripes at construction
+    ASSERT_NE(s.Texture(), nullptr);  // the medium vertical stripes
     EXPECT_EQ(s.StripesOrientation, 1);
     s.StripesOrientation = 0;
     s.ThicknessLevel = 4;
     s.BuildTexture();
-    ASSERT_NE(s.Texture, nullptr);
-    EXPECT_EQ(s.Texture->SourcePath(), folder_ + "ZebraThickestV.bmp");
+    ASSERT_NE(s.Texture(), nullptr);
+    EXPECT_EQ(s.Texture()->SourcePath(), folder_ + "ZebraThickestV.bmp");
     // Vertical stripes: colour changes along a row, not down a column.
-    EXPECT_EQ(Pixel(s.Texture, 0, 0), Pixel(s.Texture, 0, 100));
-    EXPECT_NE(Pixel(s.Texture, 0, 0), Pixel(s.Texture, 64, 0));
+    EXPECT_EQ(Pixel(s.Texture(), 0, 0), Pixel(s.Texture(), 0, 100));
+    EXPECT_NE(Pixel(s.Texture(), 0, 0), Pixel(s.Texture(), 64, 0));
 
     // No stripe picture for thickness 5: every field back to its default, medium vertical.
     s.ThicknessLevel = 5;
@@ -67,8 +67,8 @@ TEST_F(EnvMapTest, StripesByOrientationAndThickness) {
     s.Red = 7;
     s.AttributeNum = 3;
     s.BuildTexture();
-    ASSERT_NE(s.Texture, nullptr);
-    EXPECT_EQ(s.Texture->SourcePath(), folder_ + "ZebraMediumV.bmp");
+    ASSERT_NE(s.Texture(), nullptr);
+    EXPECT_EQ(s.Texture()->SourcePath(), folder_ + "ZebraMediumV.bmp");
     EXPECT_EQ(s.ShaderType, 2);
     EXPECT_EQ(s.StripesOrientation, 1);
     EXPECT_EQ(s.ThicknessLevel, 2);
@@ -79,28 +79,48 @@ TEST_F(EnvMapTest, StripesByOrientationAndThickness) {
 
 TEST_F(EnvMapTest, APlainColourNeedsNoFileAndAMissingFolderLeavesNoTexture) {
     RenderEnvMapSettings s;  // the folder holds nothing
-    EXPECT_EQ(s.Texture, nullptr);
+    EXPECT_EQ(s.Texture(), nullptr);
     s.ShaderType = 1;
     s.Red = 255;
     s.BuildTexture();
-    ASSERT_NE(s.Texture, nullptr);
-    EXPECT_EQ(s.Texture->Width(), 256);
-    EXPECT_EQ(s.Texture->Height(), 256);
-    EXPECT_EQ(Pixel(s.Texture, 255, 255), (std::array<int, 3>{255, 0, 0}));
+    ASSERT_NE(s.Texture(), nullptr);
+    EXPECT_EQ(s.Texture()->Width(), 256);
+    EXPECT_EQ(s.Texture()->Height(), 256);
+    EXPECT_EQ(Pixel(s.Texture(), 255, 255), (std::array<int, 3>{255, 0, 0}));
     // A picture file that is not there: the fallback, which finds nothing either.
     s.ShaderType = 0;
     s.FileNameStr = "sky.bmp";
     s.BuildTexture();
-    EXPECT_EQ(s.Texture, nullptr);
+    EXPECT_EQ(s.Texture(), nullptr);
     EXPECT_EQ(s.ShaderType, 2);
+}
+
+// Settings are made and copied far more often than drawn: their stripes are read from the file
+// when the texture is first asked for, by each copy for itself.
+TEST_F(EnvMapTest, TheDefaultStripesAreReadOnFirstUse) {
+    RenderEnvMapSettings s;  // the folder holds nothing yet
+    RenderEnvMapSettings copy(s);
+    RenderEnvMapSettings assigned;
+    assigned.ShaderType = 1;
+    assigned.BuildTexture();
+    assigned = s;
+    InstallStripes();
+    for (RenderEnvMapSettings* settings : {&s, &copy, &assigned}) {
+        PictClass* texture = settings->Texture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->SourcePath(), folder_ + "ZebraMediumV.bmp");
+        EXPECT_EQ(settings->Texture(), texture);  // read once
+    }
+    EXPECT_NE(copy.Texture(), s.Texture());
+    EXPECT_NE(assigned.Texture(), s.Texture());
 }
 
 TEST_F(EnvMapTest, CopiesAreDeepAndSelfAssignmentChangesNothing) {
     RenderEnvMapSettings none;
-    ASSERT_EQ(none.Texture, nullptr);
+    ASSERT_EQ(none.Texture(), nullptr);
     none.ThicknessLevel = 3;
     RenderEnvMapSettings copyOfNone(none);
-    EXPECT_EQ(copyOfNone.Texture, nullptr);
+    EXPECT_EQ(copyOfNone.Texture(), nullptr);
     EXPECT_EQ(copyOfNone.ThicknessLevel, 3);
 
     RenderEnvMapSettings red;
@@ -109,20 +129,20 @@ TEST_F(EnvMapTest, CopiesAreDeepAndSelfAssignmentChangesNothing) {
     red.FileNameStr = "x.bmp";
     red.BuildTexture();
     RenderEnvMapSettings copy(red);
-    ASSERT_NE(copy.Texture, nullptr);
-    EXPECT_NE(copy.Texture, red.Texture);
-    EXPECT_EQ(copy.Texture->Pixels(), red.Texture->Pixels());
+    ASSERT_NE(copy.Texture(), nullptr);
+    EXPECT_NE(copy.Texture(), red.Texture());
+    EXPECT_EQ(copy.Texture()->Pixels(), red.Texture()->Pixels());
     EXPECT_EQ(copy.FileNameStr, "x.bmp");
 
-    const PictClass* before = red.Texture;
+    const PictClass* before = red.Texture();
     RenderEnvMapSettings& self = red;
     red = self;
-    EXPECT_EQ(red.Texture, before);
+    EXPECT_EQ(red.Texture(), before);
     copyOfNone = red;
-    ASSERT_NE(copyOfNone.Texture, nullptr);
-    EXPECT_NE(copyOfNone.Texture, red.Texture);
+    ASSERT_NE(copyOfNone.Texture(), nullptr);
+    EXPECT_NE(copyOfNone.Texture(), red.Texture());
     copyOfNone = none;
-    EXPECT_EQ(copyOfNone.Texture, nullptr);
+    EXPECT_EQ(copyOfNone.Texture(), nullptr);
 }
 
 TEST_F(EnvMapTest, TheSettingsFileRoundTrip) {
@@ -149,8 +169,8 @@ TEST_F(EnvMapTest, TheSettingsFileRoundTrip) {
     EXPECT_EQ(s.Red, 200);
     EXPECT_EQ(s.FileNameStr, "mine.bmp");
     EXPECT_EQ(s.UseObjectColor, 0);
-    ASSERT_NE(s.Texture, nullptr);
-    EXPECT_EQ(s.Texture->SourcePath(), folder_ + "ZebraThinV.bmp");
+    ASSERT_NE(s.Texture(), nullptr);
+    EXPECT_EQ(s.Texture()->SourcePath(), folder_ + "ZebraThinV.bmp");
 }
 
 }  // namespace

@@ -274,20 +274,29 @@ bool GlContext::SwapBuffersPart(int left, int top, int right, int bottom) {
     if (!win)
         return false;
     w32::detail::EnsureSurface(*win);
-    if (win->surface.isNull())
-        return false;
+    if (win->surface.isNull())  // covered by its children (shown nowhere), or of no size
+        return win->rect.right > win->rect.left && win->rect.bottom > win->rect.top;
     const w32::RECT c = w32::detail::ClientRectInWindow(*win);
     const int wMax = std::min(width_, static_cast<int>(c.right - c.left));
     const int hMax = std::min(height_, static_cast<int>(c.bottom - c.top));
     left = std::clamp(left, 0, std::max(wMax, 0));
     top = std::clamp(top, 0, std::max(hMax, 0));
-    const int w = std::min(right, wMax) - left;
-    const int h = std::min(bottom, hMax) - top;
+    right = std::min(right, wMax);
+    bottom = std::min(bottom, hMax);
+    // Only what the window shows of itself is read back (its surface holds no more).
+    const QRect held = w32::detail::SurfaceRect(*win).translated(-c.left, -c.top);
+    left = std::max(left, held.left());
+    top = std::max(top, held.top());
+    right = std::min(right, held.right() + 1);
+    bottom = std::min(bottom, held.bottom() + 1);
+    const int w = right - left;
+    const int h = bottom - top;
     if (w <= 0 || h <= 0)
         return true;
     QImage& img = win->surface;
     const size_t stride = static_cast<size_t>(img.bytesPerLine());
-    uint8_t* first = img.scanLine(c.top + top) + static_cast<size_t>(c.left + left) * 4;
+    uint8_t* first = img.scanLine(c.top + top - win->surfaceAt.y()) +
+                     static_cast<size_t>(c.left + left - win->surfaceAt.x()) * 4;
     if (packInvert_ < 0)
         packInvert_ = HasExtension("GL_MESA_pack_invert") ? 1 : 0;
     if (packInvert_) {

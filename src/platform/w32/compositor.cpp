@@ -21,19 +21,37 @@ bool HasVisibleChild(const Window& w) {
     return false;
 }
 
+// The window's own picture at its whole size: its surface, and white where the surface
+// holds nothing (parts its children cover, drawn over by them).
+QImage WholeSurface(const Window& w) {
+    const QRect whole(0, 0, std::max<int>(0, w.rect.right - w.rect.left),
+                      std::max<int>(0, w.rect.bottom - w.rect.top));
+    if (whole.isEmpty())
+        return QImage();
+    if (SurfaceRect(w) == whole)
+        return w.surface;  // shared, not copied
+    QImage out(whole.size(), QImage::Format_RGB32);
+    out.fill(0xFFFFFFFFu);
+    if (!w.surface.isNull()) {
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(w.surfaceAt, w.surface);
+    }
+    return out;
+}
+
 void ComposeInto(HWND hwnd, QImage& out) {
     Window* w = FindWin(hwnd);
     if (!w)
         return;
     EnsureSurface(*w);
-    if (w->surface.isNull())
+    out = WholeSurface(*w);
+    if (out.isNull())
         return;
     const bool bars = (w->style & (WS_VSCROLL | WS_HSCROLL)) != 0;
-    if (!HasVisibleChild(*w) && !bars) {
-        out = w->surface;  // shared, not copied
+    if (!HasVisibleChild(*w) && !bars)
         return;
-    }
-    out = w->surface.copy();
+    out.detach();
     if (bars)
         PaintWindowBars(*w, out);
     const RECT c = ClientRectInWindow(*w);
@@ -56,9 +74,8 @@ void ComposeInto(HWND hwnd, QImage& out) {
 // the part, and the window's own surface fills what is left.
 void ComposePart(Window& w, QRegion part, QImage& out, QPoint at) {
     EnsureSurface(w);
-    if (w.surface.isNull())
-        return;
-    part &= w.surface.rect();
+    part &= QRect(0, 0, std::max<int>(0, w.rect.right - w.rect.left),
+                  std::max<int>(0, w.rect.bottom - w.rect.top));
     if (part.isEmpty())
         return;
     const RECT c = ClientRectInWindow(w);
@@ -82,12 +99,19 @@ void ComposePart(Window& w, QRegion part, QImage& out, QPoint at) {
         if (part.isEmpty())
             return;
     }
+    // What is left lies within the surface, which holds all the window shows of itself.
     const QImage& src = w.surface;
-    for (const QRect& r : part) {
+    const QRect held = SurfaceRect(w);
+    for (const QRect& whole : part) {
+        const QRect r = whole & held;
+        if (r.isEmpty())
+            continue;
         const size_t bytes = static_cast<size_t>(r.width()) * 4;
         for (int y = r.top(); y <= r.bottom(); ++y)
             std::memcpy(out.scanLine(at.y() + y) + static_cast<size_t>(at.x() + r.left()) * 4,
-                        src.constScanLine(y) + static_cast<size_t>(r.left()) * 4, bytes);
+                        src.constScanLine(y - held.top()) +
+                            static_cast<size_t>(r.left() - held.left()) * 4,
+                        bytes);
     }
     if (w.style & (WS_VSCROLL | WS_HSCROLL)) {
         QPainter p(&out);

@@ -162,8 +162,6 @@ void Paint(HWND hwnd, HDC dc, EditState* s) {
         y += lineH;
     }
     SelectObject(dc, oldFont);
-    if (GetWindowLongPtrA(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)
-        Draw3DFrame(dc, rc, true);
 }
 
 size_t LineStart(const std::string& t, size_t pos) {

@@ -142,18 +142,48 @@ void PaintCloseBox(HDC dc, const RECT& square) {
     DeleteObject(pen);
 }
 
-// The frame and caption band of a window with a standard caption: the band in the active or
-// inactive caption colour, the window's text as its title and the close box where the window
-// has a system menu, at the places hit testing answers HTCAPTION and HTCLOSE.
+// One line of a system colour from (x0, y0) to (x1, y1), both ends drawn.
+void EdgeLine(HDC dc, int x0, int y0, int x1, int y1, int colour) {
+    const RECT r{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1};
+    FillRect(dc, &r, GetSysColorBrush(colour));
+}
+
+// The edge inside the frame that encloses the client area and its scroll bars: a client edge
+// is sunken two pixels deep (shadow and dark shadow above and left, highlight and light below
+// and right), a static edge one pixel.
+void PaintClientEdge(HDC dc, const Window& w, const RECT& r) {
+    const bool client = (w.exStyle & WS_EX_CLIENTEDGE) != 0;
+    if (!client && !(w.exStyle & WS_EX_STATICEDGE))
+        return;
+    const int depth = client ? 2 : 1;
+    if (r.right - r.left < 2 * depth || r.bottom - r.top < 2 * depth)
+        return;
+    const int upper[2] = {COLOR_3DSHADOW, COLOR_3DDKSHADOW};
+    const int lower[2] = {COLOR_3DHIGHLIGHT, COLOR_3DLIGHT};
+    for (int i = 0; i < depth; ++i) {
+        const int l = r.left + i, t = r.top + i, rt = r.right - 1 - i, b = r.bottom - 1 - i;
+        EdgeLine(dc, l, t, rt - 1, t, upper[i]);
+        EdgeLine(dc, l, t, l, b - 1, upper[i]);
+        EdgeLine(dc, l, b, rt, b, lower[i]);
+        EdgeLine(dc, rt, t, rt, b, lower[i]);
+    }
+}
+
+// The standard non-client area: the frame (a line for a border, a raised edge for a dialog or
+// sizing frame), the caption band of a window with a caption (in the active or inactive
+// caption colour, the window's text as its title and the close box where the window has a
+// system menu, at the places hit testing answers HTCAPTION and HTCLOSE), and the client or
+// static edge inside them.
 void PaintStandardNonClient(HWND hwnd) {
     Window* w = FindWin(hwnd);
-    if (!w || !HasStandardCaption(*w) || !(w->style & WS_VISIBLE))
+    if (!w || !HasStandardNonClient(*w) || !(w->style & WS_VISIBLE))
         return;
     const int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
     if (width <= 0 || height <= 0)
         return;
     const int frame = FrameThickness(*w);
-    const int band = (w->exStyle & WS_EX_TOOLWINDOW) ? 15 : 19;
+    const bool captioned = HasStandardCaption(*w);
+    const int band = !captioned ? 0 : (w->exStyle & WS_EX_TOOLWINDOW) ? 15 : 19;
     const bool active = w->ncActive;
     const std::string title = w->text;
     const bool closeBox = (w->style & WS_SYSMENU) != 0;
@@ -169,6 +199,14 @@ void PaintStandardNonClient(HWND hwnd) {
             FillRect(dc, &r, GetSysColorBrush(frame > 1 ? COLOR_3DFACE : COLOR_WINDOWFRAME));
         if (frame > 1)
             Draw3DFrame(dc, RECT{0, 0, width, height}, false);
+    }
+    const int menuBand = w->menu && !(w->style & WS_CHILD) ? 19 : 0;
+    PaintClientEdge(dc, *w,
+                    RECT{frame, std::min(height - frame, frame + band + menuBand),
+                         std::max(frame, width - frame), std::max(frame, height - frame)});
+    if (!captioned) {
+        ReleaseDC(hwnd, dc);
+        return;
     }
     const RECT caption{frame, frame, std::max(frame, width - frame),
                        std::max(frame, std::min(height - frame, frame + band))};

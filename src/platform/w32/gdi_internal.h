@@ -87,6 +87,7 @@ struct Target {
     bool singleRect = true;
     bool mono = false;
     HWND window = nullptr;
+    QPoint imageAt;  // a window's: where the image's first pixel lies in the window
     bool Contains(int x, int y) const {
         if (singleRect)
             return clipBounds.contains(x, y);

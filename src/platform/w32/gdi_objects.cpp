@@ -258,19 +258,27 @@ bool ResolveTarget(DC& dc, Target& t) {
             return false;
         t.image = &w->surface;
         t.window = dc.hwnd;
-        QRect base = w->surface.rect();
+        t.imageAt = w->surfaceAt;
+        // Window coordinates here; the image holds only what the window shows of itself,
+        // and drawing elsewhere goes nowhere.
+        QRect base(0, 0, std::max<int>(0, w->rect.right - w->rect.left),
+                   std::max<int>(0, w->rect.bottom - w->rect.top));
         if (dc.kind == DC::WindowClient) {
             const RECT c = ClientRectInWindow(*w);
             devX = c.left;
             devY = c.top;
             base = QRect(c.left, c.top, c.right - c.left, c.bottom - c.top);
         }
-        clip = QRegion(base);
+        clip = QRegion(base & SurfaceRect(*w));
     }
     if (dc.inPaint)
         clip &= dc.paintClip.translated(devX, devY);
     if (s.hasClip)
         clip &= s.clip.translated(devX, devY);
+    // Into the image's own coordinates.
+    devX -= t.imageAt.x();
+    devY -= t.imageAt.y();
+    clip.translate(-t.imageAt.x(), -t.imageAt.y());
     t.ox = devX + s.viewportOrg.x;
     t.oy = devY + s.viewportOrg.y;
     t.clip = clip;
@@ -286,7 +294,7 @@ void TouchTarget(const Target& t, const QRect& area) {
     if (r.isEmpty())
         return;
     if (t.window) {
-        MarkDirtyRect(t.window, r);
+        MarkDirtyRect(t.window, r.translated(t.imageAt));
     } else if (t.image && t.image == ScreenOverlay(false)) {
         // The overlay is in screen coordinates; each top-level window shows its part of it.
         for (HWND h : WS().topLevels)

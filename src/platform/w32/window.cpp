@@ -90,9 +90,15 @@ bool HasStandardCaption(const Window& w) {
     return (w.style & WS_CAPTION) == WS_CAPTION && !w.ncCustom;
 }
 
+bool HasStandardNonClient(const Window& w) {
+    return !w.ncCustom &&
+           ((w.style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) ||
+            (w.exStyle & (WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)));
+}
+
 void PaintNonClient(HWND hwnd) {
     Window* w = FindWin(hwnd);
-    if (w && (w->ncCustom || (w->style & WS_CAPTION) == WS_CAPTION) && (w->style & WS_VISIBLE)) {
+    if (w && (w->ncCustom || HasStandardNonClient(*w)) && (w->style & WS_VISIBLE)) {
         SendMessageA(hwnd, WM_NCPAINT, 1, 0);
         MarkDirty(hwnd);
     }
@@ -141,24 +147,81 @@ HWND RootOf(HWND hwnd) {
     return w ? w->self : nullptr;
 }
 
-void EnsureSurface(Window& w) {
+QRect ShownPartOf(const Window& w) {
     const int width = std::max(0, static_cast<int>(w.rect.right - w.rect.left));
     const int height = std::max(0, static_cast<int>(w.rect.bottom - w.rect.top));
-    if (w.surface.width() == width && w.surface.height() == height && !(width && w.surface.isNull()))
+    if (width == 0 || height == 0)
+        return QRect();
+    const QRect whole(0, 0, width, height);
+    const RECT c = ClientRectInWindow(w);
+    const QRect client(c.left, c.top, c.right - c.left, c.bottom - c.top);
+    QRegion shown(whole);
+    bool covered = false;
+    for (HWND h : w.children) {
+        const Window* cw = FindWin(h);
+        if (!cw || !(cw->style & WS_VISIBLE))
+            continue;
+        // As the composition lays children over their parent: within its client area.
+        const QRect r =
+            QRect(c.left + cw->rect.left, c.top + cw->rect.top,
+                  std::max<int>(0, cw->rect.right - cw->rect.left),
+                  std::max<int>(0, cw->rect.bottom - cw->rect.top)) &
+            client;
+        if (r.isEmpty())
+            continue;
+        shown -= r;
+        covered = true;
+    }
+    return covered ? shown.boundingRect() : whole;
+}
+
+QRect SurfaceRect(const Window& w) {
+    return w.surface.isNull() ? QRect() : QRect(w.surfaceAt, w.surface.size());
+}
+
+void EnsureSurface(Window& w) {
+    const QRect need = ShownPartOf(w);
+    const QRect have = SurfaceRect(w);
+    if (need == have || (need.isEmpty() && have.isEmpty()))
         return;
-    if (width == 0 || height == 0) {
+    const bool painted = w.surfaceMade;
+    if (need.isEmpty()) {
         w.surface = QImage();
+        w.surfaceAt = QPoint();
+    } else {
+        QImage fresh(need.size(), QImage::Format_RGB32);
+        fresh.fill(0xFFFFFFFFu);
+        const QRect keep = need & have;
+        if (!keep.isEmpty()) {
+            const size_t bytes = static_cast<size_t>(keep.width()) * 4;
+            for (int y = keep.top(); y <= keep.bottom(); ++y)
+                std::memcpy(fresh.scanLine(y - need.top()) +
+                                static_cast<size_t>(keep.left() - need.left()) * 4,
+                            w.surface.constScanLine(y - have.top()) +
+                                static_cast<size_t>(keep.left() - have.left()) * 4,
+                            bytes);
+        }
+        w.surface = std::move(fresh);
+        w.surfaceAt = need.topLeft();
+        w.surfaceMade = true;
+    }
+    // What shows again of a window that had its picture is painted again, as an uncovered
+    // part of a window is; what was never drawn is asked for by whoever made the window.
+    if (!painted || w.destroying || need.isEmpty())
         return;
+    const RECT c = ClientRectInWindow(w);
+    const QRegion again = ((QRegion(need) - QRegion(have)) &
+                           QRect(c.left, c.top, c.right - c.left, c.bottom - c.top))
+                              .translated(-c.left, -c.top);
+    if (!again.isEmpty()) {
+        w.update |= again;
+        w.erasePending = true;
     }
-    QImage fresh(width, height, QImage::Format_RGB32);
-    fresh.fill(0xFFFFFFFFu);
-    if (!w.surface.isNull()) {
-        const int cw = std::min(width, w.surface.width());
-        const int ch = std::min(height, w.surface.height());
-        for (int y = 0; y < ch; ++y)
-            std::memcpy(fresh.scanLine(y), w.surface.constScanLine(y), static_cast<size_t>(cw) * 4);
-    }
-    w.surface = std::move(fresh);
+}
+
+void EnsureSurfaceOf(HWND hwnd) {
+    if (Window* w = FindWin(hwnd); w && !w->destroying)
+        EnsureSurface(*w);
 }
 
 namespace {
@@ -332,6 +395,8 @@ void SetVisibleFlag(Window& w, bool visible) {
         w.style &= ~WS_VISIBLE;
     if (!w.parent && w.hostSurface)
         plat::CurrentHost().SurfaceShown(w.self, visible);
+    if (w.parent)
+        EnsureSurfaceOf(w.parent);
     MarkDirty(w.self);
 }
 
@@ -666,8 +731,10 @@ BOOL DestroyWindow(HWND hwnd) {
     CollectTree(hwnd, tree);
     if (Window* top = FindWin(hwnd)) {
         RemoveFromList(SiblingList(*top), hwnd);
-        if (top->parent)
+        if (top->parent) {
+            EnsureSurfaceOf(top->parent);
             MarkDirty(top->parent);
+        }
     }
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         HWND h = *it;
@@ -763,8 +830,10 @@ HWND SetParent(HWND hwnd, HWND parent) {
     const int width = w->rect.right - w->rect.left;
     const int height = w->rect.bottom - w->rect.top;
     RemoveFromList(SiblingList(*w), hwnd);
-    if (old)
+    if (old) {
+        EnsureSurfaceOf(old);
         MarkDirty(old);
+    }
     if (!parent && w->parent == nullptr)
         return nullptr;
     w->parent = parent;
@@ -783,6 +852,8 @@ HWND SetParent(HWND hwnd, HWND parent) {
         w->rect = RECT{screen.x, screen.y, screen.x + width, screen.y + height};
     }
     PlaceInZOrder(*w, HWND_TOP);
+    if (parent)
+        EnsureSurfaceOf(parent);
     if (!parent) {
         EnsureHostSurface(*w);
         if (w->style & WS_VISIBLE)
@@ -1163,8 +1234,12 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
     if (moved || sized) {
         MarkDirty(hwnd);
-        if (w->parent)
+        if (w->parent) {
+            EnsureSurfaceOf(w->parent);
+            if ((w = FindWin(hwnd)) == nullptr)
+                return TRUE;
             MarkDirty(w->parent);
+        }
         if (!w->parent && w->hostSurface)
             plat::CurrentHost().SurfaceMoved(hwnd, w->rect);
     }

@@ -80,7 +80,12 @@ struct Window {
     RECT ncInsets;
     bool ncActive = false;  // the caption is drawn active (the last WM_NCACTIVATE's state)
 
-    QImage surface;  // the whole window, RGB32
+    // The window's picture, RGB32: the part of the window that is not wholly covered by its
+    // visible children (the bounding rectangle of what it shows of itself), its first pixel at
+    // surfaceAt in window coordinates. Null while nothing of the window shows.
+    QImage surface;
+    QPoint surfaceAt;
+    bool surfaceMade = false;  // the window had a picture once (later growth asks for paint)
     HDC ownDC = nullptr;
     bool hostSurface = false;  // the host has a surface for this top-level window
 };
@@ -163,14 +168,17 @@ RECT NonClientInsets(const Window& w);
 RECT ClientRectInWindow(const Window& w);
 // Asks the window for its client area (WM_NCCALCSIZE with the window rectangle); a window
 // whose answer differs from its styles' insets keeps its own. Such a window, and a window with
-// a caption, is sent WM_NCPAINT when shown, sized, given a new text or (de)activated; the
-// default window procedure paints a standard caption and frame, a window with its own insets
-// paints its non-client area itself.
+// a caption, a frame or a client or static edge, is sent WM_NCPAINT when shown, sized, given a
+// new text or (de)activated; the default window procedure paints a standard caption, frame and
+// edge, a window with its own insets paints its non-client area itself.
 void RecalcNonClient(HWND hwnd);
 void PaintNonClient(HWND hwnd);
 // Whether the window has the standard caption of its styles, painted by the default window
 // procedure (a window that chose its own client insets paints its own).
 bool HasStandardCaption(const Window& w);
+// Whether the window has a standard frame, caption or edge of its styles for the default
+// window procedure to paint (not for a window with its own client insets).
+bool HasStandardNonClient(const Window& w);
 // Screen position of the window's top left corner.
 POINT WindowOriginOnScreen(const Window& w);
 // Screen position of the client area's top left corner.
@@ -179,8 +187,16 @@ POINT ClientOriginOnScreen(const Window& w);
 bool IsVisibleChain(const Window& w);
 // The top-level window that holds the window.
 HWND RootOf(HWND hwnd);
-// Makes sure the window's surface has the window's size.
+// Makes sure the window's surface covers what the window shows of itself (its size, less
+// what its visible children wholly cover): a part no longer shown is dropped, a part shown
+// again comes back white and is invalidated (WM_PAINT with an erase) for the window to paint.
 void EnsureSurface(Window& w);
+// The same for a window whose children changed (shown, hidden, moved, sized or gone).
+void EnsureSurfaceOf(HWND hwnd);
+// The window's surface rectangle in window coordinates (empty without a surface).
+QRect SurfaceRect(const Window& w);
+// The part of the window its surface has to hold, in window coordinates.
+QRect ShownPartOf(const Window& w);
 // Marks the whole of a window as changed in its top-level window's picture.
 void MarkDirty(HWND hwnd);
 // Marks a rectangle of a window (in its window coordinates) as changed, clipped by the client

@@ -6,7 +6,8 @@
 # Alt + right drag. Then the headless run of the same road (SolidsRoad in test_app) opens
 # the same document, takes the same steps and compares each picture with its grab over the
 # drawing area. Needs Xvfb and xdotool. The screen points are those the headless run prints
-# ("road: ..."). Pictures stay in OUT (default: a temporary folder, removed).
+# ("road: ..."): it runs once on the document first, and the drags take the moves its driver
+# takes. Pictures stay in OUT (default: a temporary folder, removed).
 #   tools/solids_real_check.sh [build folder] [OUT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,31 +18,46 @@ mkdir -p "$OUT"
 QT_QPA_PLATFORM=offscreen ZD_SOLIDS_DOC_OUT="$R/two_solids.zd" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     "$BUILD/test_app" --gtest_filter='SolidsRoad.WritesTheDocumentOfTheRealRun' >/dev/null
 [[ -f "$R/two_solids.zd" ]] || { echo "no document was written" >&2; exit 1; }
+# The road's screen points, as the headless run of the same document prints them.
+QT_QPA_PLATFORM=offscreen ZD_SOLIDS_REAL_DOC="$R/two_solids.zd" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    "$BUILD/test_app" --gtest_filter='SolidsRoad.WireframeShadedPanTurnAndAFacePick' 2>"$R/points.txt" >/dev/null ||
+    { cat "$R/points.txt" >&2; echo "the headless road failed" >&2; exit 1; }
+point() { sed -n "s/^road: $1 //p" "$R/points.txt" | head -n 1; }
+read -r REST_X REST_Y <<<"$(point 'pointer rests at')"
+read -r SHADED_X SHADED_Y <<<"$(point 'Shaded cell at')"
+read -r PAN_X0 PAN_Y0 _ PAN_X1 PAN_Y1 <<<"$(point 'middle drag')"
+read -r TURN_X0 TURN_Y0 _ TURN_X1 TURN_Y1 <<<"$(point 'alt right drag')"
+[[ -n "$REST_Y" && -n "$SHADED_Y" && -n "$PAN_Y1" && -n "$TURN_Y1" ]] || { echo "the headless road printed no points" >&2; exit 1; }
+# The moves of a drag as the headless driver makes them: `moves` evenly on the way (integer
+# steps), then one at the end. The button is down before and let go after.
+drag_moves() {
+    local x0=$1 y0=$2 x1=$3 y1=$4 moves=$5 i
+    for ((i = 1; i <= moves; ++i)); do
+        X mousemove $((x0 + (x1 - x0) * i / (moves + 1))) $((y0 + (y1 - y0) * i / (moves + 1)))
+    done
+    X mousemove "$x1" "$y1"
+}
 real_xvfb 1920x1080x24
 real_probe "$OUT/grab.png" 40 "$R/two_solids.zd"
 sleep 12  # the program is up, the document open
 grab() { kill -USR1 "$PROBE"; sleep 1.5; }
 REAL_STEP=0.25
-X mousemove 1500 900
+X mousemove "$REST_X" "$REST_Y"
 grab                                              # 1: wireframe
-X mousemove 315 403 click 1                       # the view palette's Shaded cell
-X mousemove 1500 900
+X mousemove "$SHADED_X" "$SHADED_Y" click 1       # the view palette's Shaded cell
+X mousemove "$REST_X" "$REST_Y"
 sleep 1
 grab                                              # 2: shaded
-X mousemove 774 447 mousedown 2                   # a middle drag
-for p in "782 452" "791 458" "799 464" "808 470" "817 475" "825 481" "834 487"; do
-    X mousemove $p
-done
+X mousemove "$PAN_X0" "$PAN_Y0" mousedown 2       # a middle drag
+drag_moves "$PAN_X0" "$PAN_Y0" "$PAN_X1" "$PAN_Y1" 6
 X mouseup 2
-X mousemove 1500 900
+X mousemove "$REST_X" "$REST_Y"
 sleep 1
 grab                                              # 3: panned
-X mousemove 834 487 keydown alt mousedown 3       # Alt + right drag, the headless moves
-for p in "842 487" "850 487" "858 487" "866 487" "874 487"; do
-    X mousemove $p
-done
+X mousemove "$TURN_X0" "$TURN_Y0" keydown alt mousedown 3   # Alt + right drag
+drag_moves "$TURN_X0" "$TURN_Y0" "$TURN_X1" "$TURN_Y1" 4
 X mouseup 3 keyup alt
-X mousemove 1500 900
+X mousemove "$REST_X" "$REST_Y"
 sleep 1
 grab                                              # 4: turned
 wait "$PROBE" || echo "probe rc $?"

@@ -28,15 +28,17 @@ panel_at() {  # the panel's native window: "x y"
 }
 save_as() {
     xdotool mousemove 17 31 click 1; sleep 1          # File
-    xdotool mousemove 50 134 click 1; sleep 3         # Save As...
-    xdotool type --delay 20 "$1"; xdotool key Return; sleep 3
+    xdotool mousemove 50 134 click 1                  # Save As...
+    real_file_dialog "Save As"
+    xdotool type --delay 20 "$1"; xdotool key Return
+    for _ in $(seq 1 60); do [[ -f "$1" ]] && break; sleep 0.25; done; sleep 1
 }
 start "$R/block.zd"
 xdotool mousemove 119 31 click 1; sleep 1          # View
 xdotool mousemove 145 188 click 1; sleep 1         # Isometric
 xdotool key ctrl+f; sleep 2                        # Zoom All
 xdotool mousemove 396 31 click 1; sleep 1          # Window
-xdotool mousemove 415 188 click 1; sleep 2         # Trackball
+xdotool mousemove 415 206 click 1; sleep 2         # Trackball
 read -r PX PY < <(panel_at)
 [[ -n "${PX:-}" ]] || { echo "the panel did not show" >&2; exit 1; }
 # Its caption dragged 800 pixels right and 96 up.
@@ -56,8 +58,8 @@ real_grab "$OUT/trackball_real.png"
 save_as "$R/after.zd"
 # The turned view against the same drag headless, and the grab against the headless road's
 # picture of the program opening the same document and taking the same steps.
-ZD_TRACKBALL_REAL_BEFORE="$R/before.zd" ZD_TRACKBALL_REAL_AFTER="$R/after.zd" \
 # The panel's drag is the display's; the road of the opened document is the program's suite's.
+ZD_TRACKBALL_REAL_BEFORE="$R/before.zd" ZD_TRACKBALL_REAL_AFTER="$R/after.zd" \
 ZD_TRACKBALL_REAL_DOC="$R/block.zd" ZD_TRACKBALL_REAL_GRAB="$OUT/trackball_real.png" \
 ZD_TRACKBALL_REAL_PANEL="$PX $PY" ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     "$BUILD/test_display" --gtest_filter='*ARealDragTurnsTheModelWindowsViewAsTheSameDragHeadless'

@@ -48,8 +48,10 @@ X mousemove 805 441 click 1; sleep 1              # OK
 X mousemove 1100 900; sleep 1
 real_grab "$OUT/view_props_real-end.png"
 X mousemove 17 31 click 1; sleep 1                # File
-X mousemove 50 134 click 1; sleep 3               # Save As...
-xdotool type --delay 20 "$R/after.zd"; xdotool key Return; sleep 3
+X mousemove 50 134 click 1                         # Save As...
+real_file_dialog "Save As"
+xdotool type --delay 20 "$R/after.zd"; xdotool key Return
+for _ in $(seq 1 60); do [[ -f "$R/after.zd" ]] && break; sleep 0.25; done; sleep 1
 [[ -f "$R/after.zd" ]] || { echo "the document was not saved" >&2; exit 1; }
 ZD_VIEWPROPS_REAL_DOC="$R/block.zd" ZD_VIEWPROPS_REAL_GRABS="$OUT/view_props_real" \
 ZD_VIEWPROPS_REAL_AFTER="$R/after.zd" ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "common/ui/program_road.h"
 #include "display/render_options.h"
@@ -121,14 +122,39 @@ protected:
         const int height = std::min<int>(client.bottom - client.top - 30, grab.Height() - top);
         ASSERT_GT(width, 200);
         ASSERT_GT(height, 200);
-        const plat::Image a = Crop(frame, left, top, width, height);
-        const plat::Image b = Crop(grab, left, top, width, height);
-        int off = 0;
+        plat::Image a = Crop(frame, left, top, width, height);
+        plat::Image b = Crop(grab, left, top, width, height);
+        // The floating palettes (the view palette lies over the drawing area) are windows of
+        // their own: the screen grab shows them, the frame's picture does not. Their rectangles
+        // are left out of both.
+        std::vector<RECT> palettes;
+        EnumWindows(
+            [](HWND w, LPARAM into) -> BOOL {
+                RECT r{};
+                if (w != Win_FrameWindow() && IsWindowVisible(w) && GetWindowRect(w, &r))
+                    reinterpret_cast<std::vector<RECT>*>(into)->push_back(r);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&palettes));
+        int off = 0, covered = 0;
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                off += Near(a.Pixel(x, y), b.Pixel(x, y), 24) ? 0 : 1;
-        std::fprintf(stderr, "road: step %d: %d of %d pixels differ from the real grab by more than 24\n",
-                     step, off, width * height);
+            for (int x = 0; x < width; ++x) {
+                const int sx = x + left + outer.left, sy = y + top + outer.top;
+                bool under = false;
+                for (const RECT& r : palettes)
+                    under = under || (sx >= r.left && sx < r.right && sy >= r.top && sy < r.bottom);
+                if (under) {
+                    a.SetPixel(x, y, 0xFF000000u);
+                    b.SetPixel(x, y, 0xFF000000u);
+                    ++covered;
+                } else {
+                    off += Near(a.Pixel(x, y), b.Pixel(x, y), 24) ? 0 : 1;
+                }
+            }
+        std::fprintf(stderr,
+                     "road: step %d: %d of %d pixels differ from the real grab by more than 24 "
+                     "(%d under palettes left out)\n",
+                     step, off, width * height - covered, covered);
         EXPECT_EQ(ui::CompareImagesWithin(a, b, 24, width * height / 200), "")
             << "step " << step << " against " << name;
     }
@@ -186,11 +212,15 @@ TEST_F(SolidsRoad, WireframeShadedPanTurnAndAFacePick) {
         driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
         driver().OnIdle(opened);
     });
-    POINT middle{0, 0};
+    POINT middle{0, 0}, rest{0, 0};
     int16_t sx = 0, sy = 0;
     opened = [&] {
         window_ = DocWindow();
         ASSERT_NE(window_, nullptr);
+        // Where the pointer rests before each picture: in the drawing area, clear of the
+        // solids, so that what the program shows at the pointer is compared too.
+        rest = Local(window_, 1500, 900);
+        Note("pointer rests", Screen(window_, rest.x, rest.y));
         ASSERT_NE(SolidOfPen(kBlockPen), nullptr);
         ASSERT_NE(SolidOfPen(kCylinderPen), nullptr);
         ASSERT_NE(gRenderOptions, nullptr);
@@ -240,7 +270,7 @@ TEST_F(SolidsRoad, WireframeShadedPanTurnAndAFacePick) {
         std::fprintf(stderr, "road: Shaded cell at %ld %ld\n", static_cast<long>(at.x),
                      static_cast<long>(at.y));
         driver().Click(cells, sx + 15, sy + 12);
-        driver().Move(window_, 5, 5);
+        driver().Move(window_, rest.x, rest.y);
         driver().OnIdle([&] {
             EXPECT_NE(gRenderOptions->StaticMode, 1) << "a shaded mode";
             const plat::Image shaded = ui::SnapshotClient(window_);
@@ -268,7 +298,7 @@ TEST_F(SolidsRoad, WireframeShadedPanTurnAndAFacePick) {
             const ui::Box before = RedBox(shaded);
             driver().Move(window_, a.x, a.y).Drag(window_, a.x, a.y, b.x, b.y, 6,
                                                   plat::MouseButton::Middle);
-            driver().Move(window_, 5, 5);
+            driver().Move(window_, rest.x, rest.y);
             driver().OnIdle([&, before, a, b] {
                 const ui::Box after = RedBox(ui::SnapshotClient(window_));
                 ASSERT_FALSE(before.empty || after.empty);
@@ -285,7 +315,7 @@ TEST_F(SolidsRoad, WireframeShadedPanTurnAndAFacePick) {
                              static_cast<long>(sd.x), static_cast<long>(sd.y));
                 driver().Move(window_, c.x, c.y).KeyDown(VK_MENU);
                 driver().Drag(window_, c.x, c.y, d.x, d.y, 4, plat::MouseButton::Right);
-                driver().KeyUp(VK_MENU).Move(window_, 5, 5);
+                driver().KeyUp(VK_MENU).Move(window_, rest.x, rest.y);
                 driver().OnIdle([&, eye] {
                     const Pt3D turned = gCurrentView->eyePt - gCurrentView->refPt;
                     EXPECT_GT((turned - eye).Length(), 1e-3 * eye.Length()) << "the view turned";

@@ -132,7 +132,7 @@ real_probe() {
 real_file_dialog() {
     local title="${1:-^(Open|Save As)\$}" wid="" _
     for _ in $(seq 1 60); do
-        wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1)
+        wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) || true  # none yet: search fails
         [[ -n "$wid" ]] && break
         sleep 0.25
     done

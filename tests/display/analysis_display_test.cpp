@@ -381,11 +381,8 @@ TEST_F(AnalysisDisplayTest, AShadedDrawingColoursAPlotSwitchedOnWithoutColours) 
     EXPECT_NEAR(hi, 0.0, 1e-9);
 }
 
-// The environment layer's share follows its percent from one drawing to the next: a sphere
-// under a map of stripes, drawn at 30 then at 80 percent, gives two pictures, and the second
-// equals a drawing at 80 percent with the map's texture made afresh (it once kept the alpha of
-// its first drawing). The texture is made once for both drawings.
-TEST_F(AnalysisDisplayTest, TheEnvironmentLayerFollowsItsPercentFromDrawingToDrawing) {
+// A map of vertical stripes, blue and light, eight texels wide, 64 texels square.
+PictClass* StripesMap() {
     PictRaster stripes;
     stripes.width = stripes.height = 64;
     stripes.rgba.resize(stripes.Bytes());
@@ -396,7 +393,15 @@ TEST_F(AnalysisDisplayTest, TheEnvironmentLayerFollowsItsPercentFromDrawingToDra
         stripes.rgba[i + 2] = dark ? 160 : 60;
         stripes.rgba[i + 3] = 255;
     }
-    analysis_.envMap.SetTexture(new PictClass(std::move(stripes), 0));
+    return new PictClass(std::move(stripes), 0);
+}
+
+// The environment layer's share follows its percent from one drawing to the next: a sphere
+// under a map of stripes, drawn at 30 then at 80 percent, gives two pictures, and the second
+// equals a drawing at 80 percent with the map's texture made afresh (it once kept the alpha of
+// its first drawing). The texture is made once for both drawings.
+TEST_F(AnalysisDisplayTest, TheEnvironmentLayerFollowsItsPercentFromDrawingToDrawing) {
+    analysis_.envMap.SetTexture(StripesMap());
     PictClass* map = analysis_.envMap.Texture();
     auto* solid = new SolidClass();
     solid->SetKind(SOLID_KIND_BODY);
@@ -431,17 +436,7 @@ TEST_F(AnalysisDisplayTest, TheEnvironmentLayerFollowsItsPercentFromDrawingToDra
 // the sphere's shaded pixel at the full percent, and at half the percent the map over white by
 // the layer's alpha, times the shaded pixel. It once showed the map alone either way.
 TEST_F(AnalysisDisplayTest, TheEnvironmentLayerMultipliesItsMapWithTheObjectsColourWhenAsked) {
-    PictRaster stripes;
-    stripes.width = stripes.height = 64;
-    stripes.rgba.resize(stripes.Bytes());
-    for (size_t i = 0; i < stripes.rgba.size(); i += 4) {
-        const bool dark = (i / 4 % 64) / 8 % 2 == 0;
-        stripes.rgba[i] = dark ? 20 : 240;
-        stripes.rgba[i + 1] = dark ? 40 : 230;
-        stripes.rgba[i + 2] = dark ? 160 : 60;
-        stripes.rgba[i + 3] = 255;
-    }
-    analysis_.envMap.SetTexture(new PictClass(std::move(stripes), 0));
+    analysis_.envMap.SetTexture(StripesMap());
     auto* solid = new SolidClass();
     solid->SetKind(SOLID_KIND_BODY);
     GEI_SetEntity(solid, Sphere(Pt3D(0, 0, 0), 0.8).release(), 1);

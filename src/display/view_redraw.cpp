@@ -302,8 +302,7 @@ void DrawLiftedWhenHighlighted(EntData* e) {
 // a body, the ordinary faceting values), made several at a time; each solid's faceting then
 // hands its own on.
 void MeshSolidsAhead(const std::vector<EntData*>& solids) {
-    const int16_t display = DrawOut().DisplayMode();
-    if (!((display >= 2 && display <= 6) || (display >= 21 && display <= 26)))
+    if (!IsShadedMode(DrawOut().DisplayMode()))
         return;
     std::vector<FacetJob> jobs;
     for (EntData* e : solids) {
@@ -545,9 +544,9 @@ void View_DrawOverlayPass() {
 
 namespace {
 // The silhouettes of the shown solids and kernel surfaces made for the view before the frame
-// sets up its depth range: it is drawn from the entities' boxes, which new silhouettes change.
-// Made while the frame draws, the next drawing of the same view would have another range, and
-// another picture.
+// sets up its depth range, the solids' several at a time: the range is drawn from the entities'
+// boxes, and a kernel surface's box holds its silhouettes. Made while the frame draws, the next
+// drawing of the same view would have another range, and another picture.
 void BringViewCurvesUpToView() {
     const int16_t display = DrawOut().DisplayMode();
     std::vector<EntData*> solids;

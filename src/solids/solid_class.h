@@ -148,8 +148,7 @@ public:
     bool SilhouettesWaitForTheDrag() const;
     // Brings the out-of-date automatic silhouettes of the solids among the entities up to the
     // current view (several at a time), as their drawing would. A frame does it before it sets
-    // up its projection: new silhouettes change a solid's box, and the frame's depth range is
-    // drawn from the boxes.
+    // up its projection, so that it draws them without making them one by one.
     static void BringSilhouettesUpToView(const std::vector<EntData*>& entities);
     // Whether the solid's next display (a whole one, or the refresh of a drawing) makes its
     // silhouettes for the current view.

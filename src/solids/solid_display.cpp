@@ -76,6 +76,11 @@ SolidSilhouetteCamera CurrentSilhouetteCamera() {
     return c;
 }
 
+// Whether the display mode draws the solids' shaded faces.
+bool FacesShown(int16_t display) {
+    return (display >= 2 && display <= 6) || (display >= 21 && display <= 26);
+}
+
 bool Near(const Pt3D& a, const Pt3D& b, double tolerance) {
     return Pt3DSubtract(&a, &b).Length() <= tolerance;
 }
@@ -397,9 +402,7 @@ bool SolidClass::SilhouettesWaitForTheDrag() const {
     if (GetSilhouette() != SOLID_SILHOUETTE_AUTO || SilhouetteCurves.GetCount() == 0 ||
         !DrawOut().InMotion())
         return false;
-    const int16_t display = DrawOut().DisplayMode();
-    const bool facesShown = (display >= 2 && display <= 6) || (display >= 21 && display <= 26);
-    return facesShown && !SilhouettesFitTheView();
+    return FacesShown(DrawOut().DisplayMode()) && !SilhouettesFitTheView();
 }
 
 void SolidClass::BringSilhouettesUpToView(const std::vector<EntData*>& entities) {
@@ -574,10 +577,10 @@ void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
     else
         RefreshSilhouettes();
     const bool coarseEdges = DrawCoarseEdges(mode, copyHighlight, Display.TakeCoarseShown());
-    for (qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves})
-        for (int32_t i = 0; i < list->GetCount() && !(deferred && list == &SilhouetteCurves) &&
-                            !(coarseEdges && list == &EdgeCurves);
-             ++i) {
+    for (qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves}) {
+        if ((deferred && list == &SilhouetteCurves) || (coarseEdges && list == &EdgeCurves))
+            continue;
+        for (int32_t i = 0; i < list->GetCount(); ++i) {
             EntData* c = CurveAt(*list, i);
             if (!c)
                 continue;
@@ -595,6 +598,7 @@ void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
             if (overridden)
                 SetDisplayColourOverride(this, &shown);
         }
+    }
 }
 
 bool SolidClass::DrawCoarseEdges(int16_t mode, bool copyHighlight, bool coarseShown) {
@@ -604,8 +608,7 @@ bool SolidClass::DrawCoarseEdges(int16_t mode, bool copyHighlight, bool coarseSh
         edges == 0 || mode != 1 || !copyHighlight || Header.highlight || !DrawOut().InMotion() ||
         !DrawOut().GLDrawing())
         return false;
-    const int16_t display = DrawOut().DisplayMode();
-    if (!((display >= 2 && display <= 6) || (display >= 21 && display <= 26)))
+    if (!FacesShown(DrawOut().DisplayMode()))
         return false;
     if ((AuxByte != 0 && Doc_TransparencyShown()) || DisplayColourOverride(this, nullptr))
         return false;

@@ -1,12 +1,13 @@
 // Writes the documents the speed checks open (tools/orbit_real_check.sh, tools/open_real_check.sh):
 // spheres on a grid, one finely faceted sphere, the spheres of the grid as the lumps of one
-// solid, or blocks, cylinders, spheres and cones in turn,
+// solid, blocks, cylinders, spheres and cones in turn, or one sphere's face as a kernel
+// surface with outlines that follow the view (unfaceted, COUNT 1),
 // and prints the triangles the program's faceting makes of them and the meshing values it uses,
 // and beside the document (OUT.brep) the same bodies with those triangles in Open CASCADE's own
 // form, so that a comparison program shows the very same triangles.
 // SCALE (default 1) enlarges the whole model: the open check fills the window's first view with
 // it, since the document keeps no view of its own.
-//   zd_bench_model spheres|sphere|lumps|mixed COUNT QUALITY OUT.zd [SCALE]
+//   zd_bench_model spheres|sphere|lumps|mixed|surface COUNT QUALITY OUT.zd [SCALE]
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
@@ -34,6 +35,8 @@
 #include "prefs/file_prefs_group.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
+#include "kernel/kernel_body.h"
+#include "surfaces/asurf_class.h"
 
 namespace {
 
@@ -43,7 +46,7 @@ struct QuietAlerts : AlertSink {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|lumps|mixed COUNT QUALITY OUT.zd [SCALE]\n");
+    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|lumps|mixed|surface COUNT QUALITY OUT.zd [SCALE]\n");
     return 2;
 }
 
@@ -58,7 +61,8 @@ int main(int argc, char** argv) {
     const char* out = argv[4];
     const double k = argc == 6 ? std::atof(argv[5]) : 1.0;
     if (count < 1 || count > 100000 || quality < 0 || quality > 5 || !(k > 0.0 && k <= 1000.0) ||
-        (kind != "spheres" && kind != "sphere" && kind != "lumps" && kind != "mixed"))
+        (kind != "spheres" && kind != "sphere" && kind != "lumps" && kind != "mixed" &&
+         kind != "surface"))
         return Usage();
     TuneAllocator();
     QuietAlerts quiet;
@@ -79,7 +83,24 @@ int main(int argc, char** argv) {
                                                              3.0 * k * (i / columns), 0),
                                                       (1.0 + 0.001 * i) * k)
                                    .Shape());
-    for (int i = 0; i < count; ++i) {
+    if (kind == "surface") {
+        BodyData* ball = nullptr;
+        BodyData* sheet = nullptr;
+        if (!KernelMakeSphere(Pt3D(0, 0, 0), 10.0 * k, &ball).ok() ||
+            !KernelSheetFromFace(ball, 1, &sheet).ok())
+            return 1;
+        GEI_DeleteAcisEntity(ball);
+        auto* surface = new ASurfClass();
+        GEI_SetEntity(surface, sheet, 0);
+        surface->SetSubType(ASURF_KIND_SPLINE_DATA);
+        surface->SetSilhouetteMode(ASURF_SILHOUETTE_AUTO);
+        surface->IsoU = 0;
+        surface->IsoV = 0;
+        surface->Header.displayQuality = static_cast<uint8_t>(quality);
+        surface->Header.lineStyle.color = RGB8(60, 60, 60);
+        list.Add(surface);
+    }
+    for (int i = 0; kind != "surface" && i < count; ++i) {
         const Pt3D at(3.0 * k * (i % columns), 3.0 * k * (i / columns), 0);
         const double d = 0.001 * i;
         SolidClass* solid = nullptr;
@@ -107,7 +128,7 @@ int main(int argc, char** argv) {
     }
     // The program's faceting of the solids, for the counts and values.
     std::vector<FacetJob> jobs;
-    for (EntListElement* n = list.GetFirst(); n; n = n->GetNext()) {
+    for (EntListElement* n = list.GetFirst(); kind != "surface" && n; n = n->GetNext()) {
         FacetJob job;
         job.entity = n->GetEnt();
         int16_t refine = 0;
@@ -121,7 +142,7 @@ int main(int argc, char** argv) {
     BRep_Builder builder;
     TopoDS_Compound bodies;
     builder.MakeCompound(bodies);
-    for (EntListElement* n = list.GetFirst(); n; n = n->GetNext()) {
+    for (EntListElement* n = list.GetFirst(); kind != "surface" && n; n = n->GetNext()) {
         auto* solid = static_cast<SolidClass*>(n->GetEnt());
         solid->Facet();
         if (BodyData* body = GEI_GetEntity(solid)) {

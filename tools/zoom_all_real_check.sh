@@ -5,25 +5,30 @@
 # whatever outlines a turn makes, so the second fit shows it round, whole and centred where
 # the first did; a box taken from the outlines of the turned view would set it off centre and
 # larger. Prints the sphere's pixel box in both grabs; exit 1 when they differ by more than a
-# few pixels. Needs Xvfb, xdotool, xwd and python3. Grabs stay in OUT (default: a temporary
-# folder, removed).
-#   tools/zoom_all_real_check.sh [build folder] [OUT] [drags]
+# few pixels. KIND surface takes one sphere's face as a kernel surface instead, shown in
+# wireframe without facets: its seam and the outline of the view. Needs Xvfb, xdotool, xwd and
+# python3. Grabs stay in OUT (default: a temporary folder, removed).
+#   tools/zoom_all_real_check.sh [build folder] [OUT] [drags] [KIND: sphere (default) | surface]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build}" && pwd)"
 source tests/common/real_run.sh
 OUT="${2:-$R}"
 DRAGS="${3:-3}"
+KIND="${4:-sphere}"
+[[ "$KIND" == sphere || "$KIND" == surface ]] || { echo "KIND is sphere or surface" >&2; exit 2; }
 mkdir -p "$OUT"
 WIDTH=1280 HEIGHT=1024
-"$BUILD/zd_bench_model" sphere 1 0 "$R/model.zd" >/dev/null
+"$BUILD/zd_bench_model" "$KIND" 1 0 "$R/model.zd" >/dev/null
 real_flat_background
 real_xvfb "${WIDTH}x${HEIGHT}x24"
 real_program "$R/model.zd"
 sleep 8
 CX=$((WIDTH / 2)) CY=$((HEIGHT / 2))
 xdotool key ctrl+f; sleep 3                               # Zoom All
-xdotool mousemove 317 405 click 1; sleep 4                # the view palette's shaded cell
+if [[ "$KIND" == sphere ]]; then
+    xdotool mousemove 317 405 click 1; sleep 4            # the view palette's shaded cell
+fi
 xdotool mousemove 1200 980; sleep 1
 real_grab "$OUT/before.png"
 for drag in $(seq 1 "$DRAGS"); do

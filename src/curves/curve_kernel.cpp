@@ -496,13 +496,13 @@ int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_
     }
     if (made == nullptr)
         return 0;
-    // The curve was regenerated when it was made. A circle is drawn at its display quality and
-    // is regenerated again only when it was made at another; an ellipse is made at the asked
-    // one, and a line's display does not depend on it.
+    // The curve was regenerated when it was made, at the quality it was made with: an ellipse
+    // is made at the asked one, circles, kernel curves and B-splines at the default, so they
+    // are regenerated again when another is asked; a line's display does not depend on it.
     bool regenerate = false;
     if (level >= 0 && level <= 5 && made->Header.displayQuality != level) {
         made->Header.displayQuality = static_cast<uint8_t>(level);
-        regenerate = made->IsType(QEN_CIRCLE) || made->IsType(QEN_ELLIPSE);
+        regenerate = !made->IsType(QEN_LINE);
     }
     if (auto* curve = dynamic_cast<CurveClass*>(made)) {
         const int32_t id = GEI_GetEntityId(edge);

@@ -46,22 +46,40 @@ void ASurfClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
         return;
     EntData::GetExtents(mode, min, max);  // the points
     // Mode 4 asks for the box of the points as the active view projects them.
-    const auto grow = [&](Pt3D p) {
+    const auto grow = [&](Pt3D p, Pt3D* lo, Pt3D* hi) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
             return;
         if (mode == 4)
             Doc_ActiveView().DrawProjectPoints(1, &p);
-        min->x = std::min(min->x, p.x);
-        min->y = std::min(min->y, p.y);
-        min->z = std::min(min->z, p.z);
-        max->x = std::max(max->x, p.x);
-        max->y = std::max(max->y, p.y);
-        max->z = std::max(max->z, p.z);
+        lo->x = std::min(lo->x, p.x);
+        lo->y = std::min(lo->y, p.y);
+        lo->z = std::min(lo->z, p.z);
+        hi->x = std::max(hi->x, p.x);
+        hi->y = std::max(hi->y, p.y);
+        hi->z = std::max(hi->z, p.z);
     };
+    // The surface's own box: its facets', else its body's. The display curves hold only the
+    // edges and the outlines of one view, which can lie well inside it (a sphere's seam and
+    // silhouette); as the view projects the surface, or without a body, they are the fit.
+    bool anyFacet = false;
     for (int32_t i = 0; FaceList && i < FaceList->GetFaceCount(); ++i) {
         const DPt3D* v = FaceList->GetVerticesAt(i);
-        for (int32_t k = 0; v && k < FaceList->GetVertexCountAt(i); ++k)
-            grow(Pt3D(&v[k]));
+        for (int32_t k = 0; v && k < FaceList->GetVertexCountAt(i); ++k) {
+            anyFacet = true;
+            grow(Pt3D(&v[k]), min, max);
+        }
+    }
+    if (anyFacet)
+        return;
+    if (Body && mode != 4) {
+        Pt3D lo(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
+        Pt3D hi(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
+        GEI_GetBoundingBox(this, 0, &lo, &hi);
+        if (lo.x <= hi.x) {
+            grow(lo, min, max);
+            grow(hi, min, max);
+            return;
+        }
     }
     bool anyCurves = false;
     for (const qenList* list : {&EdgeCurves, &IsoCurves, &SilhouetteCurves})
@@ -70,7 +88,6 @@ void ASurfClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
                 anyCurves = true;
                 curve->GetExtents(mode, min, max);
             }
-    // Without display curves the body's box counts.
     if (!anyCurves && Body)
         GEI_GetBoundingBox(this, mode == 4 ? 4 : 0, min, max);
 }

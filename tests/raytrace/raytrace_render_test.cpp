@@ -250,13 +250,26 @@ TEST_F(Rendering, ProgressOnTheCallingThreadAndANestedRenderRefused) {
 TEST_F(Rendering, FrameCallbackAnswering64StopsAndKeepsWhatWasDrawn) {
     Recorder::Reset();
     SetPrimitives({LiPrimitiveCreateDisk({0, 0, 0}, {0, 0, 1}, 0, 1000)});
-    SetLights({Light("ambient", 1.0f)});
+    // Lights that cast shadows make the whole render last long enough (about 0.4 s on one
+    // thread) that it does not end before the calling thread has looked at its frames, however
+    // loaded the machine; stopped, it lasts a few tiles.
+    std::vector<LiHandle> lights;
+    for (int i = 0; i < 48; ++i) {
+        const float a = 0.13f * static_cast<float>(i);
+        LiHandle light = Light("distant", 0.02f, {std::cos(a), std::sin(a), 10}, {0, 0, 0});
+        ASSERT_EQ(LiShaderSetArg(light, "shadows", LiValue::Bool(true)), kLiOk);
+        lights.push_back(light);
+    }
+    lights.push_back(Light("ambient", 1.0f));
+    SetLights(lights);
     TopView(8, 1024, 1024);
     ASSERT_EQ(LiControlSet(kLiControlThreads, LiValue::Int(1)), kLiOk);
-    LiCallBackSet(kLiCallbackFrame, {nullptr, [](uint32_t, const LiValue&) -> uint32_t {
+    // The stop comes at the first frame after a tile was drawn: the frame before it may come
+    // before the worker has drawn anything (it is asked at least every 50 ms).
+    LiCallBackSet(kLiCallbackFrame, {nullptr, [](uint32_t, const LiValue& value) -> uint32_t {
         if (std::this_thread::get_id() != Recorder::caller)
             Recorder::otherThread = true;
-        return kLiStopped;
+        return value.d > 0.0 ? kLiStopped : 0u;
     }});
     LiStatus status = kLiOk;
     std::vector<uint8_t> px = Render(1024, 1024, &status);

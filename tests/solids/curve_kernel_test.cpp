@@ -808,30 +808,46 @@ TEST_F(CurveBadInputTest, UnusableNurbsDataIsRefused) {
 // Circles and ellipses made from edges at each display quality are drawn as a curve regenerated
 // at that quality is; the circle keeps the kernel wire it was made with.
 TEST_F(CurveKernelTest, EdgeCurvesAreDrawnAtTheQualityAsked) {
+    const Pt3D poles[] = {Pt3D(0, 0, 0), Pt3D(1, 3, 0), Pt3D(3, -2, 0), Pt3D(5, 4, 0),
+                          Pt3D(7, 0, 0)};
+    const double knots[] = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
     struct Case {
-        double ratio;
-        int16_t type;
+        const char* name;
+        double ratio;    // of an ellipse edge; 0: a spline edge
+        int16_t mode;    // 6 makes B-splines of spline edges, 3 kernel curves
+        int32_t type;
     };
-    for (const Case& c : {Case{1.0, QEN_CIRCLE}, Case{0.5, QEN_ELLIPSE}}) {
+    const Case cases[] = {{"circle", 1.0, 3, QEN_CIRCLE},
+                          {"ellipse", 0.5, 3, QEN_ELLIPSE},
+                          {"kernel curve", 0.0, 3, QEN_ACURVE},
+                          {"B-spline", 0.0, 6, QEN_BSPLINE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<int32_t> counts;
         for (int16_t level : {0, 2, 4}) {
+            SCOPED_TRACE(level);
             BodyData* edge = nullptr;
-            ASSERT_TRUE(KernelMakeEllipseEdge(Pt3D(1, 2, 0), Pt3D(0, 0, 1), Pt3D(3, 0, 0), c.ratio,
-                                              0.0, 2.0 * M_PI, &edge)
-                            .ok());
+            if (c.ratio > 0.0) {
+                ASSERT_TRUE(KernelMakeEllipseEdge(Pt3D(1, 2, 0), Pt3D(0, 0, 1), Pt3D(3, 0, 0),
+                                                  c.ratio, 0.0, 2.0 * M_PI, &edge)
+                                .ok());
+            } else {
+                ASSERT_TRUE(KernelMakeNurbsWire(3, 0, 5, 9, knots, poles, nullptr, &edge));
+            }
             EntData* made = nullptr;
-            ASSERT_EQ(GEI_EdgeToCurve(KernelRef{edge, KernelKind::Edge, 1}, nullptr, 3, level,
-                                      &made),
+            ASSERT_EQ(GEI_EdgeToCurve(KernelRef{edge, KernelKind::Edge, 1}, nullptr, c.mode,
+                                      level, &made),
                       1);
             GEI_DeleteAcisEntity(edge);
             std::unique_ptr<EntData> curve(made);
             ASSERT_NE(curve, nullptr);
-            ASSERT_TRUE(curve->IsType(c.type)) << c.ratio;
+            ASSERT_TRUE(curve->IsType(c.type));
             EXPECT_EQ(curve->Header.displayQuality, level);
+            // What it draws is what it draws once regenerated at its quality.
             const std::vector<DPt3D> drawn(curve->DPts, curve->DPts + curve->NumDPts);
             counts.push_back(curve->NumDPts);
-            static_cast<CurveClass*>(curve.get())->SetDisplayQuality(level);
-            ASSERT_EQ(curve->NumDPts, static_cast<int32_t>(drawn.size())) << c.ratio << " " << level;
+            curve->Changed();
+            ASSERT_EQ(curve->NumDPts, static_cast<int32_t>(drawn.size()));
             for (size_t i = 0; i < drawn.size(); ++i) {
                 EXPECT_FLOAT_EQ(curve->DPts[i].x, drawn[i].x);
                 EXPECT_FLOAT_EQ(curve->DPts[i].y, drawn[i].y);

@@ -4,6 +4,7 @@
 // silhouettes, the facets against the kernel's ray).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -194,6 +195,66 @@ TEST_F(SurfDisplay, AViewTurnRebuildsOnlyTheSilhouettesAndSlowOnesAreKept) {
     s->SetSilhouetteMode(0);
     s->Tessellate(1, 0, 0);
     EXPECT_EQ(s->SilhouetteCurves.GetCount(), 0);
+}
+
+// A surface's cached box is its own, with or without facets, whatever silhouettes the turns of
+// the view have made: a sphere's seam and one view's outline lie well inside its box.
+TEST_F(SurfDisplay, TheCachedBoxIsTheSurfacesWhateverTheSilhouettesOfTheView) {
+    const struct {
+        const char* name;
+        bool facets;
+    } cases[] = {{"without facets", false}, {"with facets", true}};
+    const Pt3D eyes[] = {Pt3D(0, 0, 10), Pt3D(3, 6, 9), Pt3D(-9, 2, 1), Pt3D(1, -8, -5)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_.SetCamera(eyes[0], Pt3D(0, 0, 0), Pt3D(0, 1, 0));
+        BodyData* ball = nullptr;
+        ASSERT_TRUE(KernelMakeSphere(Pt3D(0, 0, 0), 1.0, &ball).ok());
+        BodyData* sheet = nullptr;
+        ASSERT_TRUE(KernelSheetFromFace(ball, 1, &sheet).ok());
+        GEI_DeleteAcisEntity(ball);
+        ASurfClass* s = Holding(sheet);
+        s->SetSilhouetteMode(ASURF_SILHOUETTE_AUTO);
+        s->Tessellate(1, 0, 0);
+        ASSERT_GT(s->SilhouetteCurves.GetCount(), 0);
+        if (c.facets) {
+            ASSERT_TRUE(s->Facet());
+        } else {
+            s->DropFacets();
+        }
+        s->UpdateExtents(17);
+        ASSERT_NE(s->Extents, nullptr);
+        const Pt3D lo = s->Extents->modelMin, hi = s->Extents->modelMax;
+        for (double v : {lo.x, lo.y, lo.z})
+            EXPECT_NEAR(v, -1.0, 0.02);
+        for (double v : {hi.x, hi.y, hi.z})
+            EXPECT_NEAR(v, 1.0, 0.02);
+        for (const Pt3D& eye : eyes) {
+            view_.SetCamera(eye, Pt3D(0, 0, 0),
+                            std::fabs(eye.z) > 5 ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1));
+            s->RefreshViewCurves();
+            ASSERT_TRUE(s->SilhouettesFitTheView());
+            const ExtentsCache& box = *s->Extents;
+            EXPECT_EQ(Pt3DSubtract(box.modelMin, lo).Length(), 0.0) << eye.x << " " << eye.y;
+            EXPECT_EQ(Pt3DSubtract(box.modelMax, hi).Length(), 0.0) << eye.x << " " << eye.y;
+            // The screen box covers the whole sphere as the view shows it.
+            int16_t left = INT16_MAX, top = INT16_MAX, right = INT16_MIN, bottom = INT16_MIN;
+            for (int corner = 0; corner < 8; ++corner) {
+                int16_t x = 0, y = 0;
+                view_.WorldToScreen((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                                    (corner & 4) ? hi.z : lo.z, &x, &y);
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+            EXPECT_LE(std::abs(box.screenLeft - left), 1);
+            EXPECT_LE(std::abs(box.screenRight - right), 1);
+            EXPECT_LE(std::abs(box.screenTop - top), 1);
+            EXPECT_LE(std::abs(box.screenBottom - bottom), 1);
+        }
+        EXPECT_EQ(s->FaceList && s->FaceList->GetFaceCount() > 0, c.facets);
+    }
 }
 
 TEST_F(SurfDisplay, SilhouetteTicksComeFromTheProgramClockAndNeverGoNegative) {

@@ -139,12 +139,13 @@ public:
     void GetQuadrantPoints(Pt3D* out, int16_t* count) const;
 
     // ---- fields (copied as one block by the undo snapshot and by CloneTransformed) ------------
+    uint8_t ReverseNormals = 0;       // stored and reported only (first: it takes the room
+                                      // the curve's fields leave)
     double Angle = 360.0;             // sweep in degrees; 360 for a full circle
     Pt3D XAxis = Pt3D(1, 0, 0);       // in-plane direction the angles are measured from
     Pt3D Normal = Pt3D(0, 0, 1);      // unit normal; angles turn about it
     double Radius = 1.0;
     Pt3D Center;
-    uint8_t ReverseNormals = 0;       // stored and reported only
     double StartAngle = 0.0;          // degrees from XAxis about Normal
     double EndAngle = 360.0;
 

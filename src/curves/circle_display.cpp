@@ -137,7 +137,7 @@ void CircleClass::DrawGeometry(int16_t mode) {
     if (NumRefs > 0)
         DrawReferenceMarks(this, mode);
     DrawCombAndArrows();
-    if (trimArrowMode != 0)
+    if (TrimArrowMode() != 0)
         DrawTrimArrows();
 }
 

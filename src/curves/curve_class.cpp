@@ -119,8 +119,8 @@ CurveClass::~CurveClass() {
     GEI_DeleteAcisEntity(kernelEdge);
     kernelEdge = nullptr;
     ReleasePrimitive();
-    delete trimArrowDir;
-    trimArrowDir = nullptr;
+    delete trimArrow;
+    trimArrow = nullptr;
 }
 
 void CurveClass::ReleasePrimitive() {
@@ -146,12 +146,16 @@ void CurveClass::SetFlag8000(bool on) {
 bool CurveClass::HasFlag8000() const { return TestFlags(ENT_FLAG_CLASS_8000, false) != 0; }
 
 void CurveClass::SetTrimArrow(int16_t mode, const Pt3D* dir) {
-    trimArrowMode = mode;
     if (mode == 0) {
-        delete trimArrowDir;
-        trimArrowDir = nullptr;
+        delete trimArrow;
+        trimArrow = nullptr;
         return;
     }
+    if (trimArrow == nullptr)
+        trimArrow = new (std::nothrow) TrimArrowState();
+    if (trimArrow == nullptr)
+        return;
+    trimArrow->mode = mode;
     Pt3D value;
     if (dir) {
         value = *dir;
@@ -162,17 +166,13 @@ void CurveClass::SetTrimArrow(int16_t mode, const Pt3D* dir) {
     } else {
         return;  // no view: an existing direction stays, none is made
     }
-    if (trimArrowDir == nullptr)
-        trimArrowDir = new (std::nothrow) Pt3D();
-    if (trimArrowDir)
-        *trimArrowDir = value;
+    trimArrow->dir = value;
+    trimArrow->hasDir = true;
 }
 
 void CurveClass::DrawTrimArrows() {
-    if (trimArrowDir) {
-        const Pt3D dir = *trimArrowDir;
-        DrawTrimArrow(this, dir);
-    }
+    if (const Pt3D* dir = TrimArrowDir())
+        DrawTrimArrow(this, *dir);
 }
 
 // ---- entity slots ---------------------------------------------------------------------------

@@ -34,6 +34,10 @@ public:
     void SetTrimArrow(int16_t mode, const Pt3D* dir);
     // Draws the trim arrows when a direction is set.
     void DrawTrimArrows();
+    // Non-zero for a cutting curve whose trim arrows are drawn.
+    int16_t TrimArrowMode() const { return trimArrow ? trimArrow->mode : 0; }
+    // The direction that orients the trim arrows; null when none is set.
+    const Pt3D* TrimArrowDir() const { return trimArrow && trimArrow->hasDir ? &trimArrow->dir : nullptr; }
     int32_t GetEdgeId() const { return edgeId; }
     void SetEdgeId(int32_t id) { edgeId = id; }
 
@@ -102,13 +106,22 @@ public:
     virtual void DrawDirection(int16_t markKind);
 
     // ---- fields ---------------------------------------------------------------------------
-    BodyData* kernelEdge = nullptr;  // wire holding the curve's kernel edge; null until built
+    // (faceId1 first: it fills the room the entity's fields leave before the next pointer.)
     int32_t faceId1 = 0;             // faces that met at the body edge the curve came from
+    BodyData* kernelEdge = nullptr;  // wire holding the curve's kernel edge; null until built
+    LwPrimitive* lwPrimitive = nullptr;  // render primitive (owned, released through the renderer)
     int32_t faceId2 = 0;
     int32_t edgeId = 0;              // id of that body edge; stored in the edge id block
-    LwPrimitive* lwPrimitive = nullptr;  // render primitive (owned, released through the renderer)
-    int16_t trimArrowMode = 0;       // non-zero: a cutting curve whose trim arrows are drawn
-    Pt3D* trimArrowDir = nullptr;    // orients the trim arrows (owned)
+
+private:
+    // The trim arrows of a cutting curve, made when a mode is set: few curves have them, every
+    // curve of a body's display would otherwise carry their room.
+    struct TrimArrowState {
+        int16_t mode = 0;
+        bool hasDir = false;
+        Pt3D dir;
+    };
+    TrimArrowState* trimArrow = nullptr;  // owned
 
 protected:
     // Releases the render primitive and clears the handle.

@@ -535,6 +535,19 @@ int16_t GEI_EdgeByIdToCurve(EntData* body, int32_t edgeId, EntData** out) {
     return 0;
 }
 
+namespace {
+// Appends the curves made to the list. A list without storage yet takes exactly their room: its
+// first allocation would otherwise be ten slots, most of them left empty by a body of a few
+// edges (a cylinder has three, a sphere one). Later appends grow it by as many again.
+void AppendCurves(const std::vector<EntData*>& curves, qenList* out) {
+    if (out->GetCount() == 0 && out->GetStorage() == nullptr && !curves.empty())
+        out->SetGrowBy(static_cast<int32_t>(curves.size()));
+    for (EntData* curve : curves)
+        if (!out->Append(curve))
+            delete curve;
+}
+}  // namespace
+
 int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t silhouette, int16_t quality,
                               int32_t options, const Pt3D* viewPoints, qenList* out) {
     if (body == nullptr || out == nullptr)
@@ -552,6 +565,7 @@ int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t silhouette, int16_t qualit
         if (outlines == nullptr)
             return 1;  // nothing curved faces the eye edge-on
         const int32_t count = KernelCount(outlines, KernelKind::Edge);
+        std::vector<EntData*> made;
         for (int32_t i = 1; i <= count; ++i) {
             EntData* curve = nullptr;
             if (!GEI_EdgeToCurve(KernelRef{outlines, KernelKind::Edge, i}, nullptr, 3, quality,
@@ -564,18 +578,21 @@ int16_t GEI_BodyEdgesToCurves(BodyData* body, int16_t silhouette, int16_t qualit
                 c->faceId1 = face > 0 ? face : 0;
                 c->faceId2 = 0;
             }
-            out->Append(curve);
+            made.push_back(curve);
         }
         GEI_DeleteAcisEntity(outlines);
+        AppendCurves(made, out);
         return 1;
     }
     const int32_t count = KernelCount(body, KernelKind::Edge);
+    std::vector<EntData*> made;
     for (int32_t i = 1; i <= count; ++i) {
         EntData* curve = nullptr;
         if (GEI_EdgeToCurve(KernelRef{body, KernelKind::Edge, i}, nullptr, 3, quality, &curve) &&
             curve)
-            out->Append(curve);
+            made.push_back(curve);
     }
+    AppendCurves(made, out);
     return 1;
 }
 

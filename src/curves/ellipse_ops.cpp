@@ -314,6 +314,6 @@ void EllipseClass::DrawGeometry(int16_t mode) {
         DrawCurvatureComb(mode);
     if (Header.displayFlags & 0x04)
         DrawDirection(mode);
-    if (trimArrowMode != 0)
+    if (TrimArrowMode() != 0)
         DrawTrimArrows();
 }

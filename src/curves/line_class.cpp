@@ -361,7 +361,7 @@ void LineClass::DrawGeometry(int16_t mode) {
         DrawCurvatureComb(0);
     if (Header.displayFlags & 0x04)
         DrawDirection(1);
-    if (trimArrowMode != 0)
+    if (TrimArrowMode() != 0)
         DrawTrimArrows();
 }
 

@@ -220,23 +220,24 @@ public:
     // Draws or erases the marks at the referenced points (Draw with references).
     static void DrawReferenceMarks(EntData* entity, int16_t mode);
 
-    // ---- fields -----------------------------------------------------------------------------
+    // ---- fields (pointers, then counts, then the header and the bytes: no padding between
+    // them, every entity the smaller for it) ----------------------------------------------
     Pt3D* Pts = nullptr;             // defining points, MemAlloc'd
-    int32_t NumDefPts = 0;
-    FlagData Header;
     ExtentsCache* Extents = nullptr;  // made on first need
-    int32_t MiscSize = 0;
     uint8_t* MiscData = nullptr;      // class bytes stored verbatim by the frame
-    int32_t NumDPts = 0;
-    int16_t DPtsMode = 0;             // 1 one polyline, 2 and 6 pairs, others drawn by the class
     DPt3D* DPts = nullptr;            // display points, never stored
     LinkRecord* Links = nullptr;      // head of the link chain
     char* Name = nullptr;
     SnapPointCache* SnapCache = nullptr;  // snap points of the drafting assistant
-    int32_t NumRefs = 0;
     PointRef* Refs = nullptr;
-    int32_t SourceMark = 0;           // id of a copy's source or an importer's numbers
     DCMList* Constraints = nullptr;
+    int32_t NumDefPts = 0;
+    int32_t MiscSize = 0;
+    int32_t NumDPts = 0;
+    int32_t NumRefs = 0;
+    int32_t SourceMark = 0;           // id of a copy's source or an importer's numbers
+    FlagData Header;
+    int16_t DPtsMode = 0;             // 1 one polyline, 2 and 6 pairs, others drawn by the class
     uint8_t AuxByte = 0;
     // Never stored: the design explorer's mark that the entity's tree node was expanded, kept
     // here so that it outlives the nodes across a rebuild of the tree.

@@ -2,8 +2,11 @@
 #include "solids/solid_chain.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/istring.h"
@@ -371,14 +374,44 @@ int16_t Solid_CollectNewFaceIds(SolidClass* solid, qenList* out) {
 
 // ---- the solid's own lists ---------------------------------------------------------------------
 
+SolidClass::FeatureMadeIds& SolidClass::FeatureMade() {
+    if (!featureMade_)
+        featureMade_ = std::make_unique<FeatureMadeIds>();
+    return *featureMade_;
+}
+
+namespace {
+const qenList& NoIds() {
+    static const qenList none{static_cast<int32_t>(sizeof(int32_t)), 10};
+    return none;
+}
+}  // namespace
+
+const qenList& SolidClass::NewEdgeIds() const { return featureMade_ ? featureMade_->edges : NoIds(); }
+
+const qenList& SolidClass::NewFaceIds() const { return featureMade_ ? featureMade_->faces : NoIds(); }
+
+void SolidClass::SetNewIds(const std::vector<int32_t>& edges, const std::vector<int32_t>& faces) {
+    if (!featureMade_ && edges.empty() && faces.empty())
+        return;
+    FeatureMadeIds& ids = FeatureMade();
+    for (auto [list, values] : {std::pair{&ids.edges, &edges}, std::pair{&ids.faces, &faces}}) {
+        list->RemoveAll(0, 0);
+        for (int32_t id : *values)
+            list->Append(&id);
+    }
+}
+
 void SolidClass::RebuildNewEdgeIds() {
-    NewEdgeIds.RemoveAll(0, 0);
-    Solid_FindNewEdgeIds(this, &NewEdgeIds);
+    qenList& ids = FeatureMade().edges;
+    ids.RemoveAll(0, 0);
+    Solid_FindNewEdgeIds(this, &ids);
 }
 
 void SolidClass::RebuildNewFaceIds() {
-    NewFaceIds.RemoveAll(0, 0);
-    Solid_FindNewFaceIds(this, &NewFaceIds);
+    qenList& ids = FeatureMade().faces;
+    ids.RemoveAll(0, 0);
+    Solid_FindNewFaceIds(this, &ids);
 }
 
 void GEI_AppendFeatureName(SolidClass* solid, const KernelResult& result, char* buffer,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <optional>
 #include <vector>
@@ -203,6 +204,12 @@ public:
     // Refill id vectors 1 and 2 with the ids of the edges and faces the feature made.
     void RebuildNewEdgeIds();
     void RebuildNewFaceIds();
+    // Those ids as the last refill left them: empty lists before any (a solid read from a
+    // document holds none, and keeps no room for them).
+    const qenList& NewEdgeIds() const;
+    const qenList& NewFaceIds() const;
+    // Replaces both (two empty ones leave no room held when none was).
+    void SetNewIds(const std::vector<int32_t>& edges, const std::vector<int32_t>& faces);
     // The chain preview: the body moves to where the chain's end puts it, a copy of it kept
     // (nothing when a copy is kept already); and the kept copy comes back (nothing without
     // one). Both answer the solid.
@@ -299,9 +306,9 @@ public:
     uint8_t FacetingForDisplay = 0;       // set while the shaded display facets the solid
     uint8_t DisplayFacetLevel = 255;      // display level the facets were last checked at
                                           // (255: check again at the next drawing)
+    int32_t FlatCount = 0;                // count of the renderer's arrays below
     int32_t* FlatIndices = nullptr;       // arrays handed to the renderer (MemAlloc'd)
     float* FlatValues = nullptr;
-    int32_t FlatCount = 0;
     LwPrimitive* RenderPrimitive = nullptr;      // renderer primitive, released with the display data
     FaceListClass* FaceList = nullptr;    // facet cache (owned); may be null
     BodyData* Body = nullptr;             // kernel body (owned); replaced through GEI_SetEntity
@@ -331,20 +338,29 @@ public:
     qenList* Params = nullptr;            // SolidParam items; made on the first SetParam
     uint8_t RebuildGuard = SOLID_GUARD_IDLE;
     uint8_t FeatureState = SOLID_FEATURE_ACTIVE;
+    // (The small fields of the record's later part sit here together, out of its order.)
+    int16_t AttrIndex = -1;               // material index (-1 none)
+    uint8_t ChainPreview = 0;
+    uint8_t SavedBodyFlag = 0;
     // Feature references of the faces and edges the parameter records name; no list until the
     // first capture or a read.
     std::optional<std::vector<FeatureRef>> FeatureRefs;
     char* Text1 = nullptr;                // stored with the solid, not interpreted
     char* Text2 = nullptr;
-    int16_t AttrIndex = -1;               // material index (-1 none)
     double AttrValue = 0.0;               // density (0 none)
-    uint8_t ChainPreview = 0;
-    uint8_t SavedBodyFlag = 0;
     BodyData* SavedBody = nullptr;
-    qenList NewEdgeIds{static_cast<int32_t>(sizeof(int32_t)), 10};  // edges the feature made
-    qenList NewFaceIds{static_cast<int32_t>(sizeof(int32_t)), 10};  // faces the feature made
     // Edge records of the body (edge id and the two faces), filled by the kernel adapter.
     qenList EdgeRecords{static_cast<int32_t>(sizeof(SolidEdgeRecord)), 10};
+
+private:
+    // The ids of the edges and faces the feature made, apart from the solid: made at the first
+    // refill or copy of them.
+    struct FeatureMadeIds {
+        qenList edges{static_cast<int32_t>(sizeof(int32_t)), 10};
+        qenList faces{static_cast<int32_t>(sizeof(int32_t)), 10};
+    };
+    FeatureMadeIds& FeatureMade();
+    std::unique_ptr<FeatureMadeIds> featureMade_;
 };
 
 // The record form of a solid's definition kept for undo; it holds its own copy of the body.

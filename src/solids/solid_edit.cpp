@@ -94,12 +94,6 @@ std::vector<int32_t> IdsOf(const qenList& list) {
     return ids;
 }
 
-void SetIds(qenList& list, const std::vector<int32_t>& ids) {
-    list.RemoveAll(0, 0);
-    for (int32_t id : ids)
-        list.Append(&id);
-}
-
 // Moves the items of a by-value list into the solid's own list (the copy is deleted).
 void TakeList(qenList& own, qenList*& copy) {
     if (copy)
@@ -193,8 +187,8 @@ SolidSnapshot* Solid_MakeSnapshot(const SolidClass* solid) {
     snap->edgeIds = new (std::nothrow) qenList(solid->EdgeIds);
     snap->faceIds = new (std::nothrow) qenList(solid->FaceIds);
     snap->edgeRecords = new (std::nothrow) qenList(solid->EdgeRecords);
-    snap->newEdgeIds = IdsOf(solid->NewEdgeIds);
-    snap->newFaceIds = IdsOf(solid->NewFaceIds);
+    snap->newEdgeIds = IdsOf(solid->NewEdgeIds());
+    snap->newFaceIds = IdsOf(solid->NewFaceIds());
     snap->text1 = CopyText(solid->Text1);
     snap->text2 = CopyText(solid->Text2);
     // A plain body cannot be rebuilt from a definition: keep a copy of it.
@@ -309,8 +303,7 @@ int16_t Solid_UndoRestore(EntData* entity, void* data, int32_t size) {
     TakeList(solid->EdgeIds, snap->edgeIds);
     TakeList(solid->FaceIds, snap->faceIds);
     TakeList(solid->EdgeRecords, snap->edgeRecords);
-    SetIds(solid->NewEdgeIds, snap->newEdgeIds);
-    SetIds(solid->NewFaceIds, snap->newFaceIds);
+    solid->SetNewIds(snap->newEdgeIds, snap->newFaceIds);
     MemFree(solid->Text1);
     MemFree(solid->Text2);
     solid->Text1 = snap->text1;
@@ -575,8 +568,7 @@ int16_t SolidClass::ClearCache(EntData* other) {
     AttrIndex = source->AttrIndex;
     AttrValue = source->AttrValue;
     ChainPreview = source->ChainPreview;
-    SetIds(NewEdgeIds, IdsOf(source->NewEdgeIds));
-    SetIds(NewFaceIds, IdsOf(source->NewFaceIds));
+    SetNewIds(IdsOf(source->NewEdgeIds()), IdsOf(source->NewFaceIds()));
     SetText1(nullptr);
     SetText2(nullptr);
     delete Params;
@@ -633,8 +625,7 @@ EntData* SolidClass::CloneTransformed(const Matrix3D* transform) {
     copy->SilhouetteTime = SilhouetteTime;
     copy->FeatureState = FeatureState;
     copy->ChainPreview = 0;
-    SetIds(copy->NewEdgeIds, IdsOf(NewEdgeIds));
-    SetIds(copy->NewFaceIds, IdsOf(NewFaceIds));
+    copy->SetNewIds(IdsOf(NewEdgeIds()), IdsOf(NewFaceIds()));
     delete copy->FaceList;
     copy->FaceList = nullptr;
     copy->AssignPts(Pts, NumDefPts);

@@ -99,14 +99,15 @@ TEST_F(CurveBaseTest, TrimArrowsAndTheAlternateSamplingFlag) {
     LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
     const Pt3D dir(0, 0, 1);
     line.SetTrimArrow(1, &dir);
-    ASSERT_NE(line.trimArrowDir, nullptr);
-    ExpectPt(*line.trimArrowDir, 0, 0, 1);
+    ASSERT_NE(line.TrimArrowDir(), nullptr);
+    ExpectPt(*line.TrimArrowDir(), 0, 0, 1);
     // Without a direction and without a view the direction stays.
     line.SetTrimArrow(2, nullptr);
-    EXPECT_EQ(line.trimArrowMode, 2);
-    ExpectPt(*line.trimArrowDir, 0, 0, 1);
+    EXPECT_EQ(line.TrimArrowMode(), 2);
+    ExpectPt(*line.TrimArrowDir(), 0, 0, 1);
     line.SetTrimArrow(0, nullptr);
-    EXPECT_EQ(line.trimArrowDir, nullptr);
+    EXPECT_EQ(line.TrimArrowMode(), 0);
+    EXPECT_EQ(line.TrimArrowDir(), nullptr);
     line.SetFlag8000(true);
     EXPECT_TRUE(line.HasFlag8000());
     line.SetFlags(0x10);

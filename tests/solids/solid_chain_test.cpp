@@ -187,12 +187,12 @@ TEST_F(SolidChain, CreatedIdsCompareWithTheFirstParentOnly) {
         if (std::none_of(blankIds.begin(), blankIds.end(),
                          [id](int32_t b) { return GEI_IdsMatch(id, b, 0) != 0; }))
             expected.push_back(id);
-    EXPECT_EQ(Ids(sum->NewFaceIds), expected);
+    EXPECT_EQ(Ids(sum->NewFaceIds()), expected);
     // The faces that came from the tool count as made by the union: only the blank is
     // compared.
     EXPECT_FALSE(expected.empty());
     EXPECT_LT(expected.size(), Ids(sum->FaceIds).size());
-    EXPECT_FALSE(Ids(sum->NewEdgeIds).empty());
+    EXPECT_FALSE(Ids(sum->NewEdgeIds()).empty());
 
     // Snapshot of new faces: plain equality with the parent's ids.
     qenList snapshot(static_cast<int32_t>(sizeof(int32_t)), 10);
@@ -217,8 +217,8 @@ TEST_F(SolidChain, EverythingIsNewBehindAParentThatIsNoSolid) {
     LinkMgr::AddLink(line, swept, 30, 0, 1);
     swept->RebuildNewFaceIds();
     swept->RebuildNewEdgeIds();
-    EXPECT_EQ(Ids(swept->NewFaceIds), Ids(swept->FaceIds));
-    EXPECT_EQ(Ids(swept->NewEdgeIds), Ids(swept->EdgeIds));
+    EXPECT_EQ(Ids(swept->NewFaceIds()), Ids(swept->FaceIds));
+    EXPECT_EQ(Ids(swept->NewEdgeIds()), Ids(swept->EdgeIds));
     qenList all(static_cast<int32_t>(sizeof(int32_t)), 10);
     Solid_CollectNewFaceIds(NewBlock(Pt3D(0, 0, 0), Pt3D(1, 1, 1)), &all);
     EXPECT_EQ(all.GetCount(), 6);

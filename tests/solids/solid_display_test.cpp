@@ -693,3 +693,40 @@ TEST_F(SolidDisplayTest, TheCachedBoxIsTheSolidsWhateverTheSilhouettesOfTheView)
         }
     }
 }
+
+// A solid's display curves take the room their body's edges and outlines need, not ten slots a
+// list whatever the count: a block's twelve edges, a cylinder's three and a sphere's seam, and
+// the silhouettes of the two curved ones.
+TEST_F(SolidDisplayTest, DisplayCurveListsHoldNoEmptySlots) {
+    struct Case {
+        const char* name;
+        BodyPtr (*make)();
+        int32_t edges;
+        bool outlines;
+    };
+    const Case cases[] = {
+        {"block", [] { return Block(0, 0, 0, 2, 3, 4); }, 12, false},
+        {"cylinder", [] { return Cylinder(Pt3D(0, 0, 0), Pt3D(4, 0, 0), 1.0); }, 3, true},
+        {"sphere", [] { return Sphere(Pt3D(0, 0, 0), 1.0); }, 1, true},
+    };
+    view_.SetCamera(Pt3D(2, -7, 5), Pt3D(0, 0, 0), Pt3D(0, 0, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SolidClass* solid = AddBody(c.make());
+        solid->SetSilhouette(SOLID_SILHOUETTE_ON);
+        solid->Tessellate(1, 0, 0);
+        EXPECT_EQ(solid->EdgeCurves.GetCount(), c.edges);
+        EXPECT_EQ(solid->EdgeCurves.GetFreeSlots(), 0);
+        if (c.outlines) {
+            EXPECT_GT(solid->SilhouetteCurves.GetCount(), 0);
+            EXPECT_EQ(solid->SilhouetteCurves.GetFreeSlots(), 0);
+        }
+        // Made again (the list keeps its storage) and then one curve more: the list grows.
+        solid->Tessellate(1, 0, 0);
+        EXPECT_EQ(solid->EdgeCurves.GetCount(), c.edges);
+        EXPECT_EQ(solid->EdgeCurves.GetFreeSlots(), 0);
+        auto* extra = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+        ASSERT_EQ(solid->EdgeCurves.Append(extra), 1);
+        EXPECT_EQ(solid->EdgeCurves.GetCount(), c.edges + 1);
+    }
+}

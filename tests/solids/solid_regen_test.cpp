@@ -153,8 +153,8 @@ TEST_F(SolidRegenTest, SuccessInstallsTheBodyAndItsIds) {
     EXPECT_EQ(box->FaceIds.GetCount(), 6);
     EXPECT_EQ(box->EdgeIds.GetCount(), 12);
     // A first solid has no parent: every face and edge is its own.
-    EXPECT_EQ(List(box->NewFaceIds), List(box->FaceIds));
-    EXPECT_EQ(box->NewEdgeIds.GetCount(), 12);
+    EXPECT_EQ(List(box->NewFaceIds()), List(box->FaceIds));
+    EXPECT_EQ(box->NewEdgeIds().GetCount(), 12);
 
     // A consumed solid stays consumed after its rebuild.
     box->Header.consumed = 1;

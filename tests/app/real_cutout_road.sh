@@ -36,7 +36,8 @@ read -r EX EY <<<"$(point "corner")"
 read -r MX MY <<<"$(point "edge middle")"
 [[ -n "$MX" ]] || { echo "the headless run printed no points" >&2; exit 1; }
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_${ITEM}_road.png}" 40
+PICTURE="${1:-/tmp/zd_real_${ITEM}_road.png}"
+real_probe "$PICTURE" 40
 sleep 10  # the program is up and waiting in its main loop
 # The Isometric View key, the Shaded cell, Window > Solids.
 X key f
@@ -85,3 +86,7 @@ X mousemove $((EX - 5)) "$EY"
 X mousemove "$EX" "$EY" click 1
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
+# The headless run of the same road compares its frame with the picture.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    "ZD_${ITEM^^}_REAL_PICTURE=$PICTURE" "$BUILD/test_app" \
+    --gtest_filter="Features/CutoutRoad.*/$ITEM"

@@ -34,6 +34,8 @@ protected:
     // the screen from its top-left corner in both runs). Rows from skipTop to skipBottom are
     // left out: a dotted line's dashes start where the line enters the window, so their phase
     // follows the window's size; dottedRow (when not -1) must then carry a dotted line in both.
+    // The snap filters palette, open from the road's first step, is a window of its own in the
+    // headless frame picture: its screen rectangle is left out of both pictures.
     static void CompareWithGrab(const char* variable, const char* name, int x0, int y0, int x1,
                                 int y1, int skipTop = -1, int skipBottom = -1) {
         const plat::Image frame = ui::Snapshot(Win_FrameWindow());
@@ -43,12 +45,19 @@ protected:
             return;
         const plat::Image grab = plat::Image::Load(real);
         ASSERT_FALSE(grab.IsNull()) << real;
+        RECT palette{0, 0, 0, 0};
+        if (qenDraftAsstFiltersDlgC* p = DraftAsstFilters_Palette(); p && p->IsOpen())
+            GetWindowRect(p->GetSysObj(), &palette);
+        auto left = [&](int x, int y) {
+            return (y >= skipTop && y <= skipBottom) ||
+                   (x >= palette.left && x < palette.right && y >= palette.top &&
+                    y < palette.bottom);
+        };
         auto crop = [&](const plat::Image& im) {
             plat::Image c(x1 - x0, y1 - y0);
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
-                    c.SetPixel(x - x0, y - y0,
-                               y >= skipTop && y <= skipBottom ? 0xFFFFFFFFu : im.Pixel(x, y));
+                    c.SetPixel(x - x0, y - y0, left(x, y) ? 0xFFFFFFFFu : im.Pixel(x, y));
             return c;
         };
         EXPECT_EQ(ui::CompareImagesWithin(crop(frame), crop(grab), 16, 20), "") << name;

@@ -84,6 +84,7 @@ protected:
 
 TEST_F(EditObjectRoad, TwoLinesTakeALayerAndAColourInOneUndoStep) {
     InstallLanguage();
+    POINT dataTab{0, 0};  // the steps read it after the step that finds it
     WhenStarted([&] {
         LayerClass* layers = DocLayers();
         const int32_t parent = layers->GetParentLayer(layers->GetCurrentLayer());
@@ -106,14 +107,36 @@ TEST_F(EditObjectRoad, TwoLinesTakeALayerAndAColourInOneUndoStep) {
             EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 18));
             ASSERT_EQ(palette->Tabs()->PageMgr()->PageCount(), 2) << "the line page and the data page";
             EXPECT_EQ(palette->Tabs()->PageMgr()->CurrentPage()->GetId(), 12);
-            palette->Tabs()->SelectPage(10);
-            EXPECT_EQ(palette->Tabs()->PageMgr()->CurrentPage()->GetId(), 10);
             EXPECT_EQ(Info().rfind("2 ", 0), 0u) << Info();
+            // Where the Object Data tab beside it lies on the screen.
+            qenTabPgMgrControl* tabs = palette->Tabs();
+            for (int16_t i = 0; i < tabs->PageMgr()->PageCount(); ++i) {
+                RECT r{};
+                if (tabs->PageMgr()->PageAt(i)->GetId() == 10 &&
+                    SendMessageA(tabs->GetSysObj(), TCM_GETITEMRECT, static_cast<WPARAM>(i),
+                                 reinterpret_cast<LPARAM>(&r))) {
+                    dataTab = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+                    ClientToScreen(tabs->GetSysObj(), &dataTab);
+                }
+            }
+            ASSERT_GT(dataTab.x, 0) << "the Object Data tab";
         });
+        // The tab clicked, as the real road clicks it: the palette becomes the active window
+        // and the tab takes the focus.
+        for (const auto kind : {plat::HostEvent::MouseDown, plat::HostEvent::MouseUp})
+            driver().OnIdle([&dataTab, kind] {
+                plat::HostEvent e;
+                e.kind = kind;
+                e.x = dataTab.x;
+                e.y = dataTab.y;
+                e.button = plat::MouseButton::Left;
+                InjectHostEvent(e);
+            });
         // The data page's controls are painted before the palette is pictured.
         driver().Advance(600).OnIdle([&] {
             qenEntEditDlgC* palette = EntEditDlg_Palette();
             ASSERT_NE(palette, nullptr);
+            EXPECT_EQ(palette->Tabs()->PageMgr()->CurrentPage()->GetId(), 10);
             road::SavePicture(ui::Snapshot(palette->GetSysObj()), "ZD_ROAD_PICTURES",
                               "edit_object_palette.png");
             if (const char* grab = std::getenv("ZD_EDIT_OBJECT_REAL_GRAB"))

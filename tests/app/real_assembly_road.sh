@@ -53,3 +53,7 @@ GRAB "$OUT/undone.png"
 echo "road done after $SECONDS s"
 wait $PROBE; echo "probe rc $?"
 echo "grabs in $OUT"
+# The headless run of the same road compares its frames with the grabs.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_ASSEMBLY_REAL_MATED="$OUT/mated.png" ZD_ASSEMBLY_REAL_UNDONE="$OUT/undone.png" \
+    "$BUILD/test_app" --gtest_filter='AssemblyRealRoad.Mate*'

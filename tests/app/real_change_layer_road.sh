@@ -8,7 +8,8 @@
 BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"
 real_xvfb 1280x1024x24
-real_probe "${1:-/tmp/zd_real_change_layer.png}" 28
+PICTURE="${1:-/tmp/zd_real_change_layer.png}"
+real_probe "$PICTURE" 28
 sleep 10  # the program is up and waiting in its main loop
 REAL_STEP=0.4
 # Lines cell (Single Line is its first tool): two lines.
@@ -23,3 +24,6 @@ X key Up
 X key Return
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
+# The headless run of the same road compares its frame with the picture.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_SELECT_REAL_PICTURE="$PICTURE" "$BUILD/test_app" --gtest_filter='SelectionCommandsRealRoad.ChangeLayerOfAPickedLine'

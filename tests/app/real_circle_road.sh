@@ -9,7 +9,8 @@ BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"
 real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1280x1024x24
-real_probe "${1:-/tmp/zd_real_circles.png}" 45
+PICTURE="${1:-/tmp/zd_real_circles.png}"
+real_probe "$PICTURE" 45
 sleep 10  # the program is up and waiting in its main loop
 # Circles cell: a centre-point circle.
 real_circle
@@ -44,3 +45,6 @@ X keydown ctrl
 X keyup ctrl
 X mousemove 700 650
 wait $PROBE; echo "probe rc $?"
+# The headless run of the same road compares its frame with the picture.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_CURVE_REAL_CIRCLES="$PICTURE" "$BUILD/test_app" --gtest_filter='LineToolsSession.TheCircleRoadOfTheRealProgram'

@@ -12,7 +12,8 @@ BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"
 real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_corner_road.png}" 48
+PICTURE="${1:-/tmp/zd_real_corner_road.png}"
+real_probe "$PICTURE" 48
 sleep 10  # the program is up and waiting in its main loop
 CLICK() {
     X mousemove $(($1 - 4)) $(($2 - 4))
@@ -73,3 +74,6 @@ X keyup shift
 sleep 0.5
 X mousemove 1500 900
 wait $PROBE; echo "probe rc $?"
+# The headless run of the same road compares its frame with the picture.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_CORNER_REAL_PICTURE="$PICTURE" "$BUILD/test_app" --gtest_filter='CornerRoad.*'

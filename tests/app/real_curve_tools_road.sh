@@ -8,7 +8,8 @@ BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"
 real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1280x1024x24
-real_probe "${1:-/tmp/zd_real_road.png}" 28
+PICTURE="${1:-/tmp/zd_real_road.png}"
+real_probe "$PICTURE" 28
 sleep 10  # the program is up and waiting in its main loop
 # Lines cell (Single Line is its first tool).
 X mousemove 15 109 click 1
@@ -38,3 +39,6 @@ X mousemove 760 480
 X key Return
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
+# The headless run of the same road compares its frame with the picture.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_CURVE_REAL_PICTURE="$PICTURE" "$BUILD/test_app" --gtest_filter='LineToolsSession.TheRoadOfTheRealProgram'

@@ -11,7 +11,8 @@ BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"
 real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_curve_utils_road.png}" 40
+PICTURE="${1:-/tmp/zd_real_curve_utils_road.png}"
+real_probe "$PICTURE" 40
 sleep 10  # the program is up and waiting in its main loop
 CLICK() {
     X mousemove $(($1 - 4)) $(($2 - 4))
@@ -58,3 +59,6 @@ CLICK 523 292
 CLICK 587 206
 X mousemove 1500 900
 wait $PROBE; echo "probe rc $?"
+# The headless run of the same road compares its frame with the picture.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_CURVEUTIL_REAL_PICTURE="$PICTURE" "$BUILD/test_app" --gtest_filter='CurveUtilsRoad.*'

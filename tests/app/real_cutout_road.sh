@@ -10,26 +10,42 @@
 # road:
 #   ZD_CUTOUT_REAL_PICTURE=picture build/test_app --gtest_filter='Features/CutoutRoad.*/Cutout'
 #   ZD_ADD_REAL_PICTURE=picture build/test_app --gtest_filter='Features/CutoutRoad.*/Add'
-# The screen points are those the headless run prints ("road: ...").
+# The screen points are those the headless run prints ("road: ..."), read from its run before
+# the real one (Zoom All fits the block beside the palettes, so they follow the palettes' layout).
 # BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
 BUILD=${BUILD:-build}
 ITEM=${ITEM:-Cutout}
 case "$ITEM" in
-Cutout) read -r IX IY <<< "205 108" ;;
-Add) read -r IX IY <<< "235 108" ;;
+Cutout | Add) ;;
 *) echo "ITEM is Cutout or Add" >&2; exit 2 ;;
 esac
 source "$(dirname "$0")/../common/real_run.sh"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    "$BUILD/test_app" --gtest_filter="Features/CutoutRoad.*/$ITEM" >"$R/headless.txt" 2>&1
+point() { sed -n "s/^road: $1 at \([0-9-]*\) \([0-9-]*\).*/\1 \2/p" "$R/headless.txt" | head -1; }
+read -r SX SY <<<"$(point "Shaded cell")"
+read -r BX BY <<<"$(point "Block cell")"
+read -r TX TY <<<"$(point "top face")"
+read -r CX CY <<<"$(point "circle centre")"
+read -r RX RY <<<"$(point "circle rim")"
+read -r PX PY <<<"$(point "Profiles cell")"
+read -r IX IY <<<"$(point "$ITEM")"
+read -r KX KY <<<"$(point "block side")"
+read -r LX LY <<<"$(point "circle")"
+read -r EX EY <<<"$(point "corner")"
+read -r MX MY <<<"$(point "edge middle")"
+[[ -n "$MX" ]] || { echo "the headless run printed no points" >&2; exit 1; }
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_${ITEM}_road.png}" 40
+PICTURE="${1:-/tmp/zd_real_${ITEM}_road.png}"
+real_probe "$PICTURE" 40
 sleep 10  # the program is up and waiting in its main loop
 # The Isometric View key, the Shaded cell, Window > Solids.
 X key f
-X mousemove 315 403 click 1
+X mousemove "$SX" "$SY" click 1
 real_solids_palette
 sleep 0.5
 # The Block cell and the block's sizes, then Zoom All.
-X mousemove 55 84 click 1
+X mousemove "$BX" "$BY" click 1
 X key 4
 X key Tab
 X key 4
@@ -42,31 +58,35 @@ X key e
 X key alt+p
 for i in 1 2 3 4 5 6; do X key Down; done
 X key Return
-X mousemove 952 478 click 1
+X mousemove "$TX" "$TY" click 1
 # The Circles cell: the centre and a point of the rim.
 X mousemove 15 157 click 1
-X mousemove 952 407 click 1
-X mousemove 1064 478
-X mousemove 1074 478 click 1
+X mousemove "$CX" "$CY" click 1
+X mousemove $((RX - 10)) "$RY"
+X mousemove "$RX" "$RY" click 1
 X key Escape
 # Work Plane > Set Front.
 X key alt+p
 X key Down
 X key Return
 # The Profiles cell held: its pop-out, Cutout or Add.
-X mousemove 55 108 mousedown 1
+X mousemove "$PX" "$PY" mousedown 1
 sleep 0.5
 X mousemove $((IX - 1)) "$IY"
 X mousemove "$IX" "$IY" mouseup 1
 # The block, the circle (the chooser's first entry), two points up the edge.
-X mousemove 706 691 click 1
-X mousemove 829 477 click 1
+X mousemove "$KX" "$KY" click 1
+X mousemove "$LX" "$LY" click 1
 sleep 0.3
 X key Down
 X key Return
-X mousemove 947 832
-X mousemove 952 832 click 1
-X mousemove 947 691
-X mousemove 952 691 click 1
+X mousemove $((MX - 5)) "$MY"
+X mousemove "$MX" "$MY" click 1
+X mousemove $((EX - 5)) "$EY"
+X mousemove "$EX" "$EY" click 1
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
+# The headless run of the same road compares its frame with the picture.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    "ZD_${ITEM^^}_REAL_PICTURE=$PICTURE" "$BUILD/test_app" \
+    --gtest_filter="Features/CutoutRoad.*/$ITEM"

@@ -61,3 +61,6 @@ xdotool search --onlyvisible --name 'Zandor' >/dev/null 2>&1 && X key n
 sleep 2
 real_closed_cleanly || true
 echo "grabs in $OUT"
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_DISPLAY_REAL_GRAB="$OUT/display_applied_real.png" \
+    "$BUILD/test_app" --gtest_filter='DisplayPageRoad.Transparency*'

@@ -3,8 +3,8 @@
 # (xdotool): two lines with Single Line, Ctrl+A, Window > Edit Object from the menu bar; the
 # palette is grabbed (argument 1, default /tmp/zd_real_edit_object.png), then the layer and the
 # colour are chosen in its drop-downs with clicks and Apply is clicked; the screen after Apply
-# is grabbed beside it (…_applied.png), then Ctrl+Z and Ctrl+Y. Compare the palette with the
-# headless run:
+# is grabbed beside it (…_applied.png), then Ctrl+Z and Ctrl+Y. The headless run of the same
+# road then compares its palette with the grab:
 #   ZD_EDIT_OBJECT_REAL_GRAB=picture build/test_app --gtest_filter=EditObjectRoad.*
 # The real program has no "Walls" layer, so it takes "Dimension" (a layer every new document
 # has). BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the
@@ -77,4 +77,5 @@ X key ctrl+y
 sleep 0.5
 real_grab "${OUT%.png}_redone.png"
 kill "$(cat "$R/pid")" 2>/dev/null
-echo done
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_EDIT_OBJECT_REAL_GRAB="$OUT" "$BUILD/test_app" --gtest_filter='EditObjectRoad.*'

@@ -7,7 +7,8 @@
 BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"
 real_xvfb 1280x1024x24
-real_probe "${1:-/tmp/zd_real_ellipses.png}" 30
+PICTURE="${1:-/tmp/zd_real_ellipses.png}"
+real_probe "$PICTURE" 30
 sleep 10  # the program is up and waiting in its main loop
 # Ellipses cell (Center is its first tool): centre, then the corner.
 X mousemove 15 181 click 1
@@ -24,3 +25,6 @@ X mousemove 880 380 click 1
 X mousemove 940 300 click --repeat 2 --delay 80 1
 X mousemove 900 700
 wait $PROBE; echo "probe rc $?"
+# The headless run of the same road compares its frame with the picture.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_CURVE_REAL_ELLIPSES="$PICTURE" "$BUILD/test_app" --gtest_filter='EllipseSplineRoad.TheEllipseAndSplineRoadOfTheRealProgram'

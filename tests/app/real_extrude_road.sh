@@ -18,7 +18,8 @@ read -r MX MY <<< "${METHOD:-185 63}"
 read -r RX RY <<< "${RIM:-783 750}"
 source "$(dirname "$0")/../common/real_run.sh"
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_extrude_road.png}" 30
+PICTURE="${1:-/tmp/zd_real_extrude_road.png}"
+real_probe "$PICTURE" 30
 sleep 10  # the program is up and waiting in its main loop
 # The Circles cell: a centre-point circle.
 real_circle
@@ -47,3 +48,6 @@ X key Return
 X mousemove "$RX" "$RY" click 1
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
+# The headless run of the same road compares its frame with the picture.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_EXTRUDE_REAL_PICTURE="$PICTURE" "$BUILD/test_app" --gtest_filter='ExtrudeRoad.TheExtrudeRoadOfTheRealProgram'

@@ -5,7 +5,8 @@
 # (grabbed) and hides it again; the program is quit and started again, and the grid is on from
 # the start (grabbed). The headless run of the same road compares its frame with the grab:
 #   ZD_GRID_PREFS_REAL_GRAB=grab build/test_app --gtest_filter=GridPrefsRoad.AfterARestart*
-# The screen points are those the headless road prints ("road: the Grid row at ...").
+# The screen points are those the headless road prints ("road: the Grid row at ..."), read from
+# its run before the real one; the headless restart is compared with the grab at the end.
 # Needs Xvfb, xdotool, xwd and python3.
 #   tests/app/real_grid_prefs_road.sh [build folder] [folder for the grabs]
 set -euo pipefail
@@ -14,6 +15,12 @@ BUILD="$(cd "${1:-build}" && pwd)"
 source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    "$BUILD/test_app" --gtest_filter='GridPrefsRoad.TheGridPage*' >"$R/headless.txt" 2>&1
+point() { sed -n "s/^road: $1 at \([0-9-]*\) \([0-9-]*\).*/\1 \2/p" "$R/headless.txt" | head -1; }
+read -r ROWX ROWY <<<"$(point "the Grid row")"
+read -r BOXX BOXY <<<"$(point "the grid-at-start box")"
+echo "the Grid row at $ROWX $ROWY, the grid-at-start box at $BOXX $BOXY"
 real_flat_background
 printf '[Units]\nUnitType=4\n' >>"$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ/zdPrefs.ini"
 real_xvfb 1280x1024x24
@@ -23,11 +30,11 @@ REAL_STEP=0.5
 X mousemove 17 32 click 1
 X mousemove 60 240 click 1
 sleep 1
-X mousemove 466 448 click 1
+X mousemove "$ROWX" "$ROWY" click 1
 X type 5
 X key Tab
 X type 5
-X mousemove 577 601 click 1
+X mousemove "$BOXX" "$BOXY" click 1
 X key Return
 sleep 1
 X key ctrl+g
@@ -49,3 +56,6 @@ echo "grab: $OUT/grid_prefs_restart_real.png"
 grep -A12 '^\[Grid\]' "$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ/zdPrefs.ini" || true
 X key ctrl+q
 sleep 3
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_GRID_PREFS_REAL_GRAB="$OUT/grid_prefs_restart_real.png" \
+    "$BUILD/test_app" --gtest_filter='GridPrefsRoad.AfterARestart*'

@@ -13,7 +13,8 @@ real_inch_per_pixel  # the view its headless twin is laid out in
 printf '[Last Tools Options]\nLastPointSelect=3\n' \
     >>"$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ/zdDialogs.ini"
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_hot_button_road.png}" 20
+PICTURE="${1:-/tmp/zd_real_hot_button_road.png}"
+real_probe "$PICTURE" 20
 sleep 10  # the program is up and waiting in its main loop
 # The Lines cell held, its Point item chosen.
 X mousemove 15 109 mousedown 1
@@ -33,3 +34,6 @@ X mousemove 949 546
 X mousemove 952 549 click 1
 X mousemove 1500 900
 wait $PROBE; echo "probe rc $?"
+# The headless run of the same road compares its frame with the picture.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_HOT_BUTTON_REAL_PICTURE="$PICTURE" "$BUILD/test_app" --gtest_filter='HotButtonRoad.*'

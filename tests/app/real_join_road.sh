@@ -11,7 +11,8 @@ BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"
 real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_join_road.png}" 40
+PICTURE="${1:-/tmp/zd_real_join_road.png}"
+real_probe "$PICTURE" 40
 sleep 10  # the program is up and waiting in its main loop
 LINES() {
     X mousemove 15 109 mousedown 1
@@ -64,3 +65,6 @@ CLICK 1037 506
 X key Escape
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
+# The headless run of the same road compares its frame with the picture.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_JOIN_REAL_PICTURE="$PICTURE" "$BUILD/test_app" --gtest_filter='SurfaceUtilsRoad.TwoSheets*'

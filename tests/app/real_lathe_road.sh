@@ -13,7 +13,8 @@ BUILD=${BUILD:-build}
 source "$(dirname "$0")/../common/real_run.sh"
 real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_lathe_road.png}" 35
+PICTURE="${1:-/tmp/zd_real_lathe_road.png}"
+real_probe "$PICTURE" 35
 sleep 10  # the program is up and waiting in its main loop
 # A Lines pop-out item (x of the item: 47 Single Line, 107 Connected Line).
 LINES() {
@@ -58,3 +59,6 @@ X key f
 X key e
 X mousemove 900 800
 wait $PROBE; echo "probe rc $?"
+# The headless run of the same road compares its frame with the picture.
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_LATHE_REAL_PICTURE="$PICTURE" "$BUILD/test_app" --gtest_filter='LatheRoad.*'

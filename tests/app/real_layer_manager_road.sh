@@ -35,3 +35,7 @@ X mousemove 900 800
 sleep 1
 real_grab "$OUT/layers_current_real.png"
 X key ctrl+q
+env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+    ZD_LAYERS_REAL_GRAB_HIDDEN="$OUT/layers_hidden_real.png" \
+    ZD_LAYERS_REAL_GRAB_CURRENT="$OUT/layers_current_real.png" \
+    "$BUILD/test_app" --gtest_filter='LayerManagerRoad.TheLayerPage*'

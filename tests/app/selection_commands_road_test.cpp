@@ -397,6 +397,9 @@ protected:
 
 TEST_F(SelectionCommandsRealRoad, ChangeLayerOfAPickedLine) {
     InstallLanguage();
+    // The screen of the Xvfb run: the clicks snap to the work plane's grid around the view's
+    // centre, so they land on the same points only in a window of the same size.
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     int16_t before = 0;  // the steps read it after this lambda returns
     WhenStarted([&] {
         POINT o{0, 0};

@@ -139,7 +139,7 @@ for name in sorted(glob.glob(folder + "/watch-*.txt"),
             print(f"late: drag {drag} frame {i + 1} of {len(drawn)}, {(f - start) / 1000:.1f} ms "
                   f"into the watch: sent to the X server +{after(presents, f)} ms, seen on the "
                   f"screen +{after(changes, f)} ms (not before "
-                  f"+{(earliest[seen_at] - f) / 1000 if seen_at else 0:.1f}), next frame "
+                  f"{(earliest[seen_at] - f) / 1000 if seen_at else 0:+.1f} ms), next frame "
                   f"+{(drawn[i + 1][0] - f) / 1000:.1f} ms")
     same_total += same
     late_total += late

@@ -1,11 +1,15 @@
 // The screen side of the orbit check (tools/orbit_real_check.sh): watches a rectangle of the X
 // server's screen for the seconds given and writes the monotonic clock (microseconds) of every
-// change of its picture, one a line, to OUT; the first line is "watch START END". With "hashes"
-// last, each line also holds the picture's hash after the change (tools/open_real_check.sh finds
-// when the final picture first appeared).
+// change of its picture, one a line, to OUT; the first line is "watch START END". A change is
+// seen when the answer to a look arrives, and it happened after the X server answered the look
+// before, so each line holds the answer's time and the time the look before was asked for (the
+// change cannot be earlier; between the two the watcher may have waited for the processor). With
+// "hashes" last, each line holds the answer's time and the picture's hash after the change
+// instead (tools/open_real_check.sh finds when the final picture first appeared).
 //   zd_frame_watch OUT SECONDS X Y WIDTH HEIGHT [hashes]
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +56,10 @@ int main(int argc, char** argv) {
     std::fprintf(out, "watch %lld %lld\n", begin, end);
     uint64_t last = 0;
     bool first = true;
-    long long looks = 0;
+    long long looks = 0, asked = 0, askedBefore = 0, longest = 0;
     while (NowUs() < end) {
+        askedBefore = asked;
+        asked = NowUs();
         xcb_get_image_reply_t* img = xcb_get_image_reply(
             c,
             xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<int16_t>(x),
@@ -62,6 +68,8 @@ int main(int argc, char** argv) {
             nullptr);
         const long long at = NowUs();
         ++looks;
+        if (askedBefore > 0)
+            longest = std::max(longest, at - askedBefore);
         if (!img)
             continue;
         const uint64_t now = Hash(xcb_get_image_data(img), xcb_get_image_data_length(img));
@@ -70,13 +78,14 @@ int main(int argc, char** argv) {
             if (hashes)
                 std::fprintf(out, "%lld %llu\n", at, static_cast<unsigned long long>(now));
             else
-                std::fprintf(out, "%lld\n", at);
+                std::fprintf(out, "%lld %lld\n", at, askedBefore);
         }
         first = false;
         last = now;
     }
     std::fclose(out);
-    std::fprintf(stderr, "frame watch: %lld looks in %.1f s\n", looks, seconds);
+    std::fprintf(stderr, "frame watch: %lld looks in %.1f s, at most %.1f ms from one look's "
+                 "asking to the next one's answer\n", looks, seconds, longest / 1000.0);
     xcb_disconnect(c);
     return 0;
 }

@@ -6,12 +6,16 @@
 # finishes with a hash of its pixels (ZD_FRAME_LOG); the check finds, for every frame drawn
 # during a drag (but the redraw after it) whose picture differs from the frame before, a change
 # of the screen's picture within one frame time after it, and prints the frames per second of
-# the drags. Open CASCADE's own viewer (zd_v3d_orbit) then turns the same bodies with the very
-# triangles the program shows (zd_bench_model's BREP file keeps them) in a window of the same
-# size on the same X server, and the ratio of the two is printed (min / median over the drags
-# and seconds).
+# the drags; each late frame gets a line saying when the program sent it to the X server and
+# when the watcher saw the change. Open CASCADE's own viewer (zd_v3d_orbit) then turns the same
+# bodies with the very triangles the program shows (zd_bench_model's BREP file keeps them) in a
+# window of the same size on the same X server, and the ratio of the two is printed (min /
+# median over the drags and seconds).
 #   tools/orbit_real_check.sh [build folder] [spheres|sphere] [count] [quality]
 # With ZD_ORBIT_PERF set, perf records the program's threads during the drags into that file.
+# With ZD_ORBIT_KEEP naming a folder, the evidence is copied there before the temporary folder
+# goes, whatever the outcome: the frame log, the watch logs (and the watcher's own times in
+# looks-N.txt), the per-drag table and the program's log.
 # The picture left after the drags must equal what Redraw Screen then draws (the still frame,
 # fine triangles and silhouettes). Exit 1 when a frame did not reach the screen in time or it
 # does not. Needs Xvfb, xdotool and python3.
@@ -22,6 +26,12 @@ KIND="${2:-spheres}"
 COUNT="${3:-500}"
 QUALITY="${4:-0}"
 source tests/common/real_run.sh
+keep_evidence() {
+    [[ -n "${ZD_ORBIT_KEEP:-}" ]] || return 0
+    mkdir -p "$ZD_ORBIT_KEEP"
+    cp "$R"/frames.txt "$R"/watch-*.txt "$R"/looks-*.txt "$R"/ours.txt "$R"/log.txt "$ZD_ORBIT_KEEP"/ 2>/dev/null || true
+}
+trap 'keep_evidence; real_cleanup' EXIT
 WIDTH=1280 HEIGHT=1024
 read -r _ SOLIDS _ TRIANGLES _ DEFLECTION _ ANGLE < <("$BUILD/zd_bench_model" "$KIND" "$COUNT" "$QUALITY" "$R/model.zd")
 echo "model: $SOLIDS solids, $TRIANGLES triangles (deflection $DEFLECTION, angle $ANGLE)"
@@ -48,7 +58,7 @@ if [[ -n "${ZD_ORBIT_PERF:-}" ]]; then
     PERF=$!
 fi
 for drag in $(seq 1 "${ZD_ORBIT_DRAGS:-10}"); do
-    "$BUILD/zd_frame_watch" "$R/watch-$drag.txt" 3.5 "$WX" "$WY" 400 300 2>/dev/null &
+    "$BUILD/zd_frame_watch" "$R/watch-$drag.txt" 3.5 "$WX" "$WY" 400 300 2>"$R/looks-$drag.txt" &
     WATCH=$!
     sleep 0.3
     steps=(keydown alt mousemove "$CX" "$CY" mousedown 3)
@@ -83,42 +93,65 @@ python3 - "$R" "$TRIANGLES" <<'PY' >"$R/ours.txt"
 import statistics, sys, glob
 folder = sys.argv[1]
 # "frame TIME HASH": a frame with the picture of the frame before it changes nothing on screen.
-frames, last_hash = [], None
+frames, presents, last_hash = [], [], None
 for l in open(folder + "/frames.txt"):
     if l.startswith("frame "):
         _, t, h = l.split()
         frames.append((int(t), h != last_hash))
         last_hash = h
-late_total = drawn_total = same_total = 0
+    elif l.startswith("present "):
+        presents.append(int(l.split()[1]))
+def after(times, t):
+    return next((f"{(x - t) / 1000:.1f}" for x in times if x >= t), "none")
+late_total = drawn_total = same_total = sent_late = 0
 fps = []
-for name in sorted(glob.glob(folder + "/watch-*.txt")):
-    lines = open(name).read().split()
-    start, end = int(lines[1]), int(lines[2])
-    changes = [int(x) for x in lines[3:]]
+# In the order of the drags (watch-10 after watch-9).
+for name in sorted(glob.glob(folder + "/watch-*.txt"),
+                   key=lambda n: int(n.rsplit("-", 1)[1].split(".")[0])):
+    drag = int(name.rsplit("-", 1)[1].split(".")[0])
+    lines = open(name).read().splitlines()
+    start, end = (int(x) for x in lines[0].split()[1:3])
+    # A change: when the watcher saw it, and the earliest it can have happened.
+    seen = [[int(x) for x in l.split()] for l in lines[1:]]
+    changes = [c[0] for c in seen]
+    earliest = {c[0]: c[1] for c in seen}
     drawn = [(f, new) for f, new in frames if start <= f <= end]
     if len(drawn) < 2:
-        print(f"{name}: {len(drawn)} frames drawn")
+        print(f"drag {drag}: {len(drawn)} frames drawn")
         continue
     gaps = [b[0] - a[0] for a, b in zip(drawn, drawn[1:])]
     frame_time = statistics.median(gaps)
     late = same = 0
     # The last frame is the redraw after the button is let go (with the silhouettes the drag
     # left out), which may take longer than the drag's frames.
-    for f, new in drawn[:-1]:
+    for i, (f, new) in enumerate(drawn[:-1]):
         if not new:
             same += 1
         elif not any(f <= c <= f + frame_time for c in changes):
             late += 1
+            # Whose wait it was: the program hands the frame to the X server ("present") and
+            # the watcher sees the screen change; the change cannot be earlier than the asking
+            # of the watcher's look before it, and the program's next frame follows.
+            sent = next((p for p in presents if p >= f), None)
+            if sent is None or sent - f > frame_time:
+                sent_late += 1
+            seen_at = next((c for c in changes if c >= f), None)
+            print(f"late: drag {drag} frame {i + 1} of {len(drawn)}, {(f - start) / 1000:.1f} ms "
+                  f"into the watch: sent to the X server +{after(presents, f)} ms, seen on the "
+                  f"screen +{after(changes, f)} ms (not before "
+                  f"{(earliest[seen_at] - f) / 1000 if seen_at else 0:+.1f} ms), next frame "
+                  f"+{(drawn[i + 1][0] - f) / 1000:.1f} ms")
     same_total += same
     late_total += late
     drawn_total += len(drawn)
     fps.append((len(drawn) - 1) / ((drawn[-1][0] - drawn[0][0]) / 1e6))
-    print(f"drag: {len(drawn)} frames ({same} as the one before), frame time "
+    print(f"drag {drag}: {len(drawn)} frames ({same} as the one before), frame time "
           f"{frame_time / 1000:.1f} ms, {len(changes)} screen changes, {late} frames not shown "
           f"within a frame time")
 fps.sort()
 print(f"ours fps_min {fps[0]:.2f} fps_median {statistics.median(fps):.2f} "
-      f"frames {drawn_total} late {late_total} unchanged {same_total}")
+      f"frames {drawn_total} late {late_total} unchanged {same_total} "
+      f"sent_late {sent_late}")
 PY
 cat "$R/ours.txt"
 read -r _ V3D_TRIANGLES _ V3D_MIN _ V3D_MEDIAN < <("$BUILD/zd_v3d_orbit" "$R/model.zd.brep" \

@@ -197,6 +197,27 @@ TEST_F(QtHostTest, AFrameIsShownBeforeTheNextIsDrawnOverIt) {
     EXPECT_EQ(host_->ShownPicture(w).Pixel(40, 30), plat::Argb(255, 0, 0));
 }
 
+// A timer that comes due after a frame, with no input waiting to hand the frame over, finds it
+// on the screen before its work runs (giving heap back or writing a snapshot takes tens of
+// milliseconds).
+TEST_F(QtHostTest, AFrameIsShownBeforeATimersWorkRuns) {
+    HWND w = MakeTop("Live", 100, 100, 80, 60);
+    Drain();
+    HDC dc = GetDC(w);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT all{0, 0, 80, 60};
+    FillRect(dc, &all, red);
+    ReleaseDC(w, dc);
+    DeleteObject(red);
+    ASSERT_NE(SetTimer(w, 7, 10, nullptr), 0u);
+    session().clock().Advance(20);
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(host_->ShownPicture(w).Pixel(40, 30), plat::Argb(255, 0, 0));
+    KillTimer(w, 7);
+}
+
 
 // The screen gets only what changed: a child's drawing presents its own rectangle, drawing
 // into a window its visible child wholly covers changes nothing shown but is there when the

@@ -185,6 +185,10 @@ bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
             if (remove) {
                 t->due = now + t->period;
                 ws.lastRetrieved = *out;
+                // A timer's work (the recovery snapshot of the document written, heap given
+                // back, finished meshes handed over) does not keep what was drawn before it
+                // from the screen either: with no input waiting, nothing else would hand it over.
+                PresentDirty();
             }
             return true;
         }

@@ -150,7 +150,7 @@ TEST(FacetCache, AddressingMissingFacesAndIndices) {
         EXPECT_EQ(cache.GetFaceId(c.index), c.id) << c.index;
         EXPECT_EQ(cache.GetVertexCountAt(c.index), c.vertices) << c.index;
         EXPECT_EQ(cache.GetVerticesAt(c.index) != nullptr, c.vertices > 0) << c.index;
-        EXPECT_EQ(cache.GetFacetsAt(c.index), nullptr) << c.index;
+        EXPECT_FALSE(cache.GetFacetsAt(c.index)) << c.index;
     }
     EXPECT_EQ(cache.GetVertexCount(99), 0);
     EXPECT_EQ(cache.GetNormals(99), nullptr);
@@ -265,7 +265,7 @@ TEST(FacetCache, UnsharedCopyOfAQuadAndATriangle) {
         EXPECT_FLOAT_EQ(v[i].x, cornerX[i]) << i;
         EXPECT_FLOAT_EQ(n[i].z, cornerX[i]) << i;
     }
-    const FacetRec* f = copy->GetFacets(0);
+    const FacetView f = copy->GetFacets(0);
     const FacetRec expected[] = {{{2, 1, 0}}, {{5, 4, 3}}, {{8, 7, 6}}};
     for (int32_t i = 0; i < 3; ++i)
         for (int32_t c = 0; c < 3; ++c)

@@ -18,8 +18,8 @@ constexpr int32_t kWideFacetSize = static_cast<int32_t>(sizeof(FacetRec));
 constexpr int32_t kNarrowFacetSize = static_cast<int32_t>(3 * sizeof(uint16_t));
 constexpr int16_t kRecordVersion = 1;
 
-// The largest index a narrow facet holds, and the vertex count from which a face's facets
-// start wide.
+// The largest index a narrow facet holds; a face with more vertices than that indexes starts
+// wide.
 constexpr int32_t kNarrowMaxIndex = 65535;
 
 bool FitsNarrow(const FacetRec& f) {
@@ -387,7 +387,8 @@ bool FACET_SetFaceFromPairs(FaceRecord* record, const DPt3D* vertices, int32_t v
         return false;
     auto fail = [&]() {
         for (qenList* list : {record->vertices, record->normals, record->facets})
-            list->RemoveAll(0, 0);
+            if (list)
+                list->RemoveAll(0, 0);
         return false;
     };
     if (same) {
@@ -828,6 +829,9 @@ bool FaceListClass::Read(DocumentStream* s, uint8_t type) {
     }
     const int32_t n = ReadCount(s, type, FACET_MAX_STORED_FACES);
     bool ok = n >= 0;
+    // The list of records is made for the count read (a few faces a solid; ten slots otherwise).
+    if (n > 0 && records_.GetCount() == 0 && records_.GetStorage() == nullptr)
+        records_.SetGrowBy(StoredListStep(n));
     for (int32_t i = 0; i < n && ok; ++i) {
         auto* record = new (std::nothrow) FaceRecord();
         ok = record && record->Read(s, type) && records_.Append(record);

@@ -391,9 +391,11 @@ bool RENDER_BuildDisplayArrays(EntData* e) {
     } else {
         for (int32_t i = 0; i < list->GetFaceCount(); ++i)
             if (list->GetFacetsAt(i) && list->GetVerticesAt(i) && list->GetNormalsAt(i))
-                built.Add(list->GetFacetsAt(i), list->GetFacetCountAt(i), list->GetVerticesAt(i),
-                          list->GetVertexCountAt(i), list->GetNormalsAt(i),
-                          list->GetNormalCountAt(i));
+                list->GetFacetsAt(i).Visit([&](const auto& typed) {
+                    built.Add(typed, list->GetFacetCountAt(i), list->GetVerticesAt(i),
+                              list->GetVertexCountAt(i), list->GetNormalsAt(i),
+                              list->GetNormalCountAt(i));
+                });
     }
     if (built.indices.empty())
         return false;

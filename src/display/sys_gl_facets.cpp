@@ -173,8 +173,10 @@ int16_t SYS_DrawFacets(const FacetView& facets, int32_t facetCount, const DPt3D*
                        int32_t vertexCount, DPt3D* normals, int16_t normalMode,
                        int32_t normalCount, int16_t drawKind, const uint8_t* colours,
                        int16_t cull) {
-    return DrawFacets(facets, facetCount, vertices, vertexCount, normals, normalMode, normalCount,
-                      drawKind, colours, cull);
+    return facets.Visit([&](const auto& typed) {
+        return DrawFacets(typed, facetCount, vertices, vertexCount, normals, normalMode,
+                          normalCount, drawKind, colours, cull);
+    });
 }
 
 int16_t SYS_DrawFacets(const MeshFace* facets, int32_t facetCount, const DPt3D* vertices,

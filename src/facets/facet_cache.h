@@ -41,6 +41,24 @@ static_assert(sizeof(MeshFace) == 32, "MeshFace is eight int32");
 // 32-bit ones. Each facet is answered by value. Valid until the face's facets change.
 class FacetView {
 public:
+    // The facets as an array of one width: operator[] answers a FacetRec by value.
+    template <bool Wide> struct Typed {
+        const void* items = nullptr;
+        explicit operator bool() const { return items != nullptr; }
+        FacetRec operator[](int32_t i) const {
+            if constexpr (Wide) {
+                return static_cast<const FacetRec*>(items)[i];
+            } else {
+                const uint16_t* p = static_cast<const uint16_t*>(items) + 3 * static_cast<size_t>(i);
+                FacetRec r;
+                r.vertex[0] = p[0];
+                r.vertex[1] = p[1];
+                r.vertex[2] = p[2];
+                return r;
+            }
+        }
+    };
+
     FacetView() = default;
     FacetView(const void* items, int32_t count, bool wide)
         : items_(items), count_(items && count > 0 ? count : 0), wide_(wide) {}
@@ -51,14 +69,16 @@ public:
     explicit operator bool() const { return count_ > 0; }
 
     FacetRec operator[](int32_t i) const {
+        return wide_ ? Typed<true>{items_}[i] : Typed<false>{items_}[i];
+    }
+
+    // Calls f with the facets as a Typed array of their width (null items when there are
+    // none), so that a loop over every facet decides the width once; answers what f answers.
+    template <class F> decltype(auto) Visit(F&& f) const {
+        const void* items = count_ > 0 ? items_ : nullptr;
         if (wide_)
-            return static_cast<const FacetRec*>(items_)[i];
-        const uint16_t* p = static_cast<const uint16_t*>(items_) + 3 * static_cast<size_t>(i);
-        FacetRec r;
-        r.vertex[0] = p[0];
-        r.vertex[1] = p[1];
-        r.vertex[2] = p[2];
-        return r;
+            return f(Typed<true>{items});
+        return f(Typed<false>{items});
     }
 
 private:

@@ -532,12 +532,20 @@ FacetRec Facet(const Triangle& t) {
     return f;
 }
 
+// The triangles as the view answers them one by one; its visit of one width answers the same.
 std::vector<Triangle> TrianglesOf(const FacetView& view) {
-    std::vector<Triangle> out;
+    std::vector<Triangle> out, visited;
     for (int32_t i = 0; i < view.Count(); ++i) {
         const FacetRec f = view[i];
         out.push_back({f.vertex[0], f.vertex[1], f.vertex[2]});
     }
+    view.Visit([&](const auto& typed) {
+        for (int32_t i = 0; typed && i < view.Count(); ++i) {
+            const FacetRec f = typed[i];
+            visited.push_back({f.vertex[0], f.vertex[1], f.vertex[2]});
+        }
+    });
+    EXPECT_EQ(out, visited);
     return out;
 }
 

@@ -121,7 +121,9 @@ void PrintParts(const EntListClass& list) {
         if (FaceListClass* cache = solid->FaceList) {
             for (int32_t i = 0; i < cache->GetFaceCount(); ++i) {
                 ++faces;
-                facets += sizeof(FacetRec) * static_cast<double>(cache->GetFacetCountAt(i));
+                const FaceRecord* face = cache->GetRecordAt(i);
+                facets += (face->FacetsAreWide() ? sizeof(FacetRec) : 3 * sizeof(uint16_t)) *
+                          static_cast<double>(face->FacetCount());
                 points += sizeof(DPt3D) * static_cast<double>(cache->GetVertexCountAt(i) +
                                                               cache->GetNormalCountAt(i));
             }
@@ -193,13 +195,16 @@ void PrintMeshParts(const char* what, MeshClass* mesh) {
                    sizeof(MeshFace) * static_cast<double>(mesh->FaceCount)));
     const std::unique_ptr<FaceListClass> faces(mesh->GetFaceList());
     long long vertices = 0, normals = 0, facets = 0;
+    double facetBytes = 0;
     for (int32_t i = 0; faces && i < faces->GetFaceCount(); ++i) {
-        vertices += faces->GetVertexCountAt(i);
-        normals += faces->GetNormalCountAt(i);
-        facets += faces->GetFacetCountAt(i);
+        const FaceRecord* face = faces->GetRecordAt(i);
+        vertices += face->VertexCount();
+        normals += face->NormalCount();
+        facets += face->FacetCount();
+        facetBytes += (face->FacetsAreWide() ? sizeof(FacetRec) : 3 * sizeof(uint16_t)) *
+                      static_cast<double>(face->FacetCount());
     }
-    const double bytes = sizeof(DPt3D) * static_cast<double>(vertices + normals) +
-                         sizeof(FacetRec) * static_cast<double>(facets);
+    const double bytes = sizeof(DPt3D) * static_cast<double>(vertices + normals) + facetBytes;
     std::printf("%s_face_list vertices %lld normals %lld facets %lld mb %.1f\n", what, vertices,
                 normals, facets, Mb(bytes));
 }

@@ -122,13 +122,14 @@ struct IndexedBuilder {
     std::vector<int32_t> slot, slotNormal;  // by vertex index: display vertex, its normal index
     std::unordered_map<uint64_t, uint32_t> others;  // further normals of one vertex
 
-    template <class Facet>
-    void Add(const Facet* facets, int32_t facetCount, const DPt3D* vertices,
+    // Facets: a mesh's MeshFace array or a cache face's FacetView.
+    template <class Facets>
+    void Add(const Facets& facets, int32_t facetCount, const DPt3D* vertices,
              int32_t vertexCount, DPt3D* normals, int32_t normalCount) {
         slot.assign(static_cast<size_t>(vertexCount), -1);
         slotNormal.assign(static_cast<size_t>(vertexCount), -1);
         others.clear();
-        auto corner = [&](const Facet& f, int c) {
+        auto corner = [&](const auto& f, int c) {
             const int32_t v = f.vertex[c], n = f.Normal(c);
             uint32_t index = 0;
             if (slot[v] >= 0 && slotNormal[v] == n) {
@@ -159,7 +160,7 @@ struct IndexedBuilder {
             indices.push_back(index);
         };
         for (int32_t i = 0; i < facetCount; ++i) {
-            const Facet& f = facets[i];
+            const auto& f = facets[i];
             if (!FacetOk(f, vertexCount, normalCount)) {
                 LogBadFacetOnce();
                 continue;
@@ -176,8 +177,8 @@ struct IndexedBuilder {
     }
 };
 
-template <class Facet>
-int32_t TriangleCount(const Facet* facets, int32_t n) {
+template <class Facets>
+int32_t TriangleCount(const Facets& facets, int32_t n) {
     int32_t t = 0;
     for (int32_t i = 0; i < n; ++i)
         t += FacetCorners(facets[i]) - 2;
@@ -390,9 +391,11 @@ bool RENDER_BuildDisplayArrays(EntData* e) {
     } else {
         for (int32_t i = 0; i < list->GetFaceCount(); ++i)
             if (list->GetFacetsAt(i) && list->GetVerticesAt(i) && list->GetNormalsAt(i))
-                built.Add(list->GetFacetsAt(i), list->GetFacetCountAt(i), list->GetVerticesAt(i),
-                          list->GetVertexCountAt(i), list->GetNormalsAt(i),
-                          list->GetNormalCountAt(i));
+                list->GetFacetsAt(i).Visit([&](const auto& typed) {
+                    built.Add(typed, list->GetFacetCountAt(i), list->GetVerticesAt(i),
+                              list->GetVertexCountAt(i), list->GetNormalsAt(i),
+                              list->GetNormalCountAt(i));
+                });
     }
     if (built.indices.empty())
         return false;

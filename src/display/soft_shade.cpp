@@ -267,13 +267,13 @@ bool PrepareEntity(const ViewClass* v, EntData* e, ShadedEntity* se) {
     for (int32_t f = 0; f < faces->GetFaceCount(); ++f) {
         const DPt3D* vs = faces->GetVerticesAt(f);
         const DPt3D* ns = faces->GetNormalsAt(f);
-        const FacetRec* fs = faces->GetFacetsAt(f);
+        const FacetView fs = faces->GetFacetsAt(f);
         const int32_t nv = faces->GetVertexCountAt(f), nn = faces->GetNormalCountAt(f);
         const int32_t nf = faces->GetFacetCountAt(f);
         if (!vs || !fs)
             continue;
         for (int32_t i = 0; i < nf; ++i) {
-            const FacetRec& r = fs[i];
+            const FacetRec r = fs[i];
             Pt3D p[3], n[3];
             bool ok = true;
             for (int k = 0; k < 3 && ok; ++k) {

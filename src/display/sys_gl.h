@@ -17,7 +17,7 @@
 #include "platform/w32/types.h"
 
 class ViewClass;
-struct FacetRec;
+class FacetView;
 struct MeshFace;
 class LightClass;
 
@@ -163,7 +163,7 @@ constexpr int16_t DRAW_KIND_VERTEX_COLOURS = 38;
 // Facets over float vertex and normal arrays; every index is checked against its count (a
 // facet with a bad index is skipped and logged once). 1 when drawn, 0 without OpenGL or arrays.
 // A cache's facets take each corner's normal at its vertex index, a mesh's its own.
-int16_t SYS_DrawFacets(const FacetRec* facets, int32_t facetCount, const DPt3D* vertices,
+int16_t SYS_DrawFacets(const FacetView& facets, int32_t facetCount, const DPt3D* vertices,
                        int32_t vertexCount, DPt3D* normals, int16_t normalMode,
                        int32_t normalCount, int16_t drawKind, const uint8_t* colours,
                        int16_t cull);

@@ -90,8 +90,9 @@ void SetCulling(int16_t cull, bool callerChose) {
     }
 }
 
-template <class Facet>
-int16_t DrawFacets(const Facet* facets, int32_t facetCount, const DPt3D* vertices,
+// Facets: a mesh's MeshFace array or a cache face's FacetView.
+template <class Facets>
+int16_t DrawFacets(const Facets& facets, int32_t facetCount, const DPt3D* vertices,
                    int32_t vertexCount, DPt3D* normals, int16_t normalMode, int32_t normalCount,
                    int16_t drawKind, const uint8_t* colours, int16_t cull) {
     MaskedFloatingPoint masked;
@@ -121,7 +122,7 @@ int16_t DrawFacets(const Facet* facets, int32_t facetCount, const DPt3D* vertice
     }
     const bool perCornerNormals = drawKind != DRAW_KIND_FLAT && drawKind != DRAW_KIND_HIDDEN;
     for (int32_t i = 0; i < facetCount; ++i) {
-        const Facet& f = facets[i];
+        const auto& f = facets[i];
         if (!FacetIndicesOk(f, vertexCount, normalCount, perCornerNormals)) {
             LogBadIndexOnce();
             continue;
@@ -168,12 +169,14 @@ int16_t DrawFacets(const Facet* facets, int32_t facetCount, const DPt3D* vertice
 
 }  // namespace
 
-int16_t SYS_DrawFacets(const FacetRec* facets, int32_t facetCount, const DPt3D* vertices,
+int16_t SYS_DrawFacets(const FacetView& facets, int32_t facetCount, const DPt3D* vertices,
                        int32_t vertexCount, DPt3D* normals, int16_t normalMode,
                        int32_t normalCount, int16_t drawKind, const uint8_t* colours,
                        int16_t cull) {
-    return DrawFacets(facets, facetCount, vertices, vertexCount, normals, normalMode, normalCount,
-                      drawKind, colours, cull);
+    return facets.Visit([&](const auto& typed) {
+        return DrawFacets(typed, facetCount, vertices, vertexCount, normals, normalMode,
+                          normalCount, drawKind, colours, cull);
+    });
 }
 
 int16_t SYS_DrawFacets(const MeshFace* facets, int32_t facetCount, const DPt3D* vertices,

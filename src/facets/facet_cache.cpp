@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/memory.h"
@@ -13,8 +14,29 @@
 namespace {
 
 constexpr int32_t kDPtSize = static_cast<int32_t>(sizeof(DPt3D));
-constexpr int32_t kFacetSize = static_cast<int32_t>(sizeof(FacetRec));
+constexpr int32_t kWideFacetSize = static_cast<int32_t>(sizeof(FacetRec));
+constexpr int32_t kNarrowFacetSize = static_cast<int32_t>(3 * sizeof(uint16_t));
 constexpr int16_t kRecordVersion = 1;
+
+// The largest index a narrow facet holds; a face with more vertices than that indexes starts
+// wide.
+constexpr int32_t kNarrowMaxIndex = 65535;
+
+bool FitsNarrow(const FacetRec& f) {
+    return static_cast<uint32_t>(f.vertex[0]) <= kNarrowMaxIndex &&
+           static_cast<uint32_t>(f.vertex[1]) <= kNarrowMaxIndex &&
+           static_cast<uint32_t>(f.vertex[2]) <= kNarrowMaxIndex;
+}
+
+struct NarrowFacet {
+    uint16_t vertex[3];
+};
+static_assert(sizeof(NarrowFacet) == 3 * sizeof(uint16_t), "a narrow facet is three uint16");
+
+NarrowFacet Narrow(const FacetRec& f) {
+    return {{static_cast<uint16_t>(f.vertex[0]), static_cast<uint16_t>(f.vertex[1]),
+             static_cast<uint16_t>(f.vertex[2])}};
+}
 
 // A list of items, or null when memory runs out.
 qenList* NewItemList(int32_t itemSize, int32_t hint) {
@@ -39,6 +61,11 @@ template <class T> T* FirstItem(const qenList* list) {
     return list && list->GetCount() > 0 ? static_cast<T*>(list->GetStorage()) : nullptr;
 }
 
+// A facet list for a face of that many vertices: narrow while every index can fit 16 bits.
+qenList* NewFacetList(int32_t hint, int32_t vertexCount) {
+    return NewItemList(vertexCount > kNarrowMaxIndex + 1 ? kWideFacetSize : kNarrowFacetSize, hint);
+}
+
 // Items allocated ahead for a stored list: its count, but never more than this, so that a
 // damaged count cannot make a large allocation before the data is there.
 constexpr int32_t kStoredListFirstBlock = 65536;
@@ -55,21 +82,21 @@ int32_t Offset(int32_t index, int32_t by) {
 // 3 other than -1) also (2, 3, 0), the same winding and diagonal the display and picking always
 // split quadrilaterals by. A quadrilateral with a negative corner names no surface and adds
 // nothing. False when memory runs out.
-bool AppendCorners(qenList* facets, const int32_t* v) {
+bool AppendCorners(FaceRecord* face, const int32_t* v) {
     FacetRec r;
     r.vertex[0] = v[0];
     r.vertex[1] = v[1];
     r.vertex[2] = v[2];
     if (v[3] == -1)
-        return facets->Append(&r) != 0;
+        return face->AppendFacet(r);
     if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0)
         return true;
-    if (!facets->Append(&r))
+    if (!face->AppendFacet(r))
         return false;
     r.vertex[0] = v[2];
     r.vertex[1] = v[3];
     r.vertex[2] = v[0];
-    return facets->Append(&r) != 0;
+    return face->AppendFacet(r);
 }
 
 // The count of a stored list; -1 when it is negative or beyond the limit.
@@ -113,13 +140,18 @@ bool FaceRecord::Reset(int32_t id, int32_t vertexHint, int32_t normalHint, int32
             if (list)
                 list->RemoveAll(0, 0);
     }
+    // A list kept wide for earlier facets starts narrow again when the new face may fit.
+    if (facets && facets->GetItemSize() == kWideFacetSize && vertexHint <= kNarrowMaxIndex + 1) {
+        delete facets;
+        facets = nullptr;
+    }
     faceId = id;
     if (!vertices)
         vertices = NewItemList(kDPtSize, vertexHint);
     if (!normals)
         normals = NewItemList(kDPtSize, normalHint);
     if (!facets)
-        facets = NewItemList(kFacetSize, facetHint);
+        facets = NewFacetList(facetHint, vertexHint);
     return HasLists();
 }
 
@@ -131,8 +163,78 @@ DPt3D* FaceRecord::Normals() const {
     return FirstItem<DPt3D>(normals);
 }
 
-FacetRec* FaceRecord::Facets() const {
-    return FirstItem<FacetRec>(facets);
+FacetView FaceRecord::Facets() const {
+    return FacetView(FirstItem<const void>(facets), FacetCount(), FacetsAreWide());
+}
+
+bool FaceRecord::FacetsAreWide() const {
+    return facets && facets->GetItemSize() == kWideFacetSize;
+}
+
+bool FaceRecord::WidenFacets() {
+    if (!facets)
+        return false;
+    if (FacetsAreWide())
+        return true;
+    const int32_t n = facets->GetCount();
+    const int32_t room = n + facets->GetFreeSlots();
+    auto* wide = new (std::nothrow) qenList(kWideFacetSize, room > 0 ? room : 0);
+    if (!wide)
+        return false;
+    const FacetView narrow = Facets();
+    for (int32_t i = 0; i < n; ++i) {
+        const FacetRec r = narrow[i];
+        if (!wide->Append(&r)) {
+            delete wide;
+            return false;
+        }
+    }
+    if (facets->GetGrowBy() != 0)
+        wide->SetGrowBy(facets->GetGrowBy());
+    delete facets;
+    facets = wide;
+    return true;
+}
+
+bool FaceRecord::AppendFacet(const FacetRec& facet) {
+    if (!facets)
+        return false;
+    if (FacetsAreWide())
+        return facets->Append(&facet) != 0;
+    if (FitsNarrow(facet)) {
+        const NarrowFacet n = Narrow(facet);
+        return facets->Append(&n) != 0;
+    }
+    return WidenFacets() && facets->Append(&facet) != 0;
+}
+
+bool FaceRecord::SetFacet(int32_t i, const FacetRec& facet) {
+    if (!facets || i < 0 || i >= facets->GetCount())
+        return false;
+    if (!FacetsAreWide()) {
+        if (FitsNarrow(facet)) {
+            const NarrowFacet n = Narrow(facet);
+            return facets->SetAt(i, &n) != 0;
+        }
+        if (!WidenFacets())
+            return false;
+    }
+    return facets->SetAt(i, &facet) != 0;
+}
+
+void FaceRecord::ReverseFacets() {
+    const int32_t n = FacetCount();
+    if (n <= 0)
+        return;
+    if (FacetsAreWide()) {
+        auto* f = static_cast<FacetRec*>(facets->GetStorage());
+        for (int32_t i = 0; i < n; ++i)
+            std::swap(f[i].vertex[0], f[i].vertex[2]);
+        return;
+    }
+    auto* f = static_cast<NarrowFacet*>(facets->GetStorage());
+    for (int32_t i = 0; i < n; ++i)
+        std::swap(f[i].vertex[0], f[i].vertex[2]);
 }
 
 bool FaceRecord::Write(DocumentStream* s, uint8_t type) const {
@@ -155,14 +257,15 @@ bool FaceRecord::Write(DocumentStream* s, uint8_t type) const {
     }
     if (facets) {
         STRM_WriteLong(s, type, facets->GetCount());
-        for (int32_t i = 0; i < facets->GetCount(); ++i) {
+        const FacetView view = Facets();
+        for (int32_t i = 0; i < view.Count(); ++i) {
             // The stored form has room for a quadrilateral: a triangle's corner 3 is -1.
-            const auto* f = static_cast<const FacetRec*>(facets->GetItem(i));
+            const FacetRec f = view[i];
             for (int32_t k = 0; k < 3; ++k)
-                STRM_WriteLong(s, type, f->vertex[k]);
+                STRM_WriteLong(s, type, f.vertex[k]);
             STRM_WriteLong(s, type, -1);
             for (int32_t k = 0; k < 3; ++k)
-                STRM_WriteLong(s, type, f->Normal(k));
+                STRM_WriteLong(s, type, f.Normal(k));
             STRM_WriteLong(s, type, -1);
         }
     }
@@ -212,7 +315,7 @@ bool FaceRecord::Read(DocumentStream* s, uint8_t type) {
     if (ok && hasFacets) {
         const int32_t n = ReadCount(s, type, FACET_MAX_STORED_ITEMS);
         delete facets;
-        facets = n < 0 ? nullptr : NewItemList(kFacetSize, StoredListStep(n));
+        facets = n < 0 ? nullptr : NewFacetList(StoredListStep(n), VertexCount());
         ok = facets != nullptr;
         // Facets whose normal indices are their vertex indices go straight into the list (a
         // quadrilateral as two triangles); from the first that differs on, the face is read in
@@ -229,16 +332,17 @@ bool FaceRecord::Read(DocumentStream* s, uint8_t type) {
                 break;
             const bool same = std::memcmp(f.vertex, f.normal, sizeof f.vertex) == 0;
             if (same && paired.empty()) {
-                ok = AppendCorners(facets, f.vertex);
+                ok = AppendCorners(this, f.vertex);
                 continue;
             }
             if (paired.empty()) {
                 paired.reserve(static_cast<size_t>(StoredListStep(n)));
-                for (int32_t j = 0; j < facets->GetCount(); ++j) {
+                const FacetView read = Facets();
+                for (int32_t j = 0; j < read.Count(); ++j) {
                     MeshFace copy;
-                    const auto* r = static_cast<const FacetRec*>(facets->GetItem(j));
+                    const FacetRec r = read[j];
                     for (int32_t c = 0; c < 3; ++c)
-                        copy.vertex[c] = copy.normal[c] = r->vertex[c];
+                        copy.vertex[c] = copy.normal[c] = r.vertex[c];
                     paired.push_back(copy);
                 }
             }
@@ -278,12 +382,13 @@ bool FACET_SetFaceFromPairs(FaceRecord* record, const DPt3D* vertices, int32_t v
         same = std::memcmp(facets[i].vertex, facets[i].normal, sizeof facets[i].vertex) == 0;
     record->vertices = NewItemList(kDPtSize, StoredListStep(vertexCount));
     record->normals = NewItemList(kDPtSize, StoredListStep(same ? normalCount : vertexCount));
-    record->facets = NewItemList(kFacetSize, StoredListStep(facetCount));
+    record->facets = NewFacetList(StoredListStep(facetCount), vertexCount);
     if (!record->HasLists())
         return false;
     auto fail = [&]() {
         for (qenList* list : {record->vertices, record->normals, record->facets})
-            list->RemoveAll(0, 0);
+            if (list)
+                list->RemoveAll(0, 0);
         return false;
     };
     if (same) {
@@ -294,7 +399,7 @@ bool FACET_SetFaceFromPairs(FaceRecord* record, const DPt3D* vertices, int32_t v
             if (!record->normals->Append(&normals[i]))
                 return fail();
         for (int32_t i = 0; i < facetCount; ++i)
-            if (!AppendCorners(record->facets, facets[i].vertex))
+            if (!AppendCorners(record, facets[i].vertex))
                 return fail();
         return true;
     }
@@ -351,8 +456,16 @@ bool FACET_SetFaceFromPairs(FaceRecord* record, const DPt3D* vertices, int32_t v
         if (!record->vertices->Append(&extraVertices[i]) ||
             !record->normals->Append(&extraNormals[i]))
             return fail();
+    if (vertexCount + static_cast<int64_t>(extraVertices.size()) > kNarrowMaxIndex + 1 &&
+        !record->FacetsAreWide() && record->FacetCount() == 0) {
+        // The appended pairs take the face past 16-bit indices: start wide.
+        delete record->facets;
+        record->facets = NewItemList(kWideFacetSize, StoredListStep(static_cast<int32_t>(out.size())));
+        if (!record->facets)
+            return fail();
+    }
     for (const MeshFace& r : out)
-        if (!AppendCorners(record->facets, r.vertex))
+        if (!AppendCorners(record, r.vertex))
             return fail();
     return true;
 }
@@ -468,7 +581,7 @@ bool FaceListClass::AddFacet(int32_t faceId, int32_t v0, int32_t v1, int32_t v2,
     if (!record || !record->facets)
         return false;
     const int32_t corners[4] = {v0, v1, v2, v3};
-    return AppendCorners(record->facets, corners);
+    return AppendCorners(record, corners);
 }
 
 // ---- lookup -----------------------------------------------------------------------------------
@@ -520,9 +633,9 @@ DPt3D* FaceListClass::GetNormals(int32_t faceId) const {
     return r ? r->Normals() : nullptr;
 }
 
-FacetRec* FaceListClass::GetFacets(int32_t faceId) const {
+FacetView FaceListClass::GetFacets(int32_t faceId) const {
     const FaceRecord* r = FindFace(faceId);
-    return r ? r->Facets() : nullptr;
+    return r ? r->Facets() : FacetView();
 }
 
 int32_t FaceListClass::GetVertexCount(int32_t faceId) const {
@@ -550,9 +663,9 @@ DPt3D* FaceListClass::GetNormalsAt(int32_t index) const {
     return r ? r->Normals() : nullptr;
 }
 
-FacetRec* FaceListClass::GetFacetsAt(int32_t index) const {
+FacetView FaceListClass::GetFacetsAt(int32_t index) const {
     const FaceRecord* r = GetRecordAt(index);
-    return r ? r->Facets() : nullptr;
+    return r ? r->Facets() : FacetView();
 }
 
 int32_t FaceListClass::GetVertexCountAt(int32_t index) const {
@@ -617,12 +730,13 @@ void FaceListClass::Flatten(int32_t* vertexCount, int32_t* facetCount, int32_t* 
             std::memcpy(flatVertices_ + V, r->Vertices(), static_cast<size_t>(rv) * kDPtSize);
         if (rn > 0)
             std::memcpy(flatNormals_ + N, r->Normals(), static_cast<size_t>(rn) * kDPtSize);
-        const FacetRec* src = r->Facets();
+        const FacetView src = r->Facets();
         for (int32_t k = 0; k < rf; ++k) {
             MeshFace out;
+            const FacetRec facet = src[k];
             for (int32_t c = 0; c < 3; ++c) {
                 // Stored indices are taken as given, so the offset wraps instead of overflowing.
-                const int32_t index = src[k].vertex[c];
+                const int32_t index = facet.vertex[c];
                 out.vertex[c] = Offset(index, V);
                 out.normal[c] = Offset(index, N);
             }
@@ -659,13 +773,13 @@ FaceListClass* FaceListClass::MakeUnsharedCopy() const {
     int32_t next = 0;  // index of the next item in face 0 (vertices and normals go in step)
     for (int32_t i = 0; i < GetFaceCount(); ++i) {
         const int32_t id = GetFaceId(i);
-        const FacetRec* f = GetFacets(id);
+        const FacetView f = GetFacets(id);
         const DPt3D* vs = GetVertices(id);
         const DPt3D* ns = GetNormals(id);
         const int32_t nvs = GetVertexCount(id), nns = GetNormalCount(id);
         const int32_t n = GetFacetCount(id);
         for (int32_t k = 0; f && k < n; ++k) {
-            const FacetRec& src = f[k];
+            const FacetRec src = f[k];
             // Items go in last corner first; an index outside the face's lists gives the origin.
             const DPt3D zero(0.0f, 0.0f, 0.0f);
             auto normalOf = [&](int32_t idx) { return idx >= 0 && idx < nns ? &ns[idx] : &zero; };
@@ -715,6 +829,9 @@ bool FaceListClass::Read(DocumentStream* s, uint8_t type) {
     }
     const int32_t n = ReadCount(s, type, FACET_MAX_STORED_FACES);
     bool ok = n >= 0;
+    // The list of records is made for the count read (a few faces a solid; ten slots otherwise).
+    if (n > 0 && records_.GetCount() == 0 && records_.GetStorage() == nullptr)
+        records_.SetGrowBy(StoredListStep(n));
     for (int32_t i = 0; i < n && ok; ++i) {
         auto* record = new (std::nothrow) FaceRecord();
         ok = record && record->Read(s, type) && records_.Append(record);

@@ -2,6 +2,7 @@
 // face, FacetRec per triangle), its flat views and its stored form.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/ds_line_font.h"
@@ -35,6 +36,57 @@ struct MeshFace {
 };
 static_assert(sizeof(MeshFace) == 32, "MeshFace is eight int32");
 
+// The facets of one face as triangles, whatever width the face keeps its indices in: a face
+// whose indices all lie in 0..65535 keeps three 16-bit indices a facet, any other face three
+// 32-bit ones. Each facet is answered by value. Valid until the face's facets change.
+class FacetView {
+public:
+    // The facets as an array of one width: operator[] answers a FacetRec by value.
+    template <bool Wide> struct Typed {
+        const void* items = nullptr;
+        explicit operator bool() const { return items != nullptr; }
+        FacetRec operator[](int32_t i) const {
+            if constexpr (Wide) {
+                return static_cast<const FacetRec*>(items)[i];
+            } else {
+                const uint16_t* p = static_cast<const uint16_t*>(items) + 3 * static_cast<size_t>(i);
+                FacetRec r;
+                r.vertex[0] = p[0];
+                r.vertex[1] = p[1];
+                r.vertex[2] = p[2];
+                return r;
+            }
+        }
+    };
+
+    FacetView() = default;
+    FacetView(const void* items, int32_t count, bool wide)
+        : items_(items), count_(items && count > 0 ? count : 0), wide_(wide) {}
+
+    int32_t Count() const { return count_; }
+    bool Wide() const { return wide_; }
+    // False for an absent or empty list.
+    explicit operator bool() const { return count_ > 0; }
+
+    FacetRec operator[](int32_t i) const {
+        return wide_ ? Typed<true>{items_}[i] : Typed<false>{items_}[i];
+    }
+
+    // Calls f with the facets as a Typed array of their width (null items when there are
+    // none), so that a loop over every facet decides the width once; answers what f answers.
+    template <class F> decltype(auto) Visit(F&& f) const {
+        const void* items = count_ > 0 ? items_ : nullptr;
+        if (wide_)
+            return f(Typed<true>{items});
+        return f(Typed<false>{items});
+    }
+
+private:
+    const void* items_ = nullptr;
+    int32_t count_ = 0;
+    bool wide_ = false;
+};
+
 // The corners of a facet of either form, for code taking both.
 inline int32_t FacetCorners(const FacetRec&) { return 3; }
 inline int32_t FacetCorners(const MeshFace& f) { return f.CornerCount(); }
@@ -66,10 +118,21 @@ public:
     int32_t VertexCount() const { return vertices ? vertices->GetCount() : 0; }
     int32_t NormalCount() const { return normals ? normals->GetCount() : 0; }
     int32_t FacetCount() const { return facets ? facets->GetCount() : 0; }
-    // First item of each list; null when the list is absent or empty.
+    // First item of each point list; null when the list is absent or empty.
     DPt3D* Vertices() const;
     DPt3D* Normals() const;
-    FacetRec* Facets() const;
+    // The facets (empty when the list is absent or empty).
+    FacetView Facets() const;
+    // Whether the facets are kept as 32-bit indices.
+    bool FacetsAreWide() const;
+
+    // Appends a triangle; the list widens first when an index does not fit 16 bits. False
+    // without a facet list or when memory runs out (the list then stays as it was).
+    bool AppendFacet(const FacetRec& facet);
+    // Replaces facet i, widening as AppendFacet does; false for a bad index or no memory.
+    bool SetFacet(int32_t i, const FacetRec& facet);
+    // Swaps corners 0 and 2 of every facet.
+    void ReverseFacets();
 
     // One "PerFaceInfo" record.
     bool Write(DocumentStream* s, uint8_t type) const;
@@ -79,7 +142,10 @@ public:
     RGB8 colour{255, 255, 255};
     qenList* vertices = nullptr;  // DPt3D items
     qenList* normals = nullptr;   // DPt3D items
-    qenList* facets = nullptr;    // FacetRec items
+    qenList* facets = nullptr;    // three uint16 indices an item, or FacetRec items (wide)
+
+private:
+    bool WidenFacets();
 };
 
 // Fills the record (its lists made anew) with a face given with its own normal indices. Where
@@ -132,17 +198,17 @@ public:
     // -1 when the index is out of range.
     int32_t GetFaceId(int32_t index) const;
     FaceRecord* GetRecordAt(int32_t index) const;
-    // By face id, per face: null (0) for a missing id or an absent or empty list.
+    // By face id, per face: null (0, an empty view) for a missing id or an absent or empty list.
     DPt3D* GetVertices(int32_t faceId) const;
     DPt3D* GetNormals(int32_t faceId) const;
-    FacetRec* GetFacets(int32_t faceId) const;
+    FacetView GetFacets(int32_t faceId) const;
     int32_t GetVertexCount(int32_t faceId) const;
     int32_t GetNormalCount(int32_t faceId) const;
     int32_t GetFacetCount(int32_t faceId) const;
-    // By record index, per face: null (0) out of range.
+    // By record index, per face: null (0, an empty view) out of range.
     DPt3D* GetVerticesAt(int32_t index) const;
     DPt3D* GetNormalsAt(int32_t index) const;
-    FacetRec* GetFacetsAt(int32_t index) const;
+    FacetView GetFacetsAt(int32_t index) const;
     int32_t GetVertexCountAt(int32_t index) const;
     int32_t GetNormalCountAt(int32_t index) const;
     int32_t GetFacetCountAt(int32_t index) const;

@@ -36,7 +36,7 @@ void DisplayCurves_DrawFacetEdges(FaceListClass* faces) {
         return;
     for (int32_t i = 0; i < faces->GetFaceCount(); ++i) {
         const DPt3D* v = faces->GetVerticesAt(i);
-        const FacetRec* f = faces->GetFacetsAt(i);
+        const FacetView f = faces->GetFacetsAt(i);
         const int32_t nv = faces->GetVertexCountAt(i);
         for (int32_t k = 0; v && f && k < faces->GetFacetCountAt(i); ++k) {
             Pt3D outline[4];

@@ -322,9 +322,15 @@ bool FacetAgreesWithNormals(const Pt3D& p1, const Pt3D& p2, const Pt3D& p3, cons
     return Dot(plane, average) >= 0.0;
 }
 
-void GEI_OrientFaceFacets(FacetRec* facets, const DPt3D* vertices, DPt3D* normals,
-                          int32_t facetCount, int32_t vertexCount, int32_t normalCount) {
-    if (facets == nullptr || vertices == nullptr || normals == nullptr || facetCount <= 0)
+void GEI_OrientFaceFacets(FaceRecord* face) {
+    if (face == nullptr)
+        return;
+    const FacetView facets = face->Facets();
+    const DPt3D* vertices = face->Vertices();
+    DPt3D* normals = face->Normals();
+    const int32_t facetCount = facets.Count();
+    const int32_t vertexCount = face->VertexCount(), normalCount = face->NormalCount();
+    if (!facets || vertices == nullptr || normals == nullptr)
         return;
     auto usable = [&](const FacetRec& f) {
         for (int32_t c = 0; c < 3; ++c)
@@ -335,7 +341,7 @@ void GEI_OrientFaceFacets(FacetRec* facets, const DPt3D* vertices, DPt3D* normal
     };
     int32_t test = facetCount / 2;
     for (int32_t i = 0; i < facetCount; ++i) {
-        const FacetRec& f = facets[i];
+        const FacetRec f = facets[i];
         if (!usable(f))
             continue;
         for (int32_t c = 0; c < 3; ++c)
@@ -346,7 +352,7 @@ void GEI_OrientFaceFacets(FacetRec* facets, const DPt3D* vertices, DPt3D* normal
             break;
         }
     }
-    const FacetRec& t = facets[test];
+    const FacetRec t = facets[test];
     if (!usable(t))
         return;
     const Pt3D n1 = GetFacetCornerNormal(t.Normal(0), normals, normalCount);
@@ -355,23 +361,15 @@ void GEI_OrientFaceFacets(FacetRec* facets, const DPt3D* vertices, DPt3D* normal
     if (FacetAgreesWithNormals(Of(vertices[t.vertex[0]]), Of(vertices[t.vertex[1]]),
                                Of(vertices[t.vertex[2]]), n1, n2, n3))
         return;
-    for (int32_t i = 0; i < facetCount; ++i) {
-        std::swap(facets[i].vertex[0], facets[i].vertex[2]);
-    }
+    face->ReverseFacets();
 }
 
 void GEI_OrientFacets(EntData* entity) {
     FaceListClass* list = FaceListOf(entity);
     if (list == nullptr)
         return;
-    for (int32_t i = 0; i < list->GetFaceCount(); ++i) {
-        FacetRec* facets = list->GetFacetsAt(i);
-        DPt3D* vertices = list->GetVerticesAt(i);
-        DPt3D* normals = list->GetNormalsAt(i);
-        if (facets && vertices && normals)
-            GEI_OrientFaceFacets(facets, vertices, normals, list->GetFacetCountAt(i),
-                                 list->GetVertexCountAt(i), list->GetNormalCountAt(i));
-    }
+    for (int32_t i = 0; i < list->GetFaceCount(); ++i)
+        GEI_OrientFaceFacets(list->GetRecordAt(i));
 }
 
 // ---- RAW export -----------------------------------------------------------------------------

@@ -16,7 +16,7 @@
 
 class EntData;
 class qenList;
-struct FacetRec;
+class FaceRecord;
 
 // A faceting to come: the entity and the arguments its GEI_FacetEntity run will get.
 struct FacetJob {
@@ -109,8 +109,7 @@ void GEI_OrientFacets(EntData* entity);
 // One face: the test facet is the first well-shaped one, else the middle one; when its winding
 // disagrees with its normals, corners 1 and 3 of every facet swap (each corner's normal goes
 // with its vertex index). Facets with an index outside the arrays take no part in the test.
-void GEI_OrientFaceFacets(FacetRec* facets, const DPt3D* vertices, DPt3D* normals,
-                          int32_t facetCount, int32_t vertexCount, int32_t normalCount);
+void GEI_OrientFaceFacets(FaceRecord* face);
 // Whether at least two of d12·d13, d12·d23 and d23·d31 (unit edge directions) lie in (0.1, 0.5].
 bool IsWellShapedFacet(const Pt3D& p1, const Pt3D& p2, const Pt3D& p3);
 // The normal at the index as read; when it is (nearly) zero and a next normal exists, the array

@@ -18,19 +18,31 @@ namespace {
 
 constexpr int32_t kMostFaceHits = 99;
 
-// One face as the test reads it: its id, vertices and facets (the vertex indices of a facet
-// begin every `stride` indices, so a cache's facets and a mesh's faces read alike; only a
-// mesh's faces have a corner 3, -1 for a triangle); `reversed` counts vertex indices from the
-// end of the vertex list.
+// One face as the test reads it: its id, vertices and facets (a cache face's triangles, or a
+// mesh's faces, which alone have a corner 3, -1 for a triangle); `reversed` counts vertex
+// indices from the end of the vertex list.
 struct FaceView {
     int32_t id = 0;
     const DPt3D* vertices = nullptr;
     int32_t vertexCount = 0;
-    const int32_t* facets = nullptr;
-    int32_t stride = 4;
-    bool quadrilaterals = false;
+    FacetView triangles;
+    const MeshFace* meshFaces = nullptr;
     int32_t facetCount = 0;
     bool reversed = false;
+
+    // The corners of facet f into v[0..3]; their count.
+    int32_t Corners(int32_t f, int32_t* v) const {
+        if (meshFaces) {
+            const MeshFace& m = meshFaces[f];
+            for (int32_t k = 0; k < 4; ++k)
+                v[k] = m.vertex[k];
+            return m.vertex[3] != -1 ? 4 : 3;
+        }
+        const FacetRec r = triangles[f];
+        for (int32_t k = 0; k < 3; ++k)
+            v[k] = r.vertex[k];
+        return 3;
+    }
 };
 
 // The centre inside the projected triangle in x and y within 1e-6.
@@ -58,9 +70,9 @@ public:
     // False when a facet names a vertex outside the face's list.
     bool TestFace(const FaceView& face) {
         for (int32_t f = 0; f < face.facetCount && hit_->indexCount < kMostFaceHits; ++f) {
-            const int32_t* facet = face.facets + static_cast<size_t>(f) * face.stride;
+            int32_t facet[4];
+            const int32_t corners = face.Corners(f, facet);
             Pt3D model[4];
-            const int32_t corners = face.quadrilaterals && facet[3] != -1 ? 4 : 3;
             for (int32_t k = 0; k < corners; ++k) {
                 int32_t v = facet[k];
                 if (v < 0 || v >= face.vertexCount)
@@ -145,10 +157,8 @@ int16_t HitTest_Facets(EntData* entity, const SelFilter* /*filter*/, const doubl
             face.id = cache->GetFaceId(i);
             face.vertices = cache->GetVerticesAt(i);
             face.vertexCount = face.vertices ? cache->GetVertexCountAt(i) : 0;
-            const FacetRec* facets = cache->GetFacetsAt(i);
-            face.facets = facets ? facets->vertex : nullptr;
-            face.stride = sizeof(FacetRec) / sizeof(int32_t);
-            face.facetCount = facets ? cache->GetFacetCountAt(i) : 0;
+            face.triangles = cache->GetFacetsAt(i);
+            face.facetCount = face.triangles.Count();
             if (!tester.TestFace(face))
                 return 0;
         }
@@ -165,9 +175,7 @@ int16_t HitTest_Facets(EntData* entity, const SelFilter* /*filter*/, const doubl
             face.id = id;
             face.vertices = mesh->Vertices;
             face.vertexCount = mesh->VertexCount;
-            face.facets = mesh->Faces->vertex;
-            face.stride = sizeof(MeshFace) / sizeof(int32_t);
-            face.quadrilaterals = true;
+            face.meshFaces = mesh->Faces;
             face.facetCount = mesh->FaceCount;
             face.reversed = id == 1;
             if (!tester.TestFace(face))

@@ -100,9 +100,12 @@ void ReverseEntityFacets(EntData* entity) {
     case QEN_ASURFACE:
         if (auto* body = dynamic_cast<BodyEntity*>(entity))
             if (FaceListClass* list = body->FacetCache())
-                for (int32_t i = 0; i < list->GetFaceCount(); ++i)
-                    ReverseRun(list->GetNormalsAt(i), list->GetNormalCountAt(i),
-                               list->GetFacetsAt(i), list->GetFacetCountAt(i));
+                for (int32_t i = 0; i < list->GetFaceCount(); ++i) {
+                    ReverseRun<MeshFace>(list->GetNormalsAt(i), list->GetNormalCountAt(i),
+                                         nullptr, 0);
+                    if (FaceRecord* face = list->GetRecordAt(i))
+                        face->ReverseFacets();
+                }
         break;
     case QEN_MESH:
         if (auto* mesh = dynamic_cast<MeshClass*>(entity))

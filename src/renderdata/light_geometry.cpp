@@ -56,9 +56,9 @@ FaceListClass* LIGHT_MergeFaces(const FaceListClass& source) {
             merged->AddVertex(0, &v[i]);
             merged->AddNormal(0, n && i < face->NormalCount() ? &n[i] : &zero);
         }
-        const FacetRec* facets = face->Facets();
+        const FacetView facets = face->Facets();
         for (int32_t i = 0; facets && i < face->FacetCount(); ++i) {
-            const FacetRec& r = facets[i];
+            const FacetRec r = facets[i];
             if (!LIGHT_FacetUsable(*face, r))
                 continue;
             const auto at = [&](int32_t index, int32_t base) { return index < 0 ? -1 : index + base; };

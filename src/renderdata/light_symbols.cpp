@@ -166,10 +166,10 @@ std::vector<LightSymbolLine> LIGHT_SymbolLines(const LightClass& light) {
             const FaceRecord* face = faces->GetRecordAt(f);
             const DPt3D* v = face ? face->Vertices() : nullptr;
             const DPt3D* nn = face ? face->Normals() : nullptr;
-            const FacetRec* facets = face ? face->Facets() : nullptr;
+            const FacetView facets = face ? face->Facets() : FacetView();
             const int32_t count = face ? face->FacetCount() : 0;
             for (int32_t i = 0; facets && v && nn && i < count; ++i) {
-                const FacetRec& r = facets[i];
+                const FacetRec r = facets[i];
                 // A facet whose indices leave the face is not drawn.
                 if (!LIGHT_FacetUsable(*face, r))
                     continue;
@@ -178,7 +178,7 @@ std::vector<LightSymbolLine> LIGHT_SymbolLines(const LightClass& light) {
                 int32_t index[4] = {r.vertex[0], r.vertex[1], r.vertex[2], -1};
                 int32_t corners = 3;
                 if (i + 1 < count) {
-                    const FacetRec& next = facets[i + 1];
+                    const FacetRec next = facets[i + 1];
                     if (next.vertex[0] == r.vertex[2] && next.vertex[2] == r.vertex[0] &&
                         LIGHT_FacetUsable(*face, next)) {
                         index[3] = next.vertex[1];

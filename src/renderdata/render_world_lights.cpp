@@ -68,9 +68,9 @@ LiHandle FacetMesh(const FaceListClass& faces) {
         const FaceRecord* face = faces.GetRecordAt(f);
         const DPt3D* v = face ? face->Vertices() : nullptr;
         const DPt3D* n = face ? face->Normals() : nullptr;
-        const FacetRec* facets = face ? face->Facets() : nullptr;
+        const FacetView facets = face ? face->Facets() : FacetView();
         for (int32_t i = 0; v && n && facets && i < face->FacetCount(); ++i) {
-            const FacetRec& r = facets[i];
+            const FacetRec r = facets[i];
             if (!LIGHT_FacetUsable(*face, r))
                 continue;
             const int32_t base = static_cast<int32_t>(xyz.size() / 3);

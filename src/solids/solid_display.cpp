@@ -184,7 +184,7 @@ int32_t FacetUnderPick(const FaceListClass* faces, const double* box, Pt3D* at) 
     double nearest = 0.0;
     for (int32_t i = 0; i < faces->GetFaceCount(); ++i) {
         const DPt3D* v = faces->GetVerticesAt(i);
-        const FacetRec* f = faces->GetFacetsAt(i);
+        const FacetView f = faces->GetFacetsAt(i);
         const int32_t nv = faces->GetVertexCountAt(i);
         for (int32_t k = 0; v && f && k < faces->GetFacetCountAt(i); ++k) {
             constexpr int32_t corners = 3;
@@ -644,7 +644,7 @@ void SolidClass::DrawNormals() {
     for (int32_t i = 0; i < FaceList->GetFaceCount(); ++i) {
         const DPt3D* v = FaceList->GetVerticesAt(i);
         const DPt3D* n = FaceList->GetNormalsAt(i);
-        const FacetRec* f = FaceList->GetFacetsAt(i);
+        const FacetView f = FaceList->GetFacetsAt(i);
         const int32_t nv = FaceList->GetVertexCountAt(i), nn = FaceList->GetNormalCountAt(i);
         for (int32_t k = 0; v && n && f && k < FaceList->GetFacetCountAt(i); ++k)
             for (int32_t c = 0; c < 3; ++c) {

@@ -68,7 +68,7 @@ int16_t SolidToMesh(EntData* entity, MeshClass** out) {
             vertices.insert(vertices.end(), v, v + nv);
         if (const DPt3D* n = faces->GetNormalsAt(i))
             normals.insert(normals.end(), n, n + nn);
-        const FacetRec* f = faces->GetFacetsAt(i);
+        const FacetView f = faces->GetFacetsAt(i);
         for (int32_t k = 0; f && k < faces->GetFacetCountAt(i); ++k) {
             if (!FacetInRange(f[k], nv, nn))
                 continue;

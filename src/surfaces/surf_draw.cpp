@@ -189,7 +189,7 @@ void ASurfClass::DrawFacetNormals() {
     for (int32_t i = 0; i < FaceList->GetFaceCount(); ++i) {
         const DPt3D* v = FaceList->GetVerticesAt(i);
         const DPt3D* n = FaceList->GetNormalsAt(i);
-        const FacetRec* f = FaceList->GetFacetsAt(i);
+        const FacetView f = FaceList->GetFacetsAt(i);
         const int32_t nv = FaceList->GetVertexCountAt(i), nn = FaceList->GetNormalCountAt(i);
         for (int32_t k = 0; v && n && f && k < FaceList->GetFacetCountAt(i); ++k)
             for (int32_t c = 0; c < 3; ++c) {

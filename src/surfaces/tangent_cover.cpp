@@ -134,12 +134,12 @@ Pt3D FaceList_ClosestFacetPoint(ASurfClass* surface, const Pt3D& x, bool* onFace
     double bestDistance = kFacetFar;
     for (int32_t f = 0; f < cache->GetFaceCount(); ++f) {
         const DPt3D* vertices = cache->GetVerticesAt(f);
-        const FacetRec* facets = cache->GetFacetsAt(f);
+        const FacetView facets = cache->GetFacetsAt(f);
         const int32_t nv = cache->GetVertexCountAt(f), nf = cache->GetFacetCountAt(f);
         if (!vertices || !facets)
             continue;
         for (int32_t i = 0; i < nf; ++i) {
-            const FacetRec& r = facets[i];
+            const FacetRec r = facets[i];
             Pt3D c[3];
             bool usable = true;
             for (int32_t k = 0; k < 3; ++k) {

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/memory.h"
@@ -150,7 +152,7 @@ TEST(FacetCache, AddressingMissingFacesAndIndices) {
         EXPECT_EQ(cache.GetFaceId(c.index), c.id) << c.index;
         EXPECT_EQ(cache.GetVertexCountAt(c.index), c.vertices) << c.index;
         EXPECT_EQ(cache.GetVerticesAt(c.index) != nullptr, c.vertices > 0) << c.index;
-        EXPECT_EQ(cache.GetFacetsAt(c.index), nullptr) << c.index;
+        EXPECT_FALSE(cache.GetFacetsAt(c.index)) << c.index;
     }
     EXPECT_EQ(cache.GetVertexCount(99), 0);
     EXPECT_EQ(cache.GetNormals(99), nullptr);
@@ -265,7 +267,7 @@ TEST(FacetCache, UnsharedCopyOfAQuadAndATriangle) {
         EXPECT_FLOAT_EQ(v[i].x, cornerX[i]) << i;
         EXPECT_FLOAT_EQ(n[i].z, cornerX[i]) << i;
     }
-    const FacetRec* f = copy->GetFacets(0);
+    const FacetView f = copy->GetFacets(0);
     const FacetRec expected[] = {{{2, 1, 0}}, {{5, 4, 3}}, {{8, 7, 6}}};
     for (int32_t i = 0; i < 3; ++i)
         for (int32_t c = 0; c < 3; ++c)
@@ -517,4 +519,155 @@ TEST_F(FacetStreamTest, AStoredQuadrilateralReadsAsTwoTrianglesAndIsWrittenBackA
         ASSERT_NE(back.FindFace(3), nullptr) << c.name;
         EXPECT_EQ(CornersOf(*back.FindFace(3)), c.corners) << c.name;
     }
+}
+
+namespace {
+
+using Triangle = std::array<int32_t, 3>;
+
+FacetRec Facet(const Triangle& t) {
+    FacetRec f;
+    for (int32_t c = 0; c < 3; ++c)
+        f.vertex[c] = t[c];
+    return f;
+}
+
+// The triangles as the view answers them one by one; its visit of one width answers the same.
+std::vector<Triangle> TrianglesOf(const FacetView& view) {
+    std::vector<Triangle> out, visited;
+    for (int32_t i = 0; i < view.Count(); ++i) {
+        const FacetRec f = view[i];
+        out.push_back({f.vertex[0], f.vertex[1], f.vertex[2]});
+    }
+    view.Visit([&](const auto& typed) {
+        for (int32_t i = 0; typed && i < view.Count(); ++i) {
+            const FacetRec f = typed[i];
+            visited.push_back({f.vertex[0], f.vertex[1], f.vertex[2]});
+        }
+    });
+    EXPECT_EQ(out, visited);
+    return out;
+}
+
+std::vector<MeshFace> FlatFacets(FaceListClass& cache) {
+    int32_t nv = 0, nf = 0, nn = 0;
+    DPt3D* v = nullptr;
+    DPt3D* n = nullptr;
+    MeshFace* f = nullptr;
+    cache.Flatten(&nv, &nf, &nn, &v, &n, &f);
+    return f ? std::vector<MeshFace>(f, f + nf) : std::vector<MeshFace>();
+}
+
+} // namespace
+
+TEST_F(FacetStreamTest, NarrowAndWideFacetsReadWriteAndCopyAlike) {
+    // A face keeps 16-bit indices while every index fits them, 32-bit ones from the first that
+    // does not. Each case fills face 1 (vertex i at (i, 0, 0), normal (0, 0, i)), then adds
+    // more vertices and triangles to it.
+    struct Case {
+        const char* name;
+        int32_t vertices;
+        std::vector<Triangle> first;
+        bool wideAfterFirst;
+        int32_t laterVertices;
+        std::vector<Triangle> later;
+        bool wide;
+    };
+    const Case cases[] = {
+        {"a small face", 4, {{0, 1, 2}, {2, 3, 0}}, false, 0, {}, false},
+        {"65,536 vertices", 65536, {{0, 65535, 1}, {65535, 65534, 0}}, false, 0, {}, false},
+        {"65,537 vertices", 65537, {{0, 65536, 1}, {2, 1, 0}}, true, 0, {}, true},
+        {"widened by a vertex after its facets", 65536, {{0, 65535, 1}, {1, 2, 3}}, false, 1,
+         {{65536, 0, 65535}, {3, 2, 1}}, true},
+        {"an index outside the face, kept as given", 3, {{0, 1, 2}}, false, 0,
+         {{0, 1, -1}, {2, 1, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        FaceListClass cache;
+        AddFace(cache, 1, c.vertices);
+        for (const Triangle& t : c.first)
+            ASSERT_TRUE(cache.AddFacet(1, t[0], t[1], t[2], -1)) << c.name;
+        EXPECT_EQ(cache.FindFace(1)->FacetsAreWide(), c.wideAfterFirst) << c.name;
+        for (int32_t i = 0; i < c.laterVertices; ++i)
+            cache.AddVertexXYZ(1, c.vertices + i, 0, 0);
+        for (int32_t i = 0; i < c.laterVertices; ++i) {
+            const DPt3D normal = P(0, 0, static_cast<float>(c.vertices + i));
+            cache.AddNormal(1, &normal);
+        }
+        for (const Triangle& t : c.later)
+            ASSERT_TRUE(cache.AddFacet(1, t[0], t[1], t[2], -1)) << c.name;
+        std::vector<Triangle> all = c.first;
+        all.insert(all.end(), c.later.begin(), c.later.end());
+        const FaceRecord& face = *cache.FindFace(1);
+        EXPECT_EQ(face.FacetsAreWide(), c.wide) << c.name;
+        EXPECT_EQ(TrianglesOf(face.Facets()), all) << c.name;
+
+        // The same triangles in a face kept wide from its start: both are written alike, byte
+        // for byte, and flatten alike.
+        FaceListClass wide;
+        AddFace(wide, 1, c.vertices + c.laterVertices);
+        ASSERT_TRUE(wide.AddFacet(1, 0, 0, 1 << 20, -1));
+        FaceRecord& wideFace = *wide.FindFace(1);
+        ASSERT_TRUE(wideFace.SetFacet(0, Facet(all[0]))) << c.name;
+        for (size_t i = 1; i < all.size(); ++i)
+            ASSERT_TRUE(wideFace.AppendFacet(Facet(all[i]))) << c.name;
+        ASSERT_TRUE(wideFace.FacetsAreWide()) << c.name;
+        ASSERT_EQ(TrianglesOf(wideFace.Facets()), all) << c.name;
+        const auto stored = [&](const FaceListClass& from) {
+            return Write(STRM_BINARY_DOCUMENT,
+                         [&](DocumentStream* s) { EXPECT_TRUE(from.Write(s, STRM_BINARY_DOCUMENT)); });
+        };
+        const std::string bytes = stored(cache);
+        EXPECT_TRUE(bytes == stored(wide)) << c.name;  // (megabytes: not printed)
+        const std::vector<MeshFace> flat = FlatFacets(cache), flatWide = FlatFacets(wide);
+        ASSERT_EQ(flat.size(), all.size()) << c.name;
+        EXPECT_EQ(std::memcmp(flat.data(), flatWide.data(), flat.size() * sizeof(MeshFace)), 0)
+            << c.name;
+
+        // A read of the stored cache and a copy answer the same triangles in the same width.
+        FaceListClass back;
+        Read(STRM_BINARY_DOCUMENT, bytes,
+             [&](DocumentStream* s) { EXPECT_TRUE(back.Read(s, STRM_BINARY_DOCUMENT)); });
+        ASSERT_NE(back.FindFace(1), nullptr) << c.name;
+        EXPECT_EQ(TrianglesOf(back.GetFacets(1)), all) << c.name;
+        EXPECT_EQ(back.FindFace(1)->FacetsAreWide(), c.wide) << c.name;
+        std::unique_ptr<FaceRecord> copy(FaceRecord::FaceRecordCopy(face));
+        ASSERT_NE(copy, nullptr) << c.name;
+        EXPECT_EQ(TrianglesOf(copy->Facets()), all) << c.name;
+        EXPECT_EQ(copy->FacetsAreWide(), c.wide) << c.name;
+
+        // Turned over: corners 0 and 2 swap in either width.
+        copy->ReverseFacets();
+        wideFace.ReverseFacets();
+        std::vector<Triangle> reversed = all;
+        for (Triangle& t : reversed)
+            std::swap(t[0], t[2]);
+        EXPECT_EQ(TrianglesOf(copy->Facets()), reversed) << c.name;
+        EXPECT_EQ(TrianglesOf(wideFace.Facets()), reversed) << c.name;
+    }
+
+    // A wide face filled again as a small one is narrow again.
+    FaceListClass cache;
+    AddFace(cache, 1, 65537);
+    ASSERT_TRUE(cache.AddFacet(1, 0, 65536, 1, -1));
+    AddFace(cache, 1, 3);
+    ASSERT_TRUE(cache.AddFacet(1, 0, 1, 2, -1));
+    EXPECT_FALSE(cache.FindFace(1)->FacetsAreWide());
+    EXPECT_EQ(TrianglesOf(cache.GetFacets(1)), (std::vector<Triangle>{{0, 1, 2}}));
+}
+
+TEST(FacetCache, PairsThatTakeAFacePast16BitIndicesKeepItsFacetsWide) {
+    // 65,535 vertices; the second triangle's own normals make three more pairs, 65,535-65,537.
+    std::vector<DPt3D> vertices;
+    for (int32_t i = 0; i < 65535; ++i)
+        vertices.push_back(P(static_cast<float>(i), 0, 0));
+    const DPt3D normals[2] = {P(0, 0, 1), P(0, 0, -1)};
+    const MeshFace facets[2] = {{{0, 1, 2, -1}, {0, 0, 0, -1}}, {{0, 1, 2, -1}, {1, 1, 1, -1}}};
+    FaceRecord face;
+    ASSERT_TRUE(FACET_SetFaceFromPairs(&face, vertices.data(), 65535, normals, 2, facets, 2));
+    EXPECT_EQ(face.VertexCount(), 65538);
+    EXPECT_TRUE(face.FacetsAreWide());
+    EXPECT_EQ(TrianglesOf(face.Facets()), (std::vector<Triangle>{{0, 1, 2}, {65535, 65536, 65537}}));
+    EXPECT_EQ(face.Vertices()[65537].x, 2.0f);
+    EXPECT_EQ(face.Normals()[65537].z, -1.0f);
 }

@@ -167,7 +167,7 @@ TEST_F(LightToolsTest, TheAreaRectangleTakesItsWidthFromTheCursorsSide) {
         // The rectangle c0, c1, c2, c3 as the triangles (c0, c1, c2) and (c2, c3, c0), with the
         // normal at every corner.
         ASSERT_EQ(light->FaceList()->GetFacetCountAt(0), 2);
-        const FacetRec* f = light->FaceList()->GetFacetsAt(0);
+        const FacetView f = light->FaceList()->GetFacetsAt(0);
         const DPt3D* v = light->FaceList()->GetVerticesAt(0);
         const Pt3D c[4] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, r.width, 0), Pt3D(0, r.width, 0)};
         const int halves[2][3] = {{0, 1, 2}, {2, 3, 0}};

@@ -59,7 +59,7 @@ protected:
         double longest = 0.0;
         for (int32_t i = 0; i < list.GetFaceCount(); ++i) {
             const DPt3D* v = list.GetVerticesAt(i);
-            const FacetRec* f = list.GetFacetsAt(i);
+            const FacetView f = list.GetFacetsAt(i);
             for (int32_t k = 0; k < list.GetFacetCountAt(i); ++k)
                 for (int32_t c = 0; c < 3; ++c)
                     longest = std::max(longest, (Of(v[f[k].vertex[c]]) -
@@ -73,7 +73,7 @@ protected:
         for (int32_t i = 0; i < list.GetFaceCount(); ++i) {
             const DPt3D* v = list.GetVerticesAt(i);
             const DPt3D* n = list.GetNormalsAt(i);
-            const FacetRec* f = list.GetFacetsAt(i);
+            const FacetView f = list.GetFacetsAt(i);
             for (int32_t k = 0; k < list.GetFacetCountAt(i); ++k) {
                 const Pt3D a = Of(v[f[k].vertex[0]]);
                 const Pt3D turn =
@@ -145,7 +145,7 @@ TEST_F(EntityFacetsTest, FacesSharingAnIdAppendToOneRecordThroughTheVertexBase) 
     ASSERT_EQ(list.GetFaceCount(), 5);
     EXPECT_EQ(list.GetVertexCount(shared), 8);
     ASSERT_EQ(list.GetFacetCount(shared), 4);
-    const FacetRec* f = list.GetFacets(shared);
+    const FacetView f = list.GetFacets(shared);
     for (int32_t k = 2; k < 4; ++k)
         for (int32_t c = 0; c < 3; ++c)
             EXPECT_GE(f[k].vertex[c], 4);  // the second face's own vertices
@@ -174,7 +174,7 @@ TEST_F(EntityFacetsTest, FacesSharingAnIdAppendToOneRecordThroughTheVertexBase) 
     EXPECT_EQ(sink.NodeTotal(), 7);
     ASSERT_EQ(solid->FaceList->GetFaceCount(), 1);
     EXPECT_EQ(solid->FaceList->GetVertexCount(7), 7);
-    const FacetRec* g = solid->FaceList->GetFacets(7);
+    const FacetView g = solid->FaceList->GetFacets(7);
     ASSERT_EQ(solid->FaceList->GetFacetCount(7), 4);
     const int32_t expected[4][3] = {{0, 1, 2}, {3, 4, 5}, {3, 5, 6}, {6, 4, 3}};
     for (int32_t k = 0; k < 4; ++k)
@@ -230,16 +230,25 @@ TEST_F(EntityFacetsTest, TheOrientationPassTurnsAFaceThatWindsAgainstItsNormals)
         f.vertex[2] = c;
         return f;
     };
-    auto up = []() {
-        std::vector<DPt3D> n(5, DPt3D(0, 0, 1));
-        return n;
+    // A face of the five points, normals +Z and the facets; the facets after the pass.
+    auto orient = [&](std::vector<FacetRec> facets) {
+        FaceRecord face;
+        EXPECT_TRUE(face.Reset(0, 5, 5, 3));
+        const DPt3D up(0, 0, 1);
+        for (const DPt3D& v : vertices) {
+            face.vertices->Append(&v);
+            face.normals->Append(&up);
+        }
+        for (const FacetRec& f : facets)
+            EXPECT_TRUE(face.AppendFacet(f));
+        GEI_OrientFaceFacets(&face);
+        for (size_t i = 0; i < facets.size(); ++i)
+            facets[i] = face.Facets()[static_cast<int32_t>(i)];
+        return facets;
     };
     // All clockwise seen from +Z: every facet turns over, its corners' normals with them.
     {
-        FacetRec f[3] = {facet(0, 2, 1), facet(0, 3, 2), facet(1, 2, 3)};
-        f[2] = facet(3, 2, 1);
-        std::vector<DPt3D> n = up();
-        GEI_OrientFaceFacets(f, vertices, n.data(), 3, 5, 5);
+        const std::vector<FacetRec> f = orient({facet(0, 2, 1), facet(0, 3, 2), facet(3, 2, 1)});
         EXPECT_EQ(f[0].vertex[0], 1);
         EXPECT_EQ(f[0].vertex[2], 0);
         EXPECT_EQ(f[0].Normal(0), 1);
@@ -249,25 +258,19 @@ TEST_F(EntityFacetsTest, TheOrientationPassTurnsAFaceThatWindsAgainstItsNormals)
     }
     // No well-shaped facet: the middle one decides (it agrees; the first does not).
     {
-        FacetRec f[3] = {facet(0, 2, 1), facet(0, 1, 2), facet(0, 2, 3)};
-        std::vector<DPt3D> n = up();
-        GEI_OrientFaceFacets(f, vertices, n.data(), 3, 5, 5);
+        const std::vector<FacetRec> f = orient({facet(0, 2, 1), facet(0, 1, 2), facet(0, 2, 3)});
         EXPECT_EQ(f[0].vertex[0], 0);
         EXPECT_EQ(f[0].vertex[1], 2);
     }
     // A well-shaped first facet decides over the middle one.
     {
-        FacetRec f[3] = {facet(0, 4, 1), facet(0, 1, 2), facet(0, 2, 3)};
-        std::vector<DPt3D> n = up();
-        GEI_OrientFaceFacets(f, vertices, n.data(), 3, 5, 5);
+        const std::vector<FacetRec> f = orient({facet(0, 4, 1), facet(0, 1, 2), facet(0, 2, 3)});
         EXPECT_EQ(f[1].vertex[0], 2);
         EXPECT_EQ(f[1].vertex[2], 0);
     }
     // Indices outside the arrays take no part and change nothing.
     {
-        FacetRec f[1] = {facet(0, 9, 1)};
-        std::vector<DPt3D> n = up();
-        GEI_OrientFaceFacets(f, vertices, n.data(), 1, 5, 5);
+        const std::vector<FacetRec> f = orient({facet(0, 9, 1)});
         EXPECT_EQ(f[0].vertex[1], 9);
     }
 }

@@ -33,7 +33,7 @@ protected:
         double longest = 0.0;
         for (int32_t i = 0; i < cache.GetFaceCount(); ++i) {
             const DPt3D* v = cache.GetVerticesAt(i);
-            const FacetRec* f = cache.GetFacetsAt(i);
+            const FacetView f = cache.GetFacetsAt(i);
             for (int32_t k = 0; k < cache.GetFacetCountAt(i); ++k)
                 for (int32_t c = 0; c < 3; ++c) {
                     const Pt3D a = Of(v[f[k].vertex[c]]), b = Of(v[f[k].vertex[(c + 1) % 3]]);
@@ -65,7 +65,7 @@ TEST_F(SolidFacetsTest, FacesInBodyOrderWithOutwardNormalsAndTriangles) {
             EXPECT_NEAR(Of(n[k]).Length(), 1.0, 1e-5);
             EXPECT_GT(Dot(Of(n[k]), (Of(v[k]) - centre)), 0.0) << "face " << i;
         }
-        const FacetRec* f = cache.GetFacetsAt(i);
+        const FacetView f = cache.GetFacetsAt(i);
         for (int32_t k = 0; k < cache.GetFacetCountAt(i); ++k) {
             for (int32_t c = 0; c < 3; ++c)
                 EXPECT_EQ(f[k].vertex[c], f[k].Normal(c));

@@ -78,7 +78,7 @@ TEST_F(SolidUtilsTest, SolidToMeshFlattensTheFacetsAndSkipsDamagedOnes) {
     FaceRecord* face = solid->FaceList->GetRecordAt(0);
     FacetRec bad = face->Facets()[0];
     bad.vertex[1] = face->VertexCount() + 5;
-    face->facets->Append(&bad);
+    ASSERT_TRUE(face->AppendFacet(bad));
     MeshClass* second = nullptr;
     ASSERT_EQ(SolidToMesh(solid, &second), 1);
     std::unique_ptr<MeshClass> owned2(second);

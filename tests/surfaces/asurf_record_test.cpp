@@ -473,7 +473,14 @@ TEST_F(ASurfRecord, TurningOverFlipsTheCachedFacetsInPlaceAndTwiceGivesThemBack)
     const int32_t nv = cache->GetNormalCountAt(0), nf = cache->GetFacetCountAt(0);
     ASSERT_GT(nf, 0);
     const std::vector<DPt3D> normals(cache->GetNormalsAt(0), cache->GetNormalsAt(0) + nv);
-    const std::vector<FacetRec> facets(cache->GetFacetsAt(0), cache->GetFacetsAt(0) + nf);
+    auto facetsOf = [&]() {
+        std::vector<FacetRec> out;
+        const FacetView view = cache->GetFacetsAt(0);
+        for (int32_t i = 0; i < view.Count(); ++i)
+            out.push_back(view[i]);
+        return out;
+    };
+    const std::vector<FacetRec> facets = facetsOf();
 
     s->Reverse();
     EXPECT_EQ(s->Reversed, 1);
@@ -492,7 +499,9 @@ TEST_F(ASurfRecord, TurningOverFlipsTheCachedFacetsInPlaceAndTwiceGivesThemBack)
     s->Reverse();
     EXPECT_EQ(s->Reversed, 0);
     EXPECT_EQ(std::memcmp(cache->GetNormalsAt(0), normals.data(), sizeof(DPt3D) * nv), 0);
-    EXPECT_EQ(std::memcmp(cache->GetFacetsAt(0), facets.data(), sizeof(FacetRec) * nf), 0);
+    const std::vector<FacetRec> back = facetsOf();
+    ASSERT_EQ(back.size(), facets.size());
+    EXPECT_EQ(std::memcmp(back.data(), facets.data(), sizeof(FacetRec) * nf), 0);
 }
 
 TEST_F(ASurfRecord, NamesComeFromTheKindAndAreCutToTheBuffer) {

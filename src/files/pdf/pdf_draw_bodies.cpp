@@ -149,7 +149,7 @@ std::vector<PdfMeshFacet> PdfDraw_BodyFacets(EntData* entity) {
         return facets;
     for (int32_t r = 0; r < faces->GetFaceCount(); ++r) {
         const DPt3D* v = faces->GetVerticesAt(r);
-        const FacetRec* recs = faces->GetFacetsAt(r);
+        const FacetView recs = faces->GetFacetsAt(r);
         const int32_t nv = faces->GetVertexCountAt(r);
         for (int32_t k = 0; v && recs && k < faces->GetFacetCountAt(r); ++k) {
             PdfMeshFacet f;

@@ -54,7 +54,8 @@ void RENDER_CoarseMeshesIdle();
 bool RENDER_CoarseMeshesPending();
 // Waits until every noted coarse mesh is made and handed over.
 void RENDER_FinishCoarseMeshes();
-// Abandons the coarse meshes being made or noted (waits for the worker to leave off).
+// Abandons the coarse meshes being made or noted (waits for the worker to leave off) and
+// clears the mark of coarse arrays drawn.
 void RENDER_StopCoarseMeshes();
 // Whether a frame drew coarse arrays since the last call (the tool that moved the view then
 // draws the still picture); answers and clears the mark.

@@ -8,6 +8,7 @@
 // yet from their fine arrays; nothing waits for them. A still frame makes none: a document
 // that is only looked at keeps no second mesh.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -261,6 +262,14 @@ void Start(const ViewScale& scale) {
     }
     if (solids.empty())
         return;
+    // A program that ends while meshes are being made stops the worker before anything it
+    // may touch is destroyed: at exit the handler runs before the destructors of whatever was
+    // made before it (the kernel's and this program's objects alike).
+    static const bool stoppedAtExit = [] {
+        std::atexit([] { gMaking = Making(); });
+        return true;
+    }();
+    (void)stoppedAtExit;
     gMaking.job = std::make_unique<KernelCoarseMeshJob>(bodies, deflections, angle);
     gMaking.solids = std::move(solids);
     gMaking.bodies = std::move(bodies);
@@ -345,6 +354,7 @@ void RENDER_FinishCoarseMeshes() {
 
 void RENDER_StopCoarseMeshes() {
     gMaking = Making();
+    gCoarseDrawn = false;
     gNoted = false;
     if (gIdleTimer)
         gIdleTimer->Stop();

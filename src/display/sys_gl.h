@@ -182,8 +182,11 @@ int16_t SYS_DrawFacets(const MeshFace* facets, int32_t facetCount, const DPt3D* 
 int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const float* positions,
                                  const float* normals, int32_t indexCount,
                                  const uint32_t* indices, int16_t cull, uint8_t* uploaded);
-// Buffers kept for indexed triangles (the benchmarks and tests look).
+// Builds of indexed triangles kept in buffers (the benchmarks and tests look).
 size_t SYS_KeptTriangleBuffers();
+// OpenGL buffer objects that hold them: builds share a few large ones, a build larger than
+// those has one of its own.
+size_t SYS_TriangleBufferObjects();
 // Whether OpenGL buffers of the current share group hold the triangles kept under the serial
 // (not after the group's last context went, nor once DisplayArrays::TakeReleased named it).
 bool SYS_KeepsTriangles(uint64_t serial);

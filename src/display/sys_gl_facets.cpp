@@ -251,15 +251,46 @@ void ReleaseGoneBuffers() {
     const uint64_t group = plat::GlContext::ShareGroup();
     if (s.bufferGroup != group) {
         s.buffers.clear();
+        s.bufferRanges.Clear();
         s.bufferGroup = group;
     }
     for (uint64_t serial : DisplayArrays::TakeReleased()) {
         auto it = s.buffers.find(serial);
         if (it == s.buffers.end())
             continue;
-        s.deleteBuffers(1, &it->second.name);
+        const unsigned name = it->second.name;
+        if (s.bufferRanges.Give(it->second.range))
+            s.deleteBuffers(1, &name);
         s.buffers.erase(it);
     }
+}
+
+// Puts a build's bytes into a range of a shared buffer (a new one when none has room; a
+// build larger than a shared buffer gets one of its own). Answers false when OpenGL gave no
+// buffer.
+bool PlaceBuild(const std::vector<uint8_t>& data, sysgl::State::Buffers* b) {
+    sysgl::State& s = S();
+    bool made = false;
+    b->range = s.bufferRanges.Take(data.size(), &made);
+    if (made) {
+        unsigned name = 0;
+        s.genBuffers(1, &name);
+        if (name == 0) {
+            s.bufferRanges.Give(b->range);
+            return false;
+        }
+        s.bufferRanges.SetName(b->range.pool, name);
+        s.bindBuffer(kArrayBuffer, name);
+        s.bufferData(kArrayBuffer,
+                     static_cast<intptr_t>(s.bufferRanges.PoolBytes(b->range.pool)), nullptr,
+                     kStaticDraw);
+    }
+    b->name = s.bufferRanges.Name(b->range.pool);
+    s.bindBuffer(kArrayBuffer, b->name);
+    s.bufferSubData(kArrayBuffer, static_cast<intptr_t>(b->range.offset),
+                    static_cast<intptr_t>(data.size()), data.data());
+    s.bindBuffer(kArrayBuffer, 0);
+    return true;
 }
 
 // Whether the triangles bound a volume wound counter-clockwise seen from outside: every edge
@@ -400,22 +431,21 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
         ReleaseGoneBuffers();
         auto it = s.buffers.find(serial);
         if (it == s.buffers.end() && positions && normals && indices) {
-            // One buffer object a build (OpenGL keeps some memory for each).
+            // Builds share a few large buffers (OpenGL keeps some memory for each buffer).
             sysgl::State::Buffers b;
-            s.genBuffers(1, &b.name);
             GLenum indexType = GL_UNSIGNED_INT;
             size_t indexOffset = 0;
             const std::vector<uint8_t> data = BufferBytes(
                 vertexCount, positions, normals, indexCount, indices, &indexType, &indexOffset);
-            s.bindBuffer(kArrayBuffer, b.name);
-            s.bufferData(kArrayBuffer, static_cast<intptr_t>(data.size()), data.data(),
-                         kStaticDraw);
-            b.indexType = indexType;
-            b.indexOffset = indexOffset;
-            b.closed = ClosedOutwards(vertexCount, positions, normals, indexCount, indices);
-            it = s.buffers.emplace(serial, b).first;
-            if (uploaded)
-                *uploaded = 1;
+            if (PlaceBuild(data, &b)) {
+                b.indexType = indexType;
+                b.normalOffset = b.range.offset + bytes;
+                b.indexOffset = b.range.offset + indexOffset;
+                b.closed = ClosedOutwards(vertexCount, positions, normals, indexCount, indices);
+                it = s.buffers.emplace(serial, b).first;
+                if (uploaded)
+                    *uploaded = 1;
+            }
         }
         if (it != s.buffers.end())
             kept = &it->second;
@@ -429,8 +459,8 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     if (kept) {
         s.bindBuffer(kArrayBuffer, kept->name);
         s.bindBuffer(kElementArrayBuffer, kept->name);
-        glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(bytes));
+        glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<const void*>(kept->range.offset));
+        glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(kept->normalOffset));
         glDrawElements(GL_TRIANGLES, indexCount, kept->indexType,
                        reinterpret_cast<const void*>(kept->indexOffset));
         s.bindBuffer(kArrayBuffer, 0);
@@ -448,6 +478,8 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
 }
 
 size_t SYS_KeptTriangleBuffers() { return S().buffers.size(); }
+
+size_t SYS_TriangleBufferObjects() { return S().bufferRanges.Pools(); }
 
 bool SYS_KeepsTriangles(uint64_t serial) {
     if (serial == 0 || !SYS_GLReady() || !LookUpBuffers())

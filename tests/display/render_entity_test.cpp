@@ -190,6 +190,7 @@ TEST_F(RenderEntityTest, DisplayArraysAreKeptInBuffersUntilTheyAreFreed) {
     EXPECT_EQ(solid->Display.uploaded, 1);
     const size_t kept = SYS_KeptTriangleBuffers();
     EXPECT_GE(kept, 1u);
+    EXPECT_EQ(SYS_TriangleBufferObjects(), 1u);  // builds share one buffer object
     const uint64_t serial = solid->Display.serial;
     const plat::Image second = DrawShaded(solid, 3);
     EXPECT_EQ(solid->Display.serial, serial);
@@ -199,6 +200,7 @@ TEST_F(RenderEntityTest, DisplayArraysAreKeptInBuffersUntilTheyAreFreed) {
     const plat::Image third = DrawShaded(solid, 3);
     EXPECT_NE(solid->Display.serial, serial);
     EXPECT_EQ(SYS_KeptTriangleBuffers(), kept);  // the old build's buffers went, the new came
+    EXPECT_EQ(SYS_TriangleBufferObjects(), 1u);
     EXPECT_TRUE(first == third);
 }
 

@@ -187,6 +187,10 @@ size_t SYS_KeptTriangleBuffers();
 // OpenGL buffer objects that hold them: builds share a few large ones, a build larger than
 // those has one of its own.
 size_t SYS_TriangleBufferObjects();
+// Whether the triangles kept under the serial hold their positions as shorts in their own box
+// (where rounding to its steps moves no corner by more than an eighth of how far the triangles
+// stand off the surface they show); else as floats.
+bool SYS_KeepsShortPositions(uint64_t serial);
 // Whether OpenGL buffers of the current share group hold the triangles kept under the serial
 // (not after the group's last context went, nor once DisplayArrays::TakeReleased named it).
 bool SYS_KeepsTriangles(uint64_t serial);

@@ -54,14 +54,19 @@ struct State {
     // Vertex buffer objects: the entry points (OpenGL 1.5) and the indexed display arrays kept
     // in buffers, by the serial of their build, for the contexts' share group bufferGroup.
     struct Buffers {
-        // A range of a shared buffer (or a buffer of its own): positions (floats), normals
-        // (shorts), then from indexOffset the indices; offsets from the buffer's start.
+        // A range of a shared buffer (or a buffer of its own): positions (floats, or shorts
+        // in the build's box), normals (shorts), then from indexOffset the indices; offsets
+        // from the buffer's start.
         BufferRanges::Range range;
         unsigned name = 0;
         size_t normalOffset = 0;
         size_t indexOffset = 0;
         bool closed = false;  // the triangles bound a volume, wound outwards
         unsigned indexType = 0x1405;  // GL_UNSIGNED_INT, or GL_UNSIGNED_SHORT when they fit
+        // Positions kept as shorts: a vertex lies at origin + step * (its shorts).
+        bool shortPositions = false;
+        double origin[3] = {0, 0, 0};
+        double step = 1.0;
     };
     bool buffersLooked = false;
     void (*genBuffers)(int, unsigned*) = nullptr;

@@ -247,3 +247,30 @@ Pt3D SYS_PerpendicularOf(const Pt3D& point, const Pt3D& vector);
 
 // Back to the state at load (tests): contexts released, module values reset.
 void SYS_ResetModuleState();
+
+// Parts of OpenGL's drawing state kept when made and given back when it goes, as a
+// glPushAttrib of the matching bits and its glPopAttrib would, without the attribute stack
+// (an implementation may keep a large entry of it for the context's life once it is used).
+class SYS_KeptState {
+public:
+    enum Part : uint8_t {
+        kEnables = 1,   // lighting, depth test, blending, 2D textures, alpha test, culling, colour material
+        kDepth = 2,     // depth test, function and writes
+        kColour = 4,    // blending and its functions, the alpha test and its function
+        kLighting = 8,  // lighting, colour material, the shade model
+        kTexture = 16,  // the 2D texture bound and the texture environment's mode
+    };
+    explicit SYS_KeptState(uint8_t parts);
+    ~SYS_KeptState();
+    SYS_KeptState(const SYS_KeptState&) = delete;
+    SYS_KeptState& operator=(const SYS_KeptState&) = delete;
+
+private:
+    static constexpr int kCapabilities = 7;
+    uint8_t parts_;
+    uint8_t enabled_[kCapabilities] = {};
+    uint8_t depthMask_ = 1;
+    int32_t depthFunc_ = 0, blend_[4] = {}, alphaFunc_ = 0, shadeModel_ = 0, binding_ = 0,
+            envMode_ = 0;
+    float alphaRef_ = 0.0f;
+};

@@ -189,7 +189,8 @@ size_t SYS_KeptTriangleBuffers();
 size_t SYS_TriangleBufferObjects();
 // Whether the triangles kept under the serial hold their positions as shorts in their own box
 // (where rounding to its steps moves no corner by more than an eighth of how far the triangles
-// stand off the surface they show); else as floats.
+// stand off the surface they show, and they were not first drawn while the view moved); else
+// as floats.
 bool SYS_KeepsShortPositions(uint64_t serial);
 // Whether OpenGL buffers of the current share group hold the triangles kept under the serial
 // (not after the group's last context went, nor once DisplayArrays::TakeReleased named it).

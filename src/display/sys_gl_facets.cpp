@@ -445,10 +445,12 @@ struct BuildLayout {
 // them), else four (their start rounded up to four bytes).
 std::vector<uint8_t> BufferBytes(int32_t vertexCount, const float* positions,
                                  const float* normals, int32_t indexCount,
-                                 const uint32_t* indices, BuildLayout* layout) {
+                                 const uint32_t* indices, bool shortsAllowed,
+                                 BuildLayout* layout) {
     const size_t vertices = static_cast<size_t>(vertexCount), count = static_cast<size_t>(indexCount);
-    layout->shortPositions = ShortPositionsServe(vertexCount, positions, normals, indexCount,
-                                                 indices, layout->origin, &layout->step);
+    layout->shortPositions =
+        shortsAllowed && ShortPositionsServe(vertexCount, positions, normals, indexCount,
+                                             indices, layout->origin, &layout->step);
     const size_t positionBytes =
         vertices * 3 * (layout->shortPositions ? sizeof(int16_t) : sizeof(float));
     const size_t normalBytes = vertices * 3 * sizeof(int16_t);
@@ -515,10 +517,14 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
         auto it = s.buffers.find(serial);
         if (it == s.buffers.end() && positions && normals && indices) {
             // Builds share a few large buffers (OpenGL keeps some memory for each buffer).
+            // Builds made while the view moves (the coarse ones) keep float positions: the
+            // box's matrix for each of their draws costs the moving frames more than their
+            // memory gains.
             sysgl::State::Buffers b;
             BuildLayout layout;
-            const std::vector<uint8_t> data = BufferBytes(vertexCount, positions, normals,
-                                                          indexCount, indices, &layout);
+            const bool moving = gRenderOptions && gRenderOptions->InMotion;
+            const std::vector<uint8_t> data = BufferBytes(
+                vertexCount, positions, normals, indexCount, indices, !moving, &layout);
             if (PlaceBuild(data, &b)) {
                 b.indexType = layout.indexType;
                 b.normalOffset = b.range.offset + layout.normalOffset;

@@ -588,8 +588,11 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     const DisplayArrays& coarse = *sphere->Display.coarse;
     EXPECT_EQ(moving, coarse.indexCount / 3);
     EXPECT_LT(moving, fine / 4);
-    // Uploaded coarse arrays, like fine ones, are kept in their buffers alone.
+    // Uploaded coarse arrays, like fine ones, are kept in their buffers alone; made while the
+    // view moves, they keep float positions.
     EXPECT_EQ(coarse.uploaded, 1);
+    EXPECT_FALSE(SYS_KeepsShortPositions(coarse.serial));
+    EXPECT_TRUE(SYS_KeepsShortPositions(sphere->Display.serial));
     EXPECT_FALSE(coarse.HasCopies());
     EXPECT_FALSE(other->Display.coarse->HasCopies());
     const double deflection = sphere->Display.coarseDeflection;

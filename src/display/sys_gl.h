@@ -255,7 +255,8 @@ void SYS_ResetModuleState();
 class SYS_KeptState {
 public:
     enum Part : uint8_t {
-        kEnables = 1,   // lighting, depth test, blending, 2D textures, alpha test, culling, colour material
+        // lighting, depth test, blending, 2D textures, alpha test, culling, colour material
+        kEnables = 1,
         kDepth = 2,     // depth test, function and writes
         kColour = 4,    // blending and its functions, the alpha test and its function
         kLighting = 8,  // lighting, colour material, the shade model

@@ -417,8 +417,10 @@ bool ShortPositionsServe(int32_t vertexCount, const float* positions, const floa
             const double cx = double(na[1]) * nb[2] - double(na[2]) * nb[1];
             const double cy = double(na[2]) * nb[0] - double(na[0]) * nb[2];
             const double cz = double(na[0]) * nb[1] - double(na[1]) * nb[0];
-            const double na2 = double(na[0]) * na[0] + double(na[1]) * na[1] + double(na[2]) * na[2];
-            const double nb2 = double(nb[0]) * nb[0] + double(nb[1]) * nb[1] + double(nb[2]) * nb[2];
+            const double na2 =
+                double(na[0]) * na[0] + double(na[1]) * na[1] + double(na[2]) * na[2];
+            const double nb2 =
+                double(nb[0]) * nb[0] + double(nb[1]) * nb[1] + double(nb[2]) * nb[2];
             if (!(na2 > 0.0) || !(nb2 > 0.0))
                 continue;
             const double sin2 = (cx * cx + cy * cy + cz * cz) / (na2 * nb2);

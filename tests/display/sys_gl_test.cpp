@@ -264,7 +264,8 @@ TEST_F(SysGlTest, ArrowsAndPicturesGiveBackTheStateTheyChange) {
         const char* name;
         std::function<void()> draw;
     } drawers[] = {
-        {"an arrow", [] { SYS_DrawArrow3D(Pt3D(-0.5, 0, 0), Pt3D(0, 0, 1), Pt3D(0.8, 0, 0), 0.05); }},
+        {"an arrow",
+         [] { SYS_DrawArrow3D(Pt3D(-0.5, 0, 0), Pt3D(0, 0, 1), Pt3D(0.8, 0, 0), 0.05); }},
         {"a turning arrow",
          [] { SYS_DrawRotationArrow(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.5); }},
         {"a picture at its corners", [&] { ops->DrawQuad(&picture, corners); }},

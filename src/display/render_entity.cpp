@@ -560,7 +560,7 @@ int32_t RENDER_DrawShadedEntity(EntData* e, int16_t kind) {
         cull = CullWord();
     }
     RENDER_SetEntityColor(kind, e);
-    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+    const SYS_KeptState kept(SYS_KeptState::kDepth | SYS_KeptState::kColour);
     glDepthFunc(GL_LEQUAL);
     glPolygonOffset(-1.0f, 0.0f);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -597,7 +597,6 @@ int32_t RENDER_DrawShadedEntity(EntData* e, int16_t kind) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     SYS_SetCurrentAlpha(savedAlpha);
     RENDER_SetTextureAlpha(savedTextureAlpha);
-    glPopAttrib();
     return facetCount;
 }
 

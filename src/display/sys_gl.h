@@ -182,8 +182,16 @@ int16_t SYS_DrawFacets(const MeshFace* facets, int32_t facetCount, const DPt3D* 
 int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const float* positions,
                                  const float* normals, int32_t indexCount,
                                  const uint32_t* indices, int16_t cull, uint8_t* uploaded);
-// Buffers kept for indexed triangles (the benchmarks and tests look).
+// Builds of indexed triangles kept in buffers (the benchmarks and tests look).
 size_t SYS_KeptTriangleBuffers();
+// OpenGL buffer objects that hold them: builds share a few large ones, a build larger than
+// those has one of its own.
+size_t SYS_TriangleBufferObjects();
+// Whether the triangles kept under the serial hold their positions as shorts in their own box
+// (where rounding to its steps moves no corner by more than an eighth of how far the triangles
+// stand off the surface they show, and they were not first drawn while the view moved); else
+// as floats.
+bool SYS_KeepsShortPositions(uint64_t serial);
 // Whether OpenGL buffers of the current share group hold the triangles kept under the serial
 // (not after the group's last context went, nor once DisplayArrays::TakeReleased named it).
 bool SYS_KeepsTriangles(uint64_t serial);
@@ -240,3 +248,31 @@ Pt3D SYS_PerpendicularOf(const Pt3D& point, const Pt3D& vector);
 
 // Back to the state at load (tests): contexts released, module values reset.
 void SYS_ResetModuleState();
+
+// Parts of OpenGL's drawing state kept when made and given back when it goes, as a
+// glPushAttrib of the matching bits and its glPopAttrib would, without the attribute stack
+// (an implementation may keep a large entry of it for the context's life once it is used).
+class SYS_KeptState {
+public:
+    enum Part : uint8_t {
+        // lighting, depth test, blending, 2D textures, alpha test, culling, colour material
+        kEnables = 1,
+        kDepth = 2,     // depth test, function and writes
+        kColour = 4,    // blending and its functions, the alpha test and its function
+        kLighting = 8,  // lighting, colour material, the shade model
+        kTexture = 16,  // the 2D texture bound and the texture environment's mode
+    };
+    explicit SYS_KeptState(uint8_t parts);
+    ~SYS_KeptState();
+    SYS_KeptState(const SYS_KeptState&) = delete;
+    SYS_KeptState& operator=(const SYS_KeptState&) = delete;
+
+private:
+    static constexpr int kCapabilities = 7;
+    uint8_t parts_;
+    uint8_t enabled_[kCapabilities] = {};
+    uint8_t depthMask_ = 1;
+    int32_t depthFunc_ = 0, blend_[4] = {}, alphaFunc_ = 0, shadeModel_ = 0, binding_ = 0,
+            envMode_ = 0;
+    float alphaRef_ = 0.0f;
+};

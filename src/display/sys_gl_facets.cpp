@@ -254,15 +254,46 @@ void ReleaseGoneBuffers() {
     const uint64_t group = plat::GlContext::ShareGroup();
     if (s.bufferGroup != group) {
         s.buffers.clear();
+        s.bufferRanges.Clear();
         s.bufferGroup = group;
     }
     for (uint64_t serial : DisplayArrays::TakeReleased()) {
         auto it = s.buffers.find(serial);
         if (it == s.buffers.end())
             continue;
-        s.deleteBuffers(1, &it->second.name);
+        const unsigned name = it->second.name;
+        if (s.bufferRanges.Give(it->second.range))
+            s.deleteBuffers(1, &name);
         s.buffers.erase(it);
     }
+}
+
+// Puts a build's bytes into a range of a shared buffer (a new one when none has room; a
+// build larger than a shared buffer gets one of its own). Answers false when OpenGL gave no
+// buffer.
+bool PlaceBuild(const std::vector<uint8_t>& data, sysgl::State::Buffers* b) {
+    sysgl::State& s = S();
+    bool made = false;
+    b->range = s.bufferRanges.Take(data.size(), &made);
+    if (made) {
+        unsigned name = 0;
+        s.genBuffers(1, &name);
+        if (name == 0) {
+            s.bufferRanges.Give(b->range);
+            return false;
+        }
+        s.bufferRanges.SetName(b->range.pool, name);
+        s.bindBuffer(kArrayBuffer, name);
+        s.bufferData(kArrayBuffer,
+                     static_cast<intptr_t>(s.bufferRanges.PoolBytes(b->range.pool)), nullptr,
+                     kStaticDraw);
+    }
+    b->name = s.bufferRanges.Name(b->range.pool);
+    s.bindBuffer(kArrayBuffer, b->name);
+    s.bufferSubData(kArrayBuffer, static_cast<intptr_t>(b->range.offset),
+                    static_cast<intptr_t>(data.size()), data.data());
+    s.bindBuffer(kArrayBuffer, 0);
+    return true;
 }
 
 // Whether the triangles bound a volume wound counter-clockwise seen from outside: every edge
@@ -338,25 +369,113 @@ std::vector<int16_t> ShortNormals(int32_t vertexCount, const float* normals) {
     return out;
 }
 
-// The bytes of one build in a buffer: positions (three floats a vertex), normals (three
-// shorts), then the indices, two bytes each when every vertex can be named so (half the memory
-// OpenGL keeps for them), else four (their start rounded up to four bytes). Answers the index
-// type; *indexOffset is where the indices begin.
+// Whether the build's positions may be kept as shorts in its own box, and where: the box's
+// centre and a step (a power of two, so that the scale and its undoing in the lighting's
+// normals are exact) that spans the box in 65,534 steps or fewer. They may when rounding to
+// the step moves no vertex by more than an eighth of how far the triangles themselves stand
+// off the surface they show: an edge between corners whose normals part by an angle t stands
+// off its arc by about its length times t / 8, and the farthest such edge is taken (a build
+// of flat faces only gives nothing to measure against and keeps its floats). At any zoom the
+// triangles' own error then shows eight times larger than the rounding. Corners shared by
+// triangles round alike, so the triangles stay closed.
+bool ShortPositionsServe(int32_t vertexCount, const float* positions, const float* normals,
+                         int32_t indexCount, const uint32_t* indices, double origin[3],
+                         double* step) {
+    const size_t vertices = static_cast<size_t>(vertexCount);
+    double lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = INFINITY;
+        hi[k] = -INFINITY;
+    }
+    for (size_t i = 0; i < 3 * vertices; i += 3)
+        for (int k = 0; k < 3; ++k) {
+            const double x = positions[i + k];
+            if (!std::isfinite(x))
+                return false;
+            lo[k] = std::min(lo[k], x);
+            hi[k] = std::max(hi[k], x);
+        }
+    double extent = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        origin[k] = (lo[k] + hi[k]) / 2.0;
+        extent = std::max(extent, hi[k] - lo[k]);
+    }
+    if (!(extent > 0.0))
+        return false;
+    *step = std::exp2(std::ceil(std::log2(extent / 65534.0)));
+    const double rounding = *step * std::sqrt(3.0) / 2.0;
+    // The largest (length * sin t)^2 over the triangles' edges (sin t <= t: a bound from below).
+    double farthest = 0.0;
+    for (int32_t t = 0; t + 2 < indexCount; t += 3) {
+        const uint32_t* c = indices + t;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t a = c[k], b = c[(k + 1) % 3];
+            if (a >= vertices || b >= vertices)
+                return false;
+            const float* pa = positions + 3 * a;
+            const float* pb = positions + 3 * b;
+            const float* na = normals + 3 * a;
+            const float* nb = normals + 3 * b;
+            const double dx = pb[0] - pa[0], dy = pb[1] - pa[1], dz = pb[2] - pa[2];
+            const double cx = double(na[1]) * nb[2] - double(na[2]) * nb[1];
+            const double cy = double(na[2]) * nb[0] - double(na[0]) * nb[2];
+            const double cz = double(na[0]) * nb[1] - double(na[1]) * nb[0];
+            const double na2 =
+                double(na[0]) * na[0] + double(na[1]) * na[1] + double(na[2]) * na[2];
+            const double nb2 =
+                double(nb[0]) * nb[0] + double(nb[1]) * nb[1] + double(nb[2]) * nb[2];
+            if (!(na2 > 0.0) || !(nb2 > 0.0))
+                continue;
+            const double sin2 = (cx * cx + cy * cy + cz * cz) / (na2 * nb2);
+            farthest = std::max(farthest, (dx * dx + dy * dy + dz * dz) * sin2);
+        }
+    }
+    const double standOff = std::sqrt(farthest) / 8.0;
+    return std::isfinite(standOff) && rounding <= standOff / 8.0;
+}
+
+// Where a build's parts lie in its bytes.
+struct BuildLayout {
+    GLenum indexType = GL_UNSIGNED_INT;
+    size_t normalOffset = 0;
+    size_t indexOffset = 0;
+    bool shortPositions = false;
+    double origin[3] = {0, 0, 0};
+    double step = 1.0;
+};
+
+// The bytes of one build in a buffer: positions (three floats a vertex, or three shorts in
+// the build's box where ShortPositionsServe says they may), normals (three shorts), then the
+// indices, two bytes each when every vertex can be named so (half the memory OpenGL keeps for
+// them), else four (their start rounded up to four bytes).
 std::vector<uint8_t> BufferBytes(int32_t vertexCount, const float* positions,
                                  const float* normals, int32_t indexCount,
-                                 const uint32_t* indices, GLenum* indexType,
-                                 size_t* indexOffset) {
+                                 const uint32_t* indices, bool shortsAllowed,
+                                 BuildLayout* layout) {
     const size_t vertices = static_cast<size_t>(vertexCount), count = static_cast<size_t>(indexCount);
-    const size_t positionBytes = vertices * 3 * sizeof(float);
+    layout->shortPositions =
+        shortsAllowed && ShortPositionsServe(vertexCount, positions, normals, indexCount,
+                                             indices, layout->origin, &layout->step);
+    const size_t positionBytes =
+        vertices * 3 * (layout->shortPositions ? sizeof(int16_t) : sizeof(float));
     const size_t normalBytes = vertices * 3 * sizeof(int16_t);
     const bool small = vertexCount <= 65536;
-    *indexType = small ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    *indexOffset = (positionBytes + normalBytes + 3) / 4 * 4;
-    std::vector<uint8_t> bytes(*indexOffset + count * (small ? 2 : 4));
-    std::memcpy(bytes.data(), positions, positionBytes);
+    layout->indexType = small ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    layout->normalOffset = positionBytes;
+    layout->indexOffset = (positionBytes + normalBytes + 3) / 4 * 4;
+    std::vector<uint8_t> bytes(layout->indexOffset + count * (small ? 2 : 4));
+    if (layout->shortPositions) {
+        int16_t* out = reinterpret_cast<int16_t*>(bytes.data());
+        for (size_t i = 0; i < 3 * vertices; ++i) {
+            const double steps = std::round((positions[i] - layout->origin[i % 3]) / layout->step);
+            out[i] = static_cast<int16_t>(std::clamp(steps, -32767.0, 32767.0));
+        }
+    } else {
+        std::memcpy(bytes.data(), positions, positionBytes);
+    }
     const std::vector<int16_t> shorts = ShortNormals(vertexCount, normals);
     std::memcpy(bytes.data() + positionBytes, shorts.data(), normalBytes);
-    uint8_t* out = bytes.data() + *indexOffset;
+    uint8_t* out = bytes.data() + layout->indexOffset;
     if (small) {
         for (size_t i = 0; i < count; ++i) {
             const uint16_t index = static_cast<uint16_t>(indices[i]);
@@ -397,28 +516,32 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     glDepthFunc(GL_LESS);
     SYS_EnableState(GL_COLOR_MATERIAL);
     SYS_EnableState(GL_LIGHTING);
-    const size_t bytes = static_cast<size_t>(vertexCount) * 3 * sizeof(float);
     const sysgl::State::Buffers* kept = nullptr;
     if (serial != 0 && LookUpBuffers()) {
         ReleaseGoneBuffers();
         auto it = s.buffers.find(serial);
         if (it == s.buffers.end() && positions && normals && indices) {
-            // One buffer object a build (OpenGL keeps some memory for each).
+            // Builds share a few large buffers (OpenGL keeps some memory for each buffer).
+            // Builds made while the view moves (the coarse ones) keep float positions: the
+            // box's matrix for each of their draws costs the moving frames more than their
+            // memory gains.
             sysgl::State::Buffers b;
-            s.genBuffers(1, &b.name);
-            GLenum indexType = GL_UNSIGNED_INT;
-            size_t indexOffset = 0;
+            BuildLayout layout;
+            const bool moving = gRenderOptions && gRenderOptions->InMotion;
             const std::vector<uint8_t> data = BufferBytes(
-                vertexCount, positions, normals, indexCount, indices, &indexType, &indexOffset);
-            s.bindBuffer(kArrayBuffer, b.name);
-            s.bufferData(kArrayBuffer, static_cast<intptr_t>(data.size()), data.data(),
-                         kStaticDraw);
-            b.indexType = indexType;
-            b.indexOffset = indexOffset;
-            b.closed = ClosedOutwards(vertexCount, positions, normals, indexCount, indices);
-            it = s.buffers.emplace(serial, b).first;
-            if (uploaded)
-                *uploaded = 1;
+                vertexCount, positions, normals, indexCount, indices, !moving, &layout);
+            if (PlaceBuild(data, &b)) {
+                b.indexType = layout.indexType;
+                b.normalOffset = b.range.offset + layout.normalOffset;
+                b.indexOffset = b.range.offset + layout.indexOffset;
+                b.shortPositions = layout.shortPositions;
+                std::copy(layout.origin, layout.origin + 3, b.origin);
+                b.step = layout.step;
+                b.closed = ClosedOutwards(vertexCount, positions, normals, indexCount, indices);
+                it = s.buffers.emplace(serial, b).first;
+                if (uploaded)
+                    *uploaded = 1;
+            }
         }
         if (it != s.buffers.end())
             kept = &it->second;
@@ -432,10 +555,31 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     if (kept) {
         s.bindBuffer(kArrayBuffer, kept->name);
         s.bindBuffer(kElementArrayBuffer, kept->name);
-        glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(bytes));
+        const void* at = reinterpret_cast<const void*>(kept->range.offset);
+        GLint matrixMode = GL_MODELVIEW;
+        if (kept->shortPositions) {
+            // The modelview takes the shorts to the build's box; the lighting undoes the
+            // scale on the normals (the view's own modelview is rigid).
+            glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+            if (matrixMode != GL_MODELVIEW)
+                glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+            glTranslated(kept->origin[0], kept->origin[1], kept->origin[2]);
+            glScaled(kept->step, kept->step, kept->step);
+            glEnable(GL_RESCALE_NORMAL);
+            glVertexPointer(3, GL_SHORT, 0, at);
+        } else {
+            glVertexPointer(3, GL_FLOAT, 0, at);
+        }
+        glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(kept->normalOffset));
         glDrawElements(GL_TRIANGLES, indexCount, kept->indexType,
                        reinterpret_cast<const void*>(kept->indexOffset));
+        if (kept->shortPositions) {
+            glDisable(GL_RESCALE_NORMAL);
+            glPopMatrix();
+            if (matrixMode != GL_MODELVIEW)
+                glMatrixMode(static_cast<GLenum>(matrixMode));
+        }
         s.bindBuffer(kArrayBuffer, 0);
         s.bindBuffer(kElementArrayBuffer, 0);
     } else if (positions && normals && indices) {
@@ -452,11 +596,19 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
 
 size_t SYS_KeptTriangleBuffers() { return S().buffers.size(); }
 
+size_t SYS_TriangleBufferObjects() { return S().bufferRanges.Pools(); }
+
 bool SYS_KeepsTriangles(uint64_t serial) {
     if (serial == 0 || !SYS_GLReady() || !LookUpBuffers())
         return false;
     ReleaseGoneBuffers();
     return S().buffers.count(serial) != 0;
+}
+
+bool SYS_KeepsShortPositions(uint64_t serial) {
+    if (!SYS_KeepsTriangles(serial))
+        return false;
+    return S().buffers.at(serial).shortPositions;
 }
 
 void SYS_SetCallerCulling(uint8_t on) { S().callerCulling = on; }

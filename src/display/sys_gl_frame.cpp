@@ -170,12 +170,11 @@ public:
         if (!SYS_GLReady())
             return;
         float s = 1, t = 1;
-        glPushAttrib(GL_ENABLE_BIT | GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT | GL_LIGHTING_BIT |
-                     GL_TEXTURE_BIT | GL_POLYGON_BIT);
-        if (!p->BindTexture(&s, &t)) {
-            glPopAttrib();
+        const SYS_KeptState kept(SYS_KeptState::kEnables | SYS_KeptState::kDepth |
+                                 SYS_KeptState::kColour | SYS_KeptState::kLighting |
+                                 SYS_KeptState::kTexture);
+        if (!p->BindTexture(&s, &t))
             return;
-        }
         const Pt3D a = c[1] - c[2], b = c[0] - c[2];
         Pt3D n = a.Cross(b);
         const double len = n.Length();
@@ -200,7 +199,6 @@ public:
         glTexCoord2f(0, 0); glVertex3d(c[2].x, c[2].y, c[2].z);
         glEnd();
         glBindTexture(GL_TEXTURE_2D, 0);
-        glPopAttrib();
     }
     void DrawBitmap(PictClass* p, int left, int top, int right, int bottom) override {
         if (!p || p->Width() <= 0 || p->Height() <= 0)

@@ -130,7 +130,8 @@ void SYS_DrawTriangle(const Pt3D& a, const Pt3D& b, const Pt3D& c, const Pt3D* n
 void SYS_DrawArrow3D(const Pt3D& tail, const Pt3D& reference, const Pt3D& arrow, double a) {
     if (!SYS_GLReady() || arrow.Length() < 1e-14)
         return;
-    glPushAttrib(GL_LIGHTING_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT);
+    const SYS_KeptState kept(SYS_KeptState::kLighting | SYS_KeptState::kColour |
+                             SYS_KeptState::kDepth | SYS_KeptState::kEnables);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
     glDepthMask(GL_TRUE);
@@ -158,14 +159,14 @@ void SYS_DrawArrow3D(const Pt3D& tail, const Pt3D& reference, const Pt3D& arrow,
         glPopMatrix();
         gluDeleteQuadric(q);
     }
-    glPopAttrib();
 }
 
 void SYS_DrawRotationArrow(const Pt3D& centre, const Pt3D& axisIn, const Pt3D& start, double R) {
     if (!SYS_GLReady() || R == 0.0 || start.Length() < 1e-14 || axisIn.Length() < 1e-14)
         return;
     const Pt3D axis = Unit(axisIn);
-    glPushAttrib(GL_LIGHTING_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT);
+    const SYS_KeptState kept(SYS_KeptState::kLighting | SYS_KeptState::kColour |
+                             SYS_KeptState::kDepth | SYS_KeptState::kEnables);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_LIGHTING);
@@ -220,5 +221,4 @@ void SYS_DrawRotationArrow(const Pt3D& centre, const Pt3D& axisIn, const Pt3D& s
         const Pt3D side = Unit((rim[j] - rim[j + 1]).Cross(tip - rim[j + 1]));
         SYS_DrawTriangle(rim[j + 1], rim[j], tip, &side);
     }
-    glPopAttrib();
 }

@@ -8,6 +8,7 @@
 
 #include "base/ds_line_font.h"
 #include "display/sys_gl.h"
+#include "display/sys_gl_ranges.h"
 #include "math/pt3d.h"
 
 namespace sysgl {
@@ -53,11 +54,19 @@ struct State {
     // Vertex buffer objects: the entry points (OpenGL 1.5) and the indexed display arrays kept
     // in buffers, by the serial of their build, for the contexts' share group bufferGroup.
     struct Buffers {
-        // One buffer: positions (floats), normals (shorts), then from indexOffset the indices.
+        // A range of a shared buffer (or a buffer of its own): positions (floats, or shorts
+        // in the build's box), normals (shorts), then from indexOffset the indices; offsets
+        // from the buffer's start.
+        BufferRanges::Range range;
         unsigned name = 0;
+        size_t normalOffset = 0;
         size_t indexOffset = 0;
         bool closed = false;  // the triangles bound a volume, wound outwards
         unsigned indexType = 0x1405;  // GL_UNSIGNED_INT, or GL_UNSIGNED_SHORT when they fit
+        // Positions kept as shorts: a vertex lies at origin + step * (its shorts).
+        bool shortPositions = false;
+        double origin[3] = {0, 0, 0};
+        double step = 1.0;
     };
     bool buffersLooked = false;
     void (*genBuffers)(int, unsigned*) = nullptr;
@@ -67,6 +76,7 @@ struct State {
     void (*bufferSubData)(unsigned, intptr_t, intptr_t, const void*) = nullptr;
     uint64_t bufferGroup = 0;
     std::unordered_map<uint64_t, Buffers> buffers;
+    BufferRanges bufferRanges;
 
     // The open line batch: the segments kept (two points each) and what they are drawn with.
     struct LineBatch {

@@ -353,7 +353,7 @@ TEST_F(AnalysisDisplayTest, TheCurvaturePlotOfASphereByKindAndRange) {
 
 // A solid whose curvature plot is switched on but has no colours yet gets them when it is drawn
 // shaded (the plot is worked out for it alone, without a dialog on the screen); the drawing
-// leaves the current and the texture alpha as it found them.
+// leaves the current and the texture alpha, its depth test and its blending as it found them.
 TEST_F(AnalysisDisplayTest, AShadedDrawingColoursAPlotSwitchedOnWithoutColours) {
     SolidClass* block = AddBlock(false);
     block->MeshBufs.enabled[MESHBUF_CURVATURE] = 1;
@@ -364,7 +364,43 @@ TEST_F(AnalysisDisplayTest, AShadedDrawingColoursAPlotSwitchedOnWithoutColours) 
     const uint8_t alpha = SYS_GetCurrentAlpha(), textureAlpha = RENDER_GetTextureAlpha();
     SYS_SetCurrentAlpha(90);
     RENDER_SetTextureAlpha(77);
+    // The depth test and blending the layers change come back as well.
+    struct Kept {
+        GLboolean depthTest, depthMask, blend, alphaTest;
+        GLint depthFunc, blend4[4], alphaFunc;
+        GLfloat alphaRef;
+        bool operator==(const Kept&) const = default;
+    };
+    const auto read = [] {
+        Kept k{};
+        k.depthTest = glIsEnabled(GL_DEPTH_TEST);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &k.depthMask);
+        k.blend = glIsEnabled(GL_BLEND);
+        k.alphaTest = glIsEnabled(GL_ALPHA_TEST);
+        glGetIntegerv(GL_DEPTH_FUNC, &k.depthFunc);
+        const GLenum factors[4] = {GL_BLEND_SRC_RGB, GL_BLEND_DST_RGB, GL_BLEND_SRC_ALPHA,
+                                   GL_BLEND_DST_ALPHA};
+        for (int i = 0; i < 4; ++i)
+            glGetIntegerv(factors[i], &k.blend4[i]);
+        glGetIntegerv(GL_ALPHA_TEST_FUNC, &k.alphaFunc);
+        glGetFloatv(GL_ALPHA_TEST_REF, &k.alphaRef);
+        return k;
+    };
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GEQUAL, 0.125f);
+    const Kept before = read();
     EXPECT_GT(RENDER_DrawShadedEntity(block, 38), 0);
+    EXPECT_TRUE(read() == before);
+    glDisable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_ALWAYS, 0.0f);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_EQ(SYS_GetCurrentAlpha(), 90);
     EXPECT_EQ(RENDER_GetTextureAlpha(), 77);
     SYS_SetCurrentAlpha(alpha);

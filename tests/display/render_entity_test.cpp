@@ -190,6 +190,7 @@ TEST_F(RenderEntityTest, DisplayArraysAreKeptInBuffersUntilTheyAreFreed) {
     EXPECT_EQ(solid->Display.uploaded, 1);
     const size_t kept = SYS_KeptTriangleBuffers();
     EXPECT_GE(kept, 1u);
+    EXPECT_EQ(SYS_TriangleBufferObjects(), 1u);  // builds share one buffer object
     const uint64_t serial = solid->Display.serial;
     const plat::Image second = DrawShaded(solid, 3);
     EXPECT_EQ(solid->Display.serial, serial);
@@ -199,6 +200,7 @@ TEST_F(RenderEntityTest, DisplayArraysAreKeptInBuffersUntilTheyAreFreed) {
     const plat::Image third = DrawShaded(solid, 3);
     EXPECT_NE(solid->Display.serial, serial);
     EXPECT_EQ(SYS_KeptTriangleBuffers(), kept);  // the old build's buffers went, the new came
+    EXPECT_EQ(SYS_TriangleBufferObjects(), 1u);
     EXPECT_TRUE(first == third);
 }
 
@@ -252,10 +254,21 @@ TEST_F(RenderEntityTest, AnUploadedBuildKeepsNoArraysAndMakesThemAgainWhenNeeded
 
 // Buffers name the vertices of a build in two bytes while there are few enough of them, else
 // in four: a small and a large build each give the picture its arrays give drawn as they are.
+// The small one's triangles stand off their surface by far more than rounding to the steps of
+// its box moves them: its positions are kept as shorts, and its picture is the arrays' within
+// one level at a few pixels. The large one's are too close to its surface and keep floats, as
+// do the flat faces of a block (nothing to measure the rounding against).
 TEST_F(RenderEntityTest, BuffersOfSmallAndLargeBuildsDrawWhatTheirArraysDraw) {
-    BlockScene("indices");
+    SolidClass* block = BlockScene("indices");
+    DrawShaded(block, 3);
+    EXPECT_FALSE(SYS_KeepsShortPositions(block->Display.serial));
     gRenderOptions->FlipNormals = 0;
-    for (int side : {40, 260}) {  // 1,600 and 67,600 vertices
+    struct Case {
+        int side;
+        bool shortPositions;
+    };
+    for (const Case& want : {Case{40, true}, Case{260, false}}) {  // 1,600 and 67,600 vertices
+        const int side = want.side;
         auto* mesh = new MeshClass();
         std::vector<Pt3D> v, n;
         for (int j = 0; j < side; ++j)
@@ -282,6 +295,7 @@ TEST_F(RenderEntityTest, BuffersOfSmallAndLargeBuildsDrawWhatTheirArraysDraw) {
         DocEntities()->Add(mesh);
         const plat::Image kept = DrawShaded(mesh, 3);
         ASSERT_EQ(mesh->Display.uploaded, 1) << side;
+        EXPECT_EQ(SYS_KeepsShortPositions(mesh->Display.serial), want.shortPositions) << side;
         EXPECT_EQ(mesh->Display.vertexCount, side * side);
         ASSERT_TRUE(RENDER_EnsureDisplayCopies(mesh));
         const DisplayArrays& d = mesh->Display;
@@ -291,7 +305,21 @@ TEST_F(RenderEntityTest, BuffersOfSmallAndLargeBuildsDrawWhatTheirArraysDraw) {
         SYS_DrawIndexedTriangles(0, d.vertexCount, d.positions, d.normals, d.indexCount,
                                  d.indices, 0, nullptr);
         const plat::Image drawn = End();
-        EXPECT_TRUE(kept == drawn) << side;
+        if (want.shortPositions) {
+            size_t off = 0;
+            int worst = 0;
+            for (size_t i = 0; i < kept.Pixels().size(); ++i) {
+                const uint32_t a = kept.Pixels()[i], b = drawn.Pixels()[i];
+                off += a != b;
+                for (int shift = 0; shift < 24; shift += 8)
+                    worst = std::max(worst, std::abs(int((a >> shift) & 255u) -
+                                                     int((b >> shift) & 255u)));
+            }
+            EXPECT_LE(worst, 1) << side;
+            EXPECT_LE(off, kept.Pixels().size() / 500) << side;
+        } else {
+            EXPECT_TRUE(kept == drawn) << side;
+        }
         EXPECT_NE(kept.Pixel(width_ / 2, height_ / 2) & 0xFFFFFFu, 0xFFFFFFu) << "drawn";
     }
 }
@@ -560,8 +588,11 @@ TEST_F(RenderEntityTest, WhileTheViewMovesCurvedSolidsAreDrawnFromCoarserTriangl
     const DisplayArrays& coarse = *sphere->Display.coarse;
     EXPECT_EQ(moving, coarse.indexCount / 3);
     EXPECT_LT(moving, fine / 4);
-    // Uploaded coarse arrays, like fine ones, are kept in their buffers alone.
+    // Uploaded coarse arrays, like fine ones, are kept in their buffers alone; made while the
+    // view moves, they keep float positions.
     EXPECT_EQ(coarse.uploaded, 1);
+    EXPECT_FALSE(SYS_KeepsShortPositions(coarse.serial));
+    EXPECT_TRUE(SYS_KeepsShortPositions(sphere->Display.serial));
     EXPECT_FALSE(coarse.HasCopies());
     EXPECT_FALSE(other->Display.coarse->HasCopies());
     const double deflection = sphere->Display.coarseDeflection;

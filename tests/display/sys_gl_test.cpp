@@ -209,6 +209,82 @@ TEST_F(SysGlTest, TheBackgroundsGiveBackTheStateTheyChange) {
     glDeleteTextures(1, &texture);
 }
 
+// The 3D arrows and a picture at its corners leave the drawing state as they found it, from
+// two opposite starting states: every enable, test, function, shading and texture they change
+// comes back.
+TEST_F(SysGlTest, ArrowsAndPicturesGiveBackTheStateTheyChange) {
+    struct State {
+        std::array<GLboolean, 7> enabled;
+        GLboolean depthMask;
+        GLint depthFunc, blend[4], alphaFunc, shade, binding, envMode;
+        GLfloat alphaRef;
+        bool operator==(const State&) const = default;
+    };
+    constexpr GLenum kCapabilities[7] = {GL_LIGHTING,   GL_DEPTH_TEST, GL_BLEND,
+                                         GL_TEXTURE_2D, GL_ALPHA_TEST, GL_CULL_FACE,
+                                         GL_COLOR_MATERIAL};
+    constexpr GLenum kBlend[4] = {GL_BLEND_SRC_RGB, GL_BLEND_DST_RGB, GL_BLEND_SRC_ALPHA,
+                                  GL_BLEND_DST_ALPHA};
+    auto read = [&] {
+        State s{};
+        for (int i = 0; i < 7; ++i)
+            s.enabled[i] = glIsEnabled(kCapabilities[i]);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthMask);
+        glGetIntegerv(GL_DEPTH_FUNC, &s.depthFunc);
+        for (int i = 0; i < 4; ++i)
+            glGetIntegerv(kBlend[i], &s.blend[i]);
+        glGetIntegerv(GL_ALPHA_TEST_FUNC, &s.alphaFunc);
+        glGetFloatv(GL_ALPHA_TEST_REF, &s.alphaRef);
+        glGetIntegerv(GL_SHADE_MODEL, &s.shade);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.binding);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &s.envMode);
+        return s;
+    };
+    GLuint texture = 0;
+    auto set = [&](bool on) {
+        for (GLenum c : kCapabilities)
+            on ? glEnable(c) : glDisable(c);
+        glDepthMask(on ? GL_TRUE : GL_FALSE);
+        glDepthFunc(on ? GL_GREATER : GL_LEQUAL);
+        glBlendFunc(on ? GL_SRC_ALPHA : GL_ONE, on ? GL_ONE : GL_ZERO);
+        glAlphaFunc(on ? GL_LESS : GL_ALWAYS, on ? 0.25f : 0.0f);
+        glShadeModel(on ? GL_FLAT : GL_SMOOTH);
+        glBindTexture(GL_TEXTURE_2D, on ? texture : 0);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, on ? GL_ADD : GL_MODULATE);
+    };
+    PictRaster raster;
+    raster.width = raster.height = 2;
+    raster.rgba.assign(raster.Bytes(), 200);
+    PictClass picture(raster, 1);
+    const Pt3D corners[4] = {Pt3D(-1, -1, 0), Pt3D(1, 1, 0), Pt3D(-1, 1, 0), Pt3D(1, -1, 0)};
+    PictTextureOps* const ops = PictClass_InstallTextureOps(nullptr);  // the OpenGL side's
+    PictClass_InstallTextureOps(ops);
+    ASSERT_NE(ops, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } drawers[] = {
+        {"an arrow",
+         [] { SYS_DrawArrow3D(Pt3D(-0.5, 0, 0), Pt3D(0, 0, 1), Pt3D(0.8, 0, 0), 0.05); }},
+        {"a turning arrow",
+         [] { SYS_DrawRotationArrow(Pt3D(0, 0, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 0.5); }},
+        {"a picture at its corners", [&] { ops->DrawQuad(&picture, corners); }},
+    };
+    for (bool on : {true, false})
+        for (const auto& d : drawers) {
+            ASSERT_TRUE(Begin(3));
+            if (!texture)
+                glGenTextures(1, &texture);
+            set(on);
+            const State before = read();
+            d.draw();
+            EXPECT_TRUE(read() == before) << d.name << (on ? " (all on)" : " (all off)");
+            set(false);
+            End();
+        }
+    glDeleteTextures(1, &texture);
+}
+
 TEST_F(SysGlTest, ShadingLightsAndHighlightFollowTheMode) {
     struct Case {
         int16_t mode;

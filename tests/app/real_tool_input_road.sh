@@ -57,4 +57,6 @@ run "$OUT/block.png" 36 block
 QT_QPA_PLATFORM=offscreen ZD_SHORTCUT_REAL_BEFORE="$OUT/before.png" \
     ZD_SHORTCUT_REAL_AFTER="$OUT/isometric.png" ZD_BLOCK_REAL_PICTURE="$OUT/block.png" \
     "$BUILD"/test_app --gtest_filter='ToolInputRoad.*'
+STATUS=$?
 echo "grabs in $OUT"
+exit "$STATUS"

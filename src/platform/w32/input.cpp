@@ -287,16 +287,16 @@ void RouteKey(const plat::HostEvent& e) {
         lp |= KF_REPEAT_BIT;
     if (!down)
         lp |= KF_UP_BIT;
-    std::shared_ptr<const MessagePayload> payload;
+    auto key = std::make_shared<KeyPayload>();
     if (down) {
-        auto key = std::make_shared<KeyPayload>();
         key->text = e.text;
         key->ctrl = ctrl;
         key->alt = alt;
         key->shift = Held(VK_SHIFT);
-        payload = std::move(key);
     }
-    PostInput(target, message, static_cast<WPARAM>(vk), lp, std::move(payload));
+    key->toFocus = true;
+    key->sysKey = (alt && !ctrl) || vk == VK_F10 || (vk == VK_MENU && !ctrl);
+    PostInput(target, message, static_cast<WPARAM>(vk), lp, std::move(key));
 }
 
 void RouteDrop(const plat::HostEvent& e) {

@@ -458,10 +458,21 @@ void InjectHostEvent(const plat::HostEvent& e) {
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         break;
     }
-    case plat::HostEvent::AppActive:
-        if (FindWin(e.window) && !WS().active)
-            ActivateWindowInternal(e.window, WA_ACTIVE);
+    case plat::HostEvent::AppActive: {
+        // The keyboard came back to the program through one of its windows. A window that
+        // never activates (a palette) hands it to its owner, which a click on it leaves
+        // active; palettes without an owner activate nothing.
+        HWND target = FindWin(e.window) ? e.window : nullptr;
+        for (int hops = 0; target && hops < 8; ++hops) {
+            Window* w = FindWin(target);
+            if (!(w->exStyle & WS_EX_NOACTIVATE))
+                break;
+            target = FindWin(w->owner) ? w->owner : nullptr;
+        }
+        if (target && !(FindWin(target)->exStyle & WS_EX_NOACTIVATE) && !WS().active)
+            ActivateWindowInternal(target, WA_ACTIVE);
         break;
+    }
     case plat::HostEvent::AppInactive: {
         WindowSystem& ws = WS();
         if (!ws.appActive)

@@ -85,12 +85,14 @@ else
     echo "pages: $(qpdf --show-npages "$OUT/two_layers.pdf")"
     export QT_QPA_PLATFORM=offscreen
     ZD_PDF_REAL_FILE="$OUT/two_layers.pdf" "$BUILD"/test_app \
-        --gtest_filter=PdfRoad.TheRealRunsPdfDrawsEachLayerOnItsPage 2>&1 | tail -3 || STATUS=1
+        --gtest_filter=PdfRoad.TheRealRunsPdfDrawsEachLayerOnItsPage 2>&1 | tail -3
+    [[ ${PIPESTATUS[0]} == 0 ]] || STATUS=1
 fi
 if [[ -f "$OUT/pdf_options_real.png" ]]; then
     export QT_QPA_PLATFORM=offscreen
     ZD_ROAD_PICTURES="$OUT" ZD_PDF_OPTIONS_REAL_PICTURE="$OUT/pdf_options_real.png" "$BUILD"/test_app \
         --gtest_filter=PdfRoad.TwoPagesEachDrawingItsLayer 2>&1 | tail -3
+    [[ ${PIPESTATUS[0]} == 0 ]] || STATUS=1
 fi
 echo "grabs in $OUT"
 exit "$STATUS"

@@ -45,16 +45,16 @@ sleep 0.5
 X mousemove 144 156
 X mousemove 145 156 mouseup 1
 # The rib kind's list and its first entry, the thickness.
-X mousemove 108 63 click 1
+X mousemove 185 63 click 1
 X key Down
 X key Return
 X key 1
 X key Return
 # The block, the line, two points downwards.
-On 952 832
-On 952 124
-On 952 266
-On 952 549
+On 1132 828
+On 1132 131
+On 1132 270
+On 1132 549
 X mousemove 900 800
 # The Isometric View key, Zoom All, a Ctrl tap.
 X key f

@@ -66,10 +66,12 @@ else
 fi
 export QT_QPA_PLATFORM=offscreen
 ZD_STEP_REAL_DOC="$OUT/imported.zd" "$BUILD"/test_app \
-    --gtest_filter=StepRoad.TheRealRunsImportHoldsBothSolids 2>&1 | tail -3 || STATUS=1
+    --gtest_filter=StepRoad.TheRealRunsImportHoldsBothSolids 2>&1 | tail -3
+[[ ${PIPESTATUS[0]} == 0 ]] || STATUS=1
 if [[ -f "$OUT/step_export_dialog_real.png" ]]; then
     ZD_ROAD_PICTURES="$OUT" ZD_STEP_REAL_PICTURE="$OUT/step_export_dialog_real.png" "$BUILD"/test_app \
         --gtest_filter=StepRoad.ExportABlockAndARedCylinderAsStepAndImportThem 2>&1 | tail -3
+    [[ ${PIPESTATUS[0]} == 0 ]] || STATUS=1
 fi
 echo "grabs in $OUT"
 exit "$STATUS"

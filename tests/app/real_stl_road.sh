@@ -85,6 +85,7 @@ fi
 if [[ -f "$OUT/stl_mesh_dialog_real.png" ]]; then
     QT_QPA_PLATFORM=offscreen ZD_ROAD_PICTURES="$OUT" ZD_STL_MESH_REAL_PICTURE="$OUT/stl_mesh_dialog_real.png" \
         "$BUILD"/test_app --gtest_filter=StlRoad.ExportBlockAndSphereAsBinaryStlAndImportThemAsMeshes 2>&1 | tail -3
+    [[ ${PIPESTATUS[0]} == 0 ]] || STATUS=1
 fi
 echo "grabs in $OUT"
 exit "$STATUS"

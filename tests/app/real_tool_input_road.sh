@@ -7,8 +7,9 @@
 #   3. as 2, then Window > Solids through the keyboard, the Block cell, the pointer moved over
 #      the drawing (the X=, Y=, Z= boxes follow it) and the block's sizes and corner typed into
 #      the value-entry bar.
-# The headless runs of the same steps then compare their pictures with the grabs:
-#   build/test_app --gtest_filter='ToolInputRoad.*'
+# The headless runs of the same steps then compare their pictures with the grabs, each in a
+# process of its own:
+#   build/test_app --gtest_filter='ToolInputRoad.<road>'
 # The screen point of the Block cell is the one the headless run prints ("road: ..."); BLOCK
 # overrides it ("x y"). BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a
 # free one) the Xvfb display; OUT (default a new temporary folder) keeps the grabs.
@@ -54,7 +55,13 @@ block() {
 run "$OUT/before.png" 22 none
 run "$OUT/isometric.png" 24 isometric
 run "$OUT/block.png" 36 block
-QT_QPA_PLATFORM=offscreen ZD_SHORTCUT_REAL_BEFORE="$OUT/before.png" \
-    ZD_SHORTCUT_REAL_AFTER="$OUT/isometric.png" ZD_BLOCK_REAL_PICTURE="$OUT/block.png" \
-    "$BUILD"/test_app --gtest_filter='ToolInputRoad.*'
+# Each headless road in a process of its own, as the real program starts once a process (a
+# second start in one process draws the entry bar's small font a row shorter).
+STATUS=0
+for road in AnFKeyTurnsTheSavedDocumentIsometric TheBlockCommandFollowsTheMouseAndTakesTypedValues; do
+    QT_QPA_PLATFORM=offscreen ZD_SHORTCUT_REAL_BEFORE="$OUT/before.png" \
+        ZD_SHORTCUT_REAL_AFTER="$OUT/isometric.png" ZD_BLOCK_REAL_PICTURE="$OUT/block.png" \
+        "$BUILD"/test_app --gtest_filter="ToolInputRoad.$road" || STATUS=1
+done
 echo "grabs in $OUT"
+exit "$STATUS"

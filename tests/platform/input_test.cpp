@@ -284,6 +284,97 @@ TEST_F(InputTest, AltKeysAreSystemKeysAndWithoutFocusGoToTheActiveWindow) {
     EXPECT_EQ(sysChar[0].wParam, static_cast<WPARAM>('f'));
 }
 
+// The keyboard coming back to the program (after a file dialog of another process, without a
+// window manager) through a palette activates the palette's owner, never the palette: keys
+// typed then go to the focus the owner's activation gives, not to the palette.
+TEST_F(InputTest, TheKeyboardComingBackThroughAPaletteActivatesItsOwner) {
+    RegisterTestClass("Palette");
+    HWND palette = MakeTop("Palette", 600, 100, 80, 80, WS_POPUP | WS_VISIBLE, WS_EX_NOACTIVATE, frame_);
+    HWND loose = MakeTop("Palette", 700, 100, 80, 80, WS_POPUP | WS_VISIBLE, WS_EX_NOACTIVATE);
+    SetActiveWindow(frame_);
+    SetFocus(view_);
+    struct Case {
+        const char* what;
+        HWND through;
+        HWND active;  // afterwards
+    };
+    for (const Case c : {Case{"an owned palette", palette, frame_},
+                         Case{"a palette without an owner", loose, nullptr}}) {
+        SCOPED_TRACE(c.what);
+        plat::HostEvent e;
+        e.kind = plat::HostEvent::AppInactive;
+        InjectHostEvent(e);
+        ASSERT_EQ(GetActiveWindow(), nullptr);
+        e.kind = plat::HostEvent::AppActive;
+        e.window = c.through;
+        InjectHostEvent(e);
+        EXPECT_EQ(GetActiveWindow(), c.active);
+        EXPECT_NE(GetFocus(), c.through);
+    }
+    SetActiveWindow(frame_);
+    SetFocus(view_);
+    plat::HostEvent e;
+    e.kind = plat::HostEvent::AppInactive;
+    InjectHostEvent(e);
+    e.kind = plat::HostEvent::AppActive;
+    e.window = palette;
+    InjectHostEvent(e);
+    EXPECT_EQ(GetActiveWindow(), frame_);
+    const HWND focus = GetFocus();  // the frame's, as its activation left it
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(GetAncestor(focus, GA_ROOT), frame_);
+    MessageLog().clear();
+    driver().Type("4");
+    Pump();
+    EXPECT_EQ(MessageNumbers(Filtered({WM_KEYDOWN, WM_CHAR}, focus)),
+              (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
+    EXPECT_TRUE(Filtered({WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR}, palette).empty());
+}
+
+// Keys typed while the program is still busy with an earlier message reach the window that
+// has the focus when they are taken, as on Windows: a click that starts a tool through a posted
+// command, whose field takes the focus, gets the digits typed right after it.
+TEST_F(InputTest, KeysTypedAheadGoToTheFocusWhenTheyAreTaken) {
+    constexpr UINT kMoveFocus = WM_APP + 7;
+    struct Case {
+        const char* what;
+        bool destroyOld;  // the posted message destroys the window that had the focus
+    };
+    for (const Case c : {Case{"the focus moved to another child", false},
+                         Case{"the focused child destroyed", true}}) {
+        SCOPED_TRACE(c.what);
+        HWND old = MakeChild("Frame", frame_, 10, 200, 50, 50, 3);
+        HWND next = c.destroyOld ? frame_ : plainChild_;
+        SetFocus(old);
+        SetHook([&](HWND, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (msg == kMoveFocus) {
+                if (c.destroyOld)
+                    DestroyWindow(old);
+                else
+                    SetFocus(next);
+                return 0;
+            }
+            return std::nullopt;
+        });
+        MessageLog().clear();
+        PostMessageA(frame_, kMoveFocus, 0, 0);
+        for (plat::HostEvent::Kind kind : {plat::HostEvent::KeyDown, plat::HostEvent::KeyUp}) {
+            plat::HostEvent e;
+            e.kind = kind;
+            e.vk = '4';
+            e.text = kind == plat::HostEvent::KeyDown ? "4" : "";
+            InjectHostEvent(e);
+        }
+        Pump();
+        SetHook(nullptr);
+        EXPECT_EQ(MessageNumbers(Filtered({WM_KEYDOWN, WM_CHAR, WM_KEYUP}, next)),
+                  (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+        EXPECT_TRUE(Filtered({WM_KEYDOWN, WM_CHAR, WM_KEYUP}, old).empty());
+        if (!c.destroyOld)
+            DestroyWindow(old);
+    }
+}
+
 TEST_F(InputTest, ButtonSwapMakesThePhysicalLeftButtonTheRightOne) {
     SwapMouseButton(TRUE);
     bool physicalLeftHeld = false;

@@ -287,16 +287,16 @@ void RouteKey(const plat::HostEvent& e) {
         lp |= KF_REPEAT_BIT;
     if (!down)
         lp |= KF_UP_BIT;
-    std::shared_ptr<const MessagePayload> payload;
+    auto key = std::make_shared<KeyPayload>();
     if (down) {
-        auto key = std::make_shared<KeyPayload>();
         key->text = e.text;
         key->ctrl = ctrl;
         key->alt = alt;
         key->shift = Held(VK_SHIFT);
-        payload = std::move(key);
     }
-    PostInput(target, message, static_cast<WPARAM>(vk), lp, std::move(payload));
+    key->toFocus = true;
+    key->sysKey = (alt && !ctrl) || vk == VK_F10 || (vk == VK_MENU && !ctrl);
+    PostInput(target, message, static_cast<WPARAM>(vk), lp, std::move(key));
 }
 
 void RouteDrop(const plat::HostEvent& e) {
@@ -458,10 +458,21 @@ void InjectHostEvent(const plat::HostEvent& e) {
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         break;
     }
-    case plat::HostEvent::AppActive:
-        if (FindWin(e.window) && !WS().active)
-            ActivateWindowInternal(e.window, WA_ACTIVE);
+    case plat::HostEvent::AppActive: {
+        // The keyboard came back to the program through one of its windows. A window that
+        // never activates (a palette) hands it to its owner, which a click on it leaves
+        // active; palettes without an owner activate nothing.
+        HWND target = FindWin(e.window) ? e.window : nullptr;
+        for (int hops = 0; target && hops < 8; ++hops) {
+            Window* w = FindWin(target);
+            if (!(w->exStyle & WS_EX_NOACTIVATE))
+                break;
+            target = FindWin(w->owner) ? w->owner : nullptr;
+        }
+        if (target && !(FindWin(target)->exStyle & WS_EX_NOACTIVATE) && !WS().active)
+            ActivateWindowInternal(target, WA_ACTIVE);
         break;
+    }
     case plat::HostEvent::AppInactive: {
         WindowSystem& ws = WS();
         if (!ws.appActive)

@@ -127,11 +127,37 @@ void UpdateSyncKeys(const MSG& m) {
     }
 }
 
+// A key from the keyboard addressed to the window with the focus now, else to the active
+// window as a system key (nothing changes while neither is there).
+void AddressKeyToFocus(MSG& m) {
+    const auto* key = dynamic_cast<const KeyPayload*>(m.payload.get());
+    if (!key || !key->toFocus)
+        return;
+    WindowSystem& ws = WS();
+    HWND target = FindWin(ws.focus) ? ws.focus : nullptr;
+    bool sys = key->sysKey;
+    if (!target) {
+        target = FindWin(ws.active) ? ws.active : nullptr;
+        sys = true;
+        if (!target)
+            return;
+    }
+    const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+    m.hwnd = target;
+    m.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+}
+
+bool IsKeyToFocus(const MSG& m) {
+    const auto* key = dynamic_cast<const KeyPayload*>(m.payload.get());
+    return key && key->toFocus;
+}
+
 // Takes the next message by the retrieval order; false when there is none.
 bool TakeMessage(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     plat::CurrentHost().PollEvents();
     WindowSystem& ws = WS();
     for (auto it = ws.queue.begin(); it != ws.queue.end(); ++it) {
+        AddressKeyToFocus(*it);
         if (!WindowMatches(filter, it->hwnd) || !RangeMatches(it->message, min, max))
             continue;
         *out = *it;
@@ -232,7 +258,7 @@ void PostInternal(MSG msg) { WS().queue.push_back(std::move(msg)); }
 void ForgetWindowMessages(HWND hwnd) {
     WindowSystem& ws = WS();
     ws.queue.erase(std::remove_if(ws.queue.begin(), ws.queue.end(),
-                                  [&](const MSG& m) { return m.hwnd == hwnd; }),
+                                  [&](const MSG& m) { return m.hwnd == hwnd && !IsKeyToFocus(m); }),
                    ws.queue.end());
     ws.timers.erase(std::remove_if(ws.timers.begin(), ws.timers.end(),
                                    [&](const Timer& t) { return t.hwnd == hwnd; }),

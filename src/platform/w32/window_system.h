@@ -99,12 +99,16 @@ struct Timer {
 };
 
 // Text and modifiers of a key press, kept with its key message so TranslateMessage can make
-// the character messages.
+// the character messages. A key from the keyboard goes to the window that has the focus when
+// the message is taken, as on Windows: keys typed while the program is busy follow a focus
+// that an earlier message moves (type-ahead into the field a click opens).
 struct KeyPayload : MessagePayload {
     std::string text;  // UTF-8
     bool ctrl = false;
     bool alt = false;
     bool shift = false;
+    bool toFocus = false;  // addressed to the focus (else the active window) when taken
+    bool sysKey = false;   // a system key (Alt held, F10, Alt itself) whichever window takes it
 };
 
 // A cursor: a system cursor (IDC_*) or one of the program's cursor pictures.

@@ -82,8 +82,7 @@ protected:
         const int sides[4][3] = {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}};
         const DPt3D normals[4] = {DPt3D(0, 0, -1), DPt3D(0, -1, 0), DPt3D(-1, 0, 0),
                                   DPt3D(0.57735f, 0.57735f, 0.57735f)};
-        auto* solid = new SolidClass();
-        solid->FaceList = new FaceListClass();
+        auto* solid = new SolidClass();  // with its empty facet cache
         const int count = kind == Tetra::FaceMissing ? 3 : 4;
         for (int f = 0; f < count; ++f) {
             const bool reversed = kind == Tetra::AgainstNormals || kind == Tetra::InsideOut;

@@ -261,6 +261,7 @@ public:
         kColour = 4,    // blending and its functions, the alpha test and its function
         kLighting = 8,  // lighting, colour material, the shade model
         kTexture = 16,  // the 2D texture bound and the texture environment's mode
+        kCurrent = 32,  // the current colour and matrix mode
     };
     explicit SYS_KeptState(uint8_t parts);
     ~SYS_KeptState();
@@ -275,4 +276,6 @@ private:
     int32_t depthFunc_ = 0, blend_[4] = {}, alphaFunc_ = 0, shadeModel_ = 0, binding_ = 0,
             envMode_ = 0;
     float alphaRef_ = 0.0f;
+    float colour_[4] = {1, 1, 1, 1};
+    int32_t matrixMode_ = 0;
 };

@@ -32,53 +32,10 @@ namespace {
 
 qenColorPrefsGroup* ColourPrefs() { return gPrefsStore ? gPrefsStore->ColorGroup() : nullptr; }
 
-// The state a background quad changes, kept and given back by hand: a glPushAttrib makes the
-// GL keep a whole attribute-stack entry (megabytes with every texture unit's state) for the
-// rest of the context's life, whichever bits it names.
-class BackgroundStateKeeper {
-public:
-    BackgroundStateKeeper() {
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask_);
-        lighting_ = glIsEnabled(GL_LIGHTING);
-        depthTest_ = glIsEnabled(GL_DEPTH_TEST);
-        blend_ = glIsEnabled(GL_BLEND);
-        texture2D_ = glIsEnabled(GL_TEXTURE_2D);
-        glGetIntegerv(GL_SHADE_MODEL, &shadeModel_);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding_);
-        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode_);
-        glGetFloatv(GL_CURRENT_COLOR, colour_);
-        glGetIntegerv(GL_MATRIX_MODE, &matrixMode_);
-    }
-    ~BackgroundStateKeeper() {
-        // The colour first: with colour tracking on, the material follows it back as well.
-        glColor4fv(colour_);
-        glDepthMask(depthMask_);
-        Set(GL_LIGHTING, lighting_);
-        Set(GL_DEPTH_TEST, depthTest_);
-        Set(GL_BLEND, blend_);
-        Set(GL_TEXTURE_2D, texture2D_);
-        glShadeModel(static_cast<GLenum>(shadeModel_));
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(binding_));
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode_);
-        glMatrixMode(static_cast<GLenum>(matrixMode_));
-    }
-    BackgroundStateKeeper(const BackgroundStateKeeper&) = delete;
-    BackgroundStateKeeper& operator=(const BackgroundStateKeeper&) = delete;
-
-private:
-    static void Set(GLenum capability, GLboolean on) {
-        if (on)
-            glEnable(capability);
-        else
-            glDisable(capability);
-    }
-    GLboolean depthMask_ = GL_TRUE;
-    GLboolean lighting_ = GL_FALSE, depthTest_ = GL_FALSE, blend_ = GL_FALSE,
-              texture2D_ = GL_FALSE;
-    GLint shadeModel_ = GL_SMOOTH, binding_ = 0, envMode_ = GL_MODULATE,
-          matrixMode_ = GL_MODELVIEW;
-    GLfloat colour_[4] = {1, 1, 1, 1};
-};
+// The state a background quad changes, kept and given back by hand (no attribute stack).
+constexpr uint8_t kBackgroundState = SYS_KeptState::kEnables | SYS_KeptState::kDepth |
+                                     SYS_KeptState::kLighting | SYS_KeptState::kTexture |
+                                     SYS_KeptState::kCurrent;
 
 // The OpenGL side of pictures: textures, the background quad and pictures at their corners.
 class GlPictureOps : public PictTextureOps {
@@ -136,7 +93,7 @@ public:
     void DrawBackground(PictClass* p) override {
         if (!SYS_GLReady())
             return;
-        BackgroundStateKeeper kept;
+        const SYS_KeptState kept(kBackgroundState);
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
@@ -514,7 +471,7 @@ void SYS_EndFrame() {
 void SYS_DrawGradientBackground(const RGB8* top, const RGB8* bottom) {
     if (!SYS_GLReady() || !top || !bottom)
         return;
-    BackgroundStateKeeper kept;
+    const SYS_KeptState kept(kBackgroundState);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();

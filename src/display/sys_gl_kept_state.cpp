@@ -52,11 +52,18 @@ SYS_KeptState::SYS_KeptState(uint8_t parts) : parts_(SYS_GLReady() ? parts : 0) 
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding_);
         glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode_);
     }
+    if (parts_ & kCurrent) {
+        glGetFloatv(GL_CURRENT_COLOR, colour_);
+        glGetIntegerv(GL_MATRIX_MODE, &matrixMode_);
+    }
 }
 
 SYS_KeptState::~SYS_KeptState() {
     if (!parts_ || !SYS_GLReady())
         return;
+    // The colour first: with colour tracking on, the material follows it back as well.
+    if (parts_ & kCurrent)
+        glColor4fv(colour_);
     for (int i = 0; i < kCapabilities; ++i) {
         if (!(parts_ & kKept[i].parts))
             continue;
@@ -85,4 +92,6 @@ SYS_KeptState::~SYS_KeptState() {
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(binding_));
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode_);
     }
+    if (parts_ & kCurrent)
+        glMatrixMode(static_cast<GLenum>(matrixMode_));
 }

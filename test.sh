@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds Zandor and runs the whole test suite headless.
-#   ./test.sh                 normal build in build/
-#   ZD_SANITIZE=ON ./test.sh  ASan+UBSan build in build-asan/
+# Installs what the build and the tests need, builds Zandor and runs the whole test suite: the
+# headless suite, the foundation's suites again under a German locale, then every road of the
+# real program under Xvfb (tests/*/real_*.sh, `ctest -L real`); prints one summary.
+#   ./test.sh                     normal build in build/
+#   ZD_REAL=0 ./test.sh           the headless suite only (a quick local run)
+#   ZD_SANITIZE=ON ./test.sh      ASan+UBSan build in build-asan/
 #   ZD_SANITIZE=thread ./test.sh  TSan build in build-tsan/
+# A test that fails is run once more before it counts; the summary names every test that
+# needed the second run. Under CI=true every test must run: a skipped test (a missing peer
+# program among them) fails the run.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./tools/setup.sh
 
-zd_install_packages
+zd_install_packages "${ZD_TEST_PACKAGES[@]}"
 zd_ensure_german_locale
 
 if [[ "${ZD_SANITIZE:-OFF}" == "ON" ]]; then
@@ -29,23 +35,103 @@ else
 fi
 zd_configure_and_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE="$BUILD_TYPE" -DZD_SANITIZE="${ZD_SANITIZE:-OFF}"
 
-# Tests run headless and never touch the real home folder.
+# Tests run headless and never touch the real home folder or the checkout.
 export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR="$(mktemp -d)"
+SCRATCH="$(mktemp -d)"
+export XDG_RUNTIME_DIR="$SCRATCH/runtime"
+mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+trap 'rm -rf "$SCRATCH"' EXIT
 JOBS="$(nproc)"
+TESTING="$BUILD_DIR/Testing/Temporary"
 
 status=0
-# A test that fails is run once more before it counts as failed: a few of the suite's roads
-# and the renderer's exit in one test binary have failed once under a fully loaded machine and
-# never alone; a fault that repeats still fails the run.
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --repeat until-pass:2 || status=1
+SUMMARY=()
+FLAKY=()
+SKIPPED=()
+FAILED=()
+
+# The names of the tests a ctest log lists after the heading given.
+listed_after() {
+    awk -v head="$2" '
+        index($0, head) == 1 { on = 1; next }
+        on && /^[[:space:]]+[0-9]+ - / { sub(/^[[:space:]]+[0-9]+ - /, ""); sub(/ \(.*$/, ""); print; next }
+        on && !/^[[:space:]]*$/ { on = 0 }' "$1"
+}
+
+# run_group NAME ctest-arguments...: runs the group; a test that fails is run once more.
+run_group() {
+    local name=$1 start end log first rerun regex
+    shift
+    log="$SCRATCH/$name.log"
+    echo "== $name =="
+    start=$(date +%s)
+    rm -f "$TESTING/LastTestsFailed.log"
+    local rc=0
+    ctest --test-dir "$BUILD_DIR" --output-on-failure "$@" 2>&1 | tee "$log" || rc=$?
+    mapfile -t first < <(listed_after "$log" "The following tests FAILED:")
+    if ((rc != 0)) && ((${#first[@]} == 0)); then
+        echo "== $name: ctest failed without naming a test (exit $rc) =="
+        FAILED+=("$name: ctest itself (exit $rc)")
+        status=1
+    fi
+    local -a still=()
+    if ((${#first[@]})); then
+        regex="^($(printf '%s\n' "${first[@]}" | sed 's/[][\.*^$+?(){}|/]/\\&/g' | paste -sd'|'))\$"
+        echo "== $name: ${#first[@]} failed; running them once more =="
+        rerun="$SCRATCH/$name-rerun.log"
+        ctest --test-dir "$BUILD_DIR" --output-on-failure "$@" -R "$regex" 2>&1 | tee "$rerun" || true
+        mapfile -t still < <(listed_after "$rerun" "The following tests FAILED:")
+        local t
+        for t in "${first[@]}"; do
+            if printf '%s\n' "${still[@]}" | grep -Fxq -- "$t"; then
+                FAILED+=("$t")
+            else
+                FLAKY+=("$t")
+            fi
+        done
+        ((${#still[@]})) && status=1
+    fi
+    local -a skipped=()
+    mapfile -t skipped < <(listed_after "$log" "The following tests did not run:")
+    SKIPPED+=("${skipped[@]}")
+    local total
+    total=$(grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -1 || true)
+    end=$(date +%s)
+    SUMMARY+=("$(printf '%-28s %5s tests  %4d failed  %3d skipped  %4d s' "$name" "${total:-0}" \
+        "${#still[@]}" "${#skipped[@]}" $((end - start)))")
+}
+
+run_group headless -LE real -j "$JOBS"
 
 # Number text must not follow the process locale: run the foundation's suites once more
 # under a German locale (decimal comma).
-echo "== foundation suites under ${ZD_GERMAN_LOCALE} =="
 LANG="$ZD_GERMAN_LOCALE" LC_ALL="$ZD_GERMAN_LOCALE" \
-    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --repeat until-pass:2 -R '^(base|math|prefs|calc)\.' || status=1
+    run_group "foundation-$ZD_GERMAN_LOCALE" -LE real -j "$JOBS" -R '^(base|math|prefs|calc)\.'
 
-rm -rf "$XDG_RUNTIME_DIR"
+if [[ "${ZD_REAL:-1}" != "0" ]]; then
+    # Each road counts as two processors: about half the cores run roads at once.
+    run_group real -L real -j "$JOBS"
+fi
+
+echo
+echo "== summary =="
+printf '%s\n' "${SUMMARY[@]}"
+if ((${#FLAKY[@]})); then
+    echo "needed a second run (flaky: mend them):"
+    printf '    %s\n' "${FLAKY[@]}"
+fi
+if ((${#SKIPPED[@]})); then
+    echo "skipped:"
+    printf '    %s\n' "${SKIPPED[@]}"
+    if [[ "${CI:-}" == "true" ]]; then
+        echo "CI runs every test: a skipped test fails the run"
+        status=1
+    fi
+fi
+if ((${#FAILED[@]})); then
+    echo "failed twice:"
+    printf '    %s\n' "${FAILED[@]}"
+fi
+((status == 0)) && echo "all tests passed" || echo "TESTS FAILED"
 exit $status

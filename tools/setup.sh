@@ -12,16 +12,21 @@ ZD_PACKAGES=(cmake ninja-build ccache g++ pkg-config libgtest-dev libgmock-dev l
     libegl-dev libspnav-dev libavformat-dev libavcodec-dev libswscale-dev zlib1g-dev libjpeg-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 locales
     qt6-qpa-plugins libegl-mesa0 libgl1-mesa-dri x11-apps xdotool ghostscript qpdf poppler-utils
-    desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info)
+    desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info x11-utils libxcb1-dev)
+# The peers the tests read the program's files back with: FreeCAD (freecadcmd) for STEP, IGES
+# and STL, ezdxf for DXF; installed by test.sh only.
+ZD_TEST_PACKAGES=(freecad python3-ezdxf)
 
 zd_sudo() {
     if [[ "$(id -u)" == "0" ]]; then "$@"; else sudo "$@"; fi
 }
 
+# Installs ZD_PACKAGES and the packages given besides them.
 zd_install_packages() {
     local missing=()
     local p
-    for p in "${ZD_PACKAGES[@]}"; do
+    local wanted=("${ZD_PACKAGES[@]}" "$@")
+    for p in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$p")
         fi
@@ -29,7 +34,7 @@ zd_install_packages() {
     if ((${#missing[@]})); then
         echo "Installing: ${missing[*]}"
         zd_sudo apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive zd_sudo apt-get install -y -qq "${ZD_PACKAGES[@]}" >/dev/null
+        DEBIAN_FRONTEND=noninteractive zd_sudo apt-get install -y -qq "${wanted[@]}" >/dev/null
     fi
 }
 

@@ -299,7 +299,7 @@ TEST_F(AnimationRoad, WithoutTheMovieWriterTheMenuOnlySaysSo) {
 
 // The movie of tests/app/real_animation_road.sh: Along a Path over a line with 4 typed as the
 // number of frames gives 5 frames, each of the model window's size in the real program.
-TEST(AnimationRealRoad, TheRealProgramsMovieHasAFrameForEachStep) {
+TEST(AnimationRealRoad, REAL_TheRealProgramsMovieHasAFrameForEachStep) {
     const char* movie = std::getenv("ZD_ANIM_REAL_MOVIE");
     if (!movie)
         GTEST_SKIP() << "only for tests/app/real_animation_road.sh";

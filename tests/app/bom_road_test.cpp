@@ -116,7 +116,7 @@ protected:
     POINT button_{};
 };
 
-TEST_F(BomRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(BomRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_BOM_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "only for tests/app/real_bom_road.sh";

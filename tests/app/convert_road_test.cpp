@@ -382,7 +382,7 @@ TEST_F(ConvertRoad, AHundredAndFiftyFilesLeaveTheWindowsAsTheyWere) {
 }
 
 // The real road's files: two STEP files of blocks in the folder ZD_CONVERT_REAL_IN names.
-TEST_F(ConvertRoad, WritesTheStepFilesOfTheRealRun) {
+TEST_F(ConvertRoad, REAL_WritesTheStepFilesOfTheRealRun) {
     const char* in = std::getenv("ZD_CONVERT_REAL_IN");
     if (!in)
         GTEST_SKIP() << "ZD_CONVERT_REAL_IN names the folder to fill";
@@ -425,7 +425,7 @@ POINT FindInside(const plat::Image& small, const plat::Image& large, int toleran
 
 // What the real road left: IGES files that Open CASCADE reads, and a PNG that is the model
 // window's client area of the screen grab taken just after the export.
-TEST_F(ConvertRoad, TheRealRunsFilesAreReadBack) {
+TEST_F(ConvertRoad, REAL_TheRealRunsFilesAreReadBack) {
     const char* out = std::getenv("ZD_CONVERT_REAL_OUT");
     const char* png = std::getenv("ZD_CONVERT_REAL_PNG");
     const char* grab = std::getenv("ZD_CONVERT_REAL_GRAB");

@@ -219,7 +219,7 @@ TEST_F(CrashRecovery, TheLogsHandOverCopiesEveryRecordSoFarAndRetiresTheLog) {
 // with the two lines drawn before the fault.
 class CrashRecoveryRoad : public InchPerPixelRoad {};
 
-TEST_F(CrashRecoveryRoad, TheRealRunsRecoveryDocumentOpensWithItsEdit) {
+TEST_F(CrashRecoveryRoad, REAL_TheRealRunsRecoveryDocumentOpensWithItsEdit) {
     const char* document = std::getenv("ZD_CRASH_RECOVERY_DOC");
     if (!document)
         GTEST_SKIP() << "set ZD_CRASH_RECOVERY_DOC (tests/app/real_crash_recovery_road.sh does)";

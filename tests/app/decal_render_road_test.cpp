@@ -337,7 +337,7 @@ protected:
     }
 };
 
-TEST_F(DecalRenderOpenedRoad, TheOpenedDocumentRendersTheLogoLikeTheRealProgram) {
+TEST_F(DecalRenderOpenedRoad, REAL_TheOpenedDocumentRendersTheLogoLikeTheRealProgram) {
     const char* document = std::getenv("ZD_DECAL_RENDER_REAL_DOC");
     if (!document)
         GTEST_SKIP() << "only for tests/app/real_decal_render_road.sh";

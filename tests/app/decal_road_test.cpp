@@ -156,7 +156,7 @@ TEST_F(DecalRoadTest, ADecalOnABlockShowsItsOutlineIsPickedAndFollowsTheBlock) {
 // frame matches the real program's grab (ZD_DECAL_REAL_GRAB) over the model window.
 class DecalOpenedRoad : public OpenedDocumentRoad {};
 
-TEST_F(DecalOpenedRoad, TheOpenedDocumentShowsTheDecalLikeTheRealProgram) {
+TEST_F(DecalOpenedRoad, REAL_TheOpenedDocumentShowsTheDecalLikeTheRealProgram) {
     const char* document = std::getenv("ZD_DECAL_REAL_DOC");
     if (!document)
         GTEST_SKIP() << "only for tests/app/real_decal_road.sh";

@@ -78,7 +78,7 @@ protected:
 };
 
 // The document of the real run, written where ZD_EXPLORER_DOC_OUT says.
-TEST_F(DesignExplorerRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(DesignExplorerRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_EXPLORER_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "only for tests/app/real_design_explorer_road.sh";

@@ -229,7 +229,7 @@ TEST_F(DimensionToolsRoad, ChainedRadialAndAngularDimensionsAreUndoneInOrderAndK
 
 // The document the real road saved and opened again: the lines, the circle and the first chain
 // dimension.
-TEST_F(DimensionToolsRoad, TheRealRunsDocumentKeepsTheFirstChainDimension) {
+TEST_F(DimensionToolsRoad, REAL_TheRealRunsDocumentKeepsTheFirstChainDimension) {
     const char* doc = std::getenv("ZD_DIMTOOLS_REAL_DOC");
     if (!doc)
         GTEST_SKIP() << "ZD_DIMTOOLS_REAL_DOC names the real run's document";

@@ -177,7 +177,7 @@ TEST_F(DisplayPageRoad, TheCurvatureEditButtonRunsThePlotSettingsOverTheBlock) {
 }
 
 // The block document of the real run, written where ZD_DISPLAY_DOC_OUT says.
-TEST_F(DisplayPageRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(DisplayPageRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_DISPLAY_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "only for tests/app/real_edit_object_display_road.sh";

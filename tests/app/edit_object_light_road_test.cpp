@@ -127,7 +127,7 @@ TEST_F(LightPageRoad, AConeTypedOnTheLightTabOpensTheSymbolAndUndoClosesIt) {
 }
 
 // The document of the real run, written where ZD_LIGHTPAGE_DOC_OUT says.
-TEST_F(LightPageRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(LightPageRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_LIGHTPAGE_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "only for tests/app/real_edit_object_light_road.sh";

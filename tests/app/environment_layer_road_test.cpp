@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(EnvironmentLayerRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(EnvironmentLayerRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_ENVLAYER_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "only for tests/app/real_environment_layer_road.sh";

@@ -183,7 +183,7 @@ TEST_F(EpsCgmRoad, ExportTheTopViewAsEpsAndCgm) {
 }
 
 // The document of the real run (tests/app/real_eps_road.sh), written where ZD_EPS_DOC_OUT says.
-TEST_F(EpsCgmRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(EpsCgmRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_EPS_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "ZD_EPS_DOC_OUT names the document to write";
@@ -201,7 +201,7 @@ TEST_F(EpsCgmRoad, WritesTheDocumentOfTheRealRun) {
 
 // The EPS file the real run exported: Ghostscript reads it and finds the drawing inside the
 // declared box; the page holds the circle's arc, the red fill and the line rising to the right.
-TEST(EpsRealRun, TheRealRunsFileHoldsTheShapesInsideItsBox) {
+TEST(EpsRealRun, REAL_TheRealRunsFileHoldsTheShapesInsideItsBox) {
     const char* eps = std::getenv("ZD_EPS_REAL_FILE");
     if (!eps)
         GTEST_SKIP() << "ZD_EPS_REAL_FILE names the real run's file";

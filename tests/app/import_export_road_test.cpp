@@ -76,7 +76,7 @@ protected:
 };
 
 // Only writes the document of a block and a cylinder that the real road opens.
-TEST_F(ImportExportRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(ImportExportRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_IMPEXP_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "ZD_IMPEXP_DOC_OUT names the document to write";
@@ -92,7 +92,7 @@ TEST_F(ImportExportRoad, WritesTheDocumentOfTheRealRun) {
 
 // What the real road left: the SAT file it exported, read back by the SAT reader, and the
 // document it saved after the import, each with the block and the cylinder.
-TEST_F(ImportExportRoad, TheRealRunsFilesHoldBothSolids) {
+TEST_F(ImportExportRoad, REAL_TheRealRunsFilesHoldBothSolids) {
     const char* sat = std::getenv("ZD_IMPEXP_REAL_SAT");
     const char* doc = std::getenv("ZD_IMPEXP_REAL_DOC");
     if (!sat || !doc)

@@ -146,7 +146,7 @@ TEST_F(JournalRoad, ARecordedJournalRebuildsTheLinesAndTheBlockWithTheirUndoStep
 // from the program's start, gives the document the real program saved after recording it
 // (ZD_JOURNAL_REAL_RECORDED) and after playing it in a second start (ZD_JOURNAL_REAL_DOC),
 // and the picture the real playback left (ZD_JOURNAL_REAL_PICTURE) where the model is drawn.
-TEST_F(JournalRoad, TheRealProgramsJournalPlaysHereToTheDocumentItsPlaybackSaved) {
+TEST_F(JournalRoad, REAL_TheRealProgramsJournalPlaysHereToTheDocumentItsPlaybackSaved) {
     const char* journal = std::getenv("ZD_JOURNAL_REAL_JOURNAL");
     const char* played = std::getenv("ZD_JOURNAL_REAL_DOC");
     const char* recorded = std::getenv("ZD_JOURNAL_REAL_RECORDED");

@@ -114,7 +114,7 @@ protected:
 };
 
 // The document of the real run, written where ZD_LAYERS_DOC_OUT says.
-TEST_F(LayerManagerRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(LayerManagerRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_LAYERS_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "only for tests/app/real_layer_manager_road.sh";

@@ -101,7 +101,7 @@ protected:
     }
 };
 
-TEST_F(LightRenderRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(LightRenderRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_LIGHT_RENDER_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "only for tests/app/real_light_render_road.sh";

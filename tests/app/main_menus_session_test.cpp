@@ -291,7 +291,7 @@ bool Holds(const plat::Image& screen, const plat::Image& picture) {
 // The real program's grab of Dimension > Arrowheads after its third picture was chosen with
 // nothing selected (tests/app/real_dimension_menu_road.sh, ZD_DIMMENU_REAL_GRAB) holds the
 // headless picture of the submenu after the same choice: the third picture checked.
-TEST_F(MainBarSession, TheRealArrowheadChoiceIsCheckedAsHeadless) {
+TEST_F(MainBarSession, REAL_TheRealArrowheadChoiceIsCheckedAsHeadless) {
     const char* grabFile = std::getenv("ZD_DIMMENU_REAL_GRAB");
     if (!grabFile)
         GTEST_SKIP() << "ZD_DIMMENU_REAL_GRAB names the real run's grab";

@@ -166,7 +166,7 @@ TEST_F(MovieRoad, QuittingWhileRecordingFinishesTheMovie) {
 
 // The movie the real program recorded under Xvfb (ZD_MOVIE_REAL_MOVIE) holds ten frames of its
 // main window's size (ZD_MOVIE_REAL_SIZE, "width height").
-TEST_F(MovieRoad, TheRealProgramsMovieHoldsTenFramesOfItsWindow) {
+TEST_F(MovieRoad, REAL_TheRealProgramsMovieHoldsTenFramesOfItsWindow) {
     const char* movie = std::getenv("ZD_MOVIE_REAL_MOVIE");
     const char* size = std::getenv("ZD_MOVIE_REAL_SIZE");
     if (!movie || !size)

@@ -315,7 +315,7 @@ TEST_F(NewUserRoad, ExtrudeTakesTheCircleSelectedBeforeIt) {
 // the Yes (part.zd), and the window's pictures before Close and after Open. The open keeps every
 // shown entity (the Boolean's two hidden inputs are not kept, and the open says so); the Yes
 // saved the edit's solid too; Open shows what was saved.
-TEST_F(NewUserRoad, WhatTheRealMainRoadLeft) {
+TEST_F(NewUserRoad, REAL_WhatTheRealMainRoadLeft) {
     const char* folder = std::getenv("ZD_REAL_MAIN_ROAD");
     if (!folder)
         GTEST_SKIP() << "ZD_REAL_MAIN_ROAD names the folder of tests/app/real_main_road.sh";

@@ -339,7 +339,7 @@ TEST_F(OrdinateBalloonLengthRoad, OrdinatesABalloonAndALengthAreUndoneRedoneAndK
 
 // The document the real road saved and opened again: the spline, the line and the five
 // dimensions with their texts.
-TEST_F(OrdinateBalloonLengthRoad, TheRealRunsDocumentKeepsTheFiveDimensions) {
+TEST_F(OrdinateBalloonLengthRoad, REAL_TheRealRunsDocumentKeepsTheFiveDimensions) {
     const char *doc = std::getenv("ZD_ORDROAD_REAL_DOC");
     if (!doc)
         GTEST_SKIP() << "ZD_ORDROAD_REAL_DOC names the real run's document";

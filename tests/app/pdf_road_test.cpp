@@ -287,7 +287,7 @@ TEST_F(PdfRoad, TwoPagesEachDrawingItsLayer) {
 }
 
 // What the real road wrote: the same two pages.
-TEST_F(PdfRoad, TheRealRunsPdfDrawsEachLayerOnItsPage) {
+TEST_F(PdfRoad, REAL_TheRealRunsPdfDrawsEachLayerOnItsPage) {
     const char* pdf = std::getenv("ZD_PDF_REAL_FILE");
     if (!pdf)
         GTEST_SKIP() << "ZD_PDF_REAL_FILE names the real run's PDF";
@@ -298,7 +298,7 @@ TEST_F(PdfRoad, TheRealRunsPdfDrawsEachLayerOnItsPage) {
 }
 
 // The document of the real road: the line on layer 1 and the circle on layer 2.
-TEST_F(PdfRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(PdfRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_PDF_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "ZD_PDF_DOC_OUT names the document to write";

@@ -1,17 +1,16 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The real program under Xvfb: a centre-point circle, an arc by centre, two crossing lines and
 # the tangent circle between them (a typed diameter, a pick on each line, Control released over
 # the offer) through real pointer and key events (xdotool); the probe saves the window picture
-# (argument 1) afterwards. Compare it with the headless run of the same road:
-#   ZD_CURVE_REAL_CIRCLES=picture build/test_app --gtest_filter=*CircleRoad*
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
-BUILD=${BUILD:-build}
-source "$(dirname "$0")/../common/real_run.sh"
+# afterwards and the headless run of the same road compares its frame with it
+# (LineToolsSession.TheCircleRoadOfTheRealProgram in test_app).
+#   tests/app/real_circle_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1280x1024x24
-PICTURE="${1:-/tmp/zd_real_circles.png}"
-real_probe "$PICTURE" 45
-sleep 10  # the program is up and waiting in its main loop
+PICTURE="$OUT/circles_real.png"
+real_probe "$PICTURE" 600
+real_ready
 # Circles cell: a centre-point circle.
 real_circle
 # Arcs cell: an arc by centre (centre, start, end).
@@ -31,7 +30,7 @@ X mousemove 1000 600
 X mousemove 1000 700 click 1
 # The Circles cell held: its pop-out, Tangent Point (item 3).
 X mousemove 15 157 mousedown 1
-sleep 0.5
+real_wait_change 40 140 120 40
 X mousemove 60 157
 X mousemove 136 157
 X mousemove 137 157 mouseup 1
@@ -44,7 +43,6 @@ X mousemove 1000 520 click 1
 X keydown ctrl
 X keyup ctrl
 X mousemove 700 650
-wait $PROBE; echo "probe rc $?"
-# The headless run of the same road compares its frame with the picture.
-env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    ZD_CURVE_REAL_CIRCLES="$PICTURE" "$BUILD/test_app" --gtest_filter='LineToolsSession.TheCircleRoadOfTheRealProgram'
+real_probe_end n
+real_twin test_app 'LineToolsSession.TheCircleRoadOfTheRealProgram' ZD_CURVE_REAL_CIRCLES="$PICTURE"
+real_done "the circle, arc, lines and tangent circle drawn by real input match the headless road's window"

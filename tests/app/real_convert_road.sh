@@ -21,7 +21,7 @@ rm -rf "$OUT/in" "$OUT/out" "$OUT/view.png"
 mkdir -p "$OUT/out"
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/xdg" && mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 ZD_CONVERT_REAL_IN="$OUT/in" "$BUILD"/test_app \
-    --gtest_filter=ConvertRoad.WritesTheStepFilesOfTheRealRun >"$OUT/write_in.txt" 2>&1
+    --gtest_filter=ConvertRoad.REAL_WritesTheStepFilesOfTheRealRun >"$OUT/write_in.txt" 2>&1
 unset QT_QPA_PLATFORM
 [[ -f "$OUT/in/short.stp" && -f "$OUT/in/long.stp" ]] || { echo "the STEP files were not written"; exit 1; }
 
@@ -92,7 +92,7 @@ if command -v freecadcmd >/dev/null && [[ -f "$OUT/out/short.igs" ]]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 ZD_CONVERT_REAL_OUT="$OUT/out" ZD_CONVERT_REAL_PNG="$OUT/view.png" ZD_CONVERT_REAL_GRAB="$OUT/after_export.png" \
-    "$BUILD"/test_app --gtest_filter=ConvertRoad.TheRealRunsFilesAreReadBack 2>&1 | grep -E "lies at|OK|FAILED|Failure" || STATUS=1
+    "$BUILD"/test_app --gtest_filter=ConvertRoad.REAL_TheRealRunsFilesAreReadBack 2>&1 | grep -E "lies at|OK|FAILED|Failure" || STATUS=1
 if [[ -f "$OUT/convert_dialog_real.png" ]]; then
     ZD_ROAD_PICTURES="$OUT" ZD_CONVERT_REAL_DIALOG="$OUT/convert_dialog_real.png" "$BUILD"/test_app \
         --gtest_filter=ConvertRoad.TheKeysOfTheRealRun 2>&1 | tail -3

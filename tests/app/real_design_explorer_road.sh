@@ -16,7 +16,7 @@ OUT="${2:-$R}"
 mkdir -p "$OUT"
 QT_QPA_PLATFORM=offscreen ZD_EXPLORER_DOC_OUT="$R/explorer.zd" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='DesignExplorerRoad.WritesTheDocumentOfTheRealRun' >/dev/null
+    "$BUILD/test_app" --gtest_filter='DesignExplorerRoad.REAL_WritesTheDocumentOfTheRealRun' >/dev/null
 real_xvfb 1280x1024x24
 real_program "$R/explorer.zd"
 sleep 9  # the program is up and waiting in its main loop

@@ -2,7 +2,7 @@
 # The real program under Xvfb (Qt host, 1280 x 1024): with nothing selected, Dimension >
 # Arrowheads > the third picture by real clicks (xdotool); the menu opened again shows the third
 # picture checked (grab 1), and zdPrefs.ini holds DimArrowType=3. Then the headless twin
-# (MainBarSession.TheRealArrowheadChoiceIsCheckedAsHeadless in test_app) finds its own picture
+# (MainBarSession.REAL_TheRealArrowheadChoiceIsCheckedAsHeadless in test_app) finds its own picture
 # of the submenu after the same choice in grab 1. Needs Xvfb and xdotool. Pictures stay in OUT
 # (default: a temporary folder, removed).
 #   tests/app/real_dimension_menu_road.sh [build folder] [OUT]
@@ -36,4 +36,4 @@ grep -A40 '^\[DefaultDim\]' "$prefs" | grep -q '^DimArrowType=3' \
 echo "zdPrefs.ini: DimArrowType=3"
 QT_QPA_PLATFORM=offscreen ZD_DIMMENU_REAL_GRAB="$OUT/grab-1.png" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='MainBarSession.TheRealArrowheadChoiceIsCheckedAsHeadless'
+    "$BUILD/test_app" --gtest_filter='MainBarSession.REAL_TheRealArrowheadChoiceIsCheckedAsHeadless'

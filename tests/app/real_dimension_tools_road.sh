@@ -81,7 +81,7 @@ wait "$PROBE" || echo "probe rc $?"
 ls "$OUT"/grab-*.png "$OUT/dimension_tools.zd"
 QT_QPA_PLATFORM=offscreen ZD_DIMTOOLS_REAL_DOC="$OUT/dimension_tools.zd" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='DimensionToolsRoad.TheRealRunsDocumentKeepsTheFirstChainDimension'
+    "$BUILD/test_app" --gtest_filter='DimensionToolsRoad.REAL_TheRealRunsDocumentKeepsTheFirstChainDimension'
 QT_QPA_PLATFORM=offscreen ZD_DIMTOOLS_REAL_CHAIN="$OUT/grab-1.png" ZD_ROAD_PICTURES="$OUT" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     "$BUILD/test_app" --gtest_filter='DimensionToolsRoad.ChainedRadialAndAngularDimensionsAreUndoneInOrderAndKept'

@@ -16,7 +16,7 @@ OUT="${2:-$R}"
 mkdir -p "$OUT"
 QT_QPA_PLATFORM=offscreen ZD_DISPLAY_DOC_OUT="$R/block.zd" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='DisplayPageRoad.WritesTheDocumentOfTheRealRun' >/dev/null
+    "$BUILD/test_app" --gtest_filter='DisplayPageRoad.REAL_WritesTheDocumentOfTheRealRun' >/dev/null
 environ="$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ"
 mkdir -p "$environ"
 printf '[RenderOptions]\nUseTransparency=TRUE\n' >"$environ/Render.ini"

@@ -16,7 +16,7 @@ OUT="${2:-$R}"
 mkdir -p "$OUT"
 QT_QPA_PLATFORM=offscreen ZD_LIGHTPAGE_DOC_OUT="$R/light.zd" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='LightPageRoad.WritesTheDocumentOfTheRealRun' >/dev/null
+    "$BUILD/test_app" --gtest_filter='LightPageRoad.REAL_WritesTheDocumentOfTheRealRun' >/dev/null
 cp "$R/light.zd" "$OUT/light.zd"
 real_xvfb 1280x1024x24
 real_program "$R/light.zd"

@@ -15,7 +15,7 @@ real_xvfb 1280x1024x24
 REAL_STEP=0.4
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/xdg" && mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 ZD_EPS_DOC_OUT="$OUT/shapes.zd" "$BUILD"/test_app \
-    --gtest_filter=EpsCgmRoad.WritesTheDocumentOfTheRealRun >"$OUT/write_doc.txt" 2>&1
+    --gtest_filter=EpsCgmRoad.REAL_WritesTheDocumentOfTheRealRun >"$OUT/write_doc.txt" 2>&1
 unset QT_QPA_PLATFORM
 [[ -f "$OUT/shapes.zd" ]] || { echo "the document was not written"; exit 1; }
 rm -f "$OUT/shapes.eps"
@@ -43,7 +43,7 @@ gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=png16m -sOutputFile="$OU
     "$OUT/shapes.eps" || { echo "Ghostscript could not render the file"; STATUS=1; }
 export QT_QPA_PLATFORM=offscreen
 ZD_EPS_REAL_FILE="$OUT/shapes.eps" "$BUILD"/test_app \
-    --gtest_filter=EpsRealRun.TheRealRunsFileHoldsTheShapesInsideItsBox 2>&1 | tail -3
+    --gtest_filter=EpsRealRun.REAL_TheRealRunsFileHoldsTheShapesInsideItsBox 2>&1 | tail -3
 [[ ${PIPESTATUS[0]} -eq 0 ]] || STATUS=1
 echo "grabs in $OUT"
 exit "$STATUS"

@@ -18,7 +18,7 @@ real_xvfb 1280x1024x24
 REAL_STEP=0.4
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/xdg" && mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 ZD_IMPEXP_DOC_OUT="$OUT/two_solids.zd" "$BUILD"/test_app \
-    --gtest_filter=ImportExportRoad.WritesTheDocumentOfTheRealRun >"$OUT/write_doc.txt" 2>&1
+    --gtest_filter=ImportExportRoad.REAL_WritesTheDocumentOfTheRealRun >"$OUT/write_doc.txt" 2>&1
 unset QT_QPA_PLATFORM
 [[ -f "$OUT/two_solids.zd" ]] || { echo "the document was not written"; exit 1; }
 rm -f "$OUT/two_solids.igs" "$OUT/imported.zd"
@@ -85,7 +85,7 @@ else
 fi
 export QT_QPA_PLATFORM=offscreen
 ZD_STEP_REAL_DOC="$OUT/imported.zd" "$BUILD"/test_app \
-    --gtest_filter=StepRoad.TheRealRunsImportHoldsBothSolids 2>&1 | tail -3 || STATUS=1
+    --gtest_filter=StepRoad.REAL_TheRealRunsImportHoldsBothSolids 2>&1 | tail -3 || STATUS=1
 if [[ -f "$OUT/iges_export_dialog_real.png" ]]; then
     ZD_ROAD_PICTURES="$OUT" ZD_IGES_REAL_PICTURE="$OUT/iges_export_dialog_real.png" "$BUILD"/test_app \
         --gtest_filter=IgesRoad.ExportARedBlockAndALineAsIgesAndImportThem 2>&1 | tail -3

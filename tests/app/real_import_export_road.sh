@@ -17,7 +17,7 @@ real_xvfb 1280x1024x24
 REAL_STEP=0.4
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/xdg" && mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 ZD_IMPEXP_DOC_OUT="$OUT/two_solids.zd" "$BUILD"/test_app \
-    --gtest_filter=ImportExportRoad.WritesTheDocumentOfTheRealRun >"$OUT/write_doc.txt" 2>&1
+    --gtest_filter=ImportExportRoad.REAL_WritesTheDocumentOfTheRealRun >"$OUT/write_doc.txt" 2>&1
 unset QT_QPA_PLATFORM
 [[ -f "$OUT/two_solids.zd" ]] || { echo "the document was not written"; exit 1; }
 rm -f "$OUT/two_solids.sat" "$OUT/imported.zd"
@@ -63,7 +63,7 @@ STATUS=0
 [[ -f "$OUT/imported.zd" ]] || { echo "the imported document was not saved"; STATUS=1; }
 export QT_QPA_PLATFORM=offscreen
 ZD_IMPEXP_REAL_SAT="$OUT/two_solids.sat" ZD_IMPEXP_REAL_DOC="$OUT/imported.zd" "$BUILD"/test_app \
-    --gtest_filter=ImportExportRoad.TheRealRunsFilesHoldBothSolids 2>&1 | tail -3 || STATUS=1
+    --gtest_filter=ImportExportRoad.REAL_TheRealRunsFilesHoldBothSolids 2>&1 | tail -3 || STATUS=1
 if [[ -f "$OUT/export_dialog_real.png" ]]; then
     ZD_ROAD_PICTURES="$OUT" ZD_IMPEXP_REAL_PICTURE="$OUT/export_dialog_real.png" "$BUILD"/test_app \
         --gtest_filter=ImportExportRoad.ExportTwoSolidsAsSatAndImportThemIntoANewDocument 2>&1 | tail -3

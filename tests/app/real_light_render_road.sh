@@ -14,7 +14,7 @@ OUT="${2:-$R}"
 mkdir -p "$OUT"
 export QT_QPA_PLATFORM=offscreen
 ZD_LIGHT_RENDER_DOC_OUT="$R/plate.zd" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='LightRenderRoad.WritesTheDocumentOfTheRealRun' >/dev/null
+    "$BUILD/test_app" --gtest_filter='LightRenderRoad.REAL_WritesTheDocumentOfTheRealRun' >/dev/null
 cp "$R/plate.zd" "$OUT/plate.zd"
 environ="$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ"
 mkdir -p "$environ"

@@ -14,7 +14,7 @@
 #     OK);
 #  5. File > Exit: the program ends by itself, "Session Closed." last in its log.
 # Then the headless program reads back what the road saved and compares the two grabs:
-#   ZD_REAL_MAIN_ROAD=folder build/test_app --gtest_filter=NewUserRoad.WhatTheRealMainRoadLeft
+#   ZD_REAL_MAIN_ROAD=folder build/test_app --gtest_filter=NewUserRoad.REAL_WhatTheRealMainRoadLeft
 # Exits 0 when all of it holds. Arguments: the folder for the files and grabs (default: a new
 # one). BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb
 # display.
@@ -100,6 +100,6 @@ kill -0 "$(cat "$R/pid")" 2>/dev/null && fail "the program still runs after File
 real_closed_cleanly || STATUS=1
 echo "road done after $SECONDS s"
 ZD_REAL_MAIN_ROAD="$OUT" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD"/test_app --gtest_filter=NewUserRoad.WhatTheRealMainRoadLeft || STATUS=1
+    "$BUILD"/test_app --gtest_filter=NewUserRoad.REAL_WhatTheRealMainRoadLeft || STATUS=1
 echo "files and grabs in $OUT"
 exit "$STATUS"

@@ -86,7 +86,7 @@ wait "$PROBE" || echo "probe rc $?"
 ls "$OUT"/grab-*.png "$OUT/ordinate_balloon_length.zd"
 QT_QPA_PLATFORM=offscreen ZD_ORDROAD_REAL_DOC="$OUT/ordinate_balloon_length.zd" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='OrdinateBalloonLengthRoad.TheRealRunsDocumentKeepsTheFiveDimensions'
+    "$BUILD/test_app" --gtest_filter='OrdinateBalloonLengthRoad.REAL_TheRealRunsDocumentKeepsTheFiveDimensions'
 QT_QPA_PLATFORM=offscreen ZD_ORDROAD_REAL_GRAB="$OUT/grab-1.png" \
     ZD_ORDROAD_REAL_REDONE="$OUT/grab-2.png" ZD_ROAD_PICTURES="$OUT" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \

@@ -18,7 +18,7 @@ real_xvfb 1280x1024x24
 REAL_STEP=0.4
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/xdg" && mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 ZD_PDF_DOC_OUT="$OUT/two_layers.zd" "$BUILD"/test_app \
-    --gtest_filter=PdfRoad.WritesTheDocumentOfTheRealRun >"$OUT/write_doc.txt" 2>&1
+    --gtest_filter=PdfRoad.REAL_WritesTheDocumentOfTheRealRun >"$OUT/write_doc.txt" 2>&1
 ZD_ROAD_PICTURES="$OUT" ZD_PDF_LAYOUT_OUT="$OUT/layout.sh" "$BUILD"/test_app \
     --gtest_filter=PdfRoad.TwoPagesEachDrawingItsLayer >"$OUT/headless.txt" 2>&1
 unset QT_QPA_PLATFORM
@@ -85,7 +85,7 @@ else
     echo "pages: $(qpdf --show-npages "$OUT/two_layers.pdf")"
     export QT_QPA_PLATFORM=offscreen
     ZD_PDF_REAL_FILE="$OUT/two_layers.pdf" "$BUILD"/test_app \
-        --gtest_filter=PdfRoad.TheRealRunsPdfDrawsEachLayerOnItsPage 2>&1 | tail -3
+        --gtest_filter=PdfRoad.REAL_TheRealRunsPdfDrawsEachLayerOnItsPage 2>&1 | tail -3
     [[ ${PIPESTATUS[0]} == 0 ]] || STATUS=1
 fi
 if [[ -f "$OUT/pdf_options_real.png" ]]; then

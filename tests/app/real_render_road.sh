@@ -15,7 +15,7 @@ OUT="${2:-$R}"
 mkdir -p "$OUT"
 QT_QPA_PLATFORM=offscreen ZD_RENDER_DOC_OUT="$R/render.zd" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='RenderRealRoad.WritesTheDocumentOfTheRealRun' >/dev/null
+    "$BUILD/test_app" --gtest_filter='RenderRealRoad.REAL_WritesTheDocumentOfTheRealRun' >/dev/null
 environ="$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ"
 mkdir -p "$environ"
 printf '[LightWorks]\nDeviceConfig=isa=sse2\n' >"$environ/Render.ini"

@@ -73,7 +73,7 @@ wait "$PROBE" || echo "probe rc $?"
 ls "$OUT"/grab-*.png "$OUT/smart_dimension.zd"
 QT_QPA_PLATFORM=offscreen ZD_SMARTDIM_REAL_DOC="$OUT/smart_dimension.zd" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='SmartDimensionRoad.TheRealRunsDocumentHoldsItsDimension'
+    "$BUILD/test_app" --gtest_filter='SmartDimensionRoad.REAL_TheRealRunsDocumentHoldsItsDimension'
 QT_QPA_PLATFORM=offscreen ZD_SMARTDIM_REAL_PLACED="$OUT/grab-1.png" ZD_ROAD_PICTURES="$OUT" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
     "$BUILD/test_app" --gtest_filter='SmartDimensionRoad.AClickOnALineDimensionsItsLengthAndTheDocumentKeepsIt'

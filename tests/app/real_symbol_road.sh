@@ -14,7 +14,7 @@ OUT="${2:-$R}"
 mkdir -p "$OUT"
 export QT_QPA_PLATFORM=offscreen
 ZD_SYMBOL_REAL_DOC_OUT="$R/one_symbol.zd" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='SymbolRealRoad.WritesTheDocumentOfTheRealRun' >/dev/null
+    "$BUILD/test_app" --gtest_filter='SymbolRealRoad.REAL_WritesTheDocumentOfTheRealRun' >/dev/null
 real_xvfb 1280x1024x24
 real_program "$R/one_symbol.zd"
 sleep 8

@@ -14,7 +14,7 @@ source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
 QT_QPA_PLATFORM=offscreen ZD_TEXT_DOC_OUT="$R/texts.zd" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='TextRoad.WritesTheDocumentOfTheRealRun' >/dev/null
+    "$BUILD/test_app" --gtest_filter='TextRoad.REAL_WritesTheDocumentOfTheRealRun' >/dev/null
 [[ -f "$R/texts.zd" ]] || { echo "no document was written" >&2; exit 1; }
 real_xvfb 1920x1080x24
 real_probe "$OUT/grab.png" 40 "$R/texts.zd"

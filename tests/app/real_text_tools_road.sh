@@ -102,7 +102,7 @@ wait "$PROBE" || echo "probe rc $?"
 ls "$OUT"/grab-*.png "$OUT/screen.png" "$OUT/texts.zd"
 QT_QPA_PLATFORM=offscreen ZD_TEXT_TOOLS_REAL_DOC="$OUT/texts.zd" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='TextToolsRoad.TheRealRunsDocumentHoldsItsTextsAndTheSolid'
+    "$BUILD/test_app" --gtest_filter='TextToolsRoad.REAL_TheRealRunsDocumentHoldsItsTextsAndTheSolid'
 QT_QPA_PLATFORM=offscreen ZD_TEXT_TOOLS_REAL_TYPED="$OUT/grab-1.png" \
     ZD_TEXT_TOOLS_REAL_STYLED="$OUT/grab-2.png" ZD_ROAD_PICTURES="$OUT" \
     XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \

@@ -197,7 +197,7 @@ protected:
     }
 };
 
-TEST_F(RenderEnvMapRealRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(RenderEnvMapRealRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_CHROME_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "only for tests/app/real_chrome_env_road.sh";

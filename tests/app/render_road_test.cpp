@@ -541,7 +541,7 @@ protected:
     }
 };
 
-TEST_F(RenderRealRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(RenderRealRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_RENDER_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "only for tests/app/real_render_road.sh";

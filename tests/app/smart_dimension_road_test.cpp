@@ -197,7 +197,7 @@ TEST_F(SmartDimensionRoad, AClickOnALineDimensionsItsLengthAndTheDocumentKeepsIt
 }
 
 // The document the real road saved and opened again: the line and its dimension, redone.
-TEST_F(SmartDimensionRoad, TheRealRunsDocumentHoldsItsDimension) {
+TEST_F(SmartDimensionRoad, REAL_TheRealRunsDocumentHoldsItsDimension) {
     const char* doc = std::getenv("ZD_SMARTDIM_REAL_DOC");
     if (!doc)
         GTEST_SKIP() << "ZD_SMARTDIM_REAL_DOC names the real run's document";

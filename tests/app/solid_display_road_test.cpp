@@ -5,7 +5,7 @@
 // the block's top face, picking faces, marks the four edge curves of that face; the cylinder
 // dragged with the Select tool moves with its facets and comes back with Edit > Undo.
 //
-// tools/solids_real_check.sh drives the real program (Qt host under Xvfb) through the same road
+// tests/app/real_solid_display_road.sh drives the real program (Qt host under Xvfb) through the same road
 // and grabs the window after each step; with ZD_SOLIDS_REAL_DOC (the document it opened) and
 // ZD_SOLIDS_REAL_GRABS (the grabs' name, "-1.png" ... appended) this test opens that document and
 // compares each step's picture with the grab over the drawing area. ZD_SOLIDS_DOC_OUT writes the
@@ -180,8 +180,8 @@ protected:
     }
 };
 
-// Only writes the document that tools/solids_real_check.sh opens in the real program.
-TEST_F(SolidsRoad, WritesTheDocumentOfTheRealRun) {
+// Only writes the document that tests/app/real_solid_display_road.sh opens in the real program.
+TEST_F(SolidsRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_SOLIDS_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "ZD_SOLIDS_DOC_OUT names the document to write";

@@ -56,7 +56,7 @@ protected:
 
 // What the real road (tests/app/real_step_road.sh) left: the document it saved after the STEP
 // import holds the block and the cylinder of the document it exported.
-TEST_F(StepRoad, TheRealRunsImportHoldsBothSolids) {
+TEST_F(StepRoad, REAL_TheRealRunsImportHoldsBothSolids) {
     const char* doc = std::getenv("ZD_STEP_REAL_DOC");
     if (!doc)
         GTEST_SKIP() << "ZD_STEP_REAL_DOC names the real run's document";

@@ -4,7 +4,7 @@
 // follow the eye; a click with the Select tool on an outline selects the surface and draws it
 // in the select colour; Escape empties the selection and a box around the sheet selects it.
 //
-// tools/surface_display_real_check.sh drives the real program (Qt host under Xvfb) through the
+// tests/app/real_surface_display_road.sh drives the real program (Qt host under Xvfb) through the
 // same road and grabs the window after each step; with ZD_SURFDISPLAY_REAL_DOC (the document it
 // opened) and ZD_SURFDISPLAY_REAL_GRABS (the grabs' name, "-1.png" ... appended) this test opens
 // that document and compares each step's picture with the grab. ZD_SURFDISPLAY_DOC_OUT writes
@@ -141,8 +141,8 @@ protected:
     }
 };
 
-// Only writes the document that tools/surface_display_real_check.sh opens in the real program.
-TEST_F(SurfaceDisplayRoad, WritesTheDocumentOfTheRealRun) {
+// Only writes the document that tests/app/real_surface_display_road.sh opens in the real program.
+TEST_F(SurfaceDisplayRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_SURFDISPLAY_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "ZD_SURFDISPLAY_DOC_OUT names the document to write";

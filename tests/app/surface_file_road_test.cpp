@@ -3,7 +3,7 @@
 // only so far), shows it shaded; File > Save As, Close and Open bring it back as a plain spline
 // surface with its body and the same picture.
 //
-// tools/surface_file_real_check.sh drives the real program (Qt host under Xvfb) through File >
+// tests/app/real_surface_file_road.sh drives the real program (Qt host under Xvfb) through File >
 // Open of the same sheet's document and the view palette's Shaded cell and grabs the window;
 // with ZD_SURFACE_REAL_DOC (the document it opened) and ZD_SURFACE_REAL_GRAB (the grab) the
 // second test opens that document the same way and compares the picture with the grab over the
@@ -59,8 +59,8 @@ protected:
     }
 };
 
-// Only writes the document that tools/surface_file_real_check.sh opens in the real program.
-TEST_F(SurfaceFileRoad, WritesTheDocumentOfTheRealRun) {
+// Only writes the document that tests/app/real_surface_file_road.sh opens in the real program.
+TEST_F(SurfaceFileRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_SURFACE_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "ZD_SURFACE_DOC_OUT names the document to write";

@@ -351,7 +351,7 @@ void WriteSymbolDocument(const std::string& path) {
 class SymbolRealRoad : public OpenedDocumentRoad {};
 
 // The real run's document, written where ZD_SYMBOL_REAL_DOC_OUT names.
-TEST_F(SymbolRealRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(SymbolRealRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_SYMBOL_REAL_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "ZD_SYMBOL_REAL_DOC_OUT names no file";

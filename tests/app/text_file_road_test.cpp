@@ -51,7 +51,7 @@ protected:
 
 // The file of the real run (tests/app/real_text_file_road.sh), written where ZD_TXT_FILE_OUT
 // says.
-TEST(TextFileRealRun, WritesTheFileOfTheRealRun) {
+TEST(TextFileRealRun, REAL_WritesTheFileOfTheRealRun) {
     const char *out = std::getenv("ZD_TXT_FILE_OUT");
     if (!out)
         GTEST_SKIP() << "ZD_TXT_FILE_OUT is not set";

@@ -123,7 +123,7 @@ protected:
     }
 };
 
-TEST_F(TextRoad, WritesTheDocumentOfTheRealRun) {
+TEST_F(TextRoad, REAL_WritesTheDocumentOfTheRealRun) {
     const char* out = std::getenv("ZD_TEXT_DOC_OUT");
     if (!out)
         GTEST_SKIP() << "ZD_TEXT_DOC_OUT names the document to write";

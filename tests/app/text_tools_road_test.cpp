@@ -266,7 +266,7 @@ TEST_F(TextToolsRoad, TypedTextsAreStyledUndoneExtrudedAndSaved) {
 
 // The document the real road saved and opened again: its two lines of text and the solid
 // extruded from the first.
-TEST_F(TextToolsRoad, TheRealRunsDocumentHoldsItsTextsAndTheSolid) {
+TEST_F(TextToolsRoad, REAL_TheRealRunsDocumentHoldsItsTextsAndTheSolid) {
     const char* doc = std::getenv("ZD_TEXT_TOOLS_REAL_DOC");
     if (!doc)
         GTEST_SKIP() << "ZD_TEXT_TOOLS_REAL_DOC names the real run's document";

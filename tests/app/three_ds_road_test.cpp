@@ -53,7 +53,7 @@ std::string TwoSquares() {
 }
 
 // The file of the real run (tests/app/real_three_ds_road.sh), written where ZD_3DS_FILE_OUT says.
-TEST(ThreeDsRealRun, WritesTheFileOfTheRealRun) {
+TEST(ThreeDsRealRun, REAL_WritesTheFileOfTheRealRun) {
     const char *out = std::getenv("ZD_3DS_FILE_OUT");
     if (!out)
         GTEST_SKIP() << "ZD_3DS_FILE_OUT is not set";

@@ -3,7 +3,7 @@
 // Zoom All and Window > Trackball, then a drag on the panel's ball (ten moves of 3, 2 pixels from
 // its centre) turns the model window's view, and the block drawn in the window turns with it.
 //
-// tools/trackball_real_check.sh drives the real program (Qt host under Xvfb) through the same
+// tests/app/real_trackball_road.sh drives the real program (Qt host under Xvfb) through the same
 // road and grabs the screen after the drag; with ZD_TRACKBALL_REAL_DOC (the document it opened),
 // ZD_TRACKBALL_REAL_GRAB (the grab) and ZD_TRACKBALL_REAL_PANEL (where its panel was, "x y")
 // this test opens that document and compares its picture with the grab.

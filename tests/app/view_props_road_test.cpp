@@ -6,7 +6,7 @@
 // eye typed, and the dialog has every control inside its window and none over another (its
 // drop-down as tall as its field, with no scroll bar).
 //
-// tools/view_props_real_check.sh drives the real program (Qt host under Xvfb) through the same
+// tests/app/real_view_props_road.sh drives the real program (Qt host under Xvfb) through the same
 // road, grabbing the screen with the dialog open and at the end and saving the document; with
 // ZD_VIEWPROPS_REAL_DOC (the document it opened), ZD_VIEWPROPS_REAL_GRABS (the grabs' name,
 // "-dialog.png" and "-end.png" appended) and ZD_VIEWPROPS_REAL_AFTER (the document it saved)

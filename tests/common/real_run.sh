@@ -1,57 +1,142 @@
-# The common part of the scripts that drive the real program under Xvfb (tests/*/real_*.sh,
-# tools/*_real_check.sh), sourced by them:
+# The common part of the roads that drive the real program under Xvfb (tests/*/real_*.sh) and
+# of the speed checks in tools/*_real_check.sh, sourced by them with the road's arguments:
 #
-#   source "$(dirname "$0")/../common/real_run.sh"        (from tests/<folder>/)
-#   source "$(dirname "$0")/../tests/common/real_run.sh"  (from tools/)
+#   source "$(dirname "$0")/../common/real_run.sh" "$@"        (from tests/<folder>/)
+#   source "$(dirname "$0")/../tests/common/real_run.sh" "$@"  (from tools/)
 #
-# On sourcing: R is a fresh folder (removed at exit), REAL_ENV the program's own folders in it
-# (HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME, ZD_SHARED_DATA_DIR, XDG_RUNTIME_DIR,
-# TMPDIR) and REAL_ROOT the checkout. Then:
-#   real_xvfb [screen]       an X server (Xvfb) of its own on DISPLAY_NUMBER, else on a display
-#                            nobody uses, with the screen given (default 1280x1024x24);
-#                            DISPLAY is exported
-#   real_homes [folder]      fresh folders for the program (REAL_ENV, default "$R/env")
-#   real_inch_per_pixel      the user's settings ask for a first view of one inch per pixel
-#                            (page scale 0), the view the roads laid out before the full-size
-#                            first view were calibrated in (their headless twins ask for it too)
-#   real_env command...      runs the command with the program's folders and the real host
-#                            (QT_QPA_PLATFORM unset)
-#   real_program args...     the program ($BUILD/tree/bin/zandor) in the background with those
-#                            folders, its pid in $R/pid, its output in $R/log.txt
+# Every road is called alike:   tests/<folder>/real_<name>.sh [build folder]
+# (default: the checkout's build/). It works in a fresh temporary folder, keeps its pictures
+# and files only when ZD_REAL_KEEP names a folder (they go to ZD_REAL_KEEP/<road>), exits 0
+# only when its checks held, and its last line says what it checked (real_done) or where it
+# failed. A road whose peer program is missing exits 77 (counted as skipped; under CI=true it
+# fails instead).
+#
+# On sourcing: BUILD is the build folder (absolute), ROAD the road's name, R a fresh folder
+# (removed at exit), OUT the folder for what the road writes and compares ($R/out, or kept),
+# REAL_ENV the program's own folders (HOME, XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME,
+# ZD_SHARED_DATA_DIR, XDG_RUNTIME_DIR, TMPDIR) and REAL_ROOT the checkout; the working folder
+# is the checkout. REAL_ARGS holds the arguments after the build folder (the speed checks'
+# own options).
+#
+# Starting things:
+#   real_xvfb [screen]        an X server of its own (Xvfb picks a free display; DISPLAY_NUMBER
+#                             forces one), screen default 1280x1024x24; DISPLAY is exported
+#   real_homes [folder]       fresh folders for the program (REAL_ENV, default "$R/env")
+#   real_inch_per_pixel       the user's settings ask for a first view of one inch per pixel
+#   real_flat_background      the user's settings ask for a plain background (no gradient)
+#   real_env command...       runs the command with the program's folders and the real host
+#   real_program args...      the program in the background with those folders (pid in $R/pid,
+#                             output in $R/log.txt)
 #   real_probe picture seconds args...
-#                            the window probe ($BUILD/zd_window_probe) running the program with
-#                            those folders in the background (PROBE its pid): it saves the
-#                            frame's picture after the seconds given and ends the program;
-#                            its output goes to REAL_PROBE_LOG (default "$R/probe.txt")
-#   real_grab file           the whole screen as a PNG (xwd and tools/xwd_to_png.py)
-#   real_file_dialog [title] waits (at most 15 s) for the file dialog of the program's companion
-#                            (zandor-filedialog; a window titled "Open" or "Save As", or the
-#                            title given) and gives it the keyboard; fails when none comes
-#   real_closed_cleanly      after the program ended: prints its log's last line and fails
-#                            unless the log ends with the session's close
-#   X xdotool-args...        an xdotool step and a rest of REAL_STEP seconds (default 0.3)
-# and steps that many roads take (each an X step):
-#   real_solids_palette      Window > Solids through the keyboard
-#   real_two_lines           the Lines cell (Single Line) and two lines, from 400 300 to 600 300
-#                            and from 400 400 to 600 400
-#   real_circle              the Circles cell and a circle of centre 500 400 through 620 400
-# At exit the program, the probe and the X server started here are ended and R is removed.
-# BUILD names the build folder (default build).
+#                             the window probe runs the program (PROBE its pid): it saves the
+#                             window's picture after the seconds given, or at once on
+#                             real_probe_end, and closes the program as a window manager does
+#   real_twin binary filter [NAME=value...]
+#                             the headless half of the road: the test binary ($BUILD/<binary>)
+#                             with the filter, offscreen, with the variables given; fails
+#                             unless at least one test ran and none failed or skipped
+# Waiting (each bounded; on time-out the road fails and says what it waited for):
+#   real_ready [seconds]      the program's main window is up and the program idle
+#   real_sync [seconds]       the program has handled every input sent so far (a mark through
+#                             the X server, written back by the program when it next waits)
+#   real_dialog_sync [secs]   the same for the file-dialog companion
+#   real_wait_window regex [seconds]
+#                             a visible window whose title matches; REAL_WID is its id
+#   real_wait_gone regex [seconds]
+#                             no visible window with such a title is left
+#   real_wait_file path [seconds]
+#                             the file exists and is not empty
+#   real_wait_log regex [seconds] [file]
+#                             a line of the program's output ($R/log.txt) matches
+#   real_wait_change x y w h [seconds]
+#                             the screen's rectangle differs from what it shows now
+#   real_wait_stable x y w h [quiet ms] [seconds]
+#                             the rectangle has not changed for the quiet time (default 300)
+#   real_wait_exit [seconds]  the program has ended
+#   real_file_dialog [regex]  the companion's file dialog is up with the keyboard
+# Steps:
+#   X xdotool-args...         an xdotool step to the program, then real_sync
+#   XD xdotool-args...        an xdotool step to the companion, then real_dialog_sync
+#   XN xdotool-args...        an xdotool step with no wait (the program is busy on purpose)
+#   real_grab file            the whole screen as a PNG
+#   real_answer_box key [regex] [seconds]
+#                             waits for a message box (title default "^Zandor$") and presses
+#                             the key in it
+#   real_probe_end [key]      the probe takes its picture now and closes the program; a save
+#                             question is answered with the key (default n)
+#   real_quit [key]           Ctrl+Q, a save question answered with the key (default n), and
+#                             the program's end awaited
+#   real_closed_cleanly       fails unless the program's log ends with the session's close
+#   real_peer command         the peer program is there; else the road is skipped (77), or
+#                             fails under CI=true
+#   real_done text            the road's last line: what it checked
+# and steps many roads take: real_solids_palette, real_two_lines, real_circle.
+
+set -euo pipefail
 
 REAL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-BUILD="${BUILD:-build}"
-R="$(mktemp -d)"
+ROAD="$(basename "$0" .sh)"
+if [[ $# -ge 1 && -n "$1" ]]; then
+    BUILD="$(cd "$1" && pwd)" || { echo "$ROAD: no build folder $1" >&2; exit 2; }
+    shift
+else
+    BUILD="$REAL_ROOT/${BUILD:-build}"
+fi
+REAL_ARGS=("$@")
+set --
+[[ -x "$BUILD/tree/bin/zandor" ]] || { echo "$ROAD: no program in $BUILD/tree/bin" >&2; exit 2; }
+cd "$REAL_ROOT"
+
+R="$(mktemp -d "${TMPDIR:-/tmp}/zd_$ROAD.XXXXXX")"
+if [[ -n "${ZD_REAL_KEEP:-}" ]]; then
+    mkdir -p "$ZD_REAL_KEEP"
+    OUT="$(cd "$ZD_REAL_KEEP" && pwd)/$ROAD"
+    rm -rf "$OUT"
+else
+    OUT="$R/out"
+fi
+mkdir -p "$OUT"
 XPID=""
 PROBE=""
+REAL_MARK=0
+REAL_DIALOG_MARK=0
+REAL_DONE=""
+
+real_fail() {
+    echo "$ROAD: FAILED: $*" >&2
+    exit 1
+}
 
 real_cleanup() {
-    kill "$(cat "$R/pid" 2>/dev/null)" 2>/dev/null || true
-    [[ -n "$PROBE" ]] && kill "$PROBE" 2>/dev/null || true
-    [[ -n "$XPID" ]] && kill "$XPID" 2>/dev/null || true
-    sleep 1
+    local rc=$? pid _
+    trap - EXIT
+    pid=$(cat "$R/pid" 2>/dev/null || true)
+    if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 1 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+    fi
+    if [[ -n "$PROBE" ]] && kill -0 "$PROBE" 2>/dev/null; then
+        kill "$PROBE" 2>/dev/null || true
+    fi
+    # The X server's end takes every client still on it (the companion among them).
+    if [[ -n "$XPID" ]]; then
+        kill "$XPID" 2>/dev/null || true
+        for _ in $(seq 1 30); do kill -0 "$XPID" 2>/dev/null || break; sleep 0.1; done
+    fi
+    if ((rc != 0)) && [[ $rc != 77 ]]; then
+        if [[ -f "$R/log.txt" ]]; then
+            echo "--- the program's output (last lines) ---" >&2
+            tail -n 20 "$R/log.txt" >&2 || true
+        fi
+        [[ -n "${ZD_REAL_KEEP:-}" ]] && echo "$ROAD: what it wrote is in $OUT" >&2
+        echo "$ROAD: FAILED (exit $rc)" >&2
+    fi
     rm -rf "$R" 2>/dev/null || true
+    exit $rc
 }
 trap real_cleanup EXIT
+trap 'echo "$ROAD: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 
 real_homes() {
     REAL_ENV="${1:-$R/env}"
@@ -82,21 +167,30 @@ real_flat_background() {
 }
 
 real_xvfb() {
-    local n="${DISPLAY_NUMBER:-}" tries
-    if [[ -z "$n" ]]; then
-        for tries in $(seq 1 50); do
-            n=$((200 + RANDOM % 700))
-            [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] || break
+    local screen="${1:-1280x1024x24}" n="" _
+    if [[ -n "${DISPLAY_NUMBER:-}" ]]; then
+        Xvfb ":$DISPLAY_NUMBER" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+        XPID=$!
+        n=$DISPLAY_NUMBER
+    else
+        # The server takes the first free display itself and tells which: roads running side
+        # by side never collide.
+        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$R/display" >/dev/null 2>&1 &
+        XPID=$!
+        for _ in $(seq 1 100); do
+            n=$(tr -dc '0-9' <"$R/display" 2>/dev/null || true)
+            [[ -n "$n" ]] && break
+            kill -0 "$XPID" 2>/dev/null || break
+            sleep 0.05
         done
     fi
-    Xvfb ":$n" -screen 0 "${1:-1280x1024x24}" >/dev/null 2>&1 &
-    XPID=$!
+    [[ -n "$n" ]] || real_fail "Xvfb did not start"
     export DISPLAY=":$n"
-    for tries in $(seq 1 50); do
-        [[ -e "/tmp/.X11-unix/X$n" ]] && break
-        sleep 0.1
+    for _ in $(seq 1 100); do
+        xdpyinfo >/dev/null 2>&1 && return 0
+        sleep 0.05
     done
-    sleep 1
+    real_fail "Xvfb on $DISPLAY does not answer"
 }
 
 # The env command that gives the program its own folders and the real host. Background jobs
@@ -106,7 +200,8 @@ real_env_args() {
     REAL_ENV_ARGS=(env -u QT_QPA_PLATFORM HOME="$REAL_ENV/HOME" XDG_DATA_HOME="$REAL_ENV/XDG_DATA_HOME"
         XDG_CONFIG_HOME="$REAL_ENV/XDG_CONFIG_HOME" XDG_CACHE_HOME="$REAL_ENV/XDG_CACHE_HOME"
         ZD_SHARED_DATA_DIR="$REAL_ENV/ZD_SHARED_DATA_DIR"
-        XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" TMPDIR="$REAL_ENV/TMPDIR")
+        XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" TMPDIR="$REAL_ENV/TMPDIR"
+        ZD_INPUT_SYNC_FILE="$R/sync")
 }
 
 real_env() {
@@ -116,6 +211,7 @@ real_env() {
 
 real_program() {
     real_env_args
+    rm -f "$R/sync.zandor"
     "${REAL_ENV_ARGS[@]}" "$BUILD/tree/bin/zandor" "$@" >>"$R/log.txt" 2>&1 &
     echo $! >"$R/pid"
 }
@@ -124,26 +220,200 @@ real_probe() {
     local picture=$1 seconds=$2
     shift 2
     real_env_args
+    rm -f "$R/sync.zandor"
     "${REAL_ENV_ARGS[@]}" "$BUILD/zd_window_probe" "Zandor v8" "$picture" "$seconds" \
         "$BUILD/tree/bin/zandor" "$@" >>"${REAL_PROBE_LOG:-$R/probe.txt}" 2>&1 &
     PROBE=$!
 }
 
-real_file_dialog() {
-    local title="${1:-^(Open|Save As)\$}" wid="" _
-    for _ in $(seq 1 60); do
-        wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) || true  # none yet: search fails
-        [[ -n "$wid" ]] && break
-        sleep 0.25
+# The program's pid: the one started by real_program, else the probe's child.
+real_pid() {
+    if [[ -s "$R/pid" ]]; then
+        cat "$R/pid"
+    elif [[ -n "$PROBE" ]]; then
+        pgrep -P "$PROBE" -n 2>/dev/null || true
+    fi
+}
+
+real_running() {
+    local pid
+    pid=$(real_pid)
+    [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null
+}
+
+# Sets the mark property of the root window and waits for FILE to hold it.
+real_mark_wait() {
+    local file=$1 mark=$2 seconds=$3 what=$4 who=${5:-program} i=0 limit
+    limit=$(awk -v s="$seconds" 'BEGIN { print int(s * 50) }')
+    while ((i < limit)); do
+        # Sent again every two seconds: a process still starting may not watch yet.
+        ((i % 100 == 0)) && xprop -root -f _ZD_INPUT_SYNC 8s -set _ZD_INPUT_SYNC "$mark"
+        [[ "$(cat "$file" 2>/dev/null)" == "$mark" ]] && return 0
+        if [[ $who == program ]] && ((i % 25 == 0)) && ! real_running; then
+            real_fail "the program ended while waiting for $what"
+        fi
+        sleep 0.02
+        i=$((i + 1))
     done
-    [[ -n "$wid" ]] || { echo "no file dialog of the companion" >&2; return 1; }
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
-    sleep 0.5
+    real_fail "the $who did not become idle within $seconds s ($what)"
+}
+
+real_sync() {
+    REAL_MARK=$((REAL_MARK + 1))
+    real_mark_wait "$R/sync.zandor" "p$REAL_MARK" "${1:-60}" "input mark $REAL_MARK"
+}
+
+real_dialog_sync() {
+    REAL_DIALOG_MARK=$((REAL_DIALOG_MARK + 1))
+    real_mark_wait "$R/sync.zandor-filedialog" "d$REAL_DIALOG_MARK" "${1:-30}" \
+        "dialog mark $REAL_DIALOG_MARK" "file dialog"
+}
+
+real_wait_window() {
+    local regex=$1 seconds=${2:-30} i=0 limit
+    limit=$(awk -v s="$seconds" 'BEGIN { print int(s * 10) }')
+    REAL_WID=""
+    while ((i < limit)); do
+        REAL_WID=$(xdotool search --onlyvisible --name "$regex" 2>/dev/null | head -1 || true)
+        [[ -n "$REAL_WID" ]] && return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    real_fail "no window titled /$regex/ within $seconds s"
+}
+
+real_wait_gone() {
+    local regex=$1 seconds=${2:-30} i=0 limit
+    limit=$(awk -v s="$seconds" 'BEGIN { print int(s * 10) }')
+    while ((i < limit)); do
+        xdotool search --onlyvisible --name "$regex" >/dev/null 2>&1 || return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    real_fail "a window titled /$regex/ is still up after $seconds s"
+}
+
+real_ready() {
+    real_wait_window '^Zandor v8' "${1:-60}"
+    real_sync "${1:-60}"
+}
+
+real_wait_file() {
+    local path=$1 seconds=${2:-30} i=0 limit
+    limit=$(awk -v s="$seconds" 'BEGIN { print int(s * 10) }')
+    while ((i < limit)); do
+        [[ -s "$path" ]] && return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    real_fail "no file $path within $seconds s"
+}
+
+real_wait_log() {
+    local regex=$1 seconds=${2:-30} file=${3:-$R/log.txt} i=0 limit
+    limit=$(awk -v s="$seconds" 'BEGIN { print int(s * 10) }')
+    while ((i < limit)); do
+        grep -Eq -- "$regex" "$file" 2>/dev/null && return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    real_fail "no line /$regex/ in $(basename "$file") within $seconds s"
+}
+
+real_wait_change() {
+    "$BUILD/zd_screen_wait" change "$1" "$2" "$3" "$4" "${5:-15}" ||
+        real_fail "the screen at $1,$2 ${3}x$4 did not change within ${5:-15} s"
+}
+
+real_wait_stable() {
+    "$BUILD/zd_screen_wait" stable "$1" "$2" "$3" "$4" "${5:-300}" "${6:-30}" ||
+        real_fail "the screen at $1,$2 ${3}x$4 did not settle within ${6:-30} s"
+}
+
+real_wait_exit() {
+    local seconds=${1:-30} i=0 limit
+    limit=$(awk -v s="$seconds" 'BEGIN { print int(s * 10) }')
+    while ((i < limit)); do
+        real_running || return 0
+        sleep 0.1
+        i=$((i + 1))
+    done
+    real_fail "the program did not end within $seconds s"
+}
+
+real_file_dialog() {
+    local title="${1:-^(Open|Save As)\$}"
+    real_wait_window "$title" 30
+    xdotool windowfocus --sync "$REAL_WID" 2>/dev/null || true
+    real_dialog_sync
+}
+
+X() {
+    xdotool "$@"
+    real_sync
+}
+
+XD() {
+    xdotool "$@"
+    # A key that closes the dialog ends the companion: then the program takes over.
+    if pgrep -f "zandor-filedialog.*$R" >/dev/null 2>&1; then
+        real_dialog_sync || true
+    fi
+}
+
+XN() {
+    xdotool "$@"
 }
 
 real_grab() {
     xwd -root -silent >"$R/shot.xwd"
     python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/shot.xwd" "$1"
+}
+
+real_answer_box() {
+    local key=$1 regex=${2:-^Zandor\$} seconds=${3:-30}
+    real_wait_window "$regex" "$seconds"
+    xdotool windowfocus --sync "$REAL_WID" 2>/dev/null || true
+    xdotool key --window "$REAL_WID" "$key" 2>/dev/null || xdotool key "$key"
+}
+
+# After the close request the program ends, or asks whether to save (answered with KEY).
+real_await_end() {
+    local key=$1 seconds=${2:-60} i=0 limit answered=""
+    limit=$(awk -v s="$seconds" 'BEGIN { print int(s * 10) }')
+    while ((i < limit)); do
+        if [[ -n "$PROBE" ]]; then
+            kill -0 "$PROBE" 2>/dev/null || return 0
+        else
+            real_running || return 0
+        fi
+        if [[ -z "$answered" ]] && xdotool search --onlyvisible --name '^Zandor$' >/dev/null 2>&1; then
+            local wid
+            wid=$(xdotool search --onlyvisible --name '^Zandor$' | head -1)
+            xdotool windowfocus --sync "$wid" 2>/dev/null || true
+            xdotool key "$key"
+            answered=1
+        fi
+        sleep 0.1
+        i=$((i + 1))
+    done
+    real_fail "the program did not end within $seconds s of the close request"
+}
+
+real_probe_end() {
+    [[ -n "$PROBE" ]] || real_fail "no probe runs"
+    kill -USR2 "$PROBE" 2>/dev/null || true
+    real_await_end "${1:-n}"
+    local rc=0
+    wait "$PROBE" || rc=$?
+    PROBE=""
+    REAL_PROBE_RC=$rc
+    ((rc == 0)) || real_fail "the window probe answered $rc"
+}
+
+real_quit() {
+    xdotool key ctrl+q
+    real_await_end "${1:-n}"
 }
 
 real_closed_cleanly() {
@@ -157,9 +427,31 @@ real_closed_cleanly() {
     return 1
 }
 
-X() {
-    xdotool "$@"
-    sleep "${REAL_STEP:-0.3}"
+real_twin() {
+    local binary=$1 filter=$2 out rc=0
+    shift 2
+    out="$R/twin-$(date +%s%N).txt"
+    env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" ZD_ROAD_PICTURES="$OUT" \
+        "$@" "$BUILD/$binary" --gtest_filter="$filter" >"$out" 2>&1 || rc=$?
+    cat "$out"
+    ((rc == 0)) || real_fail "the headless half ($binary $filter) failed"
+    grep -q '^\[  SKIPPED \]' "$out" && real_fail "the headless half ($binary $filter) skipped"
+    grep -Eq '^\[  PASSED  \] [1-9]' "$out" || real_fail "no test of the headless half matches $filter"
+    return 0
+}
+
+real_peer() {
+    command -v "$1" >/dev/null 2>&1 && return 0
+    if [[ "${CI:-}" == "true" ]]; then
+        real_fail "the peer $1 is not installed (CI needs every peer)"
+    fi
+    echo "$ROAD: skipped: the peer $1 is not installed"
+    exit 77
+}
+
+real_done() {
+    REAL_DONE="$*"
+    echo "$ROAD: ok: $*"
 }
 
 real_solids_palette() {

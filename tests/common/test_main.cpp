@@ -340,6 +340,11 @@ int main(int argc, char** argv) {
     PREFS_InstallGridLink(&Input_GridPrefsLink());
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+    // Tests named REAL_... are the headless halves of the roads under Xvfb (tests/*/real_*.sh):
+    // they read what the real program wrote, so they run only when a road names them in its
+    // filter, never in a plain run or in the suite's list.
+    if (GTEST_FLAG_GET(filter) == "*")
+        GTEST_FLAG_SET(filter, "-*.REAL_*");
     const int result = RUN_ALL_TESTS();
 #ifdef ZD_TEST_HAS_BASE
     // A text the code asked for that the language file holds only as "[text N]" would reach the

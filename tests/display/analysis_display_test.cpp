@@ -614,9 +614,9 @@ TEST_F(AnalysisDisplayTest, TheAnalysisPassListsVisibleFacetedEntitiesAndGroupMe
     gRunState.errorCode = 0;
 }
 
-// The model of the real run under Xvfb (tools/analysis_real_check.sh): a sphere of radius 3 in a
+// The model of the real run under Xvfb (tests/display/real_analysis_road.sh): a sphere of radius 3 in a
 // native document, written when ZD_ANALYSIS_MODEL_OUT names the file.
-TEST_F(AnalysisDisplayTest, WritesTheModelOfTheRealRun) {
+TEST_F(AnalysisDisplayTest, REAL_WritesTheModelOfTheRealRun) {
     const char* out = std::getenv("ZD_ANALYSIS_MODEL_OUT");
     if (!out)
         GTEST_SKIP() << "ZD_ANALYSIS_MODEL_OUT names the document to write";

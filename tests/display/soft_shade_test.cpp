@@ -701,15 +701,15 @@ TEST_F(SoftShadeTest, EpsTrianglesAreWrittenLocaleFreeAndOnlyWhenFinite) {
               "fill stroke\r\n");
 }
 
-// The real check of the zebra display (tools/analysis_real_check.sh drives the program under
+// The real check of the zebra display (tests/display/real_analysis_road.sh drives the program under
 // Xvfb: the sphere document opened, selected, Verify > Surface Analysis > Zebra Stripes, the
 // screen grabbed and the document saved with its view). The same document and view shaded here
 // headless must equal the grabbed window where the dialog does not cover it.
-TEST_F(SoftShadeTest, TheRealRunsZebraEqualsTheHeadlessPicture) {
+TEST_F(SoftShadeTest, REAL_TheRealRunsZebraEqualsTheHeadlessPicture) {
     const char* doc = std::getenv("ZD_ANALYSIS_REAL_DOC");
     const char* grab = std::getenv("ZD_ANALYSIS_REAL_GRAB");
     if (!doc || !grab)
-        GTEST_SKIP() << "run by tools/analysis_real_check.sh";
+        GTEST_SKIP() << "run by tests/display/real_analysis_road.sh";
     int mask[4] = {0, 0, 0, 0};  // the dialog's rectangle on the screen
     if (const char* m = std::getenv("ZD_ANALYSIS_REAL_MASK"))
         std::sscanf(m, "%d,%d,%d,%d", &mask[0], &mask[1], &mask[2], &mask[3]);

@@ -489,16 +489,16 @@ TEST_F(TrackballTest, TheRotationCentreIsThePanelsPointOnlyInCentreMode1) {
 
 // ---- the real program -----------------------------------------------------------------------------
 
-// The real check of a drag on the panel (tools/trackball_real_check.sh drives the program under
+// The real check of a drag on the panel (tests/app/real_trackball_road.sh drives the program under
 // Xvfb: a block in an isometric view, the panel shown from the Window menu and moved by its
 // caption, the document saved, ten moves of (3, 2) pixels from the face's centre, the screen
 // grabbed and the document saved again). The same moves here turn the view saved before the
 // drag into the view saved after it.
-TEST_F(TrackballTest, ARealDragTurnsTheModelWindowsViewAsTheSameDragHeadless) {
+TEST_F(TrackballTest, REAL_ARealDragTurnsTheModelWindowsViewAsTheSameDragHeadless) {
     const char* before = std::getenv("ZD_TRACKBALL_REAL_BEFORE");
     const char* after = std::getenv("ZD_TRACKBALL_REAL_AFTER");
     if (!before || !after)
-        GTEST_SKIP() << "run by tools/trackball_real_check.sh";
+        GTEST_SKIP() << "run by tests/app/real_trackball_road.sh";
     auto mainViewOf = [](const char* path, ViewClass* out) {
         FileSpec spec(path);
         ASSERT_EQ(FILE_OpenNativeDocument(&spec, 1, 101), 1) << path;

@@ -2,9 +2,10 @@
 // (truncations, bit flips, runs of 0x00 and 0xFF, huge counts, moved slices) of documents with
 // solids, a Boolean with its hidden inputs, kernel surfaces and curves, each opened in a child
 // process under a time limit. No copy may crash the program, hang it, or open without a word
-// with fewer entities or bodies than the document it was made from. Long: skipped unless
-// ZD_MUTATION_RUN names the number of copies (ZD_MUTATION_SEED the seed, ZD_MUTATION_KEEP a
-// folder that receives the copies that failed); run by hand:
+// with fewer entities or bodies than the document it was made from. The suite runs a few
+// hundred copies from a fixed seed, so that a failure repeats; ZD_MUTATION_RUN names another
+// number of copies (ZD_MUTATION_SEED the seed, ZD_MUTATION_KEEP a folder that receives the
+// copies that failed); a long run by hand:
 //   ZD_MUTATION_RUN=3000 build/test_files --gtest_filter='MutationRun.*'
 #include <gtest/gtest.h>
 
@@ -85,16 +86,12 @@ const char* Name(Outcome o) {
 class MutationRun : public DocFile {
 protected:
     void SetUp() override {
-        if (!std::getenv("ZD_MUTATION_RUN"))
-            GTEST_SKIP() << "the mutation run is long: set ZD_MUTATION_RUN to the number of copies";
         DocFile::SetUp();
         FILE_SetUserRoot(dir_.file("user/"));
         ASSERT_EQ(GEI_StartKernel(), 1);
         PREFS_FilePrefs().SetCompactFile(false);
     }
     void TearDown() override {
-        if (!std::getenv("ZD_MUTATION_RUN"))
-            return;
         PREFS_FilePrefs().SetCompactFile(true);
         FILE_CloseDocument();
         DocFile::TearDown();
@@ -205,7 +202,8 @@ protected:
 };
 
 TEST_F(MutationRun, DamagedCopiesNeverCrashHangOrOpenShortWithoutAWord) {
-    const long copies = std::max(1L, std::atol(std::getenv("ZD_MUTATION_RUN")));
+    const char* copiesText = std::getenv("ZD_MUTATION_RUN");
+    const long copies = copiesText ? std::max(1L, std::atol(copiesText)) : 300L;
     const char* seedText = std::getenv("ZD_MUTATION_SEED");
     const unsigned seed = seedText ? static_cast<unsigned>(std::atol(seedText)) : 20261219u;
     const char* keep = std::getenv("ZD_MUTATION_KEEP");

@@ -59,7 +59,7 @@ QPoint InWindow(w32::HWND dialog, int x, int y) {
 }
 #endif
 
-TEST_F(ToolkitTest, RealDialogUnderXvfbMatchesTheHeadlessRun) {
+TEST_F(ToolkitTest, REAL_RealDialogUnderXvfbMatchesTheHeadlessRun) {
 #ifndef ZD_HAVE_QTTEST
     GTEST_SKIP() << "Qt's test library is not available";
 #else
@@ -143,7 +143,7 @@ TEST_F(ToolkitTest, RealDialogUnderXvfbMatchesTheHeadlessRun) {
 
 // The dialog of pages on the Qt host: a click on the second tab, injected into its Qt window,
 // shows that tab's page in the picture Qt shows, as in the headless run.
-TEST_F(ToolkitTest, PagesRealDialogUnderXvfbShowsTheSecondTabsPage) {
+TEST_F(ToolkitTest, REAL_PagesRealDialogUnderXvfbShowsTheSecondTabsPage) {
 #ifndef ZD_HAVE_QTTEST
     GTEST_SKIP() << "Qt's test library is not available";
 #else
@@ -230,7 +230,7 @@ TEST_F(ToolkitTest, PagesRealDialogUnderXvfbShowsTheSecondTabsPage) {
 
 // The tree's real check: the thumb of the tree's scroll bar dragged and a rename typed with
 // Qt's test events give the state and picture of the same script run headless.
-TEST_F(ToolkitTest, TreeRealDialogUnderXvfbMatchesTheHeadlessRun) {
+TEST_F(ToolkitTest, REAL_TreeRealDialogUnderXvfbMatchesTheHeadlessRun) {
 #ifndef ZD_HAVE_QTTEST
     GTEST_SKIP() << "Qt's test library is not available";
 #else

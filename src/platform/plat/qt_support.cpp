@@ -4,6 +4,7 @@
 
 #include "platform/plat/folders.h"
 #include "platform/plat/host.h"
+#include "platform/plat/input_sync.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -22,6 +23,8 @@ void EnsureGuiApplication(bool offscreen) {
     static char* argv[] = {name, nullptr};
     // Lives until the process ends; Qt objects made later may rely on it at exit.
     new QApplication(argc, argv);
+    // A script driving the program under an X server is told when its input has been handled.
+    InputSync_Install();
     // The desktop matches the windows to the installed entry (zandor.desktop) and shows the
     // program's icon: the theme's where the program is installed, else the tree's own copies.
     QGuiApplication::setDesktopFileName(QStringLiteral("zandor"));

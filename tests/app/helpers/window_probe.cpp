@@ -7,7 +7,8 @@
 // With ZD_PROBE_RESIZE=WIDTHxHEIGHT in the environment the window is first asked for that size
 // (as a window manager sizes it) and the program given the idle seconds again. During the idle
 // seconds each SIGUSR1 saves the window's picture at that moment as OUT with "-1", "-2" ...
-// before its extension (a script grabs the steps of a road so).
+// before its extension (a script grabs the steps of a road so), and SIGUSR2 ends the idle
+// seconds at once (a script that waited for the program itself takes the last picture so).
 // With PROGRAM given as --grab the probe starts nothing: it saves the picture of the window
 // that is up with the title and answers 0 (a script grabs a running program between steps).
 // Exit codes besides the program's: 90 no such window, 91 the program ended early, 92 it did
@@ -38,6 +39,8 @@ constexpr int kWaitSeconds = 60;
 
 volatile std::sig_atomic_t gGrabRequests = 0;
 void OnGrabSignal(int) { gGrabRequests = gGrabRequests + 1; }
+volatile std::sig_atomic_t gFinish = 0;
+void OnFinishSignal(int) { gFinish = 1; }
 
 // OUT with "-n" before its extension.
 std::string NumberedPath(const std::string& out, int n) {
@@ -180,8 +183,10 @@ int main(int argc, char** argv) {
         return !shown ? kNoWindow : saved ? 0 : kNoPicture;
     }
 
+    std::signal(SIGUSR2, OnFinishSignal);
     const pid_t pid = fork();
     if (pid == 0) {
+        std::signal(SIGUSR2, SIG_DFL);
         execv(argv[4], argv + 4);
         _exit(127);
     }
@@ -201,7 +206,7 @@ int main(int argc, char** argv) {
     // The idle seconds, saving a numbered picture for every grab request meanwhile.
     int grabbed = 0;
     std::signal(SIGUSR1, OnGrabSignal);
-    for (int tick = 0; tick < idle * 10; ++tick) {
+    for (int tick = 0; tick < idle * 10 && !gFinish; ++tick) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         while (grabbed < gGrabRequests) {
             ++grabbed;

@@ -1,5 +1,5 @@
 // Fixture of the roads that run the whole program on the headless host from its start-up, the
-// same roads that the real-program scripts (tests/*/real_*.sh, tools/*_real_check.sh) drive under
+// same roads that the real-program scripts (tests/*/real_*.sh) drive under
 // Xvfb: the run, its end, the program's windows once it waits in its main loop, model points on
 // the screen, the live solids and entities, steps at screen points (the frame's own coordinates,
 // the ones xdotool uses in the scripts), the palettes' cells and pop-outs, pixel probes, and the

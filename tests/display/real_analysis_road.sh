@@ -5,7 +5,7 @@
 # the test shades the same document and view headless and compares it with the grab (outside
 # the dialog). Needs Xvfb, xdotool, xwd and python3. The clicks are screen positions of a
 # 1280 x 1024 screen with the frame maximised.
-#   tools/analysis_real_check.sh [build folder]
+#   tests/display/real_analysis_road.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build}" && pwd)"

@@ -7,7 +7,7 @@
 # opens the same document, takes the same steps and compares its picture with the grab over the
 # drawing area. Needs Xvfb and xdotool. Pictures stay in OUT (default: a temporary folder,
 # removed).
-#   tools/surface_file_real_check.sh [build folder] [OUT]
+#   tests/app/real_surface_file_road.sh [build folder] [OUT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build}" && pwd)"
@@ -16,7 +16,7 @@ OUT="${2:-$R}"
 mkdir -p "$OUT"
 DOC="$R/sheet.zd"
 QT_QPA_PLATFORM=offscreen ZD_SURFACE_DOC_OUT="$DOC" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='SurfaceFileRoad.WritesTheDocumentOfTheRealRun' >/dev/null
+    "$BUILD/test_app" --gtest_filter='SurfaceFileRoad.REAL_WritesTheDocumentOfTheRealRun' >/dev/null
 [[ -f "$DOC" ]] || { echo "no document was written" >&2; exit 1; }
 real_xvfb 1920x1080x24
 real_probe "$OUT/grab.png" 40

@@ -8,7 +8,7 @@
 # opens the same document, takes the same steps and compares each picture with its grab over
 # the drawing area. Needs Xvfb and xdotool. The screen points are those the headless run prints
 # ("road: ..."). Pictures stay in OUT (default: a temporary folder, removed).
-#   tools/surface_display_real_check.sh [build folder] [OUT]
+#   tests/app/real_surface_display_road.sh [build folder] [OUT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build}" && pwd)"
@@ -17,7 +17,7 @@ OUT="${2:-$R}"
 mkdir -p "$OUT"
 DOC="$R/cylinder_side.zd"
 QT_QPA_PLATFORM=offscreen ZD_SURFDISPLAY_DOC_OUT="$DOC" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='SurfaceDisplayRoad.WritesTheDocumentOfTheRealRun' >/dev/null
+    "$BUILD/test_app" --gtest_filter='SurfaceDisplayRoad.REAL_WritesTheDocumentOfTheRealRun' >/dev/null
 [[ -f "$DOC" ]] || { echo "no document was written" >&2; exit 1; }
 real_xvfb 1920x1080x24
 real_probe "$OUT/grab.png" 50 "$DOC"

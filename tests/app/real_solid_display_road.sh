@@ -8,7 +8,7 @@
 # drawing area. Needs Xvfb and xdotool. The screen points are those the headless run prints
 # ("road: ..."): it runs once on the document first, and the drags take the moves its driver
 # takes. Pictures stay in OUT (default: a temporary folder, removed).
-#   tools/solids_real_check.sh [build folder] [OUT]
+#   tests/app/real_solid_display_road.sh [build folder] [OUT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build}" && pwd)"
@@ -16,7 +16,7 @@ source tests/common/real_run.sh
 OUT="${2:-$R}"
 mkdir -p "$OUT"
 QT_QPA_PLATFORM=offscreen ZD_SOLIDS_DOC_OUT="$R/two_solids.zd" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='SolidsRoad.WritesTheDocumentOfTheRealRun' >/dev/null
+    "$BUILD/test_app" --gtest_filter='SolidsRoad.REAL_WritesTheDocumentOfTheRealRun' >/dev/null
 [[ -f "$R/two_solids.zd" ]] || { echo "no document was written" >&2; exit 1; }
 # The road's screen points, as the headless run of the same document prints them.
 QT_QPA_PLATFORM=offscreen ZD_SOLIDS_REAL_DOC="$R/two_solids.zd" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \

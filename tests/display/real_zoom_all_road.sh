@@ -8,7 +8,7 @@
 # few pixels. KIND surface takes one sphere's face as a kernel surface instead, shown in
 # wireframe without facets: its seam and the outline of the view. Needs Xvfb, xdotool, xwd and
 # python3. Grabs stay in OUT (default: a temporary folder, removed).
-#   tools/zoom_all_real_check.sh [build folder] [OUT] [drags] [KIND: sphere (default) | surface]
+#   tests/display/real_zoom_all_road.sh [build folder] [OUT] [drags] [KIND: sphere (default) | surface]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build}" && pwd)"

@@ -9,7 +9,7 @@
 # is ended (SIGTERM, the orderly shut-down), started again, and the panel must come back where
 # it was moved to, and no colour pop-up (none was opened) may come up. Needs Xvfb, xdotool, xwd
 # and python3; the clicks are screen positions of a 1280 x 1024 screen with the frame maximised.
-#   tools/trackball_real_check.sh [build folder]
+#   tests/app/real_trackball_road.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build}" && pwd)"

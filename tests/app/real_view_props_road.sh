@@ -8,7 +8,7 @@
 # its dialog and window with the grabs and its view with the saved one. The screen points are
 # those the headless run prints ("road: ..."). Needs Xvfb, xdotool, xwd and python3. Pictures
 # stay in OUT (default: a temporary folder, removed).
-#   tools/view_props_real_check.sh [build folder] [OUT]
+#   tests/app/real_view_props_road.sh [build folder] [OUT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="$(cd "${1:-build}" && pwd)"

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <locale>
 
+#include "platform/plat/folders.h"
+
 #ifdef ZD_TEST_HAS_RENDER
 #include "render/decal_host_impl.h"
 #include "render/render_ui_hooks_impl.h"
@@ -170,6 +172,11 @@ void UsePrivateDataFolders() {
         std::filesystem::create_directories(folder);
         setenv(name, folder.c_str(), 1);
     }
+    // The test binary lies in the build folder, not in a program tree: the folders the program
+    // makes beside its own folder go to a private tree instead of beside the build.
+    const std::string program = root + "/tree/bin";
+    std::filesystem::create_directories(program);
+    plat::SetDefaultProgramFolder(program);
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);

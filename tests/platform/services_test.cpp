@@ -111,9 +111,16 @@ TEST_F(ServicesFiles, TheProgramsFoldersAreKeptAndRestored) {
     EXPECT_EQ(plat::ProgramFolder(), (root.path() / "program").string() + "/");
     EXPECT_EQ(plat::UserDataFolder(), (root.path() / "user").string() + "/");
     EXPECT_EQ(plat::SharedDataFolder(), (root.path() / "shared").string() + "/");
+    // An empty folder goes back to the default one, and without a default to the executable's.
+    const std::string keptDefault = plat::DefaultProgramFolder();
+    plat::SetDefaultProgramFolder((root.path() / "default").string());
+    plat::SetProgramFolder((root.path() / "program").string());
     plat::SetProgramFolder("");
+    EXPECT_EQ(plat::ProgramFolder(), (root.path() / "default").string() + "/");
+    plat::SetDefaultProgramFolder("");
     EXPECT_EQ(plat::ProgramFolder(),
               fs::path(plat::ExecutablePath()).parent_path().string() + "/");
+    plat::SetDefaultProgramFolder(keptDefault);
     // After a reset every folder comes from the executable and the environment again.
     plat::SetUserDataFolder((root.path() / "user").string());
     plat::SetSharedDataFolder((root.path() / "shared").string());

@@ -14,6 +14,7 @@ namespace {
 
 std::string gProgramFolder;
 bool gProgramFolderKnown = false;
+std::string gDefaultProgramFolder;
 std::string gUserDataFolder;    // set by the caller; empty: from the environment
 std::string gSharedDataFolder;  // set by the caller; empty: from the environment or default
 
@@ -44,10 +45,18 @@ bool IsRegularFile(const std::string& path, struct stat* info) {
 
 const std::string& ProgramFolder() {
     if (!gProgramFolderKnown) {
-        gProgramFolder = ExecutableFolder();
+        gProgramFolder = gDefaultProgramFolder.empty() ? ExecutableFolder() : gDefaultProgramFolder;
         gProgramFolderKnown = true;
     }
     return gProgramFolder;
+}
+
+const std::string& DefaultProgramFolder() { return gDefaultProgramFolder; }
+
+void SetDefaultProgramFolder(const std::string& folder) {
+    gDefaultProgramFolder = folder.empty() ? std::string() : WithSlash(folder);
+    gProgramFolderKnown = false;
+    gProgramFolder.clear();
 }
 
 void SetProgramFolder(const std::string& folder) {

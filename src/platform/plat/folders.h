@@ -6,11 +6,16 @@
 
 namespace plat {
 
-// The folder set by SetProgramFolder, else the executable's folder (from /proc/self/exe, "./"
-// when that cannot be read), found once and kept.
+// The folder set by SetProgramFolder, else the default one (SetDefaultProgramFolder), else the
+// executable's folder (from /proc/self/exe, "./" when that cannot be read), found once and kept.
 const std::string& ProgramFolder();
-// Sets the program folder (tests, a relocated tree); empty restores the executable's folder.
+// Sets the program folder (tests, a relocated tree); empty restores the default.
 void SetProgramFolder(const std::string& folder);
+// The folder an empty SetProgramFolder and ResetFolders go back to; empty: the executable's.
+// A test binary, which does not lie in a program tree, takes a private one, so that nothing it
+// does makes folders beside the build.
+void SetDefaultProgramFolder(const std::string& folder);
+const std::string& DefaultProgramFolder();
 
 // The folder set by SetUserDataFolder, else $XDG_DATA_HOME (when absolute), else
 // $HOME/.local/share/. Empty when none of them is known.

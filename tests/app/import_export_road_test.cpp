@@ -84,7 +84,7 @@ TEST_F(ImportExportRoad, REAL_WritesTheDocumentOfTheRealRun) {
     WhenStarted([&] {
         AddBlockAndCylinder();
         ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
-        SetDocumentModified(false);
+        SetDocumentModified(true);  // the quit asks, and is told not to save
         QuitWithoutSaving();
     });
     EXPECT_EQ(Run(), 0);

@@ -1,77 +1,76 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The real program under Xvfb, STEP: File > Open of a document holding a block and a cylinder
 # (written by the headless road), File > Export through the keyboard (Tab to the list by format,
-# Down three times: "*.STP, *.STEP", Return), the system save dialog; File > New; File > Import (Tab,
-# Down four times, Return: the repair check box stays as set), the system open dialog; Save As of the
-# imported document; Edit > Undo (undone.png shows the empty window). FreeCAD reads the exported
-# file (two solids) when freecadcmd is installed, the saved document is opened by the headless
-# road (both solids), and the grab of the Export dialog is compared with the headless picture:
-#   tests/app/real_step_road.sh [folder for the grabs]
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
-set -u
-BUILD=${BUILD:-build}
-OUT=${1:-$(mktemp -d)}
-mkdir -p "$OUT"
-source "$(dirname "$0")/../common/real_run.sh"
+# Down three times: "*.STP, *.STEP", Return), the system save dialog; File > New; File > Import
+# (Tab, Down four times, Return: the repair check box stays as set), the system open dialog; Save
+# As of the imported document; Edit > Undo. FreeCAD reads the exported file (two valid solids),
+# the saved document is opened by the headless road (both solids), and the grab of the Export
+# dialog is compared with the headless picture (StepRoad in test_app).
+#   tests/app/real_step_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
+real_peer freecadcmd
+real_twin test_app ImportExportRoad.REAL_WritesTheDocumentOfTheRealRun ZD_IMPEXP_DOC_OUT="$OUT/two_solids.zd" >/dev/null
+[[ -f "$OUT/two_solids.zd" ]] || real_fail "the document was not written"
 real_xvfb 1280x1024x24
-REAL_STEP=0.4
-export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/xdg" && mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-ZD_IMPEXP_DOC_OUT="$OUT/two_solids.zd" "$BUILD"/test_app \
-    --gtest_filter=ImportExportRoad.REAL_WritesTheDocumentOfTheRealRun >"$OUT/write_doc.txt" 2>&1
-unset QT_QPA_PLATFORM
-[[ -f "$OUT/two_solids.zd" ]] || { echo "the document was not written"; exit 1; }
-rm -f "$OUT/two_solids.stp" "$OUT/imported.zd"
-
 real_program
-sleep 10
-X key alt+f; X key o; sleep 2
-xdotool type --delay 30 "$OUT/two_solids.zd"; sleep 0.5; X key Return; sleep 3
+real_ready
+# File > Open, the path typed into the companion's dialog.
+X key alt+f
+XN key o
+real_file_dialog
+XD type --delay 20 "$OUT/two_solids.zd"
+XD key Return
+real_sync
 real_grab "$OUT/opened.png"
-
-X key alt+f; X key e; sleep 2
-X key Tab; X key Down; X key Down; X key Down
-sleep 1
-wid=$(xdotool search --name '^Export$' | head -1)
-if [[ -n "$wid" ]]; then
-    xwd -id "$wid" -silent >"$R/dialog.xwd"
-    python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/dialog.xwd" "$OUT/step_export_dialog_real.png"
-else
-    echo "no Export window found"
-fi
-X key Return; sleep 2
-xdotool type --delay 30 "$OUT/two_solids.stp"; sleep 0.5; X key Return; sleep 3
-
-X key alt+f; X key n; sleep 2
-X key alt+f; X key i; sleep 2
-X key Tab; X key Down; X key Down; X key Down; X key Down; X key Return; sleep 2
-xdotool type --delay 30 "$OUT/two_solids.stp"; sleep 0.5; X key Return; sleep 5
+# File > Export: the list by format, "*.STP, *.STEP".
+X key alt+f
+X key e
+real_wait_window '^Export$'
+X key Tab
+X key Down
+X key Down
+X key Down
+xwd -id "$REAL_WID" -silent >"$R/dialog.xwd"
+python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/dialog.xwd" "$OUT/step_export_dialog_real.png"
+XN key Return
+real_file_dialog
+XD type --delay 20 "$OUT/two_solids.stp"
+XD key Return
+real_sync
+real_wait_file "$OUT/two_solids.stp"
+# File > New, then File > Import of the STEP file.
+X key alt+f
+X key n
+X key alt+f
+X key i
+real_wait_window '^Import$'
+X key Tab
+X key Down
+X key Down
+X key Down
+X key Down
+XN key Return
+real_file_dialog
+XD type --delay 20 "$OUT/two_solids.stp"
+XD key Return
+real_sync 120
 real_grab "$OUT/imported.png"
-X key alt+f; X key a; sleep 2
-xdotool type --delay 30 "$OUT/imported.zd"; sleep 0.5; X key Return; sleep 3
-X key ctrl+z; sleep 2
+# File > Save As of the imported document, then Edit > Undo.
+X key alt+f
+XN key a
+real_file_dialog
+XD type --delay 20 "$OUT/imported.zd"
+XD key Return
+real_sync
+real_wait_file "$OUT/imported.zd"
+X key ctrl+z
 real_grab "$OUT/undone.png"
-X key ctrl+q; sleep 2
-X key n; sleep 4
-kill "$(cat "$R/pid")" 2>/dev/null || true
+real_quit n
 
-STATUS=0
-[[ -f "$OUT/two_solids.stp" ]] || { echo "no STEP file was exported"; STATUS=1; }
-[[ -f "$OUT/imported.zd" ]] || { echo "the imported document was not saved"; STATUS=1; }
-if command -v freecadcmd >/dev/null 2>&1 && [[ -f "$OUT/two_solids.stp" ]]; then
-    peer=$(ZD_STEP_FILE="$OUT/two_solids.stp" timeout 120 freecadcmd "$REAL_ROOT/tools/step_peer_check.py" 2>/dev/null | grep '^ZDRESULT')
-    echo "FreeCAD: $peer"
-    [[ "$peer" == *'"solids": 2'* && "$peer" == *'"valid": true'* ]] || { echo "FreeCAD did not read two solids"; STATUS=1; }
-else
-    echo "freecadcmd is not installed: the FreeCAD check is skipped"
-fi
-export QT_QPA_PLATFORM=offscreen
-ZD_STEP_REAL_DOC="$OUT/imported.zd" "$BUILD"/test_app \
-    --gtest_filter=StepRoad.REAL_TheRealRunsImportHoldsBothSolids 2>&1 | tail -3
-[[ ${PIPESTATUS[0]} == 0 ]] || STATUS=1
-if [[ -f "$OUT/step_export_dialog_real.png" ]]; then
-    ZD_ROAD_PICTURES="$OUT" ZD_STEP_REAL_PICTURE="$OUT/step_export_dialog_real.png" "$BUILD"/test_app \
-        --gtest_filter=StepRoad.ExportABlockAndARedCylinderAsStepAndImportThem 2>&1 | tail -3
-    [[ ${PIPESTATUS[0]} == 0 ]] || STATUS=1
-fi
-echo "grabs in $OUT"
-exit "$STATUS"
+peer=$(ZD_STEP_FILE="$OUT/two_solids.stp" timeout 120 freecadcmd "$REAL_ROOT/tools/step_peer_check.py" 2>/dev/null | grep '^ZDRESULT' || true)
+echo "FreeCAD: $peer"
+[[ "$peer" == *'"solids": 2'* && "$peer" == *'"valid": true'* ]] || real_fail "FreeCAD did not read two valid solids"
+real_twin test_app StepRoad.REAL_TheRealRunsImportHoldsBothSolids ZD_STEP_REAL_DOC="$OUT/imported.zd"
+real_twin test_app StepRoad.ExportABlockAndARedCylinderAsStepAndImportThem \
+    ZD_STEP_REAL_PICTURE="$OUT/step_export_dialog_real.png"
+real_done "a STEP export FreeCAD reads as two valid solids, its import saved with both solids, and the Export dialog as headless"

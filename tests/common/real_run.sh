@@ -57,7 +57,12 @@
 # Steps:
 #   X xdotool-args...         an xdotool step to the program, then real_sync
 #   XD xdotool-args...        an xdotool step to the companion, then real_dialog_sync
-#   XN xdotool-args...        an xdotool step with no wait (the program is busy on purpose)
+#   XN xdotool-args...        an xdotool step with no wait (a step that opens the companion's
+#                             file dialog, during which the program waits for it; or one that
+#                             makes the program busy on purpose)
+#   real_hold seconds         the input itself lasts that long (a button held for a pop-out's
+#                             delay, a pause a double click must not bridge): never a wait for
+#                             the program, which real_sync and the waits above are for
 #   real_grab file            the whole screen as a PNG
 #   real_answer_box key [regex] [seconds]
 #                             waits for a message box (title default "^Zandor$") and presses
@@ -249,8 +254,12 @@ real_mark_wait() {
         # Sent again every two seconds: a process still starting may not watch yet.
         ((i % 100 == 0)) && xprop -root -f _ZD_INPUT_SYNC 8s -set _ZD_INPUT_SYNC "$mark"
         [[ "$(cat "$file" 2>/dev/null)" == "$mark" ]] && return 0
-        if [[ $who == program ]] && ((i % 25 == 0)) && ! real_running; then
-            real_fail "the program ended while waiting for $what"
+        if ((i % 25 == 0)); then
+            if [[ $who == program ]] && ! real_running; then
+                real_fail "the program ended while waiting for $what"
+            fi
+            # A dialog that has ended has handled its last input: the program takes over.
+            [[ $who != program ]] && ! real_dialog_running && return 0
         fi
         sleep 0.02
         i=$((i + 1))
@@ -353,16 +362,22 @@ X() {
     real_sync
 }
 
+real_dialog_running() {
+    pgrep -f "zandor-filedialog.*$R" >/dev/null 2>&1
+}
+
 XD() {
     xdotool "$@"
-    # A key that closes the dialog ends the companion: then the program takes over.
-    if pgrep -f "zandor-filedialog.*$R" >/dev/null 2>&1; then
-        real_dialog_sync || true
-    fi
+    # A key that closes the dialog ends the companion: then the wait ends with it.
+    real_dialog_sync
 }
 
 XN() {
     xdotool "$@"
+}
+
+real_hold() {
+    sleep "$1"
 }
 
 real_grab() {

@@ -7,11 +7,9 @@
 #   tools/memory_check.sh [build folder] [count] [seconds for the real program]
 # Needs Xvfb and xdotool for the real program's part.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-BUILD="$(cd "${1:-build-release}" && pwd)"
-COUNT="${2:-10000}"
-SECONDS_SHOWN="${3:-40}"
-source tests/common/real_run.sh
+source "$(dirname "$0")/../tests/common/real_run.sh" "$@"
+COUNT="${REAL_ARGS[0]:-10000}"
+SECONDS_SHOWN="${REAL_ARGS[1]:-40}"
 read -r _ SOLIDS _ TRIANGLES _ _ < <("$BUILD/zd_bench_model" mixed "$COUNT" 0 "$R/model.zd" 8)
 echo "model: $SOLIDS solids, $TRIANGLES triangles, $(($(stat -c %s "$R/model.zd") / 1048576)) MB"
 "$BUILD/zd_open_memory" occt "$R/model.zd.brep" | tee "$R/occt.txt"
@@ -24,8 +22,8 @@ echo "model: $SOLIDS solids, $TRIANGLES triangles, $(($(stat -c %s "$R/model.zd"
 "$BUILD/zd_bench_model" mixed 1 0 "$R/one.zd" >/dev/null
 real_xvfb 1280x1024x24
 real_program "$R/one.zd"
-sleep 8
-xdotool mousemove 317 405 click 1; sleep 3
+real_ready
+X mousemove 317 405 click 1
 kill -TERM "$(cat "$R/pid")"
 while kill -0 "$(cat "$R/pid")" 2>/dev/null; do sleep 0.2; done
 export ZD_FRAME_LOG="$R/frames.txt"

@@ -13,12 +13,10 @@
 #   tools/open_real_check.sh [build folder] [count] [runs] [seconds watched]
 # Needs Xvfb, xdotool, python3 and freecad / freecadcmd (Debian's freecad package).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-BUILD="$(cd "${1:-build-release}" && pwd)"
-COUNT="${2:-1000}"
-RUNS="${3:-5}"
-WATCH="${4:-20}"
-source tests/common/real_run.sh
+source "$(dirname "$0")/../tests/common/real_run.sh" "$@"
+COUNT="${REAL_ARGS[0]:-1000}"
+RUNS="${REAL_ARGS[1]:-5}"
+WATCH="${REAL_ARGS[2]:-20}"
 WIDTH=1280 HEIGHT=1024
 # The region watched: the middle of the model window, inside FreeCAD's 3D view as well.
 WX=$((WIDTH / 2 - 200)) WY=$((HEIGHT / 2 - 150))

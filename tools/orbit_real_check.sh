@@ -20,18 +20,16 @@
 # fine triangles and silhouettes). Exit 1 when a frame did not reach the screen in time or it
 # does not. Needs Xvfb, xdotool and python3.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-BUILD="$(cd "${1:-build-release}" && pwd)"
-KIND="${2:-spheres}"
-COUNT="${3:-500}"
-QUALITY="${4:-0}"
-source tests/common/real_run.sh
+source "$(dirname "$0")/../tests/common/real_run.sh" "$@"
+KIND="${REAL_ARGS[0]:-spheres}"
+COUNT="${REAL_ARGS[1]:-500}"
+QUALITY="${REAL_ARGS[2]:-0}"
 keep_evidence() {
     [[ -n "${ZD_ORBIT_KEEP:-}" ]] || return 0
     mkdir -p "$ZD_ORBIT_KEEP"
     cp "$R"/frames.txt "$R"/watch-*.txt "$R"/looks-*.txt "$R"/ours.txt "$R"/log.txt "$ZD_ORBIT_KEEP"/ 2>/dev/null || true
 }
-trap 'keep_evidence; real_cleanup' EXIT
+REAL_AT_EXIT+=(keep_evidence)
 WIDTH=1280 HEIGHT=1024
 read -r _ SOLIDS _ TRIANGLES _ DEFLECTION _ ANGLE < <("$BUILD/zd_bench_model" "$KIND" "$COUNT" "$QUALITY" "$R/model.zd")
 echo "model: $SOLIDS solids, $TRIANGLES triangles (deflection $DEFLECTION, angle $ANGLE)"
@@ -46,8 +44,10 @@ for i in $(seq 1 120); do
     now=$(python3 -c 'import time; print(int(time.monotonic() * 1e6))')
     (( now - last > 2000000 )) && break
 done
-xdotool key ctrl+f; sleep 3                               # Zoom All
-xdotool mousemove 317 405 click 1; sleep 5                # the view palette's shaded cell
+real_sync 120
+X key ctrl+f                                              # Zoom All
+X mousemove 317 405 click 1                               # the view palette's shaded cell
+real_wait_stable 0 0 0 0 1000 60                          # the finer meshes shown
 STEP="$(awk "BEGIN{print ${ZD_ORBIT_STEP_MS:-20} / 1000}")"
 # The model window's middle: the frame is maximised, the document window fills its client.
 CX=$((WIDTH / 2)) CY=$((HEIGHT / 2))

@@ -75,6 +75,7 @@
 #   real_peer command         the peer program is there; else the road is skipped (77), or
 #                             fails under CI=true
 #   real_done text            the road's last line: what it checked
+#   REAL_AT_EXIT+=(command)   a command run first at exit, whatever the status (evidence kept)
 # and steps many roads take: real_solids_palette, real_two_lines, real_circle.
 
 set -euo pipefail
@@ -112,9 +113,15 @@ real_fail() {
     exit 1
 }
 
+# Commands run first at exit (a check keeping its evidence), whatever the exit status.
+REAL_AT_EXIT=()
+
 real_cleanup() {
-    local rc=$? pid _
+    local rc=$? pid _ command
     trap - EXIT
+    for command in "${REAL_AT_EXIT[@]}"; do
+        $command || true
+    done
     pid=$(cat "$R/pid" 2>/dev/null || true)
     if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
         kill "$pid" 2>/dev/null || true

@@ -421,10 +421,60 @@ T ReadAsciiFloating(DocumentStream* s) {
     return value;
 }
 
+// A text item of an ASCII stream takes a line of its own. A text that holds a line break (a
+// multi-line text box), or that starts with the mark, is written as the mark (0x01), its length
+// in bytes, a colon and its bytes as they are, then the line's end: every other text is written
+// as before, so the documents of older versions read alike and what they could not hold now
+// reads back whole.
+constexpr char kCountedTextMark = '\x01';
+
+bool NeedsCountedForm(std::string_view text) {
+    return (!text.empty() && text.front() == kCountedTextMark) ||
+           text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 int WriteTextLine(DocumentStream* s, std::string_view text) {
-    int n = PutText(s, text);
-    PutC('\n', A::File(s));
+    std::FILE* f = A::File(s);
+    int n = 0;
+    if (NeedsCountedForm(text)) {
+        const std::string head = kCountedTextMark + std::to_string(text.size()) + ":";
+        n += PutText(s, head);
+    }
+    n += PutText(s, text);
+    PutC('\n', f);
     return n + 1;
+}
+
+// The next text item of an ASCII stream (either form). False when the file holds no more, or
+// when a counted text is cut short.
+bool ReadTextItem(DocumentStream* s, std::string* text) {
+    std::FILE* f = A::File(s);
+    text->clear();
+    const int first = GetC(f);
+    if (first == EOF)
+        return false;
+    if (first != kCountedTextMark) {
+        std::ungetc(first, f);
+        return ReadLine(s, text);
+    }
+    // The counted form: digits, a colon, that many bytes, the line's end.
+    size_t count = 0;
+    int c;
+    int digits = 0;
+    while ((c = GetC(f)) != EOF && c >= '0' && c <= '9' && digits < 10) {
+        count = count * 10 + static_cast<size_t>(c - '0');
+        ++digits;
+    }
+    if (c != ':' || digits == 0 || count > (1u << 24))
+        return false;
+    text->resize(count);
+    if (count > 0 && std::fread(text->data(), 1, count, f) != count) {
+        text->clear();
+        return false;
+    }
+    std::string rest;
+    ReadLine(s, &rest);  // the line's end (nothing else is written after the bytes)
+    return true;
 }
 
 int WriteLengthPrefixed(DocumentStream* s, uint8_t type, const char* text, size_t length) {
@@ -695,7 +745,7 @@ int32_t STRM_ReadChars(DocumentStream* s, uint8_t type, char* area, int32_t widt
             return 0;
         DropInlineSeparator(s);
         std::string line;
-        if (!ReadLine(s, &line)) {
+        if (!ReadTextItem(s, &line)) {
             A::ReadFailed(s) = true;
             return -1;
         }
@@ -745,7 +795,7 @@ int32_t STRM_ReadString(DocumentStream* s, uint8_t type, char* area, int32_t siz
     }
     DropInlineSeparator(s);
     std::string line;
-    if (!ReadLine(s, &line)) {
+    if (!ReadTextItem(s, &line)) {
         A::ReadFailed(s) = true;
         return 0;
     }

@@ -523,6 +523,89 @@ TEST_F(DocumentStreamTest, FixedWidthCharacterFields) {
     STRM_CloseFile(s, STRM_PLAIN_ASCII);
 }
 
+// Texts of every kind a user can type, in each text form and stream type, at depth 0 and inside
+// a group, each followed by a number: each reads back whole and the number after it too.
+TEST_F(DocumentStreamTest, EveryTextReadsBackWholeInEveryForm) {
+    const std::string texts[] = {
+        "two\nlines", "crlf\r\nend", "cr\rend", "\nleading break", "trailing break\n",
+        "tab\there", "a \"quoted\" word", "caf\xC3\xA9 \xE2\x82\xAC 10", "",
+        std::string(255, 'x'), "\x01" "12:starts with the mark", "\n\n\n", " spaced ",
+    };
+    enum Form { Chars, String, StdString };
+    for (uint8_t t : {STRM_ASCII_DOCUMENT, STRM_PLAIN_ASCII, STRM_BINARY_DOCUMENT, STRM_PLAIN_BINARY}) {
+        for (Form form : {Chars, String, StdString}) {
+            for (bool grouped : {false, true}) {
+                if (grouped && (t == STRM_PLAIN_ASCII || t == STRM_PLAIN_BINARY))
+                    continue;
+                SCOPED_TRACE(std::to_string(t) + " form " + std::to_string(form) +
+                             (grouped ? " grouped" : ""));
+                Write(t, [&](DocumentStream* s) {
+                    if (grouped)
+                        STRM_WriteGroupBegin(s, t, "texts");
+                    int i = 0;
+                    for (const std::string& text : texts) {
+                        if (form == Chars)
+                            STRM_WriteChars(s, t, text.c_str(), 256);
+                        else if (form == String)
+                            STRM_WriteString(s, t, text.c_str());
+                        else
+                            STRM_WriteStdString(s, t, text);
+                        STRM_WriteShort(s, t, static_cast<int16_t>(100 + i++));
+                    }
+                    if (grouped)
+                        STRM_WriteGroupEnd(s, t);
+                    STRM_WriteLong(s, t, 77);
+                });
+                DocumentStream* s = Open(t, zdtest::ReadFileBytes(path_));
+                if (grouped)
+                    STRM_ReadGroupBegin(s, t);
+                int i = 0;
+                for (const std::string& text : texts) {
+                    std::string got;
+                    if (form == Chars) {
+                        char area[257] = {};
+                        ASSERT_GE(STRM_ReadChars(s, t, area, 256), 0) << i;
+                        got = area;
+                    } else if (form == String) {
+                        char area[300] = {};
+                        STRM_ReadString(s, t, area, sizeof area);
+                        got = area;
+                    } else {
+                        got = STRM_ReadStdString(s, t);
+                    }
+                    EXPECT_EQ(got, text) << "text " << i;
+                    EXPECT_EQ(STRM_ReadShort(s, t), 100 + i) << "after text " << i;
+                    ++i;
+                }
+                if (grouped)
+                    STRM_ReadGroupEnd(s, t);
+                EXPECT_EQ(STRM_ReadLong(s, t), 77);
+                EXPECT_FALSE(s->LastReadFailed());
+                STRM_CloseFile(s, t);
+            }
+        }
+    }
+}
+
+// A text with a line break takes the counted form; every other text keeps the plain line, so
+// that documents of older versions and the program's own read alike.
+TEST_F(DocumentStreamTest, OnlyTextsWithLineBreaksTakeTheCountedForm) {
+    const uint8_t t = STRM_PLAIN_ASCII;
+    EXPECT_EQ(Write(t,
+                    [&](DocumentStream* s) {
+                        STRM_WriteChars(s, t, "plain", 16);
+                        STRM_WriteChars(s, t, "two\nlines", 16);
+                        STRM_WriteString(s, t, "a\r\nb");
+                    }),
+              "plain\n\x01" "9:two\nlines\n4\n\x01" "4:a\r\nb\n");
+    // A counted text cut short by the file's end is a failed read, not a text of what follows.
+    DocumentStream* s = Open(t, "\x01" "40:short\n");
+    char area[64];
+    EXPECT_EQ(STRM_ReadChars(s, t, area, 63), -1);
+    EXPECT_TRUE(s->LastReadFailed());
+    STRM_CloseFile(s, t);
+}
+
 TEST_F(DocumentStreamTest, TextItemsInsideGroupsReadAsWritten) {
     const uint8_t t = STRM_ASCII_DOCUMENT;
     Write(t, [&](DocumentStream* s) {

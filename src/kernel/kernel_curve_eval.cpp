@@ -14,7 +14,6 @@
 #include <Bnd_Box.hxx>
 #include <Extrema_ExtPC.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
-#include <GCPnts_QuasiUniformAbscissa.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomProjLib.hxx>
@@ -32,6 +31,7 @@
 #include <vector>
 
 #include "kernel/kernel_body.h"
+#include "kernel/curve_sampling.h"
 #include "kernel/kernel_curve_occ.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_wires.h"
@@ -276,31 +276,15 @@ int32_t KernelFacetEdge(const KernelRef& edge, double chord, bool fine, bool alt
     int32_t count = 0;
     KernelTry("KernelFacetEdge", [&]() {
         BRepAdaptor_Curve adaptor(ce.edge);
-        std::vector<double> params;
-        // The deflection places about pi sqrt(R / 2 chord) points on a turn of radius R: a chord
-        // that fine next to the curve's size would give far more points than the caller takes
-        // (a spline of 1e14 drawn to 0.05 asked for gigabytes), so such a curve goes straight
-        // to even steps.
         Bnd_Box box;
         BRepBndLib::Add(ce.edge, box);
         const double size = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
-        const double finest = size * 4e-3 / (static_cast<double>(maxPoints) * maxPoints);
-        if (chord > 0.0 && !alternate && chord >= finest) {
-            // Finer angular steps unless the quality is the finest one.
-            const double angle = fine ? 0.2 : 0.1;
-            GCPnts_TangentialDeflection facets(adaptor, ce.first, ce.last, angle, chord, 2);
-            for (int i = 1; i <= facets.NbPoints(); ++i)
-                params.push_back(facets.Parameter(i));
-        }
-        if (params.empty() || static_cast<int32_t>(params.size()) > maxPoints) {
-            // No chord given, the alternate sampling, or too many points: even steps of length.
-            params.clear();
-            const int n = chord > 0.0 || alternate ? maxPoints : std::min<int32_t>(maxPoints, 100);
-            GCPnts_QuasiUniformAbscissa even(adaptor, n, ce.first, ce.last);
-            if (even.IsDone())
-                for (int i = 1; i <= even.NbPoints(); ++i)
-                    params.push_back(even.Parameter(i));
-        }
+        // Finer angular steps unless the quality is the finest one; no chord or the alternate
+        // sampling: even steps of length (at most 100 of them without a chord).
+        const double angle = fine ? 0.2 : 0.1;
+        const int n = chord > 0.0 || alternate ? maxPoints : std::min<int32_t>(maxPoints, 100);
+        std::vector<double> params = kernelsampling::DrawingParameters(
+            adaptor, ce.first, ce.last, size, chord, angle, n, alternate || chord <= 0.0);
         if (params.size() < 2 || static_cast<int32_t>(params.size()) > maxPoints)
             return;
         if (ce.reversed)

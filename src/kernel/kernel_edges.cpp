@@ -3,6 +3,7 @@
 #include "kernel/kernel_edges.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -11,6 +12,7 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -36,6 +38,7 @@
 #include <memory>
 #include <vector>
 
+#include "kernel/curve_sampling.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/occ_body.h"
@@ -652,6 +655,9 @@ std::vector<KernelRef> KernelEdgesOfFace(const KernelRef& face) {
     return edges;
 }
 
+// The most points a drawn edge takes.
+constexpr int kMaxPolylinePoints = 4000;
+
 std::vector<Pt3D> KernelEdgePolyline(const KernelRef& edgeRef) {
     std::vector<Pt3D> points;
     TopoDS_Edge edge;
@@ -665,9 +671,13 @@ std::vector<Pt3D> KernelEdgePolyline(const KernelRef& edgeRef) {
             points.push_back(FromPnt(curve.Value(curve.FirstParameter())));
             points.push_back(FromPnt(curve.Value(curve.LastParameter())));
         } else {
-            GCPnts_TangentialDeflection sampler(curve, 0.1, 1e-3, 2);
-            for (int32_t i = 1; i <= sampler.NbPoints(); ++i)
-                points.push_back(FromPnt(sampler.Value(i)));
+            Bnd_Box box;
+            BRepBndLib::Add(edge, box);
+            const double size = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
+            for (double u : kernelsampling::DrawingParameters(curve, curve.FirstParameter(),
+                                                              curve.LastParameter(), size, 1e-3,
+                                                              0.1, kMaxPolylinePoints, false))
+                points.push_back(FromPnt(curve.Value(u)));
         }
         if (edge.Orientation() == TopAbs_REVERSED)
             std::reverse(points.begin(), points.end());

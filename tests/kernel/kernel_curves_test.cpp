@@ -347,3 +347,50 @@ TEST_F(KernelTest, DisplayPointsOfAHugeEdgeStayWithinThePointsAsked) {
         ::testing::ExitedWithCode(0), "");
     GTEST_FLAG_SET(death_test_style, style);
 }
+
+// Every caller that draws an edge samples it the same bounded way: a circle of radius 1e20 (a
+// damaged Illustrator file's curve) and ellipses as thin as 1e-9 and 1e-95 of their length (an
+// older-format file's), drawn as a window draws them and as a body's edges are drawn, give at
+// most the points asked for and the curve's own ends, in a child whose address space is capped
+// and which an endless sampling would keep from ending.
+TEST_F(KernelTest, ExtremeEdgesAreDrawnWithinBoundedPointsByEveryCaller) {
+    if (!zdtest::CanCapAddressSpace())
+        GTEST_SKIP() << "the sanitizers reserve their shadow memory as address space";
+    struct Case {
+        const char* name;
+        double radius;
+        double ratio;
+    };
+    const Case cases[] = {{"circle of 1e20", 1e20, 1.0}, {"ellipse 1e-9 thin", 1e6, 1e-9},
+                          {"ellipse of 1e90 and 1e-5", 1e90, 1e-95}};
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyData* made = nullptr;
+        const KernelResult r = KernelMakeEllipseEdge(Pt3D(), Pt3D(0, 0, 1), Pt3D(c.radius, 0, 0),
+                                                     c.ratio, 0.0, 2 * kPi, &made);
+        ASSERT_TRUE(r.ok()) << r.Message();
+        BodyPtr edge(made);
+        EXPECT_EXIT(
+            {
+                alarm(60);  // a sampling that never ends is a failure, not a hang of the suite
+                if (!zdtest::CapAddressSpace(size_t(512) << 20))
+                    std::_Exit(2);
+                for (bool alternate : {false, true}) {
+                    std::vector<Pt3D> out(200);
+                    const int32_t m =
+                        KernelFacetEdge(FirstEdge(edge), 0.001, true, alternate, out.data(), 200);
+                    if (m < 2 || m > 200 || std::fabs(out[0].x - c.radius) > c.radius * 1e-9)
+                        std::_Exit(3);
+                }
+                const std::vector<Pt3D> drawn = KernelEdgePolyline(FirstEdge(edge));
+                std::_Exit(drawn.size() >= 2 && drawn.size() <= 4000 &&
+                                   std::fabs(drawn.front().x - c.radius) <= c.radius * 1e-9
+                               ? 0
+                               : 4);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    GTEST_FLAG_SET(death_test_style, style);
+}

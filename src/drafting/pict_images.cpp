@@ -272,9 +272,11 @@ Dib LoadChecked(const uint8_t* data, size_t size, int formatHint, std::string* e
             return nullptr;
         }
         const unsigned w = FreeImage_GetWidth(header.get()), h = FreeImage_GetHeight(header.get());
-        if (w == 0 || h == 0 || w > kPictMaxDecodeSide || h > kPictMaxDecodeSide) {
+        if (w == 0 || h == 0 || w > kPictMaxDecodeSide || h > kPictMaxDecodeSide ||
+            int64_t{w} * int64_t{h} > kPictMaxDecodePixels) {
             SetError(error, "The picture is too large or has no size (" + std::to_string(w) +
-                                " x " + std::to_string(h) + " pixels).");
+                                " x " + std::to_string(h) + " pixels; at most " +
+                                std::to_string(kPictMaxDecodePixels) + " pixels are read).");
             return nullptr;
         }
     }
@@ -285,7 +287,8 @@ Dib LoadChecked(const uint8_t* data, size_t size, int formatHint, std::string* e
         return nullptr;
     }
     const unsigned w = FreeImage_GetWidth(dib.get()), h = FreeImage_GetHeight(dib.get());
-    if (w == 0 || h == 0 || w > kPictMaxDecodeSide || h > kPictMaxDecodeSide) {
+    if (w == 0 || h == 0 || w > kPictMaxDecodeSide || h > kPictMaxDecodeSide ||
+        int64_t{w} * int64_t{h} > kPictMaxDecodePixels) {
         SetError(error, "The picture is too large or has no size.");
         return nullptr;
     }

@@ -22,6 +22,8 @@ struct PictRaster {
 constexpr int32_t kPictMaxSide = 2048;
 // The largest side whose pixels are decoded at all; larger images are refused from the header.
 constexpr int32_t kPictMaxDecodeSide = 16384;
+// The most pixels a picture file may decode to (8192 x 8192): a few bytes can name any size.
+constexpr int64_t kPictMaxDecodePixels = int64_t{8192} * 8192;
 // The largest image file read.
 constexpr uint64_t kPictMaxFileBytes = uint64_t(1) << 30;
 // The colour whose pixels are transparent in a texture.

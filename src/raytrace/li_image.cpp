@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace rt {
@@ -115,33 +116,62 @@ LiStatus LiImageDup(LiHandle source, LiHandle target) {
     return kLiOk;
 }
 
+namespace {
+
+thread_local std::string tReadProblem;
+
+// 0, with the reason kept for LiImageReadProblem.
+LiHandle Refused(std::string why) {
+    tReadProblem = std::move(why);
+    return 0;
+}
+
+// A picture's size as a file may give it: a side from 1 to kLiImageMaxSide and at most
+// kLiImageMaxFilePixels pixels.
+bool FileSizeOk(unsigned w, unsigned h, std::string* why) {
+    if (w == 0 || h == 0) {
+        *why = "the picture has no size";
+        return false;
+    }
+    if (!SizeOk(w, h, 32) || int64_t{w} * int64_t{h} > kLiImageMaxFilePixels) {
+        *why = "the picture is too large (" + std::to_string(w) + " x " + std::to_string(h) +
+               " pixels; at most " + std::to_string(kLiImageMaxFilePixels) + " pixels are read)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 LiHandle LiImageRead(const uint8_t* bytes, size_t size) {
     EnsureFreeImage();
+    tReadProblem.clear();
     if (!bytes || size == 0 || size > 0x7FFFFFFF)
-        return 0;
+        return Refused(size == 0 ? "the picture file is empty" : "the picture file is too large");
     std::unique_ptr<FIMEMORY, MemDeleter> mem(
         FreeImage_OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(size)));
     if (!mem)
-        return 0;
+        return Refused("the picture cannot be read");
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromMemory(mem.get(), static_cast<int>(size));
     if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif))
-        return 0;
-    // The header first where the format allows: a huge side is refused before decoding.
+        return Refused("the file is no picture in a known format");
+    // The header first where the format allows: a huge size is refused before decoding.
+    std::string why;
     if (FreeImage_FIFSupportsNoPixels(fif)) {
         FreeImage_SeekMemory(mem.get(), 0, SEEK_SET);
         Dib header(FreeImage_LoadFromMemory(fif, mem.get(), FIF_LOAD_NOPIXELS));
         if (!header)
-            return 0;
-        if (!SizeOk(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), 32))
-            return 0;
+            return Refused("the picture's header is damaged");
+        if (!FileSizeOk(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), &why))
+            return Refused(why);
     }
     FreeImage_SeekMemory(mem.get(), 0, SEEK_SET);
     Dib dib(FreeImage_LoadFromMemory(fif, mem.get(), 0));
     if (!dib || !FreeImage_HasPixels(dib.get()))
-        return 0;
+        return Refused("the picture is damaged");
     const unsigned w = FreeImage_GetWidth(dib.get()), h = FreeImage_GetHeight(dib.get());
-    if (!SizeOk(w, h, 32))
-        return 0;
+    if (!FileSizeOk(w, h, &why))
+        return Refused(why);
     int32_t bpp = 24;
     if (FreeImage_GetImageType(dib.get()) == FIT_BITMAP && FreeImage_GetBPP(dib.get()) == 8 &&
         FreeImage_GetColorType(dib.get()) == FIC_MINISBLACK)
@@ -179,21 +209,24 @@ LiHandle LiImageRead(const uint8_t* bytes, size_t size) {
 }
 
 LiHandle LiImageRead(const char* fileName) {
+    tReadProblem.clear();
     if (!fileName || !*fileName)
-        return 0;
+        return Refused("no picture file is named");
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
-        return 0;
+        return Refused("the picture file cannot be opened");
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
     if (size <= 0 || size > 0x7FFFFFFF)
-        return 0;
+        return Refused(size <= 0 ? "the picture file is empty" : "the picture file is too large");
     in.seekg(0);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return 0;
+        return Refused("the picture file cannot be read");
     return LiImageRead(bytes.data(), bytes.size());
 }
+
+const char* LiImageReadProblem() { return tReadProblem.c_str(); }
 
 LiStatus LiImageEnquire(LiHandle image, int32_t* width, int32_t* height, int32_t* bitsPerPixel) {
     auto im = Sys().handles.Get<ImageObject>(image, Kind::Image);

@@ -14,6 +14,10 @@ namespace rt {
 // The largest side of an image; a larger one (or a size whose bytes overflow) is refused
 // before anything is allocated.
 constexpr int32_t kLiImageMaxSide = 16384;
+// The most pixels an image file may decode to (8192 x 8192): a picture file or texture of a
+// few bytes can name any size, and one above this is refused with a reason
+// (LiImageReadProblem) before it is decoded.
+constexpr int64_t kLiImageMaxFilePixels = int64_t{8192} * 8192;
 
 // An image of that size and depth without pixel data; 0 for a depth other than 8, 24 and 32
 // or a side outside 0 to kLiImageMaxSide.
@@ -32,6 +36,8 @@ LiStatus LiImageDup(LiHandle source, LiHandle target);
 // is damaged or too large. Grey images stay 8 bits, images with alpha become 32, others 24.
 LiHandle LiImageRead(const char* fileName);
 LiHandle LiImageRead(const uint8_t* bytes, size_t size);
+// Why the last read of this thread gave 0 ("" after a read that succeeded).
+const char* LiImageReadProblem();
 
 // Enquiries: size and depth, and the pixel data (null while none is allocated). The pixels
 // stay valid until the data is reallocated or freed.

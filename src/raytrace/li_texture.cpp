@@ -2,6 +2,8 @@
 // transparencies (li_texture.h gives the mappings).
 #include "raytrace/li_texture.h"
 
+#include "base/log.h"
+
 #include "raytrace/li_image.h"
 #include "raytrace/li_shader.h"
 
@@ -369,6 +371,10 @@ std::shared_ptr<const Texture> TextureCache::FromFile(const std::string& name) {
             tex = Build(*image);
         if (h)
             LiImageDestroy(h);
+        else
+            LOGGER_Error(("The texture " + name + " is not used: " + LiImageReadProblem() + ".")
+                             .c_str(),
+                         __FILE__, __LINE__);
     }
     files_[name] = tex;
     return tex;

@@ -39,7 +39,10 @@ std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::strin
     return out;
 }
 
-TEST(CrashRecoveryNames, TheTimeFollowsTheNameWithoutSeparatorsOrLeadingZeros) {
+// The recovery document's name gives the moment as people read it, year first: two moments
+// never share a name (the bare fields of the time, month from 0 and years since 1900 without
+// separators, made 1 12 and 11 2 alike).
+TEST(CrashRecoveryNames, TheNameGivesTheLocalDateAndTimeYearFirst) {
     std::tm march{};
     march.tm_year = 104;
     march.tm_mon = 2;
@@ -51,10 +54,10 @@ TEST(CrashRecoveryNames, TheTimeFollowsTheNameWithoutSeparatorsOrLeadingZeros) {
         const char* name;
         const char* expected;
     } cases[] = {
-        {"", "CrashRecovery_25143012104.zd"},
-        {"Bracket.zd", "Bracket_CrashRecovery_25143012104.zd"},
-        {"Plate", "Plate_CrashRecovery_25143012104.zd"},
-        {"a.b.zd", "a.b_CrashRecovery_25143012104.zd"},
+        {"", "CrashRecovery_2004-03-05_14-30-12.zd"},
+        {"Bracket.zd", "Bracket_CrashRecovery_2004-03-05_14-30-12.zd"},
+        {"Plate", "Plate_CrashRecovery_2004-03-05_14-30-12.zd"},
+        {"a.b.zd", "a.b_CrashRecovery_2004-03-05_14-30-12.zd"},
     };
     for (const auto& c : cases) {
         Document doc;
@@ -65,7 +68,19 @@ TEST(CrashRecoveryNames, TheTimeFollowsTheNameWithoutSeparatorsOrLeadingZeros) {
     std::tm newYear{};
     newYear.tm_year = 100;
     newYear.tm_mday = 1;
-    EXPECT_EQ(plat::CrashRecoveryName("CrashRecovery_", "zd", newYear), "CrashRecovery_01000100.zd");
+    EXPECT_EQ(plat::CrashRecoveryName("CrashRecovery_", "zd", newYear),
+              "CrashRecovery_2000-01-01_00-00-00.zd");
+    // 1 December at 11:00 and 11 February at 1:00 were one name in the bare form.
+    std::tm december{}, february{};
+    december.tm_year = february.tm_year = 126;
+    december.tm_mon = 11;
+    december.tm_mday = 1;
+    december.tm_hour = 11;
+    february.tm_mon = 1;
+    february.tm_mday = 11;
+    february.tm_hour = 1;
+    EXPECT_NE(plat::CrashRecoveryName("CrashRecovery_", "zd", december),
+              plat::CrashRecoveryName("CrashRecovery_", "zd", february));
 }
 
 class CrashRecovery : public ShellTest {

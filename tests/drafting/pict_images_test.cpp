@@ -141,6 +141,22 @@ TEST(PictFiles, UnknownAndHolderFormatsAreRefusedAndWriteNothing) {
     EXPECT_NE(error.find("missing.png"), std::string::npos);
 }
 
+// A picture file whose header names more pixels than are ever decoded (each side allowed) is
+// refused before decoding, and the message gives the size.
+TEST(PictFiles, APictureOfTooManyPixelsIsRefusedFromItsHeader) {
+    TempDir dir;
+    std::string bmp(27, '\0');
+    bmp[0] = 'B', bmp[1] = 'M', bmp[2] = 27, bmp[10] = 26, bmp[14] = 12;
+    bmp[18] = static_cast<char>(12089 & 0xFF), bmp[19] = static_cast<char>(12089 >> 8);
+    bmp[20] = static_cast<char>(8234 & 0xFF), bmp[21] = static_cast<char>(8234 >> 8);
+    bmp[22] = 1, bmp[24] = 24;
+    ASSERT_TRUE(zdtest::WriteFileBytes(dir.file("huge.bmp"), bmp));
+    PictRaster back;
+    std::string error;
+    EXPECT_FALSE(PICT_ReadImageFile(dir.file("huge.bmp").c_str(), &back, &error));
+    EXPECT_NE(error.find("12089 x 8234"), std::string::npos) << error;
+}
+
 TEST(PictFiles, DeepImagesAreToneMappedToEightBits) {
     TempDir dir;
     FIBITMAP* tiff = FreeImage_AllocateT(FIT_RGB16, 5, 4, 48);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace rttest {
 namespace {
@@ -200,6 +201,44 @@ TEST_F(Images, ReadingRefusesDamagedAndHugeFiles) {
     LiImageEnquire(image, nullptr, nullptr, &bpp);
     EXPECT_EQ(bpp, 8);
     EXPECT_EQ(LiImageData(image)[0], 200);
+}
+
+// A picture file of a few bytes can name any size: one whose sides are each allowed but whose
+// pixels are too many (a 27-byte BMP said 12089 x 8234) is refused from its header with the
+// reason, as is a side too long; a plain picture reads and clears the reason.
+TEST_F(Images, PicturesAboveTheSizeLimitAreRefusedWithTheReason) {
+    // An OS/2 BMP: the 14-byte file header and the 12-byte core header, no pixels.
+    auto coreBmp = [](uint16_t w, uint16_t h) {
+        std::vector<uint8_t> b(27, 0);
+        b[0] = 'B', b[1] = 'M';
+        b[2] = 27;
+        b[10] = 26;
+        b[14] = 12;
+        b[18] = static_cast<uint8_t>(w), b[19] = static_cast<uint8_t>(w >> 8);
+        b[20] = static_cast<uint8_t>(h), b[21] = static_cast<uint8_t>(h >> 8);
+        b[22] = 1;
+        b[24] = 24;
+        return b;
+    };
+    const struct {
+        uint16_t w, h;
+    } cases[] = {{12089, 8234}, {20000, 1}, {8193, 8193}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        const std::vector<uint8_t> bytes = coreBmp(c.w, c.h);
+        EXPECT_EQ(LiImageRead(bytes.data(), bytes.size()), 0u);
+        EXPECT_NE(std::string(LiImageReadProblem()).find("too large"), std::string::npos)
+            << LiImageReadProblem();
+    }
+    zdtest::TempDir dir;
+    const std::string small = dir.file("small.png");
+    FIBITMAP* dib = FreeImage_Allocate(3, 2, 24);
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, dib, small.c_str(), 0));
+    FreeImage_Unload(dib);
+    LiHandle image = LiImageRead(small.c_str());
+    EXPECT_NE(image, 0u);
+    EXPECT_STREQ(LiImageReadProblem(), "");
+    LiImageDestroy(image);
 }
 
 w32::LRESULT Plain(w32::HWND h, w32::UINT m, w32::WPARAM w, w32::LPARAM l) { return w32::DefWindowProcA(h, m, w, l); }

@@ -593,10 +593,33 @@ std::string LastCrashReport() { return gLastReport; }
 bool CrashHandlerInstalled() { return gInstalled; }
 
 namespace {
+// The number with leading zeros to the width given (safe in a signal handler).
+void Padded(Buf& b, int v, int width) {
+    const unsigned long long value = static_cast<unsigned long long>(v < 0 ? 0 : v);
+    unsigned long long limit = 1;
+    for (int i = 1; i < width; ++i) {
+        limit *= 10;
+        if (value < limit)
+            b.Add("0");
+    }
+    b.Num(value);
+}
+
+// The local date and time as people read them, year first so that the names sort by time:
+// "Bracket_CrashRecovery_2004-03-05_14-30-12.zd". Two moments never share a name.
 void RecoveryNameInto(Buf& b, const char* prefix, const char* stem, const std::tm& t) {
     b.Add(prefix);
-    for (int v : {t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year})
-        b.Num(static_cast<unsigned long long>(v < 0 ? 0 : v));
+    Padded(b, t.tm_year + 1900, 4);
+    b.Add("-");
+    Padded(b, t.tm_mon + 1, 2);
+    b.Add("-");
+    Padded(b, t.tm_mday, 2);
+    b.Add("_");
+    Padded(b, t.tm_hour, 2);
+    b.Add("-");
+    Padded(b, t.tm_min, 2);
+    b.Add("-");
+    Padded(b, t.tm_sec, 2);
     b.Add(".");
     b.Add(stem);
 }

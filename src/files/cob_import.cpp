@@ -169,7 +169,8 @@ bool ReadMaterial(Cursor *c, RGB8 *colour) {
             return false;
     auto channel = [](float v) {
         const double scaled = double(v) * 255.0;
-        return uint8_t(scaled <= 0 ? 0 : scaled >= 255 ? 255 : int(scaled));
+        // Not a number reads as 0, like a negative channel.
+        return uint8_t(!(scaled > 0) ? 0 : scaled >= 255 ? 255 : int(scaled));
     };
     *colour = RGB8(channel(values[0]), channel(values[1]), channel(values[2]));
     // Optional blocks: "e:", "t:", "b:", in this order.

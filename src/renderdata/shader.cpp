@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -467,6 +468,21 @@ int16_t qenShader::SetArgShader(const char* name, const qenShader& other) {
 
 namespace {
 
+// A real number as a whole one of the integer type, cut towards zero and held at the type's
+// ends; not a number is 0.
+template <typename Int>
+Int WholeOf(double real) {
+    if (!(real == real))
+        return 0;
+    constexpr double lowest = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr double highest = static_cast<double>(std::numeric_limits<Int>::max());
+    if (real <= lowest)
+        return std::numeric_limits<Int>::min();
+    if (real >= highest)
+        return std::numeric_limits<Int>::max();
+    return static_cast<Int>(std::trunc(real));
+}
+
 // The typed value of a converting setter for an argument type; false when the type does not
 // take a number.
 bool Convert(uint32_t type, double real, bool integral, int64_t whole, LiValue* out) {
@@ -474,13 +490,18 @@ bool Convert(uint32_t type, double real, bool integral, int64_t whole, LiValue* 
     switch (type) {
     case kLiFloat: out->f = static_cast<float>(integral ? static_cast<double>(whole) : real); return true;
     case kLiDouble: out->d = integral ? static_cast<double>(whole) : real; return true;
+    // A whole number keeps its low bits; a real is held at the type's ends.
     case kLiInt32:
+        out->i = integral ? static_cast<int32_t>(whole) : WholeOf<int32_t>(real);
+        return true;
     case kLiUInt32:
-        out->i = static_cast<int32_t>(integral ? whole : static_cast<int64_t>(std::trunc(real)));
+        out->i = static_cast<int32_t>(integral ? whole : WholeOf<uint32_t>(real));
         return true;
     case kShaderTypeInt16:
+        out->b = integral ? static_cast<int16_t>(whole) : WholeOf<int16_t>(real);
+        return true;
     case kShaderTypeUInt16:
-        out->b = static_cast<int16_t>(integral ? whole : static_cast<int64_t>(std::trunc(real)));
+        out->b = static_cast<int16_t>(integral ? whole : WholeOf<uint16_t>(real));
         return true;
     case kLiColour: {
         const float grey = static_cast<float>(integral ? static_cast<double>(whole) / 255.0 : real);
@@ -581,7 +602,10 @@ int16_t qenShader::GetArgVector(const char* name, Pt3D* value) const {
 int16_t qenShader::GetArgColour(const char* name, RGB8* value) const {
     LiValue v;
     return GetTyped(Fetch(name, &v), v, kLiColour, value, [](const LiValue& x) {
-        const auto byte = [](float c) { return static_cast<uint8_t>(static_cast<int>(c * 255.0f)); };
+        // A channel outside 0 to 1 (or not a number) is held at the nearer end.
+        const auto byte = [](float c) {
+            return static_cast<uint8_t>(!(c > 0.0f) ? 0 : c >= 1.0f ? 255 : static_cast<int>(c * 255.0f));
+        };
         return RGB8(byte(x.v[0]), byte(x.v[1]), byte(x.v[2]));
     });
 }

@@ -77,9 +77,18 @@ TEST_F(Shader, ConvertingSettersByArgumentType) {
     ASSERT_EQ(s.SetArgValue("tint", 0.5), 1);
     ASSERT_EQ(s.GetArgColourReal("tint", &r, &g, &b), 1);
     EXPECT_FLOAT_EQ(static_cast<float>(g), 0.5f);
+    // A colour's channels outside 0 to 1 read as the nearer end in 8 bits, not wrapped.
+    ASSERT_EQ(s.SetArgColourReal("tint", 1.5, -0.5, std::nan("")), 1);
+    RGB8 eight;
+    ASSERT_EQ(s.GetArgColour("tint", &eight), 1);
+    EXPECT_EQ(eight.red, 255);
+    EXPECT_EQ(eight.green, 0);
+    EXPECT_EQ(eight.blue, 0);
 
     struct Row { double value; int32_t expected; };
-    for (const Row& row : {Row{2.9, 2}, Row{-2.9, -2}, Row{0.4, 0}}) {
+    // Not a number and reals past the whole numbers (a damaged file's) are held, never undefined.
+    for (const Row& row : {Row{2.9, 2}, Row{-2.9, -2}, Row{0.4, 0}, Row{std::nan(""), 0},
+                           Row{3.9e252, INT32_MAX}, Row{-3.9e252, INT32_MIN}}) {
         ASSERT_EQ(s.SetArgValue("count", row.value), 1) << row.value;
         int32_t got = 99;
         ASSERT_EQ(s.GetArgInt("count", &got), 1);

@@ -94,8 +94,11 @@ bool DrmAttrBlock_Add(std::unique_ptr<DrmAttrBlock>* block, const std::string& n
     DrmAttrBlock& b = **block;
     b.nameLengths[b.pairCount] = static_cast<uint8_t>(name.size());
     b.valueLengths[b.pairCount] = static_cast<uint16_t>(value.size());
-    std::memcpy(b.text.data() + b.textUsed, name.data(), name.size());
-    std::memcpy(b.text.data() + b.textUsed + name.size(), value.data(), value.size());
+    // An empty pair copies nothing (the text area may not be made yet).
+    if (!name.empty())
+        std::memcpy(b.text.data() + b.textUsed, name.data(), name.size());
+    if (!value.empty())
+        std::memcpy(b.text.data() + b.textUsed + name.size(), value.data(), value.size());
     b.textUsed = static_cast<uint16_t>(b.textUsed + name.size() + value.size());
     ++b.pairCount;
     return true;

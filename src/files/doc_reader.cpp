@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "document/doc_container.h"
 #include "document/doc_read_flags.h"
 #include "document/document.h"
+#include "document/entity_names.h"
 #include "document/document_events.h"
 #include "document/document_stream.h"
 #include "document/ent_data.h"
@@ -98,6 +100,17 @@ double gReadVersion = 0.0;
 // class block of their own (kernel surfaces carry their bodies in it; those of older documents
 // take them from the kernel data behind the sections); polygons have no record of their own
 // yet and stay generic.
+// "2 Text records kept as stored but not shown": a kind without a name of its own (one this
+// program does not make) gives its number.
+std::string KeptRecordsText(int kind, int32_t count) {
+    char name[64] = {};
+    const bool named = kind != QEN_GENERIC && FILE_ReaderMakesClass(kind) &&
+                       BuildEntityName(kind, 0, name, sizeof name, 0) && name[0];
+    const std::string what = named ? std::string(name) : "unknown kind " + std::to_string(kind);
+    return std::to_string(count) + (named ? " " + what : " entities of " + what) +
+           (count == 1 ? " record" : " records") + " kept as stored but not shown";
+}
+
 EntData* MakeEntity(int type) {
     if (!FILE_ReaderMakesClass(type))
         return nullptr;
@@ -139,15 +152,27 @@ EntData* MakeEntity(int type) {
 }
 
 // Reads one record into a fresh entity and appends it when taken. Answers the record result.
-int16_t ReadRecord(EntData* e, DocumentStream* s, uint8_t type) {
+// Records read whole but left out, their header naming no entity type (told with the read's
+// other damage).
+int32_t gTypelessRecords = 0;
+
+// Reads one record into a fresh entity and appends it when taken; *taken (when given) says
+// whether the entity is in the document, else it is deleted. Answers the record result.
+int16_t ReadRecord(EntData* e, DocumentStream* s, uint8_t type, bool* taken = nullptr) {
+    if (taken)
+        *taken = false;
     const int16_t result = e->ReadBinary(s, type);
     if (result == ENT_RECORD_DONE && DocEntities()) {
         DocEntities()->Add(e);
-        if (DocEntities()->GetLastEnt() == e)
+        if (DocEntities()->GetLastEnt() == e) {
+            if (taken)
+                *taken = true;
             return result;
+        }
         // The list takes no entity without a type: a damaged header. The record was read
         // whole, so the read goes on without it.
         LOGGER_Error("Damaged entity record: no entity type in its header", __FILE__, __LINE__);
+        ++gTypelessRecords;
         delete e;
         return result;
     }
@@ -249,7 +274,7 @@ std::string IdList(const std::vector<int32_t>& ids) {
 // rebuilt keeps the stored bytes, marked failed, so that a save writes them back unchanged.
 // The user is told which solids were rebuilt and which were kept without a body.
 void RebuildReadSolids(EntData* last) {
-    std::vector<int32_t> rebuilt, kept;
+    std::vector<int32_t> rebuilt, kept, lost;
     for (EntData* e : ReadEntities(last)) {
         auto* solid = dynamic_cast<SolidClass*>(e);
         if (!solid)
@@ -266,8 +291,15 @@ void RebuildReadSolids(EntData* last) {
         const bool made = solid->EnsureBody() != 0 && solid->Body;
         if (!made)
             Log::Warning("A solid of the document could not be rebuilt from its definition");
-        if (!unread)
+        if (!unread) {
+            // Stored without a body (a compact file) and not rebuilt: shown without one, and
+            // the user is told.
+            if (!made) {
+                solid->FeatureState = SOLID_FEATURE_FAILED;
+                lost.push_back(solid->GetId());
+            }
             continue;
+        }
         if (made) {
             GEI_ForgetRawAcisData(solid);
             rebuilt.push_back(solid->GetId());
@@ -283,6 +315,10 @@ void RebuildReadSolids(EntData* last) {
     if (!kept.empty())
         NoteDamage((kept.size() == 1 ? "the body of solid " : "the bodies of solids ") + IdList(kept) +
                    " (kept as stored, shown without a body and written back unchanged)");
+    if (!lost.empty())
+        NoteDamage((lost.size() == 1 ? "the body of solid " : "the bodies of solids ") + IdList(lost) +
+                   " (not stored in the file and not rebuilt from " +
+                   (lost.size() == 1 ? "its" : "their") + " definition: shown without a body)");
 }
 
 // Feature inputs the read does not keep: the hidden solids and kernel surfaces that nothing is
@@ -575,8 +611,11 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     int32_t records = 0;
 
     int16_t result = ENT_RECORD_DONE;
-    // Records of a type the reader knows that it could not read (damaged, or of a newer kind).
-    int32_t keptAsStored = 0;
+    gTypelessRecords = 0;
+    // Records kept as stored and written back but neither read nor shown, by their kind: of a
+    // kind the reader knows that it could not read (damaged, or of a newer form), or of a kind
+    // this program does not make.
+    std::map<int, int32_t> keptAsStored;
     // The bodies of the records are decoded together once every record is read.
     GEI_HoldBodiesWhileReading(true);
     for (;;) {
@@ -606,13 +645,19 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
                     result = ENT_RECORD_STOP;
                     break;
                 }
-                result = ReadRecord(new GenericClass(), s, type);
+                auto* kept = new GenericClass();
+                bool taken = false;
+                result = ReadRecord(kept, s, type, &taken);
                 // Kept as it is and written back so, but neither read nor shown: told.
-                if (result == ENT_RECORD_DONE)
-                    ++keptAsStored;
+                if (taken)
+                    ++keptAsStored[kept->storedType];
             }
         } else {
-            result = ReadRecord(new GenericClass(), s, type);
+            auto* kept = new GenericClass();
+            bool taken = false;
+            result = ReadRecord(kept, s, type, &taken);
+            if (taken)
+                ++keptAsStored[kept->storedType];
         }
         if (result == ENT_RECORD_STOP)
             break;
@@ -635,10 +680,14 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
         }
     }
 
-    if (keptAsStored > 0 && result != ENT_RECORD_STOP)
-        NoteDamage(keptAsStored == 1
-                       ? std::string("1 entity whose record is kept as stored but not shown")
-                       : std::to_string(keptAsStored) + " entities whose records are kept as stored but not shown");
+    if (result != ENT_RECORD_STOP) {
+        for (const auto& [kind, count] : keptAsStored)
+            NoteDamage(KeptRecordsText(kind, count));
+        if (gTypelessRecords > 0)
+            NoteDamage(std::to_string(gTypelessRecords) +
+                       (gTypelessRecords == 1 ? " entity record" : " entity records") +
+                       " whose header names no kind (left out)");
+    }
     const int16_t level = st->sectionLevel;
     // The entities as stored alive, before the link section's repair deletes used-up ones,
     // and the drawing views among them.

@@ -303,6 +303,49 @@ TEST_F(DocWhole, ARecordWhoseHeaderHasNoTypeIsLeftOutAndTheRestIsRead) {
     ASSERT_EQ(DocEntities()->Count(), 1);
     char name[16] = {};
     EXPECT_STREQ(DocEntities()->GetFirstEnt()->GetName(name, sizeof name), "Second");
+    // Left out, and the user is told.
+    EXPECT_NE(FILE_ReadDamage().find("1 entity record whose header names no kind"),
+              std::string::npos)
+        << FILE_ReadDamage();
+}
+
+// What a read cannot show is never lost without a word: a record of a kind this program does
+// not make (a text whose kind byte was changed) is kept as stored and told by its kind, and a
+// primitive stored by its definition alone that cannot be rebuilt is told as shown without its
+// body, in both forms.
+TEST_F(DocWhole, RecordsKeptAsStoredAndSolidsLeftWithoutABodyAreTold) {
+    PREFS_FilePrefs().SetCompactFile(true);
+    for (const uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        SCOPED_TRACE(int(type));
+        ClearDoc();
+        auto* flat = new BlockClass(Pt3D(0, 0, 0), 2.0, 3.0, 4.0);
+        DocEntities()->Add(flat);
+        DocEntities()->Add(new BlockClass(Pt3D(5, 0, 0), 1.0, 1.0, 1.0));
+        for (double& d : flat->Dim)
+            d = 0.0;  // a definition that builds nothing
+        flat->Body = nullptr;
+        WriteDoc(doc_, 9, type);
+        ClearDoc();
+        ASSERT_TRUE(ReadDoc(doc_, type));
+        ASSERT_EQ(DocEntities()->Count(), 2);
+        EXPECT_EQ(GEI_GetEntity(Nth(0)), nullptr);
+        EXPECT_NE(GEI_GetEntity(Nth(1)), nullptr);
+        EXPECT_NE(FILE_ReadDamage().find("not stored in the file and not rebuilt"), std::string::npos)
+            << FILE_ReadDamage();
+    }
+    // A record of kind 30, which this program does not make (a newer version's, or a record
+    // whose kind was damaged): kept, written back, and told by its number.
+    ClearDoc();
+    DocEntities()->Add(new zdtest::BlockEntity(30, 0));
+    DocEntities()->Add(new PlainEntity(27, 0));
+    WriteDoc(doc_, 9);
+    ClearDoc();
+    ASSERT_TRUE(ReadDoc(doc_));
+    ASSERT_EQ(DocEntities()->Count(), 2);
+    EXPECT_NE(dynamic_cast<GenericClass*>(Nth(0)), nullptr);
+    EXPECT_NE(FILE_ReadDamage().find("1 entities of unknown kind 30 record kept as stored"),
+              std::string::npos)
+        << FILE_ReadDamage();
 }
 
 TEST_F(DocWhole, AfterTheReadNoDrawingViewNorFeatureLinkRemains) {

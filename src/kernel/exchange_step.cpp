@@ -137,7 +137,7 @@ bool ColourOfLabel(const Handle(XCAFDoc_ColorTool)& colours, const TDF_Label& la
         return false;
     for (XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv}) {
         if (colours->GetColor(label, type, c)) {
-            c.Values(out->r, out->g, out->b, Quantity_TOC_RGB);
+            c.Values(out->r, out->g, out->b, Quantity_TOC_sRGB);
             return true;
         }
     }
@@ -149,7 +149,7 @@ bool ColourOfShape(const Handle(XCAFDoc_ColorTool)& colours, const TopoDS_Shape&
     Quantity_Color c;
     for (XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv}) {
         if (colours->GetColor(shape, type, c)) {
-            c.Values(out->r, out->g, out->b, Quantity_TOC_RGB);
+            c.Values(out->r, out->g, out->b, Quantity_TOC_sRGB);
             return true;
         }
     }
@@ -314,22 +314,38 @@ private:
         TopTools_IndexedMapOfShape ownFaces;
         if (anyColour_)
             TopExp::MapShapes(shape, TopAbs_FACE, ownFaces);
+        // A body whose faces all carry one colour is of that colour: the parts of a compound
+        // coloured face by face (a component's body and its pins) each keep their own.
+        bool oneFaceColour = ownFaces.Extent() > 0;
+        KernelRgb faceColour;
         for (Standard_Integer i = 1; i <= ownFaces.Extent() && i <= body->Faces().Extent(); ++i) {
             KernelRgb c;
-            if (ColourOfShape(colours_, ownFaces(i), &c))
+            if (ColourOfShape(colours_, ownFaces(i), &c)) {
                 body->subColors.Bind(body->Faces()(i), c);
+                if (i == 1)
+                    faceColour = c;
+                else if (c.r != faceColour.r || c.g != faceColour.g || c.b != faceColour.b)
+                    oneFaceColour = false;
+            } else {
+                oneFaceColour = false;
+            }
         }
-        if (facts.hasColour) {
+        LeafFacts own = facts;
+        if (oneFaceColour) {
+            own.hasColour = true;
+            own.colour = faceColour;
+        }
+        if (own.hasColour) {
             body->hasColor = true;
-            body->color = facts.colour;
+            body->color = own.colour;
         }
         ExchangeItem item;
         item.kind = kind;
         item.body = body;
-        item.name = facts.name;
-        item.hasColour = facts.hasColour;
-        item.colour = facts.colour;
-        item.layer = facts.layer;
+        item.name = own.name;
+        item.hasColour = own.hasColour;
+        item.colour = own.colour;
+        item.layer = own.layer;
         out_->push_back(std::move(item));
     }
 
@@ -465,7 +481,7 @@ void AddItem(const Handle(XCAFDoc_ShapeTool)& shapes, const Handle(XCAFDoc_Color
     if (!item.name.empty())
         TDataStd_Name::Set(label, TCollection_ExtendedString(item.name.c_str(), true));
     if (item.hasColour) {
-        const Quantity_Color c(item.colour.r, item.colour.g, item.colour.b, Quantity_TOC_RGB);
+        const Quantity_Color c(item.colour.r, item.colour.g, item.colour.b, Quantity_TOC_sRGB);
         colours->SetColor(label, c, XCAFDoc_ColorGen);
     }
     // Faces coloured on their own keep their colour.
@@ -476,7 +492,7 @@ void AddItem(const Handle(XCAFDoc_ShapeTool)& shapes, const Handle(XCAFDoc_Color
         if (sub.IsNull())
             continue;
         const KernelRgb& k = it.Value();
-        colours->SetColor(sub, Quantity_Color(k.r, k.g, k.b, Quantity_TOC_RGB), XCAFDoc_ColorSurf);
+        colours->SetColor(sub, Quantity_Color(k.r, k.g, k.b, Quantity_TOC_sRGB), XCAFDoc_ColorSurf);
     }
     if (!item.layer.empty())
         layers->SetLayer(label, TCollection_ExtendedString(item.layer.c_str(), true), false);

@@ -333,6 +333,14 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
             back = true;  // the back of a one-sided surface takes no light
     }
     const Vec p{hit.point[0], hit.point[1], hit.point[2]};
+    // Rays that leave the surface start a little off it, on the side they leave by: the facet's
+    // own normal, not the smoothed one, tells the sides apart, and the distance follows the
+    // scene's size, so that neither a small part nor a large one shades itself.
+    Vec g{hit.geometric[0], hit.geometric[1], hit.geometric[2]};
+    if (Dot(g, d) > 0)
+        g = -g;
+    const double lift = scene_->SurfaceOffset(settings_.offset);
+    const Vec outside = p + g * lift, through = p - g * lift;
     Vec C = m.colour;
     Vec transmission = m.transmission;
     if (m.pattern || m.clear) {
@@ -375,12 +383,12 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
                     const double a = turn + i * 2.399963229728653;  // the golden angle
                     const Vec dir = Unit(toLight + (u * std::cos(a) + v * std::sin(a)) * r);
                     Vec t;
-                    Visibility(p, dir, distance, s, ctx, t);
+                    Visibility(outside, dir, distance, s, ctx, t);
                     sum += t;
                 }
                 vis = sum * (1.0 / l.quality);
             } else {
-                Visibility(p, toLight, distance, s, ctx, vis);
+                Visibility(outside, toLight, distance, s, ctx, vis);
             }
             if (MaxOf(vis) < 1)
                 ctx.shadow = static_cast<uint32_t>(Mix(ctx.shadow * 131ull + index * 977ull +
@@ -488,7 +496,7 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
                 ++ctx.rays;
                 seen = backdrop_->At(RayKind::Reflected, p, r, ctx.fx, ctx.fy);  // the surroundings alone
             } else {
-                seen = Trace(p, r, settings_.offset, std::numeric_limits<double>::infinity(),
+                seen = Trace(outside, r, settings_.offset, std::numeric_limits<double>::infinity(),
                              reflections + 1, refractions, weight * w, inside, ctx, level + 1, RayKind::Reflected);
             }
             L += (metal ? seen * S : seen) * w;
@@ -502,7 +510,7 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
         const double w = MaxOf(T);
         if (weight * w >= settings_.minContribution && w > 0) {
             const Vec dir = m.kind == Material::Glass ? refracted : d;
-            L += Trace(p, dir, settings_.offset, std::numeric_limits<double>::infinity(), reflections,
+            L += Trace(through, dir, settings_.offset, std::numeric_limits<double>::infinity(), reflections,
                        refractions + 1, weight * w, !inside, ctx, level + 1, RayKind::Refracted) * T;
         }
     }

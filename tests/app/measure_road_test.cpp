@@ -50,6 +50,7 @@ constexpr double kPi = 3.141592653589793;
 class MeasureRoad : public ProgramRoadTest {
 protected:
     MeasureRoad() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
+    explicit MeasureRoad(Options options) : ProgramRoadTest(options) {}
     static qenDialog* ModalDialog() {
         qenDialog* dialog = nullptr;
         if (HWND top = Dlg_ModalTop())
@@ -314,6 +315,101 @@ TEST_F(MeasureRoad, DistanceAndAngleByClicksOnTheBlocksCorners) {
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(checked, cases.size());
+}
+
+// The road of tests/app/real_verify_road.sh on its 1280 x 1024 screen: the first steps' block
+// typed into the Block cell's bar, View > Isometric, Zoom All, Verify > Distance through the
+// keyboard and clicks on the corners (0, 0, 2) and (0, 3, 2), whose screen points it prints
+// ("road: ..."); the dialog shows 3.0 with the deltas 0, 3, 0. ZD_VERIFY_REAL_DIALOG names the
+// real run's picture of the dialog, compared with the one here.
+class VerifyRealRoad : public MeasureRoad {
+protected:
+    VerifyRealRoad() : MeasureRoad(Options{.drawInModelWindow = true}) {}
+};
+
+TEST_F(VerifyRealRoad, DistanceByTwoClicksOnTheFirstStepsBlock) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    bool checked = false;
+    WhenStarted([&] {
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            ClickSolidsCell(0, "Block cell");
+            for (int k : std::initializer_list<int>{'4', VK_TAB, '3', VK_TAB, '2', VK_TAB, '0', VK_TAB, '0', VK_TAB, '0', VK_RETURN})
+                driver().Key(k);
+            driver().Key(VK_ESCAPE);
+            driver().Key('F');             // View > Isometric
+            driver().Key('F', ui::kCtrl);  // Zoom All
+            driver().Key('I', ui::kAlt).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);  // Verify > Distance
+            driver().OnIdle([&] {
+                ASSERT_NE(ModalDialog(), nullptr) << "Verify Distance is up";
+                ClickOn(Pt3D(0, 0, 2), "the corner (0, 0, 2)");
+                ClickOn(Pt3D(0, 3, 2), "the corner (0, 3, 2)");
+                driver().OnIdle([&] {
+                    qenDialog* dlg = ModalDialog();
+                    ASSERT_NE(dlg, nullptr);
+                    EXPECT_NEAR(Number(dlg, qenDistanceDeltasDlgC::kDistanceField), 3.0, 5e-4);
+                    EXPECT_NEAR(Number(dlg, qenDistanceDeltasDlgC::kDxField), 0.0, 5e-4);
+                    EXPECT_NEAR(Number(dlg, qenDistanceDeltasDlgC::kDyField), 3.0, 5e-4);
+                    EXPECT_NEAR(Number(dlg, qenDistanceDeltasDlgC::kDzField), 0.0, 5e-4);
+                    const plat::Image picture = ui::Snapshot(dlg->GetSysObj());
+                    SavePicture(picture, "verify_distance.png");
+                    if (const char* real = std::getenv("ZD_VERIFY_REAL_DIALOG"))
+                        road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                             picture.Width() * picture.Height() / 200, "the dialog");
+                    checked = true;
+                    ClickControl(dlg, kIdOk);
+                    QuitWithoutSaving();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(checked);
+}
+
+// The road of tests/app/real_mass_properties_road.sh: the first steps' block, Edit > Select All,
+// Verify > Properties through the keyboard: the dialog shows the block's 24 in3 and its mass
+// (0 lb: the block has no material yet). ZD_MASS_REAL_DIALOG names the real run's picture of the
+// dialog, compared with the one here.
+TEST_F(VerifyRealRoad, MassPropertiesOfTheFirstStepsBlock) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    bool checked = false;
+    WhenStarted([&] {
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            ClickSolidsCell(0, "Block cell");
+            for (int k : std::initializer_list<int>{'4', VK_TAB, '3', VK_TAB, '2', VK_TAB, '0', VK_TAB, '0', VK_TAB, '0', VK_RETURN})
+                driver().Key(k);
+            driver().Key(VK_ESCAPE);
+            driver().Key('A', ui::kCtrl);  // Edit > Select All
+            driver().Key('I', ui::kAlt);   // Verify, then Down to its ninth item, Properties
+            for (int i = 0; i < 7; ++i)
+                driver().Key(VK_DOWN);
+            driver().Key(VK_RETURN);
+            driver().OnIdle([&] {
+                auto* dlg = dynamic_cast<qenMassProp3DDlgC*>(ModalDialog());
+                ASSERT_NE(dlg, nullptr) << "the mass properties dialog";
+                EXPECT_NEAR(Number(dlg, qenMassProp3DDlgC::kVolume), 24.0, 5e-4);
+                EXPECT_NEAR(Number(dlg, qenMassProp3DDlgC::kMass), 0.0, 5e-4);
+                RECT outer{};
+                GetWindowRect(dlg->GetSysObj(), &outer);
+                EXPECT_TRUE(outer.left >= 0 && outer.top >= 0 && outer.right <= 1280 && outer.bottom <= 1024)
+                    << "the dialog on the screen";
+                const plat::Image picture = ui::Snapshot(dlg->GetSysObj());
+                SavePicture(picture, "mass_properties_first_steps.png");
+                if (const char* real = std::getenv("ZD_MASS_REAL_DIALOG"))
+                    road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                         picture.Width() * picture.Height() / 200, "the dialog");
+                checked = true;
+                ClickControl(dlg, kIdOk);
+                QuitWithoutSaving();
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(checked);
 }
 
 // Verify > Mass Properties on a clicked 4 x 3 x 2 block of 0.284 lb/in3: the volume, the mass

@@ -29,6 +29,9 @@
 #include "drafting/sheet_setup.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"
+#include "files/pdf/pdf_export.h"
+#include "files/pdf/pdf_options.h"
+#include "base/file_spec.h"
 #include "input/message_line.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
@@ -325,6 +328,49 @@ TEST_F(ModelToSheetRoad, TheSheetShowsOnlyItsLayersAndItsViewsAtTheWizardsScale)
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(checked, 2);
+}
+
+// The PDF options of a page of the shown layers at the drawing's size, as the Export dialog's
+// PDF row gives them unchanged, without attachments.
+class ShownLayersPage : public PdfExportOptions {
+public:
+    bool GetAttachSource() const override { return false; }
+    bool GetOpenResult() const override { return false; }
+    const std::vector<PdfAttachment>& GetAttachments() const override { return none_; }
+    const std::vector<PdfPageLayers>& GetPageLayers() const override { return layers_; }
+    const std::vector<PdfPageFormat>& GetPageFormats() const override { return formats_; }
+    int32_t GetUnit() const override { return 1; }
+    bool SelectionOnly() const override { return false; }
+
+private:
+    std::vector<PdfAttachment> none_;
+    std::vector<PdfPageLayers> layers_;
+    std::vector<PdfPageFormat> formats_;
+};
+
+// The half of tests/app/real_model_to_sheet_pdf_road.sh that makes the page to compare with:
+// the sheet the real program saved (ZD_M2S_REAL_DOC) opened, the model's layer removed with
+// everything on it, and the page of the shown layers exported (to ZD_M2S_REAL_PDF_OUT) as the
+// real program exported its own.
+TEST_F(ModelToSheetRoad, REAL_TheRealSheetsPageWithoutTheModelsLayer) {
+    const char* doc = std::getenv("ZD_M2S_REAL_DOC");
+    const char* out = std::getenv("ZD_M2S_REAL_PDF_OUT");
+    if (!doc || !out)
+        GTEST_SKIP() << "ZD_M2S_REAL_DOC and ZD_M2S_REAL_PDF_OUT name the real run's document and the page";
+    InstallLanguage();
+    driver().OnIdle([&] {
+        ASSERT_TRUE(FILE_OpenDocument(doc, false));
+        ASSERT_EQ(Solids().size(), 1u);
+        const auto model = static_cast<uint16_t>(Solids()[0]->GetLayer());
+        EXPECT_FALSE(DocLayers()->IsVisible(model)) << "the real sheet hides the model's layer";
+        ASSERT_TRUE(DocLayers()->RemoveLayer(model, 0, 0));
+        EXPECT_TRUE(Solids().empty());
+        ShownLayersPage page;
+        EXPECT_EQ(PdfExport_Write(FileSpec(out), page), 1);
+        SetDocumentModified(false);
+        driver().Key(VK_ESCAPE).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
 }
 
 // A drawing view content that computes nothing: every rebuild of a drawing view fails.

@@ -272,6 +272,61 @@ TEST_F(SmartDimensionRoad, ACircleRimPickedAtItsOwnPointIsDimensionedAlone) {
     EXPECT_EQ(checked, std::size(cases));
 }
 
+// The road of tests/app/real_circle_radius_road.sh on its 1280 x 1024 screen: the Circles cell,
+// a click on the origin and one on (1.5, 0, 0) (a circle of radius 1.5, on the grid), the
+// "Dimen:" pop-up's Radial In, a click on the circle where it starts and one beside it: the
+// dimension shows R 1.5. ZD_RADIUS_REAL_GRAB names the real run's grab, compared with the
+// frame here over the drawing area; the screen points are printed ("road: ...").
+TEST_F(SmartDimensionRoad, ARadiusOnADrawnCircleAsTheRealProgramShowsIt) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    bool checked = false;
+    WhenStarted([&] {
+        PopUpClass* tools = PopUp_MainToolPalette();
+        ASSERT_NE(tools, nullptr);
+        const POINT circles = ItemOnScreen(tools, 3);
+        Note("Circles cell", circles);
+        ClickAt(tools_, circles.x, circles.y);
+        ClickOn(Pt3D(0, 0, 0), "the circle's centre");
+        ClickOn(Pt3D(1.5, 0, 0), "a point of its rim");
+        driver().Key(VK_ESCAPE).Advance(1000);
+        const POINT cell = ItemOnScreen(tools, 8), radial{cell.x + 32 + 30 * 5, cell.y};
+        Note("Dimension cell", cell);
+        Note("Radial In item", radial);
+        ChooseAt(tools_, cell, radial);
+        driver().OnIdle([&] {
+            ASSERT_EQ(Live<CircleClass>().size(), 1u) << "the circle drawn";
+            EXPECT_NEAR(Live<CircleClass>()[0]->GetRadius(), 1.5, 1e-9);
+            ClickOn(Pt3D(1.5, 0, 0), "the circle where it starts");
+            const POINT beside = ScreenOf(Pt3D(3, 2, 0));
+            Note("beside the circle", beside);
+            MoveAt(window_, beside.x - 4, beside.y - 4);
+            ClickAt(window_, beside.x, beside.y);
+            HWND line = Win_GetAppWindow(gMsgLineWindow);
+            RECT r{};
+            GetClientRect(line, &r);
+            Note("the resting point", Screen(line, r.right - 40, r.bottom / 2));
+            driver().Move(line, r.right - 40, r.bottom / 2);
+            driver().OnIdle([&] {
+                const std::vector<DimenClass*> dims = Dimensions();
+                ASSERT_EQ(dims.size(), 1u);
+                EXPECT_EQ(dims[0]->Kind(), kDimRadius);
+                TextClass* text = nullptr;
+                EXPECT_NEAR(DimenClass::GetDisplayedValue(dims[0], &text, false), 1.5, 1e-9);
+                ASSERT_NE(text, nullptr);
+                EXPECT_STREQ(text->GetText(), "1.5");
+                EXPECT_EQ(dims[0]->GetTextString().rfind("R", 0), 0u);
+                CompareWithGrab("ZD_RADIUS_REAL_GRAB", "circle_radius_road.png");
+                checked = true;
+                SetDocumentModified(false);
+                driver().Key(VK_ESCAPE).Quit();
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(checked);
+}
+
 // The document the real road saved and opened again: the line and its dimension, redone.
 TEST_F(SmartDimensionRoad, REAL_TheRealRunsDocumentHoldsItsDimension) {
     const char* doc = std::getenv("ZD_SMARTDIM_REAL_DOC");

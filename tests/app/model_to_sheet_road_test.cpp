@@ -358,6 +358,9 @@ TEST_F(ModelToSheetRoad, REAL_TheRealSheetsPageWithoutTheModelsLayer) {
     if (!doc || !out)
         GTEST_SKIP() << "ZD_M2S_REAL_DOC and ZD_M2S_REAL_PDF_OUT name the real run's document and the page";
     InstallLanguage();
+    // The real run's screen and the sheet fitted to its window, as Model To Sheet leaves it:
+    // texts are written at their size in the window.
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     driver().OnIdle([&] {
         ASSERT_TRUE(FILE_OpenDocument(doc, false));
         ASSERT_EQ(Solids().size(), 1u);
@@ -365,10 +368,13 @@ TEST_F(ModelToSheetRoad, REAL_TheRealSheetsPageWithoutTheModelsLayer) {
         EXPECT_FALSE(DocLayers()->IsVisible(model)) << "the real sheet hides the model's layer";
         ASSERT_TRUE(DocLayers()->RemoveLayer(model, 0, 0));
         EXPECT_TRUE(Solids().empty());
-        ShownLayersPage page;
-        EXPECT_EQ(PdfExport_Write(FileSpec(out), page), 1);
-        SetDocumentModified(false);
-        driver().Key(VK_ESCAPE).Quit();
+        driver().Key('F', ui::kCtrl);  // View > Zoom All
+        driver().OnIdle([&] {
+            ShownLayersPage page;
+            EXPECT_EQ(PdfExport_Write(FileSpec(out), page), 1);
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
+        });
     });
     EXPECT_EQ(Run(), 0);
 }

@@ -44,10 +44,14 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -130,14 +134,27 @@ std::string NameOf(const TDF_Label& label) {
     return text.ToCString();
 }
 
+// The colour spaces of the files' values: STEP holds the sRGB values a screen shows (OCCT keeps
+// linear ones), IGES the linear values as OCCT keeps them.
+constexpr Quantity_TypeOfColor kStepColours = Quantity_TOC_sRGB;
+constexpr Quantity_TypeOfColor kIgesColours = Quantity_TOC_RGB;
+
+// A colour's values in the space, held to 0..1 and to six places: OCCT keeps single precision,
+// and a full channel read back through sRGB would come out a hair below 1.
+void ValuesOf(const Quantity_Color& c, Quantity_TypeOfColor space, KernelRgb* out) {
+    c.Values(out->r, out->g, out->b, space);
+    for (double* v : {&out->r, &out->g, &out->b})
+        *v = std::clamp(std::round(*v * 1e6) / 1e6, 0.0, 1.0);
+}
+
 bool ColourOfLabel(const Handle(XCAFDoc_ColorTool)& colours, const TDF_Label& label,
-                   KernelRgb* out) {
+                   KernelRgb* out, Quantity_TypeOfColor space) {
     Quantity_Color c;
     if (label.IsNull())
         return false;
     for (XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv}) {
         if (colours->GetColor(label, type, c)) {
-            c.Values(out->r, out->g, out->b, Quantity_TOC_sRGB);
+            ValuesOf(c, space, out);
             return true;
         }
     }
@@ -145,11 +162,11 @@ bool ColourOfLabel(const Handle(XCAFDoc_ColorTool)& colours, const TDF_Label& la
 }
 
 bool ColourOfShape(const Handle(XCAFDoc_ColorTool)& colours, const TopoDS_Shape& shape,
-                   KernelRgb* out) {
+                   KernelRgb* out, Quantity_TypeOfColor space) {
     Quantity_Color c;
     for (XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv}) {
         if (colours->GetColor(shape, type, c)) {
-            c.Values(out->r, out->g, out->b, Quantity_TOC_sRGB);
+            ValuesOf(c, space, out);
             return true;
         }
     }
@@ -184,8 +201,10 @@ struct LeafFacts {
 
 class ItemCollector {
 public:
-    ItemCollector(const Handle(TDocStd_Document)& doc, std::vector<ExchangeItem>* out)
-        : shapes_(XCAFDoc_DocumentTool::ShapeTool(doc->Main())),
+    ItemCollector(const Handle(TDocStd_Document)& doc, std::vector<ExchangeItem>* out,
+                  Quantity_TypeOfColor space)
+        : space_(space),
+          shapes_(XCAFDoc_DocumentTool::ShapeTool(doc->Main())),
           colours_(XCAFDoc_DocumentTool::ColorTool(doc->Main())),
           layers_(XCAFDoc_DocumentTool::LayerTool(doc->Main())),
           out_(out) {}
@@ -239,7 +258,7 @@ private:
     void Take(const TDF_Label& label, LeafFacts& facts) {
         LeafFacts own;
         own.name = NameOf(label);
-        own.hasColour = anyColour_ && ColourOfLabel(colours_, label, &own.colour);
+        own.hasColour = anyColour_ && ColourOfLabel(colours_, label, &own.colour, space_);
         own.layer = anyLayer_ ? LayerOf(layers_, label) : std::string();
         if (!own.name.empty() && !IsGeneratedName(own.name))
             facts.name = own.name;
@@ -263,7 +282,7 @@ private:
         if (!anyColour_)
             return false;
         for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next())
-            if (ColourOfShape(colours_, faces.Current(), out))
+            if (ColourOfShape(colours_, faces.Current(), out, space_))
                 return true;
         return false;
     }
@@ -281,7 +300,7 @@ private:
                  faces.Next())
                 here.layer = LayerOfShape(layers_, faces.Current());
         KernelRgb c;
-        if (anyColour_ && ColourOfShape(colours_, shape, &c)) {
+        if (anyColour_ && ColourOfShape(colours_, shape, &c, space_)) {
             here.hasColour = true;
             here.colour = c;
         }
@@ -320,7 +339,7 @@ private:
         KernelRgb faceColour;
         for (Standard_Integer i = 1; i <= ownFaces.Extent() && i <= body->Faces().Extent(); ++i) {
             KernelRgb c;
-            if (ColourOfShape(colours_, ownFaces(i), &c)) {
+            if (ColourOfShape(colours_, ownFaces(i), &c, space_)) {
                 body->subColors.Bind(body->Faces()(i), c);
                 if (i == 1)
                     faceColour = c;
@@ -349,6 +368,7 @@ private:
         out_->push_back(std::move(item));
     }
 
+    Quantity_TypeOfColor space_;
     Handle(XCAFDoc_ShapeTool) shapes_;
     Handle(XCAFDoc_ColorTool) colours_;
     Handle(XCAFDoc_LayerTool) layers_;
@@ -368,7 +388,7 @@ KernelResult TransferRead(STEPCAFControl_Reader& reader, std::vector<ExchangeIte
     if (!reader.Transfer(doc, bridge->Start()))
         return KernelResult::Failure(KERR_NOT_DONE, "the STEP file's entities could not be transferred");
     Tell(progress, ExchangePhase::Transfer, 1.0);
-    ItemCollector(doc, items).Collect();
+    ItemCollector(doc, items, kStepColours).Collect();
     return KernelResult::Success();
 }
 
@@ -471,7 +491,8 @@ void FillHeader(STEPControl_Writer& writer, const StepHeaderValues& h) {
 }
 
 void AddItem(const Handle(XCAFDoc_ShapeTool)& shapes, const Handle(XCAFDoc_ColorTool)& colours,
-             const Handle(XCAFDoc_LayerTool)& layers, const ExchangeItem& item) {
+             const Handle(XCAFDoc_LayerTool)& layers, const ExchangeItem& item,
+             Quantity_TypeOfColor space) {
     if (!item.body || item.body->Shape().IsNull())
         return;
     const TopoDS_Shape& shape = item.body->Shape();
@@ -481,7 +502,7 @@ void AddItem(const Handle(XCAFDoc_ShapeTool)& shapes, const Handle(XCAFDoc_Color
     if (!item.name.empty())
         TDataStd_Name::Set(label, TCollection_ExtendedString(item.name.c_str(), true));
     if (item.hasColour) {
-        const Quantity_Color c(item.colour.r, item.colour.g, item.colour.b, Quantity_TOC_sRGB);
+        const Quantity_Color c(item.colour.r, item.colour.g, item.colour.b, space);
         colours->SetColor(label, c, XCAFDoc_ColorGen);
     }
     // Faces coloured on their own keep their colour.
@@ -492,7 +513,7 @@ void AddItem(const Handle(XCAFDoc_ShapeTool)& shapes, const Handle(XCAFDoc_Color
         if (sub.IsNull())
             continue;
         const KernelRgb& k = it.Value();
-        colours->SetColor(sub, Quantity_Color(k.r, k.g, k.b, Quantity_TOC_sRGB), XCAFDoc_ColorSurf);
+        colours->SetColor(sub, Quantity_Color(k.r, k.g, k.b, space), XCAFDoc_ColorSurf);
     }
     if (!item.layer.empty())
         layers->SetLayer(label, TCollection_ExtendedString(item.layer.c_str(), true), false);
@@ -546,14 +567,14 @@ Handle(TDocStd_Document) ExchangeNewXdeDocument() {
 
 void ExchangeCollectXde(const Handle(TDocStd_Document)& doc, std::vector<ExchangeItem>* items) {
     if (!doc.IsNull() && items)
-        ItemCollector(doc, items).Collect();
+        ItemCollector(doc, items, kIgesColours).Collect();
 }
 
 void ExchangeAddToXde(const Handle(TDocStd_Document)& doc, const ExchangeItem& item) {
     if (doc.IsNull())
         return;
     AddItem(XCAFDoc_DocumentTool::ShapeTool(doc->Main()), XCAFDoc_DocumentTool::ColorTool(doc->Main()),
-            XCAFDoc_DocumentTool::LayerTool(doc->Main()), item);
+            XCAFDoc_DocumentTool::LayerTool(doc->Main()), item, kIgesColours);
 }
 
 std::string ExchangeTempBeside(const std::string& path) {
@@ -626,7 +647,7 @@ KernelResult StepWriteFile(const std::string& path, const std::string& logPath,
         const Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
         const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(doc->Main());
         for (const ExchangeItem& item : items)
-            AddItem(shapes, colours, layers, item);
+            AddItem(shapes, colours, layers, item, kStepColours);
         STEPCAFControl_Writer writer;
         writer.SetColorMode(true);
         writer.SetNameMode(true);

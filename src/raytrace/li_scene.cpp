@@ -277,7 +277,7 @@ double Scene::Size() const {
 
 double Scene::SurfaceOffset(double offset) const {
     // Vertices are single precision about the centre: a few hundred of their last places.
-    return std::max(offset, 2e-5 * Size());
+    return std::max(offset, 5e-6 * Size());
 }
 
 bool Scene::Compile(const std::vector<std::shared_ptr<PrimitiveObject>>& primitives,

@@ -333,14 +333,13 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
             back = true;  // the back of a one-sided surface takes no light
     }
     const Vec p{hit.point[0], hit.point[1], hit.point[2]};
-    // Rays that leave the surface start a little off it, on the side they leave by: the facet's
+    // Shadow rays start a little off the surface, on the side the eye sees it from: the facet's
     // own normal, not the smoothed one, tells the sides apart, and the distance follows the
-    // scene's size, so that neither a small part nor a large one shades itself.
+    // scene's size, so that neither a small part nor a large one shadows itself.
     Vec g{hit.geometric[0], hit.geometric[1], hit.geometric[2]};
     if (Dot(g, d) > 0)
         g = -g;
-    const double lift = scene_->SurfaceOffset(settings_.offset);
-    const Vec outside = p + g * lift, through = p - g * lift;
+    const Vec outside = p + g * scene_->SurfaceOffset(settings_.offset);
     Vec C = m.colour;
     Vec transmission = m.transmission;
     if (m.pattern || m.clear) {
@@ -496,7 +495,7 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
                 ++ctx.rays;
                 seen = backdrop_->At(RayKind::Reflected, p, r, ctx.fx, ctx.fy);  // the surroundings alone
             } else {
-                seen = Trace(outside, r, settings_.offset, std::numeric_limits<double>::infinity(),
+                seen = Trace(p, r, settings_.offset, std::numeric_limits<double>::infinity(),
                              reflections + 1, refractions, weight * w, inside, ctx, level + 1, RayKind::Reflected);
             }
             L += (metal ? seen * S : seen) * w;
@@ -510,7 +509,7 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
         const double w = MaxOf(T);
         if (weight * w >= settings_.minContribution && w > 0) {
             const Vec dir = m.kind == Material::Glass ? refracted : d;
-            L += Trace(through, dir, settings_.offset, std::numeric_limits<double>::infinity(), reflections,
+            L += Trace(p, dir, settings_.offset, std::numeric_limits<double>::infinity(), reflections,
                        refractions + 1, weight * w, !inside, ctx, level + 1, RayKind::Refracted) * T;
         }
     }

@@ -76,8 +76,8 @@ public:
     const double* Upper() const { return upper_; }
     const double* Centre() const { return centre_; }
     double Size() const;
-    // How far a ray leaving a hit point starts off the surface: the given offset, or more in a
-    // scene whose coordinates are large enough for single precision to lose it.
+    // How far a shadow ray leaving a hit point starts off the surface: the given offset, or more
+    // in a scene whose coordinates are large enough for single precision to lose it.
     double SurfaceOffset(double offset) const;
 
 private:

@@ -306,7 +306,7 @@ TEST_F(PdfRoad, REAL_WritesTheDocumentOfTheRealRun) {
     WhenStarted([&] {
         AddLineAndCircle();
         ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
-        SetDocumentModified(false);
+        SetDocumentModified(true);  // the quit asks, and is told not to save
         QuitWithoutSaving();
     });
     EXPECT_EQ(Run(), 0);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program under Xvfb starts its renderer with its render world and stops it at the
-# end: Render.ini is not there while it runs; after a clean close (the window probe closes the window as a window manager does) the
-# user's Render.ini holds both settings sections with their keys in their order (beside the
-# display settings' own section).
+# end: no Render.ini is there while it runs; after a clean close (the window probe closes the
+# window as a window manager does) the user's Render.ini holds both settings sections with their
+# keys in their order (beside the display settings' own section).
 #   tests/app/real_render_world_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_xvfb 1280x1024x24

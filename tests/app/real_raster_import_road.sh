@@ -28,24 +28,10 @@ mkdir -p "$environ"
 printf '[*.JPG, *.BMP...]\nWorkPlaneStartPoint=FALSE\nImageCenter=FALSE\n' >>"$environ/zdDialogs.ini"
 # The main window's picture as the screen shows it now.
 window_grab() { real_env "$BUILD/zd_window_probe" "Zandor v8" "$1" 0 --grab || real_fail "no picture of the window ($1)"; }
-# The pixels of a grab's drawing area whose 5 x 5 square is wholly pure red or wholly pure blue
-# (the picture's halves; the axes are thinner).
+# The red and the blue 5 x 5 squares of a grab's drawing area (the picture's halves; the axes
+# are thinner).
 patches() {
-    python3 - "$1" <<'PY'
-import sys
-sys.path.insert(0, "tools")
-from png_rows import read_rows
-rows, bpp = read_rows(sys.argv[1])
-n = 0
-for y in range(60, 1036):
-    for x in range(40, 1896):
-        p = rows[y][x * bpp:x * bpp + 3]
-        if p in (b"\xff\0\0", b"\0\0\xff") and all(
-                rows[y + dy][(x + dx) * bpp:(x + dx) * bpp + 3] == p
-                for dy in range(5) for dx in range(5)):
-            n += 1
-print(n)
-PY
+    python3 tools/grab_colours.py "$1" 40 60 1856 976 5 | awk '{ print $1 + $2 }'
 }
 real_program
 real_ready
@@ -68,7 +54,9 @@ GRAB="$OUT/raster_real.png"
 window_grab "$GRAB"                               # the picture on the work plane
 X key ctrl+z
 window_grab "$OUT/undone_real.png"
-before=$(patches "$OUT/empty_real.png") imported=$(patches "$GRAB") undone=$(patches "$OUT/undone_real.png")
+before=$(patches "$OUT/empty_real.png")
+imported=$(patches "$GRAB")
+undone=$(patches "$OUT/undone_real.png")
 echo "red and blue squares: $before before, $imported imported, $undone undone"
 ((before == 0 && imported > 400)) || real_fail "the window does not show the picture's halves"
 ((undone == 0)) || real_fail "Edit > Undo left the picture in the window"

@@ -4,8 +4,9 @@
 # Tab on to the heal box and Space to tick it, Return; the path of
 # tests/fixtures/rhino3dm/box_mesh.3dm typed into the file dialog, Return on the summary box;
 # the window is grabbed with the solid and the mesh, and again after Edit > Undo, which takes
-# both out of it (the road counts their black and white edge pixels in the grabs). Then the headless road (Rhino3dmBrepRoad in
-# test_app) takes the same steps and compares its picture with the grab over the drawing area.
+# both out of it (the road counts their black and white edge pixels in the grabs). Then the
+# headless road (Rhino3dmBrepRoad in test_app) takes the same steps and compares its picture
+# with the grab over the drawing area.
 #   tests/app/real_rhino3dm_brep_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 FILE="$R/box_mesh.3dm"

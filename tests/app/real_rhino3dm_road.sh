@@ -3,8 +3,8 @@
 # list by format, Down nine times: "*.3DM", Return), the path of tests/fixtures/rhino3dm/road.3dm
 # typed into the file dialog, Return on the summary box; the window is grabbed with the imported
 # curves and surface, and again after Edit > Undo, which takes them out of it (the road counts
-# their red and blue pixels in the grabs). Then the headless road (Rhino3dmRoad in test_app) takes the same steps and
-# compares its picture with the grab over the drawing area.
+# their red and blue pixels in the grabs). Then the headless road (Rhino3dmRoad in test_app)
+# takes the same steps and compares its picture with the grab over the drawing area.
 #   tests/app/real_rhino3dm_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 FILE="$R/road.3dm"

@@ -41,7 +41,9 @@ int16_t HeldButtons() {
 }
 
 // A press: unlike document windows, the two clicks of a double click may be of different
-// buttons, and a palette takes neither the focus nor the mouse.
+// buttons, and a palette takes neither the focus nor the mouse. Both presses are this
+// window's, with no press in another window between them (the time of the last press is any
+// window's).
 void ButtonDown(w32::HWND hwnd, int16_t button) {
     gWinInput.buttonState = button;
     const w32::MSG& last = gWinInput.lastMessage;
@@ -50,7 +52,8 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
                            gPalettePreviousClick.x - last.pt.x < kDoubleClickSlop &&
                            last.pt.y - gPalettePreviousClick.y < kDoubleClickSlop &&
                            gPalettePreviousClick.y - last.pt.y < kDoubleClickSlop;
-        if (last.time - gWinInput.lastButtonTime < w32::GetDoubleClickTime() && close) {
+        if (hwnd == gWinInput.lastButtonWindow &&
+            last.time - gWinInput.lastButtonTime < w32::GetDoubleClickTime() && close) {
             w32::POINT p = last.pt;
             w32::ScreenToClient(hwnd, &p);
             gDoubleClicks.push_back(

@@ -70,6 +70,22 @@ TEST_F(PaletteWnd, TwoClicksOfDifferentButtonsCloseTogetherAreADoubleClick) {
     EXPECT_EQ(gWinInput.buttonState, kButtonLeft);
 }
 
+// The palette's press before a press in the document is no first click of a double click: a
+// cell pressed again at once after a click in the view is held, not double-clicked.
+TEST_F(PaletteWnd, APressInTheDocumentBetweenMakesNoDoubleClick) {
+    Press(WM_LBUTTONDOWN, 10, 10, 1000);
+    SendMessageA(palWnd_, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    POINT inDoc{40, 40};
+    ClientToScreen(docWnd_, &inDoc);
+    gWinInput.lastMessage.time = 5000;
+    gWinInput.lastMessage.pt = inDoc;
+    SendMessageA(docWnd_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 40));
+    SendMessageA(docWnd_, WM_LBUTTONUP, 0, MAKELPARAM(40, 40));
+    Press(WM_LBUTTONDOWN, 10, 10, 5200);
+    EXPECT_TRUE(Palette_DoubleClicksReported().empty());
+    EXPECT_EQ(gWinInput.buttonState, kButtonLeft) << "the press is held";
+}
+
 TEST_F(PaletteWnd, TheContextMenuComesFromTheCaptionNotTheClientArea) {
     gWinInput.lastMessage.pt = POINT{305, 195};
     SendMessageA(palWnd_, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));

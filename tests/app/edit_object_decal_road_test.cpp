@@ -158,11 +158,12 @@ TEST_F(DecalPageRoad, ARotationTypedOnTheDecalTabTurnsTheOutlineAndUndoTurnsItBa
                 const plat::Image undone = ui::SnapshotClient(DocWindow());
                 const plat::Image frame = FramePicture("decal_page_undone.png");
                 EXPECT_EQ(OutlineChanged(before, undone), 0);
-                RECT palette{};
-                GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
-                if (const char* real = std::getenv("ZD_DECALPAGE_REAL_UNDONE"))
+                if (const char* real = std::getenv("ZD_DECALPAGE_REAL_UNDONE")) {
+                    RECT palette{};
+                    GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
                     CompareWithRealGrab(frame, real, {RECT{palette.left - 6, palette.top - 20,
                                                            palette.right + 6, palette.bottom + 6}});
+                }
             });
             driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
             CloseFrame();

@@ -47,7 +47,7 @@ X key ctrl+z
 real_grab "$OUT/curves_undone.png"
 real_quit n
 real_closed_cleanly
-PYTHONPATH=tools python3 - "$OUT" "$X" "$WIDTH" <<'PY'
+PYTHONPATH=tools python3 - "$OUT" "$X" "$WIDTH" <<'PY' ||
 import sys
 from png_rows import read_rows
 out, left, width = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
@@ -73,4 +73,5 @@ if abs(undone[0] - before[0]) > 2 or abs(undone[1] - before[1]) > 2:
     sys.exit('Ctrl+Z did not give it back')
 print('the typed length shows on the screen and Ctrl+Z takes it back')
 PY
+    real_fail "the line's run on the screen does not follow the typed length"
 real_done "a length typed on the Edit Object palette's line tab draws the line 5/3 as long, and Ctrl+Z gives it back"

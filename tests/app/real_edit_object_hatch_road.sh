@@ -56,7 +56,7 @@ X key ctrl+z
 real_grab "$OUT/edit_hatch_undone.png"
 real_quit n
 real_closed_cleanly
-PYTHONPATH=tools python3 - "$OUT" "${INK[@]}" <<'PY'
+PYTHONPATH=tools python3 - "$OUT" "${INK[@]}" <<'PY' ||
 import sys
 from png_rows import read_rows
 out, ax, ay, bx, by = sys.argv[1], *map(int, sys.argv[2:6])
@@ -81,6 +81,7 @@ if abs(undone - before) > 0.1 * before:
     sys.exit('Ctrl+Z did not give the first spacing back')
 print('the typed scale spreads the hatch lines on the screen and Ctrl+Z takes it back')
 PY
+    real_fail "the hatch lines on the screen do not follow the scale"
 real_twin test_app 'EditObjectHatchRoad.*' \
     ZD_EDIT_HATCH_REAL_GRAB="$OUT/edit_hatch_applied.png"
 real_done "a hatch scale typed on the Edit Object palette spreads the lines on the screen, Ctrl+Z gives them back, as headless"

@@ -53,7 +53,9 @@ folder_dialog "Output format" "$OUT/out"
 real_wait_window '^OK$'
 real_sync
 real_grab "$OUT/summary_screen.png"
-real_answer_box Return '^OK$'
+# Return as the keyboard gives it to the box (real_answer_box's focus on the box, lost when it
+# closes, can leave the next dialog deaf to its Return).
+X key Return
 real_wait_gone '^OK$'
 real_sync
 # File > Import of the longer block.

@@ -36,7 +36,7 @@ real_program
 real_wait_window '^Crash report$'
 real_sync
 real_grab "$OUT/next_start.png"
-real_answer_box Return '^Crash report$'
+X key Return
 real_wait_gone '^Crash report$'
 real_ready
 real_quit n

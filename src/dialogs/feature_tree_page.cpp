@@ -247,6 +247,8 @@ int16_t qenDEObjsTreeItem::ApplyEditText(const char* text) {
     const uint32_t generation = control ? control->Generation() : 0;
     const std::string copy = text;
     SetText(copy.c_str());
+    // The name is saved with the document: closing it now asks whether to save.
+    SetDocumentModified(true);
     // A rename may rebuild the tree (the equations' refresh): then this node is gone.
     if (control && control->Generation() == generation)
         control->Repaint(true);

@@ -175,6 +175,8 @@ TEST_F(DesignExplorerRoad, TheSelectionIsListedAndANodeSelectsAndRenamesItsEntit
             driver().OnIdle([&] {
                 EXPECT_STREQ(gSelect->ItemEntity(0)->GetName(nullptr, 0), "Base");
                 EXPECT_EQ(Row(0)->GetFullDisplayText(), "Base [0/0/0]");
+                // The new name is the document's: the quit asks whether to save it.
+                EXPECT_TRUE(IsDocumentModified());
             });
             driver().OnIdle([&] {
                 if (IsDocumentModified())

@@ -22,6 +22,9 @@ constexpr uint8_t LINK_PROFILE = 77;
 constexpr uint8_t LINK_RENDER_PROPS = 87;
 constexpr uint8_t LINK_AUXVIEW_CHILD = 91;
 constexpr uint8_t LINK_AUXVIEW_VIEWDEPEND = 93;
+// The deformation of a surface or a solid: the deformed entity is parent 1, the shapes it is
+// deformed by the parents after it.
+constexpr uint8_t LINK_SOLID_DEFORM = 94;
 constexpr uint8_t LINK_AUXVIEW_COPY = 97;
 constexpr uint8_t LINK_RENDER_DECAL = 99;
 constexpr uint8_t LINK_HATCH = 100;

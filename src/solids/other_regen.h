@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "document/link_mgr.h"
 #include "model/warp_bodies.h"
 
 class SolidClass;
@@ -16,9 +17,9 @@ constexpr uint8_t LINK_SOLID_SHELL_CORE = 120;
 
 constexpr uint8_t LINK_SOLID_PARTINGLINE = 81;
 constexpr uint8_t LINK_SOLID_MOVE_FACE = 83;
-constexpr uint8_t LINK_SOLID_DEFORM = 94;
 // The warp features' links (LINK_SOLID_BEND, LINK_SOLID_TWIST, LINK_SOLID_STRETCH) are in
-// model/warp_bodies.h.
+// model/warp_bodies.h, the deformation's (LINK_SOLID_DEFORM) with the shared link kinds in
+// document/link_mgr.h.
 
 // Kinds.
 constexpr uint8_t SOLID_KIND_BEND = 50;

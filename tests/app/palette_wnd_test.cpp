@@ -70,6 +70,20 @@ TEST_F(PaletteWnd, TwoClicksOfDifferentButtonsCloseTogetherAreADoubleClick) {
     EXPECT_EQ(gWinInput.buttonState, kButtonLeft);
 }
 
+// A click in the drawing, then soon after a press on the cell pressed before it (a pop-out
+// held open right after a pick): the press in between ends the pair, as in document windows.
+TEST_F(PaletteWnd, APressInAnotherWindowBetweenTwoPressesIsNoDoubleClick) {
+    Press(WM_LBUTTONDOWN, 10, 10, 1000);
+    SendMessageA(palWnd_, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    gWinInput.lastMessage.time = 3000;
+    gWinInput.lastMessage.pt = POINT{600, 500};
+    SendMessageA(docWnd_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 200));
+    SendMessageA(docWnd_, WM_LBUTTONUP, 0, MAKELPARAM(200, 200));
+    Press(WM_LBUTTONDOWN, 10, 10, 3200);
+    EXPECT_TRUE(Palette_DoubleClicksReported().empty());
+    EXPECT_EQ(gWinInput.buttonState, kButtonLeft) << "the press stays a press";
+}
+
 TEST_F(PaletteWnd, TheContextMenuComesFromTheCaptionNotTheClientArea) {
     gWinInput.lastMessage.pt = POINT{305, 195};
     SendMessageA(palWnd_, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));

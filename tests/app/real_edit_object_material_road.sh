@@ -24,6 +24,8 @@ printf '[LightWorks]\nDeviceConfig=isa=sse2\n' >"$environ/Render.ini"
 real_xvfb 1280x1024x24
 real_program "$OUT/material_page.zd"
 real_ready
+# A picture only for a look (kept with ZD_REAL_KEEP): nothing compares it.
+look() { [[ -z "${ZD_REAL_KEEP:-}" ]] || real_grab "$1"; }
 render() {  # Render > Raytrace Shadows On, the fourth entry
     X key alt+r
     X key Down
@@ -50,7 +52,9 @@ X mousemove $((PX + FX - 3)) $((PY + FY - 3))
 X mousemove $((PX + FX)) $((PY + FY)) click 1  # the transparency field
 X key ctrl+a
 X type 0.8
+look "$OUT/materialpage_typed_real.png"
 X mousemove $((PX + AX)) $((PY + AY)) click 1  # Apply
+look "$OUT/materialpage_applied_real.png"
 X mousemove 97 597
 X mousemove 100 600 click 1  # the empty window beside the block: nothing selected
 X mousemove 1270 1010

@@ -564,7 +564,7 @@ bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int1
         else if (written)
             written = CgmExport_Write(spec, mode) != 0;
         if (fileType == FILE_TYPE_EPS)
-            View_Env().ViewCommand(gCurrentView, 1);
+            WithoutWriteMarks([] { View_Env().ViewCommand(gCurrentView, 1); });
         if (written)
             return true;
         AlertBox(kMessageBoxOk, (FILE_MessageText(3758) + " - " + documentPath).c_str(),

@@ -50,7 +50,10 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
                            gPalettePreviousClick.x - last.pt.x < kDoubleClickSlop &&
                            last.pt.y - gPalettePreviousClick.y < kDoubleClickSlop &&
                            gPalettePreviousClick.y - last.pt.y < kDoubleClickSlop;
-        if (last.time - gWinInput.lastButtonTime < w32::GetDoubleClickTime() && close) {
+        // Two presses make a double click only in the same palette window, with no press in
+        // another window (the drawing window, say) between them.
+        if (hwnd == gWinInput.lastButtonWindow &&
+            last.time - gWinInput.lastButtonTime < w32::GetDoubleClickTime() && close) {
             w32::POINT p = last.pt;
             w32::ScreenToClient(hwnd, &p);
             gDoubleClicks.push_back(

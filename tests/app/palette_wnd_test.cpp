@@ -70,6 +70,22 @@ TEST_F(PaletteWnd, TwoClicksOfDifferentButtonsCloseTogetherAreADoubleClick) {
     EXPECT_EQ(gWinInput.buttonState, kButtonLeft);
 }
 
+TEST_F(PaletteWnd, APressInTheDocumentBetweenTwoOnTheSameCellMakesNoDoubleClick) {
+    Press(WM_LBUTTONDOWN, 10, 10, 1000);
+    SendMessageA(palWnd_, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    // A click in the drawing window, then at once a press on the same cell as before: a
+    // press to hold, not the second half of a double click.
+    POINT in{200, 150};
+    ClientToScreen(docWnd_, &in);
+    gWinInput.lastMessage.time = 5000;
+    gWinInput.lastMessage.pt = in;
+    SendMessageA(docWnd_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 150));
+    SendMessageA(docWnd_, WM_LBUTTONUP, 0, MAKELPARAM(200, 150));
+    Press(WM_LBUTTONDOWN, 10, 10, 5100);
+    EXPECT_TRUE(Palette_DoubleClicksReported().empty());
+    EXPECT_EQ(gWinInput.buttonState, kButtonLeft);
+}
+
 TEST_F(PaletteWnd, TheContextMenuComesFromTheCaptionNotTheClientArea) {
     gWinInput.lastMessage.pt = POINT{305, 195};
     SendMessageA(palWnd_, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));

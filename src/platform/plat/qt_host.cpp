@@ -348,8 +348,22 @@ void QtHost::SurfaceShown(w32::HWND hwnd, bool shown) {
     if (it == windows_.end())
         return;
     it->second->setVisible(shown);
-    if (shown)
-        RaiseOwnedWindows(hwnd);
+    if (!shown)
+        return;
+    // A window mapped again keeps the place it had in the window system's stack, and windows
+    // raised while it was hidden (its owner, say) lie over it there: it and the shown windows
+    // the window list keeps in front of it are raised in that order (a palette's pop-out shown
+    // again comes back above the frame).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        it->second->raise();
+        for (w32::HWND h = w32::GetWindow(hwnd, w32::GW_HWNDPREV); h;
+             h = w32::GetWindow(h, w32::GW_HWNDPREV)) {
+            auto front = windows_.find(h);
+            if (front != windows_.end() && front->second->isVisible())
+                front->second->raise();
+        }
+    }
+    RaiseOwnedWindows(hwnd);
 }
 
 // Windows owned by a window (palettes, tips) stay above it, with or without a window manager:

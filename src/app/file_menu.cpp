@@ -13,7 +13,7 @@
 #include "base/file_spec.h"
 #include "dialogs/convert_files_dlg.h"
 #include "dialogs/import_export_dlg.h"
-#include "dialogs/prefs_dlg.h"
+#include "dialogs/prefs/prefs_dlg.h"
 #include "dialogs/shortcut_mgr_dlg.h"
 #include "display/draw_window_ops.h"
 #include "document/document.h"

@@ -55,7 +55,7 @@
 #include "dialogs/ent_edit_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
 #include "dialogs/palette_dialogs.h"
-#include "dialogs/prefs_dlg.h"
+#include "dialogs/prefs/prefs_dlg.h"
 #include "dialogs/explorer_refresh.h"
 #include "dialogs/selection_dialogs.h"
 #include "dialogs/skip_textures_dlg.h"

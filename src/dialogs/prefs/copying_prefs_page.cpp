@@ -1,6 +1,6 @@
 // The Copying page: the object-type drop-down over the copy-mode buttons, the move
 // confirmation box, its percent drop-down and minimum length, over a working copy of the group.
-#include "dialogs/copying_prefs_page.h"
+#include "dialogs/prefs/copying_prefs_page.h"
 
 #include <cmath>
 #include <string>

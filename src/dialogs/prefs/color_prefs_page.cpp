@@ -1,6 +1,6 @@
 // The Colours page: its controls, the working copy of the six values, the swatches and the
 // preview drawn in the page's paint event, and saving into the colour group.
-#include "dialogs/color_prefs_page.h"
+#include "dialogs/prefs/color_prefs_page.h"
 
 #include "base/named_color_table.h"
 #include "base/folder_search.h"

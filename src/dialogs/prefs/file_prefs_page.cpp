@@ -1,6 +1,6 @@
 // The Filing page: its controls, the working copy of the eleven values it shows, and saving
 // them into the filing group (which limits and applies them).
-#include "dialogs/file_prefs_page.h"
+#include "dialogs/prefs/file_prefs_page.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 // The Display page: its lists and fields, the kind shown, the show rules of the rows, the edge
 // colour swatch and saving the three kinds into the display group.
-#include "dialogs/display_prefs_page.h"
+#include "dialogs/prefs/display_prefs_page.h"
 
 #include "base/ini_file.h"
 #include "base/named_color_table.h"
-#include "dialogs/color_prefs_page.h"
+#include "dialogs/prefs/color_prefs_page.h"
 #include "platform/w32/user.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_view_link.h"

@@ -1,6 +1,6 @@
 // The Selection page: its controls, the working copy of the group's values, the colour swatch
 // and the live preview of the selected objects' transparency.
-#include "dialogs/select_prefs_page.h"
+#include "dialogs/prefs/select_prefs_page.h"
 
 #include "base/named_color_table.h"
 #include "platform/w32/user.h"
@@ -14,7 +14,7 @@
 #include "toolkit/qen_event.h"
 #include "toolkit/slider_control.h"
 #include "views/view_class.h"
-#include "dialogs/color_prefs_page.h"
+#include "dialogs/prefs/color_prefs_page.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dialogs/prefs_dlg.h"
+#include "dialogs/prefs/prefs_dlg.h"
 #include "prefs/draft_asst_prefs_group.h"
 
 class qenEditControl;

@@ -1,6 +1,6 @@
 // The Space Mouse page: five boxes in a column, then a row of label, field and slider for each
 // sensitivity, over a working copy of the group's eight values.
-#include "dialogs/space_mouse_prefs_page.h"
+#include "dialogs/prefs/space_mouse_prefs_page.h"
 
 #include "prefs/prefs_store.h"
 #include "toolkit/check_controls.h"

@@ -1,6 +1,6 @@
 // The Associations page: five boxes under one group box and the registration button beside
 // them, over a working copy of the group's five values.
-#include "dialogs/file_assoc_prefs_page.h"
+#include "dialogs/prefs/file_assoc_prefs_page.h"
 
 #include "prefs/prefs_store.h"
 #include "toolkit/button_controls.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/ds_line_font.h"
-#include "dialogs/prefs_dlg.h"
+#include "dialogs/prefs/prefs_dlg.h"
 
 class qenColorPrefsGroup;
 class qenCheckBtnControl;

@@ -1,11 +1,11 @@
 // The constraint colour page: four blocks of a group box, a colour button and the colour's name
 // with its swatch, then the layer box.
-#include "dialogs/dcm_prefs_page.h"
+#include "dialogs/prefs/dcm_prefs_page.h"
 
 #include <string>
 
 #include "base/named_color_table.h"
-#include "dialogs/color_prefs_page.h"
+#include "dialogs/prefs/color_prefs_page.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
 #include "shell/win2d.h"

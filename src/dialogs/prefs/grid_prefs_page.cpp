@@ -1,5 +1,5 @@
 // The Grid page: its controls, the working copy of the grid group's values, the colour swatch.
-#include "dialogs/grid_prefs_page.h"
+#include "dialogs/prefs/grid_prefs_page.h"
 
 #include <cerrno>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "base/document_units.h"
 #include "base/named_color_table.h"
-#include "dialogs/color_prefs_page.h"
+#include "dialogs/prefs/color_prefs_page.h"
 #include "platform/w32/user.h"
 #include "prefs/grid_prefs_group.h"
 #include "shell/win2d.h"

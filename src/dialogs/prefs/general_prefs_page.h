@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dialogs/prefs_dlg.h"
+#include "dialogs/prefs/prefs_dlg.h"
 
 class qenGeneralPrefsGroup;
 class qenCheckBtnControl;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/prefs_dlg.h"
+#include "dialogs/prefs/prefs_dlg.h"
 
 class qenDropDownControl;
 class qenPathesPrefsGroup;

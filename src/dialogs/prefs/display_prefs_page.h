@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dialogs/prefs_dlg.h"
+#include "dialogs/prefs/prefs_dlg.h"
 #include "prefs/display_prefs_group.h"
 
 class qenCheckBtnControl;

@@ -1,6 +1,6 @@
 // The Skins page: two rows of label and drop-down list (the skins found in the skins folder,
 // the two icon sets) and the press-effect box, over working copies of the group's values.
-#include "dialogs/skin_prefs_page.h"
+#include "dialogs/prefs/skin_prefs_page.h"
 
 #include "base/log.h"
 #include "prefs/skin_prefs_group.h"

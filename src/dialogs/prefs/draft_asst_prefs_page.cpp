@@ -1,6 +1,6 @@
 // The Drafting Assistant page: four labelled fields over a working copy of the assistant's
 // settings, stored into them on OK.
-#include "dialogs/draft_asst_prefs_page.h"
+#include "dialogs/prefs/draft_asst_prefs_page.h"
 
 #include <cmath>
 #include <string>

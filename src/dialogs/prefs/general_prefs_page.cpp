@@ -1,6 +1,6 @@
 // The General page: its controls, showing the general group's values and saving them back;
 // the layout buttons act at once (Cancel does not undo them).
-#include "dialogs/general_prefs_page.h"
+#include "dialogs/prefs/general_prefs_page.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "base/ds_line_font.h"
-#include "dialogs/prefs_dlg.h"
+#include "dialogs/prefs/prefs_dlg.h"
 
 class qenSelectPrefsGroup;
 class qenCheckBtnControl;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dialogs/prefs_dlg.h"
+#include "dialogs/prefs/prefs_dlg.h"
 
 class qenCheckBtnControl;
 class qenFileAssocPrefsGroup;

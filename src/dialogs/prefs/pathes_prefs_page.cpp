@@ -1,6 +1,6 @@
 // The Folders page: the path fields and radio buttons, the browse button, and the copy tool in
 // its group box, over a working copy of the group's values.
-#include "dialogs/pathes_prefs_page.h"
+#include "dialogs/prefs/pathes_prefs_page.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 // The Localization page: the language list ("Auto" and the languages found), the comma box
 // and two notes.
-#include "dialogs/local_prefs_page.h"
+#include "dialogs/prefs/local_prefs_page.h"
 
 #include "prefs/prefs_store.h"
 #include "toolkit/check_controls.h"

@@ -14,7 +14,7 @@
 #include "curves/line_class.h"
 #include "dialogs/bom_palette.h"
 #include "dialogs/design_explorer.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
 #include "display/frame_window.h"
 #include "display/render_options.h"

@@ -4,7 +4,7 @@
 #include "display/palette_dock.h"
 #include "prefs/window_placements.h"
 
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
 
 #include "app/other_menus.h"

@@ -52,7 +52,7 @@
 #include "drafting/drawing_sheet.h"
 #include "display/drawing_view_paint.h"
 #include "dialogs/design_explorer.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/prefs/prefs_dlg.h"

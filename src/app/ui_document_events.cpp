@@ -11,7 +11,7 @@
 
 #include "base/istring.h"
 #include "dialogs/bom_palette.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/explorer_refresh.h"
 #include "dialogs/feature_tree_build.h"
 #include "document/doc_change.h"

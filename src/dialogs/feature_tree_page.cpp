@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "dialogs/dimension_names.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/feature_tree_build.h"
 #include "dialogs/feature_tree_select.h"
 #include "document/document.h"

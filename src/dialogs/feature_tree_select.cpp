@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/qen_list.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/feature_tree_page.h"
 #include "document/document.h"
 #include "document/ent_data.h"

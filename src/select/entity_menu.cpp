@@ -11,7 +11,7 @@
 
 #include "curves/curve_class.h"
 #include "dialogs/design_explorer.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

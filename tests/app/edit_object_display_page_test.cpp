@@ -6,8 +6,8 @@
 
 #include "app/edit_object_pages_fixture.h"
 #include "curves/line_class.h"
-#include "dialogs/ent_edit_curve_pages.h"
-#include "dialogs/ent_edit_display_page.h"
+#include "dialogs/edit_object/ent_edit_curve_pages.h"
+#include "dialogs/edit_object/ent_edit_display_page.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "entities/group_class.h"

@@ -15,8 +15,8 @@
 
 #include "app/edit_object_road_palette.h"
 #include "common/ui/program_road.h"
-#include "dialogs/ent_edit_display_page.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_display_page.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "display/analysis_dialogs.h"
 #include "display/render_options.h"
 #include "display/sys_gl.h"

@@ -5,7 +5,7 @@
 
 #include "app/edit_object_pages_fixture.h"
 #include "curves/line_class.h"
-#include "dialogs/ent_edit_instance_pages.h"
+#include "dialogs/edit_object/ent_edit_instance_pages.h"
 #include "document/history_flatten.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"

@@ -9,7 +9,7 @@
 #include "app/edit_object_pages_fixture.h"
 #include "base/app_folders.h"
 #include "common/test_support.h"
-#include "dialogs/ent_edit_material_pages.h"
+#include "dialogs/edit_object/ent_edit_material_pages.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

@@ -11,7 +11,7 @@
 #include "app/shell_fixture.h"
 #include "base/istring.h"
 #include "base/named_color_table.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"

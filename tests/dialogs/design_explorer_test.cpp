@@ -12,7 +12,7 @@
 #include "common/scripted_alerts.h"
 #include "constraints/equation_record.h"
 #include "dialogs/design_explorer.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/feature_tree_build.h"
 #include "dialogs/feature_tree_page.h"
 #include "dialogs/feature_tree_select.h"

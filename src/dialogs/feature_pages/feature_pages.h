@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "dialogs/ent_edit_page.h"
+#include "dialogs/edit_object/ent_edit_page.h"
 
 class qenSolidEditPage : public qenEntEditCtlPage {
 public:

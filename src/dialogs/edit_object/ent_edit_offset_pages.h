@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "dialogs/edit_object/ent_edit_page.h"
-#include "dialogs/feature_pages/feature_pages.h"
+#include "dialogs/edit_object/features/feature_pages.h"
 
 class qenFloatControl;
 

@@ -1,5 +1,5 @@
 // The base of the feature pages: it edits the entity a selection item stands for.
-#include "dialogs/feature_pages/feature_pages.h"
+#include "dialogs/edit_object/features/feature_pages.h"
 
 #include "document/select_set.h"
 

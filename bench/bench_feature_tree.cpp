@@ -1,8 +1,8 @@
 // Benchmark of the Design Explorer's feature tree: a full rebuild listing 1350 selected solids,
 // each with its icon, link counts, mark and expanded state.
-#include "dialogs/design_explorer.h"
-#include "dialogs/feature_tree_build.h"
-#include "dialogs/feature_tree_page.h"
+#include "dialogs/explorer/design_explorer.h"
+#include "dialogs/explorer/feature_tree_build.h"
+#include "dialogs/explorer/feature_tree_page.h"
 #include "display/frame_window.h"
 #include "shell/frame_layout.h"
 #include "display/render_options.h"

@@ -8,7 +8,7 @@
 
 #include "base/document_units.h"
 #include "dialogs/draw_wiz_dlg.h"
-#include "dialogs/explorer_refresh.h"
+#include "dialogs/explorer/explorer_refresh.h"
 #include "display/saved_views.h"
 #include "display/view_commands.h"
 #include "document/doc_change.h"

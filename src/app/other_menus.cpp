@@ -13,7 +13,7 @@
 #include "curve_tools/crv_tool_parallel.h"
 #include "curves/line_class.h"
 #include "dialogs/bom_palette.h"
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
 #include "display/frame_window.h"

@@ -11,7 +11,7 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "dialogs/palette_dialogs.h"
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "display/frame_window.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"

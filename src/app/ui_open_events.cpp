@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "display/doc_window.h"
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"

@@ -2,7 +2,7 @@
 #include "dialogs/dimension_names.h"
 
 #include "constraints/equation_record.h"
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
 

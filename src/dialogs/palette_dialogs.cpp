@@ -10,7 +10,7 @@
 #include "base/ini_file.h"
 #include "constraints/equation_table.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "drafting/hatch_commands.h"
 #include "drafting/hatch_pattern.h"
 

@@ -10,7 +10,7 @@
 #include "base/document_units.h"
 #include "base/ini_file.h"
 #include "base/named_color_table.h"
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/selection_dialogs.h"
 #include "dimcmds/dim_standards_dlg.h"

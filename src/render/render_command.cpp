@@ -9,7 +9,7 @@
 
 #include "base/istring.h"
 #include "base/log.h"
-#include "dialogs/feature_tree_build.h"
+#include "dialogs/explorer/feature_tree_build.h"
 #include "display/analysis_display.h"
 #include "display/light_list.h"
 #include "display/view_renderer.h"

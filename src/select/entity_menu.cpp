@@ -10,7 +10,7 @@
 #include <string>
 
 #include "curves/curve_class.h"
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/document.h"
 #include "document/ent_data.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/numeric_helpers.h"
-#include "dialogs/design_explorer.h"
-#include "dialogs/explorer_refresh.h"
+#include "dialogs/explorer/design_explorer.h"
+#include "dialogs/explorer/explorer_refresh.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"

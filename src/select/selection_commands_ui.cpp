@@ -6,7 +6,7 @@
 
 #include "base/istring.h"
 #include "curves/curve_class.h"
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/selection_dialogs.h"
 #include "document/document.h"

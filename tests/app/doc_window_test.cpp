@@ -16,7 +16,7 @@
 #include "display/frame_window.h"
 #include "display/palette_dock.h"
 #include "display/render_options.h"
-#include "dialogs/explorer_refresh.h"
+#include "dialogs/explorer/explorer_refresh.h"
 #include "display/repaint.h"
 #include "display/saved_views.h"
 #include "display/view_commands.h"

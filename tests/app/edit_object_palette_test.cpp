@@ -19,7 +19,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/edit_object/ent_edit_kind_pages.h"
 #include "dialogs/edit_object/ent_edit_page.h"
-#include "dialogs/explorer_refresh.h"
+#include "dialogs/explorer/explorer_refresh.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"

@@ -20,7 +20,7 @@
 #include "base/file_spec.h"
 #include "common/layer_state.h"
 #include "common/ui/session.h"
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "display/frame_window.h"
 #include "display/view_commands.h"
 #include "document/document.h"

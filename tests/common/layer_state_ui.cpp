@@ -53,7 +53,7 @@
 #include "shell/win_layer.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
 #include "display/analysis_display.h"

@@ -94,7 +94,7 @@
 #include "drafting/line_pattern_table.h"
 #include "files/iges_files.h"
 #include "files/stl_files.h"
-#include "dialogs/explorer_refresh.h"
+#include "dialogs/explorer/explorer_refresh.h"
 #include "dialogs/selection_dialogs.h"
 #include "display/layer_listing.h"
 #include "dialogs/snap_filters_dlg.h"

@@ -14,7 +14,7 @@
 #include "base/text_utils.h"
 #include "dialogs/dimension_names.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
-#include "dialogs/explorer_refresh.h"
+#include "dialogs/explorer/explorer_refresh.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"

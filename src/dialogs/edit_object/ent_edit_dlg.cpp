@@ -17,7 +17,7 @@
 #include "dialogs/edit_object/ent_edit_kind_pages.h"
 #include "dialogs/edit_object/ent_edit_offset_pages.h"
 #include "dialogs/edit_object/ent_edit_page.h"
-#include "dialogs/explorer_refresh.h"
+#include "dialogs/explorer/explorer_refresh.h"
 #include "dialogs/edit_object/features/feature_pages.h"
 #include "document/document.h"
 #include "document/ent_data.h"

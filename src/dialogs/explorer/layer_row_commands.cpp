@@ -1,15 +1,15 @@
 // The Layer Manager rows' commands and menus. State changes record no undo step (moving the
 // selection onto a layer is one); each ends by telling the program what changed, and only then,
 // since the rows may have been rebuilt by that, touches nothing of the row any more.
-#include "dialogs/layer_row_commands.h"
+#include "dialogs/explorer/layer_row_commands.h"
 
 #include <algorithm>
 #include <string>
 
 #include "base/istring.h"
 #include "base/named_color_table.h"
-#include "dialogs/layer_manager_page.h"
-#include "dialogs/layer_rows.h"
+#include "dialogs/explorer/layer_manager_page.h"
+#include "dialogs/explorer/layer_rows.h"
 #include "display/saved_views.h"
 #include "document/doc_change.h"
 #include "document/document.h"

@@ -1,13 +1,13 @@
 // Building the feature tree: the rebuild conditions, the listed entities, their nodes, labels,
 // icons and render links.
-#include "dialogs/feature_tree_build.h"
+#include "dialogs/explorer/feature_tree_build.h"
 
 #include <cstdio>
 #include <vector>
 
 #include "constraints/constraint_record.h"
-#include "dialogs/design_explorer.h"
-#include "dialogs/feature_tree_page.h"
+#include "dialogs/explorer/design_explorer.h"
+#include "dialogs/explorer/feature_tree_page.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

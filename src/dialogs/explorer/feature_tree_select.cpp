@@ -1,11 +1,11 @@
 // The selection of a feature tree node and the highlighting of a solid's own edges and faces.
-#include "dialogs/feature_tree_select.h"
+#include "dialogs/explorer/feature_tree_select.h"
 
 #include <algorithm>
 
 #include "base/qen_list.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
-#include "dialogs/feature_tree_page.h"
+#include "dialogs/explorer/feature_tree_page.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"

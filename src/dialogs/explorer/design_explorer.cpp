@@ -1,6 +1,6 @@
 // The Design Explorer palette and its command, and the refreshes of the palettes that follow
 // the document.
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 
 #include <cstring>
 #include <string>
@@ -8,9 +8,9 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
-#include "dialogs/feature_tree_build.h"
-#include "dialogs/feature_tree_page.h"
-#include "dialogs/layer_manager_page.h"
+#include "dialogs/explorer/feature_tree_build.h"
+#include "dialogs/explorer/feature_tree_page.h"
+#include "dialogs/explorer/layer_manager_page.h"
 #include "menus/menu_bar.h"
 #include "shell/program_flags.h"
 #include "toolkit/native_controls.h"

@@ -1,13 +1,13 @@
 // Rows of the Layer Manager page: their boxes, painting, hit testing, tooltips, rename and the
 // clicks on their boxes. A row keeps its layer number only; every answer is read from the
 // active document's layer tree, so a row of a closed document or a deleted layer does nothing.
-#include "dialogs/layer_rows.h"
+#include "dialogs/explorer/layer_rows.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "base/istring.h"
-#include "dialogs/layer_row_commands.h"
+#include "dialogs/explorer/layer_row_commands.h"
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "document/layer_class.h"

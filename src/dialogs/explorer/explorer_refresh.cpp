@@ -1,8 +1,8 @@
 // The rebuild requests of the design explorer's layer page, counted and passed to the page.
-#include "dialogs/explorer_refresh.h"
+#include "dialogs/explorer/explorer_refresh.h"
 
-#include "dialogs/design_explorer.h"
-#include "dialogs/layer_manager_page.h"
+#include "dialogs/explorer/design_explorer.h"
+#include "dialogs/explorer/layer_manager_page.h"
 #include "display/layer_listing.h"
 
 namespace {

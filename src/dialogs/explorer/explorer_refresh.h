@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "dialogs/feature_tree_build.h"
+#include "dialogs/explorer/feature_tree_build.h"
 
 // Rebuilds the layer page when it exists and a drawing window is current (counted for tests).
 void DELayerMgr_Refresh(int16_t flag);

@@ -1,5 +1,5 @@
 // The feature tree page, its nodes, the node table, the status marks and the expanded state.
-#include "dialogs/feature_tree_page.h"
+#include "dialogs/explorer/feature_tree_page.h"
 
 #include <cstring>
 #include <memory>
@@ -7,8 +7,8 @@
 
 #include "dialogs/dimension_names.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
-#include "dialogs/feature_tree_build.h"
-#include "dialogs/feature_tree_select.h"
+#include "dialogs/explorer/feature_tree_build.h"
+#include "dialogs/explorer/feature_tree_select.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

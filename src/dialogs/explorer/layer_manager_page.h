@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "dialogs/feature_tree_page.h"
+#include "dialogs/explorer/feature_tree_page.h"
 
 class qenBitmapBtnControl;
 class qenDELayerTreeItem;

@@ -1,15 +1,15 @@
 // The Layer Manager page: its controls, the rebuild of its rows from the layer tree (keeping the
 // selected and first visible rows and each row's expanded state on the layer items), its
 // listing settings and the new layer, new sub-layer and delete buttons.
-#include "dialogs/layer_manager_page.h"
+#include "dialogs/explorer/layer_manager_page.h"
 
 #include <string>
 #include <vector>
 
 #include "base/istring.h"
-#include "dialogs/design_explorer.h"
-#include "dialogs/layer_row_commands.h"
-#include "dialogs/layer_rows.h"
+#include "dialogs/explorer/design_explorer.h"
+#include "dialogs/explorer/layer_row_commands.h"
+#include "dialogs/explorer/layer_rows.h"
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "document/layer_class.h"

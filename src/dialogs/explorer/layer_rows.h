@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogs/feature_tree_page.h"
+#include "dialogs/explorer/feature_tree_page.h"
 
 class LayerClass;
 

@@ -7,7 +7,7 @@
 #include "base/alert_sink.h"
 #include "base/qen_list.h"
 #include "curves/tool_opts.h"
-#include "dialogs/stitch_options_dlg.h"
+#include "dialogs/exchange/stitch_options_dlg.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"

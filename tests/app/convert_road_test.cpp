@@ -14,8 +14,8 @@
 
 #include "app/program_box.h"
 #include "common/ui/program_road.h"
-#include "dialogs/convert_files_dlg.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/convert_files_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "files/filters/picture_filter.h"
 #include "kernel/exchange_iges.h"
 #include "kernel/exchange_step.h"

@@ -17,7 +17,7 @@
 #include "common/ui/program_road.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "files/filters/drm_filter.h"

@@ -16,7 +16,7 @@
 #include "common/ui/program_road.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "files/doc_save.h"
 #include "document/doc_extents.h"
 #include "document/document.h"

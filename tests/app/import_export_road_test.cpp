@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "files/doc_save.h"
 #include "files/filters/sat_filter.h"
 #include "files/sat_files.h"

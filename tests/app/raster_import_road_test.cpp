@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "document/undo_list.h"
 #include "drafting/pict_class.h"
 #include "drafting/pict_images.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"
 #include "files/file_progress.h"

@@ -85,11 +85,11 @@
 #include "dimcmds/modify_value.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
-#include "dialogs/iges_results_dlg.h"
+#include "dialogs/exchange/iges_results_dlg.h"
 #include "dialogs/movie_dialogs.h"
-#include "dialogs/import_export_dlg.h"
-#include "dialogs/pdf_options_dlg.h"
-#include "dialogs/mesh_params_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
+#include "dialogs/exchange/pdf_options_dlg.h"
+#include "dialogs/exchange/mesh_params_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
 #include "drafting/line_pattern_table.h"
 #include "files/iges_files.h"

@@ -2,7 +2,7 @@
 // filter on first use, the remembered lists and tabs, the line end and its controls, OK and
 // Cancel; the picture formats, their types and hint, and the "SaveBMP" settings; pictures
 // converted straight through the picture images.
-#include "dialogs/convert_files_dlg.h"
+#include "dialogs/exchange/convert_files_dlg.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // The IGES results dialog: the five rows of counts of the last IGES translation.
-#include "dialogs/iges_results_dlg.h"
+#include "dialogs/exchange/iges_results_dlg.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // The Import/Export dialog, its pages and the base of the filter dialogs.
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 
 class FileSpec;
 

@@ -1,7 +1,7 @@
 // The PDF options dialog: its controls, the pages kept as three lists of equal length (the page
 // list's items, the layer sets, the formats), the layer tree, the paper and unit handlers and
 // the attachments with their shared exporters.
-#include "dialogs/pdf_options_dlg.h"
+#include "dialogs/exchange/pdf_options_dlg.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,7 +11,7 @@
 #include "base/file_spec.h"
 #include "base/ini_file.h"
 #include "base/log.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "document/document.h"
 #include "document/layer_class.h"
 #include "files/filters/file_filter.h"

@@ -1,5 +1,5 @@
 // The Stitching Options dialog: fields for the heal and stitch tolerances, three option boxes.
-#include "dialogs/stitch_options_dlg.h"
+#include "dialogs/exchange/stitch_options_dlg.h"
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
 // The Convert dialog: its two tabbed sides of filter lists, the remembered choices and the batch
 // run that opens, exports and closes each input file in turn.
-#include "dialogs/convert_files_dlg.h"
+#include "dialogs/exchange/convert_files_dlg.h"
 
 #include <cstdio>
 #include <cstring>

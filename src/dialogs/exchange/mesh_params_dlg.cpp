@@ -1,6 +1,6 @@
 // The Mesh Parameters dialog: its rows of field and slider, the validation of OK and Preview,
 // the preview's faceting and counts, and the STL export's question around it.
-#include "dialogs/mesh_params_dlg.h"
+#include "dialogs/exchange/mesh_params_dlg.h"
 
 #include <string>
 

@@ -23,7 +23,7 @@
 #include "base/memory.h"
 #include "kernel/occ_body.h"
 #include "kernel/kernel_body.h"
-#include "kernel/sat_body.h"
+#include "kernel/sat/sat_body.h"
 #include "model/entity_facets.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"

@@ -1,6 +1,6 @@
 // SAT files: the export passes over the document, writing in the document's unit, and the
 // import that builds solids, kernel surfaces (grouped), curves and points from a file. The
-// SAT/SAB codec itself is the kernel's (kernel/sat_body.h).
+// SAT/SAB codec itself is the kernel's (kernel/sat/sat_body.h).
 #include "files/sat_files.h"
 
 #include <cctype>
@@ -27,9 +27,9 @@
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"
-#include "kernel/sat_body.h"
-#include "kernel/sat_file_info.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_body.h"
+#include "kernel/sat/sat_file_info.h"
+#include "kernel/sat/sat_tokens.h"
 #include "math/matrix3d.h"
 #include "model/body_draw.h"
 #include "model/gei_acis_data.h"

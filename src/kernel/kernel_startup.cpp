@@ -18,7 +18,7 @@
 #include "kernel/kernel_facets.h"
 #include "kernel/kernel_log.h"
 #include "kernel/occ_call.h"
-#include "kernel/sat_file_info.h"
+#include "kernel/sat/sat_file_info.h"
 
 namespace {
 

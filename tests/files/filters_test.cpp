@@ -23,7 +23,7 @@
 #include "filter_fakes.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/sat_body.h"
+#include "kernel/sat/sat_body.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "renderdata/render_decal.h"

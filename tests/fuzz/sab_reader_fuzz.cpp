@@ -1,6 +1,6 @@
 // libFuzzer target for the SAB (binary SAT) reader: any bytes behind the magic parse or fail
 // with a message, never reading past the end; what parses writes back to the same records.
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_tokens.h"
 
 #include <cstdint>
 #include <cstdlib>

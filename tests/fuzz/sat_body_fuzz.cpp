@@ -2,8 +2,8 @@
 // give bodies and points or are refused; nothing crashes, hangs or reads past the end.
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
-#include "kernel/sat_body.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_body.h"
+#include "kernel/sat/sat_tokens.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -13,7 +13,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "files/sat_files.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_tokens.h"
 #include "model/gei_acis_data.h"
 #include "model/kernel_report.h"
 

@@ -1,6 +1,6 @@
 // libFuzzer target for the SAT text reader: any bytes parse or fail with a message, and what
 // parses writes back to text that parses to the same records (types and token counts).
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_tokens.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -13,8 +13,8 @@
 #include "kernel/kernel_body.h"
 #include "kernel/prim_bodies.h"
 #include "kernel/kernel_edges.h"
-#include "kernel/sat_body.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_body.h"
+#include "kernel/sat/sat_tokens.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "kernel/kernel_test_support.h"
 #include "kernel/kernel_wires.h"
 #include "kernel/prim_bodies.h"
-#include "kernel/sat_body.h"
+#include "kernel/sat/sat_body.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/occ_body.h"
-#include "kernel/sat_body.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_body.h"
+#include "kernel/sat/sat_tokens.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "entities/generic_class.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_edges.h"
-#include "kernel/sat_body.h"
+#include "kernel/sat/sat_body.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "prefs/color_prefs_group.h"

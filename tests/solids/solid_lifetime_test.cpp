@@ -7,7 +7,7 @@
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_tokens.h"
 #include "solids/solid_class.h"
 #include "common/test_support.h"
 

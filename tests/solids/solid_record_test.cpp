@@ -16,7 +16,7 @@
 #include "facets/facet_cache.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_tokens.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"

@@ -10,7 +10,7 @@
 
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_tokens.h"
 
 struct SatWriteOptions {
     int32_t major = 7;           // save version major.minor

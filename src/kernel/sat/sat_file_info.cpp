@@ -1,5 +1,5 @@
 // The file information of SAT output kept by the adapter.
-#include "kernel/sat_file_info.h"
+#include "kernel/sat/sat_file_info.h"
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
 // Kernel bodies to SAT records and back: topology (body, lump, shell, face, loop, coedge, edge,
 // vertex, point, wire), the geometry subset, the "id" and colour attributes and transforms.
-#include "kernel/sat_body.h"
+#include "kernel/sat/sat_body.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>

@@ -1,6 +1,6 @@
 // SAT text and SAB binary token parsing and writing: the header, the records and their
 // tokens. Every read checks the remaining size; numbers are read and written locale-free.
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_tokens.h"
 
 #include <algorithm>
 #include <charconv>

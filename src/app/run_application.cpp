@@ -112,7 +112,7 @@
 #include "input/tool_events.h"
 #include "input/tool_keys.h"
 #include "input/window_input_routes.h"
-#include "kernel/iges_translator.h"
+#include "kernel/exchange/iges_translator.h"
 #include "links/path_request.h"
 #include "shell/file_dialogs.h"
 #include "kernel/kernel_startup.h"

@@ -1,14 +1,14 @@
 // STEP files and the document: the reader that turns a file's items into solids, kernel
 // surfaces, curves and points (named, coloured, on their layers), and the writer that collects
 // the exportable entities into a STEP file. The translator itself is the kernel's
-// (kernel/exchange_step.h).
+// (kernel/exchange/exchange_step.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "kernel/exchange_step.h"
+#include "kernel/exchange/exchange_step.h"
 #include "math/pt3d.h"
 
 class EntData;

@@ -23,7 +23,7 @@
 #include "facets/facet_cache.h"
 #include "files/file_progress.h"
 #include "files/file_replace.h"
-#include "kernel/stl_reader.h"
+#include "kernel/exchange/stl_reader.h"
 #include "math/point_geometry.h"
 #include "math/point_units.h"
 #include "model/entity_facets.h"

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/exchange_step.h"
+#include "kernel/exchange/exchange_step.h"
 #include "platform/plat/crash_handler.h"
-#include "kernel/iges_translator.h"
+#include "kernel/exchange/iges_translator.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/kernel_log.h"
 #include "kernel/occ_call.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "kernel/kernel_types.h"
-#include "kernel/nurbs_export.h"
+#include "kernel/exchange/nurbs_export.h"
 #include "kernel/spline_surf_data.h"
 #include "math/pt3d.h"
 

@@ -38,7 +38,7 @@
 #include "filter_fakes.h"
 #include "kernel/body_extract.h"
 #include "kernel/body_queries.h"
-#include "kernel/exchange_iges.h"
+#include "kernel/exchange/exchange_iges.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"

@@ -33,7 +33,7 @@
 #include "files/step_files.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_errors.h"
-#include "kernel/exchange_step.h"
+#include "kernel/exchange/exchange_step.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"

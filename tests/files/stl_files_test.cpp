@@ -27,7 +27,7 @@
 #include "files/sat_files.h"
 #include "files/stl_files.h"
 #include "filter_fakes.h"
-#include "kernel/stl_reader.h"
+#include "kernel/exchange/stl_reader.h"
 #include "model/gei_entity.h"
 #include "model/mesh_arrays.h"
 #include "model/mesh_class.h"

@@ -15,7 +15,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "files/iges_files.h"
-#include "kernel/exchange_iges.h"
+#include "kernel/exchange/exchange_iges.h"
 #include "model/kernel_report.h"
 
 namespace {

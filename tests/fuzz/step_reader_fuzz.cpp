@@ -13,7 +13,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "files/step_files.h"
-#include "kernel/exchange_step.h"
+#include "kernel/exchange/exchange_step.h"
 #include "model/kernel_report.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "kernel/face_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_wires.h"
-#include "kernel/nurbs_export.h"
+#include "kernel/exchange/nurbs_export.h"
 #include "kernel/occ_body.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/exchange_iges.h"
+#include "kernel/exchange/exchange_iges.h"
 #include "platform/plat/crash_handler.h"
 #include "kernel/occ_body.h"
 

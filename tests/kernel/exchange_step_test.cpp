@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/exchange_step.h"
+#include "kernel/exchange/exchange_step.h"
 #include "kernel/occ_body.h"
-#include "kernel/step_labels.h"
+#include "kernel/exchange/step_labels.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "kernel/kernel_coarse_mesh.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/occ_body.h"
-#include "kernel/raw_facets.h"
+#include "kernel/exchange/raw_facets.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "kernel/iges_translator.h"
+#include "kernel/exchange/iges_translator.h"
 #include "kernel/kernel_facets.h"
 #include "kernel/sat/sat_file_info.h"
 

@@ -15,7 +15,7 @@
 #include "kernel/body_queries.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_edges.h"
-#include "kernel/nurbs_export.h"
+#include "kernel/exchange/nurbs_export.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "solids/prim_classes.h"

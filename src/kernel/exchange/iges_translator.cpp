@@ -1,5 +1,5 @@
 // The IGES translator's start and stop on OCCT's IGES controller.
-#include "kernel/iges_translator.h"
+#include "kernel/exchange/iges_translator.h"
 
 #include <IGESControl_Controller.hxx>
 

@@ -1,6 +1,6 @@
 // IGES read and write on OCCT's XDE IGES translator (IGESCAFControl): the options through the
 // translator's static parameters, the levels as layers, the header and the model's counts.
-#include "kernel/exchange_iges.h"
+#include "kernel/exchange/exchange_iges.h"
 
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl_Reader.hxx>
@@ -28,7 +28,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "kernel/exchange_xde.h"
+#include "kernel/exchange/exchange_xde.h"
 #include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"

@@ -1,6 +1,6 @@
 // The RAW facet file writer: the faceter's triangles of each face written as plain text with
 // locale-free numbers, so the file reads the same whatever the process locale.
-#include "kernel/raw_facets.h"
+#include "kernel/exchange/raw_facets.h"
 
 #include <charconv>
 #include <vector>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/exchange_step.h"
+#include "kernel/exchange/exchange_step.h"
 #include "kernel/kernel_types.h"
 
 // The classes of IGES entities the statistics count, in the order of their rows.

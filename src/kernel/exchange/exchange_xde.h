@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/exchange_step.h"
+#include "kernel/exchange/exchange_step.h"
 
 class TDocStd_Document;
 

@@ -1,5 +1,5 @@
 // NURBS export data of faces (see nurbs_export.h).
-#include "kernel/nurbs_export.h"
+#include "kernel/exchange/nurbs_export.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>

@@ -1,6 +1,6 @@
 // The entity-label scan of STEP files: statements, quoted texts and comments are followed so
 // that only a label at the start of a statement counts.
-#include "kernel/step_labels.h"
+#include "kernel/exchange/step_labels.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,6 +1,6 @@
 // STL parsing through Open CASCADE's RWStl_Reader: nodes and triangles collected into plain
 // float arrays, one set per ASCII solid block or per binary file.
-#include "kernel/stl_reader.h"
+#include "kernel/exchange/stl_reader.h"
 
 #include <cstring>
 #include <fstream>

@@ -1,7 +1,7 @@
 // STEP read and write on OCCT's XDE translator (STEPCAFControl): the XDE document between the
 // file and the exchange list, the units, the log printer and the progress bridge.
-#include "kernel/exchange_step.h"
-#include "kernel/exchange_xde.h"
+#include "kernel/exchange/exchange_step.h"
+#include "kernel/exchange/exchange_xde.h"
 
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -55,7 +55,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
-#include "kernel/step_labels.h"
+#include "kernel/exchange/step_labels.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZD_STEP_LEAK_CHECKED 1

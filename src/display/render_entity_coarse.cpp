@@ -24,7 +24,7 @@
 #include "document/flag_data.h"
 #include "document/layer_class.h"
 #include "document/ent_data.h"
-#include "kernel/kernel_coarse_mesh.h"
+#include "kernel/mesh/kernel_coarse_mesh.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "solids/solid_class.h"

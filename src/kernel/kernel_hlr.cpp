@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "kernel/kernel_facets.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"

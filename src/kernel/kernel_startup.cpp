@@ -15,7 +15,7 @@
 #include "kernel/exchange/exchange_step.h"
 #include "platform/plat/crash_handler.h"
 #include "kernel/exchange/iges_translator.h"
-#include "kernel/kernel_facets.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "kernel/kernel_log.h"
 #include "kernel/occ_call.h"
 #include "kernel/sat/sat_file_info.h"

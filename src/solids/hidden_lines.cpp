@@ -17,7 +17,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
-#include "kernel/kernel_facets.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "kernel/kernel_ids.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"

@@ -9,7 +9,7 @@
 #include "document/ent_data.h"
 #include "entities/group_class.h"
 #include "facets/facet_cache.h"
-#include "kernel/facet_bodies.h"
+#include "kernel/mesh/facet_bodies.h"
 #include "kernel/kernel_body.h"
 #include "math/dpt3d.h"
 #include "model/gei_entity.h"

@@ -21,7 +21,7 @@
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "model/gei_entity.h"
-#include "kernel/kernel_coarse_mesh.h"
+#include "kernel/mesh/kernel_coarse_mesh.h"
 #include "platform/plat/qt_host.h"
 #include "platform/plat/services.h"
 #include "shell/win2d.h"

@@ -19,9 +19,9 @@
 #include "kernel/body_boolean.h"
 #include "kernel/body_heal.h"
 #include "kernel/body_queries.h"
-#include "kernel/facet_bodies.h"
-#include "kernel/kernel_coarse_mesh.h"
-#include "kernel/kernel_facets.h"
+#include "kernel/mesh/facet_bodies.h"
+#include "kernel/mesh/kernel_coarse_mesh.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "kernel/occ_body.h"
 #include "kernel/exchange/raw_facets.h"
 

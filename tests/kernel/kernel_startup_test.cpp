@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "kernel/exchange/iges_translator.h"
-#include "kernel/kernel_facets.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "kernel/sat/sat_file_info.h"
 
 TEST_F(KernelTest, StartIsIdempotentAndSetsTheOptions) {

@@ -11,7 +11,7 @@
 #include "curves/line_class.h"
 #include "document/document.h"
 #include "kernel/body_queries.h"
-#include "kernel/kernel_facets.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "kernel/kernel_hlr.h"
 #include "model/gei_entity.h"
 #include "prefs/color_prefs_group.h"

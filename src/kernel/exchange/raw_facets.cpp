@@ -5,7 +5,7 @@
 #include <charconv>
 #include <vector>
 
-#include "kernel/kernel_facets.h"
+#include "kernel/mesh/kernel_facets.h"
 
 namespace {
 

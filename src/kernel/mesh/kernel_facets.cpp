@@ -5,7 +5,7 @@
 // refinement flag, triangles with longer edges are split here, the new nodes evaluated on
 // the face's surface; spline faces take their own limit. The faceting of entities into their
 // face lists is in model/entity_facets.h.
-#include "kernel/kernel_facets.h"
+#include "kernel/mesh/kernel_facets.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_Context.hxx>
@@ -35,7 +35,7 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/parallel_for.h"
-#include "kernel/surface_node_normal.h"
+#include "kernel/mesh/surface_node_normal.h"
 #include "kernel/occ_geom.h"
 
 // One face's facets read out of its triangulation: world-space nodes with their normals, and

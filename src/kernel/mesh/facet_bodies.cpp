@@ -1,7 +1,7 @@
 // One-face bodies made directly from topology (BRep_Builder), the compound they are gathered
 // in, and the merging of coplanar neighbours (ShapeUpgrade_UnifySameDomain) with the ids
 // carried through its history.
-#include "kernel/facet_bodies.h"
+#include "kernel/mesh/facet_bodies.h"
 
 #include <BRepLib.hxx>
 #include <BRep_Builder.hxx>

@@ -1,4 +1,4 @@
-#include "kernel/kernel_coarse_mesh.h"
+#include "kernel/mesh/kernel_coarse_mesh.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -19,7 +19,7 @@
 
 #include "kernel/occ_body.h"
 #include "kernel/parallel_for.h"
-#include "kernel/surface_node_normal.h"
+#include "kernel/mesh/surface_node_normal.h"
 
 namespace {
 

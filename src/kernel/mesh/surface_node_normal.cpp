@@ -1,4 +1,4 @@
-#include "kernel/surface_node_normal.h"
+#include "kernel/mesh/surface_node_normal.h"
 
 #include <BRepLProp_SLProps.hxx>
 

@@ -11,7 +11,7 @@
 
 #include "base/qen_list.h"
 #include "document/ent_data.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_hlr_exact.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

@@ -10,7 +10,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"

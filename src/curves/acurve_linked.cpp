@@ -11,7 +11,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
-#include "kernel/body_slices.h"
+#include "kernel/ops/body_slices.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

@@ -9,7 +9,7 @@
 #include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "document/ent_data.h"
-#include "kernel/body_skins.h"
+#include "kernel/ops/body_skins.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_fit.h"
 #include "math/point_geometry.h"

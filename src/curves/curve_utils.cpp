@@ -15,7 +15,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "kernel/kernel_ids.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"

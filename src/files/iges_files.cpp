@@ -20,7 +20,7 @@
 #include "files/import_helpers.h"
 #include "files/open_events.h"
 #include "files/step_files.h"
-#include "kernel/body_heal.h"
+#include "kernel/ops/body_heal.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_body.h"

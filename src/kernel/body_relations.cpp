@@ -1,7 +1,7 @@
 // The edge-in-entity test over the sampled edge relation of body_cover.
 #include "kernel/body_relations.h"
 
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 
 bool GEI_EdgeInEntity(const KernelRef& edge, const KernelRef& entity, int16_t code) {
     int16_t a = kEdgeOffSurface, b = kEdgeOutside;

@@ -12,8 +12,8 @@
 
 #include "base/istring.h"
 #include "document/link_mgr.h"
-#include "kernel/body_blend_sections.h"
-#include "kernel/body_heal.h"
+#include "kernel/ops/body_blend_sections.h"
+#include "kernel/ops/body_heal.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"

@@ -1,13 +1,13 @@
 // The blend and chamfer features on solids: the rebuild of each blend kind from the solid's
 // blank (parent 1 of LINK_SOLID_FILLET), its per-edge records and its values, the gathering of
 // a blend's edges, and the registration of the blend kinds in the regeneration table. The
-// body-level work is the kernel's (kernel/body_blend.h).
+// body-level work is the kernel's (kernel/ops/body_blend.h).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "kernel/body_blend.h"
+#include "kernel/ops/body_blend.h"
 #include "kernel/kernel_types.h"
 
 class SolidClass;

@@ -1,5 +1,5 @@
 // Parting-line tapers, face, edge and vertex moves and face deformation of feature solids on
-// the kernel's operations (kernel/body_face_moves.h).
+// the kernel's operations (kernel/ops/body_face_moves.h).
 #include "solids/face_move_regen.h"
 
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "base/qen_list.h"
 #include "document/ent_data.h"
 #include "entities/surf_class.h"
-#include "kernel/body_face_moves.h"
+#include "kernel/ops/body_face_moves.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/entity_wires.h"

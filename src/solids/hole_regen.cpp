@@ -6,7 +6,7 @@
 #include "curves/circle_class.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"

@@ -1,7 +1,7 @@
 // Hole and boss features on solids: the rebuild of kinds 212-214 (holes) and 215 (bosses)
 // from the target solid and the positioning entities linked to the feature, and the operations
 // that drill every hole or put every boss on the target, one position after the other. The
-// body-level tools are the kernel's (kernel/body_holes.h).
+// body-level tools are the kernel's (kernel/ops/body_holes.h).
 //
 // Fields of the feature (dimension numbers from 1 as model/feature_fields.h counts them):
 //   hole: dimension 1 radius, 2 depth (written back by through-all and up-to holes), 3 taper
@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/body_holes.h"
+#include "kernel/ops/body_holes.h"
 #include "math/pt3d.h"
 
 class EntData;

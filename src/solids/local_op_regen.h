@@ -4,7 +4,7 @@
 // the text variant of the thicken. Each operation works on a copy of its source's body, finds
 // the faces the feature names by their persistent ids, and stores a successful result with
 // GEI_SetEntity (ids carried from the solid's previous body); a failure leaves the stored body
-// as it was. The body-level work is the kernel's (kernel/body_local_ops.h).
+// as it was. The body-level work is the kernel's (kernel/ops/body_local_ops.h).
 #pragma once
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 
 #include "base/alert_sink.h"
 #include "facets/facet_cache.h"
-#include "kernel/body_heal.h"
+#include "kernel/ops/body_heal.h"
 #include "kernel/mesh/facet_bodies.h"
 #include "kernel/kernel_body.h"
 #include "math/point_geometry.h"

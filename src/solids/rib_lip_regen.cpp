@@ -9,7 +9,7 @@
 #include "curves/curve_kernel.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
-#include "kernel/body_rib_lip.h"
+#include "kernel/ops/body_rib_lip.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"

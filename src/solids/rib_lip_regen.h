@@ -1,5 +1,5 @@
 // Rebuilds of the rib and lip solids: the base solid and profile curves gathered from their
-// links and carried to the kernel's rib and lip (kernel/body_rib_lip.h).
+// links and carried to the kernel's rib and lip (kernel/ops/body_rib_lip.h).
 #pragma once
 
 #include <cstdint>

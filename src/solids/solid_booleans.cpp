@@ -1,7 +1,7 @@
 // The Boolean, split and trim features of solids: unions, subtractions and intersections of
 // entities' bodies with their reports, combination, lumps, splits by a plane or a tool body,
-// and the trim-solid feature. The body-level work is the kernel's (kernel/body_boolean.h,
-// kernel/body_split.h); results are stored with GEI_SetEntity.
+// and the trim-solid feature. The body-level work is the kernel's (kernel/ops/body_boolean.h,
+// kernel/ops/body_split.h); results are stored with GEI_SetEntity.
 #include "solids/solid_booleans.h"
 
 #include <algorithm>
@@ -10,10 +10,10 @@
 
 #include "base/qen_list.h"
 #include "curves/curve_kernel.h"
-#include "kernel/body_boolean.h"
-#include "kernel/body_heal.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/ops/body_heal.h"
 #include "kernel/body_queries.h"
-#include "kernel/body_split.h"
+#include "kernel/ops/body_split.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_pick.h"

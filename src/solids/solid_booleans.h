@@ -1,7 +1,7 @@
 // The Boolean, split and trim features of solids on entities: unions, subtractions and
 // intersections with their reports, combination, lumps, splits by a plane or a tool body, and
 // the trim-solid feature. Each copies the entities' bodies, works through the kernel
-// (kernel/body_boolean.h, kernel/body_split.h) and stores results with GEI_SetEntity.
+// (kernel/ops/body_boolean.h, kernel/ops/body_split.h) and stores results with GEI_SetEntity.
 #pragma once
 
 #include <cstdint>

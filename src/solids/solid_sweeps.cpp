@@ -1,5 +1,5 @@
 // The extrusion, add-on, cutout and revolution features of solids: profiles covered into faces,
-// swept through the kernel (kernel/body_sweep.h), united with or subtracted from a copy of the
+// swept through the kernel (kernel/ops/body_sweep.h), united with or subtracted from a copy of the
 // blank, and stored in the solid with their failures reported against it.
 #include "solids/solid_sweeps.h"
 
@@ -10,9 +10,9 @@
 #include "base/qen_list.h"
 #include "curves/curve_kernel.h"
 #include "document/link_mgr.h"
-#include "kernel/body_boolean.h"
-#include "kernel/body_heal.h"
-#include "kernel/body_sweep.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/ops/body_heal.h"
+#include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"

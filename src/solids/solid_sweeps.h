@@ -1,5 +1,5 @@
 // The extrusion, add-on, cutout and revolution features of solids on entities: profiles
-// covered into faces, swept through the kernel (kernel/body_sweep.h) and stored in the solid;
+// covered into faces, swept through the kernel (kernel/ops/body_sweep.h) and stored in the solid;
 // failures are reported against the solid. 1 stored, 0 not.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The path sweeps and pipes of solids: the path curves turned into one path wire and the
-// kernel sweeps of kernel/body_path_sweep.h stored in the solid. Failures are reported against
+// kernel sweeps of kernel/ops/body_path_sweep.h stored in the solid. Failures are reported against
 // the solid once; the solid keeps its previous body. 1 stored, 0 not.
 #pragma once
 

@@ -13,7 +13,7 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"

@@ -21,7 +21,7 @@
 #include "curves/point_class.h"
 #include "document/link_mgr.h"
 #include "entities/group_class.h"
-#include "kernel/body_heal.h"
+#include "kernel/ops/body_heal.h"
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"

@@ -13,7 +13,7 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "entities/surf_class.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"

@@ -19,7 +19,7 @@
 #include "document/selection_commands.h"
 #include "document/undo_list.h"
 #include "input/message_line.h"
-#include "kernel/body_merge_faces.h"
+#include "kernel/ops/body_merge_faces.h"
 #include "kernel/kernel_body.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"

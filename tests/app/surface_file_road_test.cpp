@@ -17,7 +17,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "display/render_options.h"
 #include "display/view_commands.h"
 #include "display/view_palette.h"

@@ -15,7 +15,7 @@
 
 #include "common/ui/program_road.h"
 #include "document/undo_list.h"
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"
 

@@ -17,7 +17,7 @@
 #include "document/document_stream.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/prim_bodies.h"

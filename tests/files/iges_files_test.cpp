@@ -36,7 +36,7 @@
 #include "files/step_files.h"
 #include "files/import_helpers.h"
 #include "filter_fakes.h"
-#include "kernel/body_extract.h"
+#include "kernel/ops/body_extract.h"
 #include "kernel/body_queries.h"
 #include "kernel/exchange/exchange_iges.h"
 #include "kernel/kernel_body.h"

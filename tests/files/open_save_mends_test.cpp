@@ -28,7 +28,7 @@
 #include "files/open_dispatcher.h"
 #include "files/file_progress.h"
 #include "files/open_events.h"
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_curve_eval.h"

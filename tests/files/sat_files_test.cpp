@@ -21,7 +21,7 @@
 #include "kernel/body_queries.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "kernel/sat/sat_body.h"
 #include "kernel/sat/sat_file_info.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/body_blend.h"
+#include "kernel/ops/body_blend.h"
 #include "kernel/body_queries.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_edges.h"

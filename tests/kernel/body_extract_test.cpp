@@ -12,10 +12,10 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/body_cover.h"
-#include "kernel/body_extract.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/ops/body_extract.h"
 #include "kernel/body_queries.h"
-#include "kernel/body_slices.h"
+#include "kernel/ops/body_slices.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_wires.h"

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "kernel/body_blend_sections.h"
-#include "kernel/body_face_moves.h"
+#include "kernel/ops/body_blend_sections.h"
+#include "kernel/ops/body_face_moves.h"
 #include "kernel/body_queries.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_pick.h"

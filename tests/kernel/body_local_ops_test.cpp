@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_heal.h"
-#include "kernel/body_local_ops.h"
+#include "kernel/ops/body_heal.h"
+#include "kernel/ops/body_local_ops.h"
 #include "kernel/body_queries.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_test_support.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "kernel/body_queries.h"
-#include "kernel/body_sweep.h"
+#include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"
 #include "kernel/prim_bodies.h"
 #include "kernel/kernel_edges.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kernel/body_join_heal.h"
+#include "kernel/ops/body_join_heal.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_test_support.h"
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_boolean.h"
-#include "kernel/body_heal.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/ops/body_heal.h"
 #include "kernel/body_queries.h"
 #include "kernel/mesh/facet_bodies.h"
 #include "kernel/mesh/kernel_coarse_mesh.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "kernel/body_blend.h"
+#include "kernel/ops/body_blend.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_hlr_exact.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_blend.h"
-#include "kernel/body_cover.h"
-#include "kernel/body_local_ops.h"
-#include "kernel/body_path_sweep.h"
-#include "kernel/body_patterns.h"
+#include "kernel/ops/body_blend.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/ops/body_local_ops.h"
+#include "kernel/ops/body_path_sweep.h"
+#include "kernel/ops/body_patterns.h"
 #include "kernel/body_queries.h"
-#include "kernel/body_sweep.h"
+#include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_curve_eval.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"

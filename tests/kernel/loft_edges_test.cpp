@@ -18,9 +18,9 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/body_cover.h"
-#include "kernel/body_loft_edges.h"
-#include "kernel/body_net.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/ops/body_loft_edges.h"
+#include "kernel/ops/body_net.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_curve_eval.h"
 #include "kernel/kernel_pick.h"

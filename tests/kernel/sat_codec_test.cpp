@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "kernel/body_queries.h"
-#include "kernel/body_sweep.h"
+#include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/occ_body.h"

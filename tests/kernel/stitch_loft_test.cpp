@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "kernel/body_queries.h"
-#include "kernel/body_stitch_loft.h"
+#include "kernel/ops/body_stitch_loft.h"
 #include "kernel_test_support.h"
 
 namespace {

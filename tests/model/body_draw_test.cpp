@@ -8,7 +8,7 @@
 
 #include "common/recording_draw.h"
 #include "kernel/body_queries.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/sat/sat_body.h"
 #include "kernel/sat/sat_tokens.h"
 #include "model/body_draw.h"

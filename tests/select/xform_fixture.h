@@ -24,7 +24,7 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "facets/facet_cache.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "document/history_flatten.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_ids.h"
 #include "select/xform_translate.h"

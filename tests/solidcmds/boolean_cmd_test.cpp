@@ -14,7 +14,7 @@
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
 #include "document/link_mgr.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "solids/boolean_regen.h"

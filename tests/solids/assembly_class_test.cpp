@@ -15,7 +15,7 @@
 #include "curves/curve_class.h"
 #include "document/history_flatten.h"
 #include "document/link_mgr.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/body_queries.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_body.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "document/link_mgr.h"
-#include "kernel/body_sweep.h"
+#include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_wires.h"
 #include "model/gei_face_queries.h"
 #include "solids/solid_class.h"

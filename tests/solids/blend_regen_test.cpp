@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "document/link_mgr.h"
-#include "kernel/body_blend.h"
+#include "kernel/ops/body_blend.h"
 #include "kernel/body_queries.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_edges.h"

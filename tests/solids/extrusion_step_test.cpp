@@ -14,7 +14,7 @@
 #include "curves/circle_class.h"
 #include "document/link_mgr.h"
 #include "kernel/body_queries.h"
-#include "kernel/body_sweep.h"
+#include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_wires.h"
 #include "model/gei_entity.h"

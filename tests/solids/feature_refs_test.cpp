@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/link_mgr.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "kernel/prim_bodies.h"
 #include "model/gei_entity.h"

@@ -18,7 +18,7 @@
 #include "document/link_mgr.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/sat/sat_body.h"

@@ -10,7 +10,7 @@
 #include "base/log.h"
 #include "common/scripted_alerts.h"
 #include "curves/acurve_class.h"
-#include "kernel/body_heal.h"
+#include "kernel/ops/body_heal.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_fit.h"
 #include "solids/solid_class.h"

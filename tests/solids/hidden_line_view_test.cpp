@@ -15,7 +15,7 @@
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
 #include "facets/facet_cache.h"
-#include "kernel/body_blend.h"
+#include "kernel/ops/body_blend.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

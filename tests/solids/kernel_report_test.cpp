@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kernel/body_queries.h"
-#include "kernel/body_split.h"
+#include "kernel/ops/body_split.h"
 #include "kernel/kernel_body.h"
 #include "kernel/sat/sat_file_info.h"
 #include "model/gei_acis_data.h"

@@ -11,7 +11,7 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/select_set.h"
-#include "kernel/body_sweep.h"
+#include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "model/gei_face_queries.h"

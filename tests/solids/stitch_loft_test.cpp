@@ -12,7 +12,7 @@
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
-#include "kernel/body_heal.h"
+#include "kernel/ops/body_heal.h"
 #include "kernel/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

@@ -13,7 +13,7 @@
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
 #include "document/document_stream.h"
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_curve_eval.h"

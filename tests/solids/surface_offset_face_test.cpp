@@ -6,7 +6,7 @@
 
 #include "base/qen_list.h"
 #include "document/link_mgr.h"
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

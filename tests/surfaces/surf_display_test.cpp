@@ -16,7 +16,7 @@
 #include "document/sel_hit.h"
 #include "document/select_set.h"
 #include "facets/facet_cache.h"
-#include "kernel/body_heal.h"
+#include "kernel/ops/body_heal.h"
 #include "kernel/kernel_body.h"
 #include "platform/plat/clock.h"
 #include "surfaces/spline_surface_entities.h"

@@ -12,7 +12,7 @@
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
 #include "document/document_stream.h"
-#include "kernel/body_skin.h"
+#include "kernel/ops/body_skin.h"
 #include "kernel/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

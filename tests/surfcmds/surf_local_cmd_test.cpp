@@ -11,7 +11,7 @@
 
 #include "curves/curve_class.h"
 #include "kernel/body_queries.h"
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "kernel/kernel_body.h"
 #include "kernel/spline_surf_data.h"
 #include "surfaces/face_nurbs_data.h"

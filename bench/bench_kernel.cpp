@@ -29,7 +29,7 @@
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/kernel_silhouette.h"
+#include "kernel/queries/kernel_silhouette.h"
 #include "kernel/occ_body.h"
 #include "kernel/kernel_startup.h"
 #include "solids/hole_class.h"

@@ -17,7 +17,7 @@
 #include "curves/gei_slices.h"
 #include "curves/line_class.h"
 #include "curves/nurb_data_class.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

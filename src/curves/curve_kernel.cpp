@@ -4,7 +4,7 @@
 // is the kernel's (kernel/kernel_wires.h, kernel/kernel_curve_eval.h).
 #include "curves/curve_kernel.h"
 #include "curves/entity_edge_curves.h"
-#include "kernel/kernel_silhouette.h"
+#include "kernel/queries/kernel_silhouette.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "base/qen_list.h"
 #include "curves/curve_kernel.h"
 #include "document/ent_data.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"

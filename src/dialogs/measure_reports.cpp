@@ -14,7 +14,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "model/entity_wires.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"

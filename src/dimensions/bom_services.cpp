@@ -18,7 +18,7 @@
 #include "drafting/poly_class.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "model/gei_queries.h"
 #include "solids/material_db.h"
 #include "workplane/cp_class.h"

@@ -21,7 +21,7 @@
 #include "files/open_events.h"
 #include "files/step_files.h"
 #include "kernel/ops/body_heal.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"

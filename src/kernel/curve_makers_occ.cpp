@@ -1,5 +1,5 @@
 // The OCCT side of the curve services: edge and face check statuses (BRepCheck and the
-// continuity of B-spline geometry), iso-lines of faces (kernel/face_queries.h), and reversed
+// continuity of B-spline geometry), iso-lines of faces (kernel/queries/face_queries.h), and reversed
 // B-spline edges.
 #include "kernel/curve_makers_occ.h"
 
@@ -27,8 +27,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kernel/body_queries.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"

@@ -11,7 +11,7 @@
 #include "base/qen_list.h"
 #include "document/active_view.h"
 #include "document/entity_hooks.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"

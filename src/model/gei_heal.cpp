@@ -8,7 +8,7 @@
 #include "kernel/ops/body_heal.h"
 #include "kernel/ops/body_join_heal.h"
 #include "kernel/ops/body_merge_faces.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/body_draw.h"

@@ -7,7 +7,7 @@
 #include "document/doc_extents.h"
 #include "document/ent_data.h"
 #include "input/draft_asst.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"

@@ -28,7 +28,7 @@
 #include "facets/facet_cache.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_edges.h"
 #include "math/plane_geometry.h"
 #include "math/point_units.h"

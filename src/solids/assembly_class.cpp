@@ -9,7 +9,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"

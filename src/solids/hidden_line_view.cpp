@@ -16,7 +16,7 @@
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_hlr_exact.h"
+#include "kernel/queries/kernel_hlr_exact.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_queries.h"
 #include "prefs/display_prefs_group.h"

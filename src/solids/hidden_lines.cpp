@@ -1,6 +1,6 @@
 // Interactive hidden lines: entity selection, colouring of bodies and edges, faceting
 // refinement, and the drawing (through the draw target) or collecting of segments with their
-// pens and edge ids. The hidden-line computation itself is the kernel's (kernel/kernel_hlr.h).
+// pens and edge ids. The hidden-line computation itself is the kernel's (kernel/queries/kernel_hlr.h).
 #include "solids/hidden_lines.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"

@@ -1,6 +1,6 @@
 // Interactive hidden lines of a view: the solids and kernel surfaces shown (or given) are
 // coloured, faceted with their refinement and run through the hidden-line computation
-// (kernel/kernel_hlr.h); the segments are drawn through the draw target or collected as line
+// (kernel/queries/kernel_hlr.h); the segments are drawn through the draw target or collected as line
 // entities carrying edge ids.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/ds_line_font.h"
-#include "kernel/kernel_hlr.h"
+#include "kernel/queries/kernel_hlr.h"
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
 

@@ -9,7 +9,7 @@
 #include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/kernel_pick.h"
+#include "kernel/queries/kernel_pick.h"
 #include "model/feature_fields.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"

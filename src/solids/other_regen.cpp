@@ -11,7 +11,7 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "entities/surf_class.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "math/point_geometry.h"

@@ -15,7 +15,7 @@
 #include "document/link_mgr.h"
 #include "document/lw_primitive.h"
 #include "facets/facet_cache.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"

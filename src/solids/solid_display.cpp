@@ -21,7 +21,7 @@
 #include "document/shaded_draw.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
-#include "kernel/kernel_silhouette.h"
+#include "kernel/queries/kernel_silhouette.h"
 #include "math/matrix3d.h"
 #include "model/display_curves.h"
 #include "model/entity_facets.h"

@@ -16,7 +16,7 @@
 #include "kernel/ops/body_cover.h"
 #include "kernel/ops/body_extract.h"
 #include "kernel/ops/body_imprint.h"
-#include "kernel/body_relations.h"
+#include "kernel/queries/body_relations.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

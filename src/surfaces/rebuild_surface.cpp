@@ -21,7 +21,7 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "model/entity_wires.h"

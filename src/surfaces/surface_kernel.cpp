@@ -11,7 +11,7 @@
 #include "entities/surf_class.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/ops/body_cover.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/law_fit.h"

@@ -14,7 +14,7 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/message_line.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "shell/app_context.h"

@@ -14,7 +14,7 @@
 #include "files/doc_save.h"
 #include "files/filters/step_filter.h"
 #include "files/import_helpers.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "toolkit/dialog_class.h"

@@ -17,7 +17,7 @@
 #include "drafting/bom_attribute.h"
 #include "drafting/bom_table.h"
 #include "entities/text_class.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"

@@ -6,7 +6,7 @@
 
 #include "curves/circle_class.h"
 #include "doc_test_support.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"

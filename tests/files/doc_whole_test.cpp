@@ -33,7 +33,7 @@
 #include "files/file_progress.h"
 #include "files/import_helpers.h"
 #include "files/link_storage.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"

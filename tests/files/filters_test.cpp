@@ -21,7 +21,7 @@
 #include "files/open_dispatcher.h"
 #include "files/sat_files.h"
 #include "filter_fakes.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/sat/sat_body.h"
 #include "model/gei_acis_data.h"

@@ -37,7 +37,7 @@
 #include "files/import_helpers.h"
 #include "filter_fakes.h"
 #include "kernel/ops/body_extract.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/exchange/exchange_iges.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

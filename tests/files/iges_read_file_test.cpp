@@ -20,7 +20,7 @@
 #include "document/undo_list.h"
 #include "files/iges_files.h"
 #include "files/import_helpers.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/exchange/exchange_iges.h"
 #include "model/gei_queries.h"
 #include "surfaces/trim_iges.h"

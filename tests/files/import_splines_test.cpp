@@ -4,7 +4,7 @@
 
 #include "curves/bspline_class.h"
 #include "files/import_helpers.h"
-#include "kernel/kernel_pick.h"
+#include "kernel/queries/kernel_pick.h"
 #include "model/gei_entity.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
 #include "files/open_events.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"

@@ -32,7 +32,7 @@
 #include "files/rhino3dm/rhino_archive.h"
 #include "files/rhino3dm/rhino_model.h"
 #include "filter_fakes.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
 #include "rhino3dm_writer.h"

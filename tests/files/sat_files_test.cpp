@@ -18,7 +18,7 @@
 #include "files/import_helpers.h"
 #include "document/link_mgr.h"
 #include "entities/group_class.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "kernel/ops/body_boolean.h"

@@ -31,7 +31,7 @@
 #include "files/import_helpers.h"
 #include "files/sat_files.h"
 #include "files/step_files.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/exchange/exchange_step.h"
 #include "kernel/kernel_ids.h"

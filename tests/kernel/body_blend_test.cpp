@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kernel/ops/body_blend.h"
-#include "kernel/body_queries.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_test_support.h"
 

@@ -14,9 +14,9 @@
 
 #include "kernel/ops/body_cover.h"
 #include "kernel/ops/body_extract.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_slices.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_wires.h"
 #include "kernel/exchange/nurbs_export.h"

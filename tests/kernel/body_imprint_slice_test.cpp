@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kernel/ops/body_imprint.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_skins.h"
 #include "kernel/ops/body_slices.h"
 #include "kernel/kernel_fit.h"

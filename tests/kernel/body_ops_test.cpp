@@ -18,7 +18,7 @@
 
 #include "kernel/ops/body_boolean.h"
 #include "kernel/ops/body_cover.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_split.h"
 #include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kernel/ops/body_cover.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"
 #include "kernel/prim_bodies.h"

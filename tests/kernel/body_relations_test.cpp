@@ -8,7 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "kernel/body_relations.h"
+#include "kernel/queries/body_relations.h"
 #include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "math/pt3d.h"

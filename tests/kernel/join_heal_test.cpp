@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kernel/ops/body_join_heal.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_test_support.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "kernel/ops/body_boolean.h"
 #include "kernel/ops/body_heal.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/mesh/facet_bodies.h"
 #include "kernel/mesh/kernel_coarse_mesh.h"
 #include "kernel/mesh/kernel_facets.h"

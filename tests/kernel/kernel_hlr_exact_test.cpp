@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "kernel/ops/body_blend.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_edges.h"
-#include "kernel/kernel_hlr_exact.h"
+#include "kernel/queries/kernel_hlr_exact.h"
 
 namespace {
 

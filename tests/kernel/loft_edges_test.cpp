@@ -23,7 +23,7 @@
 #include "kernel/ops/body_net.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_curve_eval.h"
-#include "kernel/kernel_pick.h"
+#include "kernel/queries/kernel_pick.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/occ_body.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/exchange/nurbs_export.h"
 #include "kernel/spline_surfaces.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "kernel/ops/body_cover.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_test_support.h"

@@ -15,7 +15,7 @@
 #include "kernel/ops/body_local_ops.h"
 #include "kernel/ops/body_path_sweep.h"
 #include "kernel/ops/body_patterns.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_rib_lip.h"
 #include "kernel/ops/body_skin.h"
 #include "kernel/ops/body_sweep.h"

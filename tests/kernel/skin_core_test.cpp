@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "kernel/ops/body_cover.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_skin.h"
-#include "kernel/face_queries.h"
-#include "kernel/kernel_pick.h"
+#include "kernel/queries/face_queries.h"
+#include "kernel/queries/kernel_pick.h"
 #include "kernel/kernel_wires.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/ops/skin_core.h"

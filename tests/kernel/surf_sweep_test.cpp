@@ -12,7 +12,7 @@
 
 #include "kernel/ops/body_path_sweep.h"
 #include "kernel/ops/body_local_ops.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_wires.h"
 #include "kernel/occ_body.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/recording_draw.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/sat/sat_body.h"
 #include "kernel/sat/sat_tokens.h"

@@ -9,7 +9,7 @@
 #include "curves/tool_opts.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "model/kernel_report.h"
 #include "platform/w32/user.h"
 #include "select/xform_align.h"

@@ -25,7 +25,7 @@
 #include "document/undo_list.h"
 #include "facets/facet_cache.h"
 #include "kernel/ops/body_boolean.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"

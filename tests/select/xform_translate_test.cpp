@@ -7,7 +7,7 @@
 
 #include "document/history_flatten.h"
 #include "kernel/ops/body_boolean.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_ids.h"
 #include "select/xform_translate.h"
 #include "solids/pattern_regen.h"

@@ -20,7 +20,7 @@
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_entity.h"

@@ -26,7 +26,7 @@
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"

@@ -15,7 +15,7 @@
 #include "entities/font_table.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "solidcmds/solid_crv.h"

@@ -13,8 +13,8 @@
 
 #include "document/link_mgr.h"
 #include "kernel/ops/body_blend.h"
-#include "kernel/body_queries.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "model/gei_entity.h"

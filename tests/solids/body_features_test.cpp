@@ -13,7 +13,7 @@
 #include "entities/surf_class.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/ops/body_cover.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_split.h"
 #include "kernel/ops/body_sweep.h"
 #include "model/gei_entity.h"

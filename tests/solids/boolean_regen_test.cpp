@@ -6,7 +6,7 @@
 
 #include "common/scripted_alerts.h"
 #include "document/link_mgr.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

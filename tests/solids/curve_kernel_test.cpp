@@ -21,7 +21,7 @@
 #include "curves/point_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
-#include "kernel/kernel_pick.h"
+#include "kernel/queries/kernel_pick.h"
 #include "kernel/kernel_wires.h"
 #include "model/entity_wires.h"
 #include "model/gei_entity.h"

@@ -13,7 +13,7 @@
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
 #include "document/link_mgr.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_wires.h"

@@ -13,7 +13,7 @@
 #include "curves/line_class.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/ops/body_cover.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_wires.h"
 #include "math/point_geometry.h"

@@ -19,7 +19,7 @@
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
 #include "kernel/ops/body_boolean.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/sat/sat_body.h"
 #include "kernel/sat/sat_file_info.h"

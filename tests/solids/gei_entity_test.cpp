@@ -15,7 +15,7 @@
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
 #include "entities/generic_class.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/sat/sat_body.h"
 #include "model/gei_entity.h"

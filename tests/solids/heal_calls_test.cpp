@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/recording_draw.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/sat/sat_body.h"
 #include "kernel/sat/sat_tokens.h"

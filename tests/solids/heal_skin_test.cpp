@@ -11,7 +11,7 @@
 #include "common/scripted_alerts.h"
 #include "curves/acurve_class.h"
 #include "kernel/ops/body_heal.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_fit.h"
 #include "solids/solid_class.h"
 #include "surfaces/surface_heal_skin.h"

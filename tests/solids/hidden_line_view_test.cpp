@@ -16,7 +16,7 @@
 #include "drafting/pen_style_table.h"
 #include "facets/facet_cache.h"
 #include "kernel/ops/body_blend.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

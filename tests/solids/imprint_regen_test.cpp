@@ -12,7 +12,7 @@
 #include "curves/gei_slices.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

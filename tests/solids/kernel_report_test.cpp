@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_split.h"
 #include "kernel/kernel_body.h"
 #include "kernel/sat/sat_file_info.h"

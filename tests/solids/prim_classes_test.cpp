@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/scripted_alerts.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"

@@ -11,7 +11,7 @@
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
 #include "entities/text_class.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "solids/feature_regen.h"

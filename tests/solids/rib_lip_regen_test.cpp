@@ -10,7 +10,7 @@
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"

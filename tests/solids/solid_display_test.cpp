@@ -19,7 +19,7 @@
 #include "document/select_set.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
-#include "kernel/kernel_silhouette.h"
+#include "kernel/queries/kernel_silhouette.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"

@@ -14,7 +14,7 @@
 #include "document/document_stream.h"
 #include "document/link_mgr.h"
 #include "facets/facet_cache.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/sat/sat_tokens.h"
 #include "model/gei_acis_data.h"

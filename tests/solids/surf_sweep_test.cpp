@@ -14,7 +14,7 @@
 #include "document/document_stream.h"
 #include "document/link_mgr.h"
 #include "kernel/ops/body_path_sweep.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_edges.h"
 #include "kernel/kernel_ids.h"

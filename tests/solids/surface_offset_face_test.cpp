@@ -7,7 +7,7 @@
 #include "base/qen_list.h"
 #include "document/link_mgr.h"
 #include "kernel/ops/body_cover.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"

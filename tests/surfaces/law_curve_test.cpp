@@ -11,7 +11,7 @@
 #include "curves/circle_test_support.h"
 #include "curves/curve_kernel.h"
 #include "document/document_stream.h"
-#include "kernel/kernel_pick.h"
+#include "kernel/queries/kernel_pick.h"
 #include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/surface_kernel.h"

@@ -6,7 +6,7 @@
 
 #include "common/scripted_alerts.h"
 #include "document/link_mgr.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "model/warp_bodies.h"
 #include "surfaces/surface_test_support.h"
 

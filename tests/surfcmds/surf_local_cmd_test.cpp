@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "curves/curve_class.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_cover.h"
 #include "kernel/kernel_body.h"
 #include "kernel/spline_surf_data.h"

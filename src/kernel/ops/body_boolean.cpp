@@ -24,7 +24,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_split.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"

@@ -19,7 +19,7 @@
 #include <algorithm>
 
 #include "kernel/ops/body_merge_faces.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_log.h"
 #include "kernel/occ_body.h"

@@ -38,7 +38,7 @@
 
 #include "kernel/ops/body_boolean.h"
 #include "kernel/ops/body_local_ops.h"
-#include "kernel/body_relations.h"
+#include "kernel/queries/body_relations.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_curve_eval.h"
 #include "kernel/kernel_ids.h"

@@ -49,7 +49,7 @@
 
 #include "kernel/ops/body_boolean.h"
 #include "kernel/ops/body_cover.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_log.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/kernel_wires.h"

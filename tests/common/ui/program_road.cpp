@@ -12,7 +12,7 @@
 #include "display/view_palette.h"
 #include "document/document.h"
 #include "files/doc_save.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "menus/main_tool_palette.h"

@@ -24,7 +24,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
 #include "model/gei_queries.h"

@@ -1,7 +1,7 @@
 // Body queries on OCCT: point classification, global properties (areas, volumes, inertia and
 // principal axes), closedness by face uses of edges, planar face properties, colours, the
 // body transform and topology counts.
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>

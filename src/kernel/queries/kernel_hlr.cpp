@@ -1,7 +1,7 @@
 // Hidden lines on OCCT's polyhedral hidden-line algorithm (HLRBRep_PolyAlgo): every bi-point
 // it hands out carries the shape it came from (an edge, or a face for outlines of curved
 // faces) and its visible parts along the bi-point; the hidden parts are the rest.
-#include "kernel/kernel_hlr.h"
+#include "kernel/queries/kernel_hlr.h"
 
 #include <HLRAlgo_EdgeStatus.hxx>
 #include <HLRAlgo_Projector.hxx>

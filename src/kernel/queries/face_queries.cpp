@@ -1,7 +1,7 @@
 // Face evaluation and face queries on OCCT faces: BRepLProp for positions, normals and
 // curvatures, projections onto surfaces, Geom2dHatch for iso-lines clipped to a face, and the
 // section of an edge with each face.
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Picking and measuring on OCCT: minimum distances (BRepExtrema), ray tests against faces
 // (IntCurvesFace_ShapeIntersector, sorted along the ray), edge picks by distance to the ray,
 // and face evaluation (BRepLProp, normals negated on reversed faces).
-#include "kernel/kernel_pick.h"
+#include "kernel/queries/kernel_pick.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>

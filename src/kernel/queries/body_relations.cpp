@@ -1,5 +1,5 @@
 // The edge-in-entity test over the sampled edge relation of body_cover.
-#include "kernel/body_relations.h"
+#include "kernel/queries/body_relations.h"
 
 #include "kernel/ops/body_cover.h"
 

@@ -1,6 +1,6 @@
 // Silhouettes on OCCT's exact hidden-line algorithm (HLRBRep_Algo): the 3D outline edges of the
 // visible and hidden parts, each matched to the nearest face of the body.
-#include "kernel/kernel_silhouette.h"
+#include "kernel/queries/kernel_silhouette.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>

@@ -2,7 +2,7 @@
 // origin of the projection (the perspective projector of this kernel puts its eye relative to
 // the world origin), the hiding is run step by step so that an abort can come between steps,
 // and the data structure's edges are walked back to the model edges they came from.
-#include "kernel/kernel_hlr_exact.h"
+#include "kernel/queries/kernel_hlr_exact.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>

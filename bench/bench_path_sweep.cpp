@@ -9,7 +9,7 @@
 #include "kernel/ops/body_path_sweep.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 
 namespace {
 

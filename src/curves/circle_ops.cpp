@@ -16,7 +16,7 @@
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"

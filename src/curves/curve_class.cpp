@@ -25,7 +25,7 @@
 #include "document/lw_primitive.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"

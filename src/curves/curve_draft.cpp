@@ -11,7 +11,7 @@
 #include "document/ent_data.h"
 #include "kernel/ops/body_skins.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_fit.h"
+#include "kernel/curves/kernel_fit.h"
 #include "math/point_geometry.h"
 #include "math/pt3d.h"
 #include "model/gei_entity.h"

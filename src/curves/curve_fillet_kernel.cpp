@@ -7,7 +7,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_plane.h"
 #include "curves/curve_utils.h"
-#include "kernel/kernel_fillet2d.h"
+#include "kernel/curves/kernel_fillet2d.h"
 #include "model/entity_wires.h"
 
 CircleClass* GEI_FilletCurves(CurveClass* first, CurveClass* second, double radius,

@@ -12,7 +12,7 @@
 #include "document/ent_data.h"
 #include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"

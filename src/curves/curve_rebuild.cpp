@@ -8,7 +8,7 @@
 #include "curves/curve_kernel.h"
 #include "document/link_mgr.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_fit.h"
+#include "kernel/curves/kernel_fit.h"
 #include "model/gei_entity.h"
 
 namespace {

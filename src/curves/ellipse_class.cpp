@@ -17,7 +17,7 @@
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_startup.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

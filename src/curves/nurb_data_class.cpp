@@ -8,7 +8,7 @@
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_data_stream.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 
 void NurbDataClass::Free() {
     delete[] ctrlPts;

@@ -14,7 +14,7 @@
 #include "document/link_mgr.h"
 #include "curves/curve_kernel.h"
 #include "document/document_events.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "entities/hot_button.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

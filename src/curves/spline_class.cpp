@@ -20,7 +20,7 @@
 #include "document/link_mgr.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "workplane/cp_class.h"

@@ -20,7 +20,7 @@
 #include "views/view_class.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_fit.h"
+#include "kernel/curves/kernel_fit.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "base/named_color_table.h"

@@ -48,7 +48,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_startup.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"

@@ -6,7 +6,7 @@
 
 #include "document/draw_target.h"
 #include "kernel/queries/body_queries.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/queries/kernel_pick.h"
 #include "prefs/color_prefs_group.h"

@@ -13,7 +13,7 @@
 #include "document/entity_hooks.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "model/body_draw.h"

@@ -11,7 +11,7 @@
 #include "document/select_set.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/queries/kernel_pick.h"
 #include "model/body_draw.h"

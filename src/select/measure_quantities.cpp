@@ -29,7 +29,7 @@
 #include "input/message_line.h"
 #include "input/point_input.h"
 #include "kernel/queries/body_queries.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "math/plane_geometry.h"
 #include "math/point_units.h"
 #include "menus/menu_bar.h"

@@ -15,7 +15,7 @@
 #include "kernel/ops/body_blend_sections.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"

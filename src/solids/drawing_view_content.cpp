@@ -12,7 +12,7 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "drafting/aux_view_content.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/history_result_solid.h"

@@ -15,7 +15,7 @@
 #include "document/ent_list.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/mesh/kernel_facets.h"
 #include "kernel/kernel_ids.h"

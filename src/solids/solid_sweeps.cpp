@@ -14,7 +14,7 @@
 #include "kernel/ops/body_heal.h"
 #include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "math/plane_geometry.h"

@@ -14,7 +14,7 @@
 #include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/law_fit.h"
+#include "kernel/curves/law_fit.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "surfaces/asurf_class.h"

@@ -22,7 +22,7 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"

@@ -15,7 +15,7 @@
 #include "document/ent_list.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "model/gei_entity.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "document/undo_list.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "common/recording_draw.h"
 #include "curves/curve_kernel.h"
 #include "document/document.h"

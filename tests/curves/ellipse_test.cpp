@@ -19,7 +19,7 @@
 #include "document/undo_list.h"
 #include "kernel/ops/body_cover.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/prim_bodies.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"

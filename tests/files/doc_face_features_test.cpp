@@ -14,7 +14,7 @@
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/queries/face_queries.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_entity.h"

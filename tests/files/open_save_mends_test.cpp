@@ -31,7 +31,7 @@
 #include "kernel/ops/body_cover.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_curve_eval.h"
+#include "kernel/curves/kernel_curve_eval.h"
 #include "kernel/queries/face_queries.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_acis_data.h"

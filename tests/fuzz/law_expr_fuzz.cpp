@@ -1,6 +1,6 @@
 // libFuzzer target for law expressions: any text parses or is refused without a crash, and a
 // parsed law evaluates to finite points or reports that it could not.
-#include "kernel/law_expr.h"
+#include "kernel/curves/law_expr.h"
 
 #include <cmath>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "kernel/ops/body_blend.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/queries/face_queries.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_test_support.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_slices.h"
 #include "kernel/queries/face_queries.h"
-#include "kernel/kernel_edges.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_edges.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/exchange/nurbs_export.h"
 #include "kernel/occ_body.h"
 

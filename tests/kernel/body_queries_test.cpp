@@ -12,7 +12,7 @@
 #include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"
 #include "kernel/prim_bodies.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/sat/sat_body.h"
 #include "kernel/sat/sat_tokens.h"
 

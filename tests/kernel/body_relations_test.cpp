@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "kernel/queries/body_relations.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "math/pt3d.h"
 

@@ -21,10 +21,10 @@
 #include "kernel/ops/body_cover.h"
 #include "kernel/ops/body_path_sweep.h"
 #include "kernel/ops/body_patterns.h"
-#include "kernel/kernel_curve_eval.h"
+#include "kernel/curves/kernel_curve_eval.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/ops/body_rib_lip.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 
 namespace {

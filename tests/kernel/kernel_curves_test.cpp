@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "kernel/queries/body_queries.h"
-#include "kernel/kernel_curve_eval.h"
+#include "kernel/curves/kernel_curve_eval.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/queries/kernel_pick.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "common/test_support.h"
 
 namespace {

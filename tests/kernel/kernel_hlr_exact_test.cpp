@@ -9,7 +9,7 @@
 
 #include "kernel/ops/body_blend.h"
 #include "kernel/queries/body_queries.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/queries/kernel_hlr_exact.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "kernel/kernel_errors.h"
 #include "kernel/ops/body_path_sweep.h"
 #include "kernel/queries/body_queries.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "kernel/ops/body_skin.h"
 #include "kernel/queries/face_queries.h"
 #include "kernel/queries/kernel_pick.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/ops/skin_core.h"
 

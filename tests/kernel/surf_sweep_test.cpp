@@ -14,7 +14,7 @@
 #include "kernel/ops/body_local_ops.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_sweep.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/ops/surf_sweep.h"
 

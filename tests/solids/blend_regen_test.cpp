@@ -15,7 +15,7 @@
 #include "kernel/ops/body_blend.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/queries/face_queries.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"

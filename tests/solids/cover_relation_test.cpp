@@ -6,7 +6,7 @@
 
 #include "entities/group_class.h"
 #include "kernel/ops/body_boolean.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "model/gei_face_queries.h"
 #include "solids/solid_class.h"
 #include "surfaces/surface_kernel.h"

@@ -16,7 +16,7 @@
 #include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "model/gei_entity.h"
 #include "solids/solid_class.h"
 #include "solids/solid_sweeps.h"

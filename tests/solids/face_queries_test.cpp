@@ -15,7 +15,7 @@
 #include "kernel/ops/body_cover.h"
 #include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"

@@ -20,7 +20,7 @@
 #include "entities/group_class.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/queries/body_queries.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/sat/sat_body.h"
 #include "kernel/sat/sat_file_info.h"
 #include "kernel/sat/sat_tokens.h"

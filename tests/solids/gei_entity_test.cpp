@@ -16,7 +16,7 @@
 #include "document/link_mgr.h"
 #include "entities/generic_class.h"
 #include "kernel/queries/body_queries.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/sat/sat_body.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"

@@ -14,7 +14,7 @@
 #include "entities/surf_class.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/queries/face_queries.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/exchange/nurbs_export.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"

@@ -12,7 +12,7 @@
 #include "curves/acurve_class.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/queries/body_queries.h"
-#include "kernel/kernel_fit.h"
+#include "kernel/curves/kernel_fit.h"
 #include "solids/solid_class.h"
 #include "surfaces/surface_heal_skin.h"
 #include "surfaces/surface_test_support.h"

@@ -16,7 +16,7 @@
 #include "kernel/ops/body_holes.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/queries/kernel_pick.h"
 #include "model/gei_entity.h"

@@ -12,7 +12,7 @@
 #include "document/link_mgr.h"
 #include "document/select_set.h"
 #include "kernel/ops/body_sweep.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "model/gei_face_queries.h"
 #include "solids/solid_class.h"

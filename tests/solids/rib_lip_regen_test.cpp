@@ -12,7 +12,7 @@
 #include "document/link_mgr.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"

@@ -16,7 +16,7 @@
 #include "kernel/ops/body_path_sweep.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/ops/surf_sweep.h"
 #include "model/gei_acis_data.h"

@@ -17,7 +17,7 @@
 #include "kernel/ops/body_cover.h"
 #include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"
 

@@ -18,7 +18,7 @@
 #include "curves/bspline_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/nurb_data_class.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/spline_surf_data.h"
 #include "surfaces/face_nurbs_data.h"
 #include "surfaces/spline_edits.h"

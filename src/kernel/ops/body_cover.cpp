@@ -32,7 +32,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/occ_body.h"

@@ -57,7 +57,7 @@
 #include <cmath>
 #include <map>
 
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_shape_steps.h"
 #include "kernel/occ_call.h"

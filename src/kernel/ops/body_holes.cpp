@@ -22,10 +22,10 @@
 #include "kernel/ops/body_sweep.h"
 #include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/queries/kernel_pick.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 

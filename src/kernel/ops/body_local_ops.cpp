@@ -44,7 +44,7 @@
 #include <cmath>
 
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_range.h"

@@ -40,7 +40,7 @@
 #include "kernel/ops/body_local_ops.h"
 #include "kernel/queries/body_relations.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_curve_eval.h"
+#include "kernel/curves/kernel_curve_eval.h"
 #include "kernel/kernel_ids.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"

@@ -23,7 +23,7 @@
 
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"

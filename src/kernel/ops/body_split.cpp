@@ -33,7 +33,7 @@
 #include "base/qen_list.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/ops/body_heal.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"

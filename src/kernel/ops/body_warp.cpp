@@ -45,7 +45,7 @@
 #include <vector>
 
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 

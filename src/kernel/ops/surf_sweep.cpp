@@ -24,7 +24,7 @@
 #include "kernel/ops/body_local_ops.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/kernel_log.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"

@@ -40,7 +40,7 @@
 #include <vector>
 
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_startup.h"
 #include "kernel/occ_body.h"

@@ -1,4 +1,4 @@
-// Law curves and law surfaces: the kernel has no laws, so a law (kernel/law_expr.h) is sampled
+// Law curves and law surfaces: the kernel has no laws, so a law (kernel/curves/law_expr.h) is sampled
 // and fitted by a B-spline with the law's own parameter, the sampling refined until the fit
 // lies within kLawCurveTolerance (curves) or kLawSurfaceTolerance (surfaces) of the law at the
 // points halfway between the samples as well as at the samples.

@@ -1,5 +1,5 @@
 // The drawing parameters of a curve (curve_sampling.h).
-#include "kernel/curve_sampling.h"
+#include "kernel/curves/curve_sampling.h"
 
 #include <Adaptor3d_Curve.hxx>
 #include <GCPnts_TangentialDeflection.hxx>

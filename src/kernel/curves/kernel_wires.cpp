@@ -1,7 +1,7 @@
 // The kernel edges of curves on plain data: straight, segment and arc wires, NURBS wires in and
 // spline data out, joined spline edges, the ends of a curve edge, and the arc tangent to three
 // edges. The curve entities build on these (curves/curve_kernel.h).
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -44,8 +44,8 @@
 #include <vector>
 
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_curve_occ.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_curve_occ.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"

@@ -1,5 +1,5 @@
 // The planar fillet of two wires' edges through ChFi2d_FilletAPI.
-#include "kernel/kernel_fillet2d.h"
+#include "kernel/curves/kernel_fillet2d.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRep_Tool.hxx>

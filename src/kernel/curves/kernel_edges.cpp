@@ -1,6 +1,6 @@
 // Edge and wire services on OCCT: lengths and curve kinds, ellipse data, edge summaries and
 // matching, edge-face neighbours, and the polyline, ellipse and covering makers.
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
@@ -38,7 +38,7 @@
 #include <memory>
 #include <vector>
 
-#include "kernel/curve_sampling.h"
+#include "kernel/curves/curve_sampling.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/occ_body.h"

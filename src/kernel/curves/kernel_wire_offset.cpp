@@ -1,6 +1,6 @@
 // The planar wire offset: the chain's edges made into one wire, its plane found, and the
 // kernel's planar offset run with arcs or prolonged edges at the corners.
-#include "kernel/kernel_wire_offset.h"
+#include "kernel/curves/kernel_wire_offset.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -22,8 +22,8 @@
 
 #include <cmath>
 
-#include "kernel/kernel_curve_occ.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_curve_occ.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kernel/kernel_types.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/pt3d.h"
 

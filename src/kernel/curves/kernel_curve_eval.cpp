@@ -1,7 +1,7 @@
 // Evaluating and measuring a curve's kernel edge, its display points, and the curve operations
 // on it: splitting, offsetting, projecting, tangent points, intersections and plane cuts. The
 // curve entities' forms of these live with the curves (curves/curve_kernel.h).
-#include "kernel/kernel_curve_eval.h"
+#include "kernel/curves/kernel_curve_eval.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
@@ -31,10 +31,10 @@
 #include <vector>
 
 #include "kernel/kernel_body.h"
-#include "kernel/curve_sampling.h"
-#include "kernel/kernel_curve_occ.h"
+#include "kernel/curves/curve_sampling.h"
+#include "kernel/curves/kernel_curve_occ.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"

@@ -1,7 +1,7 @@
 // The OCCT side of the curve services: edge and face check statuses (BRepCheck and the
 // continuity of B-spline geometry), iso-lines of faces (kernel/queries/face_queries.h), and reversed
 // B-spline edges.
-#include "kernel/curve_makers_occ.h"
+#include "kernel/curves/curve_makers_occ.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>

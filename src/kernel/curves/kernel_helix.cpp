@@ -1,5 +1,5 @@
 // Helices, flat spirals and interpolated cubics as wires of one edge.
-#include "kernel/kernel_helix.h"
+#include "kernel/curves/kernel_helix.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "kernel/kernel_errors.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"

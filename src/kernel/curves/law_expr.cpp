@@ -1,4 +1,4 @@
-#include "kernel/law_expr.h"
+#include "kernel/curves/law_expr.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Law curves and surfaces fitted by B-splines.
-#include "kernel/law_fit.h"
+#include "kernel/curves/law_fit.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -19,7 +19,7 @@
 #include <cmath>
 #include <string>
 
-#include "kernel/law_expr.h"
+#include "kernel/curves/law_expr.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 

@@ -1,5 +1,5 @@
 // B-spline wires interpolating points: the through-point B-splines and the importers' splines.
-#include "kernel/kernel_fit.h"
+#include "kernel/curves/kernel_fit.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>

@@ -8,10 +8,10 @@
 // a moving frame of the spheres through the view's whole OpenGL pass; the heap a still frame
 // leaves held.
 #include "base/win_memory.h"
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "display/view_draw_target.h"
 #include "display/view_redraw.h"
 #include "display/view_rotate_tool.h"

@@ -73,7 +73,7 @@
 #include "display/prefs_views.h"
 #include "display/view_picture.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "display/trackball.h"
 #include "display/view_draw_target.h"
 #include "display/view_environment.h"

@@ -8,8 +8,8 @@
 
 #include "base/memory.h"
 #include "display/render_options.h"
-#include "display/soft_shade.h"
-#include "display/sys_gl.h"
+#include "display/gl/soft_shade.h"
+#include "display/gl/sys_gl.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "model/gei_face_queries.h"

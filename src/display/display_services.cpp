@@ -6,7 +6,7 @@
 #include "display/palette_dock.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "display/trackball.h"
 #include "display/view_draw_marks.h"
 #include "display/view_window.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/view_redraw.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "platform/w32/gdi.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"

@@ -9,7 +9,7 @@
 
 #include "base/istring.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "display/view_draw_arrows.h"
 #include "drafting/line_pattern_table.h"
 #include "files/eps_writer.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "display/view_draw.h"
 #include "prefs/grid_prefs_group.h"
 #include "shell/app_context.h"

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 #include "display/render_options.h"
-#include "display/select_marks.h"
-#include "display/sys_gl.h"
+#include "display/gl/select_marks.h"
+#include "display/gl/sys_gl.h"
 #include "display/view_draw.h"
 #include "display/view_draw_arrows.h"
 #include "display/view_draw_marks.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/named_color_table.h"
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 #include "display/render_options.h"
 #include "renderdata/sun_settings.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "display/view_draw.h"
 #include "display/view_draw_marks.h"
 #include "document/ent_data.h"

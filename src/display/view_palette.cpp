@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 #include "display/render_options.h"
 #include "display/view_commands.h"
 #include "display/view_redraw.h"

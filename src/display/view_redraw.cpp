@@ -7,10 +7,10 @@
 #include "dimensions/dim_text_font.h"
 #include "display/draw_window_ops.h"
 #include "display/view_renderer.h"
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "display/view_commands.h"
 #include "display/view_draw_marks.h"
 #include "files/eps_writer.h"
@@ -39,7 +39,7 @@
 #include "workplane/cp_class.h"
 #include <cmath>
 #include <vector>
-#include "display/select_marks.h"
+#include "display/gl/select_marks.h"
 #include "views/view_class.h"
 
 namespace {

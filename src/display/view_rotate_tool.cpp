@@ -7,9 +7,9 @@
 
 #include "base/numeric_helpers.h"
 #include "constraints/sketch_mode.h"
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "display/trackball.h"
 #include "display/view_tools.h"
 #include "document/doc_extents.h"

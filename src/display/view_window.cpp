@@ -9,7 +9,7 @@
 #include "display/view_renderer.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "input/draft_asst.h"
 #include "menus/menu_items.h"
 #include "platform/w32/controls.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"

@@ -19,7 +19,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "display/analysis_dialogs.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "document/document.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"

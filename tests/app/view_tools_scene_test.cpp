@@ -4,7 +4,7 @@
 // formulas (1e-9) and the window's picture its golden picture (tests/fixtures/display/, remade
 // by tools/remake_display_goldens.sh).
 #include "display/golden_pictures.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "display/view_draw_target.h"
 #include "display/view_rotate_tool.h"
 #include "display/view_tools.h"

@@ -59,7 +59,7 @@
 #include "display/analysis_display.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "display/trackball.h"
 #include "display/view_commands.h"
 #include "display/view_draw.h"

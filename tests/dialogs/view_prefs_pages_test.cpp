@@ -10,7 +10,7 @@
 #include "dialogs/prefs/prefs_dlg.h"
 #include "dialogs/prefs/select_prefs_page.h"
 #include "display/prefs_views.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "display/view_tools_fixture.h"
 #include "platform/plat/system_dialogs.h"
 #include "platform/w32/gdi.h"

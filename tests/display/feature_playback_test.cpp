@@ -8,7 +8,7 @@
 #include "base/alert_sink.h"
 #include "display/feature_playback.h"
 #include "display/gl_test_support.h"
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "kernel/kernel_body.h"

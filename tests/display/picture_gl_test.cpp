@@ -4,7 +4,7 @@
 #include <GL/gl.h>
 
 #include "display/gl_test_support.h"
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 #include "display/view_draw_target.h"
 #include "document/draw_target.h"
 #include "drafting/pict_class.h"

@@ -1,7 +1,7 @@
 // Shaded drawing of solids and meshes: display arrays, entity colours, the modes that draw
 // nothing, culling (the user's word and closed solids), overlay alphas, the depth nudge, the glyphs, facet preparation, and the
 // headless picture of a block against its golden pictures.
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 
 #include <array>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "base/run_state.h"
 #include "base/win_memory.h"
 #include "display/gl_test_support.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"

@@ -14,7 +14,7 @@
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
 #include "display/saved_views.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "display/view_commands.h"
 #include "display/view_draw_target.h"
 #include "display/view_environment.h"

@@ -9,7 +9,7 @@
 #include "app/shell_fixture.h"
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
-#include "display/select_marks.h"
+#include "display/gl/select_marks.h"
 #include "document/doc_extents.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"

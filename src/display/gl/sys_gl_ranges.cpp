@@ -1,4 +1,4 @@
-#include "display/sys_gl_ranges.h"
+#include "display/gl/sys_gl_ranges.h"
 
 #include <iterator>
 

@@ -1,5 +1,5 @@
 // Software shading row by row with a one-row depth buffer, and the zebra cylinder.
-#include "display/soft_shade.h"
+#include "display/gl/soft_shade.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,7 +9,7 @@
 #include "base/istring.h"
 #include "base/memory.h"
 #include "display/light_list.h"
-#include "display/painter_output.h"
+#include "display/gl/painter_output.h"
 #include "display/render_options.h"
 #include "document/doc_extents.h"
 #include "document/document.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 
 namespace {
 

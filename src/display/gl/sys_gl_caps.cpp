@@ -2,7 +2,7 @@
 // faces up, its front faces down), then the cap filled where the count is 1.
 #include <GL/gl.h>
 
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 
 namespace {
 // What the first pass changes, given back by the last.

@@ -1,7 +1,7 @@
 // Drawing state kept and given back by hand (SYS_KeptState).
 #include <GL/gl.h>
 
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "platform/plat/gl_context.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The OpenGL layer's context per model window and the drawing state entity drawing changes:
 // capabilities, clip planes, colour and alphas, transparency, lines, depth test, lighting.
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 
 #include <GL/gl.h>
 
@@ -13,7 +13,7 @@
 #include "base/alert_sink.h"
 #include "base/log.h"
 #include "display/render_options.h"
-#include "display/sys_gl_internal.h"
+#include "display/gl/sys_gl_internal.h"
 #include "platform/plat/gl_context.h"
 #include "platform/w32/user.h"
 #include "shell/app_context.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/ds_line_font.h"
-#include "display/sys_gl.h"
-#include "display/sys_gl_ranges.h"
+#include "display/gl/sys_gl.h"
+#include "display/gl/sys_gl_ranges.h"
 #include "math/pt3d.h"
 
 namespace sysgl {

@@ -1,5 +1,5 @@
 // The selection marks.
-#include "display/select_marks.h"
+#include "display/gl/select_marks.h"
 
 #include <cmath>
 #include <vector>

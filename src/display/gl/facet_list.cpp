@@ -1,5 +1,5 @@
 // The depth-sorted facet list of vector output.
-#include "display/facet_list.h"
+#include "display/gl/facet_list.h"
 
 #include <algorithm>
 #include <cmath>

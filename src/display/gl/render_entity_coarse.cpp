@@ -16,9 +16,9 @@
 
 #include "base/memory.h"
 #include "base/qen_timer.h"
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/flag_data.h"

@@ -2,8 +2,8 @@
 #include <GL/gl.h>
 
 #include "display/light_list.h"
-#include "display/sys_gl.h"
-#include "display/sys_gl_internal.h"
+#include "display/gl/sys_gl.h"
+#include "display/gl/sys_gl_internal.h"
 
 using sysgl::S;
 

@@ -1,6 +1,6 @@
 // Shaded drawing of solids, kernel surfaces and meshes: display arrays, face-by-face facets,
 // analysis overlays, entity colours, the depth nudge and facet preparation.
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 
 #include <GL/gl.h>
 
@@ -15,8 +15,8 @@
 #include "base/win_memory.h"
 #include "display/analysis_dialogs.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
-#include "display/sys_gl_internal.h"
+#include "display/gl/sys_gl.h"
+#include "display/gl/sys_gl_internal.h"
 #include "document/document.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"

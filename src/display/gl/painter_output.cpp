@@ -1,10 +1,10 @@
 // The painter output of shaded views on printers and in vector files.
-#include "display/painter_output.h"
+#include "display/gl/painter_output.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "display/facet_list.h"
+#include "display/gl/facet_list.h"
 #include "display/light_list.h"
 #include "document/document.h"
 #include "document/ent_data.h"

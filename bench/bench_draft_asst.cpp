@@ -9,7 +9,7 @@
 
 #include "curves/circle_class.h"
 #include "display/render_options.h"
-#include "display/view_draw_target.h"
+#include "display/views/view_draw_target.h"
 #include "document/draw_target.h"
 #include "kernel/kernel_startup.h"
 #include "solids/prim_classes.h"

@@ -8,7 +8,7 @@
 #include "dialogs/palette_dialogs.h"
 #include "display/draw_window_ops.h"
 #include "display/palette_dock.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"

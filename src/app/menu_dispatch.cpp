@@ -11,7 +11,7 @@
 #include "base/log.h"
 #include "display/analysis_display.h"
 #include "dimcmds/dim_menu_commands.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "input/draft_asst.h"

@@ -4,8 +4,8 @@
 #include "app/tool_key_actions.h"
 
 #include "display/doc_window.h"
-#include "display/view_rotate_tool.h"
-#include "display/view_tools.h"
+#include "display/views/view_rotate_tool.h"
+#include "display/views/view_tools.h"
 #include "document/doc_extents.h"
 #include "document/select_set.h"
 #include "input/entry_bar.h"

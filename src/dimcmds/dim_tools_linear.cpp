@@ -9,7 +9,7 @@
 #include "dimcmds/dim_tool_dispatch.h"
 #include "dimcmds/smart_dim_tool.h"
 #include "dimensions/dimen_class.h"
-#include "display/view_draw_marks.h"
+#include "display/views/view_draw_marks.h"
 #include "document/select_set.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"

@@ -10,7 +10,7 @@
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dim_layer.h"
 #include "dimensions/dimen_class.h"
-#include "display/view_draw_marks.h"
+#include "display/views/view_draw_marks.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"

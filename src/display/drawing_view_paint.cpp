@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/view_redraw.h"
+#include "display/views/view_redraw.h"
 #include "display/gl/sys_gl.h"
 #include "platform/w32/gdi.h"
 #include "document/draw_target.h"

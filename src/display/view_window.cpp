@@ -6,7 +6,7 @@
 #include "base/log.h"
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"
-#include "display/view_renderer.h"
+#include "display/views/view_renderer.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
 #include "display/gl/sys_gl.h"

@@ -12,7 +12,7 @@
 #include "dialogs/explorer/feature_tree_build.h"
 #include "display/analysis_display.h"
 #include "display/light_list.h"
-#include "display/view_renderer.h"
+#include "display/views/view_renderer.h"
 #include "document/ent_data.h"
 #include "document/history_flatten.h"
 #include "input/message_line.h"

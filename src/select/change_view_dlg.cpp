@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "display/view_props_dlg.h"
+#include "display/views/view_props_dlg.h"
 #include "drafting/aux_view_class.h"
 #include "select/drawing_view_edit.h"
 #include "select/drawing_view_edit_internal.h"

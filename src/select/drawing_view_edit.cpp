@@ -9,7 +9,7 @@
 
 #include "display/drawing_view_paint.h"
 #include "display/drawing_view_route.h"
-#include "display/view_redraw.h"
+#include "display/views/view_redraw.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_data.h"

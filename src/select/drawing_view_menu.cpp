@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dialogs/aux_props_dlg.h"
-#include "display/view_redraw.h"
+#include "display/views/view_redraw.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_data.h"

@@ -8,7 +8,7 @@
 #include "base/istring.h"
 #include "display/drawing_view_route.h"
 #include "display/page_origin_drag.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_data.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

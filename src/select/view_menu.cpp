@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "display/view_commands.h"
-#include "display/view_rotate_tool.h"
-#include "display/view_tools.h"
+#include "display/views/view_commands.h"
+#include "display/views/view_rotate_tool.h"
+#include "display/views/view_tools.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

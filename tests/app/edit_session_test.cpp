@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "display/view_commands.h"
+#include "display/views/view_commands.h"
 #include "document/doc_extents.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"

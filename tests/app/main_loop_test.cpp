@@ -6,7 +6,7 @@
 
 #include "app/alerts.h"
 #include "app/tool_palettes.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"

@@ -14,7 +14,7 @@
 #include "document/ent_list.h"
 #include "files/doc_save.h"
 #include "solidcmds/solid_crv.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "input/message_line.h"
 #include "shell/small_caption.h"
 #include "menus/main_tool_palette.h"

@@ -22,7 +22,7 @@
 #include "common/ui/session.h"
 #include "dialogs/explorer/design_explorer.h"
 #include "display/frame_window.h"
-#include "display/view_commands.h"
+#include "display/views/view_commands.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

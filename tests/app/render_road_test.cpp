@@ -16,7 +16,7 @@
 #include "kernel/kernel_startup.h"
 #include "common/ui/program_road.h"
 #include "display/analysis_display.h"
-#include "display/view_redraw.h"
+#include "display/views/view_redraw.h"
 #include "dialogs/explorer/design_explorer.h"
 #include "dialogs/explorer/feature_tree_page.h"
 #include "math/matrix3d.h"

@@ -19,7 +19,7 @@
 
 #include "common/ui/program_road.h"
 #include "display/render_options.h"
-#include "display/view_commands.h"
+#include "display/views/view_commands.h"
 #include "document/doc_extents.h"
 #include "document/select_set.h"
 #include "files/doc_save.h"

@@ -60,15 +60,15 @@
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
 #include "display/gl/sys_gl.h"
-#include "display/trackball.h"
-#include "display/view_commands.h"
-#include "display/view_draw.h"
+#include "display/views/trackball.h"
+#include "display/views/view_commands.h"
+#include "display/views/view_draw.h"
 #endif
 #ifdef ZD_TEST_HAS_SELECT
 #include "select/show_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/space_mouse_manager.h"

@@ -18,7 +18,7 @@
 #include "render/render_command.h"
 #include "render/drawing_view_render.h"
 #include "drafting/aux_view_render.h"
-#include "display/view_renderer.h"
+#include "display/views/view_renderer.h"
 #include "renderdata/render_ui_hooks.h"
 #endif
 #ifdef ZD_TEST_HAS_BASE
@@ -66,7 +66,7 @@
 #endif
 #ifdef ZD_TEST_HAS_SELECT
 #include "display/drawing_view_route.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "select/drawing_view_edit.h"
 #include "menus/menu_states.h"
 #include "select/measure_menu.h"
@@ -107,8 +107,8 @@
 #include "drafting/aux_view_draw.h"
 #include "display/display_services.h"
 #include "display/prefs_views.h"
-#include "display/space_mouse_view.h"
-#include "display/view_picture.h"
+#include "display/views/space_mouse_view.h"
+#include "display/views/view_picture.h"
 #include "prefs/prefs_view_link.h"
 #include "display/symbol_badge.h"
 #include "input/input_display.h"

@@ -16,7 +16,7 @@
 #include "drafting/pict_images.h"
 #include "platform/plat/system_dialogs.h"
 #include "common/test_support.h"
-#include "display/view_picture.h"
+#include "display/views/view_picture.h"
 #include "display/view_tools_fixture.h"
 #include "files/doc_save.h"
 #include "files/filters/picture_filter.h"

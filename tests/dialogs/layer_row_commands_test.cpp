@@ -14,7 +14,7 @@
 #include "dialogs/explorer/layer_row_commands.h"
 #include "dialogs/explorer/layer_rows.h"
 #include "common/ui/session.h"
-#include "display/saved_views.h"
+#include "display/views/saved_views.h"
 #include "display/view_tools_fixture.h"
 #include "document/doc_change.h"
 #include "document/document.h"

@@ -14,7 +14,7 @@
 #include "display/gl/render_entity.h"
 #include "display/render_presets.h"
 #include "display/gl/soft_shade.h"
-#include "display/view_commands.h"
+#include "display/views/view_commands.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "drafting/pict_class.h"

@@ -11,7 +11,7 @@
 #include "curves/circle_class.h"
 #include "curves/line_class.h"
 #include "display/render_options.h"
-#include "display/view_draw_target.h"
+#include "display/views/view_draw_target.h"
 #include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "input/draft_asst.h"

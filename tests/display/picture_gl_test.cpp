@@ -5,7 +5,7 @@
 
 #include "display/gl_test_support.h"
 #include "display/gl/render_entity.h"
-#include "display/view_draw_target.h"
+#include "display/views/view_draw_target.h"
 #include "document/draw_target.h"
 #include "drafting/pict_class.h"
 #include "platform/w32/gdi.h"

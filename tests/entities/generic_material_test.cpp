@@ -7,7 +7,7 @@
 
 #include "base/ini_log_capture.h"
 #include "base/memory.h"
-#include "display/view_draw.h"
+#include "display/views/view_draw.h"
 #include "document/document_stream.h"
 #include "document/ent_data_stream.h"
 #include "document/entity_test_support.h"

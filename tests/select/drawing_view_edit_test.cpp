@@ -38,7 +38,7 @@
 #include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/qen_event.h"
-#include "display/saved_views.h"
+#include "display/views/saved_views.h"
 #include "views/saved_view_record.h"
 #include "views/view_class.h"
 

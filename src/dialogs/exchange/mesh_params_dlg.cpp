@@ -9,7 +9,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "display/render_options.h"
-#include "display/view_redraw.h"
+#include "display/views/view_redraw.h"
 #include "facets/facet_cache.h"
 #include "files/stl_files.h"
 #include "model/body_entity.h"

@@ -10,7 +10,7 @@
 #include "base/named_color_table.h"
 #include "dialogs/explorer/layer_manager_page.h"
 #include "dialogs/explorer/layer_rows.h"
-#include "display/saved_views.h"
+#include "display/views/saved_views.h"
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "document/entity_defaults.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/document_units.h"
-#include "display/saved_views.h"
+#include "display/views/saved_views.h"
 #include "prefs/prefs_store.h"
 #include "prefs/window_placements.h"
 #include "toolkit/button_controls.h"

@@ -9,7 +9,7 @@
 #include "base/app_folders.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "document/document.h"
 #include "files/doc_save.h"
 #include "kernel/queries/body_queries.h"

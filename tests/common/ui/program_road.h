@@ -20,7 +20,7 @@
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "common/ui/session.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"

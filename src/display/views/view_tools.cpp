@@ -1,6 +1,6 @@
 // The interactive view tools: dynamic zoom and pan, the zoom window, the typed zoom factor, the
 // named user view and the spin.
-#include "display/view_tools.h"
+#include "display/views/view_tools.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,9 +12,9 @@
 #include "display/doc_window.h"
 #include "display/gl/render_entity.h"
 #include "display/render_options.h"
-#include "display/saved_views.h"
+#include "display/views/saved_views.h"
 #include "display/gl/sys_gl.h"
-#include "display/view_redraw.h"
+#include "display/views/view_redraw.h"
 #include "document/doc_extents.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"

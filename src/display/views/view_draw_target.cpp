@@ -1,6 +1,6 @@
 // The program's draw target: forwards entity drawing to the interface's drawing functions and
 // answers the drawing state from the application context and the display settings.
-#include "display/view_draw_target.h"
+#include "display/views/view_draw_target.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +11,10 @@
 #include "display/render_options.h"
 #include "display/gl/select_marks.h"
 #include "display/gl/sys_gl.h"
-#include "display/view_draw.h"
-#include "display/view_draw_arrows.h"
-#include "display/view_draw_marks.h"
-#include "display/view_redraw.h"
+#include "display/views/view_draw.h"
+#include "display/views/view_draw_arrows.h"
+#include "display/views/view_draw_marks.h"
+#include "display/views/view_redraw.h"
 #include "document/shaded_draw.h"
 #include "entities/font_table.h"
 #include "entities/text_style.h"

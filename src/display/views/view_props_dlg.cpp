@@ -1,5 +1,5 @@
 // The "View Properties" dialog.
-#include "display/view_props_dlg.h"
+#include "display/views/view_props_dlg.h"
 
 #include <cctype>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "base/document_units.h"
 #include "base/ini_file.h"
 #include "display/doc_window.h"
-#include "display/saved_views.h"
-#include "display/view_palette.h"
+#include "display/views/saved_views.h"
+#include "display/views/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "input/input_set_kinds.h"

@@ -1,5 +1,5 @@
 // The saved views of the current document as the windows use them.
-#include "display/saved_views.h"
+#include "display/views/saved_views.h"
 #include "shell/ui_text.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "display/doc_window.h"
-#include "display/view_commands.h"
+#include "display/views/view_commands.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "menus/menu_bar.h"

@@ -1,12 +1,12 @@
 // Arrowheads, their names and outlines, and the vector arrow.
-#include "display/view_draw_arrows.h"
+#include "display/views/view_draw_arrows.h"
 
 #include <cmath>
 #include <cstring>
 #include <strings.h>
 
 #include "dimensions/dim_standards.h"
-#include "display/view_draw.h"
+#include "display/views/view_draw.h"
 #include "shell/app_context.h"
 #include "shell/win2d.h"
 #include "views/arrow_outline.h"

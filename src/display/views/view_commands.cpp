@@ -1,5 +1,5 @@
 // The view command table and the views-menu actions.
-#include "display/view_commands.h"
+#include "display/views/view_commands.h"
 #include "shell/ui_text.h"
 
 #include <cstdio>
@@ -9,11 +9,11 @@
 #include "display/doc_window.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
-#include "display/saved_views.h"
-#include "display/trackball.h"
-#include "display/view_palette.h"
-#include "display/view_props_dlg.h"
-#include "display/view_tools.h"
+#include "display/views/saved_views.h"
+#include "display/views/trackball.h"
+#include "display/views/view_palette.h"
+#include "display/views/view_props_dlg.h"
+#include "display/views/view_tools.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "math/matrix3d.h"

@@ -1,8 +1,8 @@
 // The least of what the view drawing calls before its owners exist.
-#include "display/view_overlay_calls.h"
+#include "display/views/view_overlay_calls.h"
 
 #include "renderdata/sun_settings.h"
-#include "display/view_renderer.h"
+#include "display/views/view_renderer.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "entities/font_table.h"

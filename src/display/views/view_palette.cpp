@@ -1,13 +1,13 @@
 // The view-tools palette: its items, marks, callbacks and run function.
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 
 #include <vector>
 
 #include "display/gl/render_entity.h"
 #include "display/render_options.h"
-#include "display/view_commands.h"
-#include "display/view_redraw.h"
-#include "display/view_rotate_tool.h"
+#include "display/views/view_commands.h"
+#include "display/views/view_redraw.h"
+#include "display/views/view_rotate_tool.h"
 #include "document/doc_extents.h"
 #include "input/entry_bar.h"
 #include "input/point_input.h"

@@ -1,5 +1,5 @@
 // The views' environment in the program.
-#include "display/view_environment.h"
+#include "display/views/view_environment.h"
 
 #include <string>
 #include <vector>
@@ -7,8 +7,8 @@
 #include "base/istring.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
-#include "display/saved_views.h"
-#include "display/view_commands.h"
+#include "display/views/saved_views.h"
+#include "display/views/view_commands.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"

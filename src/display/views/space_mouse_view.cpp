@@ -1,13 +1,13 @@
 // The view side of the 3D mouse: zoom, pan and rotation of the current view for one motion,
 // the axis-key steps, and the end of the dynamic drawing when the cap is let go.
-#include "display/space_mouse_view.h"
+#include "display/views/space_mouse_view.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "constraints/sketch_mode.h"
 #include "display/render_options.h"
-#include "display/view_rotate_tool.h"
+#include "display/views/view_rotate_tool.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "math/matrix3d.h"

@@ -1,5 +1,5 @@
 // The interactive view rotation tool (trackball and typed angles).
-#include "display/view_rotate_tool.h"
+#include "display/views/view_rotate_tool.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,8 +10,8 @@
 #include "display/gl/render_entity.h"
 #include "display/render_options.h"
 #include "display/gl/sys_gl.h"
-#include "display/trackball.h"
-#include "display/view_tools.h"
+#include "display/views/trackball.h"
+#include "display/views/view_tools.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"

@@ -1,5 +1,5 @@
 // Point marks, boxes, screen-scale dashes, packed polyline lists and etched lines.
-#include "display/view_draw_marks.h"
+#include "display/views/view_draw_marks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/gl/sys_gl.h"
-#include "display/view_draw.h"
+#include "display/views/view_draw.h"
 #include "prefs/grid_prefs_group.h"
 #include "shell/app_context.h"
 #include "shell/win2d.h"

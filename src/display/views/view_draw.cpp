@@ -1,7 +1,7 @@
 // Polyline drawing into the current view: output by the application context's flags, dash
 // patterns along the whole line, true-width bands on paper, clipping of device lines to the view
 // box, and the pen's arrowheads.
-#include "display/view_draw.h"
+#include "display/views/view_draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "base/istring.h"
 #include "display/render_options.h"
 #include "display/gl/sys_gl.h"
-#include "display/view_draw_arrows.h"
+#include "display/views/view_draw_arrows.h"
 #include "drafting/line_pattern_table.h"
 #include "files/eps_writer.h"
 #include "input/message_line.h"

@@ -1,5 +1,5 @@
 // The "View Rotation Options" dialog.
-#include "display/view_rotation_dlg.h"
+#include "display/views/view_rotation_dlg.h"
 
 #include <cmath>
 

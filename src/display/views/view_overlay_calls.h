@@ -15,7 +15,7 @@ class EntListClass;
 // The display-mode drawing command (display/analysis_display.h).
 void RENDER_DrawDisplayMode(int16_t mode);
 // Renders the active view in a render choice (1-6, -1), into a file or over a dragged region
-// (display/view_renderer.h).
+// (display/views/view_renderer.h).
 void ren2_MenuRender(int32_t code, int16_t toFile = 0, int16_t region = 0);
 // Whether the model's sun settings ask for the sun glyph.
 bool SunGlyphShown();

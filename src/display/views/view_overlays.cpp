@@ -1,7 +1,7 @@
 // View overlays: the page frame, the triad, the model axis and the sun glyph, each built in
 // model coordinates and drawn with the ordinary polyline drawing so that they appear in device
 // and OpenGL drawing alike; their letters; and the depth nudge of highlighted entities.
-#include "display/view_overlays.h"
+#include "display/views/view_overlays.h"
 
 #include <cmath>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "display/render_options.h"
 #include "renderdata/sun_settings.h"
 #include "display/gl/sys_gl.h"
-#include "display/view_draw.h"
-#include "display/view_draw_marks.h"
+#include "display/views/view_draw.h"
+#include "display/views/view_draw_marks.h"
 #include "document/ent_data.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/printer_info.h"

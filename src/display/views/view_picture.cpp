@@ -1,6 +1,6 @@
 // The active view's picture for the picture filter, read from the drawing window's own surface
 // (where the OpenGL frame is read back to), so that no clipboard and no screen grab is needed.
-#include "display/view_picture.h"
+#include "display/views/view_picture.h"
 
 #include "input/tool_events.h"
 #include "platform/plat/snapshot.h"

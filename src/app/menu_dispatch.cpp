@@ -9,7 +9,7 @@
 #include "app/help_menu.h"
 #include "app/other_menus.h"
 #include "base/log.h"
-#include "display/analysis_display.h"
+#include "display/analysis/analysis_display.h"
 #include "dimcmds/dim_menu_commands.h"
 #include "display/views/view_palette.h"
 #include "document/doc_extents.h"

@@ -10,7 +10,7 @@
 #include "base/istring.h"
 #include "base/log.h"
 #include "dialogs/explorer/feature_tree_build.h"
-#include "display/analysis_display.h"
+#include "display/analysis/analysis_display.h"
 #include "display/light_list.h"
 #include "display/views/view_renderer.h"
 #include "document/ent_data.h"

@@ -17,7 +17,7 @@
 #include "common/ui/program_road.h"
 #include "dialogs/edit_object/ent_edit_display_page.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
-#include "display/analysis_dialogs.h"
+#include "display/analysis/analysis_dialogs.h"
 #include "display/render_options.h"
 #include "display/gl/sys_gl.h"
 #include "document/document.h"

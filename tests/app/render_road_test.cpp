@@ -15,7 +15,7 @@
 #include "files/doc_save.h"
 #include "kernel/kernel_startup.h"
 #include "common/ui/program_road.h"
-#include "display/analysis_display.h"
+#include "display/analysis/analysis_display.h"
 #include "display/views/view_redraw.h"
 #include "dialogs/explorer/design_explorer.h"
 #include "dialogs/explorer/feature_tree_page.h"

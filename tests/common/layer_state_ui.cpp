@@ -56,7 +56,7 @@
 #include "dialogs/explorer/design_explorer.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
-#include "display/analysis_display.h"
+#include "display/analysis/analysis_display.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
 #include "display/gl/sys_gl.h"

@@ -1,13 +1,13 @@
 // The analysis menu (zebra stripes, curvature and draft-angle plots, environment map), the
 // shade-options command with its dialog answered by script, the zebra facet parameters, the
 // analysis pass's entity list and the display-mode switch.
-#include "display/analysis_display.h"
+#include "display/analysis/analysis_display.h"
 
 #include "base/app_folders.h"
 #include "base/memory.h"
 #include "base/run_state.h"
 #include "common/test_support.h"
-#include "display/analysis_dialogs.h"
+#include "display/analysis/analysis_dialogs.h"
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"
 #include "display/gl_test_support.h"

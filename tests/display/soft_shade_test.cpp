@@ -16,7 +16,7 @@
 #include "base/file_spec.h"
 #include "base/memory.h"
 #include "common/test_support.h"
-#include "display/analysis_display.h"
+#include "display/analysis/analysis_display.h"
 #include "display/gl/facet_list.h"
 #include "display/light_list.h"
 #include "display/gl/painter_output.h"

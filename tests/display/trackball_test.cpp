@@ -15,7 +15,7 @@
 #include "base/named_color_table.h"
 #include "common/test_support.h"
 #include "common/ui/session.h"
-#include "display/analysis_display.h"
+#include "display/analysis/analysis_display.h"
 #include "display/views/saved_views.h"
 #include "display/views/trackball.h"
 #include "display/views/view_palette.h"

@@ -9,8 +9,8 @@
 
 #include "base/istring.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
-#include "display/analysis_dialogs.h"
-#include "display/plot_settings_run.h"
+#include "display/analysis/analysis_dialogs.h"
+#include "display/analysis/plot_settings_run.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/flag_data.h"

@@ -13,7 +13,7 @@
 #include "base/memory.h"
 #include "base/run_state.h"
 #include "base/win_memory.h"
-#include "display/analysis_dialogs.h"
+#include "display/analysis/analysis_dialogs.h"
 #include "display/render_options.h"
 #include "display/gl/sys_gl.h"
 #include "display/gl/sys_gl_internal.h"

@@ -11,7 +11,7 @@
 #include "base/document_units.h"
 #include "base/ini_file.h"
 #include "constraints/sketch_mode.h"
-#include "display/analysis_display.h"
+#include "display/analysis/analysis_display.h"
 #include "display/gl/render_entity.h"
 #include "display/render_options.h"
 #include "display/views/saved_views.h"

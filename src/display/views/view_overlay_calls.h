@@ -2,7 +2,7 @@
 // entity kinds that are not built yet. Each answers honestly for what exists now: the
 // overlays and the box draw nothing until they are built, texts and polygons are drawn over
 // the picture, there is no renderer and no sun. The display modes and the software shading
-// are display/analysis_display.h's.
+// are display/analysis/analysis_display.h's.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 class EntData;
 class EntListClass;
 
-// The display-mode drawing command (display/analysis_display.h).
+// The display-mode drawing command (display/analysis/analysis_display.h).
 void RENDER_DrawDisplayMode(int16_t mode);
 // Renders the active view in a render choice (1-6, -1), into a file or over a dragged region
 // (display/views/view_renderer.h).

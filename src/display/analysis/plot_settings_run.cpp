@@ -1,7 +1,7 @@
 // The curvature and draft-angle plot settings dialogs run modally over a list of entities.
-#include "display/plot_settings_run.h"
+#include "display/analysis/plot_settings_run.h"
 
-#include "display/analysis_dialogs.h"
+#include "display/analysis/analysis_dialogs.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "input/point_input.h"

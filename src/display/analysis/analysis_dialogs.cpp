@@ -1,5 +1,5 @@
 // The shade-options, zebra, environment-map and false-colour plot dialogs.
-#include "display/analysis_dialogs.h"
+#include "display/analysis/analysis_dialogs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Display-mode drawing, the analysis pass, shade options and the analysis menu.
-#include "display/analysis_display.h"
+#include "display/analysis/analysis_display.h"
 
 #include <cmath>
 #include <utility>
@@ -11,7 +11,7 @@
 
 #include "base/istring.h"
 #include "base/run_state.h"
-#include "display/analysis_dialogs.h"
+#include "display/analysis/analysis_dialogs.h"
 #include "display/gl/painter_output.h"
 #include "display/gl/render_entity.h"
 #include "display/render_options.h"

@@ -12,8 +12,8 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/hole_class.h"
-#include "solids/hole_regen.h"
+#include "solids/features/hole_class.h"
+#include "solids/features/hole_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -32,8 +32,8 @@
 #include "kernel/queries/kernel_silhouette.h"
 #include "kernel/occ_body.h"
 #include "kernel/kernel_startup.h"
-#include "solids/hole_class.h"
-#include "solids/hole_regen.h"
+#include "solids/features/hole_class.h"
+#include "solids/features/hole_regen.h"
 #include "solids/solid_class.h"
 #include "model/kernel_report.h"
 

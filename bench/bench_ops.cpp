@@ -13,7 +13,7 @@
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
 #include "solids/solid_class.h"
-#include "solids/solid_booleans.h"
+#include "solids/features/solid_booleans.h"
 #include "model/kernel_report.h"
 
 namespace {

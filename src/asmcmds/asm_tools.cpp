@@ -31,9 +31,9 @@
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "solids/solid_class.h"
-#include "solids/other_regen.h"
+#include "solids/features/other_regen.h"
 #include "solids/solid_utils.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 
 namespace {
 

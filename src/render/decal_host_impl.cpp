@@ -17,7 +17,7 @@
 #include "renderdata/decal_host.h"
 #include "select/xform_apply.h"
 #include "shell/app_context.h"
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 
 namespace {
 

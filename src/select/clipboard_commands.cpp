@@ -33,7 +33,7 @@
 #include "shell/win_clipboard.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 

@@ -42,7 +42,7 @@
 #include "shell/ui_text.h"
 #include "shell/win2d.h"
 #include "shell/win_layer.h"
-#include "solids/solid_booleans.h"
+#include "solids/features/solid_booleans.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/curve_loops_surface.h"

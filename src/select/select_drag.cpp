@@ -28,7 +28,7 @@
 #include "shell/message_box.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 

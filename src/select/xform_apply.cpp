@@ -26,7 +26,7 @@
 #include "prefs/prefs_store.h"
 #include "select/xform_tool.h"
 #include "shell/message_box.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 #include "surfaces/asurf_class.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "menus/main_tool_palette.h"
 #include "select/xform_tool.h"
 #include "shell/program_flags.h"
-#include "solids/pattern_regen.h"
+#include "solids/features/pattern_regen.h"
 #include "solids/solid_class.h"
 #include "workplane/cp_class.h"
 

@@ -22,7 +22,7 @@
 #include "select/xform_apply.h"
 #include "select/xform_tool.h"
 #include "shell/program_flags.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 #include "workplane/cp_class.h"
 
 namespace {

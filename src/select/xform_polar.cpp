@@ -13,7 +13,7 @@
 #include "select/xform_apply.h"
 #include "select/xform_tool.h"
 #include "shell/program_flags.h"
-#include "solids/pattern_regen.h"
+#include "solids/features/pattern_regen.h"
 #include "solids/solid_class.h"
 #include "workplane/cp_class.h"
 

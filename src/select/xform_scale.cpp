@@ -16,7 +16,7 @@
 #include "shell/app_context.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "shell/program_flags.h"
-#include "solids/boolean_regen.h"
+#include "solids/features/boolean_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_utils.h"
 

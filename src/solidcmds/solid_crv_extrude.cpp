@@ -20,7 +20,7 @@
 #include "model/gei_face_queries.h"
 #include "shell/program_flags.h"
 #include "shell/win_layer.h"
-#include "solids/feature_regen.h"
+#include "solids/features/feature_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_utils.h"
 #include "surfaces/asurf_class.h"

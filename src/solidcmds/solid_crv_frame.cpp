@@ -30,10 +30,10 @@
 #include "model/gei_entity.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
-#include "solids/feature_regen.h"
-#include "solids/local_op_regen.h"
+#include "solids/features/feature_regen.h"
+#include "solids/features/local_op_regen.h"
 #include "solids/solid_class.h"
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/curve_loops_surface.h"
 

@@ -14,7 +14,7 @@
 #include "input/message_line.h"
 #include "shell/program_flags.h"
 #include "shell/win_layer.h"
-#include "solids/profile_regen.h"
+#include "solids/features/profile_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -27,9 +27,9 @@
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/win_layer.h"
-#include "solids/feature_classes.h"
-#include "solids/local_op_regen.h"
-#include "solids/rib_lip_regen.h"
+#include "solids/features/feature_classes.h"
+#include "solids/features/local_op_regen.h"
+#include "solids/features/rib_lip_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_utils.h"
 

@@ -27,7 +27,7 @@
 #include "shell/win_layer.h"
 #include "solidcmds/solid_crv.h"
 #include "solids/solid_class.h"
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 
 namespace {
 

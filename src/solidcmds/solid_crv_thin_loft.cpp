@@ -19,10 +19,10 @@
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/win_layer.h"
-#include "solids/local_op_regen.h"
-#include "solids/other_regen.h"
+#include "solids/features/local_op_regen.h"
+#include "solids/features/other_regen.h"
 #include "solids/solid_class.h"
-#include "solids/solid_stitch_loft.h"
+#include "solids/features/solid_stitch_loft.h"
 
 namespace {
 

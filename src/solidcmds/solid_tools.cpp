@@ -20,7 +20,7 @@
 #include "solidcmds/prim_cmd_torus.h"
 #include "solidcmds/solid_boolean_cmd.h"
 #include "solidcmds/solid_crv.h"
-#include "solids/feature_regen.h"
+#include "solids/features/feature_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

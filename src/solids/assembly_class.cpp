@@ -16,7 +16,7 @@
 #include "model/gei_face_queries.h"
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
-#include "solids/other_regen.h"
+#include "solids/features/other_regen.h"
 
 namespace {
 

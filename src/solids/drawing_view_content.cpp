@@ -19,7 +19,7 @@
 #include "renderdata/render_decal.h"
 #include "renderdata/render_props.h"
 #include "renderdata/render_utils.h"
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
 #include "solids/hidden_line_view.h"
 #include "solids/hidden_lines.h"

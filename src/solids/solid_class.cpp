@@ -23,7 +23,7 @@
 #include "prefs/display_prefs_group.h"
 #include "solids/solid_mesh_sink.h"
 #include "solids/solid_record.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 #include "surfaces/asurf_class.h"
 #include "workplane/cp_class.h"
 

@@ -380,7 +380,7 @@ namespace LinkMgr {
 bool SharesRootParent(EntData* a, EntData* b);
 }  // namespace LinkMgr
 
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 
 // The silhouettes that the displays of a run of solids are about to make for the current view,
 // made several at a time before the run (the kernel's workers read the bodies only, nothing of

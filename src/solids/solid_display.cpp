@@ -28,7 +28,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "prefs/prefs_store.h"
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 

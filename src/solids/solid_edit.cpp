@@ -24,10 +24,10 @@
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "solids/feature_chain.h"
-#include "solids/solid_chain.h"
+#include "solids/features/feature_chain.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 
 // ---- the undo snapshot ----------------------------------------------------------------------
 

@@ -27,7 +27,7 @@
 #include "surfaces/gei_extract.h"
 #include "surfaces/gei_projection.h"
 #include "model/gei_face_queries.h"
-#include "solids/imprint_regen.h"
+#include "solids/features/imprint_regen.h"
 #include "surfaces/surf_regen.h"
 #include "surfcmds/surf_palette.h"
 #include "surfcmds/surf_quiet_kernel.h"

@@ -29,7 +29,7 @@
 #include "shell/win_layer.h"
 #include "solids/prim_classes.h"
 #include "solids/prim_edge_lists.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/surf_regen.h"
 #include "surfcmds/surf_palette.h"

@@ -12,7 +12,7 @@
 #include "common/ui/program_road.h"
 #include "curves/circle_class.h"
 #include "solidcmds/solid_crv.h"
-#include "solids/feature_regen.h"
+#include "solids/features/feature_regen.h"
 #include "workplane/cp_class.h"
 
 namespace zdtest {

@@ -13,7 +13,7 @@
 #include "model/gei_entity.h"
 #include "model/xform_copy_link.h"
 #include "solids/solid_class.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 
 namespace zdtest {
 namespace {

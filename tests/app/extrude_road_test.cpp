@@ -19,7 +19,7 @@
 #include "curves/tool_opts.h"
 #include "input/message_line.h"
 #include "solidcmds/solid_crv.h"
-#include "solids/feature_regen.h"
+#include "solids/features/feature_regen.h"
 
 namespace zdtest {
 namespace {

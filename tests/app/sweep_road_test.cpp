@@ -21,7 +21,7 @@
 #include "document/document_stream.h"
 #include "files/doc_writer.h"
 #include "solidcmds/solid_crv.h"
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 #include "workplane/cp_class.h"
 
 namespace zdtest {

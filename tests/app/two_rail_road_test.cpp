@@ -17,7 +17,7 @@
 #include "curves/line_class.h"
 #include "document/undo_list.h"
 #include "model/kernel_report.h"
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 
 namespace zdtest {
 namespace {

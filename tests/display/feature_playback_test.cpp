@@ -14,7 +14,7 @@
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "platform/w32/types.h"
-#include "solids/solid_booleans.h"
+#include "solids/features/solid_booleans.h"
 #include "solids/solid_class.h"
 
 namespace zdtest {

@@ -13,7 +13,7 @@
 #include "doc_test_support.h"
 #include "document/history_flatten.h"
 #include "entities/calculation_class.h"
-#include "solids/sketch_profiles.h"
+#include "solids/features/sketch_profiles.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "prefs/file_prefs_group.h"
-#include "solids/feature_classes.h"
-#include "solids/hole_class.h"
-#include "solids/other_regen.h"
+#include "solids/features/feature_classes.h"
+#include "solids/features/hole_class.h"
+#include "solids/features/other_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 

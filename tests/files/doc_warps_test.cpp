@@ -14,7 +14,7 @@
 #include "model/kernel_report.h"
 #include "files/doc_reader.h"
 #include "prefs/file_prefs_group.h"
-#include "solids/other_regen.h"
+#include "solids/features/other_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

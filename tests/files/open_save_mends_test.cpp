@@ -41,7 +41,7 @@
 #include "platform/plat/system_dialogs.h"
 #include "prefs/file_prefs_group.h"
 #include "solids/body_to_entity.h"
-#include "solids/boolean_regen.h"
+#include "solids/features/boolean_regen.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"

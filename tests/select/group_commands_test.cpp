@@ -17,7 +17,7 @@
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "entities/group_class.h"
-#include "solids/boolean_regen.h"
+#include "solids/features/boolean_regen.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

@@ -35,11 +35,11 @@
 #include "prefs/prefs_store.h"
 #include "select/xform_apply.h"
 #include "select/xform_tool.h"
-#include "solids/boolean_regen.h"
+#include "solids/features/boolean_regen.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/curve_loops_surface.h"
 

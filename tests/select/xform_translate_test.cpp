@@ -10,7 +10,7 @@
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_ids.h"
 #include "select/xform_translate.h"
-#include "solids/pattern_regen.h"
+#include "solids/features/pattern_regen.h"
 
 namespace zdtest {
 namespace {

@@ -17,7 +17,7 @@
 #include "kernel/ops/body_boolean.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
-#include "solids/boolean_regen.h"
+#include "solids/features/boolean_regen.h"
 #include "solids/hidden_lines.h"
 #include "solidcmds/solid_boolean_cmd.h"
 #include "solidcmds/solidcmds_fixture.h"

@@ -49,8 +49,8 @@
 #include "solidcmds/solid_boolean_cmd.h"
 #include "solidcmds/solid_crv.h"
 #include "solidcmds/solid_tools.h"
-#include "solids/feature_regen.h"
-#include "solids/profile_regen.h"
+#include "solids/features/feature_regen.h"
+#include "solids/features/profile_regen.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 

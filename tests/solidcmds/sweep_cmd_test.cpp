@@ -38,11 +38,11 @@
 #include "shell/window_table.h"
 #include "solidcmds/solid_crv.h"
 #include "solidcmds/solid_crv_sweep.h"
-#include "solids/feature_regen.h"
-#include "solids/profile_regen.h"
+#include "solids/features/feature_regen.h"
+#include "solids/features/profile_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 #include "surfaces/asurf_class.h"
 
 namespace zdtest {

@@ -19,8 +19,8 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "solidcmds/solid_crv.h"
-#include "solids/local_op_regen.h"
-#include "solids/profile_regen.h"
+#include "solids/features/local_op_regen.h"
+#include "solids/features/profile_regen.h"
 #include "solids/solid_class.h"
 #include "solidcmds_fixture.h"
 

@@ -25,7 +25,7 @@
 #include "model/gei_queries.h"
 #include "model/model_test_support.h"
 #include "solids/assembly_class.h"
-#include "solids/other_regen.h"
+#include "solids/features/other_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "kernel/ops/body_split.h"
 #include "kernel/ops/body_sweep.h"
 #include "model/gei_entity.h"
-#include "solids/solid_booleans.h"
+#include "solids/features/solid_booleans.h"
 #include "solids/solid_class.h"
-#include "solids/solid_sweeps.h"
+#include "solids/features/solid_sweeps.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/surface_kernel.h"
 

@@ -11,7 +11,7 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "solids/boolean_regen.h"
+#include "solids/features/boolean_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 

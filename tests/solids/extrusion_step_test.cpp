@@ -19,7 +19,7 @@
 #include "kernel/curves/kernel_wires.h"
 #include "model/gei_entity.h"
 #include "solids/solid_class.h"
-#include "solids/solid_sweeps.h"
+#include "solids/features/solid_sweeps.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/curve_loops_surface.h"
 

@@ -13,7 +13,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_heal.h"
 #include "model/model_test_support.h"
-#include "solids/feature_classes.h"
+#include "solids/features/feature_classes.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_imprints.h"
 #include "model/model_test_support.h"
-#include "solids/imprint_regen.h"
+#include "solids/features/imprint_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 #include "surfaces/asurf_class.h"

@@ -11,7 +11,7 @@
 #include "kernel/sat/sat_file_info.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_queries.h"
-#include "solids/solid_booleans.h"
+#include "solids/features/solid_booleans.h"
 #include "solids/solid_class.h"
 
 TEST_F(ModelTest, ReportingSwitchAndText) {

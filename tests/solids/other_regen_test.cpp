@@ -22,12 +22,12 @@
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "solids/feature_classes.h"
-#include "solids/other_regen.h"
+#include "solids/features/feature_classes.h"
+#include "solids/features/other_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
-#include "solids/solid_stitch_loft.h"
-#include "solids/split_pieces.h"
+#include "solids/features/solid_stitch_loft.h"
+#include "solids/features/split_pieces.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "solids/rib_lip_regen.h"
+#include "solids/features/rib_lip_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "solids/feature_classes.h"
-#include "solids/feature_ref_fixup.h"
-#include "solids/solid_booleans.h"
-#include "solids/solid_chain.h"
+#include "solids/features/feature_classes.h"
+#include "solids/features/feature_ref_fixup.h"
+#include "solids/features/solid_booleans.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
 
 namespace {

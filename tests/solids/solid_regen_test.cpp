@@ -12,7 +12,7 @@
 #include "document/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "model/gei_entity.h"
-#include "solids/hole_regen.h"
+#include "solids/features/hole_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 

@@ -19,7 +19,7 @@
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
 #include "solids/solid_class.h"
-#include "solids/solid_stitch_loft.h"
+#include "solids/features/solid_stitch_loft.h"
 #include "surfaces/asurf_class.h"
 
 namespace {

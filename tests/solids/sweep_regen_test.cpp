@@ -27,7 +27,7 @@
 #include "model/model_test_support.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/guide_sweep.h"
 #include "surfaces/surface_kernel.h"

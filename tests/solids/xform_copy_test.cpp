@@ -18,10 +18,10 @@
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "solids/boolean_regen.h"
+#include "solids/features/boolean_regen.h"
 #include "solids/prim_classes.h"
 #include "solids/solid_class.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/curve_loops_surface.h"
 

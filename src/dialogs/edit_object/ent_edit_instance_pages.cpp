@@ -12,7 +12,7 @@
 #include "document/undo_list.h"
 #include "model/xform_copy_link.h"
 #include "shell/window_table.h"
-#include "solids/pattern_regen.h"
+#include "solids/features/pattern_regen.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "toolkit/check_controls.h"

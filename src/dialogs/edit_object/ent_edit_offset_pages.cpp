@@ -14,7 +14,7 @@
 #include "document/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "solids/assembly_class.h"
-#include "solids/sketch_profiles.h"
+#include "solids/features/sketch_profiles.h"
 #include "shell/window_table.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/edit_controls.h"

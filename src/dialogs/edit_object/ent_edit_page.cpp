@@ -12,7 +12,7 @@
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "drafting/drawing_views.h"
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
 #include "toolkit/qen_user_obj.h"
 

@@ -15,7 +15,7 @@
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/window_table.h"
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 

@@ -37,7 +37,7 @@
 #include "model/kernel_report.h"
 #include "model/mesh_class.h"
 #include "solids/solid_class.h"
-#include "solids/solid_stitch_loft.h"
+#include "solids/features/solid_stitch_loft.h"
 #include "surfaces/trim_iges.h"
 #include "surfaces/asurf_class.h"
 

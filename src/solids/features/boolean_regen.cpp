@@ -1,10 +1,10 @@
 // Union, subtraction and intersection solids rebuilt from their linked inputs.
-#include "solids/boolean_regen.h"
+#include "solids/features/boolean_regen.h"
 
 #include "base/qen_list.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
-#include "solids/solid_booleans.h"
+#include "solids/features/solid_booleans.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 

@@ -3,7 +3,7 @@
 // re-seating of a sketch on its moved plane. A sketch is a solid of kind 237 tied to its
 // members by links of kind 115; this program makes none and the flattening after a read turns
 // any into a plain body, so these find nothing in the documents it keeps. The profile curves of
-// a sketch are SketchProfile_Collect (solids/local_op_regen.h).
+// a sketch are SketchProfile_Collect (solids/features/local_op_regen.h).
 #pragma once
 
 #include <cstdint>

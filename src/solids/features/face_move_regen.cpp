@@ -1,6 +1,6 @@
 // Parting-line tapers, face, edge and vertex moves and face deformation of feature solids on
 // the kernel's operations (kernel/ops/body_face_moves.h).
-#include "solids/face_move_regen.h"
+#include "solids/features/face_move_regen.h"
 
 #include <cmath>
 #include <vector>
@@ -15,7 +15,7 @@
 #include "model/feature_fields.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/local_op_regen.h"
+#include "solids/features/local_op_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -29,7 +29,7 @@ constexpr uint8_t LINK_SOLID_THICKEN = 89;
 constexpr uint8_t LINK_SOLID_REPLACE_FACE = 92;  // parent 1 the source, parent 2 the other body
 
 // Kinds of the local-operation features (shell 230, taper 231 and offset faces 239 are in
-// solids/feature_classes.h).
+// solids/features/feature_classes.h).
 constexpr uint8_t SOLID_KIND_MATCH_FACE = 225;    // a face brought onto another face's surface
 constexpr uint8_t SOLID_KIND_REMOVE_FACE = 233;
 constexpr uint8_t SOLID_KIND_WARP = 238;          // non-uniform scale

@@ -1,7 +1,7 @@
 // The local face operations on feature solids and their rebuilds: the faces a feature names
 // found on a copy of its source, the kernel operation with its retries, the result stored
 // only on success, and the registration of the kinds in the regeneration table.
-#include "solids/local_op_regen.h"
+#include "solids/features/local_op_regen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +31,8 @@
 #include "model/feature_fields.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/feature_classes.h"
-#include "solids/solid_booleans.h"
+#include "solids/features/feature_classes.h"
+#include "solids/features/solid_booleans.h"
 #include "solids/solid_class.h"
 #include "solids/solid_param.h"
 #include "solids/solid_regen.h"

@@ -1,5 +1,5 @@
 // Rib and lip solids rebuilt from their base solid and profile curves.
-#include "solids/rib_lip_regen.h"
+#include "solids/features/rib_lip_regen.h"
 
 #include <vector>
 
@@ -13,11 +13,11 @@
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/local_op_regen.h"
+#include "solids/features/local_op_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_param.h"
 #include "solids/solid_regen.h"
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 #include "surfaces/surface_kernel.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // entities' bodies with their reports, combination, lumps, splits by a plane or a tool body,
 // and the trim-solid feature. The body-level work is the kernel's (kernel/ops/body_boolean.h,
 // kernel/ops/body_split.h); results are stored with GEI_SetEntity.
-#include "solids/solid_booleans.h"
+#include "solids/features/solid_booleans.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Feature chains: collecting, rebuilding in order, applying edits, copies with their inputs.
-#include "solids/feature_chain.h"
+#include "solids/features/feature_chain.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,10 +20,10 @@
 #include "model/gei_entity.h"
 #include "model/history_result_solid.h"
 #include "prefs/prefs_store.h"
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
 #include "solids/solid_edit.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 
 namespace {
 

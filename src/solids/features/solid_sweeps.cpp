@@ -1,7 +1,7 @@
 // The extrusion, add-on, cutout and revolution features of solids: profiles covered into faces,
 // swept through the kernel (kernel/ops/body_sweep.h), united with or subtracted from a copy of the
 // blank, and stored in the solid with their failures reported against it.
-#include "solids/solid_sweeps.h"
+#include "solids/features/solid_sweeps.h"
 
 #include "curves/curve_plane.h"
 

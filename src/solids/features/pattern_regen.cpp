@@ -1,7 +1,7 @@
 // Patterns and feature arrays of solids: the placements read from the feature's fields, the
 // tool copies of a pattern in one Boolean, the feature bodies of an array placed one by one,
 // and the rebuilds registered in the regeneration table.
-#include "solids/pattern_regen.h"
+#include "solids/features/pattern_regen.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,7 +22,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
-#include "solids/local_op_regen.h"
+#include "solids/features/local_op_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_param.h"
 #include "solids/solid_regen.h"

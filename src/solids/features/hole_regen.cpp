@@ -1,6 +1,6 @@
 // Hole and boss features: the rebuild of their kinds from the target and the positioning
 // entities, and the per-position operations on working bodies.
-#include "solids/hole_regen.h"
+#include "solids/features/hole_regen.h"
 
 #include "base/qen_list.h"
 #include "curves/circle_class.h"
@@ -14,7 +14,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
-#include "solids/hole_class.h"
+#include "solids/features/hole_class.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 

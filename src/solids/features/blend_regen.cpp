@@ -2,7 +2,7 @@
 // the gathering of its edges from its records, the refusal of values the kernel must not see,
 // the build on a copy of the blank with one retry on a healed copy, and the registration of the
 // blend kinds.
-#include "solids/blend_regen.h"
+#include "solids/features/blend_regen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/feature_classes.h"
+#include "solids/features/feature_classes.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 

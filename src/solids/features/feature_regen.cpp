@@ -1,13 +1,13 @@
 // The cutout and add-on rows of the feature-solid rebuilds.
-#include "solids/feature_regen.h"
+#include "solids/features/feature_regen.h"
 
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
 #include "entities/text_class.h"
-#include "solids/profile_regen.h"
+#include "solids/features/profile_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
-#include "solids/solid_sweeps.h"
+#include "solids/features/solid_sweeps.h"
 
 namespace {
 

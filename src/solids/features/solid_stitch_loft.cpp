@@ -1,6 +1,6 @@
 // Solids from surfaces (stitched, else healed) and lofted solids (through sections, capped,
 // or between two faces).
-#include "solids/solid_stitch_loft.h"
+#include "solids/features/solid_stitch_loft.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The sketch solid's rebuild and the report of a feature operation's text.
-#include "solids/pending_features.h"
+#include "solids/features/pending_features.h"
 
 #include "model/kernel_report.h"
 #include "solids/solid_class.h"

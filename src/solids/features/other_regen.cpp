@@ -1,6 +1,6 @@
 // Rebuilds of the remaining solid kinds: plain bodies, splits with their pieces, stitched and
 // lofted solids, trims and shell cores.
-#include "solids/other_regen.h"
+#include "solids/features/other_regen.h"
 
 #include <cmath>
 #include <vector>
@@ -20,15 +20,15 @@
 #include "model/kernel_report.h"
 #include "model/warp_bodies.h"
 #include "solids/assembly_class.h"
-#include "solids/feature_classes.h"
-#include "solids/face_move_regen.h"
-#include "solids/pending_features.h"
-#include "solids/solid_booleans.h"
+#include "solids/features/feature_classes.h"
+#include "solids/features/face_move_regen.h"
+#include "solids/features/pending_features.h"
+#include "solids/features/solid_booleans.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
-#include "solids/solid_stitch_loft.h"
-#include "solids/split_pieces.h"
-#include "solids/xform_copy.h"
+#include "solids/features/solid_stitch_loft.h"
+#include "solids/features/split_pieces.h"
+#include "solids/features/xform_copy.h"
 
 namespace {
 

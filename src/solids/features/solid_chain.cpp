@@ -1,5 +1,5 @@
 // Feature chain queries, the chain preview and the created-id lists.
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -22,7 +22,7 @@
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
 #include "solids/solid_class.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Transformed copies: which entities a move replaces by one, and making them.
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
 // Split pieces: matching new bodies to the pieces they came from, and the pieces' upkeep.
-#include "solids/split_pieces.h"
+#include "solids/features/split_pieces.h"
 
 #include <cmath>
 

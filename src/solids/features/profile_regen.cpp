@@ -1,5 +1,5 @@
 // The extrusion and lathe rows of the profile-solid rebuilds.
-#include "solids/profile_regen.h"
+#include "solids/features/profile_regen.h"
 
 #include <memory>
 #include <new>
@@ -10,10 +10,10 @@
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
 #include "entities/text_class.h"
-#include "solids/local_op_regen.h"
+#include "solids/features/local_op_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
-#include "solids/solid_sweeps.h"
+#include "solids/features/solid_sweeps.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/surface_kernel.h"
 

@@ -1,11 +1,11 @@
 // The blend, shell and taper solid classes: their per-edge and per-face records in the solid's
 // parameter records, and the option code that tells the edit pages how a blend is laid out.
-#include "solids/feature_classes.h"
+#include "solids/features/feature_classes.h"
 
 #include <cmath>
 
-#include "solids/blend_regen.h"
-#include "solids/local_op_regen.h"
+#include "solids/features/blend_regen.h"
+#include "solids/features/local_op_regen.h"
 #include "solids/solid_param.h"
 
 namespace {

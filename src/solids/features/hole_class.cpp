@@ -1,8 +1,8 @@
 // The hole feature solid and its size accessors.
-#include "solids/hole_class.h"
+#include "solids/features/hole_class.h"
 
 #include "base/document_units.h"
-#include "solids/hole_regen.h"
+#include "solids/features/hole_regen.h"
 
 namespace {
 

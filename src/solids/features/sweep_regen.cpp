@@ -1,5 +1,5 @@
 // Path sweeps and pipes of solids over the kernel's sweeps along path wires.
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 
 #include <memory>
 #include <new>
@@ -29,7 +29,7 @@
 #include "model/feature_fields.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/local_op_regen.h"
+#include "solids/features/local_op_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 #include "surfaces/asurf_class.h"

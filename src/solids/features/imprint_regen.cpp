@@ -1,5 +1,5 @@
 // The rebuild of the imprint solid.
-#include "solids/imprint_regen.h"
+#include "solids/features/imprint_regen.h"
 
 #include "base/qen_list.h"
 #include "document/ent_data.h"

@@ -1,5 +1,5 @@
 // Sketch lookups and the re-seating of a sketch on its plane.
-#include "solids/sketch_profiles.h"
+#include "solids/features/sketch_profiles.h"
 
 #include "base/qen_list.h"
 #include "constraints/constraint_record.h"
@@ -9,8 +9,8 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "math/matrix3d.h"
-#include "solids/pending_features.h"
-#include "solids/solid_chain.h"
+#include "solids/features/pending_features.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
 
 namespace {

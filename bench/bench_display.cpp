@@ -26,7 +26,7 @@
 #include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "sphere_facets.h"
 #include "views/view_class.h"

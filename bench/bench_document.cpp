@@ -40,7 +40,7 @@
 #include "kernel/kernel_startup.h"
 #include "math/pt3d.h"
 #include "prefs/file_prefs_group.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "model/kernel_report.h"
 #include "document/document.h"
 

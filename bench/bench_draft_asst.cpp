@@ -12,7 +12,7 @@
 #include "display/views/view_draw_target.h"
 #include "document/draw_target.h"
 #include "kernel/kernel_startup.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "curves/line_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"

@@ -16,7 +16,7 @@
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "select/xform_apply.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 
 namespace {

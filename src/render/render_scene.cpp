@@ -28,7 +28,7 @@
 #include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "renderdata/wireframe_settings.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 

@@ -39,7 +39,7 @@
 #include "shell/message_box.h"
 #include "shell/program_flags.h"
 #include "solids/features/pattern_regen.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
 #include "solids/solid_utils.h"

@@ -14,8 +14,8 @@
 #include "shell/program_flags.h"
 #include "solidcmds/prim_cmd_frame.h"
 #include "solidcmds/solid_input.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_regen.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 

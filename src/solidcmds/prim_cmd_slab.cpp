@@ -14,7 +14,7 @@
 #include "model/gei_entity.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "shell/message_box.h"
 #include "shell/program_flags.h"
 #include "solidcmds/prim_cmd_frame.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "views/view_class.h"
 
 namespace {

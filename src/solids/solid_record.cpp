@@ -29,7 +29,7 @@
 #include "solids/features/imprint_regen.h"
 #include "solids/features/local_op_regen.h"
 #include "solids/features/pattern_regen.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_param.h"
 #include "solids/solid_regen.h"

@@ -16,7 +16,7 @@
 #include "solids/features/local_op_regen.h"
 #include "solids/features/other_regen.h"
 #include "solids/features/pattern_regen.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_regen.h"
 #include "solids/features/profile_regen.h"
 #include "solids/features/rib_lip_regen.h"
 #include "solids/features/sweep_regen.h"

@@ -40,7 +40,7 @@
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"

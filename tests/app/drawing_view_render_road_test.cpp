@@ -39,7 +39,7 @@
 #include "select/drawing_view_edit.h"
 #include "shell/ui_text.h"
 #include "shell/window_table.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "views/view_class.h"
 #include "../files/pdf_test_support.h"
 

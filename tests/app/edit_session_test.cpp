@@ -20,7 +20,7 @@
 #include "menus/menu_bar.h"
 #include "select/select_tool.h"
 #include "shell/app_context.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace zdtest {
 namespace {

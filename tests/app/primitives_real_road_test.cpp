@@ -8,7 +8,7 @@
 
 #include "common/ui/program_road.h"
 #include "display/views/view_palette.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_regen.h"
 
 namespace zdtest {
 namespace {

@@ -20,7 +20,7 @@
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
 #include "renderdata/wireframe_settings.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace zdtest {
 namespace {

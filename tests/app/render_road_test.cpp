@@ -39,7 +39,7 @@
 #include "entities/text_class.h"
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace zdtest {
 namespace {

@@ -23,7 +23,7 @@
 #include "prefs/grid_prefs_group.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 

@@ -25,7 +25,7 @@
 #include "platform/plat/qt_host.h"
 #include "platform/plat/services.h"
 #include "shell/win2d.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 
 namespace zdtest {

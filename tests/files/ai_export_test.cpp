@@ -36,7 +36,7 @@
 #include "files/file_progress.h"
 #include "model/kernel_report.h"
 #include "pdf_test_support.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "views/view_class.h"
 #include "views/view_env.h"
 

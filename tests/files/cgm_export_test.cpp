@@ -22,7 +22,7 @@
 #include "drafting/poly_outline.h"
 #include "entities/text_class.h"
 #include "kernel/kernel_startup.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "views/view_class.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace {
 

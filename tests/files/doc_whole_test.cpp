@@ -38,7 +38,7 @@
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "prefs/file_prefs_group.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_record.h"
 
 namespace {

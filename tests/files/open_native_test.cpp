@@ -24,7 +24,7 @@
 #include "model/kernel_report.h"
 #include "platform/plat/system_dialogs.h"
 #include "prefs/file_prefs_group.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 
 namespace {

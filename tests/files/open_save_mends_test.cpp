@@ -42,7 +42,7 @@
 #include "prefs/file_prefs_group.h"
 #include "solids/body_to_entity.h"
 #include "solids/features/boolean_regen.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/gei_extract.h"

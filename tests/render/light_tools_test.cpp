@@ -31,8 +31,8 @@
 #include "platform/w32/user.h"
 #include "shell/ui_text.h"
 #include "kernel/kernel_startup.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_regen.h"
 
 namespace zdtest {
 namespace {

@@ -36,7 +36,7 @@
 #include "select/xform_apply.h"
 #include "select/xform_tool.h"
 #include "solids/features/boolean_regen.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 #include "solids/features/xform_copy.h"

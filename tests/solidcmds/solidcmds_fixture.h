@@ -28,8 +28,8 @@
 #include "prefs/prefs_store.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_regen.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 

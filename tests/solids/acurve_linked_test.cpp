@@ -20,7 +20,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "model/history_result_solid.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace {
 

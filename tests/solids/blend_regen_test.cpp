@@ -21,8 +21,8 @@
 #include "model/model_test_support.h"
 #include "solids/features/blend_regen.h"
 #include "solids/features/feature_classes.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 

@@ -18,7 +18,7 @@
 #include "kernel/exchange/nurbs_export.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/gei_extract.h"

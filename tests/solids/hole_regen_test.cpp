@@ -24,8 +24,8 @@
 #include "prefs/prefs_store.h"
 #include "solids/features/hole_class.h"
 #include "solids/features/hole_regen.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 

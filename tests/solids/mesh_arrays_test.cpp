@@ -14,7 +14,7 @@
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/mesh_arrays.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "surfaces/asurf_class.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_edge_lists.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_edge_lists.h"
+#include "solids/primitives/prim_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

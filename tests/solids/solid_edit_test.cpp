@@ -19,7 +19,7 @@
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "solids/solid_edit.h"
 

@@ -19,7 +19,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "solids/features/boolean_regen.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "solids/features/xform_copy.h"
 #include "surfaces/asurf_class.h"

@@ -1,7 +1,7 @@
 // The kernel bodies of solids: the primitive makers, which build a body from the solid's
 // geometry getters through the kernel's primitive builders and store it (or report the failure
 // against the solid).
-#include "solids/solid_bodies.h"
+#include "solids/primitives/solid_bodies.h"
 
 #include <vector>
 
@@ -10,8 +10,8 @@
 #include "kernel/prim_bodies.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Regeneration of the primitive solids: sizes and frame from the definition points, the kernel
 // maker of each family, the geometry getters and the dimension setters.
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_regen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "math/frames.h"
 
 #include "kernel/prim_bodies.h"
-#include "solids/solid_bodies.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/solid_bodies.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 

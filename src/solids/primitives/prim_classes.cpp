@@ -1,12 +1,12 @@
 // The primitive solid classes' constructors (definition data by family, then one regeneration)
 // and the sphere, torus and ellipsoid accessors.
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 #include <cmath>
 #include <vector>
 
 #include "math/plane_geometry.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_regen.h"
 #include "workplane/cp_class.h"
 
 namespace {

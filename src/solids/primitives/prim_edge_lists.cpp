@@ -1,6 +1,6 @@
 // The edge curves of the two-point cylinder, block and pyramid in the order the surface
 // primitives read them, each checked against the solid's body.
-#include "solids/prim_edge_lists.h"
+#include "solids/primitives/prim_edge_lists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "curves/line_class.h"
 #include "math/point3.h"
 #include "model/gei_queries.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "kernel/queries/kernel_hlr_exact.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/hidden_line_view.h"
+#include "solids/hidden_lines/hidden_line_view.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 

@@ -45,7 +45,7 @@
 #include "curves/text_outline_builder.h"
 #include "curves/tool_opts.h"
 #include "solids/solid_section_cap.h"
-#include "solids/drawing_view_content.h"
+#include "solids/hidden_lines/drawing_view_content.h"
 #include "drafting/aux_view_content.h"
 #include "drafting/aux_view_draw.h"
 #include "drafting/aux_view_render.h"

@@ -43,7 +43,7 @@
 #include "files/import_helpers.h"
 #include "files/pdf/pdf_draw.h"
 #include "model/mesh_class.h"
-#include "solids/hidden_lines.h"
+#include "solids/hidden_lines/hidden_lines.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "views/arrow_outline.h"

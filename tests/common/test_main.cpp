@@ -130,7 +130,7 @@
 #endif
 #ifdef ZD_TEST_HAS_SOLIDS
 #include "solids/solid_section_cap.h"
-#include "solids/drawing_view_content.h"
+#include "solids/hidden_lines/drawing_view_content.h"
 #include "drafting/aux_view_content.h"
 #endif
 #ifdef ZD_TEST_HAS_DIMENSIONS

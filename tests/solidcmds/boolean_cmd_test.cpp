@@ -18,7 +18,7 @@
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "solids/features/boolean_regen.h"
-#include "solids/hidden_lines.h"
+#include "solids/hidden_lines/hidden_lines.h"
 #include "solidcmds/solid_boolean_cmd.h"
 #include "solidcmds/solidcmds_fixture.h"
 

@@ -21,9 +21,9 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/mesh_class.h"
-#include "solids/hidden_line_view.h"
+#include "solids/hidden_lines/hidden_line_view.h"
 #include "solids/solid_class.h"
-#include "solids/view_bodies.h"
+#include "solids/hidden_lines/view_bodies.h"
 #include "views/view_class.h"
 
 namespace {

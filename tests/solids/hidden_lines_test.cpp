@@ -15,7 +15,7 @@
 #include "kernel/queries/kernel_hlr.h"
 #include "model/gei_entity.h"
 #include "prefs/color_prefs_group.h"
-#include "solids/hidden_lines.h"
+#include "solids/hidden_lines/hidden_lines.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 

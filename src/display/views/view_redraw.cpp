@@ -33,7 +33,7 @@
 #include "shell/app_context.h"
 #include "shell/win2d.h"
 #include "shell/window_table.h"
-#include "solids/hidden_lines.h"
+#include "solids/hidden_lines/hidden_lines.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "workplane/cp_class.h"

@@ -1,6 +1,6 @@
 // Collecting the bodies of a drawing view's sources: copies of solid and surface bodies, one
 // facet body per mesh, and the groups' solid and surface members after the sources themselves.
-#include "solids/view_bodies.h"
+#include "solids/hidden_lines/view_bodies.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +15,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "model/mesh_arrays.h"
-#include "solids/hidden_lines.h"
+#include "solids/hidden_lines/hidden_lines.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 

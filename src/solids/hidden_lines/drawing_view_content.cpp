@@ -1,6 +1,6 @@
 // Drawing-view content over the solids: the exact hidden-line driver for the line modes, the
 // interactive hidden lines for mode 20, and the curve services of the curve entities.
-#include "solids/drawing_view_content.h"
+#include "solids/hidden_lines/drawing_view_content.h"
 
 #include <vector>
 
@@ -21,8 +21,8 @@
 #include "renderdata/render_utils.h"
 #include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
-#include "solids/hidden_line_view.h"
-#include "solids/hidden_lines.h"
+#include "solids/hidden_lines/hidden_line_view.h"
+#include "solids/hidden_lines/hidden_lines.h"
 #include "views/view_class.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // it (moved together in perspective so that the reference lands under the view's centre), the
 // exact computation run with the abort test, and each stretch classed, built on its edge's curve,
 // made a curve entity, flattened when hidden and given its pen.
-#include "solids/hidden_line_view.h"
+#include "solids/hidden_lines/hidden_line_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_queries.h"
 #include "prefs/display_prefs_group.h"
-#include "solids/view_bodies.h"
+#include "solids/hidden_lines/view_bodies.h"
 #include "views/view_class.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Interactive hidden lines: entity selection, colouring of bodies and edges, faceting
 // refinement, and the drawing (through the draw target) or collecting of segments with their
 // pens and edge ids. The hidden-line computation itself is the kernel's (kernel/queries/kernel_hlr.h).
-#include "solids/hidden_lines.h"
+#include "solids/hidden_lines/hidden_lines.h"
 
 #include <algorithm>
 #include <new>

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "display/render_options.h"
 #include "display/views/view_draw_target.h"
 #include "document/draw_target.h"

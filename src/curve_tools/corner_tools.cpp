@@ -6,7 +6,7 @@
 
 #include "base/document_units.h"
 #include "curve_tools/crv_tool_families.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/corner_geometry.h"
 #include "curves/curve_class.h"
 #include "curves/curve_nearest_points.h"

@@ -8,7 +8,7 @@
 #include "base/document_units.h"
 #include "base/qen_list.h"
 #include "curve_tools/crv_tool_families.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_clip_join.h"
 #include "curves/ellipse_class.h"

@@ -8,9 +8,9 @@
 
 #include "base/document_units.h"
 #include "curve_tools/crv_tool_families.h"
-#include "curves/circle_class.h"
-#include "curves/circle_construct.h"
-#include "curves/circle_curve_intersect.h"
+#include "curves/circles/circle_class.h"
+#include "curves/circles/circle_construct.h"
+#include "curves/circles/circle_curve_intersect.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"

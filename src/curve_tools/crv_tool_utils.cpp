@@ -11,7 +11,7 @@
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_offset.h"
 #include "curves/acurve_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_convert.h"
 #include "curves/line_class.h"

@@ -2,8 +2,8 @@
 #include "curves/curve_fillet_kernel.h"
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
-#include "curves/circle_construct.h"
+#include "curves/circles/circle_class.h"
+#include "curves/circles/circle_construct.h"
 #include "curves/curve_class.h"
 #include "curves/curve_plane.h"
 #include "curves/curve_utils.h"

@@ -15,7 +15,7 @@
 #include "base/run_state.h"
 #include "curves/acurve_class.h"
 #include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/conic_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_makers.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_plane.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "constraints/sketch_mode.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/entity_edge_curves.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "dimensions/dimen_class.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/draw_target.h"
 #include "document/link_mgr.h"

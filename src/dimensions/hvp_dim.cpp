@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_utils.h"
 #include "curves/ellipse_class.h"

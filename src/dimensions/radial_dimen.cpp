@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/document_units.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"

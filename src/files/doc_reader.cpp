@@ -19,7 +19,7 @@
 #include "constraints/constraint_record.h"
 #include "curves/acurve_class.h"
 #include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/conic_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"

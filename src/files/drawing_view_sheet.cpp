@@ -16,7 +16,7 @@
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "math/point_geometry.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/hatch_curves.h"
 #include "dimensions/dimen_class.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"
 #include "dimensions/dimen_class.h"

@@ -6,7 +6,7 @@
 #include "base/document_units.h"
 #include "base/qen_list.h"
 #include "base/text_utils.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/conic_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"

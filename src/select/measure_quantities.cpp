@@ -11,7 +11,7 @@
 #include "base/c_format.h"
 #include "base/document_units.h"
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_utils.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"

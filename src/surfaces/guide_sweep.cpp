@@ -12,7 +12,7 @@
 #include "base/run_state.h"
 #include "curves/bspline_class.h"
 #include "curves/bspline_makers.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_plane.h"

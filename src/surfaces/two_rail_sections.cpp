@@ -10,7 +10,7 @@
 #include "base/qen_list.h"
 #include "curves/bspline_class.h"
 #include "curves/bspline_makers.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_utils.h"
 #include "curves/ellipse_class.h"

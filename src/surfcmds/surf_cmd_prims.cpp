@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/document_units.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"

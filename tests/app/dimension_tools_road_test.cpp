@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "dimcmds/dim_tool_popup.h"

@@ -10,7 +10,7 @@
 #include "base/istring.h"
 #include "base/named_color_table.h"
 #include "curves/acurve_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/conic_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"

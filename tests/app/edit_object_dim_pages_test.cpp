@@ -12,7 +12,7 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/named_color_table.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "dialogs/edit_object/ent_edit_dim_pages.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dimensions/dim_std_def.h"

@@ -13,7 +13,7 @@
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "base/named_color_table.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dialogs/edit_object/ent_data_page.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"

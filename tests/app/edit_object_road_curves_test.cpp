@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dialogs/edit_object/ent_edit_curve_pages.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"

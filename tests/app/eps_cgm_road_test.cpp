@@ -14,7 +14,7 @@
 #include "common/cgm_reader.h"
 #include "common/test_support.h"
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dialogs/exchange/import_export_dlg.h"
 #include "files/doc_save.h"

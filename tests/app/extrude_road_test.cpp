@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/tool_opts.h"
 #include "input/message_line.h"
 #include "solidcmds/solid_crv.h"

@@ -15,7 +15,7 @@
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_lines.h"
 #include "curve_tools/crv_tool_points.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"

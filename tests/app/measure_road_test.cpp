@@ -20,7 +20,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "dialogs/measure_reports.h"

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/tool_opts.h"
 #include "display/views/view_palette.h"
 #include "document/layer_class.h"

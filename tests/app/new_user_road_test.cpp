@@ -9,7 +9,7 @@
 
 #include "common/ui/program_road.h"
 #include "base/product_table.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "document/select_set.h"
 #include "document/ent_list.h"
 #include "files/doc_save.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dialogs/exchange/import_export_dlg.h"
 #include "dialogs/exchange/pdf_options_dlg.h"

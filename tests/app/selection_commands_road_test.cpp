@@ -11,7 +11,7 @@
 
 #include "app/other_menus.h"
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dialogs/selection_dialogs.h"
 #include "document/doc_extents.h"

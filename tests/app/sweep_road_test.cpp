@@ -15,7 +15,7 @@
 
 #include "base/document_units.h"
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "document/document_stream.h"

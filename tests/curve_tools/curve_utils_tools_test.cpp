@@ -12,7 +12,7 @@
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_offset.h"
 #include "curve_tools/crv_tool_utils.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/tool_opts.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"

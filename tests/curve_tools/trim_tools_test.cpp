@@ -17,7 +17,7 @@
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_trims.h"
 #include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "document/link_mgr.h"
 #include "math/point_geometry.h"
 #include "platform/w32/user.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "curves/acurve_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_makers.h"

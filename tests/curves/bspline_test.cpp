@@ -13,7 +13,7 @@
 #include "common/test_support.h"
 #include "curves/bspline_class.h"
 #include "curves/bspline_makers.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/circle_test_support.h"
 #include "curves/curve_kernel.h"
 #include "curves/nurb_data_class.h"

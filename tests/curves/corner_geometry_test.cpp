@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "curves/bspline_class.h"
-#include "curves/circle_curve_intersect.h"
+#include "curves/circles/circle_curve_intersect.h"
 #include "curves/circle_test_support.h"
 #include "curves/curve_nearest_points.h"
 #include "curves/line_class.h"

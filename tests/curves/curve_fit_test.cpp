@@ -10,7 +10,7 @@
 
 #include "curves/acurve_class.h"
 #include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/circle_test_support.h"
 #include "curves/conic_class.h"
 #include "curves/line_class.h"

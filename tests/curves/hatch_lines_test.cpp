@@ -12,7 +12,7 @@
 #include "circle_test_support.h"
 #include "base/alert_sink.h"
 #include "base/istring.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/hatch_curves.h"
 #include "curves/line_class.h"
 #include "document/document.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/circle_test_support.h"
-#include "curves/circle_construct.h"
+#include "curves/circles/circle_construct.h"
 #include "curves/conic_class.h"
 #include "curves/line_class.h"
 #include "curves/poly_curve_services.h"

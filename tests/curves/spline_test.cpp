@@ -11,7 +11,7 @@
 
 #include "common/test_support.h"
 #include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/circle_test_support.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"

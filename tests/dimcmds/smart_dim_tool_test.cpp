@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/istring.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimcmds/modify_value.h"

@@ -10,7 +10,7 @@
 
 #include "base/app_folders.h"
 #include "base/document_units.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dimensions/dimen_class.h"
 #include "document/link_mgr.h"

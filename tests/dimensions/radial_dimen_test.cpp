@@ -11,7 +11,7 @@
 #include "base/document_units.h"
 #include "common/recording_draw.h"
 #include "common/test_prefs.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "dimensions/dimen_class.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/istring.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "display/render_options.h"
 #include "display/views/view_draw_target.h"

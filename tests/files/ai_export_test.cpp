@@ -21,7 +21,7 @@
 #include "base/product_table.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"

@@ -12,7 +12,7 @@
 #include "base/file_spec.h"
 #include "common/cgm_reader.h"
 #include "common/test_support.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"

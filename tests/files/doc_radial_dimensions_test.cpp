@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dimensions/dimen_class.h"
 #include "doc_test_support.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "doc_test_support.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"

@@ -18,7 +18,7 @@
 #include "base/qen_list.h"
 #include "common/recording_progress.h"
 #include "curves/acurve_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_makers.h"
 #include "curves/line_class.h"

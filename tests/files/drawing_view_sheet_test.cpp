@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "common/test_support.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "dimensions/dimen_class.h"

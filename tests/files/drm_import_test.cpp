@@ -15,7 +15,7 @@
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "curves/acurve_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/nurb_data_class.h"
 #include "document/ent_list.h"

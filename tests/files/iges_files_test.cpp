@@ -22,7 +22,7 @@
 #include "document/ent_list.h"
 #include "document/link_mgr.h"
 #include "dimensions/dimen_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "drafting/hatch_class.h"
 #include "document/layer_class.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "base/named_color_table.h"
 #include "views/view_class.h"

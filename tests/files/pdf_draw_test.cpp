@@ -13,7 +13,7 @@
 #include "base/app_folders.h"
 #include "base/file_spec.h"
 #include "common/test_support.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/ent_data.h"
 #include "document/entity_test_support.h"

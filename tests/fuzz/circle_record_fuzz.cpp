@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "fuzz_temp_folder.h"
 #include "record_round_trip.h"
 

@@ -12,7 +12,7 @@
 #include "base/memory.h"
 #include "common/test_support.h"
 #include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "display/gl/select_marks.h"
 #include "document/doc_extents.h"

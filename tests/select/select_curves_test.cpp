@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "base/ini_file.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "dialogs/duplicate_dialogs.h"
 #include "entities/group_class.h"
 #include "platform/w32/user.h"

@@ -11,7 +11,7 @@
 
 #include "common/scripted_alerts.h"
 #include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "display/view_tools_fixture.h"

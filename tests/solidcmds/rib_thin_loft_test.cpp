@@ -12,7 +12,7 @@
 #include "base/istring.h"
 #include "base/log.h"
 #include "common/scripted_alerts.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"

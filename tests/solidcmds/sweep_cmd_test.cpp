@@ -13,7 +13,7 @@
 #include "base/istring.h"
 #include "common/scripted_alerts.h"
 #include "curves/acurve_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "display/draw_window_ops.h"

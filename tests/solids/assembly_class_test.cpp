@@ -11,7 +11,7 @@
 #include "base/document_units.h"
 #include "common/test_support.h"
 #include "document/document_stream.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "document/history_flatten.h"
 #include "document/link_mgr.h"

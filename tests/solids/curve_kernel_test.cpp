@@ -12,7 +12,7 @@
 
 #include "base/qen_list.h"
 #include "curves/acurve_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "drafting/poly_class.h"
 #include "curves/curve_makers.h"

@@ -9,7 +9,7 @@
 
 #include "base/document_units.h"
 #include "common/scripted_alerts.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/point_class.h"
 #include "document/link_mgr.h"
 #include "kernel/ops/body_boolean.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/entity_edge_curves.h"
 #include "kernel/kernel_body.h"

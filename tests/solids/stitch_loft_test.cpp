@@ -9,7 +9,7 @@
 #include "base/ini_log_capture.h"
 #include "base/qen_list.h"
 #include "common/scripted_alerts.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
 #include "kernel/ops/body_heal.h"

@@ -10,7 +10,7 @@
 #include "base/qen_list.h"
 #include "common/outline_stand_in.h"
 #include "common/scripted_alerts.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_plane.h"
 #include "curves/line_class.h"
 #include "curves/profile_placement.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "common/scripted_alerts.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/prim_bodies.h"

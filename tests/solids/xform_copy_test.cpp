@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/history_flatten.h"

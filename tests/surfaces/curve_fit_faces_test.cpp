@@ -10,7 +10,7 @@
 
 #include "base/qen_list.h"
 #include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/circle_test_support.h"
 #include "curves/gei_slices.h"
 #include "curves/line_class.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "base/run_state.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_plane.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"

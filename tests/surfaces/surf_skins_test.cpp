@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/document_stream.h"
 #include "kernel/ops/body_skin.h"

@@ -10,7 +10,7 @@
 #include "base/progress_sink.h"
 #include "base/run_state.h"
 #include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
 #include "surfaces/surf_regen.h"

@@ -8,7 +8,7 @@
 
 #include "common/scripted_alerts.h"
 #include "base/istring.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
 #include "surfaces/surf_regen.h"

@@ -13,7 +13,7 @@
 #include "display/draw_window_ops.h"
 #include "kernel/kernel_ids.h"
 #include "common/scripted_alerts.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"

@@ -6,7 +6,7 @@
 
 #include "base/document_units.h"
 #include "base/istring.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"

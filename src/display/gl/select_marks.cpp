@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/ellipse_class.h"
 #include "document/ent_data.h"
 #include "document/snap_cache.h"

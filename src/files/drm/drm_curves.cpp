@@ -10,7 +10,7 @@
 #include "base/numeric_helpers.h"
 #include "base/qen_list.h"
 #include "curves/acurve_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_sample.h"
 #include "curves/ellipse_class.h"

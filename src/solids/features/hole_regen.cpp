@@ -3,7 +3,7 @@
 #include "solids/features/hole_regen.h"
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "document/ent_data.h"
 #include "document/link_mgr.h"
 #include "kernel/ops/body_boolean.h"

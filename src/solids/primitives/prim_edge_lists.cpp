@@ -6,7 +6,7 @@
 #include <cmath>
 #include <new>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "math/point3.h"
 #include "model/gei_queries.h"

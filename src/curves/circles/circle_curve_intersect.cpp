@@ -1,14 +1,14 @@
 // Curve-curve intersection for circle construction: circle-line and circle-circle from the
 // circles' own geometry, line segments pairwise, other pairs through the kernel.
-#include "curves/circle_curve_intersect.h"
+#include "curves/circles/circle_curve_intersect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "curves/circle_class.h"
-#include "curves/circle_construct.h"
+#include "curves/circles/circle_class.h"
+#include "curves/circles/circle_construct.h"
 #include "curves/curve_kernel.h"
 #include "math/dpt3d.h"
 #include "math/matrix3d.h"

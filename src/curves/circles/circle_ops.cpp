@@ -5,8 +5,8 @@
 
 #include "base/numeric_helpers.h"
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
-#include "curves/circle_construct.h"
+#include "curves/circles/circle_class.h"
+#include "curves/circles/circle_construct.h"
 #include "curves/curve_fit.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_plane.h"

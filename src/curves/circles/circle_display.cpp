@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/numeric_helpers.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/link_mgr.h"

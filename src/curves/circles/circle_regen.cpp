@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/numeric_helpers.h"
-#include "curves/circle_class.h"
-#include "curves/circle_construct.h"
+#include "curves/circles/circle_class.h"
+#include "curves/circles/circle_construct.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_utils.h"
 #include "document/document.h"

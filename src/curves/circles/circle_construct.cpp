@@ -1,7 +1,7 @@
 // Circle and arc construction: centre and point, centre and start, three points, tangent arcs and
 // fillets, circles tangent to curves, circle-circle and circle-segment intersections, and the
 // circle that matches a curve.
-#include "curves/circle_construct.h"
+#include "curves/circles/circle_construct.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 
 #include "base/numeric_helpers.h"
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
-#include "curves/circle_curve_intersect.h"
+#include "curves/circles/circle_class.h"
+#include "curves/circles/circle_curve_intersect.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_nearest_points.h"
 #include "curves/curve_plane.h"

@@ -1,6 +1,6 @@
 // The circle entity: constructors, accessors, the editing setters that move definition points by
 // subtype, the "Circle" record, the undo snapshot, copies and transforms.
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 
 #include <cmath>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "curve_tools/crv_tool_utils.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_class.h"
-#include "curves/curve_fit.h"
+#include "curves/splines/curve_fit.h"
 #include "curves/curve_offset_chain.h"
 #include "curves/curve_utils.h"
 #include "curves/tool_opts.h"

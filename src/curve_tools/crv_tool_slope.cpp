@@ -7,7 +7,7 @@
 #include "curve_tools/crv_tool_circles.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/acurve_class.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/curve_class.h"
 #include "curves/tool_opts.h"
 #include "document/link_mgr.h"

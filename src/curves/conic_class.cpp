@@ -11,7 +11,7 @@
 
 #include "base/log.h"
 #include "base/numeric_helpers.h"
-#include "curves/curve_fit.h"
+#include "curves/splines/curve_fit.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_plane.h"
 #include "curves/curve_utils.h"

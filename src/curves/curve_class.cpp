@@ -10,7 +10,7 @@
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "base/run_state.h"
-#include "curves/curve_fit.h"
+#include "curves/splines/curve_fit.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"

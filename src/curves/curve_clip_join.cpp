@@ -10,7 +10,7 @@
 #include "curves/circles/circle_class.h"
 #include "curves/circles/circle_curve_intersect.h"
 #include "curves/curve_class.h"
-#include "curves/curve_fit.h"
+#include "curves/splines/curve_fit.h"
 #include "curves/line_class.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"

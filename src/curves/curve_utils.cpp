@@ -11,7 +11,7 @@
 #include "curves/curve_kernel.h"
 #include "curves/curve_plane.h"
 #include "curves/ellipse_class.h"
-#include "curves/spline_class.h"
+#include "curves/splines/spline_class.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"

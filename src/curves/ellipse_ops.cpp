@@ -5,7 +5,7 @@
 
 #include "base/numeric_helpers.h"
 #include "base/qen_list.h"
-#include "curves/curve_fit.h"
+#include "curves/splines/curve_fit.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_plane.h"
 #include "curves/ellipse_class.h"

@@ -25,7 +25,7 @@
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "curves/curve_convert.h"
-#include "curves/spline_class.h"
+#include "curves/splines/spline_class.h"
 #include "dimensions/dimen_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"

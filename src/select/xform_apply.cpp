@@ -11,7 +11,7 @@
 #include "base/run_state.h"
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_data.h"

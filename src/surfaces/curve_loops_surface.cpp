@@ -7,7 +7,7 @@
 #include "base/progress_sink.h"
 #include "base/qen_list.h"
 #include "curves/curve_chains.h"
-#include "curves/curve_fit.h"
+#include "curves/splines/curve_fit.h"
 #include "curves/curve_plane.h"
 #include "document/document.h"
 #include "document/ent_list.h"

@@ -11,8 +11,8 @@
 
 #include "base/alert_sink.h"
 #include "base/istring.h"
-#include "curves/bspline_class.h"
-#include "curves/bspline_makers.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/splines/bspline_makers.h"
 #include "curves/curve_class.h"
 #include "curves/curve_makers.h"
 #include "curves/curve_utils.h"

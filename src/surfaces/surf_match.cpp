@@ -12,7 +12,7 @@
 #include "base/progress_sink.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "document/link_mgr.h"
 #include "kernel/spline_surf_data.h"
 #include "model/gei_entity.h"

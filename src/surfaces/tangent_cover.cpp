@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_class.h"
 #include "document/link_mgr.h"

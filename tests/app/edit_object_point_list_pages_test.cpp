@@ -10,7 +10,7 @@
 #include "app/menu_bars.h"
 #include "base/istring.h"
 #include "base/named_color_table.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/line_class.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/edit_object/ent_edit_point_list_pages.h"

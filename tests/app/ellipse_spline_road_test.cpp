@@ -12,7 +12,7 @@
 #include "common/ui/program_road.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/acurve_class.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"

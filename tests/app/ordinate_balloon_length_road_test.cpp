@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "dimcmds/dim_tool_popup.h"

@@ -16,7 +16,7 @@
 #include "curve_tools/crv_tool_break_join.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_trims.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/circles/circle_class.h"
 #include "document/link_mgr.h"
 #include "math/point_geometry.h"

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/circles/circle_curve_intersect.h"
 #include "curves/circle_test_support.h"
 #include "curves/curve_nearest_points.h"

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "common/test_support.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/circles/circle_class.h"
 #include "curves/circle_test_support.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
-#include "curves/spline_class.h"
-#include "curves/spline_fit.h"
+#include "curves/splines/spline_class.h"
+#include "curves/splines/spline_fit.h"
 #include "document/document_stream.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"

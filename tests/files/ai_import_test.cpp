@@ -16,7 +16,7 @@
 #include "curves/acurve_class.h"
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"

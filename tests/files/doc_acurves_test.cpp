@@ -9,7 +9,7 @@
 
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "doc_test_support.h"
 #include "kernel/kernel_startup.h"
 #include "kernel/kernel_ids.h"

@@ -17,7 +17,7 @@
 #include "curves/acurve_class.h"
 #include "curves/circles/circle_class.h"
 #include "curves/ellipse_class.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/link_mgr.h"

@@ -21,7 +21,7 @@
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_makers.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/undo_list.h"

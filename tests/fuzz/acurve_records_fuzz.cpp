@@ -6,7 +6,7 @@
 #include <string>
 
 #include "curves/acurve_class.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "fuzz_temp_folder.h"
 #include "record_round_trip.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "curves/bspline_class.h"
-#include "curves/spline_class.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/splines/spline_class.h"
 #include "fuzz_temp_folder.h"
 #include "record_round_trip.h"
 

@@ -11,7 +11,7 @@
 #include "base/ini_file.h"
 #include "base/memory.h"
 #include "common/test_support.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/circles/circle_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"

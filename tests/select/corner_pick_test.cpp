@@ -12,7 +12,7 @@
 #include "app/shell_fixture.h"
 #include "base/istring.h"
 #include "common/scripted_alerts.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"

@@ -12,7 +12,7 @@
 
 #include "base/c_format.h"
 #include "base/document_units.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/scripted_alerts.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"

@@ -7,7 +7,7 @@
 
 #include "base/qen_list.h"
 #include "common/scripted_alerts.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "curves/profile_placement.h"

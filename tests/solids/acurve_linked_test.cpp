@@ -11,7 +11,7 @@
 #include "curves/circle_test_support.h"
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/link_mgr.h"

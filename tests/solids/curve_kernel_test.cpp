@@ -17,7 +17,7 @@
 #include "drafting/poly_class.h"
 #include "curves/curve_makers.h"
 #include "curves/line_class.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "curves/point_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_edges.h"

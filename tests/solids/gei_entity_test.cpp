@@ -9,7 +9,7 @@
 #include "base/run_state.h"
 #include "common/recording_draw.h"
 #include "curves/acurve_class.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"

@@ -9,7 +9,7 @@
 
 #include "base/progress_sink.h"
 #include "base/run_state.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"

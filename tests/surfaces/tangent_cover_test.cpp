@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "common/scripted_alerts.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/line_class.h"
 #include "document/link_mgr.h"
 #include "model/gei_queries.h"

@@ -7,7 +7,7 @@
 #include "base/qen_list.h"
 #include "curves/circles/circle_class.h"
 #include "curves/circles/circle_construct.h"
-#include "curves/curve_fit.h"
+#include "curves/splines/curve_fit.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_plane.h"
 #include "curves/line_class.h"

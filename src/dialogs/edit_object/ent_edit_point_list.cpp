@@ -8,7 +8,7 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/text_utils.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "display/views/view_commands.h"
 #include "display/views/view_draw.h"

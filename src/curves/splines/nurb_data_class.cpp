@@ -1,5 +1,5 @@
 // The plain NURBS record: freeing, copying and filling its owned arrays.
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 
 #include <algorithm>
 #include <cmath>

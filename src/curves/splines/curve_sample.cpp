@@ -1,11 +1,11 @@
 // Sampling a curve into a line or a through-point B-spline.
-#include "curves/curve_sample.h"
+#include "curves/splines/curve_sample.h"
 
 #include <cmath>
 #include <new>
 #include <vector>
 
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
 #include "math/pt3d.h"

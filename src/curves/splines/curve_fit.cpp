@@ -1,5 +1,5 @@
 // The sampling fitter and its curve conversion client.
-#include "curves/curve_fit.h"
+#include "curves/splines/curve_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +9,14 @@
 #include "base/progress_sink.h"
 #include "base/qen_list.h"
 #include "curves/acurve_class.h"
-#include "curves/bspline_class.h"
-#include "curves/bspline_makers.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/splines/bspline_makers.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_makers.h"
 #include "curves/gei_slices.h"
 #include "curves/line_class.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "kernel/queries/face_queries.h"
 #include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"

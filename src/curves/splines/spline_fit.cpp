@@ -1,5 +1,5 @@
 // The spline fit through a sampled curve and the Hermite B-spline edge.
-#include "curves/spline_fit.h"
+#include "curves/splines/spline_fit.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/progress_sink.h"
-#include "curves/bspline_class.h"
-#include "curves/curve_fit.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/splines/curve_fit.h"
 #include "curves/curve_kernel.h"
-#include "curves/hermite_nurbs.h"
-#include "curves/spline_class.h"
+#include "curves/splines/hermite_nurbs.h"
+#include "curves/splines/spline_class.h"
 #include "math/point_geometry.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The B-spline makers of the curve utilities.
-#include "curves/bspline_makers.h"
+#include "curves/splines/bspline_makers.h"
 
 #include <memory>
 #include <new>
 #include <vector>
 
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 
 int16_t SetBSplineFromPoints(const Pt3D* points, int32_t count, int16_t subtype, BSplClass** spline) {
     if (!spline || !points || count <= 0 || subtype < 1 || subtype > 4)

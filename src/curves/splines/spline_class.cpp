@@ -1,7 +1,7 @@
 // The spline entity: through points with handles and slope records, computed handles, the
 // kernel edge of its Bezier segments, the "Spline" record, undo of the slope records, point
 // editing, trimming, splitting, reversal and the projection onto a parallel plane.
-#include "curves/spline_class.h"
+#include "curves/splines/spline_class.h"
 
 #include <algorithm>
 #include <cmath>

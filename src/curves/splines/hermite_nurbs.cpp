@@ -1,6 +1,6 @@
 // NURBS from Hermite data: cubic Hermite pieces raised to degree 5, their inner control points
 // moved so that neighbouring pieces share one second derivative at every inner point.
-#include "curves/hermite_nurbs.h"
+#include "curves/splines/hermite_nurbs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The B-spline entity: construction, the kernel edge by subtype, regeneration with its slope
 // points, the "BSpline" record, the undo copy of the parameter block, copies, transforms, the
 // pick test, drawing and reversal. Point and slope editing is in bspline_edit.cpp.
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "curves/curve_kernel.h"
-#include "curves/hermite_nurbs.h"
-#include "curves/spline_fit.h"
+#include "curves/splines/hermite_nurbs.h"
+#include "curves/splines/spline_fit.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/document_stream.h"

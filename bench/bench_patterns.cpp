@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

@@ -17,7 +17,7 @@
 #include "dialogs/shortcut_mgr_dlg.h"
 #include "display/draw_window_ops.h"
 #include "document/document.h"
-#include "document/history_flatten.h"
+#include "document/links/history_flatten.h"
 #include "drafting/page_setup_record.h"
 #include "files/doc_save.h"
 #include "files/drm/drm_file.h"

@@ -12,7 +12,7 @@
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/history_flatten.h"
+#include "document/links/history_flatten.h"
 #include "document/select_set.h"
 #include "files/doc_save.h"
 #include "input/message_line.h"

@@ -17,7 +17,7 @@
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "document/entity_defaults.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"

@@ -18,7 +18,7 @@
 #include "document/document_stream.h"
 #include "document/draw_target.h"
 #include "document/ent_data_stream.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "prefs/prefs_store.h"

@@ -10,7 +10,7 @@
 #include "curves/splines/bspline_class.h"
 #include "curves/curve_class.h"
 #include "curves/tool_opts.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"

@@ -11,7 +11,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "drafting/poly_class.h"
 #include "input/draft_asst.h"

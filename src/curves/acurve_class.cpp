@@ -23,7 +23,7 @@
 #include "document/ent_data_draw.h"
 #include "document/draw_target.h"
 #include "document/flag_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_edges.h"

@@ -10,7 +10,7 @@
 #include "curves/curve_kernel.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_slices.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

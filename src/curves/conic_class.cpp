@@ -21,7 +21,7 @@
 #include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "document/entity_undo.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"

@@ -21,7 +21,7 @@
 #include "curves/line_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

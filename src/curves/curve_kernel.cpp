@@ -25,7 +25,7 @@
 #include "curves/splines/spline_class.h"
 #include "document/document_events.h"
 #include "document/ent_data_draw.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"

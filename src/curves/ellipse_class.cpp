@@ -14,7 +14,7 @@
 #include "document/document_events.h"
 #include "document/document_stream.h"
 #include "document/entity_undo.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_edges.h"

@@ -17,7 +17,7 @@
 #include "document/ent_list.h"
 #include "document/hit_tests.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"

@@ -11,7 +11,7 @@
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "curves/curve_kernel.h"
 #include "document/document_events.h"
 #include "kernel/curves/kernel_wires.h"

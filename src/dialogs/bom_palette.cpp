@@ -13,7 +13,7 @@
 #include "calc/eval_expression.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "dialogs/bom_settings_dlg.h"
 #include "document/undo_list.h"

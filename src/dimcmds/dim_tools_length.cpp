@@ -12,7 +12,7 @@
 #include "dimensions/dimen_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"

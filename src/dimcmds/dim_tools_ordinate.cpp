@@ -13,7 +13,7 @@
 #include "display/views/view_draw_marks.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"

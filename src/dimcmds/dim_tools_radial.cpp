@@ -14,7 +14,7 @@
 #include "dimensions/dimen_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "drafting/drawing_views.h"

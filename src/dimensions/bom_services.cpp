@@ -12,7 +12,7 @@
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dim_layer.h"
 #include "dimensions/dimen_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/bom_attribute.h"
 #include "drafting/bom_model.h"
 #include "drafting/poly_class.h"

@@ -12,7 +12,7 @@
 #include "document/ent_data_draw.h"
 #include "document/entity_names.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "math/matrix3d.h"
 #include "document/select_set.h"

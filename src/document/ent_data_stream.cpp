@@ -11,7 +11,7 @@
 #include "document/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_data_stream.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/snap_cache.h"
 
 namespace {

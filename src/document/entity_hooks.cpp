@@ -2,7 +2,7 @@
 #include "document/entity_hooks.h"
 
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 
 SelectSet* gSelect = nullptr;
 SelHit* gHitList = nullptr;

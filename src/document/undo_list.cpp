@@ -13,7 +13,7 @@
 #include "document/doc_extents.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/document.h"
 #include "document/document_events.h"

@@ -15,7 +15,7 @@
 #include "document/ent_data_stream.h"
 #include "document/entity_undo.h"
 #include "document/hit_tests.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "drafting/aux_view_views.h"
 #include "drafting/pict_class.h"

@@ -24,7 +24,7 @@
 #include "document/ent_list.h"
 #include "document/entity_undo.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/bom_model.h"
 #include "drafting/bom_table.h"
 #include "drafting/drawing_views.h"

@@ -12,7 +12,7 @@
 #include "base/log.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/bom_attribute.h"

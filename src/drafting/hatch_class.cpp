@@ -14,7 +14,7 @@
 #include "document/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/entity_undo.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "drafting/drawing_views.h"
 #include "drafting/hatch_lines.h"

@@ -17,7 +17,7 @@
 #include "document/ent_data_stream.h"
 #include "document/entity_undo.h"
 #include "document/hit_tests.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"
 #include "math/matrix3d.h"

@@ -10,7 +10,7 @@
 #include "base/log.h"
 #include "document/document_stream.h"
 #include "document/ent_data_stream.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/entity_defaults.h"
 #include "document/entity_undo.h"
 #include "document/flag_data.h"

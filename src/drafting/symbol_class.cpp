@@ -21,7 +21,7 @@
 #include "document/entity_names.h"
 #include "document/entity_undo.h"
 #include "document/hit_tests.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"
 #include "math/plane_geometry.h"

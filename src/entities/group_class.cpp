@@ -21,7 +21,7 @@
 #include "document/entity_undo.h"
 #include "document/hit_tests.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"

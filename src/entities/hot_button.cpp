@@ -14,7 +14,7 @@
 #include "document/ent_list.h"
 #include "document/entity_undo.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/font_table.h"
 #include "entities/text_metrics.h"
 #include "entities/text_style.h"

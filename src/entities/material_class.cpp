@@ -6,7 +6,7 @@
 
 #include "base/log.h"
 #include "document/document_stream.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/entity_undo.h"
 #include "document/undo_list.h"
 #include "document/document.h"

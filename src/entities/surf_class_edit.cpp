@@ -9,7 +9,7 @@
 #include "document/active_view.h"
 #include "document/entity_drag.h"
 #include "document/hit_tests.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"
 #include "entities/surf_class.h"

@@ -15,7 +15,7 @@
 #include "document/document_events.h"
 #include "document/document_stream.h"
 #include "document/entity_undo.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/drawing_views.h"
 #include "entities/font_table.h"
 #include "entities/text_draw.h"

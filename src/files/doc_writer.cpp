@@ -13,7 +13,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/layer_storage.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "files/link_storage.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"

@@ -9,7 +9,7 @@
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_views.h"
 #include "entities/app_fonts.h"

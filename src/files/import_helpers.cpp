@@ -25,7 +25,7 @@
 #include "document/ent_list.h"
 #include "base/named_color_table.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/text_class.h"
 #include "entities/group_class.h"
 #include "math/frames.h"

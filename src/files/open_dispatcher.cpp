@@ -20,7 +20,7 @@
 #include "files/doc_save.h"
 #include "files/drm/drm_file.h"
 #include "files/drm/drm_import.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "files/open_events.h"
 #include "files/filters/import_frame.h"
 #include "files/spline_text_file.h"

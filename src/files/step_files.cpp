@@ -24,7 +24,7 @@
 #include "document/document_events.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "curves/hatch_curves.h"
 #include "dimensions/dimen_class.h"
 #include "drafting/hatch_class.h"

@@ -16,7 +16,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "model/mesh_class.h"

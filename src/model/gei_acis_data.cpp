@@ -13,7 +13,7 @@
 #include "document/ent_data.h"
 #include "document/ent_data_stream.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "model/body_entity.h"

@@ -17,7 +17,7 @@
 #include "document/ent_data_draw.h"
 #include "document/ent_data_stream.h"
 #include "document/hit_tests.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/lw_primitive.h"
 #include "document/shaded_draw.h"
 #include "document/undo_list.h"

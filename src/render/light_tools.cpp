@@ -9,7 +9,7 @@
 #include "document/document.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "facets/facet_cache.h"

@@ -14,7 +14,7 @@
 #include "display/light_list.h"
 #include "display/views/view_renderer.h"
 #include "document/ent_data.h"
-#include "document/history_flatten.h"
+#include "document/links/history_flatten.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "menus/menu_bar.h"

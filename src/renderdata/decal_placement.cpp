@@ -9,7 +9,7 @@
 #include "document/active_view.h"
 #include "document/draw_target.h"
 #include "document/hit_tests.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/sel_hit.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"

@@ -13,7 +13,7 @@
 #include "base/qen_folder.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "document/lw_primitive.h"
 #include "facets/facet_cache.h"

@@ -13,7 +13,7 @@
 #include "document/ent_list.h"
 #include "document/entity_drag.h"
 #include "document/entity_undo.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"

@@ -18,7 +18,7 @@
 #include "document/ent_list.h"
 #include "document/entity_undo.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "drafting/bom_attribute.h"

@@ -13,7 +13,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/entity_undo.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/input_event.h"

@@ -10,7 +10,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/selection_commands.h"
 #include "document/undo_list.h"
 #include "math/matrix3d.h"

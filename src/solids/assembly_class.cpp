@@ -8,7 +8,7 @@
 #include "curves/curve_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/queries/face_queries.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

@@ -11,8 +11,8 @@
 
 #include "base/istring.h"
 #include "base/memory.h"
-#include "document/history_flatten.h"
-#include "document/link_mgr.h"
+#include "document/links/history_flatten.h"
+#include "document/links/link_mgr.h"
 #include "document/lw_primitive.h"
 #include "facets/facet_cache.h"
 #include "kernel/queries/body_queries.h"

@@ -11,7 +11,7 @@
 
 #include "base/qen_list.h"
 #include "document/ent_data.h"
-#include "document/feature_refs.h"
+#include "document/links/feature_refs.h"
 #include "document/flag_data.h"
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"

@@ -16,7 +16,7 @@
 #include "document/document_events.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/shaded_draw.h"
 #include "entities/surf_class.h"

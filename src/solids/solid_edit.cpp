@@ -16,7 +16,7 @@
 #include "document/document_events.h"
 #include "document/ent_data_draw.h"
 #include "document/entity_undo.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"

@@ -18,7 +18,7 @@
 #include "base/memory.h"
 #include "base/qen_list.h"
 #include "document/document_stream.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_acis_data.h"

@@ -21,7 +21,7 @@
 #include "solids/features/rib_lip_regen.h"
 #include "solids/features/sweep_regen.h"
 #include "solids/features/feature_ref_fixup.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/document_events.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_ids.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "model/entity_facets.h"

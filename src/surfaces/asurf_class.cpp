@@ -15,7 +15,7 @@
 #include "curves/curve_makers.h"
 #include "document/document.h"
 #include "document/document_events.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/lw_primitive.h"
 #include "document/undo_list.h"
 #include "facets/facet_cache.h"

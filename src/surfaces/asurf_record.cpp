@@ -10,7 +10,7 @@
 #include "base/log.h"
 #include "base/memory.h"
 #include "document/document_stream.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_acis_data.h"

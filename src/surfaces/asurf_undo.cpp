@@ -7,7 +7,7 @@
 
 #include "document/document.h"
 #include "document/entity_undo.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "facets/facet_cache.h"
 

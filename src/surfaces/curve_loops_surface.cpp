@@ -11,7 +11,7 @@
 #include "curves/curve_plane.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "kernel/ops/body_cover.h"
 #include "kernel/kernel_body.h"

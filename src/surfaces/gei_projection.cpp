@@ -11,7 +11,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/surf_class.h"
 #include "kernel/ops/body_cover.h"
 #include "kernel/ops/body_extract.h"

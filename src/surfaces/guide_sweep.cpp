@@ -19,7 +19,7 @@
 #include "curves/curve_utils.h"
 #include "curves/ellipse_class.h"
 #include "curves/point_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/kernel_body.h"

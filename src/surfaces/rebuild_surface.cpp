@@ -19,7 +19,7 @@
 #include "curves/gei_slices.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "kernel/queries/body_queries.h"
 #include "math/matrix3d.h"

@@ -13,7 +13,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/splines/nurb_data_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/spline_surf_data.h"
 #include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"

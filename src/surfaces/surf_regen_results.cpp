@@ -11,7 +11,7 @@
 #include "curves/point_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/surf_class.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"

@@ -16,7 +16,7 @@
 #include "curves/line_class.h"
 #include "curves/profile_placement.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_cover.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/ops/body_local_ops.h"

@@ -17,7 +17,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "kernel/kernel_errors.h"
 #include "math/frames.h"

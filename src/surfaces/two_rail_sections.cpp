@@ -15,7 +15,7 @@
 #include "curves/curve_utils.h"
 #include "curves/ellipse_class.h"
 #include "curves/point_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/matrix3d.h"
 #include "model/gei_queries.h"
 #include "surfaces/asurf_class.h"

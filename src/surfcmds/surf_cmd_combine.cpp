@@ -10,7 +10,7 @@
 #include "dialogs/exchange/stitch_options_dlg.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/message_line.h"

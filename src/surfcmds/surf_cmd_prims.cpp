@@ -17,7 +17,7 @@
 #include "curves/curve_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "entities/group_class.h"
 #include "files/import_helpers.h"

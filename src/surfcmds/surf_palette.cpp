@@ -14,7 +14,7 @@
 #include "curves/acurve_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "common/ui/program_road.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_body.h"

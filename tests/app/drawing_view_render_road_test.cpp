@@ -20,7 +20,7 @@
 
 #include "base/win_folders.h"
 #include "common/ui/program_road.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_render.h"
 #include "drafting/aux_view_views.h"

@@ -20,7 +20,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"

@@ -8,7 +8,7 @@
 #include "base/app_folders.h"
 #include "common/test_support.h"
 #include "dialogs/edit_object/ent_edit_decal_page.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "renderdata/decal_host.h"

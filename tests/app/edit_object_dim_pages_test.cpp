@@ -23,7 +23,7 @@
 #include "dimensions/section_dimen.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "drafting/aux_view_class.h"

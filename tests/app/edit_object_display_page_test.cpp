@@ -8,7 +8,7 @@
 #include "curves/line_class.h"
 #include "dialogs/edit_object/ent_edit_curve_pages.h"
 #include "dialogs/edit_object/ent_edit_display_page.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "entities/group_class.h"
 #include "kernel/kernel_body.h"

@@ -9,7 +9,7 @@
 #include "curves/line_class.h"
 #include "dialogs/edit_object/ent_edit_drafting_pages.h"
 #include "dialogs/edit_object/ent_edit_offset_pages.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"

@@ -6,7 +6,7 @@
 #include "app/edit_object_pages_fixture.h"
 #include "curves/line_class.h"
 #include "dialogs/edit_object/ent_edit_instance_pages.h"
-#include "document/history_flatten.h"
+#include "document/links/history_flatten.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"

@@ -18,7 +18,7 @@
 #include "solids/solid_class.h"
 #include "document/doc_extents.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "base/file_spec.h"
 #include "files/doc_save.h"

@@ -23,7 +23,7 @@
 #include "curves/tool_opts.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimensions/dimen_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"

@@ -30,7 +30,7 @@
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/line_pattern_table.h"

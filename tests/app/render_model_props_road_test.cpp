@@ -7,7 +7,7 @@
 
 #include "base/win_folders.h"
 #include "common/ui/program_road.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "menus/menu_bar.h"
 #include "curves/line_class.h"
 #include "entities/group_class.h"

@@ -34,7 +34,7 @@
 #include "renderdata/shader_classes.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "facets/facet_cache.h"

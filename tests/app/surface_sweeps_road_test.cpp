@@ -12,7 +12,7 @@
 #include "common/ui/program_road.h"
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "select/palette_tools.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

@@ -12,7 +12,7 @@
 #include "app/palette_visibility.h"
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "dialogs/symbol_manager_dlg.h"
 #include "drafting/symbol_class.h"
 #include "files/doc_save.h"

@@ -13,7 +13,7 @@
 #include "document/entity_drag.h"
 #include "document/flag_data.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #endif

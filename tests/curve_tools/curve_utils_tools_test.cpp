@@ -17,7 +17,7 @@
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "entities/surf_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/poly_class.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

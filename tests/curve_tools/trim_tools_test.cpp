@@ -18,7 +18,7 @@
 #include "curve_tools/crv_tool_trims.h"
 #include "curves/splines/bspline_class.h"
 #include "curves/circles/circle_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/point_geometry.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"

@@ -15,7 +15,7 @@
 #include "curves/point_class.h"
 #include "views/view_class.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"

@@ -16,7 +16,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/poly_class.h"
 #include "math/matrix3d.h"
 

@@ -19,7 +19,7 @@
 #include "display/view_tools_fixture.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

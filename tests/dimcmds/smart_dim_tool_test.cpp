@@ -24,7 +24,7 @@
 #include "display/draw_window_ops.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"

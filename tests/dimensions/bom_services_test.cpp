@@ -13,7 +13,7 @@
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dimensions/dimen_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/bom_attribute.h"
 #include "drafting/bom_table.h"
 #include "entities/text_class.h"

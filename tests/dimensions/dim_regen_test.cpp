@@ -14,7 +14,7 @@
 #include "document/entity_test_support.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "entities/text_class.h"
 #include "kernel/kernel_ids.h"

@@ -10,7 +10,7 @@
 #include "display/gl_test_support.h"
 #include "display/gl/render_entity.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "platform/w32/types.h"

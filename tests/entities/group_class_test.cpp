@@ -13,7 +13,7 @@
 #include "document/ent_data_stream.h"
 #include "document/entity_test_support.h"
 #include "document/entity_undo.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"

@@ -22,7 +22,7 @@
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/poly_class.h"
 #include "entities/font_table.h"
 #include "entities/group_class.h"

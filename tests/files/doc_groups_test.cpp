@@ -12,7 +12,7 @@
 #include "curves/line_class.h"
 #include "doc_test_support.h"
 #include "document/document.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
 

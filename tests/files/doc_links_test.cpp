@@ -8,7 +8,7 @@
 
 #include "doc_test_support.h"
 #include "document/flag_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/matrix3d.h"
 #include "document/document.h"
 

@@ -16,7 +16,7 @@
 #include "doc_test_support.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 
 namespace {
 

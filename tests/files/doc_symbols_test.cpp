@@ -9,7 +9,7 @@
 #include "curves/line_class.h"
 #include "doc_test_support.h"
 #include "document/document.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"
 #include "drafting/symbol_class.h"

@@ -14,7 +14,7 @@
 #include "document/doc_container.h"
 #include "document/document.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/page_setup_record.h"
 #include "files/doc_reader.h"

@@ -25,7 +25,7 @@
 #include "curves/point_class.h"
 #include "doc_test_support.h"
 #include "document/document.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"

@@ -17,7 +17,7 @@
 #include "dimensions/dimen_class.h"
 #include "entities/group_class.h"
 #include "doc_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
 #include "entities/text_class.h"

@@ -12,7 +12,7 @@
 #include "base/ini_file.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "files/doc_save.h"
 #include "files/filters/document_filters.h"

@@ -20,7 +20,7 @@
 #include "common/test_support.h"
 #include "document/active_view.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "dimensions/dimen_class.h"
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"

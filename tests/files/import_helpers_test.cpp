@@ -16,7 +16,7 @@
 #include "views/view_class.h"
 #include "document/entity_test_support.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "math/frames.h"
 #include "document/document.h"

@@ -18,7 +18,7 @@
 #include "document/ent_data.h"
 #include "document/entity_test_support.h"
 #include "dimensions/dimen_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_render.h"
 #include "drafting/hatch_class.h"

@@ -16,7 +16,7 @@
 #include "curves/point_class.h"
 #include "common/scripted_alerts.h"
 #include "files/import_helpers.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "kernel/queries/body_queries.h"
 #include "model/gei_acis_data.h"

@@ -15,7 +15,7 @@
 #include "curves/circles/circle_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/poly_class.h"
 #include "entities/group_class.h"
 #include "entities/font_table.h"

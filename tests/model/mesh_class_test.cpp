@@ -13,7 +13,7 @@
 #include "common/test_support.h"
 #include "document/document_stream.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/sel_hit.h"
 #include "document/undo_list.h"
 #include "facets/facet_cache.h"

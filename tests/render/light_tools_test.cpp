@@ -10,7 +10,7 @@
 #include "app/shell_fixture.h"
 #include "display/draw_window_ops.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "facets/facet_cache.h"

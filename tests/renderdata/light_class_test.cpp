@@ -12,7 +12,7 @@
 #include "base/app_folders.h"
 #include "document/active_view.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/lw_primitive.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"

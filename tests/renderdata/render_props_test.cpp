@@ -12,7 +12,7 @@
 #include "document/document_stream.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "raytrace/li_render.h"

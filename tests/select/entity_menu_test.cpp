@@ -16,7 +16,7 @@
 #include "document/entity_names.h"
 #include "document/layer_class.h"
 #include "platform/w32/controls.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "drafting/pen_style_table.h"

@@ -15,7 +15,7 @@
 #include "display/view_tools_fixture.h"
 #include "document/document.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/symbol_layers.h"
 #include "document/undo_list.h"
 #include "drafting/symbol_class.h"

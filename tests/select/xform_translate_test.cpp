@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "document/history_flatten.h"
+#include "document/links/history_flatten.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_ids.h"

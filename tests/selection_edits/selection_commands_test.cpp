@@ -13,7 +13,7 @@
 #include "curves/point_class.h"
 #include "document/doc_change.h"
 #include "document/entity_defaults.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/recording_doc_events.h"
 #include "document/selection_commands.h"
 #include "drafting/poly_class.h"

@@ -19,7 +19,7 @@
 #include "display/draw_window_ops.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "entities/group_class.h"

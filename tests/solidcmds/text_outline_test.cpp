@@ -11,7 +11,7 @@
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "curves/profile_placement.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/font_table.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"

@@ -20,7 +20,7 @@
 #include "document/document.h"
 #include "document/document_stream.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"

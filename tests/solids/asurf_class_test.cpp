@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_sweep.h"
 #include "kernel/curves/kernel_wires.h"
 #include "model/gei_face_queries.h"

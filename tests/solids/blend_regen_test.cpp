@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_blend.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/queries/face_queries.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/scripted_alerts.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

@@ -12,7 +12,7 @@
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "curves/circles/circle_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"

@@ -11,7 +11,7 @@
 #include "common/scripted_alerts.h"
 #include "curves/line_class.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "prefs/prefs_store.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "kernel/prim_bodies.h"

@@ -15,7 +15,7 @@
 #include "curves/curve_class.h"
 #include "document/document.h"
 #include "document/document_stream.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
 #include "kernel/ops/body_boolean.h"

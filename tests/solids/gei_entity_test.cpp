@@ -13,7 +13,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/generic_class.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/curves/kernel_edges.h"

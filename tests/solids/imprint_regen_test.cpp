@@ -11,7 +11,7 @@
 #include "curves/curve_class.h"
 #include "curves/gei_slices.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

@@ -14,7 +14,7 @@
 #include "common/outline_stand_in.h"
 #include "common/recording_draw.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "kernel/ops/body_blend.h"

@@ -9,7 +9,7 @@
 #include "common/recording_progress.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "kernel/ops/body_sweep.h"
 #include "kernel/curves/kernel_wires.h"

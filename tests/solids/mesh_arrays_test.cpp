@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"

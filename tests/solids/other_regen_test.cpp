@@ -12,7 +12,7 @@
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/surf_class.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/queries/face_queries.h"

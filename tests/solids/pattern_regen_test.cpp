@@ -13,7 +13,7 @@
 #include "base/ini_log_capture.h"
 #include "base/istring.h"
 #include "common/scripted_alerts.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/ops/body_patterns.h"

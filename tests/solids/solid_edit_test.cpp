@@ -12,7 +12,7 @@
 #include "base/ini_log_capture.h"
 #include "curves/curve_kernel.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "facets/facet_cache.h"
 #include "math/frames.h"

@@ -12,7 +12,7 @@
 #include "base/app_folders.h"
 #include "common/test_support.h"
 #include "document/document_stream.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "model/entity_facets.h"

@@ -11,7 +11,7 @@
 #include "common/scripted_alerts.h"
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"

@@ -12,7 +12,7 @@
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
 #include "document/document_stream.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_path_sweep.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/qen_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_cover.h"
 #include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"

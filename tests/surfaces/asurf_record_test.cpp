@@ -15,7 +15,7 @@
 #include "base/memory.h"
 #include "document/document.h"
 #include "document/document_stream.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"

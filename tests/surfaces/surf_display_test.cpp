@@ -12,7 +12,7 @@
 #include "base/run_state.h"
 #include "common/recording_draw.h"
 #include "curves/curve_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"
 #include "facets/facet_cache.h"

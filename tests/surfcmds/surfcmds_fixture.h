@@ -16,7 +16,7 @@
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/draft_asst.h"

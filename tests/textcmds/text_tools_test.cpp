@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "menus/popup_class.h"
 #include "platform/w32/user.h"

@@ -10,7 +10,7 @@
 #include "document/document.h"
 #include "document/document_stream.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/sel_hit.h"
 #include "document/undo_list.h"

@@ -13,7 +13,7 @@
 #include "document/document.h"
 #include "document/document_stream.h"
 #include "document/entity_undo.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"

@@ -6,7 +6,7 @@
 #include "curves/circles/circle_class.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"

@@ -9,7 +9,7 @@
 #include "curves/curve_utils.h"
 #include "document/document.h"
 #include "document/document_events.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "math/frames.h"

@@ -21,7 +21,7 @@
 #include "document/draw_target.h"
 #include "document/ent_data_stream.h"
 #include "document/ent_data_draw.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"

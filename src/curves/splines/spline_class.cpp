@@ -17,7 +17,7 @@
 #include "document/document_stream.h"
 #include "document/draw_target.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_wires.h"

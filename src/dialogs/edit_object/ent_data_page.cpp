@@ -18,7 +18,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "document/select_set.h"
 #include "drafting/drawing_views.h"

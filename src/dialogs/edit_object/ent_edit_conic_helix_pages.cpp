@@ -10,7 +10,7 @@
 #include "curves/conic_class.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_membership.h"
 #include "shell/window_table.h"
 #include "toolkit/check_controls.h"

@@ -11,7 +11,7 @@
 #include "base/istring.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "renderdata/render_decal.h"
 #include "toolkit/check_controls.h"

@@ -14,7 +14,7 @@
 #include "dimensions/dimen_class.h"
 #include "dimensions/section_dimen.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/text_class.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dropdown_controls.h"

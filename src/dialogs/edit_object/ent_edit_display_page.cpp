@@ -14,7 +14,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/flag_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "shell/window_table.h"
 #include "solids/solid_class.h"

@@ -22,7 +22,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/entity_names.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"
 #include "input/tool_events.h"

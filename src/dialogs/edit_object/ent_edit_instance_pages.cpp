@@ -8,7 +8,7 @@
 #include "base/istring.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "model/xform_copy_link.h"
 #include "shell/window_table.h"

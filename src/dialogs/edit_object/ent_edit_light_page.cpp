@@ -13,7 +13,7 @@
 #include "base/qen_folder.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "renderdata/light_class.h"
 #include "shell/window_table.h"

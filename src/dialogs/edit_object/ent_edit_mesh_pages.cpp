@@ -5,7 +5,7 @@
 #include "base/istring.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "model/mesh_class.h"
 #include "shell/window_table.h"
 #include "toolkit/check_controls.h"

@@ -11,7 +11,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
 #include "document/entity_undo.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "solids/assembly_class.h"
 #include "solids/features/sketch_profiles.h"

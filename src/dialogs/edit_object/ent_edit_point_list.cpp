@@ -13,7 +13,7 @@
 #include "display/views/view_commands.h"
 #include "display/views/view_draw.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_membership.h"
 #include "math/point_units.h"
 #include "platform/w32/user.h"

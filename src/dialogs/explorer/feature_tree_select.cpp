@@ -9,7 +9,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "model/gei_entity.h"
 #include "shell/app_context.h"

@@ -25,7 +25,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "facets/facet_cache.h"
 #include "input/point_input.h"

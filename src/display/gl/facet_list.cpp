@@ -7,7 +7,7 @@
 
 #include "base/memory.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"

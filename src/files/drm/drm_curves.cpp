@@ -15,7 +15,7 @@
 #include "curves/splines/curve_sample.h"
 #include "curves/ellipse_class.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "files/drm/drm_codec.h"
 #include "files/import_extras.h"
 #include "math/point_geometry.h"

@@ -11,7 +11,7 @@
 #include <map>
 
 #include "base/istring.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_blend_sections.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/kernel_body.h"

@@ -14,7 +14,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"

@@ -7,7 +7,7 @@
 
 #include "base/qen_list.h"
 #include "document/document_stream.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"
 #include "model/gei_queries.h"

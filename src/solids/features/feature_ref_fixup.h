@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "document/feature_refs.h"
+#include "document/links/feature_refs.h"
 #include "math/pt3d.h"
 
 class DocumentStream;

@@ -2,7 +2,7 @@
 #include "solids/features/feature_regen.h"
 
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/text_class.h"
 #include "solids/features/profile_regen.h"
 #include "solids/solid_class.h"

@@ -5,7 +5,7 @@
 #include "base/qen_list.h"
 #include "curves/circles/circle_class.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

@@ -3,7 +3,7 @@
 
 #include "base/qen_list.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "model/gei_imprints.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"

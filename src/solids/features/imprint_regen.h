@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 
 class SolidClass;
 

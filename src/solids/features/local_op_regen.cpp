@@ -18,7 +18,7 @@
 #include "document/document.h"
 #include "document/draw_target.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "kernel/ops/body_cover.h"

@@ -9,7 +9,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/surf_class.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "model/warp_bodies.h"
 
 class SolidClass;

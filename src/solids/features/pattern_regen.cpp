@@ -13,7 +13,7 @@
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/ops/body_patterns.h"
 #include "kernel/kernel_body.h"

@@ -8,7 +8,7 @@
 #include "curves/curve_class.h"
 #include "curves/profile_placement.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/text_class.h"
 #include "solids/features/local_op_regen.h"
 #include "solids/solid_class.h"

@@ -8,7 +8,7 @@
 #include "base/qen_list.h"
 #include "curves/curve_kernel.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_rib_lip.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

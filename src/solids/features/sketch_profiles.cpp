@@ -7,7 +7,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/matrix3d.h"
 #include "solids/features/pending_features.h"
 #include "solids/features/solid_chain.h"

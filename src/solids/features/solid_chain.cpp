@@ -14,7 +14,7 @@
 #include "base/text_utils.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"

@@ -13,7 +13,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/ops/body_skin.h"

@@ -9,7 +9,7 @@
 
 #include "base/qen_list.h"
 #include "curves/curve_kernel.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/ops/body_sweep.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "model/gei_face_queries.h"
 #include "model/gei_queries.h"
 #include "solids/solid_class.h"

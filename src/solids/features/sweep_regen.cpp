@@ -14,7 +14,7 @@
 #include "curves/curve_utils.h"
 #include "curves/profile_placement.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/poly_class.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"

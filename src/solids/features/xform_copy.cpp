@@ -9,7 +9,7 @@
 #include "document/ent_list.h"
 #include "document/document.h"
 #include "document/entity_undo.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "math/matrix3d.h"
 #include "model/history_result_solid.h"

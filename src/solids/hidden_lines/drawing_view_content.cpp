@@ -10,7 +10,7 @@
 #include "curves/curve_replace.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_content.h"
 #include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"

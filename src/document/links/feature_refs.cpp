@@ -1,5 +1,5 @@
 // Feature references: the record and its stored form.
-#include "document/feature_refs.h"
+#include "document/links/feature_refs.h"
 
 #include "document/document_stream.h"
 #include "document/ent_data.h"

@@ -1,9 +1,9 @@
 // History flattening of the document between commands.
-#include "document/history_flatten.h"
+#include "document/links/history_flatten.h"
 
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/document.h"
 
 bool SolidClass_IsPrimitiveKind(int32_t kind) {

@@ -1,5 +1,5 @@
 // The link manager: making, finding, re-pointing and cutting link records.
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 
 #include "base/alert_sink.h"
 

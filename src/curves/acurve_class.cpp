@@ -19,7 +19,7 @@
 #include "curves/splines/nurb_data_class.h"
 #include "document/document.h"
 #include "document/document_events.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data_draw.h"
 #include "document/draw_target.h"
 #include "document/flag_data.h"

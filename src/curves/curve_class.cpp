@@ -20,7 +20,7 @@
 #include "document/document_events.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/lw_primitive.h"
 #include "document/undo_list.h"

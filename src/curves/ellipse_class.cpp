@@ -12,7 +12,7 @@
 #include "curves/curve_kernel.h"
 #include "document/document.h"
 #include "document/document_events.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/entity_undo.h"
 #include "document/links/link_mgr.h"
 #include "document/undo_list.h"

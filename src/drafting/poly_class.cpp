@@ -8,8 +8,8 @@
 
 #include "document/document_events.h"
 #include "base/log.h"
-#include "document/document_stream.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/document_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/links/link_mgr.h"
 #include "document/entity_defaults.h"
 #include "document/entity_undo.h"

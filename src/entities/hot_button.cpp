@@ -7,10 +7,10 @@
 
 #include "document/document.h"
 #include "document/document_events.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/entity_undo.h"
 #include "document/layer_class.h"

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "base/log.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/links/link_mgr.h"
 #include "document/entity_undo.h"
 #include "document/undo_list.h"

@@ -8,7 +8,7 @@
 #include "base/document_units.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/draw_target.h"
 #include "document/undo_list.h"
 #include "math/frames.h"

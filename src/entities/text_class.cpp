@@ -13,7 +13,7 @@
 #include "base/qen_list.h"
 #include "document/document.h"
 #include "document/document_events.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/entity_undo.h"
 #include "document/links/link_mgr.h"
 #include "drafting/drawing_views.h"

@@ -9,7 +9,7 @@
 #include "model/mesh_class.h"
 #include "model/body_entity.h"
 #include "base/memory.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "base/log.h"
 #include "base/qen_folder.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/entity_undo.h"
 #include "document/undo_list.h"
 #include "prefs/color_prefs_group.h"

@@ -17,7 +17,7 @@
 #include "base/log.h"
 #include "base/memory.h"
 #include "base/qen_list.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_startup.h"

@@ -3,7 +3,7 @@
 // and the frame of a planar surface.
 #include "surfaces/asurf_class.h"
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 #include <cstdio>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "base/app_folders.h"
 #include "base/log.h"
 #include "base/memory.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_startup.h"

@@ -18,7 +18,7 @@
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "files/doc_writer.h"
 #include "solidcmds/solid_crv.h"
 #include "solids/features/sweep_regen.h"

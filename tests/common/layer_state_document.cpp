@@ -3,8 +3,8 @@
 
 #include "common/recording_draw.h"
 #ifdef ZD_TEST_HAS_DOCUMENT
-#include "document/byte_scrambler.h"
-#include "document/doc_container.h"
+#include "document/stream/byte_scrambler.h"
+#include "document/stream/doc_container.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/draw_target.h"

@@ -17,7 +17,7 @@
 #include "curves/circle_test_support.h"
 #include "curves/curve_kernel.h"
 #include "curves/splines/nurb_data_class.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
 #include "document/undo_list.h"

@@ -11,7 +11,7 @@
 #include "curves/conic_class.h"
 #include "curves/curve_kernel.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
 #include "kernel/kernel_body.h"

@@ -16,7 +16,7 @@
 #include "curves/line_class.h"
 #include "curves/splines/nurb_data_class.h"
 #include "curves/splines/spline_class.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "math/point_geometry.h"
 
 namespace {

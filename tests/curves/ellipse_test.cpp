@@ -14,7 +14,7 @@
 #include "curves/curve_utils.h"
 #include "curves/ellipse_class.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
 #include "kernel/ops/body_cover.h"

@@ -16,7 +16,7 @@
 #include "curves/hatch_curves.h"
 #include "curves/line_class.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"

@@ -17,7 +17,7 @@
 #include "curves/line_class.h"
 #include "curves/splines/spline_class.h"
 #include "curves/splines/spline_fit.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/undo_list.h"
 #include "math/matrix3d.h"

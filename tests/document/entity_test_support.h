@@ -16,7 +16,7 @@
 #include "common/test_support.h"
 #include "display/render_options.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"

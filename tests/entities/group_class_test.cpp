@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "document/document_stream.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/document_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/entity_test_support.h"
 #include "document/entity_undo.h"
 #include "document/links/link_mgr.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/recording_draw.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/entity_test_support.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"

@@ -8,8 +8,8 @@
 
 #include "document/doc_extents.h"
 #include "document/document.h"
-#include "document/document_stream.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/document_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/entity_test_support.h"
 #include "document/undo_list.h"
 #include "common/recording_draw.h"

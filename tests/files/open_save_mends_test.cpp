@@ -22,7 +22,7 @@
 #include "curves/line_class.h"
 #include "doc_test_support.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/links/history_flatten.h"
 #include "document/links/link_mgr.h"
 #include "files/open_dispatcher.h"

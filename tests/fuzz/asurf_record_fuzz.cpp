@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/memory.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 #include "facets/facet_cache.h"
 #include "fuzz_temp_folder.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "math/matrix3d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,7 +9,7 @@
 
 #include "constraints/equation_record.h"
 #include "constraints/equation_table.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> copy(data, data + size);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "facets/facet_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

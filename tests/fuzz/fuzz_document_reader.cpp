@@ -12,7 +12,7 @@
 #include "files/doc_reader.h"
 #include "files/open_events.h"
 #include "model/kernel_report.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/document.h"

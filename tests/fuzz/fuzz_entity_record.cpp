@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "fuzz_temp_folder.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "dimensions/dimen_class.h"
 #include "dimensions/gdt_frame.h"
 #include "document/ent_data.h"

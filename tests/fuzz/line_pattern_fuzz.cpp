@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "drafting/line_pattern_table.h"
 #include "fuzz/fuzz_temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "drafting/pen_style_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 namespace zdfuzz {
 

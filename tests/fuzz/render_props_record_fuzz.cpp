@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "fuzz_temp_folder.h"
 #include "raytrace/li_system.h"
 #include "renderdata/render_props.h"

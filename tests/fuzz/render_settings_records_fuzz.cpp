@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "renderdata/env_map_settings.h"
 #include "renderdata/sun_settings.h"
 #include "renderdata/wireframe_settings.h"

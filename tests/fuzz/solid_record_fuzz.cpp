@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "fuzz_temp_folder.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 #include "solids/solid_class.h"
 #include "solids/solid_record.h"

@@ -11,7 +11,7 @@
 
 #include "common/recording_draw.h"
 #include "common/test_support.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/entity_test_support.h"
 #include "document/links/link_mgr.h"
 #include "document/sel_hit.h"

@@ -18,7 +18,7 @@
 #include "curves/tool_opts.h"
 #include "display/draw_window_ops.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/links/history_flatten.h"
 #include "document/links/link_mgr.h"

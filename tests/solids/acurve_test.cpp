@@ -18,7 +18,7 @@
 #include "curves/line_class.h"
 #include "curves/splines/nurb_data_class.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "math/matrix3d.h"

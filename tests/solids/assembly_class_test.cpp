@@ -10,7 +10,7 @@
 #include "base/app_folders.h"
 #include "base/document_units.h"
 #include "common/test_support.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "document/links/history_flatten.h"

@@ -14,7 +14,7 @@
 #include "curves/acurve_class.h"
 #include "curves/curve_class.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/links/link_mgr.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"

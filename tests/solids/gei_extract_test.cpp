@@ -10,7 +10,7 @@
 
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "entities/surf_class.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/queries/face_queries.h"

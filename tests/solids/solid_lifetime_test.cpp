@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"

@@ -11,7 +11,7 @@
 
 #include "base/app_folders.h"
 #include "common/test_support.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "kernel/queries/body_queries.h"

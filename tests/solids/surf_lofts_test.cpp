@@ -12,7 +12,7 @@
 #include "curves/circles/circle_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "kernel/ops/body_cover.h"
 #include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"

@@ -11,7 +11,7 @@
 #include "curves/circles/circle_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/links/link_mgr.h"
 #include "kernel/ops/body_path_sweep.h"
 #include "kernel/queries/body_queries.h"

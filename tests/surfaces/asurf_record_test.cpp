@@ -14,7 +14,7 @@
 #include "base/istring.h"
 #include "base/memory.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/links/link_mgr.h"
 #include "document/undo_list.h"
 #include "facets/facet_cache.h"

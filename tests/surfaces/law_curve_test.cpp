@@ -10,7 +10,7 @@
 #include "curves/acurve_class.h"
 #include "curves/circle_test_support.h"
 #include "curves/curve_kernel.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "kernel/queries/kernel_pick.h"
 #include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"

@@ -11,7 +11,7 @@
 
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "kernel/ops/body_skin.h"
 #include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"

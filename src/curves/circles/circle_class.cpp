@@ -11,7 +11,7 @@
 #include "base/numeric_helpers.h"
 #include "curves/curve_utils.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/entity_undo.h"
 #include "document/links/link_mgr.h"
 #include "document/undo_list.h"

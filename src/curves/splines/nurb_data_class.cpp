@@ -5,9 +5,9 @@
 #include <cmath>
 #include <new>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "kernel/curves/kernel_wires.h"
 
 void NurbDataClass::Free() {

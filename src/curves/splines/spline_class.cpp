@@ -14,7 +14,7 @@
 #include "curves/curve_kernel.h"
 #include "curves/curve_utils.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"

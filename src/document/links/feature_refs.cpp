@@ -1,7 +1,7 @@
 // Feature references: the record and its stored form.
 #include "document/links/feature_refs.h"
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 
 int16_t FeatureRef::Read(DocumentStream* s, uint8_t format) {

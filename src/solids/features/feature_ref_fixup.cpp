@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/links/link_mgr.h"
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"

@@ -1,7 +1,7 @@
 // The stored forms of the pen values RGB8, DColor and dsLineFont in the document stream.
 #include "base/ds_line_font.h"
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 // ---- DColor -------------------------------------------------------------------------------------
 

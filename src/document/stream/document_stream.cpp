@@ -1,10 +1,10 @@
 // The document stream: typed values, texts, raw runs, groups and blocks in the ASCII and the
 // big-endian binary form, and the case-insensitive name order that shares this file.
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 #include "base/app_folders.h"
-#include "document/byte_scrambler.h"
-#include "document/doc_container.h"
+#include "document/stream/byte_scrambler.h"
+#include "document/stream/doc_container.h"
 
 #include <algorithm>
 #include <bit>

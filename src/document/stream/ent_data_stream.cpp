@@ -8,9 +8,9 @@
 #include "base/log.h"
 #include "base/memory.h"
 #include "base/qen_list.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/links/link_mgr.h"
 #include "document/snap_cache.h"
 

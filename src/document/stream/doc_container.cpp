@@ -1,13 +1,13 @@
 // The native document container: prologue, header, product-tag table and recognition.
-#include "document/doc_container.h"
+#include "document/stream/doc_container.h"
 
 #include <array>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 
-#include "document/byte_scrambler.h"
-#include "document/document_stream.h"
+#include "document/stream/byte_scrambler.h"
+#include "document/stream/document_stream.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Layer tree storage in native documents.
-#include "document/layer_storage.h"
+#include "document/stream/layer_storage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/log.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "base/win_folders.h"

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 // ---- Pt3D ----------------------------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // The keyed byte scrambler (reflected CRC-16 running state) and its glue in the document stream.
-#include "document/byte_scrambler.h"
+#include "document/stream/byte_scrambler.h"
 
 #include <array>
 

@@ -9,7 +9,7 @@
 #include "document/links/history_flatten.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "document/document.h"
 
 namespace {

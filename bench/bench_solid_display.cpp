@@ -9,7 +9,7 @@
 
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

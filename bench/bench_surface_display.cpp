@@ -9,7 +9,7 @@
 
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/ops/body_cover.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/kernel_body.h"

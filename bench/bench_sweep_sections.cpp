@@ -12,7 +12,7 @@
 #include "curves/line_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "model/kernel_report.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/guide_sweep.h"

@@ -10,7 +10,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "math/matrix3d.h"

@@ -14,7 +14,7 @@
 #include "document/select_set.h"
 #include "document/stream/doc_container.h"
 #include "document/stream/document_stream.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "entities/text_class.h"
 #include "files/doc_writer.h"

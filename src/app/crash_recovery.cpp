@@ -10,7 +10,7 @@
 #include "base/log.h"
 #include "base/win_folders.h"
 #include "document/document.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "platform/plat/crash_handler.h"
 #include "platform/plat/services.h"

@@ -16,7 +16,7 @@
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/drawing_sheet.h"
 #include "drafting/sheet_setup.h"

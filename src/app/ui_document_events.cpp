@@ -18,7 +18,7 @@
 #include "document/document.h"
 #include "document/entity_defaults.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"

@@ -20,7 +20,7 @@
 #include "document/stream/ent_data_stream.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "prefs/prefs_store.h"
 
 namespace {

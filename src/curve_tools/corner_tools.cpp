@@ -15,7 +15,7 @@
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "menus/popup_class.h"

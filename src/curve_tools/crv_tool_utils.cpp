@@ -22,7 +22,7 @@
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/poly_class.h"
 #include "entities/group_class.h"
 #include "entities/surf_class.h"

@@ -17,7 +17,7 @@
 #include "document/entity_defaults.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/poly_class.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"

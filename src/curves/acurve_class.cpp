@@ -24,7 +24,7 @@
 #include "document/draw_target.h"
 #include "document/flag_data.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_edges.h"
 #include "kernel/curves/kernel_helix.h"

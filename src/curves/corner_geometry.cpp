@@ -22,7 +22,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 

@@ -23,7 +23,7 @@
 #include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/lw_primitive.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"

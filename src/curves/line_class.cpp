@@ -19,7 +19,7 @@
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

@@ -16,7 +16,7 @@
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "dialogs/bom_settings_dlg.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/bom_attribute.h"
 #include "drafting/bom_table.h"
 #include "input/input_event.h"

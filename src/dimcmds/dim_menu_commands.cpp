@@ -23,7 +23,7 @@
 #include "document/layer_class.h"
 #include "document/menu_host.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/font_menus.h"
 #include "entities/font_table.h"
 #include "menus/menu_items.h"

@@ -15,7 +15,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "input/input_event.h"
 #include "input/message_line.h"

@@ -13,7 +13,7 @@
 #include "document/entity_names.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "math/matrix3d.h"
 #include "document/select_set.h"
 #include "document/document.h"

@@ -13,7 +13,7 @@
 #include "document/document.h"
 #include "document/stream/document_stream.h"
 #include "document/stream/ent_data_stream.h"
-#include "document/entity_undo.h"
+#include "document/undo/entity_undo.h"
 #include "document/hit_tests.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"

@@ -22,7 +22,7 @@
 #include "document/stream/document_stream.h"
 #include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
-#include "document/entity_undo.h"
+#include "document/undo/entity_undo.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "drafting/bom_model.h"

@@ -9,7 +9,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_views.h"
 #include "drafting/sheet_setup.h"

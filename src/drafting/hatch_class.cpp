@@ -13,9 +13,9 @@
 #include "document/stream/document_stream.h"
 #include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
-#include "document/entity_undo.h"
+#include "document/undo/entity_undo.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/drawing_views.h"
 #include "drafting/hatch_lines.h"
 

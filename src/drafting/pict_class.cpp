@@ -15,7 +15,7 @@
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/stream/ent_data_stream.h"
-#include "document/entity_undo.h"
+#include "document/undo/entity_undo.h"
 #include "document/hit_tests.h"
 #include "document/links/link_mgr.h"
 #include "document/sel_hit.h"

@@ -12,7 +12,7 @@
 #include "document/stream/ent_data_stream.h"
 #include "document/links/link_mgr.h"
 #include "document/entity_defaults.h"
-#include "document/entity_undo.h"
+#include "document/undo/entity_undo.h"
 #include "document/flag_data.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

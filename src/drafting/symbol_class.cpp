@@ -19,7 +19,7 @@
 #include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/entity_names.h"
-#include "document/entity_undo.h"
+#include "document/undo/entity_undo.h"
 #include "document/hit_tests.h"
 #include "document/links/link_mgr.h"
 #include "document/sel_hit.h"

@@ -12,7 +12,7 @@
 #include "document/ent_data_draw.h"
 #include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
-#include "document/entity_undo.h"
+#include "document/undo/entity_undo.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "entities/font_table.h"

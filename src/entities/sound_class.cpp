@@ -13,10 +13,10 @@
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/stream/ent_data_stream.h"
-#include "document/entity_undo.h"
+#include "document/undo/entity_undo.h"
 #include "document/hit_tests.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "math/matrix3d.h"
 #include "views/view_class.h"
 

@@ -10,7 +10,7 @@
 #include "document/document.h"
 #include "document/stream/document_stream.h"
 #include "document/draw_target.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
 #include "views/view_class.h"

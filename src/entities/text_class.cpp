@@ -14,7 +14,7 @@
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/stream/document_stream.h"
-#include "document/entity_undo.h"
+#include "document/undo/entity_undo.h"
 #include "document/links/link_mgr.h"
 #include "drafting/drawing_views.h"
 #include "entities/font_table.h"

@@ -44,7 +44,7 @@
 #include "views/view_class.h"
 #include "views/view_env.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "platform/plat/diag.h"
 #include "platform/plat/system_dialogs.h"
 #include "prefs/autosave.h"

@@ -13,7 +13,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/ai_import.h"
 #include "files/doc_reader.h"
 #include "files/catia_exchange.h"

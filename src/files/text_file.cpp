@@ -15,7 +15,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "files/file_progress.h"
 #include "files/spline_text_file.h"

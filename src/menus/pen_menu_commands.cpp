@@ -17,7 +17,7 @@
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/drawing_views.h"
 #include "drafting/hatch_commands.h"
 #include "drafting/line_pattern_table.h"

@@ -20,7 +20,7 @@
 #include "document/links/link_mgr.h"
 #include "document/lw_primitive.h"
 #include "document/shaded_draw.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "model/body_entity.h"

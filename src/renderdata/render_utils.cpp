@@ -13,7 +13,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "renderdata/render_decal.h"
 #include "renderdata/render_material.h"
 #include "renderdata/env_map_settings.h"

@@ -14,7 +14,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "document/lw_primitive.h"
 #include "facets/facet_cache.h"
 #include "math/dpt3d.h"

@@ -18,7 +18,7 @@
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/shaded_draw.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/surf_class.h"
 #include "menus/pen_menu_commands.h"
 #include "menus/pen_commands.h"

@@ -11,7 +11,7 @@
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "document/selection_commands.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
 #include "menus/pen_commands.h"

@@ -24,7 +24,7 @@
 #include "document/ent_list.h"
 #include "document/entity_names.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

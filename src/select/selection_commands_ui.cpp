@@ -15,7 +15,7 @@
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/selection_commands.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/drawing_views.h"
 #include "input/message_line.h"
 #include "menus/menu_states.h"

@@ -10,7 +10,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/drawing_views.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"

@@ -13,7 +13,7 @@
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/symbol_layers.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/symbol_class.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

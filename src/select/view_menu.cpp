@@ -13,7 +13,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "menus/main_tool_palette.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"

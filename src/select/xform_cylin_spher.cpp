@@ -7,7 +7,7 @@
 #include "curves/tool_opts.h"
 #include "dialogs/duplicate_dialogs.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "menus/main_tool_palette.h"
 #include "select/xform_tool.h"

@@ -7,7 +7,7 @@
 #include "dialogs/duplicate_dialogs.h"
 #include "display/memory_status.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "math/matrix3d.h"
 #include "menus/main_tool_palette.h"

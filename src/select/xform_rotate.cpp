@@ -6,7 +6,7 @@
 
 #include "curves/tool_opts.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"

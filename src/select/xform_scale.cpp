@@ -5,7 +5,7 @@
 #include <string>
 
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

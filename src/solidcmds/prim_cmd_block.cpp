@@ -6,7 +6,7 @@
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/point_input.h"
 #include "math/frames.h"

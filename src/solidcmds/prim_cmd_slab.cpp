@@ -6,7 +6,7 @@
 #include "base/document_units.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

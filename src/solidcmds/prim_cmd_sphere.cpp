@@ -6,7 +6,7 @@
 
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/point_input.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"

@@ -17,7 +17,7 @@
 #include "document/document_events.h"
 #include "document/links/link_mgr.h"
 #include "document/lw_primitive.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

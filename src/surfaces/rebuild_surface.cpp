@@ -20,7 +20,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/queries/body_queries.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

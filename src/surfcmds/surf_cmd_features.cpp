@@ -10,7 +10,7 @@
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"

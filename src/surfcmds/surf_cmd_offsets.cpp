@@ -12,7 +12,7 @@
 #include "document/links/link_mgr.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/surf_class.h"
 #include "math/matrix3d.h"
 #include "input/message_line.h"

@@ -18,7 +18,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/group_class.h"
 #include "files/import_helpers.h"
 #include "input/message_line.h"

@@ -19,7 +19,7 @@
 #include "document/links/link_mgr.h"
 #include "document/menu_host.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/drawing_views.h"
 #include "entities/font_menus.h"
 #include "entities/font_table.h"

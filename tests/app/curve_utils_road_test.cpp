@@ -10,7 +10,7 @@
 #include "curve_tools/crv_tool_offset.h"
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 
 namespace zdtest {
 namespace {

@@ -13,7 +13,7 @@
 #include "base/win_folders.h"
 #include "common/ui/program_road.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_body.h"
 #include "menus/menu_bar.h"

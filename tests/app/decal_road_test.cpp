@@ -8,7 +8,7 @@
 
 #include "common/ui/program_road.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

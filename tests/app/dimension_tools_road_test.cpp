@@ -22,7 +22,7 @@
 #include "dimcmds/dim_tool_popup.h"
 #include "dimcmds/dim_tools_linear.h"
 #include "dimensions/dimen_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "input/message_line.h"
 #include "menus/popup_class.h"

@@ -19,7 +19,7 @@
 #include "curves/line_class.h"
 #include "dialogs/exchange/import_export_dlg.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/filters/drm_filter.h"
 #include "files/filters/import_frame.h"
 #include "files/import_helpers.h"

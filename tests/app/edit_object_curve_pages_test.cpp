@@ -23,7 +23,7 @@
 #include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "model/kernel_report.h"
 #include "app/menu_bars.h"
 #include "platform/plat/system_dialogs.h"

@@ -9,7 +9,7 @@
 #include "dialogs/edit_object/ent_edit_curve_pages.h"
 #include "dialogs/edit_object/ent_edit_display_page.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/group_class.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

@@ -22,7 +22,7 @@
 #include "display/gl/sys_gl.h"
 #include "document/document.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/qen_event.h"
 #include "toolkit/tab_controls.h"

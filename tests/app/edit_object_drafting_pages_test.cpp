@@ -10,7 +10,7 @@
 #include "dialogs/edit_object/ent_edit_drafting_pages.h"
 #include "dialogs/edit_object/ent_edit_offset_pages.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
 #include "drafting/pict_class.h"

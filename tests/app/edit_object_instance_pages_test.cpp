@@ -7,7 +7,7 @@
 #include "curves/line_class.h"
 #include "dialogs/edit_object/ent_edit_instance_pages.h"
 #include "document/links/history_flatten.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"

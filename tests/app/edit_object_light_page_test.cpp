@@ -11,7 +11,7 @@
 #include "common/test_support.h"
 #include "dialogs/edit_object/ent_edit_light_page.h"
 #include "document/document.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "renderdata/light_class.h"
 #include "toolkit/dropdown_controls.h"
 

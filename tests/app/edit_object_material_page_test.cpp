@@ -10,7 +10,7 @@
 #include "base/app_folders.h"
 #include "common/test_support.h"
 #include "dialogs/edit_object/ent_edit_material_pages.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "renderdata/render_material.h"

@@ -24,7 +24,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/surf_class.h"
 #include "menus/menu_bar.h"
 #include "app/menu_bars.h"

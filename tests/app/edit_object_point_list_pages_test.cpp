@@ -17,7 +17,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/poly_class.h"
 #include "model/kernel_report.h"
 #include "model/mesh_class.h"

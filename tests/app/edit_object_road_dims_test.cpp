@@ -22,7 +22,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dimensions/dim_std_def.h"
 #include "dimensions/dimen_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "toolkit/tab_controls.h"
 

@@ -12,7 +12,7 @@
 #include "dialogs/edit_object/ent_data_page.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "menus/menu_bar.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/tab_controls.h"

@@ -14,7 +14,7 @@
 #include "common/ui/program_road.h"
 #include "display/views/view_commands.h"
 #include "document/doc_extents.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "menus/menu_bar.h"

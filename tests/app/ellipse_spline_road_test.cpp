@@ -17,7 +17,7 @@
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "menus/popup_table.h"

@@ -11,7 +11,7 @@
 #include "common/ui/program_road.h"
 #include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/hatch_class.h"
 #include "menus/menu_bar.h"
 #include "views/view_class.h"

@@ -22,7 +22,7 @@
 #include "display/repaint.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_startup.h"
 #include "toolkit/dialog_class.h"

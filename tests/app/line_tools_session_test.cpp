@@ -19,7 +19,7 @@
 #include "curves/line_class.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"

@@ -27,7 +27,7 @@
 #include "dialogs/verify_dialogs.h"
 #include "document/doc_extents.h"
 #include "document/ent_data_draw.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

@@ -32,7 +32,7 @@
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "render/light_tools.h"
 #include "renderdata/light_class.h"
 #include "shell/app_context.h"

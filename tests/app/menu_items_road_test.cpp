@@ -19,7 +19,7 @@
 #include "document/doc_extents.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "base/file_spec.h"
 #include "files/doc_save.h"
 #include "files/doc_writer.h"

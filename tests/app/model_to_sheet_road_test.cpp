@@ -16,7 +16,7 @@
 #include "dialogs/draw_wiz_dlg.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_content.h"
 #include "drafting/line_pattern_table.h"

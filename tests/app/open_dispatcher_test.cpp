@@ -26,7 +26,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "prefs/autosave.h"

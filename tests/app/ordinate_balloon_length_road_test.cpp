@@ -24,7 +24,7 @@
 #include "dimcmds/dim_tool_popup.h"
 #include "dimensions/dimen_class.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"
 #include "input/message_line.h"

@@ -31,7 +31,7 @@
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"

@@ -18,7 +18,7 @@
 #include "curves/line_class.h"
 #include "dialogs/exchange/import_export_dlg.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/file_progress.h"
 #include "files/filters/rhino_filter.h"
 #include "files/import_helpers.h"

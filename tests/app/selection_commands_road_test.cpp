@@ -17,7 +17,7 @@
 #include "document/doc_extents.h"
 #include "document/layer_class.h"
 #include "document/selection_commands.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "kernel/ops/body_merge_faces.h"
 #include "kernel/kernel_body.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/ops/body_cover.h"
 #include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"

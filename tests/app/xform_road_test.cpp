@@ -15,7 +15,7 @@
 #include "base/document_units.h"
 #include "common/ui/program_road.h"
 #include "dialogs/duplicate_dialogs.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/entry_bar.h"
 #include "model/gei_entity.h"
 #include "select/xform_rotate.h"

@@ -20,7 +20,7 @@
 #include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_wires.h"
 #include "math/matrix3d.h"

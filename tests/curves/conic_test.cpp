@@ -13,7 +13,7 @@
 #include "document/document.h"
 #include "document/stream/document_stream.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_edges.h"
 #include "model/gei_entity.h"

@@ -18,7 +18,7 @@
 #include "curves/line_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 
 namespace {
 

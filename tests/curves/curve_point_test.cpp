@@ -16,7 +16,7 @@
 #include "views/view_class.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
 #include "kernel/curves/kernel_wires.h"

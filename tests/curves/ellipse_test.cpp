@@ -16,7 +16,7 @@
 #include "document/document.h"
 #include "document/stream/document_stream.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/ops/body_cover.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_edges.h"

@@ -20,7 +20,7 @@
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
 #include "drafting/hatch_commands.h"

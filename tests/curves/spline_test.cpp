@@ -19,7 +19,7 @@
 #include "curves/splines/spline_fit.h"
 #include "document/stream/document_stream.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"

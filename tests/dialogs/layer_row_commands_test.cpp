@@ -23,7 +23,7 @@
 #include "document/layer_class.h"
 #include "document/recording_doc_events.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "platform/plat/system_dialogs.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"

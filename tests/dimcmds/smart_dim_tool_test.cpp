@@ -26,7 +26,7 @@
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"

@@ -14,7 +14,7 @@
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/font_table.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"

@@ -15,7 +15,7 @@
 #include "document/sel_hit.h"
 #include "document/select_set.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_body.h"

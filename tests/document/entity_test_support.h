@@ -21,7 +21,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "prefs/prefs_store.h"
 
 namespace zdtest {

@@ -10,7 +10,7 @@
 
 #include "document/entity_test_support.h"
 #include "document/sel_hit.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "fuzz/record_round_trip.h"
 #include "math/matrix3d.h"
 #include "prefs/file_prefs_group.h"

@@ -15,7 +15,7 @@
 #include "document/layer_class.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/hot_button.h"
 #include "entities/sound_class.h"
 #include "entities/text_metrics.h"

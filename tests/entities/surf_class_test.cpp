@@ -11,7 +11,7 @@
 #include "document/stream/document_stream.h"
 #include "document/stream/ent_data_stream.h"
 #include "document/entity_test_support.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "common/recording_draw.h"
 #include "entities/surf_class.h"
 #include "math/pt3d.h"

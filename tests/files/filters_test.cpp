@@ -13,7 +13,7 @@
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "files/filters/document_filters.h"
 #include "files/filters/import_frame.h"

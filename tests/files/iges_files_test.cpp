@@ -26,7 +26,7 @@
 #include "curves/line_class.h"
 #include "drafting/hatch_class.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/poly_class.h"
 #include "files/doc_writer.h"
 #include "files/file_progress.h"

@@ -17,7 +17,7 @@
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/iges_files.h"
 #include "files/import_helpers.h"
 #include "kernel/queries/body_queries.h"

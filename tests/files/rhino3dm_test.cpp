@@ -24,7 +24,7 @@
 #include "curves/splines/nurb_data_class.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/file_progress.h"
 #include "files/filters/filter_lists.h"
 #include "files/filters/rhino_filter.h"

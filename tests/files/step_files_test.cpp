@@ -20,7 +20,7 @@
 #include "curves/point_class.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/poly_class.h"
 #include "files/doc_writer.h"
 #include "files/file_progress.h"

@@ -19,7 +19,7 @@
 #include "base/ini_file.h"
 #include "common/scripted_alerts.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "files/file_progress.h"
 #include "files/filters/stl_filter.h"

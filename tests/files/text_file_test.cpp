@@ -14,7 +14,7 @@
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"
 #include "files/open_dispatcher.h"

@@ -13,7 +13,7 @@
 #include "base/ini_file.h"
 #include "common/scripted_alerts.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/filters/three_ds_filter.h"
 #include "files/three_ds_fixture.h"
 #include "files/three_ds_import.h"

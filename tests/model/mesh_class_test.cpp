@@ -15,7 +15,7 @@
 #include "document/entity_test_support.h"
 #include "document/links/link_mgr.h"
 #include "document/sel_hit.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "math/matrix3d.h"
 #include "model/mesh_class.h"

@@ -16,7 +16,7 @@
 #include "document/lw_primitive.h"
 #include "document/sel_hit.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "math/matrix3d.h"
 #include "renderdata/light_facets.h"

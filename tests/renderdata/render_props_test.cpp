@@ -14,7 +14,7 @@
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "raytrace/li_render.h"
 #include "raytrace/li_shader.h"
 #include "renderdata/render_material.h"

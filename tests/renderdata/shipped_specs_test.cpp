@@ -20,7 +20,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "raytrace/li_environment.h"
 #include "raytrace/li_image.h"
 #include "raytrace/li_system.h"

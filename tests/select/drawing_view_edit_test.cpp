@@ -17,7 +17,7 @@
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_views.h"
 #include "drafting/pict_class.h"

@@ -18,7 +18,7 @@
 #include "platform/w32/controls.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/pen_style_table.h"
 #include "entities/group_class.h"
 #include "entities/surf_class.h"

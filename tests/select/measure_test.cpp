@@ -24,7 +24,7 @@
 #include "document/entity_names.h"
 #include "document/ent_data_draw.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/surf_class.h"
 #include "model/mesh_class.h"
 #include "input/draft_asst.h"

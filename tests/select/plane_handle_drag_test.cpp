@@ -9,7 +9,7 @@
 #include "document/doc_extents.h"
 #include "document/ent_list.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/surf_class.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"

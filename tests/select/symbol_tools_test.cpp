@@ -17,7 +17,7 @@
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "document/symbol_layers.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/symbol_class.h"
 #include "platform/w32/user.h"
 #include "shell/ui_text.h"

@@ -13,7 +13,7 @@
 #include "curves/curve_kernel.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"

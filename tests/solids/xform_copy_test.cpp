@@ -12,7 +12,7 @@
 #include "document/ent_list.h"
 #include "document/links/history_flatten.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/group_class.h"
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"

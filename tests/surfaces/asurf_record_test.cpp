@@ -16,7 +16,7 @@
 #include "document/document.h"
 #include "document/stream/document_stream.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_acis_data.h"

@@ -16,7 +16,7 @@
 #include "document/ent_list.h"
 #include "document/menu_host.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/app_fonts.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"

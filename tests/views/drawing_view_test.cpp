@@ -13,7 +13,7 @@
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
 #include "document/sel_hit.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_membership.h"
 #include "drafting/pict_class.h"
 #include "drafting/pict_images.h"

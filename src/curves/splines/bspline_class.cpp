@@ -23,7 +23,7 @@
 #include "document/ent_data_draw.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_fit.h"
 #include "kernel/kernel_startup.h"

@@ -18,7 +18,7 @@
 #include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_wires.h"
 #include "math/matrix3d.h"

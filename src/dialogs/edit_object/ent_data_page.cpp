@@ -19,7 +19,7 @@
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "document/select_set.h"
 #include "drafting/drawing_views.h"
 #include "drafting/line_pattern_table.h"

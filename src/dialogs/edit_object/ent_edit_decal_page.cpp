@@ -12,7 +12,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "renderdata/render_decal.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dialog_class.h"

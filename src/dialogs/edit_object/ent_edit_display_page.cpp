@@ -15,7 +15,7 @@
 #include "document/ent_list.h"
 #include "document/flag_data.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "shell/window_table.h"
 #include "solids/solid_class.h"
 #include "solids/solid_record.h"

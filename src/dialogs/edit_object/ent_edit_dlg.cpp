@@ -24,7 +24,7 @@
 #include "document/entity_names.h"
 #include "document/links/link_mgr.h"
 #include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/tool_events.h"
 #include "menus/menu_bar.h"
 #include "platform/w32/user.h"

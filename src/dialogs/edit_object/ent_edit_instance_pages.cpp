@@ -9,7 +9,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "model/xform_copy_link.h"
 #include "shell/window_table.h"
 #include "solids/features/pattern_regen.h"

@@ -14,7 +14,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "renderdata/light_class.h"
 #include "shell/window_table.h"
 #include "toolkit/button_controls.h"

@@ -10,7 +10,7 @@
 #include "base/istring.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_props.h"
 #include "renderdata/render_utils.h"

@@ -10,7 +10,7 @@
 #include "constraints/constraint_record.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
-#include "document/entity_undo.h"
+#include "document/undo/entity_undo.h"
 #include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "solids/assembly_class.h"

@@ -18,7 +18,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/entity_names.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "document/document.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "document/ent_list.h"
 #include "document/entity_hooks.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "document/select_set.h"
 #include "base/run_state.h"
 #include "document/document.h"

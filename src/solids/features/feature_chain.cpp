@@ -15,7 +15,7 @@
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/history_result_solid.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "document/ent_data.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 
 // Records one undo action of an entity in the active document's history. `snapshot` (size
 // bytes, copied now) and `restore` serve the class-data action; without them that action records

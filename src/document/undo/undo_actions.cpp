@@ -11,7 +11,7 @@
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "document/select_set.h"
 #include "document/document.h"
 

@@ -1,6 +1,6 @@
 // The undo history: the two stacks of undo commands, opening and closing a command, undo and
 // redo, the Edit menu texts and the recorders of the undo actions.
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The undo actions most entity classes record alike.
-#include "document/entity_undo.h"
+#include "document/undo/entity_undo.h"
 
 #include "base/log.h"
 #include "document/document.h"

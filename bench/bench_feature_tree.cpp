@@ -8,7 +8,7 @@
 #include "display/render_options.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"
 #include "platform/w32/user.h"

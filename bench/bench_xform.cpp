@@ -9,7 +9,7 @@
 #include "base/qen_list.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"

@@ -11,7 +11,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/stream/doc_container.h"
 #include "document/stream/document_stream.h"
 #include "document/undo/undo_list.h"

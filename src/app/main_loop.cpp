@@ -13,7 +13,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/links/history_flatten.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "files/doc_save.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"

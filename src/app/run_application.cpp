@@ -82,7 +82,7 @@
 #include "document/document.h"
 #include "document/layer_question.h"
 #include "document/draw_target.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "drafting/bom_model.h"
 #include "drafting/hatch_lines.h"
 #include "drafting/line_pattern_table.h"

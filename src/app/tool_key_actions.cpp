@@ -7,7 +7,7 @@
 #include "display/views/view_rotate_tool.h"
 #include "display/views/view_tools.h"
 #include "document/doc_extents.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/entry_bar.h"
 #include "input/tool_events.h"
 #include "input/tool_keys.h"

@@ -19,7 +19,7 @@
 #include "document/draw_target.h"
 #include "document/stream/ent_data_stream.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "prefs/prefs_store.h"
 

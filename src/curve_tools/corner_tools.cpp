@@ -14,7 +14,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"

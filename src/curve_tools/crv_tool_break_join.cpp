@@ -15,7 +15,7 @@
 #include "document/document.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "views/view_class.h"
 #include "input/input_event.h"
 #include "input/message_line.h"

@@ -11,7 +11,7 @@
 #include "curves/curve_class.h"
 #include "curves/tool_opts.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/message_line.h"

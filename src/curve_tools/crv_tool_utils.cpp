@@ -21,7 +21,7 @@
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "drafting/poly_class.h"
 #include "entities/group_class.h"

@@ -16,7 +16,7 @@
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "drafting/poly_class.h"
 #include "input/draft_asst.h"

@@ -12,7 +12,7 @@
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "drafting/poly_class.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"

@@ -12,7 +12,7 @@
 #include "document/document.h"
 #include "document/draw_target.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "views/view_class.h"

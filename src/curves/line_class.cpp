@@ -18,7 +18,7 @@
 #include "document/hit_tests.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"

@@ -20,7 +20,7 @@
 #include "math/point_geometry.h"
 #include "views/view_geometry.h"
 #include "prefs/color_prefs_group.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/document.h"
 #include "document/draw_target.h"
 

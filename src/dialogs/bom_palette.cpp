@@ -14,7 +14,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "dialogs/bom_settings_dlg.h"
 #include "document/undo/undo_list.h"
 #include "drafting/bom_attribute.h"

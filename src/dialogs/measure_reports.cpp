@@ -13,7 +13,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "kernel/queries/body_queries.h"
 #include "model/entity_wires.h"
 #include "model/gei_entity.h"

@@ -22,7 +22,7 @@
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/menu_host.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "entities/font_menus.h"
 #include "entities/font_table.h"

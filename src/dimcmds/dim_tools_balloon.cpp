@@ -14,7 +14,7 @@
 #include "dimensions/dimen_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "input/input_event.h"

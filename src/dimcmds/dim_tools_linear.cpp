@@ -10,7 +10,7 @@
 #include "dimcmds/smart_dim_tool.h"
 #include "dimensions/dimen_class.h"
 #include "display/views/view_draw_marks.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/input_event.h"

@@ -15,7 +15,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_draw.h"
 #include "drafting/aux_view_render.h"

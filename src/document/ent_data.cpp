@@ -15,7 +15,7 @@
 #include "document/links/link_mgr.h"
 #include "document/undo/undo_list.h"
 #include "math/matrix3d.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/snap_cache.h"

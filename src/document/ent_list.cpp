@@ -10,7 +10,7 @@
 #include "base/memory.h"
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/document.h"
 
 

@@ -3,7 +3,7 @@
 
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "document/undo/entity_undo.h"
 #include "document/hit_tests.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "drafting/aux_view_views.h"
 #include "drafting/pict_class.h"
 #include "prefs/color_prefs_group.h"

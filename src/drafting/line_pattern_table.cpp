@@ -17,7 +17,7 @@
 #include "document/ent_list.h"
 #include "document/document.h"
 #include "document/entity_defaults.h"
-#include "document/selection_commands.h"
+#include "document/selection/selection_commands.h"
 #include "drafting/drawing_views.h"
 
 int32_t gHiddenLinePattern = -1;

@@ -22,8 +22,8 @@
 #include "document/undo/entity_undo.h"
 #include "document/hit_tests.h"
 #include "document/links/link_mgr.h"
-#include "document/sel_hit.h"
-#include "document/select_set.h"
+#include "document/selection/sel_hit.h"
+#include "document/selection/select_set.h"
 #include "math/plane_geometry.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "document/stream/ent_data_stream.h"
 #include "document/undo/entity_undo.h"
 #include "document/hit_tests.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "math/matrix3d.h"
 #include "views/view_class.h"

@@ -49,7 +49,7 @@
 #include "platform/plat/system_dialogs.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "base/run_state.h"
 #include "document/document.h"
 

@@ -16,7 +16,7 @@
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "drafting/drawing_views.h"
 #include "drafting/hatch_commands.h"

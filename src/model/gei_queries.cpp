@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/draw_target.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_edges.h"

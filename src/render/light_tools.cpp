@@ -10,7 +10,7 @@
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "input/input_event.h"

@@ -10,7 +10,7 @@
 #include "document/draw_target.h"
 #include "document/hit_tests.h"
 #include "document/links/link_mgr.h"
-#include "document/sel_hit.h"
+#include "document/selection/sel_hit.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
 #include "renderdata/decal_host.h"

@@ -2,7 +2,7 @@
 // its render properties.
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"

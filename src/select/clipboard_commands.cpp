@@ -17,7 +17,7 @@
 #include "document/undo/entity_undo.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "drafting/pict_class.h"
 #include "files/doc_writer.h"

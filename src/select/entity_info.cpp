@@ -14,7 +14,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/entity_names.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "math/point_geometry.h"
 #include "shell/ui_text.h"
 #include "solids/solid_class.h"

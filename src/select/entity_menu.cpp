@@ -16,7 +16,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/shaded_draw.h"
 #include "document/undo/undo_list.h"
 #include "entities/surf_class.h"

@@ -10,7 +10,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
-#include "document/selection_commands.h"
+#include "document/selection/selection_commands.h"
 #include "document/undo/undo_list.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"

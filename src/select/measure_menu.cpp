@@ -12,7 +12,7 @@
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/undo/entity_undo.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"

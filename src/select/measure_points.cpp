@@ -12,7 +12,7 @@
 #include "document/ent_data.h"
 #include "document/ent_data_draw.h"
 #include "document/entity_names.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "entities/surf_class.h"
 #include "model/mesh_class.h"

@@ -23,7 +23,7 @@
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/entity_names.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "input/message_line.h"

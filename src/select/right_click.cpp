@@ -8,7 +8,7 @@
 #include "curves/curve_class.h"
 #include "document/document.h"
 #include "document/ent_data.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/draft_asst.h"
 #include "select/entity_info.h"
 #include "select/entity_menu.h"

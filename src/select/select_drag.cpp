@@ -14,7 +14,7 @@
 #include "document/entity_drag.h"
 #include "document/undo/entity_undo.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"

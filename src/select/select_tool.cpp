@@ -13,7 +13,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "entities/surf_class.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

@@ -12,7 +12,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "menus/main_tool_palette.h"
 #include "shell/app_context.h"

@@ -19,7 +19,7 @@
 #include "document/undo/entity_undo.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "drafting/bom_attribute.h"
 #include "prefs/copying_prefs_group.h"

@@ -6,7 +6,7 @@
 
 #include "base/qen_list.h"
 #include "curves/tool_opts.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/entry_bar.h"
 #include "input/input_event.h"
 #include "input/message_line.h"

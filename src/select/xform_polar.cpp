@@ -6,7 +6,7 @@
 
 #include "curves/tool_opts.h"
 #include "dialogs/duplicate_dialogs.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "menus/main_tool_palette.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "curves/tool_opts.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "input/input_event.h"
 #include "input/message_line.h"

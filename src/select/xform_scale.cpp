@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "input/input_event.h"
 #include "input/message_line.h"

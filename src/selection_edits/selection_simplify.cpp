@@ -11,7 +11,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/selection_commands.h"
+#include "document/selection/selection_commands.h"
 #include "document/undo/undo_list.h"
 #include "math/matrix3d.h"
 #include "model/gei_simplify.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/istring.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/tool_events.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"

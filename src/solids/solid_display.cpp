@@ -17,7 +17,7 @@
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/shaded_draw.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"

@@ -12,7 +12,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "kernel/ops/body_cover.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

@@ -10,7 +10,7 @@
 #include "curves/tool_opts.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "entities/surf_class.h"
 #include "input/input_event.h"

@@ -18,7 +18,7 @@
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "document/menu_host.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "drafting/drawing_views.h"
 #include "entities/font_menus.h"

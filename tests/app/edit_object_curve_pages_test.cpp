@@ -22,7 +22,7 @@
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "model/kernel_report.h"
 #include "app/menu_bars.h"

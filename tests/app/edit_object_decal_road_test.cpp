@@ -18,7 +18,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/document.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

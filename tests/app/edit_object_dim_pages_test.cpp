@@ -24,7 +24,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "entities/text_class.h"

@@ -21,7 +21,7 @@
 #include "display/render_options.h"
 #include "display/gl/sys_gl.h"
 #include "document/document.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/qen_event.h"

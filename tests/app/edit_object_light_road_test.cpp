@@ -15,7 +15,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/edit_object/ent_edit_light_page.h"
 #include "document/document.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_startup.h"
 #include "renderdata/light_class.h"

@@ -19,7 +19,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/edit_object/ent_edit_material_pages.h"
 #include "document/document.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_body.h"
 #include "menus/menu_bar.h"

@@ -14,7 +14,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "model/kernel_report.h"
 #include "platform/plat/system_dialogs.h"
 #include "platform/w32/user.h"

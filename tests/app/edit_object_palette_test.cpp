@@ -23,7 +23,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "entities/surf_class.h"
 #include "menus/menu_bar.h"

@@ -16,7 +16,7 @@
 #include "dialogs/edit_object/ent_edit_point_list_pages.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "drafting/poly_class.h"
 #include "model/kernel_report.h"

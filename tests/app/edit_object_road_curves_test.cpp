@@ -9,7 +9,7 @@
 #include "curves/line_class.h"
 #include "dialogs/edit_object/ent_edit_curve_pages.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "toolkit/tab_controls.h"
 
 namespace zdtest {

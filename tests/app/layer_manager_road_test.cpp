@@ -21,7 +21,7 @@
 #include "dialogs/explorer/layer_rows.h"
 #include "display/repaint.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_startup.h"

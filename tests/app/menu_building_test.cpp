@@ -24,7 +24,7 @@
 #include "dialogs/render_library_dlg.h"
 #include "display/frame_window.h"
 #include "document/document.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"
 #include "platform/w32/clipboard.h"

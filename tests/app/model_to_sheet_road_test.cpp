@@ -15,7 +15,7 @@
 #include "common/ui/program_road.h"
 #include "dialogs/draw_wiz_dlg.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_content.h"

@@ -10,7 +10,7 @@
 #include "common/ui/program_road.h"
 #include "base/product_table.h"
 #include "curves/circles/circle_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/ent_list.h"
 #include "files/doc_save.h"
 #include "solidcmds/solid_crv.h"

@@ -16,7 +16,7 @@
 #include "dialogs/selection_dialogs.h"
 #include "document/doc_extents.h"
 #include "document/layer_class.h"
-#include "document/selection_commands.h"
+#include "document/selection/selection_commands.h"
 #include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "kernel/ops/body_merge_faces.h"

@@ -11,7 +11,7 @@
 #include "curve_tools/crv_tool_families.h"
 #include "curves/line_class.h"
 #include "document/undo/undo_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 
 namespace zdtest {
 namespace {

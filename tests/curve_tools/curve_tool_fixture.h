@@ -11,7 +11,7 @@
 #include "curves/line_class.h"
 #include "display/draw_window_ops.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"

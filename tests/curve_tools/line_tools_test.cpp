@@ -18,7 +18,7 @@
 #include "display/draw_window_ops.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"

@@ -19,7 +19,7 @@
 #include "curves/splines/nurb_data_class.h"
 #include "document/stream/document_stream.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_wires.h"

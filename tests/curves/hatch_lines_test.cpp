@@ -19,7 +19,7 @@
 #include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"

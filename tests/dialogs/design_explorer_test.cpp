@@ -20,7 +20,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/xform_copy_link.h"

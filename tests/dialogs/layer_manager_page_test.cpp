@@ -12,7 +12,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "platform/plat/system_dialogs.h"
 #include "platform/w32/user.h"
 #include "shell/app_context.h"

@@ -22,7 +22,7 @@
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/recording_doc_events.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "platform/plat/system_dialogs.h"
 #include "platform/w32/controls.h"

@@ -13,7 +13,7 @@
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "entities/font_table.h"
 #include "prefs/color_prefs_group.h"

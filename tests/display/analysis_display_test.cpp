@@ -19,7 +19,7 @@
 #include "document/ent_list.h"
 #include "drafting/pict_class.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "facets/facet_cache.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_types.h"

@@ -11,7 +11,7 @@
 #include "document/active_view.h"
 #include "document/doc_extents.h"
 #include "document/entity_hooks.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/entity_test_support.h"
 #include "document/links/history_flatten.h"
 #include "document/links/link_mgr.h"

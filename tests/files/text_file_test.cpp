@@ -13,7 +13,7 @@
 #include "common/scripted_alerts.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"

@@ -7,7 +7,7 @@
 
 #include "document/ent_data.h"
 #include "document/hit_tests.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "facets/facet_cache.h"
 #include "model/hit_test_facets.h"
 #include "solids/solid_class.h"

@@ -14,7 +14,7 @@
 #include "document/stream/document_stream.h"
 #include "document/entity_test_support.h"
 #include "document/links/link_mgr.h"
-#include "document/sel_hit.h"
+#include "document/selection/sel_hit.h"
 #include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "math/matrix3d.h"

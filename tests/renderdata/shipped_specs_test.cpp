@@ -19,7 +19,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "raytrace/li_environment.h"
 #include "raytrace/li_image.h"

@@ -17,7 +17,7 @@
 #include "document/layer_class.h"
 #include "platform/w32/controls.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "drafting/pen_style_table.h"
 #include "entities/group_class.h"

@@ -12,7 +12,7 @@
 #include "display/gl/select_marks.h"
 #include "document/doc_extents.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

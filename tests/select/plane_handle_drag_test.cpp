@@ -8,7 +8,7 @@
 #include "app/shell_fixture.h"
 #include "document/doc_extents.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "entities/surf_class.h"
 #include "input/draft_asst.h"

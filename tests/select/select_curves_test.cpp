@@ -9,7 +9,7 @@
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "entities/group_class.h"
 #include "input/message_line.h"
 #include "kernel/kernel_startup.h"

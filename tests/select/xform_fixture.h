@@ -21,7 +21,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "kernel/ops/body_boolean.h"

@@ -15,7 +15,7 @@
 #include "document/entity_defaults.h"
 #include "document/links/link_mgr.h"
 #include "document/recording_doc_events.h"
-#include "document/selection_commands.h"
+#include "document/selection/selection_commands.h"
 #include "drafting/poly_class.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/ops/body_merge_faces.h"

@@ -22,7 +22,7 @@
 #include "document/ent_list.h"
 #include "document/links/history_flatten.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "entities/group_class.h"
 #include "entities/font_table.h"

@@ -10,7 +10,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "kernel/ops/body_sweep.h"
 #include "kernel/curves/kernel_wires.h"
 #include "math/matrix3d.h"

@@ -16,7 +16,7 @@
 #include "document/active_view.h"
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
 #include "kernel/queries/kernel_silhouette.h"

@@ -17,7 +17,7 @@
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"

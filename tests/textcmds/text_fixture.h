@@ -15,7 +15,7 @@
 #include "display/draw_window_ops.h"
 #include "document/ent_list.h"
 #include "document/menu_host.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "entities/app_fonts.h"
 #include "entities/font_table.h"

@@ -7,7 +7,7 @@
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
 #include "math/plane_geometry.h"

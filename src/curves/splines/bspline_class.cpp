@@ -22,7 +22,7 @@
 #include "document/stream/ent_data_stream.h"
 #include "document/ent_data_draw.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_fit.h"

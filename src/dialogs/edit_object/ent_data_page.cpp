@@ -20,7 +20,7 @@
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "document/undo/undo_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "drafting/drawing_views.h"
 #include "drafting/line_pattern_table.h"
 #include "entities/group_class.h"

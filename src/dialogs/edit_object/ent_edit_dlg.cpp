@@ -23,7 +23,7 @@
 #include "document/ent_data.h"
 #include "document/entity_names.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "input/tool_events.h"
 #include "menus/menu_bar.h"

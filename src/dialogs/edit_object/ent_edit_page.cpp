@@ -10,7 +10,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "drafting/drawing_views.h"
 #include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"

@@ -12,7 +12,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "model/xform_copy_link.h"
 #include "shell/app_context.h"
 

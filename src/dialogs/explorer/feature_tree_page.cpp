@@ -12,7 +12,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "base/istring.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"

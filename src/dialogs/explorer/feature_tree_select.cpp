@@ -10,7 +10,7 @@
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "model/gei_entity.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"

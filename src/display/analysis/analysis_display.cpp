@@ -26,7 +26,7 @@
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "facets/facet_cache.h"
 #include "input/point_input.h"
 #include "kernel/kernel_types.h"

@@ -21,7 +21,7 @@
 #include "display/views/view_rotation_dlg.h"
 #include "display/views/view_tools.h"
 #include "document/doc_extents.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "drafting/drawing_views.h"
 #include "input/draft_asst.h"
 #include "input/point_input.h"

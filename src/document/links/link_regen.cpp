@@ -13,7 +13,7 @@
 #include "document/entity_hooks.h"
 #include "document/links/link_mgr.h"
 #include "document/undo/undo_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "base/run_state.h"
 #include "document/document.h"
 #include "document/document_events.h"

@@ -12,7 +12,7 @@
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "document/undo/undo_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/document.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "prefs/autosave.h"

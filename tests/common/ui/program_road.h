@@ -23,7 +23,7 @@
 #include "display/views/view_palette.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "kernel/queries/body_queries.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"

@@ -1,7 +1,7 @@
 // The base of the feature pages: it edits the entity a selection item stands for.
 #include "dialogs/edit_object/features/feature_pages.h"
 
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 
 qenSolidEditPage::qenSolidEditPage(qenEntEditDlgC* palette, int32_t kindId, const char* title,
                                    int32_t flags)

@@ -1,5 +1,5 @@
 // Commands that change every selected entity in one undo step.
-#include "document/selection_commands.h"
+#include "document/selection/selection_commands.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 
 namespace {

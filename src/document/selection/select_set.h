@@ -12,7 +12,7 @@
 
 #include "base/qen_list.h"
 #include "document/hit_tests.h"
-#include "document/sel_hit.h"
+#include "document/selection/sel_hit.h"
 #include "math/pt3d.h"
 
 class EntData;

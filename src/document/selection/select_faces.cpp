@@ -1,7 +1,7 @@
 // The faces picked on selected solids and surfaces written into their references, for the
 // commands that read the picked faces from the entity.
 #include "document/ent_data.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 
 int32_t SelectSet::MarkSelectedFaces(int32_t type) {
     int32_t added = 0;

@@ -1,5 +1,5 @@
 // The selection item and hit record.
-#include "document/sel_hit.h"
+#include "document/selection/sel_hit.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // The selection set: its filter, items, counting, deselection and the redraw bracket.
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 
 #include <algorithm>
 #include <cstring>

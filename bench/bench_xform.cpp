@@ -15,7 +15,7 @@
 #include "kernel/kernel_startup.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
-#include "select/xform_apply.h"
+#include "select/xform/xform_apply.h"
 #include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 

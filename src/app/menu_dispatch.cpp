@@ -19,7 +19,7 @@
 #include "menus/pen_menu_commands.h"
 #include "select/group_commands.h"
 #include "select/measure_menu.h"
-#include "select/xform_align.h"
+#include "select/xform/xform_align.h"
 #include "shell/app_context.h"
 #include "textcmds/font_commands.h"
 #include "views/view_class.h"

@@ -15,7 +15,7 @@
 #include "model/gei_queries.h"
 #include "model/history_result_solid.h"
 #include "renderdata/decal_host.h"
-#include "select/xform_apply.h"
+#include "select/xform/xform_apply.h"
 #include "shell/app_context.h"
 #include "solids/features/solid_chain.h"
 

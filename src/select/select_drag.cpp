@@ -22,7 +22,7 @@
 #include "prefs/copying_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "select/clipboard_commands.h"
-#include "select/xform_apply.h"
+#include "select/xform/xform_apply.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/message_box.h"

@@ -24,7 +24,7 @@
 #include "renderdata/render_decal.h"
 #include "renderdata/render_material.h"
 #include "renderdata/shader.h"
-#include "select/xform_apply.h"
+#include "select/xform/xform_apply.h"
 
 namespace zdtest {
 namespace {

@@ -15,7 +15,7 @@
 #include "renderdata/decal_host.h"
 #include "renderdata/render_decal.h"
 #include "select/pick_object.h"
-#include "select/xform_apply.h"
+#include "select/xform/xform_apply.h"
 
 namespace zdtest {
 namespace {

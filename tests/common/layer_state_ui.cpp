@@ -122,7 +122,7 @@
 #include "select/palette_tools.h"
 #include "select/select_modifier_hook.h"
 #include "select/symbol_tools.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS
 #include "solidcmds/solid_tools.h"

@@ -9,7 +9,7 @@
 #include "kernel/ops/body_boolean.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_ids.h"
-#include "select/xform_translate.h"
+#include "select/xform/xform_translate.h"
 #include "solids/features/pattern_regen.h"
 
 namespace zdtest {

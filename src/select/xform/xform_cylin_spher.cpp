@@ -1,5 +1,5 @@
 // XForm > Cylindrical and Spherical duplicate: stacked rings and spheres of copies.
-#include "select/xform_cylin_spher.h"
+#include "select/xform/xform_cylin_spher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "menus/main_tool_palette.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_tool.h"
 #include "shell/program_flags.h"
 #include "solids/features/pattern_regen.h"
 #include "solids/solid_class.h"

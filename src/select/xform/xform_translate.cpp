@@ -1,5 +1,5 @@
 // XForm > Translate: two points per pass, moves or copies, typed vectors.
-#include "select/xform_translate.h"
+#include "select/xform/xform_translate.h"
 
 #include <string>
 
@@ -12,8 +12,8 @@
 #include "input/tool_events.h"
 #include "platform/w32/user.h"
 #include "select/select_pick.h"
-#include "select/xform_apply.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_apply.h"
+#include "select/xform/xform_tool.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "solids/features/solid_chain.h"

@@ -1,5 +1,5 @@
 // XForm > Linear duplicate: the rows and columns of copies, their dialog and pattern solid.
-#include "select/xform_linear.h"
+#include "select/xform/xform_linear.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "input/message_line.h"
 #include "math/matrix3d.h"
 #include "menus/main_tool_palette.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_tool.h"
 #include "shell/program_flags.h"
 #include "solids/features/pattern_regen.h"
 #include "solids/solid_class.h"

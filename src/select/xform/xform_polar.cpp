@@ -1,5 +1,5 @@
 // XForm > Polar duplicate: rings of copies about an axis, their dialog and pattern solid.
-#include "select/xform_polar.h"
+#include "select/xform/xform_polar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "menus/main_tool_palette.h"
-#include "select/xform_apply.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_apply.h"
+#include "select/xform/xform_tool.h"
 #include "shell/program_flags.h"
 #include "solids/features/pattern_regen.h"
 #include "solids/solid_class.h"

@@ -1,5 +1,5 @@
 // Align and distribute the selection by the boxes of its entities in the work plane.
-#include "select/xform_align.h"
+#include "select/xform/xform_align.h"
 
 #include <cmath>
 #include <string>
@@ -16,8 +16,8 @@
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "math/point_geometry.h"
-#include "select/xform_apply.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_apply.h"
+#include "select/xform/xform_tool.h"
 #include "shell/program_flags.h"
 #include "workplane/cp_class.h"
 

@@ -1,5 +1,5 @@
 // XForm > Mirror: reflections in planes given by points, pass after pass.
-#include "select/xform_mirror.h"
+#include "select/xform/xform_mirror.h"
 
 #include <cmath>
 #include <string>
@@ -12,7 +12,7 @@
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "select/select_pick.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_tool.h"
 #include "shell/app_context.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"

@@ -1,5 +1,5 @@
 // XForm > Path: copies along a curve, turned with its tangent.
-#include "select/xform_path.h"
+#include "select/xform/xform_path.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +19,8 @@
 #include "input/tool_events.h"
 #include "math/point_geometry.h"
 #include "platform/w32/user.h"
-#include "select/xform_apply.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_apply.h"
+#include "select/xform/xform_tool.h"
 #include "shell/program_flags.h"
 #include "solids/features/xform_copy.h"
 #include "workplane/cp_class.h"

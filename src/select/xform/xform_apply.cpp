@@ -1,6 +1,6 @@
 // Applying one transform to the XForm commands' entities: moves, transformed copies, selected
 // points, the regeneration that follows, long-move confirmation and the link hand-over.
-#include "select/xform_apply.h"
+#include "select/xform/xform_apply.h"
 
 #include <cmath>
 #include <string>
@@ -24,7 +24,7 @@
 #include "drafting/bom_attribute.h"
 #include "prefs/copying_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_tool.h"
 #include "shell/message_box.h"
 #include "solids/features/xform_copy.h"
 #include "surfaces/asurf_class.h"

@@ -1,5 +1,5 @@
 // XForm > Scale: by two reference distances from a base point, or by typed factors.
-#include "select/xform_scale.h"
+#include "select/xform/xform_scale.h"
 
 #include <cmath>
 #include <string>
@@ -12,7 +12,7 @@
 #include "input/tool_events.h"
 #include "platform/w32/user.h"
 #include "select/select_pick.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_tool.h"
 #include "shell/app_context.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"

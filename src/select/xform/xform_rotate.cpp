@@ -1,5 +1,5 @@
 // XForm > Rotate: about an axis through a clicked centre, or by three clicked points.
-#include "select/xform_rotate.h"
+#include "select/xform/xform_rotate.h"
 
 #include <cmath>
 #include <string>
@@ -13,7 +13,7 @@
 #include "math/point_geometry.h"
 #include "platform/w32/user.h"
 #include "select/select_pick.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_tool.h"
 #include "shell/app_context.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"

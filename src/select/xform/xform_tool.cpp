@@ -1,5 +1,5 @@
 // The XForm tool: its pop-up and turn, the shared state and the steps its commands share.
-#include "select/xform_tool.h"
+#include "select/xform/xform_tool.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,16 +25,16 @@
 #include "menus/popup_class.h"
 #include "select/palette_tools.h"
 #include "select/work_plane_picks.h"
-#include "select/xform_align.h"
-#include "select/xform_apply.h"
-#include "select/xform_cylin_spher.h"
-#include "select/xform_linear.h"
-#include "select/xform_mirror.h"
-#include "select/xform_path.h"
-#include "select/xform_polar.h"
-#include "select/xform_rotate.h"
-#include "select/xform_scale.h"
-#include "select/xform_translate.h"
+#include "select/xform/xform_align.h"
+#include "select/xform/xform_apply.h"
+#include "select/xform/xform_cylin_spher.h"
+#include "select/xform/xform_linear.h"
+#include "select/xform/xform_mirror.h"
+#include "select/xform/xform_path.h"
+#include "select/xform/xform_polar.h"
+#include "select/xform/xform_rotate.h"
+#include "select/xform/xform_scale.h"
+#include "select/xform/xform_translate.h"
 #include "shell/app_context.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"

@@ -18,7 +18,7 @@
 #include "input/message_line.h"
 #include "menus/pen_menu_commands.h"
 #include "select/group_commands.h"
-#include "select/measure_menu.h"
+#include "select/measure/measure_menu.h"
 #include "select/xform/xform_align.h"
 #include "shell/app_context.h"
 #include "textcmds/font_commands.h"

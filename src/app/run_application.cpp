@@ -153,7 +153,7 @@
 #include "renderdata/texture_files.h"
 #include "display/drawing_view_route.h"
 #include "select/drawing_view_edit.h"
-#include "select/measure_menu.h"
+#include "select/measure/measure_menu.h"
 #include "select/select_tool.h"
 #include "select/work_plane_picks.h"
 #include "shell/app_context.h"

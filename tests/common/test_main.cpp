@@ -69,7 +69,7 @@
 #include "display/views/view_palette.h"
 #include "select/drawing_view_edit.h"
 #include "menus/menu_states.h"
-#include "select/measure_menu.h"
+#include "select/measure/measure_menu.h"
 #include "select/select_tool.h"
 #include "select/symbol_tools.h"
 #include "select/work_plane_picks.h"

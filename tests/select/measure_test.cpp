@@ -35,7 +35,7 @@
 #include "model/gei_entity.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
-#include "select/measure_menu.h"
+#include "select/measure/measure_menu.h"
 #include "shell/ui_text.h"
 #include "solids/solid_class.h"
 #include "toolkit/check_controls.h"

@@ -36,7 +36,7 @@
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "model/mesh_arrays.h"
-#include "select/measure_menu.h"
+#include "select/measure/measure_menu.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"
 #include "shell/ui_text.h"

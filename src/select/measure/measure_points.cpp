@@ -21,7 +21,7 @@
 #include "model/gei_queries.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "select/measure_menu.h"
+#include "select/measure/measure_menu.h"
 #include "shell/ui_text.h"
 #include "shell/win2d.h"
 

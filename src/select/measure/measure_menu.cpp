@@ -1,6 +1,6 @@
 // The Verify menu: its states from the selection, the dispatch of its items, the direction and
 // curvature display switches, the dialogs it only opens, and the measured entity's colour.
-#include "select/measure_menu.h"
+#include "select/measure/measure_menu.h"
 
 #include <string>
 #include <vector>

@@ -18,7 +18,7 @@
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
 #include "select/clipboard_commands.h"
-#include "select/right_click.h"
+#include "select/menus/right_click.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"

@@ -18,7 +18,7 @@
 #include "files/doc_save.h"
 #include "input/message_line.h"
 #include "menus/popup_table.h"
-#include "select/entity_menu.h"
+#include "select/menus/entity_menu.h"
 #include "select/symbol_tools.h"
 #include "shell/ui_text.h"
 #include "app/program_box.h"

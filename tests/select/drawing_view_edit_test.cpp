@@ -29,7 +29,7 @@
 #include "select/change_view_dlg.h"
 #include "select/clipboard_commands.h"
 #include "select/drawing_view_edit.h"
-#include "select/right_click.h"
+#include "select/menus/right_click.h"
 #include "select/select_tool.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"

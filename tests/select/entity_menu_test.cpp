@@ -1,7 +1,7 @@
 // The right-click menus below the program: the information lines of entities, the edge curves
 // and their owners, the attribute submenus with their check marks and commands, the entity
 // menu's own commands, and the view menu's work planes and categories.
-#include "select/entity_menu.h"
+#include "select/menus/entity_menu.h"
 
 #include <cstring>
 #include <string>
@@ -24,11 +24,11 @@
 #include "entities/surf_class.h"
 #include "entities/text_class.h"
 #include "common/test_prefs.h"
-#include "select/entity_info.h"
-#include "select/entity_menu_attrs.h"
+#include "select/menus/entity_info.h"
+#include "select/menus/entity_menu_attrs.h"
 #include "select/pick_object.h"
-#include "select/right_click.h"
-#include "select/view_menu.h"
+#include "select/menus/right_click.h"
+#include "select/menus/view_menu.h"
 #include "shell/qen_menu.h"
 #include "shell/ui_text.h"
 #include "solids/solid_class.h"

@@ -1,7 +1,7 @@
 // The entity context menu: building, showing and running its commands.
-#include "select/entity_menu.h"
+#include "select/menus/entity_menu.h"
 
-#include "select/entity_menu_symbol.h"
+#include "select/menus/entity_menu_symbol.h"
 #include "shell/message_box.h"
 
 #include <algorithm>
@@ -22,7 +22,7 @@
 #include "entities/surf_class.h"
 #include "menus/pen_menu_commands.h"
 #include "menus/pen_commands.h"
-#include "select/entity_info.h"
+#include "select/menus/entity_info.h"
 #include "shell/app_context.h"
 #include "shell/qen_menu.h"
 #include "shell/small_caption.h"

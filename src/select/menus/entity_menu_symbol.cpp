@@ -1,7 +1,7 @@
 // Make Symbol: the selection copied and pasted onto the symbol construction layer, the copies
 // linked to a new definition and put to rest with it, the user's clipboard, selection and layers
 // as they were, then the Symbol Manager.
-#include "select/entity_menu_symbol.h"
+#include "select/menus/entity_menu_symbol.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,5 +1,5 @@
 // The right click at the cursor: which menu opens and for which entities.
-#include "select/right_click.h"
+#include "select/menus/right_click.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,11 +10,11 @@
 #include "document/ent_data.h"
 #include "document/selection/select_set.h"
 #include "input/draft_asst.h"
-#include "select/entity_info.h"
-#include "select/entity_menu.h"
+#include "select/menus/entity_info.h"
+#include "select/menus/entity_menu.h"
 #include "select/pick_object.h"
 #include "select/select_pick.h"
-#include "select/view_menu.h"
+#include "select/menus/view_menu.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "select/drawing_view_edit.h"

@@ -1,5 +1,5 @@
 // The information lines of entities and the lookups between edge curves and their bodies.
-#include "select/entity_info.h"
+#include "select/menus/entity_info.h"
 
 #include "base/base_preferences.h"
 #include "base/c_format.h"

@@ -1,5 +1,5 @@
 // The attribute submenus of the entity context menu.
-#include "select/entity_menu_attrs.h"
+#include "select/menus/entity_menu_attrs.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 // The view context menu.
-#include "select/view_menu.h"
+#include "select/menus/view_menu.h"
 
-#include "select/entity_menu.h"
+#include "select/menus/entity_menu.h"
 
 #include <string>
 

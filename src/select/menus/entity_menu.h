@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "select/entity_menu_attrs.h"
+#include "select/menus/entity_menu_attrs.h"
 #include "toolkit/popup_menu.h"
 
 class EntData;

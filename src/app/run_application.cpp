@@ -152,7 +152,7 @@
 #include "renderdata/render_utils.h"
 #include "renderdata/texture_files.h"
 #include "display/drawing_view_route.h"
-#include "select/drawing_view_edit.h"
+#include "select/drawing_views/drawing_view_edit.h"
 #include "select/measure/measure_menu.h"
 #include "select/select_tool.h"
 #include "select/work_plane_picks.h"

@@ -1,7 +1,7 @@
 // Cut, copy and paste of entities through the program's own clipboard list.
 #include "select/clipboard_commands.h"
 #include "drafting/aux_view_class.h"
-#include "select/drawing_view_edit.h"
+#include "select/drawing_views/drawing_view_edit.h"
 
 #include <algorithm>
 #include <new>

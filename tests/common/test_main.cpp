@@ -67,7 +67,7 @@
 #ifdef ZD_TEST_HAS_SELECT
 #include "display/drawing_view_route.h"
 #include "display/views/view_palette.h"
-#include "select/drawing_view_edit.h"
+#include "select/drawing_views/drawing_view_edit.h"
 #include "menus/menu_states.h"
 #include "select/measure/measure_menu.h"
 #include "select/select_tool.h"

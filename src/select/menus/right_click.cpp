@@ -17,7 +17,7 @@
 #include "select/menus/view_menu.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
-#include "select/drawing_view_edit.h"
+#include "select/drawing_views/drawing_view_edit.h"
 #include "shell/program_flags.h"
 #include "shell/ui_text.h"
 #include "shell/window_table.h"

@@ -1,13 +1,13 @@
 // The Change View dialog: the standard and saved views in one list, OK, Apply (which changes the
 // drawing view being edited while the dialog stays open), Cancel and the custom view.
-#include "select/change_view_dlg.h"
+#include "select/drawing_views/change_view_dlg.h"
 
 #include <cmath>
 
 #include "display/views/view_props_dlg.h"
 #include "drafting/aux_view_class.h"
-#include "select/drawing_view_edit.h"
-#include "select/drawing_view_edit_internal.h"
+#include "select/drawing_views/drawing_view_edit.h"
+#include "select/drawing_views/drawing_view_edit_internal.h"
 #include "shell/ui_text.h"
 #include "shell/win_cursors.h"
 #include "toolkit/button_controls.h"

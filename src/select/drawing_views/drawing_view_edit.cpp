@@ -1,6 +1,6 @@
 // Editing drawing views on the sheet: the drawing view being edited, its handles and their
 // drags, the projected views dragged out of a drawing-type view, and the offer of a press.
-#include "select/drawing_view_edit.h"
+#include "select/drawing_views/drawing_view_edit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "platform/w32/user.h"
-#include "select/drawing_view_edit_internal.h"
+#include "select/drawing_views/drawing_view_edit_internal.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/program_flags.h"

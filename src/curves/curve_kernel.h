@@ -3,7 +3,7 @@
 // curves and profiles, NURBS data in and out, and kernel edges turned back into curve entities.
 // Fractions run from 0 at the start to 1 at the end over the edge's range in the edge's own
 // sense. Nothing throws; kernel failures come back as 0, false or null. The plain kernel
-// services underneath are in kernel/curves/kernel_wires.h and kernel/kernel_curve_eval.h.
+// services underneath are in kernel/curves/kernel_wires.h and kernel/curves/kernel_curve_eval.h.
 #pragma once
 
 #include <cstdint>

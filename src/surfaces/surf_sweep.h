@@ -47,7 +47,7 @@ int16_t GEI_SweepEdgesVector(const std::vector<const BodyData*>& wires, const Pt
 
 // The general sweep of a profile wire along a path wire (corrected Frenet, a sheet), made only
 // when the path has more than one edge or force is set; 0 without a message otherwise. (The
-// overload on entities for solids is in solids/sweep_regen.h.)
+// overload on entities for solids is in solids/features/sweep_regen.h.)
 int16_t GEI_SweepWireAlongPath(const BodyData* profile, const BodyData* path,
                                ASurfClass* surface, int16_t force);
 

@@ -1,7 +1,7 @@
 // Rounds and chamfers of a body's edges, and the edge queries that blends gather their edges
 // with: the tangent chain of an edge, the edge two faces share, the edges of a face, and the
 // scale of the body transform. The blend features on solids (the GEI_ forms, which read a
-// blend solid's records and store results with GEI_SetEntity) are in solids/blend_regen.h.
+// blend solid's records and store results with GEI_SetEntity) are in solids/features/blend_regen.h.
 #pragma once
 
 #include <cstdint>

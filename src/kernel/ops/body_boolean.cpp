@@ -1,6 +1,6 @@
 // Booleans of bodies with their retry ladders, one-sided sheet tools, combination, lump listing
 // and the split of a body by a plane. Ids travel through every algorithm's history. The
-// features on solids built from these are in solids/solid_booleans.h.
+// features on solids built from these are in solids/features/solid_booleans.h.
 #include "kernel/ops/body_boolean.h"
 
 #include <BRepAdaptor_Surface.hxx>

@@ -1,7 +1,7 @@
 // Booleans of bodies with their retry ladders, one-sided sheet tools, combination, lump
 // listing and the split of a body by a plane, on BodyData. The features on solids (the GEI_
 // entity forms, which copy the entities' bodies and store results with GEI_SetEntity) are in
-// solids/solid_booleans.h.
+// solids/features/solid_booleans.h.
 #pragma once
 
 #include <cstdint>

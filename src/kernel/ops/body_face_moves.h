@@ -1,7 +1,7 @@
 // Drafts about a parting line, moves of faces, of one edge or of one vertex of a body, and a
 // face pulled through points with its boundary kept. Each builds a new body from the one it is
 // given (never changed); faces that survive keep their ids where an algorithm's history
-// carries them. The feature solids that use them are in solids/face_move_regen.h.
+// carries them. The feature solids that use them are in solids/features/face_move_regen.h.
 #pragma once
 
 #include <vector>

@@ -3,7 +3,7 @@
 // countersink), and the boss put on a body (a drafted cylinder swept down to the placement face,
 // united with the body and filleted at its foot). The features on solids, which read the values
 // from the hole or boss solid, walk its positions and store the result, are in
-// solids/hole_regen.h.
+// solids/features/hole_regen.h.
 #pragma once
 
 #include <cstdint>

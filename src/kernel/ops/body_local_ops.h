@@ -4,7 +4,7 @@
 // along a vector. Each builds a new body from the one it is given (which is never changed);
 // the faces and edges that survive keep their ids through the operation's history, new ones
 // come without. A failure names the face the algorithm blamed, when it named one. The feature
-// solids that use them are in solids/local_op_regen.h.
+// solids that use them are in solids/features/local_op_regen.h.
 #pragma once
 
 #include <cstdint>

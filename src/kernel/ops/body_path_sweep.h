@@ -1,7 +1,7 @@
 // Sweeps of profiles along path wires and pipes: the circle wire, the chain sweep of a profile
 // face along a path (the profile's frame follows the path), the general sweep with its options
 // (rigid, twist, draft) and the pipe (a circle, optionally bored, along a path). Bodies only: the
-// features that read their values from solids are in solids/sweep_regen.h.
+// features that read their values from solids are in solids/features/sweep_regen.h.
 #pragma once
 
 #include <cstdint>

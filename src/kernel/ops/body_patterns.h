@@ -2,7 +2,7 @@
 // three bodies a feature array is built from (what remains without the feature, what the
 // feature adds and what it takes away) and the placement of a moved feature on a result. The
 // pattern and array features on solids, which read their values from the entities, are in
-// solids/pattern_regen.h.
+// solids/features/pattern_regen.h.
 #pragma once
 
 #include <cstdint>

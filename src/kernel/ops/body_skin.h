@@ -49,7 +49,7 @@ KernelResult KernelSkinDraft(const std::vector<const BodyData*>& wires, double s
 // The skin swept along one guide (a wire or edge body) through the profiles placed where they
 // lie; a second guide steers the profiles' turn and keeps them in contact with it. The sweep's
 // own tolerance is kGuidedSkinTolerance. Three or more guides: the net of the profiles (one
-// family) and the guides (the other), kernel/body_net.h. `last` is accepted and selects
+// family) and the guides (the other), kernel/ops/body_net.h. `last` is accepted and selects
 // nothing here.
 KernelResult KernelSkinGuided(const std::vector<const BodyData*>& wires,
                               const std::vector<const BodyData*>& guides, const SkinFlags& flags,

@@ -1,7 +1,7 @@
 // Half-space cuts, plane tests, cellular splits of a body by a tool, the split-piece filter and
 // the sweep of a trimming wire. Every cut and split carries the face and edge ids of its
 // inputs through its history. The split and trim features on entities are in
-// solids/solid_booleans.h.
+// solids/features/solid_booleans.h.
 #include "kernel/ops/body_split.h"
 
 #include <BOPAlgo_CellsBuilder.hxx>

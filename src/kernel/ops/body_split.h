@@ -1,6 +1,6 @@
 // Cutting bodies apart: half-space cuts by a plane, the plane tests of the split by a plane,
 // splits of a body by a tool body into its cells, the split-piece filter and the sweep of a
-// trimming wire. The split and trim features on entities are in solids/solid_booleans.h.
+// trimming wire. The split and trim features on entities are in solids/features/solid_booleans.h.
 #pragma once
 
 #include <cstdint>

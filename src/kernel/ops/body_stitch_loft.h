@@ -1,6 +1,6 @@
 // Sheets stitched shut into solids, the loft between two faces of bodies, and the free edges of
 // a body. The entity forms (solid from surfaces, lofts through sections and between faces) are
-// in solids/solid_stitch_loft.h.
+// in solids/features/solid_stitch_loft.h.
 #pragma once
 
 #include <cstdint>

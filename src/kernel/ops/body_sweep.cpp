@@ -2,7 +2,7 @@
 // profile's normal) and revolutions of profile bodies (with a draft: swept through the profile
 // offset as it turns), and the wire helpers of the sweeps.
 // Ids of the profile travel through every algorithm's history. The extrusion, add-on, cutout
-// and revolution features of solids built on these are in solids/solid_sweeps.h.
+// and revolution features of solids built on these are in solids/features/solid_sweeps.h.
 #include "kernel/ops/body_sweep.h"
 
 #include <BRepAdaptor_Surface.hxx>

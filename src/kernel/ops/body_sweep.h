@@ -1,7 +1,7 @@
 // Extrusions and revolutions of profile bodies: straight extrusions with draft, extrusions up to
 // a face or up to a body, by a distance along the profile's normal, and revolutions; and the
 // wire helpers of the sweeps. The features of solids built on these (add-ons and cutouts united
-// with or subtracted from a blank) are in solids/solid_sweeps.h.
+// with or subtracted from a blank) are in solids/features/solid_sweeps.h.
 #pragma once
 
 #include <cstdint>

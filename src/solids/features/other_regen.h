@@ -19,7 +19,7 @@ constexpr uint8_t LINK_SOLID_PARTINGLINE = 81;
 constexpr uint8_t LINK_SOLID_MOVE_FACE = 83;
 // The warp features' links (LINK_SOLID_BEND, LINK_SOLID_TWIST, LINK_SOLID_STRETCH) are in
 // model/warp_bodies.h, the deformation's (LINK_SOLID_DEFORM) with the shared link kinds in
-// document/link_mgr.h.
+// document/links/link_mgr.h.
 
 // Kinds.
 constexpr uint8_t SOLID_KIND_BEND = 50;

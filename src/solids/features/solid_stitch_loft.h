@@ -1,7 +1,7 @@
 // Solids from surfaces and lofted solids: sheets of entities stitched or healed into a solid,
 // the free edges of a body as curves, the loft through sections (capped at both ends) and the
 // loft between two faces. The body-level work is in kernel/ops/body_stitch_loft.h and
-// kernel/body_skin.h.
+// kernel/ops/body_skin.h.
 //
 // Fields read (numbers from 1 as model/feature_fields.h counts them):
 //   solid from surfaces: dimension 1 first heal tolerance; dimension 2 non-zero takes the second

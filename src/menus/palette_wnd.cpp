@@ -50,7 +50,10 @@ void ButtonDown(w32::HWND hwnd, int16_t button) {
                            gPalettePreviousClick.x - last.pt.x < kDoubleClickSlop &&
                            last.pt.y - gPalettePreviousClick.y < kDoubleClickSlop &&
                            gPalettePreviousClick.y - last.pt.y < kDoubleClickSlop;
-        if (last.time - gWinInput.lastButtonTime < w32::GetDoubleClickTime() && close) {
+        // The last press must have been this window's own: a click in the document (a tool's
+        // last point, say) between two presses of a cell makes no double click of them.
+        if (hwnd == gWinInput.lastButtonWindow &&
+            last.time - gWinInput.lastButtonTime < w32::GetDoubleClickTime() && close) {
             w32::POINT p = last.pt;
             w32::ScreenToClient(hwnd, &p);
             gDoubleClicks.push_back(

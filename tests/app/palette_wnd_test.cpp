@@ -70,6 +70,25 @@ TEST_F(PaletteWnd, TwoClicksOfDifferentButtonsCloseTogetherAreADoubleClick) {
     EXPECT_EQ(gWinInput.buttonState, kButtonLeft);
 }
 
+// A press on a palette cell, a click in the document, and soon after a press on the same cell
+// again (a tool's last point, then the palette held for its pop-out): the two palette presses
+// are no double click, since the document's press came between them.
+TEST_F(PaletteWnd, APressInTheDocumentBetweenTwoPalettePressesMakesNoDoubleClick) {
+    Press(WM_LBUTTONDOWN, 10, 10, 1000);
+    POINT d{200, 150};
+    ClientToScreen(docWnd_, &d);
+    gWinInput.lastMessage.time = 5000;
+    gWinInput.lastMessage.pt = d;
+    SendMessageA(docWnd_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 150));
+    SendMessageA(docWnd_, WM_LBUTTONUP, 0, MAKELPARAM(200, 150));
+    ReleaseCapture();
+    Press(WM_LBUTTONDOWN, 10, 10, 5200);
+    EXPECT_TRUE(Palette_DoubleClicksReported().empty());
+    EXPECT_EQ(gWinInput.buttonState, kButtonLeft);
+    Press(WM_LBUTTONDOWN, 11, 10, 5400);
+    EXPECT_EQ(Palette_DoubleClicksReported().size(), 1u) << "two presses of the palette itself";
+}
+
 TEST_F(PaletteWnd, TheContextMenuComesFromTheCaptionNotTheClientArea) {
     gWinInput.lastMessage.pt = POINT{305, 195};
     SendMessageA(palWnd_, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));

@@ -112,10 +112,11 @@ TEST_F(ImportExportRoad, REAL_TheRealRunsFilesHoldBothSolids) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The keys of the real road: in the Export dialog Tab reaches the list by format, Down three times (past "*.STP, *.STEP")
-// picks "*.SAT", Shift+Tab the SAT filter's version list, Up five times goes from "16.0" to
-// "7.0", Return is OK; the save dialog names the file. In the Import dialog Tab, Down five times
-// (past "*.DRM, *.DR6" and "*.STP, *.STEP") and Return; the open dialog names the file.
+// The keys of the real road: in the Export dialog Tab reaches the list by format, Down four
+// times (past "*.STP, *.STEP") picks "*.SAT", Shift+Tab the SAT filter's version list, Up five
+// times goes from "16.0" to "7.0", Return is OK; the save dialog names the file. In the Import
+// dialog Tab, Down five times (past "*.DRM, *.DR6" and "*.STP, *.STEP") and Return; the open
+// dialog names the file.
 TEST_F(ImportExportRoad, ExportTwoSolidsAsSatAndImportThemIntoANewDocument) {
     InstallLanguage();
     const std::string sat = dir.file("two_solids.sat");

@@ -328,6 +328,7 @@ void MovePolyline2d(Database& db, Polyline2d& copy, std::vector<std::unique_ptr<
         throw Error(ErrorCode::InvalidInput, "The transform flattens the entity's extrusion");
     const double extrusionScale = moved.length();
     const Ocs to(moved / extrusionScale);
+    const double elevation = copy.elevation;
     bool first = true;
     for (auto& sub : subs) {
         auto* v = tryCast<Vertex2d>(sub.get());
@@ -335,7 +336,7 @@ void MovePolyline2d(Database& db, Polyline2d& copy, std::vector<std::unique_ptr<
             continue;
         if (s <= 0.0 && (v->bulge != 0.0 || v->startWidth != 0.0 || v->endWidth != 0.0))
             throw Error(ErrorCode::CannotScaleNonUniformly);
-        const Point3 p = to.toOcs(xf.apply(from.toWcs({v->position.x, v->position.y, copy.elevation})));
+        const Point3 p = to.toOcs(xf.apply(from.toWcs({v->position.x, v->position.y, elevation})));
         v->position = p;
         if (first)
             copy.elevation = p.z;
@@ -348,7 +349,7 @@ void MovePolyline2d(Database& db, Polyline2d& copy, std::vector<std::unique_ptr<
             v->bulge = -v->bulge;
     }
     if (first)
-        copy.elevation = to.toOcs(xf.apply(from.toWcs({0, 0, copy.elevation}))).z;
+        copy.elevation = to.toOcs(xf.apply(from.toWcs({0, 0, elevation}))).z;
     if (s > 0.0) {
         copy.startWidth *= s;
         copy.endWidth *= s;

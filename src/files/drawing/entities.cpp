@@ -253,9 +253,10 @@ void LwPolyline::transformBy(const Matrix3d& xf) {
     if (s <= 0.0 && (hasBulges() || hasWidths() || constantWidth != 0.0))
         throw Error(ErrorCode::CannotScaleNonUniformly);
     const OcsMove move(extrusion, xf);
+    const double oldElevation = elevation;
     bool first = true;
     for (Vertex& v : vertices) {
-        const Point3 p = move.point({v.point.x, v.point.y, elevation});
+        const Point3 p = move.point({v.point.x, v.point.y, oldElevation});
         v.point = {p.x, p.y};
         if (first)
             elevation = p.z;
@@ -268,7 +269,7 @@ void LwPolyline::transformBy(const Matrix3d& xf) {
             v.bulge = -v.bulge;
     }
     if (vertices.empty())
-        elevation = move.point({0, 0, elevation}).z;
+        elevation = move.point({0, 0, oldElevation}).z;
     if (s > 0.0)
         constantWidth *= s;
     thickness *= move.extrusionScale();

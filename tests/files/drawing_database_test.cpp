@@ -111,6 +111,16 @@ TEST(DrawingDatabase, ANewDrawingHoldsExactlyTheDefaultRecordsUnderConsistentOwn
     EXPECT_EQ(db->open<TextStyle>(db->header().textstyle).name(), "Standard");
     EXPECT_EQ(db->open<DimStyle>(db->header().dimstyle).vars.dimtxsty(), db->header().textstyle);
 
+    // Further layouts get paper-space blocks of their own, last in tab order.
+    Layout& extra = db->addLayout("ODA Layout");
+    const auto& extraBlock = db->open<BlockRecord>(extra.blockRecord);
+    EXPECT_EQ(extraBlock.name(), "*Paper_Space0");
+    EXPECT_EQ(extraBlock.layout, extra.handle());
+    EXPECT_EQ(extra.tabOrder, 2);
+    EXPECT_EQ(layouts.getAt("oda layout"), extra.handle());
+    EXPECT_TRUE(AddLine(*db, extra.blockRecord, {}, {1, 0, 0}).paperSpace);
+    EXPECT_EQ(CodeOf([&] { db->addLayout("Layout1"); }), ErrorCode::DuplicateKey);
+
     // Every handle is unique (the map holds each once) and below the seed.
     const std::vector<Handle> handles = db->handles();
     EXPECT_EQ(handles.size(), db->objectCount());
@@ -241,6 +251,17 @@ TEST(DrawingDatabase, TablesFindNamesWithoutLetterCaseAndKeepThemUnique) {
     EXPECT_EQ(CodeOf([&] { db->erase(walls.handle(), false); }), ErrorCode::DuplicateRecordName);
     EXPECT_TRUE(walls.isErased());
     EXPECT_EQ(db->findRecord(TableKind::Layer, "Outer walls"), again.handle());
+
+    // Text styles of shape files go without names, as many as there are.
+    for (int i = 0; i < 2; ++i) {
+        auto shapes = std::make_unique<TextStyle>("");
+        shapes->setShapeFile(true);
+        shapes->fontFile = "ltypeshp.shx";
+        db->addRecord(std::move(shapes));
+    }
+    EXPECT_EQ(RecordNames(*db, TableKind::TextStyle), (std::vector<std::string>{"Standard", "", ""}));
+    EXPECT_EQ(db->table(TableKind::TextStyle).count(), 3u);
+    EXPECT_EQ(CodeOf([&] { db->addRecord(std::make_unique<TextStyle>("")); }), ErrorCode::InvalidName);
 
     // Names are kept whole, however long; cuts are the callers', by characters.
     const std::string longName(300, 'x');

@@ -100,7 +100,7 @@ void Database::addRecordObject(std::unique_ptr<SymbolTableRecord> record, Handle
     if (!record)
         throw Error(ErrorCode::InvalidInput, "No record to add");
     SymbolTable& t = table(record->tableKind());
-    t.checkNewName(record->name());
+    t.checkNewName(record->name(), t.mayBeNameless(*record));
     SymbolTableRecord* raw = record.get();
     addObject(std::move(record), t.handle(), handle);
     t.insert(*raw);
@@ -158,6 +158,31 @@ BlockRecord& Database::addBlock(std::string name, Handle handle) {
     b.blockBegin = add(std::move(begin), b.handle()).handle();
     b.blockEnd = add(std::move(end), b.handle()).handle();
     return b;
+}
+
+Layout& Database::addLayout(std::string name) {
+    const Handle layouts = namedObject("ACAD_LAYOUT");
+    Dictionary* dictionary = tryOpen<Dictionary>(layouts);
+    if (!dictionary)
+        throw Error(ErrorCode::KeyNotFound, "The drawing has no dictionary of layouts");
+    if (name.empty())
+        throw Error(ErrorCode::InvalidName, "A layout needs a name");
+    if (dictionary->has(name))
+        throw Error(ErrorCode::DuplicateKey, "The drawing has a layout \"" + name + "\" already");
+    std::string blockName;
+    for (long n = 0;; ++n) {
+        blockName = "*Paper_Space" + std::to_string(n);
+        if (!findRecord(TableKind::Block, blockName))
+            break;
+    }
+    BlockRecord& block = addBlock(blockName);
+    auto layout = std::make_unique<Layout>();
+    layout->layoutName = name;
+    layout->tabOrder = static_cast<int16_t>(dictionary->size());
+    layout->blockRecord = block.handle();
+    Layout& added = addToDictionary(layouts, std::move(name), std::move(layout));
+    block.layout = added.handle();
+    return added;
 }
 
 std::string Database::uniqueBlockName(std::string_view prefix) const {

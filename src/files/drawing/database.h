@@ -139,7 +139,8 @@ public:
     Handle ucsTableId() const { return tableId(TableKind::Ucs); }
 
     // Adds a record to the table of its kind (owner: the table): Error KeyNotFound without the
-    // table, InvalidName for an empty name, DuplicateRecordName for a name the table has.
+    // table, InvalidName for an empty name (shape-file text styles may have none),
+    // DuplicateRecordName for a name the table has.
     template <class R> R& addRecord(std::unique_ptr<R> record, Handle handle = kNullHandle) {
         R* raw = record.get();
         addRecordObject(std::unique_ptr<SymbolTableRecord>(std::move(record)), handle);
@@ -174,6 +175,10 @@ public:
     Handle paperSpaceId() const;   // "*Paper_Space"
     // Adds a block record with new begin and end records (Error as addRecord).
     BlockRecord& addBlock(std::string name, Handle handle = kNullHandle);
+    // Adds a paper-space layout: the block record "*Paper_Space" with the smallest number from
+    // 0 on that no block has, and the layout under ACAD_LAYOUT, last in tab order. Error
+    // DuplicateKey when a layout has the name, KeyNotFound without ACAD_LAYOUT.
+    Layout& addLayout(std::string name);
     // A name "prefix" followed by the smallest number from 1 on that no block has ("*D" gives
     // "*D1", "*D2" ...).
     std::string uniqueBlockName(std::string_view prefix) const;

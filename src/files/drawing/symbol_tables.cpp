@@ -38,21 +38,29 @@ Handle SymbolTable::find(std::string_view name) const {
     return it == byName_.end() ? kNullHandle : it->second;
 }
 
-size_t SymbolTable::count() const { return byName_.size(); }
+bool SymbolTable::mayBeNameless(const SymbolTableRecord& record) const {
+    // The text styles that stand for shape files have no names of their own.
+    const auto* style = tryCast<TextStyle>(&record);
+    return kind_ == TableKind::TextStyle && style && style->isShapeFile();
+}
 
-void SymbolTable::checkNewName(std::string_view name) const {
-    if (name.empty())
+void SymbolTable::checkNewName(std::string_view name, bool namelessAllowed) const {
+    if (name.empty()) {
+        if (namelessAllowed)
+            return;
         throw Error(ErrorCode::InvalidName, std::string("A record of the table ") + tableName(kind_) +
                                                 " needs a name");
+    }
     if (byName_.count(foldCase(name)))
         throw Error(ErrorCode::DuplicateRecordName, std::string("The table ") + tableName(kind_) +
                                                         " already holds \"" + std::string(name) + "\"");
 }
 
 void SymbolTable::insert(SymbolTableRecord& record) {
-    checkNewName(record.name());
+    checkNewName(record.name(), mayBeNameless(record));
     records_.push_back(record.handle());
-    byName_[foldCase(record.name())] = record.handle();
+    if (!record.name().empty())
+        byName_[foldCase(record.name())] = record.handle();
     record.table_ = this;
 }
 
@@ -62,25 +70,38 @@ void SymbolTable::rename(SymbolTableRecord& record, std::string name) {
         record.name_ = std::move(name);
         return;
     }
-    if (oldKey != newKey)
-        checkNewName(name);
-    else if (name.empty())
-        checkNewName(name);
-    byName_.erase(oldKey);
-    byName_[newKey] = record.handle();
+    if (oldKey != newKey || name.empty())
+        checkNewName(name, mayBeNameless(record));
+    const auto it = byName_.find(oldKey);
+    if (it != byName_.end() && it->second == record.handle())
+        byName_.erase(it);
+    if (!name.empty())
+        byName_[newKey] = record.handle();
     record.name_ = std::move(name);
 }
 
 void SymbolTable::setErased(SymbolTableRecord& record, bool erased) {
+    if (record.name().empty())
+        return;
     const std::string key = foldCase(record.name());
     if (erased) {
         const auto it = byName_.find(key);
         if (it != byName_.end() && it->second == record.handle())
             byName_.erase(it);
     } else {
-        checkNewName(record.name());
+        checkNewName(record.name(), false);
         byName_[key] = record.handle();
     }
+}
+
+size_t SymbolTable::count() const {
+    size_t n = 0;
+    for (Handle h : records_) {
+        const Object* o = database() ? database()->getObject(h) : nullptr;
+        if (o && !o->isErased())
+            ++n;
+    }
+    return n;
 }
 
 // ---- records -------------------------------------------------------------------------------

@@ -71,7 +71,8 @@ public:
     TableKind kind() const { return kind_; }
     // The records in the order they were added, erased ones included.
     const std::vector<Handle>& recordIds() const { return records_; }
-    // The record of the name (letter case aside) that is not erased; 0 when none.
+    // The record of the name (letter case aside) that is not erased; 0 when none (and for
+    // the empty name of shape-file styles).
     Handle find(std::string_view name) const;
     bool has(std::string_view name) const { return find(name) != kNullHandle; }
     // The records that are not erased.
@@ -80,8 +81,11 @@ public:
 private:
     friend class Database;
     friend class SymbolTableRecord;
-    // Error InvalidName for an empty name, DuplicateRecordName for one a record has.
-    void checkNewName(std::string_view name) const;
+    // Error InvalidName for an empty name (unless allowed), DuplicateRecordName for one a
+    // record has.
+    void checkNewName(std::string_view name, bool namelessAllowed) const;
+    // Shape-file text styles may go without a name (and any number of them).
+    bool mayBeNameless(const SymbolTableRecord& record) const;
     void insert(SymbolTableRecord& record);
     void rename(SymbolTableRecord& record, std::string name);
     // An erased record frees its name; one brought back takes it again.

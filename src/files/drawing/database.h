@@ -72,6 +72,19 @@ private:
 using EntityWalk = ObjectWalk<Entity>;
 using RecordWalk = ObjectWalk<SymbolTableRecord>;
 
+// A class the drawing declares for its objects of kinds beyond the built-in ones (the exchange
+// format's CLASSES section), kept for the objects written back.
+struct DrawingClass {
+    std::string dxfName;        // 1, the record name ("ACDBDICTIONARYWDFLT")
+    std::string className;      // 2 ("AcDbDictionaryWithDefault")
+    std::string application;    // 3
+    int32_t proxyFlags = 0;     // 90
+    int32_t instanceCount = 0;  // 91
+    bool wasProxy = false;      // 280
+    bool isEntity = false;      // 281
+    bool operator==(const DrawingClass&) const = default;
+};
+
 class Database {
 public:
     // An empty database: no tables, no dictionaries, handle seed 1.
@@ -84,6 +97,12 @@ public:
     const Header& header() const { return header_; }
     SummaryInfo& summaryInfo() { return summary_; }
     const SummaryInfo& summaryInfo() const { return summary_; }
+    // The declared classes in the file's order, and the preview picture (the bytes of the
+    // file's thumbnail, empty when it has none).
+    std::vector<DrawingClass>& classes() { return classes_; }
+    const std::vector<DrawingClass>& classes() const { return classes_; }
+    Bytes& thumbnail() { return thumbnail_; }
+    const Bytes& thumbnail() const { return thumbnail_; }
 
     // ---- handles and objects --------------------------------------------------------------------
 
@@ -256,6 +275,8 @@ private:
     Handle namedObjects_ = kNullHandle;
     Header header_;
     SummaryInfo summary_;
+    std::vector<DrawingClass> classes_;
+    Bytes thumbnail_;
 };
 
 // A new drawing with its default records: layer "0"; line types "ByBlock", "ByLayer" and

@@ -112,12 +112,12 @@ TEST(DrawingDatabase, ANewDrawingHoldsExactlyTheDefaultRecordsUnderConsistentOwn
     EXPECT_EQ(db->open<DimStyle>(db->header().dimstyle).vars.dimtxsty(), db->header().textstyle);
 
     // Further layouts get paper-space blocks of their own, last in tab order.
-    Layout& extra = db->addLayout("ODA Layout");
+    Layout& extra = db->addLayout("Sheet 2");
     const auto& extraBlock = db->open<BlockRecord>(extra.blockRecord);
     EXPECT_EQ(extraBlock.name(), "*Paper_Space0");
     EXPECT_EQ(extraBlock.layout, extra.handle());
     EXPECT_EQ(extra.tabOrder, 2);
-    EXPECT_EQ(layouts.getAt("oda layout"), extra.handle());
+    EXPECT_EQ(layouts.getAt("SHEET 2"), extra.handle());
     EXPECT_TRUE(AddLine(*db, extra.blockRecord, {}, {1, 0, 0}).paperSpace);
     EXPECT_EQ(CodeOf([&] { db->addLayout("Layout1"); }), ErrorCode::DuplicateKey);
 

@@ -59,6 +59,7 @@
 #include "dialogs/explorer/explorer_refresh.h"
 #include "dialogs/selection_dialogs.h"
 #include "dialogs/skip_textures_dlg.h"
+#include "dialogs/password_dlg.h"
 #include "display/layer_listing.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
@@ -303,9 +304,12 @@ public:
         spaceMouseBefore_ = PREFS_InstallSpaceMouse(&SpaceMouseManager::Instance());
         skinPicturesBefore_ = PREFS_InstallSkinPictures(&Menus_SkinPictures());
         spaceMouseViewBefore_ = SpaceMouse_InstallView(&SpaceMouse_DisplayView());
+        // The drawing readers ask for the password of a protected drawing through the dialog.
+        passwordAskerBefore_ = drawing::installPasswordAsker(&Dialogs_PasswordAsker());
     }
     ~InterfaceListeners() {
         SpaceMouseManager::Instance().Disable();
+        drawing::installPasswordAsker(passwordAskerBefore_);
         SpaceMouse_InstallView(spaceMouseViewBefore_);
         PREFS_InstallSkinPictures(skinPicturesBefore_);
         PREFS_InstallSpaceMouse(spaceMouseBefore_);
@@ -386,6 +390,7 @@ private:
     PrefsSpaceMouse* spaceMouseBefore_ = nullptr;
     PrefsSkinPictures* skinPicturesBefore_ = nullptr;
     SpaceMouseView* spaceMouseViewBefore_ = nullptr;
+    drawing::PasswordAsker* passwordAskerBefore_ = nullptr;
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
     ActiveViewPicture* viewPictureBefore_ = nullptr;

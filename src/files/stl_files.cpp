@@ -342,7 +342,7 @@ bool StlIsBinary(const std::string& bytes) {
     return false;
 }
 
-int16_t StlRead(const FileSpec& spec, int16_t unitsIndex) {
+int16_t StlRead(const FileSpec& spec, int16_t unitsIndex, bool skipDamaged) {
     const float factor = StlUnitFactor(unitsIndex);
     const std::string path = PathOf(spec);
     std::string bytes;
@@ -371,7 +371,25 @@ int16_t StlRead(const FileSpec& spec, int16_t unitsIndex) {
     } else {
         bytes.clear();
         std::vector<StlTriangles> blocks;
-        KernelStl_ReadAsciiBlocks(path, &blocks);
+        StlAsciiDamage damage;
+        if (!KernelStl_ReadAsciiBlocks(path, &blocks, skipDamaged, &damage)) {
+            // A damaged file is refused whole: the open document stays as it was.
+            if (damage.line > 0) {
+                char text[1024];
+                std::snprintf(text, sizeof text, Text(5789).c_str(), spec.name,
+                              static_cast<unsigned long>(damage.line), damage.what.c_str());
+                Alerts().Ask(kMessageBoxOk, text, Text(3727).c_str());
+            }
+            Alerts().ShowMessage(kMessagePromptAgain, "");
+            return 0;
+        }
+        if (damage.skippedFacets > 0) {
+            char text[1024];
+            std::snprintf(text, sizeof text, Text(5790).c_str(),
+                          static_cast<unsigned long>(damage.skippedFacets), spec.name,
+                          static_cast<unsigned long>(damage.line));
+            Alerts().Ask(kMessageBoxOk, text, Text(3727).c_str());
+        }
         for (size_t b = 0; b < blocks.size(); ++b) {
             AddTriangles(blocks[b], factor, false, &mesh, reading, size,
                          size * int64_t(b) / int64_t(blocks.size()), size / int64_t(blocks.size()));

@@ -125,9 +125,10 @@ TEST_F(IgesFilesTest, SettingsDefaultsStorageAndTheOwnerlessLoad) {
     const std::string ini = PathOf("dialogs.ini");
     zdtest::RecordingOwner owner;
     zdtest::RecordingPage page(ini);
-    // Never loaded: the constructor's values, trimmed surfaces as NURBS off.
+    // Never loaded: the constructor's values, trimmed surfaces as NURBS on as the settings'
+    // default has it (the option has one default).
     qenIGSFilterC fresh(&owner, &page);
-    EXPECT_EQ(fresh.trimmedAsNurbs, 0);
+    EXPECT_EQ(fresh.trimmedAsNurbs, 1);
     EXPECT_EQ(fresh.trimCurveOption, -1);
 
     // Empty settings: the read defaults of both directions.

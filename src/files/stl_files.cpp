@@ -375,20 +375,17 @@ int16_t StlRead(const FileSpec& spec, int16_t unitsIndex, bool skipDamaged) {
         if (!KernelStl_ReadAsciiBlocks(path, &blocks, skipDamaged, &damage)) {
             // A damaged file is refused whole: the open document stays as it was.
             if (damage.line > 0) {
-                char text[1024];
-                std::snprintf(text, sizeof text, Text(5789).c_str(), spec.name,
-                              static_cast<unsigned long>(damage.line), damage.what.c_str());
-                Alerts().Ask(kMessageBoxOk, text, Text(3727).c_str());
+                const std::string text = std::string(spec.name) + " " + Text(5789) + " " +
+                                         std::to_string(damage.line) + " (" + damage.what + ")";
+                Alerts().Ask(kMessageBoxOk, text.c_str(), Text(3727).c_str());
             }
             Alerts().ShowMessage(kMessagePromptAgain, "");
             return 0;
         }
         if (damage.skippedFacets > 0) {
-            char text[1024];
-            std::snprintf(text, sizeof text, Text(5790).c_str(),
-                          static_cast<unsigned long>(damage.skippedFacets), spec.name,
-                          static_cast<unsigned long>(damage.line));
-            Alerts().Ask(kMessageBoxOk, text, Text(3727).c_str());
+            const std::string text = std::string(spec.name) + ": " + std::to_string(damage.skippedFacets) +
+                                     " " + Text(5790) + " " + std::to_string(damage.line);
+            Alerts().Ask(kMessageBoxOk, text.c_str(), Text(3727).c_str());
         }
         for (size_t b = 0; b < blocks.size(); ++b) {
             AddTriangles(blocks[b], factor, false, &mesh, reading, size,

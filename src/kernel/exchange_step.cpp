@@ -53,7 +53,9 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -149,6 +151,18 @@ std::string NameOf(const TDF_Label& label) {
     return text.ToCString();
 }
 
+// The sRGB value of a colour, channels that lie on an 8-bit step (within the colour's float
+// precision) put exactly on it, so that 255 stays 255 once the pen is made.
+void SrgbOf(const Quantity_Color& c, KernelRgb* out) {
+    c.Values(out->r, out->g, out->b, Quantity_TOC_sRGB);
+    for (double* v : {&out->r, &out->g, &out->b}) {
+        const double step = std::round(*v * 255.0);
+        if (std::fabs(*v * 255.0 - step) < 1e-3)
+            *v = step / 255.0;
+        *v = std::clamp(*v, 0.0, 1.0);
+    }
+}
+
 bool ColourOfLabel(const Handle(XCAFDoc_ColorTool)& colours, const TDF_Label& label,
                    KernelRgb* out) {
     Quantity_Color c;
@@ -156,7 +170,7 @@ bool ColourOfLabel(const Handle(XCAFDoc_ColorTool)& colours, const TDF_Label& la
         return false;
     for (XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv}) {
         if (colours->GetColor(label, type, c)) {
-            c.Values(out->r, out->g, out->b, Quantity_TOC_sRGB);
+            SrgbOf(c, out);
             return true;
         }
     }
@@ -168,7 +182,7 @@ bool ColourOfShape(const Handle(XCAFDoc_ColorTool)& colours, const TopoDS_Shape&
     Quantity_Color c;
     for (XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv}) {
         if (colours->GetColor(shape, type, c)) {
-            c.Values(out->r, out->g, out->b, Quantity_TOC_sRGB);
+            SrgbOf(c, out);
             return true;
         }
     }

@@ -12,6 +12,7 @@
 #include <Interface_Graph.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <NCollection_Map.hxx>
+#include <StepBasic_NamedUnit.hxx>
 #include <StepGeom_GeometricRepresentationItem.hxx>
 #include <StepShape_TopologicalRepresentationItem.hxx>
 #include <Interface_Static.hxx>
@@ -472,7 +473,10 @@ KernelResult ReadResultOf(IFSelect_ReturnStatus status, STEPCAFControl_Reader& r
         std::ostringstream found;
         loaded.Print(found, true);
         const std::string what = check->HasEntity() ? EntityLabel(model, check->Entity()) : "an entity";
-        if (check->HasEntity() && !UsedByShape(session->Graph(), check->Entity())) {
+        // Only units are left to the transfer: it reads every other kind of entity it meets
+        // without looking at its check.
+        if (check->HasEntity() && check->Entity()->IsKind(STANDARD_TYPE(StepBasic_NamedUnit)) &&
+            !UsedByShape(session->Graph(), check->Entity())) {
             const std::string note = "the damaged entity " + what + " is used by no shape and was skipped";
             Message::SendWarning((note + "\n" + found.str()).c_str());
             if (notes)

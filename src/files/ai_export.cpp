@@ -4,6 +4,7 @@
 #include "files/ai_export.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -677,6 +678,18 @@ bool WriteBeside(const std::string& target, const std::string& bytes) {
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return false;
+    // The finished file gets the mode of the one it replaces, or that of a new file under the
+    // user's umask, as the other exports do (mkstemp makes it private).
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
     bool ok = true;
     size_t at = 0;
     while (ok && at < bytes.size()) {

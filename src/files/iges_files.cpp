@@ -223,6 +223,15 @@ int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
         const int16_t result = Heal(surfaces, &healed);
         Progress().End(kCounted);
         if (result == 1) {
+            // Each closed lump of the joined body is a solid of its own.
+            std::vector<BodyData*> pieces;
+            for (BodyData* b : healed) {
+                if (KernelSolidsOfShells(b, &pieces))
+                    GEI_DeleteAcisEntity(b);
+                else
+                    pieces.push_back(b);
+            }
+            healed.swap(pieces);
             // The joined body takes the attributes of the first of its parts.
             const PassProgress pass(834, healed.size());
             for (size_t i = 0; i < healed.size(); ++i) {

@@ -1,5 +1,6 @@
 // The 3D Studio reader: the file is loaded whole, its chunks walked with every length checked
 // against its parent and the buffer, and the faces turned into meshes coloured by material.
+#include <algorithm>
 #include "files/three_ds_import.h"
 
 #include <cmath>
@@ -21,7 +22,8 @@
 namespace {
 
 constexpr uint16_t kMain = 0x4D4D, kData = 0x3D3D, kMasterScale = 0x0100;
-constexpr uint16_t kMaterial = 0xAFFF, kMaterialName = 0xA000, kAmbient = 0xA010;
+constexpr uint16_t kMaterial = 0xAFFF, kMaterialName = 0xA000, kAmbient = 0xA010,
+                   kDiffuse = 0xA020;
 constexpr uint16_t kColourFloat = 0x0010, kColourBytes = 0x0011;
 constexpr uint16_t kNamedObject = 0x4000, kTriangleMesh = 0x4100, kPoints = 0x4110;
 constexpr uint16_t kFaces = 0x4120, kMaterialGroup = 0x4130;
@@ -33,9 +35,12 @@ ThreeDsImportFlags g_flags;
 std::string g_messages;
 std::string g_failure; // the first failure of the run
 
+// A material's display colour is its diffuse colour (its ambient one where it has none), as
+// readers of the format take it; the ambient colour is kept beside it.
 struct Material {
     std::string name;
     int32_t red = 0, green = 0, blue = 0;
+    int32_t ambientRed = 0, ambientGreen = 0, ambientBlue = 0;
 };
 
 // The tables of one run of the converter.
@@ -125,32 +130,43 @@ std::string ZText(const Bytes &b, size_t at, size_t end, size_t limit, size_t *n
     return text;
 }
 
+// The colour of a colour chunk: its first sub-chunk, floats or bytes; unchanged without one.
+void ReadColour(const Bytes &b, const Chunk &chunk, double *colour) {
+    if (chunk.Length() < 6)
+        return;
+    const uint16_t kind = b.U16(chunk.begin);
+    const uint32_t length = b.U32(chunk.begin + 2);
+    if (length < 6 || length > chunk.Length())
+        return;
+    const size_t c = chunk.begin + 6;
+    if (kind == kColourFloat && length >= 18) {
+        for (int i = 0; i < 3; ++i)
+            colour[i] = b.F32(c + 4 * size_t(i));
+    } else if (kind == kColourBytes && length >= 9) {
+        for (int i = 0; i < 3; ++i)
+            colour[i] = b.data[c + size_t(i)] / 256.0;
+    }
+}
+
 void ReadMaterials(const Bytes &b, size_t from, Tables *t) {
     size_t at = from;
     Chunk m;
     while (FindChunk(b, at, b.size, kMaterial, &m)) {
         at = m.end;
-        Chunk name, ambient;
-        if (!FindChunk(b, m.begin, m.end, kMaterialName, &name) ||
-            !FindChunk(b, m.begin, m.end, kAmbient, &ambient))
+        Chunk name, ambient, diffuse;
+        const bool hasAmbient = FindChunk(b, m.begin, m.end, kAmbient, &ambient);
+        const bool hasDiffuse = FindChunk(b, m.begin, m.end, kDiffuse, &diffuse);
+        if (!FindChunk(b, m.begin, m.end, kMaterialName, &name) || (!hasAmbient && !hasDiffuse))
             return;
         size_t next = 0;
         const std::string text = ZText(b, name.begin, name.end, name.Length(), &next);
-        // The colour is the first sub-chunk of the ambient colour.
-        if (ambient.Length() >= 6) {
-            const uint16_t kind = b.U16(ambient.begin);
-            const uint32_t length = b.U32(ambient.begin + 2);
-            if (length >= 6 && length <= ambient.Length()) {
-                const size_t c = ambient.begin + 6;
-                if (kind == kColourFloat && length >= 18) {
-                    for (int i = 0; i < 3; ++i)
-                        t->colour[i] = b.F32(c + 4 * size_t(i));
-                } else if (kind == kColourBytes && length >= 9) {
-                    for (int i = 0; i < 3; ++i)
-                        t->colour[i] = b.data[c + size_t(i)] / 256.0;
-                }
-            }
-        }
+        double ambientColour[3] = {t->colour[0], t->colour[1], t->colour[2]};
+        if (hasAmbient)
+            ReadColour(b, ambient, ambientColour);
+        if (hasDiffuse)
+            ReadColour(b, diffuse, t->colour);
+        else
+            std::copy(ambientColour, ambientColour + 3, t->colour);
         Progress().Advance(kProgressSpinner);
         bool known = false;
         for (const Material &have : t->materials)
@@ -164,6 +180,9 @@ void ReadMaterials(const Bytes &b, size_t from, Tables *t) {
         added.red = int32_t(t->colour[0] * 255.9);
         added.green = int32_t(t->colour[1] * 255.9);
         added.blue = int32_t(t->colour[2] * 255.9);
+        added.ambientRed = int32_t(ambientColour[0] * 255.9);
+        added.ambientGreen = int32_t(ambientColour[1] * 255.9);
+        added.ambientBlue = int32_t(ambientColour[2] * 255.9);
         t->materials.push_back(added);
     }
 }

@@ -168,6 +168,23 @@ TEST_F(ThreeDsTest, MaterialsColourTheirFacesAndUngroupedFacesAreGrey) {
     EXPECT_NE(ThreeDs_Messages().find("duplicate material name (m)"), std::string::npos);
 }
 
+// The diffuse colour is the display colour; a material with only an ambient one keeps it.
+TEST_F(ThreeDsTest, TheDiffuseColourIsTheMeshesPen) {
+    const std::vector<Pt3D> pts = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}};
+    const int darkAmbient[3] = {13, 13, 13}, diffuse[3] = {201, 101, 51};
+    const std::string data = MaterialWithDiffuse("lit", darkAmbient, diffuse) +
+                             Material("plain", 0, 200, 0) +
+                             Object(pts, {{0, 1, 2}, {3, 4, 5}}, {{"lit", {0}}, {"plain", {1}}});
+    ASSERT_EQ(Import(File(data)), 1);
+    const std::vector<MeshClass *> meshes = Meshes();
+    ASSERT_EQ(meshes.size(), 2u);
+    const RGB8 expected[2] = {{200, 100, 50}, {0, 199, 0}};  // bytes read as n / 256
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(PenOf(meshes[size_t(i)]).Equals(expected[i]))
+            << i << ": " << int(PenOf(meshes[size_t(i)]).red) << ","
+            << int(PenOf(meshes[size_t(i)]).green) << "," << int(PenOf(meshes[size_t(i)]).blue);
+}
+
 TEST(ThreeDsMerge, NeighbouringTrianglesBecomeQuadsWhenFlatAndConvex) {
     // Points in the program's axes; the triangles as the reader stores them.
     const std::vector<Pt3D> v = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0},

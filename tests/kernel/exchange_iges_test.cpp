@@ -105,7 +105,7 @@ std::vector<PeerRoot> PeerRead(const std::string& path) {
             colours->GetColor(roots(i), XCAFDoc_ColorSurf, c) ||
             colours->GetColor(roots(i), XCAFDoc_ColorCurv, c)) {
             p.hasColour = true;
-            c.Values(p.r, p.g, p.b, Quantity_TOC_RGB);
+            c.Values(p.r, p.g, p.b, Quantity_TOC_sRGB);
         }
         Handle(TColStd_HSequenceOfExtendedString) names = new TColStd_HSequenceOfExtendedString();
         if (layers->GetLayers(roots(i), names) && !names->IsEmpty())

@@ -6,6 +6,7 @@
 #include <IGESCAFControl_Reader.hxx>
 #include <IGESCAFControl_Writer.hxx>
 #include <IGESControl_Controller.hxx>
+#include <IGESData_GlobalSection.hxx>
 #include <IGESData_IGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
 #include <IGESData_IGESWriter.hxx>
@@ -117,6 +118,33 @@ void CountModel(const Handle(IGESData_IGESModel)& model, const Handle(Transfer_T
     }
 }
 
+// The length unit of the file's global section in metres (its unit flag, or the unit name
+// with flag 3); millimetres when neither names a known one.
+double FileLengthUnit(const Handle(IGESData_IGESModel)& model) {
+    const IGESData_GlobalSection& global = model->GlobalSection();
+    const Handle(TCollection_HAsciiString) name = global.UnitName();
+    if (global.UnitFlag() == 3 && !name.IsNull())
+        if (const double unit = ExchangeUnitOfName(name->ToCString()); unit > 0.0)
+            return unit;
+    double unit = 0.0;
+    switch (global.UnitFlag()) {
+    case 1: unit = 0.0254; break;
+    case 2: unit = 0.001; break;
+    case 4: unit = 0.3048; break;
+    case 5: unit = 1609.344; break;
+    case 6: unit = 1.0; break;
+    case 7: unit = 1000.0; break;
+    case 8: unit = 2.54e-5; break;
+    case 9: unit = 1e-6; break;
+    case 10: unit = 0.01; break;
+    case 11: unit = 2.54e-8; break;
+    default: break;
+    }
+    if (unit == 0.0 && !name.IsNull())
+        unit = ExchangeUnitOfName(name->ToCString());
+    return unit > 0.0 ? unit : 0.001;
+}
+
 KernelResult ReadWith(const char* where, const std::string& logPath, const IgesReadOptions& options,
                       std::vector<ExchangeItem>* items, IgesStatistics* stats,
                       IFSelect_ReturnStatus (*parse)(IGESCAFControl_Reader&, const void*),
@@ -129,7 +157,6 @@ KernelResult ReadWith(const char* where, const std::string& logPath, const IgesR
     IgesLog log(logPath);
     const KernelResult r = KernelGuard(where, KERR_NOT_DONE, [&]() {
         IGESControl_Controller::Init();
-        const StaticText inches("xstep.cascade.unit", "INCH");
         const StaticInt trims("read.surfacecurve.mode", options.surfaceCurveMode);
         IGESCAFControl_Reader reader;
         reader.SetColorMode(true);
@@ -142,12 +169,14 @@ KernelResult ReadWith(const char* where, const std::string& logPath, const IgesR
             CountModel(model, new Transfer_TransientProcess(), stats);
             return KernelResult::Failure(KERR_NOT_DONE, "the IGES file holds nothing to transfer");
         }
-        Handle(TDocStd_Document) doc = ExchangeNewXdeDocument();
+        // The translator works in the file's own unit; the items are scaled once into inches.
+        const double unit = FileLengthUnit(model);
+        Handle(TDocStd_Document) doc = ExchangeNewXdeDocument(unit);
         const bool moved = reader.Transfer(doc);
         CountModel(model, reader.WS()->TransferReader()->TransientProcess(), stats);
         if (!moved)
             return KernelResult::Failure(KERR_NOT_DONE, "the IGES file's entities could not be transferred");
-        ExchangeCollectXde(doc, items);
+        ExchangeCollectXde(doc, unit, items);
         if (items->empty())
             return KernelResult::Failure(KERR_NOT_DONE, "the IGES file holds nothing to transfer");
         for (ExchangeItem& item : *items)
@@ -296,8 +325,10 @@ KernelResult IgesWriteFile(const std::string& path, const std::string& logPath,
     std::string temp;
     const KernelResult r = KernelGuard("IgesWriteFile", KERR_NOT_DONE, [&]() {
         IGESControl_Controller::Init();
-        // The writer takes its unit and solid form from the parameters when it is made.
-        const StaticText inches("xstep.cascade.unit", "INCH");
+        // The writer takes its unit and solid form from the parameters when it is made; the
+        // shapes go to it in the file's unit, so the translator scales nothing.
+        const double fileUnit = ExchangeUnitOfName(options.unit) > 0.0 ? ExchangeUnitOfName(options.unit)
+                                                                      : kExchangeInchInMetres;
         const StaticText unit("write.iges.unit", options.unit);
         const StaticInt brep("write.iges.brep.mode",
                              options.brepMode < 0 ? Interface_Static::IVal("write.iges.brep.mode")
@@ -307,12 +338,12 @@ KernelResult IgesWriteFile(const std::string& path, const std::string& logPath,
         const StaticText author("write.iges.header.author", options.author.empty() ? " " : options.author);
         const StaticText company("write.iges.header.company", options.company.empty() ? " " : options.company);
         const StaticText product("write.iges.header.product", options.product.empty() ? " " : options.product);
-        Handle(TDocStd_Document) doc = ExchangeNewXdeDocument();
+        Handle(TDocStd_Document) doc = ExchangeNewXdeDocument(fileUnit);
         for (ExchangeItem item : items) {
             // Levels are numbers: "IGES_7" goes back to level 7.
             if (item.layer.rfind("IGES_", 0) == 0 && AllDigits(item.layer.substr(5)))
                 item.layer = item.layer.substr(5);
-            ExchangeAddToXde(doc, item);
+            ExchangeAddToXde(doc, fileUnit, item);
         }
         IGESCAFControl_Writer writer;
         writer.SetColorMode(true);

@@ -4,9 +4,17 @@
 #include "kernel/exchange/exchange_xde.h"
 
 #include <APIHeaderSection_MakeHeader.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
+#include <Interface_EntityIterator.hxx>
+#include <Interface_Graph.hxx>
+#include <Interface_InterfaceModel.hxx>
+#include <NCollection_Map.hxx>
+#include <StepBasic_NamedUnit.hxx>
+#include <StepGeom_GeometricRepresentationItem.hxx>
+#include <StepShape_TopologicalRepresentationItem.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -26,6 +34,7 @@
 #include <TCollection_ExtendedString.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TColStd_HSequenceOfExtendedString.hxx>
+#include <TColStd_SequenceOfAsciiString.hxx>
 #include <TDF_ChildIterator.hxx>
 #include <TDF_Label.hxx>
 #include <TDF_LabelSequence.hxx>
@@ -38,15 +47,20 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <sstream>
 #include <string>
@@ -71,7 +85,8 @@
 namespace {
 
 bool gStepStarted = false;
-constexpr double kInchInMetres = 0.0254;
+constexpr double kInchInMetres = kExchangeInchInMetres;
+constexpr double kMillimetreInMetres = 0.001;
 
 // The translator's messages go to the call's log file for the length of one call.
 class LogRedirect {
@@ -114,6 +129,13 @@ void Tell(ExchangeProgress* progress, ExchangePhase phase, double fraction) {
         progress->Advance(phase, fraction);
 }
 
+// A scale about the origin.
+gp_Trsf ScaleBy(double factor) {
+    gp_Trsf t;
+    t.SetScale(gp_Pnt(0, 0, 0), factor);
+    return t;
+}
+
 Handle(TDocStd_Document) NewXdeDocument() {
     // A bare XDE document: the tools attach themselves to its main label on first use. No
     // application object is needed, so nothing process-wide is registered.
@@ -130,6 +152,18 @@ std::string NameOf(const TDF_Label& label) {
     return text.ToCString();
 }
 
+// The sRGB value of a colour, channels that lie on an 8-bit step (within the colour's float
+// precision) put exactly on it, so that 255 stays 255 once the pen is made.
+void SrgbOf(const Quantity_Color& c, KernelRgb* out) {
+    c.Values(out->r, out->g, out->b, Quantity_TOC_sRGB);
+    for (double* v : {&out->r, &out->g, &out->b}) {
+        const double step = std::round(*v * 255.0);
+        if (std::fabs(*v * 255.0 - step) < 1e-3)
+            *v = step / 255.0;
+        *v = std::clamp(*v, 0.0, 1.0);
+    }
+}
+
 bool ColourOfLabel(const Handle(XCAFDoc_ColorTool)& colours, const TDF_Label& label,
                    KernelRgb* out) {
     Quantity_Color c;
@@ -137,7 +171,7 @@ bool ColourOfLabel(const Handle(XCAFDoc_ColorTool)& colours, const TDF_Label& la
         return false;
     for (XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv}) {
         if (colours->GetColor(label, type, c)) {
-            c.Values(out->r, out->g, out->b, Quantity_TOC_RGB);
+            SrgbOf(c, out);
             return true;
         }
     }
@@ -149,7 +183,7 @@ bool ColourOfShape(const Handle(XCAFDoc_ColorTool)& colours, const TopoDS_Shape&
     Quantity_Color c;
     for (XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv}) {
         if (colours->GetColor(shape, type, c)) {
-            c.Values(out->r, out->g, out->b, Quantity_TOC_RGB);
+            SrgbOf(c, out);
             return true;
         }
     }
@@ -184,11 +218,13 @@ struct LeafFacts {
 
 class ItemCollector {
 public:
-    ItemCollector(const Handle(TDocStd_Document)& doc, std::vector<ExchangeItem>* out)
+    // toInches: the factor from the document's unit to inches.
+    ItemCollector(const Handle(TDocStd_Document)& doc, double toInches, std::vector<ExchangeItem>* out)
         : shapes_(XCAFDoc_DocumentTool::ShapeTool(doc->Main())),
           colours_(XCAFDoc_DocumentTool::ColorTool(doc->Main())),
           layers_(XCAFDoc_DocumentTool::LayerTool(doc->Main())),
-          out_(out) {}
+          out_(out),
+          toInches_(toInches) {}
 
     void Collect() {
         // Shape lookups in the colour and layer tables search the document: a file that has no
@@ -307,7 +343,7 @@ private:
     void Add(ExchangeKind kind, const TopoDS_Shape& shape, const TopLoc_Location& location,
              const LeafFacts& facts) {
         const TopoDS_Shape placed = location.IsIdentity() ? shape : shape.Moved(location);
-        BodyData* body = NewBodyData(placed);
+        BodyData* body = NewBodyData(ExchangeScaled(placed, toInches_));
         if (!body)
             return;
         // Face colours of the file that differ from the item's own colour stay on the faces.
@@ -337,22 +373,36 @@ private:
     Handle(XCAFDoc_ColorTool) colours_;
     Handle(XCAFDoc_LayerTool) layers_;
     std::vector<ExchangeItem>* out_;
+    double toInches_ = 1.0;
     bool anyColour_ = true;
     bool anyLayer_ = true;
 };
 
+// The file's length unit in metres: that of its first shape representation that names a known
+// one, else millimetres.
+double FileLengthUnit(STEPCAFControl_Reader& reader) {
+    TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
+    reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
+    for (Standard_Integer i = 1; i <= lengths.Length(); ++i)
+        if (const double unit = ExchangeUnitOfName(lengths.Value(i).ToCString()); unit > 0.0)
+            return unit;
+    return kMillimetreInMetres;
+}
+
 // The reading after the file has been parsed into the reader: transfer into an XDE document
-// in inches, then the items.
+// in the file's own unit (the translator's shape fixing then works at the precision the file
+// was made with), then the items, scaled once into inches.
 KernelResult TransferRead(STEPCAFControl_Reader& reader, std::vector<ExchangeItem>* items,
                           ExchangeProgress* progress) {
+    const double unit = FileLengthUnit(reader);
     Handle(TDocStd_Document) doc = NewXdeDocument();
-    XCAFDoc_DocumentTool::SetLengthUnit(doc, kInchInMetres);
+    XCAFDoc_DocumentTool::SetLengthUnit(doc, unit);
     Handle(ProgressBridge) bridge = new ProgressBridge(progress, ExchangePhase::Transfer);
     Tell(progress, ExchangePhase::Transfer, 0.0);
     if (!reader.Transfer(doc, bridge->Start()))
         return KernelResult::Failure(KERR_NOT_DONE, "the STEP file's entities could not be transferred");
     Tell(progress, ExchangePhase::Transfer, 1.0);
-    ItemCollector(doc, items).Collect();
+    ItemCollector(doc, unit / kInchInMetres, items).Collect();
     return KernelResult::Success();
 }
 
@@ -364,14 +414,55 @@ STEPCAFControl_Reader NewReader() {
     return reader;
 }
 
-KernelResult ReadResultOf(IFSelect_ReturnStatus status, STEPCAFControl_Reader& reader) {
+// Whether the entity belongs to a shape: it is a piece of geometry or topology, or such a
+// piece refers to it (directly or through other entities). Units, contexts, names and styles
+// that nothing of a shape refers to do not.
+bool UsedByShape(const Interface_Graph& graph, const Handle(Standard_Transient)& entity) {
+    const auto isShape = [](const Handle(Standard_Transient)& e) {
+        return e->IsKind(STANDARD_TYPE(StepGeom_GeometricRepresentationItem)) ||
+               e->IsKind(STANDARD_TYPE(StepShape_TopologicalRepresentationItem));
+    };
+    if (isShape(entity))
+        return true;
+    NCollection_Map<Handle(Standard_Transient)> seen;
+    std::vector<Handle(Standard_Transient)> todo{entity};
+    seen.Add(entity);
+    while (!todo.empty()) {
+        const Handle(Standard_Transient) e = todo.back();
+        todo.pop_back();
+        for (Interface_EntityIterator up = graph.Sharings(e); up.More(); up.Next()) {
+            const Handle(Standard_Transient)& s = up.Value();
+            if (s.IsNull() || !seen.Add(s))
+                continue;
+            if (isShape(s))
+                return true;
+            todo.push_back(s);
+        }
+    }
+    return false;
+}
+
+// "#12 (SI_UNIT...)": the entity's number in the file and its kind.
+std::string EntityLabel(const Handle(Interface_InterfaceModel)& model, const Handle(Standard_Transient)& e) {
+    std::string text = "#" + std::to_string(model->Number(e));
+    if (!e.IsNull())
+        text += std::string(" (") + e->DynamicType()->Name() + ")";
+    return text;
+}
+
+KernelResult ReadResultOf(IFSelect_ReturnStatus status, STEPCAFControl_Reader& reader,
+                          std::vector<std::string>* notes) {
     if (status != IFSelect_RetDone)
         return KernelResult::Failure(KERR_NOT_DONE, "the file is no STEP file that can be read");
-    // Entities the parser could not read whole (a broken reference, a missing parameter) are
-    // refused here: OCCT's transfer takes their empty fields for granted and would crash.
+    // Entities the parser could not read whole (a broken reference, a missing parameter, a
+    // value out of its list): one that a shape uses is refused here, as OCCT's transfer takes
+    // its empty fields for granted and would crash; one that no shape uses (a unit nothing is
+    // measured in, a style) is noted and left to the transfer, which does not need it.
     // Entities of types this reader does not know stay out of the transfer and are no reason
     // to refuse the file.
-    const Interface_CheckIterator loaded = reader.ChangeReader().WS()->ModelCheckList(false);
+    const Handle(XSControl_WorkSession) session = reader.ChangeReader().WS();
+    const Interface_CheckIterator loaded = session->ModelCheckList(false);
+    const Handle(Interface_InterfaceModel) model = session->Model();
     for (loaded.Start(); loaded.More(); loaded.Next()) {
         const Handle(Interface_Check)& check = loaded.Value();
         if (check.IsNull() || !check->HasFailed())
@@ -381,9 +472,20 @@ KernelResult ReadResultOf(IFSelect_ReturnStatus status, STEPCAFControl_Reader& r
         // What the parser found goes to the call's log.
         std::ostringstream found;
         loaded.Print(found, true);
+        const std::string what = check->HasEntity() ? EntityLabel(model, check->Entity()) : "an entity";
+        // Only units are left to the transfer: it reads every other kind of entity it meets
+        // without looking at its check.
+        if (check->HasEntity() && check->Entity()->IsKind(STANDARD_TYPE(StepBasic_NamedUnit)) &&
+            !UsedByShape(session->Graph(), check->Entity())) {
+            const std::string note = "the damaged entity " + what + " is used by no shape and was skipped";
+            Message::SendWarning((note + "\n" + found.str()).c_str());
+            if (notes)
+                notes->push_back(note);
+            continue;
+        }
         Message::SendFail(found.str().c_str());
-        return KernelResult::Failure(KERR_NOT_DONE,
-                                     "the STEP file is damaged: some of its entities cannot be read");
+        return KernelResult::Failure(KERR_NOT_DONE, "the STEP file is damaged: its entity " + what +
+                                                        " cannot be read");
     }
     if (reader.ChangeReader().NbRootsForTransfer() <= 0)
         return KernelResult::Failure(KERR_NOT_DONE, "the STEP file holds nothing to transfer");
@@ -392,6 +494,7 @@ KernelResult ReadResultOf(IFSelect_ReturnStatus status, STEPCAFControl_Reader& r
 
 KernelResult ReadWith(const char* where, const std::string& logPath,
                       std::vector<ExchangeItem>* items, ExchangeProgress* progress,
+                      std::vector<std::string>* notes,
                       IFSelect_ReturnStatus (*parse)(STEPCAFControl_Reader&, const void*),
                       const void* source) {
     if (!items)
@@ -401,7 +504,7 @@ KernelResult ReadWith(const char* where, const std::string& logPath,
     const KernelResult r = KernelGuard(where, KERR_NOT_DONE, [&]() {
         STEPCAFControl_Reader reader = NewReader();
         Tell(progress, ExchangePhase::Parse, 0.0);
-        const KernelResult parsed = ReadResultOf(parse(reader, source), reader);
+        const KernelResult parsed = ReadResultOf(parse(reader, source), reader, notes);
         Tell(progress, ExchangePhase::Parse, 1.0);
         if (!parsed.ok())
             return parsed;
@@ -454,29 +557,38 @@ void FillHeader(STEPControl_Writer& writer, const StepHeaderValues& h) {
     header.SetImplementationLevel(Text(h.implementationLevel));
 }
 
+// fromInches: the factor from inches to the document's unit.
 void AddItem(const Handle(XCAFDoc_ShapeTool)& shapes, const Handle(XCAFDoc_ColorTool)& colours,
-             const Handle(XCAFDoc_LayerTool)& layers, const ExchangeItem& item) {
+             const Handle(XCAFDoc_LayerTool)& layers, double fromInches, const ExchangeItem& item) {
     if (!item.body || item.body->Shape().IsNull())
         return;
-    const TopoDS_Shape& shape = item.body->Shape();
+    const TopoDS_Shape& original = item.body->Shape();
+    const bool scaled = fromInches != 1.0;
+    std::optional<BRepBuilderAPI_Transform> scaler;
+    if (scaled)
+        scaler.emplace(original, ScaleBy(fromInches), Standard_True);
+    const TopoDS_Shape shape = scaled ? scaler->Shape() : original;
+    if (shape.IsNull())
+        return;
     const TDF_Label label = shapes->AddShape(shape, false, false);
     if (label.IsNull())
         return;
     if (!item.name.empty())
         TDataStd_Name::Set(label, TCollection_ExtendedString(item.name.c_str(), true));
     if (item.hasColour) {
-        const Quantity_Color c(item.colour.r, item.colour.g, item.colour.b, Quantity_TOC_RGB);
+        const Quantity_Color c(item.colour.r, item.colour.g, item.colour.b, Quantity_TOC_sRGB);
         colours->SetColor(label, c, XCAFDoc_ColorGen);
     }
     // Faces coloured on their own keep their colour.
     for (ShapeRgbMap::Iterator it(item.body->subColors); it.More(); it.Next()) {
         if (it.Key().ShapeType() != TopAbs_FACE)
             continue;
-        const TDF_Label sub = shapes->AddSubShape(label, it.Key());
+        const TDF_Label sub =
+            shapes->AddSubShape(label, scaled ? scaler->ModifiedShape(it.Key()) : it.Key());
         if (sub.IsNull())
             continue;
         const KernelRgb& k = it.Value();
-        colours->SetColor(sub, Quantity_Color(k.r, k.g, k.b, Quantity_TOC_RGB), XCAFDoc_ColorSurf);
+        colours->SetColor(sub, Quantity_Color(k.r, k.g, k.b, Quantity_TOC_sRGB), XCAFDoc_ColorSurf);
     }
     if (!item.layer.empty())
         layers->SetLayer(label, TCollection_ExtendedString(item.layer.c_str(), true), false);
@@ -522,22 +634,55 @@ std::string TempBeside(const std::string& path) {
 
 } // namespace
 
-Handle(TDocStd_Document) ExchangeNewXdeDocument() {
+Handle(TDocStd_Document) ExchangeNewXdeDocument(double unitInMetres) {
     Handle(TDocStd_Document) doc = NewXdeDocument();
-    XCAFDoc_DocumentTool::SetLengthUnit(doc, kInchInMetres);
+    XCAFDoc_DocumentTool::SetLengthUnit(doc, unitInMetres);
     return doc;
 }
 
-void ExchangeCollectXde(const Handle(TDocStd_Document)& doc, std::vector<ExchangeItem>* items) {
+void ExchangeCollectXde(const Handle(TDocStd_Document)& doc, double unitInMetres,
+                        std::vector<ExchangeItem>* items) {
     if (!doc.IsNull() && items)
-        ItemCollector(doc, items).Collect();
+        ItemCollector(doc, unitInMetres / kInchInMetres, items).Collect();
 }
 
-void ExchangeAddToXde(const Handle(TDocStd_Document)& doc, const ExchangeItem& item) {
+void ExchangeAddToXde(const Handle(TDocStd_Document)& doc, double unitInMetres,
+                      const ExchangeItem& item) {
     if (doc.IsNull())
         return;
     AddItem(XCAFDoc_DocumentTool::ShapeTool(doc->Main()), XCAFDoc_DocumentTool::ColorTool(doc->Main()),
-            XCAFDoc_DocumentTool::LayerTool(doc->Main()), item);
+            XCAFDoc_DocumentTool::LayerTool(doc->Main()), kInchInMetres / unitInMetres, item);
+}
+
+double ExchangeUnitOfName(const std::string& name) {
+    std::string key;
+    for (char c : name)
+        if (!std::isspace(static_cast<unsigned char>(c)) && c != '.' && c != '\'')
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    struct Unit {
+        const char* name;
+        double metres;
+    };
+    static const Unit kUnits[] = {
+        {"mm", 0.001},        {"millimetre", 0.001}, {"millimeter", 0.001}, {"cm", 0.01},
+        {"centimetre", 0.01}, {"centimeter", 0.01},  {"m", 1.0},            {"metre", 1.0},
+        {"meter", 1.0},       {"km", 1000.0},        {"kilometre", 1000.0}, {"kilometer", 1000.0},
+        {"in", 0.0254},       {"inch", 0.0254},      {"inches", 0.0254},    {"ft", 0.3048},
+        {"foot", 0.3048},     {"feet", 0.3048},      {"mi", 1609.344},      {"mile", 1609.344},
+        {"mil", 2.54e-5},     {"um", 1e-6},          {"micron", 1e-6},      {"micrometre", 1e-6},
+        {"micrometer", 1e-6}, {"uin", 2.54e-8},      {"microinch", 2.54e-8},
+    };
+    for (const Unit& u : kUnits)
+        if (key == u.name)
+            return u.metres;
+    return 0.0;
+}
+
+TopoDS_Shape ExchangeScaled(const TopoDS_Shape& shape, double factor) {
+    if (shape.IsNull() || factor == 1.0)
+        return shape;
+    BRepBuilderAPI_Transform scaler(shape, ScaleBy(factor), Standard_True);
+    return scaler.IsDone() ? scaler.Shape() : TopoDS_Shape();
 }
 
 std::string ExchangeTempBeside(const std::string& path) {
@@ -572,7 +717,8 @@ bool StepTranslator_IsStarted() {
 }
 
 KernelResult StepReadFile(const std::string& path, const std::string& logPath,
-                          std::vector<ExchangeItem>* items, ExchangeProgress* progress) {
+                          std::vector<ExchangeItem>* items, ExchangeProgress* progress,
+                          std::vector<std::string>* notes) {
     if (path.empty())
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no file");
     if (::access(path.c_str(), R_OK) != 0)
@@ -580,18 +726,19 @@ KernelResult StepReadFile(const std::string& path, const std::string& logPath,
     std::string why;
     if (Step_FindDamageInFile(path, &why))
         return Damaged(items, why);
-    return ReadWith("StepReadFile", logPath, items, progress, &ParseFile, &path);
+    return ReadWith("StepReadFile", logPath, items, progress, notes, &ParseFile, &path);
 }
 
 KernelResult StepReadBytes(const char* data, size_t size, const std::string& logPath,
-                           std::vector<ExchangeItem>* items, ExchangeProgress* progress) {
+                           std::vector<ExchangeItem>* items, ExchangeProgress* progress,
+                           std::vector<std::string>* notes) {
     if (!data && size > 0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no data");
     std::string why;
     if (Step_FindDamage(data, size, &why))
         return Damaged(items, why);
     const Bytes bytes{data ? data : "", size};
-    return ReadWith("StepReadBytes", logPath, items, progress, &ParseBytes, &bytes);
+    return ReadWith("StepReadBytes", logPath, items, progress, notes, &ParseBytes, &bytes);
 }
 
 KernelResult StepWriteFile(const std::string& path, const std::string& logPath,
@@ -603,14 +750,15 @@ KernelResult StepWriteFile(const std::string& path, const std::string& logPath,
     const KernelResult r = KernelGuard("StepWriteFile", KERR_NOT_DONE, [&]() {
         // The schema is a translator setting: set for every write, after the controller's start.
         Interface_Static::SetCVal("write.step.schema", "AP214IS");
+        // The shapes go to the translator in the file's unit, so it scales nothing.
         Interface_Static::SetCVal("write.step.unit", "MM");
         Handle(TDocStd_Document) doc = NewXdeDocument();
-        XCAFDoc_DocumentTool::SetLengthUnit(doc, kInchInMetres);
+        XCAFDoc_DocumentTool::SetLengthUnit(doc, kMillimetreInMetres);
         const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
         const Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
         const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(doc->Main());
         for (const ExchangeItem& item : items)
-            AddItem(shapes, colours, layers, item);
+            AddItem(shapes, colours, layers, kInchInMetres / kMillimetreInMetres, item);
         STEPCAFControl_Writer writer;
         writer.SetColorMode(true);
         writer.SetNameMode(true);

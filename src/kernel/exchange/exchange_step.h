@@ -26,7 +26,7 @@ struct ExchangeItem {
     BodyData* body = nullptr;
     std::string name;      // instance or product name; empty when the file gives none
     bool hasColour = false;
-    KernelRgb colour;      // 0..1 per channel
+    KernelRgb colour;      // 0..1 per channel, sRGB as the file's colours and the pens are
     std::string layer;     // empty when on no layer
 };
 
@@ -44,13 +44,18 @@ public:
 
 // Reads a STEP file: OCCT's XDE reader with names, colours and layers, lengths in inches,
 // assemblies flattened into placed leaf items, compounds split into their parts and top-level
-// wires into their edges. The reader's diagnostics go to logPath (nothing to the terminal).
-// On failure the list is empty and the result says why.
+// wires into their edges. The translator works in the file's own length unit and the shapes
+// are scaled once into inches. The reader's diagnostics go to logPath (nothing to the
+// terminal). A damaged entity that no shape uses is skipped with a note in *notes (when
+// given); one that a shape uses refuses the file, naming it. On failure the list is empty and
+// the result says why.
 KernelResult StepReadFile(const std::string& path, const std::string& logPath,
-                          std::vector<ExchangeItem>* items, ExchangeProgress* progress);
+                          std::vector<ExchangeItem>* items, ExchangeProgress* progress,
+                          std::vector<std::string>* notes = nullptr);
 // The same for STEP text held in memory (the name is only for messages).
 KernelResult StepReadBytes(const char* data, size_t size, const std::string& logPath,
-                           std::vector<ExchangeItem>* items, ExchangeProgress* progress);
+                           std::vector<ExchangeItem>* items, ExchangeProgress* progress,
+                           std::vector<std::string>* notes = nullptr);
 
 // The header values of a written file.
 struct StepHeaderValues {

@@ -41,3 +41,25 @@ int16_t GEI_HealBodies(const std::vector<BodyData*>& bodies, std::vector<BodyDat
 // validity check; null resets it. The program never sets it.
 using KernelHealCheckProbe = bool (*)(const BodyData* body);
 void KernelSetHealCheckProbe(KernelHealCheckProbe probe);
+
+// What the import's repair compares between a body as read and its healed form.
+struct BodyMeasure {
+    bool valid = false;    // passes the validity check (topology and geometry)
+    bool closed = false;   // has faces, every shell closed and no face outside a shell
+    int32_t solids = 0;    // solids in the body
+    double volume = 0.0;   // enclosed volume (magnitude), when asked
+    double size = 0.0;     // diagonal of the bounding box
+};
+// Measures each body, several bodies at a time (the checks are thread-safe on separate
+// shapes; instances of one shape are checked once). The self-interference test of the full
+// entity check, which costs many times the rest on large bodies, runs only when asked; the
+// volume only with volumes.
+std::vector<BodyMeasure> KernelMeasureBodies(const std::vector<const BodyData*>& bodies,
+                                             bool selfInterference, bool volumes);
+// A healed copy of the body by shape fixing at the given precision (and no larger
+// tolerance), without a check of its own; 1 with *healed (the caller owns it), 0 without.
+int16_t GEI_HealBodyAt(const BodyData* body, double precision, BodyData** healed);
+// One solid for each closed outer shell of the body, shells that lie inside another kept in
+// that one as its voids; ids carried. The caller owns the pieces. A body with fewer than two
+// closed shells, or with a face outside every shell, gives nothing (false).
+bool KernelSolidsOfShells(const BodyData* body, std::vector<BodyData*>* solids);

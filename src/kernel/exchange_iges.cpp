@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -127,11 +128,17 @@ KernelResult ReadWith(const char* where, const std::string& logPath, const IgesR
     if (stats)
         *stats = IgesStatistics();
     IgesLog log(logPath);
+    // The reader and the document live outside the guard: a fault inside the kernel leaves the
+    // guard by a jump, past the frames inside it, and what they hold is let go of here all the
+    // same.
+    std::optional<IGESCAFControl_Reader> holder;
+    Handle(TDocStd_Document) doc;
+    const ExchangeXdeRelease release{doc};
     const KernelResult r = KernelGuard(where, KERR_NOT_DONE, [&]() {
         IGESControl_Controller::Init();
         const StaticText inches("xstep.cascade.unit", "INCH");
         const StaticInt trims("read.surfacecurve.mode", options.surfaceCurveMode);
-        IGESCAFControl_Reader reader;
+        IGESCAFControl_Reader& reader = holder.emplace();
         reader.SetColorMode(true);
         reader.SetNameMode(true);
         reader.SetLayerMode(true);
@@ -142,7 +149,7 @@ KernelResult ReadWith(const char* where, const std::string& logPath, const IgesR
             CountModel(model, new Transfer_TransientProcess(), stats);
             return KernelResult::Failure(KERR_NOT_DONE, "the IGES file holds nothing to transfer");
         }
-        Handle(TDocStd_Document) doc = ExchangeNewXdeDocument();
+        doc = ExchangeNewXdeDocument();
         const bool moved = reader.Transfer(doc);
         CountModel(model, reader.WS()->TransferReader()->TransientProcess(), stats);
         if (!moved)
@@ -308,6 +315,7 @@ KernelResult IgesWriteFile(const std::string& path, const std::string& logPath,
         const StaticText company("write.iges.header.company", options.company.empty() ? " " : options.company);
         const StaticText product("write.iges.header.product", options.product.empty() ? " " : options.product);
         Handle(TDocStd_Document) doc = ExchangeNewXdeDocument();
+        const ExchangeXdeRelease release{doc};
         for (ExchangeItem item : items) {
             // Levels are numbers: "IGES_7" goes back to level 7.
             if (item.layer.rfind("IGES_", 0) == 0 && AllDigits(item.layer.substr(5)))

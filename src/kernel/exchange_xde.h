@@ -14,6 +14,14 @@ class TDocStd_Document;
 
 // A bare XDE document with its length unit set to inches.
 Handle(TDocStd_Document) ExchangeNewXdeDocument();
+// Lets go of everything the document holds: its layers keep each other in a cycle of handles
+// that would outlive the document otherwise. The document is empty afterwards.
+void ExchangeReleaseXde(const Handle(TDocStd_Document)& doc);
+// Releases a document when it goes out of scope.
+struct ExchangeXdeRelease {
+    const Handle(TDocStd_Document)& doc;
+    ~ExchangeXdeRelease() { ExchangeReleaseXde(doc); }
+};
 // The document's free shapes as placed leaf items with their names, colours and layers.
 void ExchangeCollectXde(const Handle(TDocStd_Document)& doc, std::vector<ExchangeItem>* items);
 // The item's shape as a free shape of the document with its name, colour, face colours and layer.

@@ -2,6 +2,7 @@
 // faceting question of an export, and the reader that builds mesh entities from the triangles
 // the kernel's STL parser gives.
 #include "files/stl_files.h"
+#include "files/filters/import_frame.h"
 
 #include <cctype>
 #include <charconv>
@@ -371,7 +372,10 @@ int16_t StlRead(const FileSpec& spec, int16_t unitsIndex) {
     } else {
         bytes.clear();
         std::vector<StlTriangles> blocks;
-        KernelStl_ReadAsciiBlocks(path, &blocks);
+        bool cut = false;
+        KernelStl_ReadAsciiBlocks(path, &blocks, &cut);
+        if (cut)
+            FILTER_NoteImportLoss("the part of the file behind a line that cannot be read");
         for (size_t b = 0; b < blocks.size(); ++b) {
             AddTriangles(blocks[b], factor, false, &mesh, reading, size,
                          size * int64_t(b) / int64_t(blocks.size()), size / int64_t(blocks.size()));

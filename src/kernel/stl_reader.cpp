@@ -45,7 +45,10 @@ private:
 
 } // namespace
 
-bool KernelStl_ReadAsciiBlocks(const std::string& path, std::vector<StlTriangles>* blocks) {
+bool KernelStl_ReadAsciiBlocks(const std::string& path, std::vector<StlTriangles>* blocks,
+                               bool* cut) {
+    if (cut)
+        *cut = false;
     if (!blocks)
         return false;
     std::ifstream file(path, std::ios::binary);
@@ -68,12 +71,31 @@ bool KernelStl_ReadAsciiBlocks(const std::string& path, std::vector<StlTriangles
         reader->Target(&blocks->back());
         const bool ok = reader->ReadAscii(in, buffer, end, Message_ProgressRange());
         reader->Target(nullptr);
+        if (!ok && !blocks->back().corners.empty() && cut)
+            *cut = true;  // a block that ended before its end
         if (!ok || blocks->back().corners.empty())
             break;
     }
     // A last block that gave nothing (trailing text) is no mesh.
     while (!blocks->empty() && blocks->back().corners.empty())
         blocks->pop_back();
+    // The text names every solid and every facet on a line of its own: fewer of them read than
+    // it names is a file read in part.
+    if (cut) {
+        size_t solids = 0, facets = 0, triangles = 0;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string first;
+            words >> first;
+            solids += first == "solid";
+            facets += first == "facet";
+        }
+        for (const StlTriangles& b : *blocks)
+            triangles += b.Count();
+        if (blocks->size() < solids || triangles < facets)
+            *cut = true;
+    }
     return true;
 }
 

@@ -14,8 +14,11 @@ struct StlTriangles {
 };
 
 // Reads every ASCII solid block of the file, one StlTriangles per block (a block cut short by
-// the end of the file keeps the triangles read so far). False when the file cannot be opened.
-bool KernelStl_ReadAsciiBlocks(const std::string& path, std::vector<StlTriangles>* blocks);
+// the end of the file or by a line that cannot be read keeps the triangles read so far, and the
+// rest of the file is not read; *cut, when given, says so). False when the file cannot be
+// opened.
+bool KernelStl_ReadAsciiBlocks(const std::string& path, std::vector<StlTriangles>* blocks,
+                               bool* cut = nullptr);
 
 // Reads `count` binary records starting at byte 84 of the data (the caller has checked that
 // the data holds them; the header's own count is not consulted). False when the parser fails.

@@ -29,6 +29,13 @@ protected:
     void SetUp() override {
         DocFile::SetUp();
         KeepHistoryOnRead(true);
+        // An open through the program lists the file among the recent ones: in a user folder
+        // of the test's own, written when the preferences go with the fixture.
+        FILE_SetUserRoot(dir_.file("user/"));
+    }
+    void TearDown() override {
+        DocFile::TearDown();
+        FILE_SetUserRoot("");
     }
 };
 

@@ -3,7 +3,8 @@
 # the program is killed with SIGSEGV. It must leave, in its temporary folder, a report (the
 # fault, the system, registers, stack, modules) and the log's copy holding the records up to the fault, and in the user's documents folder (the
 # document was never saved) a "CrashRecovery_<time>.zd" that the headless suite opens with the
-# two lines in it; the next start names the report in a message and its log:
+# two lines in it; the next start names the report in a message and its log, and offers the
+# snapshot of the unsaved document:
 #   ZD_CRASH_RECOVERY_DOC=document build/test_app --gtest_filter=CrashRecovery*RealRun*
 # Arguments: the folder the files are copied to (default: a new one). BUILD (default build/) is
 # the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
@@ -50,16 +51,21 @@ if [[ -n "$recovery" ]]; then
         --gtest_filter='CrashRecovery*RealRun*' | tail -3
     [[ ${PIPESTATUS[0]} == 0 ]] || STATUS=1
 fi
-# The next start names the report (and the recovery document) in a message and in its log.
+# The next start names the report (and the recovery document) in a message and in its log,
+# then offers the snapshot the fault left of the unsaved document (declined here: it goes).
 real_program
 sleep 10
 real_grab "$OUT/next_start.png"
 X key Return
-sleep 1
-X key ctrl+q
-sleep 4
+real_answer_box Escape
+real_wait_gone '^Zandor$'
+xdotool key ctrl+q
+real_wait_exit 30
 grep -q "ended on a fault last time" "$(find "$REAL_ENV" -name AppLog.log | head -1)" ||
     { echo "the next start did not tell the report"; STATUS=1; }
+grep -q "Kept changes found: .* of \"Untitled 1\"" "$(find "$REAL_ENV" -name AppLog.log | head -1)" ||
+    { echo "the next start did not offer the snapshot"; STATUS=1; }
+[[ -z "$(find "$REAL_ENV" -name 'recovery-*.zd')" ]] || { echo "the declined snapshot stayed"; STATUS=1; }
 real_closed_cleanly || STATUS=1
 echo "files in $OUT"
 exit "$STATUS"

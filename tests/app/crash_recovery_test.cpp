@@ -298,9 +298,10 @@ TEST_F(CrashRecovery, TheNextStartOffersEveryKeptSnapshotByItsDocumentAndRemoves
     EXPECT_EQ(lines, 3);
     EXPECT_EQ(FILE_GetDocumentPath(), root + "Bracket.zd");
     EXPECT_TRUE(IsDocumentModified());
-    const std::vector<fs::path> left = FilesStartingWith(kept, "recovery-");
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].filename().string(), "recovery-" + std::to_string(getpid()) + "-9.zd");
+    // The ended run's snapshots went; this run's own stays (with the one it now keeps of the
+    // document it opened).
+    EXPECT_TRUE(FilesStartingWith(kept, "recovery-" + std::to_string(ended) + "-").empty());
+    EXPECT_TRUE(fs::exists(kept + "recovery-" + std::to_string(getpid()) + "-9.zd"));
 }
 
 TEST_F(CrashRecovery, TheLogsHandOverCopiesEveryRecordSoFarAndRetiresTheLog) {

@@ -877,6 +877,9 @@ int RunApplication(int, char**) {
             w32::PostQuitMessage(0);
     }
     CrashRecovery_TellLastFault();
+    // The changes an earlier run could not save (it was killed, faulted or stopped) are offered
+    // back, each in a window of its own.
+    CrashRecovery_OfferKept();
     Step("RunMainLoop");
     RunMainLoop();
 

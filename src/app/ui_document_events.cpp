@@ -46,6 +46,8 @@ constexpr int16_t kEditObjectRefresh = 1;
 void UiDocumentEvents::EntityRebuilt(EntData* entity) { DraftAsst::DropSnapPoints(entity); }
 
 void UiDocumentEvents::ModifiedChanged() {
+    // A saved document's snapshot goes; a changed one's is written.
+    CrashRecovery_DocumentChanged();
     if (IsDocumentModified())
         qenMenuBar::EnableItem(kFileMenu, kFileItemOfferedWhenModified, 1);
     // Save follows the modified flag.
@@ -122,7 +124,11 @@ void UiDocumentEvents::UndoGroupClosed() {
     DIM_UpdateDimensionMenu();
 }
 
-void UiDocumentEvents::EntitiesClosing() { DEFeatTree_Rebuild(2); }
+void UiDocumentEvents::EntitiesClosing() {
+    // Closed with its changes unsaved or not, the document leaves nothing to recover.
+    CrashRecovery_DocumentClosing();
+    DEFeatTree_Rebuild(2);
+}
 
 void UiDocumentEvents::EntitiesRegenerated() { DEFeatTree_Rebuild(1); }
 

@@ -700,9 +700,15 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     }
     if (result != ENT_RECORD_STOP) {
         // A damaged link or saved-view section ends the read there, keeping what was read.
+        LinkMgr::TakeCutOneSidedRecords();
         bool ok = LinkMgr::ReadAll(s, type, before, level, version);
+        const int32_t oneSided = LinkMgr::TakeCutOneSidedRecords();
         if (!ok)
             NoteDamage("the links between entities and the document's settings");
+        else if (oneSided > 0)
+            NoteDamage(oneSided == 1 ? std::string("1 link held by one of its entities only (cut)")
+                                     : std::to_string(oneSided) +
+                                           " links held by one of their entities only (cut)");
         ok = ok && ReadSection(DocSection::SavedViews, s, type, level, before);
         if (!ok && gReadDamage.empty())
             NoteDamage("the saved views and the document's settings");

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "base/alert_sink.h"
 #include "base/file_in_use.h"
@@ -262,9 +263,17 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     default: {
         if (handler == 3)
             OpenEvts().PictureImportStarting();
-        const int16_t r = ReaderOf(handler)(spec, static_cast<int16_t>(fileTypeId), mode);
+        // A file of another format tells what it read: nothing read leaves the document as it
+        // was, with one box that says so.
+        std::optional<ImportCheck> check;
+        if (handler != 0)
+            check.emplace(*spec);
+        int16_t r = ReaderOf(handler)(spec, static_cast<int16_t>(fileTypeId), mode);
+        if (check)
+            r = check->Finish(r);
         readOk = r != 0;
-        if (ReaderResultIsResult(handler))
+        // An import answers what its check found: success only when something was read.
+        if (ReaderResultIsResult(handler) || (check && !readOk))
             result = r;
         if (handler == 0 && readOk && fileTypeId != 2) {
             if (qenFilePrefsGroup* filing = PREFS_GetFileGroup())

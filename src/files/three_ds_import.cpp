@@ -2,6 +2,7 @@
 // against its parent and the buffer, and the faces turned into meshes coloured by material.
 #include <algorithm>
 #include "files/three_ds_import.h"
+#include "files/filters/import_frame.h"
 
 #include <cmath>
 #include <cstdio>
@@ -100,13 +101,19 @@ struct Chunk {
 
 // The first chunk of the identifier among the siblings from start to end. A chunk whose
 // length is below its header or that runs past end ends the walk.
+// Set when a search meets a chunk whose length does not fit inside its parent: what follows it
+// there cannot be read.
+bool g_damagedChunk = false;
+
 bool FindChunk(const Bytes &b, size_t start, size_t end, uint16_t id, Chunk *found) {
     size_t at = start;
     while (at <= end && end - at >= 6) {
         const uint16_t kind = b.U16(at);
         const uint32_t length = b.U32(at + 2);
-        if (length < 6 || length > end - at)
+        if (length < 6 || length > end - at) {
+            g_damagedChunk = true;
             return false;
+        }
         if (kind == id) {
             found->begin = at + 6;
             found->end = at + length;
@@ -325,6 +332,9 @@ bool ConvexEnough(const std::vector<int32_t> &corners, const Pt3D &n,
     return true;
 }
 
+// The faces of the file that made no face of a mesh (two corners the same, no area): told.
+int32_t g_facesMade = 0;
+
 void FinishMesh(MeshClass **mesh, const Material &material) {
     if (!*mesh)
         return;
@@ -335,6 +345,7 @@ void FinishMesh(MeshClass **mesh, const Material &material) {
         delete done;
         return;
     }
+    g_facesMade += done->FaceCount;
     if (g_flags.smoothing && done->FaceCount < kSmoothingFaceLimit)
         done->ComputeNormals(20.0);
     if (DocEntities())
@@ -346,6 +357,8 @@ void FinishMesh(MeshClass **mesh, const Material &material) {
 void MakeEntities(const Tables &t) {
     MeshClass *mesh = nullptr;
     int32_t previous = -1;
+    g_facesMade = 0;
+    const auto faces = static_cast<int32_t>(t.faces.size());  // each makes one face of a mesh
     for (const ThreeDsFace &face : t.faces) {
         const int32_t a = face.corners[0], b = face.corners[1], c = face.corners[2];
         if (a == b || b == c || a == c)
@@ -374,12 +387,17 @@ void MakeEntities(const Tables &t) {
     }
     if (mesh)
         FinishMesh(&mesh, t.materials[size_t(previous)]);
+    if (g_facesMade < faces && DocEntities()) {
+        const int32_t lost = faces - g_facesMade;
+        FILTER_NoteImportLoss(std::to_string(lost) + (lost == 1 ? " face without an area" : " faces without an area"));
+    }
 }
 
 // Reads the buffer into the tables and, when every object was read, into meshes. 0 when
 // converted; 1 when the file is not a 3DS file or one of its objects could not be read.
 int16_t Convert(const std::string &content, const std::string &path, Tables *t) {
     const Bytes b{reinterpret_cast<const unsigned char *>(content.data()), content.size()};
+    g_damagedChunk = false;
     if (b.size < 2 || b.U16(0) != kMain) {
         Fail("%s is not a valid 3DS file.\n", path);
         return 2;
@@ -399,11 +417,15 @@ int16_t Convert(const std::string &content, const std::string &path, Tables *t) 
     ReadMaterials(b, data.begin, t);
     if (ReadObjects(b, data.begin, path, t) != 0)
         return 1;
-    // Faces with a corner outside their object's points are dropped.
+    // Faces with a corner outside their object's points are dropped, and the import says so.
     std::vector<ThreeDsFace> kept;
     for (size_t i = 0; i < t->faces.size(); ++i)
         if (!t->bad[i])
             kept.push_back(t->faces[i]);
+    if (const size_t dropped = t->faces.size() - kept.size(); dropped > 0)
+        FILTER_NoteImportLoss(std::to_string(dropped) +
+                              (dropped == 1 ? " face whose corners lie outside its object"
+                                            : " faces whose corners lie outside their objects"));
     t->faces.swap(kept);
     if (t->merge)
         ThreeDs_MergeTriangles(&t->faces, t->vertices);
@@ -419,6 +441,8 @@ int16_t Convert(const std::string &content, const std::string &path, Tables *t) 
         t->materials.push_back(Material{"Default Material", 128, 128, 128});
     }
     MakeEntities(*t);
+    if (g_damagedChunk)
+        FILTER_NoteImportLoss("the part of the file behind a chunk whose length does not fit");
     return 0;
 }
 

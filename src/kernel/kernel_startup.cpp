@@ -121,6 +121,7 @@ bool KernelStart(KernelResult* failure) {
     }
     KernelOptions_Reset();
     gStarted = 1;
+    KernelPrepareSignalRecovery();
     plat::SetFatalSignalRecovery(&KernelRecoverFromSignal);
     KernelResult translator = IgesTranslator_Initialize();
     const KernelResult step = StepTranslator_Initialize();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "curves/splines/bspline_class.h"
 #include "curves/splines/spline_class.h"
 #include "fuzz_temp_folder.h"
@@ -34,6 +35,7 @@ void RoundTrip(uint8_t subtype, int32_t count, const uint8_t* data, size_t size)
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     if (size < 2)
         return 0;
     const uint8_t subtype = static_cast<uint8_t>(1 + (data[1] & 3));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/stream/document_stream.h"
+#include "document/ent_data.h"
 
 namespace zdfuzz {
 

@@ -9,9 +9,12 @@
 #include <IGESData_GlobalSection.hxx>
 #include <IGESData_IGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
+#include <IGESData_UndefinedEntity.hxx>
 #include <IGESData_IGESWriter.hxx>
 #include <IGESData_Protocol.hxx>
 #include <IGESSelect_WorkLibrary.hxx>
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
@@ -22,10 +25,12 @@
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -109,8 +114,12 @@ void CountModel(const Handle(IGESData_IGESModel)& model, const Handle(Transfer_T
     *stats = IgesStatistics();
     for (Standard_Integer i = 1; i <= model->NbEntities(); ++i) {
         const Handle(IGESData_IGESEntity) entity = model->Entity(i);
-        if (entity.IsNull())
+        // An entity the parser could make nothing of, or whose type it does not know (its
+        // record damaged), is one the file held but the read cannot have.
+        if (entity.IsNull() || entity->IsKind(STANDARD_TYPE(IGESData_UndefinedEntity))) {
+            ++stats->unreadable;
             continue;
+        }
         const size_t row = static_cast<size_t>(IgesClassOfType(entity->TypeNumber()));
         ++stats->found[row];
         if (bound.IsNull() || bound->IsBound(entity))
@@ -145,35 +154,65 @@ double FileLengthUnit(const Handle(IGESData_IGESModel)& model) {
     return unit > 0.0 ? unit : 0.001;
 }
 
+// The entities of the model whose records the parser found damaged.
+int32_t CountUnreadable(IGESCAFControl_Reader& reader) {
+    if (reader.WS().IsNull())
+        return 0;
+    int32_t n = 0;
+    const Interface_CheckIterator checks = reader.WS()->ModelCheckList(false);
+    for (checks.Start(); checks.More(); checks.Next()) {
+        const Handle(Interface_Check)& check = checks.Value();
+        if (!check.IsNull() && check->HasFailed())
+            ++n;
+    }
+    return n;
+}
+
 KernelResult ReadWith(const char* where, const std::string& logPath, const IgesReadOptions& options,
                       std::vector<ExchangeItem>* items, IgesStatistics* stats,
                       IFSelect_ReturnStatus (*parse)(IGESCAFControl_Reader&, const void*),
-                      const void* source) {
+                      const void* source, int32_t entries) {
     if (!items)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no list");
     ExchangeItems_Free(*items);
     if (stats)
         *stats = IgesStatistics();
     IgesLog log(logPath);
+    // The reader and the document live outside the guard: a fault inside the kernel leaves the
+    // guard by a jump, past the frames inside it, and what they hold is let go of here all the
+    // same.
+    std::optional<IGESCAFControl_Reader> holder;
+    Handle(TDocStd_Document) doc;
+    const ExchangeXdeRelease release{doc};
     const KernelResult r = KernelGuard(where, KERR_NOT_DONE, [&]() {
         IGESControl_Controller::Init();
         const StaticInt trims("read.surfacecurve.mode", options.surfaceCurveMode);
-        IGESCAFControl_Reader reader;
+        IGESCAFControl_Reader& reader = holder.emplace();
         reader.SetColorMode(true);
         reader.SetNameMode(true);
         reader.SetLayerMode(true);
         if (parse(reader, source) != IFSelect_RetDone)
             return KernelResult::Failure(KERR_NOT_DONE, "the file is no IGES file that can be read");
         const Handle(IGESData_IGESModel) model = Handle(IGESData_IGESModel)::DownCast(reader.Model());
+        // Entities the parser found damaged, or that the directory lists and the model lacks.
+        int32_t unreadable = CountUnreadable(reader);
+        if (!model.IsNull())
+            unreadable = std::max(unreadable, entries - model->NbEntities());
         if (model.IsNull() || reader.NbRootsForTransfer() <= 0) {
             CountModel(model, new Transfer_TransientProcess(), stats);
+            if (stats)
+                stats->unreadable = std::max(stats->unreadable, unreadable);
             return KernelResult::Failure(KERR_NOT_DONE, "the IGES file holds nothing to transfer");
         }
         // The translator works in the file's own unit; the items are scaled once into inches.
         const double unit = FileLengthUnit(model);
-        Handle(TDocStd_Document) doc = ExchangeNewXdeDocument(unit);
+        doc = ExchangeNewXdeDocument(unit);
         const bool moved = reader.Transfer(doc);
         CountModel(model, reader.WS()->TransferReader()->TransientProcess(), stats);
+        // An entity the parser found damaged may also be one it could not make: the larger
+        // count of the two.
+        if (stats)
+            stats->unreadable = std::max(stats->unreadable, unreadable);
         if (!moved)
             return KernelResult::Failure(KERR_NOT_DONE, "the IGES file's entities could not be transferred");
         ExchangeCollectXde(doc, unit, items);
@@ -211,11 +250,12 @@ IFSelect_ReturnStatus ParseBytes(IGESCAFControl_Reader& reader, const void* sour
 // come in that order. The first bad line's number and what is wrong with it; 0 when all fit.
 constexpr size_t kIgesRecordColumns = 80;
 
-size_t FirstBadRecord(std::istream& in, std::string* what) {
+size_t FirstBadRecord(std::istream& in, std::string* what, int32_t* entries) {
     static const std::string kSections = "SGDPT";
     std::string line;
     size_t number = 0;
     size_t section = 0;
+    size_t directory = 0;  // lines of the directory section: two for each entity
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r')
@@ -232,7 +272,9 @@ size_t FirstBadRecord(std::istream& in, std::string* what) {
             return number;
         }
         section = at;
+        directory += line[72] == 'D';
     }
+    *entries = static_cast<int32_t>(std::min<size_t>(directory / 2, INT32_MAX));
     return 0;
 }
 
@@ -290,13 +332,14 @@ KernelResult IgesReadFile(const std::string& path, const std::string& logPath,
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no file");
     if (::access(path.c_str(), R_OK) != 0)
         return KernelResult::Failure(KERR_NOT_DONE, "the file cannot be opened: " + path);
+    int32_t entries = 0;
     {
         std::ifstream in(path, std::ios::binary);
         std::string what;
-        if (const size_t line = FirstBadRecord(in, &what))
+        if (const size_t line = FirstBadRecord(in, &what, &entries))
             return BadRecordFailure(line, what);
     }
-    return ReadWith("IgesReadFile", logPath, options, items, stats, &ParseFile, &path);
+    return ReadWith("IgesReadFile", logPath, options, items, stats, &ParseFile, &path, entries);
 }
 
 KernelResult IgesReadBytes(const char* data, size_t size, const std::string& logPath,
@@ -305,13 +348,14 @@ KernelResult IgesReadBytes(const char* data, size_t size, const std::string& log
     if (!data && size > 0)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no data");
     const Bytes bytes{data ? data : "", size};
+    int32_t entries = 0;
     {
         std::istringstream in(std::string(bytes.data, bytes.size));
         std::string what;
-        if (const size_t line = FirstBadRecord(in, &what))
+        if (const size_t line = FirstBadRecord(in, &what, &entries))
             return BadRecordFailure(line, what);
     }
-    return ReadWith("IgesReadBytes", logPath, options, items, stats, &ParseBytes, &bytes);
+    return ReadWith("IgesReadBytes", logPath, options, items, stats, &ParseBytes, &bytes, entries);
 }
 
 KernelResult IgesWriteFile(const std::string& path, const std::string& logPath,
@@ -339,6 +383,7 @@ KernelResult IgesWriteFile(const std::string& path, const std::string& logPath,
         const StaticText company("write.iges.header.company", options.company.empty() ? " " : options.company);
         const StaticText product("write.iges.header.product", options.product.empty() ? " " : options.product);
         Handle(TDocStd_Document) doc = ExchangeNewXdeDocument(fileUnit);
+        const ExchangeXdeRelease release{doc};
         for (ExchangeItem item : items) {
             // Levels are numbers: "IGES_7" goes back to level 7.
             if (item.layer.rfind("IGES_", 0) == 0 && AllDigits(item.layer.substr(5)))

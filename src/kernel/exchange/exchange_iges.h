@@ -25,6 +25,8 @@ IgesEntityClass IgesClassOfType(int type);
 struct IgesStatistics {
     std::array<int32_t, kIgesEntityClasses> found{};
     std::array<int32_t, kIgesEntityClasses> converted{};
+    // After a read: the entities the parser could not read whole (a damaged record).
+    int32_t unreadable = 0;
 };
 
 struct IgesReadOptions {

@@ -22,6 +22,7 @@
 #include <Message_ProgressIndicator.hxx>
 #include <Message_ProgressRange.hxx>
 #include <Quantity_Color.hxx>
+#include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Controller.hxx>
@@ -63,6 +64,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -392,10 +394,10 @@ double FileLengthUnit(STEPCAFControl_Reader& reader) {
 // The reading after the file has been parsed into the reader: transfer into an XDE document
 // in the file's own unit (the translator's shape fixing then works at the precision the file
 // was made with), then the items, scaled once into inches.
-KernelResult TransferRead(STEPCAFControl_Reader& reader, std::vector<ExchangeItem>* items,
-                          ExchangeProgress* progress) {
+KernelResult TransferRead(STEPCAFControl_Reader& reader, Handle(TDocStd_Document)& doc,
+                          std::vector<ExchangeItem>* items, ExchangeProgress* progress) {
     const double unit = FileLengthUnit(reader);
-    Handle(TDocStd_Document) doc = NewXdeDocument();
+    doc = NewXdeDocument();
     XCAFDoc_DocumentTool::SetLengthUnit(doc, unit);
     Handle(ProgressBridge) bridge = new ProgressBridge(progress, ExchangePhase::Transfer);
     Tell(progress, ExchangePhase::Transfer, 0.0);
@@ -406,12 +408,10 @@ KernelResult TransferRead(STEPCAFControl_Reader& reader, std::vector<ExchangeIte
     return KernelResult::Success();
 }
 
-STEPCAFControl_Reader NewReader() {
-    STEPCAFControl_Reader reader;
+void SetUpReader(STEPCAFControl_Reader& reader) {
     reader.SetColorMode(true);
     reader.SetNameMode(true);
     reader.SetLayerMode(true);
-    return reader;
 }
 
 // Whether the entity belongs to a shape: it is a piece of geometry or topology, or such a
@@ -501,14 +501,21 @@ KernelResult ReadWith(const char* where, const std::string& logPath,
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no list");
     ExchangeItems_Free(*items);
     LogRedirect log(logPath);
+    // The reader and the document live outside the guard: a fault inside the kernel leaves the
+    // guard by a jump, past the frames inside it, and what they hold is let go of here all the
+    // same.
+    std::optional<STEPCAFControl_Reader> reader;
+    Handle(TDocStd_Document) doc;
+    const ExchangeXdeRelease release{doc};
     const KernelResult r = KernelGuard(where, KERR_NOT_DONE, [&]() {
-        STEPCAFControl_Reader reader = NewReader();
+        reader.emplace();
+        SetUpReader(*reader);
         Tell(progress, ExchangePhase::Parse, 0.0);
-        const KernelResult parsed = ReadResultOf(parse(reader, source), reader, notes);
+        const KernelResult parsed = ReadResultOf(parse(*reader, source), *reader, notes);
         Tell(progress, ExchangePhase::Parse, 1.0);
         if (!parsed.ok())
             return parsed;
-        return TransferRead(reader, items, progress);
+        return TransferRead(*reader, doc, items, progress);
     });
     if (!r.ok())
         ExchangeItems_Free(*items);
@@ -640,6 +647,11 @@ Handle(TDocStd_Document) ExchangeNewXdeDocument(double unitInMetres) {
     return doc;
 }
 
+void ExchangeReleaseXde(const Handle(TDocStd_Document)& doc) {
+    if (!doc.IsNull())
+        doc->Main().Root().ForgetAllAttributes(true);
+}
+
 void ExchangeCollectXde(const Handle(TDocStd_Document)& doc, double unitInMetres,
                         std::vector<ExchangeItem>* items) {
     if (!doc.IsNull() && items)
@@ -704,8 +716,11 @@ KernelResult StepTranslator_Initialize() {
     __lsan::ScopedDisabler staticTables;
 #endif
     const KernelResult r = KernelGuard("StepTranslator_Initialize", KERR_NOT_DONE, []() {
-        return STEPControl_Controller::Init() ? KernelResult::Success()
-                                              : KernelResult::Failure(KERR_NOT_DONE, "STEP");
+        // The reader of the documents with colours and layers registers a controller of its
+        // own on first use: here, with the plain one, not inside the first read.
+        return STEPControl_Controller::Init() && STEPCAFControl_Controller::Init()
+                   ? KernelResult::Success()
+                   : KernelResult::Failure(KERR_NOT_DONE, "STEP");
     });
     if (r.ok())
         gStepStarted = true;
@@ -753,6 +768,7 @@ KernelResult StepWriteFile(const std::string& path, const std::string& logPath,
         // The shapes go to the translator in the file's unit, so it scales nothing.
         Interface_Static::SetCVal("write.step.unit", "MM");
         Handle(TDocStd_Document) doc = NewXdeDocument();
+        const ExchangeXdeRelease release{doc};
         XCAFDoc_DocumentTool::SetLengthUnit(doc, kMillimetreInMetres);
         const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
         const Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());

@@ -18,6 +18,14 @@ constexpr double kExchangeInchInMetres = 0.0254;
 
 // A bare XDE document with its length unit set to the given unit (metres a unit).
 Handle(TDocStd_Document) ExchangeNewXdeDocument(double unitInMetres);
+// Lets go of everything the document holds: its layers keep each other in a cycle of handles
+// that would outlive the document otherwise. The document is empty afterwards.
+void ExchangeReleaseXde(const Handle(TDocStd_Document)& doc);
+// Releases a document when it goes out of scope.
+struct ExchangeXdeRelease {
+    const Handle(TDocStd_Document)& doc;
+    ~ExchangeXdeRelease() { ExchangeReleaseXde(doc); }
+};
 // The document's free shapes as placed leaf items with their names, colours and layers, each
 // shape scaled from the document's unit (metres a unit) into inches.
 void ExchangeCollectXde(const Handle(TDocStd_Document)& doc, double unitInMetres,

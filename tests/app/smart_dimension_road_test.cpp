@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimensions/dimen_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "entities/text_class.h"
 #include "input/entry_bar.h"

@@ -203,7 +203,7 @@ TEST_F(SmartDimensionRoad, AClickOnALineDimensionsItsLengthAndTheDocumentKeepsIt
 
 // A circle of radius 1.5 picked on its rim where it starts (the point it has of its own there):
 // Smart Dimension takes the circle alone and places its diameter at the next click, and the
-// Radial In tool of the "Dimen:" pop-up puts R1.5 on it at the pick. Neither asks for a second
+// radius and diameter tools of the "Dimen:" pop-up put R1.5 or the diameter 3 on it at the pick. Neither asks for a second
 // entity, and the click after the pick makes no second dimension.
 TEST_F(SmartDimensionRoad, ACircleRimPickedAtItsOwnPointIsDimensionedAlone) {
     InstallLanguage();
@@ -218,6 +218,9 @@ TEST_F(SmartDimensionRoad, ACircleRimPickedAtItsOwnPointIsDimensionedAlone) {
     const Case cases[] = {
         {"Smart Dimension", kDimItemSmart, kDimDiameter + 1, 3.0, "\xD8", "3"},
         {"Radial in", 5, kDimRadius, 1.5, "R", "1.5"},
+        {"Radial out", 6, kDimRadius + 1, 1.5, "R", "1.5"},
+        {"Diameter out", 7, kDimDiameter + 1, 3.0, "\xD8", "3"},
+        {"Diameter in", 8, kDimDiameter, 3.0, "\xD8", "3"},
     };
     size_t checked = 0;
     std::function<void(size_t)> next = [&](size_t k) {

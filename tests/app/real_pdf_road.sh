@@ -85,14 +85,18 @@ real_closed_cleanly
 qpdf --check "$OUT/two_layers.pdf" >"$R/qpdf.txt" 2>&1 || { cat "$R/qpdf.txt"; real_fail "qpdf --check finds faults in the PDF"; }
 tail -1 "$R/qpdf.txt"
 echo "pages: $(qpdf --show-npages "$OUT/two_layers.pdf")"
-# The program names its fonts without embedding them: pdffonts must read every font's
-# resources without a complaint.
+# The program carries the glyphs of the fonts its texts use: pdffonts must read every font
+# without a complaint and find each one embedded (its emb column).
 pdffonts "$OUT/two_layers.pdf" >"$R/fonts.txt" 2>&1 || { cat "$R/fonts.txt"; real_fail "pdffonts cannot read the PDF"; }
 if grep -qi 'error' "$R/fonts.txt"; then
     grep -i 'error' "$R/fonts.txt"
     real_fail "pdffonts finds faults in the font resources"
 fi
-echo "fonts: $(($(wc -l <"$R/fonts.txt") - 2))"
+if tail -n +3 "$R/fonts.txt" | awk 'substr($0, 73, 3) != "yes" { bad = 1 } END { exit !bad }'; then
+    cat "$R/fonts.txt"
+    real_fail "pdffonts lists a font the PDF does not embed"
+fi
+echo "fonts: $(($(wc -l <"$R/fonts.txt") - 2)), all embedded"
 real_twin test_app PdfRoad.REAL_TheRealRunsPdfDrawsEachLayerOnItsPage ZD_PDF_REAL_FILE="$OUT/two_layers.pdf"
 real_twin test_app PdfRoad.TwoPagesEachDrawingItsLayer ZD_PDF_OPTIONS_REAL_PICTURE="$OUT/pdf_options_real.png"
 real_done "the PDF exported through the real dialogs passes qpdf and pdffonts, draws each layer on its page, and its options dialog looks as headless"

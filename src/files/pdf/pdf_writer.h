@@ -1,6 +1,6 @@
 // The PDF object writer: one PDF 1.4 file written in a single forward pass, its objects
 // numbered in writing order, page content streams operator by operator, embedded files
-// (zlib), JPEG images, the 161 font resources, the catalog, the page tree, the
+// (zlib), JPEG images, the fonts the texts use (their glyphs embedded), the catalog, the page tree, the
 // cross-reference table and the trailer. One file at a time (one module-wide state); the PDF
 // document drives it in the order attachments, images, pages, end.
 #pragma once

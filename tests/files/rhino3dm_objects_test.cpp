@@ -222,16 +222,15 @@ TEST_F(Rhino3dmObjectsTest, MeshesKeepTheirQuadsAndNormalsAndBadArraysAreRefused
     strip.faces = {{0, 1, 4, 3}, {1, 2, 5, 4}, {2, 6, 5, 5}};
     struct Case {
         const char* what;
-        bool normals, faceNormals;
+        bool normals;
         int64_t declared;
         bool made;
     };
     const Case cases[] = {
-        {"without normals", false, false, -1, true},
-        {"with vertex normals", true, false, -1, true},
-        {"with face normals", false, true, -1, true},
-        {"a vertex array declared too short", false, false, 7 * 12 - 4, false},
-        {"a vertex array declared too long", false, false, 7 * 12 + 12, false},
+        {"without normals", false, -1, true},
+        {"with vertex normals", true, -1, true},
+        {"a vertex array declared too short", false, 7 * 12 - 4, false},
+        {"a vertex array declared too long", false, 7 * 12 + 12, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,7 +239,6 @@ TEST_F(Rhino3dmObjectsTest, MeshesKeepTheirQuadsAndNormalsAndBadArraysAreRefused
         if (c.normals)
             for (int i = 0; i < 7; ++i)
                 m.normals.insert(m.normals.end(), {0.6f, 0.0f, 0.8f});
-        m.faceNormals = c.faceNormals;
         m.declaredVertexBytes = c.declared;
         ASSERT_EQ(Import(File(2, [&](Rhino3dmWriter& w) {
                       w.Object(kTypeMesh, Attr{}, [&] { w.Mesh(m); });

@@ -398,20 +398,16 @@ public:
         });
     }
 
-    // A compressed buffer of the bytes: zlib in an anonymous chunk (stored as nothing when
-    // empty); declared replaces the size written in front of it when not negative.
+    // A compressed buffer of the bytes: its 4-byte size (alone when it is 0), the CRC, and
+    // zlib in an anonymous chunk; declared replaces the size written in front of it when not
+    // negative.
     void Compressed(const std::string& bytes, int64_t declared = -1) {
         const int64_t size = declared >= 0 ? declared : static_cast<int64_t>(bytes.size());
-        if (version_ >= 50)
-            I64(size);
-        else
-            I32(static_cast<int32_t>(size));
+        I32(static_cast<int32_t>(size));
+        if (size == 0)
+            return;
         U32(static_cast<uint32_t>(
             crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()))));
-        if (bytes.empty() && size == 0) {
-            U8(0);
-            return;
-        }
         U8(1);
         std::vector<uint8_t> packed(compressBound(bytes.size()));
         uLongf packedSize = packed.size();
@@ -426,12 +422,11 @@ public:
         std::vector<float> vertices;              // 3 a vertex
         std::vector<float> normals;               // 3 a vertex, or none
         std::vector<std::array<int32_t, 4>> faces;   // a triangle repeats its third corner
-        bool faceNormals = false;
         int64_t declaredVertexBytes = -1;         // a wrong size in front of the positions
     };
     void Mesh(const MeshSpec& m) {
         Class("4ED7D4E4-E947-11D3-BFE5-0010830122F0", [&] {
-            Version(3, 0);
+            Version(3, 3);
             const int32_t vc = static_cast<int32_t>(m.vertices.size() / 3);
             const int32_t fc = static_cast<int32_t>(m.faces.size());
             I32(vc);
@@ -445,7 +440,7 @@ public:
             I32(0);
             for (int i = 0; i < 5; ++i)
                 U8(0);
-            U8(4);
+            I32(4);
             for (const auto& f : m.faces)
                 for (int32_t v : f)
                     I32(v);
@@ -457,8 +452,13 @@ public:
             Compressed("");
             Compressed("");
             Compressed("");
-            Compressed(m.faceNormals ? std::string(static_cast<size_t>(fc) * 12, '\0')
-                                     : std::string());
+            // Minor versions 2 and 3: the packed-texture rotation, the texture mapping's id
+            // and the surface parameters.
+            I32(0);
+            for (int i = 0; i < 16; ++i)
+                U8(0);
+            if (vc > 0)
+                Compressed("");
         });
     }
 

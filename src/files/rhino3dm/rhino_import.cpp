@@ -197,8 +197,7 @@ void Converter::DumpGeometry(const Geometry& g) {
     case ClassKind::Mesh:
         dump_.Line("vertex count = " + std::to_string(g.mesh.vertexCount) + " face count = " +
                    std::to_string(g.mesh.faceCount) +
-                   (g.mesh.normals.empty() ? "" : " with vertex normals") +
-                   (g.mesh.hasFaceNormals ? " with face normals" : ""));
+                   (g.mesh.normals.empty() ? "" : " with vertex normals"));
         break;
     case ClassKind::Brep:
         dump_.Line("surfaces = " + std::to_string(g.brep.surfaces.size()) + " edges = " +

@@ -502,16 +502,16 @@ bool Reader::ReadMesh(MeshData* m) {
         if (flag && !a_.SkipChunk())
             return false;
     }
-    // The faces: the size of an index (1, 2 or 4 bytes), then four indices a face.
-    uint8_t indexSize = 0;
-    if (!a_.ReadByte(&indexSize) || (indexSize != 1 && indexSize != 2 && indexSize != 4))
+    // The faces: the size of an index (an integer: 1, 2 or 4 bytes), then four indices a face.
+    int32_t indexSize = 0;
+    if (!a_.ReadInt32(&indexSize) || (indexSize != 1 && indexSize != 2 && indexSize != 4))
         return false;
-    if (a_.Remaining() / (4u * indexSize) < static_cast<size_t>(m->faceCount))
+    if (a_.Remaining() / (4u * static_cast<size_t>(indexSize)) < static_cast<size_t>(m->faceCount))
         return false;
     m->faces.resize(static_cast<size_t>(m->faceCount) * 4);
     for (int32_t& v : m->faces) {
         uint8_t b[4] = {};
-        if (!a_.ReadBytes(b, indexSize))
+        if (!a_.ReadBytes(b, static_cast<size_t>(indexSize)))
             return false;
         v = indexSize == 1 ? b[0]
             : indexSize == 2 ? static_cast<int32_t>(b[0] | (b[1] << 8))
@@ -520,8 +520,9 @@ bool Reader::ReadMesh(MeshData* m) {
         if (v < 0 || v >= m->vertexCount)
             return false;
     }
-    // The compressed arrays: positions, vertex normals, texture coordinates, curvatures,
-    // colours, then the face normals.
+    // The compressed arrays: positions, vertex normals, texture coordinates, curvatures and
+    // colours. What later versions add behind them (texture and surface parameters, n-gons,
+    // double-precision copies of the positions) is not needed and is skipped with the chunk.
     std::vector<uint8_t> bytes;
     if (!ReadArray(&bytes, m->vertexCount, 12) ||
         bytes.size() != static_cast<size_t>(m->vertexCount) * 12)
@@ -537,9 +538,6 @@ bool Reader::ReadMesh(MeshData* m) {
     if (!ReadArray(&bytes, m->vertexCount, 8) || !ReadArray(&bytes, m->vertexCount, 16) ||
         !ReadArray(&bytes, m->vertexCount, 4))
         return false;
-    if (!ReadArray(&bytes, m->faceCount, 12))
-        return false;
-    m->hasFaceNormals = m->faceCount > 0 && !bytes.empty();
     for (float v : m->vertices)
         if (!std::isfinite(v))
             return false;

@@ -504,39 +504,90 @@ public:
             for (int32_t i : list)
                 I32(i);
         };
+        // A topology table: an anonymous chunk of version 1 with the count and the records.
+        auto table = [&](size_t count, const std::function<void(int32_t)>& record) {
+            Begin(rhino3dm::kAnonymousChunk);
+            Version(1, 1);
+            I32(static_cast<int32_t>(count));
+            for (size_t i = 0; i < count; ++i)
+                record(static_cast<int32_t>(i));
+            End();
+        };
+        auto interval = [&] {
+            F64(0.0);
+            F64(1.0);
+        };
         Class("60B5DBC5-E660-11D3-BFE4-0010830122F0", [&] {
-            Version(3, 0);
+            Version(3, 2);
             array(b.curves2d);
             array(b.curves3d);
             array(b.surfaces);
-            for (size_t n : {b.vertices.size(), b.edges.size(), b.trims.size(), b.loops.size(),
-                             b.faces.size()})
-                I32(static_cast<int32_t>(n));
-            for (const auto& v : b.vertices)
-                for (double c : v)
+            table(b.vertices.size(), [&](int32_t i) {
+                I32(i);
+                for (double c : b.vertices[static_cast<size_t>(i)])
                     F64(c);
-            for (const auto& e : b.edges) {
+                std::vector<int32_t> edges;
+                for (size_t e = 0; e < b.edges.size(); ++e)
+                    if (b.edges[e].v0 == i || b.edges[e].v1 == i)
+                        edges.push_back(static_cast<int32_t>(e));
+                indices(edges);
+                F64(0.0);  // tolerance
+            });
+            table(b.edges.size(), [&](int32_t i) {
+                const auto& e = b.edges[static_cast<size_t>(i)];
+                I32(i);
                 I32(e.curve3d);
+                I32(0);  // the curve not reversed
+                interval();
                 I32(e.v0);
                 I32(e.v1);
                 indices(e.trims);
-            }
-            for (const auto& t : b.trims) {
+                F64(0.0);
+                if (version_ >= 3)
+                    interval();
+            });
+            table(b.trims.size(), [&](int32_t i) {
+                const auto& t = b.trims[static_cast<size_t>(i)];
+                I32(i);
                 I32(t.curve2d);
+                interval();
                 I32(t.edge);
-                I32(t.loop);
+                I32(-1);
+                I32(-1);
+                I32(0);                   // along its edge
+                I32(t.edge < 0 ? 4 : 2);  // singular or mated
                 I32(t.iso);
-            }
-            for (const auto& l : b.loops) {
+                I32(t.loop);
+                F64(0.0);
+                F64(0.0);
+                if (version_ >= 3) {
+                    interval();
+                    for (int k = 0; k < 32; ++k)
+                        U8(0);
+                } else {
+                    for (int k = 0; k < 6; ++k)
+                        F64(0.0);
+                }
+                F64(0.0);
+                F64(0.0);
+            });
+            table(b.loops.size(), [&](int32_t i) {
+                const auto& l = b.loops[static_cast<size_t>(i)];
+                I32(i);
                 indices(l.trims);
                 I32(l.type);
                 I32(l.face);
-            }
-            for (const auto& f : b.faces) {
+            });
+            table(b.faces.size(), [&](int32_t i) {
+                const auto& f = b.faces[static_cast<size_t>(i)];
+                I32(i);
+                indices(f.loops);
                 I32(f.surface);
                 I32(f.reversed);
-                indices(f.loops);
-            }
+                I32(0);  // material channel
+            });
+            for (int k = 0; k < 6; ++k)
+                F64(0.0);  // the box
         });
     }
 

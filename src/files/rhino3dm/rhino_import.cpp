@@ -242,6 +242,9 @@ void Converter::ApplyAttributes(EntData* entity, const ObjectAttributes& attr, b
     else if (attr.colourSource == 1)
         colour = attr.colour;
     ImpSetPen(&res, entity, Rgb(colour));
+    // The object's name in the file is the entity's name.
+    if (!attr.name.empty())
+        ImpSetName(&res, entity, attr.name.c_str());
     if (attr.mode == 1)
         entity->Header.shown = 0;
     else if (attr.mode == 2)

@@ -105,7 +105,8 @@ bool GlyphPathOf(const std::string& fontFile, uint32_t codepoint, GlyphPath* pat
     const FT_UInt index = FT_Get_Char_Index(face, codepoint);
     if (index == 0)
         return false;
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+    const FT_Int32 flags = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+    if (FT_Load_Glyph(face, index, flags) != 0 ||
         face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return false;
     Builder b{path, 1000.0 / face->units_per_EM};

@@ -5,8 +5,9 @@
 # Options; in the PDF options: Add (a second page), None and a click on layer 2's row, a click on
 # the first page's row, None and a click on layer 1's row, Standard, the size list dropped and
 # one entry down (A3), Apply to all pages; OK, OK, the system save dialog. The PDF must pass
-# qpdf --check, its font resources must be read by pdffonts without a complaint, and each page,
-# drawn by pdftoppm, must show its own layer alone (PdfRoad.REAL_TheRealRunsPdfDrawsEachLayer...);
+# qpdf --check, pdffonts must read its fonts without a complaint and find each embedded, and
+# each page, drawn by pdftoppm, must show its own layer alone
+# (PdfRoad.REAL_TheRealRunsPdfDrawsEachLayer...);
 # the grab of the PDF options is compared with the headless picture
 # (PdfRoad.TwoPagesEachDrawingItsLayer, whose first run also lays out where the road clicks).
 #   tests/app/real_pdf_road.sh [build folder]

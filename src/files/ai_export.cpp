@@ -61,6 +61,58 @@ constexpr int16_t kProgressKind = 1;
 constexpr uint8_t kLinePolyline = 1;
 constexpr uint8_t kLineSegments = 2;
 
+// The procedure sets of the file's prolog. The set that carries the operators goes on the
+// dictionary stack at its initialization in the setup and comes off at the terminate of the
+// trailer; colours are CMYK as the file writes them, drawn as RGB (each channel 1 - c times
+// 1 - k); the file's font names stand for the interpreter's standard faces.
+const char* const kProcsets[] = {
+    "%%BeginResource: procset Adobe_packedarray 2.0 0",
+    "/Adobe_packedarray 2 dict dup begin /initialize {} def /terminate {} def end def",
+    "%%EndResource",
+    "Adobe_packedarray /initialize get exec",
+    "%%BeginResource: procset Adobe_cmykcolor 1.1 0",
+    "/Adobe_cmykcolor 2 dict dup begin /initialize {} def /terminate {} def end def",
+    "%%EndResource",
+    "%%BeginResource: procset Adobe_cshow 1.1 0",
+    "/Adobe_cshow 2 dict dup begin /initialize {} def /terminate {} def end def",
+    "%%EndResource",
+    "%%BeginResource: procset Adobe_customcolor 1.0 0",
+    "/Adobe_customcolor 2 dict dup begin /initialize {} def /terminate {} def end def",
+    "%%EndResource",
+    "%%BeginResource: procset Adobe_typography_AI3 1.0 0",
+    "/Adobe_typography_AI3 2 dict dup begin /initialize {} def /terminate {} def end def",
+    "%%EndResource",
+    "%%BeginResource: procset Adobe_IllustratorA_AI3 1.0 0",
+    "/Adobe_IllustratorA_AI3 60 dict dup begin",
+    "/initialize { Adobe_IllustratorA_AI3 begin } def",
+    "/terminate { currentdict Adobe_IllustratorA_AI3 eq { end } if } def",
+    "/_fill [0 0 0 1] def /_stroke [0 0 0 1] def /_w 1 def /_fonts 16 dict def",
+    "/_paint { aload pop 1 exch sub /_w exch def 1 exch sub _w mul 3 1 roll",
+    " 1 exch sub _w mul 3 1 roll 1 exch sub _w mul 3 1 roll setrgbcolor } def",
+    "/_faces << /CourierNewPSMT /Courier /ArialMT /Helvetica /TimesNewRomanPSMT /Times-Roman",
+    " /ComicSansMS /Helvetica /Arial-Black /Helvetica-Bold >> def",
+    "/_findfont { _faces 1 index known { _faces exch get } if findfont } def",
+    "/k { 4 array astore /_fill exch def } def /K { 4 array astore /_stroke exch def } def",
+    "/w { setlinewidth } def /m { moveto } def /l { lineto } def /L { lineto } def",
+    "/c { curveto } def /C { curveto } def /n { newpath } def /N { newpath } def",
+    "/F { _fill _paint fill } def /f { closepath F } def",
+    "/S { _stroke _paint stroke } def /s { closepath S } def",
+    "/B { gsave F grestore S } def /b { closepath B } def",
+    "/*u {} def /*U {} def /u {} def /U {} def",
+    "/Lb { 10 { pop } repeat } def /Ln { pop } def /LB {} def /annotatepage {} def",
+    "/TZ { 4 index 4 index _findfont _fonts 3 1 roll put cleartomark } def",
+    "/Tf { exch _fonts 1 index known { _fonts exch get } { pop /Helvetica findfont } ifelse",
+    " exch dup abs 0.001 lt { pop 0.001 } if scalefont setfont } def",
+    "/To { pop gsave } def /Tp { pop matrix astore concat 0 0 moveto } def /TP {} def",
+    "/Tr { pop } def /Tv { pop } def /Tx { _fill _paint show } def /TO { grestore } def",
+    "end def",
+    "/Adobe_IllustratorA_AI5 2 dict dup begin /initialize {} def",
+    "/terminate { currentdict Adobe_IllustratorA_AI3 eq { end } if } def end def",
+    "/Adobe_screens_AI5 2 dict dup begin /initialize {} def /terminate {} def end def",
+    "/Adobe_level2_AI5 2 dict dup begin /initialize {} def /terminate {} def end def",
+    "%%EndResource",
+};
+
 // One export: the text written so far, the page mapping and the running progress.
 class AiWriter {
 public:
@@ -216,7 +268,7 @@ void AiWriter::Header() {
 
     for (const char* l :
          {"%%BoundingBox: 25 296 610 466", "%%DocumentProcessColors: Black",
-          "%%DocumentNeededResources: procset Adobe_packedarray 2.0 0",
+          "%%DocumentSuppliedResources: procset Adobe_packedarray 2.0 0",
           "%%+ procset Adobe_cmykcolor 1.1 0", "%%+ procset Adobe_cshow 1.1 0",
           "%%+ procset Adobe_customcolor 1.0 0", "%%+ procset Adobe_typography_AI3 1.0 0",
           "%%+ procset Adobe_IllustratorA_AI3 1.0 0", "%AI3_ColorUsage: Color",
@@ -228,13 +280,14 @@ void AiWriter::Header() {
     Line(std::to_string(shown).c_str());
     out_ += "%AI5_OpenViewLayers: ";
     Line(std::string(shown, '7').c_str());
+    Line("%%EndComments");
+    Line("%%BeginProlog");
+    // The procedure sets the file names, written out here so that a PostScript interpreter
+    // can draw the file: the operators the layers use, nothing more.
+    for (const char* l : kProcsets)
+        Line(l);
     for (const char* l :
-         {"%%EndComments", "%%BeginProlog", "%%IncludeResource: procset Adobe_packedarray 2.0 0",
-          "Adobe_packedarray /initialize get exec", "%%IncludeResource: procset Adobe_cmykcolor 1.1 0",
-          "%%IncludeResource: procset Adobe_cshow 1.1 0",
-          "%%IncludeResource: procset Adobe_customcolor 1.0 0",
-          "%%IncludeResource: procset Adobe_typography_AI3 1.0 0",
-          "%%IncludeResource: procset Adobe_IllustratorA_AI3 1.0 0", "%%EndProlog", "%%BeginSetup",
+         {"%%EndProlog", "%%BeginSetup",
           "Adobe_cmykcolor /initialize get exec", "Adobe_cshow /initialize get exec",
           "Adobe_customcolor /initialize get exec", "Adobe_typography_AI3 /initialize get exec",
           "Adobe_IllustratorA_AI3 /initialize get exec"})
@@ -616,6 +669,10 @@ int32_t AiWriter::WriteText(TextClass* t) {
     if (t->GetAngle() != 0.0f)
         return 1;
     Style(t, false);
+    // Text is painted with the fill colour: the pen's, as the view draws it.
+    RGB8 pen;
+    t->GetEffectivePen(&pen);
+    Color(true, pen);
     char font[65] = {};
     GetFontNameById(t->GetFontId(), font, sizeof font);
     std::string body;

@@ -173,8 +173,7 @@ void IgesApplyAttributes(EntData* entity, const ExchangeItem& item) {
         ImpSetLayerVisible(&r, item.layer.c_str(), 1);
     }
     if (item.hasColour) {
-        RGB8 pen;
-        pen.Set(item.colour.r, item.colour.g, item.colour.b);
+        RGB8 pen = ImpPenOfUnitColour(item.colour.r, item.colour.g, item.colour.b);
         // No imported entity is drawn in the background's colour.
         if (gPrefsStore && gPrefsStore->ColorGroup()) {
             const RGB8* back = gPrefsStore->ColorGroup()->GetBackground();

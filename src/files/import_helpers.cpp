@@ -298,6 +298,17 @@ ImpResult ImpGetName(ImpResult* result, EntData* entity, char* buffer, int32_t l
     return Store(result, 0);
 }
 
+RGB8 ImpPenOfUnitColour(double r, double g, double b) {
+    const auto channel = [](double v) {
+        if (!(v > 0.0))
+            return static_cast<uint8_t>(0);
+        if (v >= 1.0)
+            return static_cast<uint8_t>(255);
+        return static_cast<uint8_t>(std::lround(v * 255.0));
+    };
+    return RGB8(channel(r), channel(g), channel(b));
+}
+
 ImpResult ImpSetPen(ImpResult* result, EntData* entity, RGB8 colour) {
     if (!entity)
         return Store(result, -1);

@@ -66,6 +66,9 @@ ImpResult ImpSetCurrentLayerByName(ImpResult* result, const char* name);
 ImpResult ImpSetName(ImpResult* result, EntData* entity, const char* text);
 ImpResult ImpGetName(ImpResult* result, EntData* entity, char* buffer, int32_t length);
 ImpResult ImpSetPen(ImpResult* result, EntData* entity, RGB8 colour);
+// The pen of a colour a file gives in channels 0 to 1: each channel to the nearest of 0 to 255
+// (so that a file's 8-bit colour comes back as it was written), clamped.
+RGB8 ImpPenOfUnitColour(double r, double g, double b);
 // Black without entity.
 ImpResult ImpGetPenColor(ImpResult* result, EntData* entity, RGB8* colourOut);
 ImpResult ImpSetWeight(ImpResult* result, EntData* entity, float weight);

@@ -110,8 +110,7 @@ void ApplyFacts(EntData* entity, const ExchangeItem& item) {
     if (!item.name.empty())
         ImpSetName(&r, entity, item.name.c_str());
     if (item.hasColour) {
-        RGB8 pen;
-        pen.Set(item.colour.r, item.colour.g, item.colour.b);
+        const RGB8 pen = ImpPenOfUnitColour(item.colour.r, item.colour.g, item.colour.b);
         ImpSetPen(&r, entity, pen);
     }
     if (!item.layer.empty())

@@ -4,8 +4,8 @@
 # real file dialog, Zoom All (Ctrl+F) and the screen grabbed with its paths and text, compared
 # with the headless road's frame (IllustratorRoad in test_app); File > Export (Tab, Down twelve
 # times: "*.AI", Return), a path typed into the save dialog: the written file is an Illustrator
-# file of the imported layers, and Ghostscript (the peer) draws it with a prolog of the
-# operators it uses: the red square and the black frame on its page.
+# file of the imported layers, and Ghostscript (the peer) draws it as it stands (its prolog
+# carries the operators it uses): the red square, the yellow fill and the black frame and text.
 #   tests/app/real_illustrator_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_peer gs
@@ -45,25 +45,14 @@ head -c 25 "$OUT/view.ai" | grep -q '^%!PS-Adobe-3.0 EPSF-3.0' || real_fail "the
 for want in '(Outline) Ln' '(Curves\\Texts) Ln' '(Label \(one\)) Tx' '%%EOF'; do
     grep -qF "$want" "$OUT/view.ai" || real_fail "the export lacks $want"
 done
-{
-    printf '%s\n' '/nop {} def /ini << /initialize /nop load /terminate /nop load >> def' \
-        '/Adobe_packedarray ini def /Adobe_cmykcolor ini def /Adobe_cshow ini def' \
-        '/Adobe_customcolor ini def /Adobe_typography_AI3 ini def /Adobe_IllustratorA_AI3 ini def' \
-        '/Adobe_IllustratorA_AI5 ini def /Adobe_screens_AI5 ini def /Adobe_level2_AI5 ini def' \
-        '/TZ {cleartomark} def /Lb {10 {pop} repeat} def /Ln {pop} def /LB {} def' \
-        '/annotatepage {} def /m {moveto} def /L {lineto} def /c {curveto} def' \
-        '/K {setcmykcolor} def /k {setcmykcolor} def /w {setlinewidth} def /S {stroke} def' \
-        '/f {fill} def /F {fill} def /b {closepath gsave fill grestore stroke} def /n {newpath} def' \
-        '/*u {} def /*U {} def /To {pop} def /Tp {pop moveto 4 {pop} repeat} def /Tv {pop} def /TP {} def' \
-        '/Tr {pop} def /Tf {exch pop /Helvetica findfont exch scalefont setfont} def' \
-        '/Tx {show} def /TO {} def'
-    cat "$OUT/view.ai"
-} >"$R/page.ps"
+# The file alone: its prolog carries the operators it uses.
+cp "$OUT/view.ai" "$R/page.ps"
 # A page large enough for the view at its on-screen size (the file's bounding box is the
 # fixed one of its header).
 gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -r72 -dDEVICEWIDTHPOINTS=1400 \
     -dDEVICEHEIGHTPOINTS=1100 -dFIXEDMEDIA -sOutputFile="$OUT/view_gs.png" \
     "$R/page.ps" >"$R/gs.txt" 2>&1 || { cat "$R/gs.txt"; real_fail "Ghostscript did not run the export"; }
+if grep -q 'Error' "$R/gs.txt"; then cat "$R/gs.txt"; real_fail "Ghostscript reports an error in the export"; fi
 echo "Ghostscript ran the export: $(wc -c <"$OUT/view.ai") bytes"
 # What Ghostscript drew: the red square, the yellow fill, and the black of the frame and text.
 PYTHONPATH=tools python3 - "$OUT/view_gs.png" <<'PY' || real_fail "Ghostscript's page lacks the imported paths"

@@ -5,8 +5,9 @@
 # Options; in the PDF options: Add (a second page), None and a click on layer 2's row, a click on
 # the first page's row, None and a click on layer 1's row, Standard, the size list dropped and
 # one entry down (A3), Apply to all pages; OK, OK, the system save dialog. The PDF must pass
-# qpdf --check, its font resources must be read by pdffonts without a complaint, and each page,
-# drawn by pdftoppm, must show its own layer alone (PdfRoad.REAL_TheRealRunsPdfDrawsEachLayer...);
+# qpdf --check, pdffonts must read its fonts without a complaint and find each embedded, and
+# each page, drawn by pdftoppm, must show its own layer alone
+# (PdfRoad.REAL_TheRealRunsPdfDrawsEachLayer...);
 # the grab of the PDF options is compared with the headless picture
 # (PdfRoad.TwoPagesEachDrawingItsLayer, whose first run also lays out where the road clicks).
 #   tests/app/real_pdf_road.sh [build folder]
@@ -85,14 +86,18 @@ real_closed_cleanly
 qpdf --check "$OUT/two_layers.pdf" >"$R/qpdf.txt" 2>&1 || { cat "$R/qpdf.txt"; real_fail "qpdf --check finds faults in the PDF"; }
 tail -1 "$R/qpdf.txt"
 echo "pages: $(qpdf --show-npages "$OUT/two_layers.pdf")"
-# The program names its fonts without embedding them: pdffonts must read every font's
-# resources without a complaint.
+# The program carries the glyphs of the fonts its texts use: pdffonts must read every font
+# without a complaint and find each one embedded (its emb column).
 pdffonts "$OUT/two_layers.pdf" >"$R/fonts.txt" 2>&1 || { cat "$R/fonts.txt"; real_fail "pdffonts cannot read the PDF"; }
 if grep -qi 'error' "$R/fonts.txt"; then
     grep -i 'error' "$R/fonts.txt"
     real_fail "pdffonts finds faults in the font resources"
 fi
-echo "fonts: $(($(wc -l <"$R/fonts.txt") - 2))"
+if tail -n +3 "$R/fonts.txt" | awk 'substr($0, 73, 3) != "yes" { bad = 1 } END { exit !bad }'; then
+    cat "$R/fonts.txt"
+    real_fail "pdffonts lists a font the PDF does not embed"
+fi
+echo "fonts: $(($(wc -l <"$R/fonts.txt") - 2)), all embedded"
 real_twin test_app PdfRoad.REAL_TheRealRunsPdfDrawsEachLayerOnItsPage ZD_PDF_REAL_FILE="$OUT/two_layers.pdf"
 real_twin test_app PdfRoad.TwoPagesEachDrawingItsLayer ZD_PDF_OPTIONS_REAL_PICTURE="$OUT/pdf_options_real.png"
 real_done "the PDF exported through the real dialogs passes qpdf and pdffonts, draws each layer on its page, and its options dialog looks as headless"

@@ -323,8 +323,8 @@ TEST_F(AiExportTest, FileIsRenamedIntoPlaceAndAFolderThatIsMissingFails) {
     EXPECT_EQ(Alerts_Shown(), FILE_MessageText(3994));
 }
 
-// Ghostscript runs the file with a small prolog that defines the operators the file uses as
-// plain PostScript; the line must come out where the page mapping put it.
+// Ghostscript runs the file as it stands (its prolog carries the operators it uses); the line,
+// the fill and the text must come out where the page mapping put them, in their own colours.
 TEST_F(AiExportTest, GhostscriptDrawsTheExportedPaths) {
     if (!pdftest::HaveTool("gs"))
         GTEST_SKIP() << "no Ghostscript";
@@ -338,23 +338,17 @@ TEST_F(AiExportTest, GhostscriptDrawsTheExportedPaths) {
     poly->FillPattern = 1;
     poly->ShowOutline = 0;
     poly->FillColor = RGB8(0, 0, 255);
-    const std::string prolog =
-        "/nop {} def /ini << /initialize /nop load /terminate /nop load >> def\n"
-        "/Adobe_packedarray ini def /Adobe_cmykcolor ini def /Adobe_cshow ini def\n"
-        "/Adobe_customcolor ini def /Adobe_typography_AI3 ini def /Adobe_IllustratorA_AI3 ini def\n"
-        "/Adobe_IllustratorA_AI5 ini def /Adobe_screens_AI5 ini def /Adobe_level2_AI5 ini def\n"
-        "/TZ {cleartomark} def /Lb {10 {pop} repeat} def /Ln {pop} def /LB {} def\n"
-        "/annotatepage {} def /m {moveto} def /L {lineto} def /c {curveto} def\n"
-        "/K {setcmykcolor} def /k {setcmykcolor} def /w {setlinewidth} def\n"
-        "/S {stroke} def /f {fill} def /b {closepath gsave fill grestore stroke} def /n {newpath} def\n"
-        "/zdshow /showpage load def /showpage {} def 100 100 translate\n";
+    auto* text = Add(new TextClass(Pt3D(2.5, 1.2, 0), "HHH"));
+    text->Header.lineStyle.color = RGB8(0, 160, 0);
+    // The page moved up and right so that the line at page y 0 is drawn whole.
     const std::string ps = dir.file("page.ps");
-    ASSERT_TRUE(zdtest::WriteFileBytes(ps, prolog + AiExport_Text(2) + "\nzdshow\n"));
+    ASSERT_TRUE(zdtest::WriteFileBytes(ps, "100 100 translate\n" + AiExport_Text(2)));
     const std::string ppm = dir.file("page.ppm");
     const pdftest::ToolRun run = pdftest::RunTool(
         "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ppmraw -r72 -g400x400 -sOutputFile='" + ppm +
         "' '" + ps + "'");
     ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("Error"), std::string::npos) << run.output;
     const std::string picture = zdtest::ReadFileBytes(ppm);
     // "P6", an optional comment, the size and the depth, each on its line.
     ASSERT_EQ(picture.rfind("P6\n", 0), 0u);
@@ -363,18 +357,20 @@ TEST_F(AiExportTest, GhostscriptDrawsTheExportedPaths) {
     const std::string head = picture.substr(0, depth + 5);
     ASSERT_NE(head.find("\n400 400\n"), std::string::npos) << head;
     ASSERT_EQ(picture.size(), head.size() + 400u * 400u * 3u);
-    // A page point (x, y up from the bottom) as the colour it mostly is (Ghostscript's CMYK
-    // conversion does not give pure primaries).
+    // A page point (x, y up from the bottom) as the colour it is: the file's CMYK is drawn as
+    // the RGB of the view.
     const auto pixel = [&](int x, int y) {
         const size_t at = head.size() + (static_cast<size_t>(399 - y) * 400 + x) * 3;
         const int r = static_cast<uint8_t>(picture[at]), g = static_cast<uint8_t>(picture[at + 1]),
                   b = static_cast<uint8_t>(picture[at + 2]);
-        if (r > 200 && g > 200 && b > 200)
+        if (r == 255 && g == 255 && b == 255)
             return std::string("white");
-        if (r > 150 && g < 100 && b < 100)
+        if (r == 255 && g == 0 && b == 0)
             return std::string("red");
-        if (b > 100 && r < 100 && g < 100)
+        if (r == 0 && g == 0 && b == 255)
             return std::string("blue");
+        if (r == 0 && g == 160 && b == 0)
+            return std::string("green");
         return std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b);
     };
     // The red line at page y 0 (device y 100), the blue square one inch higher.
@@ -384,6 +380,10 @@ TEST_F(AiExportTest, GhostscriptDrawsTheExportedPaths) {
     EXPECT_EQ(pixel(136, 250), "white");  // above the square (page y 72 to 144)
     EXPECT_EQ(pixel(300, 300), "white");
     EXPECT_EQ(pixel(300, 100), "white");  // past the line's end
+    // The text (of no height in this view: nothing to draw, and no error) takes the pen's
+    // colour as its fill.
+    const std::string file = AiExport_Text(2);
+    EXPECT_NE(file.find(" 1.000000 0.372549 1.000000 0 k\r\n0 To\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(PdfDocumentTest, FilesThatFailShowTheirMessageBoxesAndTheDocumentGoesOn) 
     const std::string pdf = Pdf();
     const pdftest::XrefCheck c = pdftest::CheckXref(pdf);
     EXPECT_TRUE(c.faults.empty()) << c.faults.front();
-    EXPECT_EQ(c.size, 331);
+    EXPECT_EQ(c.size, 7);  // a page without texts: content, length, catalog, outlines, tree, page
     EXPECT_EQ(pdf.find("/Names"), std::string::npos);
 }
 

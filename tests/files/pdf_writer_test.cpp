@@ -71,47 +71,33 @@ TEST_F(PdfWriterTest, OnePageFileIsNumberedAsTheTableSaysAndPassesQpdf) {
     EXPECT_EQ(pdf.rfind("%PDF-1.4\n", 0), 0u);
     const pdftest::XrefCheck c = CheckXref(pdf);
     ASSERT_TRUE(c.faults.empty()) << c.faults.front();
-    EXPECT_NE(pdf.find("xref\n0 331\n"), std::string::npos);
-    EXPECT_NE(pdf.find("<< /Size 331\n/Root 327 0 R\n>>\nstartxref\n"), std::string::npos);
+    // A page without texts carries no font: the catalog follows the content stream.
+    EXPECT_NE(pdf.find("xref\n0 7\n"), std::string::npos);
+    EXPECT_NE(pdf.find("<< /Size 7\n/Root 3 0 R\n>>\nstartxref\n"), std::string::npos);
     EXPECT_EQ(pdf.substr(pdf.size() - 6), "\n%%EOF");
-    EXPECT_EQ(c.root, 327);
+    EXPECT_EQ(c.root, 3);
 
     EXPECT_NE(ObjectText(pdf, c, 1).find("<< /Length 2 0 R>>\nstream\n"), std::string::npos);
-    EXPECT_NE(ObjectText(pdf, c, 3).find("/FontName/Algerian"), std::string::npos);
-    EXPECT_NE(ObjectText(pdf, c, 4).find("/BaseFont/Algerian\n"), std::string::npos);
-    EXPECT_NE(ObjectText(pdf, c, 4).find("/FontDescriptor 3 0 R\n"), std::string::npos);
-    EXPECT_NE(ObjectText(pdf, c, 324).find("/BaseFont/ZapfDingbats\n"), std::string::npos);
-    EXPECT_NE(ObjectText(pdf, c, 325).find("192/afii10017\n/afii10018\n"), std::string::npos);
-    EXPECT_NE(ObjectText(pdf, c, 326).find("/Differences[196/Adieresis\n"), std::string::npos);
-    EXPECT_NE(ObjectText(pdf, c, 327).find("/Type/Catalog\n/Outlines 328 0 R\n/Pages 329 0 R\n"),
+    EXPECT_NE(ObjectText(pdf, c, 3).find("/Type/Catalog\n/Outlines 4 0 R\n/Pages 5 0 R\n"),
               std::string::npos);
-    EXPECT_NE(ObjectText(pdf, c, 328).find("/Type/Outlines"), std::string::npos);
-    EXPECT_NE(ObjectText(pdf, c, 329).find("/Kids [\n330 0 R\n]\n/Count 1\n"), std::string::npos);
-    const std::string page = ObjectText(pdf, c, 330);
-    EXPECT_NE(page.find("/Parent 329 0 R\n"), std::string::npos);
-    EXPECT_NE(page.find("/Font << /F1 4 0 R\n/F2 6 0 R\n"), std::string::npos);
-    EXPECT_NE(page.find("/F161 324 0 R\n>>\n"), std::string::npos);
+    EXPECT_NE(ObjectText(pdf, c, 4).find("/Type/Outlines"), std::string::npos);
+    EXPECT_NE(ObjectText(pdf, c, 5).find("/Kids [\n6 0 R\n]\n/Count 1\n"), std::string::npos);
+    const std::string page = ObjectText(pdf, c, 6);
+    EXPECT_NE(page.find("/Parent 5 0 R\n"), std::string::npos);
+    EXPECT_EQ(page.find("/Font"), std::string::npos);
     EXPECT_NE(page.find("/MediaBox [0 0 612.000000 792.000000]\n/Contents 1 0 R\n"),
               std::string::npos);
     // Without attachments or images the catalog and the page name neither.
     EXPECT_EQ(pdf.find("/PageMode/UseAttachments"), std::string::npos);
     EXPECT_EQ(pdf.find("/Names"), std::string::npos);
     EXPECT_EQ(pdf.find("/XObject"), std::string::npos);
-    // Every font: 225 widths and the Mac Roman encoding by name.
-    EXPECT_EQ(Count(pdf, "/Encoding /MacRomanEncoding\n"), 161);
-    EXPECT_EQ(Count(pdf, "/Widths ["), 161);
-    for (size_t at = pdf.find("/Widths ["); at != std::string::npos;
-         at = pdf.find("/Widths [", at + 1)) {
-        const size_t close = pdf.find("]\n", at);
-        const std::string list = pdf.substr(at + 9, close - at - 9);
-        EXPECT_EQ(Count(" " + list, " "), 225) << list.substr(0, 40);
-    }
+    EXPECT_EQ(pdf.find("/Type/Font"), std::string::npos);
     ExpectQpdfAccepts(path);
 }
 
 // With A attachments, I images and P pages every object has the number of the table:
-// attachments 4a+1.., images 4A+2i+1.., contents 4A+2I+2p+1.., fonts from F0 = 4A+2I+2P+1,
-// the catalog at F0+324 and the pages after the page tree.
+// attachments 4a+1.., images 4A+2i+1.., contents 4A+2I+2p+1.., then (no texts, so no fonts)
+// the catalog at 4A+2I+2P+1 and the pages after the page tree.
 TEST_F(PdfWriterTest, AttachmentsImagesAndPagesFollowTheNumberingTable) {
     const std::string path = Path("table.pdf");
     const std::string a = Path("a.txt"), b = Path("b.txt");
@@ -133,8 +119,8 @@ TEST_F(PdfWriterTest, AttachmentsImagesAndPagesFollowTheNumberingTable) {
     const pdftest::XrefCheck c = CheckXref(pdf);
     ASSERT_TRUE(c.faults.empty()) << c.faults.front();
     const int f0 = 4 * 2 + 2 * 1 + 2 * 3 + 1;  // 17
-    EXPECT_EQ(c.size, f0 + 324 + 3 + 3);
-    EXPECT_EQ(c.root, f0 + 324);
+    EXPECT_EQ(c.size, f0 + 3 + 3);
+    EXPECT_EQ(c.root, f0);
     EXPECT_NE(ObjectText(pdf, c, 1).find("/Names[(a.txt) 2 0 R]"), std::string::npos);
     EXPECT_NE(ObjectText(pdf, c, 2).find("/EF<</F 3 0 R>>"), std::string::npos);
     EXPECT_NE(ObjectText(pdf, c, 3).find("/Params<</Size 4 0 R\n/ModDate (D:20071212121212)>>"),
@@ -145,19 +131,17 @@ TEST_F(PdfWriterTest, AttachmentsImagesAndPagesFollowTheNumberingTable) {
     for (int p = 0; p < 3; ++p)
         EXPECT_NE(ObjectText(pdf, c, 11 + 2 * p).find("<< /Length " + std::to_string(12 + 2 * p)),
                   std::string::npos) << p;
-    EXPECT_NE(ObjectText(pdf, c, f0).find("/FontDescriptor"), std::string::npos);
-    EXPECT_NE(ObjectText(pdf, c, f0 + 1).find("/BaseFont/Algerian"), std::string::npos);
-    const std::string catalog = ObjectText(pdf, c, f0 + 324);
+    const std::string catalog = ObjectText(pdf, c, f0);
     EXPECT_NE(catalog.find("/PageMode/UseAttachments\n/Names <</EmbeddedFiles <</Kids[\n1 0 R\n5 0 R\n]>>>>\n"),
               std::string::npos) << catalog;
-    EXPECT_NE(ObjectText(pdf, c, f0 + 326).find("/Kids [\n344 0 R\n345 0 R\n346 0 R\n]\n/Count 3"),
+    EXPECT_NE(ObjectText(pdf, c, f0 + 2).find("/Kids [\n20 0 R\n21 0 R\n22 0 R\n]\n/Count 3"),
               std::string::npos);
-    EXPECT_NE(ObjectText(pdf, c, f0 + 327).find("/MediaBox [0 0 300.000000 200.000000]\n/Contents 11 0 R"),
+    EXPECT_NE(ObjectText(pdf, c, f0 + 3).find("/MediaBox [0 0 300.000000 200.000000]\n/Contents 11 0 R"),
               std::string::npos);
     // Only the page that placed the image lists it.
-    EXPECT_EQ(ObjectText(pdf, c, f0 + 327).find("/XObject"), std::string::npos);
-    EXPECT_NE(ObjectText(pdf, c, f0 + 328).find("/XObject <<\n/Im9 9 0 R\n>>\n"), std::string::npos);
-    EXPECT_EQ(ObjectText(pdf, c, f0 + 329).find("/XObject"), std::string::npos);
+    EXPECT_EQ(ObjectText(pdf, c, f0 + 3).find("/XObject"), std::string::npos);
+    EXPECT_NE(ObjectText(pdf, c, f0 + 4).find("/XObject <<\n/Im9 9 0 R\n>>\n"), std::string::npos);
+    EXPECT_EQ(ObjectText(pdf, c, f0 + 5).find("/XObject"), std::string::npos);
     ExpectQpdfAccepts(path);
     if (pdftest::HaveTool("qpdf")) {
         const pdftest::ToolRun list = pdftest::RunTool("qpdf --list-attachments '" + path + "'");
@@ -260,27 +244,93 @@ TEST_F(PdfWriterTest, FontNumbersSelectTheResourcesOfTheFamilyTable) {
         EXPECT_EQ(PdfWidths(PdfFonts_Resource(k).widths)['W' - 31], 600) << k;
 }
 
-TEST_F(PdfWriterTest, EncodingChoiceNamesOneEncodingObjectInEveryFont) {
+// The fonts of the texts are carried in the file: one Type 3 font per resource used, with a
+// glyph for each code its texts use, named after the character the encoding gives the code;
+// resources no text uses are not written, and each page lists the fonts of its own texts.
+TEST_F(PdfWriterTest, FontsOfTheTextsAreEmbeddedWithTheGlyphsTheyUse) {
     struct Row {
         int32_t choice;
-        const char* entry;
+        const char* glyph;  // of code 0xC4
     };
-    const Row rows[] = {{0, "/Encoding /MacRomanEncoding\n"},
-                        {1, "/Encoding 325 0 R\n"},
-                        {2, "/Encoding 326 0 R\n"},
-                        {7, "/Encoding /MacRomanEncoding\n"}};
+    const Row rows[] = {{0, "/uni0192"}, {1, "/uni0414"}, {2, "/uni00C4"}, {7, "/uni0192"}};
     for (const Row& row : rows) {
         const std::string path = Path("enc.pdf");
         ASSERT_EQ(PdfWriter_Begin(path), 1);
         PdfWriter_SetEncoding(row.choice);
         PdfWriter_BeginStream(100, 100);
+        PdfWriter_SetFont(8, 12.0);  // Arial: F5
+        PdfWriter_Text("AbA\xC4 \\(", 10, 10);
+        PdfWriter_EndStream();
+        PdfWriter_BeginStream(100, 100);
+        PdfWriter_SetFont(264, 12.0);  // Times New Roman: F110
+        PdfWriter_Text("x", 10, 10);
+        PdfWriter_SetFont(8, 12.0);
+        PdfWriter_Text("b", 10, 30);
         PdfWriter_EndStream();
         ASSERT_EQ(PdfWriter_WriteCatalog(), 0);
         const std::string pdf = zdtest::ReadFileBytes(path);
-        EXPECT_EQ(Count(pdf, row.entry), 161) << row.choice;
-        EXPECT_EQ(Count(pdf, "/Type/Encoding"), 2) << row.choice;
+        ExpectXrefSound(pdf);
+        EXPECT_EQ(Count(pdf, "/Subtype /Type3\n"), 2) << row.choice;
+        EXPECT_EQ(pdf.find("/TrueType"), std::string::npos) << row.choice;
+        // Codes 0x20 ( A b 0xC4 of F5 and x of F110: six glyph procedures.
+        EXPECT_EQ(Count(pdf, " d1\n"), 6) << row.choice;
+        EXPECT_NE(pdf.find("/Differences [ 32 /uni0020 40 /uni0028 65 /uni0041 98 /uni0062 196 " +
+                           std::string(row.glyph) + "]"),
+                  std::string::npos)
+            << row.choice;
+        EXPECT_NE(pdf.find("/FirstChar 32\n/LastChar 196\n"), std::string::npos);
+        EXPECT_NE(pdf.find("/Widths [278 0 0 0 0 0 0 0 333 "), std::string::npos);
+        const pdftest::XrefCheck c = CheckXref(pdf);
+        const std::string first = ObjectText(pdf, c, c.size - 2);
+        const std::string second = ObjectText(pdf, c, c.size - 1);
+        EXPECT_NE(first.find("/Type/Page\n"), std::string::npos);
+        EXPECT_NE(first.find("/Font << /F5 "), std::string::npos);
+        EXPECT_EQ(first.find("/F110"), std::string::npos);
+        EXPECT_NE(second.find("/F5 "), std::string::npos);
+        EXPECT_NE(second.find("/F110 "), std::string::npos);
         ExpectQpdfAccepts(path);
+        if (pdftest::HaveTool("pdffonts")) {
+            const pdftest::ToolRun fonts = pdftest::RunTool("pdffonts '" + path + "'");
+            EXPECT_EQ(fonts.status, 0) << fonts.output;
+            EXPECT_EQ(Count(fonts.output, "Type 3"), 2) << fonts.output;
+            // The emb column of both says yes.
+            EXPECT_EQ(Count(fonts.output, "Custom           yes"), 2) << fonts.output;
+        }
     }
+}
+
+// Embedded glyphs need no font of the reader's: the page renders the same when the reader's
+// font configuration has no fonts at all.
+TEST_F(PdfWriterTest, TextRendersTheSameWithoutTheReadersFonts) {
+    if (!pdftest::HaveTool("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm is not installed";
+    const std::string path = Path("glyphs.pdf");
+    ASSERT_EQ(PdfWriter_Begin(path), 1);
+    PdfWriter_BeginStream(300, 100);
+    PdfWriter_SetFont(8, 30.0);  // Arial
+    PdfWriter_Text("Zandor 42", 10, 55);
+    PdfWriter_SetFont(72, 24.0);  // Courier New
+    PdfWriter_Text("mm \xC4", 10, 15);
+    PdfWriter_EndStream();
+    ASSERT_EQ(PdfWriter_WriteCatalog(), 0);
+    pdftest::Raster withFonts;
+    ASSERT_TRUE(pdftest::RenderPage(path, Path("with"), false, withFonts));
+    const std::string conf = Path("empty-fonts.conf");
+    ASSERT_TRUE(zdtest::WriteFileBytes(
+        conf, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+              "<fontconfig><cachedir>" + Path("fc-cache") + "</cachedir></fontconfig>\n"));
+    const std::string cmd = "FONTCONFIG_FILE='" + conf + "' pdftoppm -r 72 -singlefile -gray '" +
+                            path + "' '" + Path("without") + "'";
+    ASSERT_EQ(pdftest::RunTool(cmd).status, 0);
+    const std::string bytes = zdtest::ReadFileBytes(Path("without.pgm"));
+    const std::string expected = zdtest::ReadFileBytes(Path("with.pgm"));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(bytes, expected);
+    int dark = 0;
+    for (int y = 0; y < withFonts.height; ++y)
+        for (int x = 0; x < withFonts.width; ++x)
+            dark += withFonts.At(x, y) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 300);  // the texts are drawn
 }
 
 TEST_F(PdfWriterTest, EmbeddedFileInflatesBackToItsBytes) {
@@ -401,7 +451,7 @@ TEST_F(PdfWriterTest, HundredFiftyPagesWithSixThousandObjectsPassQpdf) {
     const std::string jpeg = zdtest::FixturePath("pdf/red_16x16.jpg");
     ASSERT_EQ(PdfWriter_Begin(path), 1);
     std::vector<int32_t> images;
-    while (PdfWriter_Status().nextObject < 6000 - 150 * 3 - 324 - 3)
+    while (PdfWriter_Status().nextObject < 6000 - 150 * 3 - 3)
         images.push_back(PdfWriter_WriteImage(jpeg, 16, 16));
     for (int p = 0; p < 150; ++p) {
         PdfWriter_BeginStream(200, 200);
@@ -425,14 +475,21 @@ TEST_F(PdfWriterTest, FullDiskMakesTheCatalogFail) {
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
-    small.rlim_cur = 20000;  // the fonts alone are larger
+    small.rlim_cur = 20000;  // the glyphs of the fonts alone are larger
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     int32_t result = 0;
     bool failedSeen = false;
     if (PdfWriter_Begin(path) == 1) {
         PdfWriter_BeginStream(100, 100);
-        PdfWriter_MoveTo(1, 1);
+        std::string all;
+        for (char c = 'A'; c <= 'z'; ++c)
+            all.push_back(c == '\\' ? '.' : c);
+        for (int32_t font : {8, 9, 264, 72}) {
+            PdfWriter_SetFont(font, 10);
+            PdfWriter_Text(all, 1, 1);
+        }
         PdfWriter_EndStream();
+        EXPECT_LT(PdfWriter_Status().bytes, 20000);
         result = PdfWriter_WriteCatalog();
         failedSeen = PdfWriter_Status().writeFailed;
     }

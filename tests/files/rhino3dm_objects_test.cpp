@@ -2,6 +2,7 @@
 // written by the tests' own 3DM writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -201,8 +202,9 @@ TEST_F(Rhino3dmObjectsTest, BadIndicesSkipFacesOrBrepsAndSingleSurfacesStayUntri
     const std::string bytes = File(0, [&](Rhino3dmWriter& w) {
         BrepBuilder bb(w);
         bb.Face({P3{0, 0, 0}, P3{2, 0, 0}, P3{2, 5, 0}, P3{0, 5, 0}});
-        for (auto& t : bb.spec.trims)
-            t.iso = 1;
+        // The sides of the parameter rectangle: south, east, north, west.
+        for (size_t k = 0; k < bb.spec.trims.size(); ++k)
+            bb.spec.trims[k].iso = std::array<int32_t, 4>{4, 5, 6, 3}[k % 4];
         w.Object(kTypeBrep, Attr{}, [&] { w.Brep(bb.spec); });
     });
     ASSERT_EQ(Import(bytes, 1), 1);
@@ -222,16 +224,15 @@ TEST_F(Rhino3dmObjectsTest, MeshesKeepTheirQuadsAndNormalsAndBadArraysAreRefused
     strip.faces = {{0, 1, 4, 3}, {1, 2, 5, 4}, {2, 6, 5, 5}};
     struct Case {
         const char* what;
-        bool normals, faceNormals;
+        bool normals;
         int64_t declared;
         bool made;
     };
     const Case cases[] = {
-        {"without normals", false, false, -1, true},
-        {"with vertex normals", true, false, -1, true},
-        {"with face normals", false, true, -1, true},
-        {"a vertex array declared too short", false, false, 7 * 12 - 4, false},
-        {"a vertex array declared too long", false, false, 7 * 12 + 12, false},
+        {"without normals", false, -1, true},
+        {"with vertex normals", true, -1, true},
+        {"a vertex array declared too short", false, 7 * 12 - 4, false},
+        {"a vertex array declared too long", false, 7 * 12 + 12, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,7 +241,6 @@ TEST_F(Rhino3dmObjectsTest, MeshesKeepTheirQuadsAndNormalsAndBadArraysAreRefused
         if (c.normals)
             for (int i = 0; i < 7; ++i)
                 m.normals.insert(m.normals.end(), {0.6f, 0.0f, 0.8f});
-        m.faceNormals = c.faceNormals;
         m.declaredVertexBytes = c.declared;
         ASSERT_EQ(Import(File(2, [&](Rhino3dmWriter& w) {
                       w.Object(kTypeMesh, Attr{}, [&] { w.Mesh(m); });
@@ -426,4 +426,48 @@ TEST_F(Rhino3dmObjectsTest, ExtrusionsAndSubDObjectsAreCountedAsOtherObjects) {
     ASSERT_EQ(Import(bytes), 1);
     EXPECT_EQ(Rhino3dm_LastImport().skipped.other, 2);
     EXPECT_EQ(Rhino3dm_LastImport().skipped.surfaces, 0);
+}
+
+namespace {
+
+std::string NameOf(EntData* e) {
+    char buffer[128] = {};
+    e->GetName(buffer, sizeof buffer);
+    return buffer;
+}
+
+}  // namespace
+
+// A version 7 file in millimetres in the forms openNURBS writes (tests/fixtures/rhino3dm/
+// v7_parts.3dm, made by make_v7_parts.py beside it): the box brep heals into one solid, the
+// mesh keeps its quad and triangle, the line, the point and the curve arrive, and every object
+// keeps its name.
+TEST_F(Rhino3dmObjectsTest, AVersionSevenFileBringsItsBrepMeshCurvesPointAndNames) {
+    const std::string bytes = zdtest::ReadFileBytes(zdtest::FixturePath("rhino3dm/v7_parts.3dm"));
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_EQ(Import(bytes, 1), 1);
+    EXPECT_EQ(Rhino3dm_LastImport().skipped.breps, 0);
+    EXPECT_EQ(Rhino3dm_LastImport().skipped.meshes, 0);
+    const auto solids = Entities(QEN_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    double volume = 0.0;
+    ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
+    const double expected = 10.0 * 20.0 * 5.0 / (25.4 * 25.4 * 25.4);
+    EXPECT_NEAR(volume, expected, 1e-9 * expected);
+    EXPECT_EQ(NameOf(solids[0]), "Box");
+    const auto meshes = Entities(QEN_MESH);
+    ASSERT_EQ(meshes.size(), 1u);
+    auto* mesh = static_cast<MeshClass*>(meshes[0]);
+    EXPECT_EQ(mesh->VertexCount, 5);
+    ASSERT_EQ(mesh->FaceCount, 2);
+    EXPECT_FALSE(mesh->Faces[0].IsTriangle());
+    EXPECT_TRUE(mesh->Faces[1].IsTriangle());
+    EXPECT_NEAR(mesh->Vertices[4].x, 50.0 / 25.4, 1e-6);
+    EXPECT_EQ(NameOf(mesh), "Plate");
+    std::vector<std::string> names;
+    for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+        if (!e->entity->IsDeleted(255))
+            names.push_back(NameOf(e->entity));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Bow", "Box", "Edge line", "Origin", "Plate"}));
 }

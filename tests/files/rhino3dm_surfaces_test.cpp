@@ -110,8 +110,9 @@ protected:
             BrepBuilder bb(w);
             bb.Face({P3{0, 0, 0}, P3{1, 0, 0}, P3{1, 1, 0}, P3{0, 1, 0}});
             bb.spec.surfaces.back() = [&w, surface] { surface(w); };
-            for (auto& t : bb.spec.trims)
-                t.iso = 1;
+            // The sides of the parameter rectangle: south, east, north, west.
+            for (size_t k = 0; k < bb.spec.trims.size(); ++k)
+                bb.spec.trims[k].iso = std::array<int32_t, 4>{4, 5, 6, 3}[k % 4];
             w.Object(kTypeBrep, Attr{}, [&] { w.Brep(bb.spec); });
         });
         EXPECT_EQ(Import(bytes), 1);

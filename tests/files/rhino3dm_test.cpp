@@ -242,7 +242,7 @@ TEST(Rhino3dmArchive, ACompressedBufferInflatesToItsDeclaredSizeOrIsRefused) {
     auto make = [&](int64_t size, uint32_t crcValue, size_t maxSize) {
         Rhino3dmWriter w(50);
         w.Begin(0x40000001);
-        w.I64(size);
+        w.I32(static_cast<int32_t>(size));
         w.U32(crcValue);
         w.U8(1);
         w.Begin(kAnonymousChunk);
@@ -262,7 +262,23 @@ TEST(Rhino3dmArchive, ACompressedBufferInflatesToItsDeclaredSizeOrIsRefused) {
     EXPECT_FALSE(make(static_cast<int64_t>(plain.size()) + 1, crc, 1 << 20).first) << "too large";
     EXPECT_FALSE(make(static_cast<int64_t>(plain.size()) - 1, crc, 1 << 20).first) << "too small";
     EXPECT_FALSE(make(static_cast<int64_t>(plain.size()), crc ^ 1, 1 << 20).first) << "CRC";
-    EXPECT_FALSE(make(static_cast<int64_t>(1) << 40, crc, 1 << 20).first) << "not allocated";
+    EXPECT_FALSE(make(0x7FFFFFF0, crc, 1 << 20).first) << "not allocated";
+    // An empty buffer is its size alone, in a version 50 file too: what follows is read next.
+    Rhino3dmWriter w(50);
+    w.Begin(0x40000001);
+    w.I32(0);
+    w.I32(7);
+    w.End();
+    Archive a(AsBytes(w.Bytes()));
+    a.SetVersion(50);
+    ChunkHeader h;
+    ASSERT_TRUE(a.BeginChunk(&h));
+    std::vector<uint8_t> out{1};
+    EXPECT_TRUE(a.ReadCompressedBuffer(&out, 1 << 20));
+    EXPECT_TRUE(out.empty());
+    int32_t next = 0;
+    EXPECT_TRUE(a.ReadInt32(&next));
+    EXPECT_EQ(next, 7);
 }
 
 TEST(Rhino3dmArchive, WideStringsBecomeUtf8) {

@@ -398,20 +398,16 @@ public:
         });
     }
 
-    // A compressed buffer of the bytes: zlib in an anonymous chunk (stored as nothing when
-    // empty); declared replaces the size written in front of it when not negative.
+    // A compressed buffer of the bytes: its 4-byte size (alone when it is 0), the CRC, and
+    // zlib in an anonymous chunk; declared replaces the size written in front of it when not
+    // negative.
     void Compressed(const std::string& bytes, int64_t declared = -1) {
         const int64_t size = declared >= 0 ? declared : static_cast<int64_t>(bytes.size());
-        if (version_ >= 50)
-            I64(size);
-        else
-            I32(static_cast<int32_t>(size));
+        I32(static_cast<int32_t>(size));
+        if (size == 0)
+            return;
         U32(static_cast<uint32_t>(
             crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()))));
-        if (bytes.empty() && size == 0) {
-            U8(0);
-            return;
-        }
         U8(1);
         std::vector<uint8_t> packed(compressBound(bytes.size()));
         uLongf packedSize = packed.size();
@@ -426,12 +422,11 @@ public:
         std::vector<float> vertices;              // 3 a vertex
         std::vector<float> normals;               // 3 a vertex, or none
         std::vector<std::array<int32_t, 4>> faces;   // a triangle repeats its third corner
-        bool faceNormals = false;
         int64_t declaredVertexBytes = -1;         // a wrong size in front of the positions
     };
     void Mesh(const MeshSpec& m) {
         Class("4ED7D4E4-E947-11D3-BFE5-0010830122F0", [&] {
-            Version(3, 0);
+            Version(3, 3);
             const int32_t vc = static_cast<int32_t>(m.vertices.size() / 3);
             const int32_t fc = static_cast<int32_t>(m.faces.size());
             I32(vc);
@@ -445,7 +440,7 @@ public:
             I32(0);
             for (int i = 0; i < 5; ++i)
                 U8(0);
-            U8(4);
+            I32(4);
             for (const auto& f : m.faces)
                 for (int32_t v : f)
                     I32(v);
@@ -457,8 +452,13 @@ public:
             Compressed("");
             Compressed("");
             Compressed("");
-            Compressed(m.faceNormals ? std::string(static_cast<size_t>(fc) * 12, '\0')
-                                     : std::string());
+            // Minor versions 2 and 3: the packed-texture rotation, the texture mapping's id
+            // and the surface parameters.
+            I32(0);
+            for (int i = 0; i < 16; ++i)
+                U8(0);
+            if (vc > 0)
+                Compressed("");
         });
     }
 
@@ -504,39 +504,90 @@ public:
             for (int32_t i : list)
                 I32(i);
         };
+        // A topology table: an anonymous chunk of version 1 with the count and the records.
+        auto table = [&](size_t count, const std::function<void(int32_t)>& record) {
+            Begin(rhino3dm::kAnonymousChunk);
+            Version(1, 1);
+            I32(static_cast<int32_t>(count));
+            for (size_t i = 0; i < count; ++i)
+                record(static_cast<int32_t>(i));
+            End();
+        };
+        auto interval = [&] {
+            F64(0.0);
+            F64(1.0);
+        };
         Class("60B5DBC5-E660-11D3-BFE4-0010830122F0", [&] {
-            Version(3, 0);
+            Version(3, 2);
             array(b.curves2d);
             array(b.curves3d);
             array(b.surfaces);
-            for (size_t n : {b.vertices.size(), b.edges.size(), b.trims.size(), b.loops.size(),
-                             b.faces.size()})
-                I32(static_cast<int32_t>(n));
-            for (const auto& v : b.vertices)
-                for (double c : v)
+            table(b.vertices.size(), [&](int32_t i) {
+                I32(i);
+                for (double c : b.vertices[static_cast<size_t>(i)])
                     F64(c);
-            for (const auto& e : b.edges) {
+                std::vector<int32_t> edges;
+                for (size_t e = 0; e < b.edges.size(); ++e)
+                    if (b.edges[e].v0 == i || b.edges[e].v1 == i)
+                        edges.push_back(static_cast<int32_t>(e));
+                indices(edges);
+                F64(0.0);  // tolerance
+            });
+            table(b.edges.size(), [&](int32_t i) {
+                const auto& e = b.edges[static_cast<size_t>(i)];
+                I32(i);
                 I32(e.curve3d);
+                I32(0);  // the curve not reversed
+                interval();
                 I32(e.v0);
                 I32(e.v1);
                 indices(e.trims);
-            }
-            for (const auto& t : b.trims) {
+                F64(0.0);
+                if (version_ >= 3)
+                    interval();
+            });
+            table(b.trims.size(), [&](int32_t i) {
+                const auto& t = b.trims[static_cast<size_t>(i)];
+                I32(i);
                 I32(t.curve2d);
+                interval();
                 I32(t.edge);
-                I32(t.loop);
+                I32(-1);
+                I32(-1);
+                I32(0);                   // along its edge
+                I32(t.edge < 0 ? 4 : 2);  // singular or mated
                 I32(t.iso);
-            }
-            for (const auto& l : b.loops) {
+                I32(t.loop);
+                F64(0.0);
+                F64(0.0);
+                if (version_ >= 3) {
+                    interval();
+                    for (int k = 0; k < 32; ++k)
+                        U8(0);
+                } else {
+                    for (int k = 0; k < 6; ++k)
+                        F64(0.0);
+                }
+                F64(0.0);
+                F64(0.0);
+            });
+            table(b.loops.size(), [&](int32_t i) {
+                const auto& l = b.loops[static_cast<size_t>(i)];
+                I32(i);
                 indices(l.trims);
                 I32(l.type);
                 I32(l.face);
-            }
-            for (const auto& f : b.faces) {
+            });
+            table(b.faces.size(), [&](int32_t i) {
+                const auto& f = b.faces[static_cast<size_t>(i)];
+                I32(i);
+                indices(f.loops);
                 I32(f.surface);
                 I32(f.reversed);
-                indices(f.loops);
-            }
+                I32(0);  // material channel
+            });
+            for (int k = 0; k < 6; ++k)
+                F64(0.0);  // the box
         });
     }
 

@@ -564,9 +564,47 @@ TEST_F(StlFilesTest, FilterOptionsAndSettings) {
     filter.OnOptionEvent(qenFileFilterC::kOkItem, qenFileFilterC::kPushReason);
     EXPECT_EQ(filter.Units(), 2);
     filter.SaveSettings();
+    // The box that reads damaged ASCII files with their damaged facets skipped: off until
+    // checked, its choice kept on OK and saved like the units.
+    zdtest::RecordingPage::Made* skip = page.Find("check");
+    ASSERT_NE(skip, nullptr);
+    EXPECT_EQ(skip->id, qenSTLFilterC::kSkipDamagedBox);
+    EXPECT_EQ(skip->label, FILE_MessageText(5791));
+    EXPECT_TRUE(skip->shown && !skip->checked);
+    EXPECT_EQ(filter.SkipDamaged(), 0);
+    skip->checked = true;
+    filter.OnOptionEvent(qenFileFilterC::kOkItem, qenFileFilterC::kPushReason);
+    EXPECT_EQ(filter.SkipDamaged(), 1);
+    filter.SaveSettings();
+    EXPECT_TRUE(IniFile(page.file, false).GetBOOL("3dMAX", "SkipDamaged", false));
+    EXPECT_EQ(filter.HideOptionControls(), 1);
+    EXPECT_FALSE(skip->shown);
     qenSTLFilterC again(&owner, &page, "3dMAX");
     ASSERT_EQ(again.BuildOptionControls(1), 1);
     EXPECT_EQ(again.Units(), 2);
+    EXPECT_EQ(again.SkipDamaged(), 1);
+    EXPECT_TRUE(page.Find("check")->checked);
+}
+
+// Through the filter: a damaged ASCII file is refused with its line unless the user asked for
+// its damaged facets to be skipped; then it comes in with the count in a message.
+TEST_F(StlFilesTest, FilterReadsADamagedFileOnlyWhenAskedToSkipItsDamage) {
+    const std::string path = zdtest::FixturePath("stl/damaged_ascii.stl");
+    const FileSpec spec(path.c_str());
+    AddQuadMesh();
+    const size_t before = Entities().size();
+    qenSTLFilterC filter;
+    MessageBox_Reset();
+    EXPECT_EQ(filter.Import(&spec), 0);
+    EXPECT_EQ(Entities().size(), before);
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_NE(MSGBOX_Questions()[0].text.find(FILE_MessageText(5789) + " 236"), std::string::npos);
+    filter.SetSkipDamaged(1);
+    MessageBox_Reset();
+    EXPECT_EQ(filter.Import(&spec), 1);
+    EXPECT_EQ(Entities().size(), before + 1);
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text, "damaged_ascii.stl: 1 " + FILE_MessageText(5790) + " 236");
 }
 
 TEST_F(StlFilesTest, FilterImportsAreOneUndoStepEachAndExportAnswersTheWriter) {

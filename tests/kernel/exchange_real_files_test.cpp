@@ -4,7 +4,9 @@
 // trips out in both IGES surface forms and in millimetres and inches.
 #include "kernel_test_support.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <GProp_GProps.hxx>
@@ -23,6 +25,7 @@
 #include <XCAFDoc_ShapeTool.hxx>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <tuple>
@@ -54,6 +57,7 @@ struct PeerFacts {
     int valid = 0;
     double volume = 0;  // mm^3
     std::set<Rgb8> colours;
+    Bnd_Box box;        // of the solids, mm
 };
 
 PeerFacts PeerStep(const std::string& path) {
@@ -76,6 +80,7 @@ PeerFacts PeerStep(const std::string& path) {
             GProp_GProps props;
             BRepGProp::VolumeProperties(s.Current(), props);
             facts.volume += props.Mass();
+            BRepBndLib::AddOptimal(s.Current(), facts.box, false, false);
         }
     TDF_LabelSequence colours;
     const Handle(XCAFDoc_ColorTool) tool = XCAFDoc_DocumentTool::ColorTool(doc->Main());
@@ -133,6 +138,22 @@ PeerFacts PeerIges(const std::string& path) {
     return facts;
 }
 
+// The peer reads a written file as it reads the model: as many solids, as many valid, the
+// same volume, the same colours and the solids in the same places.
+void ExpectSameAsPeer(const PeerFacts& written, const PeerFacts& model) {
+    EXPECT_EQ(written.solids, model.solids);
+    EXPECT_EQ(written.valid, model.valid);
+    EXPECT_NEAR(written.volume, model.volume, 1e-6 * model.volume);
+    EXPECT_EQ(written.colours, model.colours);
+    ASSERT_FALSE(written.box.IsVoid());
+    double a[6], b[6];
+    written.box.Get(a[0], a[1], a[2], a[3], a[4], a[5]);
+    model.box.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+    const double size = std::sqrt(model.box.SquareExtent());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(a[i], b[i], 1e-6 * size) << i;
+}
+
 class ExchangeRealFilesTest : public KernelTest {
 protected:
     std::string Path(const char* name) const { return Temp().path().string() + "/" + name; }
@@ -169,6 +190,30 @@ TEST_F(ExchangeRealFilesTest, KiCadModelsReadAsTheirPeerReadsThem) {
         }
         ExchangeItems_Free(items);
     }
+}
+
+// A model read and written out again reads as the model: its parts, placed in the file by
+// locations, keep their colours and their places.
+TEST_F(ExchangeRealFilesTest, AKiCadModelWrittenOutReadsAsTheModel) {
+    for (const char* model : {"Transformer_CHK_EI42-5VA_1xSec.step", "R_LDR_5.2x5.2mm_P3.5mm_Horizontal.step"}) {
+        SCOPED_TRACE(model);
+        std::vector<ExchangeItem> items;
+        ASSERT_TRUE(StepReadFile(KiCad(model), std::string(), &items, nullptr).ok());
+        const std::string out = Path("again.stp");
+        const KernelResult w = StepWriteFile(out, std::string(), items, StepHeaderValues{});
+        ExchangeItems_Free(items);
+        ASSERT_TRUE(w.ok()) << w.Message();
+        ExpectSameAsPeer(PeerStep(out), PeerStep(KiCad(model)));
+    }
+}
+
+// What the real road (tests/app/real_kicad_step_road.sh) exported from the imported model
+// reads in Open CASCADE as the model.
+TEST_F(ExchangeRealFilesTest, REAL_TheRealRunsStepExportReadsAsTheModel) {
+    const char* written = std::getenv("ZD_KICAD_REAL_STEP");
+    if (!written)
+        GTEST_SKIP() << "ZD_KICAD_REAL_STEP names the real run's export";
+    ExpectSameAsPeer(PeerStep(written), PeerStep(KiCad("Transformer_CHK_EI42-5VA_1xSec.step")));
 }
 
 // A damaged entity that a shape uses still refuses the file, naming it.

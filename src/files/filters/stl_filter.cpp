@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kUnitsKey = "Units";
 constexpr const char* kFormatKey = "ExportFormat";
+constexpr const char* kSkipDamagedKey = "SkipDamaged";
 
 std::vector<std::string> UnitItems() {
     std::vector<std::string> items;
@@ -41,7 +42,7 @@ int16_t qenSTLFilterC::Import(const FileSpec* spec) {
         return 0;
     // An STL file always adds to the open document.
     return FILTER_RunImportFrame(chosen, true,
-                                 [this](const FileSpec& file) { return StlRead(file, units_); });
+                                 [this](const FileSpec& file) { return StlRead(file, units_, skipDamaged_ != 0); });
 }
 
 int16_t qenSTLFilterC::Export(const FileSpec& spec) {
@@ -59,13 +60,17 @@ int16_t qenSTLFilterC::BuildOptionControls(int16_t forImport) {
         if (!unitsList_) {
             importGroup_ = page->AddGroupBox(FilterRect{157, 21, 280, 64}, FILE_MessageText(4046));
             unitsList_ = page->AddDropDown(kUnitsList, FilterRect{162, 37, 275, 189}, UnitItems());
-            if (!importGroup_ || !unitsList_)
+            skipBox_ = page->AddCheckBox(kSkipDamagedBox, FilterRect{162, 70, 300, 86},
+                                         FILE_MessageText(5791));
+            if (!importGroup_ || !unitsList_ || !skipBox_)
                 return 0;
         }
         LoadSettings();
         page->Select(unitsList_, units_ >= 0 && units_ <= 4 ? units_ : 0);
+        page->SetChecked(skipBox_, skipDamaged_ != 0);
         page->Show(unitsList_, true);
         page->Show(importGroup_, true);
+        page->Show(skipBox_, true);
         return 1;
     }
     if (!asciiButton_) {
@@ -91,7 +96,7 @@ int16_t qenSTLFilterC::HideOptionControls() {
     if (!Owner())
         return 0;
     if (FilterOptionsPage* page = Page()) {
-        for (FilterOptionsPage::Control c : Direction() ? std::vector{unitsList_, importGroup_}
+        for (FilterOptionsPage::Control c : Direction() ? std::vector{unitsList_, importGroup_, skipBox_}
                                                         : std::vector{exportGroup_, asciiButton_,
                                                                       binaryButton_})
             if (c)
@@ -109,6 +114,8 @@ void qenSTLFilterC::OnOptionEvent(int32_t id, int32_t reason) {
             const int32_t index = page->Selected(unitsList_);
             if (index >= 0)
                 units_ = static_cast<int16_t>(index);
+            if (skipBox_)
+                skipDamaged_ = page->IsChecked(skipBox_) ? 1 : 0;
         }
         return;
     }
@@ -129,9 +136,10 @@ void qenSTLFilterC::SaveSettings() {
     if (!Owner() || !Page())
         return;
     IniFile ini(Page()->SettingsFile());
-    if (Direction())
+    if (Direction()) {
         ini.SetUINT16(Section().c_str(), kUnitsKey, static_cast<uint16_t>(units_));
-    else
+        ini.SetBOOL(Section().c_str(), kSkipDamagedKey, skipDamaged_ != 0);
+    } else
         ini.SetBOOL(Section().c_str(), kFormatKey, exportFormat_ != 0);
 }
 
@@ -141,6 +149,7 @@ void qenSTLFilterC::LoadSettings() {
     const IniFile ini(Page()->SettingsFile(), false);
     if (Direction()) {
         units_ = static_cast<int16_t>(ReadSetting(kUnitsKey, 0));
+        skipDamaged_ = ini.GetBOOL(Section().c_str(), kSkipDamagedKey, false) ? 1 : 0;
         return;
     }
     SetExportFormat(ini.GetBOOL(Section().c_str(), kFormatKey, true) ? 1 : 0);

@@ -11,6 +11,7 @@ class qenSTLFilterC : public qenFileFilterC {
 public:
     static constexpr int16_t kTypeId = 5;
     static constexpr int32_t kAsciiButton = 500, kBinaryButton = 501, kUnitsList = 502;
+    static constexpr int32_t kSkipDamagedBox = 503;
     static constexpr int32_t kClickReason = 1792;
 
     // owner and page: the owning dialog and its options page (both may be null);
@@ -25,7 +26,9 @@ public:
     // Writes the model (or with the merge/selection flag the selection) in the export format;
     // the writer's answer.
     int16_t Export(const FileSpec& spec) override;
-    // Import: the units list; export: the ASCII and binary buttons (made once, then shown).
+    // Import: the units list and the box that reads a damaged ASCII file with its damaged
+    // facets skipped (off: such a file is refused); export: the ASCII and binary buttons
+    // (made once, then shown).
     int16_t BuildOptionControls(int16_t forImport) override;
     int16_t HideOptionControls() override;
     // OK reads the controls back; a click on either export button switches the format (and
@@ -38,10 +41,14 @@ public:
     void SetExportFormat(int16_t ascii);
     int16_t Units() const { return units_; }
     void SetUnits(int16_t index) { units_ = index; }
+    int16_t SkipDamaged() const { return skipDamaged_; }
+    void SetSkipDamaged(int16_t skip) { skipDamaged_ = skip ? 1 : 0; }
 
 private:
     int16_t exportFormat_ = 1;
     int16_t units_ = 0;
+    int16_t skipDamaged_ = 0;
+    FilterOptionsPage::Control skipBox_ = 0;
     FilterOptionsPage::Control exportGroup_ = 0, asciiButton_ = 0, binaryButton_ = 0;
     FilterOptionsPage::Control importGroup_ = 0, unitsList_ = 0;
 };

@@ -1,5 +1,5 @@
-// The PDF writer's font tables: the 161 TrueType font resources (base-font name and width
-// list) that every page references, and the 100 font families with the resource of each style.
+// The PDF writer's font tables: the 161 font resources (base-font name and width list) the
+// texts choose from, and the 100 font families with the resource of each style.
 #include "files/pdf/pdf_fonts.h"
 
 namespace {

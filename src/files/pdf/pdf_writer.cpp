@@ -6,7 +6,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "files/pdf/pdf_fonts.h"
+#include "files/pdf/pdf_glyphs.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ struct PageRecord {
     double height = 0.0;
     int32_t content = 0;          // object number of the page's content stream
     std::vector<int32_t> images;  // image objects placed, in placement order
+    std::bitset<kPdfFontResourceCount + 1> fonts;  // font resources its texts use
 };
 
 struct WriterState {
@@ -38,7 +42,12 @@ struct WriterState {
     std::vector<int32_t> attachmentNodes;  // name-tree node of each embedded file
     int32_t images = 0;
     std::string fontName = "F1";
+    int32_t fontResource = 1;
     double fontSize = 20.0;
+    // Per font resource, the string codes the texts use: only these fonts are written, each
+    // with the glyphs of these codes.
+    std::array<std::bitset<256>, kPdfFontResourceCount + 1> codes;
+    std::array<int32_t, kPdfFontResourceCount + 1> fontObjects{};
     int32_t encoding = 0;
     bool writeFailed = false;
 };
@@ -214,70 +223,201 @@ bool ReadWholeFile(std::FILE* f, std::string& data) {
     return !std::ferror(f);
 }
 
-void WriteEncodings(int32_t cyrillic) {
-    std::string text = "<</Type/Encoding\n/Differences[\n168/afii10023\n184/afii10071\n192/afii10017\n";
-    auto add = [&text](int from, int to) {
-        for (int i = from; i <= to; ++i)
-            text += "/afii" + std::to_string(i) + "\n";
-    };
-    add(10018, 10022);
-    add(10024, 10049);
-    add(10065, 10070);
-    add(10072, 10097);
-    text += "]>>\n";
-    Emit("%i 0 obj\n", cyrillic);
-    Put(text);
-    Put("endobj\n");
-    EndObject();
-    Emit("%i 0 obj\n", cyrillic + 1);
-    Put("<</Type/Encoding\n/Differences[196/Adieresis\n228/adieresis\n201/Eacute\n233/eacute\n"
-        "214/Odieresis\n246/odieresis\n220/Udieresis\n252/udieresis\n223/germandbls\n"
-        "171/guillemotleft\n187/guillemotright\n132/quotedblbase\n147/quotedblleft\n"
-        "148/quotedblright\n176/degree\n128/Euro\n177/plusminus\n216/oslash\n]>>\n");
-    Put("endobj\n");
-    EndObject();
+// The encoding of a font the file names without carrying it: Mac Roman by name, or the
+// Cyrillic or German difference list.
+std::string NamedEncoding(int32_t choice) {
+    if (choice == 1) {
+        std::string text =
+            "<</Type/Encoding\n/Differences[\n168/afii10023\n184/afii10071\n192/afii10017\n";
+        auto add = [&text](int from, int to) {
+            for (int i = from; i <= to; ++i)
+                text += "/afii" + std::to_string(i) + "\n";
+        };
+        add(10018, 10022);
+        add(10024, 10049);
+        add(10065, 10070);
+        add(10072, 10097);
+        return text + "]>>";
+    }
+    if (choice == 2)
+        return "<</Type/Encoding\n/Differences[196/Adieresis\n228/adieresis\n201/Eacute\n"
+               "233/eacute\n214/Odieresis\n246/odieresis\n220/Udieresis\n252/udieresis\n"
+               "223/germandbls\n171/guillemotleft\n187/guillemotright\n132/quotedblbase\n"
+               "147/quotedblleft\n148/quotedblright\n176/degree\n128/Euro\n177/plusminus\n"
+               "216/oslash\n]>>";
+    return "/MacRomanEncoding";
 }
 
+// A font named by its base font only, for a machine without the faces to take the glyphs
+// from: the reader substitutes one of its own.
+int32_t WriteNamedFont(const PdfFontResource& r) {
+    WriterState& w = W();
+    const int32_t descriptor = w.counter;
+    Emit("%i 0 obj\n", descriptor);
+    Put("<< /Type/FontDescriptor\n");
+    Emit("/Flags %i\n", 32);
+    Put("/FontBBox [0 0 1000 900]\n");
+    Put("/ItalicAngle 0\n");
+    Emit("/FontName/%s\n", r.baseFont);
+    Put(">> endobj\n");
+    EndObject();
+    const int32_t font = w.counter;
+    Emit("%i 0 obj\n", font);
+    Put("<< /Type/Font\n");
+    Put("/Subtype /TrueType\n");
+    Emit("/BaseFont/%s\n", r.baseFont);
+    Put("/FirstChar 31\n");
+    Put("/LastChar 255\n");
+    Put("/FontDescriptor ");
+    Emit("%i 0 R\n", descriptor);
+    std::string widths = "/Widths [";
+    const int16_t* list = PdfWidths(r.widths);
+    for (int i = 0; i < kPdfWidthCount; ++i) {
+        if (i > 0)
+            widths.push_back(' ');
+        AppendInt(widths, list[i]);
+    }
+    widths += "]\n";
+    Put(widths);
+    Put("/Encoding " + NamedEncoding(w.encoding) + "\n");
+    Put(">>\n");
+    Put("endobj\n");
+    EndObject();
+    return font;
+}
+
+// The glyph name of a code in an embedded font: "uniXXXX" after its character, so that
+// readers can copy the text, else "g" and the code.
+std::string GlyphName(uint32_t unicode, int code) {
+    char buf[16];
+    if (unicode != 0)
+        std::snprintf(buf, sizeof buf, "uni%04X", static_cast<unsigned>(unicode));
+    else
+        std::snprintf(buf, sizeof buf, "g%d", code);
+    return buf;
+}
+
+// An embedded font: a Type 3 font whose glyph procedures draw the outlines of the codes the
+// texts use, taken from the face the resource's widths were measured from. The font number
+// is 0 when the face cannot be read (nothing written).
+int32_t WriteEmbeddedFont(int32_t k, const std::bitset<256>& codes) {
+    WriterState& w = W();
+    const PdfFontResource& r = PdfFonts_Resource(k);
+    const std::string face = PdfGlyphs_FaceFile(PdfWidthSource(r.widths));
+    if (face.empty())
+        return 0;
+    const int16_t* list = PdfWidths(r.widths);
+    struct Glyph {
+        int code;
+        std::string name;
+        PdfGlyphProcedure proc;
+    };
+    std::vector<Glyph> glyphs;
+    bool anyFound = false;
+    for (int c = 0; c < 256; ++c) {
+        if (!codes.test(static_cast<size_t>(c)))
+            continue;
+        const int32_t width = c >= 31 ? list[c - 31] : 0;
+        const uint32_t unicode = PdfGlyphs_Unicode(w.encoding, static_cast<uint8_t>(c));
+        Glyph g{c, GlyphName(unicode, c), PdfGlyphs_Procedure(face, unicode, width)};
+        if (g.proc.found) {
+            anyFound = true;
+        } else {
+            // A code the face has no glyph for advances by its width and draws nothing.
+            std::string empty;
+            AppendInt(empty, width);
+            g.proc.content = empty + " 0 0 0 0 0 d1\n";
+        }
+        glyphs.push_back(std::move(g));
+    }
+    if (!anyFound)
+        return 0;
+    double box[4] = {0.0, 0.0, 0.0, 0.0};
+    std::string procs = "/CharProcs <<\n";
+    for (const Glyph& g : glyphs) {
+        for (int i = 0; i < 2; ++i) {
+            box[i] = std::min(box[i], g.proc.box[i]);
+            box[i + 2] = std::max(box[i + 2], g.proc.box[i + 2]);
+        }
+        const int32_t object = w.counter;
+        Emit("%i 0 obj\n", object);
+        Emit("<< /Length %i >>\nstream\n", static_cast<int64_t>(g.proc.content.size()));
+        Put(g.proc.content);
+        Put("endstream\nendobj\n");
+        EndObject();
+        procs += "/" + g.name + " ";
+        AppendInt(procs, object);
+        procs += " 0 R\n";
+    }
+    procs += ">>\n";
+    const int32_t font = w.counter;
+    Emit("%i 0 obj\n", font);
+    Put("<< /Type/Font\n/Subtype /Type3\n");
+    Emit("/Name /F%i\n", k);
+    Emit("/FontBBox [%i %i %i %i]\n", static_cast<int64_t>(box[0]),
+         static_cast<int64_t>(box[1]), static_cast<int64_t>(box[2]),
+         static_cast<int64_t>(box[3]));
+    Put("/FontMatrix [0.001 0 0 0.001 0 0]\n");
+    Put(procs);
+    std::string encoding = "/Encoding <</Type/Encoding /Differences [";
+    std::string widths = "/Widths [";
+    int previous = -2;
+    for (const Glyph& g : glyphs) {
+        if (g.code != previous + 1) {
+            encoding.push_back(' ');
+            AppendInt(encoding, g.code);
+        }
+        encoding += " /" + g.name;
+        previous = g.code;
+    }
+    encoding += "]>>\n";
+    Put(encoding);
+    const int first = glyphs.front().code, last = glyphs.back().code;
+    Emit("/FirstChar %i\n/LastChar %i\n", first, last);
+    for (int c = first; c <= last; ++c) {
+        if (c > first)
+            widths.push_back(' ');
+        AppendInt(widths, codes.test(static_cast<size_t>(c)) && c >= 31 ? list[c - 31] : 0);
+    }
+    widths += "]\n";
+    Put(widths);
+    Put("/Resources << >>\n>>\nendobj\n");
+    EndObject();
+    return font;
+}
+
+// The fonts the texts used, each once, in resource order.
 void WriteFonts() {
     WriterState& w = W();
-    const int32_t f0 = w.counter;
-    std::string encoding = "/Encoding /MacRomanEncoding\n";
-    if (w.encoding == 1 || w.encoding == 2)
-        encoding = "/Encoding " + std::to_string(f0 + 322 + (w.encoding - 1)) + " 0 R\n";
     for (int32_t k = 1; k <= kPdfFontResourceCount; ++k) {
-        const PdfFontResource& r = PdfFonts_Resource(k);
-        const int32_t descriptor = w.counter;
-        Emit("%i 0 obj\n", descriptor);
-        Put("<< /Type/FontDescriptor\n");
-        Emit("/Flags %i\n", 32);
-        Put("/FontBBox [0 0 1000 900]\n");
-        Put("/ItalicAngle 0\n");
-        Emit("/FontName/%s\n", r.baseFont);
-        Put(">> endobj\n");
-        EndObject();
-        Emit("%i 0 obj\n", w.counter);
-        Put("<< /Type/Font\n");
-        Put("/Subtype /TrueType\n");
-        Emit("/BaseFont/%s\n", r.baseFont);
-        Put("/FirstChar 31\n");
-        Put("/LastChar 255\n");
-        Put("/FontDescriptor ");
-        Emit("%i 0 R\n", descriptor);
-        std::string widths = "/Widths [";
-        const int16_t* list = PdfWidths(r.widths);
-        for (int i = 0; i < kPdfWidthCount; ++i) {
-            if (i > 0)
-                widths.push_back(' ');
-            AppendInt(widths, list[i]);
-        }
-        widths += "]\n";
-        Put(widths);
-        Put(encoding);
-        Put(">>\n");
-        Put("endobj\n");
-        EndObject();
+        w.fontObjects[static_cast<size_t>(k)] = 0;
+        const std::bitset<256>& codes = w.codes[static_cast<size_t>(k)];
+        if (codes.none())
+            continue;
+        int32_t font = WriteEmbeddedFont(k, codes);
+        if (font == 0)
+            font = WriteNamedFont(PdfFonts_Resource(k));
+        w.fontObjects[static_cast<size_t>(k)] = font;
     }
-    WriteEncodings(f0 + 322);
+}
+
+// The codes of a text string as written between the parentheses: a backslash takes the next
+// byte as it stands.
+void NoteCodes(const std::string& text) {
+    WriterState& w = W();
+    const size_t k = static_cast<size_t>(w.fontResource);
+    if (k < 1 || k > static_cast<size_t>(kPdfFontResourceCount))
+        return;
+    bool used = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\' && i + 1 < text.size())
+            c = static_cast<unsigned char>(text[++i]);
+        w.codes[k].set(c);
+        used = true;
+    }
+    if (used && static_cast<size_t>(w.currentPage) < w.pages.size())
+        w.pages[static_cast<size_t>(w.currentPage)].fonts.set(k);
 }
 
 }  // namespace
@@ -393,6 +533,7 @@ void PdfWriter_BeginStream(double pageWidth, double pageHeight) {
     page.width = pageWidth;
     page.height = pageHeight;
     page.images.clear();
+    page.fonts.reset();
     page.content = w.counter;
     Emit("%i 0 obj\n", w.counter);
     Emit("<< /Length %i 0 R>>\n", w.counter + 1);
@@ -416,7 +557,6 @@ int32_t PdfWriter_WriteCatalog() {
     WriterState& w = W();
     if (!w.out)
         return -1;
-    const int32_t firstFont = w.counter;  // F0: font k is object F0 + 2k - 1
     WriteFonts();
     const int32_t n = w.counter;
     const int32_t pageCount = w.currentPage;
@@ -448,10 +588,14 @@ int32_t PdfWriter_WriteCatalog() {
         Emit("%i 0 obj\n", n + 3 + p);
         Put("<</Type/Page\n");
         Emit("/Parent %i 0 R\n", n + 2);
-        Put("/Resources <</ProcSet [/PDF]\n/Font << ");
-        for (int32_t k = 1; k <= kPdfFontResourceCount; ++k)
-            Emit("/F%i %i 0 R\n", k, firstFont + 2 * k - 1);
-        Put(">>\n");
+        Put("/Resources <</ProcSet [/PDF]\n");
+        if (page.fonts.any()) {
+            Put("/Font << ");
+            for (int32_t k = 1; k <= kPdfFontResourceCount; ++k)
+                if (page.fonts.test(static_cast<size_t>(k)))
+                    Emit("/F%i %i 0 R\n", k, w.fontObjects[static_cast<size_t>(k)]);
+            Put(">>\n");
+        }
         if (!page.images.empty()) {
             Put("/XObject <<\n");
             for (int32_t image : page.images)
@@ -495,7 +639,8 @@ int32_t PdfWriter_WriteCatalog() {
 
 void PdfWriter_SetFont(int32_t fontNumber, double size) {
     std::string name = "F";
-    name += std::to_string(PdfFonts_ResourceOfFontNumber(fontNumber));
+    W().fontResource = PdfFonts_ResourceOfFontNumber(fontNumber);
+    name += std::to_string(W().fontResource);
     W().fontName = name;
     W().fontSize = size;
 }
@@ -534,6 +679,7 @@ void PdfWriter_Text(const std::string& text, double x, double y) {
     Emit("%.3f %.3f Td\n", x, y);
     Emit("(%s) Tj\n", text);
     Put("ET\n");
+    NoteCodes(text);
 }
 
 void PdfWriter_DrawImage(int32_t image, int32_t width, int32_t height, int32_t x, int32_t y) {

@@ -1,8 +1,8 @@
 // The PDF object writer: one PDF 1.4 file written in a single forward pass, its objects
 // numbered in writing order, page content streams operator by operator, embedded files
-// (zlib), JPEG images, the 161 font resources, the catalog, the page tree, the
-// cross-reference table and the trailer. One file at a time (one module-wide state); the PDF
-// document drives it in the order attachments, images, pages, end.
+// (zlib), JPEG images, the fonts the texts use (with the glyphs they use), the catalog, the
+// page tree, the cross-reference table and the trailer. One file at a time (one module-wide
+// state); the PDF document drives it in the order attachments, images, pages, end.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +24,11 @@ int32_t PdfWriter_WriteImage(const std::string& path, int32_t width, int32_t hei
 // Opens and closes the content stream of the next page (size in points).
 void PdfWriter_BeginStream(double pageWidth, double pageHeight);
 void PdfWriter_EndStream();
-// Writes the fonts, the encodings, the catalog, the outlines, the page tree, the pages, the
-// cross-reference table and the trailer, and closes the file: 0 on success; non-zero when any
-// write of the file failed or closing it failed.
+// Writes the fonts the texts used (each a Type 3 font with the glyphs of the codes they used,
+// drawn from the face its widths come from; named only, for a machine without that face), the
+// catalog, the outlines, the page tree, the pages (each listing the fonts of its own texts),
+// the cross-reference table and the trailer, and closes the file: 0 on success; non-zero
+// when any write of the file failed or closing it failed.
 int32_t PdfWriter_WriteCatalog();
 // Font number = 4 x family index + style (0 regular, 1 bold, 2 bold italic, 3 italic).
 void PdfWriter_SetFont(int32_t fontNumber, double size);

@@ -310,28 +310,19 @@ bool Archive::ReadString(std::string* out) {
 
 bool Archive::ReadCompressedBuffer(std::vector<uint8_t>* out, size_t maxSize) {
     out->clear();
-    uint64_t size = 0;
-    if (version_ >= 50) {
-        int64_t s = 0;
-        if (!ReadInt64(&s))
-            return false;
-        if (s < 0)
-            return Fail("a compressed buffer has a negative size");
-        size = static_cast<uint64_t>(s);
-    } else {
-        uint32_t s = 0;
-        if (!ReadUInt32(&s))
-            return false;
-        size = s;
-    }
+    // The size is a 4-byte count in every version; an empty buffer is that count alone.
+    uint32_t stored = 0;
+    if (!ReadUInt32(&stored))
+        return false;
+    const uint64_t size = stored;
+    if (size == 0)
+        return true;
     uint32_t crc = 0;
     uint8_t method = 0;
     if (!ReadUInt32(&crc) || !ReadByte(&method))
         return false;
     if (size > maxSize)
         return Fail("a compressed buffer of " + std::to_string(size) + " bytes is too large");
-    if (size == 0)
-        return true;
     if (method == 0) {
         out->resize(static_cast<size_t>(size));
         if (!ReadBytes(out->data(), out->size()))

@@ -106,9 +106,10 @@ public:
     bool ReadString(std::string* out);
     // A count of items of itemSize bytes that must fit in what is left of the chunk.
     bool ReadCount(int32_t* count, size_t itemSize);
-    // A compressed buffer: its size (4 bytes before version 50, 8 from 50 on), the CRC32 of the
-    // inflated bytes, the method (0 stored, 1 zlib in an anonymous chunk). Refused when it is
-    // larger than maxSize, when it does not inflate to exactly its size or its CRC differs.
+    // A compressed buffer: its size (4 bytes in every version; nothing follows a size of 0),
+    // the CRC32 of the inflated bytes, the method (0 stored, 1 zlib in an anonymous chunk).
+    // Refused when it is larger than maxSize, when it does not inflate to exactly its size or
+    // its CRC differs.
     bool ReadCompressedBuffer(std::vector<uint8_t>* out, size_t maxSize);
 
     // Why the last operation failed ("" after none).

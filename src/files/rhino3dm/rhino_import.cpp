@@ -197,8 +197,7 @@ void Converter::DumpGeometry(const Geometry& g) {
     case ClassKind::Mesh:
         dump_.Line("vertex count = " + std::to_string(g.mesh.vertexCount) + " face count = " +
                    std::to_string(g.mesh.faceCount) +
-                   (g.mesh.normals.empty() ? "" : " with vertex normals") +
-                   (g.mesh.hasFaceNormals ? " with face normals" : ""));
+                   (g.mesh.normals.empty() ? "" : " with vertex normals"));
         break;
     case ClassKind::Brep:
         dump_.Line("surfaces = " + std::to_string(g.brep.surfaces.size()) + " edges = " +
@@ -243,6 +242,9 @@ void Converter::ApplyAttributes(EntData* entity, const ObjectAttributes& attr, b
     else if (attr.colourSource == 1)
         colour = attr.colour;
     ImpSetPen(&res, entity, Rgb(colour));
+    // The object's name in the file is the entity's name.
+    if (!attr.name.empty())
+        ImpSetName(&res, entity, attr.name.c_str());
     if (attr.mode == 1)
         entity->Header.shown = 0;
     else if (attr.mode == 2)

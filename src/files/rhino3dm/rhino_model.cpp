@@ -131,8 +131,14 @@ private:
     // and, when the flag is 1, the object.
     bool ReadGeometryArray(std::vector<std::unique_ptr<Geometry>>* out, int depth);
     // An index list: its count, then the indices, each checked against size.
-    bool ReadIndices(std::vector<int32_t>* out, size_t size);
-    bool ReadIndex(int32_t* out, size_t size, bool noneAllowed);
+    // A count and that many integers.
+    bool ReadIndices(std::vector<int32_t>* out);
+    // An index of one brep table into another of size entries (-1 allowed where noneAllowed);
+    // false with a warning when it points outside.
+    bool CheckIndex(int32_t index, size_t size, bool noneAllowed);
+    // Opens the anonymous chunk of a brep's topology table and reads its version and count;
+    // false (the chunk closed again) when it is not one.
+    bool BeginTopologyTable(size_t level, int32_t* count);
 
     Archive& a_;
     Model& m_;
@@ -502,16 +508,16 @@ bool Reader::ReadMesh(MeshData* m) {
         if (flag && !a_.SkipChunk())
             return false;
     }
-    // The faces: the size of an index (1, 2 or 4 bytes), then four indices a face.
-    uint8_t indexSize = 0;
-    if (!a_.ReadByte(&indexSize) || (indexSize != 1 && indexSize != 2 && indexSize != 4))
+    // The faces: the size of an index (an integer: 1, 2 or 4 bytes), then four indices a face.
+    int32_t indexSize = 0;
+    if (!a_.ReadInt32(&indexSize) || (indexSize != 1 && indexSize != 2 && indexSize != 4))
         return false;
-    if (a_.Remaining() / (4u * indexSize) < static_cast<size_t>(m->faceCount))
+    if (a_.Remaining() / (4u * static_cast<size_t>(indexSize)) < static_cast<size_t>(m->faceCount))
         return false;
     m->faces.resize(static_cast<size_t>(m->faceCount) * 4);
     for (int32_t& v : m->faces) {
         uint8_t b[4] = {};
-        if (!a_.ReadBytes(b, indexSize))
+        if (!a_.ReadBytes(b, static_cast<size_t>(indexSize)))
             return false;
         v = indexSize == 1 ? b[0]
             : indexSize == 2 ? static_cast<int32_t>(b[0] | (b[1] << 8))
@@ -520,8 +526,9 @@ bool Reader::ReadMesh(MeshData* m) {
         if (v < 0 || v >= m->vertexCount)
             return false;
     }
-    // The compressed arrays: positions, vertex normals, texture coordinates, curvatures,
-    // colours, then the face normals.
+    // The compressed arrays: positions, vertex normals, texture coordinates, curvatures and
+    // colours. What later versions add behind them (texture and surface parameters, n-gons,
+    // double-precision copies of the positions) is not needed and is skipped with the chunk.
     std::vector<uint8_t> bytes;
     if (!ReadArray(&bytes, m->vertexCount, 12) ||
         bytes.size() != static_cast<size_t>(m->vertexCount) * 12)
@@ -537,9 +544,6 @@ bool Reader::ReadMesh(MeshData* m) {
     if (!ReadArray(&bytes, m->vertexCount, 8) || !ReadArray(&bytes, m->vertexCount, 16) ||
         !ReadArray(&bytes, m->vertexCount, 4))
         return false;
-    if (!ReadArray(&bytes, m->faceCount, 12))
-        return false;
-    m->hasFaceNormals = m->faceCount > 0 && !bytes.empty();
     for (float v : m->vertices)
         if (!std::isfinite(v))
             return false;
@@ -575,28 +579,38 @@ bool Reader::ReadText(TextData* t, bool older) {
     return std::isfinite(t->height) && t->height > 0.0;
 }
 
-bool Reader::ReadIndex(int32_t* out, size_t size, bool noneAllowed) {
-    if (!a_.ReadInt32(out))
-        return false;
-    if (*out == -1 && noneAllowed)
+bool Reader::CheckIndex(int32_t index, size_t size, bool noneAllowed) {
+    if (index == -1 && noneAllowed)
         return true;
-    if (*out < 0 || static_cast<size_t>(*out) >= size) {
-        a_.ClearError();
-        m_.warnings.push_back("WARNING: A brep index " + std::to_string(*out) +
+    if (index < 0 || static_cast<size_t>(index) >= size) {
+        m_.warnings.push_back("WARNING: A brep index " + std::to_string(index) +
                               " is outside its array of " + std::to_string(size) + ".");
         return false;
     }
     return true;
 }
 
-bool Reader::ReadIndices(std::vector<int32_t>* out, size_t size) {
+bool Reader::ReadIndices(std::vector<int32_t>* out) {
     int32_t count = 0;
     if (!a_.ReadCount(&count, 4))
         return false;
     out->resize(static_cast<size_t>(count));
     for (int32_t& i : *out)
-        if (!ReadIndex(&i, size, false))
+        if (!a_.ReadInt32(&i))
             return false;
+    return true;
+}
+
+bool Reader::BeginTopologyTable(size_t level, int32_t* count) {
+    ChunkHeader h;
+    int32_t major = 0, minor = 0;
+    if (!a_.PeekChunk(&h) || h.typecode != kAnonymousChunk || !a_.BeginChunk(&h))
+        return false;
+    if (!a_.ReadChunkVersion(&major, &minor) || major != 1 || !a_.ReadInt32(count) ||
+        *count < 0 || static_cast<size_t>(*count) > a_.Remaining()) {
+        a_.Unwind(level);
+        return false;
+    }
     return true;
 }
 
@@ -637,49 +651,110 @@ bool Reader::ReadBrep(BrepData* b, int depth) {
     if (!ReadGeometryArray(&b->curves2d, depth) || !ReadGeometryArray(&b->curves3d, depth) ||
         !ReadGeometryArray(&b->surfaces, depth))
         return false;
-    // The counts of the topology come first, so that every index into it is checked as it is
-    // read; the indices into the geometry arrays are checked where the faces are made.
-    int32_t counts[5] = {};
-    for (int32_t& n : counts)
-        if (!a_.ReadCount(&n, 4))
-            return false;
-    const size_t nv = static_cast<size_t>(counts[0]), ne = static_cast<size_t>(counts[1]),
-                 nt = static_cast<size_t>(counts[2]), nl = static_cast<size_t>(counts[3]),
-                 nf = static_cast<size_t>(counts[4]);
-    b->vertices.resize(nv);
-    for (BrepVertex& v : b->vertices)
-        if (!a_.ReadDoubles(&v.point.x, 3))
-            return false;
-    for (size_t i = 0; i < ne; ++i) {
+    // The topology: vertices, edges, trims, loops and faces, each table an anonymous chunk of
+    // its own (version 1) holding its count and its records, every record led by its own
+    // index. What follows the faces (the box, render meshes, solid flags) is not needed.
+    const size_t level = a_.Depth();
+    const auto fail = [&] {
+        a_.Unwind(level);
+        return false;
+    };
+    int32_t count = 0;
+    int32_t index = 0;
+    double skip[8];
+    if (!BeginTopologyTable(level, &count))
+        return false;
+    b->vertices.resize(static_cast<size_t>(count));
+    for (BrepVertex& v : b->vertices) {
+        std::vector<int32_t> edges;
+        if (!a_.ReadInt32(&index) || !a_.ReadDoubles(&v.point.x, 3) || !ReadIndices(&edges) ||
+            !a_.ReadDouble(skip))
+            return fail();
+    }
+    if (!a_.EndChunk() || !BeginTopologyTable(level, &count))
+        return fail();
+    for (int32_t i = 0; i < count; ++i) {
         BrepEdge e;
-        if (!a_.ReadInt32(&e.curve3d) ||
-            !ReadIndex(&e.vertex[0], nv, false) || !ReadIndex(&e.vertex[1], nv, false) ||
-            !ReadIndices(&e.trims, nt))
-            return false;
+        int32_t reversed = 0;
+        // Index, 3D curve, reversal and domain of the curve it uses, vertices, trims,
+        // tolerance, and from version 3 on its own domain.
+        if (!a_.ReadInt32(&index) || !a_.ReadInt32(&e.curve3d) || !a_.ReadInt32(&reversed) ||
+            !a_.ReadDoubles(skip, 2) || !a_.ReadInt32(&e.vertex[0]) || !a_.ReadInt32(&e.vertex[1]) ||
+            !ReadIndices(&e.trims) || !a_.ReadDouble(skip) ||
+            (a_.Version() >= 3 && !a_.ReadDoubles(skip, 2)))
+            return fail();
         b->edges.push_back(std::move(e));
     }
-    for (size_t i = 0; i < nt; ++i) {
+    if (!a_.EndChunk() || !BeginTopologyTable(level, &count))
+        return fail();
+    for (int32_t i = 0; i < count; ++i) {
         BrepTrim t;
-        if (!a_.ReadInt32(&t.curve2d) || !ReadIndex(&t.edge, ne, true) ||
-            !ReadIndex(&t.loop, nl, false) || !a_.ReadInt32(&t.iso))
-            return false;
+        int32_t vertices[2] = {}, reversed = 0, type = 0;
+        uint8_t flags[32];
+        // Index, 2D curve, its domain, edge, vertices, reversal against the edge, type, iso,
+        // loop, tolerances; from version 3 on the trim's domain and 32 flag bytes, else two
+        // points; then the two legacy tolerances.
+        if (!a_.ReadInt32(&index) || !a_.ReadInt32(&t.curve2d) || !a_.ReadDoubles(skip, 2) ||
+            !a_.ReadInt32(&t.edge) || !a_.ReadInt32(&vertices[0]) || !a_.ReadInt32(&vertices[1]) ||
+            !a_.ReadInt32(&reversed) || !a_.ReadInt32(&type) || !a_.ReadInt32(&t.iso) ||
+            !a_.ReadInt32(&t.loop) || !a_.ReadDoubles(skip, 2))
+            return fail();
+        const bool more = a_.Version() >= 3 ? a_.ReadDoubles(skip, 2) && a_.ReadBytes(flags, 32)
+                                            : a_.ReadDoubles(skip, 6);
+        if (!more || !a_.ReadDoubles(skip, 2))
+            return fail();
+        // Only the side isos (west, south, east, north) run along the parameter rectangle.
+        if (t.iso < 3 || t.iso > 6)
+            t.iso = 0;
         b->trims.push_back(t);
     }
-    for (size_t i = 0; i < nl; ++i) {
+    if (!a_.EndChunk() || !BeginTopologyTable(level, &count))
+        return fail();
+    for (int32_t i = 0; i < count; ++i) {
         BrepLoop l;
-        if (!ReadIndices(&l.trims, nt) || !a_.ReadInt32(&l.type) || !ReadIndex(&l.face, nf, false))
-            return false;
+        if (!a_.ReadInt32(&index) || !ReadIndices(&l.trims) || !a_.ReadInt32(&l.type) ||
+            !a_.ReadInt32(&l.face))
+            return fail();
         b->loops.push_back(std::move(l));
     }
-    for (size_t i = 0; i < nf; ++i) {
+    if (!a_.EndChunk() || !BeginTopologyTable(level, &count))
+        return fail();
+    for (int32_t i = 0; i < count; ++i) {
         BrepFace f;
-        int32_t reversed = 0;
-        if (!a_.ReadInt32(&f.surface) || !a_.ReadInt32(&reversed) ||
-            !ReadIndices(&f.loops, nl))
-            return false;
+        int32_t reversed = 0, material = 0;
+        if (!a_.ReadInt32(&index) || !ReadIndices(&f.loops) || !a_.ReadInt32(&f.surface) ||
+            !a_.ReadInt32(&reversed) || !a_.ReadInt32(&material))
+            return fail();
         f.reversed = reversed != 0;
         b->faces.push_back(std::move(f));
     }
+    if (!a_.EndChunk())
+        return fail();
+    // Every index between the tables points into its table (a singular trim has no edge); the
+    // indices into the geometry arrays are checked where the faces are made.
+    const size_t nv = b->vertices.size(), ne = b->edges.size(), nt = b->trims.size(),
+                 nl = b->loops.size(), nf = b->faces.size();
+    for (const BrepEdge& e : b->edges) {
+        if (!CheckIndex(e.vertex[0], nv, false) || !CheckIndex(e.vertex[1], nv, false))
+            return false;
+        for (int32_t t : e.trims)
+            if (!CheckIndex(t, nt, false))
+                return false;
+    }
+    for (const BrepTrim& t : b->trims)
+        if (!CheckIndex(t.edge, ne, true) || !CheckIndex(t.loop, nl, false))
+            return false;
+    for (const BrepLoop& l : b->loops) {
+        if (!CheckIndex(l.face, nf, false))
+            return false;
+        for (int32_t t : l.trims)
+            if (!CheckIndex(t, nt, false))
+                return false;
+    }
+    for (const BrepFace& f : b->faces)
+        for (int32_t l : f.loops)
+            if (!CheckIndex(l, nl, false))
+                return false;
     return true;
 }
 

@@ -79,14 +79,14 @@ struct NurbsCurveData {
 };
 
 // A mesh: float positions, vertex normals when the file holds them, faces of four corner
-// indices (a triangle repeats its third corner, as the format stores it).
+// indices (a triangle repeats its third corner, as the format stores it). The format keeps no
+// face normals.
 struct MeshData {
     int32_t vertexCount = 0;
     int32_t faceCount = 0;
     std::vector<float> vertices;     // 3 per vertex
     std::vector<float> normals;      // 3 per vertex, or empty
     std::vector<int32_t> faces;      // 4 per face
-    bool hasFaceNormals = false;
     bool IsQuad(int32_t f) const { return faces[static_cast<size_t>(f) * 4 + 2] != faces[static_cast<size_t>(f) * 4 + 3]; }
 };
 

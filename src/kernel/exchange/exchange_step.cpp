@@ -586,11 +586,20 @@ void AddItem(const Handle(XCAFDoc_ShapeTool)& shapes, const Handle(XCAFDoc_Color
     if (!item.body || item.body->Shape().IsNull())
         return;
     const TopoDS_Shape& original = item.body->Shape();
-    const bool scaled = fromInches != 1.0;
+    // A placed shape (a part read from an assembly keeps its placement as a location) goes to
+    // the document unplaced, its placement and the scale put into the geometry: the writer
+    // gives a located top-level shape no style, so its colours would be lost.
+    const TopLoc_Location placement = original.Location();
+    const bool scaled = fromInches != 1.0 || !placement.IsIdentity();
     std::optional<BRepBuilderAPI_Transform> scaler;
     if (scaled)
-        scaler.emplace(original, ScaleBy(fromInches), Standard_True);
+        scaler.emplace(original.Located(TopLoc_Location()),
+                       ScaleBy(fromInches) * placement.Transformation(), Standard_True);
     const TopoDS_Shape shape = scaled ? scaler->Shape() : original;
+    // A sub-shape of the placed shape as the same sub-shape of the unplaced one.
+    const auto unplaced = [&placement](const TopoDS_Shape& sub) {
+        return sub.Located(placement.Inverted() * sub.Location());
+    };
     if (shape.IsNull())
         return;
     const TDF_Label label = shapes->AddShape(shape, false, false);
@@ -607,7 +616,7 @@ void AddItem(const Handle(XCAFDoc_ShapeTool)& shapes, const Handle(XCAFDoc_Color
         if (it.Key().ShapeType() != TopAbs_FACE)
             continue;
         const TDF_Label sub =
-            shapes->AddSubShape(label, scaled ? scaler->ModifiedShape(it.Key()) : it.Key());
+            shapes->AddSubShape(label, scaled ? scaler->ModifiedShape(unplaced(it.Key())) : it.Key());
         if (sub.IsNull())
             continue;
         const KernelRgb& k = it.Value();

@@ -810,7 +810,13 @@ std::string AiExport_FontName(const std::string& fontName) {
     for (const auto& n : kNames)
         if (fontName == n.from)
             return n.to;
-    return fontName;
+    // Any other face by its name as one PostScript name: blanks and the characters that end a
+    // name there are left out ("Frutiger Light" is written /_FrutigerLight).
+    std::string name;
+    for (const char c : fontName)
+        if (static_cast<unsigned char>(c) > ' ' && c != 127 && !std::strchr("()<>[]{}/%", c))
+            name += c;
+    return name.empty() ? "Helvetica" : name;
 }
 
 std::string AiExport_CtimeText(int64_t seconds) {

@@ -253,7 +253,7 @@ TEST_F(AiExportTest, ValuesWrittenForEachKind) {
              b->style.fontId = FONT_GetIdAt(other);
          },
          {"0 To\r\n1 0 0 1 0.000000 0.000000 0 Tp\r\n0 Tv\r\nTP\r\n0 Tr\r\n/_CourierNewPSMT ",
-          " Tf\r\n(a\\(b\\)) Tx\r\nTO\r\n", "/_Frutiger Light "},
+          " Tf\r\n(a\\(b\\)) Tx\r\nTO\r\n", "/_FrutigerLight "},
          {}},
     };
     for (const Row& r : rows) {
@@ -340,6 +340,9 @@ TEST_F(AiExportTest, GhostscriptDrawsTheExportedPaths) {
     poly->FillColor = RGB8(0, 0, 255);
     auto* text = Add(new TextClass(Pt3D(2.5, 1.2, 0), "HHH"));
     text->Header.lineStyle.color = RGB8(0, 160, 0);
+    // A face whose name holds a blank is still one PostScript name.
+    auto* framed = Add(new TextClass(Pt3D(3.5, 1.2, 0), "F"));
+    framed->style.fontId = FONT_GetIdAt(FONT_AddFace("Frutiger Light"));
     // The page moved up and right so that the line at page y 0 is drawn whole.
     const std::string ps = dir.file("page.ps");
     ASSERT_TRUE(zdtest::WriteFileBytes(ps, "100 100 translate\n" + AiExport_Text(2)));

@@ -280,7 +280,7 @@ size_t Reader::readXData(Object& o, const Record& r) {
         const Field& g = r.groups[i];
         if (g.code == 1001) {
             o.xdata.push_back({g.value.asString(), {}});
-        } else if (g.code > 1001 && g.code <= 1071) {
+        } else if (g.code >= 1000 && g.code <= 1071) {
             if (groupTypeOf(g.code) == GroupType::Handle)
                 o.xdata.back().groups.push_back(GroupValue::handle(g.code, handleOf(g)));
             else

@@ -64,6 +64,24 @@ template <class T> std::vector<T*> ModelEntities(const Database& db) {
     return out;
 }
 
+// Groups as text, for the messages of failed comparisons.
+std::string Show(const Groups& groups) {
+    std::string out;
+    for (const GroupValue& g : groups) {
+        out += std::to_string(g.code()) + ":";
+        if (g.holdsText())
+            out += "\"" + g.asString() + "\"";
+        else if (g.holdsBytes())
+            out += std::to_string(g.asBytes().size()) + " bytes";
+        else if (g.type() == GroupType::Double)
+            out += std::to_string(g.asDouble());
+        else
+            out += std::to_string(g.asInt());
+        out += " ";
+    }
+    return out;
+}
+
 // ---- a description of a drawing, compared field by field ---------------------------------------
 
 struct Snapshot {
@@ -292,6 +310,14 @@ TEST(DxfReader, EveryVersionThatEzdxfWroteGivesTheSameDrawing) {
     EXPECT_NEAR(ModelEntities<Arc>(ref)[0]->startAngle, kPi / 6, 1e-12);
     EXPECT_GT(ModelEntities<MText>(ref)[0]->contents.size(), 300u);
     EXPECT_EQ(ModelEntities<Spline>(ref)[0]->weights.size(), 4u);
+    // ezdxf names a current dimension style ("ISO-25") that its table lacks: the name stays.
+    EXPECT_EQ(ref.header().dimstyle, kNullHandle);
+    ASSERT_NE(ref.header().raw("$DIMSTYLE"), nullptr);
+    EXPECT_EQ(ref.header().raw("$DIMSTYLE")->at(0).asString(), "ISO-25");
+    EXPECT_EQ(ref.recordName(ref.header().clayer), "0");
+    EXPECT_EQ(ref.header().raw("$CLAYER"), nullptr);
+    EXPECT_EQ(ref.header().acadver, "AC1015");
+    EXPECT_FALSE(ref.classes().empty());
     const auto& standard = ref.open<DimStyle>(ref.findRecord(TableKind::DimStyle, "Standard"));
     EXPECT_EQ(standard.vars.dimasz(), 2.5);
     EXPECT_EQ(standard.vars.dimtad(), 1);
@@ -305,6 +331,34 @@ TEST(DxfReader, EveryVersionThatEzdxfWroteGivesTheSameDrawing) {
         const bool r12 = std::string(name).find("r12") != std::string::npos;
         if (!r12) {
             ExpectSame(Describe(*db, false), full, name);
+            // The binary twin holds the same objects under the same handles and owners.
+            const std::string file(name);
+            if (file.find("_bin") == std::string::npos)
+                continue;
+            const auto text = readDxfFile(zdtest::FixturePath("dxf/" + file.substr(0, file.size() - 8) + ".dxf"));
+            ASSERT_EQ(db->handles(), text->handles());
+            for (Handle h : db->handles()) {
+                EXPECT_EQ(db->getObject(h)->dxfName(), text->getObject(h)->dxfName()) << h;
+                EXPECT_EQ(db->getObject(h)->owner, text->getObject(h)->owner) << h;
+                // (ezdxf stamps each save with its time in a DICTIONARYVAR.)
+                if (db->getObject(h)->dxfName() != "DICTIONARYVAR")
+                    EXPECT_EQ(Show(db->getObject(h)->rawGroups), Show(text->getObject(h)->rawGroups))
+                    << h << " " << db->getObject(h)->dxfName();
+                EXPECT_EQ(db->getObject(h)->xdata, text->getObject(h)->xdata) << h;
+            }
+            // (The times and the version stamps of the two saves aside.)
+            auto untimed = [](const Database& d) {
+                std::vector<HeaderVariable> v;
+                for (const HeaderVariable& h : d.header().rawVariables())
+                    if (h.name.rfind("$TD", 0) != 0 && h.name != "$VERSIONGUID")
+                        v.push_back(h);
+                return v;
+            };
+            const auto binaryVariables = untimed(*db), textVariables = untimed(*text);
+            ASSERT_EQ(binaryVariables.size(), textVariables.size());
+            for (size_t i = 0; i < binaryVariables.size(); ++i)
+                EXPECT_EQ(binaryVariables[i].name + " " + Show(binaryVariables[i].groups),
+                          textVariables[i].name + " " + Show(textVariables[i].groups));
             continue;
         }
         // R12 has none of the kinds that came with R13 and R2000 (ellipses, splines, rays,
@@ -428,7 +482,214 @@ TEST(DxfReader, TheBinaryFormOfR12ReadsOneByteCodes) {
     EXPECT_EQ(line.xdataFor("APP")->at(0).asInt(), 77);
 }
 
+TEST(DxfReader, DimensionStylesOfTheOlderFormNameTheirArrowBlocks) {
+    // A DIMSTYLE record as R12 writes it: the handle in 105, the arrow blocks by name in 5, 6
+    // and 7 (the block of 7 is missing and stays a group of the record).
+    const auto db = readDxf(
+        Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {9, "$DIMBLK"}, {1, "ARROWB"},
+             {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "DIMSTYLE"}, {70, "1"},
+             {0, "DIMSTYLE"}, {105, "2B"}, {2, "Arch"}, {70, "0"}, {3, ""}, {4, ""}, {5, "ARROWB"}, {6, ""},
+             {7, "MISSING"}, {41, "0.25"}, {77, "1"}, {0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"},
+             {0, "BLOCK"}, {8, "0"}, {2, "ARROWB"}, {70, "0"}, {10, "0"}, {20, "0"}, {0, "ENDBLK"},
+             {0, "ENDSEC"}, {0, "EOF"}}));
+    const Handle arch = db->findRecord(TableKind::DimStyle, "Arch");
+    EXPECT_EQ(arch, 0x2Bu);
+    const auto& style = db->open<DimStyle>(arch);
+    const Handle arrow = db->findRecord(TableKind::Block, "ARROWB");
+    EXPECT_EQ(style.vars.dimblk(), arrow);
+    EXPECT_EQ(style.vars.dimblk1(), kNullHandle);
+    EXPECT_EQ(style.vars.dimblk2(), kNullHandle);
+    EXPECT_EQ(style.rawGroups, (Groups{GroupValue::text(7, "MISSING")}));
+    EXPECT_EQ(style.vars.dimasz(), 0.25);
+    EXPECT_EQ(style.vars.dimtad(), 1);
+    EXPECT_EQ(db->header().dimVars.dimblk(), arrow);
+}
+
+TEST(DxfReader, TableRecordsTakeTheirFieldsAndASecondRecordOfANameIsKeptApart) {
+    auto table = [](const char* name, const std::string& records) {
+        return Dxf({{0, "TABLE"}, {2, name}, {70, "2"}}) + records + Dxf({{0, "ENDTAB"}});
+    };
+    const auto db = readDxf(
+        Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$CLAYER"}, {8, "Pipes"},
+             {0, "ENDSEC"}, {0, "SECTION"}, {2, "TABLES"}}) +
+        table("VPORT", Dxf({{0, "VPORT"}, {5, "60"}, {2, "*ACTIVE"}, {70, "0"}, {12, "3"}, {22, "4"}, {40, "12.5"},
+                            {41, "1.5"}, {51, "90"}, {76, "1"}, {0, "VPORT"}, {5, "61"}, {2, "*ACTIVE"}, {40, "7"}})) +
+        table("LTYPE", Dxf({{0, "LTYPE"}, {5, "62"}, {2, "BATT"}, {70, "0"}, {3, "Batting"}, {72, "65"}, {73, "2"},
+                            {40, "1.5"}, {49, "1.0"}, {74, "4"}, {75, "132"}, {340, "63"}, {46, "0.1"}, {50, "0.5"},
+                            {44, "-0.1"}, {45, "-0.05"}, {49, "-0.5"}, {74, "0"}})) +
+        table("LAYER", Dxf({{0, "LAYER"}, {5, "64"}, {2, "Pipes"}, {70, "5"}, {62, "-3"}, {420, "65280"},
+                            {6, "BATT"}, {290, "0"}, {370, "211"}})) +
+        table("STYLE", Dxf({{0, "STYLE"}, {5, "63"}, {2, "Label"}, {70, "0"}, {40, "0"}, {41, "0.8"}, {50, "15"},
+                            {71, "2"}, {42, "2.5"}, {3, "arial.ttf"}, {4, ""}, {1001, "ACAD"}, {1000, "Arial"},
+                            {1071, "50331682"}})) +
+        table("VIEW", Dxf({{0, "VIEW"}, {5, "65"}, {2, "Front"}, {70, "0"}, {40, "10"}, {10, "1"}, {20, "2"},
+                           {41, "20"}, {11, "0"}, {21, "-1"}, {31, "0"}, {50, "30"}})) +
+        table("UCS", Dxf({{0, "UCS"}, {5, "66"}, {2, "Tilted"}, {70, "0"}, {10, "1"}, {20, "2"}, {30, "3"}, {11, "0"},
+                          {21, "1"}, {31, "0"}, {12, "-1"}, {22, "0"}, {32, "0"}, {146, "4.5"}})) +
+        table("APPID", Dxf({{0, "APPID"}, {5, "67"}, {2, "ZANDOR"}, {70, "0"}})) +
+        Dxf({{0, "ENDSEC"}, {0, "EOF"}}));
+    const auto& active = db->open<ViewportRecord>(db->findRecord(TableKind::Viewport, "*ACTIVE"));
+    EXPECT_EQ(active.handle(), 0x60u);
+    EXPECT_EQ(active.viewCenter, (Point2{3, 4}));
+    EXPECT_EQ(active.viewHeight, 12.5);
+    EXPECT_NEAR(active.viewTwist, kPi / 2, 1e-15);
+    EXPECT_TRUE(active.gridOn);
+    // The second viewport of the split screen.
+    const auto* second = tryCast<GenericObject>(db->getObject(0x61));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->dxfName(), "VPORT");
+    EXPECT_EQ(second->owner, db->viewportTableId());
+
+    const auto& batt = db->open<Linetype>(db->findRecord(TableKind::Linetype, "BATT"));
+    EXPECT_EQ(batt.description, "Batting");
+    EXPECT_EQ(batt.patternLength, 1.5);
+    ASSERT_EQ(batt.dashes.size(), 2u);
+    EXPECT_EQ(batt.dashes[0].shapeFlags, 4);
+    EXPECT_EQ(batt.dashes[0].shapeNumber, 132);
+    EXPECT_EQ(batt.dashes[0].style, 0x63u);
+    EXPECT_EQ(batt.dashes[0].scale, 0.1);
+    EXPECT_EQ(batt.dashes[0].offset, (Point2{-0.1, -0.05}));
+    EXPECT_EQ(batt.dashes[1].length, -0.5);
+
+    const auto& pipes = db->open<Layer>(db->findRecord(TableKind::Layer, "Pipes"));
+    EXPECT_TRUE(pipes.off);
+    EXPECT_TRUE(pipes.isFrozen());
+    EXPECT_TRUE(pipes.isLocked());
+    EXPECT_EQ(pipes.color.rgb(), (Rgb{0, 255, 0}));
+    EXPECT_EQ(db->recordName(pipes.linetype), "BATT");
+    EXPECT_FALSE(pipes.plottable);
+    EXPECT_EQ(pipes.lineWeight, 211);
+    EXPECT_EQ(db->header().clayer, pipes.handle());
+
+    const auto& label = db->open<TextStyle>(db->findRecord(TableKind::TextStyle, "Label"));
+    EXPECT_EQ(label.widthFactor, 0.8);
+    EXPECT_NEAR(label.obliqueAngle, kPi / 12, 1e-15);
+    EXPECT_EQ(label.fontFile, "arial.ttf");
+    EXPECT_EQ(label.typeface, "Arial");
+    EXPECT_TRUE(label.bold);
+    EXPECT_TRUE(label.italic);
+    EXPECT_EQ(label.pitchAndFamily, 34);
+
+    const auto& front = db->open<View>(db->findRecord(TableKind::View, "Front"));
+    EXPECT_EQ(front.center, (Point2{1, 2}));
+    EXPECT_EQ(front.viewDirection, (Vector3{0, -1, 0}));
+    EXPECT_EQ(front.width, 20);
+    const auto& tilted = db->open<Ucs>(db->findRecord(TableKind::Ucs, "Tilted"));
+    EXPECT_EQ(tilted.origin, (Point3{1, 2, 3}));
+    EXPECT_EQ(tilted.yAxis, (Vector3{-1, 0, 0}));
+    EXPECT_EQ(tilted.elevation, 4.5);
+    EXPECT_EQ(db->findRecord(TableKind::RegApp, "ZANDOR"), 0x67u);
+}
+
 // ---- the kinds --------------------------------------------------------------------------------
+
+TEST(DxfReader, CurvesAndFacesTakeEachGroupToItsFieldWithTheCommonEntityGroups) {
+    const auto db = readDxf(VersionFile("AC1015",
+        // An arc with every common group: layer, line type, colour index and true colour, line
+        // weight, line-type scale, invisible, thickness, extrusion and two applications' data.
+        Dxf({{0, "ARC"}, {5, "50"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "Walls"}, {6, "DASHED"}, {62, "5"},
+             {420, "16711935"}, {370, "35"}, {48, "2.5"}, {60, "1"}, {39, "0.75"}, {100, "AcDbCircle"}, {10, "1"},
+             {20, "2"}, {30, "3"}, {40, "4"}, {210, "0"}, {220, "0"}, {230, "-1"}, {100, "AcDbArc"}, {50, "90"},
+             {51, "180"}, {1001, "APP1"}, {1000, "first"}, {1040, "1.25"}, {1001, "APP2"}, {1005, "1F"},
+             {1071, "70000"}}) +
+        Dxf({{0, "ELLIPSE"}, {10, "1"}, {20, "1"}, {30, "0"}, {11, "3"}, {21, "0"}, {31, "0"}, {210, "0"},
+             {220, "0"}, {230, "1"}, {40, "0.5"}, {41, "0.25"}, {42, "3.0"}}) +
+        // A rational cubic spline with four control points, one fit point and its tangents.
+        Dxf({{0, "SPLINE"}, {210, "0"}, {220, "0"}, {230, "1"}, {70, "12"}, {71, "3"}, {72, "8"}, {73, "4"},
+             {74, "1"}, {42, "1e-9"}, {43, "1e-8"}, {44, "1e-7"}, {12, "1"}, {22, "0"}, {32, "0"}, {13, "0"},
+             {23, "1"}, {33, "0"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"}, {40, "1"},
+             {40, "1"}, {41, "1"}, {41, "0.5"}, {41, "2"}, {41, "1"}, {10, "0"}, {20, "0"}, {30, "0"}, {10, "2"},
+             {20, "4"}, {30, "0"}, {10, "5"}, {20, "4"}, {30, "1"}, {10, "7"}, {20, "0"}, {30, "0"}, {11, "3"},
+             {21, "3"}, {31, "0"}}) +
+        Dxf({{0, "RAY"}, {10, "1"}, {20, "2"}, {30, "3"}, {11, "0"}, {21, "1"}, {31, "0"}}) +
+        Dxf({{0, "XLINE"}, {10, "4"}, {20, "5"}, {30, "6"}, {11, "1"}, {21, "0"}, {31, "0"}}) +
+        Dxf({{0, "SOLID"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"}, {13, "1"}, {23, "1"}}) +
+        Dxf({{0, "TRACE"}, {10, "2"}, {20, "0"}, {11, "3"}, {21, "0"}, {12, "2"}, {22, "1"}, {13, "3"}, {23, "1"}}) +
+        Dxf({{0, "3DFACE"}, {10, "0"}, {20, "0"}, {30, "0"}, {11, "1"}, {21, "0"}, {31, "0"}, {12, "1"}, {22, "1"},
+             {32, "1"}, {13, "0"}, {23, "1"}, {33, "1"}, {70, "5"}}) +
+        Dxf({{0, "POINT"}, {10, "1"}, {20, "2"}, {30, "3"}, {50, "45"}})));
+    const Arc& arc = *ModelEntities<Arc>(*db).at(0);
+    EXPECT_EQ(arc.handle(), 0x50u);
+    EXPECT_EQ(db->layerName(arc), "Walls");
+    EXPECT_EQ(db->linetypeName(arc), "DASHED");
+    EXPECT_TRUE(arc.color.isTrueColor());
+    EXPECT_EQ(arc.color.rgb(), (Rgb{255, 0, 255}));
+    EXPECT_EQ(arc.lineWeight, 35);
+    EXPECT_EQ(arc.linetypeScale, 2.5);
+    EXPECT_TRUE(arc.invisible);
+    EXPECT_EQ(arc.thickness, 0.75);
+    EXPECT_EQ(arc.extrusion, (Vector3{0, 0, -1}));
+    EXPECT_EQ(arc.center, (Point3{1, 2, 3}));
+    EXPECT_EQ(arc.radius, 4);
+    EXPECT_NEAR(arc.startAngle, kPi / 2, 1e-15);
+    EXPECT_NEAR(arc.endAngle, kPi, 1e-15);
+    ASSERT_EQ(arc.xdata.size(), 2u);
+    EXPECT_EQ(*arc.xdataFor("APP1"), (Groups{GroupValue::text(1000, "first"), GroupValue::real(1040, 1.25)}));
+    EXPECT_EQ(*arc.xdataFor("APP2"), (Groups{GroupValue::handle(1005, 0x1F), GroupValue::integer(1071, 70000)}));
+    EXPECT_TRUE(arc.rawGroups.empty());
+
+    const Ellipse& ellipse = *ModelEntities<Ellipse>(*db).at(0);
+    EXPECT_EQ(ellipse.majorAxis, (Vector3{3, 0, 0}));
+    EXPECT_EQ(ellipse.radiusRatio, 0.5);
+    EXPECT_EQ(ellipse.startParam, 0.25);
+    EXPECT_EQ(ellipse.endParam, 3.0);
+
+    const Spline& spline = *ModelEntities<Spline>(*db).at(0);
+    EXPECT_EQ(spline.flags, 12);
+    EXPECT_TRUE(spline.isRational());
+    EXPECT_EQ(spline.degree, 3);
+    EXPECT_EQ(spline.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(spline.weights, (std::vector<double>{1, 0.5, 2, 1}));
+    ASSERT_EQ(spline.controlPoints.size(), 4u);
+    EXPECT_EQ(spline.controlPoints[2], (Point3{5, 4, 1}));
+    EXPECT_EQ(spline.fitPoints, (std::vector<Point3>{{3, 3, 0}}));
+    EXPECT_EQ(spline.startTangent, (Vector3{1, 0, 0}));
+    EXPECT_EQ(spline.endTangent, (Vector3{0, 1, 0}));
+    EXPECT_EQ(spline.normal, (Vector3{0, 0, 1}));
+    EXPECT_EQ(spline.knotTolerance, 1e-9);
+    EXPECT_EQ(spline.fitTolerance, 1e-7);
+
+    EXPECT_EQ(ModelEntities<Ray>(*db).at(0)->direction, (Vector3{0, 1, 0}));
+    EXPECT_EQ(ModelEntities<Xline>(*db).at(0)->basePoint, (Point3{4, 5, 6}));
+    EXPECT_EQ(ModelEntities<Solid2d>(*db).at(0)->corners[3], (Point3{1, 1, 0}));
+    EXPECT_EQ(ModelEntities<Trace>(*db).at(0)->corners[1], (Point3{3, 0, 0}));
+    EXPECT_EQ(ModelEntities<Face>(*db).at(0)->corners[2], (Point3{1, 1, 1}));
+    EXPECT_EQ(ModelEntities<Face>(*db).at(0)->invisibleEdges, 5);
+    EXPECT_NEAR(ModelEntities<Point>(*db).at(0)->xAxisAngle, kPi / 4, 1e-15);
+}
+
+TEST(DxfReader, EachDimensionTypeGivesItsKindWithItsDefiningPoints) {
+    struct Row {
+        int type;
+        const char* kind;
+        std::function<Point3(const Entity&)> point;  // the point of group 15 or 14
+        Point3 expected;
+    };
+    const Point3 p14{14, 0, 0}, p15{15, 0, 0};
+    const Row rows[] = {
+        {0, "RotatedDimension", [](const Entity& e) { return cast<RotatedDimension>(e).xLine2Point; }, p14},
+        {1, "AlignedDimension", [](const Entity& e) { return cast<AlignedDimension>(e).xLine2Point; }, p14},
+        {2, "TwoLineAngularDimension", [](const Entity& e) { return cast<TwoLineAngularDimension>(e).xLine2Start; }, p15},
+        {3, "DiametricDimension", [](const Entity& e) { return cast<DiametricDimension>(e).chordPoint; }, p15},
+        {4, "RadialDimension", [](const Entity& e) { return cast<RadialDimension>(e).chordPoint; }, p15},
+        {5, "ThreePointAngularDimension", [](const Entity& e) { return cast<ThreePointAngularDimension>(e).centerPoint; }, p15},
+        {6 + 64, "OrdinateDimension", [](const Entity& e) { return cast<OrdinateDimension>(e).leaderEndPoint; }, p14},
+    };
+    for (const Row& row : rows) {
+        const auto db = readDxf(EntitiesFile(Dxf({{0, "DIMENSION"}, {2, "*D1"}, {10, "10"}, {20, "0"}, {11, "11"},
+                                                  {21, "0"}, {70, std::to_string(row.type)}, {13, "13"}, {23, "0"},
+                                                  {14, "14"}, {24, "0"}, {15, "15"}, {25, "0"}, {16, "16"},
+                                                  {26, "0"}, {40, "2"}})));
+        const Entity& e = *ModelEntities<Dimension>(*db).at(0);
+        EXPECT_STREQ(e.isA().name, row.kind);
+        EXPECT_EQ(row.point(e), row.expected) << row.kind;
+        EXPECT_EQ(cast<Dimension>(e).textPosition, (Point3{11, 0, 0})) << row.kind;
+        // The block is missing: its name stays with the dimension.
+        EXPECT_EQ(findGroup(e.rawGroups, 2)->asString(), "*D1") << row.kind;
+        if (row.type == 6 + 64)
+            EXPECT_TRUE(cast<OrdinateDimension>(e).usingXAxis);
+    }
+}
 
 TEST(DxfReader, PolylinesKeepTheirWidthsBulgesFlagsCountsAndFaceNumbers) {
     const auto db = readDxf(EntitiesFile(

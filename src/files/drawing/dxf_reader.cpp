@@ -395,7 +395,8 @@ std::unique_ptr<Database> Reader::read() {
     haveLook_ = tokens_.next(look_);
     if (!haveLook_)
         throw Error(ErrorCode::DamagedFile, "DXF: the file is empty");
-    if (fileSeed_ == 0)
+    // Handles near the top of their range would leave the database no room for new ones.
+    if (fileSeed_ == 0 || fileSeed_ > (Handle{1} << 62))
         throw Error(ErrorCode::DamagedFile, "DXF: the file's handles leave no room for new ones");
     db_->setHandseed(fileSeed_);
 
@@ -602,6 +603,7 @@ void Reader::readTableRecord(TableKind kind, Handle table, const Record& r) {
     Common c;
     const size_t xstart = readXData(record, r);
     bool tagSeen = false;
+    std::vector<DimBlockName> arrows;  // taken over once the record is in its table
     int dashCount = -1;
     const Field* countGroup = nullptr;
     for (size_t i = 0; i < xstart; ++i) {
@@ -724,7 +726,7 @@ void Reader::readTableRecord(TableKind kind, Handle table, const Record& r) {
                 const DimVar var = g.code == 5 ? DimVar::Dimblk : g.code == 6 ? DimVar::Dimblk1 : DimVar::Dimblk2;
                 const std::string blockName = decodeText(g.raw);
                 if (!blockName.empty())
-                    dimBlockNames_.push_back({&s, var, blockName});
+                    arrows.push_back({&s, var, blockName, g.code});
             } else if (auto var = dimVarByCode(g.code)) {
                 if (groupTypeOf(g.code) == GroupType::Handle)
                     s.vars.set(*var, GroupValue::handle(g.code, handleOf(g)));
@@ -850,6 +852,7 @@ void Reader::readTableRecord(TableKind kind, Handle table, const Record& r) {
     }
     db_->addRecord(std::unique_ptr<SymbolTableRecord>(static_cast<SymbolTableRecord*>(object.release())),
                    c.handle);
+    dimBlockNames_.insert(dimBlockNames_.end(), arrows.begin(), arrows.end());
 }
 
 // ---- blocks ---------------------------------------------------------------------------------
@@ -1108,7 +1111,7 @@ void Reader::finish() {
         if (Handle h = db_->findRecord(TableKind::Block, ref.name))
             ref.style->vars.setHandle(ref.var, h);
         else
-            ref.style->rawGroups.push_back(GroupValue::text(dimVarInfo(ref.var).code, ref.name));
+            ref.style->rawGroups.push_back(GroupValue::text(ref.code, ref.name));
     }
     resolveHeaderReferences();
     checkOwners();

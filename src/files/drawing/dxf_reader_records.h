@@ -129,12 +129,17 @@ private:
         int code;
     };
     std::vector<BlockRef> blockRefs_;
+
+public:
     // DIMSTYLE records of the form before R2000 name their arrow blocks (5, 6, 7).
     struct DimBlockName {
         DimStyle* style;
         DimVar var;
         std::string name;
+        int code;  // 5, 6 or 7
     };
+
+private:
     std::vector<DimBlockName> dimBlockNames_;
 };
 

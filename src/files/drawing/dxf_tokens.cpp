@@ -109,12 +109,14 @@ TokenStream::TokenStream(std::string_view data) : data_(data) {
         start_ = kBinarySentinel.size();
         // The first group is 0 SECTION: a second zero byte means two-byte codes.
         wideCodes_ = !(data_.size() > start_ + 1 && data_[start_] == 0 && data_[start_ + 1] == 'S');
+    } else if (data_.substr(0, 3) == "\xEF\xBB\xBF") {
+        start_ = 3;  // the byte-order mark some editors put before a text file
     }
     rewind();
 }
 
 void TokenStream::rewind() {
-    pos_ = start_;
+    pos_ = start_;  // the text form counts lines, so a mark before the first line is no line
     line_ = 0;
 }
 

@@ -402,12 +402,16 @@ TEST(DxfReader, TextsKeepTheirBlanksAndNumbersIgnoreBlanksLineEndsAndTheLocale) 
 
 TEST(DxfReader, MultiLineTextsJoinTheirGroupsInOrderAndKeepLongLinesWhole) {
     const std::string longLine(5000, 'x');
+    // The third text's escape runs across its two pieces; "\\U+0041" is an escaped backslash
+    // before "U+0041".
     const auto db = readDxf(EntitiesFile(Dxf({{0, "MTEXT"}, {3, "ab "}, {3, " cd"}, {1, "ef"},
-                                                 {0, "MTEXT"}, {1, longLine + "y"}})));
+                                                 {0, "MTEXT"}, {1, longLine + "y"},
+                                                 {0, "MTEXT"}, {3, "20\\U+00"}, {1, "B0 \\\\U+0041"}})));
     const auto texts = ModelEntities<MText>(*db);
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0]->contents, "ab  cdef");
     EXPECT_EQ(texts[1]->contents, longLine + "y");
+    EXPECT_EQ(texts[2]->contents, "20\xC2\xB0 \\\\U+0041");
 }
 
 TEST(DxfReader, EscapesAndCodePagesGiveTheSameTexts) {

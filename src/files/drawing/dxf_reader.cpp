@@ -157,11 +157,11 @@ Field Reader::toField(const Token& t, std::string_view recordName) const {
         return g;
     }
     std::string text = decodeText(t.text);
-    if (text.find('\\') != std::string::npos) {
-        const bool mtext = (recordName == "MTEXT" && (t.code == 1 || t.code == 3)) ||
-                           (recordName == "DIMENSION" && t.code == 1);
-        text = decodeEscapes(text, mtext ? EscapeScan::MText : EscapeScan::Plain);
-    }
+    // A multi-line text's pieces are decoded once they are joined (an escape may run across two
+    // of them).
+    const bool piece = recordName == "MTEXT" && (t.code == 1 || t.code == 3);
+    if (!piece && text.find('\\') != std::string::npos)
+        text = decodeEscapes(text, recordName == "DIMENSION" && t.code == 1 ? EscapeScan::MText : EscapeScan::Plain);
     g.value = GroupValue::text(t.code, std::move(text));
     return g;
 }

@@ -276,6 +276,8 @@ std::unique_ptr<Entity> MakeEntity(Reader& rd, const Record& r, Common& c, Follo
             default: return SetPoint(e.location, g, 10);
             }
         });
+        if (m->contents.find('\\') != std::string::npos)
+            m->contents = decodeEscapes(m->contents, EscapeScan::MText);
         if (rotated && !direction)
             m->setRotation(rotation);
         entity = std::move(m);

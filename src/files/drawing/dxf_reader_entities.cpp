@@ -12,20 +12,6 @@ namespace drawing::dxf {
 
 namespace {
 
-constexpr double kDegrees = 3.14159265358979323846 / 180.0;
-
-bool SetPoint(Point3& p, const Field& g, int base) {
-    if (g.code == base)
-        p.x = g.value.asDouble();
-    else if (g.code == base + 10)
-        p.y = g.value.asDouble();
-    else if (g.code == base + 20)
-        p.z = g.value.asDouble();
-    else
-        return false;
-    return true;
-}
-
 double Real(const Field& g) { return g.value.asDouble(); }
 int16_t Short(const Field& g) { return static_cast<int16_t>(g.value.asInt()); }
 double Angle(const Field& g) { return g.value.asDouble() * kDegrees; }

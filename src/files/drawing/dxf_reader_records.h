@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 
 #include "files/drawing/database.h"
 #include "files/drawing/dxf_tokens.h"
+#include "files/drawing/text_codec.h"
 
 namespace drawing::dxf {
 
@@ -142,5 +144,67 @@ public:
 private:
     std::vector<DimBlockName> dimBlockNames_;
 };
+
+// ---- helpers of the reader's files ------------------------------------------------------------
+
+inline constexpr double kDegrees = 3.14159265358979323846 / 180.0;
+
+inline std::string TrimName(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+// Points out of groups: code base + 0, + 10, + 20 give x, y and z.
+inline bool SetPoint(Point3& p, const Field& g, int base) {
+    if (g.code == base)
+        p.x = g.value.asDouble();
+    else if (g.code == base + 10)
+        p.y = g.value.asDouble();
+    else if (g.code == base + 20)
+        p.z = g.value.asDouble();
+    else
+        return false;
+    return true;
+}
+
+inline bool SetPoint2(Point2& p, const Field& g, int base) {
+    if (g.code == base)
+        p.x = g.value.asDouble();
+    else if (g.code == base + 10)
+        p.y = g.value.asDouble();
+    else
+        return false;
+    return true;
+}
+
+inline std::optional<TableKind> TableKindOf(std::string_view name) {
+    for (int k = 0; k < kTableKindCount; ++k)
+        if (equalsNoCase(name, tableName(static_cast<TableKind>(k))))
+            return static_cast<TableKind>(k);
+    return std::nullopt;
+}
+
+// The R12 names of model and paper space.
+inline std::string BlockName(std::string name) {
+    if (equalsNoCase(name, "$MODEL_SPACE"))
+        return "*Model_Space";
+    if (equalsNoCase(name, "$PAPER_SPACE"))
+        return "*Paper_Space";
+    return name;
+}
+
+// Errors of the database while a record is added get the record's place.
+template <class F> void AtRecord(const Reader& reader, const Record& r, F&& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        if (e.description().rfind("DXF", 0) == 0)
+            throw;
+        reader.failAt(r.where, e.code(), "the " + cutToCharacters(r.name, 40) + " record: " + e.description());
+    }
+}
 
 }  // namespace drawing::dxf

@@ -190,7 +190,7 @@ void Reader::checkSelf(const Object& o, const Common& c, const Record& r) const 
     if (c.owner == c.handle || o.extensionDictionary == c.handle ||
         std::find(o.reactors.begin(), o.reactors.end(), c.handle) != o.reactors.end())
         failAt(r.where, ErrorCode::DamagedFile,
-               "the " + r.name + " record (handle " + std::to_string(c.handle) + ") points to itself");
+               "the " + r.name + " record (handle " + HexHandle(c.handle) + ") points to itself");
 }
 
 bool Reader::readEntityGroup(Entity& e, const Field& g) {
@@ -665,8 +665,8 @@ void Reader::checkOwners() const {
             const auto it = state.find(h);
             if (it != state.end()) {
                 if (it->second == 1)
-                    throw Error(ErrorCode::DamagedFile, "DXF: the owners of the object of handle " +
-                                                            std::to_string(h) + " run in a cycle");
+                    throw Error(ErrorCode::DamagedFile, "DXF: the owners of the object of handle " + HexHandle(h) +
+                                                            " run in a cycle");
                 break;
             }
             const Object* o = db_->getObject(h);

@@ -147,6 +147,17 @@ private:
 
 // ---- helpers of the reader's files ------------------------------------------------------------
 
+// A handle as the file writes it (hexadecimal).
+inline std::string HexHandle(Handle h) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    do {
+        out.insert(out.begin(), digits[h & 15]);
+        h >>= 4;
+    } while (h);
+    return out;
+}
+
 inline constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
 inline std::string TrimName(std::string_view s) {

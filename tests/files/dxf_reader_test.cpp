@@ -369,6 +369,32 @@ TEST(DxfReader, EveryVersionThatEzdxfWroteGivesTheSameDrawing) {
     }
 }
 
+// FreeCAD's own writer, in its R14 and R12 forms (numbers with leading blanks, R14 of all
+// versions): a line, a circle, an arc and a triangle of three lines.
+TEST(DxfReader, TheFilesOfFreeCadsWriterRead) {
+    for (const char* name : {"freecad_r14.dxf", "freecad_r12.dxf"}) {
+        SCOPED_TRACE(name);
+        const auto db = readDxfFile(zdtest::FixturePath(std::string("dxf/") + name));
+        EXPECT_EQ(db->header().acadver, std::string(name) == "freecad_r14.dxf" ? "AC1014" : "AC1009");
+        const auto lines = ModelEntities<Line>(*db);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines[0]->start, (Point3{0, 0, 0}));
+        EXPECT_EQ(lines[0]->end, (Point3{10, 5, 0}));
+        EXPECT_EQ(lines[3]->end, (Point3{0, 0, 0}));
+        const auto circles = ModelEntities<Circle>(*db);
+        ASSERT_EQ(circles.size(), 1u);
+        EXPECT_EQ(circles[0]->center, (Point3{5, 5, 0}));
+        EXPECT_NEAR(circles[0]->radius, 2.5, 1e-12);
+        const auto arcs = ModelEntities<Arc>(*db);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_NEAR(arcs[0]->radius, 3, 1e-12);
+        EXPECT_NEAR(arcs[0]->startAngle, kPi / 6, 1e-9);
+        EXPECT_NEAR(arcs[0]->endAngle, 2 * kPi / 3, 1e-9);
+        for (Handle h : db->handles())
+            EXPECT_LT(h, db->handseed());
+    }
+}
+
 // ---- texts and numbers ------------------------------------------------------------------------
 
 TEST(DxfReader, TextsKeepTheirBlanksAndNumbersIgnoreBlanksLineEndsAndTheLocale) {

@@ -91,8 +91,6 @@ void Reader::readTableRecord(TableKind kind, Handle table, const Record& r) {
     const size_t xstart = readXData(record, r);
     bool tagSeen = false;
     std::vector<DimBlockName> arrows;  // taken over once the record is in its table
-    int dashCount = -1;
-    const Field* countGroup = nullptr;
     for (size_t i = 0; i < xstart; ++i) {
         const Field& g = r.groups[i];
         if (g.code == 2 && !tagSeen) {
@@ -156,10 +154,8 @@ void Reader::readTableRecord(TableKind kind, Handle table, const Record& r) {
             case 70: l.flags = static_cast<int16_t>(g.value.asInt()); break;
             case 3: l.description = g.value.asString(); break;
             case 72: l.alignment = static_cast<int16_t>(g.value.asInt()); break;
-            case 73:
-                dashCount = static_cast<int>(g.value.asInt());
-                countGroup = &g;
-                break;
+            case 73: break;  // the count: the dashes that follow are what counts (FreeCAD counts
+                             // one dash of ByLayer and gives none)
             case 40: l.patternLength = g.value.asDouble(); break;
             case 49: l.dashes.push_back({}); l.dashes.back().length = g.value.asDouble(); break;
             default:
@@ -298,12 +294,6 @@ void Reader::readTableRecord(TableKind kind, Handle table, const Record& r) {
             keep(record, g);
     }
     checkSelf(record, c, r);
-    if (kind == TableKind::Linetype) {
-        auto& l = static_cast<Linetype&>(record);
-        if (countGroup && dashCount > static_cast<int>(l.dashes.size()))
-            fail(*countGroup, "the line type counts " + std::to_string(dashCount) + " dashes, the record holds " +
-                                  std::to_string(l.dashes.size()));
-    }
     if (kind == TableKind::TextStyle) {
         // The TrueType font of a style, in the extended data of ACAD.
         auto& s = static_cast<TextStyle&>(record);

@@ -341,9 +341,10 @@ TEST(DxfReader, EveryVersionThatEzdxfWroteGivesTheSameDrawing) {
                 EXPECT_EQ(db->getObject(h)->dxfName(), text->getObject(h)->dxfName()) << h;
                 EXPECT_EQ(db->getObject(h)->owner, text->getObject(h)->owner) << h;
                 // (ezdxf stamps each save with its time in a DICTIONARYVAR.)
-                if (db->getObject(h)->dxfName() != "DICTIONARYVAR")
+                if (db->getObject(h)->dxfName() != "DICTIONARYVAR") {
                     EXPECT_EQ(Show(db->getObject(h)->rawGroups), Show(text->getObject(h)->rawGroups))
-                    << h << " " << db->getObject(h)->dxfName();
+                        << h << " " << db->getObject(h)->dxfName();
+                }
                 EXPECT_EQ(db->getObject(h)->xdata, text->getObject(h)->xdata) << h;
             }
             // (The times and the version stamps of the two saves aside.)
@@ -716,8 +717,9 @@ TEST(DxfReader, EachDimensionTypeGivesItsKindWithItsDefiningPoints) {
         EXPECT_EQ(cast<Dimension>(e).textPosition, (Point3{11, 0, 0})) << row.kind;
         // The block is missing: its name stays with the dimension.
         EXPECT_EQ(findGroup(e.rawGroups, 2)->asString(), "*D1") << row.kind;
-        if (row.type == 6 + 64)
+        if (row.type == 6 + 64) {
             EXPECT_TRUE(cast<OrdinateDimension>(e).usingXAxis);
+        }
     }
 }
 
@@ -867,13 +869,19 @@ TEST(DxfReader, KindsAndSectionsTheReaderDoesNotKnowAreKeptWithTheirGroups) {
     const auto db = readDxf(Dxf({{0, "SECTION"}, {2, "ACDSDATA"}, {70, "2"}, {0, "ACDSSCHEMA"}, {90, "0"},
                                     {1, "AcDb3DSolid_ASM_Data"}, {0, "ENDSEC"}}) +
                             EntitiesFile(Dxf({{0, "WIDGET"}, {5, "2A"}, {8, "Parts"}, {100, "AcDbEntity"},
-                                                 {100, "AcDbWidget"}, {10, "1.5"}, {1, "w"}, {0, "LINE"},
+                                                 {100, "AcDbWidget"}, {10, "1.5"}, {1, "w"},
+                                                 // attributes, vertices and sequence ends out of place
+                                                 {0, "ATTRIB"}, {2, "TAG"}, {0, "VERTEX"}, {0, "SEQEND"}, {0, "LINE"},
                                                  {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {90, "77"}})));
     std::vector<const GenericEntity*> generic;
     for (const Entity& e : db->entities(db->modelSpaceId()))
         if (auto* g = tryCast<GenericEntity>(&e))
             generic.push_back(g);
-    ASSERT_EQ(generic.size(), 1u);
+    ASSERT_EQ(generic.size(), 4u);
+    EXPECT_EQ(generic[1]->dxfName(), "ATTRIB");
+    EXPECT_EQ(generic[1]->rawGroups, (Groups{GroupValue::text(2, "TAG")}));
+    EXPECT_EQ(generic[2]->dxfName(), "VERTEX");
+    EXPECT_EQ(generic[3]->dxfName(), "SEQEND");
     EXPECT_EQ(generic[0]->dxfName(), "WIDGET");
     EXPECT_EQ(generic[0]->className(), "AcDbWidget");
     EXPECT_EQ(generic[0]->handle(), 0x2Au);

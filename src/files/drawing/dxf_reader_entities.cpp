@@ -95,8 +95,9 @@ bool TextField(Reader& rd, Text& t, const Field& g, int vertical) {
 // Follow-on records: the vertices of POLYLINE and the attributes of INSERT.
 enum class Follow { None, Vertices, Attributes };
 
-// The entity of a record, by its kind.
-std::unique_ptr<Entity> MakeEntity(Reader& rd, const Record& r, Common& c, Follow& follow) {
+// The entity of a record, by its kind. Attributes are read as such only after their insert
+// (inInsert); anywhere else they are kept as they came.
+std::unique_ptr<Entity> MakeEntity(Reader& rd, const Record& r, Common& c, Follow& follow, bool inInsert = false) {
     std::unique_ptr<Entity> entity;
     const std::string& kind = r.name;
     follow = Follow::None;
@@ -210,7 +211,7 @@ std::unique_ptr<Entity> MakeEntity(Reader& rd, const Record& r, Common& c, Follo
             });
     } else if (kind == "TEXT") {
         entity = ReadGroups<Text>(rd, r, c, [&](Text& e, const Field& g) { return TextField(rd, e, g, 73); });
-    } else if (kind == "ATTRIB" || kind == "ATTDEF") {
+    } else if ((kind == "ATTRIB" && inInsert) || kind == "ATTDEF") {
         // From R2010 on a 280 before the tag is the record's version and the one after it the
         // locked position; a multi-line attribute's embedded text (after 101) is kept as it came.
         bool tagSeen = false, embedded = false;
@@ -524,7 +525,7 @@ void Reader::readEntity(Handle block, Record& r) {
             nextRecord(r);
             Common ac;
             Follow none = Follow::None;
-            std::unique_ptr<Entity> a = MakeEntity(*this, r, ac, none);
+            std::unique_ptr<Entity> a = MakeEntity(*this, r, ac, none, true);
             db_->appendAttribute(owner, std::unique_ptr<Attribute>(static_cast<Attribute*>(a.release())),
                                  ac.handle);
         }

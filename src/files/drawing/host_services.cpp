@@ -2,8 +2,10 @@
 #include "files/drawing/host_services.h"
 
 #include <cstring>
+#include <fstream>
 
 #include "base/text_utils.h"
+#include "files/drawing/dxf_reader.h"
 
 namespace drawing {
 
@@ -77,6 +79,17 @@ PasswordAsker* installPasswordAsker(PasswordAsker* asker) {
 PasswordAsker& passwordAsker() {
     static Cancelled cancelled;
     return gAsker ? *gAsker : cancelled;
+}
+
+std::unique_ptr<Database> HostServices::readFile(const std::string& path) const {
+    // DWG files open with their version ("AC1015"); every other file is read as DXF.
+    {
+        std::ifstream in(path, std::ios::binary);
+        char magic[6] = {};
+        if (in && in.read(magic, sizeof magic) && std::string_view(magic, 4) == "AC10")
+            throw Error(ErrorCode::NotImplemented, "The file \"" + path + "\" is a DWG file, which the program does not read yet");
+    }
+    return readDxfFile(path);
 }
 
 std::unique_ptr<Database> HostServices::createDatabase(bool defaults, int measurement) const {

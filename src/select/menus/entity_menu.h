@@ -24,7 +24,8 @@ enum EntityMenuItem : int16_t {
     kEntityItemMakeSymbol = 6,
     kEntityItemName = 8,
 };
-// Make Symbol of the several-entity menu.
+// Edit Object and Make Symbol of the several-entity menu.
+constexpr int16_t kEntitiesItemEditObject = 4;
 constexpr int16_t kEntitiesItemMakeSymbol = 5;
 
 // A built menu and what its commands work on.

@@ -3,6 +3,7 @@
 // be a shipped file that holds more than its ground colour.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -74,6 +75,55 @@ TEST_F(PalettePictures, NoCellOfAnyPaletteIsBlank) {
             }
             EXPECT_GE(palettes, 20) << "the palettes and their pop-ups were walked";
             EXPECT_GT(cells, 150);
+            CloseFrame();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The headless half of tests/app/real_surface_pictures_road.sh: in the real program's grab of
+// each of the Surfaces palette's Features, Utils and Local pop-outs (held at screen y 463, 487
+// and 511, its cells 30 pixels wide from x 31), every cell holds the ink or the accent of a
+// picture. The cell counts are the program's own.
+TEST_F(PalettePictures, REAL_SurfacesPopOutsShowPictures) {
+    const char* grabs = std::getenv("ZD_SURFACE_PICTURES_GRABS");
+    ASSERT_NE(grabs, nullptr) << "the real road's grabs";
+    InstallLanguage();
+    WhenStarted([&] {
+        driver().Menu(Cmd(138, 3));  // Window > Surfaces
+        driver().OnIdle([this, grabs] {
+            struct PopOut {
+                const char* name;
+                const char* grab;
+                int y;
+            };
+            const PopOut popOuts[] = {{"SurfFeature:", "features", 463},
+                                      {"SurfUtls:", "utils", 487},
+                                      {"SurfLocal:", "local", 511}};
+            for (const PopOut& o : popOuts) {
+                SCOPED_TRACE(o.grab);
+                PopUpClass* palette = nullptr;
+                for (int slot = 0; slot < kPopUpTableSlots && !palette; ++slot)
+                    if (PopUpClass* p = PopUpTable_At(slot); p && p->Name == o.name)
+                        palette = p;
+                ASSERT_NE(palette, nullptr) << o.name;
+                const std::string path =
+                    std::string(grabs) + "/surface_popout_" + o.grab + "_real.png";
+                const plat::Image grab = plat::Image::Load(path);
+                ASSERT_FALSE(grab.IsNull()) << path;
+                for (int16_t cell = 0; cell < palette->GetNumItems(); ++cell) {
+                    int drawn = 0;
+                    for (int y = o.y - 11; y <= o.y + 11; ++y)
+                        for (int x = 31 + cell * 30 + 2; x < 31 + cell * 30 + 28; ++x) {
+                            const uint32_t px = grab.Pixel(x, y);
+                            drawn += road::Near(px, 0xFF141428u, 60) || road::Near(px, 0xFFAA1E1Eu, 60)
+                                         ? 1
+                                         : 0;
+                        }
+                    EXPECT_GE(drawn, 8) << "cell " << cell << " (" << palette->GetItemCmdName(cell)
+                                        << ")";
+                }
+            }
             CloseFrame();
         });
     });

@@ -538,6 +538,15 @@ TEST_F(HVPDimTest, AStackedFractionDrawsItsBarBetweenNumeratorAndDenominator) {
             EXPECT_FALSE(e.pen.GetArrowStartFlag() || e.pen.GetArrowEndFlag());
         }
         EXPECT_EQ(bars, 1);
+        // The outputs that write plain entities (PDF, Illustrator) get the bar as a line.
+        std::vector<std::unique_ptr<EntData>> parts;
+        d->Explode(&parts);
+        int lines = 0;
+        for (const auto& part : parts)
+            if (auto* l = dynamic_cast<LineClass*>(part.get());
+                l && Pt3DDistance(l->Pts[0], want[0]) < 1e-9 && Pt3DDistance(l->Pts[1], want[1]) < 1e-9)
+                ++lines;
+        EXPECT_EQ(lines, 1) << "the exploded bar";
     }
     // A plain decimal value draws no bar.
     auto plain = Make(kDimHorizontal, {{0, 0, 0}, {1.375, 0, 0}, {0.7, 1, 0}});

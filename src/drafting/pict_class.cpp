@@ -693,8 +693,12 @@ void PictClass::DrawGeometry(int16_t mode) {
         view.WorldToPixelF(Pts[0], &x0, &y0);
         view.WorldToPixelF(Pts[1], &x1, &y1);
         if (!modelScaled_) {
-            x1 = x0 + image_.width;
-            y1 = y0 - image_.height;
+            // Its own pixel size, which a print multiplies by the output's scale so that the
+            // picture keeps its size on paper.
+            const double k = DrawOut().Printing() ? DrawOut().PrintScale() : 1.0;
+            const double f = std::isfinite(k) && k > 0 ? k : 1.0;
+            x1 = x0 + image_.width * f;
+            y1 = y0 - image_.height * f;
         }
         if (shows && !outline && mode != DRAW_ERASE)
             gTextureOps->DrawBitmap(this, static_cast<int>(std::lround(std::min(x0, x1))),

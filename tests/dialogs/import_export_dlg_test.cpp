@@ -339,7 +339,8 @@ TEST_F(ImportExportDialog, AnAttachmentTakesTheChosenFormatsExtension) {
         ASSERT_NE(dlg.CurrentFilter(), nullptr);
         const std::string ext = dlg.CurrentFilter()->Extension();
         EXPECT_EQ(dlg.GetDefaultFileName(), "two_layers." + ext);
-        EXPECT_NE(ext, "zd");
+        if (item == "*.SAT" || item == "*.STL")
+            EXPECT_EQ(ext, item == "*.SAT" ? "sat" : "stl");
     }
 }
 

@@ -514,6 +514,44 @@ def bmp(p):
     return header + info + data
 
 
+
+# The Rectangle tool's methods in the message line: by its centre and a corner (177), by two
+# corners (179), and the three-point forms that also set the angle (178 centred, 180 cornered).
+def rect_centre(p):
+    p.box(4, 4, 26, 20)
+    p.dot(15, 12)
+    p.dot(26, 20)
+    p.line(15, 12, 26, 20, ACCENT)
+
+
+def rect_corners(p):
+    p.box(4, 4, 26, 20)
+    p.dot(4, 4)
+    p.dot(26, 20)
+
+
+def turned_rect(p):
+    corners = [(3, 15), (17, 3), (27, 11), (13, 22)]
+    for a, b in zip(corners, corners[1:] + corners[:1]):
+        p.line(a[0], a[1], b[0], b[1])
+    return corners
+
+
+def rect_centre_3(p):
+    c = turned_rect(p)
+    p.dot(15, 12)
+    p.dot((c[1][0] + c[2][0]) // 2, (c[1][1] + c[2][1]) // 2)
+    p.dot(c[2][0], c[2][1])
+
+
+def rect_corners_3(p):
+    c = turned_rect(p)
+    for x, y in c[:3]:
+        p.dot(x, y)
+
+
+ICONS.update({177: rect_centre, 179: rect_corners, 178: rect_centre_3, 180: rect_corners_3})
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "bitmaps")
     os.makedirs(out, exist_ok=True)

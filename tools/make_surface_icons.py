@@ -2,6 +2,7 @@
 """Draws the icons of the Surfaces palette, its primitives and Surf pop-ups and the sub-mode
 buttons of Revolution and Skin into data/bitmaps/<id>.bmp with the palette icons' drawing
 helpers (make_palette_icons.py), each with its pressed face under id + 12000."""
+import math
 import os
 import sys
 
@@ -148,11 +149,172 @@ def profiles_guides(p):
     p.arc(15, 30, 9, 25, 55, 125)
 
 
+def sheet(p, dy=0, colour=None):  # a gently curved sheet seen from the side and above
+    c = colour or icons.INK
+    p.arc(15, 30 + dy, 12, 22, 40, 140, c)
+    p.line(6, 16 + dy, 6, 21 + dy, c)
+    p.line(24, 16 + dy, 24, 21 + dy, c)
+
+
+def offset(p):  # a sheet and its offset copy above it, joined by an arrow
+    sheet(p, 4)
+    sheet(p, -5, ACCENT)
+    p.line(15, 13, 15, 6)
+    p.line(13, 8, 15, 6)
+    p.line(17, 8, 15, 6)
+
+
+def blend(p):  # two sheets at different heights joined by a smooth accent strip
+    p.line(2, 6, 10, 6)
+    p.line(2, 9, 10, 9)
+    p.line(20, 16, 28, 16)
+    p.line(20, 19, 28, 19)
+    p.arc(10, 16, 10, 10, 0, 90, ACCENT)
+    p.arc(20, 9, 10, 10, 180, 270, ACCENT)
+
+
+def draft(p):  # a wall tilted from the pull direction, with its angle
+    p.line(3, 21, 27, 21)
+    p.line(9, 21, 9, 3)
+    p.line(9, 21, 15, 3, ACCENT)
+    p.line(21, 21, 21, 3)
+    p.line(21, 21, 27, 3, ACCENT)
+    p.arc(9, 21, 10, 10, 72, 90)
+
+
+def fillet(p):  # two sheets meeting at a corner, rounded off
+    p.line(3, 4, 3, 14)
+    p.line(6, 4, 6, 14)
+    p.line(13, 21, 27, 21)
+    p.line(13, 18, 27, 18)
+    p.arc(13, 14, 10, 7, 180, 270, ACCENT)
+    p.arc(13, 14, 7, 4, 180, 270, ACCENT)
+
+
+def tangent_cover(p):  # an open-topped box covered by a dome that meets its walls
+    p.line(5, 21, 25, 21)
+    p.line(5, 21, 5, 12)
+    p.line(25, 21, 25, 12)
+    p.arc(15, 12, 10, 9, 0, 180, ACCENT)
+    p.arc(15, 12, 10, 3, 180, 360)
+
+
+def project(p):  # a curve above a sheet dropped onto it
+    p.arc(15, 10, 9, 5, 20, 160)
+    for x in (9, 15, 21):
+        p.line(x, 8, x, 15)
+        p.line(x - 1, 14, x, 15)
+        p.line(x + 1, 14, x, 15)
+    plane(p)
+    p.arc(15, 17, 8, 2, 200, 340, ACCENT)
+
+
+def surf_surf(p):  # two sheets crossing along an accent curve
+    p.line(3, 8, 27, 8)
+    p.line(3, 8, 3, 18)
+    p.line(27, 8, 27, 18)
+    p.line(3, 18, 27, 18)
+    p.line(9, 2, 21, 22)
+    p.line(15, 2, 27, 22)
+    p.line(12, 13, 21, 13, ACCENT)
+    p.line(12, 12, 21, 12, ACCENT)
+
+
+def curve_surf(p):  # a curve piercing a sheet, the crossing marked
+    plane(p)
+    p.arc(3, 24, 16, 22, 10, 80)
+    p.dot(15, 12)
+
+
+def boolean_2d(p):  # two overlapping outlines on a sheet, their common part marked
+    p.box(3, 5, 17, 17)
+    p.box(12, 9, 26, 21)
+    p.fill(13, 10, 16, 16, ACCENT)
+
+
+def join(p):  # two sheets side by side sewn along their shared edge
+    p.box(2, 6, 13, 18)
+    p.box(17, 6, 28, 18)
+    for y in (8, 12, 16):
+        p.line(12, y, 18, y, ACCENT)
+
+
+def trim(p):  # a sheet cut by a curve, the cut-off part dotted away
+    p.line(3, 4, 3, 20)
+    p.line(3, 4, 14, 4)
+    p.line(3, 20, 17, 20)
+    p.arc(26, 12, 11, 8, 90, 270, ACCENT)
+    for x in range(19, 28, 3):
+        p.set(x, 4)
+        p.set(x, 20)
+    for y in range(6, 20, 3):
+        p.set(27, y)
+
+
+def silhouette(p):  # a round body with its outline as seen drawn in accent
+    p.arc(15, 12, 9, 9, 0, 360, ACCENT)
+    p.arc(15, 12, 9, 3, 180, 360)
+    p.arc(15, 12, 3, 9, 90, 270)
+
+
+def add_knot(p):  # a curve with its knots, one new knot added
+    p.arc(15, 26, 13, 18, 35, 145)
+    for x, y in ((5, 14), (25, 14)):
+        p.fill(x - 1, y - 1, x + 1, y + 1)
+    p.dot(15, 8)
+    p.line(15, 2, 15, 5, ACCENT)
+    p.line(13, 3, 17, 3, ACCENT)
+
+
+def elevate(p):  # a control polygon gaining a point, the degree raised
+    pts = [(3, 20), (10, 6), (18, 6), (25, 20)]
+    for a, b in zip(pts, pts[1:]):
+        p.line(a[0], a[1], b[0], b[1])
+    for x, y in pts:
+        p.fill(x - 1, y - 1, x + 1, y + 1)
+    p.dot(14, 6)
+    p.line(27, 10, 27, 2, ACCENT)
+    p.line(25, 4, 27, 2, ACCENT)
+    p.line(29, 4, 27, 2, ACCENT)
+
+
+def rebuild(p):  # a sheet with even iso lines and a turning arrow
+    p.box(3, 5, 19, 21)
+    for x in (7, 11, 15):
+        p.line(x, 5, x, 21)
+    for y in (9, 13, 17):
+        p.line(3, y, 19, y)
+    p.arc(24, 12, 4, 6, 300, 600, ACCENT)
+    p.line(27, 6, 26, 9, ACCENT)
+
+
+def untrim(p):  # a sheet whose cut hole is filled in again
+    p.box(3, 4, 27, 20)
+    for a in range(0, 360, 30):
+        p.set(15 + 6 * math.cos(math.radians(a)), 12 - 5 * math.sin(math.radians(a)), ACCENT)
+    p.fill(13, 10, 17, 14, ACCENT)
+
+
+def match(p):  # one sheet's edge brought onto the edge of another
+    p.box(2, 6, 12, 18)
+    p.line(20, 4, 28, 4)
+    p.line(28, 4, 28, 20)
+    p.line(20, 20, 28, 20)
+    p.arc(20, 12, 3, 8, 90, 270, ACCENT)
+    p.line(13, 12, 16, 12, ACCENT)
+    p.line(14, 10, 12, 12, ACCENT)
+    p.line(14, 14, 12, 12, ACCENT)
+
+
 SURFACE_ICONS = {900: patch, 904: net, 1700: features, 226: local,
                  11050: sphere, 11052: block, 11053: cylinder, 11057: pyramid,
                  903: skin, 905: nsided, 902: revolution, 188: swept1, 153: swept2,
                  186: swept3, 906: tube, 146: axis_points, 145: axis_curve,
-                 5039: profiles_only, 5040: profiles_guides}
+                 5039: profiles_only, 5040: profiles_guides,
+                 899: offset, 187: blend, 138: draft, 161: fillet, 5400: tangent_cover,
+                 1701: project, 1702: surf_surf, 1703: curve_surf, 1705: boolean_2d, 898: join,
+                 1706: trim, 327: silhouette, 5600: add_knot, 5601: elevate, 5602: rebuild,
+                 5603: untrim, 5604: match}
 
 
 def main():

@@ -564,7 +564,8 @@ void PolygonTool_CopyMode() {
 // ---- entry-bar fields and typed values --------------------------------------------------------
 
 void PolygonTool_RectangleFields(PolyClass* polygon) {
-    static const uint32_t labels[5] = {134, 135, 136, 647, 648};
+    // X, Y, Z, Width, Height.
+    static const uint32_t labels[5] = {134, 135, 136, 5669, 648};
     static const uint8_t kinds[5] = {5, 6, 7, 11, 11};
     Pt3D p = PlaneOrigin();
     double w = gState.width, h = gState.height;

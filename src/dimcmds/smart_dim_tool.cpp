@@ -1,5 +1,6 @@
 // The Smart Dimension tool and the makers of new dimensions.
 #include "dimcmds/smart_dim_tool.h"
+#include "display/render_options.h"
 
 #include <cmath>
 #include <string>
@@ -404,12 +405,14 @@ void OnePass() {
         EntData* m2 = gPicks.measured[1];
         DimenClass* made = nullptr;
         if (m1) {
+            const int16_t shown = DimTool_ForceWireframe(0);
             if (!gPicks.pointPick[0] && !gPicks.pointPick[1] && LinesNotParallel(m1, m2))
                 made = AngularFromLines(m1, m2);
             else if ((m1->IsType(QEN_CIRCLE) || m1->IsType(QEN_ELLIPSE)) && !m2)
                 made = RadialFromCurve(m1);
             else if (Measurable(m1))
                 made = LinearFromPicks(m1, m2);
+            DimTool_ForceWireframe(shown);
             gLastCreated = made;
         }
         if (made) {
@@ -430,6 +433,20 @@ void OnePass() {
 }  // namespace
 
 DimToolPicks& DimTool_Picks() { return gPicks; }
+
+int16_t DimTool_ForceWireframe(int16_t mode) {
+    if (!gRenderOptions)
+        return 0;
+    if (mode == 0) {
+        const int16_t kept = gRenderOptions->StaticMode;
+        gRenderOptions->StaticMode = 1;
+        gRenderOptions->DrawingMode = 1;
+        return kept;
+    }
+    gRenderOptions->StaticMode = static_cast<uint8_t>(mode);
+    gRenderOptions->DrawingMode = static_cast<uint8_t>(mode);
+    return 0;
+}
 DimenClass* DimTool_LastCreated() { return gLastCreated; }
 void DimTool_SetLastCreated(DimenClass* dimension) { gLastCreated = dimension; }
 

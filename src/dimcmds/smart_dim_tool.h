@@ -40,6 +40,11 @@ DimenClass* NewRadialDimension(EntData* curve, const Pt3D& point, uint8_t subtyp
 uint8_t LinearSubtypeFromCursor(const Pt3D& p1, const Pt3D& p2, const Pt3D& cursor);
 // Two lines whose directions are not parallel (|u.v| < 0.999999).
 bool LinesNotParallel(EntData* a, EntData* b);
+// The display mode while a dimension is made: with 0 the current mode is kept and Wireframe (1)
+// becomes the current mode and the drawing pass's, and the kept mode is answered; with another
+// mode that mode becomes both again and 0 is answered. Only the display settings change: no
+// view of the document takes the mode.
+int16_t DimTool_ForceWireframe(int16_t mode);
 // The first of the solid's display edge curves that passes within 0.0001 of the point.
 EntData* FindSolidEdgeCurveAt(SolidClass* solid, const Pt3D& point);
 

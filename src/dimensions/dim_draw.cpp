@@ -15,6 +15,7 @@
 #include "document/hit_tests.h"
 #include "document/selection/sel_hit.h"
 #include "entities/text_class.h"
+#include "math/point_geometry.h"
 
 namespace {
 
@@ -81,6 +82,13 @@ int16_t DimenClass::Tessellate(int16_t mode, int32_t a, int32_t b) {
 
 void DimenClass::DrawComponents(int16_t mode) {
     const RGB8 saved = DrawOut().Color();
+    // Texts placed at drawing time move together, the main text's first point to the origin.
+    Pt3D origin;
+    if (GetTextPlacement() == kDimTextComputed && GetPlacedTextOrigin(&origin)) {
+        const Pt3D move = origin - parts_[kDimPartMain]->RefPts(0);
+        if (std::fabs(move.x) > 1e-12 || std::fabs(move.y) > 1e-12 || std::fabs(move.z) > 1e-12)
+            SetComponentsMoved(-1, move.x, move.y, move.z);
+    }
     for (auto& part : parts_) {
         if (!part)
             continue;
@@ -89,7 +97,78 @@ void DimenClass::DrawComponents(int16_t mode) {
         part->Header.displayFlags &= static_cast<uint8_t>(~0x01);
         part->DrawGeometry(mode);
     }
+    Pt3D bar[2];
+    if (FractionBar(bar)) {
+        // In the texts' pen (the dimension's colour they were just given), without arrowheads.
+        dsLineFont pen = parts_[kDimPartDenominator]->Header.lineStyle;
+        pen.SetArrowStartFlag(0);
+        pen.SetArrowEndFlag(0);
+        DrawOut().Polyline(2, bar, &pen, 2);
+    }
     DrawOut().SetColor(saved);
+}
+
+bool DimenClass::FractionBar(Pt3D bar[2]) {
+    TextClass* numerator = parts_[kDimPartNumerator].get();
+    TextClass* denominator = parts_[kDimPartDenominator].get();
+    if (!(IsStackedFraction() || GetTolDisplayMode() == 10) || !denominator ||
+        denominator->text[0] == '\0')
+        return false;
+    Pt3D box[5];
+    if (!GetTextBoxExtents(0, box))
+        return false;
+    // The bar lies on the line through the middles of the box's two ends, between the
+    // numerator above it and the denominator below, as long as the wider of the two.
+    const Pt3D a = PositionLerp(0.5, box[0], box[1]);
+    const Pt3D b = PositionLerp(0.5, box[2], box[3]);
+    const Pt3D along = b - a;
+    const double length2 = along.Dot(along);
+    if (!(length2 > 1e-24))
+        return false;
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (TextClass* part : {numerator, denominator}) {
+        if (!part || part->text[0] == '\0')
+            continue;
+        Pt3D c[5];
+        if (!part->ComputeLayout(c))
+            continue;
+        for (const Pt3D& q : {c[0], c[3]}) {
+            const double t = (q - a).Dot(along) / length2;
+            lo = any ? std::min(lo, t) : t;
+            hi = any ? std::max(hi, t) : t;
+            any = true;
+        }
+    }
+    if (!any)
+        return false;
+    bar[0] = a + along * lo;
+    bar[1] = a + along * hi;
+    return true;
+}
+
+bool DimenClass::GetPlacedTextOrigin(Pt3D* origin) {
+    TextClass* main = parts_[kDimPartMain].get();
+    Pt3D box[5];
+    if (!origin || !main || !main->HasPts() || !GetTextBoxExtents(0, box))
+        return false;
+    const ActiveView& view = Doc_ActiveView();
+    const Pt3D zero = view.ViewToWorld(Pt3D(0, 0, 0));
+    Pt3D u = view.ViewToWorld(Pt3D(1, 0, 0)) - zero;
+    Pt3D v = view.ViewToWorld(Pt3D(0, 1, 0)) - zero;
+    const double nu = std::sqrt(u.Dot(u)), nv = std::sqrt(v.Dot(v));
+    if (!(nu > 1e-12) || !(nv > 1e-12))
+        return false;
+    u = u * (1.0 / nu);
+    v = v * (1.0 / nv);
+    // Across the screen the texts' box is centred on the middle of the dimension line (its two
+    // tips); up the screen the main text's first point sits on that middle. For texts that
+    // read across the screen this is the middle less half the box's width.
+    const Pt3D middle = PositionLerp(0.5, DimLinePts[0], DimLinePts[3]);
+    const Pt3D centre = PositionLerp(0.5, box[0], box[2]);
+    const Pt3D first = main->RefPts(0);
+    *origin = first + u * (middle - centre).Dot(u) + v * (middle - first).Dot(v);
+    return true;
 }
 
 int16_t DimenClass::HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) {

@@ -13,6 +13,7 @@
 #include "dimensions/gdt_frame.h"
 #include "dimensions/section_dimen.h"
 #include "document/links/link_mgr.h"
+#include "curves/line_class.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
 #include "model/gei_queries.h"
@@ -475,6 +476,16 @@ int32_t DimenClass::Explode(std::vector<std::unique_ptr<EntData>>* list) {
         break;
     case DimRoutine::Generic:
     case DimRoutine::Nothing: break;
+    }
+    // The stacked fraction's bar, as the drawing draws it, for the outputs that write the
+    // dimension as plain entities (PDF, Illustrator, DXF and the explode command).
+    Pt3D bar[2];
+    if (Kind() != kDimGdt && FractionBar(bar)) {
+        auto line = std::make_unique<LineClass>(bar[0], bar[1]);
+        LineClass::CopyAttributes(this, line.get());
+        line->Header.lineStyle.SetArrowStartFlag(0);
+        line->Header.lineStyle.SetArrowEndFlag(0);
+        list->push_back(std::move(line));
     }
     return static_cast<int32_t>(list->size() - before);
 }

@@ -257,6 +257,12 @@ public:
     // The display of each component (its glyphs), as a read document asks of each entity.
     int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;
     void DrawComponents(int16_t mode);
+    // The bar between a stacked fraction's numerator and denominator (false when the value
+    // shows none): on the middle line of the texts' box, as long as the wider of the two.
+    bool FractionBar(Pt3D bar[2]);
+    // Where the texts of a dimension placed at drawing time start: centred across the screen
+    // on the middle of the dimension line in the current view.
+    bool GetPlacedTextOrigin(Pt3D* origin);
     int16_t UndoAction(int16_t kind, int32_t argument) override;
     // A new snapshot of the settings with copies of the components and the frame; the caller
     // owns it.

@@ -2,6 +2,8 @@
 // extents and drawing, and the texture hand-off to the display code.
 #include "drafting/pict_class.h"
 
+#include "raytrace/li_image.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -248,7 +250,50 @@ bool PictClass::BindTexture(float* s, float* t) {
     return true;
 }
 
+namespace {
+PictRendererGenerationFn gRendererGeneration = nullptr;
+}  // namespace
+
+void PictClass_InstallRendererGeneration(PictRendererGenerationFn generation) {
+    gRendererGeneration = generation;
+}
+
+void PictClass::ReleaseImage() {
+    if (lwImage && gRendererGeneration && gRendererGeneration() == lwGeneration) {
+        rt::LiImageDeallocateData(lwImage);
+        rt::LiImageDestroy(lwImage);
+    }
+    lwImage = 0;
+    lwGeneration = -1;
+}
+
+uint32_t PictClass::BuildLwImage(int32_t generation) {
+    if (lwImage && lwGeneration == generation)
+        return lwImage;
+    lwImage = 0;  // of an earlier start: gone with it
+    if (unusable_ || image_.Empty() || image_.rgba.size() != image_.Bytes())
+        return 0;
+    const rt::LiHandle made = rt::LiImageCreate(image_.width, image_.height, 24);
+    if (!made)
+        return 0;
+    uint8_t* data = rt::LiImageAllocateData(made) == rt::kLiOk ? rt::LiImageData(made) : nullptr;
+    if (!data) {
+        rt::LiImageDestroy(made);
+        return 0;
+    }
+    const size_t n = static_cast<size_t>(image_.width) * static_cast<size_t>(image_.height);
+    for (size_t i = 0; i < n; ++i) {
+        data[i * 3] = image_.rgba[i * 4];
+        data[i * 3 + 1] = image_.rgba[i * 4 + 1];
+        data[i * 3 + 2] = image_.rgba[i * 4 + 2];
+    }
+    lwImage = made;
+    lwGeneration = generation;
+    return lwImage;
+}
+
 void PictClass::DeleteTexture() {
+    ReleaseImage();
     if (texture && gTextureOps)
         gTextureOps->Release(texture);
     texture = 0;
@@ -693,8 +738,12 @@ void PictClass::DrawGeometry(int16_t mode) {
         view.WorldToPixelF(Pts[0], &x0, &y0);
         view.WorldToPixelF(Pts[1], &x1, &y1);
         if (!modelScaled_) {
-            x1 = x0 + image_.width;
-            y1 = y0 - image_.height;
+            // Its own pixel size, which a print multiplies by the output's scale so that the
+            // picture keeps its size on paper.
+            const double k = DrawOut().Printing() ? DrawOut().PrintScale() : 1.0;
+            const double f = std::isfinite(k) && k > 0 ? k : 1.0;
+            x1 = x0 + image_.width * f;
+            y1 = y0 - image_.height * f;
         }
         if (shows && !outline && mode != DRAW_ERASE)
             gTextureOps->DrawBitmap(this, static_cast<int>(std::lround(std::min(x0, x1))),

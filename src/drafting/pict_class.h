@@ -36,6 +36,10 @@ public:
 };
 // Installs the operations (null removes them); answers those installed before.
 PictTextureOps* PictClass_InstallTextureOps(PictTextureOps* ops);
+// The renderer's start count, which the renderer installs when it first asks for a picture's
+// image (null: no renderer image was ever made).
+using PictRendererGenerationFn = int32_t (*)();
+void PictClass_InstallRendererGeneration(PictRendererGenerationFn generation);
 
 class PictClass : public EntData {
 public:
@@ -98,8 +102,17 @@ public:
     // own alpha; without, the environment-map form (opaque; the drawing applies its alpha).
     // False without OpenGL or pixels (a picture without pixels becomes unusable).
     bool BindTexture(float* s = nullptr, float* t = nullptr);
-    // Frees the texture and the bitmap, the copies made from the pixels (made again on use).
+    // Frees the texture, the bitmap and the renderer's image, the copies made from the pixels
+    // (made again on use).
     void DeleteTexture();
+    // The renderer's image of the pixels (24 bits, top row first), made on first use and kept
+    // for every render of the same start of the renderer (`generation`) until the pixels
+    // change; 0 without pixels or when it cannot be made. An image of an earlier start is let
+    // go without being destroyed: its handle died with that renderer.
+    uint32_t BuildLwImage(int32_t generation);
+    // Lets the renderer's image go (made again by the next BuildLwImage); destroyed only while
+    // the renderer that made it runs.
+    void ReleaseImage();
 
     // ---- fields -----------------------------------------------------------------------------
     bool Unusable() const { return unusable_; }
@@ -131,6 +144,8 @@ public:
 
     uint32_t texture = 0;     // the OpenGL texture name, 0 until made
     void* bitmap = nullptr;   // the 2D device's bitmap, null until made
+    uint32_t lwImage = 0;     // the renderer's image, 0 until made
+    int32_t lwGeneration = -1;  // the start of the renderer that made it
 
     // The record's field widths.
     static constexpr int32_t kNameChars = 255;

@@ -25,6 +25,7 @@
 #include "entities/text_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
+#include "solids/solid_class.h"
 
 namespace {
 
@@ -74,6 +75,40 @@ EntData* SheetCopy(EntData* member, const Pt3D& viewDirection, const Matrix3D& v
         return copy;
     }
     return nullptr;
+}
+
+// A solid on the sheet: seen through the view, moved to the sheet point of the view-plane
+// origin and scaled about it; with rebuild its display is made again at its own quality.
+EntData* SheetSolid(EntData* member, const Matrix3D& viewTransform, const Pt3D& origin,
+                    double scale, bool rebuild) {
+    Matrix3D identity;
+    auto* copy = dynamic_cast<SolidClass*>(member->CloneTransformed(&identity));
+    if (!copy)
+        return nullptr;
+    copy->ClearFacets();
+    // The view's matrix is taken whole by the kernel: its type names no axis of its own.
+    Matrix3D seen = viewTransform;
+    seen.SetType(MATRIX_GENERAL);
+    copy->Transform(XFORM_NO_PROPAGATE, &seen);
+    Matrix3D move;
+    move.Translate(origin.x, origin.y, origin.z);
+    move.SetType(MATRIX_TRANSLATION);
+    move.SetOrigin(origin);
+    copy->Transform(XFORM_NO_PROPAGATE, &move);
+    if (scale > 0 && scale != 1.0) {
+        Matrix3D grow;
+        grow.ScaleUniform(scale);
+        grow.m[3][0] = origin.x * (1.0 - scale);
+        grow.m[3][1] = origin.y * (1.0 - scale);
+        grow.m[3][2] = origin.z * (1.0 - scale);
+        grow.SetType(MATRIX_SCALE);
+        grow.SetScale(scale);
+        grow.SetOrigin(origin);
+        copy->Transform(XFORM_NO_PROPAGATE, &grow);
+    }
+    if (rebuild)
+        copy->SetDisplayQuality(copy->Header.displayQuality);
+    return copy;
 }
 
 // A dimension on the sheet: no longer measured again, its offset and plane taken along, each
@@ -261,7 +296,7 @@ void DrawingView_MakeSheetDetailCircle(AuxViewClass* view, const Matrix3D& viewT
 }
 
 void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* list,
-                                   int16_t /*rebuildSolidDisplay*/) {
+                                   int16_t rebuildSolidDisplay) {
     if (!view || !list)
         return;
     std::vector<EntData*> members;
@@ -312,6 +347,13 @@ void DrawingView_MakeSheetEntities(AuxViewClass* view, std::vector<EntData*>* li
         }
         if (member->IsType(QEN_DIMENSION)) {
             if (EntData* copy = SheetDimension(member, viewTransform, placement, scale))
+                list->push_back(copy);
+            continue;
+        }
+        if (member->IsType(QEN_SOLID)) {
+            const Pt3D origin(placement.m[3][0], placement.m[3][1], 0);
+            if (EntData* copy = SheetSolid(member, viewTransform, origin, scale,
+                                           rebuildSolidDisplay != 0))
                 list->push_back(copy);
             continue;
         }

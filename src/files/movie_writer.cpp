@@ -3,6 +3,7 @@
 // renamed to the final ".mov" name when the recording ends.
 #include "files/movie_writer.h"
 
+#include <string>
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
@@ -191,13 +192,29 @@ MovieHost* Movie_InstallHost(MovieHost* host) {
     return before;
 }
 
+std::string QtMovie_MissingComponent(bool haveMuxer, bool haveEncoder) {
+    if (!haveMuxer && !haveEncoder)
+        return "QuickTime (mov) muxer in libavformat and Motion-JPEG encoder in libavcodec";
+    if (!haveMuxer)
+        return "QuickTime (mov) muxer in libavformat";
+    if (!haveEncoder)
+        return "Motion-JPEG encoder in libavcodec";
+    return std::string();
+}
+
+std::string QtMovie_MissingComponent() {
+    if (gForced == 1)
+        return std::string();
+    RouteFfmpegLog();
+    const bool muxer = gForced != 0 && av_guess_format("mov", nullptr, nullptr) != nullptr;
+    const bool encoder = avcodec_find_encoder(AV_CODEC_ID_MJPEG) != nullptr;
+    return QtMovie_MissingComponent(muxer, encoder);
+}
+
 int16_t QtMovie_IsAvailable() {
     if (gForced >= 0)
         return gForced;
-    RouteFfmpegLog();
-    return av_guess_format("mov", nullptr, nullptr) && avcodec_find_encoder(AV_CODEC_ID_MJPEG)
-               ? 1
-               : 0;
+    return QtMovie_MissingComponent().empty() ? 1 : 0;
 }
 
 void QtMovie_ForceAvailable(int16_t answer) { gForced = answer < 0 ? -1 : (answer ? 1 : 0); }

@@ -57,6 +57,10 @@ MovieHost* Movie_InstallHost(MovieHost* host);
 
 // 1 when movies can be written (the "mov" muxer and a Motion-JPEG encoder exist), else 0.
 int16_t QtMovie_IsAvailable();
+// What of FFmpeg is missing for movies (its muxer, its encoder or both, named for the user);
+// empty when nothing is. A forced unavailable answer names the muxer.
+std::string QtMovie_MissingComponent();
+std::string QtMovie_MissingComponent(bool haveMuxer, bool haveEncoder);
 // Tests force the answer (0 or 1); -1 restores the program's own.
 void QtMovie_ForceAvailable(int16_t answer);
 

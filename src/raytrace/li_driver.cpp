@@ -176,8 +176,23 @@ void WriteAscii85(FILE* out, const std::vector<uint8_t>& bytes) {
     std::fputs("~>\n", out);
 }
 
+// The image texts of controls 0x500009 and 0x50000A, each one line: control characters become
+// blanks (a line break would end a PostScript comment and start code).
+std::vector<std::string> ImageTexts(const Driver& d) {
+    std::vector<std::string> texts;
+    for (uint32_t id : {0x500009u, 0x50000Au}) {
+        const ControlEntry* c = d.FindControl(id);
+        std::string t = c && c->value.type == kLiString && c->value.s ? c->value.s : "";
+        for (char& ch : t)
+            if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+                ch = ' ';
+        texts.push_back(t);
+    }
+    return texts;
+}
+
 // The file drivers write the image they are given (or the frame they rendered) to the file of
-// control 0x1A000D.
+// control 0x1A000D; JPEG and PostScript files carry the image texts too.
 struct FileDriver : Driver {
     FREE_IMAGE_FORMAT format = FIF_BMP;  // FIF_UNKNOWN: PostScript
 
@@ -212,11 +227,21 @@ struct FileDriver : Driver {
         }
         std::fprintf(out,
                      "%%!PS-Adobe-3.0\n%%%%Creator: Zandor renderer\n%%%%BoundingBox: 0 0 %d %d\n"
-                     "%%%%LanguageLevel: 2\n%%%%Pages: 1\n%%%%EndComments\n%%%%Page: 1 1\n"
+                     "%%%%LanguageLevel: 2\n%%%%Pages: 1\n",
+                     im.width, im.height);
+        // The image texts as the title, the second line continuing it.
+        const std::vector<std::string> texts = ImageTexts(*this);
+        if (!texts[0].empty() || !texts[1].empty()) {
+            std::fprintf(out, "%%%%Title: %s\n", texts[0].c_str());
+            if (!texts[1].empty())
+                std::fprintf(out, "%%%%+ %s\n", texts[1].c_str());
+        }
+        std::fprintf(out,
+                     "%%%%EndComments\n%%%%Page: 1 1\n"
                      "gsave\n%d %d scale\n%d %d 8 [%d 0 0 %d 0 %d]\n"
                      "currentfile /ASCII85Decode filter false %d colorimage\n",
-                     im.width, im.height, im.width, im.height, im.width, im.height, im.width,
-                     -im.height, im.height, ch == 1 ? 1 : 3);
+                     im.width, im.height, im.width, im.height, im.width, -im.height, im.height,
+                     ch == 1 ? 1 : 3);
         WriteAscii85(out, bytes);
         std::fputs("grestore\nshowpage\n%%Trailer\n%%EOF\n", out);
         std::fflush(out);
@@ -257,6 +282,24 @@ struct FileDriver : Driver {
             flags = quality < 1 ? 1 : quality > 100 ? 100 : quality;
         } else if (format == FIF_TIFF) {
             flags = TIFF_NONE;
+        }
+        // The image texts: a JPEG comment of two lines.
+        const std::vector<std::string> texts = ImageTexts(*this);
+        std::string joined = texts[0];
+        if (!texts[1].empty())
+            joined += (joined.empty() ? "" : "\n") + texts[1];
+        if (!joined.empty() && format == FIF_JPEG) {
+            FITAG* tag = FreeImage_CreateTag();
+            if (tag) {
+                const char* key = "Comment";
+                FreeImage_SetTagKey(tag, key);
+                FreeImage_SetTagLength(tag, static_cast<DWORD>(joined.size() + 1));
+                FreeImage_SetTagCount(tag, static_cast<DWORD>(joined.size() + 1));
+                FreeImage_SetTagType(tag, FIDT_ASCII);
+                FreeImage_SetTagValue(tag, joined.c_str());
+                FreeImage_SetMetadata(FIMD_COMMENTS, dib, key, tag);
+                FreeImage_DeleteTag(tag);
+            }
         }
         FIMEMORY* mem = FreeImage_OpenMemory();
         bool ok = mem && FreeImage_SaveToMemory(format, dib, mem, flags);

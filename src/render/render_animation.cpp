@@ -51,6 +51,15 @@ constexpr uint32_t kFrameCountPrompt = 5783;
 constexpr uint32_t kTiltCountPrompt = 5781;
 constexpr int32_t kDefaultFrames = 30;
 
+// The text that says which part of FFmpeg movies need and the system lacks.
+std::string NoMovieMessage() {
+    std::string text = Menu_Text(kNoMovieText);
+    const size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, QtMovie_MissingComponent());
+    return text;
+}
+
 double TotalLength(const std::vector<CurveClass*>& curves) {
     double total = 0;
     for (CurveClass* c : curves)
@@ -419,7 +428,7 @@ void RENDER_AnimateSunStudy() {
 
 void RENDER_Command(int16_t item) {
     if (!QtMovie_IsAvailable()) {
-        RunMessageBox(Menu_Text(kNoMovieText).c_str(), Menu_Text(kNoMovieTitle).c_str(), 0);
+        RunMessageBox(NoMovieMessage().c_str(), Menu_Text(kNoMovieTitle).c_str(), 0);
         gBreakFlag = 1;
         return;
     }

@@ -17,6 +17,7 @@
 #include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
+#include "drafting/pict_class.h"
 #include "facets/facet_cache.h"
 #include "model/mesh_arrays.h"
 #include "model/mesh_class.h"
@@ -109,14 +110,14 @@ LwPrimitive** Slot(EntData* entity) {
     case QEN_ELLIPSE:
     case QEN_ACURVE:
     case QEN_BSPLINE: return &static_cast<CurveClass*>(entity)->lwPrimitive;
-    default: return nullptr;
+    default: return nullptr;  // pictures are built for each render, their image kept
     }
 }
 
 bool Converted(int32_t type) {
     switch (type) {
     case QEN_MESH: case QEN_SOLID: case QEN_LINE: case QEN_CIRCLE: case QEN_ELLIPSE:
-    case QEN_ASURFACE: case QEN_ACURVE: case QEN_BSPLINE: return true;
+    case QEN_ASURFACE: case QEN_ACURVE: case QEN_BSPLINE: case QEN_PICTURE: return true;
     default: return false;
     }
 }
@@ -214,8 +215,63 @@ int16_t AddFacets(RenderWorld& world, EntData* entity, LiHandle material, const 
                                  normalCount, material, f);
 }
 
+// The material of a picture: its pixels wrapped over the quadrilateral, lit evenly, one per
+// picture and start of the renderer (a shared material would carry the picture onto every
+// entity that wears it).
+LiHandle PictureMaterial(PictClass* picture) {
+    struct Held {
+        LiHandle material = 0, colour = 0, image = 0;
+    };
+    static int32_t start = -1;
+    static std::map<int32_t, Held>* held = new std::map<int32_t, Held>();  // outlives the renderer
+    if (start != RENDER_StartCount()) {
+        held->clear();
+        start = RENDER_StartCount();
+    }
+    PictClass_InstallRendererGeneration(&RENDER_StartCount);
+    const LiHandle image = picture->BuildLwImage(RENDER_StartCount());
+    if (!image)
+        return 0;
+    Held& h = (*held)[picture->GetId()];
+    if (h.material && h.image == image && LiMaterialGetShader(h.material, kLiClassColour) == h.colour)
+        return h.material;
+    h.material = LiMaterialCreate();
+    h.colour = LiShaderCreate(kLiClassColour, "wrapped image");
+    h.image = image;
+    LiShaderSetArg(h.colour, "image", LiValue::Handle(image));
+    LiMaterialSetShader(h.material, h.colour);
+    LiMaterialSetShader(h.material, LiShaderCreate(kLiClassReflectance, "matte"));
+    return h.material;
+}
+
+// A picture of four corners: one flat quadrilateral through corners 0, 3, 1 and 2 with its
+// image from (0, 0) to (1, 1).
+int16_t AddPicture(RenderWorld& world, EntData* entity, const RenderPrimitiveFlags& f) {
+    auto* picture = dynamic_cast<PictClass*>(entity);
+    if (!picture || picture->Unusable() || !picture->Pts || picture->NumDefPts != 4)
+        return 0;
+    const LiHandle material = PictureMaterial(picture);
+    if (!material)
+        return 0;
+    std::vector<float> points;
+    for (int i : {0, 3, 1, 2}) {
+        const Pt3D& p = picture->Pts[i];
+        points.insert(points.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+    }
+    const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    const LiVertexData data[2] = {{kLiVertexPositions, kLiDataFloatTriples, points.data()},
+                                  {kLiVertexUVs, kLiDataFloatPairs, uv}};
+    const LiHandle primitive = LiPrimitiveCreatePolygon(4, 2, data);
+    if (!primitive)
+        return 0;
+    SetSwitches(primitive, f);
+    LiPrimitiveSetSidedness(primitive, 1);  // seen from either side
+    return world.AddPrimitive(primitive, material, 1);
+}
+
 int16_t BuildPrimitive(RenderWorld& world, EntData* entity, LiHandle material, const RenderPrimitiveFlags& f) {
     switch (entity->Header.typeCode) {
+    case QEN_PICTURE: return AddPicture(world, entity, f);
     case QEN_SOLID: {
         auto* solid = static_cast<SolidClass*>(entity);
         const int16_t subtype = entity->IsSubType(255);
@@ -323,7 +379,8 @@ int16_t ConvertOne(RenderWorld& world, EntData* entity, LiHandle given, qenRende
     }
     if (!held)
         ok = BuildPrimitive(world, entity, handle, f);
-    if (ok && material && world.Primitives().size() > before)
+    // A picture wears its own image, whatever material its properties name.
+    if (ok && material && world.Primitives().size() > before && !entity->IsType(QEN_PICTURE))
         material->ApplyToPrimitive(world.Primitives().back());  // with its texture space
     if (ok && slot && !held && world.Primitives().size() == before + 1) {
         LwPrimitive_Release(slot);

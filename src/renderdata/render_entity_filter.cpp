@@ -33,6 +33,9 @@ int16_t RENDER_IsEntityRenderable(EntData* entity, const RenderFilter& filter) {
     if (entity->Header.drawingViewId != 0)
         return 0;
     const int16_t kind = RENDER_EntityClass(entity);
-    const bool passes = (kind == 1 && filter.curves) || (kind == 2 && filter.surfaces);
+    // A picture renders as the flat surface it lies on, with the surfaces.
+    const bool picture = entity->Header.typeCode == 26;
+    const bool passes = (kind == 1 && !picture && filter.curves) ||
+                        ((kind == 2 || picture) && filter.surfaces);
     return passes && entity->IsDisplayable() ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // Where a render world renders to: the window, an image holder or an image file; the output
 // settings (file name, type, crop insets) and the render timer.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <vector>
@@ -126,6 +127,42 @@ int16_t RenderWorld::SetOutputFileName(const char* name) {
     return 1;
 }
 
+namespace {
+
+constexpr size_t kImageTextChars = 64;
+constexpr uint32_t kImageTextControls[2] = {kLiControlImageText1, kLiControlImageText2};
+
+const char* ImageText(const std::string& kept, uint32_t control, char* buffer, int32_t size) {
+    static char shared[kImageTextChars + 1];
+    char* out = buffer && size > 0 ? buffer : shared;
+    const size_t room = buffer && size > 0 ? static_cast<size_t>(size) : sizeof shared;
+    LiValue v;
+    const char* text = LiControlGet(control, &v) == kLiOk && v.type == kLiString && v.s ? v.s
+                                                                                      : kept.c_str();
+    std::snprintf(out, room, "%s", text);
+    return out;
+}
+
+}  // namespace
+
+void RenderWorld::SetImageText1(const char* text) {
+    imageText_[0].assign(text ? text : "", text ? strnlen(text, kImageTextChars) : 0);
+    LiControlSet(kImageTextControls[0], LiValue::Text(imageText_[0].c_str()));
+}
+
+void RenderWorld::SetImageText2(const char* text) {
+    imageText_[1].assign(text ? text : "", text ? strnlen(text, kImageTextChars) : 0);
+    LiControlSet(kImageTextControls[1], LiValue::Text(imageText_[1].c_str()));
+}
+
+const char* RenderWorld::GetImageText1(char* buffer, int32_t size) const {
+    return ImageText(imageText_[0], kImageTextControls[0], buffer, size);
+}
+
+const char* RenderWorld::GetImageText2(char* buffer, int32_t size) const {
+    return ImageText(imageText_[1], kImageTextControls[1], buffer, size);
+}
+
 int16_t RenderWorld::SetOutputType(int16_t code) {
     for (const DriverRow& row : kDrivers)
         if (row.code == code)
@@ -239,6 +276,8 @@ int16_t RenderWorld::RenderToFile() {
     const LiHandle file = LiFileOpen(outputFileName.c_str(), 2);
     if (!file)
         return 0;
+    for (int i = 0; i < 2; ++i)
+        LiControlSet(kImageTextControls[i], LiValue::Text(imageText_[i].c_str()));
     LiDriverSetControl(driver, kLiControlOutputFile, LiValue::Handle(file));
     int16_t result = 0;
     LiHandle image = LiImageCreate(outputWidth, outputHeight, 24);

@@ -154,6 +154,16 @@ public:
     int16_t SetOutputType(int16_t code);
     // Four insets {left, right, top, bottom} switch cropping on; null switches it off.
     void SetCropInsets(const uint32_t* insets);
+    // The two lines of text a still render writes into its file (at most 64 characters each;
+    // a null text is empty): kept by the world and given to the renderer's image-text controls,
+    // which the file drivers that take texts write (a JPEG comment, the PostScript title
+    // lines). The getters copy into the buffer (at most size characters, always ended) or,
+    // without one, into a shared 65-character buffer, and answer it; when the renderer holds
+    // no text (it started again), the world's own is given.
+    void SetImageText1(const char* text);
+    void SetImageText2(const char* text);
+    const char* GetImageText1(char* buffer, int32_t size) const;
+    const char* GetImageText2(char* buffer, int32_t size) const;
     // The crop of a render to a file from Render.ini's "ToFile" section: with "DoCrop" TRUE its
     // four insets ("LeftInset", "RightInset", "TopInset", "BottomInset", 0 when missing) become
     // the crop insets; otherwise the crop stays as it is. Answers whether it cropped.
@@ -212,6 +222,7 @@ public:
     uint32_t timerEnd = 0;           // 0 while running
 
 private:
+    std::string imageText_[2];
     std::vector<rt::LiHandle> primitives_;
     std::vector<rt::LiHandle> primitives3D_;
     std::vector<std::unique_ptr<qenShaderLight>> lights_;

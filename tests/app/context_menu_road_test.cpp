@@ -11,6 +11,7 @@
 
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/undo/undo_list.h"
 #include "select/menus/entity_menu.h"
 #include "select/menus/view_menu.h"
@@ -188,6 +189,65 @@ TEST_F(ContextMenuRoad, RightClicksOnALineAndOnEmptySpace) {
             driver().OnIdle([] {
                 LineClass* line = Live<LineClass>().front();
                 EXPECT_FALSE(line->Header.lineStyle.GetColor().Equals(RGB8(255, 0, 0)));
+            });
+            driver().OnIdle([this] { session.dialogs().ScriptMessageBox(IDNO); });
+            CloseFrame();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A right click on a block and Edit Object: the palette opens on the block. The real program
+// takes the same road (tests/app/real_context_menu_road.sh, its second half), where the
+// palette's window is awaited.
+TEST_F(ContextMenuRoad, EditObjectOfABlocksMenuOpensThePaletteOnIt) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    WhenStarted([&] {
+        POINT o{0, 0};
+        ClientToScreen(window_, &o);
+        POINT t{0, 0};
+        ClientToScreen(tools_, &t);
+        auto moveDoc = [this, o](int x, int y) { driver().Move(window_, x - o.x, y - o.y); };
+        auto clickDoc = [this, o, moveDoc](int x, int y) {
+            moveDoc(x, y);
+            driver().Click(window_, x - o.x, y - o.y);
+        };
+        auto rightDoc = [this, o, moveDoc](int x, int y) {
+            moveDoc(x, y);
+            driver().Click(window_, x - o.x, y - o.y, plat::MouseButton::Right);
+        };
+        driver().Menu(Cmd(138, kSolidsWindowSlot));
+        driver().OnIdle([this, t, moveDoc, clickDoc, rightDoc] {
+            PopUpClass* palette = SolidMenus_Palette();
+            ASSERT_NE(palette, nullptr);
+            driver().Click(Win_GetAppWindow(palette->WindowId), 15, 13);
+            clickDoc(800, 500);
+            moveDoc(850, 550);
+            clickDoc(900, 600);
+            clickDoc(905, 580);
+            driver().Key(VK_ESCAPE);
+            driver().Click(tools_, 15 - t.x, 85 - t.y);  // the Select tool
+            clickDoc(700, 700);
+            rightDoc(850, 550);
+            driver().OnIdle([] {
+                ASSERT_EQ(Solids().size(), 1u);
+                HMENU open = TrackedPopupMenu();
+                ASSERT_NE(open, nullptr) << "the block's menu is open";
+                EXPECT_EQ(GetMenuState(open, Cmd(kEntityMenuId, kEntityItemEditObject), MF_BYCOMMAND) &
+                              (MF_GRAYED | MF_DISABLED),
+                          0u)
+                    << "Edit Object can be chosen";
+            });
+            driver().Menu(Cmd(kEntityMenuId, kEntityItemEditObject));
+            driver().OnIdle([] {
+                EXPECT_EQ(TrackedPopupMenu(), nullptr);
+                qenEntEditDlgC* dlg = EntEditDlg_Palette();
+                ASSERT_NE(dlg, nullptr) << "the palette is made";
+                EXPECT_TRUE(dlg->IsOpen()) << "and shown";
+                EXPECT_FALSE(dlg->Pages().empty()) << "with the block's pages";
+                EXPECT_EQ(Select_Count(0), 1);
+                EXPECT_EQ(Solids().front()->Header.highlight, 1) << "on the block";
             });
             driver().OnIdle([this] { session.dialogs().ScriptMessageBox(IDNO); });
             CloseFrame();

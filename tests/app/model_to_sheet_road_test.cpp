@@ -193,6 +193,21 @@ TEST_F(ModelToSheetRoad, ASelectedBlockBecomesATitledSheetInOneUndoStep) {
                 EXPECT_NEAR(e->RefPts(0).z, 0.0, 1e-9);
             }
             EXPECT_GT(BorderWidth(static_cast<uint16_t>(title)), 10.0) << "the A4 border";
+            // The views are shaded as well (Phong): each keeps its copy of the block on the
+            // drawing layer, flat on the sheet as its curves are; the model's block stays.
+            int sheetSolids = 0, modelSolids = 0;
+            for (SolidClass* solid : Solids()) {
+                if (solid->GetLayer() != drawing) {
+                    ++modelSolids;
+                    continue;
+                }
+                ++sheetSolids;
+                Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
+                ASSERT_NE(GEI_GetBoundingBox(solid, 0, &lo, &hi), nullptr);
+                EXPECT_GT(hi.x - lo.x, 0.1);
+            }
+            EXPECT_EQ(sheetSolids, 4) << "one in each view";
+            EXPECT_EQ(modelSolids, 1);
             EXPECT_EQ(gSelect->GetCount(), 0);
             EXPECT_EQ(DocUndo()->CountUndo(), 1) << "one undo step";
             SavePicture(ui::SnapshotClient(window_), "model_to_sheet.png");
@@ -422,7 +437,8 @@ TEST_F(ModelToSheetRoad, NumberingScaleFailuresAndReopen) {
 
         // Saved, closed and opened again, the sheet is as it was.
         const size_t texts = Texts().size(), curves = SheetCurves(false).size(),
-                     hidden = SheetCurves(true).size();
+                     hidden = SheetCurves(true).size(), solids = Solids().size();
+        EXPECT_GT(solids, 1u) << "the views' shaded blocks are on the sheet";
         const std::string path = Tree("sheet.zd");
         ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
         FILE_ClearDocument();
@@ -431,7 +447,7 @@ TEST_F(ModelToSheetRoad, NumberingScaleFailuresAndReopen) {
         EXPECT_EQ(Texts().size(), texts);
         EXPECT_EQ(SheetCurves(false).size(), curves);
         EXPECT_EQ(SheetCurves(true).size(), hidden);
-        ASSERT_EQ(Solids().size(), 1u);
+        ASSERT_EQ(Solids().size(), solids);
         // The sheet keeps the model's layer hidden; shown again, the model makes more sheets.
         const auto modelLayer = static_cast<uint16_t>(Solids()[0]->GetLayer());
         EXPECT_FALSE(DocLayers()->IsVisible(modelLayer));

@@ -2,10 +2,11 @@
 # The real program under Xvfb with a real right click: a line drawn with the Lines cell and a
 # block with the Solids palette's first cell, the line picked with the Select tool (grabbed:
 # "before"), a real right click on it (grabbed: the entity menu at the cursor, "menu") and
-# Escape (grabbed: "closed", which must equal "before"); the program is quit without saving and
+# Escape (grabbed: "closed", which must equal "before"), a right click on the block and Edit
+# Object (the palette's window awaited); the program is quit without saving and
 # its log ends with the session's close. The headless run of the same road then compares its
 # frame and its open menu with the grabs (ContextMenuRoad.RightClicksOnALineAndOnEmptySpace in
-# test_app).
+# test_app; ContextMenuRoad.EditObjectOfABlocksMenuOpensThePaletteOnIt is the Edit Object half).
 #   tests/app/real_context_menu_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_xvfb 1280x1024x24
@@ -38,7 +39,13 @@ grab menu
 X key Escape
 X mousemove 700 650
 grab closed
+# A real right click on the block and Edit Object, the ninth item the keyboard reaches (Hide,
+# Hide Others, the six submenus, Edit Object): the Edit Object palette opens.
+X mousemove 850 550 click 3
+X key Down Down Down Down Down Down Down Down Down Return
+real_wait_window '^Edit Object$'
+grab edit
 real_quit n
 real_closed_cleanly || real_fail "the program did not close its session"
-real_twin test_app 'ContextMenuRoad.RightClicksOnALineAndOnEmptySpace' ZD_CONTEXT_REAL_GRABS="$OUT"
-real_done "the entity menu of a real right click on a line, and the window after its Escape, are the headless road's"
+real_twin test_app 'ContextMenuRoad.*' ZD_CONTEXT_REAL_GRABS="$OUT"
+real_done "the entity menu of a real right click on a line, and the window after its Escape, are the headless road's; Edit Object of a block's menu opens the palette"

@@ -38,6 +38,7 @@
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
 #include "curves/line_class.h"
+#include "drafting/pict_class.h"
 #include "curves/point_class.h"
 #include "document/links/link_mgr.h"
 #include "entities/group_class.h"
@@ -194,6 +195,54 @@ TEST_F(RenderRoad, RayTracedWithShadowsIntoTheWindowAndShownAgain) {
                    EXPECT_NE(RENDER_EntityPrimitive(block_), blockFirst);
                    EXPECT_NE(RENDER_EntityPrimitive(block_), 0u);
                    EXPECT_EQ(RENDER_EntityPrimitive(sphere_), sphereFirst);
+                   SetDocumentModified(true);
+                   QuitWithoutSaving();
+               }});
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(rendered.IsNull());
+}
+
+// A picture in the document renders as a flat quadrilateral wearing its own pixels: a green
+// picture laid on the ground, seen in the iso view, shows green where it lies, its image made once
+// for the renderer and kept for the next render.
+TEST_F(RenderRoad, APictureRendersWithItsOwnPixels) {
+    InstallLanguage();
+    plat::Image rendered;
+    WhenStarted([&] {
+        gCurrentView->SetStandardOrientation(7, 0);
+        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+        auto* picture = new PictClass(uint8_t{30}, uint8_t{200}, uint8_t{40}, int16_t{0});
+        picture->SetDisplayMode(1);
+        picture->SetModelScaled(true);
+        picture->SetInModel(true);
+        // Corners: bottom left, top right, top left, bottom right of an 8 x 4 rectangle.
+        const Pt3D corners[4] = {Pt3D(-4, -2, 0), Pt3D(4, 2, 0), Pt3D(-4, 2, 0), Pt3D(4, -2, 0)};
+        picture->AssignPts(corners, 4);
+        DocEntities()->Add(picture);
+        picture->UpdateExtents(17);
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        Chain({[&, picture] {
+                   gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Raytrace
+                   rendered = ui::SnapshotClient(window_);
+                   road::SavePicture(rendered, "ZD_RENDER_PICTURES_OUT", "road_picture.png");
+                   RenderWorld* world = RENDER_AppWorld();
+                   ASSERT_NE(world, nullptr);
+                   ASSERT_EQ(world->Primitives().size(), 1u) << "the picture's quadrilateral";
+                   EXPECT_EQ(KindOf(world->Primitives().back()), rt::detail::PrimitiveKind::Polygon);
+                   const uint32_t image = picture->lwImage;
+                   EXPECT_NE(image, 0u) << "the renderer's image of the picture";
+                   // The window's middle shows the picture's green, lit; its corner the background.
+                   const uint32_t middle = rendered.Pixel(rendered.Width() / 2, rendered.Height() / 2);
+                   const int r = (middle >> 16) & 0xFF, g = (middle >> 8) & 0xFF, b = middle & 0xFF;
+                   EXPECT_GT(g, 60) << std::hex << middle;
+                   EXPECT_GT(g, 2 * r) << std::hex << middle;
+                   EXPECT_GT(g, 2 * b) << std::hex << middle;
+                   const uint32_t corner = rendered.Pixel(3, 3);
+                   EXPECT_FALSE(((corner >> 8) & 0xFF) > 2 * ((corner >> 16) & 0xFF)) << std::hex << corner;
+                   // Rendered again: the same image, no second copy of the pixels.
+                   gMainMenuBar->RunItemCommand(Cmd(139, 7));
+                   EXPECT_EQ(picture->lwImage, image);
                    SetDocumentModified(true);
                    QuitWithoutSaving();
                }});

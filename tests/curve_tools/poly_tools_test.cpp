@@ -3,6 +3,7 @@
 #include "curve_tools/curve_tool_fixture.h"
 
 #include <cmath>
+#include <string>
 
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/poly_tools.h"
@@ -39,6 +40,18 @@ protected:
         return t;
     }
 };
+
+TEST_F(PolyToolsTest, TheRectanglesFieldsAreItsCornerWidthAndHeight) {
+    InstallLanguage();
+    PolygonTool_RectangleFields(nullptr);
+    ASSERT_EQ(EntryBar_FieldCount(), 5);
+    const char* want[5] = {"X", "Y", "Z", "Width", "Height"};
+    for (int field = 0; field < 5; ++field) {
+        char text[64] = {};
+        w32::GetWindowTextA(EntryBar_Label(field), text, sizeof text);
+        EXPECT_EQ(std::string(text).rfind(want[field], 0), 0u) << field << " " << text;
+    }
+}
 
 TEST_F(PolyToolsTest, RectangleMethodsMakeTheirKindsAndSizes) {
     struct Case {

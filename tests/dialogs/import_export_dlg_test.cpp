@@ -317,6 +317,33 @@ TEST_F(ImportExportDialog, AttachFileUseAndExportTo) {
     EXPECT_NE(text.find('\r'), std::string::npos);
 }
 
+// An attachment made through the dialog is named after the document with the chosen format's
+// extension, whatever the format: never after the document's own file.
+TEST_F(ImportExportDialog, AnAttachmentTakesTheChosenFormatsExtension) {
+    FILE_SetDocumentPath(Temp().path().string() + "/two_layers.zd");
+    std::vector<std::string> items;
+    {
+        Dlg probe(nullptr, 0, 0, 1);
+        Show(probe);
+        items = Items(probe, Dlg::kFormatList);
+    }
+    ASSERT_FALSE(items.empty());
+    for (const char* wanted : {"*.SAT", "*.STL"})
+        EXPECT_NE(std::find(items.begin(), items.end(), wanted), items.end()) << wanted;
+    for (const std::string& item : items) {
+        SCOPED_TRACE(item);
+        Dlg dlg(nullptr, 0, 0, 1);
+        Show(dlg);
+        Pick(dlg, Dlg::kFormatList, item.c_str());
+        Push(dlg, kIdOk);
+        ASSERT_NE(dlg.CurrentFilter(), nullptr);
+        const std::string ext = dlg.CurrentFilter()->Extension();
+        EXPECT_EQ(dlg.GetDefaultFileName(), "two_layers." + ext);
+        if (item == "*.SAT" || item == "*.STL")
+            EXPECT_EQ(ext, item == "*.SAT" ? "sat" : "stl");
+    }
+}
+
 // One file per selected object: named after the object inside the chosen folder, numbered when
 // a name repeats, decals left out, every highlight back afterwards.
 TEST_F(ImportExportDialog, OneFilePerObjectNamesFilesSafelyAndRestoresHighlights) {

@@ -22,6 +22,7 @@
 #include "dimensions/dimen_class.h"
 #include "drafting/aux_view_class.h"
 #include "display/draw_window_ops.h"
+#include "display/render_options.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
@@ -87,6 +88,33 @@ TEST_F(SmartDimTest, OneClickOnALineDimensionsItsLengthInOneUndoStep) {
     Pt3D text;
     d->GetPts(&text, 2);
     EXPECT_NEAR(text.y, 1.5, 0.1) << "placed where the click was";
+}
+
+TEST_F(SmartDimTest, AShadedViewShowsWireframeWhileADimensionIsMadeAndShadedAfter) {
+    EXPECT_EQ(DimTool_ForceWireframe(0), 0) << "without display settings nothing changes";
+    RenderOptions options;
+    RenderOptions* before = gRenderOptions;
+    gRenderOptions = &options;
+    gRenderOptions->StaticMode = 6;
+    gRenderOptions->DrawingMode = 6;
+    // The switch itself: 0 keeps the shaded mode and shows wireframe; the kept mode restores.
+    const int16_t kept = DimTool_ForceWireframe(0);
+    EXPECT_EQ(kept, 6);
+    EXPECT_EQ(gRenderOptions->StaticMode, 1);
+    EXPECT_EQ(gRenderOptions->DrawingMode, 1);
+    EXPECT_EQ(DimTool_ForceWireframe(kept), 0);
+    EXPECT_EQ(gRenderOptions->StaticMode, 6);
+    EXPECT_EQ(gRenderOptions->DrawingMode, 6);
+    // Through the tool: a dimension made in a shaded view leaves it shaded.
+    Add(new LineClass(Pt3D(0, 0, 0), Pt3D(4, 0, 0)));
+    ClickAt(Pt3D(1.3, 0, 0));
+    MoveTo(Pt3D(2, 1.5, 0));
+    ClickAt(Pt3D(2, 1.5, 0));
+    RunTool();
+    EXPECT_EQ(Dimensions().size(), 1u);
+    EXPECT_EQ(gRenderOptions->StaticMode, 6);
+    EXPECT_EQ(gRenderOptions->DrawingMode, 6);
+    gRenderOptions = before;
 }
 
 TEST_F(SmartDimTest, EscapeWhilePlacingLeavesNoDimensionAndNoUndoStep) {

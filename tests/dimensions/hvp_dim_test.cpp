@@ -476,3 +476,106 @@ TEST_F(HVPDimTest, ExplodeGivesTheArrowedHalvesAndTheKeptExtensionLines) {
 }
 
 } // namespace
+
+namespace {
+
+// A view turned by an angle about the screen's normal: its rightward direction in the model.
+class TurnedView : public ActiveView {
+public:
+    explicit TurnedView(double degrees) : a_(degrees * M_PI / 180.0) {}
+    bool Exists() const override { return true; }
+    Pt3D ViewToWorld(const Pt3D& v) const override {
+        return Pt3D(v.x * std::cos(a_) - v.y * std::sin(a_), v.x * std::sin(a_) + v.y * std::cos(a_),
+                    v.z);
+    }
+
+private:
+    double a_;
+};
+
+}  // namespace
+
+TEST_F(HVPDimTest, AStackedFractionDrawsItsBarBetweenNumeratorAndDenominator) {
+    auto& out = static_cast<zdtest::RecordingDrawTarget&>(DrawOut());
+    struct Case {
+        double length;
+        const char *whole, *numerator, *denominator;
+    };
+    const Case cases[] = {{1.375, "1", "3", "8"}, {2.5, "2", "1", "2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        auto d = Make(kDimHorizontal, {{0, 0, 0}, {c.length, 0, 0}, {c.length / 2, 1, 0}});
+        d->SetDecimals(4);
+        d->SetStackedFraction(true);
+        ASSERT_EQ(d->Changed(), 1);
+        ASSERT_NE(d->GetPart(kDimPartDenominator), nullptr);
+        EXPECT_STREQ(d->GetPart(kDimPartMain)->text, c.whole);
+        EXPECT_STREQ(d->GetPart(kDimPartNumerator)->text, c.numerator);
+        EXPECT_STREQ(d->GetPart(kDimPartDenominator)->text, c.denominator);
+        Pt3D num[5], den[5];
+        ASSERT_TRUE(d->GetPart(kDimPartNumerator)->ComputeLayout(num));
+        ASSERT_TRUE(d->GetPart(kDimPartDenominator)->ComputeLayout(den));
+        out.Reset();
+        d->DrawGeometry(1);
+        Pt3D want[2];
+        ASSERT_TRUE(d->FractionBar(want));
+        int bars = 0;
+        for (const auto& e : zdtest::TestDraw_EventsOf(zdtest::DrawEventKind::Polyline)) {
+            if (e.points.size() != 2 || std::fabs(e.points[0].x - want[0].x) > 1e-9 ||
+                std::fabs(e.points[1].x - want[1].x) > 1e-9 ||
+                std::fabs(e.points[0].y - want[0].y) > 1e-9)
+                continue;
+            ++bars;
+            // Level, between the numerator's foot and the denominator's top.
+            EXPECT_NEAR(e.points[0].y, e.points[1].y, 1e-9);
+            EXPECT_LT(e.points[0].y, std::min(num[0].y, num[3].y));
+            EXPECT_GT(e.points[0].y, std::max(den[1].y, den[2].y));
+            // As long as the wider of the two, over both.
+            const double wide = std::max(num[3].x - num[0].x, den[3].x - den[0].x);
+            EXPECT_NEAR(e.points[1].x - e.points[0].x, wide, 1e-9);
+            EXPECT_LE(e.points[0].x, std::min(num[0].x, den[0].x) + 1e-9);
+            EXPECT_GE(e.points[1].x, std::max(num[3].x, den[3].x) - 1e-9);
+            EXPECT_FALSE(e.pen.GetArrowStartFlag() || e.pen.GetArrowEndFlag());
+        }
+        EXPECT_EQ(bars, 1);
+        // The outputs that write plain entities (PDF, Illustrator) get the bar as a line.
+        std::vector<std::unique_ptr<EntData>> parts;
+        d->Explode(&parts);
+        int lines = 0;
+        for (const auto& part : parts)
+            if (auto* l = dynamic_cast<LineClass*>(part.get());
+                l && Pt3DDistance(l->Pts[0], want[0]) < 1e-9 && Pt3DDistance(l->Pts[1], want[1]) < 1e-9)
+                ++lines;
+        EXPECT_EQ(lines, 1) << "the exploded bar";
+    }
+    // A plain decimal value draws no bar.
+    auto plain = Make(kDimHorizontal, {{0, 0, 0}, {1.375, 0, 0}, {0.7, 1, 0}});
+    ASSERT_EQ(plain->Changed(), 1);
+    Pt3D bar[2];
+    EXPECT_FALSE(plain->FractionBar(bar));
+}
+
+TEST_F(HVPDimTest, TextsPlacedWhileDrawingCentreAcrossTheScreenOnTheLinesMiddle) {
+    for (double turn : {0.0, 30.0, 90.0, 200.0}) {
+        SCOPED_TRACE(turn);
+        TurnedView view(turn);
+        ActiveView* before = Doc_InstallActiveView(&view);
+        auto d = Make(kDimHorizontal, {{0, 0, 0}, {4, 0, 0}, {2, 1, 0}});
+        d->SetTextPlacement(kDimTextComputed);
+        ASSERT_EQ(d->Changed(), 1);
+        d->DrawGeometry(1);
+        Pt3D box[5];
+        ASSERT_TRUE(d->GetTextBoxExtents(0, box));
+        // The box's middle across the screen is the middle of the dimension line.
+        const Pt3D middle = PositionLerp(0.5, d->DimLinePts[0], d->DimLinePts[3]);
+        const Pt3D right = view.ViewToWorld(Pt3D(1, 0, 0));
+        const Pt3D centre = PositionLerp(0.5, box[0], box[2]);
+        EXPECT_NEAR((centre - middle).Dot(right), 0.0, 1e-6);
+        // Drawing again leaves it where it is.
+        d->DrawGeometry(1);
+        Pt3D again[5];
+        ASSERT_TRUE(d->GetTextBoxExtents(0, again));
+        ExpectAt(again[0], box[0], "drawn twice");
+        Doc_InstallActiveView(before);
+    }
+}

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/recording_draw.h"
+#include "document/draw_target.h"
 #include "document/entity_test_support.h"
 #include "document/selection/sel_hit.h"
 #include "document/undo/undo_list.h"
@@ -230,6 +232,50 @@ TEST_F(PictTest, CopiesTakeTheImageAndTheTransformedCorners) {
     ExpectNear(p->Pts[1], Pt3D(4, 2, 0));
     EXPECT_NE(c->GetId(), p->GetId());
     EXPECT_EQ(c->texture, 0u);
+}
+
+// The 2D drawing (wireframe views, printing): the bitmap into the box of corner 0 and its own
+// pixel size, that size times the print scale while printing; a picture scaled with the model
+// keeps the box of its corners, whatever the output.
+TEST_F(PictTest, On2DOutputsThePicturesBoxFollowsThePrintScale) {
+    struct Ops : PictTextureOps {
+        bool Bind(PictClass*, bool) override { return true; }
+        void Release(uint32_t) override {}
+        void DrawBackground(PictClass*) override {}
+        void DrawQuad(PictClass*, const Pt3D*) override {}
+        void DrawBitmap(PictClass*, int l, int t, int r, int b) override {
+            boxes.push_back({l, t, r, b});
+        }
+        void ReleaseBitmap(void*) override {}
+        std::vector<std::vector<int>> boxes;
+    } ops;
+    PictTextureOps* before = PictClass_InstallTextureOps(&ops);
+    auto& out = static_cast<zdtest::RecordingDrawTarget&>(DrawOut());
+    struct Case {
+        bool printing, modelScaled;
+        double scale;
+        std::vector<int> box;
+    };
+    // Without a view a pixel is one model unit and window y grows downward: corner 0 at (0, 0)
+    // is pixel (0, 0), the 4 x 2 picture's corner 1 at (4, 2) pixel (4, -2).
+    const Case cases[] = {{false, false, 3.0, {0, -2, 4, 0}},
+                          {true, false, 3.0, {0, -6, 12, 0}},
+                          {true, false, 0.0, {0, -2, 4, 0}},
+                          {true, true, 3.0, {0, -2, 4, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.printing << c.modelScaled << c.scale);
+        auto p = Placed(4, 2);
+        p->SetModelScaled(c.modelScaled);
+        out.Reset();
+        out.printing = c.printing;
+        out.printScale = c.scale;
+        ops.boxes.clear();
+        p->DrawGeometry(1);
+        ASSERT_EQ(ops.boxes.size(), 1u);
+        EXPECT_EQ(ops.boxes[0], c.box);
+    }
+    out.Reset();
+    PictClass_InstallTextureOps(before);
 }
 
 TEST_F(PictTest, IconPicturesPickASquareAndReportAWideBox) {

@@ -22,6 +22,11 @@
 #include "drafting/hatch_class.h"
 #include "entities/text_class.h"
 #include "views/view_class.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_startup.h"
+#include "model/gei_entity.h"
+#include "model/kernel_report.h"
+#include "solids/solid_class.h"
 
 namespace {
 
@@ -286,6 +291,62 @@ TEST_F(DrawingViewSheet, PointsTextsGroupsAndTheDetailCircleGoOntoTheSheet) {
         LinkMgr::UnlinkEntity(e, 0, 0);
     for (EntData* e : made)
         delete e;
+}
+
+// A solid member of a shaded-pass view goes onto the sheet as a solid: seen through the view,
+// at the drawing scale about the sheet point of the view-plane origin; a rendered view (its
+// picture) copies none, and a view without solids gives what it gave before.
+TEST_F(DrawingViewSheet, SolidMembersGoOntoTheSheetPlacedAndScaled) {
+    AuxViewClass* view = BuildView();
+    view->settings.showLabel = 0;
+    view->settings.renderMode = 5;
+    ASSERT_EQ(GEI_StartKernel(), 1);
+    auto* block = new SolidClass();
+    block->SetKind(SOLID_KIND_BODY);
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(0.5, 0.25, 0.1), &body).ok());
+    GEI_SetEntity(block, body, 0);
+    block->Header.drawingViewId = view->GetId();
+    block->Header.displayQuality = 3;
+    DocEntities()->Add(block);
+    LinkMgr::AddLink(view, block, LINK_AUXVIEW_CHILD, 0, 1);
+    for (int16_t rebuild : {0, 1}) {
+        SCOPED_TRACE(rebuild);
+        std::vector<EntData*> made;
+        DrawingView_MakeSheetEntities(view, &made, rebuild);
+        std::vector<EntData*> solids;
+        for (EntData* e : made)
+            if (e->IsType(QEN_SOLID))
+                solids.push_back(e);
+        ASSERT_EQ(made.size(), 3u) << "the two lines and the block";
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_NE(solids[0], block);
+        EXPECT_EQ(solids[0]->Header.drawingViewId, 0);
+        EXPECT_EQ(solids[0]->Header.displayQuality, 3);
+        // The box is grown from what it holds.
+        Pt3D lo(1e9, 1e9, 1e9), hi(-1e9, -1e9, -1e9);
+        ASSERT_NE(GEI_GetBoundingBox(solids[0], 0, &lo, &hi), nullptr);
+        // The view-plane origin shows at (12, 3.5); the block twice its size from there.
+        EXPECT_NEAR(lo.x, 12.0, 1e-6);
+        EXPECT_NEAR(lo.y, 3.5, 1e-6);
+        EXPECT_NEAR(hi.x, 13.0, 1e-6);
+        EXPECT_NEAR(hi.y, 4.0, 1e-6);
+        EXPECT_NEAR(hi.z - lo.z, 0.2, 1e-6);
+        // The model's block is where it was.
+        lo = Pt3D(1e9, 1e9, 1e9);
+        hi = Pt3D(-1e9, -1e9, -1e9);
+        ASSERT_NE(GEI_GetBoundingBox(block, 0, &lo, &hi), nullptr);
+        EXPECT_NEAR(hi.x, 0.5, 1e-6);
+        for (EntData* e : made)
+            delete e;
+    }
+    view->settings.renderMode = 17;
+    std::vector<EntData*> rendered;
+    DrawingView_MakeSheetEntities(view, &rendered, 1);
+    for (EntData* e : rendered) {
+        EXPECT_FALSE(e->IsType(QEN_SOLID));
+        delete e;
+    }
 }
 
 // A hatch of the view goes onto the sheet as its lines and a group of them, placed and scaled

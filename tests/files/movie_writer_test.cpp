@@ -97,6 +97,26 @@ TEST_F(MovieWriter, IsAvailableWithTheMovMuxerAndAMotionJpegEncoder) {
     EXPECT_EQ(QtMovie_IsAvailable(), 1);
 }
 
+TEST_F(MovieWriter, WhatIsMissingIsNamedByItsFfmpegComponent) {
+    struct Case {
+        bool muxer, encoder;
+        const char* named;
+    };
+    const Case cases[] = {
+        {true, true, ""},
+        {false, true, "QuickTime (mov) muxer in libavformat"},
+        {true, false, "Motion-JPEG encoder in libavcodec"},
+        {false, false, "QuickTime (mov) muxer in libavformat and Motion-JPEG encoder in libavcodec"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtMovie_MissingComponent(c.muxer, c.encoder), c.named) << c.muxer << c.encoder;
+    // This system has both; forced off, the muxer is what is missing.
+    EXPECT_EQ(QtMovie_MissingComponent(), "");
+    QtMovie_ForceAvailable(0);
+    EXPECT_EQ(QtMovie_MissingComponent(), "QuickTime (mov) muxer in libavformat");
+    QtMovie_ForceAvailable(-1);
+}
+
 TEST_F(MovieWriter, EverySampleLastsSixHundredDividedByTheWholeFrameRate) {
     struct Case {
         double fps;

@@ -18,6 +18,8 @@
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "curves/line_class.h"
+#include "dimensions/dimen_class.h"
+#include "entities/text_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"
@@ -433,6 +435,69 @@ TEST_F(PdfExportTest, ThePagesShowTheirLinesWhereTheViewShowsThem) {
         EXPECT_LT(page == 1 ? rising : falling, 100) << page;
         EXPECT_GT(page == 1 ? falling : rising, 200) << page;
     }
+}
+
+TEST_F(PdfExportTest, AStackedFractionsBarIsOnThePageBetweenItsNumbers) {
+    if (!pdftest::HaveTool("pdftoppm"))
+        GTEST_SKIP() << "pdftoppm is not installed";
+    // The 4-inch square of the page test above holds a horizontal dimension of 1.375 written
+    // 1 3/8 with its numbers stacked.
+    AddLine(Pt3D(0, 0, 0), Pt3D(4, 4, 0), 1, -0.05f);
+    AddLine(Pt3D(0, 4, 0), Pt3D(0, 4, 0), 1, -0.05f);
+    DimStdDef record;
+    DimStdDef::InitForStandard(&record, 1);
+    auto* d = new HVPDim(&record);
+    d->Header.subtype = kDimHorizontal;
+    d->Header.layer = 1;
+    d->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    const Pt3D points[3] = {Pt3D(1, 2.5, 0), Pt3D(2.375, 2.5, 0), Pt3D(1.7, 3.2, 0)};
+    d->AssignPts(points, 3);
+    HVPDim::UpdateExtensions(*d);
+    d->SetDecimals(4);
+    d->SetStackedFraction(true);
+    ASSERT_EQ(d->Changed(), 1);
+    DocEntities()->Add(d);
+    SetExtentsStale(1);
+    ASSERT_STREQ(d->GetPart(kDimPartNumerator)->text, "3");
+    ASSERT_STREQ(d->GetPart(kDimPartDenominator)->text, "8");
+    Pt3D bar[2];
+    ASSERT_TRUE(d->FractionBar(bar));
+    Pt3D num[5], den[5];
+    ASSERT_TRUE(d->GetPart(kDimPartNumerator)->ComputeLayout(num));
+    ASSERT_TRUE(d->GetPart(kDimPartDenominator)->ComputeLayout(den));
+    TestOptions o;
+    o.pages = {{1}};
+    PdfPageFormat letter;
+    letter.fitToDrawing = 0;
+    letter.width = 8.5;
+    letter.height = 11;
+    o.formats = {letter};
+    o.unit = kPdfUnitInches;
+    ASSERT_EQ(Export(o), 1);
+    ExpectPeersAccept();
+    pdftest::Raster r;
+    ASSERT_TRUE(pdftest::RenderPage(target, dir.file("fraction"), false, r, 1));
+    const double s = 612.0 / 288.0, line = 3.6, oy = (792.0 - 612.0) / 2;
+    const auto at = [&](double x, double y) {
+        return r.At(x * 72 * s + line / 2, y * 72 * s + oy + line / 2);
+    };
+    // Dark along the bar's middle, from one end to the other, where no digit stands.
+    const double y = bar[0].y;
+    EXPECT_LT(y, std::min(num[0].y, num[3].y));
+    EXPECT_GT(y, std::max(den[1].y, den[2].y));
+    int dark = 0, samples = 0;
+    for (double t = 0.15; t <= 0.851; t += 0.1) {
+        const double x = bar[0].x + (bar[1].x - bar[0].x) * t;
+        int v = 255;
+        for (double dy = -1.5 / (72 * s); dy <= 1.5 / (72 * s); dy += 0.5 / (72 * s))
+            v = std::min(v, at(x, y + dy));
+        dark += v < 128 ? 1 : 0;
+        ++samples;
+    }
+    EXPECT_EQ(dark, samples) << "the bar is drawn over its whole length";
+    // Past its ends the gap between the numbers is empty.
+    const double past = 4.0 / (72 * s);
+    EXPECT_GT(at(bar[1].x + past, y), 200);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "renderdata/lw_image.h"
 #include "renderdata/render_ui_hooks.h"
 #include "renderdata/shader_classes.h"
+
+#include <FreeImage.h>  // after the window layer's types, whose TRUE and FALSE it defines
 #include "renderdata_fixture.h"
 
 namespace zdtest {
@@ -317,6 +319,63 @@ TEST_F(Output, CropWindowAndClipping) {
         small.Release();
     }
     image.Release();
+}
+
+// The image texts: kept by the world (64 characters each), given to the renderer and written
+// by the files that take texts: a JPEG comment of two lines and the PostScript file's title
+// lines (a line break typed into a text ends no comment there); a BMP
+// file is the same with or without them.
+TEST_F(Output, ImageTextsAreWrittenIntoTheFilesThatTakeThem) {
+    world_->SetImageText1("Bracket, rev. B");
+    world_->SetImageText2(("drawn\nshowpage " + std::string(80, 'x')).c_str());
+    EXPECT_STREQ(world_->GetImageText1(nullptr, 0), "Bracket, rev. B");
+    char small[8] = "unset";
+    EXPECT_STREQ(world_->GetImageText1(small, sizeof small), "Bracket");
+    const std::string second = "drawn\nshowpage " + std::string(64 - 15, 'x');
+    EXPECT_EQ(std::string(world_->GetImageText2(nullptr, 0)), second);
+    Scene();
+    world_->outputWidth = 16;
+    world_->outputHeight = 8;
+    const std::string folder = root_.path().string() + "/texts/";
+    std::filesystem::create_directories(folder);
+    const std::string oneLine = "drawn showpage " + std::string(64 - 15, 'x');
+    const auto readTag = [](const std::string& path, FREE_IMAGE_FORMAT format, FREE_IMAGE_MDMODEL model,
+                            const char* key) {
+        FIBITMAP* dib = FreeImage_Load(format, path.c_str(), 0);
+        std::string value;
+        FITAG* tag = nullptr;
+        if (dib && FreeImage_GetMetadata(model, dib, key, &tag) && tag)
+            value = static_cast<const char*>(FreeImage_GetTagValue(tag));
+        if (dib)
+            FreeImage_Unload(dib);
+        return value;
+    };
+    world_->outputType = 22;
+    ASSERT_EQ(world_->SetOutputFileName((folder + "a.jpg").c_str()), 1);
+    ASSERT_EQ(world_->RenderToFile(), 1);
+    EXPECT_EQ(readTag(folder + "a.jpg", FIF_JPEG, FIMD_COMMENTS, "Comment"),
+              "Bracket, rev. B\n" + oneLine);
+    world_->outputType = 12;
+    ASSERT_EQ(world_->SetOutputFileName((folder + "a.ps").c_str()), 1);
+    ASSERT_EQ(world_->RenderToFile(), 1);
+    std::ifstream in(folder + "a.ps", std::ios::binary);
+    const std::string ps((std::istreambuf_iterator<char>(in)), {});
+    const std::string golden = "%!PS-Adobe-3.0\n%%Creator: Zandor renderer\n%%BoundingBox: 0 0 16 8\n"
+                               "%%LanguageLevel: 2\n%%Pages: 1\n%%Title: Bracket, rev. B\n%%+ " +
+                               oneLine + "\n%%EndComments\n%%Page: 1 1\ngsave\n";
+    EXPECT_EQ(ps.substr(0, golden.size()), golden);
+    // A BMP file takes no texts: the same bytes with or without them.
+    world_->outputType = 19;
+    ASSERT_EQ(world_->SetOutputFileName((folder + "with.bmp").c_str()), 1);
+    ASSERT_EQ(world_->RenderToFile(), 1);
+    world_->SetImageText1(nullptr);
+    world_->SetImageText2("");
+    EXPECT_STREQ(world_->GetImageText1(nullptr, 0), "");
+    ASSERT_EQ(world_->SetOutputFileName((folder + "without.bmp").c_str()), 1);
+    ASSERT_EQ(world_->RenderToFile(), 1);
+    std::ifstream a(folder + "with.bmp", std::ios::binary), b(folder + "without.bmp", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(a)), {}),
+              std::string((std::istreambuf_iterator<char>(b)), {}));
 }
 
 TEST_F(Output, ImageFilesReadBack) {

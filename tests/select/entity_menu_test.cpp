@@ -4,10 +4,14 @@
 #include "select/menus/entity_menu.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/document_units.h"
+#include "base/folder_search.h"
+#include "base/ini_file.h"
 #include "curves/circles/circle_class.h"
 #include "curves/conic_class.h"
 #include "curves/ellipse_class.h"
@@ -25,6 +29,10 @@
 #include "entities/text_class.h"
 #include "common/test_prefs.h"
 #include "select/menus/entity_info.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/text_font_palette.h"
+#include "renderdata/render_props.h"
+#include "renderdata/render_utils.h"
 #include "select/menus/entity_menu_attrs.h"
 #include "select/pick_object.h"
 #include "select/menus/right_click.h"
@@ -449,6 +457,51 @@ TEST_F(BodyItems, TransparencyForGroupsHoldingBodiesThroughNestedGroups) {
     EXPECT_TRUE(Group_HasBodyMembers(inner));
 }
 
+TEST_F(BodyItems, MaterialsAppliedAndRemovedAsOneUndoStepEach) {
+    auto* line = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    EntityMenu none = EntityMenu_BuildForList({line}, nullptr);
+    EXPECT_EQ(none.applyMaterialItem, 0) << "a curve takes no material";
+    // The default material file of the materials folder.
+    FolderDesc desc;
+    desc.folderId = 11;
+    const std::vector<std::string> dirs = FILE_FolderSearchList(desc);
+    ASSERT_FALSE(dirs.empty());
+    std::filesystem::create_directories(dirs.front());
+    std::ofstream(dirs.front() + "/None.dsm")
+        << "[Material]\nCategory=MET\nName=None\n[Color]\nClass=Color\nType=plain\n";
+    ResetIniFileDocuments();
+    auto* block = Add(new SolidClass());
+    EntityMenu m = EntityMenu_BuildForList({block}, nullptr);
+    ASSERT_NE(m.applyMaterialItem, 0);
+    ASSERT_EQ(m.removeMaterialItem, m.applyMaterialItem + 1);
+    auto entry = [&](EntityMenu& menu, int16_t item) {
+        return menu.menu->GetMenu()->FindItemById(kEntityMenuId * 256 + item);
+    };
+    EXPECT_STREQ(entry(m, m.applyMaterialItem)->GetText(), "Apply Material");
+    EXPECT_FALSE(entry(m, m.removeMaterialItem)->IsEnabled()) << "nothing to remove yet";
+    const int32_t before = Undos();
+    EntityMenu_Dispatch(m, kEntityMenuId, m.applyMaterialItem);
+    ASSERT_EQ(RENU_GetEntityMaterial(block), 1);
+    EXPECT_EQ(Undos(), before + 1);
+    Undo_DoUndo(0);
+    EXPECT_EQ(RENU_GetEntityMaterial(block), 0) << "undo takes the new properties away";
+    Undo_DoRedo(0);
+    ASSERT_EQ(RENU_GetEntityMaterial(block), 1);
+    EntityMenu again = EntityMenu_BuildForList({block}, nullptr);
+    EXPECT_TRUE(entry(again, again.removeMaterialItem)->IsEnabled());
+    EntityMenu_Dispatch(again, kEntityMenuId, again.removeMaterialItem);
+    EXPECT_EQ(RENU_GetEntityMaterial(block), 0);
+    Undo_DoUndo(0);
+    qenRenderMaterial* material = nullptr;
+    ASSERT_EQ(RENU_GetEntityMaterial(block, nullptr, &material), 1) << "undo brings it back";
+    EXPECT_NE(material, nullptr);
+    // Applied over a material the properties stay the same entity.
+    qenRenderProps* props = RENU_FindRenderProps(block);
+    EntityMenu third = EntityMenu_BuildForList({block}, nullptr);
+    EntityMenu_Dispatch(third, kEntityMenuId, third.applyMaterialItem);
+    EXPECT_EQ(RENU_FindRenderProps(block), props);
+}
+
 TEST_F(BodyItems, ClippingPlaneSwitchedOnTakesSizeModeOne) {
     auto* plane = Add(new SurfClass());
     const Pt3D centre(0, 0, 0);
@@ -507,21 +560,45 @@ TEST_F(EntityMenuTest, HideAndHideOthers) {
     EXPECT_EQ(a->Header.shown, 1);
 }
 
-TEST_F(EntityMenuTest, ItemsWithoutTheirCommandYetAreGrey) {
+TEST_F(EntityMenuTest, EditObjectAndTheTextItemsRunTheirCommandsChangeTypeStaysGrey) {
     auto* text = Add(new TextClass());
     EntityMenu m = EntityMenu_BuildForList({text}, nullptr);
-    for (int16_t item : {kEntityItemEditObject, kEntityItemChangeType}) {
-        qenMenuItem* entry = m.menu->GetMenu()->FindItemById(kEntityMenuId * 256 + item);
-        ASSERT_NE(entry, nullptr) << item;
-        EXPECT_FALSE(entry->IsEnabled()) << item;
+    auto entry = [&](int16_t item) {
+        return m.menu->GetMenu()->FindItemById(kEntityMenuId * 256 + item);
+    };
+    ASSERT_NE(entry(kEntityItemEditObject), nullptr);
+    EXPECT_TRUE(entry(kEntityItemEditObject)->IsEnabled());
+    ASSERT_NE(entry(kEntityItemChangeType), nullptr);
+    EXPECT_FALSE(entry(kEntityItemChangeType)->IsEnabled()) << "waits for its dialog";
+    // The text items follow the name line after a separator: Edit Text, Text Font, Style.
+    ASSERT_EQ(m.textItem, kEntityItemName + 2);
+    for (int16_t item = m.textItem; item < m.textItem + 3; ++item) {
+        ASSERT_NE(entry(item), nullptr) << item;
+        EXPECT_TRUE(entry(item)->IsEnabled()) << item;
     }
-    // The text items follow the name line after a separator, grey too.
-    const int16_t first = static_cast<int16_t>(kEntityItemName + 2);
-    for (int16_t item = first; item < first + 3; ++item) {
-        qenMenuItem* entry = m.menu->GetMenu()->FindItemById(kEntityMenuId * 256 + item);
-        ASSERT_NE(entry, nullptr) << item;
-        EXPECT_FALSE(entry->IsEnabled());
+    // Edit Object (and Edit Text) show the palette on the entity.
+    for (int16_t item : {static_cast<int16_t>(kEntityItemEditObject), m.textItem}) {
+        EntEditDlg_Command(0);
+        gSelect->DeselectAll(1);
+        EntityMenu_Dispatch(m, kEntityMenuId, item);
+        EXPECT_EQ(text->Header.highlight, 1) << item;
     }
+    EntEditDlg_Command(0);
+    // Text Font and Style open the Text Font palette.
+    EntityMenu_Dispatch(m, kEntityMenuId, static_cast<int16_t>(m.textItem + 1));
+    EXPECT_NE(SelectFontDlg_Palette(), nullptr);
+    // Several entities: item 4 is Edit Object, enabled, and highlights every one.
+    auto* line = Line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    gSelect->DeselectAll(1);
+    EntityMenu several = EntityMenu_BuildForList({text, line}, nullptr);
+    qenMenuItem* four =
+        several.menu->GetMenu()->FindItemById(kEntityMenuId * 256 + kEntitiesItemEditObject);
+    ASSERT_NE(four, nullptr);
+    EXPECT_TRUE(four->IsEnabled());
+    EntityMenu_Dispatch(several, kEntityMenuId, kEntitiesItemEditObject);
+    EXPECT_EQ(line->Header.highlight, 1);
+    EXPECT_EQ(text->Header.highlight, 1);
+    EntEditDlg_Command(0);
 }
 
 TEST_F(EntityMenuTest, ViewMenuWorkPlanesAndCategories) {

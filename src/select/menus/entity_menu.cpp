@@ -22,6 +22,9 @@
 #include "entities/surf_class.h"
 #include "menus/pen_menu_commands.h"
 #include "menus/pen_commands.h"
+#include "dialogs/palette_dialogs.h"
+#include "renderdata/render_props.h"
+#include "renderdata/render_utils.h"
 #include "select/menus/entity_info.h"
 #include "shell/app_context.h"
 #include "shell/qen_menu.h"
@@ -35,9 +38,11 @@ namespace {
 constexpr uint32_t kTextHide = 522, kTextHideOthers = 526, kTextEditObject = 1731,
                    kTextChangeType = 4613, kTextMakeSymbol = 5770, kTextSymbolFailed = 5767,
                    kTextSymbolFailedTitle = 4131, kTextTransparent = 4726,
-                   kTextClipping = 4925, kTextRenameTitle = 1617;
+                   kTextClipping = 4925, kTextRenameTitle = 1617, kTextApplyMaterial = 5792,
+                   kTextRemoveMaterial = 5793;
 constexpr uint32_t kTextItems[3] = {3546, 3547, 1922};
-constexpr uint32_t kUndoHide = 515, kUndoHideOthers = 517, kUndoTransparency = 4725,
+constexpr uint32_t kUndoHide = 515, kUndoApplyMaterial = kTextApplyMaterial,
+                   kUndoRemoveMaterial = kTextRemoveMaterial, kUndoHideOthers = 517, kUndoTransparency = 4725,
                    kUndoClipping = 4928;
 constexpr int32_t kFlagHide = 3, kFlagTransparency = 14, kFlagClipping = 15;
 constexpr uint8_t kClippingPlaneSubtype = 10;
@@ -52,6 +57,15 @@ SurfClass* ClippingPlane(EntData* e) {
         return nullptr;
     return dynamic_cast<SurfClass*>(e);
 }
+
+// The render properties linked from the entity itself (not a parent's), deleted ones included.
+qenRenderProps* OwnRenderProps(EntData* entity) {
+    EntData* child = nullptr;
+    if (!entity || !LinkMgr::GetChild(entity->Links, LINK_RENDER_PROPS, 1, &child) || !child)
+        return nullptr;
+    return dynamic_cast<qenRenderProps*>(child);
+}
+
 
 void RedrawView() {
     if (gMainView)
@@ -178,7 +192,8 @@ EntityMenu EntityMenu_BuildForEntity(EntData* entity, EntData* infoEntity) {
         infoEntity = EdgeCurveOfBody(entity, edgeId);
     AddTop(m);
     PopupMenu& p = *m.menu;
-    AddGreyed(p, kEntityItemEditObject, kTextEditObject);
+    p.AddItem(kEntityItemEditObject, Menu_Text(kTextEditObject).c_str());
+    // Change Type waits for its dialog.
     AddGreyed(p, kEntityItemChangeType, kTextChangeType);
     AddMakeSymbol(p, kEntityItemMakeSymbol);
     p.AppendSeparator(7);
@@ -186,8 +201,11 @@ EntityMenu EntityMenu_BuildForEntity(EntData* entity, EntData* infoEntity) {
     EntityInfo_Lines(infoEntity ? infoEntity : entity, &counter, &p);
     if (entity->IsType(QEN_TEXT)) {
         p.AppendSeparator(counter++);
+        // Edit Text opens the Edit Object palette on the text; Text Font and Style the Text
+        // Font palette, whose boxes hold the styles.
+        m.textItem = static_cast<int16_t>(counter);
         for (uint32_t text : kTextItems)
-            AddGreyed(p, static_cast<int16_t>(counter++), text);
+            p.AddItem(static_cast<int16_t>(counter++), Menu_Text(text).c_str());
     }
     if (IsBody(entity) || Group_HasBodyMembers(entity)) {
         p.AppendSeparator(counter++);
@@ -202,7 +220,15 @@ EntityMenu EntityMenu_BuildForEntity(EntData* entity, EntData* infoEntity) {
         if (item && plane->clipping)
             item->SetChecked(1);
     }
-    // Render materials are not kept yet, so no material items follow.
+    if (RENU_CanHaveMaterial(entity)) {
+        p.AppendSeparator(counter++);
+        m.applyMaterialItem = static_cast<int16_t>(counter++);
+        p.AddItem(m.applyMaterialItem, Menu_Text(kTextApplyMaterial).c_str());
+        m.removeMaterialItem = static_cast<int16_t>(counter++);
+        if (qenMenuItem* item = p.AddItem(m.removeMaterialItem, Menu_Text(kTextRemoveMaterial).c_str()))
+            item->SetEnabled(RENU_FindRenderProps(entity) == OwnRenderProps(entity) &&
+                                     RENU_FindRenderProps(entity) ? 1 : 0);
+    }
     m.lastItem = static_cast<int16_t>(counter - 1);
     return m;
 }
@@ -218,7 +244,7 @@ EntityMenu EntityMenu_BuildForList(const EntityMenuList& list, EntData* infoEnti
         return m;
     AddTop(m);
     PopupMenu& p = *m.menu;
-    AddGreyed(p, 4, kTextEditObject);
+    p.AddItem(kEntitiesItemEditObject, Menu_Text(kTextEditObject).c_str());
     AddMakeSymbol(p, kEntitiesItemMakeSymbol);
     p.AppendSeparator(6);
     int32_t counter = 7;
@@ -239,6 +265,16 @@ void EntityMenu_Dispatch(EntityMenu& m, int16_t menuId, int16_t item) {
         else if ((m.entity && item == kEntityItemMakeSymbol) ||
                  (!m.entity && item == kEntitiesItemMakeSymbol))
             MakeSymbol();
+        else if (item == (m.entity ? kEntityItemEditObject : kEntitiesItemEditObject))
+            EntityMenu_EditObject(m.list);
+        else if (m.entity && m.textItem && item == m.textItem)
+            EntityMenu_EditObject(m.list);
+        else if (m.entity && m.textItem && (item == m.textItem + 1 || item == m.textItem + 2))
+            EntityMenu_TextFont();
+        else if (m.entity && m.applyMaterialItem && item == m.applyMaterialItem)
+            EntityMenu_ApplyMaterial(m.entity);
+        else if (m.entity && m.removeMaterialItem && item == m.removeMaterialItem)
+            EntityMenu_RemoveMaterial(m.entity);
         else if (m.entity && item == kEntityItemName)
             EntityMenu_Rename(m.entity);
         else if (m.entity && item == m.transparencyItem)
@@ -357,4 +393,62 @@ void EntityMenu_ToggleClipping(EntData* entity) {
         }
     }
     RedrawView();
+}
+
+void EntityMenu_EditObject(const EntityMenuList& list) {
+    if (list.empty())
+        return;
+    if (gSelect) {
+        Select_RedrawBracket(1);
+        for (EntData* e : list)
+            if (e && !e->Header.highlight)
+                gSelect->SelectEntity(e, 0, 1, 1);
+        Select_RedrawBracket(2);
+    }
+    EntEditDlg_Command(1);
+    EntEditDlg_Update(0);
+}
+
+void EntityMenu_TextFont() {
+    // The palette needs the selection set of a document.
+    if (gSelect)
+        SelectFontDlg_Create(gSelect);
+}
+
+
+int16_t EntityMenu_ApplyMaterial(EntData* entity) {
+    if (!entity || !RENU_CanHaveMaterial(entity))
+        return 0;
+    qenRenderProps* before = OwnRenderProps(entity);
+    int16_t done = 0;
+    {
+        MenuUndoScope command(kUndoApplyMaterial);
+        // Properties that stay are recorded whole (their material and their header); new
+        // ones are recorded as added, so that undo takes them away again.
+        if (before) {
+            before->UndoAction(UNDO_FLAGS, 0);
+            before->UndoAction(UNDO_MISC_DATA, 0);
+        }
+        qenRenderProps* props = nullptr;
+        done = RENU_AssignDefaultMaterial(entity, &props);
+        if (done && props && props != before)
+            props->UndoAction(UNDO_REMOVE, 0);
+    }
+    if (done)
+        RedrawView();
+    return done;
+}
+
+int16_t EntityMenu_RemoveMaterial(EntData* entity) {
+    qenRenderProps* props = RENU_CanHaveMaterial(entity) ? OwnRenderProps(entity) : nullptr;
+    if (!props || props->Header.deleted)
+        return 0;
+    {
+        MenuUndoScope command(kUndoRemoveMaterial);
+        // The properties stay linked, marked deleted: undo brings them back as they were.
+        props->UndoAction(UNDO_FLAGS, 0);
+        props->SetDeleted(2);
+    }
+    RedrawView();
+    return 1;
 }

@@ -24,7 +24,8 @@ enum EntityMenuItem : int16_t {
     kEntityItemMakeSymbol = 6,
     kEntityItemName = 8,
 };
-// Make Symbol of the several-entity menu.
+// Edit Object and Make Symbol of the several-entity menu.
+constexpr int16_t kEntitiesItemEditObject = 4;
 constexpr int16_t kEntitiesItemMakeSymbol = 5;
 
 // A built menu and what its commands work on.
@@ -35,6 +36,9 @@ struct EntityMenu {
     EntityLayerMenu layers;
     int16_t transparencyItem = 0;  // 0 when the menu has none
     int16_t clippingItem = 0;
+    int16_t textItem = 0;          // Edit Text of a text; Text Font and Style follow
+    int16_t applyMaterialItem = 0; // the render-material items of a body
+    int16_t removeMaterialItem = 0;
     int16_t lastItem = 0;          // the highest item number used
 };
 
@@ -63,3 +67,11 @@ void EntityMenu_Rename(EntData* entity);
 bool Group_HasBodyMembers(EntData* group);
 void EntityMenu_ToggleTransparency(EntData* entity);
 void EntityMenu_ToggleClipping(EntData* plane);
+// Edit Object: every entity of the list highlighted and the Edit Object palette shown on them.
+void EntityMenu_EditObject(const EntityMenuList& list);
+// The Text Font palette on the selection (its font list, sizes and style boxes).
+void EntityMenu_TextFont();
+// The default material onto a body, or its material taken off, as one undo step. 1 when
+// anything changed.
+int16_t EntityMenu_ApplyMaterial(EntData* entity);
+int16_t EntityMenu_RemoveMaterial(EntData* entity);

@@ -15,14 +15,10 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
+#include "solids/body_replacement.h"
 #include "solids/solid_class.h"
 
 namespace {
-
-// The undo modes of a replacement: the new entity recorded as made in another's place, the old
-// one's deleted flag.
-constexpr int32_t kRemoveReplacement = 0x13;
-constexpr int32_t kFlagDeleted = 1;
 
 // A moved body that can stand for the solid: checked, closed, holding a volume.
 bool Acceptable(BodyData* body) {
@@ -61,39 +57,10 @@ SolidPointMove Solid_MovePoint(SolidClass* solid, int16_t mode, int32_t index, c
             GEI_DeleteAcisEntity(moved);
         return SolidPointMove::Refused;
     }
-    if (replacement)
-        *replacement = solid;
-    if (solid->GetKind() == SOLID_KIND_BODY) {
-        // A plain body's undo keeps a copy of the body it had.
-        solid->UndoAction(UNDO_MISC_DATA, 0);
-        solid->Draw(0);
-        GEI_SetEntity(solid, moved, 0);
-        solid->Changed();
-        solid->Draw(1);
-        return SolidPointMove::Moved;
-    }
-    // The definition of a primitive or feature no longer gives the body: a plain body takes the
-    // solid's place (its links moved over), the solid itself is deleted, both under undo.
-    auto* plain = new (std::nothrow) SolidClass();
-    if (plain == nullptr) {
-        GEI_DeleteAcisEntity(moved);
+    EntData* holder = ReplaceBodyUnderUndo(solid, moved);
+    if (holder == nullptr)
         return SolidPointMove::Refused;
-    }
-    plain->SetKind(SOLID_KIND_BODY);
-    EntData::CopyAttributes(solid, plain);
-    GEI_SetEntity(plain, moved, 0);
-    if (EntListClass* list = DocEntities())
-        list->Add(plain);
-    plain->UndoAction(UNDO_REMOVE, kRemoveReplacement);
-    if (UndoList* undo = DocUndo())
-        undo->SaveReplaceLinks(solid, plain);
-    LinkMgr::ReplaceLinkedEntity(solid, plain);
-    solid->Draw(0);
-    solid->UndoAction(UNDO_FLAG, kFlagDeleted);
-    solid->SetDeleted(2);
-    plain->Changed();
-    plain->Draw(1);
     if (replacement)
-        *replacement = plain;
+        *replacement = static_cast<SolidClass*>(holder);
     return SolidPointMove::Moved;
 }

@@ -26,6 +26,7 @@
 #include "select/measure_menu.h"
 #include "solids/solid_class.h"
 #include "solids/solid_move_point.h"
+#include "views/view_class.h"
 #include "shell/message_box.h"
 #include "shell/ui_text.h"
 #include "shell/win2d.h"
@@ -35,8 +36,9 @@ namespace {
 constexpr uint32_t kSelectTwo = 1620;
 constexpr uint32_t kMovePointUndo = 1629;
 constexpr uint32_t kMoveRefused = 4912;
-// The hit kind of a vertex of a body (GEI_PickAtCursor).
+// The hit kind of a vertex of a body (GEI_PickAtCursor), and the most vertices looked at.
 constexpr int16_t kBodyVertexHit = 4;
+constexpr int32_t kMaxPickedVertices = 500;
 // |N1 . N2| above this: the two planes count as parallel.
 constexpr double kParallelPlanes = 0.9999;
 // Samples of a curve that does not cut a plane.
@@ -143,9 +145,55 @@ bool PlaneMethod(EntData* e1, EntData* e2, Pt3D* p1, Pt3D* p2) {
     }
 }
 
+// A solid picked with its vertex within this many pixels of the pick takes that vertex (the
+// Select tool picks a solid's edges and faces, not its vertices).
+constexpr int16_t kVertexPickPixels = 6;
+
+// The solid's item picked at one of its body's vertices becomes a vertex item of it.
+void SnapToBodyVertex(SelHit* item) {
+    EntData* e = item->entity;
+    if (!e || !e->IsType(QEN_SOLID) || item->kind == kBodyVertexHit || item->IndexCount() < 1)
+        return;
+    std::vector<Pt3D> places(kMaxPickedVertices);
+    int32_t count = 0;
+    if (!GEI_GetVertexPositions(e, places.data(), kMaxPickedVertices, &count) || count <= 0)
+        return;
+    double reach = 1e-6;
+    if (gCurrentView && gCurrentView->IsValid()) {
+        Pt3D a, b;
+        gCurrentView->PixelToModel(0, 0, &a.x, &a.y, &a.z);
+        gCurrentView->PixelToModel(kVertexPickPixels, 0, &b.x, &b.y, &b.z);
+        reach = std::max(reach, Pt3DDistance(a, b));
+    }
+    const Pt3D picked = item->points[0];
+    int32_t nearest = -1;
+    double best = reach;
+    for (int32_t i = 0; i < count; ++i) {
+        // Across the view: the depth of the pick along the line of sight does not count.
+        Pt3D d = places[static_cast<size_t>(i)] - picked;
+        if (gCurrentView && gCurrentView->IsValid()) {
+            Pt3D sight = gCurrentView->ViewDirection();
+            if (sight.Normalize())
+                d = d - sight * d.Dot(sight);
+        }
+        if (d.Length() <= best) {
+            best = d.Length();
+            nearest = i;
+        }
+    }
+    if (nearest < 0)
+        return;
+    item->kind = kBodyVertexHit;
+    item->ClearIndices();
+    item->indices[0] = nearest;
+    item->indexCount = 1;
+    item->points[0] = places[static_cast<size_t>(nearest)];
+}
+
 // The item's position in inches; false when it has none (a mesh vertex index outside the
-// mesh). A plane or a point becomes a vertex item.
+// mesh). A plane or a point becomes a vertex item, and so does a solid picked at a vertex.
 bool ItemPosition(SelHit* item, Pt3D* p) {
+    SnapToBodyVertex(item);
     EntData* e = item->entity;
     const int32_t type = e->IsType(0);
     const int32_t k = item->Index(0);

@@ -103,9 +103,10 @@ TEST_F(EquationBlock, TheListIsWrittenAsItIsRead) {
         const std::string bytes = Write(type, [&](DocumentStream* s) {
             EXPECT_EQ(Equations_WriteRecords(s, type, 9), 101);
         });
-        if (type == STRM_BINARY_DOCUMENT)
+        if (type == STRM_BINARY_DOCUMENT) {
             EXPECT_EQ(bytes, Bytes("0001") + Record("Width", "2*3"))
                 << "the record as the legacy block holds it";
+        }
         auto* owner = new zdtest::PlainEntity();
         DocEntities()->Add(owner);
         owner->SourceMark = 5;

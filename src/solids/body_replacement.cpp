@@ -4,8 +4,8 @@
 #include <new>
 
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "solids/solid_class.h"

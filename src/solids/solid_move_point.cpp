@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
-#include "kernel/body_face_moves.h"
-#include "kernel/body_queries.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
+#include "kernel/ops/body_face_moves.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"

@@ -3,7 +3,7 @@
 // and the frame of a planar surface.
 #include "surfaces/asurf_class.h"
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,9 +17,9 @@
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/entity_names.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/lw_primitive.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

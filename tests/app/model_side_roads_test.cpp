@@ -34,25 +34,26 @@
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/history_flatten.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/links/history_flatten.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"
 #include "input/message_line.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_startup.h"
-#include "kernel/sat_body.h"
+#include "kernel/sat/sat_body.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
+#include "menus/menu_bar.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "shell/ui_text.h"
 #include "shell/window_table.h"
-#include "solids/profile_regen.h"
+#include "solids/features/profile_regen.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "toolkit/dialog_class.h"
@@ -95,10 +96,15 @@ protected:
     static void WriteDocument(const std::string& path, const std::function<void()>& make) {
         ASSERT_TRUE(KernelStart());
         Document_CreateActive();
+        // The window's equations, as a document window holds them, while there is none.
+        EquationList equations;
+        EquationList_MakeCurrent(&equations);
         make();
-        ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+        const bool saved = FILE_SaveDocumentAs(path, 1, 2);
+        EquationList_MakeCurrent(nullptr);
         delete gDocument;
         gDocument = nullptr;
+        ASSERT_TRUE(saved);
     }
     static SolidClass* AddBody(BodyData* body) {
         auto* solid = new SolidClass();
@@ -450,13 +456,12 @@ TEST_F(ModelSideRoad, PointsOnASurfaceMakeTheGridAndGoInOneUndoStep) {
                         EXPECT_TRUE(IsTheGrid(ShownPoints()));
                         ASSERT_NE(DocUndo()->TopUndoCmd(), nullptr);
                         EXPECT_EQ(DocUndo()->TopUndoCmd()->name, Menu_Text(343));
-                        // The tools left and the model window clicked where it is empty, so
-                        // that the keys go to it (the entry bar held them).
-                        driver().Key(VK_ESCAPE);
-                        const POINT empty = Screen(ModelWindow(), 60, 60);
-                        Note("an empty place of the model window", empty);
-                        ClickAt(ModelWindow(), empty.x, empty.y);
-                        driver().Key('Z', ui::kCtrl);
+                        // The Select cell ends the tool; then Edit > Undo.
+                        const POINT select = Screen(tools_, 15, 85);
+                        Note("the Select cell", select);
+                        driver().Advance(300);
+                        ClickAt(tools_, select.x, select.y);
+                        driver().Advance(300).Key('Z', ui::kCtrl).Advance(600);
                         driver().OnIdle([&] {
                             EXPECT_TRUE(ShownPoints().empty()) << "one undo step";
                             EXPECT_EQ(Live<ASurfClass>().size(), 1u);

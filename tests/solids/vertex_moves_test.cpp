@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "document/ent_list.h"
-#include "document/undo_list.h"
-#include "kernel/body_queries.h"
+#include "document/undo/undo_list.h"
+#include "kernel/queries/body_queries.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "model/mesh_class.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "solids/solid_move_point.h"
 

@@ -457,7 +457,7 @@ TEST_F(ModelSideRoad, PointsOnASurfaceMakeTheGridAndGoInOneUndoStep) {
                         ASSERT_NE(DocUndo()->TopUndoCmd(), nullptr);
                         EXPECT_EQ(DocUndo()->TopUndoCmd()->name, Menu_Text(343));
                         // The Select cell ends the tool; then Edit > Undo.
-                        const POINT select = Screen(tools_, 15, 85);
+                        const POINT select{15, 85};
                         Note("the Select cell", select);
                         driver().Advance(300);
                         ClickAt(tools_, select.x, select.y);
@@ -542,6 +542,52 @@ TEST_F(ModelSideRoad, AnEquationTravelsWithItsBlockIntoAnotherDocument) {
         });
     });
     EXPECT_EQ(Run(document), 0);
+}
+
+// ---- The real run's documents ----------------------------------------------------------------
+
+// The documents the real run opens, written into the folder ZD_MODEL_SIDE_REAL names.
+TEST_F(ModelSideRoad, REAL_WritesTheDocumentsOfTheRealRun) {
+    if (!RealFolder())
+        GTEST_SKIP() << "ZD_MODEL_SIDE_REAL names the real run's folder";
+    const std::string folder = RealFolder();
+    ProfileRegen_EnsureRegistered();
+    WriteDocument(folder + "/corner.zd", CornerBlock);
+    WriteDocument(folder + "/letter.zd", ExtrudedLetter);
+    WriteDocument(folder + "/damaged.zd", DamagedBlock);
+    WriteDocument(folder + "/sheet.zd", SquareSheet);
+    WriteDocument(folder + "/equation.zd", BlockWithEquation);
+}
+
+// What the real run saved: the moved corner, the repaired block, the grid of points (read back
+// with them) and the pasted block with its equation.
+TEST_F(ModelSideRoad, REAL_TheRealRunsDocumentsHoldWhatItDid) {
+    if (!RealFolder())
+        GTEST_SKIP() << "ZD_MODEL_SIDE_REAL names the real run's folder";
+    const std::string folder = RealFolder();
+    driver().OnIdle([&] {
+        ASSERT_EQ(LiveSolids().size(), 1u);
+        EXPECT_NEAR(VolumeOf(LiveSolids()[0]), 28.0, 1e-9) << "the corner moved out";
+        EXPECT_GE(VertexAt(LiveSolids()[0], Pt3D(-1, 0, 0)), 0);
+        EXPECT_EQ(GEI_CheckEntity(GEI_GetEntity(LiveSolids()[0])), 1);
+        ASSERT_TRUE(FILE_OpenDocument(folder + "/corner_undone.zd", false));
+        ASSERT_EQ(LiveSolids().size(), 1u);
+        EXPECT_NEAR(VolumeOf(LiveSolids()[0]), 24.0, 1e-9) << "Undo took the move back";
+        ASSERT_TRUE(FILE_OpenDocument(folder + "/repaired.zd", false));
+        ASSERT_EQ(LiveSolids().size(), 1u);
+        EXPECT_EQ(GEI_CheckEntity(GEI_GetEntity(LiveSolids()[0])), 1) << "repaired";
+        EXPECT_NEAR(VolumeOf(LiveSolids()[0]), 24.0, 1e-3);
+        ASSERT_TRUE(FILE_OpenDocument(folder + "/grid.zd", false));
+        EXPECT_TRUE(IsTheGrid(ShownPoints())) << "the grid read back with its points";
+        ASSERT_TRUE(FILE_OpenDocument(folder + "/pasted.zd", false));
+        ASSERT_EQ(LiveSolids().size(), 1u) << "the block pasted";
+        ASSERT_NE(EquationList_Current(), nullptr);
+        ASSERT_EQ(EquationList_Current()->Count(), 1) << "its equation with it";
+        EXPECT_EQ(EquationList_Current()->At(0)->name, "BlockWidth");
+        EXPECT_EQ(EquationList_Current()->At(0)->owner, LiveSolids()[0]->GetId());
+        Leave();
+    });
+    EXPECT_EQ(Run(folder + "/corner_moved.zd"), 0);
 }
 
 }  // namespace

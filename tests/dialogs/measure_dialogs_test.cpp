@@ -357,6 +357,22 @@ TEST_F(MeasureDialogs, RepairHealsTheFaultySolidsAndLeavesTheUnhealableAsTheyWer
     ASSERT_EQ(GEI_BodyMassProps(GEI_GetEntity(gap), &volume), 1);
     EXPECT_NEAR(volume, 24.0, 1e-3);
     EXPECT_EQ(GEI_GetEntity(crossing), crossingBody);
+    {
+        // The healed block goes through the document's body records and reads back valid (its
+        // healed vertex was only within its own tolerance of its edges).
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(SatSaveBodies({GEI_GetEntity(gap)}, SatWriteOptions(), true, bytes, error)) << error;
+        std::vector<SatReadBody> read;
+        ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), read, error)) << error;
+        ASSERT_EQ(read.size(), 1u);
+        ASSERT_NE(read[0].body, nullptr) << read[0].message;
+        EXPECT_EQ(GEI_CheckEntity(read[0].body), 1) << "the repair survives saving";
+        double reread = 0;
+        EXPECT_EQ(GEI_BodyMassProps(read[0].body, &reread), 1);
+        EXPECT_NEAR(reread, 24.0, 1e-3);
+        GEI_DeleteAcisEntity(read[0].body);
+    }
     // One step takes the repair back.
     EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1);
     EXPECT_EQ(DocUndo()->TopUndoCmd()->name, Menu_Text(4916));

@@ -48,6 +48,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
 #include <algorithm>
@@ -82,6 +83,7 @@ struct Writer {
     int32_t version;
     std::vector<SatRecord>& recs;
     TopTools_IndexedMapOfShape faceMap, edgeMap, vertexMap;
+    TopTools_IndexedDataMapOfShapeListOfShape edgesOfVertex;
     std::vector<int> faceRec, edgeRec, vertexRec;
     std::unordered_map<int, std::vector<int>> coedgesOfEdge;  // edge record -> its coedges
     std::unordered_map<int, int> firstAttrib, lastAttrib;      // owner record -> attrib chain
@@ -360,6 +362,33 @@ struct Writer {
         return r;
     }
 
+    // The vertex's place as written: where its edges' curves end when the vertex is tolerant
+    // and they agree on it (the records hold no tolerance: a healed vertex that its edges only
+    // reached within its own tolerance would read back off them), else its own point.
+    gp_XYZ VertexPoint(const TopoDS_Vertex& v) const {
+        const gp_XYZ own = BRep_Tool::Pnt(v).XYZ();
+        if (BRep_Tool::Tolerance(v) <= Precision::Confusion() || !edgesOfVertex.Contains(v))
+            return own;
+        std::vector<gp_XYZ> ends;
+        for (const TopoDS_Shape& s : edgesOfVertex.FindFromKey(v)) {
+            const TopoDS_Edge& e = TopoDS::Edge(s);
+            if (BRep_Tool::Degenerated(e)) continue;
+            double first = 0, last = 0;
+            Handle(Geom_Curve) curve = BRep_Tool::Curve(e, first, last);
+            if (curve.IsNull()) return own;
+            gp_Pnt end = curve->Value(BRep_Tool::Parameter(v, e));
+            end.Transform(e.Location().Transformation());
+            ends.push_back(end.XYZ());
+        }
+        if (ends.empty()) return own;
+        gp_XYZ mean(0, 0, 0);
+        for (const gp_XYZ& q : ends) mean += q;
+        mean /= static_cast<double>(ends.size());
+        for (const gp_XYZ& q : ends)
+            if ((q - mean).Modulus() > Precision::Confusion()) return own;
+        return mean;
+    }
+
     int Vertex(const TopoDS_Vertex& v, int edgeRecord) {
         int k = vertexMap.FindIndex(v);
         if (k > 0) return vertexRec[static_cast<size_t>(k - 1)];
@@ -369,7 +398,7 @@ struct Writer {
         Hdr(r);
         int p = New("point");
         Hdr(p);
-        Vec(p, BRep_Tool::Pnt(v).XYZ());
+        Vec(p, VertexPoint(v));
         T(r).push_back(SatToken::Ptr(edgeRecord));
         T(r).push_back(SatToken::Ptr(p));
         return r;
@@ -516,6 +545,8 @@ struct Writer {
 
     void Body(int b, const BodyData& body) {
         const TopoDS_Shape& shape = body.Shape();
+        edgesOfVertex.Clear();
+        TopExp::MapShapesAndAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, edgesOfVertex);
         std::vector<std::vector<std::vector<TopoDS_Face>>> lumps;  // lump -> shells -> faces
         auto facesOf = [](const TopoDS_Shape& s) {
             std::vector<TopoDS_Face> v;

@@ -153,8 +153,13 @@ DrawingSheetResult DrawingSheet_MakeLayersAndContents(EntData* lastOld, SheetSet
     DrawingSheet_ScaleContents(lastOld, setup);
     const bool made = MakeViews(lastOld, *setup, count);
     if (LayerClass* layers = DocLayers()) {
+        // The sheet shows its own layers only: the model's layers (and those of sheets made
+        // before) are not drawn across it, on the screen or on a printed or exported page. The
+        // undo step gives them back as they were.
+        layers->SetAllVisible(false, LAYER_KIND_DRAWING, 1, -1);
         layers->SetCurrentLayer(setup->drawingLayer);
-        for (uint16_t layer : {setup->sheetLayer, setup->titleBlockLayer, setup->dimensionsLayer})
+        for (uint16_t layer : {setup->sheetLayer, setup->titleBlockLayer, setup->dimensionsLayer,
+                               setup->drawingLayer})
             layers->SetVisible(layer, true);
     }
     DrawingSheet_LayerPage().SelectLayer(setup->drawingLayer, kSelectWithRefresh);

@@ -3,6 +3,7 @@
 #include "dialogs/measure_reports.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -23,9 +24,11 @@
 #include "model/kernel_report.h"
 #include "shell/message_box.h"
 #include "solids/body_replacement.h"
+#include "solids/material_db.h"
 #include "shell/ui_text.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
+#include "toolkit/dropdown_controls.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/edit_controls.h"
 #include "toolkit/list_controls.h"
@@ -146,54 +149,231 @@ void qenMassProp2DDlgC::HandleItem(int32_t id, qenEvent* event) {
 
 // ---- Mass properties ----------------------------------------------------------------------------
 
-std::string qenMassProp3DDlgC::FormatRow(const char* name, double volume, double area,
-                                         const double* centroid, const double* moments) {
-    return CFormat("%-16.16s %12.4f %12.4f  (%10.4f, %10.4f, %10.4f)  %12.4f %12.4f %12.4f",
-                   name ? name : "", volume, area, centroid[0], centroid[1], centroid[2],
-                   moments[0], moments[1], moments[2]);
+namespace {
+
+constexpr uint32_t kTextSolid = 2847, kTextMaterial = 2763, kTextVolume = 2764, kTextMass = 2766,
+                   kTextDensity = 2768, kTextCentroid = 2769, kTextAxis1 = 2770,
+                   kTextMoments = 2778, kTextProducts = 2779, kTextPrincipal = 2780,
+                   kTextNoMaterial = 2998, kTextKilograms = 3772, kTextPounds = 3773,
+                   kTextAllSolids = 4133, kTextNoSolids = 4135;
+constexpr double kKilogramsPerPound = 0.45359237;
+
+// The units the dialog shows masses in: inches, feet, millimetres, centimetres, metres and
+// decimetres; any other document unit is shown in inches.
+int16_t MassUnit(int16_t code) {
+    return (code >= kUnitInches && code <= kUnitMeters) || code == kUnitDecimeters ? code
+                                                                                   : kUnitInches;
 }
+
+// Rounding noise of the kernel's integration (a product of inertia of 1e-17) shows as 0, not
+// as "-0.0".
+double Shown(double v, double scale) { return std::fabs(v) <= 1e-9 * std::max(1.0, scale) ? 0.0 : v; }
+
+double Mass(double pounds, int16_t unit) {
+    return IsMetricUnit(unit) ? pounds * kKilogramsPerPound : pounds;
+}
+
+// The record of a solid: the kernel's values at unit density times the material's density.
+qenMassProp3DDlgC::Record SolidRecord(EntData* solid) {
+    qenMassProp3DDlgC::Record r;
+    r.solid = solid;
+    r.name = EntityName(solid);
+    std::string category;
+    r.density = MaterialDB_GetDensity(solid, &r.material, &category);
+    double record[kMassRecordSize] = {};
+    if (!GEI_MassProperties(solid, record))
+        return r;
+    r.volume = record[0];
+    r.mass = r.volume * r.density;
+    for (int i = 0; i < 3; ++i)
+        r.centroid[i] = record[1 + i];
+    for (int i = 0; i < 6; ++i)
+        r.inertia[i] = record[4 + i] * r.density;
+    for (int i = 0; i < 3; ++i)
+        r.principal[i] = record[10 + i] * r.density;
+    for (int i = 0; i < 9; ++i)
+        r.axes[i] = record[13 + i];
+    return r;
+}
+
+// The solids together: volumes and masses summed, the centre of gravity weighted by the masses
+// (by the volumes while nothing weighs), the inertia carried to that centre.
+qenMassProp3DDlgC::Record SumRecord(const std::vector<qenMassProp3DDlgC::Record>& parts) {
+    qenMassProp3DDlgC::Record sum;
+    sum.name = Menu_Text(kTextAllSolids);
+    for (const auto& p : parts) {
+        sum.volume += p.volume;
+        sum.mass += p.mass;
+        if (&p != &parts.front() && std::fabs(p.density - parts.front().density) > 1e-6)
+            sum.mixedDensity = true;
+    }
+    const bool byMass = sum.mass > 0.0;
+    const double total = byMass ? sum.mass : sum.volume;
+    if (total > 0.0)
+        for (const auto& p : parts)
+            for (int i = 0; i < 3; ++i)
+                sum.centroid[i] += p.centroid[i] * (byMass ? p.mass : p.volume) / total;
+    for (const auto& p : parts) {
+        const double d[3] = {p.centroid[0] - sum.centroid[0], p.centroid[1] - sum.centroid[1],
+                             p.centroid[2] - sum.centroid[2]};
+        sum.inertia[0] += p.inertia[0] + p.mass * (d[1] * d[1] + d[2] * d[2]);
+        sum.inertia[1] += p.inertia[1] + p.mass * (d[2] * d[2] + d[0] * d[0]);
+        sum.inertia[2] += p.inertia[2] + p.mass * (d[0] * d[0] + d[1] * d[1]);
+        sum.inertia[3] += p.inertia[3] - p.mass * d[1] * d[2];
+        sum.inertia[4] += p.inertia[4] - p.mass * d[2] * d[0];
+        sum.inertia[5] += p.inertia[5] - p.mass * d[0] * d[1];
+    }
+    sum.density = sum.mixedDensity || parts.empty() ? 0.0 : parts.front().density;
+    return sum;
+}
+
+}  // namespace
 
 qenMassProp3DDlgC::qenMassProp3DDlgC(const std::vector<EntData*>& solids, uint32_t /*style*/,
                                      uint32_t flags)
-    : qenDialog(kIdDialog, Menu_Text(2762).c_str(), R(80, 98, 840, 300), flags, 0,
-                "Mass Properties") {
+    : qenDialog(kIdDialog, Menu_Text(2762).c_str(), R(80, 98, 628, 462), flags, 0,
+                "Mass Properties"),
+      unit_(MassUnit(GetCurrentUnit())) {
     LoadPlacement(0x10000000u, nullptr);
-    const int16_t unit = kUnitCurrent;
-    const double perInch = InchesToUnits(1.0, unit);
-    const double perInch5 = perInch * perInch * perInch * perInch * perInch;
-    for (EntData* solid : solids) {
-        if (!solid)
-            continue;
-        double record[kMassRecordSize] = {};
-        double area = 0.0;
-        const bool mass = GEI_MassProperties(solid, record) != 0;
-        GEI_GetArea(solid, &area);
-        const double centroid[3] = {InchesToUnits(record[1], unit), InchesToUnits(record[2], unit),
-                                    InchesToUnits(record[3], unit)};
-        // Principal moments at unit density: a volume times a length squared.
-        const double moments[3] = {record[10] * perInch5, record[11] * perInch5,
-                                   record[12] * perInch5};
-        rows_.push_back(FormatRow(EntityName(solid).c_str(),
-                                  mass ? CubicInchesToUnits(record[0], unit) : 0.0,
-                                  InchesToAreaUnits(area, unit), centroid, moments));
-    }
-    char unitName[64] = {};
-    GetUnitName(unit, 2, unitName, sizeof unitName, 1);
-    const std::string headings =
-        CFormat("%-16.16s %9s %s3 %9s %s2  %-36s  %s (%s^5)", Menu_Text(2847).c_str(),
-                Menu_Text(2764).c_str(), unitName, Menu_Text(2756).c_str(), unitName,
-                Menu_Text(2769).c_str(), Menu_Text(2780).c_str(), unitName);
-    AddControl(new qenTextControl(this, 103, kCtlFixedFont, headings.c_str(), R(6, 6, 676, 20)));
-    auto* list = new qenListControl(this, kList, kCtlFixedFont, R(4, 22, 678, 196), 0);
+    for (EntData* solid : solids)
+        if (solid)
+            records_.push_back(SolidRecord(solid));
+    if (records_.size() > 1)
+        records_.insert(records_.begin(), SumRecord(records_));
+
+    char name[64] = {};
+    const std::string volumeUnit = GetVolumeUnitName(unit_, name, sizeof name);
+    const std::string densityUnit = GetDensityUnitName(unit_, name, sizeof name);
+    const std::string inertiaUnit = GetInertiaUnitName(unit_, name, sizeof name);
+    GetUnitName(unit_, 2, name, sizeof name, 1);
+    const std::string lengthUnit = name;
+    const std::string massUnit = Menu_Text(IsMetricUnit(unit_) ? kTextKilograms : kTextPounds);
+    auto labelled = [](uint32_t text, const std::string& unit) {
+        return CFormat("%s (%s)", Menu_Text(text).c_str(), unit.c_str());
+    };
+
+    const int labelRight = 170, column = 96, first = 174;
+    auto label = [&](int32_t id, const std::string& text, int top) {
+        AddControl(new qenTextControl(this, id, kRightAligned, text.c_str(),
+                                      R(4, top + 4, labelRight, top + 17)));
+    };
+    auto field = [&](int32_t id, int c, int top) {
+        const int left = first + c * column;
+        AddControl(new qenEditControl(this, id, kReadOnly, "99.9999",
+                                      R(left, top, left + column - 6, top + 21)));
+    };
+    label(-1, Menu_Text(kTextSolid), 6);
+    auto* list = new qenDropDownControl(this, kSolidList, 0, R(first, 6, first + 3 * column - 6, 150),
+                                        nullptr, 0, 0);
     AddControl(list);
-    for (const std::string& row : rows_)
-        list->AddItem(row.c_str(), 0);
-    AddOkCancel(this, 684, 22);
+    for (const Record& r : records_)
+        list->Add(r.name.c_str());
+    label(-1, Menu_Text(kTextMaterial), 32);
+    AddControl(new qenEditControl(this, kMaterial, kReadOnly, "",
+                                  R(first, 32, first + 2 * column - 6, 53)));
+    AddControl(new qenBoxControl(this, -1, 0, R(4, 60, first + 3 * column - 6, 61)));
+    label(-1, Menu_Text(kTextVolume), 66);
+    field(kVolume, 0, 66);
+    AddControl(new qenTextControl(this, kVolumeUnit, 0, volumeUnit.c_str(),
+                                  R(first + column, 70, first + 2 * column - 6, 83)));
+    label(-1, Menu_Text(kTextMass), 92);
+    field(kMass, 0, 92);
+    AddControl(new qenTextControl(this, kMassUnit, 0, massUnit.c_str(),
+                                  R(first + column, 96, first + 2 * column - 6, 109)));
+    label(kDensityLabel, labelled(kTextDensity, densityUnit), 118);
+    field(kDensity, 0, 118);
+    AddControl(new qenBoxControl(this, -1, 0, R(4, 146, first + 3 * column - 6, 147)));
+    struct Row {
+        int32_t labelId;
+        std::string text;
+        int32_t firstId;
+    };
+    const Row rows[7] = {
+        {-1, labelled(kTextCentroid, lengthUnit), kCentroidX},
+        {kInertiaLabel, labelled(kTextMoments, inertiaUnit), kInertiaXX},
+        {kProductsLabel, labelled(kTextProducts, inertiaUnit), kProductYZ},
+        {kPrincipalLabel, labelled(kTextPrincipal, inertiaUnit), kPrincipal1},
+        {kAxis1Label, Menu_Text(kTextAxis1), kAxis1X},
+        {kAxis1Label + 4, Menu_Text(kTextAxis1 + 1), kAxis2X},
+        {kAxis1Label + 8, Menu_Text(kTextAxis1 + 2), kAxis3X},
+    };
+    for (int r = 0; r < 7; ++r) {
+        const int top = 152 + r * 26;
+        label(r == 0 ? -1 : rows[r].labelId, rows[r].text, top);
+        for (int c = 0; c < 3; ++c)
+            field(rows[r].firstId + c, c, top);
+    }
+    AddOkCancel(this, first + 3 * column + 4, 6);
 }
 
 qenMassProp3DDlgC::~qenMassProp3DDlgC() { SavePlacement(); }
 
-void qenMassProp3DDlgC::HandleItem(int32_t id, qenEvent* event) { HandleOk(this, id, event); }
+void qenMassProp3DDlgC::Show(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(records_.size()))
+        return;
+    current_ = index;
+    const Record& r = records_[static_cast<size_t>(index)];
+    SetItemText(kMaterial, r.solid ? (r.material.empty() ? Menu_Text(kTextNoMaterial).c_str()
+                                                         : r.material.c_str())
+                                   : "");
+    SetItemNumber(kVolume, CubicInchesToUnits(r.volume, unit_), 0);
+    SetItemNumber(kMass, Mass(r.mass, unit_), 0);
+    if (r.mixedDensity)
+        SetItemText(kDensity, "");
+    else
+        SetItemNumber(kDensity, PerCubicInchToUnits(r.density, unit_), 0);
+    double size = 0.0, moment = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        size = std::max(size, std::fabs(r.centroid[i]));
+        moment = std::max({moment, std::fabs(r.inertia[i]), std::fabs(r.principal[i])});
+    }
+    for (int i = 0; i < 3; ++i) {
+        SetItemNumber(kCentroidX + i, InchesToUnits(Shown(r.centroid[i], size), unit_), 0);
+        SetItemNumber(kInertiaXX + i, InertiaToUnits(Shown(r.inertia[i], moment), unit_), 0);
+        SetItemNumber(kProductYZ + i, InertiaToUnits(Shown(r.inertia[3 + i], moment), unit_), 0);
+        SetItemNumber(kPrincipal1 + i, InertiaToUnits(Shown(r.principal[i], moment), unit_), 0);
+        for (int a = 0; a < 3; ++a)
+            SetItemNumber(kAxis1X + 4 * a + i, Shown(r.axes[3 * a + i], 1.0), 0);
+    }
+    // The sum has no principal axes of its own.
+    const int16_t single = r.solid ? 1 : 0;
+    for (int32_t id = kPrincipalLabel; id <= kAxis3X + 2; ++id)
+        ShowItem(id, single);
+}
+
+void qenMassProp3DDlgC::HandleItem(int32_t id, qenEvent* event) {
+    if (!event)
+        return;
+    if (id == kIdDialog && event->group == kEvGroupDlg && event->reason == kEvDlgShown) {
+        if (records_.empty()) {
+            MessageBox(1, Menu_Text(kTextNoSolids).c_str(), nullptr);
+            End(0);
+            event->handled = 1;
+            return;
+        }
+        if (auto* list = dynamic_cast<qenDropDownControl*>(FindControl(kSolidList))) {
+            list->SetSelection(0);
+            list->Enable(records_.size() > 1 ? 1 : 0);
+        }
+        Show(0);
+        // The focus on OK: Return closes the dialog, and no read-only text shows selected.
+        if (qenControl* ok = FindControl(kIdOk)) {
+            ok->SetFocus(1);
+            if (auto* shown = dynamic_cast<qenEventDlg*>(event))
+                shown->focusSet = 1;
+        }
+        return;
+    }
+    if (id == kSolidList && event->reason == kEvSelChange) {
+        int16_t index = -1;
+        if (auto* list = dynamic_cast<qenDropDownControl*>(FindControl(kSolidList));
+            list && list->GetSelectedIndex(&index, nullptr, 0) && index != current_)
+            Show(index);
+        event->handled = 1;
+        return;
+    }
+    HandleOk(this, id, event);
+}
 
 // ---- Interference report ------------------------------------------------------------------------
 

@@ -36,25 +36,64 @@ private:
     std::string unit_;
 };
 
-// "Mass Properties": one row per listed solid (null items skipped) with its name, volume,
-// surface area, centroid and three principal moments at unit density, in the document unit.
-// OK answers 1, Cancel 0.
+// "Mass Properties": the volume, mass, density, centre of gravity, inertia about it, principal
+// moments and principal axes of one solid at a time, in the document unit (inches for units the
+// dialog has no masses for: yards and points), masses in pounds (kilograms for metric
+// units). The mass is the volume times the density of the solid's material (its entry in
+// Materials.ini, else the density it keeps; 0 without either). With several solids the solid
+// drop-down offers the solids together first (their sums, and the inertia about their common
+// centre of gravity; no principal rows then), then each solid. Null items are skipped; without
+// solids a message box says so and the dialog does not open. OK answers 1, Cancel 0.
 class qenMassProp3DDlgC : public qenDialog {
 public:
     qenMassProp3DDlgC(const std::vector<EntData*>& solids, uint32_t style, uint32_t flags);
     ~qenMassProp3DDlgC() override;
     void HandleItem(int32_t id, qenEvent* event) override;
-    // The rows as shown (one per solid).
-    const std::vector<std::string>& Rows() const { return rows_; }
 
-    static constexpr int32_t kList = 104;
+    // One record in inches and pounds: a solid's, or the sum of all of them.
+    struct Record {
+        EntData* solid = nullptr;   // null for the sum
+        std::string name;
+        std::string material;       // the material's name; empty for none
+        double volume = 0.0;        // cubic inches
+        double density = 0.0;       // pounds per cubic inch
+        bool mixedDensity = false;  // the sum of solids of different densities
+        double mass = 0.0;          // pounds
+        double centroid[3] = {0.0, 0.0, 0.0};
+        double inertia[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};  // xx yy zz yz zx xy, lb in^2
+        double principal[3] = {0.0, 0.0, 0.0};                // lb in^2
+        double axes[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    };
+    const std::vector<Record>& Records() const { return records_; }
+    // The record shown (its index in Records()).
+    int32_t Current() const { return current_; }
+    // Shows the record of an index (as the solid drop-down does).
+    void Show(int32_t index);
 
-    // One solid's row from its values in the document unit.
-    static std::string FormatRow(const char* name, double volume, double area,
-                                 const double* centroid, const double* moments);
+    static constexpr int32_t kSolidList = 101;
+    static constexpr int32_t kMaterial = 102;
+    static constexpr int32_t kMass = 103;
+    static constexpr int32_t kMassUnit = 104;
+    static constexpr int32_t kVolume = 105;
+    static constexpr int32_t kVolumeUnit = 106;
+    static constexpr int32_t kDensityLabel = 107;
+    static constexpr int32_t kDensity = 108;
+    static constexpr int32_t kCentroidX = 109;
+    static constexpr int32_t kInertiaLabel = 112;
+    static constexpr int32_t kInertiaXX = 113;
+    static constexpr int32_t kProductsLabel = 116;
+    static constexpr int32_t kProductYZ = 117;
+    static constexpr int32_t kPrincipalLabel = 120;
+    static constexpr int32_t kPrincipal1 = 121;
+    static constexpr int32_t kAxis1Label = 124;
+    static constexpr int32_t kAxis1X = 125;
+    static constexpr int32_t kAxis2X = 129;
+    static constexpr int32_t kAxis3X = 133;
 
 private:
-    std::vector<std::string> rows_;
+    std::vector<Record> records_;
+    int32_t current_ = 0;
+    int16_t unit_ = 1;
 };
 
 // The interference check's report: the rows in a list under the column headings, with the

@@ -192,7 +192,9 @@ bool PlaceDimension(DimenClass* d, Drag variant, const Pt3D& p1, const Pt3D& p2,
             break;
         if (window != CurrentWindow())
             continue;
-        if (variant == Drag::Linear) {
+        // An input at the pixel of the last one (a paint, a timer) moves nothing: drawing the
+        // dimension again for it would ask for one more paint, and so on without end.
+        if (variant != Drag::Angular) {
             if (x == lastX && y == lastY)
                 continue;
             lastX = x;
@@ -358,9 +360,19 @@ DimenClass* LinearFromPicks(EntData* m1, EntData* m2) {
     return d;
 }
 
+// A whole circle picked where its rim carries one of its own points (where it starts and ends,
+// the point it was drawn through): the pick is of the circle, which a radial dimension takes
+// alone, not of a point that a second pick is to be measured from. Its centre stays a point.
+bool OnOwnRim(EntData* hit, int16_t state) {
+    auto* circle = hit && hit->IsType(QEN_CIRCLE) ? dynamic_cast<CircleClass*>(hit) : nullptr;
+    return circle && IsFullSweep(circle->GetAngle()) && state != SNAP_CENTRE;
+}
+
 void TakePick(int which) {
     PickAtCursor(&gPicks.hit[which], &gPicks.measured[which], &gPicks.point[which]);
-    gPicks.pointPick[which] = IsPointSnap(DraftAsst::GetState());
+    const int16_t state = DraftAsst::GetState();
+    gPicks.pointPick[which] =
+        IsPointSnap(state) && !(which == 0 && OnOwnRim(gPicks.hit[which], state));
 }
 
 void OnePass() {

@@ -88,6 +88,7 @@ qenInputSetXYZ::qenInputSetXYZ(qenDialog* owner, int16_t setId, int32_t titleLab
                                int32_t xLabel, int32_t xEdit, int32_t yLabel, int32_t yEdit,
                                int32_t zLabel, int32_t zEdit)
     : qenInputSet(owner, setId, 1, titleLabelId, Text(kTextPromptXYZ).c_str()) {
+    keepParent = 1;
     BindPair(&pairs[0], xLabel, xEdit);
     BindPair(&pairs[1], yLabel, yEdit);
     BindPair(&pairs[2], zLabel, zEdit);
@@ -152,6 +153,7 @@ qenInputSetLength::qenInputSetLength(qenDialog* owner, int16_t setId, int32_t ti
                                      int32_t dxEdit, int32_t dyLabel, int32_t dyEdit,
                                      int32_t dzLabel, int32_t dzEdit)
     : qenInputSet(owner, setId, 2, titleLabelId, Text(kTextPromptLength).c_str()) {
+    keepParent = 1;
     BindPair(&pairs[0], lengthLabel, lengthEdit);
     BindPair(&pairs[1], dxLabel, dxEdit);
     BindPair(&pairs[2], dyLabel, dyEdit);
@@ -213,6 +215,7 @@ qenInputSetVector::qenInputSetVector(qenDialog* owner, int16_t setId, int32_t ti
                                      int32_t xLabel, int32_t xEdit, int32_t yLabel,
                                      int32_t yEdit, int32_t zLabel, int32_t zEdit)
     : qenInputSet(owner, setId, 5, titleLabelId, Text(kTextPromptVector).c_str()) {
+    keepParent = 1;
     BindPair(&pairs[0], xLabel, xEdit);
     BindPair(&pairs[1], yLabel, yEdit);
     BindPair(&pairs[2], zLabel, zEdit);
@@ -282,6 +285,7 @@ qenInputSetAngle::qenInputSetAngle(qenDialog* owner, int16_t setId, int32_t titl
                                    int32_t secondEdit, const char* setPrompt, int32_t promptText)
     : qenInputSet(owner, setId, 4, titleLabelId,
                   setPrompt ? setPrompt : Text(promptText).c_str()) {
+    keepParent = 1;
     BindPair(&pairs[0], angleLabel, angleEdit);
     BindPair(&pairs[1], secondLabel, secondEdit);
 }

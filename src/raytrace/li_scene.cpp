@@ -275,6 +275,11 @@ double Scene::Size() const {
     return std::sqrt(Dot(d, d));
 }
 
+double Scene::SurfaceOffset(double offset) const {
+    // Vertices are single precision about the centre: a few hundred of their last places.
+    return std::max(offset, 5e-6 * Size());
+}
+
 bool Scene::Compile(const std::vector<std::shared_ptr<PrimitiveObject>>& primitives,
                     const LineScale& lines, bool smooth) {
     if (!gDevice)
@@ -368,6 +373,8 @@ bool Scene::Compile(const std::vector<std::shared_ptr<PrimitiveObject>>& primiti
                 for (int k = 0; k < 3; ++k)
                     v[i * 3 + k] = static_cast<float>(p->positions[i * 3 + k] - c[k]);
             std::copy(p->triangles.begin(), p->triangles.end(), ix);
+            s.vertices = v;
+            s.triangles = ix;
             const unsigned attributes = !p->uvs.empty() ? 2 : !p->normals.empty() ? 1 : 0;
             if (attributes > 0) {
                 rtcSetGeometryVertexAttributeCount(g, attributes);
@@ -535,12 +542,26 @@ Hit Scene::Intersect(const double o[3], const double d[3], double tnear, double 
     hit.t = rh.ray.tfar;
     for (int k = 0; k < 3; ++k)
         hit.point[k] = o[k] + hit.t * d[k];
+    if (s.vertices && s.triangles) {
+        // On the facet itself: the point along a long ray from a distant eye strays off the
+        // facet by its distance's last places, the point of the facet's own corners does not.
+        const uint32_t* t = s.triangles + 3 * static_cast<size_t>(rh.hit.primID);
+        const float* a = s.vertices + 3 * static_cast<size_t>(t[0]);
+        const float* b = s.vertices + 3 * static_cast<size_t>(t[1]);
+        const float* e = s.vertices + 3 * static_cast<size_t>(t[2]);
+        const double u = rh.hit.u, v = rh.hit.v;
+        for (int k = 0; k < 3; ++k)
+            hit.point[k] = centre_[k] + (1.0 - u - v) * a[k] + u * b[k] + v * e[k];
+    }
     hit.normal[0] = rh.hit.Ng_x;
     hit.normal[1] = rh.hit.Ng_y;
     hit.normal[2] = rh.hit.Ng_z;
+    for (int k = 0; k < 3; ++k)
+        hit.geometric[k] = hit.normal[k];
+    Normalise(hit.geometric);
     if (s.kind == PrimitiveKind::PolyLine) {
         for (int k = 0; k < 3; ++k)
-            hit.normal[k] = -d[k];
+            hit.normal[k] = hit.geometric[k] = -d[k];
     } else if (smooth_ && s.hasNormals) {
         float n[3];
         rtcInterpolate0(static_cast<RTCGeometry>(s.geometry), rh.hit.primID, rh.hit.u, rh.hit.v,

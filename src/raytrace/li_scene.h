@@ -30,6 +30,9 @@ struct Surface {
     double height = 0;
     double r0 = 0, r1 = 0;
     void* geometry = nullptr;  // the Embree geometry (RTCGeometry)
+    // A mesh's vertices (relative to the scene centre) and triangles, as Embree holds them.
+    const float* vertices = nullptr;
+    const uint32_t* triangles = nullptr;
 };
 
 struct Hit {
@@ -37,6 +40,7 @@ struct Hit {
     double t = 0;         // distance along the unit direction
     double point[3] = {0, 0, 0};   // in model coordinates
     double normal[3] = {0, 0, 1};  // unit geometric or interpolated normal, not yet turned
+    double geometric[3] = {0, 0, 1};  // the unit normal of the surface hit itself (a facet's own)
     const Surface* surface = nullptr;
     double uv[2] = {0, 0};  // the mesh's interpolated uv coordinates (Surface::hasUvs)
 };
@@ -72,6 +76,9 @@ public:
     const double* Upper() const { return upper_; }
     const double* Centre() const { return centre_; }
     double Size() const;
+    // How far a shadow ray leaving a hit point starts off the surface: the given offset, or more
+    // in a scene whose coordinates are large enough for single precision to lose it.
+    double SurfaceOffset(double offset) const;
 
 private:
     void* scene_ = nullptr;  // RTCScene

@@ -333,6 +333,13 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
             back = true;  // the back of a one-sided surface takes no light
     }
     const Vec p{hit.point[0], hit.point[1], hit.point[2]};
+    // Shadow rays start a little off the surface, on the side the eye sees it from: the facet's
+    // own normal, not the smoothed one, tells the sides apart, and the distance follows the
+    // scene's size, so that neither a small part nor a large one shadows itself.
+    Vec g{hit.geometric[0], hit.geometric[1], hit.geometric[2]};
+    if (Dot(g, d) > 0)
+        g = -g;
+    const Vec outside = p + g * scene_->SurfaceOffset(settings_.offset);
     Vec C = m.colour;
     Vec transmission = m.transmission;
     if (m.pattern || m.clear) {
@@ -375,12 +382,12 @@ Vec PhotoShader::Shade(const Hit& hit, const Vec& d, int reflections, int refrac
                     const double a = turn + i * 2.399963229728653;  // the golden angle
                     const Vec dir = Unit(toLight + (u * std::cos(a) + v * std::sin(a)) * r);
                     Vec t;
-                    Visibility(p, dir, distance, s, ctx, t);
+                    Visibility(outside, dir, distance, s, ctx, t);
                     sum += t;
                 }
                 vis = sum * (1.0 / l.quality);
             } else {
-                Visibility(p, toLight, distance, s, ctx, vis);
+                Visibility(outside, toLight, distance, s, ctx, vis);
             }
             if (MaxOf(vis) < 1)
                 ctx.shadow = static_cast<uint32_t>(Mix(ctx.shadow * 131ull + index * 977ull +

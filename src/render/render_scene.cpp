@@ -70,9 +70,11 @@ DefaultMaterials& Defaults() {
     return *d;
 }
 
+// A black entity (the pen a new document draws with) renders in the mid grey the shaded views,
+// the printed and the exported pictures show it in: black lit by any light stays black.
 RGB8 RenderColour(const RGB8& entityColour) {
     if (entityColour.red == 0 && entityColour.green == 0 && entityColour.blue == 0)
-        return RGB8(16, 16, 16);
+        return RGB8(128, 128, 128);
     return entityColour;
 }
 

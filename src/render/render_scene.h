@@ -30,8 +30,8 @@ int16_t RENDER_ConvertEntity(RenderWorld& world, EntData* entity, rt::LiHandle m
 qenRenderMaterial* RENDER_EntityMaterial(EntData* entity);
 // The material an entity without one renders with: the default material file (Render.ini's
 // "DefaultDSMFile", "None.dsm" of the materials folder), read once per start of the renderer;
-// when it takes the entity colour, one copy per colour (black as (16, 16, 16)). Null when the
-// file cannot be read (logged once): the entity then wears the renderer's plastic.
+// when it takes the entity colour, one copy per colour (black as mid grey, 128, 128, 128). Null
+// when the file cannot be read (logged once): the entity then wears the renderer's plastic.
 qenRenderMaterial* RENDER_DefaultMaterial(const RGB8& entityColour);
 // Reads the default material file again at the next conversion when the preference now names
 // another file (a render calls it before its scene build).

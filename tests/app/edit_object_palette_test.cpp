@@ -434,15 +434,17 @@ TEST_F(EditObjectTest, ANameRetypedInOtherCaseIsNotAppliedAndALongNameIsCutByCha
 
 TEST_F(EditObjectTest, WeightsShowInTheDocumentsUnitAndPixelsAlike) {
     LineClass* a = Add<LineClass>(Pt3D{0, 0, 0}, Pt3D{1, 0, 0});
-    a->Header.lineStyle.SetWeight(-0.02f);
+    // A width no pen table holds (the program's tables, loaded by earlier sessions of the
+    // suite, offer 0.020" as an entry of their own, written with fewer decimals).
+    a->Header.lineStyle.SetWeight(-0.021f);
     Select({a});
     Open();
     EXPECT_EQ(ItemText(qenEntDataEditPage::kWeight, Selected(qenEntDataEditPage::kWeight)),
-              "0.020\"");
+              "0.0210\"");
     gPrefsStore->UnitGroup()->SetUnitType(4);
     EntEditDlg_Update(0);
     EXPECT_EQ(ItemText(qenEntDataEditPage::kWeight, Selected(qenEntDataEditPage::kWeight)),
-              "0.5080mm");
+              "0.53340mm");
     a->Header.lineStyle.SetWeight(3.0f);
     EntEditDlg_Update(0);
     EXPECT_EQ(ItemText(qenEntDataEditPage::kWeight, Selected(qenEntDataEditPage::kWeight)),

@@ -132,6 +132,11 @@ TEST_F(FileMenu, OpenSaveSaveAsAndPrintThroughTheMenuBar) {
     driver().Menu(Cmd(129, 6)).OnIdle([&] {
         EXPECT_EQ(FILE_GetDocumentPath(), copy);
         EXPECT_EQ(WindowText(docWnd_), "copy.zd--" + gMainView->name);
+        // The window's sheet is set here: a new window takes its sheet from the printer's
+        // page once the program's page settings are loaded, as earlier sessions of the suite do.
+        gCurrentPageSetup->SetSheetWidth(10.5);
+        gCurrentPageSetup->SetSheetHeight(8.0);
+        gCurrentPageSetup->SetScale(1.0);
         plat::DialogAnswer print;
         print.kind = DialogKind::PrintSetup;
         print.print.outputFile = pdf;

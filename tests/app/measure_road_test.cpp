@@ -13,6 +13,7 @@
 // ("road: ...") are the real script's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,7 @@ constexpr double kPi = 3.141592653589793;
 class MeasureRoad : public ProgramRoadTest {
 protected:
     MeasureRoad() : ProgramRoadTest(Options{.shippedBitmaps = false}) {}
+    explicit MeasureRoad(Options options) : ProgramRoadTest(options) {}
     static qenDialog* ModalDialog() {
         qenDialog* dialog = nullptr;
         if (HWND top = Dlg_ModalTop())
@@ -244,6 +246,239 @@ TEST_F(MeasureRoad, AreaDistanceVolumeAndInterferenceThroughTheVerifyMenu) {
         driver().OnIdle(area);
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// Verify > Distance and Verify > Angle take their points by clicks in the view while their dialog
+// is up: two corners of a 4 x 3 x 2 block 3 apart give 3.0000 (deltas 0, 3, 0); three corners,
+// the vertex first, give the right angle there (the turn from the second to the third seen from
+// the vertex, clockwise, and the rest of the full turn). The dialog opens over the frame and leaves the views
+// to the pointer.
+TEST_F(MeasureRoad, DistanceAndAngleByClicksOnTheBlocksCorners) {
+    InstallLanguage();
+    struct Case {
+        const char* name;
+        int item;
+        std::vector<Pt3D> corners;
+        std::vector<std::pair<int32_t, double>> fields;
+    };
+    const std::vector<Case> cases = {
+        {"Verify Distance",
+         3,
+         {Pt3D(0, 0, 2), Pt3D(0, 3, 2)},
+         {{qenDistanceDeltasDlgC::kDistanceField, 3.0},
+          {qenDistanceDeltasDlgC::kDxField, 0.0},
+          {qenDistanceDeltasDlgC::kDyField, 3.0},
+          {qenDistanceDeltasDlgC::kDzField, 0.0}}},
+        {"Verify Angle",
+         2,
+         {Pt3D(0, 0, 2), Pt3D(0, 3, 2), Pt3D(4, 0, 2)},
+         {{qenVerify3PtAngleDlgC::kAngleField, 90.0},
+          {qenVerify3PtAngleDlgC::kRestField, 270.0}}},
+    };
+    size_t checked = 0;
+    std::function<void(size_t)> next = [&](size_t k) {
+        if (k == cases.size()) {
+            driver().OnIdle([] { SetDocumentModified(false); });
+            CloseFrame();
+            return;
+        }
+        const Case& c = cases[k];
+        driver().Menu(Cmd(137, c.item));
+        driver().OnIdle([&, k] {
+            const Case& c = cases[k];
+            qenDialog* dlg = ModalDialog();
+            ASSERT_NE(dlg, nullptr) << c.name;
+            EXPECT_TRUE(IsWindowEnabled(window_)) << c.name << ": the view takes the clicks";
+            for (const Pt3D& p : c.corners)
+                ClickOn(p, c.name);
+            driver().OnIdle([&, k] {
+                const Case& c = cases[k];
+                qenDialog* shown = ModalDialog();
+                ASSERT_NE(shown, nullptr) << c.name << " stays open for more picks";
+                for (const auto& [field, value] : c.fields)
+                    EXPECT_NEAR(Number(shown, field), value, 5e-4) << c.name << " field " << field;
+                ++checked;
+                ClickControl(shown, kIdOk);
+                driver().OnIdle([&, k] {
+                    EXPECT_EQ(ModalDialog(), nullptr) << cases[k].name << " closed by OK";
+                    next(k + 1);
+                });
+            });
+        });
+    };
+    WhenStarted([&] {
+        Block(Pt3D(0, 0, 0), Pt3D(4, 3, 2), RGB8(0, 0, 0));
+        UpdateAllExtents(1);
+        driver().Menu(Cmd(132, 5));   // View > Top
+        driver().Menu(Cmd(132, 25));  // View > Zoom All
+        driver().OnIdle([&] { next(0); });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(checked, cases.size());
+}
+
+// The road of tests/app/real_verify_road.sh on its 1280 x 1024 screen: the first steps' block
+// typed into the Block cell's bar, View > Isometric, Zoom All, Verify > Distance through the
+// keyboard and clicks on the corners (0, 0, 2) and (0, 3, 2), whose screen points it prints
+// ("road: ..."); the dialog shows 3.0 with the deltas 0, 3, 0. ZD_VERIFY_REAL_DIALOG names the
+// real run's picture of the dialog, compared with the one here.
+class VerifyRealRoad : public MeasureRoad {
+protected:
+    VerifyRealRoad() : MeasureRoad(Options{.drawInModelWindow = true}) {}
+};
+
+TEST_F(VerifyRealRoad, DistanceByTwoClicksOnTheFirstStepsBlock) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    bool checked = false;
+    WhenStarted([&] {
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            ClickSolidsCell(0, "Block cell");
+            for (int k : std::initializer_list<int>{'4', VK_TAB, '3', VK_TAB, '2', VK_TAB, '0', VK_TAB, '0', VK_TAB, '0', VK_RETURN})
+                driver().Key(k);
+            driver().Key(VK_ESCAPE);
+            driver().Key('F');             // View > Isometric
+            driver().Key('F', ui::kCtrl);  // Zoom All
+            driver().Key('I', ui::kAlt).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);  // Verify > Distance
+            driver().OnIdle([&] {
+                ASSERT_NE(ModalDialog(), nullptr) << "Verify Distance is up";
+                ClickOn(Pt3D(0, 0, 2), "the corner (0, 0, 2)");
+                ClickOn(Pt3D(0, 3, 2), "the corner (0, 3, 2)");
+                driver().OnIdle([&] {
+                    qenDialog* dlg = ModalDialog();
+                    ASSERT_NE(dlg, nullptr);
+                    EXPECT_NEAR(Number(dlg, qenDistanceDeltasDlgC::kDistanceField), 3.0, 5e-4);
+                    EXPECT_NEAR(Number(dlg, qenDistanceDeltasDlgC::kDxField), 0.0, 5e-4);
+                    EXPECT_NEAR(Number(dlg, qenDistanceDeltasDlgC::kDyField), 3.0, 5e-4);
+                    EXPECT_NEAR(Number(dlg, qenDistanceDeltasDlgC::kDzField), 0.0, 5e-4);
+                    const plat::Image picture = ui::Snapshot(dlg->GetSysObj());
+                    SavePicture(picture, "verify_distance.png");
+                    if (const char* real = std::getenv("ZD_VERIFY_REAL_DIALOG"))
+                        road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                             picture.Width() * picture.Height() / 200, "the dialog");
+                    checked = true;
+                    ClickControl(dlg, kIdOk);
+                    QuitWithoutSaving();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(checked);
+}
+
+// The road of tests/app/real_mass_properties_road.sh: the first steps' block, Edit > Select All,
+// Verify > Properties through the keyboard: the dialog shows the block's 24 in3 and its mass
+// (0 lb: the block has no material yet). ZD_MASS_REAL_DIALOG names the real run's picture of the
+// dialog, compared with the one here.
+TEST_F(VerifyRealRoad, MassPropertiesOfTheFirstStepsBlock) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    bool checked = false;
+    WhenStarted([&] {
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            ClickSolidsCell(0, "Block cell");
+            for (int k : std::initializer_list<int>{'4', VK_TAB, '3', VK_TAB, '2', VK_TAB, '0', VK_TAB, '0', VK_TAB, '0', VK_RETURN})
+                driver().Key(k);
+            driver().Key(VK_ESCAPE);
+            driver().Key('A', ui::kCtrl);  // Edit > Select All
+            driver().Key('I', ui::kAlt);   // Verify, then Down to its ninth item, Properties
+            for (int i = 0; i < 7; ++i)
+                driver().Key(VK_DOWN);
+            driver().Key(VK_RETURN);
+            driver().OnIdle([&] {
+                auto* dlg = dynamic_cast<qenMassProp3DDlgC*>(ModalDialog());
+                ASSERT_NE(dlg, nullptr) << "the mass properties dialog";
+                EXPECT_NEAR(Number(dlg, qenMassProp3DDlgC::kVolume), 24.0, 5e-4);
+                EXPECT_NEAR(Number(dlg, qenMassProp3DDlgC::kMass), 0.0, 5e-4);
+                RECT outer{};
+                GetWindowRect(dlg->GetSysObj(), &outer);
+                EXPECT_TRUE(outer.left >= 0 && outer.top >= 0 && outer.right <= 1280 && outer.bottom <= 1024)
+                    << "the dialog on the screen";
+                const plat::Image picture = ui::Snapshot(dlg->GetSysObj());
+                SavePicture(picture, "mass_properties_first_steps.png");
+                if (const char* real = std::getenv("ZD_MASS_REAL_DIALOG"))
+                    road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                         picture.Width() * picture.Height() / 200, "the dialog");
+                checked = true;
+                ClickControl(dlg, kIdOk);
+                QuitWithoutSaving();
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(checked);
+}
+
+// Verify > Mass Properties on a clicked 4 x 3 x 2 block of 0.284 lb/in3: the volume, the mass
+// (24 in3 times the density), the centre of gravity and the principal moments show in fields
+// of their own, every one inside the dialog, and the dialog on the screen.
+TEST_F(MeasureRoad, MassPropertiesShowTheBlocksMassWithNothingCutOff) {
+    InstallLanguage();
+    SolidClass* block = nullptr;
+    bool shown = false;
+    WhenStarted([&] {
+        block = Block(Pt3D(0, 0, 0), Pt3D(4, 3, 2), RGB8(0, 0, 0));
+        block->SetAttrValue(0.284);
+        UpdateAllExtents(1);
+        driver().Menu(Cmd(132, 5));   // View > Top
+        driver().Menu(Cmd(132, 25));  // View > Zoom All
+        driver().OnIdle([&] {
+            ClickOn(Pt3D(2, 0, 2), "the block's edge");
+            driver().Menu(Cmd(137, 9));
+            driver().OnIdle([&] {
+                auto* dlg = dynamic_cast<qenMassProp3DDlgC*>(ModalDialog());
+                ASSERT_NE(dlg, nullptr) << "the mass properties dialog";
+                shown = true;
+                EXPECT_NEAR(Number(dlg, qenMassProp3DDlgC::kVolume), 24.0, 5e-4);
+                EXPECT_NEAR(Number(dlg, qenMassProp3DDlgC::kMass), 24.0 * 0.284, 5e-4);
+                EXPECT_NEAR(Number(dlg, qenMassProp3DDlgC::kDensity), 0.284, 5e-4);
+                EXPECT_EQ(Text(dlg, qenMassProp3DDlgC::kMassUnit), Menu_Text(3773));
+                const double centroid[3] = {2.0, 1.5, 1.0};
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(Number(dlg, qenMassProp3DDlgC::kCentroidX + i), centroid[i], 5e-4);
+                // About the centroid: m (b^2 + c^2) / 12 for each axis.
+                const double m = 24.0 * 0.284;
+                std::vector<double> moments = {m * (9 + 4) / 12, m * (16 + 4) / 12,
+                                               m * (16 + 9) / 12};
+                std::vector<double> principal;
+                for (int i = 0; i < 3; ++i)
+                    principal.push_back(Number(dlg, qenMassProp3DDlgC::kPrincipal1 + i));
+                std::sort(moments.begin(), moments.end());
+                std::sort(principal.begin(), principal.end());
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(principal[i], moments[i], 5e-3) << "principal moment " << i;
+                RECT client{}, outer{};
+                GetClientRect(dlg->GetSysObj(), &client);
+                GetWindowRect(dlg->GetSysObj(), &outer);
+                EXPECT_LE(outer.right - outer.left, GetSystemMetrics(SM_CXSCREEN));
+                for (HWND c = GetWindow(dlg->GetSysObj(), GW_CHILD); c;
+                     c = GetWindow(c, GW_HWNDNEXT)) {
+                    if (!IsWindowVisible(c))
+                        continue;
+                    RECT r{};
+                    GetWindowRect(c, &r);
+                    POINT lo{r.left, r.top}, hi{r.right, r.bottom};
+                    ScreenToClient(dlg->GetSysObj(), &lo);
+                    ScreenToClient(dlg->GetSysObj(), &hi);
+                    EXPECT_TRUE(lo.x >= 0 && lo.y >= 0 && hi.x <= client.right &&
+                                hi.y <= client.bottom)
+                        << "control " << GetDlgCtrlID(c) << " lies inside the dialog";
+                }
+                SavePicture(ui::Snapshot(dlg->GetSysObj()), "mass_properties.png");
+                ClickControl(dlg, kIdOk);
+                driver().OnIdle([&] {
+                    EXPECT_EQ(ModalDialog(), nullptr);
+                    SetDocumentModified(false);
+                    CloseFrame();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(shown);
 }
 
 // The road of the real check: the block document opened, the block clicked, Verify > Volume.

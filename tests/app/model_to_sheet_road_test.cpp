@@ -5,12 +5,16 @@
 // And the road of the real check under Xvfb, compared with its grab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "app/model_to_sheet.h"
+#include "base/document_units.h"
 #include "base/product_table.h"
 #include "common/ui/program_road.h"
 #include "dialogs/draw_wiz_dlg.h"
@@ -25,6 +29,9 @@
 #include "drafting/sheet_setup.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"
+#include "files/pdf/pdf_export.h"
+#include "files/pdf/pdf_options.h"
+#include "base/file_spec.h"
 #include "input/message_line.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
@@ -206,6 +213,172 @@ TEST_F(ModelToSheetRoad, ASelectedBlockBecomesATitledSheetInOneUndoStep) {
     EXPECT_EQ(Run(), 0);
 }
 
+// The boxes of the clusters of curves on a layer (by their defining points: a block's views are
+// of lines): curves whose boxes touch (within a tenth of an inch) are one cluster, a drawing
+// view's contents on the sheet.
+std::vector<std::pair<Pt3D, Pt3D>> Clusters(const std::vector<EntData*>& curves, uint16_t layer) {
+    std::vector<std::pair<Pt3D, Pt3D>> boxes;
+    for (EntData* e : curves)
+        if (e->GetLayer() == layer) {
+            Pt3D lo(1e300, 1e300, 0), hi(-1e300, -1e300, 0);
+            for (int i = 0; i < e->NumDefPts; ++i) {
+                lo = Pt3D(std::min(lo.x, e->RefPts(i).x), std::min(lo.y, e->RefPts(i).y), 0);
+                hi = Pt3D(std::max(hi.x, e->RefPts(i).x), std::max(hi.y, e->RefPts(i).y), 0);
+            }
+            if (e->NumDefPts > 0)
+                boxes.push_back({lo, hi});
+        }
+    const auto touch = [](const std::pair<Pt3D, Pt3D>& a, const std::pair<Pt3D, Pt3D>& b) {
+        const double gap = 0.1;
+        return a.first.x <= b.second.x + gap && b.first.x <= a.second.x + gap &&
+               a.first.y <= b.second.y + gap && b.first.y <= a.second.y + gap;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
+                if (touch(boxes[i], boxes[j])) {
+                    boxes[i].first = Pt3D(std::min(boxes[i].first.x, boxes[j].first.x),
+                                          std::min(boxes[i].first.y, boxes[j].first.y), 0);
+                    boxes[i].second = Pt3D(std::max(boxes[i].second.x, boxes[j].second.x),
+                                           std::max(boxes[i].second.y, boxes[j].second.y), 0);
+                    boxes.erase(boxes.begin() + static_cast<long>(j));
+                    merged = true;
+                }
+    }
+    return boxes;
+}
+
+// The first steps' 4 x 3 x 2 block through Layer > Model to Sheet on the A3 title block at the
+// wizard's scale 1, in an inch and in a millimetre document: the sheet's four layers are the
+// only ones shown (the block's own layer is not drawn across the sheet) and its top, front and
+// side views measure 4 x 3, 4 x 2 and 3 x 2 inches on it (101.6 x 50.8 mm the front one);
+// Edit > Undo shows the model's layer again.
+TEST_F(ModelToSheetRoad, TheSheetShowsOnlyItsLayersAndItsViewsAtTheWizardsScale) {
+    InstallLanguage();
+    const int16_t units[] = {kUnitInches, kUnitMillimeters};
+    int checked = 0;
+    std::function<void(size_t)> next = [&](size_t k) {
+        if (k == std::size(units)) {
+            gPrefsStore->UnitGroup()->SetUnitType(kUnitInches);
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
+            return;
+        }
+        gPrefsStore->UnitGroup()->SetUnitType(units[k]);
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(4, 3, 2), &body).ok());
+        auto* block = new SolidClass();
+        GEI_SetEntity(block, body, 1);
+        DocEntities()->Add(block);
+        const uint16_t model = static_cast<uint16_t>(block->GetLayer());
+        gSelect->SelectAllMatching(1, 0);
+        driver().Menu(Cmd(131, 13));
+        driver().OnIdle([&, k, block, model] {
+            qenDrawWizDlgC* wizard = Wizard();
+            ASSERT_NE(wizard, nullptr);
+            auto* list = dynamic_cast<qenDropDownControl*>(wizard->FindControl(qenDrawWizDlgC::kLayoutList));
+            ASSERT_NE(list, nullptr);
+            list->SetSelection(0);  // A3 Landscape
+            char scale[32] = {};
+            wizard->GetItemText(qenDrawWizDlgC::kScaleField, scale, sizeof scale);
+            EXPECT_STREQ(scale, "1");
+            ClickControl(wizard, kIdOk);
+            driver().OnIdle([&, k, block, model] {
+                const std::string n = "1";  // the sheet of the first case went with its undo
+                const int32_t sheetLayers[4] = {Layer("Sheet " + n), Layer("Title Block " + n),
+                                                Layer("Dimensions " + n), Layer("Drawing " + n)};
+                for (int32_t layer : sheetLayers) {
+                    ASSERT_GE(layer, 0);
+                    EXPECT_TRUE(DocLayers()->IsVisible(static_cast<uint16_t>(layer)));
+                }
+                EXPECT_FALSE(DocLayers()->IsVisible(model)) << "the model's layer on the sheet";
+                for (uint16_t l = DocLayers()->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1); l != LAYER_NONE;
+                     l = DocLayers()->GetNextLayer(l, LAYER_KIND_DRAWING, 1, -1))
+                    if (DocLayers()->IsVisible(l) && DocLayers()->GetItemKind(l) == LAYER_KIND_DRAWING)
+                        EXPECT_NE(std::find(std::begin(sheetLayers), std::end(sheetLayers), l),
+                                  std::end(sheetLayers))
+                            << "layer " << l << " is shown on the sheet";
+                std::vector<std::pair<double, double>> sizes;
+                for (const auto& [lo, hi] :
+                     Clusters(SheetCurves(false), static_cast<uint16_t>(sheetLayers[3])))
+                    sizes.push_back({hi.x - lo.x, hi.y - lo.y});
+                for (const auto& [w, h] : std::vector<std::pair<double, double>>{{4, 3}, {4, 2}, {3, 2}}) {
+                    const bool found = std::any_of(sizes.begin(), sizes.end(), [&](const auto& s) {
+                        return std::fabs(s.first - w) < 1e-3 && std::fabs(s.second - h) < 1e-3;
+                    });
+                    EXPECT_TRUE(found) << "a view of " << w << " x " << h << " inches in unit " << units[k];
+                }
+                EXPECT_NEAR(InchesToUnits(4.0, kUnitMillimeters), 101.6, 1e-9);
+                ++checked;
+                SavePicture(ui::SnapshotClient(window_), "model_to_sheet_unit" + std::to_string(units[k]) + ".png");
+                driver().Menu(Cmd(130, 1));  // Edit > Undo
+                driver().OnIdle([&, k, block, model] {
+                    EXPECT_TRUE(DocLayers()->IsVisible(model)) << "Undo shows the model again";
+                    block->SetDeleted(2);
+                    next(k + 1);
+                });
+            });
+        });
+    };
+    driver().OnIdle([&] {
+        window_ = DocWindow();
+        ASSERT_NE(window_, nullptr);
+        next(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(checked, 2);
+}
+
+// The PDF options of a page of the shown layers at the drawing's size, as the Export dialog's
+// PDF row gives them unchanged, without attachments.
+class ShownLayersPage : public PdfExportOptions {
+public:
+    bool GetAttachSource() const override { return false; }
+    bool GetOpenResult() const override { return false; }
+    const std::vector<PdfAttachment>& GetAttachments() const override { return none_; }
+    const std::vector<PdfPageLayers>& GetPageLayers() const override { return layers_; }
+    const std::vector<PdfPageFormat>& GetPageFormats() const override { return formats_; }
+    int32_t GetUnit() const override { return 1; }
+    bool SelectionOnly() const override { return false; }
+
+private:
+    std::vector<PdfAttachment> none_;
+    std::vector<PdfPageLayers> layers_;
+    std::vector<PdfPageFormat> formats_;
+};
+
+// The half of tests/app/real_model_to_sheet_pdf_road.sh that makes the page to compare with:
+// the sheet the real program saved (ZD_M2S_REAL_DOC) opened, the model's layer removed with
+// everything on it, and the page of the shown layers exported (to ZD_M2S_REAL_PDF_OUT) as the
+// real program exported its own.
+TEST_F(ModelToSheetRoad, REAL_TheRealSheetsPageWithoutTheModelsLayer) {
+    const char* doc = std::getenv("ZD_M2S_REAL_DOC");
+    const char* out = std::getenv("ZD_M2S_REAL_PDF_OUT");
+    if (!doc || !out)
+        GTEST_SKIP() << "ZD_M2S_REAL_DOC and ZD_M2S_REAL_PDF_OUT name the real run's document and the page";
+    InstallLanguage();
+    // The real run's screen and the sheet fitted to its window, as Model To Sheet leaves it:
+    // texts are written at their size in the window.
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    driver().OnIdle([&] {
+        ASSERT_TRUE(FILE_OpenDocument(doc, false));
+        ASSERT_EQ(Solids().size(), 1u);
+        const auto model = static_cast<uint16_t>(Solids()[0]->GetLayer());
+        EXPECT_FALSE(DocLayers()->IsVisible(model)) << "the real sheet hides the model's layer";
+        ASSERT_TRUE(DocLayers()->RemoveLayer(model, 0, 0));
+        EXPECT_TRUE(Solids().empty());
+        driver().Key('F', ui::kCtrl);  // View > Zoom All
+        driver().OnIdle([&] {
+            ShownLayersPage page;
+            EXPECT_EQ(PdfExport_Write(FileSpec(out), page), 1);
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // A drawing view content that computes nothing: every rebuild of a drawing view fails.
 class FailingContent : public DrawingViewContent {
 public:
@@ -258,7 +431,11 @@ TEST_F(ModelToSheetRoad, NumberingScaleFailuresAndReopen) {
         EXPECT_EQ(Texts().size(), texts);
         EXPECT_EQ(SheetCurves(false).size(), curves);
         EXPECT_EQ(SheetCurves(true).size(), hidden);
-        EXPECT_EQ(Solids().size(), 1u);
+        ASSERT_EQ(Solids().size(), 1u);
+        // The sheet keeps the model's layer hidden; shown again, the model makes more sheets.
+        const auto modelLayer = static_cast<uint16_t>(Solids()[0]->GetLayer());
+        EXPECT_FALSE(DocLayers()->IsVisible(modelLayer));
+        DocLayers()->SetVisible(modelLayer, true);
 
         // A template without a selection makes empty views and succeeds.
         gSelect->DeselectAll(1);

@@ -5,7 +5,7 @@
 # says why it stopped and, in the user's documents folder (the document was never saved), a
 # "CrashRecovery_<time>.zd" that the headless suite opens with the two lines in it
 # (CrashRecoveryRoad in test_app); the next start tells of the recovery document in a message
-# and in its log, and quits cleanly.
+# and in its log, offers the snapshot of the unsaved document, and quits cleanly.
 #   tests/app/real_stop_signal_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_inch_per_pixel  # the view its headless twin is laid out in
@@ -37,8 +37,14 @@ real_ready
 real_grab "$OUT/next_start.png"
 real_answer_box Return '^Crash report$'
 real_wait_gone '^Crash report$'
+# Then it offers the snapshot the stop left of the unsaved document (declined here: it goes).
+real_answer_box Escape
+real_wait_gone '^Zandor$'
 real_sync
 real_quit n
+grep -q "Kept changes found: .* of \"Untitled 1\"" "$(find "$REAL_ENV" -name AppLog.log | head -1)" ||
+    real_fail "the next start did not offer the snapshot"
+[[ -z "$(find "$REAL_ENV" -name 'recovery-*.zd')" ]] || real_fail "the declined snapshot stayed"
 grep -q "was stopped from outside by SIGTERM with unsaved changes last time" \
     "$(find "$REAL_ENV" -name AppLog.log | head -1)" ||
     real_fail "the next start did not tell of the recovery document"

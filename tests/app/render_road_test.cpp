@@ -5,6 +5,8 @@
 // camera of a view whose window is off its reference point, and display mode 27.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,9 @@
 #include "app/other_menus.h"
 #include "base/win_folders.h"
 #include "files/doc_save.h"
+#include "files/step_files.h"
+#include "base/file_spec.h"
+#include "document/doc_extents.h"
 #include "kernel/kernel_startup.h"
 #include "common/ui/program_road.h"
 #include "display/analysis/analysis_display.h"
@@ -40,6 +45,7 @@
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "solids/primitives/prim_classes.h"
+#include "renderdata/light_class.h"
 
 namespace zdtest {
 namespace {
@@ -510,6 +516,178 @@ TEST_F(RenderRoad, TheSceneBuildByKindOfEntity) {
         }});
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// The pixels inside the convex outline of points on the screen (the silhouette of a box seen
+// at a slant), at least `inset` pixels in from it.
+std::vector<w32::POINT> Inside(std::vector<w32::POINT> corners, int inset) {
+    std::sort(corners.begin(), corners.end(),
+              [](const w32::POINT& a, const w32::POINT& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto cross = [](const w32::POINT& o, const w32::POINT& a, const w32::POINT& b) {
+        return double(a.x - o.x) * (b.y - o.y) - double(a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<w32::POINT> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t base = hull.size();
+        for (const w32::POINT& p : corners) {
+            while (hull.size() >= base + 2 && cross(hull[hull.size() - 2], hull.back(), p) <= 0)
+                hull.pop_back();
+            hull.push_back(p);
+        }
+        hull.pop_back();
+        std::reverse(corners.begin(), corners.end());
+    }
+    long x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    for (const w32::POINT& p : hull) {
+        x0 = std::min(x0, static_cast<long>(p.x)), x1 = std::max(x1, static_cast<long>(p.x));
+        y0 = std::min(y0, static_cast<long>(p.y)), y1 = std::max(y1, static_cast<long>(p.y));
+    }
+    std::vector<w32::POINT> out;
+    for (long y = y0; y <= y1; ++y)
+        for (long x = x0; x <= x1; ++x) {
+            bool in = hull.size() >= 3;
+            for (size_t i = 0; in && i < hull.size(); ++i) {
+                const w32::POINT& a = hull[i];
+                const w32::POINT& b = hull[(i + 1) % hull.size()];
+                const double len = std::hypot(double(b.x - a.x), double(b.y - a.y));
+                in = len > 0 && cross(a, b, w32::POINT{x, y}) / len >= inset;
+            }
+            if (in)
+                out.push_back(w32::POINT{x, y});
+        }
+    return out;
+}
+
+double Grey(uint32_t argb) {
+    return (((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF)) / 3.0;
+}
+
+// A new user's first render: the 4 x 3 x 2 block of the first steps, in the black pen of a new
+// document, in the isometric view, ray traced with shadows and without. It is lit by the
+// display's default lights (the head light that follows the view, the ambient light) and
+// shows in the mid grey of the shaded views: its mean brightness lies above that of the
+// dimmest of its three faces lit by the head light alone, 255 x 0.5 (mid grey) x 0.8 (the
+// default material's diffuse factor) x cos (54.7 + 15 degrees) = 35 (the faces meet the view
+// direction at 54.7 degrees and the head light is turned by 15 from it).
+TEST_F(RenderRoad, AFreshBlockRendersLitInTheGreyOfTheShadedViews) {
+    InstallLanguage();
+    std::vector<double> means;
+    WhenStarted([&] {
+        // The first steps: the Solids palette's Block cell and 4 Tab 3 Tab 2 Enter in its bar.
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            ClickSolidsCell(0, "Block cell");
+            driver().Key('4').Key(VK_TAB).Key('3').Key(VK_TAB).Key('2').Key(VK_RETURN);
+            driver().Key(VK_ESCAPE);
+            driver().Key('F');                 // View > Isometric
+            driver().Key('F', ui::kCtrl);      // View > Zoom All
+            driver().OnIdle([&] {
+                ASSERT_EQ(Solids().size(), 1u) << "the block typed into the entry bar";
+                RGB8 pen;
+                Solids()[0]->GetEffectivePen(&pen);
+                EXPECT_EQ(pen.red + pen.green + pen.blue, 0) << "a new document's black pen";
+                Chain({                [&] {
+                   std::vector<w32::POINT> corners;
+                   for (int i = 0; i < 8; ++i)
+                       corners.push_back(PixelOf(Pt3D(i & 1 ? 4 : 0, i & 2 ? 3 : 0, i & 4 ? 2 : 0)));
+                   const std::vector<w32::POINT> solid = Inside(corners, 3);
+                   ASSERT_GT(solid.size(), 10000u) << "the block covers the window's middle";
+                   for (int item : {6, 7}) {  // Ray Trace, Ray Trace with Shadows
+                       gMainMenuBar->RunItemCommand(Cmd(139, item));
+                       const plat::Image rendered = ui::SnapshotClient(window_);
+                       road::SavePicture(rendered, "ZD_ROAD_PICTURES", "fresh_block_render_" + std::to_string(item) + ".png");
+                       double sum = 0;
+                       for (const w32::POINT& p : solid)
+                           sum += Grey(rendered.Pixel(p.x, p.y));
+                       means.push_back(sum / solid.size());
+                   }
+                   QuitWithoutSaving();
+               }});
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(means.size(), 2u);
+    const double dimmestFace = 255 * 0.5 * 0.8 * std::cos((54.7356 + 15) * M_PI / 180);
+    for (double mean : means)
+        EXPECT_GT(mean, dimmestFace) << "the block's mean brightness";
+}
+
+// A part of three solids as a component library writes it (tests/fixtures/step/
+// part_compound_freecad.stp, written by FreeCAD: a chamfered dark body and two golden pins of
+// radius 0.35 mm, one compound coloured face by face), lit from one side by a distant light
+// and ray traced with shadows: each solid shows in its own colour, and the pin in the light, finely
+// faceted curves a few hundredths of an inch across, have no dark speckles where they are lit
+// (no pixel darker than its neighbours on both sides along the row by more than a margin).
+TEST_F(RenderRoad, AnImportedPartRendersEachSolidInItsOwnColourWithoutSpeckles) {
+    InstallLanguage();
+    plat::Image rendered;
+    std::vector<w32::POINT> pinAxis, bodyTop;
+    std::vector<RGB8> pens;
+    int half = 0;  // pixels from the pin's axis to 0.7 of its radius
+    WhenStarted([&] {
+        Chain({[&] {
+                   const std::string path = SourceDir() + "/tests/fixtures/step/part_compound_freecad.stp";
+                   ASSERT_EQ(StepRead(FileSpec(path.c_str()), nullptr), 1);
+                   for (EntData* e : Live(QEN_SOLID)) {
+                       RGB8 c;
+                       e->GetEffectivePen(&c);
+                       pens.push_back(c);
+                   }
+                   const double mm = 1 / 25.4;
+                   auto* light = new LightClass(LIGHT_DISTANT, Pt3D(10, 2, 4) * mm,
+                                                Pt3D(-1, -0.2, -0.4), 1.0);
+                   DocEntities()->Add(light);
+                   UpdateAllExtents(1);
+                   gCurrentView->SetStandardOrientation(7, 0);
+                   gCurrentView->SetViewWindow(-1 * mm, -3 * mm, -4 * mm, 5 * mm, 4 * mm, 2 * mm);
+                   Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+               },
+               [&] {
+                   const double mm = 1 / 25.4;
+                   for (double z = -2.3; z <= -1.0; z += 0.05)
+                       pinAxis.push_back(PixelOf(Pt3D(3.2, 1.5, z) * mm));
+                   bodyTop.push_back(PixelOf(Pt3D(2, 1.5, 1) * mm));
+                   half = std::max<int>(2, PixelOf(Pt3D(3.2 + 0.35 * 0.7, 1.5, -1.5) * mm).x -
+                                               PixelOf(Pt3D(3.2, 1.5, -1.5) * mm).x);
+                   gMainMenuBar->RunItemCommand(Cmd(139, 7));  // Ray Trace with Shadows
+                   rendered = ui::SnapshotClient(window_);
+                   road::SavePicture(rendered, "ZD_ROAD_PICTURES", "part_render.png");
+                   SetDocumentModified(true);
+                   QuitWithoutSaving();
+               }});
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(rendered.IsNull());
+    // The file's colours as it gives them: the body 0.1 grey, the pins (0.85, 0.75, 0.3).
+    ASSERT_EQ(pens.size(), 3u);
+    std::sort(pens.begin(), pens.end(), [](const RGB8& a, const RGB8& b) { return a.red < b.red; });
+    const double file[3][3] = {{0.1, 0.1, 0.1}, {0.85, 0.75, 0.3}, {0.85, 0.75, 0.3}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(pens[i].red, 255 * file[i][0], 1.0) << "solid " << i;
+        EXPECT_NEAR(pens[i].green, 255 * file[i][1], 1.0) << "solid " << i;
+        EXPECT_NEAR(pens[i].blue, 255 * file[i][2], 1.0) << "solid " << i;
+    }
+    const auto channel = [](uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); };
+    const uint32_t body = rendered.Pixel(bodyTop[0].x, bodyTop[0].y);
+    EXPECT_LT(Grey(body), 60) << "the body is dark";
+    EXPECT_LT(std::abs(channel(body, 16) - channel(body, 0)), 12) << "and grey";
+    // Across the lit pin: each row from the axis a few pixels either way.
+    int golden = 0, speckles = 0, looked = 0;
+    for (const w32::POINT& a : pinAxis) {
+        const uint32_t mid = rendered.Pixel(a.x, a.y);
+        golden += channel(mid, 16) > channel(mid, 0) + 40 && channel(mid, 8) > channel(mid, 0) + 30;
+        for (long x = a.x - half; x <= a.x + half; ++x) {
+            const double g = Grey(rendered.Pixel(x, a.y));
+            const double left = Grey(rendered.Pixel(x - 1, a.y)), right = Grey(rendered.Pixel(x + 1, a.y));
+            if (std::min(left, right) > 60)  // where the pin is lit
+                speckles += g < std::min(left, right) - 24;
+            ++looked;
+        }
+    }
+    EXPECT_EQ(golden, static_cast<int>(pinAxis.size())) << "the pin shows golden along its axis";
+    EXPECT_GT(looked, 100);
+    EXPECT_EQ(speckles, 0) << "dark speckles on the lit pin";
 }
 
 // The road the real program takes under Xvfb (tests/app/real_render_road.sh): a document of a

@@ -11,16 +11,21 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/ui/program_road.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimensions/dimen_class.h"
 #include "document/undo/undo_list.h"
 #include "files/doc_save.h"
+#include "entities/text_class.h"
 #include "input/entry_bar.h"
+#include "input/message_line.h"
+#include "shell/ui_text.h"
 #include "select/palette_tools.h"
 
 namespace zdtest {
@@ -194,6 +199,135 @@ TEST_F(SmartDimensionRoad, AClickOnALineDimensionsItsLengthAndTheDocumentKeepsIt
         });
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// A circle of radius 1.5 picked on its rim where it starts (the point it has of its own there):
+// Smart Dimension takes the circle alone and places its diameter at the next click, and the
+// radius and diameter tools of the "Dimen:" pop-up put R1.5 or the diameter 3 on it at the pick. Neither asks for a second
+// entity, and the click after the pick makes no second dimension.
+TEST_F(SmartDimensionRoad, ACircleRimPickedAtItsOwnPointIsDimensionedAlone) {
+    InstallLanguage();
+    struct Case {
+        const char* tool;
+        int16_t item;
+        uint8_t kind;
+        double value;
+        const char* prefix;  // the start of the dimension's text, before its value
+        const char* valueText;  // the value as it shows
+    };
+    const Case cases[] = {
+        {"Smart Dimension", kDimItemSmart, kDimDiameter + 1, 3.0, "\xD8", "3"},
+        {"Radial in", 5, kDimRadius, 1.5, "R", "1.5"},
+        {"Radial out", 6, kDimRadius + 1, 1.5, "R", "1.5"},
+        {"Diameter out", 7, kDimDiameter + 1, 3.0, "\xD8", "3"},
+        {"Diameter in", 8, kDimDiameter, 3.0, "\xD8", "3"},
+    };
+    size_t checked = 0;
+    std::function<void(size_t)> next = [&](size_t k) {
+        if (k == std::size(cases)) {
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
+            return;
+        }
+        const Case& c = cases[k];
+        PopUpClass* tools = PopUp_MainToolPalette();
+        ASSERT_NE(tools, nullptr);
+        const POINT cell = ItemOnScreen(tools, 8);
+        driver().Key(VK_ESCAPE).Advance(1000);
+        ChooseAt(tools_, cell, POINT{cell.x + 32 + 30 * c.item, cell.y});
+        driver().OnIdle([&, k] {
+            ASSERT_EQ(DimensionTool_Popup()->GetCurrentItem(), cases[k].item) << cases[k].tool;
+        });
+        // No step waits between the pick and the placement: Smart Dimension drags the new
+        // dimension until the next press.
+        ClickOn(Pt3D(1.5, 0, 0), "the circle where it starts");
+        const POINT place = ScreenOf(Pt3D(2.5, 2.5, 0));
+        for (int d = 8; d >= 0; d -= 2)
+            MoveAt(window_, place.x + d, place.y + d);
+        ClickAt(window_, place.x, place.y);
+        MoveAt(window_, place.x + 200, place.y + 150);
+        driver().OnIdle([&, k] {
+            const Case& c = cases[k];
+            const std::vector<DimenClass*> dims = Dimensions();
+            ASSERT_EQ(dims.size(), 1u) << c.tool;
+            EXPECT_EQ(dims[0]->Kind(), c.kind) << c.tool;
+            EXPECT_NE(std::string(MsgLine_GetShown()), Menu_Text(4664)) << "no second pick asked for";
+            EXPECT_NEAR(dims[0]->MeasureValue(), c.value, 1e-9) << c.tool;
+            TextClass* text = nullptr;
+            EXPECT_NEAR(DimenClass::GetDisplayedValue(dims[0], &text, false), c.value, 1e-9);
+            ASSERT_NE(text, nullptr);
+            EXPECT_STREQ(text->GetText(), c.valueText) << c.tool;
+            const std::string whole = dims[0]->GetTextString();
+            EXPECT_EQ(whole.rfind(c.prefix, 0), 0u) << c.tool << ": " << whole;
+            SavePicture(ui::SnapshotClient(window_), std::string("circle_dimension_") + std::to_string(k) + ".png");
+            ++checked;
+            dims[0]->SetDeleted(2);
+            next(k + 1);
+        });
+    };
+    WhenStarted([&] {
+        auto* circle = new CircleClass(Pt3D(0, 0, 0), 1.5);
+        DocEntities()->Add(circle);
+        circle->Changed();
+        next(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(checked, std::size(cases));
+}
+
+// The road of tests/app/real_circle_radius_road.sh on its 1280 x 1024 screen: the Circles cell,
+// a click on the origin and one on (1.5, 0, 0) (a circle of radius 1.5, on the grid), the
+// "Dimen:" pop-up's Radial In, a click on the circle where it starts and one beside it: the
+// dimension shows R 1.5. ZD_RADIUS_REAL_GRAB names the real run's grab, compared with the
+// frame here over the drawing area; the screen points are printed ("road: ...").
+TEST_F(SmartDimensionRoad, ARadiusOnADrawnCircleAsTheRealProgramShowsIt) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    bool checked = false;
+    WhenStarted([&] {
+        PopUpClass* tools = PopUp_MainToolPalette();
+        ASSERT_NE(tools, nullptr);
+        const POINT circles = ItemOnScreen(tools, 3);
+        Note("Circles cell", circles);
+        ClickAt(tools_, circles.x, circles.y);
+        ClickOn(Pt3D(0, 0, 0), "the circle's centre");
+        ClickOn(Pt3D(1.5, 0, 0), "a point of its rim");
+        driver().Key(VK_ESCAPE).Advance(1000);
+        const POINT cell = ItemOnScreen(tools, 8), radial{cell.x + 32 + 30 * 5, cell.y};
+        Note("Dimension cell", cell);
+        Note("Radial In item", radial);
+        ChooseAt(tools_, cell, radial);
+        driver().OnIdle([&] {
+            ASSERT_EQ(Live<CircleClass>().size(), 1u) << "the circle drawn";
+            EXPECT_NEAR(Live<CircleClass>()[0]->GetRadius(), 1.5, 1e-9);
+            ClickOn(Pt3D(1.5, 0, 0), "the circle where it starts");
+            const POINT beside = ScreenOf(Pt3D(3, 2, 0));
+            Note("beside the circle", beside);
+            MoveAt(window_, beside.x - 4, beside.y - 4);
+            ClickAt(window_, beside.x, beside.y);
+            HWND line = Win_GetAppWindow(gMsgLineWindow);
+            RECT r{};
+            GetClientRect(line, &r);
+            Note("the resting point", Screen(line, r.right - 40, r.bottom / 2));
+            driver().Move(line, r.right - 40, r.bottom / 2);
+            driver().OnIdle([&] {
+                const std::vector<DimenClass*> dims = Dimensions();
+                ASSERT_EQ(dims.size(), 1u);
+                EXPECT_EQ(dims[0]->Kind(), kDimRadius);
+                TextClass* text = nullptr;
+                EXPECT_NEAR(DimenClass::GetDisplayedValue(dims[0], &text, false), 1.5, 1e-9);
+                ASSERT_NE(text, nullptr);
+                EXPECT_STREQ(text->GetText(), "1.5");
+                EXPECT_EQ(dims[0]->GetTextString().rfind("R", 0), 0u);
+                CompareWithGrab("ZD_RADIUS_REAL_GRAB", "circle_radius_road.png");
+                checked = true;
+                SetDocumentModified(false);
+                driver().Key(VK_ESCAPE).Quit();
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(checked);
 }
 
 // The document the real road saved and opened again: the line and its dimension, redone.

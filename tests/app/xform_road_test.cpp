@@ -256,6 +256,105 @@ TEST_F(XformRoad, TranslateMovesAndCopiesTheSelectionAndUndoTakesItBack) {
     EXPECT_EQ(Run(), 0);
 }
 
+// Move by clicks: between the first click and the second a rubber band runs from the first
+// point to the pointer and the entry bar's dX, dY and dZ follow the pointer; the second click
+// moves the block by that vector and takes the band off. The screen points are those of
+// tests/app/real_xform_band_road.sh; ZD_XFORM_BAND_REAL_GRAB names its grab with the pointer
+// at kBandAt, compared with the frame here.
+TEST_F(XformRoad, MoveByClicksShowsABandAndTheVectorWhileThePointerMoves) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    constexpr POINT kFrom{700, 760}, kBandAt{820, 700}, kTo{880, 640};
+    plat::Image before, banded, done;
+    std::vector<std::vector<double>> shown;
+    Pt3D start, end;
+    double perPixel = 0;
+    const auto fields = [] {
+        std::vector<double> v;
+        for (int i = 0; i < 3; ++i) {
+            char text[64] = {};
+            GetWindowTextA(EntryBar_Edit(i), text, sizeof text);
+            v.push_back(std::atof(text));
+        }
+        return v;
+    };
+    WhenStarted([&] {
+        ClientToScreen(window_, &origin_);
+        ClientToScreen(tools_, &toolsAt_);
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            PopUpClass* solids = SolidMenus_Palette();
+            ASSERT_NE(solids, nullptr);
+            POINT at{0, 0};
+            HWND cells = Win_GetAppWindow(solids->WindowId);
+            ClientToScreen(cells, &at);
+            driver().Click(cells, kBlockCell.x - at.x, kBlockCell.y - at.y);
+            ClickDoc(POINT{800, 500});
+            MoveDoc(POINT{850, 550});
+            ClickDoc(POINT{900, 600});
+            ClickDoc(POINT{905, 580});
+            driver().Key(VK_ESCAPE);
+            ClickTools(kSelectCell);
+            ClickDoc(POINT{850, 500});  // the block's top edge
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                ASSERT_EQ(gSelect->GetCount(), 1);
+                Pt3D hi(-1e12, -1e12, -1e12);
+                start = Pt3D(1e12, 1e12, 1e12);
+                GEI_GetBoundingBox(Solids()[0], 0, &start, &hi);
+                perPixel = (gCurrentView->viewMax.x - gCurrentView->viewMin.x) /
+                           (gCurrentView->sMaxX - gCurrentView->sMinX);
+            });
+            driver().Advance(1000);
+            ChooseAt(tools_, kXformCell, kTranslateItem);
+            MoveDoc(kAside);
+            driver().OnIdle([&] { before = ui::Snapshot(Win_FrameWindow()); });
+            ClickDoc(kFrom);
+            MoveDoc(POINT{kFrom.x + 40, kFrom.y - 20});
+            driver().OnIdle([&] { shown.push_back(fields()); });
+            MoveDoc(kBandAt);
+            driver().OnIdle([&] {
+                banded = ui::Snapshot(Win_FrameWindow());
+                SavePicture(banded, "xform_band.png");
+                shown.push_back(fields());
+                if (const char* grab = std::getenv("ZD_XFORM_BAND_REAL_GRAB"))
+                    road::ExpectLikeGrab(banded, grab, kLeft, kTop, kWidth, kHeight, 16, 60,
+                                         "with the band to the pointer");
+            });
+            ClickDoc(kTo);
+            MoveDoc(kAside);
+            driver().OnIdle([&] {
+                done = ui::Snapshot(Win_FrameWindow());
+                shown.push_back(fields());
+                Pt3D hi(-1e12, -1e12, -1e12);
+                end = Pt3D(1e12, 1e12, 1e12);
+                GEI_GetBoundingBox(Solids()[0], 0, &end, &hi);
+                session.dialogs().ScriptMessageBox(IDNO);
+            });
+            CloseFrame();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(shown.size(), 3u);
+    // The pointer's vector from the first click, y up, within the grid's snap; the last one
+    // is the move's.
+    const auto near = [&](const std::vector<double>& v, POINT to) {
+        return std::fabs(v[0] - (to.x - kFrom.x) * perPixel) <= 0.5 &&
+               std::fabs(v[1] - (kFrom.y - to.y) * perPixel) <= 0.5 && v[2] == 0;
+    };
+    EXPECT_TRUE(near(shown[0], POINT{kFrom.x + 40, kFrom.y - 20}))
+        << shown[0][0] << ", " << shown[0][1] << " at " << perPixel << " inch per pixel";
+    EXPECT_TRUE(near(shown[1], kBandAt)) << shown[1][0] << ", " << shown[1][1];
+    EXPECT_NEAR(shown[2][0], end.x - start.x, 1e-3) << "the move's vector";
+    EXPECT_NEAR(shown[2][1], end.y - start.y, 1e-3);
+    EXPECT_TRUE(near(shown[2], kTo));
+    // The band: drawn halfway between the first click and the pointer, gone after the move.
+    const POINT half{(kFrom.x + kBandAt.x) / 2, (kFrom.y + kBandAt.y) / 2};
+    EXPECT_GT(ChangedAround(before, banded, POINT{half.x, half.y}, 1), 0) << "the band at the middle";
+    EXPECT_EQ(ChangedAround(before, done, POINT{(kFrom.x * 3 + kBandAt.x) / 4, (kFrom.y * 3 + kBandAt.y) / 4}, 1), 0)
+        << "no band left after the move";
+}
+
 // The second road: a line and a long block; the block turned a quarter by Rotate's three
 // points, the line mirrored with Control held (a copy beside it), the block
 // scaled by reference 1.5 times, all three aligned by their left sides to a click; four undos

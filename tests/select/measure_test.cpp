@@ -565,19 +565,60 @@ TEST_F(MeasureArea, ASquareRegionsAreaPropertiesInTheDocumentUnit) {
     }
 }
 
+// Both selected solids go to one dialog: the sum first (volumes and masses added, the centre
+// of gravity weighted by the masses, the inertia carried to it), then each solid with its mass
+// from its density; the drop-down shows each record in the fields.
 TEST_F(Measure, TheSelectedSolidsGoToTheMassPropertiesDialogInOneList) {
     SolidClass* a = Block(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
     SolidClass* b = Block(Pt3D(3, 0, 0), Pt3D(5, 1, 1));
+    a->SetAttrValue(0.25);
+    b->SetAttrValue(0.5);
     Select({a, b});
-    std::vector<std::string> rows;
-    OnDialog([&](qenDialog* dlg) { rows = dynamic_cast<qenMassProp3DDlgC*>(dlg)->Rows(); });
+    std::vector<qenMassProp3DDlgC::Record> records;
+    std::vector<double> shown;  // volume, mass, density, centroid x of each record shown
+    std::string sumDensity;
+    OnDialog([&](qenDialog* dlg) {
+        auto* mass = dynamic_cast<qenMassProp3DDlgC*>(dlg);
+        ASSERT_NE(mass, nullptr);
+        records = mass->Records();
+        for (int32_t i = 0; i < static_cast<int32_t>(records.size()); ++i) {
+            mass->Show(i);
+            for (int32_t id : {qenMassProp3DDlgC::kVolume, qenMassProp3DDlgC::kMass,
+                               qenMassProp3DDlgC::kDensity, qenMassProp3DDlgC::kCentroidX})
+                shown.push_back(Number(dlg, id));
+            if (i == 0)
+                sumDensity = Text(dlg, qenMassProp3DDlgC::kDensity);
+        }
+    });
     RunCommand([] { MeasureCmd_MassProperties(); });
-    ASSERT_EQ(rows.size(), 2u);
-    const double centroid[3] = {0.5, 0.5, 0.5}, moments[3] = {1.0 / 6.0, 1.0 / 6.0, 1.0 / 6.0};
+    ASSERT_EQ(records.size(), 3u);
     char name[64] = {};
     a->GetName(name, sizeof name);
-    EXPECT_EQ(rows[0], qenMassProp3DDlgC::FormatRow(name, 1.0, 6.0, centroid, moments));
-    EXPECT_NE(rows[1].find("      2.0000"), std::string::npos) << rows[1];
+    EXPECT_EQ(records[0].solid, nullptr);
+    EXPECT_EQ(records[1].solid, a);
+    EXPECT_EQ(records[1].name, name);
+    EXPECT_EQ(records[2].solid, b);
+    // a: 1 in3 of 0.25 lb/in3 about (0.5, 0.5, 0.5); b: 2 in3 of 0.5 about (4, 0.5, 0.5).
+    EXPECT_NEAR(records[1].mass, 0.25, 1e-9);
+    EXPECT_NEAR(records[1].inertia[0], 0.25 / 6.0, 1e-6);
+    EXPECT_NEAR(records[1].principal[0], 0.25 / 6.0, 1e-6);
+    EXPECT_NEAR(records[2].mass, 1.0, 1e-9);
+    EXPECT_NEAR(records[0].volume, 3.0, 1e-9);
+    EXPECT_NEAR(records[0].mass, 1.25, 1e-9);
+    EXPECT_TRUE(records[0].mixedDensity);
+    const double cx = (0.25 * 0.5 + 1.0 * 4.0) / 1.25;
+    EXPECT_NEAR(records[0].centroid[0], cx, 1e-9);
+    // About the common centre: each block's own yy plus its mass times its distance in x
+    // squared (both centres lie at y = z = 0.5).
+    const double ownYY = 0.25 * (1.0 + 1.0) / 12.0 + 1.0 * (4.0 + 1.0) / 12.0;
+    EXPECT_NEAR(records[0].inertia[1],
+                ownYY + 0.25 * (0.5 - cx) * (0.5 - cx) + 1.0 * (4.0 - cx) * (4.0 - cx), 1e-6);
+    ASSERT_EQ(shown.size(), 12u);
+    EXPECT_EQ(sumDensity, "") << "the blocks' densities differ";
+    const double expected[12] = {3.0, 1.25, 1e300, cx, 1.0, 0.25, 0.25, 0.5, 2.0, 1.0, 0.5, 4.0};
+    for (size_t i = 0; i < 12; ++i)
+        if (i != 2)
+            EXPECT_NEAR(shown[i], expected[i], 5e-4) << "field " << i % 4 << " of record " << i / 4;
 }
 
 // ---- interference -------------------------------------------------------------------------------

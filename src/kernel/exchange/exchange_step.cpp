@@ -352,22 +352,38 @@ private:
         TopTools_IndexedMapOfShape ownFaces;
         if (anyColour_)
             TopExp::MapShapes(shape, TopAbs_FACE, ownFaces);
+        // A body whose faces all carry one colour is of that colour: the parts of a compound
+        // coloured face by face (a component's body and its pins) each keep their own.
+        bool oneFaceColour = ownFaces.Extent() > 0;
+        KernelRgb faceColour;
         for (Standard_Integer i = 1; i <= ownFaces.Extent() && i <= body->Faces().Extent(); ++i) {
             KernelRgb c;
-            if (ColourOfShape(colours_, ownFaces(i), &c))
+            if (ColourOfShape(colours_, ownFaces(i), &c)) {
                 body->subColors.Bind(body->Faces()(i), c);
+                if (i == 1)
+                    faceColour = c;
+                else if (c.r != faceColour.r || c.g != faceColour.g || c.b != faceColour.b)
+                    oneFaceColour = false;
+            } else {
+                oneFaceColour = false;
+            }
         }
-        if (facts.hasColour) {
+        LeafFacts own = facts;
+        if (oneFaceColour) {
+            own.hasColour = true;
+            own.colour = faceColour;
+        }
+        if (own.hasColour) {
             body->hasColor = true;
-            body->color = facts.colour;
+            body->color = own.colour;
         }
         ExchangeItem item;
         item.kind = kind;
         item.body = body;
-        item.name = facts.name;
-        item.hasColour = facts.hasColour;
-        item.colour = facts.colour;
-        item.layer = facts.layer;
+        item.name = own.name;
+        item.hasColour = own.hasColour;
+        item.colour = own.colour;
+        item.layer = own.layer;
         out_->push_back(std::move(item));
     }
 

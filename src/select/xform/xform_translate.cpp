@@ -4,9 +4,11 @@
 #include <string>
 
 #include "base/istring.h"
+#include "curves/line_class.h"
 #include "document/document.h"
 #include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
+#include "input/entry_bar.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
@@ -53,6 +55,37 @@ void ShowFields(const Pt3D& v) {
     Xform_ShowEntryFields(3, kLabels, values, kKinds, XformTranslate_OnTypedValues);
 }
 
+// The rubber band between the first point of a pass and the pointer: a line drawn inverted, so
+// that drawing it again takes it off, with the vector it stands for in the entry bar's fields.
+struct Band {
+    LineClass* line = nullptr;
+    bool shown = false;
+};
+Band gBand;
+
+void EraseBand() {
+    if (gBand.line && gBand.shown)
+        gBand.line->Draw(-2);
+    gBand.shown = false;
+}
+
+void ShowBand(const Pt3D& from, const Pt3D& to) {
+    EraseBand();
+    if (!gBand.line)
+        gBand.line = new LineClass();
+    const Pt3D ends[2] = {from, to};
+    gBand.line->AssignPts(ends, 2);
+    gBand.line->Changed();
+    gBand.line->Draw(2);
+    gBand.shown = true;
+    // The vector follows the pointer; the handler of typed values stays as it is.
+    const Pt3D v = to - from;
+    const double values[3] = {v.x, v.y, v.z};
+    const std::string texts[3] = {Text(kLabels[0]), Text(kLabels[1]), Text(kLabels[2])};
+    const char* labels[3] = {texts[0].c_str(), texts[1].c_str(), texts[2].c_str()};
+    EntryBar_SetFields(3, labels, values, kKinds);
+}
+
 }  // namespace
 
 Pt3D Xform_TypedVector() { return gTyped; }
@@ -70,8 +103,20 @@ int16_t Xform_ApplyTranslation(int16_t copy, const Pt3D p[2], const char* undoNa
     return ok;
 }
 
-void XformTranslate_OnRubberBand(InputEvent* input, Pt3D* /*point*/, int16_t phase) {
-    if (!input || (phase != 0 && phase != 1) || input->count < 1)
+void XformTranslate_OnRubberBand(InputEvent* input, Pt3D* point, int16_t phase) {
+    if (!input || input->count < 1)
+        return;
+    if (phase == 20) {
+        gBand.shown = false;  // the window was drawn again, and the band with it went
+        return;
+    }
+    if (input->count >= 2 || phase == 3 || phase == 4) {
+        EraseBand();  // the pass is complete: the entities themselves move now
+        return;
+    }
+    if ((phase == 0 || phase == 2) && point)
+        ShowBand(input->RefPts(0), *point);
+    if (phase != 0 && phase != 1)
         return;
     const bool copying = Xform_State().last.copyState != 0;
     MsgLine_Show(1, 0, Text(copying ? kSecondCopy : kSecondMove).c_str());
@@ -159,7 +204,9 @@ void Xform_Translate() {
         EVT_SetToolCursor(kCursorFirst);
         InputEvent input(2, 2);
         input.feedback = XformTranslate_OnRubberBand;
+        input.userData = &gBand;  // so that a redraw of the window is told to the band
         input.Collect(1);
+        EraseBand();
         if (gBreakFlag || input.count < 2)
             continue;
         const Pt3D p[2] = {input.RefPts(0), input.RefPts(1)};

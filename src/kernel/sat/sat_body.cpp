@@ -362,12 +362,16 @@ struct Writer {
         return r;
     }
 
-    // The vertex's place as written: where its edges' curves end when the vertex is tolerant
-    // and they agree on it (the records hold no tolerance: a healed vertex that its edges only
-    // reached within its own tolerance would read back off them), else its own point.
+    // The vertex's place as written. The records hold no tolerance: a vertex that its edges
+    // reach only within its own, enlarged tolerance (as healing leaves one) is written where
+    // the edges' curves end, when they agree on that place, so that it reads back on them. A
+    // vertex its edges do not reach within its tolerance (a damaged body) keeps its point, and
+    // so does one of the ordinary tolerance.
     gp_XYZ VertexPoint(const TopoDS_Vertex& v) const {
         const gp_XYZ own = BRep_Tool::Pnt(v).XYZ();
-        if (BRep_Tool::Tolerance(v) <= Precision::Confusion() || !edgesOfVertex.Contains(v))
+        const double tolerance = BRep_Tool::Tolerance(v);
+        constexpr double kPlainTolerance = 1e-6;  // below the tolerance the records read with
+        if (tolerance <= kPlainTolerance || !edgesOfVertex.Contains(v))
             return own;
         std::vector<gp_XYZ> ends;
         for (const TopoDS_Shape& s : edgesOfVertex.FindFromKey(v)) {
@@ -378,6 +382,7 @@ struct Writer {
             if (curve.IsNull()) return own;
             gp_Pnt end = curve->Value(BRep_Tool::Parameter(v, e));
             end.Transform(e.Location().Transformation());
+            if ((end.XYZ() - own).Modulus() > tolerance) return own;
             ends.push_back(end.XYZ());
         }
         if (ends.empty()) return own;
@@ -386,7 +391,7 @@ struct Writer {
         mean /= static_cast<double>(ends.size());
         for (const gp_XYZ& q : ends)
             if ((q - mean).Modulus() > Precision::Confusion()) return own;
-        return mean;
+        return (mean - own).Modulus() > kPlainTolerance ? mean : own;
     }
 
     int Vertex(const TopoDS_Vertex& v, int edgeRecord) {

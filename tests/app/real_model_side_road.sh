@@ -11,7 +11,8 @@
 #   - a block that owns an equation clicked, Ctrl+C, Ctrl+N, Ctrl+V; Save As.
 # The headless half then checks what the real run saved (the moved and the restored corner,
 # the repaired block, the grid of nine points read back, the pasted block owning its
-# equation) and compares the letter's volume box with its own. The screen points are those the
+# equation), compares the letter's volume box with its own and takes the Check Object road on
+# the damaged document the real run opened. The screen points are those the
 # headless run prints ("road: ...").
 #   tests/app/real_model_side_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
@@ -119,4 +120,6 @@ for d in corner_moved corner_undone repaired grid pasted; do
 done
 real_twin test_app 'ModelSideRoad.REAL_TheRealRunsDocumentsHoldWhatItDid' ZD_MODEL_SIDE_REAL="$OUT"
 real_twin test_app 'ModelSideRoad.TheVolumeOfAnExtrudedLetterIsItsAreaTimesItsHeight' ZD_MODEL_SIDE_REAL="$OUT"
+# The block the real run repaired was damaged as it opened.
+real_twin test_app 'ModelSideRoad.CheckObjectRepairsADamagedBlockInOneUndoStep' ZD_MODEL_SIDE_REAL="$OUT"
 real_done "a block's corner moved and put back, an extruded letter's volume, a damaged block repaired, a grid of points on a sheet and a block pasted with its equation, all by real input, hold in the saved documents"

@@ -48,7 +48,6 @@
 #include "kernel/sat/sat_body.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"
-#include "menus/menu_bar.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "shell/ui_text.h"

@@ -2,6 +2,8 @@
 #include "constraints/equation_record.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +14,10 @@
 #include "calc/eval_expression.h"
 #include "constraints/equation_table.h"
 #include "document/stream/document_stream.h"
+#include "document/ent_data.h"
 #include "document/stream/ent_data_stream.h"
+#include "document/document.h"
+#include "document/ent_list.h"
 
 namespace {
 
@@ -85,6 +90,30 @@ int16_t Equation::Read(DocumentStream* s, uint8_t t) {
     return skipToEnd() ? 101 : 0;
 }
 
+int16_t Equation::Write(DocumentStream* s, uint8_t t) const {
+    if (!s)
+        return 0;
+    auto text = [&](const std::string& value, size_t keep) {
+        const std::string kept = value.substr(0, keep);
+        const auto n = static_cast<int16_t>(kept.size() + 1);
+        STRM_WriteShort(s, t, n);
+        STRM_WriteChars(s, t, kept.c_str(), n);
+    };
+    const int64_t start = STRM_BeginBlock(s, t);
+    STRM_WriteShort(s, t, 1);
+    STRM_WriteLong(s, t, owner);
+    STRM_WriteShort(s, t, type);
+    STRM_WriteShort(s, t, kind);
+    STRM_WriteDouble(s, t, value);
+    STRM_WriteShort(s, t, extraShort);
+    STRM_WriteBool(s, t, unitFlag != 0);
+    STRM_WriteBool(s, t, flag2 != 0);
+    text(name, kEquationNameMax);
+    text(expression, kEquationExpressionMax);
+    STRM_EndBlock(s, t, start);
+    return 101;
+}
+
 Equation* EquationList::Append(std::unique_ptr<Equation> record) {
     records_.push_back(std::move(record));
     return records_.back().get();
@@ -114,20 +143,43 @@ Equation* EquationList::At(int32_t i) const {
     return i >= 0 && i < Count() ? records_[static_cast<size_t>(i)].get() : nullptr;
 }
 
-int16_t EquationList::Read(DocumentStream* s, uint8_t type, EntData* /*firstEntity*/) {
+int16_t EquationList::Read(DocumentStream* s, uint8_t type, EntData* firstEntity) {
     if (!s)
         return 0;
     const int16_t count = STRM_ReadShort(s, type);
     if (s->LastReadFailed())
         return 0;
-    // The records are read to pass over them: the document's equation list keeps none. Their
-    // owners would be mapped to the entities read, which nothing here needs.
+    EquationList* list = EquationList_Current();
     for (int16_t i = 0; i < count; ++i) {
-        Equation record;
-        if (record.Read(s, type) == 0)
+        auto record = std::make_unique<Equation>();
+        const int16_t read = record->Read(s, type);
+        if (read == 0)
             return 0;
+        if (read != 101)
+            continue;  // a record of another version is passed over
+        // The entity the record belongs to, under the id the read gave it.
+        record->owner = FindEntityIdByRefNumber(record->owner, firstEntity);
+        if (list)
+            list->Append(std::move(record));
     }
     return 101;
+}
+
+int32_t FindEntityIdByRefNumber(int32_t number, EntData* first) {
+    EntListClass* entities = DocEntities();
+    if (entities == nullptr || number == 0)
+        return 0;
+    EntListElement* n = entities->GetFirst();
+    if (first != nullptr) {
+        while (n && n->GetEnt() != first)
+            n = n->GetNext();
+        if (n)
+            n = n->GetNext();
+    }
+    for (; n; n = n->GetNext())
+        if (EntData* e = n->GetEnt(); e && e->SourceMark == number)
+            return e->GetId();
+    return 0;
 }
 
 EquationList* EquationList_Current() { return gCurrentList; }
@@ -140,6 +192,17 @@ const EquationNames& Equations_NamesForEvaluator() {
 
 int16_t Equations_WriteEmpty(DocumentStream* s, uint8_t type, int16_t /*formatVersion*/) {
     STRM_WriteShort(s, type, 0);
+    return 101;
+}
+
+int16_t Equations_WriteRecords(DocumentStream* s, uint8_t type, int16_t formatVersion) {
+    const EquationList* list = EquationList_Current();
+    const int32_t count = list ? std::min<int32_t>(list->Count(), INT16_MAX) : 0;
+    if (count == 0)
+        return Equations_WriteEmpty(s, type, formatVersion);
+    STRM_WriteShort(s, type, static_cast<int16_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        list->At(i)->Write(s, type);
     return 101;
 }
 

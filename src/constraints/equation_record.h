@@ -39,6 +39,8 @@ struct Equation {
     // length) and 0 for a damaged one. Texts are cut to their fields and the rest of the
     // record is passed over by its length.
     int16_t Read(DocumentStream* s, uint8_t type);
+    // The record as Read reads it (version 1, in a block of its own); 101.
+    int16_t Write(DocumentStream* s, uint8_t type) const;
 };
 
 // The equation list of one document window (made, made current and freed with the window).
@@ -53,7 +55,10 @@ public:
     // Record i (0-based) in list order; null outside the list.
     Equation* At(int32_t i) const;
 
-    // Reads the legacy block; its records are not kept. 101, 0 for a damaged block.
+    // Reads the legacy block into the current window's list: each record's owner (the
+    // reference number its entity was saved under) becomes the id of the entity read under that
+    // number (FindEntityIdByRefNumber among the entities after firstEntity, all of them without
+    // it; 0 when none was). 101, 0 for a damaged block (the records before the damage kept).
     static int16_t Read(DocumentStream* s, uint8_t type, EntData* firstEntity);
 
 private:
@@ -68,6 +73,14 @@ const EquationNames& Equations_NamesForEvaluator();
 
 // The legacy block with no records; answers 101.
 int16_t Equations_WriteEmpty(DocumentStream* s, uint8_t type, int16_t formatVersion);
+// The legacy block with the current window's records (their owners the ids their entities are
+// written under), empty without a list; answers 101.
+int16_t Equations_WriteRecords(DocumentStream* s, uint8_t type, int16_t formatVersion);
+
+// The id of the first entity after first (from the start of the document's list without it)
+// whose saved reference number, the id it was read or copied under (EntData::SourceMark), is
+// number; 0 when none.
+int32_t FindEntityIdByRefNumber(int32_t number, EntData* first);
 
 // Evaluates the expression in buffer (kEquationBuffer bytes, terminated) in the current
 // document unit. On success the buffer holds the value with six decimals ("6.000000", always a

@@ -402,6 +402,7 @@ void CrvTool_PlacePointsOnSurface(EntData* surface, int32_t u, int32_t v) {
     container->Header.classByte = static_cast<uint8_t>(u);
     container->Header.layer = static_cast<int16_t>(v);
     container->Header.systemMade = 1;
+    container->Header.shown = 0;  // the controller itself is not shown, only its points
     container->UndoAction(3, 0);
     DocEntities()->Add(container);
     LinkMgr::AddLink(surface, container, LINK_POINT_ALONG, 0, 0);
@@ -411,6 +412,8 @@ void CrvTool_PlacePointsOnSurface(EntData* surface, int32_t u, int32_t v) {
         if (!LinkMgr::GetChild(container->Links, LINK_POINT_ALONG, i, &child) || !child)
             break;
         child->UndoAction(3, 0);
+        if (child->IsDisplayable())
+            child->Draw(1);
     }
 }
 

@@ -15,6 +15,8 @@
 #include "curves/curve_kernel.h"
 #include "document/document_events.h"
 #include "kernel/curves/kernel_wires.h"
+#include "model/gei_face_queries.h"
+#include "model/gei_queries.h"
 #include "entities/hot_button.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
@@ -81,6 +83,41 @@ int16_t PointsAlongCurve(PointClass* owner) {
         curve->PointAtLength(i * step, &points[i], nullptr, &t);
     }
     SyncLinkedPoints(owner, points.data(), n, LINK_POINT_ALONG, 1);
+    return 1;
+}
+
+// The grid of U x V points on the parent's first face, at the fractions i / (U - 1) of its
+// parameter box along v and j / (V - 1) along u: the points the face's untrimmed iso-curves
+// give there (the kernel's iso-curves come trimmed to the face, so the face is evaluated at the
+// fractions instead). Points that fall where the body has no material are hidden.
+int16_t SurfaceGrid(PointClass* owner) {
+    EntData* parent = nullptr;
+    if (!LINK_GetPLink(owner->Links, LINK_POINT_ALONG, 1, &parent) || parent == nullptr)
+        return 0;
+    const int32_t u = owner->Header.classByte;
+    const int32_t v = owner->Header.layer;
+    if (u < 1 || v < 1)
+        return 0;
+    GEI_TrimBodyFaces(parent);
+    std::vector<Pt3D> points;
+    points.reserve(static_cast<size_t>(u) * static_cast<size_t>(v));
+    for (int32_t i = 0; i < u; ++i) {
+        const double across = u > 1 ? double(i) / double(u - 1) : 0.0;
+        for (int32_t j = 0; j < v; ++j) {
+            const double along = v > 1 ? double(j) / double(v - 1) : 0.0;
+            Pt3D at, normal;
+            if (GEI_EvalFaceAtFraction(parent, along, across, &at, &normal, 1) &&
+                std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z))
+                points.push_back(at);
+        }
+    }
+    SyncLinkedPoints(owner, points.data(), static_cast<int32_t>(points.size()), LINK_POINT_ALONG,
+                     0);
+    for (EntData* child : ChildrenOf(owner, LINK_POINT_ALONG)) {
+        if (child->Header.deleted || !child->HasPts())
+            continue;
+        child->Header.shown = GEI_PointInBody(child->Pts[0], parent) ? 1 : 0;
+    }
     return 1;
 }
 
@@ -152,7 +189,7 @@ int16_t PointClass::Changed() {
         result = PointsAlongCurve(this);
         break;
     case POINT_SURFACE_GRID:
-        result = 0;  // surface grids need the surface iso-curves, not built yet
+        result = SurfaceGrid(this);
         break;
     default:
         break;

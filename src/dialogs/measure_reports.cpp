@@ -15,12 +15,15 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "kernel/queries/body_queries.h"
 #include "model/entity_wires.h"
 #include "model/gei_entity.h"
+#include "model/gei_heal.h"
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
 #include "shell/message_box.h"
+#include "solids/body_replacement.h"
 #include "solids/material_db.h"
 #include "shell/ui_text.h"
 #include "toolkit/button_controls.h"
@@ -34,6 +37,9 @@
 namespace {
 
 constexpr uint32_t kOkText = 128, kCancelText = 129;
+// The Check Object dialog's Repair: its button, the words of a line after it, its undo step.
+constexpr uint32_t kRepairText = 4913, kRepairedText = 4914, kNotRepairedText = 4915;
+constexpr uint32_t kRepairUndoText = 4916;
 constexpr uint32_t kReadOnly = 0x2;
 constexpr uint32_t kRightAligned = 0x4;
 // The check's words beside "valid" (a first fault is the checker's own text).
@@ -547,20 +553,26 @@ std::string qenValidateObjLogDlgC::CheckLine(EntData* entity) {
 
 qenValidateObjLogDlgC::qenValidateObjLogDlgC(uint32_t flags)
     : qenDialog(101, Menu_Text(3212).c_str(), R(50, 50, 519, 286), flags, 0, "Message Log") {
-    std::vector<EntData*> checked;
+    std::vector<EntData*> seen;
     for (int32_t i = 0; gSelect && i < gSelect->GetCount(); ++i) {
         EntData* e = gSelect->ItemEntity(i);
-        if (!e || std::find(checked.begin(), checked.end(), e) != checked.end())
+        if (!e || std::find(seen.begin(), seen.end(), e) != seen.end())
             continue;
-        checked.push_back(e);
+        seen.push_back(e);
         const std::string line = CheckLine(e);
-        if (!line.empty())
-            lines_.push_back(line);
+        if (line.empty())
+            continue;
+        const bool body = e->IsType(QEN_SOLID) || e->IsType(QEN_ASURFACE);
+        const bool valid = line.size() >= 7 && line.compare(line.size() - 7, 7, ": valid") == 0;
+        checked_.push_back(Checked{e, lines_.size(), body && !valid && GEI_GetEntity(e) != nullptr});
+        lines_.push_back(line);
     }
-    auto* list = new qenListControl(this, kList, 0, R(5, 5, 464, 199), 0);
-    AddControl(list);
-    for (const std::string& line : lines_)
-        list->AddItem(line.c_str(), 0);
+    AddControl(new qenListControl(this, kList, 0, R(5, 5, 464, 199), 0));
+    ShowLines();
+    auto* repair = new qenPushBtnControl(this, kRepair, 0, Menu_Text(kRepairText).c_str(),
+                                         R(5, 206, 80, 229));
+    AddControl(repair);
+    repair->Enable(CanRepair() ? 1 : 0);
     AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Menu_Text(kOkText).c_str(),
                                      R(304, 206, 379, 229)));
     AddControl(new qenPushBtnControl(this, kIdCancel, 0, Menu_Text(kCancelText).c_str(),
@@ -569,4 +581,64 @@ qenValidateObjLogDlgC::qenValidateObjLogDlgC(uint32_t flags)
 
 qenValidateObjLogDlgC::~qenValidateObjLogDlgC() = default;
 
-void qenValidateObjLogDlgC::HandleItem(int32_t id, qenEvent* event) { HandleOk(this, id, event); }
+void qenValidateObjLogDlgC::ShowLines() {
+    auto* list = dynamic_cast<qenListControl*>(FindControl(kList));
+    if (!list)
+        return;
+    list->ResetList();
+    for (const std::string& line : lines_)
+        list->AddItem(line.c_str(), 0);
+}
+
+bool qenValidateObjLogDlgC::CanRepair() const {
+    return std::any_of(checked_.begin(), checked_.end(), [](const Checked& c) { return c.faulty; });
+}
+
+int32_t qenValidateObjLogDlgC::Repair() {
+    if (!CanRepair())
+        return 0;
+    UndoList* undo = DocUndo();
+    const bool opened = undo && undo->InitList(Menu_Text(kRepairUndoText).c_str(), 1);
+    int32_t replaced = 0;
+    for (Checked& c : checked_) {
+        if (!c.faulty)
+            continue;
+        c.faulty = false;
+        const std::string name = EntityName(c.entity);
+        BodyRepair repair;
+        if (!GEI_RepairEntityBody(c.entity, &repair)) {
+            lines_[c.line] = name + ": " + Menu_Text(kNotRepairedText);
+            continue;
+        }
+        EntData* holder = ReplaceBodyUnderUndo(c.entity, repair.body);
+        if (!holder) {
+            lines_[c.line] = name + ": " + Menu_Text(kNotRepairedText);
+            continue;
+        }
+        ++replaced;
+        if (holder != c.entity && gSelect) {
+            gSelect->DeselectEntity(c.entity, 0, 1, 0);
+            gSelect->SelectEntity(holder, 0, 1, 0);
+        }
+        c.entity = holder;
+        lines_[c.line] = name + ": " + Menu_Text(kRepairedText) +
+                         CFormat(" (faces %d -> %d, edges %d -> %d, %s)", repair.facesBefore,
+                                 repair.facesAfter, repair.edgesBefore, repair.edgesAfter,
+                                 repair.closedAfter ? "closed" : "open");
+    }
+    if (opened)
+        undo->CloseList();
+    ShowLines();
+    if (qenControl* button = FindControl(kRepair))
+        button->Enable(CanRepair() ? 1 : 0);
+    return replaced;
+}
+
+void qenValidateObjLogDlgC::HandleItem(int32_t id, qenEvent* event) {
+    if (Pushed(event, id, kRepair)) {
+        Repair();
+        event->handled = 1;
+        return;
+    }
+    HandleOk(this, id, event);
+}

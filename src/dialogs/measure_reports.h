@@ -126,19 +126,35 @@ private:
 };
 
 // "Check Object": one line per selected solid, kernel surface and curve, in selection order,
-// from the kernel's check: the entity's name and "valid", or its first fault. OK and Cancel.
+// from the kernel's check: the entity's name and "valid", or its first fault. OK, Cancel, and
+// Repair (enabled while a solid or kernel surface failed its check): each of those is healed
+// (GEI_RepairEntityBody) and its repaired body replaces the old one (ReplaceBodyUnderUndo), all
+// of them in one undo step (text 4916); its line then says what changed, or that it could not
+// be repaired and is left as it was.
 class qenValidateObjLogDlgC : public qenDialog {
 public:
     explicit qenValidateObjLogDlgC(uint32_t flags);
     ~qenValidateObjLogDlgC() override;
     void HandleItem(int32_t id, qenEvent* event) override;
     const std::vector<std::string>& Lines() const { return lines_; }
+    // Whether a checked solid or kernel surface failed its check and has not been repaired.
+    bool CanRepair() const;
+    // The Repair button's work; answers the number of bodies replaced.
+    int32_t Repair();
 
     static constexpr int32_t kList = 103;
+    static constexpr int32_t kRepair = 104;
     // The line of one entity; empty for an entity that is not checked (not a solid, kernel
     // surface or curve).
     static std::string CheckLine(EntData* entity);
 
 private:
+    struct Checked {
+        EntData* entity = nullptr;
+        size_t line = 0;     // its line
+        bool faulty = false; // a solid or kernel surface that failed and is not repaired
+    };
+    void ShowLines();
     std::vector<std::string> lines_;
+    std::vector<Checked> checked_;
 };

@@ -8,6 +8,7 @@
 
 #include "base/win_folders.h"
 #include "base/istring.h"
+#include "base/named_color_table.h"
 #include "base/qen_list.h"
 #include "base/text_utils.h"
 #include "document/doc_change.h"
@@ -518,6 +519,60 @@ bool LayerClass::GetLayerRGB(uint16_t number, RGB8* rgbOut, RGB8* ownRgbOut,
     }
     if (rgbOut)
         *rgbOut = colour;
+    return true;
+}
+
+uint8_t LayerClass::ColorIndexOf(const RGB8& rgb) {
+    if (!gNamedColorTable)
+        return 255;
+    for (int32_t i = 0; i < 10; ++i) {
+        int16_t found = 0;
+        const RGB8 c = gNamedColorTable->GetColor(i, &found);
+        if (found && c.red == rgb.red && c.green == rgb.green && c.blue == rgb.blue)
+            return static_cast<uint8_t>(i);
+    }
+    return 255;
+}
+
+bool LayerClass::SetItemColorIndex(uint16_t number, int16_t index) {
+    LayerItem* item = GetLayerItem(number);
+    if (!item)
+        return false;
+    if (index == 255) {
+        item->flags &= ~LAYER_COLOR;
+        return true;
+    }
+    int16_t found = 0;
+    const RGB8 c = gNamedColorTable && index >= 0 && index <= 9
+                       ? gNamedColorTable->GetColor(index, &found)
+                       : RGB8();
+    if (found)
+        SetItemColor(number, c);
+    return true;
+}
+
+bool LayerClass::GetLayerColor(uint16_t number, uint8_t* indexOut, uint8_t* ownIndexOut,
+                               bool* overriddenOut) const {
+    const LayerItem* item = GetLayerItem(number);
+    if (overriddenOut)
+        *overriddenOut = false;
+    if (!item)
+        return false;
+    uint8_t index = ColorIndexOf(item->color);
+    if (ownIndexOut)
+        *ownIndexOut = index;
+    for (const LayerItem* up = item->up; up && up->number != 0; up = up->up) {
+        if (!(up->flags & LAYER_COLOR))
+            continue;
+        const uint8_t above = ColorIndexOf(up->color);
+        if (above == 255)
+            continue;
+        index = above;  // the highest one wins
+        if (overriddenOut)
+            *overriddenOut = true;
+    }
+    if (indexOut)
+        *indexOut = index;
     return true;
 }
 

@@ -127,6 +127,17 @@ public:
     bool SetItemColor(uint16_t number, const RGB8& rgb);
     bool GetLayerRGB(uint16_t number, RGB8* rgbOut, RGB8* ownRgbOut = nullptr,
                      bool* overriddenOut = nullptr) const;
+    // By colour index, the position 0 to 9 of the colour in the named colour table (255 when it
+    // is not among the first ten): 255 clears the layer-colour bit; 0 to 9 sets it and takes
+    // that named colour; other values change nothing. False for an unknown number.
+    bool SetItemColorIndex(uint16_t number, int16_t index);
+    // GetLayerRGB by colour index: the item's own index, replaced by that of every ancestor
+    // below the root that carries the layer-colour bit and whose index is not 255 (the highest
+    // such ancestor wins; overriddenOut tells that one did). False for an unknown number.
+    bool GetLayerColor(uint16_t number, uint8_t* indexOut, uint8_t* ownIndexOut = nullptr,
+                       bool* overriddenOut = nullptr) const;
+    // The colour index of a colour (255 when it is not among the first ten named colours).
+    static uint8_t ColorIndexOf(const RGB8& rgb);
     void SetCurrentPen(const dsLineFont& pen);
     bool SetItemPen(uint16_t number, const dsLineFont& pen);
     bool CopyItemPen(uint16_t number, dsLineFont* penOut) const;

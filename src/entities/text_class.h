@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -111,6 +112,17 @@ public:
     // with groups also one group per glyph. A plain text is laid out as a transformed one for
     // it and is plain again afterwards; the pen pattern becomes 0.
     void BuildOutlineCurves(qenList* curves, qenList* groups);
+    // The collected outline of the character at the index: each contour of its glyph walked
+    // as the drawing walks it but gathered instead of drawn, a line as its two ends and a
+    // quadratic spline as 5 points (20 while printing), one polyline per contour in contour
+    // order, with whether it is a hole. Answers the number of contours (outlines emptied
+    // first); 0 without glyph records or for an index outside them. The callers that explode
+    // or convert a text into polylines take the outlines from here.
+    struct CollectedContour {
+        std::vector<Pt3D> points;
+        bool hole = false;
+    };
+    int32_t GetGlyphOutline(int32_t index, std::vector<CollectedContour>* outlines) const;
     // 1 when the text's font is a TrueType face (the first font record from index 1 with its
     // id), else 0: the stroke font and unknown fonts give no outline curves.
     int32_t GetFontAttr() const;

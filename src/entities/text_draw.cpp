@@ -140,6 +140,25 @@ void TextClass_DrawGlyphs(const TextGlyph* glyphs, int32_t count, int16_t walkMo
         TextGlyph_Draw(&glyphs[g], walkMode, drawMode, &points);
 }
 
+int32_t TextClass::GetGlyphOutline(int32_t index, std::vector<CollectedContour>* outlines) const {
+    if (outlines)
+        outlines->clear();
+    if (!glyphs || index < 0 || index >= glyphCount)
+        return 0;
+    const TextGlyph& glyph = glyphs[index];
+    if (!glyph.contours)
+        return 0;
+    if (outlines)
+        for (int32_t c = 0; c < glyph.contourCount; ++c) {
+            CollectedContour contour;
+            // Collecting walks each contour closed, as the filled drawing does.
+            GlyphContour_Draw(&glyph.contours[c], kTextWalkCollect, 0, &contour.points);
+            contour.hole = glyph.contours[c].isHole != 0;
+            outlines->push_back(std::move(contour));
+        }
+    return glyph.contourCount;
+}
+
 // ---- TextClass drawing --------------------------------------------------------------------
 
 bool TextClass::FacesScreen() const {

@@ -1,11 +1,14 @@
 // The native document reader.
 #include "files/doc_reader.h"
 
+#include "base/file_spec.h"
+
 #include "base/alert_sink.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -565,6 +568,20 @@ std::string FILE_ReadDamage() {
         text += gReadDamage[i];
     }
     return text;
+}
+
+const char* FILE_NameWithoutExtension(const FileSpec& spec, char* area, size_t size) {
+    if (area == nullptr || size == 0)
+        return area;
+    char name[kFileSpecTextSize] = {};
+    spec.GetNameOrUntitled(name, sizeof name);
+    std::string stem = name;
+    if (const size_t dot = stem.rfind('.'); dot != std::string::npos)
+        stem.resize(dot);
+    const size_t n = std::min(stem.size(), size - 1);
+    std::memcpy(area, stem.data(), n);
+    area[n] = '\0';
+    return area;
 }
 
 bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settings,

@@ -606,10 +606,9 @@ NativeOpen ReadNative(const std::string& path, int16_t mode, int16_t layerOption
         return NativeOpen::NotNative;
     }
     // A merged document's layers go below a layer named after its file.
-    std::string stem = std::filesystem::path(path).filename().string();
-    if (const size_t dot = stem.rfind('.'); dot != std::string::npos)
-        stem.resize(dot);
-    if (!FILE_ReadDocument(s, type, settings, version, mode, layerOption, stem.c_str()))
+    char stem[kFileSpecTextSize] = {};
+    FILE_NameWithoutExtension(FileSpec(path.c_str()), stem, sizeof stem);
+    if (!FILE_ReadDocument(s, type, settings, version, mode, layerOption, stem))
         return NativeOpen::Failed;
     // A document read in part is told once, with what was dropped; an opened one is marked so
     // that a plain save does not overwrite the intact part of its file without asking a name.

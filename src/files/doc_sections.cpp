@@ -65,7 +65,7 @@ Sections OwnerSections() {
         }};
     At(all, DocSection::EquationBlock) = {
         [](DocumentStream* s, uint8_t type, int16_t formatVersion) {
-            return Equations_WriteEmpty(s, type, formatVersion) == 101;
+            return Equations_WriteRecords(s, type, formatVersion) == 101;
         },
         [](DocumentStream* s, uint8_t type, int16_t, EntData* lastOld) {
             return EquationList::Read(s, type, lastOld) == 101;

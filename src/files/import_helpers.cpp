@@ -130,15 +130,7 @@ namespace {
 // Index 255 clears the layer colour, 0 to 9 takes that entry of the named colour table; other
 // values (and entries the table does not have) change nothing. False for an unknown layer.
 bool SetLayerColorIndex(uint16_t number, int16_t index) {
-    if (!DocLayers() || !DocLayers()->FindItem(number))
-        return false;
-    if (index == 255)
-        return DocLayers()->SetItemFlag(number, 0, LAYER_COLOR), true;
-    int16_t found = 0;
-    const RGB8 c = gNamedColorTable ? gNamedColorTable->GetColor(index, &found) : RGB8();
-    if (index >= 0 && index <= 9 && found)
-        DocLayers()->SetItemColor(number, c);
-    return true;
+    return DocLayers() && DocLayers()->SetItemColorIndex(number, index);
 }
 
 // The number of the named layer, made with its states when missing; LAYER_NONE on failure.

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "document/draw_target.h"
+#include "document/ent_data.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/ops/body_join_heal.h"
 #include "kernel/ops/body_merge_faces.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
+#include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "model/body_draw.h"
 #include "model/gei_entity.h"
@@ -84,4 +86,59 @@ int16_t GEI_SimplifySolid(EntData* entity) {
 
 void GEI_CountFacesBySurface(const BodyData* body, int32_t* other, int32_t* analytic) {
     KernelCountFacesBySurface(body, other, analytic);
+}
+
+namespace {
+
+// One healing run on a copy: the body healed when the result is usable, else null.
+BodyData* HealedCopy(BodyData* source, const HealOptions& options, bool mustClose) {
+    BodyData* copy = nullptr;
+    if (!KernelCopyBody(source, &copy).ok() || copy == nullptr)
+        return nullptr;
+    BodyHolder held(copy);
+    std::vector<BodyData*> healed;
+    const int16_t result = GEI_HealBodies({copy}, &healed, options);
+    BodyHolder first(healed.empty() ? nullptr : healed.front());
+    for (size_t i = 1; i < healed.size(); ++i)
+        GEI_DeleteAcisEntity(healed[i]);
+    const bool usable = result == 1 || (result == -1 && !mustClose);
+    if (!usable || first.body == nullptr || GEI_CheckEntity(first.body) != 1)
+        return nullptr;
+    return first.Release();
+}
+
+}  // namespace
+
+int16_t GEI_RepairEntityBody(EntData* entity, BodyRepair* repair) {
+    if (repair == nullptr)
+        return 0;
+    *repair = BodyRepair();
+    BodyData* body = entity ? GEI_GetEntity(entity) : nullptr;
+    if (body == nullptr)
+        return 0;
+    repair->facesBefore = KernelCount(body, KernelKind::Face);
+    repair->edgesBefore = KernelCount(body, KernelKind::Edge);
+    repair->closedBefore = KernelIsClosedBody(body, nullptr);
+    // A solid's body must enclose its volume again; a sheet may stay open.
+    const bool mustClose = entity->IsType(QEN_SOLID) != 0;
+    HealOptions first;
+    first.secondFlag = 1;
+    first.stitchTolerance = 0.01;
+    first.geometryBuildTolerance = 0.01;
+    first.checkResult = 1;
+    HealOptions second;
+    second.stitchTolerance = 0.1;
+    second.geometryBuildTolerance = 0.1;
+    second.makeTolerant = 1;
+    second.checkResult = 1;
+    BodyData* healed = HealedCopy(body, first, mustClose);
+    if (healed == nullptr)
+        healed = HealedCopy(body, second, mustClose);
+    if (healed == nullptr)
+        return 0;
+    repair->body = healed;
+    repair->facesAfter = KernelCount(healed, KernelKind::Face);
+    repair->edgesAfter = KernelCount(healed, KernelKind::Edge);
+    repair->closedAfter = KernelIsClosedBody(healed, nullptr);
+    return 1;
 }

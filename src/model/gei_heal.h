@@ -21,5 +21,20 @@ int16_t GEI_DrawTolerantEdges(EntData* entity, int16_t draw, int32_t* edges, int
 // works (1); otherwise the entity keeps its body (0).
 int16_t GEI_SimplifySolid(EntData* entity);
 
+// What a repair of an entity's body found and made.
+struct BodyRepair {
+    BodyData* body = nullptr;  // the repaired copy (the caller owns it); null when none
+    int32_t facesBefore = 0, facesAfter = 0;
+    int32_t edgesBefore = 0, edgesAfter = 0;
+    bool closedBefore = false, closedAfter = false;
+};
+// A repaired copy of the entity's body, the entity left as it is: the body healed alone with
+// the options of GEI_HealBody (gaps up to 0.01 sewn, the result fixed at 0.01 and checked),
+// and where that gives nothing usable again with those of GEI_SimplifySolid (0.1, made
+// tolerant, checked). A copy is usable when it passes the kernel's check and, for a body that
+// encloses a volume (a solid's), is closed. 1 with repair->body, 0 when the body could not be
+// repaired (or there is none); the counts are filled either way.
+int16_t GEI_RepairEntityBody(EntData* entity, BodyRepair* repair);
+
 // The faces of the body: analytic (plane, cylinder and cone, sphere, torus) and all others.
 void GEI_CountFacesBySurface(const BodyData* body, int32_t* other, int32_t* analytic);

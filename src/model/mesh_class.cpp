@@ -448,6 +448,40 @@ void MeshClass::UpdateNormalsAtVertex(int32_t vertex) {
     }
 }
 
+bool MeshClass::MoveVertex(int32_t k, const Pt3D& p) {
+    if (!CanMoveVertex(k, p))
+        return false;
+    Vertices[k].SetFromPt3D(p);
+    UpdateNormalsAtVertex(k);
+    FreeDisplayCaches();
+    delete Extents;
+    Extents = nullptr;
+    return true;
+}
+
+bool MeshClass::CanMoveVertex(int32_t k, const Pt3D& p) const {
+    if (!Vertices || k < 0 || k >= VertexCount || !IndicesValid() || !std::isfinite(p.x) ||
+        !std::isfinite(p.y) || !std::isfinite(p.z))
+        return false;
+    auto place = [&](int32_t v) { return v == k ? p : At(Vertices, v); };
+    auto flat = [&](const Pt3D& a, const Pt3D& b, const Pt3D& c) {
+        const Pt3D ab = b - a, bc = c - b, ca = a - c;
+        const double longest = std::max({ab.Length(), bc.Length(), ca.Length()});
+        return ab.Cross(c - a).Length() <= 1e-9 * longest * longest;
+    };
+    for (int32_t f = 0; f < FaceCount; ++f) {
+        const MeshFace& face = Faces[f];
+        if (std::find(std::begin(face.vertex), std::end(face.vertex), k) == std::end(face.vertex))
+            continue;
+        const Pt3D a = place(face.vertex[0]), b = place(face.vertex[1]), c = place(face.vertex[2]);
+        if (flat(a, b, c))
+            return false;
+        if (!face.IsTriangle() && flat(a, c, place(face.vertex[3])))
+            return false;
+    }
+    return true;
+}
+
 bool Mesh_FromFacets(MeshClass* mesh, int32_t rows, int32_t columns, const Pt3D* points,
                      const Pt3D* normals, int16_t normalMode, int16_t swap) {
     if (!mesh || !points || rows <= 0 || columns <= 0)

@@ -69,6 +69,14 @@ public:
     void ReverseOrientation();
     // The faces that use the vertex get the normals of their planes.
     void UpdateNormalsAtVertex(int32_t vertex);
+    // Moves vertex k to p, the faces that use it taking the normals of their new planes and the
+    // display caches dropped. False (nothing changed) for an index outside the vertices, a
+    // point that is not finite, or a place where a face that uses the vertex would have no
+    // area left (a triangle of it, or of a quadrilateral's two, thinner than 1e-9 of its
+    // longest side squared).
+    bool MoveVertex(int32_t k, const Pt3D& p);
+    // Whether MoveVertex would take the move.
+    bool CanMoveVertex(int32_t k, const Pt3D& p) const;
     // Frees the three arrays and zeroes the counts.
     void FreeArrays();
     // Frees the shaded drawing's arrays and releases the render primitive (the geometry

@@ -4,12 +4,15 @@
 #include "select/drawing_views/drawing_view_edit.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/qen_list.h"
+#include "constraints/equation_record.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -48,6 +51,34 @@ constexpr uint32_t kPromptPastePoint = 907;
 constexpr uint32_t kPastePictureTooLarge = 908;
 constexpr uint8_t kSplitPiece = 204;
 constexpr int16_t kRedrawCommand = 1000;
+
+// The equations of the copied entities, their owners the ids the entities were copied from.
+std::vector<Equation>& ClipEquations() {
+    static std::vector<Equation> records;
+    return records;
+}
+
+// The current window's equations of the entity, onto the clipboard.
+void CopyEquationsOf(const EntData* source) {
+    const EquationList* list = EquationList_Current();
+    for (int32_t i = 0; list && i < list->Count(); ++i)
+        if (const Equation* e = list->At(i); e && e->owner == source->Header.id)
+            ClipEquations().push_back(*e);
+}
+
+// The clipboard's equations of the entity copied as `mark` into the current window's list,
+// owned by the entity pasted from it.
+void PasteEquationsOf(int32_t mark, const EntData* pasted) {
+    EquationList* list = EquationList_Current();
+    if (!list || mark == 0)
+        return;
+    for (const Equation& e : ClipEquations())
+        if (e.owner == mark) {
+            auto copy = std::make_unique<Equation>(e);
+            copy->owner = pasted->Header.id;
+            list->Append(std::move(copy));
+        }
+}
 
 std::string Text(uint32_t id) {
     if (!gIString)
@@ -177,6 +208,7 @@ void Edit_Copy(int16_t mode) {
     if (!clip || !DocEntities())
         return;
     clip->Clear(true);
+    ClipEquations().clear();
     int32_t made = 0;
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
@@ -193,6 +225,7 @@ void Edit_Copy(int16_t mode) {
         DetachClone(clone);
         clone->SourceMark = e->Header.id;
         clip->Add(clone);
+        CopyEquationsOf(e);
         {
             ScopedDocumentList onClipboard(clip);
             CarryMaterial(e, clone);
@@ -398,6 +431,7 @@ void Edit_Paste(int16_t mode) {
             continue;
         DetachClone(clone);
         doc->Add(clone);
+        PasteEquationsOf(source->SourceMark, clone);
         if (qenRenderProps* props = CarryMaterial(source, clone))
             RecordUndo(props, UNDO_REMOVE, 0);
         clone->UpdateExtents(17);

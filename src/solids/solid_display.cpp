@@ -148,8 +148,18 @@ bool CurveMeetsBox(EntData* c, const double* box, Pt3D* at) {
         Doc_ActiveView().DrawProjectPoints(1, &p);
     for (size_t k = 0; k + 1 < view.size(); ++k)
         if (SegmentMeetsBox(view[k], view[k + 1], box)) {
-            if (at)
-                *at = pts[k];
+            if (at) {
+                // Where the pick met the segment: its point nearest the box's middle on the
+                // view plane.
+                const double cx = 0.5 * (box[0] + box[2]), cy = 0.5 * (box[1] + box[3]);
+                const double dx = view[k + 1].x - view[k].x, dy = view[k + 1].y - view[k].y;
+                const double length2 = dx * dx + dy * dy;
+                double t = length2 > 0.0
+                               ? ((cx - view[k].x) * dx + (cy - view[k].y) * dy) / length2
+                               : 0.0;
+                t = std::clamp(t, 0.0, 1.0);
+                *at = pts[k] + (pts[k + 1] - pts[k]) * t;
+            }
             return true;
         }
     if (view.size() == 1 && SegmentMeetsBox(view[0], view[0], box)) {

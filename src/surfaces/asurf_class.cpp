@@ -5,6 +5,7 @@
 
 #include "document/stream/document_stream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -15,6 +16,7 @@
 #include "curves/curve_makers.h"
 #include "document/document.h"
 #include "document/document_events.h"
+#include "document/entity_names.h"
 #include "document/links/link_mgr.h"
 #include "document/lw_primitive.h"
 #include "document/undo/undo_list.h"
@@ -26,6 +28,9 @@
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"
+#include "model/gei_queries.h"
+#include "model/kernel_report.h"
+#include "kernel/spline_surfaces.h"
 #include "model/mesh_arrays.h"
 #include "model/xform_copy_link.h"
 #include "prefs/display_prefs_group.h"
@@ -88,6 +93,90 @@ void ASurfClass::Reverse() {
     LwPrimitive_Release(&RenderPrimitive);
     delete Extents;
     Extents = nullptr;
+    // An area light on the surface shines from its other side now.
+    ReverseLinkedLights(this);
+}
+
+void ASurfClass::UpdateExtents(int16_t flags) {
+    // The display curves are part of the box: made first where they are due (never a rebuild
+    // from here: a surface without a body waits for its own regeneration).
+    if (DisplayState == ASURF_DISPLAY_STALE && State != ASURF_STATE_FAILED && Body &&
+        !UpdatingExtents) {
+        UpdatingExtents = true;
+        EnsureDisplayData();
+        UpdatingExtents = false;
+    }
+    if ((flags & 4) && (flags & 8) && (flags & 16))
+        for (qenList* list : {&EdgeCurves, &IsoCurves, &SilhouetteCurves})
+            for (int32_t i = 0; i < list->GetCount(); ++i)
+                if (auto* curve = static_cast<EntData*>(list->GetItem(i)))
+                    curve->UpdateExtents(flags);
+    EntData::UpdateExtents(flags);
+}
+
+int16_t ASurfClass::ClearCache(EntData* other) {
+    if (other == nullptr || other == this || GEI_GetEntity(other) == nullptr)
+        return 0;
+    GEI_CopyEntity(other, this, 0);
+    SplineData = SplineSurfData();
+    DropFacets();
+    ClearEdgeCurves();
+    ClearIsoCurves();
+    ClearSilhouetteCurves();
+    DisplayState = ASURF_DISPLAY_STALE;
+    delete Extents;
+    Extents = nullptr;
+    return 1;
+}
+
+FaceListClass* ASurfClass::GetFaceList() {
+    if (!FaceList)
+        return nullptr;
+    return FaceListClass::FaceListClassCopy(*FaceList);
+}
+
+int16_t ASurfClass::ClosestPoint(const Pt3D& position, Pt3D* point, Pt3D* normal, double* u,
+                                 double* v) {
+    Pt3D nearest;
+    double pu = 0.0, pv = 0.0;
+    int32_t face = -1;  // any face; the nearest one's id comes back
+    if (!GEI_EntityClosestPoint(this, position, &nearest, &pu, &pv, &face))
+        return 0;
+    Pt3D at, n;
+    if (!GEI_EvalFaceOfEntity(this, face, pu, pv, &at, &n))
+        return 0;
+    if (point)
+        *point = at;
+    if (normal)
+        *normal = n;
+    if (u)
+        *u = pu;
+    if (v)
+        *v = pv;
+    return 1;
+}
+
+int16_t ASurfClass::EnsureSplineData() {
+    if (IsSubType(255) != ASURF_KIND_SPLINE_DATA || !SplineData.Empty())
+        return 0;
+    BodyData* body = GEI_GetEntity(this);
+    if (body == nullptr)
+        return 0;
+    SplineSurfData made;
+    const KernelResult r = KernelDumpSplineSurface(body, &made);
+    const size_t count = static_cast<size_t>(std::max(made.nu, 0)) *
+                         static_cast<size_t>(std::max(made.nv, 0));
+    if (!r.ok() || count == 0 || made.points.size() < count) {
+        // Nothing is kept of a record the kernel could not make.
+        GEI_ReportError(r.ok() ? KernelResult::Failure(KERR_NOT_DONE, "the spline's control points")
+                               : r,
+                        this, nullptr);
+        return 0;
+    }
+    SplineData = std::move(made);
+    AssignPts(SplineData.points.data(), static_cast<int32_t>(count));
+    DocEvents().EntityRebuilt(this);
+    return 1;
 }
 
 void ASurfClass::SetSilhouetteMode(uint8_t mode) {

@@ -272,9 +272,29 @@ public:
     // its body from the document (PendingBody).
     int16_t ReadData(DocumentStream* s, uint8_t type) override;
     // Turns the surface over: the reversed state switches, the body is reversed, the cached
-    // facets are turned over in place (ReverseEntityFacets) and the shaded arrays and render
-    // primitive freed. Twice gives the surface back as it was.
+    // facets are turned over in place (ReverseEntityFacets), the shaded arrays and render
+    // primitive freed and the lights linked to the surface turned with it
+    // (ReverseLinkedLights). Twice gives the surface back as it was.
     void Reverse() override;
+    // The extents cache; display curves that are due are made first for a surface with a body
+    // (never a rebuild from here), and with all of the flags 4, 8 and 16 every display curve's
+    // extents are brought up to date before the surface's own.
+    void UpdateExtents(int16_t flags) override;
+    // The entity's copy slot: a copy of the other entity's body becomes this surface's (its
+    // spline record, facets and display curves to be made again); 1, 0 when the other has no
+    // body.
+    int16_t ClearCache(EntData* other) override;
+    // A new copy of the facet cache (the caller owns it); null without one.
+    FaceListClass* GetFaceList() override;
+    // The point of the body's faces nearest to the position, the face's normal there (by the
+    // face's sense) and its surface parameters; outputs may be null. 0 when the nearest point
+    // or the evaluation fails.
+    int16_t ClosestPoint(const Pt3D& position, Pt3D* point, Pt3D* normal, double* u, double* v);
+    // A spline-data surface (kind 225) without its record: the record is read from the body's
+    // first face and its control points become the points (u count x v count). 1 when one was
+    // made; 0 for other kinds, a surface that has one, or when the kernel cannot give one (told
+    // to the user; nothing of it kept).
+    int16_t EnsureSplineData();
     // Rebuilds the body by the row of its kind (surfaces/surf_regen.h): 1 success, 0 failure
     // (the last body kept, state failed); 1 without work while regeneration is switched off.
     // The stale inputs are rebuilt first (when that fails: 0 without state failed); a kind
@@ -363,6 +383,8 @@ public:
     // What the document reader left for the body (ASURF_BODY_...); 0 once it has been dealt
     // with.
     uint8_t PendingBody = 0;
+    // Set while UpdateExtents makes the display curves (their own extents update comes back).
+    bool UpdatingExtents = false;
 
     // The NURBS record of a spline-data surface (kind 225); empty for other kinds.
     SplineSurfData SplineData;

@@ -15,6 +15,7 @@
 #include "curves/circles/circle_construct.h"
 #include "curves/conic_class.h"
 #include "curves/curve_class.h"
+#include "curves/curve_kernel.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
 #include "document/links/link_mgr.h"
@@ -22,6 +23,7 @@
 #include "kernel/kernel_errors.h"
 #include "math/frames.h"
 #include "math/matrix3d.h"
+#include "model/gei_queries.h"
 #include "model/kernel_report.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/guide_sweep.h"
@@ -187,11 +189,84 @@ EntData* Conic4Section_At(double t, SectionContext* c) {
     return LineOrConic(a, b, apex, rhoPoint.z / 100.0);
 }
 
-// The makers of the kinds whose builds need the surfaces' normals at their edges are not in
-// the program: their rebuilds say so (no command makes those kinds).
-bool KindWithoutMaker(int kind) { return kind == 56 || kind == 59 || kind == 61; }
+// The rho of the hold-line conics.
+constexpr double kHoldLineRho = 0.707;
+// The tolerance of the hold-line sections.
+constexpr double kHoldLineTolerance = 0.001;
+
+// The conic from a to b whose end tangents run across the normals na and nb in the plane of
+// normal n: the apex where the two tangent lines meet; a line when the three are collinear.
+EntData* ConicAcrossNormals(const Pt3D& n, const Pt3D& a, const Pt3D& na, const Pt3D& b,
+                            const Pt3D& nb, double rho) {
+    Pt3D da = n.Cross(na), db = n.Cross(nb);
+    if (!da.Normalize() || !db.Normalize())
+        return nullptr;
+    Pt3D apex;
+    if (!LinesMeet(a, da, b, db, &apex))
+        return nullptr;
+    return LineOrConic(a, b, apex, rho);
+}
+
+// The point of the entity's body nearest to p and the face's unit normal there.
+bool BodyNearest(EntData* body, const Pt3D& p, Pt3D* at, Pt3D* normal) {
+    Pt3D nearest;
+    double u = 0.0, v = 0.0;
+    int32_t face = -1;
+    if (body == nullptr || !GEI_EntityClosestPoint(body, p, &nearest, &u, &v, &face))
+        return false;
+    return GEI_EvalFaceOfEntity(body, face, u, v, at, normal) == 1 && normal->Normalize() == 1;
+}
+
+// Kinds 56 and 59: crossings of the curves ca and cb, the tangents across the surfaces sa and
+// sb, rho as given or (not above 0.5 and below 1, the conics' range) from the rho curve.
+EntData* ConicBetweenSurfaces(double t, SectionContext* c, EntData* ca, EntData* cb,
+                              EntData* sa, EntData* sb, double rho) {
+    Pt3D o, n, a, b;
+    if (!SpinePlane(c->parent[3], t, &o, &n) || !Crossing(ca, o, n, o, &a) ||
+        !Crossing(cb, o, n, o, &b))
+        return nullptr;
+    if (!(Distance(a, b) > c->tolerance))
+        return nullptr;
+    if (!(rho > 0.5 && rho < 1.0)) {
+        Pt3D rhoPoint;
+        if (!PointOf(c->parent[2], t, &rhoPoint))
+            return nullptr;
+        rho = rhoPoint.z / 100.0;
+    }
+    Pt3D onA, na, onB, nb;
+    if (!SurfSection_ClosestPoint(sa, a, &onA, &na) || !SurfSection_ClosestPoint(sb, b, &onB, &nb))
+        return nullptr;
+    return ConicAcrossNormals(n, a, na, b, nb, rho);
+}
 
 }  // namespace
+
+bool SurfSection_ClosestPoint(EntData* surface, const Pt3D& p, Pt3D* at, Pt3D* normal) {
+    auto* s = surface != nullptr && surface->IsType(QEN_ASURFACE) ? static_cast<ASurfClass*>(surface)
+                                                                 : nullptr;
+    Pt3D n;
+    if (s == nullptr || !s->ClosestPoint(p, at, &n, nullptr, nullptr) || !n.Normalize())
+        return false;
+    *normal = n;
+    return true;
+}
+
+EntData* SurfConicSection_At(double t, SectionContext* c) {
+    return ConicBetweenSurfaces(t, c, c->edge[0], c->edge[1], c->parent[0], c->parent[1],
+                                c->value[0]);
+}
+
+EntData* Conic6Section_At(double t, SectionContext* c) {
+    return ConicBetweenSurfaces(t, c, c->parent[0], c->parent[1], c->parent[4], c->parent[5], 0.0);
+}
+
+EntData* HoldLineSection_At(double t, SectionContext* c) {
+    Pt3D h, tangent, a, na, b, nb;
+    if (!PointOf(c->parent[2], t, &h, &tangent) || !BodyNearest(c->parent[0], h, &a, &na) ||
+        !BodyNearest(c->parent[1], h, &b, &nb) || !(Distance(a, b) > c->tolerance))
+        return nullptr;
+    return ConicAcrossNormals(tangent, a, na, b, nb, kHoldLineRho);
+}
 
 EntData* RevolveSection_At(double t, SectionContext* c) {
     Pt3D p;
@@ -448,6 +523,7 @@ const Builder* BuilderOf(int kind) {
     static const Builder path{LINK_SWEEP_SURF, 2, false, 0, PathSection_At};
     static const Builder tube{LINK_TUBE_SURF, 1, false, 0, TubeSection_At};
     static const Builder ruled{LINK_POLY_SURF, 4, true, 1, RuledSpineSection_At};
+    static const Builder conic6{LINK_POLY_SURF, 6, true, 1, Conic6Section_At};
     switch (kind) {
     case 15: case 16: return &conic;
     case 17: return &conic4pt;
@@ -455,20 +531,10 @@ const Builder* BuilderOf(int kind) {
     case 26: return &conic4;
     case 31: return &path;
     case 32: return &tube;
+    case 59: return &conic6;
     case 65: return &ruled;
     default: return nullptr;
     }
-}
-
-// Sections of a kind whose maker is not in the program: the rebuild says so and fails.
-int16_t ReportNoMaker(ASurfClass* s) {
-    char name[128];
-    s->GetDefaultName(name, sizeof name, 0);
-    GEI_ReportError(KernelResult::Failure(KERR_NOT_DONE,
-                                          std::string("the sections of this kind of surface "
-                                                      "cannot be built yet (") + name + ")"),
-                    s, nullptr);
-    return 0;
 }
 
 int16_t SampledBuilder(ASurfClass* s, SectionSet* set, const Builder& b, int kind) {
@@ -491,6 +557,67 @@ int16_t SampledBuilder(ASurfClass* s, SectionSet* set, const Builder& b, int kin
     return 1;
 }
 
+// The curve of the edge with the id of a parent's body: the kind-56 surfaces keep the ids of
+// the two edges their sections run between in kind values 1 and 2. Null when there is none.
+std::unique_ptr<EntData> SurfRegen_FindEdgeById(EntData* parent, int32_t id) {
+    EntData* curve = nullptr;
+    if (parent == nullptr || GEI_EdgeByIdToCurve(parent, id, &curve) != 1)
+        return nullptr;
+    return std::unique_ptr<EntData>(curve);
+}
+
+// Kind 56: sections between edges of two surfaces (parents 1 and 2 by the poly-surface link,
+// the rho curve and the spine parents 3 and 4), uniform.
+int16_t SurfRegen_SurfConicSections(ASurfClass* s, SectionSet* set) {
+    SectionContext context;
+    set->context = &context;
+    set->DropRails();
+    if (!FetchParents(s, LINK_POLY_SURF, 4, &context)) {
+        set->context = nullptr;
+        return 0;
+    }
+    std::unique_ptr<EntData> edgeA = SurfRegen_FindEdgeById(context.parent[0], s->FaceId);
+    std::unique_ptr<EntData> edgeB = SurfRegen_FindEdgeById(context.parent[1], s->KindValue2);
+    if (!edgeA || !edgeB) {
+        set->context = nullptr;
+        return 0;
+    }
+    context.edge[0] = edgeA.get();
+    context.edge[1] = edgeB.get();
+    context.value[0] = s->Dimension[2];
+    context.tolerance = SurfRegen_SectionTolerance(s);
+    set->maker = SurfConicSection_At;
+    set->uniform = 1;
+    set->uniformCount = kUniformIntervals;
+    SectionSet_Sample(set);
+    set->DropRails();
+    set->context = nullptr;
+    return 1;
+}
+
+// Kind 61: sections held between two bodies along a hold line (parents 1 to 3 by the hold-line
+// link), adaptive.
+int16_t SurfRegen_HoldLineSections(ASurfClass* s, SectionSet* set) {
+    SectionContext context;
+    set->context = &context;
+    set->DropRails();
+    if (!FetchParents(s, kLinkHoldLine, 3, &context)) {
+        set->context = nullptr;
+        return 0;
+    }
+    context.value[0] = s->Dimension[0];
+    context.value[1] = s->Dimension[2];
+    context.value[2] = s->Dimension[3];
+    context.tolerance = kHoldLineTolerance;
+    set->maker = HoldLineSection_At;
+    set->uniform = 0;
+    set->uniformCount = 0;
+    SectionSet_Sample(set);
+    set->DropRails();
+    set->context = nullptr;
+    return 1;
+}
+
 }  // namespace
 
 int16_t SurfRegen_FromParents(ASurfClass* surface, SectionSet* set) {
@@ -501,12 +628,12 @@ int16_t SurfRegen_FromParents(ASurfClass* surface, SectionSet* set) {
     int16_t result = 1;
     if (kind == 23)
         result = SurfRegen_TwoRailSections(surface, set);
+    else if (kind == 56)
+        result = SurfRegen_SurfConicSections(surface, set);
+    else if (kind == 61)
+        result = SurfRegen_HoldLineSections(surface, set);
     else if (const Builder* b = BuilderOf(kind))
         result = SampledBuilder(surface, set, *b, kind);
-    else if (KindWithoutMaker(kind) && Parent(surface, kind == 61 ? kLinkHoldLine : LINK_POLY_SURF, 1))
-        result = ReportNoMaker(surface);
-    else if (KindWithoutMaker(kind))
-        result = 0;
     for (int16_t i = 0; i < set->count; ++i)
         if (set->sections[i] != nullptr)
             set->sections[i]->Header.consumed = 1;

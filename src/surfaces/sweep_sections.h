@@ -29,6 +29,9 @@ struct SectionContext {
     EntData* parent[6] = {};
     double value[3] = {};
     double tolerance = 0.0;
+    // Kind 56: curves of the edges of parents 1 and 2 that the sections start and end on
+    // (owned by the builder while it samples).
+    EntData* edge[2] = {};
 };
 
 // A new section curve at the parameter t (0 to 1), owned by the caller; null when there is none
@@ -108,6 +111,24 @@ EntData* RuledSpineSection_At(double t, SectionContext* context);
 // Kind 31: the profile (parent 1) turned from its plane onto the path's (parent 2) tangent at t
 // and moved to the path's point there, its start leading.
 EntData* PathSection_At(double t, SectionContext* context);
+// Kind 56: the conic between the crossings A and B of the two edge curves with the plane across
+// parent 4 at t, its ends' tangents across the normals of the surfaces the edges bound
+// (parents 1 and 2) at their points nearest to A and B, its apex where those tangents meet and
+// its rho value 1 when that lies above 0.5 and below 1 (the conics' range), else the z of
+// parent 3's point at t over 100; a line when the three points are collinear; none when A and B are within the
+// tolerance or the tangents do not meet.
+EntData* SurfConicSection_At(double t, SectionContext* context);
+// Kind 59: the same between the crossings of parents 1 and 2, the tangents across the normals
+// of the kernel surfaces parents 5 and 6, rho from parent 3.
+EntData* Conic6Section_At(double t, SectionContext* context);
+// Kind 61: the conic of rho 0.707 between the points of the bodies of parents 1 and 2 nearest
+// to the hold line's (parent 3) point at t, its ends' tangents across the faces' normals in the
+// plane across the hold line there, its apex where they meet; a line when they are collinear;
+// none when the two points are within the tolerance or the tangents do not meet.
+EntData* HoldLineSection_At(double t, SectionContext* context);
+// The point of a kernel surface nearest to p and the surface's unit normal there; false for
+// another entity or when there is none.
+bool SurfSection_ClosestPoint(EntData* surface, const Pt3D& p, Pt3D* at, Pt3D* normal);
 
 // ---- transforms of section copies --------------------------------------------------------------
 class Matrix3D;

@@ -14,6 +14,7 @@
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dim_std_def.h"
 #include "dimensions/dimen_class.h"
+#include "dimensions/entity_fonts.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
@@ -300,7 +301,7 @@ void FontCmd_Run(int16_t menuId, int16_t item) {
         ViewClass::HandleViewCommand(gCurrentView, 1);
 }
 
-void FontTable_MarkUsedFonts() {
+int32_t FontTable_MarkUsedFonts() {
     FontTable& table = FONT_GetTable();
     for (int32_t i = 0; i < table.GetCount(); ++i)
         if (FontRecord* r = table.GetFontToChange(i))
@@ -312,15 +313,16 @@ void FontTable_MarkUsedFonts() {
     if (gAppContext)
         mark(gAppContext->GetTextFontId());
     mark(DimDefaults().FontNumber);
+    int32_t marked = 0;
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
-        if (!e || e->Header.deleted != 0 || !e->IsDisplayable())
+        int16_t font = 0;
+        if (!e || e->Header.deleted != 0 || !e->IsDisplayable() || !GetEntityFontId(e, &font))
             continue;
-        if (auto* t = dynamic_cast<TextClass*>(e))
-            mark(t->GetFontId());
-        else if (auto* d = dynamic_cast<DimenClass*>(e))
-            mark(d->GetFontNumber());
+        mark(font);
+        ++marked;
     }
+    return marked;
 }
 
 void BuildFontMenu(int16_t menuId) {

@@ -30,8 +30,9 @@ void FontMenu_ShowStyle(const TextStyle& style, double scale);
 void TextCase_Apply(int16_t item, char* text);
 
 // The used flags of the font table: the default text font, the default dimension font and the
-// font of every displayable text and dimension of the document.
-void FontTable_MarkUsedFonts();
+// font of every displayable entity that has one (GetEntityFontId); answers the number of
+// entities that marked one.
+int32_t FontTable_MarkUsedFonts();
 // Refills a font list (144 the Text menu's, 178 the Dimension menu's) when the menus hold it:
 // the palette item, the fonts in use, a separator, fonts not in use up to the item limit
 // (zdFactoryPrefs.ini [Fonts] "NumFontItemsInMenu", "OnlyShowTTFonts"), the palette item again.

@@ -1,10 +1,13 @@
-// The legacy equation block of native documents: written empty, read and passed over.
+// The legacy equation block of native documents: written from the window's equation list (empty
+// without records), read into it with each record's owner found again among the entities read.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "constraints/equation_record.h"
+#include "document/document.h"
+#include "document/ent_list.h"
 #include "document/entity_test_support.h"
 
 namespace {
@@ -37,22 +40,90 @@ TEST_F(EquationBlock, ADocumentWritesItEmpty) {
     EXPECT_EQ(bytes, Bytes("0000"));
 }
 
-TEST_F(EquationBlock, RecordsAreReadAndNotKept) {
+TEST_F(EquationBlock, RecordsJoinTheListOwnedByTheEntitiesRead) {
+    MakeDocument();
+    // Entities read under reference numbers 5 and 9, behind one the document had before; the
+    // read gave them new ids.
+    auto* before = new zdtest::PlainEntity();
+    DocEntities()->Add(before);
+    before->SourceMark = 5;  // an older entity that was once read under 5 as well
+    auto* first = new zdtest::PlainEntity();
+    DocEntities()->Add(first);
+    first->SourceMark = 9;
+    auto* second = new zdtest::PlainEntity();
+    DocEntities()->Add(second);
+    second->SourceMark = 5;
+    EXPECT_EQ(FindEntityIdByRefNumber(5, nullptr), before->GetId());
+    EXPECT_EQ(FindEntityIdByRefNumber(5, before), second->GetId());
+    EXPECT_EQ(FindEntityIdByRefNumber(6, before), 0) << "no entity read under 6";
+
     EquationList list;
     auto kept = std::make_unique<Equation>();
     kept->name = "Kept";
     list.Append(std::move(kept));
     EquationList_MakeCurrent(&list);
-    // Two records, one of version 2 between them, then what follows the block.
+    // Two records of owner 5, one of version 2 between them, then what follows the block.
     const std::string block = Bytes("0003") + Record("Width", "2*3") +
                               Record("Other", "1", 2, Bytes("DEADBEEF")) + Record("Depth", "Width+1") +
                               Bytes("4242");
     Read(STRM_BINARY_DOCUMENT, block, [&](DocumentStream* s) {
-        EXPECT_EQ(EquationList::Read(s, STRM_BINARY_DOCUMENT, nullptr), 101);
+        EXPECT_EQ(EquationList::Read(s, STRM_BINARY_DOCUMENT, before), 101);
         EXPECT_EQ(STRM_ReadShort(s, STRM_BINARY_DOCUMENT), 0x4242);
     });
-    ASSERT_EQ(list.Count(), 1);
+    ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.At(0)->name, "Kept");
+    EXPECT_EQ(list.At(1)->name, "Width");
+    EXPECT_EQ(list.At(1)->expression, "2*3");
+    EXPECT_EQ(list.At(1)->owner, second->GetId()) << "the entity read under 5 this time";
+    EXPECT_EQ(list.At(2)->name, "Depth");
+    EXPECT_EQ(list.At(2)->owner, second->GetId());
+    EquationList_MakeCurrent(nullptr);
+}
+
+TEST_F(EquationBlock, TheListIsWrittenAsItIsRead) {
+    MakeDocument();
+    EquationList list;
+    EquationList_MakeCurrent(&list);
+    EXPECT_EQ(Write(STRM_BINARY_DOCUMENT, [](DocumentStream* s) {
+                  EXPECT_EQ(Equations_WriteRecords(s, STRM_BINARY_DOCUMENT, 9), 101);
+              }),
+              Bytes("0000"))
+        << "an empty list writes an empty block";
+    auto made = std::make_unique<Equation>();
+    made->name = "Width";
+    made->expression = "2*3";
+    made->owner = 5;
+    made->type = 2;
+    made->kind = 5;
+    made->value = 2.5;
+    made->unitFlag = 1;
+    list.Append(std::move(made));
+    for (const uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
+        SCOPED_TRACE(int(type));
+        const std::string bytes = Write(type, [&](DocumentStream* s) {
+            EXPECT_EQ(Equations_WriteRecords(s, type, 9), 101);
+        });
+        if (type == STRM_BINARY_DOCUMENT) {
+            EXPECT_EQ(bytes, Bytes("0001") + Record("Width", "2*3"))
+                << "the record as the legacy block holds it";
+        }
+        auto* owner = new zdtest::PlainEntity();
+        DocEntities()->Add(owner);
+        owner->SourceMark = 5;
+        EquationList back;
+        EquationList_MakeCurrent(&back);
+        Read(type, bytes, [&](DocumentStream* s) {
+            EXPECT_EQ(EquationList::Read(s, type, nullptr), 101);
+        });
+        ASSERT_EQ(back.Count(), 1);
+        EXPECT_EQ(back.At(0)->name, "Width");
+        EXPECT_EQ(back.At(0)->expression, "2*3");
+        EXPECT_EQ(back.At(0)->owner, owner->GetId());
+        EXPECT_EQ(back.At(0)->value, 2.5);
+        EXPECT_EQ(back.At(0)->kind, 5);
+        EquationList_MakeCurrent(&list);
+        owner->SourceMark = 0;
+    }
     EquationList_MakeCurrent(nullptr);
 }
 

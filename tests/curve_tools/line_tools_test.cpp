@@ -4,6 +4,8 @@
 // of a selected entity in the entry bar.
 #include "curve_tools/curve_tool_fixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,6 +31,16 @@
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
 #include "views/view_class.h"
+#include "document/stream/document_stream.h"
+#include "document/links/history_flatten.h"
+#include "files/doc_reader.h"
+#include "files/doc_writer.h"
+#include "kernel/ops/body_extract.h"
+#include "kernel/queries/face_queries.h"
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_startup.h"
+#include "model/gei_entity.h"
+#include "surfaces/asurf_class.h"
 
 namespace zdtest {
 namespace {
@@ -277,6 +289,115 @@ TEST_F(LineToolsTest, PointsAlongALineAndTheirCount) {
     Undo_DoUndo(0);
     EXPECT_EQ(LiveOf(QEN_POINT), 0u);
     EXPECT_EQ(LiveOf(QEN_LINE), 1u);
+}
+
+// A U x V grid placed on a surface: the 3 x 3 grid on a 4 x 4 square sheet sits at its corners,
+// edge midpoints and centre, on a cylinder sheet every point lies on the cylinder; one undo
+// step takes all of it away, and the points of a grid come back from a saved document.
+TEST_F(LineToolsTest, PointsOnASurfaceFollowItAndUndoAsOneStep) {
+    ASSERT_TRUE(KernelStart());
+    auto sheetOf = [](BodyData* body) {
+        auto* surface = new ASurfClass();
+        surface->SetSubType(ASURF_KIND_SPLINE_DATA);
+        DocEntities()->Add(surface);
+        EXPECT_EQ(GEI_SetEntity(surface, body, 0), 1);
+        return surface;
+    };
+    const Pt3D square[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 4, 0), Pt3D(0, 4, 0)};
+    BodyData* plane = nullptr;
+    ASSERT_TRUE(KernelMakePolygonSheet(square, 4, &plane).ok());
+    BodyData* cylinder = nullptr;
+    ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 3), 1, 1, &cylinder).ok());
+    std::vector<BodyData*> faces;
+    ASSERT_TRUE(KernelExtractFaceSheets(cylinder, faces).ok());
+    GEI_DeleteAcisEntity(cylinder);
+    BodyData* side = nullptr;
+    for (BodyData* f : faces) {
+        Pt3D point, dir;
+        if (!side && KernelFaceGeometry(KernelRef{f, KernelKind::Face, 1}, &point, &dir) == KFACE_CONE)
+            side = f;
+        else
+            GEI_DeleteAcisEntity(f);
+    }
+    ASSERT_NE(side, nullptr);
+    struct Case {
+        const char* name;
+        BodyData* body;
+        bool planar;
+    };
+    for (const Case& c : {Case{"square sheet", plane, true}, Case{"cylinder sheet", side, false}}) {
+        SCOPED_TRACE(c.name);
+        ASurfClass* surface = sheetOf(c.body);
+        const int32_t undoBefore = DocUndo()->CountUndo();
+        CrvTool_OpenUndo(343);
+        CrvTool_PlacePointsOnSurface(surface, 3, 3);
+        CrvTool_CloseUndo();
+        EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1);
+        std::vector<Pt3D> placed;
+        EntData* container = nullptr;
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+            EntData* e = n->GetEnt();
+            if (!e || !e->IsType(QEN_POINT) || e->IsDeleted(255))
+                continue;
+            if (e->IsSubType(POINT_SURFACE_GRID))
+                container = e;
+            else
+                placed.push_back(P(e, 0));
+        }
+        ASSERT_NE(container, nullptr);
+        EXPECT_FALSE(container->IsDisplayable()) << "the controller is not shown";
+        ASSERT_EQ(placed.size(), 9u);
+        if (c.planar) {
+            for (double x : {0.0, 2.0, 4.0})
+                for (double y : {0.0, 2.0, 4.0}) {
+                    int found = 0;
+                    for (const Pt3D& p : placed)
+                        found += std::fabs(p.x - x) < 1e-9 && std::fabs(p.y - y) < 1e-9 &&
+                                 std::fabs(p.z) < 1e-9;
+                    EXPECT_EQ(found, 1) << x << ", " << y;
+                }
+        } else {
+            for (const Pt3D& p : placed) {
+                EXPECT_NEAR(std::hypot(p.x, p.y), 1.0, 1e-9);
+                EXPECT_GE(p.z, -1e-9);
+                EXPECT_LE(p.z, 3 + 1e-9);
+            }
+            // Three heights by three angles, the first and last angle meeting at the seam.
+            std::vector<Pt3D> distinct;
+            for (const Pt3D& p : placed)
+                if (std::none_of(distinct.begin(), distinct.end(),
+                                 [&](const Pt3D& q) { return (p - q).Length() < 1e-9; }))
+                    distinct.push_back(p);
+            EXPECT_EQ(distinct.size(), 6u);
+        }
+        Undo_DoUndo(0);
+        EXPECT_EQ(LiveOf(QEN_POINT), 0u) << "one undo step takes the grid away";
+        EXPECT_EQ(LiveOf(QEN_ASURFACE), 1u);
+        surface->SetDeleted(2);
+    }
+
+    // A placed grid saved after the main loop's flattening opens with its nine points.
+    const Pt3D small[4] = {Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(4, 4, 0), Pt3D(0, 4, 0)};
+    BodyData* again = nullptr;
+    ASSERT_TRUE(KernelMakePolygonSheet(small, 4, &again).ok());
+    CrvTool_PlacePointsOnSurface(sheetOf(again), 3, 3);
+    FlattenDocumentHistory();
+    const std::string path = root + "grid.zd";
+    DocumentStream* out = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, path.c_str(),
+                                        nullptr, 1);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(FILE_WriteDocument(nullptr, 0, out, STRM_BINARY_DOCUMENT), 1);
+    DocEntities()->Clear(true);
+    double version = 8.24;
+    DocumentStream* in = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, path.c_str(),
+                                       &version, 1);
+    ASSERT_NE(in, nullptr);
+    ASSERT_TRUE(FILE_ReadDocument(in, STRM_BINARY_DOCUMENT, nullptr, version, FILE_READ_OPEN, 1));
+    int32_t shown = 0;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt(); e && e->IsType(QEN_POINT) && e->IsDisplayable())
+            ++shown;
+    EXPECT_EQ(shown, 9);
 }
 
 TEST_F(LineToolsTest, SurfaceCountsMethodsAndRemembering) {

@@ -10,6 +10,7 @@
 
 #include "dimensions/dim_text_font.h"
 #include "dimensions/dimen_class.h"
+#include "dimensions/entity_fonts.h"
 #include "dimensions/detail_dimen.h"
 #include "dimensions/gdt_dim.h"
 #include "dimensions/section_dimen.h"
@@ -70,6 +71,27 @@ TEST_F(DimenTest, ANewDimensionHasStandardThreeAndNoComponents) {
     EXPECT_FALSE(d.AttachRef[0].has_value());
     EXPECT_EQ(d.NeedsRebuild, 0);
     EXPECT_DOUBLE_EQ(d.MeasureValue(), 0.0) << "no kind measures yet";
+}
+
+// The font an entity's text is in: a text's font and a dimension's font number; none for other
+// entities, nor for a type and subtype that are not the entity's.
+TEST_F(DimenTest, TextsAndDimensionsNameTheirFonts) {
+    DimenClass d;
+    d.SetFontNumber(7);
+    TextClass t;
+    t.SetFontId(9);
+    zdtest::PlainEntity line;
+    int16_t font = -1;
+    EXPECT_TRUE(GetEntityFontId(&d, &font));
+    EXPECT_EQ(font, d.GetFontNumber());
+    EXPECT_TRUE(GetEntityFontId(&t, &font));
+    EXPECT_EQ(font, 9);
+    font = -1;
+    EXPECT_FALSE(GetEntityFontId(&line, &font));
+    EXPECT_FALSE(GetEntityFontId(nullptr, &font));
+    EXPECT_EQ(font, -1);
+    EXPECT_TRUE(GetFontOfEntity(QEN_TEXT, t.IsSubType(255), &t, &font));
+    EXPECT_FALSE(GetFontOfEntity(QEN_DIMENSION, t.IsSubType(255), &t, &font)) << "not its type";
 }
 
 TEST_F(DimenTest, ComponentIndicesOutsideTheRangeAreIgnored) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "base/named_color_table.h"
 #include "base/qen_list.h"
 #include "common/scripted_alerts.h"
 #include "document/doc_change.h"
@@ -174,6 +175,52 @@ TEST_F(LayerTest, ColourGroupsTheHighestWins) {
     DocLayers()->GetLayerRGB(leaf, &rgb);
     EXPECT_EQ(rgb.red, 2);
     EXPECT_FALSE(DocLayers()->GetLayerRGB(999, &rgb));
+}
+
+// Colours by their index among the first ten named colours: set (255 takes the layer-colour bit
+// away, values out of range change nothing) and read back, an ancestor's index winning only
+// where it has one.
+TEST_F(LayerTest, ColourIndexesOfTheNamedColours) {
+    if (!gNamedColorTable)
+        NamedColorTable_Create();
+    ASSERT_NE(gNamedColorTable, nullptr);
+    const uint16_t group = Add("Group", 0, LAYER_KIND_GROUP);
+    const uint16_t leaf = Add("Leaf", group);
+    ASSERT_TRUE(DocLayers()->SetItemColorIndex(leaf, 3));
+    EXPECT_TRUE(DocLayers()->UsesLayerPen(leaf));
+    RGB8 rgb;
+    ASSERT_TRUE(DocLayers()->GetLayerRGB(leaf, &rgb));
+    const RGB8 third = gNamedColorTable->GetColor(3);
+    EXPECT_EQ(rgb.red, third.red);
+    EXPECT_EQ(rgb.green, third.green);
+    EXPECT_EQ(rgb.blue, third.blue);
+    uint8_t index = 0, own = 0;
+    bool overridden = true;
+    ASSERT_TRUE(DocLayers()->GetLayerColor(leaf, &index, &own, &overridden));
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(own, 3);
+    EXPECT_FALSE(overridden);
+    // A group of its own colour index wins; one whose colour is not among the ten does not.
+    ASSERT_TRUE(DocLayers()->SetItemColorIndex(group, 7));
+    ASSERT_TRUE(DocLayers()->GetLayerColor(leaf, &index, &own, &overridden));
+    EXPECT_EQ(index, 7);
+    EXPECT_EQ(own, 3);
+    EXPECT_TRUE(overridden);
+    DocLayers()->SetItemColor(group, RGB8(1, 2, 3));
+    ASSERT_TRUE(DocLayers()->GetLayerColor(leaf, &index, &own, &overridden));
+    EXPECT_EQ(index, 3);
+    EXPECT_FALSE(overridden);
+    // Out of range changes nothing; 255 takes the bit away and keeps the colour.
+    ASSERT_TRUE(DocLayers()->SetItemColorIndex(leaf, 12));
+    ASSERT_TRUE(DocLayers()->GetLayerColor(leaf, &index, &own));
+    EXPECT_EQ(own, 3);
+    ASSERT_TRUE(DocLayers()->SetItemColorIndex(leaf, 255));
+    bool ownBit = true;
+    DocLayers()->UsesLayerPen(leaf, &ownBit);
+    EXPECT_FALSE(ownBit) << "the leaf's own layer-colour bit is gone";
+    EXPECT_FALSE(DocLayers()->SetItemColorIndex(999, 1));
+    EXPECT_FALSE(DocLayers()->GetLayerColor(999, &index));
+    EXPECT_EQ(LayerClass::ColorIndexOf(RGB8(1, 2, 3)), 255);
 }
 
 TEST_F(LayerTest, PathsAndUniqueNames) {

@@ -254,4 +254,53 @@ TEST_F(TextLayoutTest, ContoursWalkClosedAndShortOnesGiveNothing) {
     EXPECT_EQ(GlyphContour_NextSegment(nullptr, &i, &a, &b, &e), 0);
 }
 
+// A glyph's outline collected rather than drawn: a square of lines as its corners around, a
+// contour of two quadratic splines as 5 samples of each, the hole flag kept; no glyph at an
+// index outside the records.
+TEST_F(TextLayoutTest, AGlyphsOutlineIsCollectedContourByContour) {
+    std::vector<DPt3D> squarePts;
+    std::vector<uint8_t> lineFlags{1, 1, 1, 1};
+    GlyphContour contours[2] = {Square(squarePts, lineFlags), {}};
+    // A lens: on-curve (0, 0), control (5, 5), on-curve (10, 0), control (5, -5).
+    std::vector<DPt3D> lensPts{DPt3D(0, 0, 0), DPt3D(5, 5, 0), DPt3D(10, 0, 0), DPt3D(5, -5, 0)};
+    std::vector<uint8_t> lensFlags{1, 0, 1, 0};
+    contours[1].points = lensPts.data();
+    contours[1].pointFlags = lensFlags.data();
+    contours[1].pointCount = 4;
+    contours[1].isHole = 1;
+    TextGlyph glyph;
+    glyph.contours = contours;
+    glyph.contourCount = 2;
+    TextClass text;
+    text.glyphs = &glyph;
+    text.glyphCount = 1;
+    // The records are the test's own: the text lets go of them whatever happens.
+    struct Release {
+        TextClass& t;
+        ~Release() {
+            t.glyphs = nullptr;
+            t.glyphCount = 0;
+        }
+    } release{text};
+    std::vector<TextClass::CollectedContour> outlines(1);
+    ASSERT_EQ(text.GetGlyphOutline(0, &outlines), 2);
+    ASSERT_EQ(outlines.size(), 2u);
+    EXPECT_FALSE(outlines[0].hole);
+    const double square[5][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    ASSERT_EQ(outlines[0].points.size(), 5u) << "the corners, the first again at the end";
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(Near(outlines[0].points[static_cast<size_t>(k)], square[k][0], square[k][1])) << k;
+    EXPECT_TRUE(outlines[1].hole);
+    ASSERT_EQ(outlines[1].points.size(), 9u) << "5 samples a spline, the shared end once";
+    EXPECT_TRUE(Near(outlines[1].points[2], 5, 2.5)) << "the first spline's middle";
+    EXPECT_TRUE(Near(outlines[1].points[4], 10, 0));
+    EXPECT_TRUE(Near(outlines[1].points[6], 5, -2.5));
+    EXPECT_TRUE(Near(outlines[1].points[8], 0, 0));
+    EXPECT_EQ(text.GetGlyphOutline(1, &outlines), 0);
+    EXPECT_TRUE(outlines.empty());
+    text.glyphs = nullptr;
+    text.glyphCount = 0;
+    EXPECT_EQ(text.GetGlyphOutline(0, &outlines), 0);
+}
+
 }  // namespace

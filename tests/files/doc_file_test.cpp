@@ -14,6 +14,7 @@
 
 #include "prefs/file_prefs_group.h"
 #include "base/app_folders.h"
+#include "base/file_spec.h"
 #include "common/scripted_alerts.h"
 #include "document/stream/byte_scrambler.h"
 #include "document/stream/doc_container.h"
@@ -518,6 +519,28 @@ TEST_F(DocFile, OpenByNameRevertAndSelectionSave) {
     EXPECT_EQ(DocEntities()->Count(), 2);
     EXPECT_TRUE(FILE_RevertDocument(part));
     EXPECT_EQ(DocEntities()->Count(), 1);
+}
+
+// The name a merged document's layers go below: its file name up to its last dot, the untitled
+// name for a specification without a file.
+TEST_F(DocFile, TheNameWithoutItsExtension) {
+    struct Case {
+        const char* path;
+        const char* stem;
+    };
+    for (const Case& c : {Case{"/tmp/a/part.zd", "part"}, Case{"/tmp/a/part.v2.zd", "part.v2"},
+                          Case{"/tmp/a/plain", "plain"}, Case{"/tmp/a.b/name", "name"}}) {
+        char area[64] = {};
+        EXPECT_STREQ(FILE_NameWithoutExtension(FileSpec(c.path), area, sizeof area), c.stem)
+            << c.path;
+    }
+    char cut[4] = {};
+    EXPECT_STREQ(FILE_NameWithoutExtension(FileSpec("/tmp/longname.zd"), cut, sizeof cut), "lon");
+    char untitled[64] = {}, expected[64] = {};
+    FileSpec none;
+    std::string name = none.GetNameOrUntitled(expected, sizeof expected);
+    name.resize(name.rfind('.') == std::string::npos ? name.size() : name.rfind('.'));
+    EXPECT_EQ(std::string(FILE_NameWithoutExtension(none, untitled, sizeof untitled)), name);
 }
 
 }  // namespace

@@ -2,7 +2,21 @@
 // colours and topology counts.
 #include "kernel_test_support.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +27,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/prim_bodies.h"
 #include "kernel/curves/kernel_edges.h"
+#include "kernel/occ_body.h"
 #include "kernel/sat/sat_body.h"
 #include "kernel/sat/sat_tokens.h"
 
@@ -180,6 +195,104 @@ TEST_F(KernelTest, FreeFormFacesMeasureAsExactlyAsAnalyticOnes) {
     ASSERT_EQ(KernelGetArea(copy.get(), &areaAfter), 1);
     EXPECT_NEAR(areaBefore, 12 * kPi * kPi, 1e-6 * areaBefore);
     EXPECT_NEAR(areaAfter, areaBefore, 1e-6 * areaBefore);
+}
+
+// The closed periodic spline r = 1 + 0.2 sin (k theta) about (cx, cy), through 40 points of it
+// or on 24 control points of it.
+Handle(Geom_BSplineCurve) WavyLoop(int k, bool throughPoints, double cx, double cy) {
+    const int n = throughPoints ? 40 : 24;
+    auto at = [&](int i) {
+        const double t = 2 * kPi * i / n, r = 1 + 0.2 * std::sin(k * t);
+        return gp_Pnt(cx + r * std::cos(t), cy + r * std::sin(t), 0);
+    };
+    if (throughPoints) {
+        Handle(TColgp_HArray1OfPnt) points = new TColgp_HArray1OfPnt(1, n);
+        for (int i = 0; i < n; ++i)
+            points->SetValue(i + 1, at(i));
+        GeomAPI_Interpolate fit(points, Standard_True, 1e-9);
+        fit.Perform();
+        return fit.IsDone() ? fit.Curve() : Handle(Geom_BSplineCurve)();
+    }
+    TColgp_Array1OfPnt poles(1, n);
+    TColStd_Array1OfReal knots(1, n + 1);
+    TColStd_Array1OfInteger mults(1, n + 1);
+    for (int i = 0; i < n; ++i)
+        poles(i + 1) = at(i);
+    for (int i = 0; i <= n; ++i) {
+        knots(i + 1) = i;
+        mults(i + 1) = 1;
+    }
+    return new Geom_BSplineCurve(poles, knots, mults, 3, Standard_True);
+}
+
+// Integrals over the region a closed curve bounds, from a fine polygon on it: area, the first
+// moments of x and y, the second moments xx, yy and xy.
+std::array<double, 6> RegionMoments(const Handle(Geom_BSplineCurve)& curve) {
+    const int n = 20000;
+    const double t0 = curve->FirstParameter(), t1 = curve->LastParameter();
+    std::array<double, 6> m{};
+    gp_Pnt a = curve->Value(t0);
+    for (int i = 1; i <= n; ++i) {
+        const gp_Pnt b = curve->Value(t0 + (t1 - t0) * i / n);
+        // The polygon's exact integrals, edge by edge (Green's theorem).
+        const double x0 = a.X(), y0 = a.Y(), x1 = b.X(), y1 = b.Y();
+        const double c = x0 * y1 - x1 * y0;
+        m[0] += c / 2;
+        m[1] += (x0 + x1) * c / 6;
+        m[2] += (y0 + y1) * c / 6;
+        m[3] += (x0 * x0 + x0 * x1 + x1 * x1) * c / 12;
+        m[4] += (y0 * y0 + y0 * y1 + y1 * y1) * c / 12;
+        m[5] += (x0 * y1 + 2 * x0 * y0 + 2 * x1 * y1 + x1 * y0) * c / 24;
+        a = b;
+    }
+    if (m[0] < 0)
+        for (double& x : m)
+            x = -x;
+    return m;
+}
+
+// Prisms over closed periodic splines: their volume, centroid and inertia are those of the
+// region times the height, at both heights and whichever way the spline was made (a Gauss rule
+// over the whole boundary or period is off by percents on such faces).
+TEST_F(KernelTest, PrismsOverClosedSplinesMeasureExactly) {
+    const double cx = 0.7, cy = -0.4;
+    for (const bool through : {true, false})
+        for (const int k : {0, 2, 3, 5})
+            for (const double h : {0.5, 2.0}) {
+                SCOPED_TRACE(::testing::Message() << (through ? "through points" : "control points")
+                                                  << " k " << k << " height " << h);
+                const Handle(Geom_BSplineCurve) loop = WavyLoop(k, through, cx, cy);
+                ASSERT_FALSE(loop.IsNull());
+                const TopoDS_Face face = BRepBuilderAPI_MakeFace(
+                    BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(loop)), Standard_True);
+                BodyPtr sheet(NewBodyData(face));
+                BodyData* made = nullptr;
+                ASSERT_TRUE(KernelExtrudeFace(sheet.get(), Pt3D(0, 0, h), 0.0, &made).ok());
+                BodyPtr prism(made);
+                const std::array<double, 6> m = RegionMoments(loop);
+                const double volume = m[0] * h;
+                double measured = 0;
+                ASSERT_EQ(GEI_BodyMassProps(prism.get(), &measured), 1);
+                EXPECT_NEAR(measured, volume, 1e-6 * volume);
+                double r[kMassRecordSize];
+                ASSERT_TRUE(KernelMassProperties(prism.get(), r));
+                EXPECT_NEAR(r[0], volume, 1e-6 * volume);
+                EXPECT_LE(r[22], 1e-6);
+                const double x = m[1] / m[0], y = m[2] / m[0];
+                EXPECT_NEAR(r[1], x, 1e-6);
+                EXPECT_NEAR(r[2], y, 1e-6);
+                EXPECT_NEAR(r[3], h / 2, 1e-6);
+                // About the centroid: the region's moments times the height, and the height's.
+                const double sxx = h * (m[3] - m[0] * x * x), syy = h * (m[4] - m[0] * y * y);
+                const double sxy = h * (m[5] - m[0] * x * y), szz = volume * h * h / 12;
+                const double scale = volume * (1 + h * h);
+                EXPECT_NEAR(r[4], syy + szz, 1e-6 * scale);
+                EXPECT_NEAR(r[5], sxx + szz, 1e-6 * scale);
+                EXPECT_NEAR(r[6], sxx + syy, 1e-6 * scale);
+                EXPECT_NEAR(r[9], -sxy, 1e-6 * scale);
+                EXPECT_NEAR(r[7], 0.0, 1e-6 * scale);
+                EXPECT_NEAR(r[8], 0.0, 1e-6 * scale);
+            }
 }
 
 TEST_F(KernelTest, MassPropertiesOfBoxAndCylinder) {

@@ -3,6 +3,7 @@
 // "HI" extruded to the volume of its covered outline, and the stroke font refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/qen_list.h"
@@ -11,10 +12,15 @@
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "curves/profile_placement.h"
+#include "document/stream/document_stream.h"
+#include "document/ent_list.h"
+#include "document/links/history_flatten.h"
 #include "document/links/link_mgr.h"
 #include "entities/font_table.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
+#include "files/doc_reader.h"
+#include "files/doc_writer.h"
 #include "kernel/queries/body_queries.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
@@ -121,6 +127,107 @@ TEST_F(TextOutlineTest, ExtrudingHIGivesTheVolumeOfItsCoveredOutline) {
     double volume = -1;
     ASSERT_EQ(GEI_BodyMassProps(GEI_GetEntity(extrusion), &volume), 1);
     EXPECT_NEAR(volume, 0.5 * area, 1e-6 * area);
+}
+
+// The area the outline curves bound: the sum of x dy along every curve (holes run the other
+// way round and take their area away) over polygons of 10,000 and 20,000 points on them, the
+// two sums extrapolated to their limit (Richardson: the polygon falls short by the square of its
+// step).
+double OutlineArea(qenList* curves) {
+    const int32_t n = curves->GetCount();
+    auto polygonSum = [&](int32_t total) {
+        const int32_t samples = total / std::max<int32_t>(n, 1);
+        double sum = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            auto* c = dynamic_cast<CurveClass*>(static_cast<EntData*>(curves->GetItem(i)));
+            if (!c)
+                continue;
+            Pt3D a, b, tangent;
+            c->Evaluate(0, 0.0, &a, &tangent);
+            for (int32_t k = 1; k <= samples; ++k) {
+                c->Evaluate(0, double(k) / samples, &b, &tangent);
+                sum += 0.5 * (a.x + b.x) * (b.y - a.y);
+                a = b;
+            }
+        }
+        return sum;
+    };
+    return std::fabs((4 * polygonSum(20000) - polygonSum(10000)) / 3);
+}
+
+// Letters bounded by splines extruded to two heights hold their outline's area times the
+// height (the kernel's own integration took "o" 3 % short and "S" 2 % long).
+TEST_F(TextOutlineTest, ExtrudedCurvedLettersHoldTheirAreaTimesTheHeight) {
+    for (const char* letter : {"o", "e", "S"})
+        for (const double height : {0.5, 2.0}) {
+            SCOPED_TRACE(::testing::Message() << letter << " height " << height);
+            TextClass* text = Text(letter);
+            qenList curves;
+            text->BuildOutlineCurves(&curves, nullptr);
+            const double area = OutlineArea(&curves);
+            DeleteEntitiesInList(&curves);
+            ASSERT_GT(area, 0.05);
+            double covered = 0;
+            ASSERT_EQ(Regen_WithTextProfile(
+                          text,
+                          [](EntData* surface, void* a) -> int16_t {
+                              return GEI_GetArea(surface, static_cast<double*>(a));
+                          },
+                          &covered),
+                      1);
+            EXPECT_NEAR(covered, area, 1e-6 * area);
+            auto* extrusion = new SolidClass();
+            extrusion->SetKind(SOLID_KIND_EXTRUDE);
+            DocEntities()->Add(extrusion);
+            extrusion->S1 = 1;
+            extrusion->Dim[0] = height;
+            extrusion->Dim[4] = 0;
+            extrusion->Dim[5] = 0;
+            extrusion->Dim[6] = 1;
+            LinkMgr::AddLink(text, extrusion, LINK_SOLID_EXTRUDE_VEC, 0, 1);
+            ASSERT_EQ(Regen_Extrude(extrusion), 1);
+            double volume = -1;
+            ASSERT_EQ(GEI_BodyMassProps(GEI_GetEntity(extrusion), &volume), 1);
+            EXPECT_NEAR(volume, height * area, 1e-6 * height * area);
+        }
+}
+
+// An extruded "o", flattened to a plain body at the next main-loop turn, shows the volume it
+// showed before through Save and Open.
+TEST_F(TextOutlineTest, AnExtrudedLetterKeepsItsVolumeThroughSaveAndOpen) {
+    TextClass* text = Text("o");
+    auto* extrusion = new SolidClass();
+    extrusion->SetKind(SOLID_KIND_EXTRUDE);
+    DocEntities()->Add(extrusion);
+    extrusion->S1 = 1;
+    extrusion->Dim[0] = 2.0;
+    extrusion->Dim[4] = 0;
+    extrusion->Dim[5] = 0;
+    extrusion->Dim[6] = 1;
+    LinkMgr::AddLink(text, extrusion, LINK_SOLID_EXTRUDE_VEC, 0, 1);
+    ASSERT_EQ(Regen_Extrude(extrusion), 1);
+    double before = -1;
+    ASSERT_EQ(GEI_BodyMassProps(GEI_GetEntity(extrusion), &before), 1);
+    FlattenDocumentHistory();
+    const std::string path = root + "letter.zd";
+    DocumentStream* out = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, path.c_str(),
+                                        nullptr, 1);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(FILE_WriteDocument(nullptr, 0, out, STRM_BINARY_DOCUMENT), 1);
+    DocEntities()->Clear(true);
+    double version = 8.24;
+    DocumentStream* in = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, path.c_str(),
+                                       &version, 1);
+    ASSERT_NE(in, nullptr);
+    ASSERT_TRUE(FILE_ReadDocument(in, STRM_BINARY_DOCUMENT, nullptr, version, FILE_READ_OPEN, 1));
+    SolidClass* read = nullptr;
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+        if (n->GetEnt() && n->GetEnt()->IsType(QEN_SOLID))
+            read = static_cast<SolidClass*>(n->GetEnt());
+    ASSERT_NE(read, nullptr);
+    double after = -1;
+    ASSERT_EQ(GEI_BodyMassProps(GEI_GetEntity(read), &after), 1);
+    EXPECT_NEAR(after, before, 1e-9 * before);
 }
 
 TEST_F(TextOutlineTest, EachCharacterIsAGroupOfItsCurvesAndThickensAsOneRegion) {

@@ -11,6 +11,7 @@
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
+#include "renderdata/render_decal.h"
 #include "solids/features/feature_classes.h"
 #include "solids/features/feature_ref_fixup.h"
 #include "solids/features/solid_booleans.h"
@@ -48,6 +49,39 @@ protected:
         return out;
     }
 };
+
+// The decals on any solid of a chain go over to the solid given, whichever solid of the chain
+// is named; hidden decals and those of other solids stay.
+TEST_F(SolidChain, DecalsOfTheWholeChainGoToTheTarget) {
+    SolidClass* root = NewSolid(SOLID_KIND_BODY);
+    SolidClass* feature = NewSolid(SOLID_KIND_BODY);
+    Chain(root, feature);
+    SolidClass* target = NewSolid(SOLID_KIND_BODY);
+    SolidClass* other = NewSolid(SOLID_KIND_BODY);
+    auto decal = [&](EntData* on) {
+        auto* d = new qenRenderDecal();
+        DocEntities()->Add(d);
+        LinkMgr::AddLink(on, d, LINK_RENDER_DECAL, 0, 1);
+        return d;
+    };
+    qenRenderDecal* onRoot = decal(root);
+    qenRenderDecal* onFeature = decal(feature);
+    qenRenderDecal* hidden = decal(root);
+    hidden->Header.shown = 0;
+    qenRenderDecal* elsewhere = decal(other);
+    auto parentOf = [](EntData* d) {
+        EntData* p = nullptr;
+        return LINK_GetPLink(d->Links, LINK_RENDER_DECAL, 1, &p) ? p : nullptr;
+    };
+    EXPECT_EQ(TransferDecals(feature, feature), 0);
+    EXPECT_EQ(TransferDecals(nullptr, target), 0);
+    EXPECT_EQ(TransferDecals(feature, target), 1);
+    EXPECT_EQ(parentOf(onRoot), target);
+    EXPECT_EQ(parentOf(onFeature), target);
+    EXPECT_EQ(parentOf(hidden), root) << "a hidden decal stays";
+    EXPECT_EQ(parentOf(elsewhere), other);
+    EXPECT_EQ(TransferDecals(root, target), 0) << "nothing left to move";
+}
 
 TEST_F(SolidChain, ASolidWithoutResultsIsItsOwnEnd) {
     SolidClass* alone = NewSolid(120);

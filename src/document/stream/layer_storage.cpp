@@ -163,29 +163,8 @@ FlatTable gFlat;
 
 // The position of a colour among the first ten entries of the named colour table; 255 when it
 // is not among them.
-uint8_t ColourIndexOf(const RGB8& rgb) {
-    if (!gNamedColorTable)
-        return 255;
-    for (int32_t i = 0; i < 10; ++i) {
-        const RGB8 c = gNamedColorTable->GetColor(i);
-        if (c.red == rgb.red && c.green == rgb.green && c.blue == rgb.blue)
-            return static_cast<uint8_t>(i);
-    }
-    return 255;
-}
-
 void SetColourIndex(LayerClass* tree, uint16_t number, uint8_t index) {
-    LayerItem* item = tree->GetLayerItem(number);
-    if (!item)
-        return;
-    if (index == 255) {
-        item->flags &= ~LAYER_COLOR;
-        return;
-    }
-    int16_t found = 0;
-    const RGB8 c = gNamedColorTable ? gNamedColorTable->GetColor(index, &found) : RGB8();
-    if (index < 10 && found)
-        tree->SetItemColor(number, c);
+    tree->SetItemColorIndex(number, index);
 }
 
 void RestoreFlatLayers() {
@@ -305,7 +284,7 @@ void LayerStorage_PrepareFlat(LayerClass* tree, int16_t formatVersion) {
         gFlat.locked[at] = tree->IsLocked(n) ? 1 : 0;
         RGB8 rgb;
         if (tree->UsesLayerPen(n) && tree->GetLayerRGB(n, &rgb))
-            gFlat.colour[at] = ColourIndexOf(rgb);
+            gFlat.colour[at] = LayerClass::ColorIndexOf(rgb);
         char path[1024];
         const char* p = tree->GetLayerPath(n, path, sizeof path, '\\');
         gFlat.names[at] = p ? p : "";

@@ -46,6 +46,7 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
+#include "kernel/queries/occ_volume_integrals.h"
 
 namespace {
 
@@ -95,11 +96,8 @@ int16_t KernelPointInBody(const Pt3D& position, BodyData* body) {
 
 namespace {
 
-// Tolerances of the adaptive integrations: the tight one gives the value, the coarse one
-// judges how far the tight one can be trusted (the integration's own estimate is too hopeful
-// on curved faces).
+// The tolerance of the kernel's adaptive area integration on free-form faces.
 constexpr double kTightIntegration = 1e-12;
-constexpr double kCoarseIntegration = 1e-9;
 
 // Whether Gauss integration is exact on the face: a plane, cylinder, cone, sphere or torus, or
 // a line or conic swept straight or turned about an axis, bounded by straight lines, circles
@@ -308,19 +306,22 @@ namespace {
 
 // The volume properties of a shape's solids and the relative accuracy achieved, face by face
 // about one point near the body: Gauss integration where it is exact (analytic faces with
-// analytic boundaries), a tight adaptive integration for the others (Gauss falls short on
-// spline faces and along spline boundaries). The adaptive integration misjudges its own error
-// on curved faces, so its accuracy is judged by how far a coarser run lies from it.
+// analytic boundaries), elsewhere the knot-span integration of kernel/queries/occ_volume_integrals.h
+// (a Gauss rule over a whole edge or period, as the kernel's own integration takes it, falls
+// short along spline faces and boundaries: a prism over a wavy closed spline measured 7 % off).
 double VolumeWithAccuracy(const TopoDS_Shape& shape, GProp_GProps& props) {
     Bnd_Box box;
     BRepBndLib::Add(shape, box);
     gp_Pnt about = gp::Origin();
+    double size = 1.0;
     if (!box.IsVoid()) {
         double x0, y0, z0, x1, y1, z1;
         box.Get(x0, y0, z0, x1, y1, z1);
         about.SetCoord(0.5 * (x0 + x1), 0.5 * (y0 + y1), 0.5 * (z0 + z1));
+        size = std::max(std::sqrt(box.SquareExtent()), 1e-9);
     }
-    props = GProp_GProps(gp::Origin());
+    props = GProp_GProps(about);
+    VolumeSums sums{};
     double error = 0.0;
     BRepGProp_Face face;
     BRepGProp_Domain domain;
@@ -332,31 +333,24 @@ double VolumeWithAccuracy(const TopoDS_Shape& shape, GProp_GProps& props) {
             TopLoc_Location location;
             if (BRep_Tool::Surface(f, location).IsNull())
                 continue;
-            face.Load(f);
-            const bool natural = f.NbChildren() == 0;
-            if (!natural)
-                domain.Init(f);
-            BRepGProp_Vinert tight;
-            tight.SetLocation(about);
             if (GaussIsExact(f)) {
-                if (natural)
-                    tight.Perform(face);
-                else
-                    tight.Perform(face, domain);
-                props.Add(tight);
+                face.Load(f);
+                BRepGProp_Vinert exact;
+                exact.SetLocation(about);
+                if (f.NbChildren() == 0) {
+                    exact.Perform(face);
+                } else {
+                    domain.Init(f);
+                    exact.Perform(face, domain);
+                }
+                props.Add(exact);
                 continue;
             }
-            const double estimate = std::fabs(tight.Perform(face, domain, kTightIntegration));
-            props.Add(tight);
-            if (!natural)
-                domain.Init(f);
-            BRepGProp_Vinert coarse;
-            coarse.SetLocation(about);
-            coarse.Perform(face, domain, kCoarseIntegration);
-            error += std::max(std::fabs(coarse.Mass() - tight.Mass()),
-                              estimate * std::fabs(tight.Mass()));
+            if (!KernelFaceVolumeSums(f, about, size, &sums, &error))
+                throw Standard_Failure("a face of the body cannot be integrated");
         }
     }
+    props.Add(VolumeSumsProps(about, sums));
     const double total = std::fabs(props.Mass());
     return total > 0.0 ? error / total : 0.0;
 }

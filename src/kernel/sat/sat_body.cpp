@@ -48,6 +48,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <TopoDS_Wire.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
 #include <algorithm>
@@ -82,6 +83,7 @@ struct Writer {
     int32_t version;
     std::vector<SatRecord>& recs;
     TopTools_IndexedMapOfShape faceMap, edgeMap, vertexMap;
+    TopTools_IndexedDataMapOfShapeListOfShape edgesOfVertex;
     std::vector<int> faceRec, edgeRec, vertexRec;
     std::unordered_map<int, std::vector<int>> coedgesOfEdge;  // edge record -> its coedges
     std::unordered_map<int, int> firstAttrib, lastAttrib;      // owner record -> attrib chain
@@ -360,6 +362,38 @@ struct Writer {
         return r;
     }
 
+    // The vertex's place as written. The records hold no tolerance: a vertex that its edges
+    // reach only within its own, enlarged tolerance (as healing leaves one) is written where
+    // the edges' curves end, when they agree on that place, so that it reads back on them. A
+    // vertex its edges do not reach within its tolerance (a damaged body) keeps its point, and
+    // so does one of the ordinary tolerance.
+    gp_XYZ VertexPoint(const TopoDS_Vertex& v) const {
+        const gp_XYZ own = BRep_Tool::Pnt(v).XYZ();
+        const double tolerance = BRep_Tool::Tolerance(v);
+        constexpr double kPlainTolerance = 1e-6;  // below the tolerance the records read with
+        if (tolerance <= kPlainTolerance || !edgesOfVertex.Contains(v))
+            return own;
+        std::vector<gp_XYZ> ends;
+        for (const TopoDS_Shape& s : edgesOfVertex.FindFromKey(v)) {
+            const TopoDS_Edge& e = TopoDS::Edge(s);
+            if (BRep_Tool::Degenerated(e)) continue;
+            double first = 0, last = 0;
+            Handle(Geom_Curve) curve = BRep_Tool::Curve(e, first, last);
+            if (curve.IsNull()) return own;
+            gp_Pnt end = curve->Value(BRep_Tool::Parameter(v, e));
+            end.Transform(e.Location().Transformation());
+            if ((end.XYZ() - own).Modulus() > tolerance) return own;
+            ends.push_back(end.XYZ());
+        }
+        if (ends.empty()) return own;
+        gp_XYZ mean(0, 0, 0);
+        for (const gp_XYZ& q : ends) mean += q;
+        mean /= static_cast<double>(ends.size());
+        for (const gp_XYZ& q : ends)
+            if ((q - mean).Modulus() > Precision::Confusion()) return own;
+        return (mean - own).Modulus() > kPlainTolerance ? mean : own;
+    }
+
     int Vertex(const TopoDS_Vertex& v, int edgeRecord) {
         int k = vertexMap.FindIndex(v);
         if (k > 0) return vertexRec[static_cast<size_t>(k - 1)];
@@ -369,7 +403,7 @@ struct Writer {
         Hdr(r);
         int p = New("point");
         Hdr(p);
-        Vec(p, BRep_Tool::Pnt(v).XYZ());
+        Vec(p, VertexPoint(v));
         T(r).push_back(SatToken::Ptr(edgeRecord));
         T(r).push_back(SatToken::Ptr(p));
         return r;
@@ -516,6 +550,8 @@ struct Writer {
 
     void Body(int b, const BodyData& body) {
         const TopoDS_Shape& shape = body.Shape();
+        edgesOfVertex.Clear();
+        TopExp::MapShapesAndAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, edgesOfVertex);
         std::vector<std::vector<std::vector<TopoDS_Face>>> lumps;  // lump -> shells -> faces
         auto facesOf = [](const TopoDS_Shape& s) {
             std::vector<TopoDS_Face> v;

@@ -1,7 +1,9 @@
 // The Verify menu's point coordinates (shown, and retyped under undo) and the distance between
 // the first two selected entities with its deltas.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/document_units.h"
 #include "curves/curve_class.h"
@@ -22,6 +24,10 @@
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "select/measure/measure_menu.h"
+#include "solids/solid_class.h"
+#include "solids/solid_move_point.h"
+#include "views/view_class.h"
+#include "shell/message_box.h"
 #include "shell/ui_text.h"
 #include "shell/win2d.h"
 
@@ -29,6 +35,10 @@ namespace {
 
 constexpr uint32_t kSelectTwo = 1620;
 constexpr uint32_t kMovePointUndo = 1629;
+constexpr uint32_t kMoveRefused = 4912;
+// The hit kind of a vertex of a body (GEI_PickAtCursor), and the most vertices looked at.
+constexpr int16_t kBodyVertexHit = 4;
+constexpr int32_t kMaxPickedVertices = 500;
 // |N1 . N2| above this: the two planes count as parallel.
 constexpr double kParallelPlanes = 0.9999;
 // Samples of a curve that does not cut a plane.
@@ -135,9 +145,55 @@ bool PlaneMethod(EntData* e1, EntData* e2, Pt3D* p1, Pt3D* p2) {
     }
 }
 
+// A solid picked with its vertex within this many pixels of the pick takes that vertex (the
+// Select tool picks a solid's edges and faces, not its vertices).
+constexpr int16_t kVertexPickPixels = 6;
+
+// The solid's item picked at one of its body's vertices becomes a vertex item of it.
+void SnapToBodyVertex(SelHit* item) {
+    EntData* e = item->entity;
+    if (!e || !e->IsType(QEN_SOLID) || item->kind == kBodyVertexHit || item->IndexCount() < 1)
+        return;
+    std::vector<Pt3D> places(kMaxPickedVertices);
+    int32_t count = 0;
+    if (!GEI_GetVertexPositions(e, places.data(), kMaxPickedVertices, &count) || count <= 0)
+        return;
+    double reach = 1e-6;
+    if (gCurrentView && gCurrentView->IsValid()) {
+        Pt3D a, b;
+        gCurrentView->PixelToModel(0, 0, &a.x, &a.y, &a.z);
+        gCurrentView->PixelToModel(kVertexPickPixels, 0, &b.x, &b.y, &b.z);
+        reach = std::max(reach, Pt3DDistance(a, b));
+    }
+    const Pt3D picked = item->points[0];
+    int32_t nearest = -1;
+    double best = reach;
+    for (int32_t i = 0; i < count; ++i) {
+        // Across the view: the depth of the pick along the line of sight does not count.
+        Pt3D d = places[static_cast<size_t>(i)] - picked;
+        if (gCurrentView && gCurrentView->IsValid()) {
+            Pt3D sight = gCurrentView->ViewDirection();
+            if (sight.Normalize())
+                d = d - sight * d.Dot(sight);
+        }
+        if (d.Length() <= best) {
+            best = d.Length();
+            nearest = i;
+        }
+    }
+    if (nearest < 0)
+        return;
+    item->kind = kBodyVertexHit;
+    item->ClearIndices();
+    item->indices[0] = nearest;
+    item->indexCount = 1;
+    item->points[0] = places[static_cast<size_t>(nearest)];
+}
+
 // The item's position in inches; false when it has none (a mesh vertex index outside the
-// mesh). A plane or a point becomes a vertex item.
+// mesh). A plane or a point becomes a vertex item, and so does a solid picked at a vertex.
 bool ItemPosition(SelHit* item, Pt3D* p) {
+    SnapToBodyVertex(item);
     EntData* e = item->entity;
     const int32_t type = e->IsType(0);
     const int32_t k = item->Index(0);
@@ -165,16 +221,70 @@ bool ItemPosition(SelHit* item, Pt3D* p) {
         *p = e->Pts[k];
         return true;
     }
+    if (item->kind == kBodyVertexHit && type == QEN_SOLID) {
+        // The vertex itself, where the pick may have fallen only near it.
+        std::vector<Pt3D> places(static_cast<size_t>(std::max(k, 0)) + 1);
+        int32_t count = 0;
+        if (k < 0 || !GEI_GetVertexPositions(e, places.data(), k + 1, &count) || count <= k)
+            return false;
+        *p = places[static_cast<size_t>(k)];
+        return true;
+    }
     *p = item->points[0];
     return true;
 }
 
-// Moves point k of the entity to p (inches) inside the open undo group.
-void MovePoint(EntData* e, int32_t k, const Pt3D& p) {
+// A move that would leave the body invalid: the user is told, nothing changes.
+void RefuseMove() {
+    ShowMessageBox(1, Menu_Text(kMoveRefused).c_str(), Menu_Text(kMovePointUndo).c_str());
+}
+
+// Moves vertex k of a mesh to p: its defining point when the mesh is made from points, else its
+// vertex with the normals of the faces that use it.
+void MoveMeshPoint(MeshClass* mesh, int32_t k, const Pt3D& p) {
+    if (mesh->HasPts() && mesh->NumDefPts > k) {
+        Measure_RecordUndo(mesh, UNDO_PTS, 0);
+        mesh->Draw(DRAW_ERASE);
+        mesh->RefPts(k) = p;
+        mesh->Changed();
+        mesh->Draw(DRAW_NORMAL);
+        return;
+    }
+    if (!mesh->CanMoveVertex(k, p)) {
+        RefuseMove();
+        return;
+    }
+    Measure_RecordUndo(mesh, UNDO_MISC_DATA, 0);
+    mesh->Draw(DRAW_ERASE);
+    mesh->MoveVertex(k, p);
+    mesh->Draw(DRAW_NORMAL);
+}
+
+// Moves point k of the entity to p (inches) inside the open undo group. A solid that a plain
+// body replaced (its definition no longer gives the moved body) is replaced in the remaining
+// selection items too.
+void MovePoint(EntData* e, int32_t k, const Pt3D& p, int32_t item) {
     const int32_t type = e->IsType(0);
-    // Dimensions keep their points; a mesh's vertices are not moved (its class keeps no undo
-    // record of them).
-    if (type == 6 || type == QEN_DIMENSION || type == QEN_MESH || !e->IsValidPtIndex(k))
+    if (type == QEN_SOLID) {
+        auto* solid = dynamic_cast<SolidClass*>(e);
+        SolidClass* holder = nullptr;
+        const SolidPointMove moved =
+            solid ? Solid_MovePoint(solid, kMovePointAbsolute, k, p, &holder) : SolidPointMove::NoVertex;
+        if (moved == SolidPointMove::Refused)
+            RefuseMove();
+        if (moved == SolidPointMove::Moved && holder && holder != solid && gSelect)
+            for (int32_t i = item + 1; i < gSelect->GetCount(); ++i)
+                if (SelHit* later = gSelect->Item(i); later && later->entity == solid)
+                    later->entity = holder;
+        return;
+    }
+    if (type == QEN_MESH) {
+        if (auto* mesh = dynamic_cast<MeshClass*>(e))
+            MoveMeshPoint(mesh, k, p);
+        return;
+    }
+    // Dimensions keep their points.
+    if (type == 6 || type == QEN_DIMENSION || !e->IsValidPtIndex(k))
         return;
     Measure_RecordUndo(e, UNDO_PTS, 0);
     e->Draw(DRAW_ERASE);
@@ -246,7 +356,7 @@ void MeasureCmd_Coordinates() {
             continue;
         EntData* e = item->entity;
         const int32_t type = e->IsType(0);
-        const bool vertex = item->kind == 1;
+        const bool vertex = item->kind == 1 || (item->kind == kBodyVertexHit && type == QEN_SOLID);
         const int32_t k = type == QEN_SURFACE || type == QEN_POINT ? 0 : item->Index(0);
         char name[64] = {};
         BuildEntityName(type, 0, name, static_cast<int32_t>(sizeof name), e->GetId());
@@ -268,7 +378,7 @@ void MeasureCmd_Coordinates() {
         if (changed && vertex) {
             UndoList* undo = DocUndo();
             const bool opened = undo && undo->InitList(Menu_Text(kMovePointUndo).c_str(), 1);
-            MovePoint(e, k, p);
+            MovePoint(e, k, p, i);
             if (opened)
                 undo->CloseList();
         }

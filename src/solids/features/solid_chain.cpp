@@ -175,6 +175,34 @@ EntData* FindRootSolid(EntData* entity) {
     return solid;
 }
 
+int16_t TransferDecals(EntData* solid, EntData* target) {
+    if (solid == nullptr || target == nullptr || solid == target)
+        return 0;
+    // The chain: its first solid, then each solid the one before feeds.
+    std::vector<EntData*> chain;
+    std::set<EntData*> seen;
+    for (EntData* e = FindRootSolid(solid); e && seen.insert(e).second;) {
+        chain.push_back(e);
+        EntData* next = nullptr;
+        if (!GetNthTargetSolid(e, 1, &next, 0))
+            break;
+        e = next;
+    }
+    std::vector<EntData*> decals;
+    for (EntData* member : chain) {
+        EntData* child = nullptr;
+        for (int32_t n = 1; LinkMgr::GetChild(member->Links, LINK_RENDER_DECAL, n, &child); ++n)
+            if (child && child->IsType(QEN_DECAL) && child->IsDisplayable() &&
+                std::find(decals.begin(), decals.end(), child) == decals.end())
+                decals.push_back(child);
+    }
+    for (EntData* decal : decals) {
+        LinkMgr::UnlinkEntity(decal, 0, 0);
+        LinkMgr::AddLink(target, decal, LINK_RENDER_DECAL, 0, 1);
+    }
+    return decals.empty() ? 0 : 1;
+}
+
 bool FindHistorySolid(EntData* entity, int32_t id, SolidClass** out, int16_t listKind,
                       int16_t) {
     if (out)

@@ -25,6 +25,11 @@ EntData* FindChainEnd(EntData* entity);
 // The first solid of the chain, following blank (flag-4) parents backwards; a non-solid is
 // answered itself.
 EntData* FindRootSolid(EntData* solid);
+// The displayable decals on the solids of the feature chain the solid belongs to (children by
+// LINK_RENDER_DECAL of its first solid and every solid after it) move to the target: all their
+// links cut (no undo), then each linked to the target as a decal of it. 1 when a decal moved;
+// 0 for a null solid or target, both the same, or no decal.
+int16_t TransferDecals(EntData* solid, EntData* target);
 // From the chain's first solid forward, the first solid whose face-id (listKind 1) or edge-id
 // (listKind 2) list holds the id; true when found.
 bool FindHistorySolid(EntData* solid, int32_t id, SolidClass** out, int16_t listKind,

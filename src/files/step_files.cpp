@@ -2,6 +2,7 @@
 // file's items to entities, collectors from entities to items, the logs and the progress.
 #include "files/step_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -177,25 +178,43 @@ SolidClass* NewClosedSolid(BodyData* body) {
     return solid;
 }
 
-// The solids' meshes made several at a time, then each solid's facets and extents.
+// The solids' meshes made several at a time, then each solid's facets and extents,
+// a tenth of them at a time when a progress is given: it advances (text 822) from done to
+// done + the solids' count of its total.
 // The document hears of each only when it holds them (inDocument).
-void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true) {
-    std::vector<FacetJob> jobs;
-    jobs.reserve(solids.size());
-    for (SolidClass* solid : solids) {
-        FacetJob job;
-        job.entity = solid;
-        int16_t refine = 0;
-        GetFacetParams(solid, &job.params, &refine);
-        job.fullTolerance = refine != 0;
-        jobs.push_back(job);
-    }
-    GEI_PremeshEntities(jobs);
-    for (SolidClass* solid : solids) {
-        solid->Tessellate(1, 0, 0);
-        solid->UpdateExtents(17);
-        if (inDocument)
-            DocEvents().EntityRebuilt(solid);
+struct FinishProgress {
+    int32_t done = 0;
+    int32_t total = 0;
+};
+
+void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true,
+                  const FinishProgress* progress = nullptr) {
+    const size_t n = solids.size();
+    const size_t chunk = progress && n >= 10 ? (n + 9) / 10 : std::max<size_t>(n, 1);
+    const std::string text = progress ? Text(822) : std::string();
+    for (size_t first = 0; first < n; first += chunk) {
+        const size_t last = std::min(n, first + chunk);
+        std::vector<FacetJob> jobs;
+        jobs.reserve(last - first);
+        for (size_t i = first; i < last; ++i) {
+            FacetJob job;
+            job.entity = solids[i];
+            int16_t refine = 0;
+            GetFacetParams(solids[i], &job.params, &refine);
+            job.fullTolerance = refine != 0;
+            jobs.push_back(job);
+        }
+        GEI_PremeshEntities(jobs);
+        for (size_t i = first; i < last; ++i) {
+            SolidClass* solid = solids[i];
+            solid->Tessellate(1, 0, 0);
+            solid->UpdateExtents(17);
+            if (inDocument)
+                DocEvents().EntityRebuilt(solid);
+        }
+        if (progress)
+            Progress().Show(kCounted, text.c_str(), progress->total, 1,
+                            progress->done + static_cast<int32_t>(last));
     }
 }
 
@@ -320,8 +339,12 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         return 0;
     }
     const int32_t n = static_cast<int32_t>(items.size());
-    const int32_t step = n >= 10 ? n / 10 : 1;
-    const int32_t total = n > 4 ? n : 5;
+    int32_t bodies = 0;
+    for (const ExchangeItem& item : items)
+        bodies += item.kind == ExchangeKind::Body;
+    // The items converted, then the solids meshed: both advance the one progress.
+    const int32_t total = std::max(n + bodies, 5);
+    const int32_t step = total >= 20 ? total / 20 : 1;
     const std::string text = Text(822);
     std::vector<SolidClass*> solids;  // faceted together once every item is in
     for (int32_t i = 0; i < n; ++i) {
@@ -341,7 +364,10 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         if (deferred)
             solids.push_back(deferred);
     }
-    FinishSolids(solids);
+    FinishProgress finishing;
+    finishing.done = n;
+    finishing.total = total;
+    FinishSolids(solids, true, &finishing);
     Progress().End(kCounted);
     ExchangeItems_Free(items);
     return 1;

@@ -156,27 +156,36 @@ TEST_F(StepFilesTest, ARejectedFileIsOneMessageAndNothingImported) {
     EXPECT_TRUE(std::filesystem::exists(TempLog("STEPRead.LOG")));
 }
 
-TEST_F(StepFilesTest, ProgressCountsTheItems) {
+// The items converted and then the solids meshed advance one counted progress (text 822) of
+// both together, up to its total, never going back.
+TEST_F(StepFilesTest, ProgressCountsTheItemsAndTheMeshing) {
     const struct {
         int items;
-        std::string last;
-        int shownItems;
+        int total;
     } cases[] = {
-        {3, "3/5", 3},
-        {25, "25/25", 25},
+        {3, 6},
+        {25, 50},
     };
     for (const auto& c : cases) {
         const std::string path = BlocksFile("many.stp", c.items);
         zdtest::RecordingProgress progress;
         ASSERT_EQ(StepRead(FileSpec(path.c_str()), nullptr), 1);
-        std::vector<std::string> perItem;
+        std::vector<int> counts;
         const std::string text = FILE_MessageText(822);
-        for (const std::string& s : progress.shown)
-            if (s.rfind(text + " ", 0) == 0)
-                perItem.push_back(s.substr(text.size() + 1));
-        ASSERT_EQ(static_cast<int>(perItem.size()), c.shownItems) << c.items;
-        EXPECT_EQ(perItem.front(), c.items > 4 ? "1/25" : "1/5");
-        EXPECT_EQ(perItem.back(), c.last);
+        for (const std::string& s : progress.shown) {
+            if (s.rfind(text + " ", 0) != 0)
+                continue;
+            const std::string shown = s.substr(text.size() + 1);
+            const size_t slash = shown.find('/');
+            ASSERT_NE(slash, std::string::npos) << shown;
+            EXPECT_EQ(std::stoi(shown.substr(slash + 1)), c.total) << shown;
+            counts.push_back(std::stoi(shown.substr(0, slash)));
+        }
+        ASSERT_GT(static_cast<int>(counts.size()), c.items) << c.items;
+        EXPECT_EQ(counts.front(), 1);
+        EXPECT_EQ(counts.back(), c.total);
+        for (size_t i = 1; i < counts.size(); ++i)
+            EXPECT_GT(counts[i], counts[i - 1]) << c.items << " at " << i;
         EXPECT_GE(progress.ends, 1);
         // The translator's own phase showed before the items.
         EXPECT_EQ(progress.shown.front().rfind(FILE_MessageText(3997), 0), 0u);

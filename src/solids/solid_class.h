@@ -111,8 +111,8 @@ public:
     int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;
     // The display of a solid just read: its edge and isoline curves, its facets only when asked
     // (a display that shows none facets it when it first draws it), and, with silhouettesLater
-    // while a view is current and the setting is automatic, no silhouettes: they are left to the
-    // background (SilhouettesLater), the frames drawing the solid without them meanwhile.
+    // and the automatic setting, no silhouettes: they are left to the background for the view
+    // that shows the solid (SilhouettesLater), the frames drawing it without them meanwhile.
     int16_t BuildReadDisplay(bool facets, bool silhouettesLater);
     void UpdateExtents(int16_t flags) override;
     void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;

@@ -277,10 +277,7 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
 }
 
 int16_t SolidClass::BuildReadDisplay(bool facets, bool silhouettesLater) {
-    Pt3D eye, target;
-    int16_t perspective = 0;
-    const bool later = silhouettesLater && GetSilhouette() == SOLID_SILHOUETTE_AUTO &&
-                       DisplayCurves_ViewEyeTarget(&eye, &target, &perspective);
+    const bool later = silhouettesLater && GetSilhouette() == SOLID_SILHOUETTE_AUTO;
     const int16_t shown = BuildDisplay(1, facets, !later);
     if (later && Body && (EdgeCurves.GetCount() > 0 || IsoCurves.GetCount() > 0)) {
         SilhouettesLater = true;

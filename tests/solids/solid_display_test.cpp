@@ -295,14 +295,14 @@ TEST_F(SolidDisplayTest, ReadDisplaysLeaveFacetsAndAutomaticSilhouettesAsAsked) 
         bool facets;
         bool later;
         uint8_t setting;
-        bool view;
+        bool view;   // current while the solid is read
         bool waits;  // left to the background
     } cases[] = {
         {false, true, SOLID_SILHOUETTE_AUTO, true, true},
         {true, true, SOLID_SILHOUETTE_AUTO, true, true},
         {true, false, SOLID_SILHOUETTE_AUTO, true, false},
         {true, true, SOLID_SILHOUETTE_ON, true, false},
-        {true, true, SOLID_SILHOUETTE_AUTO, false, false},
+        {true, true, SOLID_SILHOUETTE_AUTO, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.facets << c.later << int(c.setting) << c.view);
@@ -314,6 +314,7 @@ TEST_F(SolidDisplayTest, ReadDisplaysLeaveFacetsAndAutomaticSilhouettesAsAsked) 
         EXPECT_EQ(cyl->FaceList && cyl->FaceList->GetFaceCount() > 0, c.facets);
         EXPECT_EQ(cyl->SilhouettesLater, c.waits);
         EXPECT_EQ(cyl->SilhouetteCurves.GetCount(), c.waits || !c.view ? 0 : 2);
+        gCurrentView = &view_;
         if (c.waits) {
             // A frame's drawing neither makes them nor takes them for made.
             cyl->DrawCurves(1, true);

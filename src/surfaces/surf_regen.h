@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 
 class ASurfClass;
 

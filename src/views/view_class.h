@@ -164,7 +164,7 @@ public:
     static void DrawView(ViewClass* view, int16_t mode, int16_t selectWindow,
                          int16_t sceneWireframe, EntData* entity);
 
-    // ---- overlays (defined with the view drawing, display/view_overlays.cpp) ----------------
+    // ---- overlays (defined with the view drawing, display/views/view_overlays.cpp) ----------------
     // The printer pages, the sheet and the paper of the current window's page set-up in a draw
     // mode; nothing while off-screen, without a page set-up or in a drawing view's own view.
     void DrawPageFrame(int16_t mode);

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimcmds/dim_tools_linear.h"
 #include "dimensions/dimen_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "input/message_line.h"
 #include "menus/popup_class.h"

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "dialogs/ent_edit_dlg.h"
-#include "dialogs/ent_edit_drafting_pages.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_drafting_pages.h"
 #include "drafting/hatch_class.h"
 #include "toolkit/tab_controls.h"
 

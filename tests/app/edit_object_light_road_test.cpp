@@ -12,10 +12,10 @@
 
 #include "app/edit_object_road_palette.h"
 #include "common/ui/program_road.h"
-#include "dialogs/ent_edit_dlg.h"
-#include "dialogs/ent_edit_light_page.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_light_page.h"
 #include "document/document.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_startup.h"
 #include "renderdata/light_class.h"

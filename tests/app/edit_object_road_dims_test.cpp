@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "dialogs/ent_edit_dim_pages.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dim_pages.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dimensions/dim_std_def.h"
 #include "dimensions/dimen_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "toolkit/tab_controls.h"
 

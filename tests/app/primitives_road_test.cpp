@@ -11,7 +11,7 @@
 #include "common/ui/program_road.h"
 #include "menus/popup_click.h"
 #include "model/gei_entity.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_regen.h"
 
 namespace zdtest {
 namespace {

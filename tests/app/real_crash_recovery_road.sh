@@ -5,7 +5,8 @@
 # the fault, and in the user's documents folder (the document was never saved) a
 # "CrashRecovery_<time>.zd" that the headless half opens with the two lines in it
 # (CrashRecoveryRoad.REAL_TheRealRunsRecoveryDocumentOpensWithItsEdit in test_app). The next
-# start names the report in a message box (grabbed) and in its log, and closes cleanly.
+# start names the report in a message box (grabbed) and in its log, then offers the snapshot
+# the fault left of the unsaved document (declined here: it goes), and closes cleanly.
 #   tests/app/real_crash_recovery_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_inch_per_pixel
@@ -38,9 +39,15 @@ real_sync
 real_grab "$OUT/next_start.png"
 X key Return
 real_wait_gone '^Crash report$'
+real_wait_window '^Zandor$'
+real_answer_box Escape
+real_wait_gone '^Zandor$'
 real_ready
 real_quit n
 next_log=$(find "$REAL_ENV" -name AppLog.log | head -1)
+grep -q "Kept changes found: .* of \"Untitled 1\"" "$next_log" ||
+    real_fail "the next start did not offer the snapshot"
+[[ -z "$(find "$REAL_ENV" -name 'recovery-*.zd')" ]] || real_fail "the declined snapshot stayed"
 grep -qF "ended on a fault last time. Its report is $report." "$next_log" ||
     real_fail "the next start did not tell the report in its log"
 grep -qF "The open document was saved as $recovery." "$next_log" ||

@@ -15,12 +15,12 @@
 #include "base/document_units.h"
 #include "common/ui/program_road.h"
 #include "dialogs/duplicate_dialogs.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/entry_bar.h"
 #include "model/gei_entity.h"
-#include "select/xform_rotate.h"
-#include "select/xform_scale.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_rotate.h"
+#include "select/xform/xform_scale.h"
+#include "select/xform/xform_tool.h"
 
 namespace zdtest {
 namespace {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "display/render_options.h"
-#include "display/silhouettes_later.h"
+#include "display/gl/silhouettes_later.h"
 #include "display/view_draw_fixture.h"
 #include "document/ent_list.h"
-#include "kernel/kernel_silhouette.h"
+#include "kernel/queries/kernel_silhouette.h"
 #include "model/gei_entity.h"
 #include "solids/solid_class.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "curves/curve_class.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "model/entity_wires.h"
 
 namespace zdtest {

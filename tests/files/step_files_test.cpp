@@ -526,6 +526,35 @@ TEST_F(StepFilesTest, FilterImportRepairsWhenAsked) {
     EXPECT_NEAR(Volume(Entities()[0]), 1.0, 1e-9);
 }
 
+// The repair's check of the bodies moves its own progress (text 4009) a share of the bodies at
+// a time, from none to all of them, before the items are converted.
+TEST_F(StepFilesTest, TheRepairCheckMovesItsProgress) {
+    const std::string path = BlocksFile("many.stp", 25);
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(PathOf("dialogs.ini"));
+    qenSTEPFilterC filter(&owner, &page, "*.STP, *.STEP");
+    ASSERT_EQ(filter.BuildOptionControls(1), 1);
+    ASSERT_EQ(filter.AutoRepair(), 1);
+    zdtest::RecordingProgress progress;
+    const FileSpec spec(path.c_str());
+    ASSERT_EQ(filter.Import(&spec), 1);
+    const std::string text = FILE_MessageText(4009);
+    std::vector<int> counts;
+    for (const std::string& s : progress.shown) {
+        if (s.rfind(text + " ", 0) != 0)
+            continue;
+        const std::string shown = s.substr(text.size() + 1);
+        EXPECT_EQ(shown.substr(shown.find('/') + 1), "25") << shown;
+        counts.push_back(std::stoi(shown.substr(0, shown.find('/'))));
+    }
+    ASSERT_GE(counts.size(), 3u);
+    EXPECT_EQ(counts.front(), 0);
+    EXPECT_EQ(counts.back(), 25);
+    for (size_t i = 1; i < counts.size(); ++i)
+        EXPECT_GT(counts[i], counts[i - 1]) << i;
+    EXPECT_EQ(Entities().size(), 25u);
+}
+
 // A solid of another program whose "closed" shell lacks a face: it passes the entity check (an
 // open shell is no error there), so the repair keeps it, and it becomes a kernel surface, not
 // a solid, with every face it has.

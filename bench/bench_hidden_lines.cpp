@@ -2,9 +2,27 @@
 // computation, every stretch made a curve) through an isometric view of a plate drilled with
 // holes (about 200 faces, and 400 holes) and of an assembly of 20 solids; the counters give the
 // curves made and the longest step of the computation that an abort cannot break into.
+// BM_HiddenLines_PlateViews/N sets the four views of a drawing (top, front, right, isometric)
+// of a plate of N x N holes beside Open CASCADE's own HLRBRep_Algo making the same views
+// (Update, Hide and the visible and hidden sharp, smooth and outline edges taken out with
+// HLRBRep_HLRToShape), in interleaved rounds on this thread: each view's time is the least over
+// the rounds, the ratios are ours over the peer's (the four views and the top view alone, least
+// and median of the rounds), and the curves the driver made are counted beside the peer's edges.
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_HLRToShape.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <gp_Ax2.hxx>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -15,6 +33,7 @@
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/queries/kernel_hlr_exact.h"
+#include "kernel/occ_body.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "solids/hidden_lines/hidden_line_view.h"
@@ -135,8 +154,109 @@ void BM_HiddenLines_Assembly20Solids(benchmark::State& state) {
     RunDriver(state, scene);
 }
 
+// ---- the four views of a drawing beside Open CASCADE's -------------------------------------
+
+struct PlateView {
+    const char* name;
+    Pt3D toEye;  // from the plate's middle
+    Pt3D up;
+};
+const std::array<PlateView, 4> kPlateViews = {{{"top", Pt3D(0, 0, 1000), Pt3D(0, 1, 0)},
+                                               {"front", Pt3D(0, -1000, 0), Pt3D(0, 0, 1)},
+                                               {"right", Pt3D(1000, 0, 0), Pt3D(0, 0, 1)},
+                                               {"iso", Pt3D(1000, -1000, 1000), Pt3D(0, 0, 1)}}};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Open CASCADE's hidden lines of one view: the edges a drawing shows.
+int64_t PeerView(const TopoDS_Shape& shape, const Pt3D& centre, const Pt3D& toEye) {
+    Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+    algo->Add(shape);
+    const gp_Ax2 frame(gp_Pnt(centre.x, centre.y, centre.z), gp_Dir(toEye.x, toEye.y, toEye.z));
+    algo->Projector(HLRAlgo_Projector(frame));
+    algo->Update();
+    algo->Hide();
+    HLRBRep_HLRToShape shapes(algo);
+    int64_t edges = 0;
+    for (const TopoDS_Shape& part :
+         {shapes.VCompound(), shapes.HCompound(), shapes.Rg1LineVCompound(),
+          shapes.Rg1LineHCompound(), shapes.OutLineVCompound(), shapes.OutLineHCompound()})
+        for (TopExp_Explorer e(part, TopAbs_EDGE); !part.IsNull() && e.More(); e.Next())
+            ++edges;
+    return edges;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2]
+                                          : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
+void BM_HiddenLines_PlateViews(benchmark::State& state) {
+    GEI_StartKernel();
+    const int n = static_cast<int>(state.range(0));
+    Scene scene({DrilledPlate(n)});
+    const Pt3D centre = scene.reference;
+    const TopoDS_Shape shape = scene.bodiesForKernel[0]->Shape();
+    const int rounds = n >= 30 ? 2 : 3;
+    std::array<double, 4> oursBest, peerBest;
+    oursBest.fill(1e30);
+    peerBest.fill(1e30);
+    std::vector<double> ratios, topRatios;
+    std::array<int64_t, 4> curves{}, peerEdges{};
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            double ours = 0.0, peer = 0.0;
+            std::array<double, 4> oursView{}, peerView{};
+            for (size_t v = 0; v < kPlateViews.size(); ++v) {
+                const PlateView& pv = kPlateViews[v];
+                scene.view.SetCamera(centre + pv.toEye, centre, pv.up);
+                auto start = std::chrono::steady_clock::now();
+                qenList results;
+                if (ComputeHiddenLineView(&scene.view, 0.5, 0, &scene.sources, &results, kPens) != 1) {
+                    state.SkipWithError("the hidden lines failed");
+                    return;
+                }
+                oursView[v] = SecondsSince(start);
+                curves[v] = results.GetCount();
+                for (int32_t i = 0; i < results.GetCount(); ++i)
+                    delete static_cast<EntData*>(results.GetItem(i));
+                start = std::chrono::steady_clock::now();
+                peerEdges[v] = PeerView(shape, centre, pv.toEye);
+                peerView[v] = SecondsSince(start);
+                oursBest[v] = std::min(oursBest[v], oursView[v]);
+                peerBest[v] = std::min(peerBest[v], peerView[v]);
+                ours += oursView[v];
+                peer += peerView[v];
+            }
+            ratios.push_back(ours / peer);
+            topRatios.push_back(oursView[0] / peerView[0]);
+        }
+    }
+    double ours = 0.0, peer = 0.0;
+    for (size_t v = 0; v < kPlateViews.size(); ++v) {
+        const std::string name = kPlateViews[v].name;
+        state.counters[name + "_s"] = oursBest[v];
+        state.counters[name + "_peer_s"] = peerBest[v];
+        state.counters[name + "_curves"] = static_cast<double>(curves[v]);
+        state.counters[name + "_peer_edges"] = static_cast<double>(peerEdges[v]);
+        ours += oursBest[v];
+        peer += peerBest[v];
+    }
+    state.counters["holes"] = n * n;
+    state.counters["views_s"] = ours;
+    state.counters["views_peer_s"] = peer;
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = Median(ratios);
+    state.counters["top_ratio_min"] = *std::min_element(topRatios.begin(), topRatios.end());
+    state.counters["top_ratio_median"] = Median(topRatios);
+}
+
 } // namespace
 
+BENCHMARK(BM_HiddenLines_PlateViews)->Arg(10)->Arg(20)->Arg(39)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_HiddenLines_Plate200Faces)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HiddenLines_Plate200Faces_KernelOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HiddenLines_Plate400Holes)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -6,8 +6,10 @@
 // and beside the document (OUT.brep) the same bodies with those triangles in Open CASCADE's own
 // form, so that a comparison program shows the very same triangles.
 // SCALE (default 1) enlarges the whole model: the open check fills the window's first view with
-// it, since the document keeps no view of its own.
-//   zd_bench_model spheres|sphere|lumps|mixed|surface COUNT QUALITY OUT.zd [SCALE]
+// it, since the document keeps no view of its own. With "bare" after it the document keeps the
+// bodies only, without their facets (the reader makes them, as for a document another
+// program's bodies came into); the BREP file keeps its triangles all the same.
+//   zd_bench_model spheres|sphere|lumps|mixed|surface COUNT QUALITY OUT.zd [SCALE [bare]]
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
@@ -46,20 +48,21 @@ struct QuietAlerts : AlertSink {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|lumps|mixed|surface COUNT QUALITY OUT.zd [SCALE]\n");
+    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|lumps|mixed|surface COUNT QUALITY OUT.zd [SCALE [bare]]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5 && argc != 6)
+    if (argc < 5 || argc > 7 || (argc == 7 && std::strcmp(argv[6], "bare") != 0))
         return Usage();
+    const bool bare = argc == 7;
     const std::string kind = argv[1];
     const int count = std::atoi(argv[2]);
     const int quality = std::atoi(argv[3]);
     const char* out = argv[4];
-    const double k = argc == 6 ? std::atof(argv[5]) : 1.0;
+    const double k = argc >= 6 ? std::atof(argv[5]) : 1.0;
     if (count < 1 || count > 100000 || quality < 0 || quality > 5 || !(k > 0.0 && k <= 1000.0) ||
         (kind != "spheres" && kind != "sphere" && kind != "lumps" && kind != "mixed" &&
          kind != "surface"))
@@ -157,6 +160,8 @@ int main(int argc, char** argv) {
         for (int32_t f = 0; solid->FaceList && f < solid->FaceList->GetFaceCount(); ++f)
             if (solid->FaceList->GetFacetsAt(f))
                 triangles += solid->FaceList->GetFacetCountAt(f);
+        if (bare)
+            solid->ClearFacets();
     }
     DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, out, nullptr, 1);
     const bool written = s && FILE_WriteDocument(nullptr, 0, s, STRM_BINARY_DOCUMENT) != 0 &&

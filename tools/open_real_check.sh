@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The open check of the real program under Xvfb: a document of COUNT solids (blocks, cylinders,
-# spheres and cones in turn, zd_bench_model's "mixed" kind, with their bodies and facets stored)
-# is opened from the command line onto
+# spheres and cones in turn, zd_bench_model's "mixed" kind, with their bodies and no facets
+# stored, as FreeCAD's document stores none) is opened from the command line onto
 # a shaded window, and the time from launch to the moment the window's final picture first
 # appears (zd_frame_watch over the middle of the model window) is set beside the same launch of
 # FreeCAD with a document of the same bodies (one Part feature a solid, saved by FreeCAD itself
-# with its camera fitted and the Part workbench to start in). Both programs run alternately on
+# with its camera fitted, the Part workbench to start in and no splash). Both programs run alternately on
 # one X server; each is started once beforehand so that both find their settings made and
 # their files in the disk cache. Prints every run, the least and the median of each program and
 # of the ratio (ours / FreeCAD), and each program's resident memory (VmRSS, VmHWM) at the end of
@@ -25,8 +25,10 @@ command -v freecad >/dev/null && command -v freecadcmd >/dev/null || {
     exit 2
 }
 # Eight times the model's own size fills the window's first view (the document keeps no view).
-read -r _ SOLIDS _ TRIANGLES _ _ < <("$BUILD/zd_bench_model" mixed "$COUNT" 0 "$R/model.zd" 8)
+read -r _ SOLIDS _ TRIANGLES _ _ < <("$BUILD/zd_bench_model" mixed "$COUNT" 0 "$R/model.zd" 8 bare)
 echo "model: $SOLIDS solids, $TRIANGLES triangles in the program's faceting"
+echo "compared: both documents without stored facets; FreeCAD started with its splash off" \
+    "(as ours shows none on a command-line open); the time to the window's final picture"
 real_xvfb "${WIDTH}x${HEIGHT}x24"
 FC_HOME="$R/freecad-home"
 mkdir -p "$FC_HOME"
@@ -52,8 +54,10 @@ for o in doc.Objects:
 FreeCADGui.activeDocument().activeView().viewIsometric()
 FreeCADGui.SendMsgToActiveView("ViewFit")
 doc.save()
-FreeCAD.ParamGet("User parameter:BaseApp/Preferences/General").SetString(
-    "AutoloadModule", "PartWorkbench")
+general = FreeCAD.ParamGet("User parameter:BaseApp/Preferences/General")
+general.SetString("AutoloadModule", "PartWorkbench")
+# Started without its splash, as the program opens a document from the command line.
+general.SetBool("ShowSplasher", False)
 FreeCAD.saveParameter()
 os._exit(0)
 PY

@@ -7,10 +7,13 @@
 # during a drag (but the redraw after it) whose picture differs from the frame before, a change
 # of the screen's picture within one frame time after it, and prints the frames per second of
 # the drags; each late frame gets a line saying when the program sent it to the X server and
-# when the watcher saw the change. Open CASCADE's own viewer (zd_v3d_orbit) then turns the same
-# bodies with the very triangles the program shows (zd_bench_model's BREP file keeps them) in a
-# window of the same size on the same X server, and the ratio of the two is printed (min /
-# median over the drags and seconds).
+# when the watcher saw the change. Open CASCADE's own viewer (zd_v3d_orbit) turns the same
+# bodies in a window of the same size on the same X server, two ways: like for like, between
+# the program's drags (interleaved rounds), with the bodies meshed as the program meshes the
+# coarse triangles its moving frames draw (the deflection and angle its frame log notes), so
+# that both draw as many triangles; and at the end with the very triangles the program's still
+# frame shows (zd_bench_model's BREP file keeps them). The triangles each draws a frame are
+# printed beside the ratios (min / median over the rounds and seconds).
 #   tools/orbit_real_check.sh [build folder] [spheres|sphere] [count] [quality]
 # With ZD_ORBIT_PERF set, perf records the program's threads during the drags into that file.
 # With ZD_ORBIT_KEEP naming a folder, the evidence is copied there before the temporary folder
@@ -69,6 +72,15 @@ for drag in $(seq 1 "${ZD_ORBIT_DRAGS:-10}"); do
     xdotool "${steps[@]}"
     wait "$WATCH"
     xdotool key Escape; sleep 0.5
+    # The round of the viewer on as many triangles, from the second drag on (the first makes
+    # the coarse meshes while it draws).
+    coarse=$(grep '^coarse ' "$ZD_FRAME_LOG" | tail -n 1 || true)
+    if (( drag > 1 )) && [[ -n "$coarse" ]]; then
+        read -r _ _ C_DEFLECTION C_ANGLE <<<"$coarse"
+        "$BUILD/zd_v3d_orbit" "$R/model.zd.brep" "$C_DEFLECTION" "$C_ANGLE" "$WIDTH" "$HEIGHT" 3 \
+            remesh | tail -n 1 | sed "s/^/round $drag /" >>"$R/v3d-rounds.txt"
+        sleep 1  # the program's window drawn again where the viewer's was
+    fi
 done
 if [[ -n "$PERF" ]]; then
     kill -INT "$PERF" 2>/dev/null || true
@@ -96,8 +108,9 @@ folder = sys.argv[1]
 frames, presents, last_hash = [], [], None
 for l in open(folder + "/frames.txt"):
     if l.startswith("frame "):
-        _, t, h = l.split()
-        frames.append((int(t), h != last_hash))
+        fields = l.split()
+        t, h = fields[1], fields[2]
+        frames.append((int(t), h != last_hash, int(fields[3]) if len(fields) > 3 else 0))
         last_hash = h
     elif l.startswith("present "):
         presents.append(int(l.split()[1]))
@@ -105,6 +118,8 @@ def after(times, t):
     return next((f"{(x - t) / 1000:.1f}" for x in times if x >= t), "none")
 late_total = drawn_total = same_total = sent_late = 0
 fps = []
+per_drag = {}
+moving_triangles = []
 # In the order of the drags (watch-10 after watch-9).
 for name in sorted(glob.glob(folder + "/watch-*.txt"),
                    key=lambda n: int(n.rsplit("-", 1)[1].split(".")[0])):
@@ -115,7 +130,11 @@ for name in sorted(glob.glob(folder + "/watch-*.txt"),
     seen = [[int(x) for x in l.split()] for l in lines[1:]]
     changes = [c[0] for c in seen]
     earliest = {c[0]: c[1] for c in seen}
-    drawn = [(f, new) for f, new in frames if start <= f <= end]
+    drawn = [(f, new) for f, new, _ in frames if start <= f <= end]
+    # The triangles of the moving frames (not the redraw after the drag).
+    moving_triangles.extend(n for f, _, n in frames if start <= f <= end)
+    if moving_triangles and drawn:
+        moving_triangles.pop()
     if len(drawn) < 2:
         print(f"drag {drag}: {len(drawn)} frames drawn")
         continue
@@ -145,10 +164,16 @@ for name in sorted(glob.glob(folder + "/watch-*.txt"),
     late_total += late
     drawn_total += len(drawn)
     fps.append((len(drawn) - 1) / ((drawn[-1][0] - drawn[0][0]) / 1e6))
+    per_drag[drag] = fps[-1]
     print(f"drag {drag}: {len(drawn)} frames ({same} as the one before), frame time "
           f"{frame_time / 1000:.1f} ms, {len(changes)} screen changes, {late} frames not shown "
           f"within a frame time")
 fps.sort()
+with open(folder + "/drags.txt", "w") as out:
+    for drag, f in sorted(per_drag.items()):
+        out.write(f"{drag} {f:.3f}\n")
+tri = sorted(moving_triangles) or [0]
+print(f"ours triangles a moving frame: min {tri[0]} median {int(statistics.median(tri))}")
 print(f"ours fps_min {fps[0]:.2f} fps_median {statistics.median(fps):.2f} "
       f"frames {drawn_total} late {late_total} unchanged {same_total} "
       f"sent_late {sent_late}")
@@ -156,12 +181,33 @@ PY
 cat "$R/ours.txt"
 read -r _ V3D_TRIANGLES _ V3D_MIN _ V3D_MEDIAN < <("$BUILD/zd_v3d_orbit" "$R/model.zd.brep" \
     "$DEFLECTION" "$ANGLE" "$WIDTH" "$HEIGHT" 10 | tail -n 1 | cut -d' ' -f2-)
-echo "v3d: $V3D_TRIANGLES triangles, fps_min $V3D_MIN fps_median $V3D_MEDIAN"
+echo "v3d on the still frame's triangles: $V3D_TRIANGLES triangles, fps_min $V3D_MIN fps_median $V3D_MEDIAN"
+# Like for like: each drag beside the viewer's round after it on the coarse triangles.
+python3 - "$R/drags.txt" "$R/v3d-rounds.txt" <<'PY' || true
+import statistics, sys
+ours = dict(l.split() for l in open(sys.argv[1]))
+rounds = [l.split() for l in open(sys.argv[2])] if __import__("os").path.exists(sys.argv[2]) else []
+ratios, tris = [], []
+for r in rounds:
+    # "round N v3d triangles T fps_min A fps_median B"
+    drag, triangles, median = r[1], int(r[4]), float(r[8])
+    tris.append(triangles)
+    if drag in ours and median > 0:
+        ratios.append(float(ours[drag]) / median)
+if ratios:
+    ratios.sort()
+    print(f"v3d on the coarse triangles (as many as ours draws moving): {statistics.median(tris):.0f} "
+          f"triangles, {len(ratios)} interleaved rounds")
+    print(f"ratio like for like (ours / v3d, same triangles): min {ratios[0]:.2f} "
+          f"median {statistics.median(ratios):.2f}")
+else:
+    print("v3d on the coarse triangles: no round (the program noted no coarse meshes)")
+PY
 python3 - "$R/ours.txt" "$V3D_MIN" "$V3D_MEDIAN" <<'PY'
 import sys
 last = open(sys.argv[1]).read().strip().splitlines()[-1].split()
 ours_min, ours_median, late = float(last[2]), float(last[4]), int(last[8])
-print(f"ratio (ours / v3d): min {ours_min / float(sys.argv[2]):.2f} "
+print(f"ratio (ours moving / v3d on the still triangles): min {ours_min / float(sys.argv[2]):.2f} "
       f"median {ours_median / float(sys.argv[3]):.2f}")
 sys.exit(1 if late else 0)
 PY

@@ -3,8 +3,10 @@
 // program's document (the BREP file zd_bench_model writes beside it, with the program's own
 // triangles; bodies without triangles are meshed with the deflection and angle given), in a
 // window of the same size on the same X server. Prints the triangles shown and the least and
-// the median frames per second of the seconds of turning.
-//   zd_v3d_orbit BODIES.brep DEFLECTION ANGLE WIDTH HEIGHT SECONDS
+// the median frames per second of the seconds of turning. With "remesh" every body drops the
+// triangles it came with and is meshed with the deflection and angle given (as the program
+// meshes the coarse triangles of its moving frames), so that both draw as many triangles.
+//   zd_v3d_orbit BODIES.brep DEFLECTION ANGLE WIDTH HEIGHT SECONDS [remesh]
 #include <AIS_InteractiveContext.hxx>
 #include <AIS_Shape.hxx>
 #include <Aspect_DisplayConnection.hxx>
@@ -26,12 +28,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc != 7) {
-        std::fprintf(stderr,
-                     "usage: zd_v3d_orbit BODIES.brep DEFLECTION ANGLE WIDTH HEIGHT SECONDS\n");
+    const bool remesh = argc == 8 && std::strcmp(argv[7], "remesh") == 0;
+    if (argc != 7 && !remesh) {
+        std::fprintf(stderr, "usage: zd_v3d_orbit BODIES.brep DEFLECTION ANGLE WIDTH HEIGHT "
+                             "SECONDS [remesh]\n");
         return 2;
     }
     const double deflection = std::atof(argv[2]);
@@ -62,6 +66,8 @@ int main(int argc, char** argv) {
     long long triangles = 0;
     for (TopoDS_Iterator it(bodies); it.More(); it.Next()) {
         const TopoDS_Shape& shape = it.Value();
+        if (remesh)
+            BRepTools::Clean(shape);
         bool meshed = true;
         for (TopExp_Explorer f(shape, TopAbs_FACE); meshed && f.More(); f.Next()) {
             TopLoc_Location loc;

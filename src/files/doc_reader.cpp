@@ -67,6 +67,7 @@
 #include "files/file_progress.h"
 #include "files/link_storage.h"
 #include "files/open_events.h"
+#include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "model/entity_facets.h"
 #include "renderdata/light_class.h"
@@ -457,12 +458,15 @@ void FILE_PrepareReadEntities(EntData* last) {
     const auto shown = [](EntData* e) {
         return e->IsDisplayable() || e->IsType(QEN_TEXT) || e->IsType(QEN_POINT);
     };
-    // The meshes of the bodies read first, made several at a time; then the bodies the
-    // document stored only as their definition are rebuilt (and meshed one by one); then every
-    // display in document order, which finds the meshes made.
+    // A display that shows facets gets them with the open; otherwise a solid is faceted when
+    // something first asks for its facets.
+    const bool facets = OpenEvts().ShowsFacets();
+    // The bodies the document stored only as their definition are rebuilt first; then the
+    // meshes of all the bodies are made several at a time; then every display in document
+    // order, which finds the meshes made.
     std::vector<FacetJob> meshes;
     const auto queueMesh = [&](SolidClass* solid) {
-        if (!solid->Body || solid->FacetsStale == 0 || !shown(solid))
+        if (!facets || !solid->Body || solid->FacetsStale == 0 || !shown(solid))
             return;
         FacetJob job;
         job.entity = solid;
@@ -471,35 +475,45 @@ void FILE_PrepareReadEntities(EntData* last) {
         job.fullTolerance = refine != 0;
         meshes.push_back(job);
     };
+    // The rebuilds make the bodies only: their displays come with the others below.
+    for (EntData* e : read) {
+        auto* solid = dynamic_cast<SolidClass*>(e);
+        if (solid && !skipped(e) && solid->FeatureState != SOLID_FEATURE_FAILED && !solid->Body &&
+            solid->RebuildGuard == SOLID_GUARD_IDLE && solid->GetKind() != SOLID_KIND_SPLIT &&
+            solid->GetKind() != SOLID_KIND_SKETCH && gRunState.regenAllowed)
+            solid->Regenerate();
+    }
+    std::vector<BodyData*> bodies;
     for (EntData* e : read)
-        if (auto* solid = dynamic_cast<SolidClass*>(e); solid && !skipped(e))
+        if (auto* solid = dynamic_cast<SolidClass*>(e); solid && !skipped(e)) {
             queueMesh(solid);
+            if (solid->Body && shown(solid))
+                bodies.push_back(solid->Body);
+        }
     GEI_PremeshEntities(meshes);
-    // Bringing a solid up to date draws its display as well (edge curves, facets, extents);
-    // those solids are not drawn a second time below.
+    // Without facets a solid's box is its body's: measured several at a time.
+    if (!facets)
+        KernelMeasureBodies(bodies);
+    // A solid whose display a rebuild above made already (one that another's rebuild brought
+    // up to date) is not drawn a second time below.
     std::unordered_set<const EntData*> displayed;
     int32_t done = 0;
     for (EntData* e : read) {
         ReadProgressStep(1, done++);
         auto* solid = dynamic_cast<SolidClass*>(e);
-        if (solid && !skipped(e) && solid->FeatureState != SOLID_FEATURE_FAILED) {
-            const bool before = solid->RebuildGuard == SOLID_GUARD_DISPLAY_BUILT;
-            solid->EnsureBody();
-            if (!before && solid->RebuildGuard == SOLID_GUARD_DISPLAY_BUILT)
-                displayed.insert(solid);
-        }
+        if (solid && !skipped(e) && solid->RebuildGuard == SOLID_GUARD_DISPLAY_BUILT)
+            displayed.insert(solid);
     }
-    // The silhouettes the displays below make for the current view, several at a time.
-    std::vector<EntData*> displays;
-    for (EntData* e : read)
-        if (!skipped(e) && shown(e) && displayed.count(e) == 0)
-            displays.push_back(e);
-    const SolidSilhouettesAhead silhouettes(displays, true);
+    // The solids' silhouettes for the current view are left to the background: the first
+    // frame shows their faces and edges, and the open waits for none of them.
     for (EntData* e : read) {
         if (skipped(e))
             continue;
         if (shown(e) && displayed.count(e) == 0) {
-            e->Tessellate(1, 0, 0);
+            if (auto* solid = dynamic_cast<SolidClass*>(e))
+                solid->BuildReadDisplay(facets, true);
+            else
+                e->Tessellate(1, 0, 0);
             e->UpdateExtents(17);
             DocEvents().EntityRebuilt(e);
         }

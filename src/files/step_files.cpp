@@ -228,25 +228,43 @@ SolidClass* NewClosedSolid(BodyData* body) {
     return solid;
 }
 
-// The solids' meshes made several at a time, then each solid's facets and extents.
+// The solids' meshes made several at a time, then each solid's facets and extents,
+// a tenth of them at a time when a progress is given: it advances (text 822) from done to
+// done + the solids' count of its total.
 // The document hears of each only when it holds them (inDocument).
-void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true) {
-    std::vector<FacetJob> jobs;
-    jobs.reserve(solids.size());
-    for (SolidClass* solid : solids) {
-        FacetJob job;
-        job.entity = solid;
-        int16_t refine = 0;
-        GetFacetParams(solid, &job.params, &refine);
-        job.fullTolerance = refine != 0;
-        jobs.push_back(job);
-    }
-    GEI_PremeshEntities(jobs);
-    for (SolidClass* solid : solids) {
-        solid->Tessellate(1, 0, 0);
-        solid->UpdateExtents(17);
-        if (inDocument)
-            DocEvents().EntityRebuilt(solid);
+struct FinishProgress {
+    int32_t done = 0;
+    int32_t total = 0;
+};
+
+void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true,
+                  const FinishProgress* progress = nullptr) {
+    const size_t n = solids.size();
+    const size_t chunk = progress && n >= 10 ? (n + 9) / 10 : std::max<size_t>(n, 1);
+    const std::string text = progress ? Text(822) : std::string();
+    for (size_t first = 0; first < n; first += chunk) {
+        const size_t last = std::min(n, first + chunk);
+        std::vector<FacetJob> jobs;
+        jobs.reserve(last - first);
+        for (size_t i = first; i < last; ++i) {
+            FacetJob job;
+            job.entity = solids[i];
+            int16_t refine = 0;
+            GetFacetParams(solids[i], &job.params, &refine);
+            job.fullTolerance = refine != 0;
+            jobs.push_back(job);
+        }
+        GEI_PremeshEntities(jobs);
+        for (size_t i = first; i < last; ++i) {
+            SolidClass* solid = solids[i];
+            solid->Tessellate(1, 0, 0);
+            solid->UpdateExtents(17);
+            if (inDocument)
+                DocEvents().EntityRebuilt(solid);
+        }
+        if (progress)
+            Progress().Show(kCounted, text.c_str(), progress->total, 1,
+                            progress->done + static_cast<int32_t>(last));
     }
 }
 
@@ -401,10 +419,15 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         return 0;
     }
     const int32_t n = static_cast<int32_t>(items.size());
-    const int32_t step = n >= 10 ? n / 10 : 1;
-    const int32_t total = n > 4 ? n : 5;
+    int32_t bodyCount = 0;
+    for (const ExchangeItem& item : items)
+        bodyCount += item.kind == ExchangeKind::Body;
+    // The items converted, then the solids meshed: both advance the one progress.
+    const int32_t total = std::max(n + bodyCount, 5);
+    const int32_t step = total >= 20 ? total / 20 : 1;
     const std::string text = Text(822);
     // The repair checks every body first, several at a time, and heals only those that fail.
+    // The bodies are checked a share at a time, so that the progress moves between the shares.
     std::vector<BodyMeasure> measures;
     int32_t keptAsRead = 0;
     if (repair) {
@@ -412,8 +435,21 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         for (const ExchangeItem& item : items)
             bodies.push_back(item.kind == ExchangeKind::Body ? item.body : nullptr);
         const std::string checking = Text(4009);
-        Progress().Show(kCounted, checking.c_str(), 5, 5, 5);
-        measures = KernelMeasureBodies(bodies, selfInterference, false);
+        const size_t count = bodies.size();
+        const size_t share = std::max<size_t>(8, (count + 19) / 20);
+        const int32_t checkTotal = std::max(static_cast<int32_t>(count), 1);
+        Progress().Show(kCounted, checking.c_str(), checkTotal, 1, 0);
+        measures.reserve(count);
+        for (size_t from = 0; from < count; from += share) {
+            const size_t to = std::min(count, from + share);
+            const std::vector<const BodyData*> some(bodies.begin() + static_cast<ptrdiff_t>(from),
+                                                    bodies.begin() + static_cast<ptrdiff_t>(to));
+            std::vector<BodyMeasure> measured =
+                KernelMeasureBodies(some, selfInterference, false);
+            measured.resize(some.size());
+            measures.insert(measures.end(), measured.begin(), measured.end());
+            Progress().Show(kCounted, checking.c_str(), checkTotal, 1, static_cast<int32_t>(to));
+        }
     }
     std::vector<SolidClass*> solids;  // faceted together once every item is in
     for (int32_t i = 0; i < n; ++i) {
@@ -440,7 +476,10 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         if (deferred)
             solids.push_back(deferred);
     }
-    FinishSolids(solids);
+    FinishProgress finishing;
+    finishing.done = n;
+    finishing.total = total;
+    FinishSolids(solids, true, &finishing);
     Progress().End(kCounted);
     ExchangeItems_Free(items);
     if (keptAsRead > 0)

@@ -35,14 +35,18 @@
 #include <gp_GTrsf.hxx>
 #include <gp_Trsf.hxx>
 
+#include <array>
 #include <cmath>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
 #include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
+#include "kernel/parallel_for.h"
 #include "kernel/occ_geom.h"
 #include "kernel/occ_range.h"
 #include "kernel/parallel_for.h"
@@ -736,22 +740,61 @@ BodyData* KernelFaceSheet(BodyData* body, int32_t index) {
 
 // ---- simple queries -----------------------------------------------------------------------
 
+namespace {
+
+// The tight box of the shape into the body's record.
+void KeepTightBox(const BodyData& body, const Bnd_Box& box) {
+    body.tightBoxVoid = box.IsVoid();
+    if (!body.tightBoxVoid) {
+        std::array<double, 6>& b = body.tightBox;
+        box.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+    }
+    body.tightBoxKnown = true;
+}
+
+}  // namespace
+
 int16_t KernelBodyBox(const BodyData* body, Pt3D* low, Pt3D* high) {
     if (body == nullptr || body->Shape().IsNull())
         return 0;
-    Bnd_Box box;
-    if (!KernelTry("KernelBodyBox",
-                   [&]() { BRepBndLib::AddOptimal(body->Shape(), box, Standard_False,
-                                                  Standard_False); }) ||
-        box.IsVoid())
+    if (!body->tightBoxKnown) {
+        Bnd_Box box;
+        if (!KernelTry("KernelBodyBox", [&]() {
+                BRepBndLib::AddOptimal(body->Shape(), box, Standard_False, Standard_False);
+            }))
+            return 0;
+        KeepTightBox(*body, box);
+    }
+    if (body->tightBoxVoid)
         return 0;
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
+    const std::array<double, 6>& b = body->tightBox;
     if (low)
-        low->Set(x0, y0, z0);
+        low->Set(b[0], b[1], b[2]);
     if (high)
-        high->Set(x1, y1, z1);
+        high->Set(b[3], b[4], b[5]);
     return 1;
+}
+
+
+void KernelMeasureBodies(const std::vector<BodyData*>& bodies) {
+    std::vector<const BodyData*> unmeasured;
+    std::unordered_set<const BodyData*> seen;
+    for (const BodyData* body : bodies)
+        if (body && !body->Shape().IsNull() && !body->tightBoxKnown && seen.insert(body).second)
+            unmeasured.push_back(body);
+    if (unmeasured.size() < 2)
+        return;  // measured when first asked
+    KernelParallelFor(static_cast<int>(unmeasured.size()), [&unmeasured](int i) {
+        const BodyData& body = *unmeasured[static_cast<size_t>(i)];
+        try {
+            OCC_CATCH_SIGNALS
+            Bnd_Box box;
+            BRepBndLib::AddOptimal(body.Shape(), box, Standard_False, Standard_False);
+            KeepTightBox(body, box);
+        } catch (...) {
+            // left unmeasured: the body's own call measures it and reports the failure
+        }
+    });
 }
 
 Matrix3D KernelBodyTransform(const BodyData* body) {

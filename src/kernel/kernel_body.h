@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "kernel/kernel_types.h"
 #include "math/matrix3d.h"
@@ -110,7 +111,15 @@ BodyData* KernelFaceSheet(BodyData* body, int32_t index);
 
 // ---- simple queries ---------------------------------------------------------------------
 // The axis-aligned box of the body in world space (tight, from the geometry). 0 when empty.
+// Measured once and kept with the body until its shape changes.
 int16_t KernelBodyBox(const BodyData* body, Pt3D* low, Pt3D* high);
+// Measures the tight boxes of the bodies not yet measured several bodies at a time (on worker
+// threads, which read the bodies only), so that the KernelBodyBox calls that follow find them.
+void KernelMeasureBodies(const std::vector<BodyData*>& bodies);
+// The diagonal of the body's plain box (from its geometry, not tight: a size to mesh and
+// tessellate by, much cheaper than the tight box on curved bodies); kept with the body. 1 for
+// an empty body.
+double KernelBodySize(const BodyData* body);
 // The body transform (the placement of the shape) as a program matrix; identity when none.
 Matrix3D KernelBodyTransform(const BodyData* body);
 // Whether the kernel entity is a body (anything but a lone edge, which curves hold).

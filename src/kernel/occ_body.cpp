@@ -40,6 +40,8 @@ void BodyData::SetShape(const TopoDS_Shape& shape) {
     meshed = false;
     readyFacets.reset();
     edgeFaces.reset();
+    meshSizeDiagonal = -1.0;
+    tightBoxKnown = false;
     if (shape_.IsNull())
         return;
     MapSubShapes(shape_, faces_, edges_, vertices_);
@@ -53,6 +55,8 @@ bool BodyData::AppendToCompound(const TopoDS_Shape& part) {
     meshed = false;
     readyFacets.reset();
     edgeFaces.reset();
+    meshSizeDiagonal = -1.0;
+    tightBoxKnown = false;
     MapSubShapes(part, faces_, edges_, vertices_);
     return true;
 }

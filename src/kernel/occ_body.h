@@ -80,6 +80,14 @@ struct BodyData {
     // The facets of that triangulation read out in advance (by the parallel meshing), for the
     // next faceting of the body to take; null when there are none.
     std::shared_ptr<const KernelReadyFacets> readyFacets;
+    // The shape's tight box once measured (KernelBodyBox): whether it is, whether it is void,
+    // and its low and high corners; dropped with the maps.
+    mutable bool tightBoxKnown = false;
+    mutable bool tightBoxVoid = false;
+    mutable std::array<double, 6> tightBox{};
+    // The diagonal of the shape's plain box (BRepBndLib::Add from its geometry, not the tight
+    // one): the mesh size is a share of it. Negative until first asked; dropped with the maps.
+    mutable double meshSizeDiagonal = -1.0;
     // The places (1-based, 0 for none) of the first two faces around each edge, by edge place
     // less one; made when first asked for and dropped with the maps. Null until then.
     std::shared_ptr<const std::vector<std::array<int32_t, 2>>> edgeFaces;

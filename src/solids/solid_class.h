@@ -109,6 +109,11 @@ public:
     // Display, extents, picking and faceting (solid_display.cpp).
     void SetDisplayQuality(int16_t q) override;
     int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;
+    // The display of a solid just read: its edge and isoline curves, its facets only when asked
+    // (a display that shows none facets it when it first draws it), and, with silhouettesLater
+    // and the automatic setting, no silhouettes: they are left to the background for the view
+    // that shows the solid (SilhouettesLater), the frames drawing it without them meanwhile.
+    int16_t BuildReadDisplay(bool facets, bool silhouettesLater);
     void UpdateExtents(int16_t flags) override;
     void GetExtents(int16_t mode, Pt3D* min, Pt3D* max) override;
     int16_t HitTest(SelFilter* filter, const double* pickBox, SelHit* hit) override;
@@ -324,6 +329,9 @@ public:
     uint8_t Reversed = 0;                 // normals reversed: the faceter negates them
     uint8_t SilhouetteMode = SOLID_SILHOUETTE_AUTO;  // silhouette setting (+100 refine mark)
     uint8_t FacetsStale = 1;              // facet state: 1 stale, 0 current, 2 and 3 special
+    // Not stored: the silhouettes for the current view are made in the background (the frames
+    // neither make them nor wait for them); cleared when they are made.
+    bool SilhouettesLater = false;
     int16_t IsoU = 0, IsoV = 0;           // isolines per face
     qenList EdgeCurves;                   // curve entities of the body's edges (owned)
     qenList EdgeIds{static_cast<int32_t>(sizeof(int32_t)), 10};  // body's edge ids, body order
@@ -353,6 +361,9 @@ public:
     qenList EdgeRecords{static_cast<int32_t>(sizeof(SolidEdgeRecord)), 10};
 
 private:
+    // Tessellate's work: the display curves (only the silhouettes for the silhouettes-only
+    // mode), the silhouettes only with silhouettesNow, the facets only with facets.
+    int16_t BuildDisplay(int16_t q, bool facets, bool silhouettesNow);
     // The ids of the edges and faces the feature made, apart from the solid: made at the first
     // refill or copy of them.
     struct FeatureMadeIds {

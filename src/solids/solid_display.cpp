@@ -21,6 +21,7 @@
 #include "document/shaded_draw.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
+#include "kernel/kernel_body.h"
 #include "kernel/queries/kernel_silhouette.h"
 #include "math/matrix3d.h"
 #include "model/display_curves.h"
@@ -282,6 +283,22 @@ bool SolidClass::Facet() {
 }
 
 int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
+    return BuildDisplay(q, q != kSilhouettesOnly, true);
+}
+
+int16_t SolidClass::BuildReadDisplay(bool facets, bool silhouettesLater) {
+    const bool later = silhouettesLater && GetSilhouette() == SOLID_SILHOUETTE_AUTO;
+    const int16_t shown = BuildDisplay(1, facets, !later);
+    if (later && Body && (EdgeCurves.GetCount() > 0 || IsoCurves.GetCount() > 0)) {
+        SilhouettesLater = true;
+        // None made for any view: the refresh once they come makes them for the view then.
+        SilhouetteView = UINT8_MAX;
+        SilhouetteCamera = SolidSilhouetteCamera();
+    }
+    return shown;
+}
+
+int16_t SolidClass::BuildDisplay(int16_t q, bool facets, bool silhouettesNow) {
     if (!gRunState.regenAllowed)
         return 0;
     RebuildGuard = SOLID_GUARD_DISPLAY_BUILT;
@@ -289,16 +306,13 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
         Regenerate();
     if (!Body)
         return 0;
-    Pt3D lo, hi;
-    if (Extents && Extents->modelMin.x <= Extents->modelMax.x) {
-        lo = Extents->modelMin;
-        hi = Extents->modelMax;
-    } else {
-        lo = Pt3D(ENT_EMPTY_BOX, ENT_EMPTY_BOX, ENT_EMPTY_BOX);
-        hi = Pt3D(-ENT_EMPTY_BOX, -ENT_EMPTY_BOX, -ENT_EMPTY_BOX);
-        GEI_GetBoundingBox(this, 0, &lo, &hi);
-    }
-    double size = lo.x <= hi.x ? Pt3DSubtract(&hi, &lo).Length() : 0.0;
+    // The size the display curves are tessellated by: the extents' diagonal, else the body's
+    // plain box (the tight one costs more than the whole display of a curved body).
+    double size = 0.0;
+    if (Extents && Extents->modelMin.x <= Extents->modelMax.x)
+        size = Pt3DSubtract(&Extents->modelMax, &Extents->modelMin).Length();
+    else
+        size = KernelBodySize(Body);
     if (!std::isfinite(size))
         size = 1000.0;
     size = std::clamp(size, 0.01, 1000.0);
@@ -321,7 +335,10 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
         if (EdgeCurves.GetCount() == 0 && IsoCurves.GetCount() == 0)
             wantSilhouettes = true;
     }
-    if (wantSilhouettes) {
+    if (wantSilhouettes && !silhouettesNow && EdgeCurves.GetCount() + IsoCurves.GetCount() > 0) {
+        DestroyCurves(SilhouetteCurves);  // made in the background for the view
+    } else if (wantSilhouettes) {
+        SilhouettesLater = false;
         const bool skip = GetSilhouette() == SOLID_SILHOUETTE_AUTO &&
                           static_cast<uint32_t>(SilhouetteTime) > kSilhouetteSkipTicks;
         if (!skip) {
@@ -344,7 +361,7 @@ int16_t SolidClass::Tessellate(int16_t q, int32_t /*a*/, int32_t /*b*/) {
     }
     // The shaded display, the renderer and the exporters read the facets that come with the
     // display; a silhouettes-only pass leaves them as they are.
-    if (q != kSilhouettesOnly)
+    if (facets)
         Facet();
     SilhouetteView = CurrentViewNumber();
     SilhouetteCamera = CurrentSilhouetteCamera();
@@ -374,7 +391,7 @@ bool SolidClass::SilhouettesFitTheView() const {
 }
 
 bool SolidClass::MakesSilhouettesNext(bool wholeDisplay) const {
-    if (!Body || GetSilhouette() == SOLID_SILHOUETTE_NONE)
+    if (!Body || GetSilhouette() == SOLID_SILHOUETTE_NONE || SilhouettesLater)
         return false;
     if (GetSilhouette() == SOLID_SILHOUETTE_AUTO &&
         static_cast<uint32_t>(SilhouetteTime) > kSilhouetteSkipTicks)
@@ -424,7 +441,7 @@ void SolidClass::BringSilhouettesUpToView(const std::vector<EntData*>& entities)
     std::vector<SolidClass*> due;
     for (EntData* e : entities) {
         auto* solid = dynamic_cast<SolidClass*>(e);
-        if (!solid || solid->IsDeleted(255) || !solid->Body ||
+        if (!solid || solid->IsDeleted(255) || !solid->Body || solid->SilhouettesLater ||
             solid->GetKind() == SOLID_KIND_SKETCH ||
             solid->GetSilhouette() != SOLID_SILHOUETTE_AUTO ||
             (solid->EdgeCurves.GetCount() == 0 && solid->SilhouetteCurves.GetCount() == 0) ||
@@ -440,6 +457,8 @@ void SolidClass::BringSilhouettesUpToView(const std::vector<EntData*>& entities)
 }
 
 void SolidClass::RefreshSilhouettes() {
+    if (SilhouettesLater)
+        return;  // the background makes them for the view; the frame draws without
     const bool viewChanged = GetSilhouette() == SOLID_SILHOUETTE_AUTO && !SilhouettesFitTheView();
     if (viewChanged || (EdgeCurves.GetCount() == 0 && SilhouetteCurves.GetCount() == 0))
         Tessellate(kSilhouettesOnly, 0, 0);

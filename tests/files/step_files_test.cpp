@@ -157,27 +157,36 @@ TEST_F(StepFilesTest, ARejectedFileIsOneMessageAndNothingImported) {
     EXPECT_TRUE(std::filesystem::exists(TempLog("STEPRead.LOG")));
 }
 
-TEST_F(StepFilesTest, ProgressCountsTheItems) {
+// The items converted and then the solids meshed advance one counted progress (text 822) of
+// both together, up to its total, never going back.
+TEST_F(StepFilesTest, ProgressCountsTheItemsAndTheMeshing) {
     const struct {
         int items;
-        std::string last;
-        int shownItems;
+        int total;
     } cases[] = {
-        {3, "3/5", 3},
-        {25, "25/25", 25},
+        {3, 6},
+        {25, 50},
     };
     for (const auto& c : cases) {
         const std::string path = BlocksFile("many.stp", c.items);
         zdtest::RecordingProgress progress;
         ASSERT_EQ(StepRead(FileSpec(path.c_str()), nullptr), 1);
-        std::vector<std::string> perItem;
+        std::vector<int> counts;
         const std::string text = FILE_MessageText(822);
-        for (const std::string& s : progress.shown)
-            if (s.rfind(text + " ", 0) == 0)
-                perItem.push_back(s.substr(text.size() + 1));
-        ASSERT_EQ(static_cast<int>(perItem.size()), c.shownItems) << c.items;
-        EXPECT_EQ(perItem.front(), c.items > 4 ? "1/25" : "1/5");
-        EXPECT_EQ(perItem.back(), c.last);
+        for (const std::string& s : progress.shown) {
+            if (s.rfind(text + " ", 0) != 0)
+                continue;
+            const std::string shown = s.substr(text.size() + 1);
+            const size_t slash = shown.find('/');
+            ASSERT_NE(slash, std::string::npos) << shown;
+            EXPECT_EQ(std::stoi(shown.substr(slash + 1)), c.total) << shown;
+            counts.push_back(std::stoi(shown.substr(0, slash)));
+        }
+        ASSERT_GT(static_cast<int>(counts.size()), c.items) << c.items;
+        EXPECT_EQ(counts.front(), 1);
+        EXPECT_EQ(counts.back(), c.total);
+        for (size_t i = 1; i < counts.size(); ++i)
+            EXPECT_GT(counts[i], counts[i - 1]) << c.items << " at " << i;
         EXPECT_GE(progress.ends, 1);
         // The translator's own phase showed before the items.
         EXPECT_EQ(progress.shown.front().rfind(FILE_MessageText(3997), 0), 0u);
@@ -515,6 +524,35 @@ TEST_F(StepFilesTest, FilterImportRepairsWhenAsked) {
     EXPECT_TRUE(repairShown);
     ASSERT_EQ(Entities().size(), 1u);
     EXPECT_NEAR(Volume(Entities()[0]), 1.0, 1e-9);
+}
+
+// The repair's check of the bodies moves its own progress (text 4009) a share of the bodies at
+// a time, from none to all of them, before the items are converted.
+TEST_F(StepFilesTest, TheRepairCheckMovesItsProgress) {
+    const std::string path = BlocksFile("many.stp", 25);
+    zdtest::RecordingOwner owner;
+    zdtest::RecordingPage page(PathOf("dialogs.ini"));
+    qenSTEPFilterC filter(&owner, &page, "*.STP, *.STEP");
+    ASSERT_EQ(filter.BuildOptionControls(1), 1);
+    ASSERT_EQ(filter.AutoRepair(), 1);
+    zdtest::RecordingProgress progress;
+    const FileSpec spec(path.c_str());
+    ASSERT_EQ(filter.Import(&spec), 1);
+    const std::string text = FILE_MessageText(4009);
+    std::vector<int> counts;
+    for (const std::string& s : progress.shown) {
+        if (s.rfind(text + " ", 0) != 0)
+            continue;
+        const std::string shown = s.substr(text.size() + 1);
+        EXPECT_EQ(shown.substr(shown.find('/') + 1), "25") << shown;
+        counts.push_back(std::stoi(shown.substr(0, shown.find('/'))));
+    }
+    ASSERT_GE(counts.size(), 3u);
+    EXPECT_EQ(counts.front(), 0);
+    EXPECT_EQ(counts.back(), 25);
+    for (size_t i = 1; i < counts.size(); ++i)
+        EXPECT_GT(counts[i], counts[i - 1]) << i;
+    EXPECT_EQ(Entities().size(), 25u);
 }
 
 // A solid of another program whose "closed" shell lacks a face: it passes the entity check (an

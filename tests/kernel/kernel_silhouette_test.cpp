@@ -115,3 +115,57 @@ TEST_F(KernelTest, PreparedSilhouettesLeaveOutBodiesSharingFacesAndSingleBodies)
     KernelPrepareSilhouettes({a.get(), c.get()}, kTarget, kTarget, 0);
     EXPECT_EQ(KernelPreparedSilhouetteCount(), 0) << "no view, nothing made";
 }
+
+// Outlines made in the background from copies of the bodies are the ones each call makes; a
+// body whose shape changed meanwhile, or a call for another view, makes its own.
+TEST_F(KernelTest, BackgroundSilhouettesAreTheOnesEachCallMakes) {
+    std::vector<BodyPtr> owned;
+    for (int i = 0; i < 4; ++i) {
+        owned.push_back(Cylinder(Pt3D(0, 3.0 * i, 0), Pt3D(0, 3.0 * i, 2), 0.5 + 0.1 * i));
+        owned.push_back(Sphere(Pt3D(3, 3.0 * i, 1), 0.7));
+    }
+    std::vector<BodyData*> bodies;
+    std::vector<Outlines> direct;
+    for (BodyPtr& b : owned) {
+        GEI_AssignIds(b.get(), 0);
+        bodies.push_back(b.get());
+        direct.push_back(Take(b.get(), kEye, kTarget));
+    }
+    KernelSilhouetteJob job(bodies, kEye, kTarget, 0);
+    ASSERT_EQ(job.Count(), owned.size());
+    // The body changed while the job runs: its new shape is not the one outlined.
+    BodyPtr moved = Cylinder(Pt3D(9, 0, 0), Pt3D(9, 0, 2), 1);
+    owned[0]->SetShape(moved->Shape());
+    GEI_AssignIds(owned[0].get(), 0);
+    const Outlines movedDirect = Take(owned[0].get(), kEye, kTarget);
+    job.Wait();
+    EXPECT_TRUE(job.Done());
+    EXPECT_FALSE(job.Covers(owned[0].get()));
+    EXPECT_TRUE(job.Covers(owned[1].get()));
+    EXPECT_EQ(job.Publish(), static_cast<int32_t>(owned.size()));
+    ExpectSame(Take(owned[0].get(), kEye, kTarget), movedDirect);
+    const Pt3D above(0, 0, 10), below(0, 0, 0);
+    EXPECT_EQ(Take(owned[2].get(), above, below).edges, 0) << "another view is made, not taken";
+    for (size_t i = 1; i < owned.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectSame(Take(owned[i].get(), kEye, kTarget), direct[i]);
+    }
+    KernelDropPreparedSilhouettes();
+    EXPECT_EQ(KernelPreparedSilhouetteCount(), 0);
+}
+
+// A job dropped before its worker is done leaves nothing behind.
+TEST_F(KernelTest, BackgroundSilhouettesDroppedUnfinishedLeaveNothing) {
+    std::vector<BodyPtr> owned;
+    std::vector<BodyData*> bodies;
+    for (int i = 0; i < 40; ++i) {
+        owned.push_back(Sphere(Pt3D(3.0 * i, 0, 1), 0.7));
+        bodies.push_back(owned.back().get());
+    }
+    const int32_t before = KernelLiveBodyCount();
+    {
+        KernelSilhouetteJob job(bodies, kEye, kTarget, 0);
+    }
+    EXPECT_EQ(KernelLiveBodyCount(), before);
+    EXPECT_EQ(KernelPreparedSilhouetteCount(), 0);
+}

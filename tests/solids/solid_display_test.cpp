@@ -20,6 +20,7 @@
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
 #include "kernel/queries/kernel_silhouette.h"
+#include "model/display_curves.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
@@ -284,6 +285,69 @@ TEST_F(SolidDisplayTest, SilhouettesMadeAheadAreTheOnesTheDisplaysMake) {
         EXPECT_EQ(solids[0]->SilhouetteView, view_.Header.subtype);
     }
     EXPECT_EQ(KernelPreparedSilhouetteCount(), 0) << "what was not taken goes with the run";
+}
+
+// The display of a solid just read: facets only when asked, and automatic silhouettes left to
+// the background while a view is current; the frames neither make nor wait for them, and once
+// the background's outlines are handed over they are the ones a display makes itself.
+TEST_F(SolidDisplayTest, ReadDisplaysLeaveFacetsAndAutomaticSilhouettesAsAsked) {
+    const struct {
+        bool facets;
+        bool later;
+        uint8_t setting;
+        bool view;   // current while the solid is read
+        bool waits;  // left to the background
+    } cases[] = {
+        {false, true, SOLID_SILHOUETTE_AUTO, true, true},
+        {true, true, SOLID_SILHOUETTE_AUTO, true, true},
+        {true, false, SOLID_SILHOUETTE_AUTO, true, false},
+        {true, true, SOLID_SILHOUETTE_ON, true, false},
+        {true, true, SOLID_SILHOUETTE_AUTO, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.facets << c.later << int(c.setting) << c.view);
+        gCurrentView = c.view ? &view_ : nullptr;
+        SolidClass* cyl = AddBody(Cylinder(Pt3D(0, 0, 0), Pt3D(4, 0, 0), 1.0));
+        cyl->SetSilhouette(c.setting);
+        cyl->BuildReadDisplay(c.facets, c.later);
+        EXPECT_GT(cyl->EdgeCurves.GetCount(), 0);
+        EXPECT_EQ(cyl->FaceList && cyl->FaceList->GetFaceCount() > 0, c.facets);
+        EXPECT_EQ(cyl->SilhouettesLater, c.waits);
+        EXPECT_EQ(cyl->SilhouetteCurves.GetCount(), c.waits || !c.view ? 0 : 2);
+        gCurrentView = &view_;
+        if (c.waits) {
+            // A frame's drawing neither makes them nor takes them for made.
+            cyl->DrawCurves(1, true);
+            const std::vector<EntData*> all = {cyl};
+            SolidClass::BringSilhouettesUpToView(all);
+            EXPECT_EQ(cyl->SilhouetteCurves.GetCount(), 0);
+            // The background's outlines, handed over, are taken by the solid's refresh.
+            {
+                Pt3D eye, target;
+                int16_t perspective = 0;
+                ASSERT_TRUE(DisplayCurves_ViewEyeTarget(&eye, &target, &perspective));
+                KernelSilhouetteJob forView({cyl->Body}, eye, target, perspective);
+                EXPECT_EQ(forView.Publish(), 1);
+            }
+            EXPECT_EQ(KernelPreparedSilhouetteCount(), 1);
+            cyl->SilhouettesLater = false;
+            cyl->RefreshSilhouettes();
+            EXPECT_EQ(KernelPreparedSilhouetteCount(), 0) << "taken, not made again";
+            ASSERT_EQ(cyl->SilhouetteCurves.GetCount(), 2);
+            auto* outline =
+                dynamic_cast<CurveClass*>(static_cast<EntData*>(cyl->SilhouetteCurves.GetItem(0)));
+            ASSERT_NE(outline, nullptr);
+            EXPECT_GT(outline->faceId1, 0) << "an outline made in the background carries its face";
+            EXPECT_NEAR(std::fabs(outline->Pts[0].y), 1.0, 1e-6);
+        }
+        // Facets left out come when something asks for them.
+        if (!c.facets) {
+            EXPECT_TRUE(cyl->Facet());
+            EXPECT_GT(cyl->FaceList->GetFaceCount(), 0);
+        }
+        KernelDropPreparedSilhouettes();
+    }
+    gCurrentView = &view_;
 }
 
 TEST_F(SolidDisplayTest, ExtentsDropBrokenFacets) {

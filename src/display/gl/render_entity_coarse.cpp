@@ -7,6 +7,7 @@
 // copied and meshed on worker threads, and draws the solids whose coarse meshes are not ready
 // yet from their fine arrays; nothing waits for them. A still frame makes none: a document
 // that is only looked at keeps no second mesh.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "kernel/mesh/kernel_coarse_mesh.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
+#include "platform/plat/frame_log.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 
@@ -270,6 +272,9 @@ void Start(const ViewScale& scale) {
         return true;
     }();
     (void)stoppedAtExit;
+    // The speed checks mesh the same bodies alike for the viewer they compare with.
+    plat::LogFrameValues("coarse", *std::min_element(deflections.begin(), deflections.end()),
+                         angle);
     gMaking.job = std::make_unique<KernelCoarseMeshJob>(bodies, deflections, angle);
     gMaking.solids = std::move(solids);
     gMaking.bodies = std::move(bodies);

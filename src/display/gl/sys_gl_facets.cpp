@@ -18,6 +18,7 @@
 #include "display/gl/sys_gl.h"
 #include "display/gl/sys_gl_internal.h"
 #include "facets/facet_cache.h"
+#include "platform/plat/frame_log.h"
 #include "platform/plat/gl_context.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
@@ -591,6 +592,8 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
+    if (kept || (positions && normals && indices))
+        plat::CountFrameTriangles(static_cast<uint64_t>(indexCount / 3));
     return 1;
 }
 

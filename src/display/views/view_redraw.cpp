@@ -8,6 +8,7 @@
 #include "display/draw_window_ops.h"
 #include "display/views/view_renderer.h"
 #include "display/gl/render_entity.h"
+#include "display/gl/silhouettes_later.h"
 #include "display/render_options.h"
 #include "display/repaint.h"
 #include "display/gl/sys_gl.h"
@@ -637,6 +638,8 @@ void View_DrawOpenGLPass(ViewClass* view, int16_t mode, int16_t selectWindow, En
         SelectDrawWindow(drawingWindow, 0);
     if (gAppContext)
         gAppContext->noClipPlanes = savedNoClip;
+    // Solids drawn without the silhouettes they wait for get them at idle time.
+    VIEW_SilhouettesLaterLook();
 }
 
 int16_t View_SetDrawingViewEdit(int16_t operation) {

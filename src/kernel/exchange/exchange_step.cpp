@@ -64,9 +64,10 @@
 #include <optional>
 #include <sys/stat.h>
 #include <sstream>
-#include <optional>
+#include <streambuf>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
@@ -511,7 +512,8 @@ KernelResult ReadResultOf(IFSelect_ReturnStatus status, STEPCAFControl_Reader& r
 KernelResult ReadWith(const char* where, const std::string& logPath,
                       std::vector<ExchangeItem>* items, ExchangeProgress* progress,
                       std::vector<std::string>* notes,
-                      IFSelect_ReturnStatus (*parse)(STEPCAFControl_Reader&, const void*),
+                      IFSelect_ReturnStatus (*parse)(STEPCAFControl_Reader&, const void*,
+                                                     ExchangeProgress*),
                       const void* source) {
     if (!items)
         return KernelResult::Failure(KERR_BAD_ARGUMENT, "no list");
@@ -527,7 +529,7 @@ KernelResult ReadWith(const char* where, const std::string& logPath,
         reader.emplace();
         SetUpReader(*reader);
         Tell(progress, ExchangePhase::Parse, 0.0);
-        const KernelResult parsed = ReadResultOf(parse(*reader, source), *reader, notes);
+        const KernelResult parsed = ReadResultOf(parse(*reader, source, progress), *reader, notes);
         Tell(progress, ExchangePhase::Parse, 1.0);
         if (!parsed.ok())
             return parsed;
@@ -546,8 +548,52 @@ KernelResult Damaged(std::vector<ExchangeItem>* items, const std::string& why) {
     return KernelResult::Failure(KERR_NOT_DONE, "the STEP file is damaged: " + why);
 }
 
-IFSelect_ReturnStatus ParseFile(STEPCAFControl_Reader& reader, const void* source) {
-    return reader.ReadFile(static_cast<const std::string*>(source)->c_str());
+// A file read for the parser through a buffer that tells the progress how much of it the
+// parser has taken.
+class ParseProgressBuffer : public std::streambuf {
+public:
+    ParseProgressBuffer(FILE* file, ExchangeProgress* progress)
+        : file_(file), progress_(progress), buffer_(1 << 16) {
+        struct stat st {};
+        size_ = ::fstat(::fileno(file), &st) == 0 && st.st_size > 0 ? static_cast<double>(st.st_size)
+                                                                    : 0.0;
+    }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        const size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        if (n == 0)
+            return traits_type::eof();
+        taken_ += static_cast<double>(n);
+        if (size_ > 0.0)
+            Tell(progress_, ExchangePhase::Parse, std::min(taken_ / size_, 1.0));
+        setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    FILE* file_;
+    ExchangeProgress* progress_;
+    std::vector<char> buffer_;
+    double size_ = 0.0;
+    double taken_ = 0.0;
+};
+
+IFSelect_ReturnStatus ParseFile(STEPCAFControl_Reader& reader, const void* source,
+                                ExchangeProgress* progress) {
+    const std::string& path = *static_cast<const std::string*>(source);
+    if (!progress)
+        return reader.ReadFile(path.c_str());
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return IFSelect_RetVoid;
+    ParseProgressBuffer buffer(file, progress);
+    std::istream stream(&buffer);
+    const IFSelect_ReturnStatus status = reader.ChangeReader().ReadStream(path.c_str(), stream);
+    std::fclose(file);
+    return status;
 }
 
 struct Bytes {
@@ -555,7 +601,8 @@ struct Bytes {
     size_t size;
 };
 
-IFSelect_ReturnStatus ParseBytes(STEPCAFControl_Reader& reader, const void* source) {
+IFSelect_ReturnStatus ParseBytes(STEPCAFControl_Reader& reader, const void* source,
+                                 ExchangeProgress* /*progress*/) {
     const Bytes* b = static_cast<const Bytes*>(source);
     std::istringstream stream(std::string(b->data, b->size));
     return reader.ChangeReader().ReadStream("memory.stp", stream);

@@ -8,6 +8,8 @@
 #include "kernel/mesh/kernel_facets.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepMesh_Context.hxx>
 #include <BRepMesh_DelabellaMeshAlgoFactory.hxx>
 #include <BRepMesh_FaceDiscret.hxx>
@@ -72,6 +74,47 @@ struct MeshValues {
     double angle = 0.0;
 };
 
+// The diagonal the mesh size is a share of: the shape's plain box from its geometry (the tight
+// box costs many times the meshing on curved bodies), kept on the body; 1 for an empty shape.
+double MeshSizeDiagonal(const BodyData& body) {
+    if (body.meshSizeDiagonal >= 0.0)
+        return body.meshSizeDiagonal;
+    double diagonal = 1.0;
+    try {
+        Bnd_Box box;
+        if (!body.Shape().IsNull())
+            BRepBndLib::Add(body.Shape(), box, Standard_False);
+        if (!box.IsVoid()) {
+            double x0, y0, z0, x1, y1, z1;
+            box.Get(x0, y0, z0, x1, y1, z1);
+            const double d = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) +
+                                       (z1 - z0) * (z1 - z0));
+            if (std::isfinite(d))
+                diagonal = d;
+        }
+    } catch (...) {
+        diagonal = 1.0;  // a shape the box cannot be made of meshes at the default size
+    }
+    body.meshSizeDiagonal = diagonal;
+    return diagonal;
+}
+
+// The mesh-size diagonals of the bodies not yet measured, several bodies at a time.
+void MeasureMeshSizes(const std::vector<BodyData*>& bodies) {
+    std::vector<const BodyData*> unmeasured;
+    std::unordered_set<const BodyData*> seen;
+    for (const BodyData* body : bodies)
+        if (body && body->meshSizeDiagonal < 0.0 && seen.insert(body).second)
+            unmeasured.push_back(body);
+    if (unmeasured.size() < 2) {
+        for (const BodyData* body : unmeasured)
+            MeshSizeDiagonal(*body);
+        return;
+    }
+    KernelParallelFor(static_cast<int>(unmeasured.size()),
+                      [&unmeasured](int i) { MeshSizeDiagonal(*unmeasured[static_cast<size_t>(i)]); });
+}
+
 MeshValues MeshValuesFor(const BodyData& body, const FacetParams* params, int16_t refine) {
     FacetParams p = gBodyRefinement;
     if (params) {
@@ -82,12 +125,7 @@ MeshValues MeshValuesFor(const BodyData& body, const FacetParams* params, int16_
     } else {
         refine = 0;
     }
-    Pt3D low, high;
-    double diagonal = 1.0;
-    if (KernelBodyBox(&body, &low, &high)) {
-        const Pt3D d = Pt3DSubtract(&high, &low);
-        diagonal = std::max(d.Length(), 1e-3);
-    }
+    const double diagonal = std::max(MeshSizeDiagonal(body), 1e-3);
     MeshValues v;
     v.angle = p.normalTolerance > 0.0
                   ? std::clamp(p.normalTolerance * kPi / 180.0, kPi / 180.0, kPi / 3.0)
@@ -124,6 +162,10 @@ double EdgeLimitOf(const BodyData& body, const TopoDS_Face& face) {
 }
 
 } // namespace
+
+double KernelBodySize(const BodyData* body) {
+    return body ? MeshSizeDiagonal(*body) : 1.0;
+}
 
 int16_t GEI_SetupFaceter(int16_t flag) {
     if (flag) {
@@ -367,6 +409,7 @@ std::vector<std::vector<size_t>> ShareOutMeshing(const std::vector<BodyData*>& b
     std::unordered_set<const void*> faces;
     std::unordered_map<const void*, size_t> ownerOf;  // an edge or vertex: the job first with it
     std::vector<size_t> parent;                      // union of jobs sharing edges or vertices
+    MeasureMeshSizes(bodies);
     auto root = [&parent](size_t j) {
         while (parent[j] != j)
             j = parent[j] = parent[parent[j]];

@@ -25,6 +25,7 @@
 #include <HLRTopoBRep_Data.hxx>
 #include <HLRTopoBRep_OutLiner.hxx>
 #include <Geom2d_Curve.hxx>
+#include <NCollection_DataMap.hxx>
 #include <TopExp.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -38,6 +39,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
@@ -60,6 +62,23 @@ struct BodyEdgeOrigins {
     ShapeIndexMap outlineFace;
 };
 
+// The surface adaptors of a body's faces, made once a face: an adaptor finds the face's
+// parameter bounds over all its edges, which for a face with many holes costs as much as all
+// the segments on it would gain.
+class FaceSurfaces {
+public:
+    const BRepAdaptor_Surface& Of(const TopoDS_Face& face) {
+        if (const Handle(BRepAdaptor_Surface)* kept = made_.Seek(face))
+            return **kept;
+        Handle(BRepAdaptor_Surface) surface = new BRepAdaptor_Surface(face);
+        made_.Bind(face, surface);
+        return *surface;
+    }
+
+private:
+    NCollection_DataMap<TopoDS_Shape, Handle(BRepAdaptor_Surface), TopTools_ShapeMapHasher> made_;
+};
+
 bool IsSeam(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfShape& faces,
             TopoDS_Face* face) {
     const int32_t at = faces.FindIndex(edge);
@@ -76,14 +95,13 @@ bool IsSeam(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfS
 // Whether the face's normal at the middle of the edge (model space) is square to the line of
 // sight there.
 bool SeenEdgeOn(const TopoDS_Face& face, const TopoDS_Edge& edge, const Pt3D& eye,
-                const Pt3D& toEye, int16_t perspective) {
+                const Pt3D& toEye, int16_t perspective, FaceSurfaces& surfaces) {
     double pf = 0, pl = 0;
     Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(edge, face, pf, pl);
     if (pc.IsNull())
         return false;
     const gp_Pnt2d uv = pc->Value(0.5 * (pf + pl));
-    BRepAdaptor_Surface surface(face);
-    BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
+    BRepLProp_SLProps props(surfaces.Of(face), uv.X(), uv.Y(), 1, 1e-9);
     if (!props.IsNormalDefined())
         return false;
     gp_Vec sight = perspective ? gp_Vec(props.Value(), ToPnt(eye)) : ToVec(toEye);
@@ -160,7 +178,8 @@ bool IsFullCircle(const TopoDS_Edge& edge) {
 
 // Whether the first two faces of the edge meet smoothly at its start (their normals through the
 // edge's curves on them); false for fewer than two faces.
-bool FacesTangentAt(const TopoDS_Edge& e, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces) {
+bool FacesTangentAt(const TopoDS_Edge& e, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces,
+                    FaceSurfaces& surfaces) {
     const int32_t at = edgeFaces.FindIndex(e);
     if (at == 0)
         return false;
@@ -185,8 +204,7 @@ bool FacesTangentAt(const TopoDS_Edge& e, const TopTools_IndexedDataMapOfShapeLi
         if (pc.IsNull())
             return false;
         const gp_Pnt2d uv = pc->Value(first);
-        BRepAdaptor_Surface surface(faces[k]);
-        BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
+        BRepLProp_SLProps props(surfaces.Of(faces[k]), uv.X(), uv.Y(), 1, 1e-9);
         if (!props.IsNormalDefined())
             return false;
         normals[k] = props.Normal();
@@ -283,6 +301,10 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
             const BodyEdgeOrigins origins = OriginsOf(moved[s - 1], outliner->DataStructure());
             TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
             TopExp::MapShapesAndAncestors(body->Shape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+            FaceSurfaces surfaces;
+            // Whether a model edge's faces meet smoothly, by its kernel index (the pieces of a
+            // split edge share it): -1 before it is asked.
+            std::vector<int8_t> smoothOf(static_cast<size_t>(body->Edges().Extent()) + 1, -1);
             int32_t v1, v2, e1, e2, f1, f2;
             bounds.Bounds(v1, v2, e1, e2, f1, f2);
             for (int32_t ie = e1; ie <= e2; ++ie) {
@@ -298,12 +320,15 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
                                            : origins.modelEdge.Seek(dsEdge)) {
                     base.edge = body->RefOf(KernelKind::Edge, *model);
                     curveEdge = TopoDS::Edge(body->Edges()(*model));
-                    base.smooth = FacesTangentAt(curveEdge, edgeFaces) ? 1 : 0;
+                    int8_t& smooth = smoothOf[static_cast<size_t>(*model)];
+                    if (smooth < 0)
+                        smooth = FacesTangentAt(curveEdge, edgeFaces, surfaces) ? 1 : 0;
+                    base.smooth = smooth;
                     TopoDS_Face seamOf;
                     if (IsSeam(curveEdge, edgeFaces, &seamOf)) {
                         // A seam is no line of the drawing, unless the face turns away from the
                         // eye there: then it stands for the face's silhouette.
-                        if (!SeenEdgeOn(seamOf, curveEdge, eye, toEye, perspective))
+                        if (!SeenEdgeOn(seamOf, curveEdge, eye, toEye, perspective, surfaces))
                             continue;
                         base.edge = KernelRef{};
                         base.face = body->RefOfShape(seamOf);
@@ -463,7 +488,8 @@ bool GEI_EdgeFacesTangent(const KernelRef& edge) {
             return;
         TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
         TopExp::MapShapesAndAncestors(edge.body->Shape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-        tangent = FacesTangentAt(e, edgeFaces);
+        FaceSurfaces surfaces;
+        tangent = FacesTangentAt(e, edgeFaces, surfaces);
     });
     return tangent;
 }

@@ -4,6 +4,7 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Builder.hxx>
@@ -18,7 +19,10 @@
 #include <gp_Ax2.hxx>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <new>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <limits>
@@ -33,15 +37,33 @@
 
 namespace {
 
+// The faces of a body (in kernel order) with their ids, read off the body on the thread that
+// owns it; what the outlines' nearest faces are looked up in.
+struct FaceTable {
+    std::vector<TopoDS_Shape> faces;
+    std::vector<int32_t> ids;
+
+    static FaceTable Of(const BodyData& body) {
+        FaceTable t;
+        const ShapeIndexMap& faces = body.Faces();
+        t.faces.reserve(static_cast<size_t>(faces.Extent()));
+        t.ids.reserve(static_cast<size_t>(faces.Extent()));
+        for (int32_t i = 1; i <= faces.Extent(); ++i) {
+            t.faces.push_back(faces(i));
+            t.ids.push_back(body.IdOf(faces(i)));
+        }
+        return t;
+    }
+};
+
 // The faces of a body with their boxes, to find the face nearest to a point without measuring
 // the distance to every face.
 class NearestFace {
 public:
-    explicit NearestFace(BodyData* body) : body_(body) {
-        const ShapeIndexMap& faces = body->Faces();
-        boxes_.resize(static_cast<size_t>(faces.Extent()));
-        for (int32_t i = 1; i <= faces.Extent(); ++i)
-            BRepBndLib::Add(faces(i), boxes_[static_cast<size_t>(i - 1)], Standard_False);
+    explicit NearestFace(const FaceTable& table) : table_(table) {
+        boxes_.resize(table.faces.size());
+        for (size_t i = 0; i < table.faces.size(); ++i)
+            BRepBndLib::Add(table.faces[i], boxes_[i], Standard_False);
     }
 
     // The id of the face nearest to the edge's middle, -1 when no distance was found.
@@ -58,19 +80,17 @@ public:
             order_.emplace_back(boxes_[i].IsVoid() ? 0.0 : boxes_[i].Distance(at), i);
         std::sort(order_.begin(), order_.end());
         const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(mid);
-        const ShapeIndexMap& faces = body_->Faces();
         double best = std::numeric_limits<double>::max();
         int32_t id = -1;
         for (const auto& [boxDistance, i] : order_) {
             if (boxDistance > best)
                 break;
-            const TopoDS_Shape& face = faces(static_cast<int32_t>(i) + 1);
-            BRepExtrema_DistShapeShape dist(probe, face);
+            BRepExtrema_DistShapeShape dist(probe, table_.faces[i]);
             if (!dist.IsDone())
                 continue;
             if (dist.Value() < best) {
                 best = dist.Value();
-                id = body_->IdOf(face);
+                id = table_.ids[i];
                 if (best <= Precision::Confusion())
                     break;  // on the face: none can be nearer
             }
@@ -79,52 +99,60 @@ public:
     }
 
 private:
-    BodyData* body_;
+    const FaceTable& table_;
     std::vector<Bnd_Box> boxes_;
     std::vector<std::pair<double, size_t>> order_;
 };
 
-// The outlines of one body (the work of KernelBodySilhouettes past its checks); may throw.
+// The outlines of a shape whose faces the table lists (the work of KernelBodySilhouettes past
+// its checks); may throw.
+KernelResult MakeOutlinesOf(const TopoDS_Shape& shape, const FaceTable* table, const Pt3D& eye,
+                            const Pt3D& target, int16_t perspective, BodyData** out,
+                            std::vector<int32_t>* faceIds) {
+    const Pt3D view = Pt3DSubtract(&eye, &target);
+    Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+    algo->Add(shape);
+    const gp_Ax2 frame(ToPnt(target), ToDir(view));
+    algo->Projector(perspective ? HLRAlgo_Projector(frame, view.Length())
+                                : HLRAlgo_Projector(frame));
+    algo->Update();
+    algo->Hide();
+    HLRBRep_HLRToShape shapes(algo);
+    BRep_Builder builder;
+    TopoDS_Compound all;
+    builder.MakeCompound(all);
+    int32_t count = 0;
+    for (const Standard_Boolean visible : {Standard_True, Standard_False}) {
+        const TopoDS_Shape part = shapes.CompoundOfEdges(HLRBRep_OutLine, visible,
+                                                         Standard_True);
+        if (part.IsNull())
+            continue;
+        for (TopExp_Explorer e(part, TopAbs_EDGE); e.More(); e.Next()) {
+            builder.Add(all, e.Current());
+            ++count;
+        }
+    }
+    if (count == 0)
+        return KernelResult();
+    BodyData* made = NewBodyData(all);
+    if (made == nullptr)
+        return KernelResult::Failure(KERR_OUT_OF_MEMORY);
+    if (faceIds && table) {
+        NearestFace nearest(*table);
+        const ShapeIndexMap& edges = made->Edges();
+        for (int32_t i = 1; i <= edges.Extent(); ++i)
+            faceIds->push_back(nearest.OfEdge(TopoDS::Edge(edges(i))));
+    }
+    *out = made;
+    return KernelResult();
+}
+
+// The outlines of one body, read on the calling thread; may throw.
 KernelResult MakeOutlines(BodyData* body, const Pt3D& eye, const Pt3D& target,
                           int16_t perspective, BodyData** out, std::vector<int32_t>* faceIds) {
-    const Pt3D view = Pt3DSubtract(&eye, &target);
-    {
-        Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
-        algo->Add(body->Shape());
-        const gp_Ax2 frame(ToPnt(target), ToDir(view));
-        algo->Projector(perspective ? HLRAlgo_Projector(frame, view.Length())
-                                    : HLRAlgo_Projector(frame));
-        algo->Update();
-        algo->Hide();
-        HLRBRep_HLRToShape shapes(algo);
-        BRep_Builder builder;
-        TopoDS_Compound all;
-        builder.MakeCompound(all);
-        int32_t count = 0;
-        for (const Standard_Boolean visible : {Standard_True, Standard_False}) {
-            const TopoDS_Shape part = shapes.CompoundOfEdges(HLRBRep_OutLine, visible,
-                                                             Standard_True);
-            if (part.IsNull())
-                continue;
-            for (TopExp_Explorer e(part, TopAbs_EDGE); e.More(); e.Next()) {
-                builder.Add(all, e.Current());
-                ++count;
-            }
-        }
-        if (count == 0)
-            return KernelResult();
-        BodyData* made = NewBodyData(all);
-        if (made == nullptr)
-            return KernelResult::Failure(KERR_OUT_OF_MEMORY);
-        if (faceIds) {
-            NearestFace nearest(body);
-            const ShapeIndexMap& edges = made->Edges();
-            for (int32_t i = 1; i <= edges.Extent(); ++i)
-                faceIds->push_back(nearest.OfEdge(TopoDS::Edge(edges(i))));
-        }
-        *out = made;
-        return KernelResult();
-    }
+    const FaceTable table = faceIds ? FaceTable::Of(*body) : FaceTable();
+    return MakeOutlinesOf(body->Shape(), faceIds ? &table : nullptr, eye, target, perspective,
+                          out, faceIds);
 }
 
 // Outlines made ahead for one body and view. Only the calling (main) thread reaches the
@@ -238,4 +266,124 @@ void KernelPrepareSilhouettes(const std::vector<BodyData*>& bodies, const Pt3D& 
             p->result = KernelResult::Failure(KERR_HIDDEN_LINE, "unknown exception");
         }
     });
+}
+
+// ---- outlines made in the background ----------------------------------------------------------
+
+struct KernelSilhouetteJob::State {
+    struct Entry {
+        BodyData* body = nullptr;
+        TopoDS_Shape shape;  // the body's own shape, to know it is still the one outlined
+        TopoDS_Shape copy;   // what the worker reads: a copy of its topology
+        FaceTable faces;     // the copy's faces with the body's ids
+        KernelResult result;
+        BodyData* outlines = nullptr;
+        std::vector<int32_t> faceIds;
+    };
+    std::vector<Entry> entries;
+    Pt3D eye, target;
+    int16_t perspective = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+    std::thread worker;
+};
+
+KernelSilhouetteJob::KernelSilhouetteJob(const std::vector<BodyData*>& bodies, const Pt3D& eye,
+                                         const Pt3D& target, int16_t perspective)
+    : state_(std::make_unique<State>()) {
+    State& st = *state_;
+    st.eye = eye;
+    st.target = target;
+    st.perspective = perspective;
+    std::unordered_set<const BodyData*> seen;
+    if (KernelIsRunning() && ViewUsable(eye, target))
+        for (BodyData* body : bodies) {
+            if (body == nullptr || body->Shape().IsNull() || !seen.insert(body).second)
+                continue;
+            try {
+                OCC_CATCH_SIGNALS
+                // The topology is copied (the geometry shared, no triangles), so that a mesh
+                // made of the body's faces meanwhile never changes what the worker reads.
+                BRepBuilderAPI_Copy copier(body->Shape(), Standard_False, Standard_False);
+                if (!copier.IsDone())
+                    continue;
+                State::Entry e;
+                e.body = body;
+                e.shape = body->Shape();
+                e.copy = copier.Shape();
+                const ShapeIndexMap& faces = body->Faces();
+                for (int32_t i = 1; i <= faces.Extent(); ++i) {
+                    e.faces.faces.push_back(copier.ModifiedShape(faces(i)));
+                    e.faces.ids.push_back(body->IdOf(faces(i)));
+                }
+                st.entries.push_back(std::move(e));
+            } catch (...) {
+                // left out: the body's own call makes its outlines
+            }
+        }
+    State* raw = state_.get();
+    st.worker = std::thread([raw]() {
+        KernelParallelFor(static_cast<int>(raw->entries.size()), [raw](int i) {
+            if (raw->stop.load())
+                return;
+            State::Entry& e = raw->entries[static_cast<size_t>(i)];
+            try {
+                OCC_CATCH_SIGNALS
+                e.result = MakeOutlinesOf(e.copy, &e.faces, raw->eye, raw->target,
+                                          raw->perspective, &e.outlines, &e.faceIds);
+            } catch (const Standard_Failure& f) {
+                e.result = KernelResult::Failure(KERR_HIDDEN_LINE, KernelExceptionText(f));
+            } catch (const std::bad_alloc&) {
+                e.result = KernelResult::Failure(KERR_OUT_OF_MEMORY);
+            } catch (...) {
+                e.result = KernelResult::Failure(KERR_HIDDEN_LINE, "unknown exception");
+            }
+        });
+        raw->done.store(true);
+    });
+}
+
+KernelSilhouetteJob::~KernelSilhouetteJob() {
+    state_->stop.store(true);
+    if (state_->worker.joinable())
+        state_->worker.join();
+    for (State::Entry& e : state_->entries)
+        GEI_DeleteAcisEntity(e.outlines);
+}
+
+bool KernelSilhouetteJob::Done() const { return state_->done.load(); }
+
+void KernelSilhouetteJob::Wait() {
+    if (state_->worker.joinable())
+        state_->worker.join();
+}
+
+size_t KernelSilhouetteJob::Count() const { return state_->entries.size(); }
+
+bool KernelSilhouetteJob::Covers(const BodyData* body) const {
+    for (const State::Entry& e : state_->entries)
+        if (e.body == body && !body->Shape().IsNull() && e.shape.IsSame(body->Shape()))
+            return true;
+    return false;
+}
+
+int32_t KernelSilhouetteJob::Publish() {
+    Wait();
+    KernelDropPreparedSilhouettes();
+    int32_t published = 0;
+    for (State::Entry& e : state_->entries) {
+        if (gPrepared.count(e.body) != 0)
+            continue;
+        Prepared& p = gPrepared[e.body];
+        p.shape = e.shape;
+        p.eye = state_->eye;
+        p.target = state_->target;
+        p.perspective = state_->perspective;
+        p.result = e.result;
+        p.outlines = e.outlines;
+        p.faceIds = std::move(e.faceIds);
+        e.outlines = nullptr;
+        ++published;
+    }
+    return published;
 }

@@ -2,7 +2,9 @@
 // with the face it lies on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kernel/kernel_types.h"
@@ -28,3 +30,34 @@ void KernelPrepareSilhouettes(const std::vector<BodyData*>& bodies, const Pt3D& 
 void KernelDropPreparedSilhouettes();
 // How many prepared outlines are waiting to be taken.
 int32_t KernelPreparedSilhouetteCount();
+
+// Outlines of bodies seen from one view made in the background: on the thread that makes the
+// job (the one that owns the bodies) each body's faces and ids are read and its topology copied;
+// a worker thread then outlines the copies, several at a time, while that thread goes on, and
+// never reads the bodies. Publish hands the outlines to the KernelBodySilhouettes calls that
+// follow, as KernelPrepareSilhouettes does: a body that no longer holds the shape outlined, or
+// a call for another view, makes its own.
+class KernelSilhouetteJob {
+public:
+    KernelSilhouetteJob(const std::vector<BodyData*>& bodies, const Pt3D& eye,
+                        const Pt3D& target, int16_t perspective);
+    // Bodies not begun yet are left out, and the worker is waited for.
+    ~KernelSilhouetteJob();
+    KernelSilhouetteJob(const KernelSilhouetteJob&) = delete;
+    KernelSilhouetteJob& operator=(const KernelSilhouetteJob&) = delete;
+
+    // Whether every body is outlined (no waiting).
+    bool Done() const;
+    void Wait();
+    // The bodies taken into the job.
+    size_t Count() const;
+    // Whether the job outlines the body as it is now (its shape the one copied).
+    bool Covers(const BodyData* body) const;
+    // Waits, drops what was prepared before and hands over the outlines made, to be taken by
+    // KernelBodySilhouettes and dropped with KernelDropPreparedSilhouettes; answers how many.
+    int32_t Publish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};

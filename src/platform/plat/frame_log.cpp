@@ -27,7 +27,29 @@ const char* Name(FrameEvent event) {
     return "?";
 }
 
+// The triangles drawn since the last "frame" line.
+uint64_t gFrameTriangles = 0;
+
+long long NowUs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
 }  // namespace
+
+void CountFrameTriangles(uint64_t triangles) {
+    if (LogFile())
+        gFrameTriangles += triangles;
+}
+
+void LogFrameValues(const char* name, double first, double second) {
+    std::FILE* f = LogFile();
+    if (!f || !name)
+        return;
+    std::fprintf(f, "%s %lld %.9g %.9g\n", name, NowUs(), first, second);
+    std::fflush(f);
+}
 
 bool FrameLogOn() { return LogFile() != nullptr; }
 
@@ -53,13 +75,14 @@ void LogFrameEvent(FrameEvent event, uint64_t hash) {
     std::FILE* f = LogFile();
     if (!f)
         return;
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    const long long us = static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-    if (event == FrameEvent::Frame)
-        std::fprintf(f, "frame %lld %016llx\n", us, static_cast<unsigned long long>(hash));
-    else
+    const long long us = NowUs();
+    if (event == FrameEvent::Frame) {
+        std::fprintf(f, "frame %lld %016llx %llu\n", us, static_cast<unsigned long long>(hash),
+                     static_cast<unsigned long long>(gFrameTriangles));
+        gFrameTriangles = 0;
+    } else {
         std::fprintf(f, "%s %lld\n", Name(event), us);
+    }
     std::fflush(f);
 }
 

@@ -172,6 +172,8 @@ int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_
     if (!r.ok())
         return 0;
 
+    // The circles among the curves build their kernel wires when something asks for them.
+    const CircleWiresOnDemand circles;
     for (const KernelExactHlrSegment& s : computed.segments) {
         HiddenLineStretch stretch;
         stretch.visible = s.visible != 0;

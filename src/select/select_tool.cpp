@@ -8,6 +8,7 @@
 #include "base/istring.h"
 #include "display/drawing_view_route.h"
 #include "display/page_origin_drag.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "display/views/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -185,6 +186,24 @@ void SelectTool_BoxSelect(int16_t x, int16_t y, int16_t window) {
     Select_RedrawBracket(2);
 }
 
+void SelectTool_DoubleClickHook() {
+    if (!gSelect || gSelect->GetCount() != 1)
+        return;
+    // The one selected object is shown in the Edit Object palette.
+    EntEditDlg_Command(1);
+    EntEditDlg_Update(0);
+}
+
+namespace {
+
+// The model window's double click while the Select tool runs (its first press picked).
+int16_t DoubleClickInWindow(intptr_t) {
+    SelectTool_DoubleClickHook();
+    return 1;
+}
+
+}  // namespace
+
 void SelectTool_StartDrag(int16_t x, int16_t y) {
     qenList list;
     if (DragList_Build(&list) > 0)
@@ -199,6 +218,11 @@ void SelectTool_Loop() {
     UpdateEditMenus(1);
     ShowPrompt(kPromptSelect);
     const int16_t active = gAppContext ? gAppContext->activeWindow : -1;
+    AppDocumentHook savedDoubleClick = nullptr;
+    if (gAppContext) {
+        savedDoubleClick = gAppContext->GetCallback6();
+        gAppContext->SetCallback6(DoubleClickInWindow);
+    }
     while (!gBreakFlag) {
         int16_t x = 0, y = 0, button = 0, window = -1;
         uint8_t key = kKeyNone;
@@ -242,6 +266,8 @@ void SelectTool_Loop() {
             UpdateEditMenus(1);
         }
     }
+    if (gAppContext && gAppContext->GetCallback6() == DoubleClickInWindow)
+        gAppContext->SetCallback6(savedDoubleClick);
     SelectTool_ResetState();
 }
 

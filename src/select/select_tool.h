@@ -22,6 +22,9 @@ void SelectTool_Run();
 // box (under 4 pixels both ways a "PickBoxSize" square picked as a click); without Shift the
 // selection is emptied first, with Shift the pick adds to it or toggles.
 void SelectTool_Loop();
+// A double click of the Select tool on the one selected object: the Edit Object palette shows
+// it (made and shown when it was not). Nothing unless exactly one object is selected.
+void SelectTool_DoubleClickHook();
 // The cursor resting at a pixel of the drawing window: each selected plane marks its handle
 // within the pick-box size of it (the others forget theirs), the window is redrawn when one
 // changed, and over a handle the cursor becomes the one the plane asks for. Answers the plane

@@ -144,11 +144,13 @@ void DoEditMenuCommand(int16_t item) {
     case 17: Simplify_Command(); break;
     case 19: ShowPoints_Command(); break;
     case 21:
-        // Resolve Links: everything that changed is rebuilt, then every point too far out to
-        // be drawn (beyond 1e12) comes back to 0.
+        // Resolve Links: everything that changed is rebuilt, then every point is refreshed
+        // from what it is linked to (and one too far out to be drawn, beyond 1e12, comes back
+        // to 0).
         if (!LinkMgr::UpdateAll(1))
             RunMessageBox(Menu_Text(868).c_str(), Menu_Text(869).c_str(), 1);
-        ClampFarCoordinates();
+        EntList_RefreshPoints(1);
+        RedrawView();
         breaks = true;
         break;
     case 23: LinkMgr::DoLinkCommand(5); breaks = true; break;

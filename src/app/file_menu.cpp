@@ -1,5 +1,6 @@
 // The File menu's commands and the two print commands.
 #include "app/file_menu.h"
+#include "app/menu_dispatch.h"
 #include "shell/ui_text.h"
 
 #include <algorithm>
@@ -263,9 +264,11 @@ void DoFileMenuCommand(int16_t item) {
     case 7: FileRevert(); break;
     case 9: FILE_RunImportExportDialog(1); break;
     case 10: FILE_RunImportExportDialog(0); break;
+    // The hand-off to the CAM program, the catalog part and the Print Layout dialog are not
+    // in the program yet: each says so and nothing else opens.
     case 11:
     case 12:
-    case 17:
+    case 17: Menu_NotInYet(kFileMenu, item); break;
     case kConvertItem: FILE_RunConvertFilesDialog(); break;
     case 14: qenPrefsDlgC_Run(); break;
     case 15: Shortcut_RunManager(); break;

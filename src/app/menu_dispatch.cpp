@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 #include "app/file_menu.h"
 #include "app/help_menu.h"
 #include "app/other_menus.h"
+#include "base/alert_sink.h"
 #include "base/log.h"
 #include "display/analysis/analysis_display.h"
 #include "dimcmds/dim_menu_commands.h"
@@ -16,6 +18,7 @@
 #include "document/document.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
+#include "menus/menu_bar.h"
 #include "menus/pen_menu_commands.h"
 #include "select/group_commands.h"
 #include "select/measure/measure_menu.h"
@@ -28,14 +31,26 @@
 namespace {
 
 std::vector<std::pair<int16_t, int16_t>> gCommandsRun;
+std::vector<std::pair<int16_t, int16_t>> gNotInYet;
 
-// Menus whose commands belong to tools that are not in the program yet: the command is noted
-// in the log and on the message line and changes nothing.
-void NotAvailable(int16_t menu, int16_t item) {
-    char text[96];
-    std::snprintf(text, sizeof text, "Menu command (%d, %d) is not available yet.", menu, item);
-    LOGGER_Message(text, nullptr, -1);
-    MsgLine_Show(2, 0, text);
+// Menus whose commands belong to tools that are not in the program yet.
+void NotAvailable(int16_t menu, int16_t item) { Menu_NotInYet(menu, item); }
+
+// The item's text as the user reads it: no shortcut after a tab, no '&' mnemonic marks, no
+// trailing ellipsis or blanks.
+std::string PlainItemText(int16_t menu, int16_t item) {
+    std::string text = qenMenuBar::ItemText(menu, item);
+    if (const size_t tab = text.find('\t'); tab != std::string::npos)
+        text.erase(tab);
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '&')
+            continue;
+        plain += text[i];
+    }
+    while (!plain.empty() && (plain.back() == '.' || plain.back() == ' '))
+        plain.pop_back();
+    return plain;
 }
 
 void ViewPalette(int16_t, int16_t item) { ViewToolPalette_Run(static_cast<int16_t>(-item)); }
@@ -144,6 +159,17 @@ MenuHandler MenuDispatch_SetHandler(int16_t menu, MenuHandler handler) {
     it->second = handler;
     return old;
 }
+
+void Menu_NotInYet(int16_t menu, int16_t item) {
+    gNotInYet.emplace_back(menu, item);
+    std::string what = PlainItemText(menu, item);
+    if (what.empty())
+        what = "Menu command (" + std::to_string(menu) + ", " + std::to_string(item) + ")";
+    Alerts_NotAvailable(what.c_str());
+}
+
+const std::vector<std::pair<int16_t, int16_t>>& Menu_NotInYetShown() { return gNotInYet; }
+void Menu_ResetNotInYetShown() { gNotInYet.clear(); }
 
 const std::vector<std::pair<int16_t, int16_t>>& Menu_CommandsRun() { return gCommandsRun; }
 void Menu_ResetCommandsRun() { gCommandsRun.clear(); }

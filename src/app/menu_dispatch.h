@@ -27,6 +27,15 @@ std::vector<int16_t> MenuDispatch_MenuIds();
 // for an id without a handler, which then gets none).
 MenuHandler MenuDispatch_SetHandler(int16_t menu, MenuHandler handler);
 
+// The one stand-in of a menu item whose command is not in the program yet: "<item> is not
+// available yet." in the log and on the message line, the item named by its text in the menu
+// bar (without its shortcut, mnemonic and ellipsis), else as "Menu command (menu, item)".
+// Nothing else happens: no dialog, no change to the document.
+void Menu_NotInYet(int16_t menu, int16_t item);
+// The stand-ins shown so far (menu, item), and their reset (tests).
+const std::vector<std::pair<int16_t, int16_t>>& Menu_NotInYetShown();
+void Menu_ResetNotInYetShown();
+
 // The commands run so far (menu, item), and their reset (tests).
 const std::vector<std::pair<int16_t, int16_t>>& Menu_CommandsRun();
 void Menu_ResetCommandsRun();

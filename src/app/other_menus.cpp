@@ -5,8 +5,11 @@
 #include "render/render_animation.h"
 #include "render/render_command.h"
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "app/menu_dispatch.h"
 #include "app/model_to_sheet.h"
 #include "app/palette_visibility.h"
 #include "base/log.h"
@@ -28,9 +31,13 @@
 #include "document/links/link_mgr.h"
 #include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
+#include "drafting/page_setup_record.h"
+#include "drafting/printer_info.h"
 #include "input/draft_asst.h"
+#include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"
+#include "platform/plat/clock.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
 #include "select/clipboard_commands.h"
@@ -41,6 +48,7 @@
 #include "shell/movie_recorder.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"
+#include "shell/win_layer.h"
 #include "shell/window_table.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
@@ -53,11 +61,6 @@ constexpr int16_t kWindowMenu = 138;
 constexpr int16_t kRedrawCommand = 1000;
 constexpr uint8_t kDisplayModeLocked = 9;
 
-void NotAvailable(const char* menu, int16_t item) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%s item %d is not available yet.", menu, item);
-    LOGGER_Message(text, nullptr, -1);
-}
 
 void RedrawView() { ViewClass::HandleViewCommand(nullptr, kRedrawCommand); }
 
@@ -69,6 +72,41 @@ void ToggleDisplayMode(uint8_t mode) {
     gRenderOptions->DrawingMode = gRenderOptions->StaticMode;
     RedrawView();
     ViewPalette_UpdateMarks();
+}
+
+// Assistant item 12: the sheet becomes one printer page at scale 1 (its automatic size), the
+// page display comes on, and the drawing takes the scale (and origin) that fit the document
+// on it; the scale is shown on the message line for a second.
+void FitPageScale() {
+    WindowPageSetup* setup = gCurrentPageSetup;
+    if (!setup)
+        return;
+    double height = 0, width = 0;
+    if (!PrintLayout_PrintableSize(&height, &width, 0.0, 1.0))
+        return;
+    setup->SetSheetWidth(-width);
+    setup->SetSheetHeight(-height);
+    setup->switches[0] = 1;
+    double scale = 1.0;
+    Pt3D origin = setup->origin;
+    if (!PrintLayout_FitDocument(&scale, &origin) || !(scale > 0) || !std::isfinite(scale)) {
+        scale = 1.0;
+        origin = setup->origin;
+    }
+    setup->SetScale(scale);
+    setup->origin = origin;
+    std::string text = Menu_Text(872) + " (" + Menu_Text(873);
+    char tail[64];
+    std::snprintf(tail, sizeof tail, " = %lf)", scale);
+    text += tail;
+    MsgLine_Show(4, 0, text.c_str());
+    Win_Beep();
+    const uint32_t start = plat::Ticks();
+    RedrawView();
+    const uint32_t elapsed = plat::Ticks() - start;
+    if (elapsed < 60)
+        plat::SleepMs((60 - elapsed) * 1000 / 60);
+    MsgLine_Show(5, 0, nullptr);
 }
 
 }  // namespace
@@ -102,15 +140,17 @@ void DoEditMenuCommand(int16_t item) {
     case 13: ChangeDirection_Command(); break;
     case 14: ChangeResolution_Command(); break;
     case 15: ChangeLayer_Command(); break;
-    case 16: NotAvailable("Edit", item); break;
+    case 16: Menu_NotInYet(kEditMenu, item); break;
     case 17: Simplify_Command(); break;
     case 19: ShowPoints_Command(); break;
     case 21:
-        // Resolve Links: everything that changed is rebuilt, then every point too far out to
-        // be drawn (beyond 1e12) comes back to 0.
+        // Resolve Links: everything that changed is rebuilt, then every point is refreshed
+        // from what it is linked to (and one too far out to be drawn, beyond 1e12, comes back
+        // to 0).
         if (!LinkMgr::UpdateAll(1))
             RunMessageBox(Menu_Text(868).c_str(), Menu_Text(869).c_str(), 1);
-        ClampFarCoordinates();
+        EntList_RefreshPoints(1);
+        RedrawView();
         breaks = true;
         break;
     case 23: LinkMgr::DoLinkCommand(5); breaks = true; break;
@@ -147,7 +187,7 @@ void DoMenuCommand131(int16_t item) {
         break;
     case 11: DeleteConstructionLines(); break;
     case 13: DrawingSheet_Create(); break;
-    case 10: NotAvailable("Layer", item); break;
+    case 10: Menu_NotInYet(131, item); break;
     default: break;
     }
 }
@@ -226,7 +266,7 @@ void DoAssistantMenuCommand(int16_t item) {
     case 24: DraftAsst::ToggleSnapKind(9); break;
     case 2:
     case 3: CrvTool_AssistantConstructionLine(item); break;
-    case 12: NotAvailable("Assistant", item); break;
+    case 12: FitPageScale(); break;
     default:
         if (item >= 27 && item <= 32)
             RENDER_EnableMenus(item - 26, 1);  // the region renders of modes 1 to 6

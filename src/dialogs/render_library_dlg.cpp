@@ -1,7 +1,7 @@
 // The Render Library palette: not built yet, so showing it says it is not available.
 #include "dialogs/render_library_dlg.h"
 
-#include "shell/message_box.h"
+#include "base/alert_sink.h"
 
 namespace {
 int32_t gToggleCount = 0;
@@ -10,7 +10,7 @@ int32_t gToggleCount = 0;
 int16_t RenderLibraryDlg_Command(int16_t command, int16_t) {
     if (command == 0) {
         ++gToggleCount;
-        RunMessageBox("The render library is not available yet.", "Render Library", 1);
+        Alerts_NotAvailable("The Render Library palette");
     }
     return 1;
 }

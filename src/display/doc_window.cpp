@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/named_color_table.h"
 #include "constraints/equation_record.h"
 #include "display/draw_window_ops.h"
 #include "display/palette_dock.h"
@@ -26,6 +27,7 @@
 #include "input/message_line.h"
 #include "kernel/kernel_ids.h"
 #include "menus/menu_bar.h"
+#include "menus/popup_table.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
@@ -387,6 +389,9 @@ int16_t DrawWindow_ActivateNext(int16_t closedId) {
         }
     }
     EnterNoDocumentState();
+    // The colours documents added to the colour table go with the last document.
+    if (gNamedColorTable)
+        gNamedColorTable->ClearAddedColors();
     return 0;
 }
 
@@ -414,6 +419,14 @@ void DrawWindow_HideAll() {
     if (gMsgLineWindow >= 0)
         SelectDrawWindow(gMsgLineWindow, 4);
     SelectDrawWindow(gMessageBarWindow, 4);
+    // The palettes go, each keeping whether it was open, so that ShowAll brings them back
+    // where they were; so does the window of slot 12 when it shows.
+    PopUp_Command(-1, -1, -1, kPopUpHideKeep);
+    if (gAppContext && gAppContext->IsWindowSlotChecked(kRotationPanelSlot)) {
+        const int16_t held = gAppContext->GetWindowInSlot(kRotationPanelSlot);
+        if (held > 0)
+            SelectDrawWindow(held, 4);
+    }
     gBreakFlag = 1;
 }
 
@@ -434,5 +447,13 @@ void DrawWindow_ShowAll() {
     if (gMsgLineWindow >= 0)
         SelectDrawWindow(gMsgLineWindow, 3);
     SelectDrawWindow(gMessageBarWindow, 3);
+    if (gAppContext)
+        for (int16_t slot = 1; slot <= kWindowSlots; ++slot) {
+            const int16_t held = gAppContext->GetWindowInSlot(slot);
+            if (held > 0 && gAppContext->IsWindowSlotChecked(slot))
+                SelectDrawWindow(held, 3);
+        }
+    MsgLine_LayoutCoordinateBoxes();
+    PopUp_Command(-1, -1, -1, kPopUpShowShown);
     gBreakFlag = 1;
 }

@@ -11,6 +11,7 @@
 #include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
+#include "document/links/link_mgr.h"
 #include "document/document.h"
 #include "document/draw_target.h"
 
@@ -327,4 +328,25 @@ void ClampFarCoordinates() {
                     *c = 0.0;
         }
     }
+}
+
+void EntList_RefreshPoints(int16_t mode) {
+    if (mode != 1 || !DocEntities())
+        return;
+    ClampFarCoordinates();
+    constexpr int16_t kCurveCategory = 1;
+    std::vector<EntData*> linked;
+    for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
+        EntData* e = node->GetEnt();
+        if (!e || e->IsDeleted(255))
+            continue;
+        if (!e->IsType(QEN_POINT) && e->GetCategory() != kCurveCategory)
+            continue;
+        if (LinkMgr::CountLinked(e, LINK_DIR_TO_PARENT, LINK_ALL) > 0)
+            linked.push_back(e);
+    }
+    // Collected first: a rebuild may add or remove entities (the points along a curve).
+    for (EntData* e : linked)
+        if (DocEntities()->Find(e) && !e->IsDeleted(255))
+            e->Changed();
 }

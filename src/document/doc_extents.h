@@ -34,3 +34,9 @@ void DrawDocumentEntities(int16_t kind);
 bool DrawDocumentPass(int16_t pass);
 // Every point coordinate beyond +-1e12 becomes 0.
 void ClampFarCoordinates();
+// Refreshes the points of every entity of the document (mode 1), in list order so that a
+// parent comes before what follows it: coordinates beyond +-1e12 become 0 (ClampFarCoordinates),
+// then every entity that takes its points from a parent through a link (a point on a curve, the
+// points along a curve, a curve built from others) is rebuilt from it, whether or not it was
+// marked changed. Solids and kernel surfaces are left to the regeneration of what changed.
+void EntList_RefreshPoints(int16_t mode);

@@ -458,6 +458,30 @@ int16_t EntryBar_SetFields(int32_t count, const char* const* labels, const doubl
     return 1;
 }
 
+int16_t EntryBar_SetFieldKind(int16_t field, uint8_t kind) {
+    if (!gBar)
+        return 0;
+    EntryBar& bar = *gBar;
+    if (field < 0 || field >= bar.count || kind < 1 || kind > 13 || bar.kinds[field] == kind)
+        return 0;
+    if (bar.kinds[field] == kEntryText && bar.edits[field]) {
+        // A text field turned into a number takes what its text reads as one; a text that
+        // reads as none leaves the value it had.
+        char text[kEntryBarTextSize] = {};
+        w32::GetWindowTextA(bar.edits[field], text, sizeof text);
+        double value = 0.0;
+        if (std::sscanf(text, "%lf", &value) == 1 && std::isfinite(value))
+            bar.values[field] = value;
+    }
+    bar.kinds[field] = kind;
+    bar.editWidth[field] = kind == kEntryText ? kTextEditWidth : kEditWidth;
+    SelectHost();
+    bar.ShowValue(field);
+    bar.Layout();
+    SelectActive();
+    return 1;
+}
+
 void EntryBar_SetHandler(EntryBarHandler handler, uint8_t commitOnClick) {
     if (!gBar)
         return;

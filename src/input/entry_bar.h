@@ -46,6 +46,10 @@ void EntryBar_SetExists(bool exists);
 // index count + i; one value and kind per field. 0 when the bar does not exist.
 int16_t EntryBar_SetFields(int32_t count, const char* const* labels, const double* values,
                            const uint8_t* kinds);
+// Changes the kind of a field below the count to a kind 1-13 other than its own: a text field
+// (kind 3) takes the number its text reads as its value (keeping the value it had when the text
+// reads as none); the value is shown again in the new kind. 1 when changed, else 0.
+int16_t EntryBar_SetFieldKind(int16_t field, uint8_t kind);
 // Installs the value handler (null empties the bar) and lays the fields out.
 void EntryBar_SetHandler(EntryBarHandler handler, uint8_t commitOnClick);
 // Installs the value handler as EntryBar_SetHandler (committing on a click) with the listed

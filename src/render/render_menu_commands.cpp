@@ -1,5 +1,6 @@
 // The Render menu's commands.
 #include "render/render_menu_commands.h"
+#include "base/alert_sink.h"
 #include "shell/ui_text.h"
 
 #include <string>
@@ -25,10 +26,10 @@ constexpr int16_t kRedrawCommand = 1000;
 
 int32_t gNotAvailable = 0;
 
+// The one stand-in of a command not in the program yet: a line on the message line.
 void NotAvailable(const char* what) {
     ++gNotAvailable;
-    std::string text = std::string(what) + " is not in the program yet.";
-    RunMessageBox(text.c_str(), Menu_Text(1829).c_str(), 1);
+    Alerts_NotAvailable(what);
 }
 
 // The switch of a toggle item, made on demand; null for other items.
@@ -58,9 +59,7 @@ int16_t RENDER_RenderFromMenu(int16_t mode, int16_t) {
 }
 
 int16_t RENDER_RenderToFileFromMenu(int16_t, int16_t) {
-    ++gNotAvailable;
-    RunMessageBox("Rendering to a file is chosen in the Render to File dialog, which is not in the program yet.",
-                  Menu_Text(1829).c_str(), 1);
+    NotAvailable("The Render to File dialog");
     return 0;
 }
 
@@ -97,12 +96,12 @@ int16_t RENDER_ToggleEnvironment(int16_t, int16_t) {
 int16_t RENDER_ToggleWireframe(int16_t, int16_t) { return Toggle(kWireframeItem); }
 
 int16_t RenderMenu_RunDialog(int16_t, int16_t item) {
-    static const char* const kDialogs[] = {"The foreground shader settings",
-                                           "The background shader settings",
-                                           "The sun light settings",
-                                           "The environment map settings",
-                                           "The wireframe geometry settings",
-                                           "The advanced render settings"};
+    static const char* const kDialogs[] = {"The foreground shader settings dialog",
+                                           "The background shader settings dialog",
+                                           "The sun light settings dialog",
+                                           "The environment map settings dialog",
+                                           "The wireframe geometry settings dialog",
+                                           "The advanced render settings dialog"};
     if (item >= 16 && item <= 21)
         NotAvailable(kDialogs[item - 16]);
     return 1;

@@ -3,17 +3,22 @@
 #include "select/selection_commands_ui.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
 #include <string>
 
 #include "base/istring.h"
 #include "display/drawing_view_route.h"
 #include "display/page_origin_drag.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "display/views/view_palette.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/selection/select_set.h"
+#include "document/selection/sel_hit.h"
 #include "entities/surf_class.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
@@ -31,6 +36,7 @@
 #include "shell/win_cursors.h"
 #include "shell/win2d.h"
 #include "shell/window_table.h"
+#include "views/view_class.h"
 
 namespace {
 
@@ -185,6 +191,121 @@ void SelectTool_BoxSelect(int16_t x, int16_t y, int16_t window) {
     Select_RedrawBracket(2);
 }
 
+void SelectTool_DoubleClickHook() {
+    if (!gSelect || gSelect->GetCount() != 1)
+        return;
+    // The one selected object is shown in the Edit Object palette.
+    EntEditDlg_Command(1);
+    EntEditDlg_Update(0);
+}
+
+namespace {
+
+// The model window's double click while the Select tool runs (its first press picked).
+int16_t DoubleClickInWindow(intptr_t) {
+    SelectTool_DoubleClickHook();
+    return 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The deep selection's cycle: what lies under the point of the last Alt-click, front to back,
+// and the one picked last.
+struct DeepCycle {
+    std::vector<EntData*> order;
+    size_t picked = 0;
+    int16_t x = 0, y = 0, window = -1;
+};
+DeepCycle gDeep;
+
+// How near the viewer a model point lies (larger is nearer).
+double Nearness(const Pt3D& p) {
+    if (!gCurrentView)
+        return 0.0;
+    Pt3D toward(gCurrentView->eyePt.x - gCurrentView->refPt.x,
+                gCurrentView->eyePt.y - gCurrentView->refPt.y,
+                gCurrentView->eyePt.z - gCurrentView->refPt.z);
+    if (std::fabs(toward.x) + std::fabs(toward.y) + std::fabs(toward.z) < 1e-12)
+        toward = gCurrentView->viewNorm;
+    return p.x * toward.x + p.y * toward.y + p.z * toward.z;
+}
+
+// The entities under the pick square around the pixel, nearest the viewer first: by the
+// nearest point the hit test gave, else by the nearest corner of the entity's box.
+std::vector<EntData*> EntitiesFrontToBack(int16_t x, int16_t y) {
+    std::vector<std::pair<double, EntData*>> found;
+    if (!gSelect || !gCurrentView)
+        return {};
+    const int16_t size = Select_PickBoxSize();
+    const int16_t half = static_cast<int16_t>(size / 2);
+    const int16_t rect[4] = {static_cast<int16_t>(x - half), static_cast<int16_t>(y - half),
+                             static_cast<int16_t>(x - half + size),
+                             static_cast<int16_t>(y - half + size)};
+    double box[4];
+    Select_MakePickBox(rect, box);
+    SelFilter filter = gSelect->filter;
+    filter.selectMode = 4;  // a probe: nothing is selected by it
+    UpdateAllExtents(0);
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || e->Header.deleted != 0 || e->IsType(QEN_DRAWINGVIEW) || !e->IsDisplayable() ||
+            !e->Extents || !e->InScreenBox(x, y, size))
+            continue;
+        SelHit hit;
+        hit.pointPick = 1;
+        if (e->HitTest(&filter, box, &hit) == 0)
+            continue;
+        double nearest = -1e300;
+        const int32_t points = std::min(hit.IndexCount(), SelHit::kMaxPoints);
+        for (int32_t i = 0; i < points; ++i)
+            nearest = std::max(nearest, Nearness(hit.points[i]));
+        if (points == 0) {
+            const Pt3D& lo = e->Extents->modelMin;
+            const Pt3D& hi = e->Extents->modelMax;
+            for (int corner = 0; corner < 8; ++corner)
+                nearest = std::max(nearest, Nearness(Pt3D(corner & 1 ? hi.x : lo.x,
+                                                          corner & 2 ? hi.y : lo.y,
+                                                          corner & 4 ? hi.z : lo.z)));
+        }
+        found.emplace_back(nearest, e);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<EntData*> order;
+    for (const auto& f : found)
+        order.push_back(f.second);
+    return order;
+}
+
+}  // namespace
+
+void SelectTool_DeepPick(int16_t x, int16_t y, int16_t window) {
+    if (!gSelect)
+        return;
+    std::vector<EntData*> order = EntitiesFrontToBack(x, y);
+    const int16_t slop = std::max<int16_t>(2, static_cast<int16_t>(Select_PickBoxSize() / 2));
+    const bool again = !gDeep.order.empty() && gDeep.window == window &&
+                       std::abs(x - gDeep.x) <= slop && std::abs(y - gDeep.y) <= slop &&
+                       order == gDeep.order;
+    if (again) {
+        gDeep.picked = (gDeep.picked + 1) % gDeep.order.size();
+    } else {
+        gDeep = DeepCycle{std::move(order), 0, x, y, window};
+    }
+    Select_RedrawBracket(1);
+    gSelect->DeselectAll(1);
+    if (!gDeep.order.empty())
+        gSelect->SelectEntity(gDeep.order[gDeep.picked]);
+    SelectTool_LoadEntryBar();
+    UpdateEditMenus(1);
+    Select_RedrawBracket(2);
+    MsgLine_Show(1, 0, "DEEP SELECT");
+}
+
+void SelectTool_EndDeepPick() { gDeep = DeepCycle{}; }
+
 void SelectTool_StartDrag(int16_t x, int16_t y) {
     qenList list;
     if (DragList_Build(&list) > 0)
@@ -199,6 +320,11 @@ void SelectTool_Loop() {
     UpdateEditMenus(1);
     ShowPrompt(kPromptSelect);
     const int16_t active = gAppContext ? gAppContext->activeWindow : -1;
+    AppDocumentHook savedDoubleClick = nullptr;
+    if (gAppContext) {
+        savedDoubleClick = gAppContext->GetCallback6();
+        gAppContext->SetCallback6(DoubleClickInWindow);
+    }
     while (!gBreakFlag) {
         int16_t x = 0, y = 0, button = 0, window = -1;
         uint8_t key = kKeyNone;
@@ -215,6 +341,15 @@ void SelectTool_Loop() {
             !Win_LastMessageWasButtonDown())
             continue;
         SelectTool_State().addMode = w32::GetKeyState(w32::VK_SHIFT) < 0 ? 1 : 0;
+        // Alt-click: the deep selection, through what lies under the point front to back.
+        if (w32::GetKeyState(w32::VK_MENU) < 0) {
+            SelectTool_DeepPick(x, y, window);
+            continue;
+        }
+        if (!gDeep.order.empty()) {
+            SelectTool_EndDeepPick();
+            ShowPrompt(kPromptSelect);
+        }
         // A press on the sheet's origin mark (pages shown) drags the sheet.
         if (!SelectTool_State().addMode && PageSetup_DragOrigin(x, y))
             continue;
@@ -237,11 +372,14 @@ void SelectTool_Loop() {
     // paste, a menu command) takes it for a new Escape and empties the selection then.
     if (gBreakFlag && gAppContext && gAppContext->inputCells[kCellEscape] != 0) {
         gAppContext->inputCells[kCellEscape] = 0;
+        SelectTool_EndDeepPick();
         if (gSelect->GetCount() > 0) {
             gSelect->DeselectAll(1);
             UpdateEditMenus(1);
         }
     }
+    if (gAppContext && gAppContext->GetCallback6() == DoubleClickInWindow)
+        gAppContext->SetCallback6(savedDoubleClick);
     SelectTool_ResetState();
 }
 

@@ -22,6 +22,15 @@ void SelectTool_Run();
 // box (under 4 pixels both ways a "PickBoxSize" square picked as a click); without Shift the
 // selection is emptied first, with Shift the pick adds to it or toggles.
 void SelectTool_Loop();
+// A double click of the Select tool on the one selected object: the Edit Object palette shows
+// it (made and shown when it was not). Nothing unless exactly one object is selected.
+void SelectTool_DoubleClickHook();
+// The deep selection (an Alt-click of the Select tool): the entities under the pixel are put in
+// order, nearest the viewer first; the first Alt-click at a point selects the front one alone,
+// each further Alt-click there the next one behind it, and after the last the front one again.
+// A click without Alt, or Escape, ends the cycle.
+void SelectTool_DeepPick(int16_t x, int16_t y, int16_t window);
+void SelectTool_EndDeepPick();
 // The cursor resting at a pixel of the drawing window: each selected plane marks its handle
 // within the pick-box size of it (the others forget theirs), the window is redrawn when one
 // changed, and over a handle the cursor becomes the one the plane asks for. Answers the plane

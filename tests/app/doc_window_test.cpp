@@ -3,6 +3,7 @@
 // activation and closing, the status area, the saved views and the view command table.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/shell_fixture.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
+#include "base/named_color_table.h"
 #include "common/scripted_alerts.h"
 #include "display/doc_window.h"
 #include "display/draw_window_ops.h"
@@ -369,7 +371,30 @@ TEST_F(DocWindows, EachWindowActivatesItsOwnDocumentAndClosingOneActivatesTheOth
 
 TEST_F(DocWindows, ClosingTheLastWindowReturnsToTheNoDocumentState) {
     ASSERT_NE(gAltMenuBar, nullptr);  // made with the menu bars at the set-up
+    // Colours the documents added to the colour table (slots from 256) stay while a window is
+    // open and go with the last one.
+    NamedColorTable* before = gNamedColorTable;
+    auto table = std::make_unique<NamedColorTable>();
+    gNamedColorTable = table.get();
+    auto added = [] {
+        int n = 0;
+        for (int32_t slot = NamedColorTable::kFilledSlots; slot < NamedColorTable::kSlots; ++slot)
+            if (gNamedColorTable->At(slot).name[0] != 0)
+                ++n;
+        return n;
+    };
+    EXPECT_GE(table->FindOrAdd(12, 34, 56, NamedColorTable::kAddMode, 0),
+              NamedColorTable::kFilledSlots);
+    EXPECT_GE(table->FindOrAdd(65, 43, 21, NamedColorTable::kAddMode, 0),
+              NamedColorTable::kFilledSlots);
+    ASSERT_EQ(added(), 2);
+    const int16_t second = OpenModelWindow(1);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(CloseDrawWindowById(second), 1);
+    EXPECT_EQ(added(), 2) << "a window is still open";
     EXPECT_EQ(CloseDrawWindowById(first), 1);
+    EXPECT_EQ(added(), 0) << "the last window took them";
+    gNamedColorTable = before;
     EXPECT_EQ(gAppContext->activeWindow, -1);
     EXPECT_EQ(gDocument, nullptr);
     EXPECT_EQ(gMainView, nullptr);

@@ -27,6 +27,7 @@
 #include "document/ent_list.h"
 #include "document/file_question.h"
 #include "drafting/page_setup_record.h"
+#include "drafting/printer_info.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "platform/w32/controls.h"
@@ -731,6 +732,51 @@ TEST_F(FileMenu, TheFileDialogsStartInTheDocumentsFolderThenWhereTheUserWent) {
     session.dialogs().ScriptCancel(DialogKind::SaveFile);
     DoMenuCommand(129, 6);
     EXPECT_EQ(session.dialogs().Questions().back().folder, dir.file("elsewhere") + "/");
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+// Assistant > page scale: the sheet becomes one printer page (its automatic size), the pages
+// show, and the drawing takes the scale that fits the document on it; an empty document gets
+// scale 1, and without printer data nothing changes.
+TEST_F(FileMenu, TheAssistantsPageScaleFitsTheDocumentOnOnePage) {
+    ASSERT_NE(gCurrentPageSetup, nullptr);
+    const double margins[4] = {0.5, 0.5, 0.5, 0.5};
+    struct Case {
+        const char* what;
+        bool printer;
+        bool lines;
+        double sheetWidth, sheetHeight, scale;
+        int16_t pagesShown;
+    };
+    const Case cases[] = {
+        {"no printer", false, true, 20.0, 15.0, 3.0, 0},
+        {"an empty document", true, false, -8.0, -10.0, 1.0, 1},
+        // 40 x 20 grown by 2 percent at each end, 41.6 x 20.8, on 8 x 10: the width decides.
+        {"a 40 x 20 drawing", true, true, -8.0, -10.0, 8.0 / 41.6, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FILE_ClearDocument();
+        if (c.lines)
+            DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(40, 20, 0)));
+        PrinterInfo_SetPage(c.printer ? PrinterPage_FromInches(8, 10, margins, 100)
+                                      : PrinterPageInfo{});
+        gCurrentPageSetup->SetSheetWidth(20.0);
+        gCurrentPageSetup->SetSheetHeight(15.0);
+        gCurrentPageSetup->SetScale(3.0);
+        gCurrentPageSetup->switches[0] = 0;
+        DoMenuCommand(166, 12);
+        EXPECT_NEAR(gCurrentPageSetup->sheetWidth, c.sheetWidth, 1e-9);
+        EXPECT_NEAR(gCurrentPageSetup->sheetHeight, c.sheetHeight, 1e-9);
+        EXPECT_NEAR(gCurrentPageSetup->GetScale(), c.scale, 1e-9);
+        EXPECT_EQ(gCurrentPageSetup->switches[0], c.pagesShown);
+    }
+    PrinterInfo_SetPage(PrinterPageInfo{});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Menu items whose commands are built, run in the program on the headless host as the user
 // reaches them: Layer > Del Constructions, the Arrange submenu, Layer > Isolate Layer by its
-// key (Alt+7) through the Change Layer dialog, Edit > Resolve Links with a point too far out,
+// key (Alt+7) through the Change Layer dialog, Edit > Resolve Links with a point too far out
+// and with the points kept at a line's ends after the end moved unannounced,
 // a document whose settings ask for a spin, opened and spun until a press, and the road of
 // the real program (tests/app/real_menu_items_road.sh): View > Show Axis and Isolate Layer on
 // two drawn lines.
@@ -13,6 +14,7 @@
 
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
+#include "curves/point_class.h"
 #include "math/point_geometry.h"
 #include "prefs/prefs_store.h"
 #include "solids/solid_class.h"
@@ -60,6 +62,11 @@ protected:
             ASSERT_NE(gCurrentView, nullptr);
             steps();
         });
+    }
+    Pt3D moved_;
+    EntData* farEnd_ = nullptr;
+    static double Apart(const Pt3D& p, const Pt3D& q) {
+        return std::fabs(p.x - q.x) + std::fabs(p.y - q.y) + std::fabs(p.z - q.z);
     }
     static std::vector<EntData*> Order() {
         std::vector<EntData*> out;
@@ -120,6 +127,33 @@ TEST_F(MenuItemsRoadTest, LayerArrangeAndResolveLinksItemsRunTheirCommands) {
             EXPECT_FALSE(a->IsDirty(255));
         });
         driver().OnIdle([&] { EXPECT_EQ(a->Pts[0].x, 0.0); });
+        // A point kept at a line's end follows the end when it moved without telling its
+        // links (nothing marked changed): Resolve Links refreshes every point.
+        driver().OnIdle([&] {
+            auto* ends = new PointClass();
+            ends->SetSubType(POINT_ALONG_CURVE);
+            ends->Header.shown = 0;
+            ends->Header.classByte = 2;
+            DocEntities()->Add(ends);
+            LinkMgr::AddLink(b, ends, LINK_POINT_ALONG, 0, 0);
+            ASSERT_EQ(ends->Changed(), 1);
+            EntData* far = nullptr;
+            ASSERT_TRUE(LinkMgr::GetChild(ends->Links, LINK_POINT_ALONG, 2, &far) && far);
+            ASSERT_LT(Apart(far->Pts[0], b->Pts[1]), 1e-9);
+            moved_ = Pt3D(b->Pts[1].x, b->Pts[1].y + 40, b->Pts[1].z);
+            b->Pts[1] = moved_;
+            farEnd_ = far;
+            EXPECT_GT(Apart(farEnd_->Pts[0], moved_), 1.0) << "stale before";
+        });
+        driver().OnIdle([&] {
+            int16_t row = -1;
+            ASSERT_TRUE(Shortcut_FindByDisplayName("Resolve Links", &row));
+            Shortcut_Execute(row);
+        });
+        driver().OnIdle([&] {
+            EXPECT_LT(Apart(farEnd_->Pts[0], moved_), 1e-9)
+                << farEnd_->Pts[0].x << " " << farEnd_->Pts[0].y;
+        });
 
         // Layer > Isolate Layer (Alt+7): the Change Layer dialog opens on its first entry (the
         // document keeps no layer for new dimensions), Construction; Down three times passes

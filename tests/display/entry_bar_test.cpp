@@ -95,6 +95,11 @@ protected:
         GetWindowTextA(EntryBar_Edit(field), text, sizeof text);
         return text;
     }
+    static std::string Formatted(double value, uint8_t kind) {
+        char text[kEntryBarTextSize] = {};
+        EntryBar_FormatValue(text, sizeof text, value, kind, false, false);
+        return text;
+    }
     static std::string Text(uint32_t id) {
         const char* t = gIString->GetString(id);
         std::string s = t ? t : "";
@@ -123,6 +128,33 @@ TEST_F(EntryBarTest, ADecimalCommaInALengthIsAPoint) {
     ASSERT_EQ(gReceived.calls, 1);
     EXPECT_NEAR(std::atof(gReceived.texts[0].c_str()), UnitsToInches(1.5, -1), 1e-12);
     EXPECT_EQ(gReceived.reason, 0);
+}
+
+// A field changes kind: a text field that reads as a number takes it as its value, one that
+// does not keeps its value; the same kind, a kind out of 1-13 or a field past the count change
+// nothing.
+TEST_F(EntryBarTest, AFieldChangesItsKindAndATextBecomesItsNumber) {
+    Fill({"Name", "Count", "Length"}, {0.0, 4.0, 2.0}, {kEntryText, kEntryNumber, kEntryLength});
+    Type(0, "2.5");
+    EXPECT_EQ(EntryBar_SetFieldKind(0, kEntryNumber), 1);
+    EXPECT_EQ(Shown(0), Formatted(2.5, kEntryNumber)) << "shown as a number";
+    ASSERT_TRUE(EntryBar_Commit(0));
+    EXPECT_NEAR(std::strtod(gReceived.texts[0].c_str(), nullptr), 2.5, 1e-12);
+    EXPECT_EQ(gReceived.kinds[0], kEntryNumber);
+
+    EXPECT_EQ(EntryBar_SetFieldKind(0, kEntryText), 1);
+    Type(0, "wheel");
+    EXPECT_EQ(EntryBar_SetFieldKind(0, kEntryNumber), 1);
+    ASSERT_TRUE(EntryBar_Commit(0));
+    EXPECT_NEAR(std::strtod(gReceived.texts[0].c_str(), nullptr), 2.5, 1e-12)
+        << "a text that is no number leaves the value";
+
+    for (const auto& [field, kind] : {std::pair{1, kEntryNumber}, std::pair{1, uint8_t{0}},
+                                      std::pair{1, uint8_t{14}}, std::pair{3, kEntryNumber},
+                                      std::pair{-1, kEntryNumber}})
+        EXPECT_EQ(EntryBar_SetFieldKind(static_cast<int16_t>(field), kind), 0)
+            << field << " " << int(kind);
+    EXPECT_EQ(Shown(1), Formatted(4.0, kEntryNumber));
 }
 
 TEST_F(EntryBarTest, AnUntouchedFieldCommitsItsStoredValueExactly) {

@@ -1,0 +1,74 @@
+// Hiding every window of the program and showing them again in the running program on the
+// headless host (the journal player's pair): Hide All takes the message line and every palette
+// away; Show All brings back the palettes that were open, where they were,
+// and not the ones that were closed.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "common/ui/program_road.h"
+#include "display/doc_window.h"
+#include "menus/popup_class.h"
+#include "menus/popup_table.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+class HideAllRoad : public ProgramRoadTest {};
+
+struct Place {
+    bool shown = false;
+    RECT rect{};
+};
+
+std::map<HWND, Place> Palettes() {
+    std::map<HWND, Place> out;
+    for (int i = 0; i < kPopUpTableSlots; ++i) {
+        PopUpClass* p = PopUpTable_At(i);
+        HWND h = p ? Win_GetAppWindow(p->WindowId) : nullptr;
+        if (!h)
+            continue;
+        Place place;
+        place.shown = IsWindowVisible(h) != FALSE;
+        GetWindowRect(h, &place.rect);
+        out[h] = place;
+    }
+    return out;
+}
+
+TEST_F(HideAllRoad, ShowAllBringsBackTheOpenPalettesWhereTheyWere) {
+    InstallLanguage();
+    std::map<HWND, Place> before;
+    WhenStarted([&] {
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            before = Palettes();
+            int shown = 0;
+            for (const auto& [h, p] : before)
+                shown += p.shown ? 1 : 0;
+            ASSERT_GE(shown, 2) << "the Tools and Solids palettes";
+            ASSERT_LT(shown, static_cast<int>(before.size())) << "some palettes are closed";
+            DrawWindow_HideAll();
+            for (const auto& [h, p] : Palettes())
+                EXPECT_FALSE(p.shown) << "a palette is still up";
+            DrawWindow_ShowAll();
+            EXPECT_TRUE(IsWindowVisible(DocWindow()));
+            const std::map<HWND, Place> after = Palettes();
+            for (const auto& [h, p] : before) {
+                ASSERT_TRUE(after.count(h));
+                EXPECT_EQ(after.at(h).shown, p.shown);
+                if (p.shown) {
+                    EXPECT_EQ(after.at(h).rect.left, p.rect.left);
+                    EXPECT_EQ(after.at(h).rect.top, p.rect.top);
+                }
+            }
+        });
+        driver().Key(VK_ESCAPE).Quit();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

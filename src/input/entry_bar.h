@@ -104,6 +104,9 @@ int16_t EntryBar_IsActive();
 // A typed key while a tool runs: '+', '-', '.' and the digits give the current field's edit
 // the focus with the key as its whole text; 1 when taken.
 int16_t EntryBar_TypeKey(uint8_t key);
+// Backspace or Delete while a tool collects points with its bar up: the current field takes the
+// keyboard focus and loses its last character; 1 when the bar is up (the key is the bar's).
+int16_t EntryBar_EraseKey();
 // Control notifications from the bar's host window (typing, focus, scroll buttons); 1 when
 // they were the bar's.
 int16_t EntryBar_OnCommand(w32::WPARAM wParam, w32::LPARAM lParam);

@@ -562,6 +562,16 @@ int16_t EntryBar_SetEntityMode(int16_t mode, int16_t redraw) {
 }
 int16_t EntryBar_GetEntityMode() { return gBar ? gBar->coordMode : kEntryModel; }
 
+void EntryBar_ShowValuesAgain() {
+    if (!gBar)
+        return;
+    SelectHost();
+    for (int i = 0; i < gBar->count; ++i)
+        if (gBar->kinds[i] != kEntryText)
+            gBar->ShowValue(i);
+    SelectActive();
+}
+
 void EntryBar_CycleFocus() {
     ++gFocusCycles;
     if (!gBar)

@@ -64,6 +64,9 @@ int16_t EntryBar_SetFocus(int16_t field);
 // follows every plane made current (SetCurrentWorkPlane) this way while it exists.
 int16_t EntryBar_SetEntityMode(int16_t mode, int16_t redraw);
 int16_t EntryBar_GetEntityMode();
+// The fields show their values again in the unit and the formats the preferences give now (a
+// change of units or decimals); what is typed into them is replaced.
+void EntryBar_ShowValuesAgain();
 // Tab: the focus moves to the next field (the previous one while Shift is held).
 void EntryBar_CycleFocus();
 int32_t EntryBar_FocusCycles();

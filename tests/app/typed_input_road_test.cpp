@@ -1,15 +1,23 @@
 // What a new user meets while typing into a tool in the running program on the headless host,
-// on the road tests/app/real_typed_input_road.sh takes in the real program under Xvfb (the same
-// screen points on a 1280 x 1024 screen): a 4 x 3 x 2 block typed into the Block cell's bar in
-// the top view, picked with the Select tool and turned with XForm > Rotate in its first method
-// (by three points). Backspace with the pointer in the view erases in the entry bar and leaves
-// the block; the centre clicked and 90 typed turns it a quarter; Control pressed and let go
-// before the next centre makes that turn a copy, and the prompt says so.
+// on the roads tests/app/real_typed_input_road.sh takes in the real program under Xvfb (the same
+// screen points on a 1280 x 1024 screen), each from a 4 x 3 x 2 block typed into the Block
+// cell's bar in the top view:
+//  - picked with the Select tool and turned with XForm > Rotate in its first method (by three
+//    points): Backspace with the pointer in the view erases in the entry bar and leaves the
+//    block; the centre clicked and 90 typed turns it a quarter; Control pressed and let go
+//    before the next centre makes that turn a copy, and the prompt says so;
+//  - the Block cell again, its first field clicked, Ctrl+A and 6: the field holds "6" (not
+//    "4.06") and Enter makes a block 6 long, the selection untouched;
+//  - picked with the Select tool, File > Preferences > Units > Millimeters: the entry bar shows
+//    the block's 101.6 at once, and a dimension made then has a 3.5 mm text and 3 mm arrows.
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "base/document_units.h"
 #include "common/ui/program_road.h"
+#include "dimcmds/dim_tool_popup.h"
+#include "dimensions/dimen_class.h"
 #include "document/select_set.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
@@ -53,10 +61,17 @@ protected:
         driver().Advance(1000);
         ChooseAt(tools_, cell, POINT{cell.x + 32 + 30 * kXformRotate, cell.y});
     }
-    std::string FieldText(int field) {
+    static std::string FieldText(int field) {
         char text[64] = "";
         GetWindowTextA(EntryBar_Edit(field), text, sizeof text);
         return text;
+    }
+    // The Select tool's cell, and a click on the block's front edge that picks it.
+    void PickTheBlock() {
+        const POINT select = ItemOnScreen(PopUp_MainToolPalette(), 0);
+        ClickAt(tools_, select.x, select.y);
+        driver().Advance(1000);
+        ClickOn(Pt3D(2, 0, 2), "the block's front edge");
     }
 };
 
@@ -68,9 +83,7 @@ TEST_F(TypedInputRoad, RotateTakesATypedAngleAndCopiesOnceControlWasPressed) {
     WhenStarted([&] {
         TypedBlock([&] {
             ASSERT_EQ(Solids().size(), 1u);
-            ClickAt(tools_, ItemOnScreen(PopUp_MainToolPalette(), 0).x,
-                    ItemOnScreen(PopUp_MainToolPalette(), 0).y);
-            ClickOn(Pt3D(2, 0, 2), "the block's front edge");
+            PickTheBlock();
             driver().OnIdle([&] { ASSERT_EQ(Select_Count(1), 1) << "the block picked"; });
             ChooseRotate();
             driver().OnIdle([&] {
@@ -121,6 +134,112 @@ TEST_F(TypedInputRoad, RotateTakesATypedAngleAndCopiesOnceControlWasPressed) {
         << "Backspace erased the angle field's last character";
     EXPECT_NE(copyPrompt.find(Xform_Text(5787)), std::string::npos)
         << "the prompt says the pass copies: " << copyPrompt;
+}
+
+// Ctrl+A in a field of the entry bar selects the field's text (Edit > Select All does not run),
+// so that a typed 6 replaces the 4.0 shown.
+TEST_F(TypedInputRoad, CtrlASelectsTheTextOfAnEntryBarField) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    std::string shown, typed;
+    WhenStarted([&] {
+        TypedBlock([&] {
+            ClickSolidsCell(0, "Block cell");
+            driver().OnIdle([&] {
+                ASSERT_GE(EntryBar_FieldCount(), 6);
+                // The length: the field typing starts in.
+                const int length = EntryBar_CurrentField();
+                shown = FieldText(length);
+                HWND edit = EntryBar_Edit(length);
+                RECT r{};
+                GetClientRect(edit, &r);
+                POINT end{r.right - 3, (r.top + r.bottom) / 2};
+                ClientToScreen(edit, &end);
+                Note("the length field", end);
+                ClickAt(edit, end.x, end.y);
+                driver().Key('A', ui::kCtrl).Key('6');
+                driver().OnIdle([&, length] {
+                    typed = FieldText(length);
+                    EXPECT_EQ(Select_Count(1), 0) << "Select All did not run";
+                });
+                driver().Key(VK_RETURN).Key(VK_ESCAPE);
+                driver().OnIdle([&] {
+                    const auto solids = Solids();
+                    ASSERT_EQ(solids.size(), 2u);
+                    EXPECT_NEAR(ExtentsOf(solids[1]).dx, 6, 1e-9) << "a block 6 long";
+                });
+                QuitWithoutSaving();
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(shown.rfind("4", 0), 0u) << shown;
+    EXPECT_EQ(typed, "6");
+}
+
+// Millimetres chosen on the Units page while the Select tool shows the block's values: the
+// entry bar shows them in millimetres at once; a dimension made in the millimetre document has
+// a 3.5 mm text and a 3 x 1 mm arrow (the inch standard's 0.25 and 0.125 inch before).
+TEST_F(TypedInputRoad, MillimetresReachTheEntryBarAndNewDimensionsAtOnce) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    std::string inches, millimetres;
+    double font = 0, arrowLength = 0, arrowHeight = 0;
+    WhenStarted([&] {
+        TypedBlock([&] {
+            PickTheBlock();
+            driver().OnIdle([&] {
+                ASSERT_EQ(Select_Count(1), 1);
+                ASSERT_GE(EntryBar_FieldCount(), 1);
+                inches = FieldText(0);
+            });
+            // File > Preferences: the Units page (End), back to the unit list, Millimeters
+            // (Down three times), OK.
+            driver().Menu(static_cast<UINT>(129 * 256 + 14));
+            driver().Key(VK_END).Key(VK_TAB, ui::kShift);
+            driver().Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
+            driver().OnIdle([&] {
+                ASSERT_EQ(GetCurrentUnit(), kUnitMillimeters);
+                millimetres = FieldText(0);
+            });
+            // A line in front of the block and the Smart Dimension of it, placed below.
+            driver().Key(VK_ESCAPE);
+            ChooseLineTool(0);
+            for (const Pt3D& p : {Pt3D(0, -2, 0), Pt3D(4, -2, 0)}) {
+                ClickOn(p, "line end");
+                driver().Advance(600);
+            }
+            driver().Key(VK_ESCAPE);
+            driver().OnIdle([&] {
+                const POINT cell = ItemOnScreen(PopUp_MainToolPalette(), 8);
+                Note("Dimension cell", cell);
+                driver().Advance(1000);
+                ChooseAt(tools_, cell, POINT{cell.x + 32, cell.y});
+                ClickOn(Pt3D(1.3, -2, 0), "on the line");
+                const POINT below = ScreenOf(Pt3D(2, -3, 0));
+                for (int k = 8; k >= 0; k -= 2)
+                    MoveAt(window_, below.x + k, below.y + k);
+                Note("below the line", below);
+                ClickAt(window_, below.x, below.y);
+                MoveAt(window_, below.x + 200, below.y + 100);
+                driver().OnIdle([&] {
+                    const auto dims = Live<DimenClass>();
+                    ASSERT_EQ(dims.size(), 1u);
+                    font = dims[0]->GetFontHeight(true);
+                    arrowLength = dims[0]->GetArrowLength(true);
+                    arrowHeight = dims[0]->GetArrowHeight(true);
+                });
+                driver().Key(VK_ESCAPE);
+                QuitWithoutSaving();
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_NEAR(std::atof(inches.c_str()), 4.0, 1e-9) << inches;
+    EXPECT_NEAR(std::atof(millimetres.c_str()), 101.6, 1e-6) << millimetres;
+    EXPECT_NEAR(font * 25.4, 3.5, 1e-6) << "the text's height in millimetres";
+    EXPECT_NEAR(arrowLength * 25.4, 3.0, 1e-6) << "the arrow's length in millimetres";
+    EXPECT_NEAR(arrowHeight * 25.4, 1.0, 1e-6);
 }
 
 }  // namespace

@@ -9,16 +9,24 @@
 //  - the Block cell again, its first field clicked, Ctrl+A and 6: the field holds "6" (not
 //    "4.06") and Enter makes a block 6 long, the selection untouched;
 //  - picked with the Select tool, File > Preferences > Units > Millimeters: the entry bar shows
-//    the block's 101.6 at once, and a dimension made then has a 3.5 mm text and 3 mm arrows.
+//    the block's 101.6 at once, and a dimension made then has a 3.5 mm text and 3 mm arrows;
+// and beside those roads a line whose start arithmetic left at Z = -5.551E-16: with the Lines
+// cell's assistant on that end the status area's Z box shows 0.
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "base/app_folders.h"
 #include "base/document_units.h"
 #include "common/ui/program_road.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimensions/dimen_class.h"
 #include "document/select_set.h"
+#include "curves/line_class.h"
+#include "files/doc_save.h"
+#include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "menus/main_tool_palette.h"
@@ -240,6 +248,89 @@ TEST_F(TypedInputRoad, MillimetresReachTheEntryBarAndNewDimensionsAtOnce) {
     EXPECT_NEAR(font * 25.4, 3.5, 1e-6) << "the text's height in millimetres";
     EXPECT_NEAR(arrowLength * 25.4, 3.0, 1e-6) << "the arrow's length in millimetres";
     EXPECT_NEAR(arrowHeight * 25.4, 1.0, 1e-6);
+}
+
+// The user's settings start without the grid's snap (a snapped point would be a grid point).
+class TypedInputWithoutGridSnap : public TypedInputRoad {
+protected:
+    void SetUp() override {
+        TypedInputRoad::SetUp();
+        std::string user;
+        FILE_GetIniFilePath(user, 2, 0);
+        std::string settings = ReadFileBytes(user);
+        const size_t at = settings.find("SnapOnAtStart=TRUE");
+        ASSERT_NE(at, std::string::npos);
+        settings.replace(at, 18, "SnapOnAtStart=FALSE");
+        ASSERT_TRUE(WriteFileBytes(user, settings));
+    }
+    // A line from (1, 1, -5.551E-16), where a transform's arithmetic leaves a point that means
+    // (1, 1, 0), to (4, 2, 0): the document of the status road.
+    static void AddLineWithARemainder() {
+        auto* line = new LineClass(Pt3D(1, 1, kRemainder), Pt3D(4, 2, 0));
+        DocEntities()->Add(line);
+        line->UpdateExtents(17);
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+    }
+    static constexpr double kRemainder = -5.551115123125783e-16;
+};
+
+// The document of the real road's status check (ZD_TYPED_STATUS_DOC_OUT names where it goes).
+TEST_F(TypedInputWithoutGridSnap, REAL_WritesTheDocumentOfTheStatusCheck) {
+    const char* out = std::getenv("ZD_TYPED_STATUS_DOC_OUT");
+    if (!out)
+        GTEST_SKIP() << "ZD_TYPED_STATUS_DOC_OUT names the document to write";
+    InstallLanguage();
+    WhenStarted([&] {
+        AddLineWithARemainder();
+        ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
+        SetDocumentModified(true);
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// A line whose start arithmetic left at Z = -5.551E-16: in the top view, with the Lines cell's
+// assistant on that end, the status area's Z box shows 0 (within the rounding of the decimals
+// shown), not the remainder. ZD_TYPED_REAL_STATUS names the real program's grab there (its
+// document written by the test above and opened), compared over the status area's boxes.
+TEST_F(TypedInputWithoutGridSnap, TheStatusAreaShowsZeroForARemainderOfZero) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    std::string x, z;
+    double snappedZ = 1;
+    int16_t snap = -1;
+    WhenStarted([&] {
+        driver().Key('D');  // the top view
+        driver().OnIdle([&] { AddLineWithARemainder(); });
+        ChooseLineTool(0);
+        driver().OnIdle([&] {
+            const POINT end = ScreenOf(Pt3D(1, 1, 0));
+            Note("the line's start", end);
+            for (int k = 6; k >= 0; k -= 2)
+                MoveAt(window_, end.x - k, end.y + k);
+            driver().OnIdle([&] {
+                Pt3D p;
+                DraftAsst::GetCursorPoint(&p);
+                snappedZ = p.z;
+                snap = DraftAsst::GetState();
+                x = MsgLine_ShownCoordinate(0);
+                z = MsgLine_ShownCoordinate(2);
+                const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+                SavePicture(frame, "status_coordinates.png");
+                if (const char* real = std::getenv("ZD_TYPED_REAL_STATUS"))
+                    road::ExpectLikeGrab(frame, real, 300, frame.Height() - 40, 400, 40, 24, 40,
+                                         "the coordinate boxes");
+            });
+            driver().Key(VK_ESCAPE);
+            driver().OnIdle([] { SetDocumentModified(true); });
+            QuitWithoutSaving();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(snappedZ, kRemainder) << "the assistant is on the line's start; snap " << snap;
+    EXPECT_NEAR(std::atof(x.c_str()), 1.0, 1e-9) << x;
+    EXPECT_EQ(z.find('E'), std::string::npos) << z;
+    EXPECT_EQ(std::atof(z.c_str()), 0.0) << z;
 }
 
 }  // namespace

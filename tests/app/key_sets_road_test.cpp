@@ -1,7 +1,10 @@
 // The keys of the running program on the headless host: every shortcut of every shipped key set
 // (the menu bars' accelerators, the command list's single keys as shipped and the key sets of a
 // shipped Shortcuts.ini) runs one item of its context; a key given to two items (Ctrl+L was the
-// Layer Manager's and the Design Explorer's) fails the test with both.
+// Layer Manager's and the Design Explorer's) fails the test with both. The Window menu no longer
+// shows Ctrl+L beside the Design Explorer; tests/app/real_screen_details_road.sh grabs the menu
+// in the real program under Xvfb for the comparison.
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -105,6 +108,23 @@ TEST_F(KeySetsRoad, NoKeyIsGivenToTwoItemsOfOneContext) {
             }
         }
         Shortcut_ReadSetSection(nullptr);
+        // The Window menu open, against the real program's grab of it (ZD_KEYS_REAL_MENU).
+        driver().Key('W', ui::kAlt);
+        driver().OnIdle([] {
+            HWND popup = FindWindowA("#32768", nullptr);
+            ASSERT_NE(popup, nullptr) << "the Window menu is open";
+            RECT r{};
+            GetWindowRect(popup, &r);
+            const plat::Image menu = ui::Snapshot(popup);
+            road::SavePicture(menu, "ZD_ROAD_PICTURES", "window_menu.png");
+            if (const char* real = std::getenv("ZD_KEYS_REAL_MENU")) {
+                const plat::Image grab = road::Crop(plat::Image::Load(real), r.left, r.top,
+                                                    menu.Width(), menu.Height());
+                EXPECT_EQ(ui::CompareImagesWithin(menu, grab, 24, menu.Width() * 2), "")
+                    << "the Window menu against the real program's";
+            }
+        });
+        driver().Key(VK_ESCAPE).Key(VK_ESCAPE);
         driver().Quit();
     });
     EXPECT_EQ(Run(), 0);

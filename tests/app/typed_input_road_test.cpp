@@ -12,6 +12,7 @@
 //    the block's 101.6 at once, and a dimension made then has a 3.5 mm text and 3 mm arrows;
 // and beside those roads a line whose start arithmetic left at Z = -5.551E-16: with the Lines
 // cell's assistant on that end the status area's Z box shows 0.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -77,6 +78,7 @@ protected:
     // The Select tool's cell, and a click on the block's front edge that picks it.
     void PickTheBlock() {
         const POINT select = ItemOnScreen(PopUp_MainToolPalette(), 0);
+        Note("Select cell", select);
         ClickAt(tools_, select.x, select.y);
         driver().Advance(1000);
         ClickOn(Pt3D(2, 0, 2), "the block's front edge");
@@ -100,6 +102,7 @@ TEST_F(TypedInputRoad, RotateTakesATypedAngleAndCopiesOnceControlWasPressed) {
                 shownBefore = FieldText(0);
             });
             // Backspace with the pointer in the view: the bar's, never the selection's.
+            Note("the pointer for Backspace", ScreenOf(Pt3D(3, 2.5, 2)));
             MoveTo(Pt3D(3, 2.5, 2));
             driver().Key(VK_BACK);
             driver().OnIdle([&] {
@@ -209,6 +212,16 @@ TEST_F(TypedInputRoad, MillimetresReachTheEntryBarAndNewDimensionsAtOnce) {
             driver().OnIdle([&] {
                 ASSERT_EQ(GetCurrentUnit(), kUnitMillimeters);
                 millimetres = FieldText(0);
+                // The bar's three fields against the real program's grab at this step.
+                RECT first{}, last{};
+                GetWindowRect(EntryBar_Label(0), &first);
+                GetWindowRect(EntryBar_Edit(2), &last);
+                const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+                SavePicture(frame, "units_entry_bar.png");
+                if (const char* real = std::getenv("ZD_TYPED_REAL_UNITS"))
+                    road::ExpectLikeGrab(frame, real, first.left, first.top,
+                                         last.right - first.left, last.bottom - first.top, 24,
+                                         (last.right - first.left) * 2, "the entry bar's fields");
             });
             // A line in front of the block and the Smart Dimension of it, placed below.
             driver().Key(VK_ESCAPE);
@@ -247,6 +260,46 @@ TEST_F(TypedInputRoad, MillimetresReachTheEntryBarAndNewDimensionsAtOnce) {
     EXPECT_NEAR(std::atof(millimetres.c_str()), 101.6, 1e-6) << millimetres;
     EXPECT_NEAR(font * 25.4, 3.5, 1e-6) << "the text's height in millimetres";
     EXPECT_NEAR(arrowLength * 25.4, 3.0, 1e-6) << "the arrow's length in millimetres";
+    EXPECT_NEAR(arrowHeight * 25.4, 1.0, 1e-6);
+}
+
+// What the real road (tests/app/real_typed_input_road.sh) saved, read back: its first document
+// holds the block turned a quarter, its turned copy and the block 6 long that Ctrl+A and 6 made
+// (ZD_TYPED_REAL_BLOCKS), its second the dimension made in millimetres with a 3.5 mm text and a
+// 3 x 1 mm arrow (ZD_TYPED_REAL_DIMENSION).
+TEST_F(TypedInputRoad, REAL_WhatTheRealRoadSaved) {
+    const char* blocks = std::getenv("ZD_TYPED_REAL_BLOCKS");
+    const char* dimension = std::getenv("ZD_TYPED_REAL_DIMENSION");
+    if (!blocks || !dimension)
+        GTEST_SKIP() << "ZD_TYPED_REAL_BLOCKS and ZD_TYPED_REAL_DIMENSION name the real road's files";
+    InstallLanguage();
+    std::vector<std::pair<long, long>> extents;
+    double font = 0, arrowLength = 0, arrowHeight = 0;
+    size_t dimensions = 0;
+    WhenStarted([&] {
+        ASSERT_TRUE(FILE_OpenDocument(blocks, false)) << blocks;
+        for (SolidClass* s : Solids()) {
+            const Extents e = ExtentsOf(s);
+            extents.push_back({std::lround(e.dx * 1000), std::lround(e.dy * 1000)});
+        }
+        ASSERT_TRUE(FILE_OpenDocument(dimension, false)) << dimension;
+        const auto dims = Live<DimenClass>();
+        dimensions = dims.size();
+        if (!dims.empty()) {
+            font = dims[0]->GetFontHeight(true);
+            arrowLength = dims[0]->GetArrowLength(true);
+            arrowHeight = dims[0]->GetArrowHeight(true);
+        }
+        SetDocumentModified(true);
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+    std::sort(extents.begin(), extents.end());
+    EXPECT_EQ(extents, (std::vector<std::pair<long, long>>{{3000, 4000}, {4000, 3000}, {6000, 3000}}))
+        << "the turned block, its turned copy (Backspace deleted none) and the block 6 long";
+    EXPECT_EQ(dimensions, 1u);
+    EXPECT_NEAR(font * 25.4, 3.5, 1e-6);
+    EXPECT_NEAR(arrowLength * 25.4, 3.0, 1e-6);
     EXPECT_NEAR(arrowHeight * 25.4, 1.0, 1e-6);
 }
 
@@ -289,19 +342,30 @@ TEST_F(TypedInputWithoutGridSnap, REAL_WritesTheDocumentOfTheStatusCheck) {
     EXPECT_EQ(Run(), 0);
 }
 
-// A line whose start arithmetic left at Z = -5.551E-16: in the top view, with the Lines cell's
-// assistant on that end, the status area's Z box shows 0 (within the rounding of the decimals
-// shown), not the remainder. ZD_TYPED_REAL_STATUS names the real program's grab there (its
-// document written by the test above and opened), compared over the status area's boxes.
+// A line whose start arithmetic left at Z = -5.551E-16, in a document opened with File > Open:
+// in the top view, with the Lines cell's assistant on that end, the status area's Z box shows
+// 0 (within the rounding of the decimals shown), not the remainder. ZD_TYPED_REAL_STATUS names
+// the real program's grab there (its document written by the test above), compared over the
+// status area's boxes.
 TEST_F(TypedInputWithoutGridSnap, TheStatusAreaShowsZeroForARemainderOfZero) {
     InstallLanguage();
     session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     std::string x, z;
     double snappedZ = 1;
     int16_t snap = -1;
+    const std::string path = dir.file("remainder.zd");
     WhenStarted([&] {
+        // The document as the real road opens it: written, then opened with File > Open.
+        driver().OnIdle([&] {
+            AddLineWithARemainder();
+            ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+            FILE_ClearDocument();
+            SetDocumentModified(false);
+            session.dialogs().ScriptOpen(path);
+        });
+        driver().Menu(129 * 256 + 2);
+        MoveAt(window_, 800, 700);
         driver().Key('D');  // the top view
-        driver().OnIdle([&] { AddLineWithARemainder(); });
         ChooseLineTool(0);
         driver().OnIdle([&] {
             const POINT end = ScreenOf(Pt3D(1, 1, 0));

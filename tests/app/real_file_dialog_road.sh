@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The real program under Xvfb and the file dialogs of its companion (the headless road is
+# FileDialogRoad in test_app): with the Tools and Solids palettes shown, File > Open and then
+# File > Save As each open their dialog centred on the main window (within 10 pixels by
+# xwininfo; the dialog opened at the screen's corner), and while it is up the palettes keep
+# their pictures (no pixel of them differs from before the dialog by more than a little; they
+# were drawn black).
+#   tests/app/real_file_dialog_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
+real_xvfb 1280x1024x24
+real_program
+real_ready
+real_solids_palette
+X mousemove 1100 900
+real_grab "$OUT/before.png"
+
+# The centre of a window by xwininfo: "x y".
+centre() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {printf "%d %d\n", x + w / 2, y + h / 2}'
+}
+# Pixels of the rectangle x0 y0 x1 y1 whose colour differs by more than 40 in a channel.
+differing() {
+    python3 - "$1" "$2" "$3" "$4" "$5" "$6" <<'EOF'
+import struct, sys, zlib
+def read(path):
+    data = open(path, 'rb').read(); pos, idat = 8, b''
+    while pos < len(data):
+        n, = struct.unpack('>I', data[pos:pos + 4]); kind = data[pos + 4:pos + 8]
+        chunk = data[pos + 8:pos + 8 + n]; pos += 12 + n
+        if kind == b'IHDR': w, h, _, ct = struct.unpack('>IIBB', chunk[:10])
+        elif kind == b'IDAT': idat += chunk
+    bpp = {2: 3, 6: 4}[ct]; raw = zlib.decompress(idat); stride = w * bpp
+    prev, rows, i = bytearray(stride), [], 0
+    for y in range(h):
+        f = raw[i]; line = bytearray(raw[i + 1:i + 1 + stride]); i += 1 + stride
+        for x in range(stride):
+            a = line[x - bpp] if x >= bpp else 0; b = prev[x]; c = prev[x - bpp] if x >= bpp else 0
+            if f == 1: line[x] = (line[x] + a) & 255
+            elif f == 2: line[x] = (line[x] + b) & 255
+            elif f == 3: line[x] = (line[x] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        prev = line; rows.append(bytes(line))
+    return bpp, rows
+(ba, a), (bb, b) = read(sys.argv[1]), read(sys.argv[2])
+x0, y0, x1, y1 = map(int, sys.argv[3:7])
+n = 0
+for y in range(y0, y1):
+    for x in range(x0, x1):
+        pa, pb = a[y][x * ba:x * ba + 3], b[y][x * bb:x * bb + 3]
+        n += any(abs(p - q) > 40 for p, q in zip(pa, pb))
+print(n)
+EOF
+}
+
+main=$(xdotool search --onlyvisible --name '^Zandor v8' | head -1)
+read -r mx my < <(centre "$main")
+for step in "o Open" "a Save As"; do
+    key=${step%% *}
+    title=${step#* }
+    X key alt+f
+    XN key "$key"
+    real_file_dialog "^$title\$"
+    read -r dx dy < <(centre "$REAL_WID")
+    echo "$title dialog centred at $dx,$dy; the main window at $mx,$my"
+    ((dx - mx <= 10 && mx - dx <= 10 && dy - my <= 10 && my - dy <= 10)) ||
+        real_fail "the $title dialog is not centred on the main window"
+    real_grab "$OUT/with_$key.png"
+    # The Tools palette (0..39 x 61..389) and the Solids palette (39..82 x 61..198).
+    tools=$(differing "$OUT/before.png" "$OUT/with_$key.png" 0 61 39 389)
+    solids=$(differing "$OUT/before.png" "$OUT/with_$key.png" 39 61 82 198)
+    echo "$title dialog up: $tools pixels of the Tools palette and $solids of the Solids palette changed"
+    ((tools <= 20 && solids <= 20)) || real_fail "the palettes lost their pictures under the $title dialog"
+    XD key Escape
+    real_sync
+done
+real_quit n
+real_twin test_app 'FileDialogRoad.*'
+real_done "File > Open and File > Save As open centred on the main window, and the palettes keep their pictures while they are up"

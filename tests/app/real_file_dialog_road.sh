@@ -3,8 +3,10 @@
 # FileDialogRoad in test_app): with the Tools and Solids palettes shown, File > Open and then
 # File > Save As each open their dialog centred on the main window (within 10 pixels by
 # xwininfo; the dialog opened at the screen's corner), and while it is up the palettes keep
-# their pictures (no pixel of them differs from before the dialog by more than a little; they
-# were drawn black).
+# their pictures: each palette's window, dumped by itself, against its dump before the dialog.
+# (A dump of the whole screen, xwd -root, shows the palettes black while a window of another
+# program is up: xwd then composes the screen from windows of two colormaps and loses those of
+# the program's own; the screen's pixels themselves stay as they were.)
 #   tests/app/real_file_dialog_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_xvfb 1280x1024x24
@@ -12,7 +14,13 @@ real_program
 real_ready
 real_solids_palette
 X mousemove 1100 900
-real_grab "$OUT/before.png"
+# A palette's window by itself, as a picture.
+palette() {
+    xwd -id "$(xdotool search --onlyvisible --name "^$1\$" | head -1)" -silent >"$R/palette.xwd"
+    python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/palette.xwd" "$2"
+}
+palette Tools "$OUT/tools_before.png"
+palette Solids "$OUT/solids_before.png"
 
 # The centre of a window by xwininfo: "x y".
 centre() {
@@ -67,10 +75,10 @@ for step in "o Open" "a Save As"; do
     echo "$title dialog centred at $dx,$dy; the main window at $mx,$my"
     ((dx - mx <= 10 && mx - dx <= 10 && dy - my <= 10 && my - dy <= 10)) ||
         real_fail "the $title dialog is not centred on the main window"
-    real_grab "$OUT/with_$key.png"
-    # The Tools palette (0..39 x 61..389) and the Solids palette (39..82 x 61..198).
-    tools=$(differing "$OUT/before.png" "$OUT/with_$key.png" 0 61 39 389)
-    solids=$(differing "$OUT/before.png" "$OUT/with_$key.png" 39 61 82 198)
+    palette Tools "$OUT/tools_with_$key.png"
+    palette Solids "$OUT/solids_with_$key.png"
+    tools=$(differing "$OUT/tools_before.png" "$OUT/tools_with_$key.png" 0 0 39 328)
+    solids=$(differing "$OUT/solids_before.png" "$OUT/solids_with_$key.png" 0 0 42 136)
     echo "$title dialog up: $tools pixels of the Tools palette and $solids of the Solids palette changed"
     ((tools <= 20 && solids <= 20)) || real_fail "the palettes lost their pictures under the $title dialog"
     XD key Escape

@@ -69,6 +69,7 @@ void ExpectOneHolderEach(const std::string& set) {
 
 TEST_F(KeySetsRoad, NoKeyIsGivenToTwoItemsOfOneContext) {
     InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     int accelerators = 0, singleKeys = 0, sets = 0;
     WhenStarted([&] {
         // The menus: one accelerator, one command (the short File menu repeats the main one's

@@ -333,6 +333,8 @@ TEST_F(TypedInputWithoutGridSnap, REAL_WritesTheDocumentOfTheStatusCheck) {
     if (!out)
         GTEST_SKIP() << "ZD_TYPED_STATUS_DOC_OUT names the document to write";
     InstallLanguage();
+    // The screen of the road, whose view the document keeps.
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     WhenStarted([&] {
         AddLineWithARemainder();
         ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));

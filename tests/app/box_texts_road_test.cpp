@@ -27,6 +27,10 @@ constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + i
 
 class BoxTextsRoad : public RealRoad {
 protected:
+    void SetUp() override {
+        RealRoad::SetUp();
+        session.host().SetScreenRect(RECT{0, 0, 1280, 1024});  // the real road's screen
+    }
     // The message boxes asked so far.
     std::vector<plat::DialogQuestion> Boxes() {
         std::vector<plat::DialogQuestion> boxes;

@@ -43,7 +43,7 @@ expect_box() {
 # 1. The save question.
 real_program
 real_ready
-line 951 549 1414 549
+line 632 521 1066 521
 X key alt+f
 XN key a
 real_file_dialog
@@ -51,7 +51,7 @@ XD type --delay 20 "$OUT/again.zd"
 XD key Return
 real_sync
 real_wait_file "$OUT/again.zd"
-line 951 395 1414 395
+line 632 376 1066 376
 xdotool key ctrl+q
 real_wait_window '^Zandor$'
 expect_box Zandor "Save changes to again.zd?"

@@ -21,8 +21,8 @@
 #include "kernel/kernel_startup.h"
 #include "model/gei_entity.h"
 #include "solidcmds/solid_boolean_cmd.h"
-#include "solids/boolean_regen.h"
-#include "solids/solid_booleans.h"
+#include "solids/features/boolean_regen.h"
+#include "solids/features/solid_booleans.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // kernel, at the finest display quality.
 #include <benchmark/benchmark.h>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 
 namespace {
 

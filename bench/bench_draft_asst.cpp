@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "display/render_options.h"
-#include "display/view_draw_target.h"
+#include "display/views/view_draw_target.h"
 #include "document/draw_target.h"
 #include "kernel/kernel_startup.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "curves/line_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"

@@ -1,14 +1,14 @@
 // Benchmark of the Design Explorer's feature tree: a full rebuild listing 1350 selected solids,
 // each with its icon, link counts, mark and expanded state.
-#include "dialogs/design_explorer.h"
-#include "dialogs/feature_tree_build.h"
-#include "dialogs/feature_tree_page.h"
+#include "dialogs/explorer/design_explorer.h"
+#include "dialogs/explorer/feature_tree_build.h"
+#include "dialogs/explorer/feature_tree_page.h"
 #include "display/frame_window.h"
 #include "shell/frame_layout.h"
 #include "display/render_options.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"
 #include "platform/w32/user.h"

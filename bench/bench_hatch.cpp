@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/hatch_curves.h"
 #include "curves/line_class.h"
 #include "document/document.h"

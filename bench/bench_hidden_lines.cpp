@@ -11,13 +11,13 @@
 
 #include "base/qen_list.h"
 #include "document/ent_data.h"
-#include "kernel/body_boolean.h"
-#include "kernel/body_queries.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_hlr_exact.h"
+#include "kernel/queries/kernel_hlr_exact.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/hidden_line_view.h"
+#include "solids/hidden_lines/hidden_line_view.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 

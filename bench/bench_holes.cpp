@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/hole_class.h"
-#include "solids/hole_regen.h"
+#include "solids/features/hole_class.h"
+#include "solids/features/hole_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

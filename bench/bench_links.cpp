@@ -6,10 +6,10 @@
 
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/history_flatten.h"
+#include "document/links/history_flatten.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
 #include "document/document.h"
 
 namespace {

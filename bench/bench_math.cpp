@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "views/view_geometry.h"

@@ -9,7 +9,7 @@
 
 #include "model/mesh_class.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_facets.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "kernel/kernel_ids.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"

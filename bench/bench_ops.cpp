@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "model/gei_entity.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
 #include "solids/solid_class.h"
-#include "solids/solid_booleans.h"
+#include "solids/features/solid_booleans.h"
 #include "model/kernel_report.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/body_cover.h"
-#include "kernel/body_path_sweep.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/ops/body_path_sweep.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/pattern_regen.h"
+#include "solids/features/pattern_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_param.h"
 

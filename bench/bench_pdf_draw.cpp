@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/file_spec.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/document.h"
 #include "drafting/line_pattern_table.h"

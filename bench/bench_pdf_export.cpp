@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/file_spec.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"

@@ -1,9 +1,9 @@
 // Benchmarks of the output without OpenGL: the software shading (mode 5 and zebra mode 33) of a
 // solid of about 100k triangles into an 800 x 600 picture, and the depth-sorted facet list of
 // the same solid built and sorted for vector output.
-#include "display/facet_list.h"
+#include "display/gl/facet_list.h"
 #include "display/render_options.h"
-#include "display/soft_shade.h"
+#include "display/gl/soft_shade.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
 #include "document/ent_list.h"

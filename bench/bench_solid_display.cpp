@@ -9,14 +9,14 @@
 
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
-#include "kernel/body_boolean.h"
+#include "document/undo/undo_list.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -2,12 +2,18 @@
 // says otherwise; made once by Open CASCADE beside the benchmark program) read by plain OCCT
 // (ReadFile + TransferRoots on one thread) against the program's import into a document ready
 // to draw, with the split parse / transfer / conversion and the progress updates per phase.
-// The "ratio" counter is the program's time over OCCT's.
+// The "ratio" counter is the program's time over OCCT's. Then the largest of the KiCad models
+// among the test fixtures read the same two ways: Open CASCADE's XDE reader (colours, names,
+// layers, in millimetres) against the program's import with the dialog's default options
+// (repair on); its "ratio" is to stay under 1.5.
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <Interface_Static.hxx>
+#include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
 #include <STEPControl_Writer.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -31,6 +37,7 @@
 #include "document/layer_class.h"
 #include "files/file_progress.h"
 #include "files/open_events.h"
+#include "files/filters/step_filter.h"
 #include "files/step_files.h"
 #include "model/kernel_report.h"
 
@@ -148,6 +155,66 @@ void BM_ProgramImport(benchmark::State& state) {
     Alerts_Install(nullptr);
 }
 BENCHMARK(BM_ProgramImport)->Unit(benchmark::kSecond)->Iterations(1);
+
+std::string KiCadFile() {
+    return std::string(ZD_SOURCE_DIR) + "/tests/fixtures/step/kicad/R_LDR_5.2x5.2mm_P3.5mm_Horizontal.step";
+}
+
+double gXdeSeconds = 0.0;
+
+void BM_KiCadXdeRead(benchmark::State& state) {
+    GEI_StartKernel();
+    const std::string path = KiCadFile();
+    double sum = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
+        XCAFDoc_DocumentTool::Set(doc->Main(), false);
+        XCAFDoc_DocumentTool::SetLengthUnit(doc, 0.001);
+        STEPCAFControl_Reader reader;
+        reader.SetColorMode(true);
+        reader.SetNameMode(true);
+        reader.SetLayerMode(true);
+        reader.ReadFile(path.c_str());
+        reader.Transfer(doc);
+        sum += Seconds(start);
+        benchmark::DoNotOptimize(doc.get());
+    }
+    gXdeSeconds = sum / static_cast<double>(state.iterations());
+    state.counters["mean_s"] = gXdeSeconds;
+    state.counters["KB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e3;
+}
+BENCHMARK(BM_KiCadXdeRead)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_KiCadProgramImport(benchmark::State& state) {
+    GEI_StartKernel();
+    const std::string path = KiCadFile();
+    QuietAlerts quiet;
+    Alerts_Install(&quiet);
+    FileProgress::SetMoment(0);
+    qenSTEPFilterC filter(nullptr, nullptr, "*.STP, *.STEP");
+    filter.SetAutoRepair(1);  // the dialog's default
+    double sum = 0.0;
+    for (auto _ : state) {
+        Document doc;
+        doc.layers = new LayerClass(1, 0);
+        doc.layers->SetCurrentLayer(static_cast<uint16_t>(doc.layers->AddLayer("Model", 0)));
+        doc.entities = new EntListClass();
+        gDocument = &doc;
+        const auto start = std::chrono::steady_clock::now();
+        const int16_t read = StepRead(FileSpec(path.c_str()), &filter);
+        sum += Seconds(start);
+        state.counters["read_ok"] = read;
+        state.counters["entities"] = doc.entities->Count();
+        doc.entities->Clear(true);
+        gDocument = nullptr;
+    }
+    const double mean = sum / static_cast<double>(state.iterations());
+    state.counters["mean_s"] = mean;
+    state.counters["ratio"] = gXdeSeconds > 0 ? mean / gXdeSeconds : 0.0;
+    Alerts_Install(nullptr);
+}
+BENCHMARK(BM_KiCadProgramImport)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -9,9 +9,9 @@
 
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
-#include "kernel/body_cover.h"
-#include "kernel/body_heal.h"
+#include "document/undo/undo_list.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/ops/body_heal.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "model/kernel_report.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/guide_sweep.h"

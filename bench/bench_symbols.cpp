@@ -9,7 +9,7 @@
 #include "document/document.h"
 #include "document/draw_target.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/symbol_class.h"
 #include "views/current_view_access.h"
 #include "views/view_class.h"

@@ -1,8 +1,8 @@
 // Benchmarks of polyline drawing: a dashed polyline of 10,000 segments per frame, through the
 // OpenGL pass of a 1280 x 800 window and through the device into a captured picture.
 #include "display/render_options.h"
-#include "display/sys_gl.h"
-#include "display/view_draw.h"
+#include "display/gl/sys_gl.h"
+#include "display/views/view_draw.h"
 #include "drafting/line_pattern_table.h"
 #include "platform/plat/headless_host.h"
 #include "platform/w32/gdi.h"

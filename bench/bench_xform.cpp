@@ -9,14 +9,14 @@
 #include "base/qen_list.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
-#include "select/xform_apply.h"
-#include "solids/prim_classes.h"
+#include "select/xform/xform_apply.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 
 namespace {

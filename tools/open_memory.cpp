@@ -36,7 +36,7 @@
 #include "base/file_spec.h"
 #include "base/memory.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "facets/facet_cache.h"

@@ -22,7 +22,8 @@ def read_rows(path):
     for _ in range(h):
         f, line = raw[i], bytearray(raw[i + 1:i + 1 + w * bpp])
         i += 1 + w * bpp
-        for x in range(len(line)):
+        # A row without a filter (as tools/xwd_to_png.py writes every row) is taken as it is.
+        for x in range(len(line) if f else 0):
             a = line[x - bpp] if x >= bpp else 0
             b, c = prev[x], prev[x - bpp] if x >= bpp else 0
             if f == 1:

@@ -45,20 +45,21 @@
 #include "curves/text_outline_builder.h"
 #include "curves/tool_opts.h"
 #include "solids/solid_section_cap.h"
-#include "solids/drawing_view_content.h"
+#include "solids/hidden_lines/drawing_view_content.h"
 #include "drafting/aux_view_content.h"
 #include "drafting/aux_view_draw.h"
 #include "drafting/aux_view_render.h"
 #include "drafting/drawing_sheet.h"
 #include "display/drawing_view_paint.h"
-#include "dialogs/design_explorer.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/explorer/design_explorer.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
 #include "dialogs/palette_dialogs.h"
-#include "dialogs/prefs_dlg.h"
-#include "dialogs/explorer_refresh.h"
+#include "dialogs/prefs/prefs_dlg.h"
+#include "dialogs/explorer/explorer_refresh.h"
 #include "dialogs/selection_dialogs.h"
 #include "dialogs/skip_textures_dlg.h"
+#include "dialogs/password_dlg.h"
 #include "display/layer_listing.h"
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/splash.h"
@@ -66,23 +67,23 @@
 #include "dimensions/bom_services.h"
 #include "dimensions/dim_units.h"
 #include "display/display_services.h"
-#include "display/space_mouse_view.h"
+#include "display/views/space_mouse_view.h"
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"
 #include "display/palette_dock.h"
 #include "display/prefs_views.h"
-#include "display/view_picture.h"
+#include "display/views/view_picture.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
-#include "display/trackball.h"
-#include "display/view_draw_target.h"
-#include "display/view_environment.h"
-#include "display/view_palette.h"
+#include "display/gl/sys_gl.h"
+#include "display/views/trackball.h"
+#include "display/views/view_draw_target.h"
+#include "display/views/view_environment.h"
+#include "display/views/view_palette.h"
 #include "document/active_view.h"
 #include "document/document.h"
 #include "document/layer_question.h"
 #include "document/draw_target.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "drafting/bom_model.h"
 #include "drafting/hatch_lines.h"
 #include "drafting/line_pattern_table.h"
@@ -112,7 +113,7 @@
 #include "input/tool_events.h"
 #include "input/tool_keys.h"
 #include "input/window_input_routes.h"
-#include "kernel/iges_translator.h"
+#include "kernel/exchange/iges_translator.h"
 #include "links/path_request.h"
 #include "shell/file_dialogs.h"
 #include "kernel/kernel_startup.h"
@@ -147,13 +148,13 @@
 #include "renderdata/decal_host.h"
 #include "render/render_command.h"
 #include "render/drawing_view_render.h"
-#include "display/view_renderer.h"
+#include "display/views/view_renderer.h"
 #include "renderdata/render_ui_hooks.h"
 #include "renderdata/render_utils.h"
 #include "renderdata/texture_files.h"
 #include "display/drawing_view_route.h"
-#include "select/drawing_view_edit.h"
-#include "select/measure_menu.h"
+#include "select/drawing_views/drawing_view_edit.h"
+#include "select/measure/measure_menu.h"
 #include "select/select_tool.h"
 #include "select/work_plane_picks.h"
 #include "shell/app_context.h"
@@ -174,10 +175,10 @@
 #include "dimcmds/dim_menu_commands.h"
 #include "dimcmds/modify_value.h"
 #include "toolkit/dialog_class.h"
-#include "dialogs/import_export_dlg.h"
-#include "dialogs/pdf_options_dlg.h"
-#include "dialogs/iges_results_dlg.h"
-#include "dialogs/mesh_params_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
+#include "dialogs/exchange/pdf_options_dlg.h"
+#include "dialogs/exchange/iges_results_dlg.h"
+#include "dialogs/exchange/mesh_params_dlg.h"
 #include "files/iges_files.h"
 #include "files/stl_files.h"
 #include "toolkit/dialog_wnd.h"
@@ -303,9 +304,12 @@ public:
         spaceMouseBefore_ = PREFS_InstallSpaceMouse(&SpaceMouseManager::Instance());
         skinPicturesBefore_ = PREFS_InstallSkinPictures(&Menus_SkinPictures());
         spaceMouseViewBefore_ = SpaceMouse_InstallView(&SpaceMouse_DisplayView());
+        // The drawing readers ask for the password of a protected drawing through the dialog.
+        passwordAskerBefore_ = drawing::installPasswordAsker(&Dialogs_PasswordAsker());
     }
     ~InterfaceListeners() {
         SpaceMouseManager::Instance().Disable();
+        drawing::installPasswordAsker(passwordAskerBefore_);
         SpaceMouse_InstallView(spaceMouseViewBefore_);
         PREFS_InstallSkinPictures(skinPicturesBefore_);
         PREFS_InstallSpaceMouse(spaceMouseBefore_);
@@ -386,6 +390,7 @@ private:
     PrefsSpaceMouse* spaceMouseBefore_ = nullptr;
     PrefsSkinPictures* skinPicturesBefore_ = nullptr;
     SpaceMouseView* spaceMouseViewBefore_ = nullptr;
+    drawing::PasswordAsker* passwordAskerBefore_ = nullptr;
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
     ActiveViewPicture* viewPictureBefore_ = nullptr;
@@ -872,6 +877,9 @@ int RunApplication(int, char**) {
             w32::PostQuitMessage(0);
     }
     CrashRecovery_TellLastFault();
+    // The changes an earlier run could not save (it was killed, faulted or stopped) are offered
+    // back, each in a window of its own.
+    CrashRecovery_OfferKept();
     Step("RunMainLoop");
     RunMainLoop();
 

@@ -13,7 +13,7 @@
 #include "curve_tools/poly_tools.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "render/light_tools.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "menus/pen_defaults.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"

@@ -11,14 +11,14 @@
 
 #include "base/istring.h"
 #include "dialogs/bom_palette.h"
-#include "dialogs/ent_edit_dlg.h"
-#include "dialogs/explorer_refresh.h"
-#include "dialogs/feature_tree_build.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/explorer/explorer_refresh.h"
+#include "dialogs/explorer/feature_tree_build.h"
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "document/entity_defaults.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
@@ -46,6 +46,8 @@ constexpr int16_t kEditObjectRefresh = 1;
 void UiDocumentEvents::EntityRebuilt(EntData* entity) { DraftAsst::DropSnapPoints(entity); }
 
 void UiDocumentEvents::ModifiedChanged() {
+    // A saved document's snapshot goes; a changed one's is written.
+    CrashRecovery_DocumentChanged();
     if (IsDocumentModified())
         qenMenuBar::EnableItem(kFileMenu, kFileItemOfferedWhenModified, 1);
     // Save follows the modified flag.
@@ -122,7 +124,11 @@ void UiDocumentEvents::UndoGroupClosed() {
     DIM_UpdateDimensionMenu();
 }
 
-void UiDocumentEvents::EntitiesClosing() { DEFeatTree_Rebuild(2); }
+void UiDocumentEvents::EntitiesClosing() {
+    // Closed with its changes unsaved or not, the document leaves nothing to recover.
+    CrashRecovery_DocumentClosing();
+    DEFeatTree_Rebuild(2);
+}
 
 void UiDocumentEvents::EntitiesRegenerated() { DEFeatTree_Rebuild(1); }
 

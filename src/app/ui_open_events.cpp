@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "display/doc_window.h"
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"
 #include "display/render_options.h"
-#include "display/view_tools.h"
+#include "display/views/view_tools.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "input/entry_bar.h"

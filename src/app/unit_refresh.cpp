@@ -2,7 +2,7 @@
 #include "app/unit_refresh.h"
 
 #include "curve_tools/poly_tools.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dimcmds/dim_menu_commands.h"
 #include "dimensions/dim_units.h"
 #include "drafting/pen_style_table.h"

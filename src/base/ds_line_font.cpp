@@ -1,5 +1,5 @@
 // The pen values: RGB8, DColor and the line style dsLineFont (their stored forms are in
-// document/ds_line_font_stream.cpp).
+// document/stream/ds_line_font_stream.cpp).
 #include "base/ds_line_font.h"
 
 #include <cmath>

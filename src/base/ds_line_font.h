@@ -3,7 +3,7 @@
 #pragma once
 
 // Their stored forms (Write, Read) belong to the document layer, which defines them in
-// document/ds_line_font_stream.cpp; only the document layer and those above it call them.
+// document/stream/ds_line_font_stream.cpp; only the document layer and those above it call them.
 
 #include <cstdint>
 

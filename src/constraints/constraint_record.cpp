@@ -15,12 +15,12 @@
 #include "constraints/sketch_mode.h"
 #include "document/active_view.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/draw_target.h"
-#include "document/ent_data_stream.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/stream/ent_data_stream.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "prefs/prefs_store.h"
 
 namespace {

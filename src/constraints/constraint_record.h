@@ -10,7 +10,7 @@
 
 #include "base/ds_line_font.h"
 #include "document/ent_data.h"
-#include "document/feature_refs.h"
+#include "document/links/feature_refs.h"
 #include "math/pt3d.h"
 
 class qenList;

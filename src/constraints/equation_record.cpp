@@ -11,8 +11,8 @@
 #include "calc/equation_names.h"
 #include "calc/eval_expression.h"
 #include "constraints/equation_table.h"
-#include "document/document_stream.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/document_stream.h"
+#include "document/stream/ent_data_stream.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "constraints/equation_record.h"
-#include "document/document_stream.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/document_stream.h"
+#include "document/stream/ent_data_stream.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "curve_tools/crv_tool_families.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
 #include "document/document.h"

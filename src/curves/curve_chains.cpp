@@ -8,7 +8,7 @@
 
 #include "base/progress_sink.h"
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/point_class.h"
 #include "document/draw_target.h"

@@ -7,10 +7,10 @@
 
 #include "base/qen_list.h"
 #include "base/win_folders.h"
-#include "curves/circle_class.h"
-#include "curves/circle_curve_intersect.h"
+#include "curves/circles/circle_class.h"
+#include "curves/circles/circle_curve_intersect.h"
 #include "curves/curve_class.h"
-#include "curves/curve_fit.h"
+#include "curves/splines/curve_fit.h"
 #include "curves/line_class.h"
 #include "math/plane_geometry.h"
 #include "math/point_geometry.h"

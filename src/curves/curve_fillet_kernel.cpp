@@ -2,12 +2,12 @@
 #include "curves/curve_fillet_kernel.h"
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
-#include "curves/circle_construct.h"
+#include "curves/circles/circle_class.h"
+#include "curves/circles/circle_construct.h"
 #include "curves/curve_class.h"
 #include "curves/curve_plane.h"
 #include "curves/curve_utils.h"
-#include "kernel/kernel_fillet2d.h"
+#include "kernel/curves/kernel_fillet2d.h"
 #include "model/entity_wires.h"
 
 CircleClass* GEI_FilletCurves(CurveClass* first, CurveClass* second, double radius,

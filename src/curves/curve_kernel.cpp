@@ -1,10 +1,10 @@
 // The curve entities' kernel edges: built from a curve's definition on demand and rebuilt,
 // wires of curves and profiles, NURBS data in and out, kernel edges turned back into curve
 // entities, and the evaluation and operations of a curve through its edge. The geometry itself
-// is the kernel's (kernel/kernel_wires.h, kernel/kernel_curve_eval.h).
+// is the kernel's (kernel/curves/kernel_wires.h, kernel/curves/kernel_curve_eval.h).
 #include "curves/curve_kernel.h"
 #include "curves/entity_edge_curves.h"
-#include "kernel/kernel_silhouette.h"
+#include "kernel/queries/kernel_silhouette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,23 +14,23 @@
 #include "base/qen_list.h"
 #include "base/run_state.h"
 #include "curves/acurve_class.h"
-#include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/conic_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_makers.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
-#include "curves/nurb_data_class.h"
-#include "curves/spline_class.h"
+#include "curves/splines/nurb_data_class.h"
+#include "curves/splines/spline_class.h"
 #include "document/document_events.h"
 #include "document/ent_data_draw.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
-#include "kernel/law_fit.h"
+#include "kernel/curves/law_fit.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"

@@ -3,14 +3,14 @@
 // curves and profiles, NURBS data in and out, and kernel edges turned back into curve entities.
 // Fractions run from 0 at the start to 1 at the end over the edge's range in the edge's own
 // sense. Nothing throws; kernel failures come back as 0, false or null. The plain kernel
-// services underneath are in kernel/kernel_wires.h and kernel/kernel_curve_eval.h.
+// services underneath are in kernel/curves/kernel_wires.h and kernel/curves/kernel_curve_eval.h.
 #pragma once
 
 #include <cstdint>
 
-#include "kernel/kernel_curve_eval.h"
+#include "kernel/curves/kernel_curve_eval.h"
 #include "kernel/kernel_types.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "math/matrix3d.h"
 #include "math/pt3d.h"
 #include "model/entity_wires.h"
@@ -150,7 +150,7 @@ int16_t GEI_TrimBodyFaces(EntData* entity);
 // circle touches all three.
 int16_t GEI_ArcTangentTo3Curves(EntData* a, EntData* b, EntData* c, const Pt3D& pickA,
                                 const Pt3D& pickB, const Pt3D& pickC, EntData** out);
-// The law curve (kernel/law_expr.h for the law's grammar): a kernel curve (type 16, subtype 0)
+// The law curve (kernel/curves/law_expr.h for the law's grammar): a kernel curve (type 16, subtype 0)
 // holding the edge of the curve law over start..end. 1 with the new entity in *out (not yet in a
 // document), 0 with nothing made when the law does not parse, is not finite over its range or
 // cannot be fitted. Law surfaces are the surfaces' (surfaces/surface_kernel.h).

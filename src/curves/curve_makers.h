@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kernel/curve_makers_occ.h"
+#include "kernel/curves/curve_makers_occ.h"
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
 

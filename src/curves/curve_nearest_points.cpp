@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_utils.h"
 #include "document/ent_data.h"

@@ -10,7 +10,7 @@
 #include "curves/curve_kernel.h"
 #include "curves/curve_utils.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_wire_offset.h"
+#include "kernel/curves/kernel_wire_offset.h"
 #include "model/entity_wires.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_fit.h"
+#include "kernel/curves/kernel_fit.h"
 #include "model/gei_entity.h"
 
 namespace {

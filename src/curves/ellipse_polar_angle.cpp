@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "curves/circle_curve_intersect.h"
+#include "curves/circles/circle_curve_intersect.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "math/matrix3d.h"

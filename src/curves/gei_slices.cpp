@@ -5,7 +5,7 @@
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "document/ent_data.h"
-#include "kernel/body_slices.h"
+#include "kernel/ops/body_slices.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

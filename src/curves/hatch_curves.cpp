@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/qen_list.h"
-#include "curves/circle_curve_intersect.h"
+#include "curves/circles/circle_curve_intersect.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_plane.h"
 #include "curves/line_class.h"

@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-#include "curves/circle_class.h"
-#include "curves/circle_construct.h"
+#include "curves/circles/circle_class.h"
+#include "curves/circles/circle_construct.h"
 #include "curves/conic_class.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"

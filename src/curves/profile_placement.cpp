@@ -6,7 +6,7 @@
 #include "base/qen_list.h"
 #include "curves/curve_plane.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/poly_class.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "base/qen_list.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/curve_convert.h"
 #include "curves/line_class.h"
 #include "entities/group_class.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/istring.h"
-#include "dialogs/design_explorer.h"
-#include "dialogs/layer_manager_page.h"
+#include "dialogs/explorer/design_explorer.h"
+#include "dialogs/explorer/layer_manager_page.h"
 #include "dialogs/selection_dialogs.h"
 #include "document/document.h"
 #include "document/layer_class.h"

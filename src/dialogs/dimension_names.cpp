@@ -2,8 +2,8 @@
 #include "dialogs/dimension_names.h"
 
 #include "constraints/equation_record.h"
-#include "dialogs/design_explorer.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/explorer/design_explorer.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
 
 void RenameDimensionInEquations(EntData* dimension, const char* newName, int16_t source) {

@@ -11,7 +11,7 @@
 #include "base/ini_file.h"
 #include "base/istring.h"
 #include "document/ent_data.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "shell/message_box.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"

@@ -9,8 +9,8 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "constraints/equation_table.h"
-#include "dialogs/ent_edit_dlg.h"
-#include "dialogs/design_explorer.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "drafting/hatch_commands.h"
 #include "drafting/hatch_pattern.h"
 

@@ -9,7 +9,7 @@
 #include "base/istring.h"
 #include "document/document.h"
 #include "document/layer_class.h"
-#include "document/selection_commands.h"
+#include "document/selection/selection_commands.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dropdown_controls.h"

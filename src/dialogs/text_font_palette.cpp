@@ -4,7 +4,7 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "shell/program_flags.h"
 #include "dialogs/palette_dialogs.h"
 #include "entities/font_table.h"

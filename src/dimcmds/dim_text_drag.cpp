@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "dimensions/dimen_class.h"
-#include "display/view_draw_marks.h"
+#include "display/views/view_draw_marks.h"
 #include "input/draft_asst.h"
 #include "input/point_input.h"
 #include "input/tool_events.h"

@@ -14,7 +14,7 @@
 #include "dimcmds/smart_dim_tool.h"
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dimen_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/tool_events.h"
 #include "menus/popup_class.h"
 #include "select/palette_tools.h"

@@ -6,7 +6,7 @@
 
 #include "dimensions/dimen_class.h"
 #include "document/document.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "select/select_tool.h"
 #include "shell/ui_text.h"
 

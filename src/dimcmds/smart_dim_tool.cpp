@@ -5,7 +5,7 @@
 #include <string>
 
 #include "constraints/sketch_mode.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/entity_edge_curves.h"
@@ -16,9 +16,9 @@
 #include "dimensions/dimen_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "drafting/drawing_views.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"

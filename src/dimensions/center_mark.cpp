@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dimensions/dimen_class.h"
 #include "document/draw_target.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/drawing_views.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

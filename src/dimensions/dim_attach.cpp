@@ -1,7 +1,7 @@
 // Attach point codes of dimensions on curves and point arrays.
 #include "dimensions/dim_attach.h"
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"
 #include "document/ent_data.h"

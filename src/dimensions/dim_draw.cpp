@@ -13,7 +13,7 @@
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/hit_tests.h"
-#include "document/sel_hit.h"
+#include "document/selection/sel_hit.h"
 #include "entities/text_class.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "dimensions/dim_text_font.h"
 #include "dimensions/dimen_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"

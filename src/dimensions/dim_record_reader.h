@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "math/pt3d.h"
 
 struct DimRecordReader {

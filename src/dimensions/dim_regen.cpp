@@ -12,7 +12,7 @@
 #include "dimensions/gdt_dim.h"
 #include "dimensions/gdt_frame.h"
 #include "dimensions/section_dimen.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
 #include "model/gei_queries.h"

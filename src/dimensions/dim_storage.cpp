@@ -14,7 +14,7 @@
 #include "dimensions/dim_record_reader.h"
 #include "dimensions/dimen_class.h"
 #include "dimensions/gdt_frame.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "entities/text_class.h"
 
 namespace {

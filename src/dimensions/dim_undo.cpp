@@ -11,8 +11,8 @@
 #include "dimensions/dimen_class.h"
 #include "dimensions/gdt_frame.h"
 #include "document/document.h"
-#include "document/entity_undo.h"
-#include "document/undo_list.h"
+#include "document/undo/entity_undo.h"
+#include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
 

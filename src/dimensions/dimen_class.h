@@ -12,7 +12,7 @@
 
 #include "dimensions/dim_std_def.h"
 #include "document/ent_data.h"
-#include "document/feature_refs.h"
+#include "document/links/feature_refs.h"
 #include "math/pt3d.h"
 
 class TextClass;

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dimensions/dim_record_reader.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 
 int16_t GDTFrame::GetRowCount(int16_t* composite) const {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_utils.h"
 #include "curves/ellipse_class.h"
@@ -14,7 +14,7 @@
 #include "dimensions/dimen_class.h"
 #include "document/active_view.h"
 #include "document/draw_target.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

@@ -14,7 +14,7 @@
 #include "dimensions/dim_value_text.h"
 #include "dimensions/dimen_class.h"
 #include "document/draw_target.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

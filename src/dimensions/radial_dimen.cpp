@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/document_units.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
@@ -17,7 +17,7 @@
 #include "dimensions/dimen_class.h"
 #include "document/active_view.h"
 #include "document/draw_target.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/drawing_views.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"

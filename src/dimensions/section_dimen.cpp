@@ -10,7 +10,7 @@
 #include "curves/line_class.h"
 #include "document/active_view.h"
 #include "document/draw_target.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"

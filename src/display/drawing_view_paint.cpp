@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "display/view_redraw.h"
-#include "display/sys_gl.h"
+#include "display/views/view_redraw.h"
+#include "display/gl/sys_gl.h"
 #include "platform/w32/gdi.h"
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_draw.h"
 #include "drafting/aux_view_render.h"

@@ -10,8 +10,8 @@
 #include "model/gei_entity.h"
 #include "shell/event_pump.h"
 #include "shell/message_box.h"
-#include "solids/feature_chain.h"
-#include "solids/solid_chain.h"
+#include "solids/features/feature_chain.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
 #include "views/view_class.h"
 

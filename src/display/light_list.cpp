@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "math/matrix3d.h"

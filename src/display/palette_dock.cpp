@@ -5,7 +5,7 @@
 #include "base/ini_file.h"
 #include "display/frame_window.h"
 #include "display/repaint.h"
-#include "display/trackball.h"
+#include "display/views/trackball.h"
 #include "menus/pen_color_popups.h"
 #include "menus/pen_defaults.h"
 #include "menus/popup_class.h"

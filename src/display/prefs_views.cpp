@@ -4,7 +4,7 @@
 #include "base/folder_search.h"
 #include "base/qen_folder.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "drafting/pict_class.h"
 #include "prefs/prefs_view_link.h"
 #include "shell/win2d.h"

@@ -9,7 +9,7 @@
 #include "base/ini_file.h"
 #include "base/memory.h"
 #include "base/text_utils.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 
 RenderOptions* gRenderOptions = nullptr;
 

@@ -59,5 +59,5 @@ const char* RenderOptions_ModeName(int32_t mode, char* buffer, int32_t length);
 // The number of the first row whose name equals the text ignoring case; 0 when none does.
 uint8_t RenderOptions_ModeFromName(const char* name);
 
-// The shade-options command (the dialog on these settings): display/analysis_display.h.
+// The shade-options command (the dialog on these settings): display/analysis/analysis_display.h.
 int16_t RenderOptions_RunShadeOptions();

@@ -12,7 +12,7 @@
 #include "display/memory_status.h"
 #include "display/prefs_views.h"
 #include "display/render_options.h"
-#include "display/trackball.h"
+#include "display/views/trackball.h"
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "files/eps_writer.h"

@@ -2,4 +2,4 @@
 // the commands on the selection hold it).
 #pragma once
 
-#include "document/selection_commands.h"
+#include "document/selection/selection_commands.h"

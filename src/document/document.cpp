@@ -7,7 +7,7 @@
 #include "document/document_events.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "prefs/file_prefs_group.h"
 
 Document* gDocument = nullptr;

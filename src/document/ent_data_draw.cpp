@@ -15,7 +15,7 @@
 #include "prefs/prefs_store.h"
 #include "prefs/select_prefs_group.h"
 #include "prefs/display_prefs_group.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/document.h"
 #include "document/draw_target.h"
 

@@ -9,8 +9,8 @@
 #include "base/log.h"
 #include "base/memory.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
 #include "document/document.h"
 
 

@@ -2,8 +2,8 @@
 #include "document/entity_hooks.h"
 
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
 
 namespace {
 

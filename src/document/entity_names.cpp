@@ -9,7 +9,7 @@
 #include "base/qen_list.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/document.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include "document/flag_data.h"
 
 #include "base/memory.h"
-#include "document/byte_scrambler.h"
-#include "document/doc_container.h"
-#include "document/document_stream.h"
+#include "document/stream/byte_scrambler.h"
+#include "document/stream/doc_container.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "document/symbol_layers.h"

@@ -6,8 +6,8 @@
 
 #include "document/active_view.h"
 #include "document/ent_data.h"
-#include "document/sel_hit.h"
-#include "document/select_set.h"
+#include "document/selection/sel_hit.h"
+#include "document/selection/select_set.h"
 
 namespace {
 

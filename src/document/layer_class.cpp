@@ -15,7 +15,7 @@
 #include "document/document_events.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "document/document.h"
 #include "document/entity_defaults.h"
 #include "document/layer_question.h"

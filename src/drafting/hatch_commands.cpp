@@ -8,7 +8,7 @@
 #include "base/istring.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "drafting/hatch_class.h"
 #include "drafting/hatch_pattern.h"
 

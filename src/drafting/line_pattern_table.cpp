@@ -11,13 +11,13 @@
 
 #include "base/app_folders.h"
 #include "base/istring.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/document.h"
 #include "document/entity_defaults.h"
-#include "document/selection_commands.h"
+#include "document/selection/selection_commands.h"
 #include "drafting/drawing_views.h"
 
 int32_t gHiddenLinePattern = -1;

@@ -1,8 +1,8 @@
 // The page set-up and PDF option records of native documents.
 #include "drafting/page_setup_record.h"
 
-#include "document/document_stream.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/document_stream.h"
+#include "document/stream/ent_data_stream.h"
 
 WindowPageSetup* gCurrentPageSetup = nullptr;
 PdfOptions* gCurrentPdfOptions = nullptr;

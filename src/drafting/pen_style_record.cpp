@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/document.h"
 

@@ -16,7 +16,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "base/qen_list.h"
 #include "document/ent_list.h"
 #include "document/document.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/poly_chain.h"
 #include "drafting/poly_class.h"
 #include "drafting/poly_curves.h"

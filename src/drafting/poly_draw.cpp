@@ -10,7 +10,7 @@
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/hit_tests.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "drafting/poly_class.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"

@@ -6,12 +6,12 @@
 
 #include "base/istring.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/draw_target.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
-#include "document/entity_undo.h"
-#include "document/undo_list.h"
+#include "document/undo/entity_undo.h"
+#include "document/undo/undo_list.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <type_traits>
 
 #include "base/log.h"
-#include "document/document_stream.h"
-#include "document/link_mgr.h"
-#include "document/entity_undo.h"
-#include "document/undo_list.h"
+#include "document/stream/document_stream.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/entity_undo.h"
+#include "document/undo/undo_list.h"
 #include "document/document.h"
 
 static_assert(sizeof(MaterialData) == 136, "the material block is 136 bytes");

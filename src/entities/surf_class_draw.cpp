@@ -7,7 +7,7 @@
 #include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "document/ent_data_draw.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "entities/section_cap_fill.h"
 #include "entities/surf_class.h"
 #include "views/view_class.h"

@@ -11,7 +11,7 @@
 #include "document/draw_target.h"
 #include "document/ent_data_draw.h"
 #include "document/hit_tests.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "entities/text_layout.h"

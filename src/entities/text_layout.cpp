@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "base/memory.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/font_table.h"
 #include "entities/stroke_font.h"
 #include "entities/text_class.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "files/ai_export.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,7 +26,7 @@
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "curves/curve_convert.h"
-#include "curves/spline_class.h"
+#include "curves/splines/spline_class.h"
 #include "dimensions/dimen_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -43,7 +44,7 @@
 #include "files/import_helpers.h"
 #include "files/pdf/pdf_draw.h"
 #include "model/mesh_class.h"
-#include "solids/hidden_lines.h"
+#include "solids/hidden_lines/hidden_lines.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "views/arrow_outline.h"
@@ -677,6 +678,18 @@ bool WriteBeside(const std::string& target, const std::string& bytes) {
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return false;
+    // The finished file gets the mode of the one it replaces, or that of a new file under the
+    // user's umask, as the other exports do (mkstemp makes it private).
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
     bool ok = true;
     size_t at = 0;
     while (ok && at < bytes.size()) {

@@ -2,6 +2,7 @@
 // colour, layer, group and text operators of the body, and the finishing of painted paths as
 // polygons, groups or single pieces.
 #include "files/ai_import.h"
+#include "files/filters/import_frame.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,7 +24,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/poly_class.h"
 #include "entities/font_table.h"
 #include "files/file_progress.h"
@@ -115,8 +116,27 @@ public:
     ~AiReader() = default;
 
     void Line(std::string_view raw);
-    // Pieces not painted and groups not closed are dropped (deleted, not added).
+    // Pieces not painted and groups not closed are dropped (deleted, not added). What the file
+    // held but did not come in is noted for the import's box: lines of drawing operators whose
+    // numbers cannot be read, a path left unpainted, groups left open, and a file that ends
+    // before its end.
     void Finish() {
+        const auto count = [](size_t n, const char* one, const char* many) {
+            return std::to_string(n) + " " + (n == 1 ? one : many);
+        };
+        if (malformed_ > 0)
+            FILTER_NoteImportLoss(count(malformed_, "line that cannot be read",
+                                        "lines that cannot be read"));
+        if (!path_.empty())
+            FILTER_NoteImportLoss(count(path_.size(), "piece of a path that is never painted",
+                                        "pieces of a path that is never painted"));
+        if (!groups_.empty())
+            FILTER_NoteImportLoss(count(groups_.size(), "group that is never closed",
+                                        "groups that are never closed"));
+        if (body_ && !ended_)
+            FILTER_NoteImportLoss("the end of the file (it is cut short)");
+        else if (opened_ != 0)
+            FILTER_NoteImportLoss("lines of a layer or text whose beginning or end is missing");
         path_.clear();
         groups_.clear();
     }
@@ -178,6 +198,9 @@ private:
     std::vector<OpenGroup> groups_;
     char paint_ = 0;
     int32_t added_ = 0;
+    size_t malformed_ = 0;  // drawing lines whose operands do not read, lines that are no text
+    bool ended_ = false;    // the trailer or the end-of-file comment was read
+    int32_t opened_ = 0;    // layers and texts begun and not ended
 };
 
 void AiReader::Line(std::string_view raw) {
@@ -189,6 +212,25 @@ void AiReader::Line(std::string_view raw) {
     std::string trimmed = line;
     while (!trimmed.empty() && trimmed.back() == ' ')
         trimmed.pop_back();
+    if (trimmed == "%%Trailer" || trimmed == "%%PageTrailer" || trimmed == "%%EOF")
+        ended_ = true;
+    // Layers and texts open and close on lines of their own: a file whose counts differ has
+    // lost some of its lines.
+    if (trimmed.rfind("%AI5_BeginLayer", 0) == 0)
+        ++opened_;
+    else if (trimmed.rfind("%AI5_EndLayer", 0) == 0)
+        --opened_;
+    else if (trimmed == "0 To" || trimmed == "1 To" || trimmed == "2 To")
+        ++opened_;
+    else if (trimmed == "TO")
+        --opened_;
+    // The file is text: a line with other bytes in it is damaged and read as nothing.
+    if (std::any_of(trimmed.begin(), trimmed.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 && c != '\t';
+        })) {
+        ++malformed_;
+        return;
+    }
     Body(trimmed);
 }
 
@@ -235,12 +277,18 @@ void AiReader::Body(const std::string& line) {
     } else if (end == " m") {
         if (Operands(line, 2, v))
             current_ = start_ = Pt3D(v[0] / kPoints, v[1] / kPoints, 0.0);
+        else
+            ++malformed_;
     } else if (end == " l" || end == " L") {
         if (Operands(line, 2, v))
             AppendLine(Pt3D(v[0] / kPoints, v[1] / kPoints, 0.0));
+        else
+            ++malformed_;
     } else if (end == " c" || end == " C") {
-        if (!Operands(line, 6, v))
+        if (!Operands(line, 6, v)) {
+            ++malformed_;
             return;
+        }
         const Pt3D points[4] = {current_, Pt3D(v[0] / kPoints, v[1] / kPoints, 0.0),
                                 Pt3D(v[2] / kPoints, v[3] / kPoints, 0.0),
                                 Pt3D(v[4] / kPoints, v[5] / kPoints, 0.0)};
@@ -254,8 +302,10 @@ void AiReader::Body(const std::string& line) {
         }
         current_ = lastEnd_ = points[3];
     } else if (end == " v" || end == " V" || end == " y" || end == " Y") {
-        if (!Operands(line, 4, v))
+        if (!Operands(line, 4, v)) {
+            ++malformed_;
             return;
+        }
         const Pt3D p(v[0] / kPoints, v[1] / kPoints, 0.0);
         const Pt3D q(v[2] / kPoints, v[3] / kPoints, 0.0);
         if (ArePointsCollinear(&current_, &p, &q)) {
@@ -311,8 +361,10 @@ void AiReader::Body(const std::string& line) {
             font_ = "Arial";
         textSize_ = Number(t[1]) / kPoints;
     } else if (end == "Tp" || end == "Tm") {
-        if (!Operands(line, 6, v))
+        if (!Operands(line, 6, v)) {
+            ++malformed_;
             return;
+        }
         textAt_ = Pt3D(v[4] / kPoints, v[5] / kPoints, 0.0);
         double angle = (v[0] == 0.0 && v[1] == 0.0) ? 0.0 : std::atan2(v[1], v[0]) * 180.0 / M_PI;
         if (angle < 0.0)

@@ -18,7 +18,7 @@
 #include "base/log.h"
 #include "base/product_table.h"
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/ellipse_class.h"
 #include "dimensions/dimen_class.h"
 #include "document/doc_extents.h"

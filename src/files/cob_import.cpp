@@ -1,9 +1,12 @@
 // The binary COB reader: chunk by chunk, every field read through a cursor that refuses to
 // step past the end of the file, so a cut-short object ends the import with what came before.
 #include "files/cob_import.h"
+#include "files/filters/import_frame.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -201,8 +204,17 @@ int16_t Cob_ReadBytes(const std::string &bytes) {
     Cursor c(bytes);
     c.Skip(kHeaderBytes);
     MeshClass *current = nullptr; // the mesh the next material colours
+    // Where a chunk could not be read: the rest of the file is not read.
+    size_t damagedAt = 0;
+    bool damaged = false;
+    std::map<std::string, int32_t> skipped;  // chunks passed over, by kind
     char type[4];
-    while (c.Bytes(type, 4)) {
+    while (!damaged && c.Left() > 0) {
+        const size_t chunkAt = c.At();
+        damaged = true;
+        damagedAt = chunkAt;
+        if (!c.Bytes(type, 4))
+            break;
         uint16_t major = 0, minor = 0;
         uint32_t id = 0, parent = 0, size = 0;
         if (!c.U16(&major) || !c.U16(&minor) || !c.U32(&id) || !c.U32(&parent) || !c.U32(&size))
@@ -210,6 +222,12 @@ int16_t Cob_ReadBytes(const std::string &bytes) {
         Progress().Advance(kProgressSpinner);
         Progress().Show(1, "Importing COB...", int32_t(bytes.size()), 1, int32_t(c.At()));
         const std::string kind(type, 4);
+        // A chunk's type is four letters (a blank pads a short one): anything else is a
+        // damaged chunk, and nothing behind it can be trusted.
+        if (!std::all_of(kind.begin(), kind.end(), [](char ch) {
+                return std::isalnum(static_cast<unsigned char>(ch)) || ch == ' ' || ch == '_';
+            }))
+            break;
         if (kind == "Grou") {
             std::string name;
             Matrix3D position;
@@ -232,12 +250,33 @@ int16_t Cob_ReadBytes(const std::string &bytes) {
                 break;
             if (current)
                 current->SetPenRecord(&colour);
+        } else if (kind == "END ") {
+            damaged = false;
+            break;  // the end chunk: what follows is no part of the scene
         } else if (int32_t(size) >= 0) {
+            // A chunk of a kind this reader does not read (a light, a camera) is passed over
+            // and named in the import's box; the units chunk says nothing to read.
+            if (kind != "Unit")
+                ++skipped[kind];
             if (!c.Skip(std::min<size_t>(size, c.Left())))
                 break;
         }
+        damaged = false;
     }
     Progress().End(1);
+    if (damaged)
+        FILTER_NoteImportLoss("the file from byte " + std::to_string(damagedAt) +
+                              " on (a chunk that cannot be read)");
+    if (!skipped.empty()) {
+        int32_t n = 0;
+        std::string kinds;
+        for (const auto &[name, count] : skipped) {
+            n += count;
+            kinds += (kinds.empty() ? "" : ", ") + name;
+        }
+        FILTER_NoteImportLoss(std::to_string(n) + (n == 1 ? " chunk" : " chunks") +
+                              " of a kind this reader does not read (" + kinds + ")");
+    }
     return 1;
 }
 

@@ -18,30 +18,30 @@
 #include "base/run_state.h"
 #include "constraints/constraint_record.h"
 #include "curves/acurve_class.h"
-#include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/conic_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
-#include "curves/spline_class.h"
+#include "curves/splines/spline_class.h"
 #include "dimensions/dim_storage.h"
 #include "dimensions/dimen_class.h"
 #include "dimensions/dim_units.h"
-#include "document/doc_container.h"
+#include "document/stream/doc_container.h"
 #include "document/doc_read_flags.h"
 #include "document/document.h"
 #include "document/entity_names.h"
 #include "document/document_events.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/flag_data.h"
-#include "document/history_flatten.h"
+#include "document/links/history_flatten.h"
 #include "document/layer_class.h"
-#include "document/layer_storage.h"
-#include "document/link_mgr.h"
+#include "document/stream/layer_storage.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "renderdata/render_decal.h"
 #include "drafting/bom_attribute.h"
@@ -703,9 +703,15 @@ bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settin
     }
     if (result != ENT_RECORD_STOP) {
         // A damaged link or saved-view section ends the read there, keeping what was read.
+        LinkMgr::TakeCutOneSidedRecords();
         bool ok = LinkMgr::ReadAll(s, type, before, level, version);
+        const int32_t oneSided = LinkMgr::TakeCutOneSidedRecords();
         if (!ok)
             NoteDamage("the links between entities and the document's settings");
+        else if (oneSided > 0)
+            NoteDamage(oneSided == 1 ? std::string("1 link held by one of its entities only (cut)")
+                                     : std::to_string(oneSided) +
+                                           " links held by one of their entities only (cut)");
         ok = ok && ReadSection(DocSection::SavedViews, s, type, level, before);
         if (!ok && gReadDamage.empty())
             NoteDamage("the saved views and the document's settings");

@@ -36,20 +36,20 @@
 #include "base/win_folders.h"
 #include "base/log.h"
 #include "base/product_table.h"
-#include "document/doc_container.h"
+#include "document/stream/doc_container.h"
 #include "files/doc_reader.h"
 #include "files/doc_writer.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "views/view_class.h"
 #include "views/view_env.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "platform/plat/diag.h"
 #include "platform/plat/system_dialogs.h"
 #include "prefs/autosave.h"
 #include "prefs/file_prefs_group.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "base/run_state.h"
 #include "document/document.h"
 
@@ -564,7 +564,7 @@ bool FILE_SaveDocumentAs(const std::string& documentPath, int16_t fileType, int1
         else if (written)
             written = CgmExport_Write(spec, mode) != 0;
         if (fileType == FILE_TYPE_EPS)
-            View_Env().ViewCommand(gCurrentView, 1);
+            WithoutWriteMarks([] { View_Env().ViewCommand(gCurrentView, 1); });
         if (written)
             return true;
         AlertBox(kMessageBoxOk, (FILE_MessageText(3758) + " - " + documentPath).c_str(),

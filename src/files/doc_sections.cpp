@@ -6,7 +6,7 @@
 
 #include "constraints/equation_record.h"
 #include "constraints/equation_table.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/pen_style_table.h"

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "document/doc_container.h"
+#include "document/stream/doc_container.h"
 #include "files/doc_reader.h"
 #include "files/doc_sections.h"
-#include "document/ent_data_stream.h"
-#include "document/document_stream.h"
+#include "document/stream/ent_data_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/layer_storage.h"
-#include "document/link_mgr.h"
+#include "document/stream/layer_storage.h"
+#include "document/links/link_mgr.h"
 #include "files/link_storage.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
@@ -36,6 +36,7 @@ constexpr uint32_t kTextWriting = 800;
 constexpr int16_t kSatBlockTag = 2000;
 
 std::vector<EntData*> gMarked;
+bool gWriteMarks = false;  // between MarkEntitiesForWrite's set and its clear
 
 void SetError(int16_t code) {
     gRunState.errorCode = code;
@@ -252,6 +253,7 @@ void MarkEntitiesForWrite(int16_t mode, int16_t set) {
     if (!DocEntities())
         return;
     if (set) {
+        gWriteMarks = true;
         gMarked.clear();
         for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
             if (n->GetEnt() && n->GetEnt()->Header.highlight)
@@ -274,6 +276,26 @@ void MarkEntitiesForWrite(int16_t mode, int16_t set) {
         if (DocEntities()->Find(*it))
             (*it)->Header.highlight = 1;
     gMarked.clear();
+    gWriteMarks = false;
+}
+
+void WithoutWriteMarks(const std::function<void()>& action) {
+    if (!gWriteMarks || !DocEntities()) {
+        action();
+        return;
+    }
+    std::vector<std::pair<EntData*, decltype(EntData::Header.highlight)>> marks;
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt()) {
+            marks.emplace_back(e, e->Header.highlight);
+            e->Header.highlight = 0;
+        }
+    // What the write marked and what it remembered stand in the list while it writes.
+    for (EntData* e : gMarked)
+        e->Header.highlight = 1;
+    action();
+    for (const auto& [e, mark] : marks)
+        e->Header.highlight = mark;
 }
 
 int32_t HighlightRenderAttachments(qenList* list) {

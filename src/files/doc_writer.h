@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class qenList;
 class DocumentStream;
@@ -31,6 +32,10 @@ int16_t FILE_WriteDocument(const FileSpec* spec, int16_t selectedOnly, DocumentS
 // set != 0: remembers the marked entities and marks what is to be written (mode 3: the marked
 // entities; any other mode: all); set == 0: clears every mark and restores the remembered ones.
 void MarkEntitiesForWrite(int16_t mode, int16_t set);
+// Runs the action with the entities highlighted as they were before MarkEntitiesForWrite marked
+// them (as they are when nothing is marked), and puts the marks back after: a window drawn
+// during a write shows what the user picked, not what the write takes.
+void WithoutWriteMarks(const std::function<void()>& action);
 // Highlights the render properties and decals linked to the selected (highlighted, undeleted)
 // planes and kernel surfaces, so that writing the selection carries them along; each is
 // appended to list when one is given. Answers how many were highlighted.

@@ -2,6 +2,9 @@
 // options as translator options, the conversions (shared with the STEP reader), healing with
 // the user's answer, the attributes and the collectors.
 #include "files/iges_files.h"
+#include "files/filters/import_frame.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -20,8 +23,8 @@
 #include "files/import_helpers.h"
 #include "files/open_events.h"
 #include "files/step_files.h"
-#include "kernel/body_heal.h"
-#include "kernel/body_queries.h"
+#include "kernel/ops/body_heal.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
@@ -202,8 +205,14 @@ int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
         GEI_ReportError(read, nullptr, nullptr);
         return 0;
     }
+    // Records the parser found damaged, and items that make no entity, are told in the
+    // import's box.
+    if (const int32_t n = gLastStatistics.unreadable; n > 0)
+        FILTER_NoteImportLoss(std::to_string(n) + (n == 1 ? " entity whose record is damaged"
+                                                          : " entities whose records are damaged"));
     const bool heal = f.autoHeal != 0;
     std::vector<ExchangeItem*> surfaces;
+    size_t unmade = 0;  // shapes of the file that made no entity
     const PassProgress first(822, items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         first.Before(i);
@@ -215,14 +224,23 @@ int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
             !(item.kind == ExchangeKind::Body && KernelCount(item.body, KernelKind::Face) > 0 &&
               KernelIsClosedBody(item.body) && GEI_CheckEntity(item.body) == 1))
             surfaces.push_back(&item);
-        else
-            ConvertItem(item);
+        else if (!ConvertItem(item))
+            ++unmade;
     }
     if (!surfaces.empty()) {
         std::vector<BodyData*> healed;
         const int16_t result = Heal(surfaces, &healed);
         Progress().End(kCounted);
         if (result == 1) {
+            // Each closed lump of the joined body is a solid of its own.
+            std::vector<BodyData*> pieces;
+            for (BodyData* b : healed) {
+                if (KernelSolidsOfShells(b, &pieces))
+                    GEI_DeleteAcisEntity(b);
+                else
+                    pieces.push_back(b);
+            }
+            healed.swap(pieces);
             // The joined body takes the attributes of the first of its parts.
             const PassProgress pass(834, healed.size());
             for (size_t i = 0; i < healed.size(); ++i) {
@@ -230,7 +248,8 @@ int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
                 ExchangeItem joined = *surfaces.front();
                 joined.kind = ExchangeKind::Body;
                 joined.body = healed[i];
-                ConvertItem(joined);
+                if (!ConvertItem(joined))
+                    ++unmade;
             }
         } else {
             for (BodyData* b : healed)
@@ -242,13 +261,17 @@ int16_t IgesRead(FileSpec spec, const qenIGSFilterC* filter) {
                 const PassProgress pass(834, surfaces.size());
                 for (size_t i = 0; i < surfaces.size(); ++i) {
                     pass.Before(i);
-                    ConvertItem(*surfaces[i]);
+                    if (!ConvertItem(*surfaces[i]))
+                        ++unmade;
                 }
             }
         }
     }
     Progress().End(kCounted);
     ExchangeItems_Free(items);
+    if (unmade > 0)
+        FILTER_NoteImportLoss(std::to_string(unmade) + (unmade == 1 ? " shape that made no entity"
+                                                                    : " shapes that made no entity"));
     OpenEvts().ShowModel(ReadView::FitToModel);
     if (gResultsDialog)
         gResultsDialog->Show();

@@ -1,12 +1,12 @@
 // IGES files and the document: the reader that turns a file's items into solids, surfaces,
 // curves and points (coloured, on layers "IGES_n", healed into one body when asked), and the
 // writer that collects the exportable entities into an IGES file shaped by the filter's
-// options. The translator itself is the kernel's (kernel/exchange_iges.h).
+// options. The translator itself is the kernel's (kernel/exchange/exchange_iges.h).
 #pragma once
 
 #include <cstdint>
 
-#include "kernel/exchange_iges.h"
+#include "kernel/exchange/exchange_iges.h"
 #include "surfaces/iges_read_file.h"
 
 class EntData;

@@ -15,13 +15,13 @@
 #include "files/file_progress.h"
 #include "base/log.h"
 #include "files/doc_writer.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/flag_data.h"
-#include "document/history_flatten.h"
-#include "document/link_mgr.h"
+#include "document/links/history_flatten.h"
+#include "document/links/link_mgr.h"
 #include "solids/solid_record.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
@@ -31,6 +31,8 @@
 namespace {
 
 int32_t gUnresolvedReports = 0;
+// Records the repair cut for want of a partner since the last take.
+int32_t gOneSidedCut = 0;
 
 // Field offsets of the two block layouts.
 struct BlockLayout {
@@ -152,30 +154,48 @@ bool ReadRecord(EntData* e, DocumentStream* s, uint8_t type, int16_t sectionLeve
     return true;
 }
 
-bool HoldsRecordTo(EntData* holder, EntData* target, uint8_t direction) {
-    for (LinkRecord* r = holder->Links; r; r = r->next)
-        if (r->other == target && r->direction == direction)
-            return true;
-    return false;
-}
-
-// Finds one one-sided link among the entities and cuts it on both sides.
-bool CutOneSidedLink(const std::vector<EntData*>& entities) {
-    for (EntData* e : entities) {
-        for (LinkRecord* r = e->Links; r; r = r->next) {
-            EntData* other = r->other;
-            if (!other)
+// Pairs every record of the entities with one record of the other end pointing back the other
+// way, each record taken once: first those of the same kind and number, then any of the other
+// direction. A record left without a partner (the other end holds fewer records back, or the
+// record's direction is neither of the two) is cut, so that no chain keeps a pointer that the
+// other end's unlinking would not take away. Answers how many records were cut.
+int32_t CutUnpairedRecords(const std::vector<EntData*>& entities) {
+    std::unordered_set<const LinkRecord*> paired;
+    std::vector<std::pair<EntData*, LinkRecord*>> unpaired;
+    const auto partnerOf = [&](EntData* e, const LinkRecord* r, bool exact) -> LinkRecord* {
+        for (LinkRecord* q = r->other->Links; q; q = q->next) {
+            if (q->other != e || q->direction == r->direction || paired.count(q) ||
+                (q->direction != LINK_DIR_TO_CHILD && q->direction != LINK_DIR_TO_PARENT))
                 continue;
-            const uint8_t back = r->direction == LINK_DIR_TO_CHILD ? LINK_DIR_TO_PARENT
-                                                                     : LINK_DIR_TO_CHILD;
-            if (HoldsRecordTo(other, e, back))
-                continue;
-            LinkMgr::RemoveLinkTo(other, e);
-            LinkMgr::RemoveLinkTo(e, other);
-            return true;
+            if (!exact || (q->kind == r->kind && q->number == r->number))
+                return q;
+        }
+        return nullptr;
+    };
+    for (bool exact : {true, false}) {
+        for (EntData* e : entities) {
+            for (LinkRecord* r = e->Links; r; r = r->next) {
+                if (!r->other || paired.count(r))
+                    continue;
+                const bool directed =
+                    r->direction == LINK_DIR_TO_CHILD || r->direction == LINK_DIR_TO_PARENT;
+                if (!directed || r->other == e) {
+                    if (!exact)
+                        unpaired.emplace_back(e, r);
+                    continue;
+                }
+                if (LinkRecord* q = partnerOf(e, r, exact)) {
+                    paired.insert(r);
+                    paired.insert(q);
+                } else if (!exact) {
+                    unpaired.emplace_back(e, r);
+                }
+            }
         }
     }
-    return false;
+    for (const auto& [e, r] : unpaired)
+        LinkMgr::RemoveRecord(e, r);
+    return static_cast<int32_t>(unpaired.size());
 }
 
 LinkRecord* GroupRecordTo(EntData* holder, EntData* target) {
@@ -271,6 +291,12 @@ void LINK_SwapMatrixBlock(uint8_t* block) {
 
 int32_t LinkMgr::UnresolvedReports() { return gUnresolvedReports; }
 void LinkMgr::ResetUnresolvedReports() { gUnresolvedReports = 0; }
+
+int32_t LinkMgr::TakeCutOneSidedRecords() {
+    const int32_t n = gOneSidedCut;
+    gOneSidedCut = 0;
+    return n;
+}
 
 int16_t LinkMgr::CountRecords(EntData* entity) {
     if (!entity)
@@ -416,9 +442,7 @@ int32_t LinkMgr::RepairAfterRead(EntData* lastOld, double version) {
     if (!DocEntities())
         return 0;
     std::vector<EntData*> read = ReadEntities(lastOld);
-    for (int round = 0; round < 100; ++round)
-        if (!CutOneSidedLink(read))
-            break;
+    gOneSidedCut += CutUnpairedRecords(read);
 
     for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();

@@ -22,7 +22,8 @@ int16_t WriteAll(int16_t writeAll, DocumentStream* s, uint8_t type, int16_t form
 // damaged: what was read is kept, the ids are settled and repaired all the same.
 bool ReadAll(DocumentStream* s, uint8_t type, EntData* lastOld, int16_t sectionLevel,
              double version);
-// Cuts one-sided links, drops empty groups, demotes parentless feature solids and surfaces,
+// Cuts the records of links held on one side only (a record with no partner pointing back the
+// other way, each partner counted once), drops empty groups, demotes parentless feature solids and surfaces,
 // and marks drawing-view entities that lost their links deleted; answers their number.
 int32_t RepairAfterRead(EntData* lastOld, double version);
 // Marks the entity and, recursively, every parent of any kind.
@@ -31,6 +32,8 @@ void MarkWithParents(EntData* entity);
 // How many times the "link not found" message was shown since the last reset (tests).
 int32_t UnresolvedReports();
 void ResetUnresolvedReports();
+// How many records the repair cut for want of a partner since the last call; zeroes it.
+int32_t TakeCutOneSidedRecords();
 
 }  // namespace LinkMgr
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "base/alert_sink.h"
 #include "base/file_in_use.h"
@@ -14,14 +15,14 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/ai_import.h"
 #include "files/doc_reader.h"
 #include "files/catia_exchange.h"
 #include "files/doc_save.h"
 #include "files/drm/drm_file.h"
 #include "files/drm/drm_import.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "files/open_events.h"
 #include "files/filters/import_frame.h"
 #include "files/spline_text_file.h"
@@ -264,9 +265,17 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     default: {
         if (handler == 3)
             OpenEvts().PictureImportStarting();
-        const int16_t r = ReaderOf(handler)(spec, static_cast<int16_t>(fileTypeId), mode);
+        // A file of another format tells what it read: nothing read leaves the document as it
+        // was, with one box that says so.
+        std::optional<ImportCheck> check;
+        if (handler != 0)
+            check.emplace(*spec);
+        int16_t r = ReaderOf(handler)(spec, static_cast<int16_t>(fileTypeId), mode);
+        if (check)
+            r = check->Finish(r);
         readOk = r != 0;
-        if (ReaderResultIsResult(handler))
+        // An import answers what its check found: success only when something was read.
+        if (ReaderResultIsResult(handler) || (check && !readOk))
             result = r;
         if (handler == 0 && readOk && fileTypeId != 2) {
             if (qenFilePrefsGroup* filing = PREFS_GetFileGroup())

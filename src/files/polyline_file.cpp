@@ -6,7 +6,7 @@
 #include "base/alert_sink.h"
 #include "base/file_spec.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "files/file_progress.h"

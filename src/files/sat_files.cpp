@@ -1,7 +1,8 @@
 // SAT files: the export passes over the document, writing in the document's unit, and the
 // import that builds solids, kernel surfaces (grouped), curves and points from a file. The
-// SAT/SAB codec itself is the kernel's (kernel/sat_body.h).
+// SAT/SAB codec itself is the kernel's (kernel/sat/sat_body.h).
 #include "files/sat_files.h"
+#include "files/filters/import_frame.h"
 
 #include <cctype>
 #include <cmath>
@@ -22,14 +23,14 @@
 #include "document/ent_list.h"
 #include "entities/group_class.h"
 #include "files/import_helpers.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/kernel_pick.h"
-#include "kernel/sat_body.h"
-#include "kernel/sat_file_info.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/queries/kernel_pick.h"
+#include "kernel/sat/sat_body.h"
+#include "kernel/sat/sat_file_info.h"
+#include "kernel/sat/sat_tokens.h"
 #include "math/matrix3d.h"
 #include "model/body_draw.h"
 #include "model/gei_acis_data.h"
@@ -341,7 +342,13 @@ int16_t ImportSatFileOf(const FileSpec* spec) {
     char path[kFileSpecTextSize * 2];
     if (!FileSpecToPath(*spec, spec->name, path, sizeof path)) return 0;
     std::string error;
-    return GEI_ImportSatFile(path, &error) > 0 ? 1 : 0;
+    const EntData* lastBefore = DocEntities() ? DocEntities()->GetLastEnt() : nullptr;
+    const int32_t read = GEI_ImportSatFile(path, &error);
+    // What was read but made no entity, or not read at all, goes to the import's box.
+    if (!error.empty())
+        FILTER_NoteImportLoss(error);
+    const bool added = DocEntities() && DocEntities()->GetLastEnt() != lastBefore;
+    return read > 0 && added ? 1 : 0;
 }
 
 }  // namespace
@@ -397,6 +404,7 @@ int32_t GEI_ImportSatFile(const char* path, std::string* error) {
         return 0;
     }
     int32_t restored = 0;
+    int32_t unreadBodies = 0, unbuiltBodies = 0, unreadParts = 0;
     size_t offset = 0;
     // A file may hold several lists one after the other: read until one fails.
     while (offset < bytes.size()) {
@@ -421,6 +429,7 @@ int32_t GEI_ImportSatFile(const char* path, std::string* error) {
         for (SatReadBody& one : bodies) {
             if (!one.body) {
                 Log::Warning("A body of the SAT file could not be read: " + one.message);
+                ++unreadBodies;
                 continue;
             }
             BodyData* body = one.body;
@@ -429,11 +438,13 @@ int32_t GEI_ImportSatFile(const char* path, std::string* error) {
                 GEI_DeleteAcisEntity(one.body);
                 if (!body) {
                     Log::Warning("A body of the SAT file could not be scaled to inches");
+                    ++unreadBodies;
                     continue;
                 }
             }
             ++restored;
-            GEI_BuildEntitiesFromBodies(body, 0);
+            if (!GEI_BuildEntitiesFromBodies(body, 0))
+                ++unbuiltBodies;
         }
         // Faces, edges and vertices saved on their own: a surface, curves, points.
         for (SatReadBody& one : loose) {
@@ -444,11 +455,14 @@ int32_t GEI_ImportSatFile(const char* path, std::string* error) {
             }
             if (!body) {
                 Log::Warning("A face, edge or vertex of the SAT file could not be read: " + one.message);
+                ++unreadParts;
                 continue;
             }
             ++restored;
-            if (KernelCount(body, KernelKind::Face) > 0) GEI_BuildSurfaceFromFace(body, nullptr);
-            else GEI_BuildFromBody(body);
+            const int16_t built = KernelCount(body, KernelKind::Face) > 0 ? GEI_BuildSurfaceFromFace(body, nullptr)
+                                                                          : GEI_BuildFromBody(body);
+            if (!built)
+                ++unbuiltBodies;
         }
         // Parts of bodies saved on their own make no entity; each says so.
         for (const std::string& type : others) {
@@ -467,6 +481,27 @@ int32_t GEI_ImportSatFile(const char* path, std::string* error) {
     if (restored == 0) {
         GEI_SetSatUnits(25.4);
         if (why.empty()) why = "the SAT file holds no body that could be read";
+    }
+    // What the file holds but did not come in: said as one text, after the reason nothing was
+    // read when that is all.
+    std::vector<std::string> lost;
+    const auto count = [](int32_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    if (unreadBodies > 0)
+        lost.push_back(count(unreadBodies, "body that could not be read", "bodies that could not be read"));
+    if (unreadParts > 0)
+        lost.push_back(count(unreadParts, "face, edge or vertex that could not be read",
+                             "faces, edges or vertices that could not be read"));
+    if (unbuiltBodies > 0)
+        lost.push_back(count(unbuiltBodies, "body that made no entity", "bodies that made no entity"));
+    if (!lost.empty()) {
+        std::string text = restored == 0 && !why.empty() ? why + "; " : std::string();
+        for (size_t i = 0; i < lost.size(); ++i)
+            text += (i ? ", " : "") + lost[i];
+        why = text;
+    } else if (restored > 0) {
+        why.clear();
     }
     if (error) *error = why;
     return restored;

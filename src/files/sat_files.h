@@ -1,7 +1,7 @@
 // SAT files and SAT text copies of the document: the export passes over the document's
 // entities (bodies, kernel curves, group members, then other curves and points) in inches or
 // the document's unit, and the import that turns a file's bodies and points into entities.
-// The SAT/SAB codec underneath is the kernel's (kernel/sat_body.h).
+// The SAT/SAB codec underneath is the kernel's (kernel/sat/sat_body.h).
 #pragma once
 
 #include <cstdint>

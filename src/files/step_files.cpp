@@ -2,6 +2,8 @@
 // file's items to entities, collectors from entities to items, the logs and the progress.
 #include "files/step_files.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -24,20 +26,20 @@
 #include "document/document_events.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "curves/hatch_curves.h"
 #include "dimensions/dimen_class.h"
 #include "drafting/hatch_class.h"
 #include "files/file_progress.h"
 #include "files/filters/step_filter.h"
 #include "files/import_helpers.h"
-#include "kernel/body_heal.h"
-#include "kernel/body_wireframe.h"
+#include "kernel/ops/body_heal.h"
+#include "kernel/ops/body_wireframe.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/kernel_pick.h"
-#include "kernel/kernel_silhouette.h"
+#include "kernel/queries/kernel_pick.h"
+#include "kernel/queries/kernel_silhouette.h"
 #include "model/body_draw.h"
 #include "model/entity_facets.h"
 #include "model/entity_wires.h"
@@ -125,38 +127,88 @@ void Convert20(EntData* curve) {
 
 // ---- reading --------------------------------------------------------------------------------
 
-BodyData* StepRepairBody(BodyData* body) {
+namespace {
+
+// How far a healed body may stray from the body as read: its volume within this part of the
+// input's, and its gaps sewn or fixed at this part of its size.
+constexpr double kVolumeTolerance = 1e-3;
+constexpr double kHealPrecision = 1e-4;
+
+// The healed body is at least as good as the input: valid, closed where the input was closed,
+// as many solids (a closed shell may become its solid) and, where both enclose a volume, the
+// same volume within the tolerance.
+bool AtLeastAsGood(const BodyMeasure& in, const BodyMeasure& out) {
+    if (!out.valid || (in.closed && !out.closed))
+        return false;
+    if (out.solids != in.solids && !(in.solids == 0 && in.closed && out.solids == 1))
+        return false;
+    if (in.closed && in.volume > 0.0)
+        return std::fabs(out.volume - in.volume) <= kVolumeTolerance * in.volume;
+    return true;
+}
+
+BodyMeasure Measure(const BodyData* body) {
+    return KernelMeasureBodies({body}, false, true).front();
+}
+
+// The healed candidates of a body: shape fixing at a precision that follows its size, then
+// its faces sewn again at that tolerance.
+BodyData* HealAttempt(const BodyData* body, double size, int16_t attempt) {
+    const double precision = std::max(size * kHealPrecision, 1e-7);
+    if (attempt == 0) {
+        BodyData* fixed = nullptr;
+        return GEI_HealBodyAt(body, precision, &fixed) ? fixed : nullptr;
+    }
+    HealOptions options;
+    options.stitchTolerance = precision;
+    options.geometryBuildTolerance = precision;
+    options.makeTolerant = 1;
+    options.checkResult = 0;
+    BodyData* copy = nullptr;
+    if (!KernelCopyBody(const_cast<BodyData*>(body), &copy).ok() || !copy)
+        return nullptr;
+    std::vector<BodyData*> out;
+    GEI_HealBodies({copy}, &out, options);
+    GEI_DeleteAcisEntity(copy);
+    BodyData* keep = out.size() == 1 ? out[0] : nullptr;
+    for (BodyData* b : out)
+        if (b != keep)
+            GEI_DeleteAcisEntity(b);
+    return keep;
+}
+
+// The repair of a body known to fail the check (m is what it measured, volume aside).
+BodyData* RepairFailing(BodyData* body, BodyMeasure m, bool* keptAsRead) {
+    if (m.closed && m.volume == 0.0)
+        m.volume = Measure(body).volume;
+    for (int16_t attempt = 0; attempt < 2; ++attempt) {
+        BodyData* healed = HealAttempt(body, m.size, attempt);
+        if (!healed)
+            continue;
+        if (AtLeastAsGood(m, Measure(healed))) {
+            GEI_DeleteAcisEntity(body);
+            return healed;
+        }
+        GEI_DeleteAcisEntity(healed);
+    }
+    if (keptAsRead)
+        *keptAsRead = true;
+    return body;
+}
+
+} // namespace
+
+BodyData* StepRepairBody(BodyData* body, bool selfInterference, bool* keptAsRead) {
+    if (keptAsRead)
+        *keptAsRead = false;
     if (!body)
         return nullptr;
     const std::string text = Text(4009);
     Progress().Show(kCounted, text.c_str(), 5, 5, 5);
-    if (GEI_CheckEntity(body) == 1)
+    const BodyMeasure m = KernelMeasureBodies({body}, selfInterference, false).front();
+    if (m.valid)
         return body;
-    for (int16_t attempt = 0; attempt < 2; ++attempt) {
-        HealOptions options;
-        options.simplify = 0;
-        options.secondFlag = 0;
-        options.stitchTolerance = 0.2;
-        options.geometryBuildTolerance = 0.0;
-        options.makeTolerant = 1;
-        options.splitFailingBodies = attempt;
-        options.checkResult = 1;
-        BodyData* copy = nullptr;
-        if (!KernelCopyBody(body, &copy).ok() || !copy)
-            continue;
-        std::vector<BodyData*> out;
-        const int16_t healed = GEI_HealBodies({copy}, &out, options);
-        GEI_DeleteAcisEntity(copy);
-        BodyData* keep = healed == 1 && out.size() == 1 ? out[0] : nullptr;
-        for (BodyData* b : out)
-            if (b != keep)
-                GEI_DeleteAcisEntity(b);
-        if (keep) {
-            GEI_DeleteAcisEntity(body);
-            return keep;
-        }
-    }
-    return body;
+    return RepairFailing(body, m, keptAsRead);
 }
 
 namespace {
@@ -199,12 +251,21 @@ void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true
     }
 }
 
+EntData* ImportChecked(BodyData* body, SolidClass** deferred, qenList* into);
+
 // StepImportBody with a closed body's solid handed to *deferred instead of faceted.
 EntData* ImportBody(BodyData* body, int16_t repair, SolidClass** deferred, qenList* into) {
     if (!body)
         return nullptr;
     if (repair)
         body = StepRepairBody(body);
+    return ImportChecked(body, deferred, into);
+}
+
+// ImportBody after the repair.
+EntData* ImportChecked(BodyData* body, SolidClass** deferred, qenList* into) {
+    if (!body)
+        return nullptr;
     if (SolidClass* closed = NewClosedSolid(body)) {
         if (!Append(closed, into))
             return nullptr;
@@ -302,18 +363,39 @@ EntData* StepImportVertex(BodyData* vertexBody, qenList* into) {
     return found ? StepImportPoint(position, into) : nullptr;
 }
 
+namespace {
+
+// Bodies that fail the check and that no healing made better stay as read: the message line
+// says how many, and the import's log (beside the translator's) keeps it.
+void ReportKeptAsRead(int32_t count) {
+    char text[512];
+    std::snprintf(text, sizeof text, Text(5788).c_str(), static_cast<int>(count));
+    Alerts().ShowMessage(2, text);
+    if (std::FILE* log = std::fopen(LogPath("STEPRead.LOG").c_str(), "a")) {
+        std::fprintf(log, "%s\n", text);
+        std::fclose(log);
+    }
+}
+
+}  // namespace
+
 int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
     char path[kFileSpecTextSize * 2];
     if (!Exchange_JoinPath(spec, path, sizeof path))
         return 0;
     const int16_t repair = filter ? filter->AutoRepair() : 0;
+    const bool selfInterference = filter && filter->CheckSelfIntersection() != 0;
     std::vector<ExchangeItem> items;
+    std::vector<std::string> notes;
     KernelResult read;
     {
         ReadProgress progress;
         progress.Advance(ExchangePhase::Parse, 0.0);
-        read = StepReadFile(path, LogPath("STEPRead.LOG"), &items, &progress);
+        read = StepReadFile(path, LogPath("STEPRead.LOG"), &items, &progress, &notes);
     }
+    // Damaged entities that no shape uses were skipped: the message line says so.
+    for (const std::string& note : notes)
+        Alerts().ShowMessage(2, note.c_str());
     if (!read.ok()) {
         Progress().End(kCounted);
         GEI_ReportError(read, nullptr, nullptr);
@@ -323,6 +405,17 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
     const int32_t step = n >= 10 ? n / 10 : 1;
     const int32_t total = n > 4 ? n : 5;
     const std::string text = Text(822);
+    // The repair checks every body first, several at a time, and heals only those that fail.
+    std::vector<BodyMeasure> measures;
+    int32_t keptAsRead = 0;
+    if (repair) {
+        std::vector<const BodyData*> bodies;
+        for (const ExchangeItem& item : items)
+            bodies.push_back(item.kind == ExchangeKind::Body ? item.body : nullptr);
+        const std::string checking = Text(4009);
+        Progress().Show(kCounted, checking.c_str(), 5, 5, 5);
+        measures = KernelMeasureBodies(bodies, selfInterference, false);
+    }
     std::vector<SolidClass*> solids;  // faceted together once every item is in
     for (int32_t i = 0; i < n; ++i) {
         Progress().Show(kCounted, text.c_str(), total, step, i + 1);
@@ -332,7 +425,14 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         EntData* made = nullptr;
         SolidClass* deferred = nullptr;
         switch (item.kind) {
-        case ExchangeKind::Body: made = ImportBody(body, repair, &deferred, nullptr); break;
+        case ExchangeKind::Body:
+            if (repair && body && !measures[static_cast<size_t>(i)].valid) {
+                bool kept = false;
+                body = RepairFailing(body, measures[static_cast<size_t>(i)], &kept);
+                keptAsRead += kept ? 1 : 0;
+            }
+            made = ImportChecked(body, &deferred, nullptr);
+            break;
         case ExchangeKind::Face: made = StepImportFace(body); break;
         case ExchangeKind::Edge: made = StepImportEdge(body); break;
         case ExchangeKind::Vertex: made = StepImportVertex(body); break;
@@ -344,6 +444,8 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
     FinishSolids(solids);
     Progress().End(kCounted);
     ExchangeItems_Free(items);
+    if (keptAsRead > 0)
+        ReportKeptAsRead(keptAsRead);
     return 1;
 }
 

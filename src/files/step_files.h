@@ -1,14 +1,14 @@
 // STEP files and the document: the reader that turns a file's items into solids, kernel
 // surfaces, curves and points (named, coloured, on their layers), and the writer that collects
 // the exportable entities into a STEP file. The translator itself is the kernel's
-// (kernel/exchange_step.h).
+// (kernel/exchange/exchange_step.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "kernel/exchange_step.h"
+#include "kernel/exchange/exchange_step.h"
 #include "math/pt3d.h"
 
 class EntData;
@@ -36,11 +36,13 @@ int16_t StepWrite(FileSpec spec, int16_t mode, const qenSTEPFilterC* filter);
 // of subtype 16 holding it. With repair the body is first replaced by StepRepairBody's answer.
 // The entity made, or null.
 EntData* StepImportBody(BodyData* body, int16_t repair, qenList* into = nullptr);
-// The body to use: the body itself when it passes the entity check; otherwise the first
-// healing attempt's body, then the second's (faces split into sheets), when one gives one
-// closed body that passes the check; else the body as read. A healed body replaces the given
-// one (which is deleted).
-BodyData* StepRepairBody(BodyData* body);
+// The body to use: the body itself when it passes the validity check (with the
+// self-interference test only when asked); otherwise the first healed form (shape fixing, then
+// sewing, each at a precision that follows the body's size) that is at least as good as the
+// body as read: valid, closed where the body was closed, as many solids (a closed shell may
+// become its solid) and the volume within 0.1 %; else the body as read, with *keptAsRead set.
+// A healed body replaces the given one (which is deleted).
+BodyData* StepRepairBody(BodyData* body, bool selfInterference = false, bool* keptAsRead = nullptr);
 // A kernel surface of subtype 225 holding the one-face sheet body.
 EntData* StepImportFace(BodyData* sheet, qenList* into = nullptr);
 // A curve from the edge of the wire body (a kernel curve becomes subtype 20); the body is

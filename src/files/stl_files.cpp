@@ -23,7 +23,7 @@
 #include "facets/facet_cache.h"
 #include "files/file_progress.h"
 #include "files/file_replace.h"
-#include "kernel/stl_reader.h"
+#include "kernel/exchange/stl_reader.h"
 #include "math/point_geometry.h"
 #include "math/point_units.h"
 #include "model/entity_facets.h"
@@ -342,7 +342,7 @@ bool StlIsBinary(const std::string& bytes) {
     return false;
 }
 
-int16_t StlRead(const FileSpec& spec, int16_t unitsIndex) {
+int16_t StlRead(const FileSpec& spec, int16_t unitsIndex, bool skipDamaged) {
     const float factor = StlUnitFactor(unitsIndex);
     const std::string path = PathOf(spec);
     std::string bytes;
@@ -371,7 +371,22 @@ int16_t StlRead(const FileSpec& spec, int16_t unitsIndex) {
     } else {
         bytes.clear();
         std::vector<StlTriangles> blocks;
-        KernelStl_ReadAsciiBlocks(path, &blocks);
+        StlAsciiDamage damage;
+        if (!KernelStl_ReadAsciiBlocks(path, &blocks, skipDamaged, &damage)) {
+            // A damaged file is refused whole: the open document stays as it was.
+            if (damage.line > 0) {
+                const std::string text = std::string(spec.name) + " " + Text(5789) + " " +
+                                         std::to_string(damage.line) + " (" + damage.what + ")";
+                Alerts().Ask(kMessageBoxOk, text.c_str(), Text(3727).c_str());
+            }
+            Alerts().ShowMessage(kMessagePromptAgain, "");
+            return 0;
+        }
+        if (damage.skippedFacets > 0) {
+            const std::string text = std::string(spec.name) + ": " + std::to_string(damage.skippedFacets) +
+                                     " " + Text(5790) + " " + std::to_string(damage.line);
+            Alerts().Ask(kMessageBoxOk, text.c_str(), Text(3727).c_str());
+        }
         for (size_t b = 0; b < blocks.size(); ++b) {
             AddTriangles(blocks[b], factor, false, &mesh, reading, size,
                          size * int64_t(b) / int64_t(blocks.size()), size / int64_t(blocks.size()));

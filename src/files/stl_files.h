@@ -48,6 +48,8 @@ bool StlIsBinary(const std::string& bytes);
 
 // Reads the STL file into the current document: every triangle of a binary file into one mesh
 // (scaled by the units index), each ASCII solid block into a mesh of its own (taken as inches).
-// A binary file whose size does not fit whole records is refused with a message box. 1 when
-// the file was read, 0 when it could not be opened or was refused (nothing added).
-int16_t StlRead(const FileSpec& spec, int16_t unitsIndex);
+// A binary file whose size does not fit whole records is refused with a message box, and so is
+// a damaged ASCII file, with the first damaged line's number (text 5789); with skipDamaged its
+// damaged facets are dropped instead and counted in a message box (text 5790). 1 when the file
+// was read, 0 when it could not be opened or was refused (nothing added).
+int16_t StlRead(const FileSpec& spec, int16_t unitsIndex, bool skipDamaged = false);

@@ -11,7 +11,7 @@
 #include "base/istring.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/spline_surface_entities.h"
 #include "surfaces/surface_grid.h"

@@ -1,6 +1,8 @@
 // The 3D Studio reader: the file is loaded whole, its chunks walked with every length checked
 // against its parent and the buffer, and the faces turned into meshes coloured by material.
+#include <algorithm>
 #include "files/three_ds_import.h"
+#include "files/filters/import_frame.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,7 +23,8 @@
 namespace {
 
 constexpr uint16_t kMain = 0x4D4D, kData = 0x3D3D, kMasterScale = 0x0100;
-constexpr uint16_t kMaterial = 0xAFFF, kMaterialName = 0xA000, kAmbient = 0xA010;
+constexpr uint16_t kMaterial = 0xAFFF, kMaterialName = 0xA000, kAmbient = 0xA010,
+                   kDiffuse = 0xA020;
 constexpr uint16_t kColourFloat = 0x0010, kColourBytes = 0x0011;
 constexpr uint16_t kNamedObject = 0x4000, kTriangleMesh = 0x4100, kPoints = 0x4110;
 constexpr uint16_t kFaces = 0x4120, kMaterialGroup = 0x4130;
@@ -33,9 +36,12 @@ ThreeDsImportFlags g_flags;
 std::string g_messages;
 std::string g_failure; // the first failure of the run
 
+// A material's display colour is its diffuse colour (its ambient one where it has none), as
+// readers of the format take it; the ambient colour is kept beside it.
 struct Material {
     std::string name;
     int32_t red = 0, green = 0, blue = 0;
+    int32_t ambientRed = 0, ambientGreen = 0, ambientBlue = 0;
 };
 
 // The tables of one run of the converter.
@@ -95,13 +101,19 @@ struct Chunk {
 
 // The first chunk of the identifier among the siblings from start to end. A chunk whose
 // length is below its header or that runs past end ends the walk.
+// Set when a search meets a chunk whose length does not fit inside its parent: what follows it
+// there cannot be read.
+bool g_damagedChunk = false;
+
 bool FindChunk(const Bytes &b, size_t start, size_t end, uint16_t id, Chunk *found) {
     size_t at = start;
     while (at <= end && end - at >= 6) {
         const uint16_t kind = b.U16(at);
         const uint32_t length = b.U32(at + 2);
-        if (length < 6 || length > end - at)
+        if (length < 6 || length > end - at) {
+            g_damagedChunk = true;
             return false;
+        }
         if (kind == id) {
             found->begin = at + 6;
             found->end = at + length;
@@ -125,32 +137,43 @@ std::string ZText(const Bytes &b, size_t at, size_t end, size_t limit, size_t *n
     return text;
 }
 
+// The colour of a colour chunk: its first sub-chunk, floats or bytes; unchanged without one.
+void ReadColour(const Bytes &b, const Chunk &chunk, double *colour) {
+    if (chunk.Length() < 6)
+        return;
+    const uint16_t kind = b.U16(chunk.begin);
+    const uint32_t length = b.U32(chunk.begin + 2);
+    if (length < 6 || length > chunk.Length())
+        return;
+    const size_t c = chunk.begin + 6;
+    if (kind == kColourFloat && length >= 18) {
+        for (int i = 0; i < 3; ++i)
+            colour[i] = b.F32(c + 4 * size_t(i));
+    } else if (kind == kColourBytes && length >= 9) {
+        for (int i = 0; i < 3; ++i)
+            colour[i] = b.data[c + size_t(i)] / 256.0;
+    }
+}
+
 void ReadMaterials(const Bytes &b, size_t from, Tables *t) {
     size_t at = from;
     Chunk m;
     while (FindChunk(b, at, b.size, kMaterial, &m)) {
         at = m.end;
-        Chunk name, ambient;
-        if (!FindChunk(b, m.begin, m.end, kMaterialName, &name) ||
-            !FindChunk(b, m.begin, m.end, kAmbient, &ambient))
+        Chunk name, ambient, diffuse;
+        const bool hasAmbient = FindChunk(b, m.begin, m.end, kAmbient, &ambient);
+        const bool hasDiffuse = FindChunk(b, m.begin, m.end, kDiffuse, &diffuse);
+        if (!FindChunk(b, m.begin, m.end, kMaterialName, &name) || (!hasAmbient && !hasDiffuse))
             return;
         size_t next = 0;
         const std::string text = ZText(b, name.begin, name.end, name.Length(), &next);
-        // The colour is the first sub-chunk of the ambient colour.
-        if (ambient.Length() >= 6) {
-            const uint16_t kind = b.U16(ambient.begin);
-            const uint32_t length = b.U32(ambient.begin + 2);
-            if (length >= 6 && length <= ambient.Length()) {
-                const size_t c = ambient.begin + 6;
-                if (kind == kColourFloat && length >= 18) {
-                    for (int i = 0; i < 3; ++i)
-                        t->colour[i] = b.F32(c + 4 * size_t(i));
-                } else if (kind == kColourBytes && length >= 9) {
-                    for (int i = 0; i < 3; ++i)
-                        t->colour[i] = b.data[c + size_t(i)] / 256.0;
-                }
-            }
-        }
+        double ambientColour[3] = {t->colour[0], t->colour[1], t->colour[2]};
+        if (hasAmbient)
+            ReadColour(b, ambient, ambientColour);
+        if (hasDiffuse)
+            ReadColour(b, diffuse, t->colour);
+        else
+            std::copy(ambientColour, ambientColour + 3, t->colour);
         Progress().Advance(kProgressSpinner);
         bool known = false;
         for (const Material &have : t->materials)
@@ -164,6 +187,9 @@ void ReadMaterials(const Bytes &b, size_t from, Tables *t) {
         added.red = int32_t(t->colour[0] * 255.9);
         added.green = int32_t(t->colour[1] * 255.9);
         added.blue = int32_t(t->colour[2] * 255.9);
+        added.ambientRed = int32_t(ambientColour[0] * 255.9);
+        added.ambientGreen = int32_t(ambientColour[1] * 255.9);
+        added.ambientBlue = int32_t(ambientColour[2] * 255.9);
         t->materials.push_back(added);
     }
 }
@@ -306,6 +332,9 @@ bool ConvexEnough(const std::vector<int32_t> &corners, const Pt3D &n,
     return true;
 }
 
+// The faces of the file that made no face of a mesh (two corners the same, no area): told.
+int32_t g_facesMade = 0;
+
 void FinishMesh(MeshClass **mesh, const Material &material) {
     if (!*mesh)
         return;
@@ -316,6 +345,7 @@ void FinishMesh(MeshClass **mesh, const Material &material) {
         delete done;
         return;
     }
+    g_facesMade += done->FaceCount;
     if (g_flags.smoothing && done->FaceCount < kSmoothingFaceLimit)
         done->ComputeNormals(20.0);
     if (DocEntities())
@@ -327,6 +357,8 @@ void FinishMesh(MeshClass **mesh, const Material &material) {
 void MakeEntities(const Tables &t) {
     MeshClass *mesh = nullptr;
     int32_t previous = -1;
+    g_facesMade = 0;
+    const auto faces = static_cast<int32_t>(t.faces.size());  // each makes one face of a mesh
     for (const ThreeDsFace &face : t.faces) {
         const int32_t a = face.corners[0], b = face.corners[1], c = face.corners[2];
         if (a == b || b == c || a == c)
@@ -355,12 +387,17 @@ void MakeEntities(const Tables &t) {
     }
     if (mesh)
         FinishMesh(&mesh, t.materials[size_t(previous)]);
+    if (g_facesMade < faces && DocEntities()) {
+        const int32_t lost = faces - g_facesMade;
+        FILTER_NoteImportLoss(std::to_string(lost) + (lost == 1 ? " face without an area" : " faces without an area"));
+    }
 }
 
 // Reads the buffer into the tables and, when every object was read, into meshes. 0 when
 // converted; 1 when the file is not a 3DS file or one of its objects could not be read.
 int16_t Convert(const std::string &content, const std::string &path, Tables *t) {
     const Bytes b{reinterpret_cast<const unsigned char *>(content.data()), content.size()};
+    g_damagedChunk = false;
     if (b.size < 2 || b.U16(0) != kMain) {
         Fail("%s is not a valid 3DS file.\n", path);
         return 2;
@@ -380,11 +417,15 @@ int16_t Convert(const std::string &content, const std::string &path, Tables *t) 
     ReadMaterials(b, data.begin, t);
     if (ReadObjects(b, data.begin, path, t) != 0)
         return 1;
-    // Faces with a corner outside their object's points are dropped.
+    // Faces with a corner outside their object's points are dropped, and the import says so.
     std::vector<ThreeDsFace> kept;
     for (size_t i = 0; i < t->faces.size(); ++i)
         if (!t->bad[i])
             kept.push_back(t->faces[i]);
+    if (const size_t dropped = t->faces.size() - kept.size(); dropped > 0)
+        FILTER_NoteImportLoss(std::to_string(dropped) +
+                              (dropped == 1 ? " face whose corners lie outside its object"
+                                            : " faces whose corners lie outside their objects"));
     t->faces.swap(kept);
     if (t->merge)
         ThreeDs_MergeTriangles(&t->faces, t->vertices);
@@ -400,6 +441,8 @@ int16_t Convert(const std::string &content, const std::string &path, Tables *t) 
         t->materials.push_back(Material{"Default Material", 128, 128, 128});
     }
     MakeEntities(*t);
+    if (g_damagedChunk)
+        FILTER_NoteImportLoss("the part of the file behind a chunk whose length does not fit");
     return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "curves/circle_curve_intersect.h"
+#include "curves/circles/circle_curve_intersect.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_utils.h"

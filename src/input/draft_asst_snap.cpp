@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/ellipse_class.h"
 #include "dimensions/dimen_class.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "model/mesh_class.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "curves/circle_curve_intersect.h"
+#include "curves/circles/circle_curve_intersect.h"
 #include "curves/curve_class.h"
 #include "curves/curve_nearest_points.h"
 #include "document/doc_extents.h"

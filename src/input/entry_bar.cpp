@@ -17,7 +17,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/entity_ref.h"
 #include "input/input_display.h"
 #include "input/message_line.h"

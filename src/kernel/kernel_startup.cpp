@@ -12,13 +12,13 @@
 #include <cstring>
 #include <string>
 
-#include "kernel/exchange_step.h"
+#include "kernel/exchange/exchange_step.h"
 #include "platform/plat/crash_handler.h"
-#include "kernel/iges_translator.h"
-#include "kernel/kernel_facets.h"
+#include "kernel/exchange/iges_translator.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "kernel/kernel_log.h"
 #include "kernel/occ_call.h"
-#include "kernel/sat_file_info.h"
+#include "kernel/sat/sat_file_info.h"
 
 namespace {
 
@@ -121,6 +121,7 @@ bool KernelStart(KernelResult* failure) {
     }
     KernelOptions_Reset();
     gStarted = 1;
+    KernelPrepareSignalRecovery();
     plat::SetFatalSignalRecovery(&KernelRecoverFromSignal);
     KernelResult translator = IgesTranslator_Initialize();
     const KernelResult step = StepTranslator_Initialize();

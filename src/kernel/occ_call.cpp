@@ -25,6 +25,26 @@ void KernelLogFailure(const char* where, const KernelResult& result) {
                      (result.detail.empty() ? std::string() : " (" + result.detail + ")"));
 }
 
+namespace {
+
+// The failures a fault becomes, made once: nothing is allocated inside the signal handler, and
+// the jump, which leaves the frames between the fault and the guard for good (with the handles
+// they hold), leaves nothing behind that would have to be freed.
+const Handle(Standard_Failure)& FaultFailure(int signal) {
+    static const Handle(Standard_Failure) numeric =
+        new Standard_NumericError("an arithmetic fault inside the geometry kernel");
+    static const Handle(Standard_Failure) memory =
+        new OSD_SIGSEGV("a memory fault inside the geometry kernel");
+    return signal == SIGFPE ? numeric : memory;
+}
+
+}  // namespace
+
+void KernelPrepareSignalRecovery() {
+    FaultFailure(SIGFPE);
+    FaultFailure(SIGSEGV);
+}
+
 void KernelRecoverFromSignal(int signal) {
     // Only a fault on a thread with a guard open comes back as a failure of that guard; any
     // other fault is reported and ends the program as before.
@@ -34,10 +54,5 @@ void KernelRecoverFromSignal(int signal) {
     sigemptyset(&set);
     sigaddset(&set, signal);
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);  // the jump leaves the handler for good
-    Handle(Standard_Failure) failure;
-    if (signal == SIGFPE)
-        failure = new Standard_NumericError("an arithmetic fault inside the geometry kernel");
-    else
-        failure = new OSD_SIGSEGV("a memory fault inside the geometry kernel");
-    failure->Jump();
+    FaultFailure(signal)->Jump();
 }

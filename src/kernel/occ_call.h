@@ -18,6 +18,8 @@ bool KernelIsRunning();
 // Turns a fault signal on a thread inside KernelGuard into that guard's failure (installed as
 // the crash handler's recovery while the kernel runs); returns when no guard is open.
 void KernelRecoverFromSignal(int signal);
+// Makes the failures the recovery jumps with (before the first fault, outside any handler).
+void KernelPrepareSignalRecovery();
 
 // The text of an OCCT exception: its type name and message.
 std::string KernelExceptionText(const Standard_Failure& failure);

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "kernel/kernel_startup.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Kernel bodies of the primitive solids: OCCT primitives placed by a frame, ruled sections for
 // elliptic, polygonal and drafted shapes, and the two-face ellipsoid. The makers that build
-// them from a solid's definition are in solids/solid_bodies.h.
+// them from a solid's definition are in solids/primitives/solid_bodies.h.
 #include "kernel/prim_bodies.h"
 
 #include <BRepAdaptor_Surface.hxx>
@@ -48,7 +48,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_startup.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"

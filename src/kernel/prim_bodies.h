@@ -1,6 +1,6 @@
 // Kernel bodies of the primitive solids (block, ellipsoid, cylinder or cone, pyramid, prism,
 // torus, slab) on plain values. The makers that build them from a solid's definition are in
-// solids/solid_bodies.h.
+// solids/primitives/solid_bodies.h.
 #pragma once
 
 #include <cstdint>

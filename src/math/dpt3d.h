@@ -20,7 +20,7 @@ struct DPt3D : Point3<float, DPt3D> {
     DPt3D& SetFromPt3D(const Pt3D& p);
 
     // Stream forms: three floats; the group forms wrap them in a labelled group (ASCII only).
-    // Defined by the document layer (document/geometry_stream.cpp); only the document layer
+    // Defined by the document layer (document/stream/geometry_stream.cpp); only the document layer
     // and those above it call them.
     int16_t Write(DocumentStream* s, uint8_t type) const;
     int16_t WriteGroup(DocumentStream* s, uint8_t type, const char* label) const;

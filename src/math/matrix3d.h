@@ -88,7 +88,7 @@ public:
     static void TransformPoints(int32_t n, Pt3D* points, const Matrix3D* matrix);
 
     // Stream form: four row groups, the "type, scalar, angle" group and the three point groups
-    // (218 bytes in binary). Defined by the document layer (document/geometry_stream.cpp);
+    // (218 bytes in binary). Defined by the document layer (document/stream/geometry_stream.cpp);
     // only the document layer and those above it call them.
     int16_t Write(DocumentStream* s, uint8_t type) const;
     int16_t WriteGroup(DocumentStream* s, uint8_t type, const char* label) const;

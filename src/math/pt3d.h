@@ -19,7 +19,7 @@ struct Pt3D : Point3<double, Pt3D> {
     Pt3D& SetFromDPt3D(const DPt3D& p) { return Set(p.x, p.y, p.z); }
 
     // Stream forms: three doubles; the group forms wrap them in a labelled group (ASCII only).
-    // Defined by the document layer (document/geometry_stream.cpp); only the document layer
+    // Defined by the document layer (document/stream/geometry_stream.cpp); only the document layer
     // and those above it call them.
     int16_t Write(DocumentStream* s, uint8_t type) const;
     int16_t WriteGroup(DocumentStream* s, uint8_t type, const char* label) const;

@@ -41,11 +41,13 @@ int16_t HeldButtons() {
 }
 
 // A press: unlike document windows, the two clicks of a double click may be of different
-// buttons, and a palette takes neither the focus nor the mouse.
+// buttons, and a palette takes neither the focus nor the mouse. As in document windows, the two
+// presses are in the same window with no press in another window (the view, say) between them.
 void ButtonDown(w32::HWND hwnd, int16_t button) {
     gWinInput.buttonState = button;
     const w32::MSG& last = gWinInput.lastMessage;
-    if (WindowRecord* record = Win_GetWindowRecord(hwnd)) {
+    WindowRecord* record = Win_GetWindowRecord(hwnd);
+    if (record && hwnd == gWinInput.lastButtonWindow) {
         const bool close = last.pt.x - gPalettePreviousClick.x < kDoubleClickSlop &&
                            gPalettePreviousClick.x - last.pt.x < kDoubleClickSlop &&
                            last.pt.y - gPalettePreviousClick.y < kDoubleClickSlop &&

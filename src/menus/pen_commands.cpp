@@ -14,7 +14,7 @@
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
 #include "entities/group_class.h"

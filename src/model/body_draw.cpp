@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "document/draw_target.h"
-#include "kernel/body_queries.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/kernel_pick.h"
+#include "kernel/queries/kernel_pick.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "prefs/select_prefs_group.h"

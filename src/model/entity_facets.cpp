@@ -16,7 +16,7 @@
 #include "document/ent_data.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
-#include "kernel/raw_facets.h"
+#include "kernel/exchange/raw_facets.h"
 #include "math/point_geometry.h"
 #include "model/body_entity.h"
 #include "model/gei_entity.h"

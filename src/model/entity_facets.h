@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "kernel/kernel_facets.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "kernel/kernel_types.h"
 #include "math/dpt3d.h"
 #include "math/pt3d.h"

@@ -9,10 +9,10 @@
 
 #include "drafting/poly_class.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "model/body_entity.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"

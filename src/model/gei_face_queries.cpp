@@ -1,5 +1,5 @@
 // The entity forms of the face queries: each finds the entity's body and asks the kernel
-// (kernel/face_queries.h).
+// (kernel/queries/face_queries.h).
 #include "model/gei_face_queries.h"
 
 #include <vector>

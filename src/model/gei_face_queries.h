@@ -1,4 +1,4 @@
-// Faces of an entity's body evaluated and classified (kernel/face_queries.h on the body that
+// Faces of an entity's body evaluated and classified (kernel/queries/face_queries.h on the body that
 // GEI_GetEntity gives): position and normal, principal curvatures, curvatures at many points,
 // the nearest face point, face kinds, the neighbour across a face's first edge, trimmed
 // surfaces, face counts and where a curve meets the faces. None of
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
 

@@ -1,14 +1,14 @@
 // Tolerant edges of entities, the healing of a solid in its entity and the face counts by
-// surface, on the kernel's healing (kernel/body_heal.h, kernel/body_join_heal.h).
+// surface, on the kernel's healing (kernel/ops/body_heal.h, kernel/ops/body_join_heal.h).
 #include "model/gei_heal.h"
 
 #include <vector>
 
 #include "document/draw_target.h"
-#include "kernel/body_heal.h"
-#include "kernel/body_join_heal.h"
-#include "kernel/body_merge_faces.h"
-#include "kernel/body_queries.h"
+#include "kernel/ops/body_heal.h"
+#include "kernel/ops/body_join_heal.h"
+#include "kernel/ops/body_merge_faces.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/body_draw.h"

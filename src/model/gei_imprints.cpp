@@ -5,7 +5,7 @@
 
 #include "base/qen_list.h"
 #include "document/ent_data.h"
-#include "kernel/body_imprint.h"
+#include "kernel/ops/body_imprint.h"
 #include "kernel/kernel_body.h"
 #include "model/entity_wires.h"
 #include "model/feature_fields.h"

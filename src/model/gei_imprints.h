@@ -13,7 +13,7 @@ class qenList;
 // A new copy of the target's body (owned by the caller) with the tool curve imprinted along
 // the direction: mode 1 projects the curve onto the body, mode 2 imprints where its sweep
 // outside the body meets it, mode 3 where its sweep up to the face with the id meets the body
-// (kernel/body_imprint.h). A failed step is reported and a fresh plain copy is answered; any
+// (kernel/ops/body_imprint.h). A failed step is reported and a fresh plain copy is answered; any
 // other mode answers a plain copy. Null when the target's body cannot be copied.
 BodyData* GEI_ImprintAlongDirection(EntData* target, EntData* tool, Pt3D direction,
                                     int32_t faceId, int16_t mode);

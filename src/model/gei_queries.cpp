@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "document/draw_target.h"
-#include "document/select_set.h"
-#include "kernel/body_queries.h"
+#include "document/selection/select_set.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/kernel_pick.h"
+#include "kernel/queries/kernel_pick.h"
 #include "model/body_draw.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"

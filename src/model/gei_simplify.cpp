@@ -1,8 +1,8 @@
 // Merging the faces of an entity's body that lie on one surface.
 #include "model/gei_simplify.h"
 
-#include "kernel/body_heal.h"
-#include "kernel/body_merge_faces.h"
+#include "kernel/ops/body_heal.h"
+#include "kernel/ops/body_merge_faces.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 

@@ -8,7 +8,7 @@
 #include "document/active_view.h"
 #include "document/ent_data.h"
 #include "document/hit_tests.h"
-#include "document/sel_hit.h"
+#include "document/selection/sel_hit.h"
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "math/point_geometry.h"

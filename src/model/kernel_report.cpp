@@ -12,7 +12,7 @@
 #include "base/run_state.h"
 #include "base/text_utils.h"
 #include "document/ent_data.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"

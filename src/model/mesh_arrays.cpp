@@ -4,12 +4,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "model/body_entity.h"
 #include "base/memory.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 namespace {
 

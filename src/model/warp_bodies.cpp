@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "document/ent_data.h"
-#include "kernel/body_warp.h"
+#include "kernel/ops/body_warp.h"
 #include "kernel/kernel_body.h"
 #include "math/pt3d.h"
 #include "model/entity_wires.h"

@@ -7,7 +7,7 @@
 #include "base/istring.h"
 #include "base/memory.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"

@@ -1,7 +1,7 @@
 // The link of a transformed copy: the transform from its source's body to its own, stored on
 // the copy's LINK_COPY record to the source, how it is read, composed, named, and how the
 // copy's body is rebuilt from the source's under it. The copies themselves (which entities
-// need one, making them) are solids/xform_copy.h; kernel surfaces and solids both rebuild here.
+// need one, making them) are solids/features/xform_copy.h; kernel surfaces and solids both rebuild here.
 #pragma once
 
 #include <cstdint>

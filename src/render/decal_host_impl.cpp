@@ -7,7 +7,7 @@
 #include "document/doc_extents.h"
 #include "document/ent_data.h"
 #include "input/draft_asst.h"
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_ids.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
@@ -15,9 +15,9 @@
 #include "model/gei_queries.h"
 #include "model/history_result_solid.h"
 #include "renderdata/decal_host.h"
-#include "select/xform_apply.h"
+#include "select/xform/xform_apply.h"
 #include "shell/app_context.h"
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
 #include "document/ent_data.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "entities/group_class.h"
 #include "files/movie_writer.h"
 #include "input/input_event.h"

@@ -14,7 +14,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "facets/facet_cache.h"
@@ -28,7 +28,7 @@
 #include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "renderdata/wireframe_settings.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 

@@ -3,7 +3,7 @@
 
 #include "menus/menu_bar.h"
 #include "renderdata/env_map_settings.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"
 #include "shell/app_context.h"

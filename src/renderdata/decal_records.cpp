@@ -10,7 +10,7 @@
 
 #include "base/ini_file.h"
 #include "base/log.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "renderdata/render_files.h"
 #include "renderdata/shader_record.h"
 

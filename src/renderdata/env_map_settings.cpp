@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "base/ini_file.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "raytrace/li_environment.h"
 #include "raytrace/li_image.h"
 #include "renderdata/render_files.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/log.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/lw_primitive.h"
 #include "facets/facet_cache.h"
 #include "math/dpt3d.h"

@@ -1,9 +1,9 @@
 // Applying a spec to the entities of a selection, and a material spec to one entity through
 // its render properties.
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"
 

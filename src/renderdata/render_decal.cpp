@@ -11,8 +11,8 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "base/log.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
 #include "renderdata/decal_images.h"
 #include "renderdata/render_files.h"
 

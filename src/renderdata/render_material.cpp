@@ -15,7 +15,7 @@
 #include "base/ini_file.h"
 #include "base/log.h"
 #include "base/qen_folder.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "raytrace/li_primitive.h"
 #include "raytrace/li_shader.h"
 #include "renderdata/material_preview_params.h"

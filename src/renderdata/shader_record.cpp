@@ -10,7 +10,7 @@
 
 #include "base/ds_line_font.h"
 #include "base/log.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "math/pt3d.h"
 #include "raytrace/li_shader.h"
 #include "renderdata/shader.h"

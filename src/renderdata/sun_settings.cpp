@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "base/istring.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "raytrace/li_shader.h"
 #include "raytrace/li_sun.h"
 #include "renderdata/render_ui_hooks.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "document/doc_read_flags.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "renderdata/env_map_settings.h"
 #include "renderdata/render_ui_hooks.h"
 #include "renderdata/sun_settings.h"

@@ -1,7 +1,7 @@
 // Cut, copy and paste of entities through the program's own clipboard list.
 #include "select/clipboard_commands.h"
 #include "drafting/aux_view_class.h"
-#include "select/drawing_view_edit.h"
+#include "select/drawing_views/drawing_view_edit.h"
 
 #include <algorithm>
 #include <new>
@@ -14,11 +14,11 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/entity_undo.h"
+#include "document/undo/entity_undo.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "drafting/pict_class.h"
 #include "files/doc_writer.h"
 #include "input/message_line.h"
@@ -33,7 +33,7 @@
 #include "shell/win_clipboard.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 

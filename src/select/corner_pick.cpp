@@ -11,7 +11,7 @@
 #include "curves/curve_plane.h"
 #include "curves/curve_utils.h"
 #include "document/ent_data.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

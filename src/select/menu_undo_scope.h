@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "document/document.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "shell/ui_text.h"
 
 class MenuUndoScope {

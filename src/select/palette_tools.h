@@ -15,7 +15,7 @@ void CrvTool_RunSplines();
 // curve_tools/corner_tools.h.
 void CrvTool_RunTrims();
 void CrvTool_RunCurveUtils();
-// The XForm tool (cell 12) is select/xform_tool.h.
+// The XForm tool (cell 12) is select/xform/xform_tool.h.
 void XFormTool_Run();
 // Mesh palette (110): curve_tools/mesh_tools.h.
 // Surfaces palette (120): surfcmds/surf_palette.h.

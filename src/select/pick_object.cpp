@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "document/ent_data.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/win2d.h"

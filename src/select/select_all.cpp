@@ -4,7 +4,7 @@
 #include "document/document_events.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "shell/program_flags.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "curves/curve_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "entities/group_class.h"
 #include "math/point_geometry.h"
 #include "solids/solid_class.h"

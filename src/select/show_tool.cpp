@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "drafting/drawing_views.h"
 #include "input/message_line.h"
 #include "input/tool_events.h"

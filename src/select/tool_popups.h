@@ -9,7 +9,7 @@
 
 class PopUpClass;
 
-// Transforms (cell 12): select/xform_tool.h; the Select pop-up is built by the Select tool.
+// Transforms (cell 12): select/xform/xform_tool.h; the Select pop-up is built by the Select tool.
 void XFormMenu_Build();
 // Curve tools: lines (cell 1), arcs (2), circles (3), ellipses (4), splines (6), trims (10),
 // curve utilities (11); the points pop-up is attached to no cell.

@@ -9,7 +9,7 @@
 #include "curves/curve_plane.h"
 #include "dialogs/work_plane_dlg.h"
 #include "document/ent_data.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/message_line.h"

@@ -13,7 +13,7 @@
 #include "base/win_ticks.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/font_table.h"
 #include "files/open_dispatcher.h"
 #include "platform/w32/user.h"

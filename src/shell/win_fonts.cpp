@@ -9,7 +9,7 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/memory.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "platform/plat/fonts.h"

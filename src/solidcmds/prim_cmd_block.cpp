@@ -5,8 +5,8 @@
 
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/point_input.h"
 #include "math/frames.h"
@@ -14,8 +14,8 @@
 #include "shell/program_flags.h"
 #include "solidcmds/prim_cmd_frame.h"
 #include "solidcmds/solid_input.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_regen.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 

@@ -8,8 +8,8 @@
 #include "curves/tool_opts.h"
 #include "shell/program_flags.h"
 #include "solidcmds/solid_input.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_regen.h"
 
 namespace {
 

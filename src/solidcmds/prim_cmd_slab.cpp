@@ -6,7 +6,7 @@
 #include "base/document_units.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
 #include "input/point_input.h"
@@ -14,7 +14,7 @@
 #include "model/gei_entity.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/point_input.h"
 #include "shell/message_box.h"
 #include "shell/program_flags.h"
 #include "solidcmds/prim_cmd_frame.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "views/view_class.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include "base/alert_sink.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "shell/program_flags.h"
 #include "shell/win_layer.h"
-#include "solids/profile_regen.h"
+#include "solids/features/profile_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

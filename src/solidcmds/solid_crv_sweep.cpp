@@ -14,9 +14,9 @@
 #include "curves/tool_opts.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "entities/group_class.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
@@ -27,7 +27,7 @@
 #include "shell/win_layer.h"
 #include "solidcmds/solid_crv.h"
 #include "solids/solid_class.h"
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 
 namespace {
 

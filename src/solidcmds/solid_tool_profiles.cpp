@@ -1,7 +1,7 @@
 // The Solids palette's Profiles pop-up: its items in the profile loop's order with the
 // commands they run, and the face pick on a solid that the solid commands share.
 #include "base/alert_sink.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/message_line.h"
 #include "shell/program_flags.h"
 #include "solidcmds/solid_crv.h"

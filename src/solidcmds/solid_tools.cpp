@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/istring.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/tool_events.h"
 #include "menus/popup_class.h"
 #include "menus/popup_table.h"
@@ -20,7 +20,7 @@
 #include "solidcmds/prim_cmd_torus.h"
 #include "solidcmds/solid_boolean_cmd.h"
 #include "solidcmds/solid_crv.h"
-#include "solids/feature_regen.h"
+#include "solids/features/feature_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

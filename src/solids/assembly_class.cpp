@@ -4,19 +4,19 @@
 
 #include <cmath>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
-#include "kernel/face_queries.h"
+#include "document/links/link_mgr.h"
+#include "kernel/queries/face_queries.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
-#include "solids/other_regen.h"
+#include "solids/features/other_regen.h"
 
 namespace {
 

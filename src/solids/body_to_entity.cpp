@@ -7,7 +7,7 @@
 #include "curves/acurve_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/sat_body.h"
+#include "kernel/sat/sat_body.h"
 #include "model/body_draw.h"
 #include "model/gei_entity.h"
 #include "solids/solid_class.h"

@@ -6,8 +6,8 @@
 
 #include "base/alert_sink.h"
 #include "facets/facet_cache.h"
-#include "kernel/body_heal.h"
-#include "kernel/facet_bodies.h"
+#include "kernel/ops/body_heal.h"
+#include "kernel/mesh/facet_bodies.h"
 #include "kernel/kernel_body.h"
 #include "math/point_geometry.h"
 #include "model/gei_entity.h"

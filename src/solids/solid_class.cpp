@@ -11,11 +11,11 @@
 
 #include "base/istring.h"
 #include "base/memory.h"
-#include "document/history_flatten.h"
-#include "document/link_mgr.h"
+#include "document/links/history_flatten.h"
+#include "document/links/link_mgr.h"
 #include "document/lw_primitive.h"
 #include "facets/facet_cache.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
@@ -23,7 +23,7 @@
 #include "prefs/display_prefs_group.h"
 #include "solids/solid_mesh_sink.h"
 #include "solids/solid_record.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 #include "surfaces/asurf_class.h"
 #include "workplane/cp_class.h"
 

@@ -11,7 +11,7 @@
 
 #include "base/qen_list.h"
 #include "document/ent_data.h"
-#include "document/feature_refs.h"
+#include "document/links/feature_refs.h"
 #include "document/flag_data.h"
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
@@ -380,7 +380,7 @@ namespace LinkMgr {
 bool SharesRootParent(EntData* a, EntData* b);
 }  // namespace LinkMgr
 
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 
 // The silhouettes that the displays of a run of solids are about to make for the current view,
 // made several at a time before the run (the kernel's workers read the bodies only, nothing of

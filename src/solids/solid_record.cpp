@@ -2,8 +2,8 @@
 // file format written, the exact body stored as SAB where it cannot be rebuilt.
 #include "solids/solid_record.h"
 
-#include "solids/feature_regen.h"
-#include "solids/profile_regen.h"
+#include "solids/features/feature_regen.h"
+#include "solids/features/profile_regen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,23 +17,23 @@
 #include "base/log.h"
 #include "base/memory.h"
 #include "base/qen_list.h"
-#include "document/document_stream.h"
-#include "document/link_mgr.h"
+#include "document/stream/document_stream.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "prefs/file_prefs_group.h"
-#include "solids/boolean_regen.h"
-#include "solids/feature_ref_fixup.h"
-#include "solids/imprint_regen.h"
-#include "solids/local_op_regen.h"
-#include "solids/pattern_regen.h"
-#include "solids/prim_regen.h"
+#include "solids/features/boolean_regen.h"
+#include "solids/features/feature_ref_fixup.h"
+#include "solids/features/imprint_regen.h"
+#include "solids/features/local_op_regen.h"
+#include "solids/features/pattern_regen.h"
+#include "solids/primitives/prim_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_param.h"
 #include "solids/solid_regen.h"
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 #include "surfaces/asurf_class.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "solids/feature_chain.h"
-#include "solids/hole_class.h"
+#include "solids/features/feature_chain.h"
+#include "solids/features/hole_class.h"
 #include "solids/mesh_bodies.h"
-#include "solids/solid_chain.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 

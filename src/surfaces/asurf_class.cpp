@@ -3,7 +3,7 @@
 // and the frame of a planar surface.
 #include "surfaces/asurf_class.h"
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,9 +15,9 @@
 #include "curves/curve_makers.h"
 #include "document/document.h"
 #include "document/document_events.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/lw_primitive.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

@@ -6,7 +6,7 @@
 
 #include "base/run_state.h"
 #include "document/document_events.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"

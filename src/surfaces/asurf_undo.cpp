@@ -6,9 +6,9 @@
 #include <type_traits>
 
 #include "document/document.h"
-#include "document/entity_undo.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/undo/entity_undo.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 
 namespace {

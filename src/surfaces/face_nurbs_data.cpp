@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/bspline_class.h"
-#include "curves/bspline_makers.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/splines/bspline_makers.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"

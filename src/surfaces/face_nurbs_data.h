@@ -2,7 +2,7 @@
 // write, and for each face its NURBS record (knots 0..1, world coordinates, points premultiplied
 // by their weights) with its trimming loops as program curves, in the unit parameter square
 // (2D) and in space (3D); and the record of a surface entity in its own parameters. The kernel
-// side is kernel/nurbs_export.h.
+// side is kernel/exchange/nurbs_export.h.
 //
 // Trimming loops are a qenList of loops, each a qenList of new curve entities (not in the
 // document). The 2D curves lie in z = 0 with x = normalised u and y = normalised v; the outer
@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "kernel/kernel_types.h"
-#include "kernel/nurbs_export.h"
+#include "kernel/exchange/nurbs_export.h"
 #include "kernel/spline_surf_data.h"
 #include "math/pt3d.h"
 

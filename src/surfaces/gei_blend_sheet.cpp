@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "kernel/body_fillet_sheet.h"
+#include "kernel/ops/body_fillet_sheet.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

@@ -7,7 +7,7 @@
 #include "curves/curve_kernel.h"
 #include "curves/gei_slices.h"
 #include "document/ent_data.h"
-#include "kernel/body_extract.h"
+#include "kernel/ops/body_extract.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

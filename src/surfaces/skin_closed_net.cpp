@@ -8,7 +8,7 @@
 
 #include "base/progress_sink.h"
 #include "base/qen_list.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/curve_class.h"
 #include "curves/point_class.h"
 #include "model/gei_face_queries.h"

@@ -7,7 +7,7 @@
 
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "kernel/spline_surf_data.h"
 #include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"

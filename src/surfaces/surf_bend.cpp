@@ -1,6 +1,6 @@
 // Rebuild of the bent surfaces: a body bent about an axis line (kind 70) or onto a path curve
 // (kind 71).
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/point_geometry.h"
 #include "model/kernel_report.h"
 #include "model/warp_bodies.h"

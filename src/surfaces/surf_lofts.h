@@ -8,13 +8,13 @@
 // edge ids of the previous body carried over); it answers 1 when a body was stored and 0
 // otherwise, the surface keeping its previous body. Every copy, sheet and wire made to pick
 // edges is deleted before the call returns. The geometry is the kernel's
-// (kernel/body_loft_edges.h, kernel/body_net.h).
+// (kernel/ops/body_loft_edges.h, kernel/ops/body_net.h).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "kernel/body_loft_edges.h"
+#include "kernel/ops/body_loft_edges.h"
 #include "kernel/kernel_types.h"
 
 class ASurfClass;

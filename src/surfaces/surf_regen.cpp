@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/qen_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_errors.h"
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 
 class ASurfClass;
 
@@ -31,7 +31,6 @@ constexpr uint8_t LINK_ISECT_PLNSURF = 37;
 constexpr uint8_t LINK_ISECT_CRVSURF = 38;
 constexpr uint8_t LINK_ISECT_CRVSURFPROJ = 40;
 constexpr uint8_t LINK_TRIM_SURF = 74;
-constexpr uint8_t LINK_SOLID_DEFORM = 94;
 constexpr uint8_t LINK_SURFACE_MATCH = 112;
 constexpr uint8_t LINK_SURFACE_CLIP = 122;
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"

@@ -4,7 +4,7 @@
 // profiles (and guides) into kernel wires for the call only, and stores the new sheet in the
 // surface through GEI_SetEntity (the face and edge ids of the previous body carried over).
 // They answer 1 when a body was stored and 0 otherwise; the surface keeps its previous body
-// then. The geometry is the kernel's (kernel/body_skin.h).
+// then. The geometry is the kernel's (kernel/ops/body_skin.h).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Offset, swept and revolved surfaces: each build reads its values from the surface's fields,
-// makes the sheet with the kernel (kernel/surf_sweep.h, kernel/body_sweep.h,
-// kernel/body_path_sweep.h) and stores it in the surface through GEI_SetEntity (the ids of the
+// makes the sheet with the kernel (kernel/ops/surf_sweep.h, kernel/ops/body_sweep.h,
+// kernel/ops/body_path_sweep.h) and stores it in the surface through GEI_SetEntity (the ids of the
 // previous body carried over). 1 when a body was stored; 0 otherwise, the surface keeping its
 // previous body. Kernel failures are reported once; inputs that give no wire or edge end
 // without a message.
@@ -47,7 +47,7 @@ int16_t GEI_SweepEdgesVector(const std::vector<const BodyData*>& wires, const Pt
 
 // The general sweep of a profile wire along a path wire (corrected Frenet, a sheet), made only
 // when the path has more than one edge or force is set; 0 without a message otherwise. (The
-// overload on entities for solids is in solids/sweep_regen.h.)
+// overload on entities for solids is in solids/features/sweep_regen.h.)
 int16_t GEI_SweepWireAlongPath(const BodyData* profile, const BodyData* path,
                                ASurfClass* surface, int16_t force);
 

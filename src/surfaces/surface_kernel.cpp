@@ -1,6 +1,6 @@
 // The surfaces' kernel sheets: closed curves covered into one planar sheet (an outer boundary
 // with holes) with their failures reported, the disk of a plane entity, and copying one
-// entity's body into another. The geometry is the kernel's (kernel/body_cover.h).
+// entity's body into another. The geometry is the kernel's (kernel/ops/body_cover.h).
 #include "surfaces/surface_kernel.h"
 
 #include <vector>
@@ -9,12 +9,12 @@
 #include "base/qen_list.h"
 #include "curves/curve_kernel.h"
 #include "entities/surf_class.h"
-#include "kernel/body_boolean.h"
-#include "kernel/body_cover.h"
-#include "kernel/face_queries.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/law_fit.h"
+#include "kernel/curves/law_fit.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "surfaces/asurf_class.h"

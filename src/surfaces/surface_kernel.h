@@ -47,7 +47,7 @@ BodyData* GEI_BodyForBoolean(EntData* entity);
 // body then.
 int16_t GEI_BooleanEntities(EntData* a, EntData* b, int16_t operation, EntData* target);
 
-// The law surface (kernel/law_expr.h for the law's grammar): a kernel surface of subtype 225
+// The law surface (kernel/curves/law_expr.h for the law's grammar): a kernel surface of subtype 225
 // holding the sheet of the surface law over the two ranges. 1 with the new entity in *out (not
 // yet in a document), 0 with nothing made when the law does not parse, is not finite over its
 // range or cannot be fitted.

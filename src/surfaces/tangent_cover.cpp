@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

@@ -19,7 +19,7 @@
 #include "base/qen_list.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_kernel.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "document/ent_data.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/iges_read_file.h"

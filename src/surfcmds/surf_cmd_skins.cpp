@@ -10,7 +10,7 @@
 #include "curves/curve_makers.h"
 #include "curves/curve_utils.h"
 #include "curves/tool_opts.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "math/point_geometry.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/entry_bar.h"
 #include "math/pt3d.h"
 

@@ -10,9 +10,9 @@
 
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "drafting/drawing_views.h"
 #include "entities/app_fonts.h"
 #include "entities/font_table.h"

@@ -17,10 +17,13 @@ public:
 
 // Style bit of numeric fields (the input sets take only these).
 constexpr uint32_t kEditNumeric = 0x80000000u;
+// Style bit of password fields: what is typed shows as asterisks and cannot be copied out.
+constexpr uint32_t kEditPassword = 0x20u;
 
 class qenEditControl : public qenControl {
 public:
-    // flags bit 0 multi-line, 1 read-only, 2 plain border, 29 tab group. A rectangle less than
+    // flags bit 0 multi-line, 1 read-only, 2 plain border, 5 password (kEditPassword), 29 tab
+    // group. A rectangle less than
     // 21 pixels high gets bottom = top + 21.
     qenEditControl(qenDialog* dialog, int32_t id, uint32_t flags, const char* text,
                    const Rect16& rect);

@@ -93,6 +93,8 @@ HWND Win_CreateEdit(HWND parent, int32_t id, const Rect16& rect, const char* tex
         style |= w32::ES_READONLY;
     if (flags & 0x4)
         style |= w32::WS_BORDER;
+    if (flags & 0x20)
+        style |= w32::ES_PASSWORD;
     if (flags & kCtlGroup)
         style |= w32::WS_GROUP;
     const DWORD ex = (flags & 0x4) ? 0 : w32::WS_EX_CLIENTEDGE;

@@ -9,8 +9,8 @@
 
 #include "base/istring.h"
 #include "base/log.h"
-#include "document/document_stream.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/document_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/flag_data.h"
 #include "views/view_env.h"
 

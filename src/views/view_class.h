@@ -110,7 +110,9 @@ public:
     // the window through SetViewWindow.
     void FitWindowToBox(double x1, double y1, double z1, double x2, double y2, double z2,
                         int16_t margins);
-    // Takes the current drawing window's size as pixel rectangle and refits the shown region.
+    // Takes the current drawing window's size as pixel rectangle and refits the shown region:
+    // the region last asked of the view (not the one widened to an earlier window's shape), so
+    // that a window sized back and forth shows what it showed.
     void RefitToWindow();
 
     // ---- zoom, scroll and history ------------------------------------------------------------
@@ -162,7 +164,7 @@ public:
     static void DrawView(ViewClass* view, int16_t mode, int16_t selectWindow,
                          int16_t sceneWireframe, EntData* entity);
 
-    // ---- overlays (defined with the view drawing, display/view_overlays.cpp) ----------------
+    // ---- overlays (defined with the view drawing, display/views/view_overlays.cpp) ----------------
     // The printer pages, the sheet and the paper of the current window's page set-up in a draw
     // mode; nothing while off-screen, without a page set-up or in a drawing view's own view.
     void DrawPageFrame(int16_t mode);
@@ -204,6 +206,12 @@ public:
     uint8_t historyIndex = 0;       // next history slot (not stored)
     int16_t drawingViewFlag = 0;    // kept for drawing views (not stored)
     int16_t preciseHiddenLine = 0;  // a drawing view's hidden lines are computed exactly (not stored)
+    // The region last asked of SetViewWindow (x and y of both corners) and the window it gave:
+    // a refit starts from the region while the view still shows that window (not stored).
+    double askedRegion[4] = {0, 0, 0, 0};
+    double askedGave[4] = {0, 0, 0, 0};
+    bool askedKnown = false;
+    bool refitting = false;
 };
 
 // The view drawing projects through; null while no document window is active.

@@ -163,6 +163,13 @@ void ViewClass::SetViewWindow(double x1, double y1, double z1, double x2, double
     viewMax.y = viewMin.y + 2 * hh;
     windowMinZ = z1;
     windowMaxZ = z2;
+    if (!refitting) {
+        const double asked[4] = {x1, y1, x2, y2};
+        std::copy(asked, asked + 4, askedRegion);
+        askedKnown = true;
+    }
+    const double gave[4] = {viewMin.x, viewMin.y, viewMax.x, viewMax.y};
+    std::copy(gave, gave + 4, askedGave);
     if (viewKind == 0)
         SetExtentsStale(1);
 }
@@ -190,7 +197,17 @@ void ViewClass::RefitToWindow() {
     int16_t width = 400, height = 400;
     View_Env().CurrentWindowSize(&width, &height);
     SetPixelRect(0, 0, width, height);
-    FitWindowToBox(viewMin.x, viewMin.y, viewMin.z, viewMax.x, viewMax.y, viewMax.z, 0);
+    // The region last asked, while nothing has set the window since; else the window shown.
+    const bool unchanged = askedKnown && viewMin.x == askedGave[0] && viewMin.y == askedGave[1] &&
+                           viewMax.x == askedGave[2] && viewMax.y == askedGave[3];
+    if (!unchanged) {
+        FitWindowToBox(viewMin.x, viewMin.y, viewMin.z, viewMax.x, viewMax.y, viewMax.z, 0);
+        return;
+    }
+    refitting = true;
+    FitWindowToBox(askedRegion[0], askedRegion[1], viewMin.z, askedRegion[2], askedRegion[3],
+                   viewMax.z, 0);
+    refitting = false;
 }
 
 void View_RefitSavedViews() {

@@ -7,7 +7,7 @@
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "drafting/pict_class.h"
 
 AnalysisDisplaySettings* gCurrentAnalysisSettings = nullptr;

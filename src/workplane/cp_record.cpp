@@ -5,8 +5,8 @@
 
 #include "base/alert_sink.h"
 #include "base/istring.h"
-#include "document/document_stream.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/document_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/flag_data.h"
 #include "workplane/cp_class.h"
 

@@ -21,7 +21,7 @@
 #include "renderdata/render_world.h"
 #include "renderdata/sun_settings.h"
 #include "shell/program_flags.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "views/view_class.h"
 
 namespace zdtest {

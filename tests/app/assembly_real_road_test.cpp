@@ -19,7 +19,7 @@
 #include "asmcmds/asm_tools.h"
 #include "base/document_units.h"
 #include "common/ui/program_road.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "input/message_line.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"

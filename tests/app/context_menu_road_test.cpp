@@ -11,9 +11,9 @@
 
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
-#include "document/undo_list.h"
-#include "select/entity_menu.h"
-#include "select/view_menu.h"
+#include "document/undo/undo_list.h"
+#include "select/menus/entity_menu.h"
+#include "select/menus/view_menu.h"
 #include "shell/ui_text.h"
 #include "solidcmds/solid_tools.h"
 

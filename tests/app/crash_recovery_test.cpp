@@ -8,11 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/crash_recovery.h"
 #include "base/app_folders.h"
 #include "base/log.h"
+#include "common/scripted_alerts.h"
 #include "common/ui/program_road.h"
+#include "document/ent_list.h"
 #include "curves/line_class.h"
 #include "document/document.h"
 #include "files/doc_save.h"
@@ -205,6 +209,99 @@ TEST_F(CrashRecovery, AStopFromOutsideKeepsUnsavedChangesBesideTheDocument) {
     EXPECT_NE(report.find("Recovery document: " + copies[0].string()), std::string::npos);
     Document_CreateActive();
     EXPECT_TRUE(FILE_OpenDocument(copies[0].string(), false));
+}
+
+// Every document with unsaved changes keeps a snapshot of its own in the recovery folder, with
+// the text beside it naming the document; a document saved or closed loses its snapshot; a run
+// that ends in order leaves none.
+TEST_F(CrashRecovery, EveryChangedDocumentKeepsASnapshotNamingItUntilSavedOrClosed) {
+    CrashRecovery_Arm(root + "kept");
+    fs::create_directories(root + "kept");
+    Document* named = Document_CreateActive();
+    FILE_SetDocumentPath(root + "Bracket.zd");
+    DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    SetDocumentModified(true);
+    CrashRecovery_DocumentChanged();
+    CrashRecovery_WriteSnapshots();
+    Document* untitled = Document_CreateActive();
+    DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(0, 2, 0)));
+    SetDocumentModified(true);
+    CrashRecovery_DocumentChanged();
+    CrashRecovery_WriteSnapshots();
+    EXPECT_EQ(CrashRecovery_KeptCount(), 2);
+    std::vector<std::string> abouts;
+    for (const fs::path& p : FilesStartingWith(root + "kept", "recovery-"))
+        if (p.extension() == ".txt")
+            abouts.push_back(ReadAll(p));
+    ASSERT_EQ(abouts.size(), 2u);
+    std::sort(abouts.begin(), abouts.end());
+    EXPECT_NE(abouts[0].find("document: \nname: Message 605\n"), std::string::npos) << abouts[0];
+    EXPECT_NE(abouts[1].find("document: " + root + "Bracket.zd\nname: Bracket.zd\n"), std::string::npos)
+        << abouts[1];
+    // Saved: its snapshot goes; the other stays.
+    SetDocumentModified(false);
+    CrashRecovery_DocumentChanged();
+    CrashRecovery_WriteSnapshots();
+    EXPECT_EQ(CrashRecovery_KeptCount(), 1);
+    // Closed: the named one's goes too, and the folder is empty.
+    gDocument = named;
+    CrashRecovery_DocumentClosing();
+    EXPECT_EQ(CrashRecovery_KeptCount(), 0);
+    EXPECT_TRUE(FilesStartingWith(root + "kept", "recovery-").empty());
+    gDocument = untitled;
+    delete named;
+}
+
+// At the next start every snapshot a run that did not end in order left (killed, faulted,
+// stopped) is offered by the name of its document; taken, it opens bound to the document's own
+// file with its changes unsaved; taken or declined, it goes. Snapshots of a program that runs
+// still are not offered.
+TEST_F(CrashRecovery, TheNextStartOffersEveryKeptSnapshotByItsDocumentAndRemovesIt) {
+    const std::string kept = root + "kept/";
+    fs::create_directories(kept);
+    // A process that has ended: its number names the snapshots of a run that was killed.
+    const pid_t ended = fork();
+    if (ended == 0)
+        std::_Exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string stem = kept + "recovery-" + std::to_string(ended) + "-";
+    const auto leave = [&](int n, const std::string& document, const std::string& name, int lines,
+                           const std::string& changed) {
+        Document_CreateActive();
+        for (int i = 0; i < lines; ++i)
+            DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, i + 1.0, 0)));
+        ASSERT_TRUE(FILE_SaveDocumentAs(stem + std::to_string(n) + ".zd", FILE_TYPE_NATIVE, FILE_SAVE_BACKUP));
+        std::ofstream(stem + std::to_string(n) + ".txt")
+            << "document: " << document << "\nname: " << name << "\nprocess: " << ended
+            << "\nchanged: " << changed << "\n";
+    };
+    leave(1, root + "Bracket.zd", "Bracket.zd", 3, "2026-01-02 10:00:00");
+    leave(2, "", "Untitled 2", 1, "2026-01-02 10:05:00");
+    // This run's own snapshot is not offered.
+    std::ofstream(kept + "recovery-" + std::to_string(getpid()) + "-9.zd") << "mine";
+    Document_CreateActive();
+    CrashRecovery_Arm(kept);
+    MSGBOX_Reset();
+    MSGBOX_ScriptAnswer(1);  // the bracket: open it
+    MSGBOX_ScriptAnswer(0);  // the untitled one: no
+    EXPECT_EQ(CrashRecovery_OfferKept(), 1);
+    ASSERT_EQ(MSGBOX_Questions().size(), 2u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text,
+              "The program ended last time with unsaved changes in \"Bracket.zd\" (its file is " + root +
+                  "Bracket.zd, last changed 2026-01-02 10:00:00). Open them now?");
+    EXPECT_NE(MSGBOX_Questions()[1].text.find("\"Untitled 2\" (never saved, last changed 2026-01-02 10:05:00)"),
+              std::string::npos);
+    int lines = 0;
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+        lines += dynamic_cast<LineClass*>(n->GetEnt()) != nullptr;
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(FILE_GetDocumentPath(), root + "Bracket.zd");
+    EXPECT_TRUE(IsDocumentModified());
+    // The ended run's snapshots went; this run's own stays (with the one it now keeps of the
+    // document it opened).
+    EXPECT_TRUE(FilesStartingWith(kept, "recovery-" + std::to_string(ended) + "-").empty());
+    EXPECT_TRUE(fs::exists(kept + "recovery-" + std::to_string(getpid()) + "-9.zd"));
 }
 
 TEST_F(CrashRecovery, TheLogsHandOverCopiesEveryRecordSoFarAndRetiresTheLog) {

@@ -8,9 +8,9 @@
 #include "common/ui/program_road.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_offset.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 
 namespace zdtest {
 namespace {

@@ -10,9 +10,9 @@
 // are compared with it over the drawing area. Edit > Undo then gives the block back whole, and
 // Undo again takes the circle away: the document and the picture of before.
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "solidcmds/solid_crv.h"
-#include "solids/feature_regen.h"
+#include "solids/features/feature_regen.h"
 #include "workplane/cp_class.h"
 
 namespace zdtest {

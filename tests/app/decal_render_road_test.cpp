@@ -12,8 +12,8 @@
 #include "base/app_folders.h"
 #include "base/win_folders.h"
 #include "common/ui/program_road.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_body.h"
 #include "menus/menu_bar.h"
@@ -24,7 +24,7 @@
 #include "renderdata/render_decal.h"
 #include "renderdata/render_material.h"
 #include "renderdata/shader.h"
-#include "select/xform_apply.h"
+#include "select/xform/xform_apply.h"
 
 namespace zdtest {
 namespace {

@@ -7,15 +7,15 @@
 #include <cstdlib>
 
 #include "common/ui/program_road.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "renderdata/decal_host.h"
 #include "renderdata/render_decal.h"
 #include "select/pick_object.h"
-#include "select/xform_apply.h"
+#include "select/xform/xform_apply.h"
 
 namespace zdtest {
 namespace {

@@ -14,8 +14,8 @@
 #include "base/ini_file.h"
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
-#include "dialogs/design_explorer.h"
-#include "dialogs/feature_tree_page.h"
+#include "dialogs/explorer/design_explorer.h"
+#include "dialogs/explorer/feature_tree_page.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
@@ -175,6 +175,8 @@ TEST_F(DesignExplorerRoad, TheSelectionIsListedAndANodeSelectsAndRenamesItsEntit
             driver().OnIdle([&] {
                 EXPECT_STREQ(gSelect->ItemEntity(0)->GetName(nullptr, 0), "Base");
                 EXPECT_EQ(Row(0)->GetFullDisplayText(), "Base [0/0/0]");
+                // The new name is the document's: the quit asks whether to save it.
+                EXPECT_TRUE(IsDocumentModified());
             });
             driver().OnIdle([&] {
                 if (IsDocumentModified())

@@ -22,7 +22,7 @@
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dimen_class.h"
 #include "document/menu_host.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "menus/menu_bar.h"
 #include "menus/menu_states.h"

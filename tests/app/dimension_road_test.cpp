@@ -18,7 +18,7 @@
 
 #include "common/ui/program_road.h"
 #include "dimensions/dimen_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "select/select_tool.h"
 #include "shell/app_context.h"

@@ -4,8 +4,9 @@
 // on the circle; Angular on the two lines; Edit > Undo takes back the angle, the radius and the
 // second chain dimension in that order; Save As, Close and Open keep the rest.
 // tests/app/real_dimension_tools_road.sh drives the same road in the real program under Xvfb;
-// ZD_DIMTOOLS_REAL_CHAIN names its grab of the chain, compared with the frame here over the
-// drawing area, and ZD_ROAD_PICTURES=folder writes the pictures.
+// ZD_DIMTOOLS_REAL_CHAIN names its grab of the chain and ZD_DIMTOOLS_REAL_OPENED its grab of
+// the document opened again, compared with the frame here over the drawing area, and
+// ZD_ROAD_PICTURES=folder writes the pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,13 +16,13 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimcmds/dim_tools_linear.h"
 #include "dimensions/dimen_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "input/message_line.h"
 #include "menus/popup_class.h"
@@ -211,6 +212,8 @@ TEST_F(DimensionToolsRoad, ChainedRadialAndAngularDimensionsAreUndoneInOrderAndK
                     driver().OnIdle([&] { session.dialogs().ScriptOpen(path); });
                     driver().Menu(Cmd(129, 2));
                     driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+                    // The pointer rests where the real run rests it (screen points).
+                    driver().Move(nullptr, 1456, 542).Move(nullptr, 1460, 546);
                     driver().OnIdle([&] {
                         const std::vector<DimenClass*> dims = Dimensions();
                         ASSERT_EQ(dims.size(), 1u) << "the dimension is back";
@@ -218,6 +221,11 @@ TEST_F(DimensionToolsRoad, ChainedRadialAndAngularDimensionsAreUndoneInOrderAndK
                         EXPECT_NEAR(dims[0]->MeasureValue(), 2.0, 0.02);
                         EXPECT_EQ(Live(QEN_LINE).size(), 2u);
                         EXPECT_EQ(Live<CircleClass>().size(), 1u);
+                        // The whole drawing area beside the palettes: the lines, the circle
+                        // and the one dimension left.
+                        CompareWithGrab("ZD_DIMTOOLS_REAL_OPENED",
+                                        "dimension_tools_road-opened-frame.png", 380, 90, 1500,
+                                        910);
                     });
                     driver().Quit();
                 });

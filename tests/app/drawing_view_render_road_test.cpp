@@ -20,7 +20,7 @@
 
 #include "base/win_folders.h"
 #include "common/ui/program_road.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_render.h"
 #include "drafting/aux_view_views.h"
@@ -35,11 +35,11 @@
 #include "renderdata/render_decal.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"
-#include "select/change_view_dlg.h"
-#include "select/drawing_view_edit.h"
+#include "select/drawing_views/change_view_dlg.h"
+#include "select/drawing_views/drawing_view_edit.h"
 #include "shell/ui_text.h"
 #include "shell/window_table.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "views/view_class.h"
 #include "../files/pdf_test_support.h"
 

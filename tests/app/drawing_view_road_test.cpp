@@ -16,7 +16,7 @@
 #include "common/test_support.h"
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "entities/text_class.h"
 #include "views/view_class.h"
 

@@ -17,10 +17,10 @@
 #include "common/test_support.h"
 #include "common/ui/program_road.h"
 #include "document/document.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_views.h"
-#include "select/drawing_view_edit.h"
+#include "select/drawing_views/drawing_view_edit.h"
 #include "views/view_class.h"
 
 namespace zdtest {

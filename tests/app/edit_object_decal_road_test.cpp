@@ -5,19 +5,20 @@
 // and Edit > Undo turns it back.
 // tests/app/real_edit_object_decal_road.sh drives the same road in the real program under Xvfb;
 // ZD_DECALPAGE_DOC_OUT names where the headless run saves the block and decal for it,
-// ZD_DECALPAGE_REAL_DOC that document opened instead and ZD_DECALPAGE_REAL_GRAB the real
-// program's grab after Apply, compared with the headless picture. The points the script clicks are printed ("road: ...").
+// ZD_DECALPAGE_REAL_DOC that document opened instead, ZD_DECALPAGE_REAL_GRAB the real
+// program's grab after Apply and ZD_DECALPAGE_REAL_UNDONE its grab after Edit > Undo, compared
+// with the headless pictures. The points the script clicks are printed ("road: ...").
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/edit_object_road_palette.h"
 #include "common/ui/program_road.h"
-#include "dialogs/ent_edit_decal_page.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_decal_page.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/document.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
@@ -155,8 +156,14 @@ TEST_F(DecalPageRoad, ARotationTypedOnTheDecalTabTurnsTheOutlineAndUndoTurnsItBa
                 ASSERT_NE(decal, nullptr);
                 EXPECT_DOUBLE_EQ(decal->GetRotation(), 0.0);
                 const plat::Image undone = ui::SnapshotClient(DocWindow());
-                FramePicture("decal_page_undone.png");
+                const plat::Image frame = FramePicture("decal_page_undone.png");
                 EXPECT_EQ(OutlineChanged(before, undone), 0);
+                if (const char* real = std::getenv("ZD_DECALPAGE_REAL_UNDONE")) {
+                    RECT palette{};
+                    GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
+                    CompareWithRealGrab(frame, real, {RECT{palette.left - 6, palette.top - 20,
+                                                           palette.right + 6, palette.bottom + 6}});
+                }
             });
             driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
             CloseFrame();

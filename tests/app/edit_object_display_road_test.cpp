@@ -5,7 +5,8 @@
 // blends with the window behind it), and Edit > Undo gives the opaque block back. The Edit...
 // button of the curvature plot runs its settings dialog over the block.
 // tests/app/real_edit_object_display_road.sh drives the same road in the real program under
-// Xvfb; ZD_DISPLAY_REAL_GRAB names its grab after Apply, compared with the headless picture;
+// Xvfb; ZD_DISPLAY_REAL_GRAB names its grab after Apply and ZD_DISPLAY_REAL_UNDONE its grab
+// after Edit > Undo, compared with the headless pictures;
 // ZD_ROAD_PICTURES=folder writes the headless pictures. The palette-relative points the script
 // clicks are printed here ("road: ...").
 #include <cstdio>
@@ -14,14 +15,14 @@
 
 #include "app/edit_object_road_palette.h"
 #include "common/ui/program_road.h"
-#include "dialogs/ent_edit_display_page.h"
-#include "dialogs/ent_edit_dlg.h"
-#include "display/analysis_dialogs.h"
+#include "dialogs/edit_object/ent_edit_display_page.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
+#include "display/analysis/analysis_dialogs.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "document/document.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/qen_event.h"
 #include "toolkit/tab_controls.h"
@@ -118,19 +119,23 @@ TEST_F(DisplayPageRoad, TransparencyFromTheDisplayPageAndUndo) {
                 CompareWithRealGrab(frame, grab, {RECT{palette.left - 6, palette.top - 20,
                                                        palette.right + 6, palette.bottom + 6}});
         });
+        // Edit > Undo selects the block again: a click on the empty window lets it go.
         driver().Key('Z', ui::kCtrl);
-        MoveAt(window_, 1100, 900);
+        driver().Advance(600).OnIdle([&] { EXPECT_EQ(Solids()[0]->AuxByte, 0); });
+        ClickAt(window_, 1100, 900);
+        MoveAt(window_, 1150, 950);
         driver().Advance(600).OnIdle([&] {
-            EXPECT_EQ(Solids()[0]->AuxByte, 0);
-            while (gSelect->GetCount() > 0)
-                gSelect->RemoveItemAt(0);
-            Solids()[0]->SetHighlighted(0);
-            Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
-        });
-        driver().Advance(300).OnIdle([&] {
+            EXPECT_EQ(gSelect->GetCount(), 0);
             undone = ui::SnapshotClient(DocWindow());
             SavePicture(undone, "display_undone.png");
             EXPECT_EQ(Differing(BlockPixels(opaque), BlockPixels(undone)), 0);
+            if (const char* real = std::getenv("ZD_DISPLAY_REAL_UNDONE")) {
+                RECT palette{};
+                GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
+                CompareWithRealGrab(FramePicture("display_undone_frame.png"), real,
+                                    {RECT{palette.left - 6, palette.top - 20, palette.right + 6,
+                                          palette.bottom + 6}});
+            }
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();

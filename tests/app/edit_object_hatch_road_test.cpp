@@ -2,8 +2,9 @@
 // host: the square around a circle hatched with Pen > Hatch Now, one hatch line clicked, Window >
 // Edit Object on the hatch's Geometry tab, scale 2 typed and Apply: the lines lie twice as far
 // apart on the screen, Edit > Undo gives the first spacing back. tests/app/real_edit_object_
-// hatch_road.sh drives the same road in the real program under Xvfb, with the screen points
-// this run prints ("road: ...").
+// hatch_road.sh drives the same road in the real program under Xvfb, on the document this run
+// writes where ZD_EDIT_HATCH_DOC_OUT says and with the screen points it prints ("road: ...");
+// ZD_EDIT_HATCH_REAL_GRAB names its grab after Apply, compared with the frame here.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,10 +14,10 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "dialogs/ent_edit_dlg.h"
-#include "dialogs/ent_edit_drafting_pages.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_drafting_pages.h"
 #include "drafting/hatch_class.h"
 #include "toolkit/tab_controls.h"
 
@@ -93,12 +94,10 @@ void WriteSquareAroundCircle(const std::string& path) {
 }
 
 TEST_F(EditObjectHatchRoad, ATypedScaleSpreadsTheHatchLinesAndUndoGivesThemBack) {
-    if (const char* out = std::getenv("ZD_EDIT_HATCH_DOC_OUT")) {
-        WriteSquareAroundCircle(out);
-        return;
-    }
     InstallLanguage();
-    const std::string document = dir.file("square_circle.zd");
+    // The real run's document is written where ZD_EDIT_HATCH_DOC_OUT says.
+    const char* out = std::getenv("ZD_EDIT_HATCH_DOC_OUT");
+    const std::string document = out ? out : dir.file("square_circle.zd");
     WriteSquareAroundCircle(document);
     int crossedBefore = 0;
     WhenStarted([&, this] {

@@ -5,15 +5,15 @@
 
 #include "app/edit_object_pages_fixture.h"
 #include "curves/line_class.h"
-#include "dialogs/ent_edit_instance_pages.h"
-#include "document/history_flatten.h"
-#include "document/undo_list.h"
+#include "dialogs/edit_object/ent_edit_instance_pages.h"
+#include "document/links/history_flatten.h"
+#include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/xform_copy_link.h"
 #include "solids/solid_class.h"
-#include "solids/xform_copy.h"
+#include "solids/features/xform_copy.h"
 
 namespace zdtest {
 namespace {

@@ -9,9 +9,9 @@
 #include "app/edit_object_pages_fixture.h"
 #include "base/app_folders.h"
 #include "common/test_support.h"
-#include "dialogs/ent_edit_light_page.h"
+#include "dialogs/edit_object/ent_edit_light_page.h"
 #include "document/document.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "renderdata/light_class.h"
 #include "toolkit/dropdown_controls.h"
 

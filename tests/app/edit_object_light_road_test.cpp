@@ -3,18 +3,19 @@
 // Window > Edit Object, the cone typed as 45 on the light tab
 // and Apply: the light symbol's cone opens in the view, and Edit > Undo closes it again.
 // tests/app/real_edit_object_light_road.sh drives the same road in the real program under Xvfb;
-// ZD_LIGHTPAGE_REAL_DOC names its document and ZD_LIGHTPAGE_REAL_GRAB its grab after Apply,
-// compared with the headless picture. The points the script clicks are printed ("road: ...").
+// ZD_LIGHTPAGE_REAL_DOC names its document, ZD_LIGHTPAGE_REAL_GRAB its grab after Apply and
+// ZD_LIGHTPAGE_REAL_UNDONE its grab after Edit > Undo, compared with the headless pictures.
+// The points the script clicks are printed ("road: ...").
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/edit_object_road_palette.h"
 #include "common/ui/program_road.h"
-#include "dialogs/ent_edit_dlg.h"
-#include "dialogs/ent_edit_light_page.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_light_page.h"
 #include "document/document.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_startup.h"
 #include "renderdata/light_class.h"
@@ -52,6 +53,24 @@ protected:
         const POINT a = PixelOf(kSpotAt), b = PixelOf(kSpotAt * 0.8);
         return POINT{(a.x + b.x) / 2, (a.y + b.y) / 2};
     }
+    // The frame's picture against the real grab named by the variable: the whole model window
+    // (less the palettes), and the symbol's square on its own, where the cone's few pixels
+    // would hide in the whole window's allowance.
+    static void CompareWithRealGrabs(const plat::Image& frame, const char* variable) {
+        const char* real = std::getenv(variable);
+        if (!real)
+            return;
+        RECT palette{};
+        GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
+        CompareWithRealGrab(frame, real, {RECT{palette.left - 6, palette.top - 20,
+                                               palette.right + 6, palette.bottom + 6}});
+        POINT m = SymbolMiddle();
+        ClientToScreen(DocWindow(), &m);
+        RECT outer{};
+        GetWindowRect(Win_FrameWindow(), &outer);
+        road::ExpectLikeGrab(frame, real, m.x - outer.left - 40, m.y - outer.top - 40, 81, 81, 24,
+                             10, "the light symbol");
+    }
 };
 
 TEST_F(LightPageRoad, AConeTypedOnTheLightTabOpensTheSymbolAndUndoClosesIt) {
@@ -62,7 +81,6 @@ TEST_F(LightPageRoad, AConeTypedOnTheLightTabOpensTheSymbolAndUndoClosesIt) {
         document = dir.file("light.zd");
         WriteLightDocument(document);
     }
-    const char* grab = std::getenv("ZD_LIGHTPAGE_REAL_GRAB");
     plat::Image narrow, wide;
     WhenStarted([&] {
         driver().Key('F', ui::kCtrl);  // View > Zoom All
@@ -104,11 +122,7 @@ TEST_F(LightPageRoad, AConeTypedOnTheLightTabOpensTheSymbolAndUndoClosesIt) {
             const plat::Image frame = FramePicture("light_page_wide.png");
             EXPECT_GT(ChangedAround(narrow, wide, SymbolMiddle(), 40), 20)
                 << "the symbol's cone opened";
-            RECT palette{};
-            GetWindowRect(EntEditDlg_Palette()->GetSysObj(), &palette);
-            if (grab)
-                CompareWithRealGrab(frame, grab, {RECT{palette.left - 6, palette.top - 20,
-                                                       palette.right + 6, palette.bottom + 6}});
+            CompareWithRealGrabs(frame, "ZD_LIGHTPAGE_REAL_GRAB");
         });
         driver().Key('Z', ui::kCtrl);
         MoveAt(window_, 1100, 900);
@@ -117,8 +131,9 @@ TEST_F(LightPageRoad, AConeTypedOnTheLightTabOpensTheSymbolAndUndoClosesIt) {
             ASSERT_NE(spot, nullptr);
             EXPECT_DOUBLE_EQ(spot->Data().coneAngle, 20.0);
             const plat::Image undone = ui::SnapshotClient(DocWindow());
-            FramePicture("light_page_undone.png");
+            const plat::Image frame = FramePicture("light_page_undone.png");
             EXPECT_EQ(ChangedAround(narrow, undone, SymbolMiddle(), 40), 0);
+            CompareWithRealGrabs(frame, "ZD_LIGHTPAGE_REAL_UNDONE");
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
         CloseFrame();

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "dialogs/ent_edit_curve_pages.h"
-#include "dialogs/ent_edit_dlg.h"
-#include "document/select_set.h"
+#include "dialogs/edit_object/ent_edit_curve_pages.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
+#include "document/selection/select_set.h"
 #include "toolkit/tab_controls.h"
 
 namespace zdtest {

@@ -6,8 +6,8 @@
 // tests/app/real_edit_object_dims_road.sh drives the same road in the real program under Xvfb;
 // ZD_DIM_PAGE_REAL_DOC names the document it opened, ZD_DIM_PAGE_REAL_GRAB its grab after Apply,
 // which the frame's picture is then compared with, and ZD_DIM_PAGE_REAL_PALETTE the real
-// palette's screen rectangle. ZD_DIM_PAGE_DOC_OUT only writes the
-// document.
+// palette's screen rectangle. ZD_DIM_PAGE_DOC_OUT names where the road writes its document
+// (for the real run) before it takes its steps on it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "dialogs/ent_edit_dim_pages.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dim_pages.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dimensions/dim_std_def.h"
 #include "dimensions/dimen_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "toolkit/tab_controls.h"
 
@@ -110,15 +110,13 @@ protected:
 };
 
 TEST_F(EditObjectDimRoad, TheUpperToleranceTypedOnTheDimensionTabShowsOnBothAndIsUndone) {
-    if (const char* out = std::getenv("ZD_DIM_PAGE_DOC_OUT")) {
-        WriteTwoDimensions(out);
-        return;
-    }
     std::string document;
     if (const char* real = std::getenv("ZD_DIM_PAGE_REAL_DOC")) {
         document = real;
     } else {
-        document = dir.file("two_dimensions.zd");
+        // The real run's document is written where ZD_DIM_PAGE_DOC_OUT says.
+        const char* out = std::getenv("ZD_DIM_PAGE_DOC_OUT");
+        document = out ? out : dir.file("two_dimensions.zd");
         WriteTwoDimensions(document);
     }
     InstallLanguage();
@@ -184,7 +182,21 @@ TEST_F(EditObjectDimRoad, TheUpperToleranceTypedOnTheDimensionTabShowsOnBothAndI
                     if (const char* at = std::getenv("ZD_DIM_PAGE_REAL_PALETTE");
                         at && std::sscanf(at, "%d %d %d %d", &x, &y, &w, &h) == 4)
                         masked.push_back(RECT{x - 2, y - 2, x + w + 2, y + h + 2});
-                    CompareWithRealGrab(FramePicture("edit_object_dims-frame.png"), grab, masked);
+                    const plat::Image frame = FramePicture("edit_object_dims-frame.png");
+                    CompareWithRealGrab(frame, grab, masked);
+                    // The tolerance texts on their own, old and new boxes: their change is too
+                    // few pixels for the whole window's allowance.
+                    POINT origin{0, 0};
+                    ClientToScreen(ModelWindow(), &origin);
+                    RECT outer{};
+                    GetWindowRect(Win_FrameWindow(), &outer);
+                    for (size_t i = 0; i < dims.size(); ++i)
+                        for (const ui::Box& b : {uppers[i], PartBox(dims[i], kDimPartUpper)})
+                            road::ExpectLikeGrab(frame, grab, origin.x - outer.left + b.left - 3,
+                                                 origin.y - outer.top + b.top - 3,
+                                                 b.right - b.left + 6, b.bottom - b.top + 6, 24, 5,
+                                                 "the upper tolerance of dimension " +
+                                                     std::to_string(i));
                 }
             });
             driver().Key('Z', ui::kCtrl).Advance(600).Move(ModelWindow(), 6, 5).OnIdle([&, this] {

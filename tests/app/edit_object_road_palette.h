@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "platform/w32/controls.h"
 #include "platform/w32/user.h"
 #include "toolkit/dialog_class.h"

@@ -12,10 +12,10 @@
 
 #include "base/document_units.h"
 #include "common/ui/program_road.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/curve_kernel.h"
-#include "dialogs/ent_edit_dlg.h"
-#include "dialogs/ent_edit_point_list_pages.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_edit_point_list_pages.h"
 #include "toolkit/list_controls.h"
 #include "toolkit/tab_controls.h"
 

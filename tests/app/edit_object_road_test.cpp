@@ -9,10 +9,10 @@
 
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
-#include "dialogs/ent_data_page.h"
-#include "dialogs/ent_edit_dlg.h"
+#include "dialogs/edit_object/ent_data_page.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "menus/menu_bar.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/tab_controls.h"

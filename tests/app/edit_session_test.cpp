@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "display/view_commands.h"
+#include "display/views/view_commands.h"
 #include "document/doc_extents.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "menus/menu_bar.h"
 #include "select/select_tool.h"
 #include "shell/app_context.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace zdtest {
 namespace {

@@ -14,9 +14,9 @@
 #include "common/cgm_reader.h"
 #include "common/test_support.h"
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "files/doc_save.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -120,15 +120,21 @@ TEST_F(EpsCgmRoad, ExportTheTopViewAsEpsAndCgm) {
     InstallLanguage();
     const std::string eps = dir.file("view.eps");
     const std::string cgm = dir.file("view.cgm");
+    plat::Image before;
     WhenStarted([&] {
         gCurrentView->SetStandardOrientation(3, 0);
         gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
         AddShapes();
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        driver().OnIdle([&] { before = ui::SnapshotClient(window_); });
         // "*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", then "*.EPS" and "*.CGM".
         ExportThrough(5, "*.EPS", eps);
         driver().OnIdle([&] {
             EXPECT_EQ(Modal(), nullptr);
+            // The window drawn again after the page is the window as it was: nothing picked
+            // shows as picked.
+            EXPECT_EQ(ui::CountDifferences(ui::SnapshotClient(window_), before), 0)
+                << "the window after the export";
             const std::string text = ReadFileBytes(eps);
             ASSERT_EQ(text.find("%!PS-Adobe-3.0 EPSF-3.0\r\n"), 0u);
             if (std::system("command -v gs >/dev/null 2>&1") != 0) {
@@ -193,7 +199,7 @@ TEST_F(EpsCgmRoad, REAL_WritesTheDocumentOfTheRealRun) {
         gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
         AddShapes();
         ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
-        SetDocumentModified(false);
+        SetDocumentModified(true);  // the quit asks, and is told not to save
         QuitWithoutSaving();
     });
     EXPECT_EQ(Run(), 0);

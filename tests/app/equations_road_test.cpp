@@ -1,8 +1,8 @@
 // A document with a calculation record, a constraint record and an equations table in the
 // running program on the headless host (a 1280 x 1024 screen, as the real check uses): it
 // opens from the command line with the calculation's mark drawn at the origin and the table's
-// pairs in the table's holder, saves with Ctrl+S, and the saved document opens again with the
-// same records.
+// pairs in the table's holder; a line drawn below the drawing changes it, Ctrl+S saves it, and
+// the saved document opens again with the same records.
 //
 // tests/app/real_equations_road.sh opens the same document in the real program under Xvfb and
 // grabs the screen; with ZD_EQUATIONS_REAL_GRAB naming the grab the pictures are compared.
@@ -15,6 +15,7 @@
 #include "common/ui/program_road.h"
 #include "constraints/constraint_record.h"
 #include "constraints/equation_table.h"
+#include "document/document.h"
 #include "entities/calculation_class.h"
 #include "files/open_dispatcher.h"
 #include "views/view_class.h"
@@ -55,7 +56,7 @@ protected:
 };
 
 TEST_F(EquationsRoad, TheDocumentOpensShowsItsCalculationAndSavesBack) {
-    driver().OnIdle([&] {
+    WhenStarted([&] {
         ASSERT_NE(ModelWindow(), nullptr);
         driver().Key('E');  // Zoom All
         driver().OnIdle([&] {
@@ -71,21 +72,33 @@ TEST_F(EquationsRoad, TheDocumentOpensShowsItsCalculationAndSavesBack) {
             EXPECT_GT(marked, 2) << "the calculation's mark at " << origin.x << " " << origin.y;
             if (const char* grab = std::getenv("ZD_EQUATIONS_REAL_GRAB"))
                 CompareWithRealGrab(frame, grab);
+            // File > Save (Ctrl+S) is off while the document is as it was read: a line drawn
+            // with the Lines cell below the drawing changes it first.
+            EXPECT_FALSE(IsDocumentModified());
             const std::string stored = ReadFileBytes(document_);
-            driver().Key('S', ui::kCtrl);
+            ClickAt(tools_, 15, 109);
+            ClickAt(window_, 700, 850);
+            ClickAt(window_, 900, 850);
+            driver().Key(VK_ESCAPE);
             driver().OnIdle([&, stored] {
-                const std::string saved = ReadFileBytes(document_);
-                ASSERT_FALSE(saved.empty());
-                // The records come back as they were read.
-                for (const std::string& part : {std::string("\0\0\0\3K1\0\0\0\0\2D\0", 13),
-                                                std::string("\0\6Height\0\0\5Width", 16)})
-                    EXPECT_NE(saved.find(part), std::string::npos);
-                EXPECT_EQ(FILE_OpenDocumentPath(document_), 1);
-                driver().OnIdle([&] {
-                    // A second read of the table's pairs adds them again.
-                    ExpectRecords(4);
-                    SetDocumentModified(false);
-                    driver().Key(VK_ESCAPE).Quit();
+                ASSERT_TRUE(IsDocumentModified()) << "the line changed the document";
+                driver().Key('S', ui::kCtrl);
+                driver().OnIdle([&, stored] {
+                    EXPECT_FALSE(IsDocumentModified()) << "Ctrl+S saved it";
+                    const std::string saved = ReadFileBytes(document_);
+                    ASSERT_FALSE(saved.empty());
+                    EXPECT_NE(saved, stored) << "the document was written again, with the line";
+                    // The records come back as they were read.
+                    for (const std::string& part : {std::string("\0\0\0\3K1\0\0\0\0\2D\0", 13),
+                                                    std::string("\0\6Height\0\0\5Width", 16)})
+                        EXPECT_NE(saved.find(part), std::string::npos);
+                    EXPECT_EQ(FILE_OpenDocumentPath(document_), 1);
+                    driver().OnIdle([&] {
+                        // A second read of the table's pairs adds them again.
+                        ExpectRecords(4);
+                        SetDocumentModified(false);
+                        driver().Key(VK_ESCAPE).Quit();
+                    });
                 });
             });
         });

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/tool_opts.h"
 #include "input/message_line.h"
 #include "solidcmds/solid_crv.h"
-#include "solids/feature_regen.h"
+#include "solids/features/feature_regen.h"
 
 namespace zdtest {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/mesh_class.h"

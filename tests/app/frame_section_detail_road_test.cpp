@@ -26,7 +26,7 @@
 #include "dimensions/gdt_frame.h"
 #include "dimensions/gdt_symbols.h"
 #include "dimensions/section_dimen.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"

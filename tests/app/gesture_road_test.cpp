@@ -4,7 +4,7 @@
 // keys is ordinary input of the Select tool and draws nothing.
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 
 namespace zdtest {
 namespace {

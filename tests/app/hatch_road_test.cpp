@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/hatch_class.h"
 #include "menus/menu_bar.h"
 #include "views/view_class.h"

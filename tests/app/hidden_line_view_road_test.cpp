@@ -10,7 +10,7 @@
 
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/line_pattern_table.h"
 #include "files/drawing_view_sheet.h"

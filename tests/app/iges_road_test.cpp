@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "dialogs/iges_results_dlg.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/iges_results_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "files/filters/iges_filter.h"
 #include "document/ent_list.h"
 #include "files/import_helpers.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "toolkit/dialog_class.h"

@@ -1,6 +1,8 @@
 // Illustrator files in the running program on the headless host: the shipped fixture read into
 // the open document shows its black frame, its red square and its text in the model window;
 // the same view exported and read back gives the same paths at the view's on-screen size.
+// ZD_AI_REAL_GRAB names the real program's screen after the same import (its road under Xvfb),
+// compared with the frame over the drawing area.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,6 +63,9 @@ TEST_F(IllustratorRoad, AFixtureShowsInTheWindowAndItsExportReadsBack) {
                     ink += road::Near(img.Pixel(x, y), 0xFF000000u, 80) ? 1 : 0;
             EXPECT_GT(ink, 5) << "the text is drawn";
             SavePicture(img, "illustrator_road.png");
+            // The real program's screen after the same import and Zoom All (the grab of
+            // tests/app/real_illustrator_road.sh), right of the palettes.
+            CompareWithGrab("ZD_AI_REAL_GRAB", "illustrator_road_frame.png", 500, 120, 1250, 870);
 
             // The same view exported: every point at its on-screen size (72 points an inch
             // of screen), the drawing's lower left corner at the page origin.

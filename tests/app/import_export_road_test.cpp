@@ -10,11 +10,11 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "files/doc_save.h"
 #include "files/filters/sat_filter.h"
 #include "files/sat_files.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "toolkit/dialog_class.h"
@@ -112,10 +112,11 @@ TEST_F(ImportExportRoad, REAL_TheRealRunsFilesHoldBothSolids) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The keys of the real road: in the Export dialog Tab reaches the list by format, Down three times (past "*.STP, *.STEP")
-// picks "*.SAT", Shift+Tab the SAT filter's version list, Up five times goes from "16.0" to
-// "7.0", Return is OK; the save dialog names the file. In the Import dialog Tab, Down five times
-// (past "*.DRM, *.DR6" and "*.STP, *.STEP") and Return; the open dialog names the file.
+// The keys of the real road: in the Export dialog Tab reaches the list by format, Down four
+// times (past "*.STP, *.STEP") picks "*.SAT", Shift+Tab the SAT filter's version list, Up five
+// times goes from "16.0" to "7.0", Return is OK; the save dialog names the file. In the Import
+// dialog Tab, Down five times (past "*.DRM, *.DR6" and "*.STP, *.STEP") and Return; the open
+// dialog names the file.
 TEST_F(ImportExportRoad, ExportTwoSolidsAsSatAndImportThemIntoANewDocument) {
     InstallLanguage();
     const std::string sat = dir.file("two_solids.sat");

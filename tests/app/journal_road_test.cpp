@@ -11,7 +11,7 @@
 #include "app/program_box.h"
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "shell/journal.h"
 #include "solidcmds/solid_tools.h"
 

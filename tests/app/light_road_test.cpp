@@ -16,8 +16,8 @@
 
 #include "common/ui/program_road.h"
 #include "display/light_list.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "menus/popup_class.h"
 #include "render/light_tools.h"
 #include "select/palette_tools.h"

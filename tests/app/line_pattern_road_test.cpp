@@ -16,7 +16,7 @@
 #include "curves/line_class.h"
 #include "dialogs/line_pattern_dlg.h"
 #include "document/entity_defaults.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/line_pattern_table.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/list_controls.h"

@@ -6,10 +6,10 @@
 
 #include "app/alerts.h"
 #include "app/tool_palettes.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/message_line.h"
 #include "menus/popup_class.h"
 #include "platform/plat/system_dialogs.h"

@@ -34,7 +34,7 @@
 #include "display/frame_window.h"
 #include "renderdata/sun_settings.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/menu_host.h"
 #include "entities/font_menus.h"

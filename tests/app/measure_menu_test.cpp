@@ -10,7 +10,7 @@
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "display/view_tools_fixture.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "entities/surf_class.h"
 #include "model/mesh_class.h"
 #include "input/draft_asst.h"

@@ -20,14 +20,14 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "dialogs/measure_reports.h"
 #include "dialogs/verify_dialogs.h"
 #include "document/doc_extents.h"
 #include "document/ent_data_draw.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

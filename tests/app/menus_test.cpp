@@ -14,7 +14,7 @@
 #include "base/file_spec.h"
 #include "base/istring.h"
 #include "display/render_options.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"

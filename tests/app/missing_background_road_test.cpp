@@ -1,9 +1,12 @@
 // A colour preference that names a background picture the textures folder lacks: the program's
 // start asks once whether to locate it (the question titled "Attention"), Skip lets the start
 // go on without the picture, and painting the views asks nothing more.
-// tests/app/real_missing_background_road.sh drives the real program the same way.
+// tests/app/real_missing_background_road.sh drives the real program the same way and grabs the
+// question's window; with ZD_MISSING_BACKGROUND_REAL_PICTURE naming the grab the question's
+// picture here is compared with it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,7 +59,11 @@ protected:
             question_ = text;
             w32::GetWindowTextA(dlg->GetSysObj(), text, sizeof text);
             title_ = text;
-            SavePicture(ui::Snapshot(dlg->GetSysObj()), "missing_background_question.png");
+            const plat::Image picture = ui::Snapshot(dlg->GetSysObj());
+            SavePicture(picture, "missing_background_question.png");
+            if (const char* real = std::getenv("ZD_MISSING_BACKGROUND_REAL_PICTURE"))
+                road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                     picture.Width() * picture.Height() / 50);
             qenEventPushBtn e(kEvPushed, dlg->FindControl(kTextureSkip));
             qenDialog::DispatchEvent(dlg, kTextureSkip, &e);
             w32::PostMessageA(dlg->GetSysObj(), w32::WM_NULL, 0, 0);

@@ -20,9 +20,9 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/tool_opts.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "document/layer_class.h"
 #include "input/message_line.h"
 #include "solidcmds/solid_crv.h"

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/tool_opts.h"
 #include "prefs/grid_prefs_group.h"
 #include "solidcmds/prim_cmd_sphere.h"

@@ -20,13 +20,13 @@
 #include "base/file_spec.h"
 #include "common/layer_state.h"
 #include "common/ui/session.h"
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "display/frame_window.h"
-#include "display/view_commands.h"
+#include "display/views/view_commands.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "prefs/autosave.h"
@@ -151,6 +151,13 @@ TEST_F(OpenDispatcher, EveryFileTypeReachesItsHandler) {
         for (int16_t readerResult : {0, 1}) {
             gCalls.clear();
             gReaderResult = readerResult;
+            // A reader of another format that answers success has read something.
+            gEntitiesToAdd = readerResult;
+            MSGBOX_Reset();
+            // Each read starts from an empty, unchanged document (the entities stay the
+            // test's, freed at its end).
+            list->Clear(false);
+            SetDocumentModified(false);
             const int16_t r = FILE_OpenOrImport(&spec, c.id, kOpenModeHandOver);
             if (c.handler < 0) {
                 EXPECT_TRUE(gCalls.empty()) << c.id;
@@ -160,9 +167,11 @@ TEST_F(OpenDispatcher, EveryFileTypeReachesItsHandler) {
                 EXPECT_EQ(gCalls[0].handler, c.handler) << c.id;
                 EXPECT_EQ(gCalls[0].fileTypeId, c.id) << c.id;
                 EXPECT_EQ(gCalls[0].mode, kOpenModeHandOver) << c.id;
-                const bool passesResult = c.handler == 0 || c.handler == 5 || c.handler == 6 ||
-                                          c.handler == 7 || c.handler == 9 || c.handler == 11;
-                EXPECT_EQ(r, passesResult ? readerResult : 1) << c.id;
+                // Every reader's failure is the dispatcher's: a native document's, and an
+                // import's, which its check tells in one box naming the file.
+                EXPECT_EQ(r, readerResult) << c.id;
+                if (c.handler != 0)
+                    EXPECT_EQ(MessageBox_Count(), readerResult ? 0 : 1) << c.id;
             }
         }
         const auto& log = View_CommandLog();
@@ -229,7 +238,7 @@ TEST_F(OpenDispatcher, MissingAndReadOnlyNativeFiles) {
     MSGBOX_ScriptAnswer(0);
     EXPECT_EQ(FILE_OpenOrImport(&locked, 1, kOpenModeOpen), 0);
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_EQ(MSGBOX_Questions()[0].text, "Read-only!!Open anyway?");
+    EXPECT_EQ(MSGBOX_Questions()[0].text, "Read-only. Open anyway?");
     EXPECT_EQ(MSGBOX_Questions()[0].title, "Attention");
     EXPECT_TRUE(gCalls.empty());
 
@@ -268,20 +277,20 @@ TEST_F(OpenDispatcher, MergeIsOneUndoGroupNamedAfterTheFile) {
     EXPECT_EQ(group->FindAction(UNDO_REMOVE, &before), nullptr);
     EXPECT_EQ(WindowTable_Count(), windows);  // no fresh window for a merge
 
-    // A failed merge still closes its group: one that added nothing is dropped as empty, one
-    // that added something is its own undo step.
+    // A failed merge still closes its group, which holds nothing and is dropped: what the read
+    // added goes with the failure, and the document is as it was.
     gReaderResult = 0;
     gEntitiesToAdd = 0;
     EXPECT_EQ(FILE_OpenOrImport(&spec, 16, kOpenModeMerge), 0);
     EXPECT_EQ(history->CountUndo(), 1);
     gEntitiesToAdd = 1;
+    const int32_t count = list->Count();
     EXPECT_EQ(FILE_OpenOrImport(&spec, 16, kOpenModeMerge), 0);
-    ASSERT_EQ(history->CountUndo(), 2);
-    EXPECT_EQ(history->TopUndoCmd()->CountActions(), 1);
-    EXPECT_NE(history->TopUndoCmd()->FindAction(UNDO_REMOVE, gAdded.back()), nullptr);
+    gAdded.pop_back();  // deleted with the failed read
+    EXPECT_EQ(list->Count(), count);
+    ASSERT_EQ(history->CountUndo(), 1);
 
     // Undoing the first import takes both of its entities away in one step.
-    history->PerformUndo(0);
     history->PerformUndo(0);
     EXPECT_EQ(history->CountUndo(), 0);
     EXPECT_EQ(gAdded[0]->Header.deleted, 2);

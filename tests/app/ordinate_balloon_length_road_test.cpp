@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimensions/dimen_class.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"
 #include "input/message_line.h"

@@ -11,7 +11,7 @@
 #include "base/qen_timer.h"
 #include "common/test_support.h"
 #include "display/render_options.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "input/point_input.h"
 #include "menus/popup_class.h"
 #include "menus/popup_click.h"

@@ -70,6 +70,23 @@ TEST_F(PaletteWnd, TwoClicksOfDifferentButtonsCloseTogetherAreADoubleClick) {
     EXPECT_EQ(gWinInput.buttonState, kButtonLeft);
 }
 
+// A press in another window between two presses of a palette at one point: no double click,
+// however quickly they follow each other (a cell pressed again right after clicks in the view).
+TEST_F(PaletteWnd, APressInAnotherWindowBetweenTwoPressesIsNoDoubleClick) {
+    Press(WM_LBUTTONDOWN, 10, 10, 1000);
+    SendMessageA(palWnd_, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    POINT inView{40, 40};
+    ClientToScreen(docWnd_, &inView);
+    gWinInput.lastMessage.time = 1200;
+    gWinInput.lastMessage.pt = inView;
+    SendMessageA(docWnd_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 40));
+    SendMessageA(docWnd_, WM_LBUTTONUP, 0, MAKELPARAM(40, 40));
+    ReleaseCapture();
+    Press(WM_LBUTTONDOWN, 10, 10, 1400);
+    EXPECT_TRUE(Palette_DoubleClicksReported().empty());
+    EXPECT_EQ(gWinInput.buttonState, kButtonLeft) << "a press the palette holds";
+}
+
 TEST_F(PaletteWnd, TheContextMenuComesFromTheCaptionNotTheClientArea) {
     gWinInput.lastMessage.pt = POINT{305, 195};
     SendMessageA(palWnd_, WM_RBUTTONDOWN, 0, MAKELPARAM(5, 5));

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "dialogs/import_export_dlg.h"
-#include "dialogs/pdf_options_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
+#include "dialogs/exchange/pdf_options_dlg.h"
 #include "files/doc_save.h"
 #include "document/layer_class.h"
 #include "files/filters/pdf_filter.h"
@@ -306,7 +306,7 @@ TEST_F(PdfRoad, REAL_WritesTheDocumentOfTheRealRun) {
     WhenStarted([&] {
         AddLineAndCircle();
         ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
-        SetDocumentModified(false);
+        SetDocumentModified(true);  // the quit asks, and is told not to save
         QuitWithoutSaving();
     });
     EXPECT_EQ(Run(), 0);

@@ -14,7 +14,7 @@
 #include "common/ui/program_road.h"
 #include "base/app_folders.h"
 #include "document/entity_defaults.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "menus/menu_bar.h"
 #include "base/named_color_table.h"
 #include "curves/line_class.h"

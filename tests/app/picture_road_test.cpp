@@ -7,7 +7,7 @@
 // ZD_PICTURE_REAL_GRAB (the real program's grab) is compared with it over the drawing area.
 #include "base/istring.h"
 #include "common/ui/program_road.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/pict_class.h"
 #include "platform/w32/clipboard.h"
 

@@ -17,7 +17,7 @@
 #include "common/ui/program_road.h"
 #include "display/render_options.h"
 #include "entities/surf_class.h"
-#include "select/entity_menu.h"
+#include "select/menus/entity_menu.h"
 #include "surfcmds/surf_palette.h"
 #include "surfcmds/surf_cmd_plane.h"
 

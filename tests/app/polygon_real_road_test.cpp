@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "common/ui/program_road.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "curve_tools/poly_tools.h"
 #include "drafting/poly_class.h"
 #include "shell/program_flags.h"

@@ -11,7 +11,7 @@
 #include "base/app_folders.h"
 #include "base/document_units.h"
 #include "base/ini_file.h"
-#include "dialogs/prefs_dlg.h"
+#include "dialogs/prefs/prefs_dlg.h"
 #include "prefs/prefs_store.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "common/ui/program_road.h"
-#include "display/view_palette.h"
-#include "solids/prim_regen.h"
+#include "display/views/view_palette.h"
+#include "solids/primitives/prim_regen.h"
 
 namespace zdtest {
 namespace {

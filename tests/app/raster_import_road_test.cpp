@@ -12,8 +12,8 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "dialogs/import_export_dlg.h"
-#include "document/undo_list.h"
+#include "dialogs/exchange/import_export_dlg.h"
+#include "document/undo/undo_list.h"
 #include "drafting/pict_class.h"
 #include "drafting/pict_images.h"
 #include "files/filters/raster_filter.h"

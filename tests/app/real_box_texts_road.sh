@@ -84,4 +84,5 @@ xdotool key Escape
 real_wait_gone '^Read-Only File$'
 real_sync
 real_quit n
+real_twin test_app 'BoxTextsRoad.*'
 real_done "the save question reads \"Save changes to again.zd?\", a damaged document's box is titled \"Zandor\", and the read-only notice is two sentences"

@@ -1,17 +1,15 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The real program under Xvfb: two lines drawn with the Lines cell, the first picked with the
-# Select tool, Edit > Change Layer through real menu clicks and the real dialog (Up, Return: its first entry);
-# the probe saves the window picture (argument 1) afterwards. Compare it with the headless run
-# of the same road:
-#   ZD_SELECT_REAL_PICTURE=picture build/test_app --gtest_filter=*RealRoad*
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
-BUILD=${BUILD:-build}
-source "$(dirname "$0")/../common/real_run.sh"
+# Select tool, Edit > Change Layer through real menu clicks and the real dialog (Up, Return: its
+# first entry); the probe saves the window picture afterwards and the headless run of the same
+# road compares its frame with it (SelectionCommandsRealRoad.ChangeLayerOfAPickedLine in
+# test_app, which also checks the line changed its layer).
+#   tests/app/real_change_layer_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_xvfb 1280x1024x24
-PICTURE="${1:-/tmp/zd_real_change_layer.png}"
-real_probe "$PICTURE" 28
-sleep 10  # the program is up and waiting in its main loop
-REAL_STEP=0.4
+PICTURE="$OUT/change_layer_real.png"
+real_probe "$PICTURE" 600
+real_ready
 # Lines cell (Single Line is its first tool): two lines.
 real_two_lines
 # Select cell, then a click on the first line.
@@ -20,10 +18,11 @@ X mousemove 500 300 click 1
 # Edit > Change Layer; the dialog's list stays on its first entry and OK takes it.
 X mousemove 46 32 click 1
 X mousemove 89 276 click 1
+real_wait_window '^Change Layer$'
 X key Up
 X key Return
+real_wait_gone '^Change Layer$'
 X mousemove 900 800
-wait $PROBE; echo "probe rc $?"
-# The headless run of the same road compares its frame with the picture.
-env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    ZD_SELECT_REAL_PICTURE="$PICTURE" "$BUILD/test_app" --gtest_filter='SelectionCommandsRealRoad.ChangeLayerOfAPickedLine'
+real_probe_end n
+real_twin test_app 'SelectionCommandsRealRoad.ChangeLayerOfAPickedLine' ZD_SELECT_REAL_PICTURE="$PICTURE"
+real_done "a line moved to another layer through the real Edit menu and dialog looks as in the headless road"

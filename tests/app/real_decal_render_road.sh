@@ -2,45 +2,33 @@
 # The real program under Xvfb (1280 x 1024) on the document of the headless decal render road (a
 # red block with the shipped logo decal on its top face, seen from above): the program opens it
 # from the command line, Render > Raytrace Shadows On through the keyboard ray traces the model
-# window, and the screen is grabbed. The headless run then opens the same document, renders it
-# and compares its frame with the grab over the model window:
-#   ZD_DECAL_RENDER_REAL_DOC=document ZD_DECAL_RENDER_REAL_GRAB=grab build/test_app --gtest_filter='DecalRenderOpenedRoad.*'
-# Both put the device string "isa=sse2" in their Render.ini, so that both trace alike.
-# Needs Xvfb, xdotool, xwd and python3.
-#   tests/app/real_decal_render_road.sh [build folder] [folder for the grabs]
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-BUILD="$(cd "${1:-build}" && pwd)"
-source tests/common/real_run.sh
-OUT="${2:-$R}"
-mkdir -p "$OUT"
-QT_QPA_PLATFORM=offscreen ZD_DECAL_RENDER_DOC_OUT="$OUT/decal_render.zd" \
-    XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='DecalRenderRoad.*' >/dev/null
+# window, and the screen is grabbed; the program is quit without saving and its log ends with
+# the session's close. The headless run then opens the same document, renders it and compares
+# its frame with the grab over the model window (DecalRenderOpenedRoad in test_app). Both put
+# the device string "isa=sse2" in their Render.ini, so that both trace alike.
+#   tests/app/real_decal_render_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
+# The headless decal render road writes the document as it stands after placing the logo.
+real_twin test_app 'DecalRenderRoad.TheLogoRendersInsideItsOutlineAndMovesWithTheBlock' \
+    ZD_DECAL_RENDER_DOC_OUT="$OUT/decal_render.zd" >/dev/null
+[[ -s "$OUT/decal_render.zd" ]] || real_fail "the headless road wrote no document"
 environ="$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ"
 mkdir -p "$environ"
 printf '[LightWorks]\nDeviceConfig=isa=sse2\n' >"$environ/Render.ini"
 real_xvfb 1280x1024x24
 real_program "$OUT/decal_render.zd"
-sleep 9  # the program is up and waiting in its main loop
-REAL_STEP=0.4
-# Render > Raytrace Shadows On, the fourth entry.
-X key alt+r  # the menu opens on its first entry
+real_ready
+# Render > Raytrace Shadows On, the fourth entry (the menu opens on its first); the trace runs
+# in the program's loop, so the step's mark comes back once it is drawn.
+X key alt+r
 X key Down
 X key Down
 X key Down
 X key Return
-sleep 6  # the render
 X mousemove 1270 1010
-sleep 0.5
 real_grab "$OUT/decal_render_real.png"
-X key ctrl+q
-sleep 1.5
-xdotool search --onlyvisible --name 'Zandor' >/dev/null 2>&1 && X key n
-sleep 2
-real_closed_cleanly || true
-QT_QPA_PLATFORM=offscreen ZD_DECAL_RENDER_REAL_DOC="$OUT/decal_render.zd" \
-    ZD_DECAL_RENDER_REAL_GRAB="$OUT/decal_render_real.png" ZD_ROAD_PICTURES="$OUT" \
-    XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='DecalRenderOpenedRoad.*'
-echo "grabs in $OUT"
+real_quit n
+real_closed_cleanly || real_fail "the program did not close its session"
+real_twin test_app 'DecalRenderOpenedRoad.REAL_TheOpenedDocumentRendersTheLogoLikeTheRealProgram' \
+    ZD_DECAL_RENDER_REAL_DOC="$OUT/decal_render.zd" ZD_DECAL_RENDER_REAL_GRAB="$OUT/decal_render_real.png"
+real_done "the decal document ray traced by the real program shows the logo as the headless render does"

@@ -1,36 +1,33 @@
 #!/usr/bin/env bash
-# The real program under Xvfb, older Dorrin 3D file: File > Open by keyboard; the file dialog
-# is the companion's (zandor-filedialog, its window found by its title "Open" and given the
-# keyboard), the path of tests/fixtures/drm/two_layers.drm typed into it and Enter; the window
-# probe grabs the window; then the headless road (DrmOpenRoad in test_app) takes the same steps
-# and compares its picture with the grab over the drawing area.
-#   tests/app/real_drm_open_road.sh [build folder] [folder for the grabs]
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-BUILD="$(cd "${1:-build}" && pwd)"
-source tests/common/real_run.sh
-OUT="${2:-$R}"
-mkdir -p "$OUT"
+# The real program under Xvfb (1920 x 1080), older Dorrin 3D file: File > Open by keyboard; the
+# file dialog is the companion's (zandor-filedialog, its window found by its title "Open" and
+# given the keyboard; the screen is grabbed with it over the painted window), the path of
+# tests/fixtures/drm/two_layers.drm typed into it and Enter; the companion must be gone then, and
+# the window probe grabs the window. The headless road (DrmOpenRoad in test_app) takes the same
+# steps, checks the file's curves on their layers and compares its picture with the grab over
+# the drawing area.
+#   tests/app/real_drm_open_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
 FILE="$R/two_layers.drm"
 cp tests/fixtures/drm/two_layers.drm "$FILE"
 real_xvfb 1920x1080x24
-real_probe "$OUT/grab.png" 30
-sleep 12  # the program is up and waiting in its main loop
-grab() { kill -USR1 "$PROBE"; sleep 1.5; }
-REAL_STEP=0.4
-X key alt+f; X key o; sleep 3
-dialog=$(xdotool search --onlyvisible --name '^Open$' | head -1)
-[[ -n "$dialog" ]] || { echo "no file dialog of the companion" >&2; exit 1; }
-pgrep -f 'zandor-filedialog _spawnl two' >/dev/null || { echo "the companion is not running" >&2; exit 1; }
-xdotool windowfocus --sync "$dialog"; sleep 0.5
-real_grab "$OUT/file_dialog.png"                  # the companion's dialog over the painted window
-xdotool type --delay 30 "$FILE"; sleep 0.5; X key Return; sleep 4
-if pgrep -f 'zandor-filedialog _spawnl two' >/dev/null; then echo "the companion is still running" >&2; exit 1; fi
+real_probe "$OUT/drm_open_real.png" 600
+real_ready
+# File > Open: the companion's dialog.
+X key alt+f
+XN key o
+real_file_dialog '^Open$'
+real_dialog_running || real_fail "the file dialog is not the companion's"
+# The companion's dialog over the painted window, for a look (the probe's grab: xwd dumps the
+# screen in another pixel format while the companion's window is up).
+real_env "$BUILD/zd_window_probe" "Zandor v8" "$OUT/file_dialog.png" 0 --grab
+XD type --delay 20 "$FILE"
+XD key Return
+real_sync
+real_wait_gone '^Open$'
+real_dialog_running && real_fail "the companion is still running after the dialog closed"
 X mousemove 1500 900
-sleep 1
-grab                                              # 1: the file's curves and texts
-wait "$PROBE" || echo "probe rc $?"
-ls "$OUT"/grab-*.png
-QT_QPA_PLATFORM=offscreen ZD_DRM_REAL_GRAB="$OUT/grab-1.png" ZD_ROAD_PICTURES="$OUT" \
-    XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='DrmOpenRoad.*'
+real_probe_end n                                   # the file's curves and texts
+real_closed_cleanly
+real_twin test_app 'DrmOpenRoad.*' ZD_DRM_REAL_GRAB="$OUT/drm_open_real.png"
+real_done "an older file opened through the companion's dialog shows its curves as headless"

@@ -1,47 +1,38 @@
-#!/bin/bash
-# The real program under Xvfb: a line's Geometry page in the Edit Object palette through real
-# pointer and key events (xdotool). One line is drawn with Single Line, Ctrl+A and Window >
-# Edit Object open the palette on the line's Geometry tab, 500 is typed over its Length of 300
-# and Apply is clicked. The screen is grabbed before and after (argument 1, default
-# /tmp/zd_real_edit_object_curves.png, and …_applied.png), and the line's drawn run along its
-# row must grow from 300 to 500 units (within 2 %); Ctrl+Z must give the first run back.
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb
-# display.
-BUILD=${BUILD:-build}
-source "$(dirname "$0")/../common/real_run.sh"
-OUT=${1:-/tmp/zd_real_edit_object_curves.png}
+#!/usr/bin/env bash
+# The real program under Xvfb (1920 x 1080, a first view of one inch per pixel): a line's
+# Geometry page in the Edit Object palette through real pointer and key events (xdotool). One
+# line is drawn with Single Line, Ctrl+A and Window > Edit Object open the palette on the
+# line's Geometry tab, 500 is typed over its Length of 300 with the keyboard and Apply is
+# clicked; then Ctrl+Z. The screen is grabbed before, after Apply and after Ctrl+Z: the line's
+# drawn run along its row (beside the palette) must grow from 300 to 500 units (within 2 %), and
+# Ctrl+Z must give the first run back (within 2 pixels).
+#   tests/app/real_edit_object_curves_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_inch_per_pixel
 real_xvfb 1920x1080x24
 real_program
-sleep 10  # the program is up and waiting in its main loop
-REAL_STEP=0.4
+real_ready
 CLICK() {
     X mousemove $(($1 - 4)) $(($2 - 4))
     X mousemove "$1" "$2" click 1
 }
-CHOOSE() {
-    X mousemove "$1" "$2" mousedown 1
-    sleep 0.4
-    X mousemove $(($3 - 1)) "$4"
-    X mousemove "$3" "$4" mouseup 1
-}
+# The Lines cell held until its pop-out opens, Single Line chosen.
+X mousemove 15 109 mousedown 1
+real_wait_change 40 92 120 40
+X mousemove 46 109
+X mousemove 47 109 mouseup 1
 # Single Line across the lower half of the window.
-CHOOSE 15 109 47 109
 CLICK 630 678
 CLICK 1273 678
 X key Escape
 X key ctrl+a
 X mousemove 1500 900
-sleep 0.5
-real_grab "$OUT"
+real_grab "$OUT/curves_before.png"
 # Window > Edit Object.
 X mousemove 397 32 click 1
-sleep 0.5
-X mousemove 410 "${EDIT_OBJECT_ITEM_Y:-296}" click 1
-sleep 1
-wid=$(xdotool search --onlyvisible --name "^Edit Object\$" | head -1)
-[[ -n "$wid" ]] || { echo "no Edit Object palette"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+X mousemove 410 296 click 1
+real_wait_window '^Edit Object$'
+eval "$(xdotool getwindowgeometry --shell "$REAL_WID")"
 echo "palette at $X $Y size $WIDTH x $HEIGHT"
 # The Length field (150, 77 of the palette): its text replaced by 500.
 X mousemove $((X + 150)) $((Y + 77)) click 1
@@ -50,59 +41,37 @@ for _ in 1 2 3 4 5 6 7 8 9 10 11 12; do X key BackSpace; done
 X type 500
 # Apply (68, 300).
 X mousemove $((X + 68)) $((Y + 300)) click 1
-sleep 0.7
 X mousemove 1500 900
-sleep 0.5
-real_grab "${OUT%.png}_applied.png"
+real_grab "$OUT/curves_applied.png"
 X key ctrl+z
-sleep 0.7
-real_grab "${OUT%.png}_undone.png"
-kill "$(cat "$R/pid")" 2>/dev/null
-python3 - "$OUT" "${OUT%.png}_applied.png" "${OUT%.png}_undone.png" <<'PY'
-import sys, zlib, struct
-def load(path):
-    data = open(path, 'rb').read()
-    pos, idat, w, h = 8, b'', 0, 0
-    while pos < len(data):
-        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b'IHDR':
-            w, h, depth, colour = struct.unpack('>IIBB', body[:10])
-            bpp = 4 if colour == 6 else 3
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + n
-    raw = zlib.decompress(idat)
-    rows, prev, stride, at = [], bytearray(w * bpp), w * bpp, 0
-    for _ in range(h):
-        f, line = raw[at], bytearray(raw[at + 1:at + 1 + stride]); at += 1 + stride
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]; c = prev[i - bpp] if i >= bpp else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line); prev = line
-    return w, bpp, rows
-def run(path):
+real_grab "$OUT/curves_undone.png"
+real_quit n
+real_closed_cleanly
+PYTHONPATH=tools python3 - "$OUT" "$X" "$WIDTH" <<'PY' ||
+import sys
+from png_rows import read_rows
+out, left, width = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+def run(name):
     # The drawn (dark or highlighted) pixels of the line's row, outside the palette's columns.
-    w, bpp, rows = load(path)
+    rows, bpp = read_rows(f'{out}/curves_{name}.png')
     xs = []
     for y in range(676, 681):
         r = rows[y]
-        for x in list(range(300, 835)) + list(range(1085, 1900)):
+        for x in list(range(300, left - 6)) + list(range(left + width + 6, 1900)):
             R, G, B = r[x * bpp], r[x * bpp + 1], r[x * bpp + 2]
             if B < 90 or (R > 150 and B < 120):
                 xs.append(x)
     return (min(xs), max(xs)) if xs else None
-before, after, undone = run(sys.argv[1]), run(sys.argv[2]), run(sys.argv[3])
+before, after, undone = run('before'), run('applied'), run('undone')
 print('runs', before, after, undone)
-assert before and after and undone, 'the line is not found on its row'
+if not (before and after and undone):
+    sys.exit('the line is not found on its row')
 grow = (after[1] - after[0]) / (before[1] - before[0])
-assert abs(grow - 500 / 300) < 0.02 * 500 / 300, f'the line grew by {grow:.3f}, not 5/3'
-assert abs(undone[0] - before[0]) <= 2 and abs(undone[1] - before[1]) <= 2, 'Ctrl+Z did not give it back'
+if abs(grow - 500 / 300) >= 0.02 * 500 / 300:
+    sys.exit(f'the line grew by {grow:.3f}, not 5/3')
+if abs(undone[0] - before[0]) > 2 or abs(undone[1] - before[1]) > 2:
+    sys.exit('Ctrl+Z did not give it back')
 print('the typed length shows on the screen and Ctrl+Z takes it back')
 PY
+    real_fail "the line's run on the screen does not follow the typed length"
+real_done "a length typed on the Edit Object palette's line tab draws the line 5/3 as long, and Ctrl+Z gives it back"

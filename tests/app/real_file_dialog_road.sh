@@ -3,7 +3,8 @@
 # FileDialogRoad in test_app): with the Tools and Solids palettes shown, File > Open and then
 # File > Save As each open their dialog centred on the main window (within 10 pixels by
 # xwininfo; the dialog opened at the screen's corner), and while it is up the palettes keep
-# their pictures: each palette's window, dumped by itself, against its dump before the dialog.
+# their pictures, also where the dialog, moved over them and back, uncovered them: each
+# palette's window, dumped by itself, against its dump before the dialog.
 # (A dump of the whole screen, xwd -root, shows the palettes black while a window of another
 # program is up: xwd then composes the screen from windows of two colormaps and loses those of
 # the program's own; the screen's pixels themselves stay as they were.)
@@ -75,6 +76,13 @@ for step in "o Open" "a Save As"; do
     echo "$title dialog centred at $dx,$dy; the main window at $mx,$my"
     ((dx - mx <= 10 && mx - dx <= 10 && dy - my <= 10 && my - dy <= 10)) ||
         real_fail "the $title dialog is not centred on the main window"
+    # The dialog over the palettes' corner and back: the palettes it uncovers are drawn again
+    # while the program waits for the dialog (the screen there settles on their pictures).
+    read -r wx wy < <(xwininfo -id "$REAL_WID" | awk '/Absolute upper-left X/ {x = $4}
+        /Absolute upper-left Y/ {y = $4} END {print x, y}')
+    XD windowmove "$REAL_WID" 0 0
+    XD windowmove "$REAL_WID" "$wx" "$wy"
+    real_wait_stable 0 0 400 500
     palette Tools "$OUT/tools_with_$key.png"
     palette Solids "$OUT/solids_with_$key.png"
     tools=$(differing "$OUT/tools_before.png" "$OUT/tools_with_$key.png" 0 0 39 328)

@@ -1,44 +1,44 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (Qt host, 1920 x 1080) opens the document of a composite tolerance
 # frame, a section line and a detail label (tests/fixtures/document/frame_section_detail.zd);
-# the window probe grabs the window (1) after View > Zoom All (its key e), then after a click on
-# the detail label's letter and a drag of it 60 pixels right and 40 down, Escape letting the
-# selection go (2). Then the headless road (FrameSectionDetailRoad in test_app) takes the same
-# steps and compares its pictures with the grabs over the drawing area. Both draw on a flat
-# background. Needs Xvfb and xdotool. The letter's screen point is the one the headless run
-# prints ("road: the detail label at x y"). Pictures stay in OUT (default: a temporary folder,
-# removed).
-#   tests/app/real_frame_section_detail_road.sh [build folder] [OUT]
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-BUILD="$(cd "${1:-build}" && pwd)"
-source tests/common/real_run.sh
-OUT="${2:-$R}"
-mkdir -p "$OUT"
+# the window is grabbed (1) after View > Zoom All (its key e), then (2) after a click on the
+# detail label's letter and a drag of it 60 pixels right and 40 down, Escape letting the
+# selection go. The headless road (FrameSectionDetailRoad in test_app) takes the same steps and
+# compares its pictures with the grabs over the drawing area. Both draw on a flat background.
+# The letter's screen point is the one the headless run prints ("road: the detail label at x
+# y"), read from its run before the real one.
+#   tests/app/real_frame_section_detail_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
+real_twin test_app 'FrameSectionDetailRoad.*' >"$R/headless.txt"
+read -r TX TY <<<"$(sed -n 's/^road: the detail label at \([0-9-]*\) \([0-9-]*\).*/\1 \2/p' "$R/headless.txt" | head -1)"
+[[ -n "$TX" ]] || real_fail "the headless run printed no point of the detail label"
+echo "the detail label at $TX $TY"
 cp tests/fixtures/document/frame_section_detail.zd "$R/frame_section_detail.zd"
 real_flat_background
 real_xvfb 1920x1080x24
-real_probe "$OUT/grab.png" 40 "$R/frame_section_detail.zd"
-sleep 12  # the program is up, the document open
-grab() { kill -USR1 "$PROBE"; sleep 1.5; }
-read -r TX TY <<< "${DETAIL_LABEL:-1597 713}"
+real_program "$R/frame_section_detail.zd"
+real_ready
+# The program's window as the screen shows it (the probe saves it and starts nothing).
+grab() {
+    "$BUILD/zd_window_probe" "Zandor v8" "$OUT/grab-$1.png" 0 --grab ||
+        real_fail "no picture of the window ($1)"
+}
 X mousemove 1500 900
-X key e; sleep 1                                  # View > Zoom All
+X key e                                           # View > Zoom All
 X mousemove 1501 900
-grab                                              # 1: the whole document
+grab 1                                            # 1: the whole document
 X mousemove $((TX - 4)) $((TY - 4))
 X mousemove "$TX" "$TY" click 1                   # the letter: the detail label selected
-sleep 1.2
+real_hold 0.6                                     # the press after it makes no double click
 X mousemove "$TX" "$TY" mousedown 1
 X mousemove $((TX + 20)) $((TY + 13))
 X mousemove $((TX + 40)) $((TY + 27))
 X mousemove $((TX + 60)) $((TY + 40)) mouseup 1   # dragged 60 right and 40 down
 X key Escape                                      # the selection let go
 X mousemove 1500 900
-sleep 1
-grab                                              # 2: the detail label moved
-wait "$PROBE" || echo "probe rc $?"
-ls "$OUT"/grab-*.png
-QT_QPA_PLATFORM=offscreen ZD_FSD_REAL_GRAB="$OUT/grab-1.png" ZD_FSD_REAL_DRAGGED="$OUT/grab-2.png" \
-    ZD_ROAD_PICTURES="$OUT" XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='FrameSectionDetailRoad.*'
+grab 2                                            # 2: the detail label moved
+real_quit n
+real_closed_cleanly
+real_twin test_app 'FrameSectionDetailRoad.*' ZD_FSD_REAL_GRAB="$OUT/grab-1.png" \
+    ZD_FSD_REAL_DRAGGED="$OUT/grab-2.png"
+real_done "the frame, section line and detail label drawn, and the label dragged, as headless"

@@ -3,22 +3,16 @@
 # the Circles cell, a box around them with the Select tool, Layer > Group > Group through the
 # menu bar, a click aside and a click on the first line (the group selected), a drag of the line
 # that moves all three; the screen is grabbed after the grouping, after the click and after the
-# drag. The headless run of the same road (tests/app/group_road_test.cpp) then compares its
-# frames after the click and after the drag with the grabs:
-#   ZD_GROUP_REAL_PICKED=grab ZD_GROUP_REAL_GRAB=grab build/test_app --gtest_filter=GroupRoad.*
-# Needs Xvfb, xdotool, xwd and python3.
-#   tests/app/real_group_road.sh [build folder] [folder for the grabs]
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-BUILD="$(cd "${1:-build}" && pwd)"
-source tests/common/real_run.sh
+# drag. The headless run of the same road (GroupRoad in test_app) compares its frames after the
+# click and after the drag with the grabs.
+#   tests/app/real_group_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_inch_per_pixel  # the view its headless twin is laid out in
-OUT="${2:-$R}"
-mkdir -p "$OUT"
 real_xvfb 1280x1024x24
 real_program
-sleep 9  # the program is up and waiting in its main loop
-REAL_STEP=0.4
+real_ready
+# A picture only for a look (kept with ZD_REAL_KEEP): nothing compares it.
+look() { [[ -z "${ZD_REAL_KEEP:-}" ]] || real_grab "$1"; }
 C() { X mousemove $(($1 - 3)) $(($2 - 3)); X mousemove "$1" "$2"; X click 1; }
 # Two lines, then a circle of centre 500 560 through 560 560.
 real_two_lines
@@ -33,32 +27,29 @@ X mousemove 370 270 mousedown 1
 X mousemove 500 450
 X mousemove 630 630 mouseup 1
 X mousemove 1100 900
-# Layer > Group > Group: the Layer title, the Group row (its submenu opens), its first item.
+# Layer > Group > Group: the Layer title, the Group row (its submenu opens as the pointer comes
+# over it), its first item.
 X mousemove 80 31 click 1
 X mousemove 100 134
-sleep 0.5
 X mousemove 200 134
 X mousemove 300 134 click 1
 X mousemove 1100 900
-sleep 1
-real_grab "$OUT/group_made_real.png"
+look "$OUT/group_made_real.png"
 # Nothing selected, then the group by a click on the first line (grabbed: all three selected);
-# a drag of it.
+# a drag of it, after a pause that keeps the press from making a double click with the click.
 C 1100 900
 C 500 300
 X mousemove 1100 900
-sleep 1
 real_grab "$OUT/group_picked_real.png"
-sleep 1.2
+real_hold 0.6
 X mousemove 500 300 mousedown 1
 X mousemove 520 313
 X mousemove 540 327
 X mousemove 560 340 mouseup 1
 X mousemove 1100 900
-sleep 1
 real_grab "$OUT/group_moved_real.png"
-kill "$(cat "$R/pid")" 2>/dev/null || true
-env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    ZD_GROUP_REAL_GRAB="$OUT/group_moved_real.png" ZD_GROUP_REAL_PICKED="$OUT/group_picked_real.png" \
-    ZD_ROAD_PICTURES="$OUT" \
-    "$BUILD/test_app" --gtest_filter='GroupRoad.*'
+real_quit n
+real_closed_cleanly
+real_twin test_app 'GroupRoad.*' ZD_GROUP_REAL_GRAB="$OUT/group_moved_real.png" \
+    ZD_GROUP_REAL_PICKED="$OUT/group_picked_real.png"
+real_done "a group made through the menu bar is picked and dragged as one, as headless"

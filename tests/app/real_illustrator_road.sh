@@ -1,71 +1,85 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, Illustrator files: File > Import through the keyboard (Tab to the
 # list by format, Down eleven times: "*.AI", Return), the shipped fixture's path typed into the
-# real file dialog, the screen grabbed with its paths and text; File > Export (Tab, Down twelve
+# real file dialog, Zoom All (Ctrl+F) and the screen grabbed with its paths and text, compared
+# with the headless road's frame (IllustratorRoad in test_app); File > Export (Tab, Down twelve
 # times: "*.AI", Return), a path typed into the save dialog: the written file is an Illustrator
-# file of the imported layers, and Ghostscript runs it with a prolog of the operators it uses.
-#   tests/app/real_illustrator_road.sh [build folder] [folder for the grabs]
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-BUILD="$(cd "${1:-build}" && pwd)"
-source tests/common/real_run.sh
-OUT="${2:-$R}"
-mkdir -p "$OUT"
+# file of the imported layers, and Ghostscript (the peer) draws it with a prolog of the
+# operators it uses: the red square and the black frame on its page.
+#   tests/app/real_illustrator_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
+real_peer gs
 FIXTURE="$REAL_ROOT/tests/fixtures/ai/paths.ai"
-rm -f "$OUT/view.ai"
 real_xvfb 1920x1080x24
 real_program
-sleep 10
-REAL_STEP=0.4
-X key alt+f; X key i; sleep 2
-X key Tab; for _ in $(seq 11); do X key Down; done
-sleep 1
-real_grab "$OUT/import_dialog_screen.png"
-X key Return; sleep 2
-xdotool type --delay 30 "$FIXTURE"; sleep 0.5; X key Return; sleep 4
+real_ready
+# A path typed into the companion's file dialog, which the program waits for.
+PATHKEYS() {
+    real_file_dialog
+    XD type --delay 20 "$1"
+    XD key Return
+    real_sync
+}
+X key alt+f
+X key i
+real_wait_window '^Import$'
+X key Tab
+for _ in $(seq 11); do X key Down; done
+XN key Return
+PATHKEYS "$FIXTURE"
+X key ctrl+f                               # Zoom All
 X mousemove 1500 900
-sleep 1
-real_grab "$OUT/imported_screen.png"
+real_grab "$OUT/imported_real.png"
+X key alt+f
+X key e
+real_wait_window '^Export$'
+X key Tab
+for _ in $(seq 12); do X key Down; done
+XN key Return
+PATHKEYS "$OUT/view.ai"
+real_wait_file "$OUT/view.ai"
+real_quit n
+real_closed_cleanly
 
-X key alt+f; X key e; sleep 2
-X key Tab; for _ in $(seq 12); do X key Down; done
-sleep 1
-real_grab "$OUT/export_dialog_screen.png"
-X key Return; sleep 2
-xdotool type --delay 30 "$OUT/view.ai"; sleep 0.5; X key Return; sleep 3
-X key ctrl+q; sleep 2
-X key n; sleep 4
-kill "$(cat "$R/pid")" 2>/dev/null || true
-
-STATUS=0
-if [[ ! -f "$OUT/view.ai" ]]; then
-    echo "no Illustrator file was exported"; STATUS=1
-else
-    head -c 25 "$OUT/view.ai" | grep -q '^%!PS-Adobe-3.0 EPSF-3.0' || { echo "not an EPSF file"; STATUS=1; }
-    for want in '(Outline) Ln' '(Curves\\Texts) Ln' '(Label \(one\)) Tx' '%%EOF'; do
-        grep -qF "$want" "$OUT/view.ai" || { echo "missing: $want"; STATUS=1; }
-    done
-    if command -v gs >/dev/null; then
-        {
-            printf '%s\n' '/nop {} def /ini << /initialize /nop load /terminate /nop load >> def' \
-                '/Adobe_packedarray ini def /Adobe_cmykcolor ini def /Adobe_cshow ini def' \
-                '/Adobe_customcolor ini def /Adobe_typography_AI3 ini def /Adobe_IllustratorA_AI3 ini def' \
-                '/Adobe_IllustratorA_AI5 ini def /Adobe_screens_AI5 ini def /Adobe_level2_AI5 ini def' \
-                '/TZ {cleartomark} def /Lb {10 {pop} repeat} def /Ln {pop} def /LB {} def' \
-                '/annotatepage {} def /m {moveto} def /L {lineto} def /c {curveto} def' \
-                '/K {setcmykcolor} def /k {setcmykcolor} def /w {setlinewidth} def /S {stroke} def' \
-                '/f {fill} def /F {fill} def /b {closepath gsave fill grestore stroke} def /n {newpath} def' \
-                '/*u {} def /*U {} def /To {pop} def /Tp {pop moveto 4 {pop} repeat} def /Tv {pop} def /TP {} def' \
-                '/Tr {pop} def /Tf {exch pop /Helvetica findfont exch scalefont setfont} def' \
-                '/Tx {show} def /TO {} def'
-            cat "$OUT/view.ai"
-        } >"$R/page.ps"
-        if gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -r72 -sOutputFile="$OUT/view_gs.png" \
-            "$R/page.ps" >"$R/gs.txt" 2>&1; then
-            echo "Ghostscript ran the export: $(wc -c <"$OUT/view.ai") bytes"
-        else
-            echo "Ghostscript failed:"; cat "$R/gs.txt"; STATUS=1
-        fi
-    fi
-fi
-exit $STATUS
+head -c 25 "$OUT/view.ai" | grep -q '^%!PS-Adobe-3.0 EPSF-3.0' || real_fail "the export is not an EPSF file"
+for want in '(Outline) Ln' '(Curves\\Texts) Ln' '(Label \(one\)) Tx' '%%EOF'; do
+    grep -qF "$want" "$OUT/view.ai" || real_fail "the export lacks $want"
+done
+{
+    printf '%s\n' '/nop {} def /ini << /initialize /nop load /terminate /nop load >> def' \
+        '/Adobe_packedarray ini def /Adobe_cmykcolor ini def /Adobe_cshow ini def' \
+        '/Adobe_customcolor ini def /Adobe_typography_AI3 ini def /Adobe_IllustratorA_AI3 ini def' \
+        '/Adobe_IllustratorA_AI5 ini def /Adobe_screens_AI5 ini def /Adobe_level2_AI5 ini def' \
+        '/TZ {cleartomark} def /Lb {10 {pop} repeat} def /Ln {pop} def /LB {} def' \
+        '/annotatepage {} def /m {moveto} def /L {lineto} def /c {curveto} def' \
+        '/K {setcmykcolor} def /k {setcmykcolor} def /w {setlinewidth} def /S {stroke} def' \
+        '/f {fill} def /F {fill} def /b {closepath gsave fill grestore stroke} def /n {newpath} def' \
+        '/*u {} def /*U {} def /To {pop} def /Tp {pop moveto 4 {pop} repeat} def /Tv {pop} def /TP {} def' \
+        '/Tr {pop} def /Tf {exch pop /Helvetica findfont exch scalefont setfont} def' \
+        '/Tx {show} def /TO {} def'
+    cat "$OUT/view.ai"
+} >"$R/page.ps"
+# A page large enough for the view at its on-screen size (the file's bounding box is the
+# fixed one of its header).
+gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -r72 -dDEVICEWIDTHPOINTS=1400 \
+    -dDEVICEHEIGHTPOINTS=1100 -dFIXEDMEDIA -sOutputFile="$OUT/view_gs.png" \
+    "$R/page.ps" >"$R/gs.txt" 2>&1 || { cat "$R/gs.txt"; real_fail "Ghostscript did not run the export"; }
+echo "Ghostscript ran the export: $(wc -c <"$OUT/view.ai") bytes"
+# What Ghostscript drew: the red square, the yellow fill, and the black of the frame and text.
+PYTHONPATH=tools python3 - "$OUT/view_gs.png" <<'PY' || real_fail "Ghostscript's page lacks the imported paths"
+import sys
+from png_rows import read_rows
+rows, bpp = read_rows(sys.argv[1])
+red = yellow = dark = 0
+for row in rows:
+    for x in range(0, len(row), bpp):
+        r, g, b = row[x], row[x + 1], row[x + 2]
+        red += r > 200 and g < 80 and b < 80
+        yellow += r > 200 and g > 200 and b < 80
+        dark += r < 90 and g < 90 and b < 90
+print('Ghostscript drew %d red, %d yellow and %d dark pixels' % (red, yellow, dark))
+sys.exit(0 if red > 10000 and yellow > 10000 and dark > 1000 else 1)
+PY
+real_twin test_app 'IllustratorRoad.AFixtureShowsInTheWindowAndItsExportReadsBack' \
+    ZD_AI_REAL_GRAB="$OUT/imported_real.png"
+real_done "the fixture imported by real keys shows as headless, and its export is an Illustrator file Ghostscript draws"

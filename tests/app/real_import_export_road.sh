@@ -1,72 +1,81 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The real program under Xvfb: File > Open of a document holding a block and a cylinder (written
 # by the headless road), File > Export through the keyboard (Tab to the list by format, Down
-# four times: "*.SAT", Shift+Tab to the save versions, Up five times: "7.0", Return), the system save
-# dialog; File > New; File > Import (Tab, Down five times, Return), the system open dialog; Save As of
-# the imported document; Edit > Undo (undone.png shows the empty window). The exported SAT file is read back by the SAT reader and the saved
-# document opened by the headless road (both must hold the two solids), and the grab of the
-# Export dialog is compared with the headless picture:
-#   tests/app/real_import_export_road.sh [folder for the grabs]
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
-set -u
-BUILD=${BUILD:-build}
-OUT=${1:-$(mktemp -d)}
-mkdir -p "$OUT"
-source "$(dirname "$0")/../common/real_run.sh"
+# four times: "*.SAT", Shift+Tab to the save versions, Up five times: "7.0", Return), the system
+# save dialog; File > New; File > Import (Tab, Down five times, Return), the system open dialog;
+# Save As of the imported document; Edit > Undo (the solids' outlines gone from the window). The
+# exported SAT file is read back by the SAT reader and the saved document opened by the
+# headless road (both must hold the two solids), and the grab of the Export dialog is compared
+# with the headless picture (ImportExportRoad in test_app).
+#   tests/app/real_import_export_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
+real_twin test_app ImportExportRoad.REAL_WritesTheDocumentOfTheRealRun ZD_IMPEXP_DOC_OUT="$OUT/two_solids.zd" >/dev/null
+[[ -f "$OUT/two_solids.zd" ]] || real_fail "the document was not written"
 real_xvfb 1280x1024x24
-REAL_STEP=0.4
-export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$R/xdg" && mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-ZD_IMPEXP_DOC_OUT="$OUT/two_solids.zd" "$BUILD"/test_app \
-    --gtest_filter=ImportExportRoad.REAL_WritesTheDocumentOfTheRealRun >"$OUT/write_doc.txt" 2>&1
-unset QT_QPA_PLATFORM
-[[ -f "$OUT/two_solids.zd" ]] || { echo "the document was not written"; exit 1; }
-rm -f "$OUT/two_solids.sat" "$OUT/imported.zd"
-
 real_program
-sleep 10
-X key alt+f; X key o; sleep 2
-real_file_dialog; xdotool type --delay 30 "$OUT/two_solids.zd"; sleep 0.5; X key Return; sleep 3
+real_ready
+# A path typed into the companion's file dialog, which the program waits for.
+PATHKEYS() {
+    real_file_dialog
+    XD type --delay 20 "$1"
+    XD key Return
+    real_sync "${2:-60}"
+}
+# File > Open.
+X key alt+f
+XN key o
+PATHKEYS "$OUT/two_solids.zd"
 real_grab "$OUT/opened.png"
-
-X key alt+f; X key e; sleep 2
-X key Tab; X key Down; X key Down; X key Down; X key Down
+# File > Export: the list by format, "*.SAT", its save versions, "7.0".
+X key alt+f
+X key e
+real_wait_window '^Export$'
+X key Tab
+for _ in 1 2 3 4; do X key Down; done
 X key shift+Tab
 for _ in 1 2 3 4 5; do X key Up; done
-sleep 1
-wid=$(xdotool search --name '^Export$' | head -1)
-if [[ -n "$wid" ]]; then
-    xwd -id "$wid" -silent >"$R/dialog.xwd"
-    python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/dialog.xwd" "$OUT/export_dialog_real.png"
-else
-    echo "no Export window found"
-fi
-real_grab "$OUT/export_dialog_screen.png"
-X key Return; sleep 2
-real_file_dialog; xdotool type --delay 30 "$OUT/two_solids.sat"; sleep 0.5; X key Return; sleep 3
-
-X key alt+f; X key n; sleep 2
-X key alt+f; X key i; sleep 2
-X key Tab; X key Down; X key Down; X key Down; X key Down; X key Down; X key Return; sleep 2
-real_file_dialog; xdotool type --delay 30 "$OUT/two_solids.sat"; sleep 0.5; X key Return; sleep 4
+xwd -id "$REAL_WID" -silent >"$R/dialog.xwd"
+python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/dialog.xwd" "$OUT/export_dialog_real.png"
+XN key Return
+PATHKEYS "$OUT/two_solids.sat"
+real_wait_file "$OUT/two_solids.sat"
+# File > New, then File > Import of the SAT file.
+X key alt+f
+X key n
+X key alt+f
+X key i
+real_wait_window '^Import$'
+X key Tab
+for _ in 1 2 3 4 5; do X key Down; done
+XN key Return
+PATHKEYS "$OUT/two_solids.sat" 120
 real_grab "$OUT/imported.png"
-X key alt+f; X key a; sleep 2
-real_file_dialog; xdotool type --delay 30 "$OUT/imported.zd"; sleep 0.5; X key Return; sleep 3
-# Edit > Undo takes the import back: the window is empty again.
-X key ctrl+z; sleep 2
+# File > Save As of the imported document; Edit > Undo takes the import back: the window is
+# empty again.
+X key alt+f
+XN key a
+PATHKEYS "$OUT/imported.zd"
+real_wait_file "$OUT/imported.zd"
+X key ctrl+z
 real_grab "$OUT/undone.png"
-X key ctrl+q; sleep 2
-X key n; sleep 4
-kill "$(cat "$R/pid")" 2>/dev/null || true
-
-STATUS=0
-[[ -f "$OUT/two_solids.sat" ]] || { echo "no SAT file was exported"; STATUS=1; }
-[[ -f "$OUT/imported.zd" ]] || { echo "the imported document was not saved"; STATUS=1; }
-export QT_QPA_PLATFORM=offscreen
-ZD_IMPEXP_REAL_SAT="$OUT/two_solids.sat" ZD_IMPEXP_REAL_DOC="$OUT/imported.zd" "$BUILD"/test_app \
-    --gtest_filter=ImportExportRoad.REAL_TheRealRunsFilesHoldBothSolids 2>&1 | tail -3 || STATUS=1
-if [[ -f "$OUT/export_dialog_real.png" ]]; then
-    ZD_ROAD_PICTURES="$OUT" ZD_IMPEXP_REAL_PICTURE="$OUT/export_dialog_real.png" "$BUILD"/test_app \
-        --gtest_filter=ImportExportRoad.ExportTwoSolidsAsSatAndImportThemIntoANewDocument 2>&1 | tail -3
-fi
-echo "grabs in $OUT"
-exit "$STATUS"
+# The solids' black outlines in the drawing area (below the view palette and right of the axis
+# mark in its corner): many after the import, none after the Undo.
+PYTHONPATH=tools python3 - "$OUT/imported.png" "$OUT/undone.png" <<'PY' ||
+import sys
+from png_rows import read_rows
+def ink(path):
+    rows, bpp = read_rows(path)
+    return sum(1 for y in range(420, 950) for x in range(100, 1250)
+               if max(rows[y][x * bpp:x * bpp + 3]) < 60)
+imported, undone = ink(sys.argv[1]), ink(sys.argv[2])
+print('outline pixels: %d imported, %d after the Undo' % (imported, undone))
+sys.exit(0 if imported > 500 and undone == 0 else 1)
+PY
+    real_fail "Edit > Undo did not take the import back"
+real_quit n
+real_closed_cleanly
+real_twin test_app ImportExportRoad.REAL_TheRealRunsFilesHoldBothSolids \
+    ZD_IMPEXP_REAL_SAT="$OUT/two_solids.sat" ZD_IMPEXP_REAL_DOC="$OUT/imported.zd"
+real_twin test_app ImportExportRoad.ExportTwoSolidsAsSatAndImportThemIntoANewDocument \
+    ZD_IMPEXP_REAL_PICTURE="$OUT/export_dialog_real.png"
+real_done "a SAT 7.0 export read back with both solids, its import saved with both and taken back by Undo, and the Export dialog as headless"

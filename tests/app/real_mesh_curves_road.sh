@@ -1,17 +1,17 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The real program under Xvfb: From Curves on the Mesh palette through real pointer and key
 # events (xdotool): two lines drawn with Single Line, Window > Meshes through the keyboard, the
 # From Curves cell and a box dragged over both lines, which makes one mesh through them. The
-# probe saves the window picture (argument 1) afterwards. Compare it with the headless run:
-#   ZD_ROAD_PICTURES=folder build/test_app --gtest_filter=MeshRoad.FromCurves*
-# The screen points are those the headless run prints ("road: ...").
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
-BUILD=${BUILD:-build}
-source "$(dirname "$0")/../common/real_run.sh"
+# probe saves the window picture afterwards and the headless run of the same road compares its
+# frame with it over the drawing area (MeshRoad.FromCurves... in test_app, whose "road: ..."
+# lines give the screen points).
+#   tests/app/real_mesh_curves_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_mesh_curves_road.png}" 22
-sleep 10  # the program is up and waiting in its main loop
+PICTURE="$OUT/mesh_curves_real.png"
+real_probe "$PICTURE" 600
+real_ready
 CLICK() {
     X mousemove $(($1 - 4)) $(($2 - 4))
     X mousemove "$1" "$2" click 1
@@ -27,11 +27,12 @@ X key Escape
 X key alt+w
 X key Down
 X key Return
-sleep 0.5
 X mousemove 115 160 click 1
-sleep 0.6
 X mousemove 737 399 mousedown 1
 X mousemove 950 550
 X mousemove 1166 700 mouseup 1
 X mousemove 1500 900
-wait $PROBE; echo "probe rc $?"
+real_probe_end n
+real_twin test_app 'MeshRoad.FromCurvesMakesAMeshThroughTwoBoxedLines' \
+    ZD_MESH_CURVES_REAL_PICTURE="$PICTURE"
+real_done "one mesh From Curves through two boxed lines drawn by real input matches the headless road's window"

@@ -1,17 +1,16 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The real program under Xvfb: the Mesh road through real pointer and key events (xdotool):
 # Window > Meshes through the keyboard, the view palette's Shaded cell, the Mesh palette's
-# 4 Nodes cell and four clicks in the top view. The probe saves the window picture (argument 1)
-# afterwards. Compare it with the headless run of the same road:
-#   ZD_MESH_REAL_PICTURE=picture build/test_app --gtest_filter=MeshRoad.*
-# The screen points are those the headless run prints ("road: ...").
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
-BUILD=${BUILD:-build}
-source "$(dirname "$0")/../common/real_run.sh"
+# 4 Nodes cell and four clicks in the top view. The probe saves the window picture afterwards
+# and the headless run of the same road compares its frame with it over the drawing area
+# (MeshRoad.FourNodes... in test_app, whose "road: ..." lines give the screen points).
+#   tests/app/real_mesh_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_mesh_road.png}" 25
-sleep 10  # the program is up and waiting in its main loop
+PICTURE="$OUT/mesh_real.png"
+real_probe "$PICTURE" 600
+real_ready
 CLICK() {
     X mousemove $(($1 - 4)) $(($2 - 4))
     X mousemove "$1" "$2" click 1
@@ -20,7 +19,6 @@ CLICK() {
 X key alt+w
 X key Down
 X key Return
-sleep 0.5
 # The Shaded cell, then 4 Nodes and the four corners.
 X mousemove 315 403 click 1
 X mousemove 115 136 click 1
@@ -29,4 +27,7 @@ CLICK 1080 635
 CLICK 1080 463
 CLICK 823 463
 X mousemove 1500 900
-wait $PROBE; echo "probe rc $?"
+real_probe_end n
+real_twin test_app 'MeshRoad.FourNodesMakeAShadedQuadAndExtrudeAStripThatUndoTakesAway' \
+    ZD_MESH_REAL_PICTURE="$PICTURE"
+real_done "a shaded quad of 4 Nodes drawn by real input matches the headless road's window"

@@ -1,4 +1,4 @@
-#!/bin/bash
+#!/usr/bin/env bash
 # The real program under Xvfb: the whole modelling road through real pointer and key events
 # (xdotool), step for step as its headless twin drives it
 # (tests/app/modelling_real_road_test.cpp, which names the model points behind the screen
@@ -15,34 +15,43 @@
 #  5. Ctrl+Z nine times back to the empty document, Ctrl+Y nine times to the end;
 #  6. the line clicked, Ctrl+C, Ctrl+V; the arc clicked, Ctrl+X, Ctrl+V; Ctrl+Z twice; a click
 #     on empty space (grab 2);
-#  7. File > Save As, Close and Open through the menu bar's keys and the file dialog (grab 3).
+#  7. File > Save As, Close and Open through the menu bar's keys and the file dialog, the open's
+#     word about the Booleans' hidden inputs taken by OK (grab 3).
 # Each step ends as the twin's do: Escape, the Select tool's cell, Escape (nothing selected).
-# Then the probe closes the program, which must exit 0 with "Session Closed." last in its log.
-# Compare the grabs with the headless run of the same road:
-#   ZD_REAL_SUBTRACT=grab1 ZD_REAL_SAVED=grab2 ZD_REAL_REOPENED=grab3 \
-#       build/test_app --gtest_filter=ModellingRealRoad.*
-# Arguments: the folder for the grabs (default: a new one). BUILD (default build/) is the build
-# folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
-set -u
-BUILD=${BUILD:-build}
-OUT=${1:-$(mktemp -d)}
-mkdir -p "$OUT"
-source "$(dirname "$0")/../common/real_run.sh"
+# Then the probe closes the program, which must exit 0 with "Session Closed." last in its log,
+# and the headless road compares its frame with the three grabs (ModellingRealRoad in test_app).
+#   tests/app/real_modelling_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_inch_per_pixel  # the view its headless twin is laid out in
 real_xvfb 1920x1080x24
-REAL_PROBE_LOG="$OUT/probe.txt" real_probe "$OUT/closing.png" 240
-sleep 10  # the program is up and waiting in its main loop
-REAL_STEP=0.4
-# A click at a point, the pointer brought there first; far enough in time from the next one.
-C() { X mousemove $(($1 - 3)) $(($2 - 3)); X mousemove "$1" "$2"; X click 1; sleep 0.4; }
-# A cell held until its pop-out opens, released over the pop-out's item.
-HOLD() { sleep 0.6; X mousemove "$1" "$2"; X mousedown 1; sleep 0.5; X mousemove $(($3 - 1)) "$4"; X mousemove "$3" "$4"; X mouseup 1; sleep 0.4; }
-GRAB() { X mousemove 1500 900; sleep 1; real_env "$BUILD"/zd_window_probe "Zandor v8" "$1" 0 --grab; }
+real_probe "$OUT/closing.png" 600
+real_ready
+# Two presses at one point within the double-click time make a double click: a press where the
+# last one was waits that long first.
+LAST_PRESS=""
+PRESS_APART() {
+    [[ "$LAST_PRESS" == "$1 $2" ]] && real_hold 0.6
+    LAST_PRESS="$1 $2"
+}
+# A click at a point, the pointer brought there first.
+C() { PRESS_APART "$1" "$2"; X mousemove $(($1 - 3)) $(($2 - 3)); X mousemove "$1" "$2"; X click 1; }
+# A cell held until its pop-out opens (the band right of the cell changes), released over the
+# pop-out's item.
+HOLD() {
+    PRESS_APART "$1" "$2"
+    X mousemove "$1" "$2"
+    X mousedown 1
+    real_wait_change $(($1 + 14)) $(($2 - 10)) $(($3 - $1 - 8)) 20
+    X mousemove $(($3 - 1)) "$4"
+    X mousemove "$3" "$4"
+    X mouseup 1
+}
+GRAB() { X mousemove 1500 900; real_env "$BUILD"/zd_window_probe "Zandor v8" "$1" 0 --grab; }
 # The end of a step: the tool's pass ended, the Select tool, the selection emptied.
 STEP() { X key Escape; C 15 84; X key Escape; X mousemove 1500 900; }
 VIEW() { X mousemove 900 500; X key "$1"; for ((i = 0; i < ${2:-0}; ++i)); do X key bracketright; done; }
 # 1. Window > Solids; the iso view, five zooms, shaded.
-real_solids_palette; sleep 1
+real_solids_palette
 VIEW f 5
 C 315 403
 STEP
@@ -78,7 +87,7 @@ C 15 84
 C 1048 437
 X keydown shift; C 1193 577; X keyup shift
 HOLD 55 132 115 132
-GRAB "$OUT/subtract.png"
+GRAB "$OUT/grab_subtract.png"
 STEP
 HOLD 55 132 85 132
 C 1048 437; C 1048 695
@@ -103,22 +112,30 @@ C 566 437
 X key ctrl+x; X key ctrl+v
 X key ctrl+z; X key ctrl+z
 C 1500 900
-GRAB "$OUT/saved.png"
+GRAB "$OUT/grab_saved.png"
 # 7. File > Save As, Close, Open.
-X key alt+f; X key a; sleep 2
-real_file_dialog; xdotool type --delay 30 "$OUT/real_road.zd"; sleep 0.5; X key Return; sleep 2
-X key alt+f; X key c; sleep 2
-X key alt+f; X key o; sleep 2
-real_file_dialog; xdotool type --delay 30 "$OUT/real_road.zd"; sleep 0.5; X key Return; sleep 3
+X key alt+f
+XN key a
+real_file_dialog
+XD type --delay 20 "$OUT/real_road.zd"
+XD key Return
+real_sync
+real_wait_file "$OUT/real_road.zd"
+X key alt+f; X key c
+X key alt+f
+XN key o
+real_file_dialog
+XD type --delay 20 "$OUT/real_road.zd"
+XD key Return
 # The open says that the Boolean's hidden inputs were not kept: OK.
-X key Return; sleep 1
+real_answer_box Return
+real_wait_gone '^Zandor$'
+real_sync
 VIEW f
 C 315 403
-GRAB "$OUT/reopened.png"
-echo "road done after $SECONDS s"
-wait $PROBE
-STATUS=$?
-echo "probe rc $STATUS"
-real_closed_cleanly || STATUS=1
-echo "grabs in $OUT"
-exit "$STATUS"
+GRAB "$OUT/grab_reopened.png"
+real_probe_end n
+real_closed_cleanly
+real_twin test_app 'ModellingRealRoad.*' ZD_REAL_SUBTRACT="$OUT/grab_subtract.png" \
+    ZD_REAL_SAVED="$OUT/grab_saved.png" ZD_REAL_REOPENED="$OUT/grab_reopened.png"
+real_done "the whole modelling road by real input matches the headless road's frame after the subtraction, before saving and after reopening"

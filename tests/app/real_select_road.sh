@@ -5,21 +5,14 @@
 # Direction enabled), then Window > Solids, a block by two corners of its base (and a third
 # point where the command asks for the height), a box around the block (grabbed: the block
 # selected) and a box that cuts it (grabbed: nothing selected). The headless run of the same
-# road then compares its frame and its open menu with the grabs:
-#   ZD_SELECT_REAL_GRABS=folder build/test_app --gtest_filter=SelectionCommandsRealRoad.Clicks*
-# Needs Xvfb, xdotool, xwd and python3.
-#   tests/app/real_select_road.sh [build folder] [folder for the grabs]
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-BUILD="$(cd "${1:-build}" && pwd)"
-source tests/common/real_run.sh
-OUT="${2:-$R}"
-mkdir -p "$OUT"
+# road (SelectionCommandsRealRoad.Clicks* in test_app) then compares its frame and its open menu
+# with the grabs.
+#   tests/app/real_select_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_xvfb 1280x1024x24
 real_program
-sleep 9  # the program is up and waiting in its main loop
-REAL_STEP=0.4
-grab() { sleep 0.4; real_grab "$OUT/select_$1_real.png"; }
+real_ready
+grab() { real_grab "$OUT/select_$1_real.png"; }
 box() { X mousemove "$1" "$2" mousedown 1; X mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2)); X mousemove "$3" "$4" mouseup 1; }
 # The Lines cell: two lines.
 real_two_lines
@@ -35,7 +28,6 @@ X key Escape
 X mousemove 700 700 click 1
 # Window > Solids, its first cell: a block.
 real_solids_palette
-sleep 0.5
 X mousemove 58 86 click 1
 X mousemove 800 500 click 1
 X mousemove 850 550
@@ -50,6 +42,7 @@ grab block
 X mousemove 700 700 click 1
 box 840 480 930 620
 grab cut
-kill "$(cat "$R/pid")" 2>/dev/null || true
-env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" ZD_SELECT_REAL_GRABS="$OUT" \
-    "$BUILD/test_app" --gtest_filter='SelectionCommandsRealRoad.Clicks*'
+real_quit n
+real_closed_cleanly || real_fail "the program did not close cleanly"
+real_twin test_app 'SelectionCommandsRealRoad.Clicks*' ZD_SELECT_REAL_GRABS="$OUT"
+real_done "a click, boxes around lines and a block, a cutting box and the Edit menu select as in the headless road"

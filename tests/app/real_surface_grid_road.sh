@@ -1,30 +1,28 @@
 #!/usr/bin/env bash
-# The real program under Xvfb, surface grid: File > Open through the real file dialog (the path
-# of tests/fixtures/surface_grid/dome_5x5.dat typed into it), the view palette's Shaded cell,
-# and the window probe grabs the window; then the headless road (SurfaceGridRoad in test_app)
-# takes the same steps and compares its picture with the grab over the drawing area.
-#   tests/app/real_surface_grid_road.sh [build folder] [folder for the grabs]
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-BUILD="$(cd "${1:-build}" && pwd)"
-source tests/common/real_run.sh
-OUT="${2:-$R}"
-mkdir -p "$OUT"
-GRID="$R/dome_5x5.dat"
+# The real program under Xvfb (1920 x 1080), surface grid: File > Open through the companion's
+# file dialog (the path of a copy of tests/fixtures/surface_grid/dome_5x5.dat typed into it),
+# the view palette's Shaded cell, and the window is grabbed; then the headless road
+# (SurfaceGridRoad in test_app) takes the same steps and compares its picture with the grab
+# over the drawing area.
+#   tests/app/real_surface_grid_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
+GRID="$OUT/dome_5x5.dat"
 cp tests/fixtures/surface_grid/dome_5x5.dat "$GRID"
 real_xvfb 1920x1080x24
-real_probe "$OUT/grab.png" 40
-sleep 12  # the program is up and waiting in its main loop
-grab() { kill -USR1 "$PROBE"; sleep 1.5; }
-REAL_STEP=0.4
-X key alt+f; X key o; sleep 2
-xdotool type --delay 30 "$GRID"; sleep 0.5; X key Return; sleep 4
+real_probe "$OUT/grab.png" 600
+real_ready
+# File > Open: the path typed into the file dialog.
+X key alt+f
+XN key o
+real_file_dialog
+XD type --delay 20 "$GRID"
+XD key Return
+real_sync
 X mousemove 315 403 click 1                       # the view palette's Shaded cell
 X mousemove 1500 900
-sleep 1
-grab                                              # 1: the dome shaded
-wait "$PROBE" || echo "probe rc $?"
-ls "$OUT"/grab-*.png
-QT_QPA_PLATFORM=offscreen ZD_GRID_REAL_GRAB="$OUT/grab-1.png" ZD_ROAD_PICTURES="$OUT" \
-    XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='SurfaceGridRoad.*'
+"$BUILD/zd_window_probe" "Zandor v8" "$OUT/grab-1.png" 0 --grab ||
+    real_fail "no picture of the window"          # 1: the dome shaded
+real_probe_end n
+real_twin test_app 'SurfaceGridRoad.OpenedGridIsOneShadedSurfaceInOneUndoStepAndComesBackFromItsDocument' \
+    ZD_GRID_REAL_GRAB="$OUT/grab-1.png"
+real_done "the 5 x 5 dome opened from its grid file and shaded matches the headless road"

@@ -1,23 +1,18 @@
-#!/bin/bash
-# The real program under Xvfb: the Swept1 road through real pointer and key events (xdotool):
-# the Circles cell and two clicks draw a circle in the top view, Escape and a click on its rim
-# select it, the Front View key (s) and Zoom All (e), the view palette's Shaded cell, Window >
-# Surfaces through the menu bar, the Surf cell held and Swept1 chosen on its pop-out, then two
-# clicks straight up above the circle sweep it. The probe saves the window picture (argument 1)
-# afterwards. Compare it with the headless run of the same road:
-#   ZD_SWEEPS_REAL_PICTURE=picture build/test_app --gtest_filter=SurfaceSweepsRoad.Swept1*
-# The screen points are those the headless run prints ("road: ..."); SURF, SWEPT1, FROM and TO
-# override them ("x y").
-# BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a free one) the Xvfb display.
-BUILD=${BUILD:-build}
-read -r CX CY <<< "${SURF:-15 439}"
-read -r IX IY <<< "${SWEPT1:-195 439}"
-read -r FX FY <<< "${FROM:-1481 479}"
-read -r TX TY <<< "${TO:-1481 200}"
-source "$(dirname "$0")/../common/real_run.sh"
+#!/usr/bin/env bash
+# The real program under Xvfb (1920 x 1080): the Swept1 road through real pointer and key
+# events (xdotool): the Circles cell and two clicks draw a circle in the top view, Escape and a
+# click on its rim select it, the Front View key (s) and Zoom All (e), the view palette's
+# Shaded cell, Window > Surfaces through the menu bar, the Surf cell held and Swept1 chosen on
+# its pop-out, then two clicks straight up above the circle sweep it. The probe saves the window
+# picture afterwards and the headless run of the same road (SurfaceSweepsRoad in test_app)
+# compares its frame with it over the drawing area; the screen points are those it prints
+# ("road: ...").
+#   tests/app/real_surface_sweeps_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_surface_sweeps_road.png}" 30
-sleep 10  # the program is up and waiting in its main loop
+PICTURE="$OUT/surface_sweeps_real.png"
+real_probe "$PICTURE" 600
+real_ready
 # The Circles cell: a centre-point circle; the Select tool picks it by its rim.
 real_circle
 X key Escape
@@ -31,17 +26,19 @@ X key alt+w
 X key Down
 X key Down
 X key Return
-sleep 0.5
 # The Surf cell held: its pop-out, Swept1.
-X mousemove "$CX" "$CY" mousedown 1
-sleep 0.5
-X mousemove $((IX - 1)) "$IY"
-X mousemove "$IX" "$IY" mouseup 1
+X mousemove 15 439 mousedown 1
+real_wait_change 40 425 200 30
+X mousemove 194 439
+X mousemove 195 439 mouseup 1
 # The two points of the sweep: no pick, the circle was selected before.
-X mousemove $((FX - 4)) $((FY - 4))
-X mousemove "$FX" "$FY" click 1
-X mousemove $((TX - 4)) $((TY - 4))
-X mousemove "$TX" "$TY" click 1
+X mousemove 1477 475
+X mousemove 1481 479 click 1
+X mousemove 1477 196
+X mousemove 1481 200 click 1
 X key Escape
 X mousemove 900 800
-wait $PROBE; echo "probe rc $?"
+real_probe_end n
+real_twin test_app 'SurfaceSweepsRoad.Swept1OfACircleSelectedBeforeByTwoClicksAsTheRealProgramDrawsIt' \
+    ZD_SWEEPS_REAL_PICTURE="$PICTURE"
+real_done "Swept1 of a selected circle by real input matches the headless road's window"

@@ -1,39 +1,53 @@
 #!/usr/bin/env bash
-# The real program under Xvfb, text file import: File > Import through the keyboard (Tab to the
-# list by format, Down fifteen times: "*.TXT", Return), the path of a two-line list typed into
-# the real file dialog; the window probe grabs the window with the texts; Edit > Undo. Then the
-# headless road (TextFileRoad in test_app) takes the same steps and compares its picture with
-# the grab over the drawing area.
-#   tests/app/real_text_file_road.sh [build folder] [folder for the grabs]
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-BUILD="$(cd "${1:-build}" && pwd)"
-source tests/common/real_run.sh
-OUT="${2:-$R}"
-mkdir -p "$OUT"
-FILE="$R/list.txt"
-ZD_TXT_FILE_OUT="$FILE" QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='TextFileRealRun.*' >/dev/null
-[[ -s "$FILE" ]] || { echo "the text file was not written"; exit 1; }
+# The real program under Xvfb (1920 x 1080), text file import: File > Import through the
+# keyboard (Tab to the list by format, Down fifteen times: "*.TXT", Return), the path of a
+# two-line list (written by the headless run) typed into the companion's file dialog; the
+# window is grabbed with the texts; Edit > Undo must take them away. Then the headless road
+# (TextFileRoad in test_app) takes the same steps and compares its picture with the grab over
+# the drawing area.
+#   tests/app/real_text_file_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
+# How many pixels of the rectangle x y w h differ between two grabs.
+changed_pixels() {
+    PYTHONPATH="$REAL_ROOT/tools" python3 - "$@" <<'PY'
+import sys
+from png_rows import read_rows
+(a, bpp), (b, bpp2) = read_rows(sys.argv[1]), read_rows(sys.argv[2])
+x, y, w, h = map(int, sys.argv[3:7])
+n = 0
+for r in range(y, y + h):
+    for c in range(x, x + w):
+        n += a[r][c * bpp:c * bpp + 3] != b[r][c * bpp2:c * bpp2 + 3]
+print(n)
+PY
+}
+FILE="$OUT/list.txt"
+real_twin test_app 'TextFileRealRun.REAL_WritesTheFileOfTheRealRun' ZD_TXT_FILE_OUT="$FILE" >/dev/null
+[[ -s "$FILE" ]] || real_fail "the text file was not written"
 real_flat_background  # the background its headless twin is laid out on
 real_xvfb 1920x1080x24
-real_probe "$OUT/grab.png" 40
-sleep 12  # the program is up and waiting in its main loop
-grab() { kill -USR1 "$PROBE"; sleep 1.5; }
-REAL_STEP=0.4
-X key alt+f; X key i; sleep 2
-X key Tab; for _ in $(seq 15); do X key Down; done
-sleep 1
+real_probe "$OUT/grab.png" 600
+real_ready
+X key alt+f
+X key i
+real_wait_window '^Import$'
+X key Tab
+for _ in $(seq 15); do X key Down; done
 real_grab "$OUT/import_dialog_screen.png"
-X key Return; sleep 2
-xdotool type --delay 30 "$FILE"; sleep 0.5; X key Return; sleep 4
+XN key Return
+real_file_dialog
+XD type --delay 20 "$FILE"
+XD key Return
+real_sync
 X mousemove 1500 900
-sleep 1
-grab                                              # 1: the imported texts
-X key ctrl+z; sleep 2
-real_grab "$OUT/undone_screen.png"
-wait "$PROBE" || echo "probe rc $?"
-ls "$OUT"/grab-*.png
-QT_QPA_PLATFORM=offscreen ZD_TXT_REAL_GRAB="$OUT/grab-1.png" ZD_ROAD_PICTURES="$OUT" \
-    XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
-    "$BUILD/test_app" --gtest_filter='TextFileRoad.Import*'
+"$BUILD/zd_window_probe" "Zandor v8" "$OUT/grab-1.png" 0 --grab ||
+    real_fail "no picture of the window"          # 1: the imported texts
+X key ctrl+z
+"$BUILD/zd_window_probe" "Zandor v8" "$OUT/undone.png" 0 --grab || real_fail "no picture of the window"
+real_probe_end n
+# The drawing area right of the palettes: the undo takes the texts away.
+undone=$(changed_pixels "$OUT/grab-1.png" "$OUT/undone.png" 400 100 1480 900)
+echo "the undo changed $undone pixels of the drawing area"
+((undone > 1000)) || real_fail "Edit > Undo did not take the imported texts away"
+real_twin test_app 'TextFileRoad.ImportAListAsTextsAndExportThemBack' ZD_TXT_REAL_GRAB="$OUT/grab-1.png"
+real_done "the texts imported from a text file match the headless road, and Edit > Undo takes them away"

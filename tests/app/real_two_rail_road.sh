@@ -1,23 +1,22 @@
-#!/bin/bash
-# The real program under Xvfb: the two-rail sweep road through real pointer and key events
-# (xdotool): two lines with the Lines cell and a circle between their starts with the Circles
-# cell, Window > Solids through the keyboard, the Profiles cell held and the two-rail sweep
-# chosen on its pop-out, a click on the circle and one on each line; then the Isometric View and
-# Zoom All keys and the view palette's Shaded cell show the solid shaded. The probe saves the
-# window picture (argument 1) afterwards. Compare it with the headless run of the same road:
-#   ZD_TWO_RAIL_REAL_PICTURE=picture build/test_app --gtest_filter=TwoRailRealRoad.*
-# The screen points of the Solids palette's Profiles cell, of the pop-out's two-rail item and of
-# the Shaded cell are those the headless run prints ("road: ..."); PROFILES, TWO_RAIL and SHADED
-# override them ("x y"). BUILD (default build/) is the build folder; DISPLAY_NUMBER (default a
-# free one) the Xvfb display.
-BUILD=${BUILD:-build}
-read -r PX PY <<< "${PROFILES:-55 108}"
-read -r IX IY <<< "${TWO_RAIL:-175 108}"
-read -r SX SY <<< "${SHADED:-315 403}"
-source "$(dirname "$0")/../common/real_run.sh"
+#!/usr/bin/env bash
+# The real program under Xvfb (1920 x 1080): the two-rail sweep road through real pointer and
+# key events (xdotool): two lines with the Lines cell and a circle between their starts with the
+# Circles cell, Window > Solids through the keyboard, the Profiles cell held and the two-rail
+# sweep chosen on its pop-out, a click on the circle and one on each line; then the Isometric
+# View and Zoom All keys and the view palette's Shaded cell show the solid shaded. The probe
+# saves the window picture afterwards and the headless run of the same road compares its frame
+# with it (TwoRailRealRoad in test_app). The screen points of the Solids palette's Profiles
+# cell, of the pop-out's two-rail item and of the Shaded cell are those the headless run prints
+# ("road: ...").
+#   tests/app/real_two_rail_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
+PX=55 PY=108    # the Profiles cell
+IX=175 IY=108   # the two-rail sweep on its pop-out
+SX=315 SY=403   # the Shaded cell
 real_xvfb 1920x1080x24
-real_probe "${1:-/tmp/zd_real_two_rail_road.png}" 40
-sleep 10  # the program is up and waiting in its main loop
+PICTURE="$OUT/two_rail_real.png"
+real_probe "$PICTURE" 600
+real_ready
 # Two lines, then the Circles cell and a circle of centre 400 350 through the first line's start.
 real_two_lines
 X mousemove 15 157 click 1
@@ -27,10 +26,10 @@ X mousemove 400 300 click 1
 X key Escape
 # Window > Solids.
 real_solids_palette
-sleep 0.5
+real_wait_window '^Solids$'
 # The Profiles cell held: its pop-out, the two-rail sweep.
 X mousemove "$PX" "$PY" mousedown 1
-sleep 0.5
+real_wait_change $((PX + 25)) $((PY - 12)) 200 24
 X mousemove $((IX - 1)) "$IY"
 X mousemove "$IX" "$IY" mouseup 1
 # The circle, then the first and the second line.
@@ -44,4 +43,7 @@ X key f
 X key e
 X mousemove "$SX" "$SY" click 1
 X mousemove 900 800
-wait $PROBE; echo "probe rc $?"
+real_probe_end n
+real_twin test_app 'TwoRailRealRoad.TheTwoRailSweepOfTwoLinesAndACircle' \
+    ZD_TWO_RAIL_REAL_PICTURE="$PICTURE"
+real_done "the two-rail sweep of two lines and a circle by real input, shaded, matches the headless road's window"

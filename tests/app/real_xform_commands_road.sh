@@ -1,38 +1,35 @@
 #!/usr/bin/env bash
-# The real program under Xvfb with XForm's Rotate and Mirror: a line drawn with the Lines cell,
-# a long block by two corners and a height from the Solids palette's first cell; the block
-# clicked with the Select tool, XForm > Rotate held out of the Tools palette's cell 12 and three
-# points clicked (a centre, a start, an end above the centre; the screen grabbed after the
-# quarter turn); the line clicked, XForm > Mirror chosen and a mirror line clicked with Control
-# held (grabbed after the mirrored copy); then the scale, the alignment and the undos of the
-# same road. The headless run (tests/app/xform_road_test.cpp) compares its frame with the
-# grabs:
-#   ZD_XFORM_REAL_TURNED=grab1 ZD_XFORM_REAL_MIRRORED=grab2 \
-#       build/test_app --gtest_filter=XformRoad.RotateMirrorScaleAndAlign
-# Needs Xvfb, xdotool, xwd and python3.
-#   tests/app/real_xform_commands_road.sh [build folder] [folder for the grabs]
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-BUILD="$(cd "${1:-build}" && pwd)"
-source tests/common/real_run.sh
+# The real program under Xvfb (1280 x 1024) with XForm's Rotate, Mirror, Scale and Align: a
+# line drawn with the Lines cell, a long block by two corners and a height from the Solids
+# palette's first cell; the block clicked with the Select tool, XForm > Rotate held out of the
+# Tools palette's cell 12 and three points clicked (a centre, a start, an end above the centre;
+# the screen grabbed after the quarter turn); the line clicked, XForm > Mirror chosen and a
+# mirror line clicked with Control held (grabbed after the mirrored copy); the turned block
+# scaled by reference, all three boxed and aligned to a click (grabbed). The headless run of
+# the same road then compares its frame with the three grabs
+# (XformRoad.RotateMirrorScaleAndAlign in test_app).
+#   tests/app/real_xform_commands_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_inch_per_pixel  # the view its headless twin is laid out in
-OUT="${2:-$R}"
-mkdir -p "$OUT"
 real_xvfb 1280x1024x24
 real_program
-sleep 9  # the program is up and waiting in its main loop
-REAL_STEP=0.4
+real_ready
 C() { X mousemove $(($1 - 3)) $(($2 - 3)); X mousemove "$1" "$2"; X click 1; }
 # A cell of the Tools palette held until its pop-out opens, released over the item.
-HOLD() { sleep 1; X mousemove "$1" "$2" mousedown 1; sleep 0.5; X mousemove $(($3 - 1)) "$4"; X mousemove "$3" "$4" mouseup 1; }
-GRAB() { X mousemove 1100 900; sleep 1; real_grab "$1"; }
+HOLD() {
+    X mousemove "$1" "$2" mousedown 1
+    real_wait_change $(($1 + 25)) $(($2 - 12)) 300 24
+    X mousemove $(($3 - 1)) "$4"
+    X mousemove "$3" "$4" mouseup 1
+}
+GRAB() { X mousemove 1100 900; real_grab "$1"; }
 # The line, then the block.
 X mousemove 15 109 click 1
 C 400 300
 X mousemove 500 300
 C 600 300
 real_solids_palette
-sleep 0.5
+real_wait_window '^Solids$'
 X mousemove 58 86 click 1
 C 800 500
 X mousemove 850 530
@@ -75,8 +72,10 @@ X mousemove 1000 620 mouseup 1
 HOLD 15 373 317 373
 C 700 450
 GRAB "$OUT/xform_aligned_real.png"
-kill "$(cat "$R/pid")" 2>/dev/null || true
-env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$REAL_ENV/XDG_RUNTIME_DIR" \
+real_quit n
+real_closed_cleanly
+real_twin test_app 'XformRoad.RotateMirrorScaleAndAlign' \
     ZD_XFORM_REAL_TURNED="$OUT/xform_turned_real.png" \
-    ZD_XFORM_REAL_MIRRORED="$OUT/xform_mirrored_real.png" ZD_ROAD_PICTURES="$OUT" \
-    "$BUILD/test_app" --gtest_filter='XformRoad.RotateMirrorScaleAndAlign'
+    ZD_XFORM_REAL_MIRRORED="$OUT/xform_mirrored_real.png" \
+    ZD_XFORM_REAL_ALIGNED="$OUT/xform_aligned_real.png"
+real_done "XForm's Rotate, Mirror with Control, Scale and Align by real input give the headless road's frames"

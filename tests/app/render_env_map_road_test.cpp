@@ -18,7 +18,7 @@
 #include "renderdata/env_map_settings.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace zdtest {
 namespace {

@@ -17,7 +17,7 @@
 #include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace zdtest {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "base/win_folders.h"
 #include "common/ui/program_road.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "menus/menu_bar.h"
 #include "curves/line_class.h"
 #include "entities/group_class.h"
@@ -20,7 +20,7 @@
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
 #include "renderdata/wireframe_settings.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace zdtest {
 namespace {

@@ -8,7 +8,7 @@
 #include "renderdata/render_utils.h"
 #include "renderdata/sun_settings.h"
 #include "renderdata/wireframe_settings.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace zdtest {
 namespace {

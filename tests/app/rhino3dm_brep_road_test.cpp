@@ -12,9 +12,9 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/file_progress.h"
 #include "files/filters/rhino_filter.h"
 #include "files/import_helpers.h"

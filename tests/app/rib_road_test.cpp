@@ -15,8 +15,8 @@
 #include "curves/tool_opts.h"
 #include "input/message_line.h"
 #include "solidcmds/solid_crv.h"
-#include "solids/local_op_regen.h"
-#include "solids/rib_lip_regen.h"
+#include "solids/features/local_op_regen.h"
+#include "solids/features/rib_lip_regen.h"
 
 namespace zdtest {
 namespace {

@@ -18,6 +18,7 @@
 #include "common/recording_draw.h"
 #include "common/scripted_alerts.h"
 #include "curves/line_class.h"
+#include "dialogs/password_dlg.h"
 #include "display/draw_window_ops.h"
 #include "document/active_view.h"
 #include "document/draw_target.h"
@@ -238,9 +239,12 @@ TEST_F(RunApplicationTest, AHeadlessRunStartsShowsTheFrameAndShutsDownInOrderOnA
         MapWindowPoints(nullptr, Win_FrameWindow(), reinterpret_cast<POINT*>(&client), 2);
         GetClientRect(Win_FrameWindow(), &frameClient);
         EXPECT_STREQ(PaletteTools_Running(), "SelectTool_Run");
+        // The drawing readers ask for passwords through the password dialog.
+        EXPECT_EQ(&drawing::passwordAsker(), &Dialogs_PasswordAsker());
     });
     CloseFrame();
     EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(drawing::installPasswordAsker(nullptr), nullptr);
     EXPECT_EQ(client.top, kMdiClientTop);
     EXPECT_EQ(client.bottom - client.top, frameClient.bottom - kMdiClientHeightLoss);
     EXPECT_EQ(RunTrace(), Concat(kStartUp, kShutDown));

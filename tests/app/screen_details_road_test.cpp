@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "dialogs/color_prefs_page.h"
-#include "dialogs/prefs_dlg.h"
-#include "display/view_palette.h"
+#include "dialogs/prefs/color_prefs_page.h"
+#include "dialogs/prefs/prefs_dlg.h"
+#include "display/views/view_palette.h"
 #include "menus/main_tool_palette.h"
 #include "solidcmds/solid_tools.h"
 #include "toolkit/dialog_class.h"

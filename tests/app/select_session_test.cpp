@@ -6,7 +6,7 @@
 #include "common/ui/program_road.h"
 #include "document/doc_extents.h"
 #include "menus/menu_bar.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace zdtest {
 namespace {

@@ -15,7 +15,7 @@
 #include "curve_tools/crv_tool_families.h"
 #include "curves/curve_class.h"
 #include "curves/tool_opts.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "menus/popup_table.h"
 #include "shell/window_table.h"

@@ -18,7 +18,7 @@
 #include "curves/line_class.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimensions/dimen_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/doc_save.h"
 #include "input/entry_bar.h"
 #include "select/palette_tools.h"

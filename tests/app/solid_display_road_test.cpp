@@ -20,7 +20,7 @@
 
 #include "common/ui/program_road.h"
 #include "display/render_options.h"
-#include "display/view_commands.h"
+#include "display/views/view_commands.h"
 #include "document/doc_extents.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_body.h"

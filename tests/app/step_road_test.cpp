@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "files/doc_save.h"
 #include "files/filters/step_filter.h"
 #include "files/import_helpers.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "toolkit/dialog_class.h"

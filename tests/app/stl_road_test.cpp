@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "dialogs/import_export_dlg.h"
-#include "dialogs/mesh_params_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
+#include "dialogs/exchange/mesh_params_dlg.h"
 #include "files/filters/stl_filter.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

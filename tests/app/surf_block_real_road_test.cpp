@@ -4,7 +4,7 @@
 // two ends of its axis clicked. The frame's picture is compared with the real program's window
 // grab named by ZD_REAL_SURF_BLOCK; ZD_ROAD_PICTURES=folder writes it.
 #include "common/ui/program_road.h"
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "surfaces/asurf_class.h"
 #include "surfcmds/surf_palette.h"
 

@@ -9,7 +9,7 @@
 
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "solids/solid_class.h"
 #include "entities/surf_class.h"
 #include "kernel/kernel_body.h"

@@ -19,9 +19,9 @@
 
 #include "common/ui/program_road.h"
 #include "display/render_options.h"
-#include "display/view_commands.h"
+#include "display/views/view_commands.h"
 #include "document/doc_extents.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "files/doc_save.h"
 #include "files/sat_files.h"
 #include "kernel/kernel_body.h"

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "display/render_options.h"
-#include "display/view_commands.h"
-#include "display/view_palette.h"
+#include "display/views/view_commands.h"
+#include "display/views/view_palette.h"
 #include "files/doc_save.h"
 #include "files/sat_files.h"
 #include "model/gei_entity.h"

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "document/undo_list.h"
-#include "kernel/body_cover.h"
+#include "document/undo/undo_list.h"
+#include "kernel/ops/body_cover.h"
 #include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"
 

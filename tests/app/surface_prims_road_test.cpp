@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "common/ui/program_road.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "curves/line_class.h"
 #include "menus/popup_click.h"
 #include "model/gei_queries.h"

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "select/palette_tools.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"

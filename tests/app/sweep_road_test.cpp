@@ -15,13 +15,13 @@
 
 #include "base/document_units.h"
 #include "common/ui/program_road.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "files/doc_writer.h"
 #include "solidcmds/solid_crv.h"
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 #include "workplane/cp_class.h"
 
 namespace zdtest {

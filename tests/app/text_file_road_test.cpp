@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "entities/text_class.h"
 #include "toolkit/dialog_class.h"
 

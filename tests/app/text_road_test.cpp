@@ -19,7 +19,7 @@
 #include "common/recording_draw.h"
 #include "common/ui/program_road.h"
 #include "drafting/page_setup_record.h"
-#include "display/view_commands.h"
+#include "display/views/view_commands.h"
 #include "document/doc_extents.h"
 #include "document/draw_target.h"
 #include "entities/font_table.h"

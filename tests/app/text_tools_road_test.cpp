@@ -18,7 +18,7 @@
 
 #include "common/ui/program_road.h"
 #include "curves/tool_opts.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"

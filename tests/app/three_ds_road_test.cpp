@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/ui/program_road.h"
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 #include "files/three_ds_fixture.h"
 #include "model/mesh_class.h"
 #include "toolkit/dialog_class.h"

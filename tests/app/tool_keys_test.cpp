@@ -8,7 +8,7 @@
 #include "app/menu_dispatch.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "common/ui/program_road.h"
-#include "display/trackball.h"
+#include "display/views/trackball.h"
 
 namespace zdtest {
 namespace {

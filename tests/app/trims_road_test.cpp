@@ -10,8 +10,8 @@
 #include "curve_tools/crv_tool_break_join.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curves/line_class.h"
-#include "document/undo_list.h"
-#include "document/select_set.h"
+#include "document/undo/undo_list.h"
+#include "document/selection/select_set.h"
 
 namespace zdtest {
 namespace {

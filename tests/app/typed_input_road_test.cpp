@@ -24,7 +24,7 @@
 #include "common/ui/program_road.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimensions/dimen_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "curves/line_class.h"
 #include "files/doc_save.h"
 #include "input/draft_asst.h"
@@ -32,8 +32,8 @@
 #include "input/message_line.h"
 #include "menus/main_tool_palette.h"
 #include "model/gei_entity.h"
-#include "select/xform_rotate.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_rotate.h"
+#include "select/xform/xform_tool.h"
 
 namespace zdtest {
 namespace {
@@ -143,7 +143,7 @@ TEST_F(TypedInputRoad, RotateTakesATypedAngleAndCopiesOnceControlWasPressed) {
     EXPECT_FALSE(shownBefore.empty());
     EXPECT_EQ(erased, shownBefore.substr(0, shownBefore.size() - 1))
         << "Backspace erased the angle field's last character";
-    EXPECT_NE(copyPrompt.find(Xform_Text(5787)), std::string::npos)
+    EXPECT_NE(copyPrompt.find(Xform_Text(5791)), std::string::npos)
         << "the prompt says the pass copies: " << copyPrompt;
 }
 

@@ -14,7 +14,7 @@
 #include "display/render_options.h"
 #include "document/document.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "menus/menu_bar.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The view keys while a tool reads its input: the drags with Alt, Shift and Ctrl and the middle
 // button pan, zoom and turn the main view through the program's key actions.
-#include "display/view_tools.h"
+#include "display/views/view_tools.h"
 
 #include "display/doc_window.h"
 #include "display/view_tools_fixture.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
 #include "platform/w32/controls.h"

@@ -7,9 +7,9 @@
 
 #include "common/ui/program_road.h"
 #include "curves/line_class.h"
-#include "dialogs/color_prefs_page.h"
-#include "dialogs/prefs_dlg.h"
-#include "dialogs/select_prefs_page.h"
+#include "dialogs/prefs/color_prefs_page.h"
+#include "dialogs/prefs/prefs_dlg.h"
+#include "dialogs/prefs/select_prefs_page.h"
 #include "platform/plat/system_dialogs.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/select_prefs_group.h"

@@ -19,10 +19,10 @@
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "display/saved_views.h"
-#include "display/view_props_dlg.h"
+#include "display/views/saved_views.h"
+#include "display/views/view_props_dlg.h"
 #include "display/view_tools_fixture.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "files/open_dispatcher.h"
 #include "toolkit/qen_control.h"
 

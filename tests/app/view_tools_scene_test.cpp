@@ -4,10 +4,10 @@
 // formulas (1e-9) and the window's picture its golden picture (tests/fixtures/display/, remade
 // by tools/remake_display_goldens.sh).
 #include "display/golden_pictures.h"
-#include "display/sys_gl.h"
-#include "display/view_draw_target.h"
-#include "display/view_rotate_tool.h"
-#include "display/view_tools.h"
+#include "display/gl/sys_gl.h"
+#include "display/views/view_draw_target.h"
+#include "display/views/view_rotate_tool.h"
+#include "display/views/view_tools.h"
 #include "display/view_tools_fixture.h"
 #include "document/doc_extents.h"
 #include "input/point_input.h"
@@ -18,7 +18,7 @@
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 #include "solids/solid_class.h"
-#include "display/space_mouse_view.h"
+#include "display/views/space_mouse_view.h"
 #include "shell/space_mouse_manager.h"
 #include "app/tool_key_actions.h"
 #include <functional>

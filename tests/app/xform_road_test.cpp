@@ -15,12 +15,12 @@
 #include "base/document_units.h"
 #include "common/ui/program_road.h"
 #include "dialogs/duplicate_dialogs.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "input/entry_bar.h"
 #include "model/gei_entity.h"
-#include "select/xform_rotate.h"
-#include "select/xform_scale.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_rotate.h"
+#include "select/xform/xform_scale.h"
+#include "select/xform/xform_tool.h"
 
 namespace zdtest {
 namespace {
@@ -259,8 +259,9 @@ TEST_F(XformRoad, TranslateMovesAndCopiesTheSelectionAndUndoTakesItBack) {
 // The second road: a line and a long block; the block turned a quarter by Rotate's three
 // points, the line mirrored with Control held (a copy beside it), the block
 // scaled by reference 1.5 times, all three aligned by their left sides to a click; four undos
-// give the first picture back. ZD_XFORM_REAL_TURNED and ZD_XFORM_REAL_MIRRORED name the real
-// run's grabs after the rotation and after the mirrored copy.
+// give the first picture back. ZD_XFORM_REAL_TURNED, ZD_XFORM_REAL_MIRRORED and
+// ZD_XFORM_REAL_ALIGNED name the real run's grabs after the rotation, after the mirrored copy
+// and after the alignment.
 TEST_F(XformRoad, RotateMirrorScaleAndAlign) {
     InstallLanguage();
     session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
@@ -417,6 +418,9 @@ TEST_F(XformRoad, RotateMirrorScaleAndAlign) {
                 for (EntData* line : Live(QEN_LINE))
                     EXPECT_NEAR(std::min(line->Pts[0].x, line->Pts[1].x), left, 1e-6);
                 EXPECT_LT(left, centre.x - 10) << "moved to the click";
+                const plat::Image aligned = ui::Snapshot(Win_FrameWindow());
+                SavePicture(aligned, "xform2_aligned.png");
+                grab(aligned, "ZD_XFORM_REAL_ALIGNED", "after the alignment");
             });
             // Four undos, the selection emptied: the first picture.
             for (int i = 0; i < 4; ++i)

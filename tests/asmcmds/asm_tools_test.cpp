@@ -19,7 +19,7 @@
 #include "menus/popup_table.h"
 #include "shell/app_context.h"
 #include "solidcmds/solidcmds_fixture.h"
-#include "solids/other_regen.h"
+#include "solids/features/other_regen.h"
 
 namespace zdtest {
 namespace {

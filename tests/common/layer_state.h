@@ -16,8 +16,8 @@ void ResetDocumentState();
 // pending from a read), the page setup, PDF options, analysis settings and saved views, and the
 // document's access to the current view (installed again).
 void ResetModelState();
-// Files: the document sections, backups, save faults, in-use locks, the unresolved-link reports
-// and the open listener.
+// Files: the document sections, backups, save faults, in-use locks, the unresolved-link reports,
+// the open listener and the drawing readers' password question.
 void ResetFilesState();
 // Interface: the display settings, the context pointer (its owner deletes it), the recorded
 // view drawing and view commands, the menu states, the window table, the entry bar and the

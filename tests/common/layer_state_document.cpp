@@ -3,8 +3,8 @@
 
 #include "common/recording_draw.h"
 #ifdef ZD_TEST_HAS_DOCUMENT
-#include "document/byte_scrambler.h"
-#include "document/doc_container.h"
+#include "document/stream/byte_scrambler.h"
+#include "document/stream/doc_container.h"
 #include "document/document.h"
 #include "document/document_events.h"
 #include "document/draw_target.h"
@@ -13,9 +13,9 @@
 #include "document/entity_drag.h"
 #include "document/flag_data.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #endif
 
 namespace zdtest {

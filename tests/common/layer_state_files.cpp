@@ -5,6 +5,7 @@
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
 #include "files/doc_sections.h"
+#include "files/drawing/host_services.h"
 #include "files/drm/drm_file.h"
 #include "files/link_storage.h"
 #include "files/movie_writer.h"
@@ -30,6 +31,7 @@ void ResetFilesState() {
     ThreeDs_Flags().Reset();
     TextFile_State().Reset();
     QtMovie_Reset();
+    drawing::installPasswordAsker(nullptr);
 #endif
 }
 

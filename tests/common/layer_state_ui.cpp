@@ -53,22 +53,22 @@
 #include "shell/win_layer.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
-#include "display/analysis_display.h"
+#include "display/analysis/analysis_display.h"
 #include "display/draw_window_ops.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
-#include "display/trackball.h"
-#include "display/view_commands.h"
-#include "display/view_draw.h"
+#include "display/gl/sys_gl.h"
+#include "display/views/trackball.h"
+#include "display/views/view_commands.h"
+#include "display/views/view_draw.h"
 #endif
 #ifdef ZD_TEST_HAS_SELECT
 #include "select/show_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_DISPLAY
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #endif
 #ifdef ZD_TEST_HAS_SHELL
 #include "shell/space_mouse_manager.h"
@@ -122,7 +122,7 @@
 #include "select/palette_tools.h"
 #include "select/select_modifier_hook.h"
 #include "select/symbol_tools.h"
-#include "select/xform_tool.h"
+#include "select/xform/xform_tool.h"
 #endif
 #ifdef ZD_TEST_HAS_SOLIDCMDS
 #include "solidcmds/solid_tools.h"

@@ -137,10 +137,13 @@ real_cleanup() {
         for _ in $(seq 1 30); do kill -0 "$XPID" 2>/dev/null || break; sleep 0.1; done
     fi
     if ((rc != 0)) && [[ $rc != 77 ]]; then
-        if [[ -f "$R/log.txt" ]]; then
-            echo "--- the program's output (last lines) ---" >&2
-            tail -n 20 "$R/log.txt" >&2 || true
-        fi
+        local what
+        for what in log.txt probe.txt xvfb.txt; do
+            if [[ -s "$R/$what" ]]; then
+                echo "--- $what (last lines) ---" >&2
+                tail -n 20 "$R/$what" >&2 || true
+            fi
+        done
         [[ -n "${ZD_REAL_KEEP:-}" ]] && echo "$ROAD: what it wrote is in $OUT" >&2
         echo "$ROAD: FAILED (exit $rc)" >&2
     fi
@@ -180,14 +183,17 @@ real_flat_background() {
 
 real_xvfb() {
     local screen="${1:-1280x1024x24}" n="" _
+    # The server listens on the abstract local socket only: a socket file in /tmp/.X11-unix
+    # that a server ending beside this one removes would cut this road's clients off.
     if [[ -n "${DISPLAY_NUMBER:-}" ]]; then
-        Xvfb ":$DISPLAY_NUMBER" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$DISPLAY_NUMBER" -screen 0 "$screen" -nolisten tcp -nolisten unix >"$R/xvfb.txt" 2>&1 &
         XPID=$!
         n=$DISPLAY_NUMBER
     else
         # The server takes the first free display itself and tells which: roads running side
         # by side never collide.
-        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$R/display" >/dev/null 2>&1 &
+        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -nolisten unix 3>"$R/display" \
+            >"$R/xvfb.txt" 2>&1 &
         XPID=$!
         for _ in $(seq 1 100); do
             n=$(tr -dc '0-9' <"$R/display" 2>/dev/null || true)
@@ -292,6 +298,10 @@ real_wait_window() {
     while ((i < limit)); do
         REAL_WID=$(xdotool search --onlyvisible --name "$regex" 2>/dev/null | head -1 || true)
         [[ -n "$REAL_WID" ]] && return 0
+        # A program that has ended brings no window.
+        if ((i % 10 == 9)) && { [[ -s "$R/pid" ]] || [[ -n "$PROBE" ]]; } && ! real_running; then
+            real_fail "the program ended while waiting for a window titled /$regex/"
+        fi
         sleep 0.1
         i=$((i + 1))
     done

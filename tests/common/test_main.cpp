@@ -18,7 +18,7 @@
 #include "render/render_command.h"
 #include "render/drawing_view_render.h"
 #include "drafting/aux_view_render.h"
-#include "display/view_renderer.h"
+#include "display/views/view_renderer.h"
 #include "renderdata/render_ui_hooks.h"
 #endif
 #ifdef ZD_TEST_HAS_BASE
@@ -66,10 +66,10 @@
 #endif
 #ifdef ZD_TEST_HAS_SELECT
 #include "display/drawing_view_route.h"
-#include "display/view_palette.h"
-#include "select/drawing_view_edit.h"
+#include "display/views/view_palette.h"
+#include "select/drawing_views/drawing_view_edit.h"
 #include "menus/menu_states.h"
-#include "select/measure_menu.h"
+#include "select/measure/measure_menu.h"
 #include "select/select_tool.h"
 #include "select/symbol_tools.h"
 #include "select/work_plane_picks.h"
@@ -85,16 +85,16 @@
 #include "dimcmds/modify_value.h"
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
-#include "dialogs/iges_results_dlg.h"
+#include "dialogs/exchange/iges_results_dlg.h"
 #include "dialogs/movie_dialogs.h"
-#include "dialogs/import_export_dlg.h"
-#include "dialogs/pdf_options_dlg.h"
-#include "dialogs/mesh_params_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
+#include "dialogs/exchange/pdf_options_dlg.h"
+#include "dialogs/exchange/mesh_params_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
 #include "drafting/line_pattern_table.h"
 #include "files/iges_files.h"
 #include "files/stl_files.h"
-#include "dialogs/explorer_refresh.h"
+#include "dialogs/explorer/explorer_refresh.h"
 #include "dialogs/selection_dialogs.h"
 #include "display/layer_listing.h"
 #include "dialogs/snap_filters_dlg.h"
@@ -107,8 +107,8 @@
 #include "drafting/aux_view_draw.h"
 #include "display/display_services.h"
 #include "display/prefs_views.h"
-#include "display/space_mouse_view.h"
-#include "display/view_picture.h"
+#include "display/views/space_mouse_view.h"
+#include "display/views/view_picture.h"
 #include "prefs/prefs_view_link.h"
 #include "display/symbol_badge.h"
 #include "input/input_display.h"
@@ -130,7 +130,7 @@
 #endif
 #ifdef ZD_TEST_HAS_SOLIDS
 #include "solids/solid_section_cap.h"
-#include "solids/drawing_view_content.h"
+#include "solids/hidden_lines/drawing_view_content.h"
 #include "drafting/aux_view_content.h"
 #endif
 #ifdef ZD_TEST_HAS_DIMENSIONS

@@ -9,7 +9,7 @@
 #include "constraints/constraint_record.h"
 #include "document/active_view.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/matrix3d.h"
 
 namespace {

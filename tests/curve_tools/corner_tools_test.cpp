@@ -15,7 +15,7 @@
 #include "base/document_units.h"
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/curve_tool_fixture.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "input/tool_events.h"
 #include "menus/main_tool_palette.h"
 #include "menus/popup_class.h"

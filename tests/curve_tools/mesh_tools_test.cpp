@@ -10,7 +10,7 @@
 #include "curve_tools/mesh_tools.h"
 #include "curve_tool_fixture.h"
 #include "model/mesh_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "common/test_prefs.h"
 
 namespace zdtest {

@@ -8,7 +8,7 @@
 
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/poly_tools.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/poly_class.h"
 #include "input/entry_bar.h"
 #include "input/input_event.h"

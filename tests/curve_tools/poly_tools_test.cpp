@@ -9,7 +9,7 @@
 #include "drafting/poly_class.h"
 #include "input/entry_bar.h"
 #include "input/input_event.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 
 namespace zdtest {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "curve_tools/crv_tool_slope.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/acurve_class.h"
-#include "curves/bspline_makers.h"
+#include "curves/splines/bspline_makers.h"
 #include "curves/line_class.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "curves/tool_opts.h"
 #include "model/kernel_report.h"
 

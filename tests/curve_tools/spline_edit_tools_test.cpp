@@ -10,10 +10,10 @@
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_spline_edit.h"
 #include "curves/acurve_class.h"
-#include "curves/bspline_class.h"
-#include "curves/bspline_makers.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/splines/bspline_makers.h"
 #include "curves/curve_kernel.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "model/kernel_report.h"
 
 namespace zdtest {

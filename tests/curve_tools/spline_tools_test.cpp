@@ -9,7 +9,7 @@
 #include "curve_tools/crv_tool_families.h"
 #include "curve_tools/crv_tool_splines.h"
 #include "curves/acurve_class.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "input/input_event.h"
 #include "model/kernel_report.h"
 #include "platform/w32/user.h"

@@ -1,7 +1,7 @@
 // Tests of the kernel's circle tangent to three coplanar curves (lines, circles, spline edges;
 // the solution picked by the sides and nearness of the picks; what has no solution), and of the
 // far-point filter of curve-curve intersections.
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "curves/acurve_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/curve_makers.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "curves/circle_construct.h"
+#include "curves/circles/circle_construct.h"
 #include "curves/circle_test_support.h"
 #include "curves/line_class.h"
 

@@ -6,7 +6,7 @@
 
 #include "curves/circle_test_support.h"
 #include "views/view_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "common/recording_draw.h"
 
 namespace {

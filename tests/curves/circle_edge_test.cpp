@@ -7,8 +7,8 @@
 #include "base/qen_list.h"
 
 #include "base/numeric_helpers.h"
-#include "curves/circle_construct.h"
-#include "curves/circle_curve_intersect.h"
+#include "curves/circles/circle_construct.h"
+#include "curves/circles/circle_curve_intersect.h"
 #include "curves/circle_test_support.h"
 #include "curves/curve_makers.h"
 #include "curves/line_class.h"

@@ -9,7 +9,7 @@
 
 #include "base/log.h"
 #include "curves/circle_test_support.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "math/matrix3d.h"
 #include "document/document.h"
 

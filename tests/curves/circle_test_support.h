@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "base/app_folders.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "common/scripted_alerts.h"
 #include "views/view_class.h"
 #include "document/entity_test_support.h"

@@ -11,14 +11,14 @@
 #include <tuple>
 #include <vector>
 
-#include "curves/bspline_class.h"
-#include "curves/circle_curve_intersect.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/circles/circle_curve_intersect.h"
 #include "curves/circle_test_support.h"
 #include "curves/curve_nearest_points.h"
 #include "curves/line_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 
 namespace {
 

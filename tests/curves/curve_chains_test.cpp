@@ -14,7 +14,7 @@
 #include "curves/circle_test_support.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 
 namespace {

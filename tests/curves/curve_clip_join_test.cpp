@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/circle_test_support.h"
 #include "curves/curve_offset_chain.h"
 #include "curves/ellipse_class.h"

@@ -1,6 +1,6 @@
 // Tests of the sampling fitter: the starting samples and their nudging, the refinement's
 // probes and capacity, and the conversion of curves into fitted B-splines or lines.
-#include "curves/curve_fit.h"
+#include "curves/splines/curve_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "curves/acurve_class.h"
-#include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/circle_test_support.h"
 #include "curves/conic_class.h"
 #include "curves/line_class.h"
-#include "curves/nurb_data_class.h"
-#include "curves/spline_class.h"
-#include "document/document_stream.h"
+#include "curves/splines/nurb_data_class.h"
+#include "curves/splines/spline_class.h"
+#include "document/stream/document_stream.h"
 #include "math/point_geometry.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "views/view_class.h"
 #include "drafting/poly_class.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_utils.h"
 #include "curves/line_class.h"
 #include "workplane/cp_class.h"

@@ -12,7 +12,7 @@
 #include "curves/point_class.h"
 #include "document/document.h"
 #include "document/document_events.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
 #include "math/matrix3d.h"

@@ -9,7 +9,7 @@
 #include "curves/line_class.h"
 #include "document/entity_test_support.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/matrix3d.h"
 #include "model/mesh_class.h"
 

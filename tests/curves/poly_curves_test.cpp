@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/circle_test_support.h"
-#include "curves/circle_construct.h"
+#include "curves/circles/circle_construct.h"
 #include "curves/conic_class.h"
 #include "curves/line_class.h"
 #include "curves/poly_curve_services.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/poly_class.h"
 #include "math/matrix3d.h"
 

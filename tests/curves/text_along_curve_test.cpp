@@ -8,7 +8,7 @@
 
 #include "curves/line_class.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/font_table.h"
 #include "entities/stroke_font.h"
 #include "entities/text_class.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "dialogs/change_layer_dlg.h"
-#include "dialogs/design_explorer.h"
-#include "dialogs/explorer_refresh.h"
-#include "dialogs/layer_manager_page.h"
+#include "dialogs/explorer/design_explorer.h"
+#include "dialogs/explorer/explorer_refresh.h"
+#include "dialogs/explorer/layer_manager_page.h"
 #include "dialogs/selection_dialogs.h"
 #include "display/view_tools_fixture.h"
 #include "document/document.h"

@@ -2,7 +2,7 @@
 // filter on first use, the remembered lists and tabs, the line end and its controls, OK and
 // Cancel; the picture formats, their types and hint, and the "SaveBMP" settings; pictures
 // converted straight through the picture images.
-#include "dialogs/convert_files_dlg.h"
+#include "dialogs/exchange/convert_files_dlg.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,7 +16,7 @@
 #include "drafting/pict_images.h"
 #include "platform/plat/system_dialogs.h"
 #include "common/test_support.h"
-#include "display/view_picture.h"
+#include "display/views/view_picture.h"
 #include "display/view_tools_fixture.h"
 #include "files/doc_save.h"
 #include "files/filters/picture_filter.h"

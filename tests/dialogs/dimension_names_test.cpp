@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "constraints/equation_record.h"
-#include "dialogs/design_explorer.h"
+#include "dialogs/explorer/design_explorer.h"
 #include "dialogs/dimension_names.h"
 #include "document/entity_test_support.h"
 

@@ -7,8 +7,8 @@
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
-#include "dialogs/file_assoc_prefs_page.h"
-#include "dialogs/prefs_dlg.h"
+#include "dialogs/prefs/file_assoc_prefs_page.h"
+#include "dialogs/prefs/prefs_dlg.h"
 #include "display/view_tools_fixture.h"
 #include "platform/plat/folders.h"
 #include "platform/plat/services.h"

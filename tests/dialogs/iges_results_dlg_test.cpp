@@ -1,7 +1,7 @@
 // The IGES results dialog: the share converted per row, rows greyed when nothing was found, the
 // counts of a hand-made file of two B-spline surfaces, a B-spline curve and a point after a
 // read, the export texts after a write, and the dialog at the end of every successful read.
-#include "dialogs/iges_results_dlg.h"
+#include "dialogs/exchange/iges_results_dlg.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The Import/Export dialog: the lists of each direction, the filter remembered by name, the tabs,
 // the selection and one-file-per-object boxes, the line end, the default name, and the export of
 // one file per selected object.
-#include "dialogs/import_export_dlg.h"
+#include "dialogs/exchange/import_export_dlg.h"
 
 #include <algorithm>
 #include <filesystem>

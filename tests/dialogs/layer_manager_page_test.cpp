@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/design_explorer.h"
-#include "dialogs/explorer_refresh.h"
-#include "dialogs/layer_manager_page.h"
-#include "dialogs/layer_rows.h"
+#include "dialogs/explorer/design_explorer.h"
+#include "dialogs/explorer/explorer_refresh.h"
+#include "dialogs/explorer/layer_manager_page.h"
+#include "dialogs/explorer/layer_rows.h"
 #include "display/view_tools_fixture.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "platform/plat/system_dialogs.h"
 #include "platform/w32/user.h"
 #include "shell/app_context.h"

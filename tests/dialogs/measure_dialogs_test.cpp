@@ -12,7 +12,7 @@
 #include "dialogs/measure_reports.h"
 #include "dialogs/verify_dialogs.h"
 #include "display/view_tools_fixture.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "platform/w32/user.h"

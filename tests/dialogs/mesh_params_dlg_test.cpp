@@ -2,7 +2,7 @@
 // each other, OK and Preview enabled by what parses, OK giving the values back in inches, the
 // preview's summed counts and the facets put back after Cancel, and the STL export's question
 // showing only what the export writes while it runs.
-#include "dialogs/mesh_params_dlg.h"
+#include "dialogs/exchange/mesh_params_dlg.h"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 // The PDF options dialog: its first page, pages added and deleted with their own layers and
 // formats, the unit switch, named and typed sizes, the margins and OK, the layer tree and its
 // buttons, and the attachments with their shared exporters.
-#include "dialogs/pdf_options_dlg.h"
+#include "dialogs/exchange/pdf_options_dlg.h"
 
 #include <cmath>
 #include <memory>

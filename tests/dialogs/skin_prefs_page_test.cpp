@@ -6,8 +6,8 @@
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
-#include "dialogs/prefs_dlg.h"
-#include "dialogs/skin_prefs_page.h"
+#include "dialogs/prefs/prefs_dlg.h"
+#include "dialogs/prefs/skin_prefs_page.h"
 #include "display/view_tools_fixture.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"

@@ -10,7 +10,7 @@
 #include "dialogs/snap_filters_dlg.h"
 #include "dialogs/text_font_palette.h"
 #include "display/view_tools_fixture.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "entities/font_table.h"
 #include "menus/menu_items.h"
 #include "shell/program_flags.h"

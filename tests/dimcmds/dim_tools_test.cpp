@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/tool_opts.h"
 #include "dim_tool_fixture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/spline_class.h"
+#include "curves/splines/spline_class.h"
 #include "dim_tool_fixture.h"
 #include "dimcmds/dim_tools_balloon.h"
 #include "dimcmds/dim_tools_length.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/istring.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dimcmds/dim_tool_popup.h"
 #include "dimcmds/modify_value.h"
@@ -24,9 +24,9 @@
 #include "display/draw_window_ops.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/message_line.h"

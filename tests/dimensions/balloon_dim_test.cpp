@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/recording_draw.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dimensions/dimen_class.h"
 #include "document/draw_target.h"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "common/recording_draw.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "dimensions/dimen_class.h"
 #include "document/document.h"
 #include "document/draw_target.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "math/matrix3d.h"
 

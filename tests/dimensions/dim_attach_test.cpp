@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"

@@ -10,7 +10,7 @@
 #include "dimensions/dim_storage.h"
 #include "dimensions/dimen_class.h"
 #include "dimensions/gdt_frame.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/entity_test_support.h"
 #include "entities/text_class.h"
 

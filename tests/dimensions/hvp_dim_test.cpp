@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/recording_draw.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "dimensions/dim_attach.h"
@@ -15,7 +15,7 @@
 #include "document/active_view.h"
 #include "document/draw_target.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/text_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

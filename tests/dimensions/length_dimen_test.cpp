@@ -16,7 +16,7 @@
 #include "dimensions/dimen_class.h"
 #include "document/draw_target.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/text_class.h"
 #include "math/matrix3d.h"
 #include "math/point_geometry.h"

@@ -14,7 +14,7 @@
 #include "dimensions/section_dimen.h"
 #include "document/draw_target.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"

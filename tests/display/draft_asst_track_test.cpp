@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/istring.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "display/render_options.h"
-#include "display/view_draw_target.h"
+#include "display/views/view_draw_target.h"
 #include "document/draw_target.h"
 #include "document/ent_list.h"
 #include "input/draft_asst.h"
@@ -23,7 +23,7 @@
 #include "prefs/grid_prefs_group.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 

@@ -8,7 +8,7 @@
 #include "display/view_draw_fixture.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/aux_view_draw.h"
 #include "drafting/aux_view_render.h"

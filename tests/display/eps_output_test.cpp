@@ -14,7 +14,7 @@
 
 #include "base/file_spec.h"
 #include "common/test_support.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "display/view_tools_fixture.h"
 #include "document/doc_extents.h"

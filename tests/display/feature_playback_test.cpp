@@ -8,13 +8,13 @@
 #include "base/alert_sink.h"
 #include "display/feature_playback.h"
 #include "display/gl_test_support.h"
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "platform/w32/types.h"
-#include "solids/solid_booleans.h"
+#include "solids/features/solid_booleans.h"
 #include "solids/solid_class.h"
 
 namespace zdtest {

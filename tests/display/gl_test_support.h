@@ -10,7 +10,7 @@
 
 #include "common/ui/session.h"
 #include "display/render_options.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "model/model_test_support.h"
 #include "platform/plat/gl_context.h"
 #include "platform/plat/qt_host.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "display/render_entity.h"
-#include "display/select_marks.h"
+#include "display/gl/render_entity.h"
+#include "display/gl/select_marks.h"
 #include "display/view_draw_fixture.h"
-#include "display/view_redraw.h"
+#include "display/views/view_redraw.h"
 #include "document/ent_list.h"
 #include "curves/line_class.h"
 #include "model/gei_entity.h"

@@ -8,7 +8,7 @@
 #include "base/ini_file.h"
 #include "base/named_color_table.h"
 #include "display/palette_dock.h"
-#include "display/trackball.h"
+#include "display/views/trackball.h"
 #include "display/view_tools_fixture.h"
 #include "menus/pen_color_popups.h"
 #include "menus/pen_defaults.h"

@@ -4,8 +4,8 @@
 #include <GL/gl.h>
 
 #include "display/gl_test_support.h"
-#include "display/render_entity.h"
-#include "display/view_draw_target.h"
+#include "display/gl/render_entity.h"
+#include "display/views/view_draw_target.h"
 #include "document/draw_target.h"
 #include "drafting/pict_class.h"
 #include "platform/w32/gdi.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "display/render_options.h"
-#include "display/select_marks.h"
+#include "display/gl/select_marks.h"
 #include "display/view_draw_fixture.h"
-#include "display/view_redraw.h"
+#include "display/views/view_redraw.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "entities/surf_class.h"

@@ -1,52 +1,25 @@
 #!/usr/bin/env bash
-# Zoom All after an orbit in the real program under Xvfb: a document of one sphere, shown
-# shaded from the view palette, is fitted (Zoom All), turned with Alt and the right button in
-# a few drags and fitted again. A sphere looks the same from every side and its box is its own
-# whatever outlines a turn makes, so the second fit shows it round, whole and centred where
-# the first did; a box taken from the outlines of the turned view would set it off centre and
-# larger. Prints the sphere's pixel box in both grabs; exit 1 when they differ by more than a
-# few pixels. KIND surface takes one sphere's face as a kernel surface instead, shown in
-# wireframe without facets: its seam and the outline of the view. Needs Xvfb, xdotool, xwd and
-# python3. Grabs stay in OUT (default: a temporary folder, removed).
-#   tests/display/real_zoom_all_road.sh [build folder] [OUT] [drags] [KIND: sphere (default) | surface]
-set -euo pipefail
-cd "$(dirname "$0")/.."
-BUILD="$(cd "${1:-build}" && pwd)"
-source tests/common/real_run.sh
-OUT="${2:-$R}"
-DRAGS="${3:-3}"
-KIND="${4:-sphere}"
-[[ "$KIND" == sphere || "$KIND" == surface ]] || { echo "KIND is sphere or surface" >&2; exit 2; }
-mkdir -p "$OUT"
-WIDTH=1280 HEIGHT=1024
-"$BUILD/zd_bench_model" "$KIND" 1 0 "$R/model.zd" >/dev/null
+# Zoom All after an orbit in the real program under Xvfb (1280 x 1024, a plain white
+# background), for two kinds of one sphere, each in a run of its own:
+#   sphere   a solid sphere, shown shaded from the view palette;
+#   surface  one sphere's face as a kernel surface, shown in wireframe without facets (its seam
+#            and the outline of the view).
+# The document is fitted (Zoom All), turned with Alt and the right button in three drags and
+# fitted again. A sphere looks the same from every side and its box is its own whatever
+# outlines a turn makes, so the second fit shows it round, whole and centred where the first
+# did; a box taken from the outlines of the turned view would set it off centre and larger. The
+# sphere's pixel box in both grabs is printed, and they may differ by a few pixels at most.
+#   tests/display/real_zoom_all_road.sh [build folder]
+source "$(dirname "$0")/../common/real_run.sh" "$@"
+WIDTH=1280 HEIGHT=1024 DRAGS=3
+# The model window's client right of the view palette.
+AREA=(370 90 885 865)
 real_flat_background
 real_xvfb "${WIDTH}x${HEIGHT}x24"
-real_program "$R/model.zd"
-sleep 8
-CX=$((WIDTH / 2)) CY=$((HEIGHT / 2))
-xdotool key ctrl+f; sleep 3                               # Zoom All
-if [[ "$KIND" == sphere ]]; then
-    xdotool mousemove 317 405 click 1; sleep 4            # the view palette's shaded cell
-fi
-xdotool mousemove 1200 980; sleep 1
-real_grab "$OUT/before.png"
-for drag in $(seq 1 "$DRAGS"); do
-    steps=(keydown alt mousemove "$CX" "$CY" mousedown 3)
-    for i in $(seq 1 12); do
-        steps+=(sleep 0.05 mousemove $((CX + i * 9 * drag)) $((CY + i * 5)))
-    done
-    steps+=(mouseup 3 keyup alt)
-    xdotool "${steps[@]}"
-    sleep 2
-    xdotool key Escape; sleep 1
-done
-real_grab "$OUT/turned.png"
-xdotool key ctrl+f; sleep 3                               # Zoom All
-xdotool mousemove 1200 980; sleep 1
-real_grab "$OUT/after.png"
-kill "$(cat "$R/pid")" 2>/dev/null || true
-python3 - "$OUT/before.png" "$OUT/after.png" <<'PY'
+
+# Whether the sphere in the grab after the second fit is round, whole and where the first was.
+same_fit() {
+    python3 - "$1" "$2" <<'PY'
 import sys
 sys.path.insert(0, 'tools')
 from png_rows import read_rows
@@ -77,3 +50,48 @@ off = max(abs(a - c), abs(b - d))
 print(f"centres {off} pixels apart")
 sys.exit(0 if ok and off <= 3 else 1)
 PY
+}
+
+fit_turn_fit() {
+    local kind=$1 cx=$((WIDTH / 2)) cy=$((HEIGHT / 2)) drag i
+    "$BUILD/zd_bench_model" "$kind" 1 0 "$OUT/$kind.zd" >/dev/null
+    [[ -s "$OUT/$kind.zd" ]] || real_fail "the $kind document was not written"
+    real_program "$OUT/$kind.zd"
+    real_ready
+    X key ctrl+f                                          # Zoom All
+    if [[ "$kind" == sphere ]]; then
+        X mousemove 317 405 click 1                       # the view palette's shaded cell
+    fi
+    X mousemove 1200 980
+    real_wait_stable "${AREA[@]}"
+    real_grab "$OUT/$kind-before.png"
+    for drag in $(seq 1 "$DRAGS"); do
+        X keydown alt
+        X mousemove "$cx" "$cy" mousedown 3
+        for i in $(seq 1 12); do
+            X mousemove $((cx + i * 9 * drag)) $((cy + i * 5))
+        done
+        X mouseup 3
+        X keyup alt
+        X key Escape
+    done
+    real_wait_stable "${AREA[@]}"
+    real_grab "$OUT/$kind-turned.png"
+    X key ctrl+f                                          # Zoom All
+    X mousemove 1200 980
+    real_wait_stable "${AREA[@]}"
+    real_grab "$OUT/$kind-after.png"
+    real_quit n
+    real_closed_cleanly
+    echo "$kind:"
+    same_fit "$OUT/$kind-before.png" "$OUT/$kind-after.png" ||
+        real_fail "the $kind after the turns is not fitted as before them"
+    # The turns did turn the view (the surface's seam and outline, the sphere's shading).
+    cmp -s "$OUT/$kind-before.png" "$OUT/$kind-turned.png" &&
+        real_fail "the drags did not turn the $kind"
+    return 0
+}
+
+fit_turn_fit sphere
+fit_turn_fit surface
+real_done "Zoom All after three orbit drags fits a shaded sphere and a sphere's surface as before the turns"

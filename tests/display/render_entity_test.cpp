@@ -1,7 +1,7 @@
 // Shaded drawing of solids and meshes: display arrays, entity colours, the modes that draw
 // nothing, culling (the user's word and closed solids), overlay alphas, the depth nudge, the glyphs, facet preparation, and the
 // headless picture of a block against its golden pictures.
-#include "display/render_entity.h"
+#include "display/gl/render_entity.h"
 
 #include <array>
 #include <cmath>
@@ -14,18 +14,18 @@
 #include "base/run_state.h"
 #include "base/win_memory.h"
 #include "display/gl_test_support.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "model/gei_entity.h"
-#include "kernel/kernel_coarse_mesh.h"
+#include "kernel/mesh/kernel_coarse_mesh.h"
 #include "platform/plat/qt_host.h"
 #include "platform/plat/services.h"
 #include "shell/win2d.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 
 namespace zdtest {

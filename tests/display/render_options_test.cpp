@@ -11,7 +11,7 @@
 #include "base/ini_file.h"
 #include "common/layer_state.h"
 #include "common/test_support.h"
-#include "display/sys_gl.h"
+#include "display/gl/sys_gl.h"
 
 namespace zdtest {
 namespace {

@@ -3,7 +3,7 @@
 // allocation failure, Escape between rows, the shading model of printed pictures, the facet
 // list's culling, clipping, splitting and order, and the EPS triangles; the zebra sphere in a
 // captured picture against its golden picture.
-#include "display/soft_shade.h"
+#include "display/gl/soft_shade.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +16,10 @@
 #include "base/file_spec.h"
 #include "base/memory.h"
 #include "common/test_support.h"
-#include "display/analysis_display.h"
-#include "display/facet_list.h"
+#include "display/analysis/analysis_display.h"
+#include "display/gl/facet_list.h"
 #include "display/light_list.h"
-#include "display/painter_output.h"
+#include "display/gl/painter_output.h"
 #include "display/view_draw_fixture.h"
 #include "document/document.h"
 #include "document/ent_list.h"

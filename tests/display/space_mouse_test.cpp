@@ -7,8 +7,8 @@
 #include <cmath>
 #include <dlfcn.h>
 
-#include "display/space_mouse_view.h"
-#include "display/view_tools.h"
+#include "display/views/space_mouse_view.h"
+#include "display/views/view_tools.h"
 #include "display/view_tools_fixture.h"
 #include "math/matrix3d.h"
 #include "platform/plat/space_mouse.h"

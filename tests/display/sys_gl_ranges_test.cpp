@@ -1,7 +1,7 @@
 // The ranges of shared triangle buffers: builds fill a pool in order, a build that does not
 // fit opens the next one, freed ranges are reused and join their free neighbours, a build
 // larger than a pool gets a pool of its own, and a pool given back whole is let go.
-#include "display/sys_gl_ranges.h"
+#include "display/gl/sys_gl_ranges.h"
 
 #include <gtest/gtest.h>
 

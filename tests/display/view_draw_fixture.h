@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "display/gl_test_support.h"
-#include "display/view_draw.h"
-#include "display/view_draw_marks.h"
-#include "display/view_draw_target.h"
+#include "display/views/view_draw.h"
+#include "display/views/view_draw_marks.h"
+#include "display/views/view_draw_target.h"
 #include "document/draw_target.h"
 #include "drafting/line_pattern_table.h"
 #include "platform/w32/gdi.h"

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "common/test_support.h"
-#include "display/analysis_display.h"
-#include "display/view_redraw.h"
+#include "display/analysis/analysis_display.h"
+#include "display/views/view_redraw.h"
 #include "drafting/page_setup_record.h"
 #include "platform/plat/services.h"
 #include "prefs/prefs_store.h"

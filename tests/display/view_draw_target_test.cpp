@@ -1,7 +1,7 @@
 // Tests of the program's draw target: the drawing state it answers from the application context
 // and the display settings, the window layer's pen rule, the OpenGL state, whole arcs written to
 // the EPS file, and the arrows and construction lines it draws as polylines.
-#include "display/view_draw_target.h"
+#include "display/views/view_draw_target.h"
 
 #include <gtest/gtest.h>
 

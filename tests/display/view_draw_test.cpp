@@ -8,7 +8,7 @@
 
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
-#include "display/view_draw_arrows.h"
+#include "display/views/view_draw_arrows.h"
 #include "files/eps_writer.h"
 #include "input/message_line.h"
 

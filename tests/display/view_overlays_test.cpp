@@ -5,8 +5,8 @@
 
 #include "curves/line_class.h"
 #include "renderdata/sun_settings.h"
-#include "display/view_overlays.h"
-#include "display/view_redraw.h"
+#include "display/views/view_overlays.h"
+#include "display/views/view_redraw.h"
 #include "document/ent_list.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/printer_info.h"

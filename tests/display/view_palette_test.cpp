@@ -1,10 +1,10 @@
 // The view-tools palette: its items, the marks of the display items, the display items' clicks
 // (single and double), the Shift key that runs a tool once, and a display item clicked while a
 // dynamic tool runs.
-#include "display/view_palette.h"
+#include "display/views/view_palette.h"
 #include "shell/ui_text.h"
 
-#include "display/view_props_dlg.h"
+#include "display/views/view_props_dlg.h"
 #include "display/view_tools_fixture.h"
 #include "menus/popup_class.h"
 #include "toolkit/dialog_class.h"

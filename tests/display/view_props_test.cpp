@@ -1,10 +1,10 @@
 // The View Properties dialog on a document window: a new view made on the first Apply and
 // changed by the next, the three ways of entering the camera, the name checks, a standard view
 // that only shows its camera, the perspective value 0, and the remembered way of entry.
-#include "display/view_props_dlg.h"
+#include "display/views/view_props_dlg.h"
 #include "shell/ui_text.h"
 
-#include "display/saved_views.h"
+#include "display/views/saved_views.h"
 #include "display/view_tools_fixture.h"
 #include "document/document.h"
 #include "math/matrix3d.h"

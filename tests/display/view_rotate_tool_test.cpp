@@ -1,11 +1,11 @@
 // The view rotation tool: the trackball's sphere and transform, one drag and its amplification,
 // the jitter that does not turn, the end after one drag unless Shift is held, and typed angles.
 // Expected cameras are computed here from the trackball's formulas, independently of the tool.
-#include "display/view_rotate_tool.h"
+#include "display/views/view_rotate_tool.h"
 #include "shell/ui_text.h"
 
 #include "base/run_state.h"
-#include "display/view_tools.h"
+#include "display/views/view_tools.h"
 #include "display/view_tools_fixture.h"
 #include "document/doc_extents.h"
 #include "input/entry_bar.h"

@@ -1,6 +1,6 @@
 // The interactive view tools on a document window: dynamic zoom and pan, the zoom window with its
 // Ctrl and Shift keys, the typed zoom factor, the named user view and the spin.
-#include "display/view_tools.h"
+#include "display/views/view_tools.h"
 #include "shell/ui_text.h"
 
 #include "display/doc_window.h"

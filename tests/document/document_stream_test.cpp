@@ -1,6 +1,6 @@
 // Tests of the document stream: exact binary and ASCII forms, round trips, groups, blocks,
 // texts, raw runs, line ends and damaged input.
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 #include <gtest/gtest.h>
 

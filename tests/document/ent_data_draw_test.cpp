@@ -12,7 +12,7 @@
 #include "prefs/select_prefs_group.h"
 #include "common/recording_draw.h"
 #include "document/document.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 
 namespace {
 

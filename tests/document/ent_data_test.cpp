@@ -12,7 +12,7 @@
 #include "document/document_events.h"
 #include "document/entity_defaults.h"
 #include "document/entity_names.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/matrix3d.h"
 #include "document/entity_test_support.h"
 #include "document/document.h"

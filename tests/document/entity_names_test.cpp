@@ -7,7 +7,7 @@
 #include <string>
 
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/document.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include "common/test_support.h"
 #include "display/render_options.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "prefs/prefs_store.h"
 
 namespace zdtest {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/test_support.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 namespace {
 

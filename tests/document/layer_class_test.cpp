@@ -9,7 +9,7 @@
 #include "common/scripted_alerts.h"
 #include "document/doc_change.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "recording_doc_events.h"
 #include "document/document.h"
 

@@ -9,7 +9,7 @@
 #include "base/memory.h"
 #include "base/qen_list.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/document.h"
 
 using namespace zdtest;

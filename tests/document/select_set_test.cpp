@@ -1,6 +1,6 @@
 // Tests of the selection set: the filter, the items (growth, duplicates, index removal, failed
 // copies), deselection, counting and the redraw bracket.
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "document/active_view.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "recording_doc_events.h"
 #include "document/document.h"
 

@@ -8,8 +8,8 @@
 #include "base/document_units.h"
 #include "document/entity_test_support.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/sheet_setup.h"
 

@@ -15,7 +15,7 @@
 #include "base/folder_search.h"
 #include "base/win_folders.h"
 #include "common/test_support.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
 

@@ -47,7 +47,7 @@ TEST_F(PenStyleTableTest, PenStylesAreFollowedWithoutTheirArrows) {
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/entity_test_support.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "prefs/prefs_store.h"
 
 namespace {

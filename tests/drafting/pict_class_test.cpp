@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "document/entity_test_support.h"
-#include "document/sel_hit.h"
-#include "document/undo_list.h"
+#include "document/selection/sel_hit.h"
+#include "document/undo/undo_list.h"
 #include "fuzz/record_round_trip.h"
 #include "math/matrix3d.h"
 #include "prefs/file_prefs_group.h"

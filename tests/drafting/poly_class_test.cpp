@@ -11,8 +11,8 @@
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
 #include "math/matrix3d.h"
 
 namespace {

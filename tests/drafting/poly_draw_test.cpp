@@ -9,7 +9,7 @@
 #include "document/active_view.h"
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "drafting/poly_class.h"
 #include "drafting/poly_draw.h"
 

@@ -11,7 +11,7 @@
 
 #include "base/log.h"
 #include "document/entity_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/matrix3d.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "common/recording_draw.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/entity_test_support.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/sel_hit.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/selection/sel_hit.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "entities/hot_button.h"
 #include "entities/sound_class.h"
 #include "entities/text_metrics.h"

@@ -8,10 +8,10 @@
 
 #include "document/doc_extents.h"
 #include "document/document.h"
-#include "document/document_stream.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/document_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/entity_test_support.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "common/recording_draw.h"
 #include "entities/surf_class.h"
 #include "math/pt3d.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "base/ini_log_capture.h"
-#include "document/document_stream.h"
-#include "document/ent_data_stream.h"
+#include "document/stream/document_stream.h"
+#include "document/stream/ent_data_stream.h"
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_class.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"

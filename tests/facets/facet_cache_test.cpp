@@ -13,7 +13,7 @@
 
 #include "base/memory.h"
 #include "common/test_support.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "facets/facet_cache.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <sys/stat.h>
 #include <functional>
 #include <locale>
 #include <memory>
@@ -21,7 +22,7 @@
 #include "base/product_table.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -36,7 +37,7 @@
 #include "files/file_progress.h"
 #include "model/kernel_report.h"
 #include "pdf_test_support.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "views/view_class.h"
 #include "views/view_env.h"
 
@@ -306,6 +307,17 @@ TEST_F(AiExportTest, FileIsRenamedIntoPlaceAndAFolderThatIsMissingFails) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               1);
+    // A new file takes the user's umask as the other exports do; a replaced one keeps its mode.
+    const mode_t mask = ::umask(022);
+    const std::string fresh = dir.file("fresh.ai");
+    EXPECT_EQ(AiExport_Write(FileSpec(fresh.c_str()), 2), 1);
+    EXPECT_EQ(std::filesystem::status(fresh).permissions(),
+              std::filesystem::perms(0644));
+    std::filesystem::permissions(target, std::filesystem::perms(0640));
+    EXPECT_EQ(AiExport_Write(FileSpec(target.c_str()), 2), 1);
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms(0640));
+    ::umask(mask);
+    std::filesystem::remove(fresh);
     MSGBOX_Reset();
     EXPECT_EQ(AiExport_Write(FileSpec(dir.file("missing/drawing.ai").c_str()), 2), 0);
     EXPECT_EQ(Alerts_Shown(), FILE_MessageText(3994));

@@ -12,7 +12,7 @@
 #include "common/test_support.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/ai_export.h"
 #include "files/doc_save.h"
 #include "files/filters/ai_filter.h"

@@ -9,7 +9,7 @@
 #include "base/qen_timer.h"
 #include "common/ui/fake_clock.h"
 #include "doc_test_support.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/file_progress.h"
 #include "files/open_dispatcher.h"
 #include "platform/plat/clock.h"

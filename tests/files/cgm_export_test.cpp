@@ -12,7 +12,7 @@
 #include "base/file_spec.h"
 #include "common/cgm_reader.h"
 #include "common/test_support.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -22,7 +22,7 @@
 #include "drafting/poly_outline.h"
 #include "entities/text_class.h"
 #include "kernel/kernel_startup.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "views/view_class.h"
 
 namespace {

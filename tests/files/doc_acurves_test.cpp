@@ -9,13 +9,13 @@
 
 #include "curves/acurve_class.h"
 #include "curves/curve_kernel.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "doc_test_support.h"
 #include "kernel/kernel_startup.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "files/doc_test_support.h"
 
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/bom_attribute.h"
 
 namespace {

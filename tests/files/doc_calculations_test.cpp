@@ -11,9 +11,9 @@
 #include "constraints/equation_table.h"
 #include "curves/line_class.h"
 #include "doc_test_support.h"
-#include "document/history_flatten.h"
+#include "document/links/history_flatten.h"
 #include "entities/calculation_class.h"
-#include "solids/sketch_profiles.h"
+#include "solids/features/sketch_profiles.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "doc_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/document.h"
 
 namespace {

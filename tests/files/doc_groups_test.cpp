@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "doc_test_support.h"
 #include "document/document.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/generic_class.h"
 #include "entities/group_class.h"
 

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "doc_test_support.h"
 #include "document/flag_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/matrix3d.h"
 #include "document/document.h"
+#include "files/doc_save.h"
+#include "files/open_dispatcher.h"
 
 namespace {
 
@@ -26,6 +29,13 @@ protected:
     void SetUp() override {
         DocFile::SetUp();
         KeepHistoryOnRead(true);
+        // An open through the program lists the file among the recent ones: in a user folder
+        // of the test's own, written when the preferences go with the fixture.
+        FILE_SetUserRoot(dir_.file("user/"));
+    }
+    void TearDown() override {
+        DocFile::TearDown();
+        FILE_SetUserRoot("");
     }
 };
 
@@ -403,3 +413,130 @@ TEST_F(DocLinks, MatrixBlocksRefuseOtherLengths) {
 }
 
 }  // namespace
+
+namespace {
+// Every record pointing at another entity has one record there pointing back, the other way.
+std::string OneSidedRecords() {
+    std::string out;
+    std::unordered_set<const EntData*> alive;
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+        alive.insert(n->GetEnt());
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        for (const LinkRecord* r = e->Links; r; r = r->next) {
+            if (!r->other)
+                continue;
+            if (!alive.count(r->other)) {
+                out += "record to an entity not in the document;";
+                continue;
+            }
+            int here = 0, there = 0;
+            for (const LinkRecord* q = e->Links; q; q = q->next)
+                here += q->other == r->other && q->direction == r->direction;
+            for (const LinkRecord* q = r->other->Links; q; q = q->next)
+                there += q->other == e && q->direction != r->direction &&
+                         (q->direction == LINK_DIR_TO_CHILD || q->direction == LINK_DIR_TO_PARENT);
+            if (here != there)
+                out += std::to_string(here) + " records to " + std::to_string(there) + " back;";
+        }
+    }
+    return out;
+}
+}  // namespace
+
+// Links held more often by one end than by the other, with the group first in the list so
+// that it is freed first on closing: the read keeps each record that has a partner pointing
+// back the other way, cuts the rest and says so; closing the document then frees no entity a
+// record still points at.
+TEST_F(DocLinks, LinksHeldOnOneSideAreCutOnReadAndTold) {
+    struct Record {
+        bool onLine;  // held by the line (else by the group)
+        uint8_t direction, kind, flag;
+        int16_t number;
+        int copies;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Record> records;
+        int cut;
+    };
+    constexpr uint8_t kChild = LINK_DIR_TO_CHILD, kParent = LINK_DIR_TO_PARENT;
+    const Case cases[] = {
+        {"line holds two records of a membership, the group one",
+         {{true, kChild, LINK_GROUP, 1, 0, 1}, {true, kChild, LINK_GROUP, 2, 1, 1},
+          {false, kParent, LINK_GROUP, 1, 0, 1}},
+         1},
+        {"group holds two records back, the line one",
+         {{true, kChild, LINK_GROUP, 1, 0, 1}, {false, kParent, LINK_GROUP, 1, 0, 2}},
+         1},
+        {"a reference link on the line only", {{true, kChild, LINK_COPY, 2, 0, 1}}, 1},
+        {"a record of neither direction", {{true, 0, LINK_GROUP, 1, 0, 1}}, 1},
+        {"more one-sided records than the repair once took rounds",
+         {{true, kChild, LINK_GROUP, 3, 0, 120}}, 120},
+        {"both ends hold the link, kinds and numbers disagree",
+         {{true, kChild, LINK_GROUP, 1, 4, 1}, {false, kParent, LINK_SYMBOL, 1, 9, 1}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDoc();
+        auto* group = new PlainEntity(QEN_GROUP, 0);
+        DocEntities()->Add(group);
+        PlainEntity* line = AddPlain();
+        // A member held on both sides keeps the group from being an empty one.
+        LinkMgr::AddLink(AddPlain(), group, LINK_GROUP, 0, 1);
+        int records = 2;
+        for (const Record& r : c.records)
+            for (int i = 0; i < r.copies; ++i, ++records)
+                LinkMgr::AddLinkRecord(r.onLine ? line : group, r.onLine ? group : line,
+                                       r.kind + r.direction * 256 + r.flag * 65536, r.number,
+                                       nullptr, 0);
+        WriteDoc(doc_, 9);
+        // The chains made here are not whole: they go without unlinking.
+        for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext()) {
+            LinkMgr::FreeChain(n->GetEnt()->Links);
+            n->GetEnt()->Links = nullptr;
+        }
+        ClearDoc();
+        ASSERT_TRUE(ReadDoc(doc_));
+        ASSERT_EQ(DocEntities()->Count(), 3);
+        EXPECT_EQ(OneSidedRecords(), "");
+        EXPECT_EQ(LinkMgr::CountRecords(Nth(0)) + LinkMgr::CountRecords(Nth(1)) +
+                      LinkMgr::CountRecords(Nth(2)),
+                  records - c.cut);
+        const std::string damage = FILE_ReadDamage();
+        if (c.cut == 0)
+            EXPECT_EQ(damage, "");
+        else
+            EXPECT_NE(damage.find(std::to_string(c.cut) + (c.cut == 1 ? " link held by one of its"
+                                                                       : " links held by one of their")),
+                      std::string::npos)
+                << damage;
+        ClearDoc();
+    }
+}
+
+// The file of a group whose member holds one record more than the group holds back, through
+// the program's own open: the extra record is cut and told in the box, and closing the
+// document frees no entity a record still points at (run under a memory checker to see it).
+TEST_F(DocLinks, AMemberHoldingItsGroupOnceMoreOpensAndClosesClean) {
+    KeepHistoryOnRead(false);
+    SetDocumentModified(false);
+    ASSERT_TRUE(FILE_CloseDocument());
+    const std::string path = dir_.file("one_sided_group_link.zd");
+    ASSERT_TRUE(WriteFileBytes(path, ReadFileBytes(zdtest::FixturePath("document/one_sided_group_link.zd"))));
+    MSGBOX_Reset(true);
+    FileSpec spec(path.c_str());
+    ASSERT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 1);
+    ASSERT_EQ(DocEntities()->Count(), 3);
+    EXPECT_EQ(OneSidedRecords(), "");
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("one_sided_group_link.zd"), std::string::npos);
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("1 link held by one of its entities only"),
+              std::string::npos)
+        << MSGBOX_Questions()[0].text;
+    // The group keeps both of its members.
+    EXPECT_EQ(LinkMgr::CountLinked(Nth(0), LINK_DIR_TO_PARENT, LINK_GROUP), 2);
+    ASSERT_TRUE(FILE_CloseDocument());
+    EXPECT_EQ(DocEntities()->Count(), 0);
+}

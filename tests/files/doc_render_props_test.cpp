@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "doc_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_props.h"
 #include "renderdata/render_utils.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "curves/bspline_class.h"
-#include "curves/spline_class.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/splines/spline_class.h"
 #include "kernel/kernel_ids.h"
 #include "math/point_geometry.h"
 #include "kernel/kernel_startup.h"

@@ -12,8 +12,8 @@
 #include "doc_test_support.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/history_flatten.h"
-#include "document/link_mgr.h"
+#include "document/links/history_flatten.h"
+#include "document/links/link_mgr.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "doc_test_support.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
@@ -14,7 +14,7 @@
 #include "model/kernel_report.h"
 #include "files/doc_reader.h"
 #include "prefs/file_prefs_group.h"
-#include "solids/other_regen.h"
+#include "solids/features/other_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <memory>
 
 #include "common/test_support.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "dimensions/dimen_class.h"
 #include "entities/group_class.h"
 #include "doc_test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
 #include "entities/text_class.h"

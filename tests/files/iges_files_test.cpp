@@ -2,6 +2,7 @@
 // give, the reader's conversions, levels, colours and healing with the user's answer, the
 // writer's collection, units, solid forms and result, and the filter's forced line-end rewrite.
 // Written files are read back through the kernel's exchange and OCCT's plain IGES reader.
+#include <algorithm>
 #include "model/model_test_support.h"
 
 #include <cstring>
@@ -20,13 +21,13 @@
 #include "common/test_support.h"
 #include "document/active_view.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "dimensions/dimen_class.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "drafting/hatch_class.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/poly_class.h"
 #include "files/doc_writer.h"
 #include "files/file_progress.h"
@@ -36,9 +37,9 @@
 #include "files/step_files.h"
 #include "files/import_helpers.h"
 #include "filter_fakes.h"
-#include "kernel/body_extract.h"
-#include "kernel/body_queries.h"
-#include "kernel/exchange_iges.h"
+#include "kernel/ops/body_extract.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/exchange/exchange_iges.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
@@ -125,9 +126,10 @@ TEST_F(IgesFilesTest, SettingsDefaultsStorageAndTheOwnerlessLoad) {
     const std::string ini = PathOf("dialogs.ini");
     zdtest::RecordingOwner owner;
     zdtest::RecordingPage page(ini);
-    // Never loaded: the constructor's values, trimmed surfaces as NURBS off.
+    // Never loaded: the constructor's values, trimmed surfaces as NURBS on as the settings'
+    // default has it (the option has one default).
     qenIGSFilterC fresh(&owner, &page);
-    EXPECT_EQ(fresh.trimmedAsNurbs, 0);
+    EXPECT_EQ(fresh.trimmedAsNurbs, 1);
     EXPECT_EQ(fresh.trimCurveOption, -1);
 
     // Empty settings: the read defaults of both directions.
@@ -398,6 +400,23 @@ TEST_F(IgesFilesTest, ClosedSolidsOfTheFileStaySeparateWhenHealing) {
     const std::vector<EntData*> solids = OfType(QEN_SOLID);
     ASSERT_EQ(solids.size(), 2u);
     EXPECT_NEAR(Volume(solids[0]) + Volume(solids[1]), 25.0, 1e-6);
+}
+
+// FreeCAD's IGES of a compound of a block and a cylinder in its default face mode: the heal
+// joins the faces, and each closed lump becomes a solid of its own, as the same shapes in STEP.
+TEST_F(IgesFilesTest, AHealedCompoundGivesOneSolidForEachClosedLump) {
+    const std::string path = zdtest::FixturePath("iges/freecad_block_cylinder.igs");
+    MessageBox_Reset();
+    ASSERT_EQ(IgesRead(FileSpec(path.c_str()), nullptr), 1);  // AutoHeal on
+    EXPECT_EQ(MessageBox_Count(), 0);
+    const std::vector<EntData*> solids = OfType(QEN_SOLID);
+    ASSERT_EQ(Entities().size(), 2u);
+    ASSERT_EQ(solids.size(), 2u);
+    const double mm3 = 25.4 * 25.4 * 25.4;
+    std::vector<double> volumes = {Volume(solids[0]) * mm3, Volume(solids[1]) * mm3};
+    std::sort(volumes.begin(), volumes.end());
+    EXPECT_NEAR(volumes[0], M_PI * 9.0 * 8.0, 1e-3);
+    EXPECT_NEAR(volumes[1], 1000.0, 1e-3);
 }
 
 TEST_F(IgesFilesTest, AFailedHealAsksAndTheAnswerDecides) {

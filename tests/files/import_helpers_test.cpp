@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "base/named_color_table.h"
 #include "views/view_class.h"
 #include "document/entity_test_support.h"
 #include "document/layer_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "math/frames.h"
 #include "document/document.h"

@@ -2,9 +2,9 @@
 // handles, and what cannot be fitted makes no entity.
 #include "model/model_test_support.h"
 
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "files/import_helpers.h"
-#include "kernel/kernel_pick.h"
+#include "kernel/queries/kernel_pick.h"
 #include "model/gei_entity.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The mutation run over documents the program writes: a few thousand damaged copies
 // (truncations, bit flips, runs of 0x00 and 0xFF, huge counts, moved slices) of documents with
-// solids, a Boolean with its hidden inputs, kernel surfaces and curves, each opened in a child
+// solids, a Boolean with its hidden inputs, kernel surfaces and curves, and one of every other
+// kind the program stores (in both forms), each opened in a child
 // process under a time limit. No copy may crash the program, hang it, or open without a word
 // with fewer entities or bodies than the document it was made from. The suite runs a few
 // hundred copies from a fixed seed, so that a failure repeats; ZD_MUTATION_RUN names another
@@ -25,12 +26,25 @@
 #include <string>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/acurve_class.h"
+#include "curves/circles/circle_class.h"
+#include "curves/curve_kernel.h"
 #include "curves/line_class.h"
+#include "curves/point_class.h"
+#include "drafting/bom_attribute.h"
+#include "drafting/symbol_class.h"
+#include "entities/calculation_class.h"
+#include "entities/hot_button.h"
+#include "entities/material_class.h"
+#include "entities/sound_class.h"
+#include "entities/text_class.h"
+#include "files/import_helpers.h"
+#include "model/mesh_class.h"
+#include "workplane/cp_class.h"
 #include "doc_test_support.h"
 #include "document/document.h"
-#include "document/history_flatten.h"
-#include "document/link_mgr.h"
+#include "document/links/history_flatten.h"
+#include "document/links/link_mgr.h"
 #include "files/open_dispatcher.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
@@ -40,8 +54,8 @@
 #include "kernel/kernel_ids.h"
 #include "prefs/file_prefs_group.h"
 #include "solids/body_to_entity.h"
-#include "solids/boolean_regen.h"
-#include "solids/prim_classes.h"
+#include "solids/features/boolean_regen.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 
@@ -144,6 +158,64 @@ protected:
         DocEntities()->Add(surface);
         DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(0, 0, 9)));
         save("boolean.zd", FILE_TYPE_NATIVE);
+        // One entity of every other kind the program stores: curves of each kind, a kernel curve,
+        // a group with its members, texts of both kinds (one of two lines), a symbol, a
+        // calculation, a hot button, a sound, a bill-of-materials attribute, a material, a named
+        // work plane and a mesh.
+        FILE_CloseDocument();
+        auto* line = new LineClass(Pt3D(1, 2, 3), Pt3D(4, 5, 6));
+        line->SetName("Edge");
+        DocEntities()->Add(line);
+        const Pt3D poly[4] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 1, 0), Pt3D(0, 1, 0.5)};
+        DocEntities()->Add(new LineClass(poly, 4, LINE_POLYLINE));
+        auto* circle = new CircleClass(Pt3D(1, 1, 1), 2.5);
+        DocEntities()->Add(circle);
+        DocEntities()->Add(new CircleClass(Pt3D(0, 0, 2), 3.0, Pt3D(0, 0, 1), Pt3D(1, 0, 0), 30.0, 120.0));
+        const Pt3D at(7, 8, 9);
+        DocEntities()->Add(PointClass::PointClassAt(&at));
+        auto* kernelCurve = new ACurveClass();
+        const Pt3D poles[4] = {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}};
+        const double knots[6] = {0, 0, 0, 1, 1, 1};
+        EXPECT_EQ(GEI_MakeEdgeFromControlPoints(3, 0, 4, 6, knots, poles, nullptr, kernelCurve), 1);
+        DocEntities()->Add(kernelCurve);
+        EntData* group = nullptr;
+        ImpResult r{};
+        ImpCreateGroup(&r, "Pair", &group);
+        DocEntities()->Add(group);
+        ImpAddToGroup(&r, line, group);
+        ImpAddToGroup(&r, circle, group);
+        DocEntities()->Add(new TextClass(Pt3D(0, 3, 0), "Plain text"));
+        auto* box = new TextClass(Pt3D(0, 4, 0), "Box");
+        box->SetSubType(4);
+        const Pt3D boxCorners[2] = {Pt3D(0, 6, 0), Pt3D(4, 4, 0)};
+        box->AssignPts(boxCorners, 2);
+        box->SetString("First line of the box\nand the second");
+        DocEntities()->Add(box);
+        SymbolClass* symbol = nullptr;
+        SymbolClass_CreateDefinition(&symbol, Pt3D(0, 0, 0), "Bolt");
+        DocEntities()->Add(new CalculationClass("volume", "2*3*4", "Volume"));
+        auto* button = new HotButtonClass();
+        button->SetLabel("Manual");
+        button->SetTarget("manual.pdf");
+        DocEntities()->Add(button);
+        auto* sound = new SoundClass();
+        std::snprintf(sound->File.name, sizeof sound->File.name, "chime.wav");
+        DocEntities()->Add(sound);
+        auto* attribute = new AttributeClass();
+        attribute->Name = "Part";
+        attribute->AddField("Number", kBomString);
+        attribute->Fields[0].text = "A-1";
+        DocEntities()->Add(attribute);
+        auto* material = new MaterialClass();
+        std::snprintf(material->material.name, sizeof material->material.name, "Steel");
+        DocEntities()->Add(material);
+        auto* plane = new CPClass(CPClass::kNamedPlane);
+        plane->SetBaseFrame(Pt3D(0, 0, 5), Pt3D(1, 0, 0), Pt3D(0, 1, 0), Pt3D(0, 0, 1));
+        DocEntities()->Add(plane);
+        const Pt3D quad[4] = {Pt3D(0, 0, 1), Pt3D(1, 0, 1), Pt3D(1, 1, 1), Pt3D(0, 1, 1)};
+        DocEntities()->Add(ImpCreateMeshFace(quad));
+        save("kinds.zd", FILE_TYPE_NATIVE);
+        save("kinds-text.zd", FILE_TYPE_NATIVE_ASCII);
         FILE_CloseDocument();
         return paths;
     }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "doc_test_support.h"
 #include "document/document.h"
@@ -19,13 +19,13 @@
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
 #include "files/open_events.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
 #include "platform/plat/system_dialogs.h"
 #include "prefs/file_prefs_group.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "model/kernel_report.h"
 #include "model/mesh_class.h"
 #include "pdf_test_support.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "views/view_class.h"
 
 namespace {

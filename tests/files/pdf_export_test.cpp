@@ -23,7 +23,7 @@
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "files/doc_save.h"
 #include "files/pdf/pdf_export.h"
 #include "files/pdf/pdf_writer.h"

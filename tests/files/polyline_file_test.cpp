@@ -12,7 +12,7 @@
 
 #include "base/file_spec.h"
 #include "common/scripted_alerts.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "files/doc_save.h"

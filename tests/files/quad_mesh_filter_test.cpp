@@ -14,7 +14,7 @@
 #include "common/test_support.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "files/filters/filter_lists.h"
 #include "files/filters/quad_mesh_filter.h"
 #include "filter_fakes.h"

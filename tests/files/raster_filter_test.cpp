@@ -12,7 +12,7 @@
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/pict_class.h"
 #include "drafting/pict_images.h"
 #include "files/file_progress.h"

@@ -17,7 +17,7 @@
 #include "entities/text_class.h"
 #include "files/rhino3dm/rhino_import.h"
 #include "files/rhino3dm/rhino_model.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"

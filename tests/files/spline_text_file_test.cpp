@@ -13,7 +13,7 @@
 #include "base/istring.h"
 #include "common/test_support.h"
 #include "curves/acurve_class.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/line_class.h"
 #include "doc_test_support.h"
 #include "files/open_dispatcher.h"

@@ -20,7 +20,7 @@
 #include "curves/point_class.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "drafting/poly_class.h"
 #include "files/doc_writer.h"
 #include "files/file_progress.h"
@@ -31,9 +31,10 @@
 #include "files/import_helpers.h"
 #include "files/sat_files.h"
 #include "files/step_files.h"
-#include "kernel/body_queries.h"
+#include "kernel/ops/body_heal.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_errors.h"
-#include "kernel/exchange_step.h"
+#include "kernel/exchange/exchange_step.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
@@ -413,9 +414,9 @@ TEST_F(StepFilesTest, FilterRepairOptionAndItsSetting) {
             IniFile read(ini, false);
             EXPECT_EQ(read.GetINT16("*.STP, *.STEP", "AutoRepair", -1), c.written);
         }
-        // Built again: the box is only shown again.
+        // Built again: the boxes (repair, self-intersection test) are only shown again.
         EXPECT_EQ(filter.BuildOptionControls(1), 1);
-        EXPECT_EQ(page.made.size(), 1u);
+        EXPECT_EQ(page.made.size(), 2u);
         EXPECT_EQ(filter.HideOptionControls(), 1);
         EXPECT_FALSE(page.Find("check")->shown);
     }
@@ -519,6 +520,57 @@ TEST_F(StepFilesTest, FilterImportRepairsWhenAsked) {
 // A solid of another program whose "closed" shell lacks a face: it passes the entity check (an
 // open shell is no error there), so the repair keeps it, and it becomes a kernel surface, not
 // a solid, with every face it has.
+// KiCad's models read with the repair on: the transformer's 11 valid solids (its 7 pins among
+// them) come in untouched, as Open CASCADE's reader has them; of the other transformer's 5
+// solids, 4 fail the check as written, and the repair never leaves one worse: each stays a
+// closed solid and the total volume stays Open CASCADE's.
+TEST_F(StepFilesTest, TheRepairNeverMakesAKiCadSolidWorse) {
+    const struct {
+        const char* file;
+        size_t solids;
+        double volume;  // mm^3, as Open CASCADE's XDE reader measures the file
+        double tolerance;
+    } cases[] = {
+        {"Transformer_CHK_EI42-5VA_1xSec.step", 11, 55584.3954533994, 1e-6},
+        {"Transformer_NF_ETAL_P1165.step", 5, 4162.69762163615, 1e-3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        DocEntities()->Clear(true);
+        qenSTEPFilterC filter(nullptr, nullptr, "*.STP, *.STEP");
+        filter.SetAutoRepair(1);
+        const std::string path = zdtest::FixturePath(std::string("step/kicad/") + c.file);
+        ASSERT_EQ(StepRead(FileSpec(path.c_str()), &filter), 1);
+        const std::vector<EntData*> all = Entities();
+        ASSERT_EQ(all.size(), c.solids);
+        double volume = 0;
+        std::vector<const BodyData*> bodies;
+        for (EntData* e : all) {
+            EXPECT_EQ(e->IsType(0), QEN_SOLID);
+            volume += Volume(e) * 25.4 * 25.4 * 25.4;
+            bodies.push_back(GEI_GetEntity(e));
+        }
+        EXPECT_NEAR(volume, c.volume, c.tolerance * c.volume);
+        for (const BodyMeasure& m : KernelMeasureBodies(bodies, false, false)) {
+            EXPECT_TRUE(m.closed);
+            EXPECT_EQ(m.solids, 1);
+        }
+    }
+    // The 11 solids of the first file all pass the check, with or without the self-intersection
+    // test.
+    qenSTEPFilterC filter(nullptr, nullptr, "*.STP, *.STEP");
+    filter.SetAutoRepair(1);
+    filter.SetCheckSelfIntersection(1);
+    DocEntities()->Clear(true);
+    const std::string path = zdtest::FixturePath("step/kicad/Transformer_CHK_EI42-5VA_1xSec.step");
+    ASSERT_EQ(StepRead(FileSpec(path.c_str()), &filter), 1);
+    std::vector<const BodyData*> bodies;
+    for (EntData* e : Entities())
+        bodies.push_back(GEI_GetEntity(e));
+    for (const BodyMeasure& m : KernelMeasureBodies(bodies, true, false))
+        EXPECT_TRUE(m.valid);
+}
+
 TEST_F(StepFilesTest, AnOpenSolidOfAnotherProgramBecomesASurface) {
     for (const int16_t repair : {0, 1}) {
         std::vector<ExchangeItem> items;

@@ -19,7 +19,7 @@
 #include "base/ini_file.h"
 #include "common/scripted_alerts.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "files/file_progress.h"
 #include "files/filters/stl_filter.h"
@@ -27,7 +27,7 @@
 #include "files/sat_files.h"
 #include "files/stl_files.h"
 #include "filter_fakes.h"
-#include "kernel/stl_reader.h"
+#include "kernel/exchange/stl_reader.h"
 #include "model/gei_entity.h"
 #include "model/mesh_arrays.h"
 #include "model/mesh_class.h"
@@ -379,6 +379,58 @@ TEST_F(StlFilesTest, BinaryFilesAreReadOrRefusedBySize) {
     }
 }
 
+// FreeCAD's ASCII file of a meshed cylinder with one vertex line cut short (line 236): the
+// file is refused with the line's number and the open document stays as it was; asked to,
+// the reader drops the damaged facet alone and says how many it dropped.
+TEST_F(StlFilesTest, ADamagedAsciiFileIsRefusedWithItsLine) {
+    const std::string path = zdtest::FixturePath("stl/damaged_ascii.stl");
+    AddQuadMesh();
+    const size_t before = Entities().size();
+    MessageBox_Reset();
+    EXPECT_EQ(StlRead(FileSpec(path.c_str()), 0), 0);
+    EXPECT_EQ(Entities().size(), before);
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text.rfind("damaged_ascii.stl " + FILE_MessageText(5789) + " 236 (", 0), 0u)
+        << MSGBOX_Questions()[0].text;
+
+    const struct {
+        const char* what;
+        std::string text;
+        size_t line, skipped, triangles;
+    } cases[] = {
+        {"whole", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+                  "endloop\nendfacet\nendsolid a\n", 0, 0, 1},
+        {"no endsolid at the end", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
+                                   "vertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n", 0, 0, 1},
+        {"a facet cut short by the next", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\n"
+                                          "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+                                          "vertex 0 1 0\nendloop\nendfacet\nendsolid\n", 5, 1, 1},
+        {"a cut file", "solid a\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0", 5, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = PathOf("case.stl");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        std::vector<StlTriangles> blocks;
+        StlAsciiDamage damage;
+        EXPECT_EQ(KernelStl_ReadAsciiBlocks(file, &blocks, false, &damage), c.line == 0);
+        EXPECT_EQ(damage.line, c.line);
+        blocks.clear();
+        ASSERT_TRUE(KernelStl_ReadAsciiBlocks(file, &blocks, true, &damage));
+        EXPECT_EQ(damage.skippedFacets, c.skipped);
+        size_t triangles = 0;
+        for (const StlTriangles& b : blocks)
+            triangles += b.Count();
+        EXPECT_EQ(triangles, c.triangles);
+    }
+
+    MessageBox_Reset();
+    EXPECT_EQ(StlRead(FileSpec(path.c_str()), 0, true), 1);
+    EXPECT_EQ(Entities().size(), before + 1);
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text, "damaged_ascii.stl: 1 " + FILE_MessageText(5790) + " 236");
+}
+
 TEST_F(StlFilesTest, DamagedFilesAddNothing) {
     const struct {
         const char* what;
@@ -387,9 +439,9 @@ TEST_F(StlFilesTest, DamagedFilesAddNothing) {
     } cases[] = {
         {"empty", "", 1},
         {"solid line only", "solid x\n", 1},
-        {"a cut line at the end", "solid triM\n f", 1},
+        {"a cut line at the end", "solid triM\n f", 0},
         {"words where numbers belong", "solid x\nfacet normal a b c\nouter loop\nvertex x y z\n"
-                                      "vertex\nvertex 1\nendloop\nendfacet\nendsolid\n", 1},
+                                      "vertex\nvertex 1\nendloop\nendfacet\nendsolid\n", 0},
         {"huge count, one record", std::string(BinaryFile({{0, 0, 0, 1, 0, 0, 0, 1, 0}}, 0xFFFFFFFFu))
                                        .replace(100, 1, "\xff"), 1},
     };

@@ -10,7 +10,7 @@
 #include "base/istring.h"
 #include "common/scripted_alerts.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/open_dispatcher.h"
 #include "files/surface_grid_file.h"
 #include "model/gei_queries.h"

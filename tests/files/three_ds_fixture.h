@@ -40,6 +40,18 @@ inline std::string Material(const std::string &name, int r, int g, int b) {
     colour.push_back(char(b));
     return Chunk(0xAFFF, Chunk(0xA000, ZText(name)) + Chunk(0xA010, Chunk(0x0011, colour)));
 }
+
+// A material as assimp and other writers give it: an ambient colour, then the diffuse colour
+// (chunk 0xA020) that readers of the format display.
+inline std::string MaterialWithDiffuse(const std::string &name, const int ambient[3], const int diffuse[3]) {
+    std::string a, d;
+    for (int i = 0; i < 3; ++i) {
+        a += static_cast<char>(ambient[i]);
+        d += static_cast<char>(diffuse[i]);
+    }
+    return Chunk(0xAFFF, Chunk(0xA000, ZText(name)) + Chunk(0xA010, Chunk(0x0011, a)) +
+                             Chunk(0xA020, Chunk(0x0011, d)));
+}
 struct Tri {
     uint16_t a, b, c;
 };

@@ -13,7 +13,7 @@
 #include "base/ini_file.h"
 #include "common/scripted_alerts.h"
 #include "document/ent_list.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "files/filters/three_ds_filter.h"
 #include "files/three_ds_fixture.h"
 #include "files/three_ds_import.h"
@@ -166,6 +166,23 @@ TEST_F(ThreeDsTest, MaterialsColourTheirFacesAndUngroupedFacesAreGrey) {
             << i << ": " << int(PenOf(meshes[size_t(i)]).red) << ","
             << int(PenOf(meshes[size_t(i)]).green) << "," << int(PenOf(meshes[size_t(i)]).blue);
     EXPECT_NE(ThreeDs_Messages().find("duplicate material name (m)"), std::string::npos);
+}
+
+// The diffuse colour is the display colour; a material with only an ambient one keeps it.
+TEST_F(ThreeDsTest, TheDiffuseColourIsTheMeshesPen) {
+    const std::vector<Pt3D> pts = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}};
+    const int darkAmbient[3] = {13, 13, 13}, diffuse[3] = {201, 101, 51};
+    const std::string data = MaterialWithDiffuse("lit", darkAmbient, diffuse) +
+                             Material("plain", 0, 200, 0) +
+                             Object(pts, {{0, 1, 2}, {3, 4, 5}}, {{"lit", {0}}, {"plain", {1}}});
+    ASSERT_EQ(Import(File(data)), 1);
+    const std::vector<MeshClass *> meshes = Meshes();
+    ASSERT_EQ(meshes.size(), 2u);
+    const RGB8 expected[2] = {{200, 100, 50}, {0, 199, 0}};  // bytes read as n / 256
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(PenOf(meshes[size_t(i)]).Equals(expected[i]))
+            << i << ": " << int(PenOf(meshes[size_t(i)]).red) << ","
+            << int(PenOf(meshes[size_t(i)]).green) << "," << int(PenOf(meshes[size_t(i)]).blue);
 }
 
 TEST(ThreeDsMerge, NeighbouringTrianglesBecomeQuadsWhenFlatAndConvex) {

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_support.h"
 #include "curves/acurve_class.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "fuzz_temp_folder.h"
 #include "record_round_trip.h"
 
@@ -19,6 +20,7 @@ void WriteClassData(NurbDataClass* record, DocumentStream* s, uint8_t type) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     if (size < 1)
         return 0;
     const std::string& folder = zdfuzz::TempFolder("acurves");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "base/alert_sink.h"
 #include "document/document.h"
 #include "document/ent_list.h"
@@ -29,13 +30,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static QuietAlerts quiet;
-    static Document document;
-    static LayerClass layers(1, 0);
-    static EntListClass entities;
+    Document& document = zdfuzz::RunDocument();
+    EntListClass& entities = *document.entities;
     gDocument = &document;
-    document.layers = &layers;
-    document.entities = &entities;
     Alerts_Install(&quiet);
     if (size < 1)
         return 0;

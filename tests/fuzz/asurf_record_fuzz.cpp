@@ -8,8 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_support.h"
 #include "base/memory.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 #include "facets/facet_cache.h"
 #include "fuzz_temp_folder.h"
@@ -48,6 +49,7 @@ int32_t Count(const uint8_t* data, size_t size, size_t at) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string path = Folder() + "/record.zd";
     const std::string again = Folder() + "/again.zd";
     if (!WriteBytes(path, data, size))

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_support.h"
 #include "drafting/bom_attribute.h"
 #include "fuzz_temp_folder.h"
 #include "record_round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     zdfuzz::RoundTrip<AttributeClass>(zdfuzz::TempFolder("bom-record"), data, size,
                                       [](AttributeClass& a, const AttributeClass* read) {
                                           if (!read)

@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_support.h"
 #include "drafting/bom_attribute.h"
 #include "fuzz_temp_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string path = zdfuzz::TempFolder("bom-template") + "/template.txt";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)

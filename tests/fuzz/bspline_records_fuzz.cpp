@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "curves/bspline_class.h"
-#include "curves/spline_class.h"
+#include "fuzz_support.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/splines/spline_class.h"
 #include "fuzz_temp_folder.h"
 #include "record_round_trip.h"
 
@@ -34,6 +35,7 @@ void RoundTrip(uint8_t subtype, int32_t count, const uint8_t* data, size_t size)
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     if (size < 2)
         return 0;
     const uint8_t subtype = static_cast<uint8_t>(1 + (data[1] & 3));

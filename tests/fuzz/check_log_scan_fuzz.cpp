@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
 #include "base/app_folders.h"
 #include "kernel/kernel_errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static const bool rooted = [] {
         FILE_SetUserRoot(zdfuzz::TempFolder("checklog") + "/");
         return true;

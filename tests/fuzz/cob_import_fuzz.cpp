@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_support.h"
 #include "base/alert_sink.h"
 #include "document/document.h"
 #include "document/ent_list.h"
@@ -19,13 +20,11 @@ struct QuietAlerts : AlertSink {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static QuietAlerts quiet;
-    static Document document;
-    static LayerClass layers(1, 0);
-    static EntListClass entities;
+    Document& document = zdfuzz::RunDocument();
+    EntListClass& entities = *document.entities;
     gDocument = &document;
-    document.layers = &layers;
-    document.entities = &entities;
     Alerts_Install(&quiet);
     Cob_ReadBytes(std::string(reinterpret_cast<const char*>(data), size));
     entities.Clear(true);

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_support.h"
 #include "curves/conic_class.h"
 #include "curves/ellipse_class.h"
 #include "fuzz_temp_folder.h"
 #include "record_round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     if (size < 1)
         return 0;
     const std::string& folder = zdfuzz::TempFolder("conics");

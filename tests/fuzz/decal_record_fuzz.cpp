@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_support.h"
 #include "base/app_folders.h"
 #include "fuzz_temp_folder.h"
 #include "raytrace/li_system.h"
@@ -12,6 +13,7 @@
 #include "record_round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     if (size < 1)
         return 0;
     const std::string& folder = zdfuzz::TempFolder("decals");

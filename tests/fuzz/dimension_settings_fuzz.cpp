@@ -1,6 +1,7 @@
 // libFuzzer target for the dimension settings read from settings files: any bytes, read as
 // SysDimen.ini or StdDimen.ini, give each section to the standards' reader, and as zdPrefs.ini
 // the keys of [DefaultDim], without a crash; a record read is written and reads back the same.
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
 #include "base/ini_file.h"
 #include "dimensions/dim_defaults.h"
@@ -24,6 +25,7 @@ bool Same(double a, double b) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string in = Folder() + "/in.ini";
     const std::string out = Folder() + "/out.ini";
     {
@@ -37,11 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DimDefaults_ReadKeys(file, &defaults);
     std::vector<std::string> sections;
     file.GetSectionNames(sections);
-    for (const std::string& section : sections) {
-        DimStdDefItem item;
-        DimStdDef::InitForStandard(&item.Record, 3);
-        if (!DimStdDefs::ReadStandard(file, section.c_str(), &item, nullptr))
+    // Every section is read before any is written back: a round trip below lets go of the ini
+    // documents, the one the file reads among them.
+    std::vector<DimStdDefItem> items(sections.size());
+    for (size_t i = 0; i < sections.size(); ++i) {
+        DimStdDef::InitForStandard(&items[i].Record, 3);
+        if (!DimStdDefs::ReadStandard(file, sections[i].c_str(), &items[i], nullptr))
             __builtin_trap();  // a listed section is there
+    }
+    for (const DimStdDefItem& item : items) {
         if (DimStdDefs::CheckName(item.Record.Name) != kDimNameOk)
             continue;  // a name no standard may take is never written
         {

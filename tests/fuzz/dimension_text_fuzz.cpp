@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_support.h"
 #include "base/app_folders.h"
 #include "dimensions/dim_value_text.h"
 #include "dimensions/dimen_class.h"
@@ -32,6 +33,7 @@ void CheckParts(const DimenClass& d) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static const bool ready = [] {
         FILE_SetUserRoot(zdfuzz::TempFolder("dimtext"));
         return true;

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "fuzz_support.h"
+#include "document/stream/document_stream.h"
 #include "math/matrix3d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     if (size < 2)
         return 0;
     const uint8_t type = data[0] % 2 ? STRM_ASCII_DOCUMENT : STRM_BINARY_DOCUMENT;

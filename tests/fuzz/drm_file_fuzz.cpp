@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
 #include "base/alert_sink.h"
 #include "document/document.h"
@@ -62,11 +63,11 @@ void ReadRecords(DrmFile* f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static QuietAlerts quiet;
-    static Document document;
-    static LayerClass layers(1, 0);
+    Document& document = zdfuzz::RunDocument();
+    LayerClass& layers = *document.layers;
     gDocument = &document;
-    document.layers = &layers;
     Alerts_Install(&quiet);
     const std::string path = Folder() + "/model.drm";
     if (!WriteBytes(path, data, size))
@@ -78,6 +79,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     layers.Reset(1, 0);
     DrmImport().Reset();
-    document.layers = nullptr;
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
 #include "base/alert_sink.h"
 #include "base/app_folders.h"
@@ -39,11 +40,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static QuietAlerts quiet;
-    static Document document;
-    static LayerClass layers(1, 0);
+    Document& document = zdfuzz::RunDocument();
+    LayerClass& layers = *document.layers;
     gDocument = &document;
-    document.layers = &layers;
     Alerts_Install(&quiet);
     if (size < 2)
         return 0;
@@ -58,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (std::fclose(f) != 0 || !written)
         return 0;
-    EntListClass list;
-    document.entities = &list;
+    EntListClass& list = *document.entities;
     DrmImportOptions options;
     options.createLayers = (data[0] & 2) ? 1 : 0;
     options.keepEmptyLayers = (data[0] & 4) ? 1 : 0;
@@ -67,9 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read == 0 && list.Count() != 0)
         std::abort();
     list.Clear(true);
-    document.entities = nullptr;
     layers.Reset(1, 0);
     DrmImport().Reset();
-    document.layers = nullptr;
     return 0;
 }

@@ -1,5 +1,6 @@
 // libFuzzer target for the expression evaluator: any text, definitions included, evaluates or
 // fails without a crash, and a success gives a finite value with an end inside the text.
+#include "fuzz_support.h"
 #include "base/app_folders.h"
 #include "fuzz_temp_folder.h"
 #include "calc/eval_expression.h"
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static const bool ready = [] {
         FILE_SetUserRoot(zdfuzz::TempFolder("eval"));
         return true;

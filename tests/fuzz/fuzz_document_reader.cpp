@@ -7,12 +7,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
 #include "base/alert_sink.h"
 #include "files/doc_reader.h"
 #include "files/open_events.h"
 #include "model/kernel_report.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
 #include "document/document.h"
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static QuietAlerts quiet;
     static FacetingDisplay display;
     static Document document;

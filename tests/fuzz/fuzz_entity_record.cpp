@@ -16,8 +16,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "dimensions/dimen_class.h"
 #include "dimensions/gdt_frame.h"
 #include "document/ent_data.h"
@@ -111,6 +112,7 @@ void DimensionRecord(const std::string& path, const std::string& again, uint8_t 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string path = Folder() + "/record.zd";
     const std::string again = Folder() + "/again.zd";
     if (!WriteBytes(path, data, size))

@@ -1,5 +1,6 @@
 // libFuzzer target for the ini reader and writer: any bytes are read without a crash, and the
 // document read is written in a form that reads back to the same document without an error.
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
 #include "base/ini_document.h"
 
@@ -40,6 +41,7 @@ std::string Dump(const IniDocument& doc, bool flatten) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string in = Folder() + "/in.ini";
     const std::string out = Folder() + "/out.ini";
     {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_support.h"
 #include "base/ini_file.h"
 #include "drafting/hatch_pattern.h"
 #include "fuzz_temp_folder.h"
@@ -28,6 +29,7 @@ void Check(const ItemList& list, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string path = zdfuzz::TempFolder("hatchlib") + "/XHatch.ini";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

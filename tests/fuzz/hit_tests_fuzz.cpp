@@ -5,9 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "document/ent_data.h"
 #include "document/hit_tests.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "facets/facet_cache.h"
 #include "model/hit_test_facets.h"
 #include "solids/solid_class.h"
@@ -26,6 +27,7 @@ template <class T> T Take(const uint8_t*& p, const uint8_t* end) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const uint8_t* p = data;
     const uint8_t* end = data + size;
     double box[4];

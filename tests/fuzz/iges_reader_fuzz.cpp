@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
 #include "base/alert_sink.h"
 #include "base/app_folders.h"
@@ -15,7 +16,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "files/iges_files.h"
-#include "kernel/exchange_iges.h"
+#include "kernel/exchange/exchange_iges.h"
 #include "model/kernel_report.h"
 
 namespace {
@@ -39,6 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static QuietAlerts quiet;
     static Document document;
     gDocument = &document;

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_support.h"
 #include "shell/journal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string text(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
     while (start < text.size()) {

@@ -1,5 +1,6 @@
 // libFuzzer target for the language-file reader: any bytes are either refused or read into a
 // table whose every text can be fetched, without reading past the end of the input.
+#include "fuzz_support.h"
 #include "base/istring.h"
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     // An exact-size copy, so that any read past the end is caught.
     std::unique_ptr<char[]> bytes(new char[size ? size : 1]);
     if (size)

@@ -1,6 +1,7 @@
 // libFuzzer target for law expressions: any text parses or is refused without a crash, and a
 // parsed law evaluates to finite points or reports that it could not.
-#include "kernel/law_expr.h"
+#include "fuzz_support.h"
+#include "kernel/curves/law_expr.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     if (size == 0)
         return 0;
     const LawKind kind = (data[0] & 1) ? LawKind::Surface : LawKind::Curve;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "files/filters/file_filter.h"
 
 namespace {
@@ -55,6 +56,7 @@ void Write(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string input(reinterpret_cast<const char*>(data), size);
     for (const char* end : {"\n", "\r\n"}) {
         Write(Path(), input);

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "fuzz_support.h"
+#include "document/stream/document_stream.h"
 #include "drafting/line_pattern_table.h"
 #include "fuzz/fuzz_temp_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string path = zdfuzz::TempFolder("linepattern") + "/vorn.lin";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
 #include "base/named_color_table.h"
 
@@ -42,6 +43,7 @@ void CheckTable(NamedColorTable& table) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string path = Folder() + "/RGB.txt";
     if (!WriteBytes(path, data, size))
         return 0;

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "platform/plat/path_request.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::vector<char> bytes(reinterpret_cast<const char*>(data),
                                   reinterpret_cast<const char*>(data) + size);
     const char* message = bytes.empty() ? nullptr : bytes.data();

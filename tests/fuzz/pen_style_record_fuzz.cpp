@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "fuzz_support.h"
+#include "document/stream/document_stream.h"
 #include "drafting/pen_style_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     std::vector<uint8_t> copy(data, data + size);
     copy.push_back(0);  // fmemopen takes no empty buffer
     for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {

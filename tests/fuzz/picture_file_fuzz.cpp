@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz_support.h"
 #include "drafting/pict_images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     for (int hint : {-1, 0, 13, 2, 18, 17}) {
         PictRaster image;
         std::string error;

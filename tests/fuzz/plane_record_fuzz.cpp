@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_support.h"
 #include "entities/surf_class.h"
 #include "fuzz_temp_folder.h"
 #include "record_round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     zdfuzz::RoundTrip<SurfClass>(zdfuzz::TempFolder("plane"), data, size);
     return 0;
 }

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz_support.h"
 #include "raytrace/li_environment.h"
 #include "raytrace/li_image.h"
 #include "raytrace/li_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static bool started = [] {
         rt::LiSystemInitialise();
         return true;

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
+#include "document/ent_data.h"
 
 namespace zdfuzz {
 

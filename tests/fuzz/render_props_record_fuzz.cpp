@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "document/document_stream.h"
+#include "fuzz_support.h"
+#include "document/stream/document_stream.h"
 #include "fuzz_temp_folder.h"
 #include "raytrace/li_system.h"
 #include "renderdata/render_props.h"
@@ -41,6 +42,7 @@ void ReadOne(const std::string& in, const std::string& out, uint8_t type) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static bool started = [] {
         rt::LiSystemInitialise();
         rt::LiControlSet(rt::kLiControlDeviceConfig, rt::LiValue::Text("isa=sse2"));

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "fuzz_support.h"
+#include "document/stream/document_stream.h"
 #include "renderdata/env_map_settings.h"
 #include "renderdata/sun_settings.h"
 #include "renderdata/wireframe_settings.h"
@@ -52,6 +53,7 @@ bool Same(const EnvMapSettings& a, const EnvMapSettings& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::vector<uint8_t> bytes(data, data + size);
     for (uint8_t type : {STRM_BINARY_DOCUMENT, STRM_ASCII_DOCUMENT}) {
         EnvMapSettings env;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz_support.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "fuzz_temp_folder.h"
@@ -14,6 +15,7 @@
 #include "renderdata/render_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static const std::string folder = [] {
         const std::string root = zdfuzz::TempFolder("render_spec") + "/";
         FILE_SetUserRoot(root);

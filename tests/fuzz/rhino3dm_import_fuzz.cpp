@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
 #include "base/alert_sink.h"
 #include "base/app_folders.h"
@@ -94,12 +95,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static QuietAlerts quiet;
-    static Document document;
-    static LayerClass layers(1, 0);
+    Document& document = zdfuzz::RunDocument();
+    LayerClass& layers = *document.layers;
     static const std::string models[2] = {Model(4), Model(50)};
     gDocument = &document;
-    document.layers = &layers;
     Alerts_Install(&quiet);
     if (size < 1)
         return 0;
@@ -126,16 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (std::fclose(f) != 0 || !written)
         return 0;
-    EntListClass list;
-    document.entities = &list;
+    EntListClass& list = *document.entities;
     Rhino3dmOptions options;
     options.curveOption = data[0] & 8 ? 1 : 0;
     const int16_t read = Rhino3dm_Import(FileSpec(path.c_str()), options);
     if (read == 0 && bytes.size() < 32 && list.Count() != 0)
         std::abort();
     list.Clear(true);
-    document.entities = nullptr;
     layers.Reset(1, 0);
-    document.layers = nullptr;
     return 0;
 }

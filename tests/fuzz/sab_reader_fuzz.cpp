@@ -1,6 +1,7 @@
 // libFuzzer target for the SAB (binary SAT) reader: any bytes behind the magic parse or fail
 // with a message, never reading past the end; what parses writes back to the same records.
-#include "kernel/sat_tokens.h"
+#include "fuzz_support.h"
+#include "kernel/sat/sat_tokens.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     // Behind the magic, so the fuzzer spends its time on the tokens.
     std::vector<char> bytes(kSabMagic, kSabMagic + kSabMagicSize);
     bytes.insert(bytes.end(), data, data + size);

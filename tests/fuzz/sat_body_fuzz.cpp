@@ -1,9 +1,10 @@
 // libFuzzer target for the body reader behind the SAT and SAB token layers: any bytes either
 // give bodies and points or are refused; nothing crashes, hangs or reads past the end.
+#include "fuzz_support.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
-#include "kernel/sat_body.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_body.h"
+#include "kernel/sat/sat_tokens.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     // The first byte picks the form, so both get their share of the fuzzer's time.
     if (size == 0) return 0;
     std::vector<char> bytes;

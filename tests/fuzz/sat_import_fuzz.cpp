@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
 #include "base/alert_sink.h"
 #include "base/app_folders.h"
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "files/sat_files.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_tokens.h"
 #include "model/gei_acis_data.h"
 #include "model/kernel_report.h"
 
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static QuietAlerts quiet;
     static Document document;
     gDocument = &document;

@@ -1,12 +1,14 @@
 // libFuzzer target for the SAT text reader: any bytes parse or fail with a message, and what
 // parses writes back to text that parses to the same records (types and token counts).
-#include "kernel/sat_tokens.h"
+#include "fuzz_support.h"
+#include "kernel/sat/sat_tokens.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     SatFile file;
     std::string error;
     if (!SatParseText(reinterpret_cast<const char*>(data), size, file, error)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "platform/plat/single_instance.h"
 
 namespace {
@@ -22,6 +23,7 @@ std::vector<plat::InstanceRecord> Feed(const uint8_t* data, size_t size, size_t 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     if (size == 0)
         return 0;
     const size_t chunk = 1 + data[0] % 16;

@@ -6,8 +6,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_data.h"
 #include "solids/solid_class.h"
 #include "solids/solid_record.h"
@@ -36,6 +37,7 @@ int16_t ReadOne(const std::string& path, uint8_t type, SolidClass* solid) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     const std::string path = Folder() + "/record.zd";
     const std::string again = Folder() + "/again.zd";
     if (!WriteBytes(path, data, size))

@@ -2,6 +2,7 @@
 // degrees, knot counts, knots, points and weights with the collapsed-border clean-up set, made
 // into a surface entity. The grid is either refused (the surface keeps the body it had) or made
 // into the surface's sheet; nothing reads or writes past its arrays.
+#include "fuzz_support.h"
 #include "base/alert_sink.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     Reader in{data, size};
     SplineGridData g;
     g.degreeU = in.Small() % 6;

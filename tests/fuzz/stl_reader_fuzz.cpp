@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
 #include "base/alert_sink.h"
 #include "base/file_spec.h"
@@ -25,6 +26,7 @@ struct QuietAlerts : AlertSink {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     static QuietAlerts quiet;
     static Document document;
     static const std::string path = zdfuzz::TempFolder("stlread") + "/in.stl";

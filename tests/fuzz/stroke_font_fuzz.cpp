@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_support.h"
 #include "fuzz_temp_folder.h"
 #include "base/win_folders.h"
 #include "entities/font_table.h"
@@ -25,6 +26,7 @@ bool WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     PlotterFonts_LoadText(reinterpret_cast<const char*>(data), size);
     for (int32_t code = 0; code < kStrokeGlyphCodes; ++code) {
         const StrokeGlyph* glyph = StrokeFont_Glyph(code);

@@ -7,9 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz_support.h"
 #include "surfaces/surface_grid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     SurfaceGridPoints grid;
     const bool ok = SurfaceGrid_ReadPoints(in, &grid);

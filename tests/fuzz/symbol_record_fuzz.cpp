@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_support.h"
 #include "drafting/symbol_class.h"
 #include "fuzz_temp_folder.h"
 #include "record_round_trip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    zdfuzz::InstallFaultHandling();
     for (uint8_t subtype : {SYMBOL_INSTANCE, SYMBOL_DEFINITION})
         zdfuzz::RoundTrip<SymbolClass>(zdfuzz::TempFolder("symbol"), data, size,
                                        [subtype](SymbolClass& s, const SymbolClass*) {

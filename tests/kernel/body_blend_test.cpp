@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/body_blend.h"
-#include "kernel/body_queries.h"
-#include "kernel/face_queries.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/ops/body_blend.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/queries/face_queries.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_test_support.h"
 
 namespace {

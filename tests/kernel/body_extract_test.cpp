@@ -12,14 +12,14 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/body_cover.h"
-#include "kernel/body_extract.h"
-#include "kernel/body_queries.h"
-#include "kernel/body_slices.h"
-#include "kernel/face_queries.h"
-#include "kernel/kernel_edges.h"
-#include "kernel/kernel_wires.h"
-#include "kernel/nurbs_export.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/ops/body_extract.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_slices.h"
+#include "kernel/queries/face_queries.h"
+#include "kernel/curves/kernel_edges.h"
+#include "kernel/curves/kernel_wires.h"
+#include "kernel/exchange/nurbs_export.h"
 #include "kernel/occ_body.h"
 
 namespace {

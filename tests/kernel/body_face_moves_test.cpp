@@ -7,13 +7,13 @@
 #include <limits>
 #include <vector>
 
-#include "kernel/body_blend_sections.h"
-#include "kernel/body_face_moves.h"
-#include "kernel/body_queries.h"
-#include "kernel/face_queries.h"
-#include "kernel/kernel_pick.h"
+#include "kernel/ops/body_blend_sections.h"
+#include "kernel/ops/body_face_moves.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/queries/face_queries.h"
+#include "kernel/queries/kernel_pick.h"
 #include "kernel/kernel_test_support.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 
 namespace {
 

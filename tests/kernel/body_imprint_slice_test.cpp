@@ -6,13 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/body_imprint.h"
-#include "kernel/body_queries.h"
-#include "kernel/body_skins.h"
-#include "kernel/body_slices.h"
-#include "kernel/kernel_fit.h"
+#include "kernel/ops/body_imprint.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_skins.h"
+#include "kernel/ops/body_slices.h"
+#include "kernel/curves/kernel_fit.h"
 #include "kernel/kernel_test_support.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 
 namespace {
 

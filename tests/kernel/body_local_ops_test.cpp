@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_heal.h"
-#include "kernel/body_local_ops.h"
-#include "kernel/body_queries.h"
-#include "kernel/face_queries.h"
+#include "kernel/ops/body_heal.h"
+#include "kernel/ops/body_local_ops.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_test_support.h"
 
 namespace {

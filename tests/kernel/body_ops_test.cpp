@@ -16,11 +16,11 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/body_boolean.h"
-#include "kernel/body_cover.h"
-#include "kernel/body_queries.h"
-#include "kernel/body_split.h"
-#include "kernel/body_sweep.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_split.h"
+#include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"
 #include "kernel/occ_body.h"
 

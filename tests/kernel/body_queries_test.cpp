@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_cover.h"
-#include "kernel/body_queries.h"
-#include "kernel/body_sweep.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"
 #include "kernel/prim_bodies.h"
-#include "kernel/kernel_edges.h"
-#include "kernel/sat_body.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/curves/kernel_edges.h"
+#include "kernel/sat/sat_body.h"
+#include "kernel/sat/sat_tokens.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "kernel/body_relations.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/queries/body_relations.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 #include "math/pt3d.h"
 

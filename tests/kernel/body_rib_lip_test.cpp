@@ -16,15 +16,15 @@
 #include <functional>
 #include <vector>
 
-#include "kernel/body_blend.h"
-#include "kernel/body_boolean.h"
-#include "kernel/body_cover.h"
-#include "kernel/body_path_sweep.h"
-#include "kernel/body_patterns.h"
-#include "kernel/kernel_curve_eval.h"
+#include "kernel/ops/body_blend.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/ops/body_path_sweep.h"
+#include "kernel/ops/body_patterns.h"
+#include "kernel/curves/kernel_curve_eval.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/body_rib_lip.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/ops/body_rib_lip.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 
 namespace {

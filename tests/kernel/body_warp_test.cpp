@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_warp.h"
+#include "kernel/ops/body_warp.h"
 #include "kernel/occ_body.h"
 
 namespace {

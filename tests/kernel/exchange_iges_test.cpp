@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/exchange_iges.h"
+#include "kernel/exchange/exchange_iges.h"
 #include "platform/plat/crash_handler.h"
 #include "kernel/occ_body.h"
 
@@ -105,7 +105,7 @@ std::vector<PeerRoot> PeerRead(const std::string& path) {
             colours->GetColor(roots(i), XCAFDoc_ColorSurf, c) ||
             colours->GetColor(roots(i), XCAFDoc_ColorCurv, c)) {
             p.hasColour = true;
-            c.Values(p.r, p.g, p.b, Quantity_TOC_RGB);
+            c.Values(p.r, p.g, p.b, Quantity_TOC_sRGB);
         }
         Handle(TColStd_HSequenceOfExtendedString) names = new TColStd_HSequenceOfExtendedString();
         if (layers->GetLayers(roots(i), names) && !names->IsEmpty())

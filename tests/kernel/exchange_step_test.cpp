@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/exchange_step.h"
+#include "kernel/exchange/exchange_step.h"
 #include "kernel/occ_body.h"
-#include "kernel/step_labels.h"
+#include "kernel/exchange/step_labels.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ std::vector<PeerSolid> PeerRead(const std::string& path) {
         if (colours->GetColor(roots(i), XCAFDoc_ColorGen, c) ||
             colours->GetColor(roots(i), XCAFDoc_ColorSurf, c)) {
             s.hasColour = true;
-            c.Values(s.r, s.g, s.b, Quantity_TOC_RGB);
+            c.Values(s.r, s.g, s.b, Quantity_TOC_sRGB);
         }
         Handle(TColStd_HSequenceOfExtendedString) names = new TColStd_HSequenceOfExtendedString();
         if (layers->GetLayers(roots(i), names) && !names->IsEmpty())

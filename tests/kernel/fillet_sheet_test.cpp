@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "kernel/body_fillet_sheet.h"
+#include "kernel/ops/body_fillet_sheet.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/occ_body.h"
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "kernel/body_join_heal.h"
-#include "kernel/body_queries.h"
+#include "kernel/ops/body_join_heal.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_test_support.h"
 
 namespace {

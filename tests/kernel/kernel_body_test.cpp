@@ -8,7 +8,7 @@
 #include <GProp_GProps.hxx>
 #include <TopoDS.hxx>
 
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 
 #include "kernel/occ_body.h"
 

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "kernel/curve_makers_occ.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/curve_makers_occ.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/occ_body.h"
 
 namespace {

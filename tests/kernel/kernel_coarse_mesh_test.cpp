@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/kernel_coarse_mesh.h"
-#include "kernel/kernel_facets.h"
+#include "kernel/mesh/kernel_coarse_mesh.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "kernel/occ_body.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kernel/body_queries.h"
-#include "kernel/kernel_curve_eval.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/curves/kernel_curve_eval.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/kernel_pick.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/queries/kernel_pick.h"
+#include "kernel/curves/kernel_wires.h"
 #include "common/test_support.h"
 
 namespace {

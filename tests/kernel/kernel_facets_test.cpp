@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_boolean.h"
-#include "kernel/body_heal.h"
-#include "kernel/body_queries.h"
-#include "kernel/facet_bodies.h"
-#include "kernel/kernel_coarse_mesh.h"
-#include "kernel/kernel_facets.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/ops/body_heal.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/mesh/facet_bodies.h"
+#include "kernel/mesh/kernel_coarse_mesh.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "kernel/occ_body.h"
-#include "kernel/raw_facets.h"
+#include "kernel/exchange/raw_facets.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/kernel_fit.h"
+#include "kernel/curves/kernel_fit.h"
 #include "kernel/occ_body.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <set>
 #include <vector>
 
-#include "kernel/body_blend.h"
-#include "kernel/body_queries.h"
-#include "kernel/kernel_edges.h"
-#include "kernel/kernel_hlr_exact.h"
+#include "kernel/ops/body_blend.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/curves/kernel_edges.h"
+#include "kernel/queries/kernel_hlr_exact.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "kernel/kernel_hlr.h"
+#include "kernel/queries/kernel_hlr.h"
 
 namespace {
 

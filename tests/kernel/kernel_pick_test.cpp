@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "kernel/kernel_pick.h"
+#include "kernel/queries/kernel_pick.h"
 
 TEST_F(KernelTest, RayThroughAFaceReturnsItFirst) {
     BodyPtr cube = UnitCube();

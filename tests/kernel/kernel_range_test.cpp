@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_blend.h"
-#include "kernel/body_cover.h"
-#include "kernel/body_local_ops.h"
-#include "kernel/body_path_sweep.h"
-#include "kernel/body_patterns.h"
-#include "kernel/body_queries.h"
-#include "kernel/body_sweep.h"
-#include "kernel/kernel_curve_eval.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/ops/body_blend.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/ops/body_local_ops.h"
+#include "kernel/ops/body_path_sweep.h"
+#include "kernel/ops/body_patterns.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_sweep.h"
+#include "kernel/curves/kernel_curve_eval.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_test_support.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/prim_bodies.h"
-#include "kernel/sat_body.h"
+#include "kernel/sat/sat_body.h"
 
 namespace {
 

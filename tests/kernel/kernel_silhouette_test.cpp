@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "kernel/kernel_silhouette.h"
+#include "kernel/queries/kernel_silhouette.h"
 #include "kernel/occ_body.h"
 
 namespace {

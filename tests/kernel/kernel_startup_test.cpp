@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "kernel/iges_translator.h"
-#include "kernel/kernel_facets.h"
-#include "kernel/sat_file_info.h"
+#include "kernel/exchange/iges_translator.h"
+#include "kernel/mesh/kernel_facets.h"
+#include "kernel/sat/sat_file_info.h"
 
 TEST_F(KernelTest, StartIsIdempotentAndSetsTheOptions) {
     KernelResult failure = KernelResult::Failure(KERR_NOT_DONE);

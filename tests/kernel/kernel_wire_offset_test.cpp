@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "kernel/kernel_curve_eval.h"
+#include "kernel/curves/kernel_curve_eval.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/kernel_wire_offset.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wire_offset.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel_test_support.h"
 
 namespace {

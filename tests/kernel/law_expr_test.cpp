@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "kernel/law_expr.h"
+#include "kernel/curves/law_expr.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <string>
 
-#include "kernel/law_fit.h"
+#include "kernel/curves/law_fit.h"
 #include "kernel/occ_body.h"
 
 namespace {

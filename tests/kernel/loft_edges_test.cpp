@@ -18,12 +18,12 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/body_cover.h"
-#include "kernel/body_loft_edges.h"
-#include "kernel/body_net.h"
-#include "kernel/kernel_edges.h"
-#include "kernel/kernel_curve_eval.h"
-#include "kernel/kernel_pick.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/ops/body_loft_edges.h"
+#include "kernel/ops/body_net.h"
+#include "kernel/curves/kernel_edges.h"
+#include "kernel/curves/kernel_curve_eval.h"
+#include "kernel/queries/kernel_pick.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/occ_body.h"
 

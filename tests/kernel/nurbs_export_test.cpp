@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kernel/face_queries.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/nurbs_export.h"
+#include "kernel/exchange/nurbs_export.h"
 #include "kernel/spline_surfaces.h"
 
 namespace {

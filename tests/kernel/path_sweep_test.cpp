@@ -13,11 +13,11 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/body_cover.h"
+#include "kernel/ops/body_cover.h"
 #include "kernel/kernel_errors.h"
-#include "kernel/body_path_sweep.h"
-#include "kernel/body_queries.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/ops/body_path_sweep.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <functional>
 #include <vector>
 
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/occ_body.h"

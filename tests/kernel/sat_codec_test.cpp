@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_cover.h"
-#include "kernel/body_queries.h"
-#include "kernel/body_sweep.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/occ_body.h"
-#include "kernel/sat_body.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_body.h"
+#include "kernel/sat/sat_tokens.h"
 
 namespace {
 

@@ -9,21 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_blend.h"
-#include "kernel/body_boolean.h"
-#include "kernel/body_cover.h"
-#include "kernel/body_local_ops.h"
-#include "kernel/body_path_sweep.h"
-#include "kernel/body_patterns.h"
-#include "kernel/body_queries.h"
-#include "kernel/body_rib_lip.h"
-#include "kernel/body_skin.h"
-#include "kernel/body_sweep.h"
-#include "kernel/body_warp.h"
+#include "kernel/ops/body_blend.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/ops/body_local_ops.h"
+#include "kernel/ops/body_path_sweep.h"
+#include "kernel/ops/body_patterns.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_rib_lip.h"
+#include "kernel/ops/body_skin.h"
+#include "kernel/ops/body_sweep.h"
+#include "kernel/ops/body_warp.h"
 #include "kernel/kernel_errors.h"
 #include "kernel/kernel_test_support.h"
 #include "kernel/prim_bodies.h"
-#include "kernel/sat_body.h"
+#include "kernel/sat/sat_body.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "kernel/body_cover.h"
-#include "kernel/body_queries.h"
-#include "kernel/body_skin.h"
-#include "kernel/face_queries.h"
-#include "kernel/kernel_pick.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_skin.h"
+#include "kernel/queries/face_queries.h"
+#include "kernel/queries/kernel_pick.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/kernel_test_support.h"
-#include "kernel/skin_core.h"
+#include "kernel/ops/skin_core.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/occ_body.h"
 #include "kernel/spline_surfaces.h"
 

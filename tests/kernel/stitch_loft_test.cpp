@@ -2,8 +2,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "kernel/body_queries.h"
-#include "kernel/body_stitch_loft.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_stitch_loft.h"
 #include "kernel_test_support.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <cmath>
 #include <vector>
 
-#include "kernel/body_path_sweep.h"
-#include "kernel/body_local_ops.h"
-#include "kernel/body_queries.h"
-#include "kernel/body_sweep.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/ops/body_path_sweep.h"
+#include "kernel/ops/body_local_ops.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_sweep.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/occ_body.h"
-#include "kernel/surf_sweep.h"
+#include "kernel/ops/surf_sweep.h"
 
 namespace {
 

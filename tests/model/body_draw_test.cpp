@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/recording_draw.h"
-#include "kernel/body_queries.h"
-#include "kernel/body_boolean.h"
-#include "kernel/sat_body.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/sat/sat_body.h"
+#include "kernel/sat/sat_tokens.h"
 #include "model/body_draw.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"

@@ -7,8 +7,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
 namespace zdtest::platform {
 namespace {
@@ -49,6 +52,26 @@ TEST_F(QtDialogsTest, AMessageBoxAnswersTheButtonPressedWhilePaintingGoesOn) {
     const int answer = plat::Dialogs().MessageBox(w, "Save changes?", "Zandor", plat::kMbYesNoCancel);
     EXPECT_EQ(answer, plat::kIdNo);
     EXPECT_TRUE(painted());
+    DestroyWindow(w);
+}
+
+// The box had the keyboard; once it is answered the window it was asked over has it again
+// (without a window manager nobody else hands it back).
+TEST_F(QtDialogsTest, TheOwnerHasTheKeyboardAgainOnceTheBoxIsAnswered) {
+    HWND w = MakeTop("LiveDlg", 10, 10, 80, 60);
+    auto* host = dynamic_cast<plat::QtHost*>(&plat::CurrentHost());
+    ASSERT_NE(host, nullptr);
+    QWindow* owner = host->WindowOf(w);
+    ASSERT_NE(owner, nullptr);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&m);
+    QCoreApplication::processEvents();
+    int tries = 0;
+    PressWhenUp("OK", [] { return true; }, &tries);
+    EXPECT_EQ(plat::Dialogs().MessageBox(w, "Done.", "Zandor", 0), plat::kIdOk);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::focusWindow(), owner);
     DestroyWindow(w);
 }
 

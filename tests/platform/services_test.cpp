@@ -307,4 +307,47 @@ TEST(CrashHandler, FatalSignalsAndUncaughtExceptionsLeaveOneReport) {
     GTEST_FLAG_SET(death_test_style, style);
 }
 
+// A fault nothing recovers is reported and then goes to the action that was there before the
+// handler (a sanitizer's or a fuzzer's, which tell it their way), both for a fault an instruction
+// raised and for a signal sent.
+void ExitFromPrevious(int sig, siginfo_t*, void*) { _exit(40 + sig % 10); }
+
+void FaultOverPrevious(const std::string& folder, bool sent) {
+    struct sigaction previous {};
+    previous.sa_sigaction = ExitFromPrevious;
+    previous.sa_flags = SA_SIGINFO;
+    sigemptyset(&previous.sa_mask);
+    sigaction(SIGSEGV, &previous, nullptr);
+    sigaction(SIGILL, &previous, nullptr);
+    plat::InstallCrashHandler(folder, "Zandor");
+    if (sent) {
+        raise(SIGILL);
+    } else {
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
+    }
+}
+
+TEST(CrashHandler, AFaultNothingRecoversGoesOnToTheActionBeforeIt) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Case {
+        const char* name;
+        bool sent;
+        int exit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a write through a null pointer", false, 40 + SIGSEGV % 10, "reason: SIGSEGV"},
+        {"a signal sent", true, 40 + SIGILL % 10, "reason: SIGILL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zdtest::TempDir dir;
+        EXPECT_EXIT(FaultOverPrevious(dir.path().string(), c.sent), ::testing::ExitedWithCode(c.exit), "");
+        EXPECT_NE(OnlyReport(dir.path()).find(c.reason), std::string::npos) << OnlyReport(dir.path());
+    }
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
 }  // namespace

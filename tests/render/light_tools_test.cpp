@@ -10,9 +10,9 @@
 #include "app/shell_fixture.h"
 #include "display/draw_window_ops.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "facets/facet_cache.h"
 #include "input/draft_asst.h"
 #include "input/input_event.h"
@@ -31,8 +31,8 @@
 #include "platform/w32/user.h"
 #include "shell/ui_text.h"
 #include "kernel/kernel_startup.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_regen.h"
 
 namespace zdtest {
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/circle_test_support.h"
 #include "curves/line_class.h"
 

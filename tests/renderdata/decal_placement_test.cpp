@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "decal_fixture.h"
-#include "document/sel_hit.h"
-#include "document/select_set.h"
+#include "document/selection/sel_hit.h"
+#include "document/selection/select_set.h"
 #include "math/matrix3d.h"
 
 namespace zdtest {

@@ -10,7 +10,7 @@
 #include "base/app_folders.h"
 #include "base/log.h"
 #include "decal_fixture.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 
 namespace zdtest {
 namespace {

@@ -9,7 +9,7 @@
 #include "base/document_units.h"
 #include "common/test_prefs.h"
 #include "decal_fixture.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "raytrace/li_shader.h"
 
 namespace zdtest {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/ds_line_font.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "raytrace/li_image.h"
 #include "raytrace/li_shader.h"
 #include "renderdata/render_settings.h"

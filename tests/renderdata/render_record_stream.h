@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "renderdata/render_ui_hooks.h"
 
 namespace zdtest {

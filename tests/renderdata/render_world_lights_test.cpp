@@ -18,7 +18,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/layer_class.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "raytrace/li_primitive.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_props.h"

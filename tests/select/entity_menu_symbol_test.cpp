@@ -1,7 +1,7 @@
 // Make Symbol of the entity context menu: copies of the selection become a hidden definition in
 // one undo step while the selection, its layers, the shown layers and the user's clipboard stay
 // as they were; what lay on the construction layer joins; a refused definition changes nothing.
-#include "select/entity_menu_symbol.h"
+#include "select/menus/entity_menu_symbol.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "document/symbol_layers.h"
 #include "drafting/symbol_class.h"
 #include "select/clipboard_commands.h"
-#include "select/entity_menu.h"
+#include "select/menus/entity_menu.h"
 #include "select/symbol_tools.h"
 #include "shell/app_context.h"
 #include "shell/ui_text.h"

@@ -1,14 +1,14 @@
 // The right-click menus below the program: the information lines of entities, the edge curves
 // and their owners, the attribute submenus with their check marks and commands, the entity
 // menu's own commands, and the view menu's work planes and categories.
-#include "select/entity_menu.h"
+#include "select/menus/entity_menu.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/document_units.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/conic_class.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
@@ -16,19 +16,19 @@
 #include "document/entity_names.h"
 #include "document/layer_class.h"
 #include "platform/w32/controls.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "drafting/pen_style_table.h"
 #include "entities/group_class.h"
 #include "entities/surf_class.h"
 #include "entities/text_class.h"
 #include "common/test_prefs.h"
-#include "select/entity_info.h"
-#include "select/entity_menu_attrs.h"
+#include "select/menus/entity_info.h"
+#include "select/menus/entity_menu_attrs.h"
 #include "select/pick_object.h"
-#include "select/right_click.h"
-#include "select/view_menu.h"
+#include "select/menus/right_click.h"
+#include "select/menus/view_menu.h"
 #include "shell/qen_menu.h"
 #include "shell/ui_text.h"
 #include "solids/solid_class.h"

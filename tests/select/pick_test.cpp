@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "display/select_marks.h"
+#include "display/gl/select_marks.h"
 #include "document/doc_extents.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
 #include "input/point_input.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "app/shell_fixture.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
 #include "entities/group_class.h"
 #include "input/message_line.h"
 #include "kernel/kernel_startup.h"

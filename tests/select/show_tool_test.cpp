@@ -6,8 +6,8 @@
 #include "curves/line_class.h"
 #include "display/view_tools_fixture.h"
 #include "document/layer_class.h"
-#include "document/select_set.h"
-#include "document/undo_list.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
 #include "prefs/color_prefs_group.h"
 #include "prefs/prefs_store.h"
 

@@ -7,7 +7,7 @@
 #include "common/scripted_alerts.h"
 #include "display/view_tools_fixture.h"
 #include "document/ent_list.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "shell/program_flags.h"

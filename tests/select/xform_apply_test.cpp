@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "curves/curve_class.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "model/entity_wires.h"
 
 namespace zdtest {
@@ -421,7 +421,7 @@ TEST_F(XformApplyTest, StepsBuiltFromPoints) {
 // another key (a chord) is taken back; a new pass moves again.
 TEST_F(XformApplyTest, TheCopyStateHookFollowsControlPresses) {
     const std::string plain = "Click the point [press Control to copy].";
-    const std::string copying = "Click the point [" + Xform_Text(5787) + "].";
+    const std::string copying = "Click the point [" + Xform_Text(5791) + "].";
     MsgLine_Show(1, 0, plain.c_str());
     XformShared& s = Xform_State();
     Xform_NewPass();
@@ -457,7 +457,7 @@ TEST_F(XformApplyTest, TheCopyStateHookFollowsControlPresses) {
     cell = 6000;
     Xform_CopyStateHook(0);
     EXPECT_EQ(s.last.copyState, 1);
-    EXPECT_EQ(std::string(MsgLine_GetPrompt()), "Click the end point [" + Xform_Text(5787) + "].");
+    EXPECT_EQ(std::string(MsgLine_GetPrompt()), "Click the end point [" + Xform_Text(5791) + "].");
     Xform_NewPass();
     EXPECT_EQ(s.last.copyState, 0) << "a new pass moves";
     EXPECT_EQ(Xform_CopyPrompt(plain), plain);

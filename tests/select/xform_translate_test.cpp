@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "document/history_flatten.h"
-#include "kernel/body_boolean.h"
-#include "kernel/body_queries.h"
+#include "document/links/history_flatten.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_ids.h"
-#include "select/xform_translate.h"
-#include "solids/pattern_regen.h"
+#include "select/xform/xform_translate.h"
+#include "solids/features/pattern_regen.h"
 
 namespace zdtest {
 namespace {

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
 #include "document/doc_change.h"
 #include "document/entity_defaults.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "document/recording_doc_events.h"
-#include "document/selection_commands.h"
+#include "document/selection/selection_commands.h"
 #include "drafting/poly_class.h"
-#include "kernel/body_boolean.h"
-#include "kernel/body_merge_faces.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/ops/body_merge_faces.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"

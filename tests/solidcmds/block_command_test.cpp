@@ -7,7 +7,7 @@
 
 #include "base/document_units.h"
 #include "curves/tool_opts.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/frames.h"
 #include "prefs/prefs_store.h"
 #include "solidcmds/prim_cmd_block.h"

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "prefs/file_prefs_group.h"
-#include "document/history_flatten.h"
+#include "document/links/history_flatten.h"
 #include "files/doc_reader.h"
 #include "files/doc_save.h"
-#include "document/link_mgr.h"
-#include "kernel/body_boolean.h"
+#include "document/links/link_mgr.h"
+#include "kernel/ops/body_boolean.h"
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
-#include "solids/boolean_regen.h"
-#include "solids/hidden_lines.h"
+#include "solids/features/boolean_regen.h"
+#include "solids/hidden_lines/hidden_lines.h"
 #include "solidcmds/solid_boolean_cmd.h"
 #include "solidcmds/solidcmds_fixture.h"
 

@@ -14,17 +14,17 @@
 #include "curves/acurve_class.h"
 #include "curves/circle_test_support.h"
 #include "curves/curve_kernel.h"
-#include "curves/hermite_nurbs.h"
+#include "curves/splines/hermite_nurbs.h"
 #include "curves/line_class.h"
-#include "curves/nurb_data_class.h"
+#include "curves/splines/nurb_data_class.h"
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
 #include "model/kernel_report.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 
 namespace {
 

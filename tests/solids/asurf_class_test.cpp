@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "document/link_mgr.h"
-#include "kernel/body_sweep.h"
-#include "kernel/kernel_wires.h"
+#include "document/links/link_mgr.h"
+#include "kernel/ops/body_sweep.h"
+#include "kernel/curves/kernel_wires.h"
 #include "model/gei_face_queries.h"
 #include "solids/solid_class.h"
 #include "surfaces/surface_test_support.h"

@@ -11,7 +11,7 @@
 #include "curves/line_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/drawing_views.h"
 #include "drafting/pen_style_table.h"

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "document/link_mgr.h"
-#include "kernel/body_blend.h"
-#include "kernel/body_queries.h"
-#include "kernel/face_queries.h"
-#include "kernel/kernel_edges.h"
+#include "document/links/link_mgr.h"
+#include "kernel/ops/body_blend.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/queries/face_queries.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_errors.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "solids/blend_regen.h"
-#include "solids/feature_classes.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_regen.h"
+#include "solids/features/blend_regen.h"
+#include "solids/features/feature_classes.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "common/scripted_alerts.h"
-#include "document/link_mgr.h"
-#include "kernel/body_queries.h"
+#include "document/links/link_mgr.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "solids/boolean_regen.h"
+#include "solids/features/boolean_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "entities/group_class.h"
-#include "kernel/body_boolean.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/ops/body_boolean.h"
+#include "kernel/curves/kernel_wires.h"
 #include "model/gei_face_queries.h"
 #include "solids/solid_class.h"
 #include "surfaces/surface_kernel.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/model_test_support.h"
-#include "solids/feature_classes.h"
+#include "solids/features/feature_classes.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -7,18 +7,18 @@
 #include <cmath>
 #include <vector>
 
-#include "document/link_mgr.h"
-#include "kernel/body_boolean.h"
+#include "document/links/link_mgr.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "kernel/prim_bodies.h"
 #include "model/gei_entity.h"
 #include "model/gei_face_queries.h"
 #include "model/gei_queries.h"
-#include "solids/feature_classes.h"
-#include "solids/feature_ref_fixup.h"
+#include "solids/features/feature_classes.h"
+#include "solids/features/feature_ref_fixup.h"
 #include "solids/solid_utils.h"
-#include "solids/hole_class.h"
-#include "solids/local_op_regen.h"
+#include "solids/features/hole_class.h"
+#include "solids/features/local_op_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

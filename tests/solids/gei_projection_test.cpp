@@ -10,7 +10,7 @@
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "entities/surf_class.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "model/gei_entity.h"
 #include "solids/solid_class.h"
 #include "surfaces/gei_projection.h"

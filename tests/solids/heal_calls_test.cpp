@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "common/recording_draw.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/sat_body.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_body.h"
+#include "kernel/sat/sat_tokens.h"
 #include "model/gei_entity.h"
 #include "model/gei_heal.h"
 #include "model/model_test_support.h"
-#include "solids/feature_classes.h"
+#include "solids/features/feature_classes.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "base/log.h"
 #include "common/layer_state.h"
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "solids/solid_class.h"

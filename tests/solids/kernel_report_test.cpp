@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "kernel/body_queries.h"
-#include "kernel/body_split.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_split.h"
 #include "kernel/kernel_body.h"
-#include "kernel/sat_file_info.h"
+#include "kernel/sat/sat_file_info.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_queries.h"
-#include "solids/solid_booleans.h"
+#include "solids/features/solid_booleans.h"
 #include "solids/solid_class.h"
 
 TEST_F(ModelTest, ReportingSwitchAndText) {

@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/mesh_arrays.h"
-#include "solids/prim_classes.h"
+#include "solids/primitives/prim_classes.h"
 #include "surfaces/asurf_class.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/mesh_arrays.h"

@@ -2,7 +2,7 @@
 // by the current view's line of sight through the box.
 #include "model/model_test_support.h"
 
-#include "document/select_set.h"
+#include "document/selection/select_set.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "solids/solid_class.h"

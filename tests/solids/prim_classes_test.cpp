@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "common/scripted_alerts.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 #include "workplane/cp_class.h"

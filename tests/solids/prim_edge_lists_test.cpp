@@ -3,15 +3,15 @@
 #include <cmath>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
 #include "curves/entity_edge_curves.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "solids/prim_classes.h"
-#include "solids/prim_edge_lists.h"
-#include "solids/prim_regen.h"
+#include "solids/primitives/prim_classes.h"
+#include "solids/primitives/prim_edge_lists.h"
+#include "solids/primitives/prim_regen.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -7,19 +7,19 @@
 
 #include "base/qen_list.h"
 #include "common/scripted_alerts.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
-#include "kernel/body_queries.h"
+#include "document/links/link_mgr.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_edges.h"
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "solids/rib_lip_regen.h"
+#include "solids/features/rib_lip_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
-#include "solids/sweep_regen.h"
+#include "solids/features/sweep_regen.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "base/qen_list.h"
 #include "constraints/sketch_mode.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "math/matrix3d.h"
 #include "model/model_test_support.h"
-#include "solids/local_op_regen.h"
-#include "solids/sketch_profiles.h"
+#include "solids/features/local_op_regen.h"
+#include "solids/features/sketch_profiles.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
-#include "solids/feature_classes.h"
-#include "solids/feature_ref_fixup.h"
-#include "solids/solid_booleans.h"
-#include "solids/solid_chain.h"
+#include "solids/features/feature_classes.h"
+#include "solids/features/feature_ref_fixup.h"
+#include "solids/features/solid_booleans.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "base/app_folders.h"
 #include "base/istring.h"
 #include "common/test_support.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "math/matrix3d.h"
 #include "prefs/display_prefs_group.h"

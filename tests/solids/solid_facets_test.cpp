@@ -8,7 +8,7 @@
 
 #include "document/document.h"
 #include "facets/facet_cache.h"
-#include "kernel/kernel_facets.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "model/entity_facets.h"
 #include "model/gei_entity.h"
 #include "solids/solid_class.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
-#include "kernel/sat_tokens.h"
+#include "kernel/sat/sat_tokens.h"
 #include "solids/solid_class.h"
 #include "common/test_support.h"
 

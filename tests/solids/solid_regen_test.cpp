@@ -9,10 +9,10 @@
 
 #include "base/run_state.h"
 #include "document/document.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "model/gei_entity.h"
-#include "solids/hole_regen.h"
+#include "solids/features/hole_regen.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
 

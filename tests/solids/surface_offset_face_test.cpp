@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "base/qen_list.h"
-#include "document/link_mgr.h"
-#include "kernel/body_cover.h"
-#include "kernel/face_queries.h"
+#include "document/links/link_mgr.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "common/scripted_alerts.h"
-#include "curves/circle_class.h"
-#include "kernel/body_queries.h"
+#include "curves/circles/circle_class.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/prim_bodies.h"
 #include "model/gei_entity.h"

@@ -1,6 +1,6 @@
 // Tests of the fitter's clients that work over the faces of a body: curves mapped onto a face,
 // offsets over faces and offsets along a face.
-#include "curves/curve_fit.h"
+#include "curves/splines/curve_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/circle_test_support.h"
 #include "curves/gei_slices.h"
 #include "curves/line_class.h"
-#include "kernel/body_cover.h"
-#include "kernel/body_sweep.h"
+#include "kernel/ops/body_cover.h"
+#include "kernel/ops/body_sweep.h"
 #include "kernel/kernel_body.h"
-#include "kernel/kernel_wires.h"
+#include "kernel/curves/kernel_wires.h"
 #include "model/gei_entity.h"
 #include "surfaces/asurf_class.h"
 

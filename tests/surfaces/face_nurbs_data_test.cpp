@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "base/qen_list.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/curve_chains.h"
 #include "curves/curve_class.h"
 #include "curves/line_class.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/nurbs_export.h"
+#include "kernel/exchange/nurbs_export.h"
 #include "kernel/spline_surfaces.h"
 #include "surfaces/face_nurbs_data.h"
 #include "surfaces/surface_test_support.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/scripted_alerts.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "model/gei_queries.h"
 #include "surfaces/surf_regen.h"
 #include "surfaces/surface_test_support.h"

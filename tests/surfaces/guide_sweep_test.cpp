@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "base/run_state.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_plane.h"
 #include "curves/ellipse_class.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/group_class.h"
 #include "surfaces/guide_sweep.h"
 #include "surfaces/surf_regen.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/istring.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "model/gei_face_queries.h"
 #include "surfaces/rebuild_surface.h"
 #include "surfaces/spline_surface_entities.h"

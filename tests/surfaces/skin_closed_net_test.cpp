@@ -12,7 +12,7 @@
 #include "common/scripted_alerts.h"
 #include "curves/line_class.h"
 #include "curves/point_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "surfaces/surf_regen.h"
 #include "surfaces/surface_test_support.h"
 

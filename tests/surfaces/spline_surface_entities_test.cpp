@@ -6,7 +6,7 @@
 
 #include "base/memory.h"
 #include "common/scripted_alerts.h"
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "kernel/spline_surfaces.h"
 #include "surfaces/spline_surface_entities.h"
 #include "surfaces/surface_test_support.h"

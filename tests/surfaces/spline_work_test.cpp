@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "curves/acurve_class.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/curve_kernel.h"
-#include "curves/nurb_data_class.h"
-#include "kernel/kernel_wires.h"
+#include "curves/splines/nurb_data_class.h"
+#include "kernel/curves/kernel_wires.h"
 #include "kernel/spline_surf_data.h"
 #include "surfaces/face_nurbs_data.h"
 #include "surfaces/spline_edits.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "common/scripted_alerts.h"
-#include "document/link_mgr.h"
-#include "kernel/body_queries.h"
+#include "document/links/link_mgr.h"
+#include "kernel/queries/body_queries.h"
 #include "model/warp_bodies.h"
 #include "surfaces/surface_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/surf_class.h"
 #include "model/entity_wires.h"
 #include "model/mesh_class.h"

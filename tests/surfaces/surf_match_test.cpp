@@ -12,7 +12,7 @@
 #include <string>
 
 #include "curves/curve_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/spline_surf_data.h"
 #include "model/gei_queries.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "entities/surf_class.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"

@@ -9,7 +9,7 @@
 
 #include "base/istring.h"
 #include "base/run_state.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "facets/facet_cache.h"
 #include "surfaces/surf_regen.h"
 #include "surfaces/surface_test_support.h"

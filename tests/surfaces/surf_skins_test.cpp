@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "document/document_stream.h"
-#include "kernel/body_skin.h"
-#include "kernel/face_queries.h"
+#include "document/stream/document_stream.h"
+#include "kernel/ops/body_skin.h"
+#include "kernel/queries/face_queries.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
-#include "kernel/kernel_pick.h"
+#include "kernel/queries/kernel_pick.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_acis_data.h"
 #include "surfaces/surf_skins.h"

@@ -9,10 +9,10 @@
 
 #include "base/progress_sink.h"
 #include "base/run_state.h"
-#include "curves/bspline_class.h"
-#include "curves/circle_class.h"
+#include "curves/splines/bspline_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "surfaces/surf_regen.h"
 #include "surfaces/surface_test_support.h"
 #include "surfaces/sweep_sections.h"

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "common/scripted_alerts.h"
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "model/gei_queries.h"
 #include "surfaces/surf_regen.h"
 #include "surfaces/surface_test_support.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "kernel/body_queries.h"
+#include "kernel/queries/body_queries.h"
 #include "surfaces/iges_read_file.h"
 #include "surfaces/trim_iges.h"
 #include "surfaces/surface_test_support.h"

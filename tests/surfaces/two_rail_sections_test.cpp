@@ -8,9 +8,9 @@
 
 #include "common/scripted_alerts.h"
 #include "base/istring.h"
-#include "curves/circle_class.h"
+#include "curves/circles/circle_class.h"
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "surfaces/surf_regen.h"
 #include "surfaces/surface_test_support.h"
 #include "surfaces/sweep_sections.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "curves/tool_opts.h"
-#include "dialogs/stitch_options_dlg.h"
+#include "dialogs/exchange/stitch_options_dlg.h"
 #include "platform/w32/user.h"
 #include "shell/win_layer.h"
 #include "surfcmds/surf_cmd_combine.h"

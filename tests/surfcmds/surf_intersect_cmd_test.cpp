@@ -10,7 +10,7 @@
 #include "curves/point_class.h"
 #include "curves/tool_opts.h"
 #include "platform/w32/user.h"
-#include "kernel/body_boolean.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/kernel_body.h"
 #include "surfcmds/surf_cmd_intersect.h"
 #include "surfcmds/surfcmds_bodies.h"

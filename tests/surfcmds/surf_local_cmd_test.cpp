@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "curves/curve_class.h"
-#include "kernel/body_queries.h"
-#include "kernel/body_cover.h"
+#include "kernel/queries/body_queries.h"
+#include "kernel/ops/body_cover.h"
 #include "kernel/kernel_body.h"
 #include "kernel/spline_surf_data.h"
 #include "surfaces/face_nurbs_data.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "curves/bspline_class.h"
+#include "curves/splines/bspline_class.h"
 #include "curves/point_class.h"
 #include "curves/tool_opts.h"
 #include "input/message_line.h"

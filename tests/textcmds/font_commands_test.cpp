@@ -17,7 +17,7 @@
 #include "entities/font_menus.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/text_font_palette.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dialog_class.h"
 #include "solids/solid_class.h"

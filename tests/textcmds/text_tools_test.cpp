@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "curves/line_class.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
+#include "files/doc_reader.h"
+#include "files/doc_save.h"
 #include "menus/popup_class.h"
 #include "platform/w32/user.h"
 #include "textcmds/font_commands.h"
@@ -144,6 +146,33 @@ TEST_F(TextToolsTest, ALongBoxTextKeepsItsFirst255CharactersInTheTextField) {
     EXPECT_EQ(std::string(t->GetString()), typed);
     EXPECT_EQ(std::strlen(t->GetText()), 255u);
     EXPECT_EQ(std::string(t->GetText()), typed.substr(0, 255));
+}
+
+// A text box typed over two lines (Enter in the box editor) keeps its line break in an ASCII
+// document: saved and opened again, the box text is the one typed, and the document reads whole.
+TEST_F(TextToolsTest, ATwoLineTextBoxSavedAsAsciiOpensWithBothLines) {
+    const w32::POINT a = PixelOf(Pt3D(-4, 4, 0)), b = PixelOf(Pt3D(4, -4, 0));
+    driver().Move(window_, a.x, a.y).Drag(window_, a.x, a.y, b.x, b.y);
+    driver().Type("first line").Key(VK_RETURN).Type("second line").Click(window_, 2, 2);
+    RunTool(TextCmd_TextBox);
+    ASSERT_EQ(Texts().size(), 1u);
+    const std::string typed = Texts()[0]->GetString();
+    ASSERT_NE(typed.find('\n'), std::string::npos) << typed;
+    ASSERT_NE(typed.find("second line"), std::string::npos) << typed;
+    DocEntities()->Add(new LineClass(Pt3D(1, 2, 3), Pt3D(4, 5, 6)));
+    const std::string path = dir.file("two_lines.zd");
+    ASSERT_TRUE(FILE_SaveDocumentAs(path, FILE_TYPE_NATIVE_ASCII, FILE_SAVE_AS));
+    SetDocumentModified(false);
+    ASSERT_TRUE(FILE_CloseDocument());
+    ASSERT_EQ(Texts().size(), 0u);
+    ASSERT_TRUE(FILE_OpenDocument(path, false));
+    EXPECT_EQ(FILE_ReadDamage(), "");
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(std::string(Texts()[0]->GetString()), typed);
+    int lines = 0;
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+        lines += dynamic_cast<LineClass*>(n->GetEnt()) != nullptr;
+    EXPECT_EQ(lines, 1) << "the entity behind the text is read";
 }
 
 TEST_F(TextToolsTest, TextAlongAPickedLineIsLinkedToItAndFollowsIt) {

@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "document/document.h"
-#include "document/document_stream.h"
+#include "document/stream/document_stream.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
-#include "document/select_set.h"
-#include "document/sel_hit.h"
-#include "document/undo_list.h"
+#include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
+#include "document/selection/sel_hit.h"
+#include "document/undo/undo_list.h"
 #include "drafting/aux_view_membership.h"
 #include "drafting/pict_class.h"
 #include "drafting/pict_images.h"

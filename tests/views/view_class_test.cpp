@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "views/view_env.h"
+
 namespace {
 
 TEST(ViewClass, ParallelProjectionIsTheViewTransform) {
@@ -47,4 +51,51 @@ TEST(ViewClass, SubTypeTest) {
     EXPECT_EQ(view.IsSubType(3), 0);
 }
 
-} // namespace
+
+// A window sized to a taller shape and back (a model window restored while another document
+// opens maximised, then maximised again) shows what it showed: each refit centres the region
+// last asked and widens it to the window's shape, never the region widened for the shape
+// before. A window set meanwhile (a zoom) is what the next refit starts from.
+TEST(ViewClass, AWindowSizedBackAndForthShowsWhatItShowed) {
+    struct Size : ViewEnvironment {
+        int16_t w = 1600, h = 900;
+        void CurrentWindowSize(int16_t* width, int16_t* height) const override {
+            *width = w;
+            *height = h;
+        }
+    } size;
+    ViewEnvironment* before = View_InstallEnv(&size);
+    ViewClass view;
+    view.SetPixelRect(0, 0, 1600, 900);
+    view.FitWindowToBox(-10, -5, -1, 10, 5, 1, 0);
+    const Pt3D min = view.viewMin, max = view.viewMax;
+    for (const auto& [w, h] : {std::pair<int16_t, int16_t>{800, 900}, {1600, 900}, {900, 1600},
+                               {1600, 900}, {640, 480}, {1600, 900}}) {
+        size.w = w;
+        size.h = h;
+        view.RefitToWindow();
+        // Centred on the region, which the window holds whole.
+        EXPECT_NEAR((view.viewMin.x + view.viewMax.x) / 2, 0.0, 1e-9) << w << " x " << h;
+        EXPECT_LE(view.viewMin.x, -10 + 1e-9);
+        EXPECT_LE(view.viewMin.y, -5 + 1e-9);
+    }
+    EXPECT_NEAR(view.viewMin.x, min.x, 1e-9);
+    EXPECT_NEAR(view.viewMin.y, min.y, 1e-9);
+    EXPECT_NEAR(view.viewMax.x, max.x, 1e-9);
+    EXPECT_NEAR(view.viewMax.y, max.y, 1e-9);
+    // A zoom in the small window is the region the next refits start from.
+    size.w = 800;
+    size.h = 900;
+    view.RefitToWindow();
+    view.SetViewWindow(-2, -2, -1, 2, 2, 1);
+    const Pt3D zoomedMin = view.viewMin;
+    size.w = 1600;
+    view.RefitToWindow();
+    size.w = 800;
+    view.RefitToWindow();
+    EXPECT_NEAR(view.viewMin.x, zoomedMin.x, 1e-9);
+    EXPECT_NEAR(view.viewMin.y, zoomedMin.y, 1e-9);
+    View_InstallEnv(before);
+}
+
+}  // namespace

@@ -13,7 +13,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/entity_test_support.h"
-#include "document/undo_list.h"
+#include "document/undo/undo_list.h"
 #include "prefs/prefs_store.h"
 #include "common/scripted_alerts.h"
 #include "workplane/cp_class.h"

@@ -8,7 +8,7 @@
 
 #include "base/qen_list.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "files/drm/drm_codec.h"
 #include "files/import_extras.h"
 

@@ -7,7 +7,7 @@
 
 #include "base/qen_list.h"
 #include "document/ent_data.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "files/drm/drm_codec.h"
 #include "files/drm/drm_file.h"

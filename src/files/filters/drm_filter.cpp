@@ -3,7 +3,7 @@
 #include "files/filters/drm_filter.h"
 
 #include "base/file_spec.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "files/file_progress.h"
 #include "files/filters/import_frame.h"
 

@@ -50,7 +50,7 @@ public:
     int16_t writeMsbo = 1;
     int16_t write2dCurves = 1;
     int16_t writeSilhouette = 0;
-    int16_t trimmedAsNurbs = 0;
+    int16_t trimmedAsNurbs = 1;
     int16_t units = 0;
     int32_t importFlavour = 0;
     int16_t autoHeal = 1;

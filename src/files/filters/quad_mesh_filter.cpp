@@ -16,7 +16,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "files/doc_writer.h"
 #include "files/file_progress.h"
 #include "files/filters/filter_owner.h"

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr const char* kRepairKey = "AutoRepair";
+constexpr const char* kSelfIntersectionKey = "CheckSelfIntersection";
 
 } // namespace
 
@@ -39,23 +40,34 @@ int16_t qenSTEPFilterC::BuildOptionControls(int16_t forImport) {
                                          FILE_MessageText(kRepairText));
         if (!repairBox_)
             return 0;
+        selfIntersectionBox_ = Page()->AddCheckBox(kSelfIntersectionBox, FilterRect{163, 45, 280, 61},
+                                                   FILE_MessageText(kSelfIntersectionText));
         LoadSettings();
     }
     Page()->SetChecked(repairBox_, autoRepair_ != 0);
     Page()->Enable(repairBox_, true);
     Page()->Show(repairBox_, true);
+    if (selfIntersectionBox_) {
+        Page()->SetChecked(selfIntersectionBox_, selfIntersection_ != 0);
+        Page()->Enable(selfIntersectionBox_, true);
+        Page()->Show(selfIntersectionBox_, true);
+    }
     return 1;
 }
 
 int16_t qenSTEPFilterC::HideOptionControls() {
     if (Owner() && Page() && Direction() && repairBox_)
         Page()->Show(repairBox_, false);
+    if (Owner() && Page() && Direction() && selfIntersectionBox_)
+        Page()->Show(selfIntersectionBox_, false);
     return Owner() ? 1 : 0;
 }
 
 void qenSTEPFilterC::OnOptionEvent(int32_t id, int32_t reason) {
     if (id == kOkItem && reason == kPushReason && Direction() && Page() && repairBox_)
         autoRepair_ = Page()->IsChecked(repairBox_) ? 1 : 0;
+    if (id == kOkItem && reason == kPushReason && Direction() && Page() && selfIntersectionBox_)
+        selfIntersection_ = Page()->IsChecked(selfIntersectionBox_) ? 1 : 0;
 }
 
 // The key is a 16-bit integer: 1 or 0 written, any non-zero value read as set.
@@ -64,6 +76,7 @@ void qenSTEPFilterC::SaveSettings() {
         return;
     IniFile ini(Page()->SettingsFile());
     ini.SetINT16(Section().c_str(), kRepairKey, autoRepair_ ? 1 : 0);
+    ini.SetINT16(Section().c_str(), kSelfIntersectionKey, selfIntersection_ ? 1 : 0);
 }
 
 void qenSTEPFilterC::LoadSettings() {
@@ -71,4 +84,5 @@ void qenSTEPFilterC::LoadSettings() {
         return;
     const IniFile ini(Page()->SettingsFile(), false);
     autoRepair_ = ini.GetINT16(Section().c_str(), kRepairKey, 1) != 0 ? 1 : 0;
+    selfIntersection_ = ini.GetINT16(Section().c_str(), kSelfIntersectionKey, 0) != 0 ? 1 : 0;
 }

@@ -12,7 +12,7 @@
 #include "base/win_folders.h"
 #include "curves/curve_class.h"
 #include "curves/curve_convert.h"
-#include "curves/spline_class.h"
+#include "curves/splines/spline_class.h"
 #include "base/qen_list.h"
 #include "dimensions/dimen_class.h"
 #include "document/ent_data.h"

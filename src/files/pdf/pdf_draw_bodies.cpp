@@ -17,7 +17,7 @@
 #include "model/entity_facets.h"
 #include "model/mesh_class.h"
 #include "prefs/display_prefs_group.h"
-#include "solids/hidden_lines.h"
+#include "solids/hidden_lines/hidden_lines.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "views/view_class.h"

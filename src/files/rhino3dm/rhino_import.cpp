@@ -22,7 +22,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
-#include "document/link_mgr.h"
+#include "document/links/link_mgr.h"
 #include "files/file_progress.h"
 #include "entities/font_table.h"
 #include "entities/text_class.h"
@@ -37,7 +37,7 @@
 #include "model/kernel_report.h"
 #include "model/mesh_class.h"
 #include "solids/solid_class.h"
-#include "solids/solid_stitch_loft.h"
+#include "solids/features/solid_stitch_loft.h"
 #include "surfaces/trim_iges.h"
 #include "surfaces/asurf_class.h"
 

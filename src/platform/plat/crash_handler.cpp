@@ -518,7 +518,15 @@ void OnSignal(int sig, siginfo_t* info, void* context) {
         CopyLog();
         WriteCrashReport(reason);
     }
-    // SA_RESETHAND put the default action back: end as the signal would have.
+    // End as the signal would have without the handler: the action that was there before takes
+    // it (the default one in the program; a sanitizer's or a fuzzer's in their builds, which
+    // then tell the fault their way). A fault raised by an instruction comes back when the
+    // handler returns, and finds that action; a signal sent is sent again.
+    for (int i = 0; i < kSignalCount; ++i)
+        if (kSignals[i] == sig)
+            sigaction(sig, &gPrevious[i], nullptr);
+    if (info && info->si_code > 0 && sig != SIGABRT)
+        return;
     raise(sig);
 }
 

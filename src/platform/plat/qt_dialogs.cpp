@@ -64,8 +64,9 @@ int RunModal(QDialog& dialog, w32::HWND owner, const w32::RECT& centreOn = w32::
     QObject::connect(&pump, &QTimer::timeout, [] { PumpPaintAndTimers(); });
     pump.start();
     QRect on = ToQRect(centreOn);
-    if (auto* host = dynamic_cast<QtHost*>(&CurrentHost())) {
-        w32::HWND top = owner ? w32::GetAncestor(owner, 2 /* GA_ROOT */) : nullptr;
+    auto* host = dynamic_cast<QtHost*>(&CurrentHost());
+    w32::HWND top = owner ? w32::GetAncestor(owner, 2 /* GA_ROOT */) : nullptr;
+    if (host) {
         if (QWindow* parent = top ? host->WindowOf(top) : nullptr) {
             dialog.winId();
             if (QWindow* own = dialog.windowHandle())
@@ -77,6 +78,14 @@ int RunModal(QDialog& dialog, w32::HWND owner, const w32::RECT& centreOn = w32::
     }
     const CentreOnShow centred(dialog, on);
     const int result = dialog.exec();
+    // The dialog had the keyboard, and the program's own windows never lost their activation
+    // to it: the owner (else the active window) takes the keyboard back, which without a window
+    // manager nobody hands on.
+    if (host) {
+        const w32::HWND back = top ? top : w32::GetActiveWindow();
+        if (back && host->WindowOf(back))
+            host->SurfaceActivated(back);
+    }
     // The keys let go while the dialog held the keyboard never came to the program's windows
     // (Qt drops the input of the windows a modal dialog blocks): the window system takes its
     // key state afresh, with the modifiers the keyboard holds now.

@@ -28,6 +28,9 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <dlfcn.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <limits>
 
 namespace plat {
@@ -117,6 +120,54 @@ void SendToDisplayServer() {
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
         if (xcb_connection_t* c = x11->connection())
             flush(c);
+}
+
+// Whether a window manager hands the keyboard out on the X server (it names _NET_ACTIVE_WINDOW
+// among what it supports): then Qt's activation asks it to.
+bool WindowManagerActivates(xcb_connection_t* c, xcb_window_t root) {
+    static const char kSupported[] = "_NET_SUPPORTED";
+    static const char kActive[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_cookie_t sc = xcb_intern_atom(c, 1, sizeof kSupported - 1, kSupported);
+    xcb_intern_atom_cookie_t ac = xcb_intern_atom(c, 1, sizeof kActive - 1, kActive);
+    xcb_intern_atom_reply_t* supported = xcb_intern_atom_reply(c, sc, nullptr);
+    xcb_intern_atom_reply_t* active = xcb_intern_atom_reply(c, ac, nullptr);
+    bool found = false;
+    if (supported && active && supported->atom != XCB_ATOM_NONE && active->atom != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, supported->atom, XCB_ATOM_ATOM, 0, 4096), nullptr);
+        if (r) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+            const int n = xcb_get_property_value_length(r) / static_cast<int>(sizeof(xcb_atom_t));
+            for (int i = 0; i < n && !found; ++i)
+                found = atoms[i] == active->atom;
+            std::free(r);
+        }
+    }
+    std::free(supported);
+    std::free(active);
+    return found;
+}
+
+// Without a window manager nobody hands the keyboard on when the window that had it goes (a
+// closed message box, the companion's file dialog): the X server gives it to the root window,
+// and Qt's own request for it, stamped with the time of the last event Qt saw, is older than
+// that change and has no effect. The window then takes the keyboard at once, as a window
+// manager would give it.
+void TakeKeyboard(QWindow& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.isExposed())
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (WindowManagerActivates(c, root))
+        return;
+    // Checked, so that a window the server no longer shows answers nothing but an error here.
+    std::free(xcb_request_check(
+        c, xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT,
+                                       static_cast<xcb_window_t>(window.winId()),
+                                       XCB_CURRENT_TIME)));
 }
 
 }  // namespace
@@ -348,8 +399,22 @@ void QtHost::SurfaceShown(w32::HWND hwnd, bool shown) {
     if (it == windows_.end())
         return;
     it->second->setVisible(shown);
-    if (shown)
-        RaiseOwnedWindows(hwnd);
+    if (!shown)
+        return;
+    // A window mapped again keeps the place it had in the window system's stack, and windows
+    // raised while it was hidden (its owner, say) lie over it there: it and the shown windows
+    // the window list keeps in front of it are raised in that order (a palette's pop-out shown
+    // again comes back above the frame).
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        it->second->raise();
+        for (w32::HWND h = w32::GetWindow(hwnd, w32::GW_HWNDPREV); h;
+             h = w32::GetWindow(h, w32::GW_HWNDPREV)) {
+            auto front = windows_.find(h);
+            if (front != windows_.end() && front->second->isVisible())
+                front->second->raise();
+        }
+    }
+    RaiseOwnedWindows(hwnd);
 }
 
 // Windows owned by a window (palettes, tips) stay above it, with or without a window manager:
@@ -379,6 +444,7 @@ void QtHost::SurfaceActivated(w32::HWND hwnd) {
         RaiseOwnedWindows(hwnd);
     }
     it->second->requestActivate();
+    TakeKeyboard(*it->second);
 }
 
 void QtHost::Present(w32::HWND hwnd, const std::vector<w32::RECT>& changed) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace zdtest::ui {
@@ -27,6 +28,11 @@ void EnsureRuntimeDir() {
         if (char* d = mkdtemp(pattern)) {
             chmod(d, 0700);
             made = d;
+            // Gone with the test process, whatever the program left in it.
+            std::atexit([] {
+                std::error_code ignored;
+                std::filesystem::remove_all(made, ignored);
+            });
         }
     }
     if (!made.empty())

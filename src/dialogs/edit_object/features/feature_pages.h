@@ -1,0 +1,81 @@
+// The Edit Object pages of solid and surface features: the base of the feature pages, which
+// edits the feature solid a picked face belongs to, and one class per kind of feature with its
+// page kind id. Each page still refuses every entity (no feature has its fields on a page
+// yet), so none shows.
+#pragma once
+
+#include <cstdint>
+
+#include "dialogs/edit_object/ent_edit_page.h"
+
+class qenSolidEditPage : public qenEntEditCtlPage {
+public:
+    qenSolidEditPage(qenEntEditDlgC* palette, int32_t kindId, const char* title, int32_t flags);
+    // Offers the entity the item stands for (a picked face: the solid of its feature; a
+    // drawing-view curve: its model entity); false when that entity is listed already.
+    int16_t CanEdit(SelectSet* selection, int32_t index) override;
+};
+
+// A feature page whose kind id is fixed by its class.
+#define ZD_FEATURE_PAGE(Class, Base, kind)                                          \
+    class Class : public Base {                                                     \
+    public:                                                                         \
+        static constexpr int32_t kKindId = kind;                                    \
+        Class(qenEntEditDlgC* palette, const char* title, int32_t flags)            \
+            : Base(palette, kKindId, title, flags) {}                               \
+    };
+
+// Surface features.
+ZD_FEATURE_PAGE(qenSurfPlnEditPage, qenEntEditCtlPage, 20)
+ZD_FEATURE_PAGE(qenSurfRevEditPage, qenEntEditCtlPage, 21)
+ZD_FEATURE_PAGE(qenSurfSweepEditPage, qenEntEditCtlPage, 22)
+ZD_FEATURE_PAGE(qenSurfPipeEditPage, qenEntEditCtlPage, 23)
+ZD_FEATURE_PAGE(qenSurfDraftEditPage, qenEntEditCtlPage, 53)
+ZD_FEATURE_PAGE(qenSurfPolyCEditPage, qenEntEditCtlPage, 54)
+ZD_FEATURE_PAGE(qenSurfTangentEditPage, qenEntEditCtlPage, 62)
+ZD_FEATURE_PAGE(qenSurfBlendEditPage, qenEntEditCtlPage, 66)
+ZD_FEATURE_PAGE(qenSurfOffsetEditPage, qenEntEditCtlPage, 78)
+ZD_FEATURE_PAGE(qenSurfFaceEditPage, qenEntEditCtlPage, 83)
+ZD_FEATURE_PAGE(qenSurfSkinEditPage, qenEntEditCtlPage, 84)
+ZD_FEATURE_PAGE(qenSurfDeformEditPage, qenEntEditCtlPage, 87)
+ZD_FEATURE_PAGE(qenSurfMatchEditPage, qenEntEditCtlPage, 88)
+ZD_FEATURE_PAGE(qenSurfTanCoverEditPage, qenEntEditCtlPage, 89)
+ZD_FEATURE_PAGE(qenSurfCapPage, qenEntEditCtlPage, 90)
+// Solid features.
+ZD_FEATURE_PAGE(qenSolSphereEditPage, qenSolidEditPage, 25)
+ZD_FEATURE_PAGE(qenSolBlockEditPage, qenSolidEditPage, 27)
+ZD_FEATURE_PAGE(qenSolSlabEditPage, qenSolidEditPage, 26)
+ZD_FEATURE_PAGE(qenSolCylinderEditPage, qenSolidEditPage, 28)
+ZD_FEATURE_PAGE(qenSolConeEditPage, qenSolidEditPage, 29)
+ZD_FEATURE_PAGE(qenSolTorusEditPage, qenSolidEditPage, 30)
+ZD_FEATURE_PAGE(qenSolPyramidEditPage, qenSolidEditPage, 31)
+ZD_FEATURE_PAGE(qenSolPrismEditPage, qenSolidEditPage, 32)
+ZD_FEATURE_PAGE(qenSolShellEditPage, qenSolidEditPage, 33)
+ZD_FEATURE_PAGE(qenSolBlendMultiEdgeEditPage, qenSolidEditPage, 34)
+ZD_FEATURE_PAGE(qenSolBlend2ValueEditPage, qenSolidEditPage, 57)
+ZD_FEATURE_PAGE(qenSolBlend1ValueEditPage, qenSolidEditPage, 58)
+ZD_FEATURE_PAGE(qenSolLinearArrayEditPage, qenSolidEditPage, 97)
+ZD_FEATURE_PAGE(qenSolDuplicateEditPage, qenSolidEditPage, 97)
+ZD_FEATURE_PAGE(qenSolHoleEditPage, qenSolidEditPage, 36)
+ZD_FEATURE_PAGE(qenSolBossEditPage, qenSolidEditPage, 37)
+ZD_FEATURE_PAGE(qenSolDraftEditPage, qenSolidEditPage, 38)
+ZD_FEATURE_PAGE(qenSolPartingEditPage, qenSolidEditPage, 39)
+ZD_FEATURE_PAGE(qenSolCutoutEditPage, qenSolidEditPage, 40)
+ZD_FEATURE_PAGE(qenSolAddonEditPage, qenSolidEditPage, 41)
+ZD_FEATURE_PAGE(qenSolFaceMoveEditPage, qenSolidEditPage, 67)
+ZD_FEATURE_PAGE(qenSolThickenEditPage, qenSolidEditPage, 68)
+ZD_FEATURE_PAGE(qenSolDeformEditPage, qenSolidEditPage, 70)
+ZD_FEATURE_PAGE(qenSolLoftEditPage, qenSolidEditPage, 80)
+ZD_FEATURE_PAGE(qenSolEllipsoidEditPage, qenSolidEditPage, 81)
+ZD_FEATURE_PAGE(qenSolOffsetFacePage, qenSolidEditPage, 82)
+ZD_FEATURE_PAGE(qenSolLatheEditPage, qenSolidEditPage, 42)
+ZD_FEATURE_PAGE(qenSolExtrudeEditPage, qenSolidEditPage, 43)
+ZD_FEATURE_PAGE(qenSolSweepEditPage, qenSolidEditPage, 44)
+ZD_FEATURE_PAGE(qenSolPipeEditPage, qenSolidEditPage, 45)
+ZD_FEATURE_PAGE(qenSolBendEditPage, qenSolidEditPage, 83)
+ZD_FEATURE_PAGE(qenSolStitchEditPage, qenSolidEditPage, 84)
+ZD_FEATURE_PAGE(qenSolSketchEditPage, qenSolidEditPage, 91)
+ZD_FEATURE_PAGE(qenSolRibEditPage, qenSolidEditPage, 92)
+ZD_FEATURE_PAGE(qenSolTwistEditPage, qenSolidEditPage, 98)
+ZD_FEATURE_PAGE(qenSolStretchEditPage, qenSolidEditPage, 99)
+ZD_FEATURE_PAGE(qenSolSkinEditPage, qenSolidEditPage, 100)

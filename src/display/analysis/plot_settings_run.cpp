@@ -1,0 +1,39 @@
+// The curvature and draft-angle plot settings dialogs run modally over a list of entities.
+#include "display/analysis/plot_settings_run.h"
+
+#include "display/analysis/analysis_dialogs.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "input/point_input.h"
+#include "shell/program_flags.h"
+
+namespace {
+
+constexpr uint32_t kPlotDialogFlags = 0x08000000u;
+
+// The dialog's Close raises the break flag; input is read until it does.
+void RunUntilClosed(qenFalseColorDlgC* dialog) {
+    gBreakFlag = 0;
+    dialog->Show();
+    while (!gBreakFlag) {
+        int16_t x = 0, y = 0, button = 0, window = -1;
+        uint8_t key = 126;
+        EVT_ReadInput(&x, &y, &key, &button, 1, &window);
+    }
+    gBreakFlag = 0;
+    SetDocumentModified(true);
+}
+
+}  // namespace
+
+void CurvaturePlot_RunSettings(EntListClass* entities) {
+    EntListClass none;
+    qenCrvPlotSettingsDlgC dialog(entities ? entities : &none, nullptr, kPlotDialogFlags);
+    RunUntilClosed(&dialog);
+}
+
+void DraftAnglePlot_RunSettings(EntListClass* entities) {
+    EntListClass none;
+    qenDraftAnglePlotSettingsDlgC dialog(entities ? entities : &none, nullptr, kPlotDialogFlags);
+    RunUntilClosed(&dialog);
+}

@@ -1,0 +1,820 @@
+// The primitives through which model geometry reaches OpenGL: facets in immediate mode,
+// triangle vertex arrays and indexed triangles kept in vertex buffers (the back faces of closed
+// ones culled where they cannot show), polylines, points, rows of grid points and bitmap marks.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "base/log.h"
+#include "document/flag_data.h"
+#include "display/render_options.h"
+#include "display/gl/sys_gl.h"
+#include "display/gl/sys_gl_internal.h"
+#include "facets/facet_cache.h"
+#include "platform/plat/gl_context.h"
+#include "prefs/color_prefs_group.h"
+#include "prefs/prefs_store.h"
+#include "shell/app_context.h"
+#include "views/view_class.h"
+
+using sysgl::S;
+
+namespace {
+
+// Floating-point exceptions masked for a scope; the environment (mask and flags) is put back.
+class MaskedFloatingPoint {
+public:
+    MaskedFloatingPoint() { std::feholdexcept(&saved_); }
+    ~MaskedFloatingPoint() { std::fesetenv(&saved_); }
+    MaskedFloatingPoint(const MaskedFloatingPoint&) = delete;
+    MaskedFloatingPoint& operator=(const MaskedFloatingPoint&) = delete;
+
+private:
+    std::fenv_t saved_;
+};
+
+bool TinyVector(float x, float y, float z) {
+    return std::fabs(x) < 1e-6f && std::fabs(y) < 1e-6f && std::fabs(z) < 1e-6f;
+}
+
+void SendNormal(float x, float y, float z, int16_t normalMode) {
+    if (normalMode == 3) {
+        const Pt3D& d = S().viewDirection;
+        if (x * d.x + y * d.y + z * d.z > 0.0) {
+            x = -x;
+            y = -y;
+            z = -z;
+        }
+    }
+    glNormal3f(x, y, z);
+}
+
+bool IndexOk(int32_t i, int32_t count) { return i >= 0 && i < count; }
+
+// Every corner's vertex and normal index lies in its array.
+template <class Facet>
+bool FacetIndicesOk(const Facet& f, int32_t vertexCount, int32_t normalCount, bool normals) {
+    const int32_t corners = FacetCorners(f);
+    for (int32_t c = 0; c < corners; ++c) {
+        if (!IndexOk(f.vertex[c], vertexCount))
+            return false;
+        if (normals && !IndexOk(f.Normal(c), normalCount))
+            return false;
+    }
+    return true;
+}
+
+void LogBadIndexOnce() {
+    if (S().badIndexLogged)
+        return;
+    S().badIndexLogged = true;
+    LOGGER_Error("A facet refers to a vertex or normal that does not exist; it is not drawn.",
+                 __FILE__, __LINE__);
+}
+
+void SetCulling(int16_t cull, bool callerChose) {
+    if (cull || callerChose) {
+        SYS_EnableState(GL_CULL_FACE);
+        if (!callerChose)
+            glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+    } else {
+        SYS_DisableState(GL_CULL_FACE);
+    }
+}
+
+// Facets: a mesh's MeshFace array or a cache face's FacetView.
+template <class Facets>
+int16_t DrawFacets(const Facets& facets, int32_t facetCount, const DPt3D* vertices,
+                   int32_t vertexCount, DPt3D* normals, int16_t normalMode, int32_t normalCount,
+                   int16_t drawKind, const uint8_t* colours, int16_t cull) {
+    MaskedFloatingPoint masked;
+    if (!SYS_GLReady())
+        return 0;
+    sysgl::FlushLineBatch();
+    sysgl::State& s = S();
+    SYS_EnableState(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    SYS_EnableState(GL_LIGHTING);
+    SetCulling(cull, s.callerCulling != 0);
+    SYS_EnableState(GL_COLOR_MATERIAL);
+    if (normalMode < 0)
+        normalMode = 0;
+    const bool vertexColours = colours && drawKind == DRAW_KIND_VERTEX_COLOURS;
+    if (vertexColours)
+        SYS_DisableState(GL_LIGHTING);
+    if (s.colourDirty) {
+        glColor4ub(s.savedColour.red, s.savedColour.green, s.savedColour.blue, s.currentAlpha);
+        s.colourDirty = 0;
+    }
+    if (!facets || facetCount <= 0 || !vertices || !normals)
+        return 0;
+    if (drawKind == DRAW_KIND_HIDDEN && gPrefsStore && gPrefsStore->ColorGroup()) {
+        const RGB8* b = gPrefsStore->ColorGroup()->GetBackground();
+        glColor4ub(b->red, b->green, b->blue, s.currentAlpha);
+    }
+    const bool perCornerNormals = drawKind != DRAW_KIND_FLAT && drawKind != DRAW_KIND_HIDDEN;
+    for (int32_t i = 0; i < facetCount; ++i) {
+        const auto& f = facets[i];
+        if (!FacetIndicesOk(f, vertexCount, normalCount, perCornerNormals)) {
+            LogBadIndexOnce();
+            continue;
+        }
+        const int32_t corners = FacetCorners(f);
+        glBegin(corners == 3 ? GL_TRIANGLES : GL_QUADS);
+        if (drawKind == DRAW_KIND_FLAT) {
+            auto P = [&](int32_t k) {
+                const DPt3D& v = vertices[f.vertex[k]];
+                return Pt3D(v.x, v.y, v.z);
+            };
+            const Pt3D a = P(0), b = P(1), c = P(2);
+            Pt3D n = (b - a).Cross(c - a);
+            const double len = n.Length();
+            if (len > 0.0 && std::isfinite(len))
+                n = n / len;
+            if (!(std::fabs(n.x) >= 1e-6 || std::fabs(n.y) >= 1e-6 || std::fabs(n.z) >= 1e-6))
+                n.z = 1.0;
+            SendNormal(static_cast<float>(n.x), static_cast<float>(n.y),
+                       static_cast<float>(n.z), normalMode);
+        }
+        for (int32_t c = 0; c < corners; ++c) {
+            if (perCornerNormals) {
+                if (vertexColours) {
+                    const uint8_t* rgb = colours + 3 * static_cast<size_t>(f.vertex[c]);
+                    const RGB8 colour(rgb[0], rgb[1], rgb[2]);
+                    SYS_SetColor(&colour);
+                }
+                DPt3D& n = normals[f.Normal(c)];
+                if (TinyVector(n.x, n.y, n.z)) {
+                    n = DPt3D(0, 0, 1);
+                    glColor4ub(255, 10, 10, 128);
+                    s.colourDirty = 1;
+                }
+                SendNormal(n.x, n.y, n.z, normalMode);
+            }
+            const DPt3D& v = vertices[f.vertex[c]];
+            glVertex3f(v.x, v.y, v.z);
+        }
+        glEnd();
+    }
+    return 1;
+}
+
+}  // namespace
+
+int16_t SYS_DrawFacets(const FacetView& facets, int32_t facetCount, const DPt3D* vertices,
+                       int32_t vertexCount, DPt3D* normals, int16_t normalMode,
+                       int32_t normalCount, int16_t drawKind, const uint8_t* colours,
+                       int16_t cull) {
+    return facets.Visit([&](const auto& typed) {
+        return DrawFacets(typed, facetCount, vertices, vertexCount, normals, normalMode,
+                          normalCount, drawKind, colours, cull);
+    });
+}
+
+int16_t SYS_DrawFacets(const MeshFace* facets, int32_t facetCount, const DPt3D* vertices,
+                       int32_t vertexCount, DPt3D* normals, int16_t normalMode,
+                       int32_t normalCount, int16_t drawKind, const uint8_t* colours,
+                       int16_t cull) {
+    return DrawFacets(facets, facetCount, vertices, vertexCount, normals, normalMode, normalCount,
+                      drawKind, colours, cull);
+}
+
+int16_t SYS_DrawTriangleArrays(int32_t vertexCount, const float* positions, const float* normals,
+                               const uint8_t* colours, int16_t cull, const void*) {
+    MaskedFloatingPoint masked;
+    sysgl::FlushLineBatch();
+    if (!SYS_GLReady() || !positions || !normals || vertexCount <= 0)
+        return 1;
+    sysgl::State& s = S();
+    SYS_EnableState(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    SYS_EnableState(GL_COLOR_MATERIAL);
+    SYS_EnableState(GL_LIGHTING);
+    SetCulling(cull, s.callerCulling != 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    if (colours)
+        glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions);
+    glNormalPointer(GL_FLOAT, 0, normals);
+    if (colours)
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours);
+    sysgl::LookUpArrayLock();
+    const bool lock = s.lockArrays && s.unlockArrays;
+    if (lock)
+        s.lockArrays(0, vertexCount);
+    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    if (colours)
+        glDisableClientState(GL_COLOR_ARRAY);
+    if (lock)
+        s.unlockArrays();
+    return 1;
+}
+
+namespace {
+
+constexpr unsigned kArrayBuffer = 0x8892;         // GL_ARRAY_BUFFER
+constexpr unsigned kElementArrayBuffer = 0x8893;  // GL_ELEMENT_ARRAY_BUFFER
+constexpr unsigned kStaticDraw = 0x88E4;          // GL_STATIC_DRAW
+
+bool LookUpBuffers() {
+    sysgl::State& s = S();
+    if (!s.buffersLooked) {
+        s.buffersLooked = true;
+        auto load = [](auto& f, const char* name) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(
+                plat::GlContext::ProcAddress(name));
+            return f != nullptr;
+        };
+        const bool ok = load(s.genBuffers, "glGenBuffers") &&
+                        load(s.deleteBuffers, "glDeleteBuffers") &&
+                        load(s.bindBuffer, "glBindBuffer") &&
+                        load(s.bufferData, "glBufferData") &&
+                        load(s.bufferSubData, "glBufferSubData");
+        if (!ok)
+            s.genBuffers = nullptr;
+    }
+    return s.genBuffers != nullptr;
+}
+
+// Lets go of the buffers of builds that are gone; all are forgotten when the share group
+// changed (its objects went with its last context).
+void ReleaseGoneBuffers() {
+    sysgl::State& s = S();
+    const uint64_t group = plat::GlContext::ShareGroup();
+    if (s.bufferGroup != group) {
+        s.buffers.clear();
+        s.bufferRanges.Clear();
+        s.bufferGroup = group;
+    }
+    for (uint64_t serial : DisplayArrays::TakeReleased()) {
+        auto it = s.buffers.find(serial);
+        if (it == s.buffers.end())
+            continue;
+        const unsigned name = it->second.name;
+        if (s.bufferRanges.Give(it->second.range))
+            s.deleteBuffers(1, &name);
+        s.buffers.erase(it);
+    }
+}
+
+// Puts a build's bytes into a range of a shared buffer (a new one when none has room; a
+// build larger than a shared buffer gets one of its own). Answers false when OpenGL gave no
+// buffer.
+bool PlaceBuild(const std::vector<uint8_t>& data, sysgl::State::Buffers* b) {
+    sysgl::State& s = S();
+    bool made = false;
+    b->range = s.bufferRanges.Take(data.size(), &made);
+    if (made) {
+        unsigned name = 0;
+        s.genBuffers(1, &name);
+        if (name == 0) {
+            s.bufferRanges.Give(b->range);
+            return false;
+        }
+        s.bufferRanges.SetName(b->range.pool, name);
+        s.bindBuffer(kArrayBuffer, name);
+        s.bufferData(kArrayBuffer,
+                     static_cast<intptr_t>(s.bufferRanges.PoolBytes(b->range.pool)), nullptr,
+                     kStaticDraw);
+    }
+    b->name = s.bufferRanges.Name(b->range.pool);
+    s.bindBuffer(kArrayBuffer, b->name);
+    s.bufferSubData(kArrayBuffer, static_cast<intptr_t>(b->range.offset),
+                    static_cast<intptr_t>(data.size()), data.data());
+    s.bindBuffer(kArrayBuffer, 0);
+    return true;
+}
+
+// Whether the triangles bound a volume wound counter-clockwise seen from outside: every edge
+// between two distinct places is run as often one way as the other, every triangle of some
+// size turns as the normals at its corners point, and the volume they enclose so wound is
+// positive (a body turned inside out has its normals pointing in). Places are matched by their
+// exact coordinates, which faces meeting at an edge share.
+bool ClosedOutwards(int32_t vertexCount, const float* positions, const float* normals,
+                    int32_t indexCount, const uint32_t* indices) {
+    if (vertexCount <= 0 || indexCount < 3)
+        return false;
+    const size_t vertices = static_cast<size_t>(vertexCount);
+    std::vector<uint32_t> place(vertices);
+    std::unordered_map<std::string_view, uint32_t> places;
+    places.reserve(vertices);
+    const char* bytes = reinterpret_cast<const char*>(positions);
+    for (size_t i = 0; i < vertices; ++i) {
+        const std::string_view key(bytes + i * 3 * sizeof(float), 3 * sizeof(float));
+        place[i] = places.emplace(key, static_cast<uint32_t>(places.size())).first->second;
+    }
+    auto P = [&](uint32_t i) {
+        return Pt3D(positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]);
+    };
+    auto N = [&](uint32_t i) { return Pt3D(normals[3 * i], normals[3 * i + 1], normals[3 * i + 2]); };
+    std::unordered_map<uint64_t, int32_t> edges;
+    edges.reserve(static_cast<size_t>(indexCount));
+    const Pt3D origin = P(0);
+    double volume = 0.0;
+    for (int32_t t = 0; t + 2 < indexCount; t += 3) {
+        const uint32_t* c = indices + t;
+        if (c[0] >= vertices || c[1] >= vertices || c[2] >= vertices)
+            return false;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t a = place[c[k]], b = place[c[(k + 1) % 3]];
+            if (a == b)
+                continue;
+            const uint64_t key = a < b ? (static_cast<uint64_t>(a) << 32) | b
+                                       : (static_cast<uint64_t>(b) << 32) | a;
+            edges[key] += a < b ? 1 : -1;
+        }
+        const Pt3D a = P(c[0]), b = P(c[1]), d = P(c[2]);
+        const Pt3D turn = (b - a).Cross(d - a);
+        const Pt3D ao = a - origin;
+        volume += ao.x * turn.x + ao.y * turn.y + ao.z * turn.z;
+        const double span = std::max({(b - a).Length(), (d - a).Length(), (d - b).Length()});
+        // Slivers (at a sphere's pole, say) have no turn to speak of.
+        if (turn.Length() <= 1e-6 * span * span)
+            continue;
+        const Pt3D n = N(c[0]) + N(c[1]) + N(c[2]);
+        if (turn.x * n.x + turn.y * n.y + turn.z * n.z <= 0.0)
+            return false;
+    }
+    for (const auto& [key, runs] : edges)
+        if (runs != 0)
+            return false;
+    return !edges.empty() && volume > 0.0;
+}
+
+// Normals go to OpenGL as three signed shorts, each axis times 32767 and rounded: half the
+// memory of floats, and closer to them than shading can tell. A normal with an axis beyond 1
+// (they are made of unit length) is scaled down as a whole so that it keeps its direction; one
+// that is not finite becomes 0.
+std::vector<int16_t> ShortNormals(int32_t vertexCount, const float* normals) {
+    std::vector<int16_t> out(3 * static_cast<size_t>(vertexCount));
+    for (size_t i = 0; i < out.size(); i += 3) {
+        const float* n = normals + i;
+        const bool finite = std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]);
+        const float largest = std::max({std::fabs(n[0]), std::fabs(n[1]), std::fabs(n[2])});
+        const float scale = !finite ? 0.0f : largest > 1.0f ? 32767.0f / largest : 32767.0f;
+        for (int k = 0; k < 3; ++k)
+            out[i + k] = static_cast<int16_t>(std::lround(n[k] * scale));
+    }
+    return out;
+}
+
+// Whether the build's positions may be kept as shorts in its own box, and where: the box's
+// centre and a step (a power of two, so that the scale and its undoing in the lighting's
+// normals are exact) that spans the box in 65,534 steps or fewer. They may when rounding to
+// the step moves no vertex by more than an eighth of how far the triangles themselves stand
+// off the surface they show: an edge between corners whose normals part by an angle t stands
+// off its arc by about its length times t / 8, and the farthest such edge is taken (a build
+// of flat faces only gives nothing to measure against and keeps its floats). At any zoom the
+// triangles' own error then shows eight times larger than the rounding. Corners shared by
+// triangles round alike, so the triangles stay closed.
+bool ShortPositionsServe(int32_t vertexCount, const float* positions, const float* normals,
+                         int32_t indexCount, const uint32_t* indices, double origin[3],
+                         double* step) {
+    const size_t vertices = static_cast<size_t>(vertexCount);
+    double lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = INFINITY;
+        hi[k] = -INFINITY;
+    }
+    for (size_t i = 0; i < 3 * vertices; i += 3)
+        for (int k = 0; k < 3; ++k) {
+            const double x = positions[i + k];
+            if (!std::isfinite(x))
+                return false;
+            lo[k] = std::min(lo[k], x);
+            hi[k] = std::max(hi[k], x);
+        }
+    double extent = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        origin[k] = (lo[k] + hi[k]) / 2.0;
+        extent = std::max(extent, hi[k] - lo[k]);
+    }
+    if (!(extent > 0.0))
+        return false;
+    *step = std::exp2(std::ceil(std::log2(extent / 65534.0)));
+    const double rounding = *step * std::sqrt(3.0) / 2.0;
+    // The largest (length * sin t)^2 over the triangles' edges (sin t <= t: a bound from below).
+    double farthest = 0.0;
+    for (int32_t t = 0; t + 2 < indexCount; t += 3) {
+        const uint32_t* c = indices + t;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t a = c[k], b = c[(k + 1) % 3];
+            if (a >= vertices || b >= vertices)
+                return false;
+            const float* pa = positions + 3 * a;
+            const float* pb = positions + 3 * b;
+            const float* na = normals + 3 * a;
+            const float* nb = normals + 3 * b;
+            const double dx = pb[0] - pa[0], dy = pb[1] - pa[1], dz = pb[2] - pa[2];
+            const double cx = double(na[1]) * nb[2] - double(na[2]) * nb[1];
+            const double cy = double(na[2]) * nb[0] - double(na[0]) * nb[2];
+            const double cz = double(na[0]) * nb[1] - double(na[1]) * nb[0];
+            const double na2 =
+                double(na[0]) * na[0] + double(na[1]) * na[1] + double(na[2]) * na[2];
+            const double nb2 =
+                double(nb[0]) * nb[0] + double(nb[1]) * nb[1] + double(nb[2]) * nb[2];
+            if (!(na2 > 0.0) || !(nb2 > 0.0))
+                continue;
+            const double sin2 = (cx * cx + cy * cy + cz * cz) / (na2 * nb2);
+            farthest = std::max(farthest, (dx * dx + dy * dy + dz * dz) * sin2);
+        }
+    }
+    const double standOff = std::sqrt(farthest) / 8.0;
+    return std::isfinite(standOff) && rounding <= standOff / 8.0;
+}
+
+// Where a build's parts lie in its bytes.
+struct BuildLayout {
+    GLenum indexType = GL_UNSIGNED_INT;
+    size_t normalOffset = 0;
+    size_t indexOffset = 0;
+    bool shortPositions = false;
+    double origin[3] = {0, 0, 0};
+    double step = 1.0;
+};
+
+// The bytes of one build in a buffer: positions (three floats a vertex, or three shorts in
+// the build's box where ShortPositionsServe says they may), normals (three shorts), then the
+// indices, two bytes each when every vertex can be named so (half the memory OpenGL keeps for
+// them), else four (their start rounded up to four bytes).
+std::vector<uint8_t> BufferBytes(int32_t vertexCount, const float* positions,
+                                 const float* normals, int32_t indexCount,
+                                 const uint32_t* indices, bool shortsAllowed,
+                                 BuildLayout* layout) {
+    const size_t vertices = static_cast<size_t>(vertexCount), count = static_cast<size_t>(indexCount);
+    layout->shortPositions =
+        shortsAllowed && ShortPositionsServe(vertexCount, positions, normals, indexCount,
+                                             indices, layout->origin, &layout->step);
+    const size_t positionBytes =
+        vertices * 3 * (layout->shortPositions ? sizeof(int16_t) : sizeof(float));
+    const size_t normalBytes = vertices * 3 * sizeof(int16_t);
+    const bool small = vertexCount <= 65536;
+    layout->indexType = small ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    layout->normalOffset = positionBytes;
+    layout->indexOffset = (positionBytes + normalBytes + 3) / 4 * 4;
+    std::vector<uint8_t> bytes(layout->indexOffset + count * (small ? 2 : 4));
+    if (layout->shortPositions) {
+        int16_t* out = reinterpret_cast<int16_t*>(bytes.data());
+        for (size_t i = 0; i < 3 * vertices; ++i) {
+            const double steps = std::round((positions[i] - layout->origin[i % 3]) / layout->step);
+            out[i] = static_cast<int16_t>(std::clamp(steps, -32767.0, 32767.0));
+        }
+    } else {
+        std::memcpy(bytes.data(), positions, positionBytes);
+    }
+    const std::vector<int16_t> shorts = ShortNormals(vertexCount, normals);
+    std::memcpy(bytes.data() + positionBytes, shorts.data(), normalBytes);
+    uint8_t* out = bytes.data() + layout->indexOffset;
+    if (small) {
+        for (size_t i = 0; i < count; ++i) {
+            const uint16_t index = static_cast<uint16_t>(indices[i]);
+            std::memcpy(out + 2 * i, &index, 2);
+        }
+    } else {
+        std::memcpy(out, indices, count * sizeof(uint32_t));
+    }
+    return bytes;
+}
+
+// Back faces of closed triangles are hidden behind their front faces as long as the eye is
+// outside (an orthographic view), no clip plane cuts them open and nothing is seen through
+// them: culling them then leaves the picture as it is and spares OpenGL half the triangles.
+bool BackFacesHidden() {
+    if (gCurrentView && gCurrentView->IsPerspective())
+        return false;
+    if (S().currentAlpha < 255 || glIsEnabled(GL_BLEND))
+        return false;
+    const int16_t planes = SYS_GetMaxClipPlanes();
+    for (int16_t i = 0; i < planes; ++i)
+        if (glIsEnabled(GL_CLIP_PLANE0 + i))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const float* positions,
+                                 const float* normals, int32_t indexCount,
+                                 const uint32_t* indices, int16_t cull, uint8_t* uploaded) {
+    MaskedFloatingPoint masked;
+    sysgl::FlushLineBatch();
+    if (!SYS_GLReady() || vertexCount <= 0 || indexCount <= 0)
+        return 1;
+    sysgl::State& s = S();
+    SYS_EnableState(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    SYS_EnableState(GL_COLOR_MATERIAL);
+    SYS_EnableState(GL_LIGHTING);
+    const sysgl::State::Buffers* kept = nullptr;
+    if (serial != 0 && LookUpBuffers()) {
+        ReleaseGoneBuffers();
+        auto it = s.buffers.find(serial);
+        if (it == s.buffers.end() && positions && normals && indices) {
+            // Builds share a few large buffers (OpenGL keeps some memory for each buffer).
+            // Builds made while the view moves (the coarse ones) keep float positions: the
+            // box's matrix for each of their draws costs the moving frames more than their
+            // memory gains.
+            sysgl::State::Buffers b;
+            BuildLayout layout;
+            const bool moving = gRenderOptions && gRenderOptions->InMotion;
+            const std::vector<uint8_t> data = BufferBytes(
+                vertexCount, positions, normals, indexCount, indices, !moving, &layout);
+            if (PlaceBuild(data, &b)) {
+                b.indexType = layout.indexType;
+                b.normalOffset = b.range.offset + layout.normalOffset;
+                b.indexOffset = b.range.offset + layout.indexOffset;
+                b.shortPositions = layout.shortPositions;
+                std::copy(layout.origin, layout.origin + 3, b.origin);
+                b.step = layout.step;
+                b.closed = ClosedOutwards(vertexCount, positions, normals, indexCount, indices);
+                it = s.buffers.emplace(serial, b).first;
+                if (uploaded)
+                    *uploaded = 1;
+            }
+        }
+        if (it != s.buffers.end())
+            kept = &it->second;
+    }
+    // Culling is set once, whether asked for or chosen for closed triangles: switching it
+    // between solids makes OpenGL check its state again for the next draw.
+    const bool cullBack = !cull && kept && kept->closed && BackFacesHidden();
+    SetCulling(cullBack ? 1 : cull, s.callerCulling != 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    if (kept) {
+        s.bindBuffer(kArrayBuffer, kept->name);
+        s.bindBuffer(kElementArrayBuffer, kept->name);
+        const void* at = reinterpret_cast<const void*>(kept->range.offset);
+        GLint matrixMode = GL_MODELVIEW;
+        if (kept->shortPositions) {
+            // The modelview takes the shorts to the build's box; the lighting undoes the
+            // scale on the normals (the view's own modelview is rigid).
+            glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+            if (matrixMode != GL_MODELVIEW)
+                glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+            glTranslated(kept->origin[0], kept->origin[1], kept->origin[2]);
+            glScaled(kept->step, kept->step, kept->step);
+            glEnable(GL_RESCALE_NORMAL);
+            glVertexPointer(3, GL_SHORT, 0, at);
+        } else {
+            glVertexPointer(3, GL_FLOAT, 0, at);
+        }
+        glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(kept->normalOffset));
+        glDrawElements(GL_TRIANGLES, indexCount, kept->indexType,
+                       reinterpret_cast<const void*>(kept->indexOffset));
+        if (kept->shortPositions) {
+            glDisable(GL_RESCALE_NORMAL);
+            glPopMatrix();
+            if (matrixMode != GL_MODELVIEW)
+                glMatrixMode(static_cast<GLenum>(matrixMode));
+        }
+        s.bindBuffer(kArrayBuffer, 0);
+        s.bindBuffer(kElementArrayBuffer, 0);
+    } else if (positions && normals && indices) {
+        // Arrays drawn as they are light as their buffers would: their normals in shorts.
+        const std::vector<int16_t> shorts = ShortNormals(vertexCount, normals);
+        glVertexPointer(3, GL_FLOAT, 0, positions);
+        glNormalPointer(GL_SHORT, 0, shorts.data());
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, indices);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    return 1;
+}
+
+size_t SYS_KeptTriangleBuffers() { return S().buffers.size(); }
+
+size_t SYS_TriangleBufferObjects() { return S().bufferRanges.Pools(); }
+
+bool SYS_KeepsTriangles(uint64_t serial) {
+    if (serial == 0 || !SYS_GLReady() || !LookUpBuffers())
+        return false;
+    ReleaseGoneBuffers();
+    return S().buffers.count(serial) != 0;
+}
+
+bool SYS_KeepsShortPositions(uint64_t serial) {
+    if (!SYS_KeepsTriangles(serial))
+        return false;
+    return S().buffers.at(serial).shortPositions;
+}
+
+void SYS_SetCallerCulling(uint8_t on) { S().callerCulling = on; }
+
+bool SYS_HasArrayLock() {
+    sysgl::LookUpArrayLock();
+    return S().lockArrays && S().unlockArrays;
+}
+
+namespace {
+
+bool Smoothing() { return gRenderOptions && gRenderOptions->AntiAlias; }
+
+// The open batch ready for segments drawn now: what it kept is drawn first when it was kept
+// with another colour, alpha, smoothing or depth test.
+sysgl::State::LineBatch& ReadyBatch() {
+    sysgl::State& s = S();
+    sysgl::State::LineBatch& b = s.lineBatch;
+    const bool smooth = Smoothing(), depthTest = glIsEnabled(GL_DEPTH_TEST) != 0;
+    if (!b.points.empty() &&
+        (!b.colour.Equals(s.savedColour) || b.alpha != s.currentAlpha || b.smooth != smooth ||
+         b.depthTest != depthTest))
+        sysgl::FlushLineBatch();
+    b.colour = s.savedColour;
+    b.alpha = s.currentAlpha;
+    b.smooth = smooth;
+    b.depthTest = depthTest;
+    return b;
+}
+
+// Keeps the strip's segments in the open batch.
+template <class P>
+void KeepInBatch(const P* points, int32_t count) {
+    sysgl::State::LineBatch& b = ReadyBatch();
+    for (int32_t i = 0; i + 1 < count; ++i)
+        for (const P& p : {points[i], points[i + 1]})
+            b.points.insert(b.points.end(), {static_cast<float>(p.x), static_cast<float>(p.y),
+                                             static_cast<float>(p.z)});
+}
+
+template <class P>
+int16_t DrawStrip(const P* points, int32_t count, GLenum type) {
+    if (!SYS_GLReady() || count == 0 || !points)
+        return 1;
+    if (S().lineBatch.open) {
+        if (count >= 2) {
+            KeepInBatch(points, count);
+            return 1;
+        }
+        sysgl::FlushLineBatch();
+    }
+    SYS_SetLineSmoothing(1);
+    glDepthFunc(GL_LEQUAL);
+    SYS_DisableState(GL_LIGHTING);
+    if (count >= 2) {
+        sysgl::LookUpArrayLock();
+        sysgl::State& s = S();
+        const bool lock = s.lockArrays && s.unlockArrays;
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, type, 0, points);
+        if (lock)
+            s.lockArrays(0, count);
+        glDrawArrays(GL_LINE_STRIP, 0, count);
+        if (lock)
+            s.unlockArrays();
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    SYS_SetLineSmoothing(0);
+    return 1;
+}
+
+}  // namespace
+
+void sysgl::FlushLineBatch() {
+    State& s = S();
+    State::LineBatch& b = s.lineBatch;
+    if (b.points.empty())
+        return;
+    if (!SYS_GLReady()) {
+        b.points.clear();
+        return;
+    }
+    // What a strip is drawn with (DrawStrip), in the batch's colour.
+    SYS_SetLineSmoothing(1);
+    glDepthFunc(GL_LEQUAL);
+    SYS_DisableState(GL_LIGHTING);
+    glColor4ub(b.colour.red, b.colour.green, b.colour.blue, b.smooth ? 255 : b.alpha);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, b.points.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(b.points.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    SYS_SetLineSmoothing(0);
+    glColor4ub(s.savedColour.red, s.savedColour.green, s.savedColour.blue, s.currentAlpha);
+    b.points.clear();
+}
+
+void SYS_BeginLineBatch() {
+    sysgl::State::LineBatch& b = S().lineBatch;
+    if (!b.open && SYS_GLReady()) {
+        b.open = true;
+        b.points.clear();
+    }
+}
+
+void SYS_EndLineBatch() {
+    sysgl::FlushLineBatch();
+    S().lineBatch.open = false;
+}
+
+bool SYS_LineBatchOpen() { return S().lineBatch.open; }
+
+int16_t SYS_DrawLineSegmentsF(const float* ends, int32_t count) {
+    if (!SYS_GLReady() || count <= 0 || !ends)
+        return 1;
+    if (S().lineBatch.open) {
+        std::vector<float>& kept = ReadyBatch().points;
+        kept.insert(kept.end(), ends, ends + 6 * static_cast<size_t>(count));
+        return 1;
+    }
+    SYS_SetLineSmoothing(1);
+    glDepthFunc(GL_LEQUAL);
+    SYS_DisableState(GL_LIGHTING);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, ends);
+    glDrawArrays(GL_LINES, 0, 2 * count);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    SYS_SetLineSmoothing(0);
+    return 1;
+}
+
+int16_t SYS_DrawPolylineF(const DPt3D* points, int32_t count) {
+    static_assert(sizeof(DPt3D) == 3 * sizeof(float), "DPt3D is three floats");
+    return DrawStrip(points, count, GL_FLOAT);
+}
+
+int16_t SYS_DrawPolyline(const Pt3D* points, int32_t count) {
+    static_assert(sizeof(Pt3D) == 3 * sizeof(double), "Pt3D is three doubles");
+    return DrawStrip(points, count, GL_DOUBLE);
+}
+
+int16_t SYS_TranslateModel(const Pt3D& v, int16_t sign) {
+    sysgl::FlushLineBatch();
+    if (!SYS_GLReady())
+        return 0;
+    if (sign)
+        glTranslated(v.x, v.y, v.z);
+    else
+        glTranslated(-v.x, -v.y, -v.z);
+    return 1;
+}
+
+int16_t SYS_DrawPoint(int16_t size, const Pt3D& point) {
+    sysgl::FlushLineBatch();
+    SYS_DisableState(GL_LIGHTING);
+    if (!SYS_GLReady())
+        return 0;
+    glPointSize(size);
+    glBegin(GL_POINTS);
+    glVertex3d(point.x, point.y, point.z);
+    glEnd();
+    glPointSize(3.0f);
+    return 1;
+}
+
+void SYS_DrawPointRow(int32_t count, Pt3D* point, double dx, double dy, double dz) {
+    sysgl::FlushLineBatch();
+    if (!SYS_GLReady() || !point || !gCurrentView)
+        return;
+    int16_t px = 0, py = 0;
+    gCurrentView->ProjectToPixel16(*point, &px, &py);
+    if (px < gCurrentView->sMinX || px > gCurrentView->sMaxX)
+        return;
+    gCurrentView->PixelToModel(px, py, &point->x, &point->y, &point->z);
+    glPointSize(2.0f);
+    glBegin(GL_POINTS);
+    for (int32_t i = 0; i < count; ++i) {
+        glVertex3d(point->x, point->y, point->z);
+        point->x += dx;
+        point->y += dy;
+        point->z += dz;
+    }
+    glEnd();
+    glPointSize(3.0f);
+}
+
+int16_t SYS_DrawMarkerBitmap(int16_t kind, const Pt3D& point) {
+    struct Mark {
+        uint8_t rows[7];
+        int height;
+        float ox, oy;
+    };
+    static const Mark kMarks[4] = {
+        {{0x10, 0x10, 0x7C, 0x10, 0x10}, 5, 3, 2},
+        {{0x44, 0x28, 0x10, 0x28, 0x44}, 5, 3, 2},
+        {{0x3C, 0x66, 0x42, 0x42, 0x66, 0x3C}, 6, 3, 3},
+        {{0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0xFE}, 7, 3, 3},
+    };
+    sysgl::FlushLineBatch();
+    SYS_DisableState(GL_LIGHTING);
+    if (!SYS_GLReady())
+        return 1;
+    glRasterPos3d(point.x, point.y, point.z);
+    if (kind < 10 || kind > 13)
+        return 1;
+    const Mark& m = kMarks[kind - 10];
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glBitmap(8, m.height, m.ox, m.oy, 0, 0, m.rows);
+    return 1;
+}

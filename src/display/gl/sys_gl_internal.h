@@ -1,0 +1,108 @@
+// The module state shared by the files of the OpenGL layer (not for use elsewhere).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "base/ds_line_font.h"
+#include "display/gl/sys_gl.h"
+#include "display/gl/sys_gl_ranges.h"
+#include "math/pt3d.h"
+
+namespace sysgl {
+
+struct ClipPlane {
+    double equation[4] = {0, 0, 0, 0};
+    bool inUse = false;
+};
+
+struct State {
+    w32::HWND currentWindow = nullptr;
+    GlPixelFormat pixelFormat;
+    bool subViewport = false;
+    int16_t subLeft = 0, subTop = 0, subRight = 0, subBottom = 0;
+    ClipPlane clip[6];
+
+    uint8_t currentAlpha = 255;
+    uint8_t alphaA = 128;
+    uint8_t alphaB = 128;
+    uint8_t alphaC = 128;
+    RGB8 savedColour{0, 0, 0};
+    int16_t colourDirty = 0;
+    int16_t lineWidth = 1;
+    int16_t noWait = 0;
+    Pt3D viewDirection{0, 0, 0};
+    bool inFrame = false;  // between Init3DDraw and SYS_EndFrame
+
+    // glLockArraysEXT / glUnlockArraysEXT when the implementation offers them.
+    // Whether the implementation keeps a drawn frame's tile batches (llvmpipe); -1 until asked.
+    int8_t keepsSortedFrames = -1;
+
+    bool lockLooked = false;
+    void (*lockArrays)(int, int) = nullptr;
+    void (*unlockArrays)() = nullptr;
+
+    int32_t lightsUsed = 0;
+    int32_t maxLights = -1;
+    // GL_MAX_CLIP_PLANES, asked once (the implementation's constant); -1 until then.
+    int16_t maxClipPlanes = -1;
+    uint8_t callerCulling = 0;
+    bool badIndexLogged = false;
+
+    // Vertex buffer objects: the entry points (OpenGL 1.5) and the indexed display arrays kept
+    // in buffers, by the serial of their build, for the contexts' share group bufferGroup.
+    struct Buffers {
+        // A range of a shared buffer (or a buffer of its own): positions (floats, or shorts
+        // in the build's box), normals (shorts), then from indexOffset the indices; offsets
+        // from the buffer's start.
+        BufferRanges::Range range;
+        unsigned name = 0;
+        size_t normalOffset = 0;
+        size_t indexOffset = 0;
+        bool closed = false;  // the triangles bound a volume, wound outwards
+        unsigned indexType = 0x1405;  // GL_UNSIGNED_INT, or GL_UNSIGNED_SHORT when they fit
+        // Positions kept as shorts: a vertex lies at origin + step * (its shorts).
+        bool shortPositions = false;
+        double origin[3] = {0, 0, 0};
+        double step = 1.0;
+    };
+    bool buffersLooked = false;
+    void (*genBuffers)(int, unsigned*) = nullptr;
+    void (*deleteBuffers)(int, const unsigned*) = nullptr;
+    void (*bindBuffer)(unsigned, unsigned) = nullptr;
+    void (*bufferData)(unsigned, intptr_t, const void*, unsigned) = nullptr;
+    void (*bufferSubData)(unsigned, intptr_t, intptr_t, const void*) = nullptr;
+    uint64_t bufferGroup = 0;
+    std::unordered_map<uint64_t, Buffers> buffers;
+    BufferRanges bufferRanges;
+
+    // The open line batch: the segments kept (two points each) and what they are drawn with.
+    struct LineBatch {
+        bool open = false;
+        std::vector<float> points;
+        RGB8 colour{0, 0, 0};
+        uint8_t alpha = 255;
+        bool smooth = false;
+        bool depthTest = false;
+    };
+    LineBatch lineBatch;
+};
+
+State& S();
+// Draws the segments an open line batch keeps (the batch stays open).
+void FlushLineBatch();
+// Makes the implementation let go of the memory it kept for the frame just drawn (a still
+// frame's end).
+void LetGoOfSortedFrame();
+constexpr int kSortedBatchesLetGo = 8;
+// Looks up the array-lock entry points once per program.
+void LookUpArrayLock();
+// Installs the OpenGL side of pictures (textures, the background quad).
+void InstallPictureOps();
+// The alpha written into every texel of a picture's texture (128 at load).
+uint8_t& TextureAlphaRef();
+uint8_t TextureAlpha();
+
+}  // namespace sysgl

@@ -1,0 +1,801 @@
+// STEP read and write on OCCT's XDE translator (STEPCAFControl): the XDE document between the
+// file and the exchange list, the units, the log printer and the progress bridge.
+#include "kernel/exchange/exchange_step.h"
+#include "kernel/exchange/exchange_xde.h"
+
+#include <APIHeaderSection_MakeHeader.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <Interface_EntityIterator.hxx>
+#include <Interface_Graph.hxx>
+#include <Interface_InterfaceModel.hxx>
+#include <NCollection_Map.hxx>
+#include <StepBasic_NamedUnit.hxx>
+#include <StepGeom_GeometricRepresentationItem.hxx>
+#include <StepShape_TopologicalRepresentationItem.hxx>
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <Message_ProgressRange.hxx>
+#include <Quantity_Color.hxx>
+#include <STEPCAFControl_Controller.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_Controller.hxx>
+#include <STEPControl_Writer.hxx>
+#include <StepData_Protocol.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepData_StepWriter.hxx>
+#include <StepData_UndefinedEntity.hxx>
+#include <TCollection_AsciiString.hxx>
+#include <TCollection_ExtendedString.hxx>
+#include <TCollection_HAsciiString.hxx>
+#include <TColStd_HSequenceOfExtendedString.hxx>
+#include <TColStd_SequenceOfAsciiString.hxx>
+#include <TDF_ChildIterator.hxx>
+#include <TDF_Label.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Trsf.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_LayerTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <XSControl_WorkSession.hxx>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
+#include <sstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "kernel/kernel_body.h"
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/exchange/step_labels.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZD_STEP_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZD_STEP_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(ZD_STEP_LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+bool gStepStarted = false;
+constexpr double kInchInMetres = kExchangeInchInMetres;
+constexpr double kMillimetreInMetres = 0.001;
+
+// The translator's messages go to the call's log file for the length of one call.
+class LogRedirect {
+public:
+    explicit LogRedirect(const std::string& logPath) {
+        if (logPath.empty())
+            return;
+        printer_ = new Message_PrinterOStream(logPath.c_str(), false, Message_Trace);
+        Message::DefaultMessenger()->AddPrinter(printer_);
+    }
+    ~LogRedirect() {
+        if (!printer_.IsNull()) {
+            Message::DefaultMessenger()->RemovePrinter(printer_);
+            printer_->Close();
+        }
+    }
+    LogRedirect(const LogRedirect&) = delete;
+    LogRedirect& operator=(const LogRedirect&) = delete;
+
+private:
+    Handle(Message_PrinterOStream) printer_;
+};
+
+// Feeds OCCT's progress scopes to the caller's progress during the transfer.
+class ProgressBridge : public Message_ProgressIndicator {
+public:
+    ProgressBridge(ExchangeProgress* sink, ExchangePhase phase) : sink_(sink), phase_(phase) {}
+    void Show(const Message_ProgressScope& /*scope*/, const Standard_Boolean /*force*/) override {
+        if (sink_)
+            sink_->Advance(phase_, GetPosition());
+    }
+
+private:
+    ExchangeProgress* sink_;
+    ExchangePhase phase_;
+};
+
+void Tell(ExchangeProgress* progress, ExchangePhase phase, double fraction) {
+    if (progress)
+        progress->Advance(phase, fraction);
+}
+
+// A scale about the origin.
+gp_Trsf ScaleBy(double factor) {
+    gp_Trsf t;
+    t.SetScale(gp_Pnt(0, 0, 0), factor);
+    return t;
+}
+
+Handle(TDocStd_Document) NewXdeDocument() {
+    // A bare XDE document: the tools attach themselves to its main label on first use. No
+    // application object is needed, so nothing process-wide is registered.
+    Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
+    XCAFDoc_DocumentTool::Set(doc->Main(), false);
+    return doc;
+}
+
+std::string NameOf(const TDF_Label& label) {
+    Handle(TDataStd_Name) name;
+    if (label.IsNull() || !label.FindAttribute(TDataStd_Name::GetID(), name))
+        return std::string();
+    const TCollection_AsciiString text(name->Get(), '?');
+    return text.ToCString();
+}
+
+// The sRGB value of a colour, channels that lie on an 8-bit step (within the colour's float
+// precision) put exactly on it, so that 255 stays 255 once the pen is made.
+void SrgbOf(const Quantity_Color& c, KernelRgb* out) {
+    c.Values(out->r, out->g, out->b, Quantity_TOC_sRGB);
+    for (double* v : {&out->r, &out->g, &out->b}) {
+        const double step = std::round(*v * 255.0);
+        if (std::fabs(*v * 255.0 - step) < 1e-3)
+            *v = step / 255.0;
+        *v = std::clamp(*v, 0.0, 1.0);
+    }
+}
+
+bool ColourOfLabel(const Handle(XCAFDoc_ColorTool)& colours, const TDF_Label& label,
+                   KernelRgb* out) {
+    Quantity_Color c;
+    if (label.IsNull())
+        return false;
+    for (XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv}) {
+        if (colours->GetColor(label, type, c)) {
+            SrgbOf(c, out);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ColourOfShape(const Handle(XCAFDoc_ColorTool)& colours, const TopoDS_Shape& shape,
+                   KernelRgb* out) {
+    Quantity_Color c;
+    for (XCAFDoc_ColorType type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf, XCAFDoc_ColorCurv}) {
+        if (colours->GetColor(shape, type, c)) {
+            SrgbOf(c, out);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string LayerOf(const Handle(XCAFDoc_LayerTool)& layers, const TDF_Label& label) {
+    if (label.IsNull())
+        return std::string();
+    Handle(TColStd_HSequenceOfExtendedString) names = new TColStd_HSequenceOfExtendedString();
+    if (!layers->GetLayers(label, names) || names->IsEmpty())
+        return std::string();
+    const TCollection_AsciiString text(names->Value(1), '?');
+    return text.ToCString();
+}
+
+std::string LayerOfShape(const Handle(XCAFDoc_LayerTool)& layers, const TopoDS_Shape& shape) {
+    Handle(TColStd_HSequenceOfExtendedString) names = new TColStd_HSequenceOfExtendedString();
+    if (!layers->GetLayers(shape, names) || names->IsEmpty())
+        return std::string();
+    const TCollection_AsciiString text(names->Value(1), '?');
+    return text.ToCString();
+}
+
+// What the reading gathers for one leaf before its shape is split into items.
+struct LeafFacts {
+    std::string name;
+    bool hasColour = false;
+    KernelRgb colour;
+    std::string layer;
+};
+
+class ItemCollector {
+public:
+    // toInches: the factor from the document's unit to inches.
+    ItemCollector(const Handle(TDocStd_Document)& doc, double toInches, std::vector<ExchangeItem>* out)
+        : shapes_(XCAFDoc_DocumentTool::ShapeTool(doc->Main())),
+          colours_(XCAFDoc_DocumentTool::ColorTool(doc->Main())),
+          layers_(XCAFDoc_DocumentTool::LayerTool(doc->Main())),
+          out_(out),
+          toInches_(toInches) {}
+
+    void Collect() {
+        // Shape lookups in the colour and layer tables search the document: a file that has no
+        // colours or no layers is spared them.
+        TDF_LabelSequence table;
+        colours_->GetColors(table);
+        anyColour_ = !table.IsEmpty();
+        table.Clear();
+        layers_->GetLayerLabels(table);
+        anyLayer_ = !table.IsEmpty();
+        TDF_LabelSequence roots;
+        shapes_->GetFreeShapes(roots);
+        for (Standard_Integer i = 1; i <= roots.Length(); ++i)
+            Walk(roots.Value(i), TopLoc_Location(), LeafFacts());
+    }
+
+private:
+    // An assembly passes its placement and facts down to its components; a component's own
+    // name, colour and layer win over those of its parent.
+    void Walk(const TDF_Label& label, const TopLoc_Location& placed, LeafFacts facts) {
+        TDF_Label referred = label;
+        TopLoc_Location location = placed;
+        const bool instance = XCAFDoc_ShapeTool::IsReference(label);
+        if (instance) {
+            XCAFDoc_ShapeTool::GetReferredShape(label, referred);
+            location = placed * XCAFDoc_ShapeTool::GetLocation(label);
+        }
+        // The product's facts, then the instance's over them.
+        Take(referred, facts);
+        if (instance)
+            Take(label, facts);
+        if (XCAFDoc_ShapeTool::IsAssembly(referred)) {
+            TDF_LabelSequence components;
+            XCAFDoc_ShapeTool::GetComponents(referred, components, false);
+            for (Standard_Integer i = 1; i <= components.Length(); ++i)
+                Walk(components.Value(i), location, facts);
+            return;
+        }
+        const TopoDS_Shape own = XCAFDoc_ShapeTool::GetShape(referred);
+        if (own.IsNull())
+            return;
+        if (!facts.hasColour)
+            facts.hasColour = FirstFaceColour(own, &facts.colour);
+        Split(own, location, facts, referred);
+    }
+
+    // Name, colour and layer of a label over those gathered so far (from the parents).
+    void Take(const TDF_Label& label, LeafFacts& facts) {
+        LeafFacts own;
+        own.name = NameOf(label);
+        own.hasColour = anyColour_ && ColourOfLabel(colours_, label, &own.colour);
+        own.layer = anyLayer_ ? LayerOf(layers_, label) : std::string();
+        if (!own.name.empty() && !IsGeneratedName(own.name))
+            facts.name = own.name;
+        else if (facts.name.empty())
+            facts.name = own.name;
+        if (own.hasColour) {
+            facts.hasColour = true;
+            facts.colour = own.colour;
+        }
+        if (!own.layer.empty())
+            facts.layer = own.layer;
+    }
+
+    // OCCT names nameless instances "=>[0:1:1:2]" and nameless products after their label or
+    // their shape type; those are no names of the file.
+    static bool IsGeneratedName(const std::string& name) {
+        return name.rfind("=>", 0) == 0;
+    }
+
+    bool FirstFaceColour(const TopoDS_Shape& shape, KernelRgb* out) const {
+        if (!anyColour_)
+            return false;
+        for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next())
+            if (ColourOfShape(colours_, faces.Current(), out))
+                return true;
+        return false;
+    }
+
+    // Compounds give their parts, wires their edges; everything else one item.
+    void Split(const TopoDS_Shape& shape, const TopLoc_Location& location, const LeafFacts& facts,
+               const TDF_Label& label) {
+        LeafFacts here = facts;
+        if (here.layer.empty() && anyLayer_)
+            here.layer = LayerOfShape(layers_, shape);
+        // Some writers put the layer on the faces of a body rather than on the body.
+        if (here.layer.empty() && anyLayer_ && shape.ShapeType() >= TopAbs_COMPSOLID &&
+            shape.ShapeType() <= TopAbs_SHELL)
+            for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More() && here.layer.empty();
+                 faces.Next())
+                here.layer = LayerOfShape(layers_, faces.Current());
+        KernelRgb c;
+        if (anyColour_ && ColourOfShape(colours_, shape, &c)) {
+            here.hasColour = true;
+            here.colour = c;
+        }
+        switch (shape.ShapeType()) {
+        case TopAbs_COMPOUND:
+            for (TopoDS_Iterator parts(shape); parts.More(); parts.Next())
+                Split(parts.Value(), location, here, label);
+            return;
+        case TopAbs_WIRE:
+            for (TopoDS_Iterator edges(shape); edges.More(); edges.Next())
+                Split(edges.Value(), location, here, label);
+            return;
+        case TopAbs_COMPSOLID:
+        case TopAbs_SOLID:
+        case TopAbs_SHELL: Add(ExchangeKind::Body, shape, location, here); return;
+        case TopAbs_FACE: Add(ExchangeKind::Face, shape, location, here); return;
+        case TopAbs_EDGE: Add(ExchangeKind::Edge, shape, location, here); return;
+        case TopAbs_VERTEX: Add(ExchangeKind::Vertex, shape, location, here); return;
+        default: return;
+        }
+    }
+
+    void Add(ExchangeKind kind, const TopoDS_Shape& shape, const TopLoc_Location& location,
+             const LeafFacts& facts) {
+        const TopoDS_Shape placed = location.IsIdentity() ? shape : shape.Moved(location);
+        BodyData* body = NewBodyData(ExchangeScaled(placed, toInches_));
+        if (!body)
+            return;
+        // Face colours of the file that differ from the item's own colour stay on the faces.
+        TopTools_IndexedMapOfShape ownFaces;
+        if (anyColour_)
+            TopExp::MapShapes(shape, TopAbs_FACE, ownFaces);
+        for (Standard_Integer i = 1; i <= ownFaces.Extent() && i <= body->Faces().Extent(); ++i) {
+            KernelRgb c;
+            if (ColourOfShape(colours_, ownFaces(i), &c))
+                body->subColors.Bind(body->Faces()(i), c);
+        }
+        if (facts.hasColour) {
+            body->hasColor = true;
+            body->color = facts.colour;
+        }
+        ExchangeItem item;
+        item.kind = kind;
+        item.body = body;
+        item.name = facts.name;
+        item.hasColour = facts.hasColour;
+        item.colour = facts.colour;
+        item.layer = facts.layer;
+        out_->push_back(std::move(item));
+    }
+
+    Handle(XCAFDoc_ShapeTool) shapes_;
+    Handle(XCAFDoc_ColorTool) colours_;
+    Handle(XCAFDoc_LayerTool) layers_;
+    std::vector<ExchangeItem>* out_;
+    double toInches_ = 1.0;
+    bool anyColour_ = true;
+    bool anyLayer_ = true;
+};
+
+// The file's length unit in metres: that of its first shape representation that names a known
+// one, else millimetres.
+double FileLengthUnit(STEPCAFControl_Reader& reader) {
+    TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
+    reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
+    for (Standard_Integer i = 1; i <= lengths.Length(); ++i)
+        if (const double unit = ExchangeUnitOfName(lengths.Value(i).ToCString()); unit > 0.0)
+            return unit;
+    return kMillimetreInMetres;
+}
+
+// The reading after the file has been parsed into the reader: transfer into an XDE document
+// in the file's own unit (the translator's shape fixing then works at the precision the file
+// was made with), then the items, scaled once into inches.
+KernelResult TransferRead(STEPCAFControl_Reader& reader, Handle(TDocStd_Document)& doc,
+                          std::vector<ExchangeItem>* items, ExchangeProgress* progress) {
+    const double unit = FileLengthUnit(reader);
+    doc = NewXdeDocument();
+    XCAFDoc_DocumentTool::SetLengthUnit(doc, unit);
+    Handle(ProgressBridge) bridge = new ProgressBridge(progress, ExchangePhase::Transfer);
+    Tell(progress, ExchangePhase::Transfer, 0.0);
+    if (!reader.Transfer(doc, bridge->Start()))
+        return KernelResult::Failure(KERR_NOT_DONE, "the STEP file's entities could not be transferred");
+    Tell(progress, ExchangePhase::Transfer, 1.0);
+    ItemCollector(doc, unit / kInchInMetres, items).Collect();
+    return KernelResult::Success();
+}
+
+void SetUpReader(STEPCAFControl_Reader& reader) {
+    reader.SetColorMode(true);
+    reader.SetNameMode(true);
+    reader.SetLayerMode(true);
+}
+
+// Whether the entity belongs to a shape: it is a piece of geometry or topology, or such a
+// piece refers to it (directly or through other entities). Units, contexts, names and styles
+// that nothing of a shape refers to do not.
+bool UsedByShape(const Interface_Graph& graph, const Handle(Standard_Transient)& entity) {
+    const auto isShape = [](const Handle(Standard_Transient)& e) {
+        return e->IsKind(STANDARD_TYPE(StepGeom_GeometricRepresentationItem)) ||
+               e->IsKind(STANDARD_TYPE(StepShape_TopologicalRepresentationItem));
+    };
+    if (isShape(entity))
+        return true;
+    NCollection_Map<Handle(Standard_Transient)> seen;
+    std::vector<Handle(Standard_Transient)> todo{entity};
+    seen.Add(entity);
+    while (!todo.empty()) {
+        const Handle(Standard_Transient) e = todo.back();
+        todo.pop_back();
+        for (Interface_EntityIterator up = graph.Sharings(e); up.More(); up.Next()) {
+            const Handle(Standard_Transient)& s = up.Value();
+            if (s.IsNull() || !seen.Add(s))
+                continue;
+            if (isShape(s))
+                return true;
+            todo.push_back(s);
+        }
+    }
+    return false;
+}
+
+// "#12 (SI_UNIT...)": the entity's number in the file and its kind.
+std::string EntityLabel(const Handle(Interface_InterfaceModel)& model, const Handle(Standard_Transient)& e) {
+    std::string text = "#" + std::to_string(model->Number(e));
+    if (!e.IsNull())
+        text += std::string(" (") + e->DynamicType()->Name() + ")";
+    return text;
+}
+
+KernelResult ReadResultOf(IFSelect_ReturnStatus status, STEPCAFControl_Reader& reader,
+                          std::vector<std::string>* notes) {
+    if (status != IFSelect_RetDone)
+        return KernelResult::Failure(KERR_NOT_DONE, "the file is no STEP file that can be read");
+    // Entities the parser could not read whole (a broken reference, a missing parameter, a
+    // value out of its list): one that a shape uses is refused here, as OCCT's transfer takes
+    // its empty fields for granted and would crash; one that no shape uses (a unit nothing is
+    // measured in, a style) is noted and left to the transfer, which does not need it.
+    // Entities of types this reader does not know stay out of the transfer and are no reason
+    // to refuse the file.
+    const Handle(XSControl_WorkSession) session = reader.ChangeReader().WS();
+    const Interface_CheckIterator loaded = session->ModelCheckList(false);
+    const Handle(Interface_InterfaceModel) model = session->Model();
+    for (loaded.Start(); loaded.More(); loaded.Next()) {
+        const Handle(Interface_Check)& check = loaded.Value();
+        if (check.IsNull() || !check->HasFailed())
+            continue;
+        if (check->HasEntity() && check->Entity()->IsKind(STANDARD_TYPE(StepData_UndefinedEntity)))
+            continue;
+        // What the parser found goes to the call's log.
+        std::ostringstream found;
+        loaded.Print(found, true);
+        const std::string what = check->HasEntity() ? EntityLabel(model, check->Entity()) : "an entity";
+        // Only units are left to the transfer: it reads every other kind of entity it meets
+        // without looking at its check.
+        if (check->HasEntity() && check->Entity()->IsKind(STANDARD_TYPE(StepBasic_NamedUnit)) &&
+            !UsedByShape(session->Graph(), check->Entity())) {
+            const std::string note = "the damaged entity " + what + " is used by no shape and was skipped";
+            Message::SendWarning((note + "\n" + found.str()).c_str());
+            if (notes)
+                notes->push_back(note);
+            continue;
+        }
+        Message::SendFail(found.str().c_str());
+        return KernelResult::Failure(KERR_NOT_DONE, "the STEP file is damaged: its entity " + what +
+                                                        " cannot be read");
+    }
+    if (reader.ChangeReader().NbRootsForTransfer() <= 0)
+        return KernelResult::Failure(KERR_NOT_DONE, "the STEP file holds nothing to transfer");
+    return KernelResult::Success();
+}
+
+KernelResult ReadWith(const char* where, const std::string& logPath,
+                      std::vector<ExchangeItem>* items, ExchangeProgress* progress,
+                      std::vector<std::string>* notes,
+                      IFSelect_ReturnStatus (*parse)(STEPCAFControl_Reader&, const void*),
+                      const void* source) {
+    if (!items)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "no list");
+    ExchangeItems_Free(*items);
+    LogRedirect log(logPath);
+    // The reader and the document live outside the guard: a fault inside the kernel leaves the
+    // guard by a jump, past the frames inside it, and what they hold is let go of here all the
+    // same.
+    std::optional<STEPCAFControl_Reader> reader;
+    Handle(TDocStd_Document) doc;
+    const ExchangeXdeRelease release{doc};
+    const KernelResult r = KernelGuard(where, KERR_NOT_DONE, [&]() {
+        reader.emplace();
+        SetUpReader(*reader);
+        Tell(progress, ExchangePhase::Parse, 0.0);
+        const KernelResult parsed = ReadResultOf(parse(*reader, source), *reader, notes);
+        Tell(progress, ExchangePhase::Parse, 1.0);
+        if (!parsed.ok())
+            return parsed;
+        return TransferRead(*reader, doc, items, progress);
+    });
+    if (!r.ok())
+        ExchangeItems_Free(*items);
+    return r;
+}
+
+// A damaged file the translator would not come back from (an entity number defined twice,
+// parentheses that do not match) is refused before it is handed over.
+KernelResult Damaged(std::vector<ExchangeItem>* items, const std::string& why) {
+    if (items)
+        ExchangeItems_Free(*items);
+    return KernelResult::Failure(KERR_NOT_DONE, "the STEP file is damaged: " + why);
+}
+
+IFSelect_ReturnStatus ParseFile(STEPCAFControl_Reader& reader, const void* source) {
+    return reader.ReadFile(static_cast<const std::string*>(source)->c_str());
+}
+
+struct Bytes {
+    const char* data;
+    size_t size;
+};
+
+IFSelect_ReturnStatus ParseBytes(STEPCAFControl_Reader& reader, const void* source) {
+    const Bytes* b = static_cast<const Bytes*>(source);
+    std::istringstream stream(std::string(b->data, b->size));
+    return reader.ChangeReader().ReadStream("memory.stp", stream);
+}
+
+Handle(TCollection_HAsciiString) Text(const std::string& s) {
+    return new TCollection_HAsciiString(s.c_str());
+}
+
+void FillHeader(STEPControl_Writer& writer, const StepHeaderValues& h) {
+    Handle(StepData_StepModel) model = writer.Model();
+    if (model.IsNull())
+        model = writer.Model(true);  // nothing transferred: an empty model
+    APIHeaderSection_MakeHeader header(model);
+    header.SetName(Text(h.fileName));
+    header.SetAuthorValue(1, Text(h.author));
+    header.SetOrganizationValue(1, Text(h.organization));
+    header.SetPreprocessorVersion(Text(h.preprocessorVersion));
+    header.SetOriginatingSystem(Text(h.originatingSystem));
+    header.SetAuthorisation(Text(h.authorization));
+    header.SetDescriptionValue(1, Text(h.description));
+    header.SetImplementationLevel(Text(h.implementationLevel));
+}
+
+// fromInches: the factor from inches to the document's unit.
+void AddItem(const Handle(XCAFDoc_ShapeTool)& shapes, const Handle(XCAFDoc_ColorTool)& colours,
+             const Handle(XCAFDoc_LayerTool)& layers, double fromInches, const ExchangeItem& item) {
+    if (!item.body || item.body->Shape().IsNull())
+        return;
+    const TopoDS_Shape& original = item.body->Shape();
+    const bool scaled = fromInches != 1.0;
+    std::optional<BRepBuilderAPI_Transform> scaler;
+    if (scaled)
+        scaler.emplace(original, ScaleBy(fromInches), Standard_True);
+    const TopoDS_Shape shape = scaled ? scaler->Shape() : original;
+    if (shape.IsNull())
+        return;
+    const TDF_Label label = shapes->AddShape(shape, false, false);
+    if (label.IsNull())
+        return;
+    if (!item.name.empty())
+        TDataStd_Name::Set(label, TCollection_ExtendedString(item.name.c_str(), true));
+    if (item.hasColour) {
+        const Quantity_Color c(item.colour.r, item.colour.g, item.colour.b, Quantity_TOC_sRGB);
+        colours->SetColor(label, c, XCAFDoc_ColorGen);
+    }
+    // Faces coloured on their own keep their colour.
+    for (ShapeRgbMap::Iterator it(item.body->subColors); it.More(); it.Next()) {
+        if (it.Key().ShapeType() != TopAbs_FACE)
+            continue;
+        const TDF_Label sub =
+            shapes->AddSubShape(label, scaled ? scaler->ModifiedShape(it.Key()) : it.Key());
+        if (sub.IsNull())
+            continue;
+        const KernelRgb& k = it.Value();
+        colours->SetColor(sub, Quantity_Color(k.r, k.g, k.b, Quantity_TOC_sRGB), XCAFDoc_ColorSurf);
+    }
+    if (!item.layer.empty())
+        layers->SetLayer(label, TCollection_ExtendedString(item.layer.c_str(), true), false);
+}
+
+// OCCT's writer refuses a model without entities; the model's own text (header and an empty
+// data section) is still a valid STEP file.
+bool WriteEmptyModel(STEPControl_Writer& writer, const std::string& path) {
+    Handle(StepData_StepModel) model = writer.Model();
+    if (model.IsNull())
+        return false;
+    StepData_StepWriter text(model);
+    text.SendModel(Handle(StepData_Protocol)::DownCast(model->Protocol()));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const bool printed = out && text.Print(out);
+    out.flush();
+    return printed && out.good();
+}
+
+// A temporary file beside the target (same folder, so the rename stays on one file system).
+std::string TempBeside(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + "." + name + ".zdwrite-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return std::string();
+    // The finished file gets the mode of the one it replaces, or that of a new file.
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    return temp;
+}
+
+} // namespace
+
+Handle(TDocStd_Document) ExchangeNewXdeDocument(double unitInMetres) {
+    Handle(TDocStd_Document) doc = NewXdeDocument();
+    XCAFDoc_DocumentTool::SetLengthUnit(doc, unitInMetres);
+    return doc;
+}
+
+void ExchangeReleaseXde(const Handle(TDocStd_Document)& doc) {
+    if (!doc.IsNull())
+        doc->Main().Root().ForgetAllAttributes(true);
+}
+
+void ExchangeCollectXde(const Handle(TDocStd_Document)& doc, double unitInMetres,
+                        std::vector<ExchangeItem>* items) {
+    if (!doc.IsNull() && items)
+        ItemCollector(doc, unitInMetres / kInchInMetres, items).Collect();
+}
+
+void ExchangeAddToXde(const Handle(TDocStd_Document)& doc, double unitInMetres,
+                      const ExchangeItem& item) {
+    if (doc.IsNull())
+        return;
+    AddItem(XCAFDoc_DocumentTool::ShapeTool(doc->Main()), XCAFDoc_DocumentTool::ColorTool(doc->Main()),
+            XCAFDoc_DocumentTool::LayerTool(doc->Main()), kInchInMetres / unitInMetres, item);
+}
+
+double ExchangeUnitOfName(const std::string& name) {
+    std::string key;
+    for (char c : name)
+        if (!std::isspace(static_cast<unsigned char>(c)) && c != '.' && c != '\'')
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    struct Unit {
+        const char* name;
+        double metres;
+    };
+    static const Unit kUnits[] = {
+        {"mm", 0.001},        {"millimetre", 0.001}, {"millimeter", 0.001}, {"cm", 0.01},
+        {"centimetre", 0.01}, {"centimeter", 0.01},  {"m", 1.0},            {"metre", 1.0},
+        {"meter", 1.0},       {"km", 1000.0},        {"kilometre", 1000.0}, {"kilometer", 1000.0},
+        {"in", 0.0254},       {"inch", 0.0254},      {"inches", 0.0254},    {"ft", 0.3048},
+        {"foot", 0.3048},     {"feet", 0.3048},      {"mi", 1609.344},      {"mile", 1609.344},
+        {"mil", 2.54e-5},     {"um", 1e-6},          {"micron", 1e-6},      {"micrometre", 1e-6},
+        {"micrometer", 1e-6}, {"uin", 2.54e-8},      {"microinch", 2.54e-8},
+    };
+    for (const Unit& u : kUnits)
+        if (key == u.name)
+            return u.metres;
+    return 0.0;
+}
+
+TopoDS_Shape ExchangeScaled(const TopoDS_Shape& shape, double factor) {
+    if (shape.IsNull() || factor == 1.0)
+        return shape;
+    BRepBuilderAPI_Transform scaler(shape, ScaleBy(factor), Standard_True);
+    return scaler.IsDone() ? scaler.Shape() : TopoDS_Shape();
+}
+
+std::string ExchangeTempBeside(const std::string& path) {
+    return TempBeside(path);
+}
+
+void ExchangeItems_Free(std::vector<ExchangeItem>& items) {
+    for (ExchangeItem& item : items) {
+        if (item.body)
+            GEI_DeleteAcisEntity(item.body);
+        item.body = nullptr;
+    }
+    items.clear();
+}
+
+KernelResult StepTranslator_Initialize() {
+#if defined(ZD_STEP_LEAK_CHECKED)
+    // The controller fills OCCT's static parameter tables once per process.
+    __lsan::ScopedDisabler staticTables;
+#endif
+    const KernelResult r = KernelGuard("StepTranslator_Initialize", KERR_NOT_DONE, []() {
+        // The reader of the documents with colours and layers registers a controller of its
+        // own on first use: here, with the plain one, not inside the first read.
+        return STEPControl_Controller::Init() && STEPCAFControl_Controller::Init()
+                   ? KernelResult::Success()
+                   : KernelResult::Failure(KERR_NOT_DONE, "STEP");
+    });
+    if (r.ok())
+        gStepStarted = true;
+    return r;
+}
+
+bool StepTranslator_IsStarted() {
+    return gStepStarted;
+}
+
+KernelResult StepReadFile(const std::string& path, const std::string& logPath,
+                          std::vector<ExchangeItem>* items, ExchangeProgress* progress,
+                          std::vector<std::string>* notes) {
+    if (path.empty())
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "no file");
+    if (::access(path.c_str(), R_OK) != 0)
+        return KernelResult::Failure(KERR_NOT_DONE, "the file cannot be opened: " + path);
+    std::string why;
+    if (Step_FindDamageInFile(path, &why))
+        return Damaged(items, why);
+    return ReadWith("StepReadFile", logPath, items, progress, notes, &ParseFile, &path);
+}
+
+KernelResult StepReadBytes(const char* data, size_t size, const std::string& logPath,
+                           std::vector<ExchangeItem>* items, ExchangeProgress* progress,
+                           std::vector<std::string>* notes) {
+    if (!data && size > 0)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "no data");
+    std::string why;
+    if (Step_FindDamage(data, size, &why))
+        return Damaged(items, why);
+    const Bytes bytes{data ? data : "", size};
+    return ReadWith("StepReadBytes", logPath, items, progress, notes, &ParseBytes, &bytes);
+}
+
+KernelResult StepWriteFile(const std::string& path, const std::string& logPath,
+                           const std::vector<ExchangeItem>& items, const StepHeaderValues& header) {
+    if (path.empty())
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "no file");
+    LogRedirect log(logPath);
+    std::string temp;
+    const KernelResult r = KernelGuard("StepWriteFile", KERR_NOT_DONE, [&]() {
+        // The schema is a translator setting: set for every write, after the controller's start.
+        Interface_Static::SetCVal("write.step.schema", "AP214IS");
+        // The shapes go to the translator in the file's unit, so it scales nothing.
+        Interface_Static::SetCVal("write.step.unit", "MM");
+        Handle(TDocStd_Document) doc = NewXdeDocument();
+        const ExchangeXdeRelease release{doc};
+        XCAFDoc_DocumentTool::SetLengthUnit(doc, kMillimetreInMetres);
+        const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+        const Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+        const Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(doc->Main());
+        for (const ExchangeItem& item : items)
+            AddItem(shapes, colours, layers, kInchInMetres / kMillimetreInMetres, item);
+        STEPCAFControl_Writer writer;
+        writer.SetColorMode(true);
+        writer.SetNameMode(true);
+        writer.SetLayerMode(true);
+        if (!items.empty() && !writer.Transfer(doc, STEPControl_AsIs))
+            return KernelResult::Failure(KERR_NOT_DONE, "the model could not be transferred to STEP");
+        FillHeader(writer.ChangeWriter(), header);
+        temp = TempBeside(path);
+        if (temp.empty())
+            return KernelResult::Failure(KERR_NOT_DONE, "the file cannot be created: " + path);
+        const bool written = items.empty() ? WriteEmptyModel(writer.ChangeWriter(), temp)
+                                           : writer.ChangeWriter().Write(temp.c_str()) == IFSelect_RetDone;
+        if (!written)
+            return KernelResult::Failure(KERR_NOT_DONE, "the STEP file could not be written: " + path);
+        return KernelResult::Success();
+    });
+    if (r.ok() && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return KernelResult::Failure(KERR_NOT_DONE, "the STEP file could not be written: " + path);
+    }
+    if (!r.ok() && !temp.empty())
+        ::unlink(temp.c_str());
+    return r;
+}

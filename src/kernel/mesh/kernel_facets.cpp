@@ -1,0 +1,694 @@
+// Faceting on OCCT's incremental mesher. The program's facet parameters map onto the mesher's
+// deflections: the normal tolerance (degrees) is the angular deflection; with the refinement
+// flag the surface tolerance is the linear deflection, otherwise the linear deflection is
+// 1/500 of the body's box diagonal. The mesher has no edge-length limit of its own: with the
+// refinement flag, triangles with longer edges are split here, the new nodes evaluated on
+// the face's surface; spline faces take their own limit. The faceting of entities into their
+// face lists is in model/entity_facets.h.
+#include "kernel/mesh/kernel_facets.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepMesh_Context.hxx>
+#include <BRepMesh_DelabellaMeshAlgoFactory.hxx>
+#include <BRepMesh_FaceDiscret.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepMesh_MeshAlgoFactory.hxx>
+#include <IMeshTools_MeshAlgoFactory.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <Poly_TriangulationParameters.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "kernel/kernel_body.h"
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/parallel_for.h"
+#include "kernel/mesh/surface_node_normal.h"
+#include "kernel/occ_geom.h"
+
+// One face's facets read out of its triangulation: world-space nodes with their normals, and
+// triangles by node index; no triangles for a face without a mesh.
+struct KernelReadyFace {
+    int32_t faceId = -1;
+    std::vector<Pt3D> points;
+    std::vector<Pt3D> normals;
+    std::vector<std::array<int32_t, 3>> triangles;
+};
+
+// The values the read-out was made under; it serves only a faceting under the same ones.
+struct ReadyFacetsKey {
+    double deflection = 0.0;
+    double angle = 0.0;
+    double maxEdge = 0.0;
+    double splineMaxEdge = 0.0;
+    bool operator==(const ReadyFacetsKey&) const = default;
+};
+
+struct KernelReadyFacets {
+    ReadyFacetsKey key;
+    std::vector<KernelReadyFace> faces;
+};
+
+namespace {
+
+bool gFaceterSetUp = false;
+FacetParams gBodyRefinement;
+FacetParams gSplineRefinement;
+
+struct MeshValues {
+    double deflection = 0.0;
+    double angle = 0.0;
+};
+
+MeshValues MeshValuesFor(const BodyData& body, const FacetParams* params, int16_t refine) {
+    FacetParams p = gBodyRefinement;
+    if (params) {
+        p = *params;
+    } else if (body.hasRefinement) {
+        p = body.refinement;
+        refine = body.refinementFlag;
+    } else {
+        refine = 0;
+    }
+    Pt3D low, high;
+    double diagonal = 1.0;
+    if (KernelBodyBox(&body, &low, &high)) {
+        const Pt3D d = Pt3DSubtract(&high, &low);
+        diagonal = std::max(d.Length(), 1e-3);
+    }
+    MeshValues v;
+    v.angle = p.normalTolerance > 0.0
+                  ? std::clamp(p.normalTolerance * kPi / 180.0, kPi / 180.0, kPi / 3.0)
+                  : 0.5;
+    v.deflection = diagonal * 0.002;
+    if (refine && p.surfaceTolerance > 0.0)
+        v.deflection = p.surfaceTolerance;
+    v.deflection = std::max(v.deflection, diagonal * 1e-5);
+    return v;
+}
+
+// Whether the face lies on a spline surface: anything but the analytic kinds.
+bool IsSplineFace(const TopoDS_Face& face) {
+    BRepAdaptor_Surface surface(face, Standard_False);
+    switch (surface.GetType()) {
+    case GeomAbs_Plane:
+    case GeomAbs_Cylinder:
+    case GeomAbs_Cone:
+    case GeomAbs_Sphere:
+    case GeomAbs_Torus:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The longest triangle edge the attached refinements allow on the face; 0 for no limit.
+double EdgeLimitOf(const BodyData& body, const TopoDS_Face& face) {
+    if (body.hasSplineRefinement && body.splineMaxEdge > 0.0 && IsSplineFace(face))
+        return body.splineMaxEdge;
+    if (body.hasRefinement && body.refinementFlag && body.refinement.maxEdgeLength > 0.0)
+        return body.refinement.maxEdgeLength;
+    return 0.0;
+}
+
+} // namespace
+
+int16_t GEI_SetupFaceter(int16_t flag) {
+    if (flag) {
+        gBodyRefinement = FacetParams();
+        gSplineRefinement = FacetParams();
+        gFaceterSetUp = true;
+    } else if (gFaceterSetUp) {
+        gFaceterSetUp = false;
+        gBodyRefinement = FacetParams();
+    }
+    return 1;
+}
+
+bool GEI_IsFaceterSetUp() {
+    return gFaceterSetUp;
+}
+
+FacetParams GEI_DefaultRefinement() {
+    return gBodyRefinement;
+}
+
+// The shortest maximum edge length that all-tolerance faceting allows.
+constexpr double kMinMaxEdgeLength = 0.01;
+
+bool GEI_SetRefinement(BodyData* body, const FacetParams* params, int16_t flag) {
+    if (body == nullptr || params == nullptr)
+        return true;
+    KernelDetachRefinements(body);
+    FacetParams r = *params;
+    if (flag) {
+        if (r.maxEdgeLength < 0.0)
+            r.maxEdgeLength = 0.0;
+        else if (r.maxEdgeLength > 0.0 && r.maxEdgeLength < kMinMaxEdgeLength)
+            r.maxEdgeLength = kMinMaxEdgeLength;
+    } else {
+        r.gridAspect = 0.0;
+        r.surfaceTolerance = 0.0;
+        r.maxEdgeLength = 0.0;
+    }
+    body->hasRefinement = true;
+    body->refinement = r;
+    body->refinementFlag = flag ? 1 : 0;
+    if (params->maxEdgeLength > 0.0)
+        GEI_RefineSplineFaces(body, params->maxEdgeLength, params->normalTolerance, flag);
+    return true;
+}
+
+void GEI_RefineSplineFaces(BodyData* body, double maxEdgeLength, double normalTolerance,
+                           int16_t flag) {
+    if (body == nullptr || !(maxEdgeLength > 0.0))
+        return;
+    bool any = false;
+    KernelTry("GEI_RefineSplineFaces", [&]() {
+        const ShapeIndexMap& faces = body->Faces();
+        for (int32_t f = 1; f <= faces.Extent() && !any; ++f)
+            any = IsSplineFace(TopoDS::Face(faces(f)));
+    });
+    if (!any)
+        return;
+    body->hasSplineRefinement = true;
+    body->splineMaxEdge = maxEdgeLength;
+    body->splineNormalTolerance = normalTolerance;
+    body->splineRefinementFlag = flag ? 1 : 0;
+}
+
+void KernelDetachRefinements(BodyData* body) {
+    if (body == nullptr)
+        return;
+    body->hasRefinement = false;
+    body->refinement = FacetParams();
+    body->refinementFlag = 0;
+    body->hasSplineRefinement = false;
+    body->splineMaxEdge = 0.0;
+    body->splineNormalTolerance = 0.0;
+    body->splineRefinementFlag = 0;
+}
+
+bool KernelGetRefinement(const BodyData* body, FacetParams* params, int16_t* flag) {
+    if (body == nullptr || !body->hasRefinement)
+        return false;
+    if (params)
+        *params = body->refinement;
+    if (flag)
+        *flag = body->refinementFlag;
+    return true;
+}
+
+bool KernelGetSplineRefinement(const BodyData* body, double* maxEdgeLength,
+                               double* normalTolerance) {
+    if (body == nullptr || !body->hasSplineRefinement)
+        return false;
+    if (maxEdgeLength)
+        *maxEdgeLength = body->splineMaxEdge;
+    if (normalTolerance)
+        *normalTolerance = body->splineNormalTolerance;
+    return true;
+}
+
+void KernelDeleteFacets(BodyData* body) {
+    if (body == nullptr)
+        return;
+    KernelTry("KernelDeleteFacets", [&]() { BRepTools::Clean(body->Shape()); });
+    body->meshed = false;
+    body->readyFacets.reset();
+}
+
+void KernelDropMeshAfterFaceting(BodyData* body) {
+    if (body == nullptr)
+        return;
+    if (!body->keepsMesh) {
+        KernelDeleteFacets(body);
+        return;
+    }
+    body->readyFacets.reset();
+}
+
+namespace {
+
+ReadyFacetsKey KeyOf(const BodyData& body);
+void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyFacets& out,
+                   bool parallel);
+
+bool EveryFaceMeshed(const BodyData& body) {
+    const ShapeIndexMap& faces = body.Faces();
+    for (int32_t f = 1; f <= faces.Extent(); ++f) {
+        TopLoc_Location loc;
+        if (BRep_Tool::Triangulation(TopoDS::Face(faces(f)), loc).IsNull())
+            return false;
+    }
+    return true;
+}
+
+
+// Plane faces are triangulated by the Delabella sweep, several times faster than the incremental
+// Delaunay on faces with many holes (a plate with a hundred bores); they get no inner nodes
+// either way, so the triangles cover the same points and shade the same. Every other surface
+// keeps the standard algorithms.
+class PlanesFirstAlgoFactory : public IMeshTools_MeshAlgoFactory {
+public:
+    Handle(IMeshTools_MeshAlgo) GetAlgo(const GeomAbs_SurfaceType type,
+                                        const IMeshTools_Parameters& parameters) const override {
+        if (type == GeomAbs_Plane)
+            return planes_->GetAlgo(type, parameters);
+        return others_->GetAlgo(type, parameters);
+    }
+
+private:
+    Handle(IMeshTools_MeshAlgoFactory) planes_ = new BRepMesh_DelabellaMeshAlgoFactory;
+    Handle(IMeshTools_MeshAlgoFactory) others_ = new BRepMesh_MeshAlgoFactory;
+};
+
+// Takes the triangulation off every face of the shape whose triangulation was made with other
+// values than these (or by another mesher), so that only triangulations the same meshing would
+// make stay: the faces a Boolean left unchanged carry their input's, which may have been meshed
+// otherwise.
+void DropOtherMeshes(const TopoDS_Shape& shape, double deflection, double angle) {
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(ex.Current());
+        TopLoc_Location loc;
+        const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
+        if (tri.IsNull())
+            continue;
+        const Handle(Poly_TriangulationParameters)& made = tri->Parameters();
+        if (made.IsNull() || made->Deflection() != deflection || made->Angle() != angle)
+            BRepTools::Clean(face);
+    }
+}
+
+// Meshes a shape's faces that have no triangulation made with these values yet; the others
+// keep theirs, and the edges they share with faces meshed now keep their points, so the mesh
+// is the one meshing the whole shape gives. A plane face the fast sweep could not triangulate
+// is meshed again by the standard algorithm, so no face is left without triangles.
+bool MeshShape(const TopoDS_Shape& shape, double deflection, double angle, bool parallel) {
+    DropOtherMeshes(shape, deflection, angle);
+    IMeshTools_Parameters parameters;
+    parameters.Deflection = deflection;
+    parameters.Angle = angle;
+    parameters.Relative = Standard_False;
+    parameters.InParallel = parallel;
+    BRepMesh_IncrementalMesh mesher;
+    mesher.SetShape(shape);
+    mesher.ChangeParameters() = parameters;
+    Handle(IMeshTools_Context) context = new BRepMesh_Context;
+    context->SetFaceDiscret(new BRepMesh_FaceDiscret(new PlanesFirstAlgoFactory));
+    mesher.Perform(context);
+    if (!mesher.IsDone())
+        return false;
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+        TopLoc_Location loc;
+        if (BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc).IsNull()) {
+            BRepMesh_IncrementalMesh standard(shape, deflection, Standard_False, angle, parallel);
+            return standard.IsDone();
+        }
+    }
+    return true;
+}
+}  // namespace
+
+KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t refine) {
+    if (body == nullptr)
+        return KernelResult::Failure(KERR_NO_BODY);
+    const MeshValues v = MeshValuesFor(*body, params, refine);
+    // A body meshed with these values already (by the parallel meshing of an open, say) keeps
+    // its mesh, as long as every face still has one (a copy sharing the faces may have cleaned
+    // them).
+    if (body->meshed && body->meshDeflection == v.deflection && body->meshAngle == v.angle &&
+        EveryFaceMeshed(*body))
+        return KernelResult::Success();
+    body->readyFacets.reset();
+    return KernelGuard("KernelEnsureMesh", KERR_MESH, [&]() {
+        if (body->meshed && (body->meshDeflection != v.deflection || body->meshAngle != v.angle))
+            BRepTools::Clean(body->Shape());
+        // One body's faces are meshed several at a time (a Boolean's result, say); the meshing
+        // of many bodies at once runs each body on one thread.
+        if (!MeshShape(body->Shape(), v.deflection, v.angle, KernelRunsParallel()))
+            return KernelResult::Failure(KERR_MESH);
+        body->meshed = true;
+        body->meshDeflection = v.deflection;
+        body->meshAngle = v.angle;
+        return KernelResult::Success();
+    });
+}
+
+namespace {
+
+struct MeshJob {
+    BodyData* body;
+    MeshValues values;
+    bool done = false;
+    std::shared_ptr<KernelReadyFacets> ready;
+    size_t listed = 0;  // its place in the list given
+};
+
+// Picks the bodies to mesh (jobs, in list order) and shares them out among threads: each group
+// is meshed on one thread, its jobs in order. Two bodies made from one shape share its faces,
+// and a face must not be meshed by two threads at once: a body sharing a face with an earlier
+// one is left out. Meshing also writes each edge's polygons into the edge, so bodies sharing
+// an edge or a vertex (the solids of one compound, cells of a split) go into one group.
+std::vector<std::vector<size_t>> ShareOutMeshing(const std::vector<BodyData*>& bodies,
+                                                 std::vector<MeshJob>& jobs) {
+    std::unordered_set<const void*> faces;
+    std::unordered_map<const void*, size_t> ownerOf;  // an edge or vertex: the job first with it
+    std::vector<size_t> parent;                      // union of jobs sharing edges or vertices
+    auto root = [&parent](size_t j) {
+        while (parent[j] != j)
+            j = parent[j] = parent[parent[j]];
+        return j;
+    };
+    for (size_t listed = 0; listed < bodies.size(); ++listed) {
+        BodyData* body = bodies[listed];
+        if (body == nullptr || body->Shape().IsNull())
+            continue;
+        const MeshValues v = MeshValuesFor(*body, nullptr, 0);
+        if (body->meshed && body->meshDeflection == v.deflection && body->meshAngle == v.angle)
+            continue;
+        bool shared = false;
+        std::vector<const void*> own;
+        for (TopExp_Explorer ex(body->Shape(), TopAbs_FACE); ex.More() && !shared; ex.Next()) {
+            const void* face = ex.Current().TShape().get();
+            shared = faces.count(face) != 0;
+            own.push_back(face);
+        }
+        faces.insert(own.begin(), own.end());
+        if (shared)
+            continue;
+        const size_t j = jobs.size();
+        jobs.push_back(MeshJob{body, v, false, nullptr, listed});
+        parent.push_back(j);
+        for (TopAbs_ShapeEnum kind : {TopAbs_EDGE, TopAbs_VERTEX})
+            for (TopExp_Explorer ex(body->Shape(), kind); ex.More(); ex.Next()) {
+                const auto [it, first] = ownerOf.emplace(ex.Current().TShape().get(), j);
+                if (!first)
+                    parent[root(j)] = root(it->second);
+            }
+    }
+    std::vector<std::vector<size_t>> groups;
+    std::unordered_map<size_t, size_t> groupOf;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        const auto [it, first] = groupOf.emplace(root(j), groups.size());
+        if (first)
+            groups.emplace_back();
+        groups[it->second].push_back(j);
+    }
+    return groups;
+}
+
+}  // namespace
+
+std::vector<std::vector<size_t>> KernelMeshGroups(const std::vector<BodyData*>& bodies) {
+    std::vector<MeshJob> jobs;
+    std::vector<std::vector<size_t>> groups = ShareOutMeshing(bodies, jobs);
+    for (std::vector<size_t>& group : groups)
+        for (size_t& j : group)
+            j = jobs[j].listed;
+    return groups;
+}
+
+int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
+    std::vector<MeshJob> jobs;
+    const std::vector<std::vector<size_t>> groups = ShareOutMeshing(bodies, jobs);
+    if (jobs.empty())
+        return 0;
+    auto meshOne = [](MeshJob& job) {
+        try {
+            if (job.body->meshed)
+                BRepTools::Clean(job.body->Shape());
+            job.done = MeshShape(job.body->Shape(), job.values.deflection, job.values.angle,
+                                 false);
+            // The facets are read out here too, several bodies at a time; the faceting that
+            // follows only hands them on.
+            if (job.done) {
+                auto ready = std::make_shared<KernelReadyFacets>();
+                ReadOutFacets(*job.body, nullptr, *ready, false);
+                job.ready = std::move(ready);
+            }
+        } catch (...) {
+            job.done = false;  // the body's own run meshes it again and reports the failure
+            job.ready.reset();
+        }
+    };
+    KernelParallelFor(static_cast<int>(groups.size()), [&](int g) {
+        for (size_t i : groups[static_cast<size_t>(g)])
+            meshOne(jobs[i]);
+    });
+    int32_t meshed = 0;
+    for (MeshJob& job : jobs) {
+        job.body->readyFacets.reset();
+        if (!job.done)
+            continue;
+        job.body->meshed = true;
+        job.body->meshDeflection = job.values.deflection;
+        job.body->meshAngle = job.values.angle;
+        if (job.ready) {
+            job.ready->key = KeyOf(*job.body);
+            job.body->readyFacets = std::move(job.ready);
+        }
+        ++meshed;
+    }
+    return meshed;
+}
+
+namespace {
+
+// One face's mesh while it is refined: nodes in world space with their surface parameters, and
+// triangles by node index, wound counter-clockwise seen from the face's outside.
+struct FaceMesh {
+    std::vector<gp_Pnt> points;
+    std::vector<gp_Pnt2d> uv;
+    std::vector<gp_Vec> average;  // triangle-average normals, the fall-back
+    std::vector<std::array<int32_t, 3>> triangles;
+};
+
+// Limits of the edge splitting of one face.
+constexpr int32_t kSplitPasses = 12;
+constexpr size_t kSplitMaxNodes = 500000;
+
+// Splits every triangle edge longer than maxEdge at its parameter midpoint (the new node lies
+// on the surface), pass after pass, until none is longer or a limit is reached. Neighbouring
+// triangles split a shared edge at the same node, so the mesh stays without gaps inside the face.
+void SplitLongEdges(FaceMesh& mesh, BRepAdaptor_Surface& surface, double maxEdge) {
+    const double limit2 = maxEdge * maxEdge;
+    for (int32_t pass = 0; pass < kSplitPasses; ++pass) {
+        std::map<std::pair<int32_t, int32_t>, int32_t> mids;
+        auto key = [](int32_t a, int32_t b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); };
+        for (const auto& t : mesh.triangles)
+            for (int32_t e = 0; e < 3; ++e) {
+                const int32_t a = t[static_cast<size_t>(e)], b = t[static_cast<size_t>((e + 1) % 3)];
+                if (mesh.points[static_cast<size_t>(a)].SquareDistance(mesh.points[static_cast<size_t>(b)]) > limit2)
+                    mids.emplace(key(a, b), -1);
+            }
+        if (mids.empty() || mesh.points.size() + mids.size() > kSplitMaxNodes)
+            return;
+        for (auto& [edge, index] : mids) {
+            const gp_Pnt2d& ua = mesh.uv[static_cast<size_t>(edge.first)];
+            const gp_Pnt2d& ub = mesh.uv[static_cast<size_t>(edge.second)];
+            const gp_Pnt2d m((ua.X() + ub.X()) * 0.5, (ua.Y() + ub.Y()) * 0.5);
+            index = static_cast<int32_t>(mesh.points.size());
+            mesh.points.push_back(surface.Value(m.X(), m.Y()));
+            mesh.uv.push_back(m);
+            mesh.average.push_back(mesh.average[static_cast<size_t>(edge.first)] +
+                                   mesh.average[static_cast<size_t>(edge.second)]);
+        }
+        std::vector<std::array<int32_t, 3>> next;
+        next.reserve(mesh.triangles.size() * 2);
+        for (const auto& t : mesh.triangles) {
+            int32_t m[3];
+            int32_t marked = 0;
+            for (int32_t e = 0; e < 3; ++e) {
+                auto it = mids.find(key(t[static_cast<size_t>(e)], t[static_cast<size_t>((e + 1) % 3)]));
+                m[e] = it == mids.end() ? -1 : it->second;
+                marked += m[e] >= 0;
+            }
+            if (marked == 0) {
+                next.push_back(t);
+                continue;
+            }
+            // Rotate so that the corners are v0, v1, v2 with edge e between v_e and v_(e+1).
+            int32_t r = 0;
+            if (marked == 1)
+                r = m[0] >= 0 ? 0 : (m[1] >= 0 ? 1 : 2);        // the split edge first
+            else if (marked == 2)
+                r = m[2] < 0 ? 0 : (m[0] < 0 ? 1 : 2);          // the whole edge last
+            const int32_t v0 = t[static_cast<size_t>(r)], v1 = t[static_cast<size_t>((r + 1) % 3)],
+                          v2 = t[static_cast<size_t>((r + 2) % 3)];
+            const int32_t m0 = m[r], m1 = m[(r + 1) % 3], m2 = m[(r + 2) % 3];
+            if (marked == 1) {
+                next.push_back({v0, m0, v2});
+                next.push_back({m0, v1, v2});
+            } else if (marked == 2) {
+                next.push_back({m0, v1, m1});
+                next.push_back({v0, m0, m1});
+                next.push_back({v0, m1, v2});
+            } else {
+                next.push_back({v0, m0, m2});
+                next.push_back({m0, v1, m1});
+                next.push_back({m2, m1, v2});
+                next.push_back({m0, m1, m2});
+            }
+        }
+        mesh.triangles.swap(next);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What decides the read-out facets besides the triangulation: the edge limits.
+ReadyFacetsKey KeyOf(const BodyData& body) {
+    ReadyFacetsKey key;
+    key.deflection = body.meshDeflection;
+    key.angle = body.meshAngle;
+    key.maxEdge = body.hasRefinement && body.refinementFlag ? body.refinement.maxEdgeLength : 0.0;
+    key.splineMaxEdge = body.hasSplineRefinement ? body.splineMaxEdge : 0.0;
+    return key;
+}
+
+// Reads one face's triangulation out, in world space, with the normals of the face's surface
+// and the long edges split. Reads nothing but the face and the body's ids.
+void ReadOutFace(const BodyData& body, const TopoDS_Face& face, const FacetParams* params,
+                 KernelReadyFace& ready) {
+    ready.faceId = body.IdOf(face);
+    TopLoc_Location loc;
+    const Handle(Poly_Triangulation)& tri = BRep_Tool::Triangulation(face, loc);
+    if (tri.IsNull() || tri->NbNodes() == 0 || tri->NbTriangles() == 0)
+        return;
+    const bool reversed = face.Orientation() == TopAbs_REVERSED;
+    const gp_Trsf trsf = loc.Transformation();
+    const int32_t nodes = tri->NbNodes();
+    const int32_t triangles = tri->NbTriangles();
+    const bool hasUV = tri->HasUVNodes();
+    FaceMesh mesh;
+    mesh.points.resize(static_cast<size_t>(nodes));
+    mesh.uv.resize(static_cast<size_t>(nodes));
+    mesh.average.assign(static_cast<size_t>(nodes), gp_Vec(0, 0, 0));
+    for (int32_t i = 1; i <= nodes; ++i) {
+        mesh.points[static_cast<size_t>(i - 1)] = tri->Node(i).Transformed(trsf);
+        if (hasUV)
+            mesh.uv[static_cast<size_t>(i - 1)] = tri->UVNode(i);
+    }
+    mesh.triangles.reserve(static_cast<size_t>(triangles));
+    for (int32_t t = 1; t <= triangles; ++t) {
+        int32_t a, b, c;
+        tri->Triangle(t).Get(a, b, c);
+        if (reversed)
+            std::swap(b, c);
+        if (a < 1 || b < 1 || c < 1 || a > nodes || b > nodes || c > nodes)
+            continue;
+        mesh.triangles.push_back({a - 1, b - 1, c - 1});
+    }
+    // Triangle-average normals as a fall-back where the surface has no normal.
+    for (const auto& t : mesh.triangles) {
+        const gp_Pnt& pa = mesh.points[static_cast<size_t>(t[0])];
+        const gp_Vec n = gp_Vec(pa, mesh.points[static_cast<size_t>(t[1])])
+                             .Crossed(gp_Vec(pa, mesh.points[static_cast<size_t>(t[2])]));
+        for (int32_t k : t)
+            mesh.average[static_cast<size_t>(k)] += n;
+    }
+    BRepAdaptor_Surface surface(face);
+    const double limit = params ? 0.0 : EdgeLimitOf(body, face);
+    if (limit > 0.0 && hasUV)
+        SplitLongEdges(mesh, surface, limit);
+    ready.points.reserve(mesh.points.size());
+    ready.normals.reserve(mesh.points.size());
+    for (size_t i = 0; i < mesh.points.size(); ++i) {
+        ready.points.push_back(FromPnt(mesh.points[i]));
+        ready.normals.push_back(
+            FromDir(KernelNodeNormal(surface, hasUV, mesh.uv[i], mesh.average[i], reversed)));
+    }
+    ready.triangles = std::move(mesh.triangles);
+}
+
+// The fewest faces worth reading out several at a time.
+constexpr int32_t kParallelReadOutFaces = 8;
+
+// Reads the body's triangulation out face by face in kernel order. Touches nothing but the
+// body's shape, read only, so that bodies that share no faces may be read out at the same
+// time, and one body's faces several at a time (parallel) when it has many.
+void ReadOutFacets(const BodyData& body, const FacetParams* params, KernelReadyFacets& out,
+                   bool parallel) {
+    const ShapeIndexMap& faces = body.Faces();
+    const int32_t count = faces.Extent();
+    out.faces.clear();
+    out.faces.resize(static_cast<size_t>(count));
+    auto readOut = [&](int32_t i) {
+        ReadOutFace(body, TopoDS::Face(faces(i + 1)), params, out.faces[static_cast<size_t>(i)]);
+    };
+    if (parallel && count >= kParallelReadOutFaces) {
+        // An exception on a worker is carried back and thrown here, as the serial loop would.
+        std::vector<std::exception_ptr> failures(static_cast<size_t>(count));
+        KernelParallelFor(count, [&](int i) {
+            try {
+                readOut(i);
+            } catch (...) {
+                failures[static_cast<size_t>(i)] = std::current_exception();
+            }
+        });
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        readOut(i);
+}
+
+// Hands the read-out faces to the sink; false when the sink broke off.
+bool FeedSink(const KernelReadyFacets& facets, KernelMeshSink& sink) {
+    for (const KernelReadyFace& face : facets.faces) {
+        if (face.triangles.empty() || face.points.empty()) {
+            if (!sink.BeginFace(face.faceId, 0, 0))
+                return false;
+            continue;
+        }
+        if (!sink.BeginFace(face.faceId, static_cast<int32_t>(face.points.size()),
+                            static_cast<int32_t>(face.triangles.size())))
+            return false;
+        for (size_t i = 0; i < face.points.size(); ++i)
+            if (!sink.AddNode(face.points[i], face.normals[i]))
+                return false;
+        for (const auto& t : face.triangles)
+            if (!sink.AddFacet(t[0], t[1], t[2]))
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+KernelResult KernelFacetBody(BodyData* body, const FacetParams* params, int16_t refine,
+                             KernelMeshSink& sink) {
+    KernelResult r = KernelEnsureMesh(body, params, refine);
+    if (!r.ok())
+        return r;
+    return KernelGuard("KernelFacetBody", KERR_MESH, [&]() {
+        // Facets read out in advance serve a faceting with the body's own refinements, once.
+        std::shared_ptr<const KernelReadyFacets> ready;
+        ready.swap(body->readyFacets);
+        if (!ready || params != nullptr || !(ready->key == KeyOf(*body))) {
+            auto fresh = std::make_shared<KernelReadyFacets>();
+            ReadOutFacets(*body, params, *fresh, true);
+            ready = std::move(fresh);
+        }
+        if (!FeedSink(*ready, sink))
+            return KernelResult::Failure(KERR_MESH, "faceting aborted");
+        return KernelResult::Success();
+    });
+}

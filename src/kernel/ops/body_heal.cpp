@@ -1,0 +1,368 @@
+// Healing and tolerant repair of bodies by OCCT's shape fixing (ids carried through the
+// fixer's history), and the joining of bodies by sewing into one closed solid.
+#include "kernel/ops/body_heal.h"
+
+#include <BOPAlgo_CheckResult.hxx>
+#include <BRepAlgoAPI_Check.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <BRep_Builder.hxx>
+#include <Bnd_Box.hxx>
+#include <NCollection_DataMap.hxx>
+#include <Precision.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <ShapeFix_Solid.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <ShapeBuild_ReShape.hxx>
+#include <ShapeFix_Shape.hxx>
+
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_errors.h"
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/parallel_for.h"
+
+#include <cmath>
+
+namespace {
+
+KernelHealCheckProbe gHealCheckProbe = nullptr;
+
+// The shape fixed with the given precision, or null when the fixer could not run.
+TopoDS_Shape Fixed(const BodyData* body, double precision, BodyData* carry) {
+    TopoDS_Shape result;
+    KernelTry("Fixed", [&]() {
+        Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(body->Shape());
+        fix->SetPrecision(precision);
+        fix->SetMaxTolerance(precision);
+        fix->Perform();
+        result = fix->Shape();
+        if (carry != nullptr && !result.IsNull()) {
+            carry->SetShape(result);
+            Handle(BRepTools_History) history = fix->Context()->History();
+            PropagateIds({body}, history.get(), *carry);
+        }
+    });
+    return result;
+}
+
+}  // namespace
+
+int16_t GEI_HealBody(BodyData* body, BodyData** healed) {
+    if (healed == nullptr)
+        return 0;
+    *healed = nullptr;
+    if (body == nullptr)
+        return 0;
+    BodyData* out = NewBodyData(body->Shape());
+    if (out == nullptr)
+        return 0;
+    if (Fixed(body, 0.01, out).IsNull() || GEI_CheckEntity(out) == 0) {
+        GEI_DeleteAcisEntity(out);
+        return 0;
+    }
+    out->doubleSided = body->doubleSided;
+    *healed = out;
+    return 1;
+}
+
+int16_t GEI_MakeTolerant(BodyData* body) {
+    if (body == nullptr)
+        return 0;
+    BodyData* out = NewBodyData(body->Shape());
+    if (out == nullptr)
+        return 0;
+    if (Fixed(body, 1e-4, out).IsNull()) {
+        GEI_DeleteAcisEntity(out);
+        return 0;
+    }
+    // Ids came through the fixer's history into out; the body takes shape and ids.
+    body->SetShape(out->Shape());
+    body->ids = out->ids;
+    body->subColors = out->subColors;
+    GEI_DeleteAcisEntity(out);
+    return 1;
+}
+
+void KernelSetHealCheckProbe(KernelHealCheckProbe probe) {
+    gHealCheckProbe = probe;
+}
+
+int16_t GEI_HealBodies(const std::vector<BodyData*>& bodies, std::vector<BodyData*>* out,
+                       const HealOptions& options, double* woundVolume) {
+    if (woundVolume)
+        *woundVolume = 0.0;
+    int32_t faces = 0;
+    std::vector<const BodyData*> inputs;
+    for (const BodyData* b : bodies)
+        if (b && !b->Shape().IsNull()) {
+            faces += b->Faces().Extent();
+            inputs.push_back(b);
+        }
+    if (faces == 0 || out == nullptr)
+        return 0;
+    TopoDS_Shape healed;
+    Handle(BRepTools_History) history;
+    bool closed = false;
+    double wound = 0.0;
+    const bool ran = KernelTry("GEI_HealBodies", [&]() {
+        const double tolerance = options.stitchTolerance > 0.0 ? options.stitchTolerance : 1e-6;
+        BRepBuilderAPI_Sewing sewing(tolerance);
+        for (const BodyData* b : inputs)
+            sewing.Add(b->Shape());
+        sewing.Perform();
+        TopoDS_Shape sewn = sewing.SewedShape();
+        if (sewn.IsNull())
+            return;
+        history = sewing.GetContext()->History();
+        if (options.geometryBuildTolerance > 0.0) {
+            Handle(ShapeFix_Shape) fix = new ShapeFix_Shape(sewn);
+            fix->SetPrecision(options.geometryBuildTolerance);
+            fix->SetMaxTolerance(options.geometryBuildTolerance);
+            fix->Perform();
+            if (!fix->Shape().IsNull()) {
+                Handle(BRepTools_History) fixed = fix->Context()->History();
+                if (!history.IsNull() && !fixed.IsNull())
+                    history->Merge(fixed);
+                sewn = fix->Shape();
+            }
+        }
+        // Closed: shells only, every one of them closed, and no free edge left.
+        bool allClosed = sewing.NbFreeEdges() == 0;
+        int32_t shells = 0;
+        for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More() && allClosed; ex.Next()) {
+            ++shells;
+            allClosed = BRep_Tool::IsClosed(ex.Current());
+        }
+        if (TopExp_Explorer(sewn, TopAbs_FACE, TopAbs_SHELL).More())
+            allClosed = false;
+        if (!allClosed || shells == 0) {
+            healed = sewn;
+            return;
+        }
+        BRepBuilderAPI_MakeSolid maker;
+        for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next())
+            maker.Add(TopoDS::Shell(ex.Current()));
+        const TopoDS_Solid asWound = maker.Solid();
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(asWound, props);
+        wound = props.Mass();
+        // Sewing leaves every shell consistently oriented; the fixer only turns the solid
+        // outward.
+        ShapeFix_Solid fix(asWound);
+        fix.FixShellMode() = 0;
+        fix.Perform();
+        healed = fix.Solid();
+        closed = !healed.IsNull();
+        if (!closed)
+            healed = sewn;
+    });
+    if (!ran || healed.IsNull())
+        return 0;
+    BodyData* result = NewBodyData(healed);
+    if (result == nullptr)
+        return 0;
+    PropagateIds(inputs, history.get(), *result);
+    if (options.makeTolerant)
+        GEI_MakeTolerant(result);
+    out->push_back(result);
+    // The check is the validity check of the topology and geometry; the self-intersection
+    // test of the full entity check would cost many times the healing on large meshes.
+    if (options.checkResult) {
+        bool valid = true;
+        if (gHealCheckProbe != nullptr)
+            valid = gHealCheckProbe(result);
+        else if (!KernelTry("GEI_HealBodies", [&]() {
+                     valid = BRepCheck_Analyzer(result->Shape()).IsValid();
+                 }))
+            valid = false;
+        if (!valid)
+            return -2;
+    }
+    if (closed && woundVolume)
+        *woundVolume = wound;
+    return closed ? 1 : -1;
+}
+
+namespace {
+
+bool ClosedShape(const TopoDS_Shape& shape) {
+    int32_t shells = 0;
+    for (TopExp_Explorer ex(shape, TopAbs_SHELL); ex.More(); ex.Next()) {
+        ++shells;
+        if (!BRep_Tool::IsClosed(ex.Current()))
+            return false;
+    }
+    return shells > 0 && !TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More();
+}
+
+BodyMeasure MeasureShape(const TopoDS_Shape& shape, bool selfInterference, bool volumes) {
+    BodyMeasure m;
+    if (shape.IsNull())
+        return m;
+    KernelTry("KernelMeasureBodies", [&]() {
+        m.closed = TopExp_Explorer(shape, TopAbs_FACE).More() && ClosedShape(shape);
+        for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
+            ++m.solids;
+        Bnd_Box box;
+        BRepBndLib::Add(shape, box, false);
+        if (!box.IsVoid())
+            m.size = std::sqrt(box.SquareExtent());
+        m.valid = BRepCheck_Analyzer(shape).IsValid();
+        if (m.valid && selfInterference) {
+            // The Boolean checker works on a copy of its own.
+            BRepBuilderAPI_Copy copier(shape, Standard_True, Standard_False);
+            BRepAlgoAPI_Check check(copier.Shape(), Standard_True, Standard_True);
+            if (check.HasErrors())
+                m.valid = false;
+            for (BOPAlgo_ListOfCheckResult::Iterator it(check.Result()); it.More(); it.Next()) {
+                const BOPAlgo_CheckStatus s = it.Value().GetCheckStatus();
+                if (s != BOPAlgo_TooSmallEdge && s != BOPAlgo_GeomAbs_C0 &&
+                    s != BOPAlgo_InvalidCurveOnSurface)
+                    m.valid = false;
+            }
+        }
+        if (volumes && m.closed) {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(shape, props);
+            m.volume = std::fabs(props.Mass());
+        }
+    });
+    return m;
+}
+
+}  // namespace
+
+std::vector<BodyMeasure> KernelMeasureBodies(const std::vector<const BodyData*>& bodies,
+                                             bool selfInterference, bool volumes) {
+    std::vector<BodyMeasure> out(bodies.size());
+    // One check for each shape; placed instances of it share the answer.
+    std::vector<int> first(bodies.size(), -1);
+    std::vector<int> own;
+    NCollection_DataMap<const void*, int> seen;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        if (!bodies[i] || bodies[i]->Shape().IsNull())
+            continue;
+        const TopoDS_Shape& s = bodies[i]->Shape();
+        // A placed instance has the same solid inside; a scale is no mere placement.
+        const void* key = s.Location().IsIdentity() || s.Location().Transformation().ScaleFactor() == 1.0
+                              ? static_cast<const void*>(s.TShape().get())
+                              : static_cast<const void*>(bodies[i]);
+        if (const int* at = seen.Seek(key)) {
+            first[i] = *at;
+            continue;
+        }
+        seen.Bind(key, static_cast<int>(i));
+        first[i] = static_cast<int>(i);
+        own.push_back(static_cast<int>(i));
+    }
+    KernelParallelFor(static_cast<int>(own.size()), [&](int k) {
+        const size_t i = static_cast<size_t>(own[static_cast<size_t>(k)]);
+        out[i] = MeasureShape(bodies[i]->Shape(), selfInterference, volumes);
+    });
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (first[i] >= 0 && static_cast<size_t>(first[i]) != i)
+            out[i] = out[static_cast<size_t>(first[i])];
+    return out;
+}
+
+int16_t GEI_HealBodyAt(const BodyData* body, double precision, BodyData** healed) {
+    if (healed == nullptr)
+        return 0;
+    *healed = nullptr;
+    if (body == nullptr || body->Shape().IsNull() || !(precision > 0.0))
+        return 0;
+    BodyData* out = NewBodyData(body->Shape());
+    if (out == nullptr)
+        return 0;
+    if (Fixed(body, precision, out).IsNull()) {
+        GEI_DeleteAcisEntity(out);
+        return 0;
+    }
+    out->doubleSided = body->doubleSided;
+    *healed = out;
+    return 1;
+}
+
+bool KernelSolidsOfShells(const BodyData* body, std::vector<BodyData*>* solids) {
+    if (body == nullptr || solids == nullptr || body->Shape().IsNull())
+        return false;
+    std::vector<TopoDS_Shape> made;
+    const bool ran = KernelTry("KernelSolidsOfShells", [&]() {
+        const TopoDS_Shape& shape = body->Shape();
+        if (TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More())
+            return;
+        std::vector<TopoDS_Shell> shells;
+        for (TopExp_Explorer ex(shape, TopAbs_SHELL); ex.More(); ex.Next()) {
+            if (!BRep_Tool::IsClosed(ex.Current()))
+                return;
+            shells.push_back(TopoDS::Shell(ex.Current()));
+        }
+        if (shells.size() < 2)
+            return;
+        // Each shell alone as a solid turned outward, with its volume to find containers.
+        std::vector<TopoDS_Solid> alone;
+        std::vector<double> volume;
+        for (const TopoDS_Shell& shell : shells) {
+            BRepBuilderAPI_MakeSolid maker(shell);
+            ShapeFix_Solid fix(maker.Solid());
+            fix.FixShellMode() = 0;
+            fix.Perform();
+            alone.push_back(TopoDS::Solid(fix.Solid()));
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(alone.back(), props);
+            volume.push_back(std::fabs(props.Mass()));
+        }
+        // A shell inside a larger one is a void of the smallest shell that holds it.
+        std::vector<int> holder(shells.size(), -1);
+        for (size_t i = 0; i < shells.size(); ++i) {
+            TopExp_Explorer v(shells[i], TopAbs_VERTEX);
+            if (!v.More())
+                continue;
+            const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current()));
+            for (size_t j = 0; j < shells.size(); ++j) {
+                if (j == i || volume[j] <= volume[i])
+                    continue;
+                BRepClass3d_SolidClassifier inside(alone[j], p, Precision::Confusion());
+                if (inside.State() == TopAbs_IN &&
+                    (holder[i] < 0 || volume[j] < volume[static_cast<size_t>(holder[i])]))
+                    holder[i] = static_cast<int>(j);
+            }
+        }
+        BRep_Builder builder;
+        for (size_t j = 0; j < shells.size(); ++j) {
+            if (holder[j] >= 0)
+                continue;
+            TopoDS_Solid solid = alone[j];
+            for (size_t i = 0; i < shells.size(); ++i)
+                if (holder[i] == static_cast<int>(j)) {
+                    solid.Free(Standard_True);
+                    TopExp_Explorer s(alone[i], TopAbs_SHELL);
+                    builder.Add(solid, s.Current().Reversed());
+                }
+            made.push_back(solid);
+        }
+    });
+    if (!ran || made.size() < 2)
+        return false;
+    for (const TopoDS_Shape& s : made) {
+        BodyData* piece = NewBodyData(s);
+        if (piece == nullptr)
+            continue;
+        PropagateIds({body}, nullptr, *piece);
+        piece->doubleSided = body->doubleSided;
+        solids->push_back(piece);
+    }
+    return true;
+}

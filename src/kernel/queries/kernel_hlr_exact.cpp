@@ -1,0 +1,469 @@
+// Exact hidden lines on HLRBRep_Algo: the bodies are shifted so that the reference point is the
+// origin of the projection (the perspective projector of this kernel puts its eye relative to
+// the world origin), the hiding is run step by step so that an abort can come between steps,
+// and the data structure's edges are walked back to the model edges they came from.
+#include "kernel/queries/kernel_hlr_exact.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
+#include <BRepLProp_SLProps.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAbs_CurveType.hxx>
+#include <GeomAbs_SurfaceType.hxx>
+#include <Geom_Curve.hxx>
+#include <HLRAlgo_EdgeIterator.hxx>
+#include <HLRAlgo_EdgeStatus.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_Data.hxx>
+#include <HLRBRep_EdgeData.hxx>
+#include <HLRBRep_ShapeBounds.hxx>
+#include <HLRTopoBRep_Data.hxx>
+#include <HLRTopoBRep_OutLiner.hxx>
+#include <Geom2d_Curve.hxx>
+#include <TopExp.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Trsf.hxx>
+
+#include <chrono>
+#include <cmath>
+
+#include "kernel/kernel_body.h"
+#include "kernel/kernel_startup.h"
+#include "kernel/occ_body.h"
+#include "kernel/occ_call.h"
+#include "kernel/occ_geom.h"
+
+namespace {
+
+constexpr double kFullCircleSpan = 6.28318;
+constexpr double kTangentDot = 0.999;
+constexpr double kSeenEdgeOnSine = 1e-6;
+
+using ShapeIndexMap = NCollection_DataMap<TopoDS_Shape, int32_t, TopTools_ShapeMapHasher>;
+
+// Where the data structure's edges of one body came from: model edges (split pieces included)
+// and the silhouettes of its faces, both by their 1-based place in the body's kernel order.
+struct BodyEdgeOrigins {
+    ShapeIndexMap modelEdge;
+    ShapeIndexMap outlineFace;
+};
+
+bool IsSeam(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfShape& faces,
+            TopoDS_Face* face) {
+    const int32_t at = faces.FindIndex(edge);
+    if (at == 0)
+        return false;
+    for (const TopoDS_Shape& f : faces.FindFromIndex(at))
+        if (BRep_Tool::IsClosed(edge, TopoDS::Face(f))) {
+            *face = TopoDS::Face(f);
+            return true;
+        }
+    return false;
+}
+
+// Whether the face's normal at the middle of the edge (model space) is square to the line of
+// sight there.
+bool SeenEdgeOn(const TopoDS_Face& face, const TopoDS_Edge& edge, const Pt3D& eye,
+                const Pt3D& toEye, int16_t perspective) {
+    double pf = 0, pl = 0;
+    Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(edge, face, pf, pl);
+    if (pc.IsNull())
+        return false;
+    const gp_Pnt2d uv = pc->Value(0.5 * (pf + pl));
+    BRepAdaptor_Surface surface(face);
+    BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
+    if (!props.IsNormalDefined())
+        return false;
+    gp_Vec sight = perspective ? gp_Vec(props.Value(), ToPnt(eye)) : ToVec(toEye);
+    if (sight.Magnitude() <= 0.0)
+        return false;
+    return std::abs(gp_Vec(props.Normal()).Dot(sight.Normalized())) < kSeenEdgeOnSine;
+}
+
+BodyEdgeOrigins OriginsOf(const TopoDS_Shape& moved, HLRTopoBRep_Data& data) {
+    BodyEdgeOrigins o;
+    TopTools_IndexedMapOfShape edges, faces;
+    TopExp::MapShapes(moved, TopAbs_EDGE, edges);
+    TopExp::MapShapes(moved, TopAbs_FACE, faces);
+    for (int32_t i = 1; i <= edges.Extent(); ++i) {
+        const TopoDS_Edge& e = TopoDS::Edge(edges(i));
+        o.modelEdge.Bind(e, i);
+        if (data.EdgeHasSplE(e))
+            for (const TopoDS_Shape& piece : data.EdgeSplE(e))
+                o.modelEdge.Bind(piece, i);
+    }
+    for (int32_t i = 1; i <= faces.Extent(); ++i) {
+        const TopoDS_Face& f = TopoDS::Face(faces(i));
+        if (data.FaceHasIntL(f))
+            for (const TopoDS_Shape& outline : data.FaceIntL(f))
+                o.outlineFace.Bind(outline, i);
+    }
+    return o;
+}
+
+class StepClock {
+public:
+    explicit StepClock(KernelExactHlrResult* out) : out_(out), start_(Clock::now()) {}
+    ~StepClock() {
+        const double s = std::chrono::duration<double>(Clock::now() - start_).count();
+        out_->longestStepSeconds = std::max(out_->longestStepSeconds, s);
+        ++out_->steps;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    KernelExactHlrResult* out_;
+    Clock::time_point start_;
+};
+
+TopoDS_Edge EdgeOf(const KernelRef& ref) {
+    if (ref.IsNull() || ref.kind != KernelKind::Edge)
+        return TopoDS_Edge();
+    const TopoDS_Shape s = ref.body->Resolve(ref);
+    return s.IsNull() || s.ShapeType() != TopAbs_EDGE ? TopoDS_Edge() : TopoDS::Edge(s);
+}
+
+TopoDS_Face FaceOf(const KernelRef& ref) {
+    if (ref.IsNull() || ref.kind != KernelKind::Face)
+        return TopoDS_Face();
+    const TopoDS_Shape s = ref.body->Resolve(ref);
+    return s.IsNull() || s.ShapeType() != TopAbs_FACE ? TopoDS_Face() : TopoDS::Face(s);
+}
+
+BodyData* WireBodyOf(const TopoDS_Edge& edge) {
+    BRepBuilderAPI_MakeWire wire(edge);
+    if (!wire.IsDone())
+        return nullptr;
+    return NewBodyData(wire.Wire());
+}
+
+bool IsFullCircle(const TopoDS_Edge& edge) {
+    if (edge.IsNull() || BRep_Tool::Degenerated(edge))
+        return false;
+    BRepAdaptor_Curve c(edge);
+    if (c.GetType() != GeomAbs_Circle && c.GetType() != GeomAbs_Ellipse)
+        return false;
+    return c.LastParameter() - c.FirstParameter() > kFullCircleSpan;
+}
+
+// Whether the first two faces of the edge meet smoothly at its start (their normals through the
+// edge's curves on them); false for fewer than two faces.
+bool FacesTangentAt(const TopoDS_Edge& e, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces) {
+    const int32_t at = edgeFaces.FindIndex(e);
+    if (at == 0)
+        return false;
+    std::vector<TopoDS_Face> faces;
+    for (const TopoDS_Shape& f : edgeFaces.FindFromIndex(at)) {
+        bool seen = false;
+        for (const TopoDS_Face& g : faces)
+            seen = seen || g.IsSame(f);
+        if (!seen)
+            faces.push_back(TopoDS::Face(f));
+        if (faces.size() == 2)
+            break;
+    }
+    if (faces.size() < 2)
+        return false;
+    double first = 0, last = 0;
+    BRep_Tool::Range(e, first, last);
+    gp_Dir normals[2];
+    for (int k = 0; k < 2; ++k) {
+        double pf = 0, pl = 0;
+        Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, faces[k], pf, pl);
+        if (pc.IsNull())
+            return false;
+        const gp_Pnt2d uv = pc->Value(first);
+        BRepAdaptor_Surface surface(faces[k]);
+        BRepLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
+        if (!props.IsNormalDefined())
+            return false;
+        normals[k] = props.Normal();
+    }
+    return std::abs(normals[0].Dot(normals[1])) > kTangentDot;
+}
+
+} // namespace
+
+KernelExactHlrResult::~KernelExactHlrResult() { Clear(); }
+
+void KernelExactHlrResult::Clear() {
+    for (BodyData* s : silhouettes)
+        GEI_DeleteAcisEntity(s);
+    silhouettes.clear();
+    segments.clear();
+}
+
+KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, const Pt3D& eye,
+                                    const Pt3D& reference, int16_t perspective,
+                                    const std::function<bool()>& abort,
+                                    KernelExactHlrResult* out) {
+    if (out == nullptr)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "no result");
+    out->Clear();
+    out->interrupted = false;
+    out->longestStepSeconds = 0.0;
+    out->steps = 0;
+    const Pt3D toEye = Pt3DSubtract(&eye, &reference);
+    if (!(toEye.Length() > 0.0))
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "eye on the reference point");
+    auto stop = [&]() {
+        if (abort && abort()) {
+            out->interrupted = true;
+            return true;
+        }
+        return false;
+    };
+    return KernelGuard("KernelExactHiddenLines", KERR_HIDDEN_LINE, [&]() {
+        gp_Trsf toOrigin, back;
+        toOrigin.SetTranslation(gp_Vec(-reference.x, -reference.y, -reference.z));
+        back.SetTranslation(gp_Vec(reference.x, reference.y, reference.z));
+        const TopLoc_Location toOriginLoc(toOrigin), backLoc(back);
+
+        Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+        std::vector<int32_t> bodyOfShape;  // algorithm's shape i (1-based) -> body index
+        std::vector<TopoDS_Shape> moved;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const BodyData* b = bodies[i];
+            if (b == nullptr || b->Shape().IsNull() || b->Edges().Extent() == 0)
+                continue;
+            moved.push_back(b->Shape().Moved(toOriginLoc));
+            bodyOfShape.push_back(static_cast<int32_t>(i));
+            algo->Add(moved.back());
+        }
+        if (moved.empty())
+            return KernelResult::Success();
+        const gp_Ax2 frame(gp::Origin(), ToDir(toEye));
+        const HLRAlgo_Projector projector =
+            perspective ? HLRAlgo_Projector(frame, toEye.Length()) : HLRAlgo_Projector(frame);
+        if (stop())
+            return KernelResult::Failure(KERR_NOT_DONE, "interrupted");
+        {
+            StepClock clock(out);
+            algo->Projector(projector);
+            algo->Update();
+        }
+        const int32_t n = algo->NbShapes();
+        for (int32_t i = 1; i <= n; ++i) {
+            if (stop())
+                return KernelResult::Failure(KERR_NOT_DONE, "interrupted");
+            StepClock clock(out);
+            algo->Hide(i);
+        }
+        for (int32_t i = 1; i <= n; ++i)
+            for (int32_t j = 1; j <= n; ++j) {
+                if (i == j)
+                    continue;
+                if (stop())
+                    return KernelResult::Failure(KERR_NOT_DONE, "interrupted");
+                StepClock clock(out);
+                algo->Hide(i, j);
+            }
+        algo->Select();
+
+        Handle(HLRBRep_Data) ds = algo->DataStructure();
+        if (ds.IsNull())
+            return KernelResult::Success();
+        for (int32_t s = 1; s <= n; ++s) {
+            const int32_t bodyIndex = bodyOfShape[s - 1];
+            BodyData* body = const_cast<BodyData*>(bodies[bodyIndex]);
+            HLRBRep_ShapeBounds& bounds = algo->ShapeBounds(s);
+            Handle(HLRTopoBRep_OutLiner) outliner = bounds.Shape();
+            const BodyEdgeOrigins origins = OriginsOf(moved[s - 1], outliner->DataStructure());
+            TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+            TopExp::MapShapesAndAncestors(body->Shape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+            int32_t v1, v2, e1, e2, f1, f2;
+            bounds.Bounds(v1, v2, e1, e2, f1, f2);
+            for (int32_t ie = e1; ie <= e2; ++ie) {
+                HLRBRep_EdgeData& ed = ds->EDataArray().ChangeValue(ie);
+                if (!ed.Selected() || ed.Vertical())
+                    continue;
+                const TopoDS_Edge dsEdge = TopoDS::Edge(ds->EdgeMap().FindKey(ie));
+                KernelExactHlrSegment base;
+                base.body = bodyIndex;
+                TopoDS_Edge curveEdge;  // the edge whose curve the parameters run on, model space
+                // A silhouette that falls on a seam comes as the seam itself: it is a silhouette.
+                if (const int32_t* model = origins.outlineFace.Seek(dsEdge) ? nullptr
+                                           : origins.modelEdge.Seek(dsEdge)) {
+                    base.edge = body->RefOf(KernelKind::Edge, *model);
+                    curveEdge = TopoDS::Edge(body->Edges()(*model));
+                    base.smooth = FacesTangentAt(curveEdge, edgeFaces) ? 1 : 0;
+                    TopoDS_Face seamOf;
+                    if (IsSeam(curveEdge, edgeFaces, &seamOf)) {
+                        // A seam is no line of the drawing, unless the face turns away from the
+                        // eye there: then it stands for the face's silhouette.
+                        if (!SeenEdgeOn(seamOf, curveEdge, eye, toEye, perspective))
+                            continue;
+                        base.edge = KernelRef{};
+                        base.face = body->RefOfShape(seamOf);
+                        base.outline = 1;
+                        base.smooth = 0;
+                    }
+                } else if (const int32_t* face = origins.outlineFace.Seek(dsEdge)) {
+                    base.face = body->RefOf(KernelKind::Face, *face);
+                    base.outline = 1;
+                    curveEdge = TopoDS::Edge(dsEdge.Moved(backLoc));
+                    double cf = 0, cl = 0;
+                    if (BRep_Tool::Curve(curveEdge, cf, cl).IsNull())
+                        BRepLib::BuildCurve3d(curveEdge);
+                } else {
+                    continue;  // iso-lines and internal lines are not asked for
+                }
+                BRepAdaptor_Curve curve(curveEdge);
+                auto add = [&](double a, double b, int16_t visible) {
+                    if (!(b - a > 0.0))
+                        return;
+                    KernelExactHlrSegment seg = base;
+                    seg.visible = visible;
+                    seg.t0 = a;
+                    seg.t1 = b;
+                    seg.start = FromPnt(curve.Value(a));
+                    seg.end = FromPnt(curve.Value(b));
+                    out->segments.push_back(seg);
+                };
+                const size_t first = out->segments.size();
+                HLRAlgo_EdgeIterator it;
+                for (it.InitVisible(ed.Status()); it.MoreVisible(); it.NextVisible()) {
+                    double a, b;
+                    Standard_ShortReal ta, tb;
+                    it.Visible(a, ta, b, tb);
+                    add(a, b, 1);
+                }
+                for (it.InitHidden(ed.Status()); it.MoreHidden(); it.NextHidden()) {
+                    double a, b;
+                    Standard_ShortReal ta, tb;
+                    it.Hidden(a, ta, b, tb);
+                    add(a, b, 0);
+                }
+                if (base.outline && out->segments.size() > first) {
+                    BodyData* wire = WireBodyOf(curveEdge);
+                    if (wire == nullptr) {
+                        out->segments.resize(first);
+                        continue;
+                    }
+                    const int32_t index = static_cast<int32_t>(out->silhouettes.size());
+                    out->silhouettes.push_back(wire);
+                    for (size_t k = first; k < out->segments.size(); ++k)
+                        out->segments[k].silhouette = index;
+                }
+            }
+        }
+        return KernelResult::Success();
+    });
+}
+
+// ---- pieces of edges ---------------------------------------------------------------------------
+
+namespace {
+
+// The edge's curve in model space (its location applied) and its range; null without one.
+Handle(Geom_Curve) ModelCurve(const TopoDS_Edge& edge, double* first, double* last) {
+    TopLoc_Location loc;
+    Handle(Geom_Curve) c = BRep_Tool::Curve(edge, loc, *first, *last);
+    if (c.IsNull())
+        return c;
+    if (!loc.IsIdentity())
+        c = Handle(Geom_Curve)::DownCast(c->Transformed(loc.Transformation()));
+    return c;
+}
+
+BodyData* EdgeBody(BRepBuilderAPI_MakeEdge&& make) {
+    if (!make.IsDone())
+        return nullptr;
+    return WireBodyOf(make.Edge());
+}
+
+} // namespace
+
+BodyData* GEI_MakeEdgeBetweenPoints(const KernelRef& edge, const Pt3D& start, const Pt3D& end) {
+    if (Pt3DSubtract(&end, &start).Length() <= KernelOptions_GetResAbs())
+        return nullptr;
+    BodyData* made = nullptr;
+    KernelTry("GEI_MakeEdgeBetweenPoints", [&]() {
+        const TopoDS_Edge e = EdgeOf(edge);
+        if (e.IsNull())
+            return;
+        double first = 0, last = 0;
+        Handle(Geom_Curve) c = ModelCurve(e, &first, &last);
+        if (c.IsNull())
+            return;
+        made = EdgeBody(BRepBuilderAPI_MakeEdge(c, ToPnt(start), ToPnt(end)));
+    });
+    return made;
+}
+
+BodyData* GEI_MakeEdgeBetweenParams(const KernelRef& edge, double t0, double t1) {
+    BodyData* made = nullptr;
+    KernelTry("GEI_MakeEdgeBetweenParams", [&]() {
+        const TopoDS_Edge e = EdgeOf(edge);
+        if (e.IsNull() || !(t1 > t0))
+            return;
+        double first = 0, last = 0;
+        Handle(Geom_Curve) c = ModelCurve(e, &first, &last);
+        if (c.IsNull())
+            return;
+        const gp_Pnt a = c->Value(t0), b = c->Value(t1);
+        if (a.Distance(b) < KernelOptions_GetResAbs()) {
+            BRepBuilderAPI_MakeVertex v(a);
+            made = EdgeBody(BRepBuilderAPI_MakeEdge(c, v.Vertex(), v.Vertex(), t0, t1));
+        } else {
+            made = EdgeBody(BRepBuilderAPI_MakeEdge(c, t0, t1));
+        }
+    });
+    return made;
+}
+
+bool GEI_FaceHasFullCircleEdge(const KernelRef& face) {
+    bool found = false;
+    KernelTry("GEI_FaceHasFullCircleEdge", [&]() {
+        const TopoDS_Face f = FaceOf(face);
+        if (f.IsNull())
+            return;
+        TopTools_IndexedMapOfShape edges;
+        TopExp::MapShapes(f, TopAbs_EDGE, edges);
+        for (int32_t i = 1; i <= edges.Extent() && !found; ++i)
+            found = IsFullCircle(TopoDS::Edge(edges(i)));
+    });
+    return found;
+}
+
+bool GEI_HasFullCircle(const KernelRef& edge, const KernelRef& face) {
+    bool full = false;
+    if (!face.IsNull()) {
+        bool cone = false;
+        KernelTry("GEI_HasFullCircle", [&]() {
+            const TopoDS_Face f = FaceOf(face);
+            if (f.IsNull())
+                return;
+            const GeomAbs_SurfaceType t = BRepAdaptor_Surface(f).GetType();
+            cone = t == GeomAbs_Cone || t == GeomAbs_Cylinder;
+        });
+        return cone && GEI_FaceHasFullCircleEdge(face);
+    }
+    KernelTry("GEI_HasFullCircle", [&]() { full = IsFullCircle(EdgeOf(edge)); });
+    return full;
+}
+
+bool GEI_EdgeFacesTangent(const KernelRef& edge) {
+    bool tangent = false;
+    KernelTry("GEI_EdgeFacesTangent", [&]() {
+        const TopoDS_Edge e = EdgeOf(edge);
+        if (e.IsNull())
+            return;
+        TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+        TopExp::MapShapesAndAncestors(edge.body->Shape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+        tangent = FacesTangentAt(e, edgeFaces);
+    });
+    return tangent;
+}

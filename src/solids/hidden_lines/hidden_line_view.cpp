@@ -1,0 +1,222 @@
+// The hidden-line driver: bodies collected for the view, the eye and reference point taken from
+// it (moved together in perspective so that the reference lands under the view's centre), the
+// exact computation run with the abort test, and each stretch classed, built on its edge's curve,
+// made a curve entity, flattened when hidden and given its pen.
+#include "solids/hidden_lines/hidden_line_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/qen_list.h"
+#include "base/run_state.h"
+#include "curves/curve_class.h"
+#include "curves/curve_kernel.h"
+#include "curves/line_class.h"
+#include "document/ent_data.h"
+#include "drafting/line_pattern_table.h"
+#include "drafting/pen_style_table.h"
+#include "kernel/kernel_body.h"
+#include "kernel/queries/kernel_hlr_exact.h"
+#include "kernel/kernel_ids.h"
+#include "model/gei_queries.h"
+#include "prefs/display_prefs_group.h"
+#include "solids/hidden_lines/view_bodies.h"
+#include "views/view_class.h"
+
+namespace {
+
+constexpr int16_t kInterrupted = 333;
+constexpr double kMainAxis = 0.9999;
+
+int16_t CurveQuality() {
+    const qenDisplayPrefsGroup* prefs = PREFS_GetDisplayGroup();
+    if (!prefs)
+        return 3;
+    return static_cast<int16_t>(std::max<int16_t>(3, prefs->GetModeForType(1)));
+}
+
+// The eye and reference point of the view; in perspective both moved by the model vector from
+// the point under the projected reference to the point under the window's centre.
+void EyeAndReference(ViewClass* view, int16_t perspective, Pt3D* eye, Pt3D* reference) {
+    view->GetPerspectiveParams(eye, reference, nullptr, nullptr, perspective);
+    if (!perspective)
+        return;
+    Pt3D projected(*reference);
+    view->ProjectPoints(1, &projected, 0);
+    Pt3D centre, onReference;
+    view->ViewToWorld((view->viewMin.x + view->viewMax.x) / 2,
+                      (view->viewMin.y + view->viewMax.y) / 2, 0.0, &centre);
+    view->ViewToWorld(projected.x, projected.y, 0.0, &onReference);
+    const Pt3D shift = Pt3DSubtract(centre, onReference);
+    eye->Set(eye->x + shift.x, eye->y + shift.y, eye->z + shift.z);
+    reference->Set(reference->x + shift.x, reference->y + shift.y, reference->z + shift.z);
+}
+
+Pt3D Foot(const Pt3D& p, const Pt3D& unitNormal) {
+    const double d = p.Dot(unitNormal);
+    return Pt3D(p.x - d * unitNormal.x, p.y - d * unitNormal.y, p.z - d * unitNormal.z);
+}
+
+} // namespace
+
+int16_t HiddenLine_SegmentClass(const HiddenLineStretch& s, const uint8_t edgePens[5]) {
+    int16_t c = HLV_CLASS_NONE;
+    if (s.visible) {
+        c = edgePens[HLV_PEN_VISIBLE] ? HLV_CLASS_VISIBLE : HLV_CLASS_NONE;
+    } else {
+        if (edgePens[HLV_PEN_HIDDEN])
+            c = HLV_CLASS_HIDDEN;
+        if (edgePens[HLV_PEN_CIRCLE] && s.fullCircle)
+            c = HLV_CLASS_HIDDEN_CIRCLE;
+    }
+    if (c == HLV_CLASS_NONE)
+        return c;
+    // Silhouettes are asked for by the outline byte, smooth edges by the tangent byte.
+    if (s.outline && !edgePens[HLV_PEN_OUTLINE])
+        return HLV_CLASS_NONE;
+    if (!s.outline && s.smooth && !edgePens[HLV_PEN_TANGENT])
+        return HLV_CLASS_NONE;
+    if (c == HLV_CLASS_VISIBLE && s.outline)
+        return HLV_CLASS_OUTLINE;
+    if (c == HLV_CLASS_VISIBLE && edgePens[HLV_PEN_TANGENT] &&
+        edgePens[HLV_PEN_TANGENT] != edgePens[HLV_PEN_VISIBLE] && s.smooth)
+        return HLV_CLASS_TANGENT;
+    return c;
+}
+
+bool HiddenLine_AbortRequested() {
+    return gRunState.errorCode == kInterrupted || gRunState.interruptCode == kInterrupted;
+}
+
+void HiddenLine_SetSegmentPen(EntData* curve, BodyData* body, EntData* source,
+                              const uint8_t edgePens[5], int16_t edgeClass,
+                              double hiddenPatternScale) {
+    if (!curve)
+        return;
+    uint8_t byte = 0;
+    switch (edgeClass) {
+    case HLV_CLASS_VISIBLE: byte = edgePens[HLV_PEN_VISIBLE]; break;
+    case HLV_CLASS_HIDDEN: byte = edgePens[HLV_PEN_HIDDEN]; break;
+    case HLV_CLASS_OUTLINE: byte = edgePens[HLV_PEN_OUTLINE]; break;
+    case HLV_CLASS_TANGENT: byte = edgePens[HLV_PEN_TANGENT]; break;
+    case HLV_CLASS_HIDDEN_CIRCLE: byte = edgePens[HLV_PEN_CIRCLE]; break;
+    default: return;
+    }
+    dsLineFont& pen = curve->Header.lineStyle;
+    if (byte != 255) {
+        PenStyleTable::SetStyle(pen, byte);
+        return;
+    }
+    if (body)
+        GEI_GetEntityColor(KernelRef::Of(body), curve);
+    switch (edgeClass) {
+    case HLV_CLASS_VISIBLE:
+        if (source)
+            pen = source->Header.lineStyle;
+        break;
+    case HLV_CLASS_HIDDEN:
+        if (gHiddenLinePattern >= 0)
+            pen.SetPattern(static_cast<uint8_t>(gHiddenLinePattern));
+        break;
+    case HLV_CLASS_HIDDEN_CIRCLE:
+        if (gHiddenLinePattern >= 0)
+            pen.SetPattern(static_cast<uint8_t>(gHiddenLinePattern));
+        pen.SetScale(static_cast<float>(hiddenPatternScale));
+        break;
+    default:
+        break;
+    }
+}
+
+int16_t GEI_ProjectEntityPoints(CurveClass* curve, const ViewClass* view, CurveClass** result) {
+    if (!result)
+        return 0;
+    *result = curve;
+    if (!curve || !view)
+        return 1;
+    const Pt3D d = view->ViewDirection();
+    if (std::abs(d.x) <= kMainAxis && std::abs(d.y) <= kMainAxis && std::abs(d.z) <= kMainAxis)
+        return 1;
+    if (curve->IsType(QEN_LINE) && curve->GetNumPts() >= 2) {
+        curve->SetPts(0, Foot(curve->RefPts(0), d));
+        curve->SetPts(1, Foot(curve->RefPts(1), d));
+        curve->Changed();
+        return 1;
+    }
+    CurveClass* flat = curve->ProjectToPlane(Pt3D(0, 0, 0), d, 0);
+    if (!flat)
+        return 0;
+    *result = flat;
+    return 1;
+}
+
+int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_t perspective,
+                              qenList* sources, qenList* results, const uint8_t edgePens[5]) {
+    if (!view || !edgePens)
+        return 0;
+    const int16_t quality = CurveQuality();
+    ViewBodyList bodies;
+    GEI_CollectViewBodies(view, sources, &bodies);
+    if (bodies.Count() == 0)
+        return -1;
+    Pt3D eye, reference;
+    EyeAndReference(view, perspective, &eye, &reference);
+    if (!view->preciseHiddenLine)
+        return 0;
+    if (HiddenLine_AbortRequested())
+        return 0;
+    std::vector<const BodyData*> array(bodies.Bodies().begin(), bodies.Bodies().end());
+    KernelExactHlrResult computed;
+    const KernelResult r = KernelExactHiddenLines(array, eye, reference, perspective,
+                                                  &HiddenLine_AbortRequested, &computed);
+    if (!r.ok())
+        return 0;
+
+    for (const KernelExactHlrSegment& s : computed.segments) {
+        HiddenLineStretch stretch;
+        stretch.visible = s.visible != 0;
+        stretch.outline = s.outline != 0;
+        if (!stretch.visible && edgePens[HLV_PEN_CIRCLE])
+            stretch.fullCircle = GEI_HasFullCircle(s.edge, s.face);
+        stretch.smooth = s.smooth != 0;
+        const int16_t edgeClass = HiddenLine_SegmentClass(stretch, edgePens);
+        if (edgeClass == HLV_CLASS_NONE)
+            continue;
+        const KernelRef edge = s.edge.IsNull()
+                                   ? KernelRef{computed.silhouettes[s.silhouette], KernelKind::Edge, 1}
+                                   : s.edge;
+        // The piece of edge goes once its curve exists.
+        BodyHolder piece;
+        piece.body = GEI_MakeEdgeBetweenPoints(edge, s.start, s.end);
+        if (!piece.body)
+            piece.body = GEI_MakeEdgeBetweenParams(edge, s.t0, s.t1);
+        if (!piece.body)
+            continue;
+        EntData* made = nullptr;
+        if (!GEI_EdgeToCurve(KernelRef{piece.body, KernelKind::Edge, 1}, nullptr, 6, quality,
+                             &made) ||
+            !made)
+            continue;
+        auto* curve = dynamic_cast<CurveClass*>(made);
+        if (!curve) {
+            delete made;
+            continue;
+        }
+        if (edgeClass == HLV_CLASS_HIDDEN) {
+            CurveClass* flat = nullptr;
+            if (GEI_ProjectEntityPoints(curve, view, &flat) && flat && flat != curve) {
+                delete curve;
+                curve = flat;
+            }
+        }
+        const int32_t id = s.edge.IsNull() ? -1 : GEI_GetEntityId(s.edge);
+        // Curves without a model edge keep no edge id (0), as every curve of this program does.
+        curve->SetEdgeId(id == -1 ? 0 : id);
+        results->Append(curve);
+        HiddenLine_SetSegmentPen(curve, bodies.Body(s.body), bodies.Owner(s.body), edgePens,
+                                 edgeClass, hiddenPatternScale);
+    }
+    if (HiddenLine_AbortRequested())
+        return 0;
+    return 1;
+}

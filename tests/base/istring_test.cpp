@@ -12,6 +12,9 @@
 #include <memory>
 #include <filesystem>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 #include "common/test_support.h"
 
 using zdtest::AppTreeTest;
@@ -430,8 +433,19 @@ TEST_F(StringTableTest, EveryPromptOfTheShippedTableEndsItsSentence) {
     // Hover tips: the Select cell's and the eyedropper's, the layer rows' and the tree's (joined
     // with " / "), and the owner-drawn list's.
     static const uint32_t kTips[] = {1587, 2675, 3188, 3217, 3218, 3220, 3221, 4761};
+    // The texts not written yet stand in the file as "[text N]" on their line: they are not
+    // fetched (a fetch of one is recorded as a text the program shows without words).
+    std::vector<bool> unwritten(table.Count() + 1, false);
+    {
+        std::istringstream lines(ReadFileBytes(master));
+        std::string line;
+        for (uint32_t id = 1; id <= table.Count() && std::getline(lines, line); ++id)
+            unwritten[id] = line == "[text " + std::to_string(id) + "]";
+    }
     int prompts = 0;
     for (uint32_t id = 1; id <= table.Count(); ++id) {
+        if (unwritten[id])
+            continue;
         const std::string text = table.GetString(id);
         const size_t space = text.find(' ');
         if (space == std::string::npos || space + 1 >= text.size() ||

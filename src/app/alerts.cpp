@@ -2,10 +2,12 @@
 #include "app/alerts.h"
 
 #include "base/istring.h"
+#include "base/log.h"
 #include "base/product_table.h"
 #include "dialogs/message_box_dlg.h"
 #include "display/memory_status.h"
 #include "input/message_line.h"
+#include "platform/plat/diag.h"
 #include "platform/plat/system_dialogs.h"
 #include "platform/w32/message_box.h"
 #include "platform/w32/types.h"
@@ -39,6 +41,10 @@ std::string Text(uint32_t id) {
 }
 
 int Box(const std::string& text, const std::string& caption, w32::UINT buttons, w32::UINT icon) {
+    // What the user was told or asked stays in the log.
+    const std::string asked = "Message box \"" + plat::LogSafeText(caption) +
+                              "\": " + plat::LogSafeText(text);
+    LOGGER_Message(asked.c_str(), nullptr, 0);
     return w32::MessageBoxA(nullptr, text.c_str(), caption.c_str(), buttons | icon | kAlertStyle);
 }
 
@@ -63,7 +69,7 @@ void ALERT_AskSaveChanges(int16_t* answer, const char* name) {
     std::string text = Text(kTextSaveChanges) + " " + (name ? name : "");
     if (text.size() > kAskSaveTextChars)
         text.resize(kAskSaveTextChars);
-    text += " ?";
+    text += "?";
     const char* product = ProductTable::Current().GetName(nullptr, 0);
     const int16_t result =
         ThreeWay(Box(text, product ? product : "", plat::kMbYesNoCancel, kQuestionIcon));

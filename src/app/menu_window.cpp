@@ -28,9 +28,11 @@ qenMenu* Menu_Build138() {
         uint32_t text;
         uint8_t key = 0;
     };
+    // Ctrl+L is Layer > Layer Manager's (which shows this palette on its layer page): one key
+    // runs one item.
     static const Row kRows[] = {
         {1, 1814}, {2, 1577}, {3, 1815}, {4, 1816}, {kAssemblyItem, kAssemblyText}, {5, 1610}, {6, 3162}, {7, 1821}, {0, 0},
-        {12, 1818}, {13, 1819}, {14, 4212}, {kLibraryItem, 3164}, {16, 1817, 'L'},
+        {12, 1818}, {13, 1819}, {14, 4212}, {kLibraryItem, 3164}, {16, 1817},
         {18, 1731, 'I'}, {17, 1724}, {22, 5207}, {0, 0}, {24, 4407}, {123, 5543}, {0, 0}, {25, 1824},
         {26, 1825}, {0, 0}, {28, 1826},
     };

@@ -76,8 +76,11 @@ void TogglePaletteVisibility(int16_t slot) {
         PopUp_Command(window, -1, -1, shown ? kPopUpShowWindow : kPopUpHideWindow);
     else if (window >= 0)
         SelectDrawWindow(window, shown ? 2 : 4);  // a panel that is not a palette
-    // The message line's text starts right of the palettes over its left end.
+    // The message line's text starts right of the palettes over its left end, and the view's
+    // triad right of those over its corner.
     MsgLine_Refresh();
+    if (gAppContext->activeWindow >= 0)
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
 }
 
 void App_SetUiHidden(int16_t hidden) {

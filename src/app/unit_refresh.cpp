@@ -7,6 +7,7 @@
 #include "dimensions/dim_units.h"
 #include "drafting/pen_style_table.h"
 #include "textcmds/font_commands.h"
+#include "input/entry_bar.h"
 #include "input/message_line.h"
 #include "menus/pen_weights.h"
 
@@ -19,6 +20,7 @@ void UnitRefresh::UnitsChanged() {
     DIM_UpdateDimensionMenu();
     EntEditDlg_Update(0);
     MsgLine_ShowCoordinates(2, 0, 0);
+    EntryBar_ShowValuesAgain();
     // The polygon tools' remembered sizes are round in the new unit.
     PolygonTool_SetUnitDefaults();
 }

@@ -5,7 +5,7 @@
 
 class UnitRefresh : public UnitEvents {
 public:
-    // Pen weights, font menus, dimension defaults, the Edit Object palette and the message
-    // line's coordinates.
+    // Pen weights, font menus, dimension defaults, the Edit Object palette, the message line's
+    // coordinates and the value-entry bar's fields.
     void UnitsChanged() override;
 };

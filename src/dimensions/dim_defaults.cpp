@@ -1,7 +1,9 @@
 // The defaults of new dimensions and their reading from [DefaultDim].
 #include "dimensions/dim_defaults.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "base/app_folders.h"
 #include "base/document_units.h"
@@ -17,10 +19,25 @@
 
 namespace {
 
+// The sizes of new dimensions' texts and arrows (inches).
+struct TextArrowSizes {
+    double font = 0.0, arrowLength = 0.0, arrowHeight = 0.0;
+};
+// In a metric document: a 3.5 mm text (the size menu's first metric height) and a 3 x 1 mm
+// arrow.
+constexpr TextArrowSizes kMetricSizes{3.5 / 25.4, 3.0 / 25.4, 1.0 / 25.4};
+constexpr double kChosen = std::numeric_limits<double>::quiet_NaN();
+
 struct Defaults {
     DimStdDef record;
     bool set = false;
     DimDefaultValues values;
+    // The standard's sizes as read, and the sizes the program last gave the record itself
+    // (NaN for a size the user chose, which then stays whatever the unit); both unset until
+    // the defaults are read.
+    bool followsUnits = false;
+    TextArrowSizes inch;
+    TextArrowSizes automatic;
 };
 
 Defaults& Store() {
@@ -67,6 +84,30 @@ void DimDefaults_Reset() {
     d.set = false;
     d.record = DimStdDef();
     d.values = DimDefaultValues();
+    d.followsUnits = false;
+    d.inch = d.automatic = TextArrowSizes();
+}
+
+void DimDefaults_FollowUnitSystem() {
+    Defaults& d = Store();
+    if (!d.followsUnits)
+        return;
+    const TextArrowSizes& want = IsMetricUnit(GetCurrentUnit()) ? kMetricSizes : d.inch;
+    DimStdDef r = DimDefaults();
+    // A size is the program's while it is still what the program gave it last.
+    const auto follow = [](double& field, double& given, double value) {
+        if (std::fabs(field - given) <= 1e-9) {
+            field = value;
+            given = value;
+        }
+    };
+    follow(r.FontHeight, d.automatic.font, want.font);
+    follow(r.ArrowLength, d.automatic.arrowLength, want.arrowLength);
+    follow(r.ArrowHeight, d.automatic.arrowHeight, want.arrowHeight);
+    DimDefaults_Set(r);
+    dsLineFont& pen = gEntityDefaults.dimensionPen;
+    pen.SetArrowLength(static_cast<float>(r.ArrowLength));
+    pen.SetArrowWidth(static_cast<float>(r.ArrowHeight));
 }
 
 DimDefaultValues& DimDefaultsValues() { return Store().values; }
@@ -155,6 +196,21 @@ void ReadDimensionDefaults() {
     FILE_GetIniFilePath(path, 2, 0);
     IniFile ini(path, false);
     DimDefaults_ReadKeys(ini, &r);
+    // The text and arrow sizes follow the document unit's system unless the user chose them.
+    const auto chosen = [&ini](const char* key) {
+        char text[32] = {};
+        ini.GetString(kSection, key, "", text, sizeof text);
+        return text[0] != '\0';
+    };
+    d.inch = TextArrowSizes{r.FontHeight, r.ArrowLength, r.ArrowHeight};
+    d.automatic = d.inch;
+    if (chosen("DimFontHeight"))
+        d.automatic.font = kChosen;
+    if (chosen("DimArrowLength"))
+        d.automatic.arrowLength = kChosen;
+    if (chosen("DimArrowHeight"))
+        d.automatic.arrowHeight = kChosen;
+    d.followsUnits = true;
 
     dsLineFont& pen = gEntityDefaults.dimensionPen;
     pen.SetArrowLength(static_cast<float>(r.ArrowLength));

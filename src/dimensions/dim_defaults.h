@@ -51,3 +51,8 @@ void DimDefaults_ReadKeys(const IniFile& ini, DimStdDef* record);
 // layer, the keys of [DefaultDim] (the standard named there only once the standards table
 // exists), the pen's arrow sizes, the unit follow-up and the metric sizes and tolerances.
 void ReadDimensionDefaults();
+// The text height and the arrow sizes of new dimensions (the record and the dimension pen)
+// follow the document unit's system: in a metric document a 3.5 mm text and a 3 x 1 mm arrow,
+// otherwise the standard's sizes as read. A size the user chose ([DefaultDim] or the Dimension
+// menu) stays. Nothing before the defaults were read.
+void DimDefaults_FollowUnitSystem();

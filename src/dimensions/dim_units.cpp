@@ -123,6 +123,7 @@ void DIM_OnDocumentUnitsChanged() {
     DimStdDef defaults = DimDefaults();
     defaults.Units = unit;
     DimDefaults_Set(defaults);
+    DimDefaults_FollowUnitSystem();
 }
 
 void DIM_UpdateOverriddenTexts(EntData* after) {

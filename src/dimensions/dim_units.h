@@ -11,7 +11,7 @@ class EntData;
 // "7.0", "10.0", "15.0" for metric units, the language texts 1938 to 1942 otherwise. Then every
 // dimension of the document that is not angular and whose text was not typed takes the unit
 // and is rebuilt; the typed texts follow (DIM_UpdateOverriddenTexts); the defaults take the
-// unit.
+// unit, and their text and arrow sizes the unit's system (DimDefaults_FollowUnitSystem).
 void DIM_OnDocumentUnitsChanged();
 // Forgets the system labelled last (tests, a new menu bar).
 void DIM_ResetUnitLabels();

@@ -568,8 +568,11 @@ void FILE_DropReadEntities(EntData* last) {
         delete e;
         node = next;
     }
-    if (!found)
-        AlertBox(kMessageBoxOk, FILE_MessageText(3766).c_str(), FILE_MessageText(3765).c_str());
+    if (!found) {
+        // Captioned with the product's name, as the program's other boxes.
+        const char* product = ProductTable::Current().GetName(nullptr, 0);
+        AlertBox(kMessageBoxOk, FILE_MessageText(3766).c_str(), product ? product : "");
+    }
 }
 
 int32_t FILE_ReadFlattenedInputs() { return gFlattenedInputs; }

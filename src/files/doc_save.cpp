@@ -621,7 +621,9 @@ NativeOpen ReadNative(const std::string& path, int16_t mode, int16_t layerOption
         std::string text = "The document \"" + name + "\" is damaged. Not read: " + damage + ".";
         if (mode == FILE_READ_OPEN)
             text += " Save it under a new name to keep the original file.";
-        AlertBox(kMessageBoxOk, text.c_str(), FILE_MessageText(3765).c_str());
+        // Captioned with the product's name, as the program's other boxes.
+        const char* product = ProductTable::Current().GetName(nullptr, 0);
+        AlertBox(kMessageBoxOk, text.c_str(), product ? product : "");
         gDamagedRead = mode == FILE_READ_OPEN ? DamagedRead::Pending : gDamagedRead;
     }
     // Hidden feature inputs are not kept by a program without feature history: said once, and
@@ -846,13 +848,13 @@ bool FILE_SaveDocument(int16_t fileType, int16_t mode) {
             if (spec.SetFullPath(target.c_str()) && !FILE_HoldsInUse(spec) && FILE_IsInUse(spec)) {
                 Beeps();
                 AlertBox(kMessageBoxOk, (FILE_MessageText(814) + "\n\n" + kNotSavedText).c_str(),
-                         (FILE_MessageText(810) + "!!").c_str());
+                         FILE_MessageText(810).c_str());
                 return false;
             }
         } else if (!exists && !own.empty() && !chosen) {
             // The document's own file went away since it was opened.
             Beeps();
-            if (!AskYes(FILE_MessageText(806) + "\n\n" + FILE_MessageText(807), FILE_MessageText(25) + "!!"))
+            if (!AskYes(FILE_MessageText(806) + "\n\n" + FILE_MessageText(807), FILE_MessageText(25)))
                 return false;
         }
     }
@@ -880,7 +882,7 @@ bool FILE_AskSaveChanges() {
         // The question's caption is the product's name, as every save question of the program.
         const char* product = ProductTable::Current().GetName(nullptr, 0);
         const int32_t answer = Alerts().Ask(
-            FILE_ASK_SAVE_STYLE, (FILE_MessageText(3988) + " " + name + " ?").c_str(),
+            FILE_ASK_SAVE_STYLE, (FILE_MessageText(3988) + " " + name + "?").c_str(),
             product ? product : "");
         if (answer == FILE_ANSWER_CANCEL)
             return false;

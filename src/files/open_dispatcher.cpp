@@ -9,6 +9,7 @@
 #include "base/file_in_use.h"
 #include "base/file_spec.h"
 #include "base/istring.h"
+#include "base/text_utils.h"
 #include "base/log.h"
 #include "base/win_folders.h"
 #include "document/document.h"
@@ -216,7 +217,8 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
         }
         if ((readOnly || FILE_IsInUse(*spec)) && mode != kOpenModeMerge) {
             IStringRef a(814), b(815), title(803);
-            const std::string text = std::string(a.Text()) + "!!" + b.Text();
+            // Two sentences: what the file is, and the question.
+            const std::string text = STR_JoinSentences(a.Text(), b.Text());
             if (!AlertBox(kMessageBoxOkCancel, text.c_str(), title.Text())) {
                     return 0;
             }

@@ -380,6 +380,9 @@ struct EntryBar {
                 return false;
             ++i;
         }
+        // The user left the fields (Enter, or a click elsewhere): the fields the handler shows
+        // again do not take the keyboard back.
+        std::fill(std::begin(focus), std::end(focus), int16_t{0});
         handler(texts, kinds, edited, reason);
         std::fill(std::begin(focus), std::end(focus), int16_t{0});
         if (reason == 0)
@@ -582,6 +585,16 @@ int16_t EntryBar_SetEntityMode(int16_t mode, int16_t redraw) {
     return previous;
 }
 int16_t EntryBar_GetEntityMode() { return gBar ? gBar->coordMode : kEntryModel; }
+
+void EntryBar_ShowValuesAgain() {
+    if (!gBar)
+        return;
+    SelectHost();
+    for (int i = 0; i < gBar->count; ++i)
+        if (gBar->kinds[i] != kEntryText)
+            gBar->ShowValue(i);
+    SelectActive();
+}
 
 void EntryBar_CycleFocus() {
     ++gFocusCycles;
@@ -828,6 +841,31 @@ int16_t EntryBar_TypeKey(uint8_t key) {
         w32::SetWindowTextA(bar.edits[field], text);
         w32::SendMessageA(bar.edits[field], w32::EM_SETSEL, 1, 1);
     }
+    bar.edited = static_cast<uint8_t>(field);
+    bar.typed = true;
+    return 1;
+}
+
+int16_t EntryBar_EraseKey() {
+    if (!gBar || !gBar->handlerActive || gBar->count == 0)
+        return 0;
+    EntryBar& bar = *gBar;
+    int field = bar.FocusedField();
+    if (field < 0) {
+        bar.GiveFocus(bar.currentField < bar.count ? bar.currentField : 0);
+        field = bar.FocusedField();
+    }
+    if (field < 0 || !bar.edits[field] || bar.readOnly[field])
+        return 1;
+    char text[kEntryBarTextSize] = {};
+    w32::GetWindowTextA(bar.edits[field], text, sizeof text);
+    const size_t n = std::strlen(text);
+    if (n > 0) {
+        text[n - 1] = '\0';
+        w32::SetWindowTextA(bar.edits[field], text);
+    }
+    const auto end = static_cast<w32::WPARAM>(n > 0 ? n - 1 : 0);
+    w32::SendMessageA(bar.edits[field], w32::EM_SETSEL, end, static_cast<w32::LPARAM>(end));
     bar.edited = static_cast<uint8_t>(field);
     bar.typed = true;
     return 1;

@@ -68,6 +68,9 @@ int16_t EntryBar_SetFocus(int16_t field);
 // follows every plane made current (SetCurrentWorkPlane) this way while it exists.
 int16_t EntryBar_SetEntityMode(int16_t mode, int16_t redraw);
 int16_t EntryBar_GetEntityMode();
+// The fields show their values again in the unit and the formats the preferences give now (a
+// change of units or decimals); what is typed into them is replaced.
+void EntryBar_ShowValuesAgain();
 // Tab: the focus moves to the next field (the previous one while Shift is held).
 void EntryBar_CycleFocus();
 int32_t EntryBar_FocusCycles();
@@ -108,6 +111,9 @@ int16_t EntryBar_IsActive();
 // A typed key while a tool runs: '+', '-', '.' and the digits give the current field's edit
 // the focus with the key as its whole text; 1 when taken.
 int16_t EntryBar_TypeKey(uint8_t key);
+// Backspace or Delete while a tool collects points with its bar up: the current field takes the
+// keyboard focus and loses its last character; 1 when the bar is up (the key is the bar's).
+int16_t EntryBar_EraseKey();
 // Control notifications from the bar's host window (typing, focus, scroll buttons); 1 when
 // they were the bar's.
 int16_t EntryBar_OnCommand(w32::WPARAM wParam, w32::LPARAM lParam);

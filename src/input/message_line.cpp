@@ -2,6 +2,7 @@
 #include "input/message_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -487,6 +488,7 @@ void MsgLine_Reset() {
 
 namespace {
 int32_t gLastCoordX = -1, gLastCoordY = -1;
+std::string gCoordinateTexts[3];
 
 int16_t DecimalPlaces() {
     return gPrefsStore && gPrefsStore->UnitGroup()
@@ -553,14 +555,20 @@ void MsgLine_ShowCoordinates(int16_t mode, int32_t x, int32_t y) {
         if (gWorkPlane)
             gWorkPlane->ProjectToPlane(&model, &point);
     }
-    const double values[3] = {point.x, point.y, point.z};
+    double values[3] = {point.x, point.y, point.z};
     const int16_t d = DecimalPlaces();
+    // What rounds to 0 in the decimals shown is 0.
+    const double half = 0.5 * std::pow(10.0, -d);
+    for (double& v : values)
+        if (std::fabs(InchesToUnits(v, GetCurrentUnit())) < half)
+            v = 0.0;
     for (int i = 0; i < 3; ++i) {
         const MessageLine::Rect16& box = line->coordinateBoxes[i];
         if (box.right <= box.left)
             continue;
         char text[64] = {};
         FormatLengthText(values[i], GetCurrentUnit(), 3, d, text, sizeof text);
+        gCoordinateTexts[i] = text;
         SetBackColour();
         W2D_FillRect(1, static_cast<int16_t>(box.left + 1), static_cast<int16_t>(box.top + 1),
                      box.right, static_cast<int16_t>(box.bottom - 2), 0);
@@ -571,6 +579,10 @@ void MsgLine_ShowCoordinates(int16_t mode, int32_t x, int32_t y) {
 }
 
 void MsgLine_ResetCoordinates() { gLastCoordX = gLastCoordY = -1; }
+
+std::string MsgLine_ShownCoordinate(int axis) {
+    return axis >= 0 && axis < 3 ? gCoordinateTexts[axis] : std::string();
+}
 
 void MsgLine_EnableProgress(int16_t on) { gProgressEnabled = on; }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class ProgressSink;
 
@@ -112,8 +113,11 @@ void MsgLine_Reset();
 // Shows the cursor's model point in the current units in the X=, Y=, Z= boxes of the message
 // bar: mode 10 the drafting assistant's point, others the pixel on the work plane. The same
 // pixel again changes nothing unless mode is 2, which also lays the boxes out again; the pixel
-// (0, 0) shows nothing.
+// (0, 0) shows nothing. A coordinate within the rounding of the decimals shown from 0 shows
+// as 0 (not as the tiny remainder of a projection, -5.551E-16).
 void MsgLine_ShowCoordinates(int16_t mode, int32_t x, int32_t y);
+// The text a coordinate box shows now (axis 0 X, 1 Y, 2 Z; empty before the first).
+std::string MsgLine_ShownCoordinate(int axis);
 // Lays the three boxes out right of the status area: each 10 x (decimals + 6) pixels wide.
 void MsgLine_LayoutCoordinateBoxes();
 // Forgets the pixel shown last (tests).

@@ -56,10 +56,16 @@ void EVT_HandleKey(uint8_t* key, int16_t /*button*/) {
         // Before the command list exists every key is offered to the bar.
         const bool shortcut = Shortcut_Table() && Shortcut_FindByKey(*key, 0, 0) == 0;
         bool taken = false;
-        if (shortcut)
+        if (shortcut) {
             DropWaitingPresses(*key);
-        else
+        } else if (*key == kKeyDelete && gCollectDepth > 0) {
+            // While a tool collects its input the erasing keys belong to its entry bar; they
+            // never delete the selection the tool works on.
+            EntryBar_EraseKey();
+            taken = true;
+        } else {
             taken = EntryBar_TypeKey(*key) != 0;
+        }
         if (!taken && gMsgLine)
             taken = gMsgLine->HandleDigit() != 0;
         if (!taken) {

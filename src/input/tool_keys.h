@@ -25,7 +25,8 @@ public:
 ToolKeyActions* EVT_InstallKeyActions(ToolKeyActions* actions);
 
 // Handles the key of an event (126: none). Escape (27) and the second cancel code 5 raise the
-// break flag; Delete deletes the selection; the arrow keys scroll or turn the view; a pending
+// break flag; Delete (and Backspace, code 8) deletes the selection when no tool collects points,
+// and while one does it erases in the value-entry bar instead; the arrow keys scroll or turn the view; a pending
 // Tab goes to the message line. A key that runs a keyboard shortcut skips the value-entry bar
 // (its repeats waiting in the queue are dropped); a key the value-entry bar or the message line
 // takes is theirs; otherwise a shortcut key runs its command and the key becomes 126.

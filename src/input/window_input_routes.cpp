@@ -43,6 +43,12 @@ public:
     bool FieldBarExists() const override { return EntryBar_Exists(); }
     void CycleFieldFocus() override { EntryBar_CycleFocus(); }
     void CommitFields() override { EntryBar_Commit(0); }
+    bool IsFieldBarEdit(w32::HWND window) const override {
+        for (int i = 0; window && i < kEntryBarFields; ++i)
+            if (EntryBar_Edit(i) == window)
+                return true;
+        return false;
+    }
     bool MessageLineExists() const override { return MessageLine_Exists(); }
 };
 

@@ -112,6 +112,13 @@ int32_t xGetPath(XGetPath_Request* request, w32::HWND* owner) {
         std::string(request->defaultName, strnlen(request->defaultName, sizeof request->defaultName));
     const w32::HWND window = owner ? *owner : nullptr;
     fields.owner = static_cast<long long>(plat::NativeWindowId(window));
+    // The dialog opens centred on the program's main window (the owner's top-level window).
+    w32::HWND main = window ? w32::GetAncestor(window, 2 /* GA_ROOT */) : nullptr;
+    if (!main)
+        main = Win_FrameWindow();
+    w32::RECT placed{0, 0, 0, 0};
+    if (main && w32::GetWindowRect(main, &placed))
+        fields.extra = plat::PathRequest_PlacementText(placed);
     plat::PathPipe::Message message{};
     if (!plat::PathRequest_Build(fields, &message)) {
         Log::Warning("The file dialog's request does not fit its message; nothing is asked.");

@@ -107,24 +107,30 @@ void VoidCtrlGesture(AppContext& ctx) {
 
 // Ctrl with A, C, V, X or Z in a focused edit field of a dialog or palette edits the field
 // (select all, copy, paste, cut, undo): the menus' shortcuts of those keys do not take it. The
-// value-entry bar's fields belong to the frame, where the keys stay the menus'.
+// value-entry bar's fields belong to the frame: there A, C, V and X edit the field being typed
+// into, and Z stays the menus' Undo.
 bool DialogFieldEditKey(const w32::MSG& msg) {
     const bool down = msg.message == w32::WM_KEYDOWN;
     if ((!down && msg.message != w32::WM_CHAR) || !Held(w32::VK_CONTROL) || Held(w32::VK_MENU))
         return false;
     const int key = static_cast<int>(msg.wParam);
-    bool editing = false;
-    for (int letter : {'A', 'C', 'V', 'X', 'Z'})
-        editing = editing || key == (down ? letter : letter - 'A' + 1);
+    char letter = 0;
+    for (char c : {'A', 'C', 'V', 'X', 'Z'})
+        if (key == (down ? c : c - 'A' + 1))
+            letter = c;
     const w32::HWND focus = w32::GetFocus();
-    if (!editing || !focus || msg.hwnd != focus)
+    if (!letter || !focus || msg.hwnd != focus)
         return false;
     char className[kClassNameChars + 1] = {};
     if (w32::GetClassNameA(focus, className, sizeof className) <= 0 ||
         std::strcmp(className, "Edit") != 0)
         return false;
     const w32::HWND root = w32::GetAncestor(focus, w32::GA_ROOT);
-    return root && root != Win_FrameWindow();
+    if (!root)
+        return false;
+    if (root != Win_FrameWindow())
+        return true;
+    return letter != 'Z' && EventPump_WindowRoutes().IsFieldBarEdit(focus);
 }
 
 void SetConsumed() {

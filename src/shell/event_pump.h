@@ -78,6 +78,8 @@ public:
     virtual void CycleFieldFocus() {}
     // What was typed in the bar goes to the running tool.
     virtual void CommitFields() {}
+    // Whether the window is one of the bar's edit fields.
+    virtual bool IsFieldBarEdit(w32::HWND) const { return false; }
     virtual bool MessageLineExists() const { return false; }
 };
 // The installed routes (the default while none are).

@@ -169,7 +169,8 @@ public:
     // mode; nothing while off-screen, without a page set-up or in a drawing view's own view.
     void DrawPageFrame(int16_t mode);
     // The triad (pixel position, -1 for the default 45, 70): three axes 40 pixels long at the
-    // default place with their letters, the work plane's triangle and the origin dot. Mode 1
+    // default place with their letters, the work plane's triangle and the origin dot. The
+    // default place moves right of the palettes standing over it (axes and dot with it). Mode 1
     // draws in colour, others in the background colour. Nothing while off-screen.
     void DrawTriad(int16_t mode, int16_t x, int16_t y);
     // The triad's origin and axis ends (4 points); answers the axis length.

@@ -211,9 +211,8 @@ TEST_F(BuiltBar, TheKeyboardReachesTheBar) {
     EXPECT_EQ(Runs()[0].second, 2) << "Down from Undo lights Redo";
 }
 
-// The keys of the built menus, typed into the document window: first registered wins (Ctrl+L
-// belongs to the layer manager before the Design Explorer), Ctrl+letter keys need Ctrl (Tab is
-// not Ctrl+I), and a plain "~" selects a chain.
+// The keys of the built menus, typed into the document window: Ctrl+L runs the layer manager,
+// Ctrl+letter keys need Ctrl (Tab is not Ctrl+I), and a plain "~" selects a chain.
 TEST_F(BuiltBar, TheMenusKeysRunTheirItems) {
     std::vector<std::pair<int16_t, MenuHandler>> kept;
     for (int16_t id : {131, 132, 138})

@@ -249,7 +249,7 @@ TEST_F(NewUserRoad, APaletteTheUserMovedStaysWhereItWasPut) {
 }
 
 
-// The save question as the program quits with a block made: the name and " ?" after the
+// The save question as the program quits with a block made: the name and "?" after the
 // question's text, captioned with the product's name (it had no caption).
 TEST_F(NewUserRoad, TheSaveQuestionHasTheProductsNameForCaption) {
     InstallLanguage();
@@ -271,7 +271,7 @@ TEST_F(NewUserRoad, TheSaveQuestionHasTheProductsNameForCaption) {
             continue;
         ++asked;
         EXPECT_EQ(q.title, product) << q.text;
-        EXPECT_EQ(q.text.substr(q.text.size() - 2), " ?") << q.text;
+        EXPECT_EQ(q.text, "Save changes to Untitled?");
     }
     EXPECT_EQ(asked, 1);
 }

@@ -238,7 +238,7 @@ TEST_F(OpenDispatcher, MissingAndReadOnlyNativeFiles) {
     MSGBOX_ScriptAnswer(0);
     EXPECT_EQ(FILE_OpenOrImport(&locked, 1, kOpenModeOpen), 0);
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_EQ(MSGBOX_Questions()[0].text, "Read-only!!Open anyway?");
+    EXPECT_EQ(MSGBOX_Questions()[0].text, "Read-only. Open anyway?");
     EXPECT_EQ(MSGBOX_Questions()[0].title, "Attention");
     EXPECT_TRUE(gCalls.empty());
 

@@ -137,6 +137,10 @@ TEST_F(PrimitivesRoadTest, EachItemOfThePrimitivesPopUpMakesItsSolidAndUndoClear
         ASSERT_NE(gViewPalette, nullptr);
         gViewPalette->GetItemPos(7, &sx, &sy);
         driver().Click(Win_GetAppWindow(gViewPalette->WindowId), sx + 15, sy + 12);
+        // The pointer where the undone picture has it: showing the palette redraws the view,
+        // which draws the snap mark where the pointer is (the undone picture is taken after a
+        // redraw too).
+        driver().Move(window_, 6, 6);
         driver().Menu(Cmd(138, kSolidsWindowSlot));
         driver().OnIdle([&] {
             PopUpClass* palette = SolidMenus_Palette();
@@ -187,6 +191,7 @@ TEST_F(PrimitivesRoadTest, EachItemOfThePrimitivesPopUpMakesItsSolidAndUndoClear
             for (size_t k = 0; k < items.size(); ++k)
                 driver().Menu(Cmd(130, 1));
             driver().Move(window_, 6, 6);
+            driver().OnIdle([&] { Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1); });
             driver().OnIdle([&] {
                 EXPECT_TRUE(Solids().empty());
                 undone = ui::SnapshotClient(window_);

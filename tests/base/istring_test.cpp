@@ -4,12 +4,17 @@
 
 #include "base/app_tree_fixture.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <filesystem>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 #include "common/test_support.h"
 
 using zdtest::AppTreeTest;
@@ -409,4 +414,52 @@ TEST_F(StringTableTest, ShippedMasterCompilesWithoutErrors) {
     EXPECT_STREQ(table.GetString(605), "Untitled");
     EXPECT_STREQ(table.GetString(4086), "Millimeters");
     EXPECT_GE(table.Count(), 5577u);
+}
+
+// Every prompt of the shipped table that is a sentence (it tells the user what to do: a verb of
+// the tools' prompts, then a word in lower case, so that a command's name such as "Place Point"
+// is no prompt) ends with its punctuation. The hover tips among such texts stand as they are.
+TEST_F(StringTableTest, EveryPromptOfTheShippedTableEndsItsSentence) {
+    const std::string master =
+        zdtest::SourceDir() + "/data/Strings/win/Master_Strings_English USA";
+    IStringCompileResult result = IString_CompileFile(master, root + "en.lng", root + "r");
+    ASSERT_TRUE(result.compiled);
+    IString table;
+    ASSERT_TRUE(table.LoadFromBytes(ReadFileBytes(root + "en.lng")));
+    static const char* const kVerbs[] = {"Click", "Pick",        "Select",      "Choose",
+                                         "Drag",  "Type",        "Enter",       "Hold",
+                                         "Press", "Place",       "Double-click", "Shift-click",
+                                         "Release", "Give",      "Indicate",    "Specify"};
+    // Hover tips: the Select cell's and the eyedropper's, the layer rows' and the tree's (joined
+    // with " / "), and the owner-drawn list's.
+    static const uint32_t kTips[] = {1587, 2675, 3188, 3217, 3218, 3220, 3221, 4761};
+    // The texts not written yet stand in the file as "[text N]" on their line: they are not
+    // fetched (a fetch of one is recorded as a text the program shows without words).
+    std::vector<bool> unwritten(table.Count() + 1, false);
+    {
+        std::istringstream lines(ReadFileBytes(master));
+        std::string line;
+        for (uint32_t id = 1; id <= table.Count() && std::getline(lines, line); ++id)
+            unwritten[id] = line == "[text " + std::to_string(id) + "]";
+    }
+    int prompts = 0;
+    for (uint32_t id = 1; id <= table.Count(); ++id) {
+        if (unwritten[id])
+            continue;
+        const std::string text = table.GetString(id);
+        const size_t space = text.find(' ');
+        if (space == std::string::npos || space + 1 >= text.size() ||
+            !std::islower(static_cast<unsigned char>(text[space + 1])) ||
+            text.find(' ', space + 1) == std::string::npos)
+            continue;
+        const std::string verb = text.substr(0, space);
+        if (std::find(std::begin(kVerbs), std::end(kVerbs), verb) == std::end(kVerbs) ||
+            std::find(std::begin(kTips), std::end(kTips), id) != std::end(kTips))
+            continue;
+        ++prompts;
+        const char last = text.back();
+        EXPECT_TRUE(last == '.' || last == '?' || last == '!' || last == ':')
+            << "text " << id << " ends its sentence without punctuation: \"" << text << "\"";
+    }
+    EXPECT_GT(prompts, 300) << "the prompts were found";
 }

@@ -104,7 +104,7 @@ TEST_F(DocSaveQuestions, SaveAsAsksTheNameAndAFileThatWentAwayIsConfirmed) {
     MSGBOX_ScriptAnswer(0);
     EXPECT_FALSE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
     EXPECT_FALSE(std::filesystem::exists(doc_));
-    EXPECT_NE(Asked().find("Kind806\n\nKind807 | Kind25!!"), std::string::npos) << Asked();
+    EXPECT_NE(Asked().find("Kind806\n\nKind807 | Kind25"), std::string::npos) << Asked();
     MSGBOX_Reset(true);
     MSGBOX_ScriptAnswer(1);
     EXPECT_TRUE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_PLAIN));
@@ -158,7 +158,7 @@ TEST_F(DocSaveQuestions, SharedDocumentFilesAreLockedWhileOpenAndNeverMadeReadOn
     EXPECT_FALSE(FILE_SaveDocument(FILE_TYPE_NATIVE, FILE_SAVE_AS));
     EXPECT_EQ(ReadFileBytes(busy), "theirs");
     EXPECT_EQ(FILE_GetDocumentPath(), second);
-    EXPECT_NE(Asked().find("Kind814\n\nThe document was not saved. | Kind810!!"), std::string::npos)
+    EXPECT_NE(Asked().find("Kind814\n\nThe document was not saved. | Kind810"), std::string::npos)
         << Asked();
     ::close(other);
 

@@ -2,6 +2,7 @@
 // kernel body, a line and a circle) opens into a fresh document in either form; a damaged one is
 // refused with the reader's message and leaves the open document as it was; a merge adds the
 // document's entities as one undo step.
+#include "base/product_table.h"
 #include "files/open_dispatcher.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST_F(OpenNative, ADocumentTheProgramWroteOpensIntoAFreshDocument) {
         MSGBOX_ScriptAnswer(FILE_ANSWER_NO);
         EXPECT_EQ(FILE_OpenOrImport(&spec, c.fileTypeId, kOpenModeOpen), 1);
         ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-        EXPECT_EQ(MSGBOX_Questions()[0].text, "Kind3988 current.zd ?");
+        EXPECT_EQ(MSGBOX_Questions()[0].text, "Kind3988 current.zd?");
         EXPECT_EQ(opening.told,
                   (std::vector<std::string>{"starting", "as stored", "opened", "finished"}));
 
@@ -163,9 +164,10 @@ TEST_F(OpenNative, ADamagedDocumentIsRefusedAndTheOpenDocumentStays) {
     EXPECT_EQ(FILE_OpenOrImport(&spec, 1, kOpenModeOpen), 0);
     EXPECT_EQ(opening.told, (std::vector<std::string>{"starting", "finished"}));
     ASSERT_EQ(MSGBOX_Questions().size(), 2u);
-    EXPECT_EQ(MSGBOX_Questions()[0].text, "Kind3988 current.zd ?");
+    EXPECT_EQ(MSGBOX_Questions()[0].text, "Kind3988 current.zd?");
     EXPECT_EQ(MSGBOX_Questions()[1].text, "Kind3766");
-    EXPECT_EQ(MSGBOX_Questions()[1].title, "Kind3765");
+    const char* product = ProductTable::Current().GetName(nullptr, 0);
+    EXPECT_EQ(MSGBOX_Questions()[1].title, product ? product : "") << "captioned with the product";
     // The open document is as it was.
     EXPECT_EQ(Entities(), before);
     EXPECT_EQ(DocLayers(), layers);

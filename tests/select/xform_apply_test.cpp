@@ -416,27 +416,51 @@ TEST_F(XformApplyTest, StepsBuiltFromPoints) {
     EXPECT_NEAR(n.z, 6, 1e-12);
 }
 
-TEST_F(XformApplyTest, TheCopyStateHookFollowsControl) {
-    MsgLine_Show(1, 0, "Click the point [hold Control]");
+// A press of Control switches the pass to copying and the prompt says so; letting go keeps
+// it (the click or Enter after copies); a second press switches back; a press that went with
+// another key (a chord) is taken back; a new pass moves again.
+TEST_F(XformApplyTest, TheCopyStateHookFollowsControlPresses) {
+    const std::string plain = "Click the point [press Control to copy].";
+    const std::string copying = "Click the point [" + Xform_Text(5794) + "].";
+    MsgLine_Show(1, 0, plain.c_str());
     XformShared& s = Xform_State();
-    s.hookStamp = -1;
+    Xform_NewPass();
     int32_t& cell = gAppContext->inputCells[kCellCtrl];
-    cell = 1234;
-    EXPECT_EQ(Xform_CopyStateHook(0), 2);
+    struct Step {
+        int32_t cell;
+        int16_t code;
+        int16_t answer, copyState;
+        const std::string* prompt;
+    };
+    const Step steps[] = {
+        {1234, 0, 2, 1, &copying},  // pressed: copies
+        {1234, 0, 0, 1, &copying},  // the same press seen again
+        {0, 0, 0, 1, &copying},     // no key action at all
+        {-1, 0, 0, 1, &copying},    // let go: still copies
+        {0, 0, 0, 1, &copying},
+        {2000, 0, 2, 0, &plain},    // pressed again: moves
+        {3000, 0, 2, 1, &copying},
+        {-1, 0, 0, 1, &copying},
+        {4000, 0, 2, 0, &plain},    // a press that becomes a chord...
+        {-1, 1, 0, 1, &copying},    // ...is taken back
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        cell = steps[i].cell;
+        EXPECT_EQ(Xform_CopyStateHook(steps[i].code), steps[i].answer) << "step " << i;
+        EXPECT_EQ(s.last.copyState, steps[i].copyState) << "step " << i;
+        EXPECT_EQ(std::string(MsgLine_GetPrompt()), *steps[i].prompt) << "step " << i;
+    }
+    // A prompt of the command's own while copying, without a bracket, gets the note at its end.
+    MsgLine_Show(1, 0, "Click the end point.");
+    cell = 5000;
+    Xform_CopyStateHook(0);
+    cell = 6000;
+    Xform_CopyStateHook(0);
     EXPECT_EQ(s.last.copyState, 1);
-    EXPECT_STREQ(MsgLine_GetShown(), "Click the point ");
-    // The same stamp again changes nothing, and neither does no key action at all.
-    s.last.copyState = 0;
-    EXPECT_EQ(Xform_CopyStateHook(0), 0);
-    EXPECT_EQ(s.last.copyState, 0);
-    s.last.copyState = 1;
-    cell = 0;
-    EXPECT_EQ(Xform_CopyStateHook(0), 0);
-    EXPECT_EQ(s.last.copyState, 1);
-    // Released.
-    cell = -1;
-    EXPECT_EQ(Xform_CopyStateHook(0), 0);
-    EXPECT_EQ(s.last.copyState, 0);
+    EXPECT_EQ(std::string(MsgLine_GetPrompt()), "Click the end point [" + Xform_Text(5794) + "].");
+    Xform_NewPass();
+    EXPECT_EQ(s.last.copyState, 0) << "a new pass moves";
+    EXPECT_EQ(Xform_CopyPrompt(plain), plain);
     cell = 0;
 }
 

@@ -216,6 +216,9 @@ void qenPrefsDlgC::HandleItem(int32_t id, qenEvent* event) {
     if (id == GetId()) {
         if (event->reason == kEvDlgShown)
             ShowPages();
+        else if (event->group == kEvGroupDlg && event->reason == kEvDlgPaint && pages_)
+            // The current page draws what its controls do not (swatches, previews).
+            pages_->HandleItem(id, event);
         return;
     }
     if (event->group == kEvGroupPushBtn && event->reason == kEvPushed) {

@@ -20,6 +20,7 @@
 #include "prefs/prefs_store.h"
 #include "shell/app_context.h"
 #include "shell/win2d.h"
+#include "shell/window_table.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 
@@ -220,13 +221,58 @@ double ViewClass::GetTriadPoints(int16_t x, int16_t y, Pt3D* out) const {
     return L;
 }
 
+namespace {
+
+constexpr int kTriadX = 45, kTriadY = 70;
+
+// The default triad's origin in the active window: (45, 70), or as far right of the palettes
+// that stand over that corner (the Tools and Solids palettes open there) as the default lies
+// right of the window's edge. Its axes, 40 pixels, reach right and up of the origin with their
+// letters.
+w32::POINT TriadOrigin() {
+    w32::POINT o{kTriadX, kTriadY};
+    if (!gAppContext || gAppContext->activeWindow < 0)
+        return o;
+    const std::vector<w32::RECT> over =
+        Win_PalettesOverClient(Win_GetAppWindow(gAppContext->activeWindow));
+    for (size_t pass = 0; pass <= over.size(); ++pass) {
+        const w32::RECT glyph{o.x - 8, o.y - 52, o.x + 52, o.y + 8};
+        bool moved = false;
+        for (const w32::RECT& r : over)
+            if (r.left < glyph.right && glyph.left < r.right && r.top < glyph.bottom &&
+                glyph.top < r.bottom) {
+                o.x = r.right + kTriadX;
+                moved = true;
+                break;
+            }
+        if (!moved)
+            break;
+    }
+    return o;
+}
+
+}  // namespace
+
 void ViewClass::DrawTriad(int16_t mode, int16_t x, int16_t y) {
     if (OffScreen())
         return;
     CurrentViewScope scope(this);
     ClipPlanesOff clip;
     Pt3D p[4];
-    const double L = GetTriadPoints(x, y, p);
+    // The default place follows the palettes over the window's corner; the axes keep their 40
+    // pixels and the origin's dot goes with them.
+    const bool placed = x == -1 && y == -1;
+    const w32::POINT origin = placed ? TriadOrigin() : w32::POINT{kTriadX, kTriadY};
+    double L = 0;
+    if (placed && (origin.x != kTriadX || origin.y != kTriadY)) {
+        L = GetTriadPoints(-1, -1, nullptr);
+        PixelToModelF(origin.x, origin.y, &p[0].x, &p[0].y, &p[0].z);
+        p[1] = p[0] + Pt3D(L, 0, 0);
+        p[2] = p[0] + Pt3D(0, L, 0);
+        p[3] = p[0] + Pt3D(0, 0, L);
+    } else {
+        L = GetTriadPoints(x, y, p);
+    }
     if (mode != 1)
         SetColour(Background());
     ThinPen();
@@ -252,15 +298,19 @@ void ViewClass::DrawTriad(int16_t mode, int16_t x, int16_t y) {
         Pt3D tri[4] = {p[0], A, B, p[0]};
         ViewDrawPolyline(4, tri, nullptr, 2);
     }
+    const auto dot = [&origin](int16_t kind) {
+        W2D_FillEllipse(kind, static_cast<int16_t>(origin.x - 3), static_cast<int16_t>(origin.y - 3),
+                        static_cast<int16_t>(origin.x + 3), static_cast<int16_t>(origin.y + 3), 0);
+    };
     const int16_t drawingMode = gRenderOptions ? gRenderOptions->DrawingMode : 1;
     if (drawingMode != 1 && drawingMode != 12) {
         SetColour(Slot(6));
-        W2D_FillEllipse(2, 42, 67, 48, 73, 0);
+        dot(2);
         SetColour(Slot(0));
     } else if (!FrameOpen()) {
         if (mode == 1)
             SetColour(Foreground());
-        W2D_FillEllipse(5, 42, 67, 48, 73, 0);
+        dot(5);
     }
     if (gAppContext && gAppContext->glDrawing)
         SYS_SetDepthTest(1);

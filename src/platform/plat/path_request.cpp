@@ -1,6 +1,7 @@
 // The path request's messages and the companion's client loop.
 #include "platform/plat/path_request.h"
 
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -111,6 +112,29 @@ bool PathRequest_Parse(const char* data, size_t size, PathRequestFields* out, st
     return true;
 }
 
+std::string PathRequest_PlacementText(const w32::RECT& r) {
+    if (r.right <= r.left || r.bottom <= r.top)
+        return std::string();
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
+           " " + std::to_string(r.bottom);
+}
+
+bool PathRequest_ParsePlacement(const std::string& text, w32::RECT* rect) {
+    w32::RECT r{0, 0, 0, 0};
+    long values[4] = {};
+    int used = 0;
+    const bool read = !text.empty() && text.size() < 64 &&
+                      std::sscanf(text.c_str(), "%ld %ld %ld %ld%n", &values[0], &values[1],
+                                  &values[2], &values[3], &used) == 4 &&
+                      static_cast<size_t>(used) == text.size();
+    if (read && values[2] > values[0] && values[3] > values[1])
+        r = w32::RECT{static_cast<w32::LONG>(values[0]), static_cast<w32::LONG>(values[1]),
+                      static_cast<w32::LONG>(values[2]), static_cast<w32::LONG>(values[3])};
+    if (rect)
+        *rect = r;
+    return r.right > r.left;
+}
+
 std::string PathRequest_ReadReply(const char* data, size_t size) {
     if (!data)
         return std::string();
@@ -141,6 +165,7 @@ int PathRequest_RunClient(const std::string& socketPath, SystemDialogs& dialogs)
     ask.defaultExtension = FirstExtension(fields.filter);
     ask.confirmOverwrite = true;
     ask.nativeOwner = fields.owner > 0 ? static_cast<unsigned long long>(fields.owner) : 0;
+    PathRequest_ParsePlacement(fields.extra, &ask.centreOn);
     const FileDialogResult answer = dialogs.FileDialog(nullptr, ask);
     std::string path = answer.ok ? answer.path : std::string();
     if (path.size() >= kPathReplyField || path.find('\0') != std::string::npos)

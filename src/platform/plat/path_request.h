@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/plat/path_pipe.h"
+#include "platform/w32/types.h"
 
 namespace plat {
 
@@ -19,7 +20,7 @@ constexpr size_t kPathReplyField = 1024;
 struct PathRequestFields {
     char mode = 'O';            // 'O' open, 'S' save
     std::string filter;         // "description|patterns|" pairs
-    std::string extra;          // always empty
+    std::string extra;          // the main window's place (PathRequest_PlacementText) or empty
     std::string folder;         // where the dialog opens
     long long owner = 0;        // the owner window's native id, 0 for none
     std::string defaultName;    // save only
@@ -32,6 +33,12 @@ bool PathRequest_Build(const PathRequestFields& fields, PathPipe::Message* out);
 // is not a whole request: another size, another mode letter, a text without its NUL, an
 // owner id that is not a decimal number.
 bool PathRequest_Parse(const char* data, size_t size, PathRequestFields* out, std::string* why);
+// The screen rectangle the dialog opens centred on as the request's extra text carries it:
+// "left top right bottom" in decimal; empty for an empty rectangle.
+std::string PathRequest_PlacementText(const w32::RECT& rect);
+// The rectangle of such a text; false (and an empty rectangle) for an empty text or one that
+// is not four numbers with right > left and bottom > top.
+bool PathRequest_ParsePlacement(const std::string& text, w32::RECT* rect);
 // The reply as a path: the text before the first NUL when that NUL lies within the first
 // 1024 bytes of the message; otherwise "" (nothing chosen).
 std::string PathRequest_ReadReply(const char* data, size_t size);

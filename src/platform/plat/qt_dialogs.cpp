@@ -10,6 +10,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -25,12 +26,44 @@ bool ConfirmOverwrite(SystemDialogs& dialogs, w32::HWND owner, const FileDialogR
 
 namespace {
 
-// Runs a dialog modally with the pump timer on, and keeps it above the owner's window.
-int RunModal(QDialog& dialog, w32::HWND owner) {
+// Puts a dialog centred on a screen rectangle as it is shown, with the size it is shown at (a
+// file dialog sizes itself when shown): centred on the program's main window, not where a
+// system without a window manager puts it (the screen's corner).
+class CentreOnShow : public QObject {
+public:
+    CentreOnShow(QDialog& dialog, const QRect& on) : dialog_(dialog), on_(on) {
+        if (on_.isValid() && !on_.isEmpty())
+            dialog_.installEventFilter(this);
+    }
+    ~CentreOnShow() override { dialog_.removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &dialog_ && event->type() == QEvent::Show) {
+            const QSize size = dialog_.frameGeometry().size();
+            dialog_.move(on_.center().x() - size.width() / 2,
+                         on_.center().y() - size.height() / 2);
+        }
+        return false;
+    }
+
+private:
+    QDialog& dialog_;
+    QRect on_;
+};
+
+QRect ToQRect(const w32::RECT& r) {
+    return r.right > r.left && r.bottom > r.top
+               ? QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1))
+               : QRect();
+}
+
+// Runs a dialog modally with the pump timer on, and keeps it above the owner's window, centred
+// on `centreOn` (or, when that is empty, on the owner's top-level window).
+int RunModal(QDialog& dialog, w32::HWND owner, const w32::RECT& centreOn = w32::RECT{0, 0, 0, 0}) {
     QTimer pump;
     pump.setInterval(16);
     QObject::connect(&pump, &QTimer::timeout, [] { PumpPaintAndTimers(); });
     pump.start();
+    QRect on = ToQRect(centreOn);
     auto* host = dynamic_cast<QtHost*>(&CurrentHost());
     w32::HWND top = owner ? w32::GetAncestor(owner, 2 /* GA_ROOT */) : nullptr;
     if (host) {
@@ -38,8 +71,12 @@ int RunModal(QDialog& dialog, w32::HWND owner) {
             dialog.winId();
             if (QWindow* own = dialog.windowHandle())
                 own->setTransientParent(parent);
+            w32::RECT r{};
+            if (on.isEmpty() && w32::GetWindowRect(top, &r))
+                on = ToQRect(r);
         }
     }
+    const CentreOnShow centred(dialog, on);
     const int result = dialog.exec();
     // The dialog had the keyboard, and the program's own windows never lost their activation
     // to it: the owner (else the active window) takes the keyboard back, which without a window
@@ -154,7 +191,8 @@ FileDialogResult QtDialogs::FileDialog(w32::HWND owner, const FileDialogRequest&
     // either case.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     for (;;) {
-        if (RunModal(dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (RunModal(dialog, owner, request.centreOn) != QDialog::Accepted ||
+            dialog.selectedFiles().isEmpty())
             return FileDialogResult{};
         FileDialogResult result;
         result.path = S(dialog.selectedFiles().front());

@@ -190,6 +190,7 @@ FileDialogResult ScriptedDialogs::FileDialog(w32::HWND owner, const FileDialogRe
     q.text = request.filters;
     q.folder = request.folder;
     q.fileName = request.fileName;
+    q.centreOn = request.centreOn;
     DialogAnswer a;
     FileDialogResult result;
     if (!Take(q, a) || !a.ok || a.path.empty())

@@ -54,6 +54,9 @@ struct FileDialogRequest {
     // The native id of a window of another process that the dialog stays above (0: none);
     // used where the dialog has no owner window of its own.
     unsigned long long nativeOwner = 0;
+    // The screen rectangle of the program's main window, on which the dialog opens centred
+    // (empty: where the system puts it).
+    w32::RECT centreOn{0, 0, 0, 0};
 };
 struct FileDialogResult {
     bool ok = false;
@@ -84,6 +87,7 @@ struct DialogQuestion {
     unsigned type = 0;      // message box type
     std::string folder;     // file and folder dialogs: initial folder
     std::string fileName;   // file dialogs: initial name
+    w32::RECT centreOn{0, 0, 0, 0};  // file dialogs: the window they open centred on
     w32::COLORREF color = 0;  // colour chooser: the initial colour
     CustomColors custom{};    // colour chooser: the custom colours shown
 };

@@ -64,8 +64,19 @@ void ComposeInto(HWND hwnd, QImage& out) {
             continue;
         QImage child;
         ComposeInto(*it, child);
-        if (!child.isNull())
-            p.drawImage(QPoint(c.left + cw->rect.left, c.top + cw->rect.top), child);
+        if (child.isNull())
+            continue;
+        const QPoint origin(c.left + cw->rect.left, c.top + cw->rect.top);
+        if (const QRect inside = SeeThroughPart(*cw); !inside.isEmpty()) {
+            // What lies behind shows through: only the frame and the caption are the child's.
+            p.save();
+            p.setClipRegion(QRegion(QRect(origin, child.size())) - inside.translated(origin),
+                            Qt::IntersectClip);
+            p.drawImage(origin, child);
+            p.restore();
+        } else {
+            p.drawImage(origin, child);
+        }
     }
 }
 
@@ -91,11 +102,15 @@ void ComposePart(Window& w, QRegion part, QImage& out, QPoint at) {
             client;
         if (shown.isEmpty())
             continue;
-        const QRegion covered = part & shown;
+        // What lies behind a see-through part shows through it.
+        const QRect inside = SeeThroughPart(*cw);
+        const QRegion opaque =
+            inside.isEmpty() ? QRegion(shown) : QRegion(shown) - inside.translated(origin);
+        const QRegion covered = part & opaque;
         if (covered.isEmpty())
             continue;
         ComposePart(*cw, covered.translated(-origin), out, at + origin);
-        part -= shown;
+        part -= opaque;
         if (part.isEmpty())
             return;
     }

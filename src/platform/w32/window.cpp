@@ -1,6 +1,7 @@
 // Window classes, windows and their data: creation and destruction, window data slots,
 // properties, text, position, visibility and z-order, and the window surfaces.
 #include "platform/plat/host.h"
+#include "platform/w32/controls.h"
 #include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 #include "platform/w32/window_system.h"
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <set>
+#include <strings.h>
 
 namespace w32 {
 namespace detail {
@@ -147,6 +149,18 @@ HWND RootOf(HWND hwnd) {
     return w ? w->self : nullptr;
 }
 
+QRect SeeThroughPart(const Window& w) {
+    if (!w.parent || !w.cls || strcasecmp(w.cls->name.c_str(), WC_BUTTON) != 0 ||
+        (w.style & BS_TYPEMASK) != BS_GROUPBOX)
+        return QRect();
+    // Inside the frame, below the caption's band (the frame's lines are two pixels).
+    constexpr int kFrame = 2, kCaptionBand = 14;
+    const int width = static_cast<int>(w.rect.right - w.rect.left);
+    const int height = static_cast<int>(w.rect.bottom - w.rect.top);
+    const QRect inside(kFrame, kCaptionBand, width - 2 * kFrame, height - kCaptionBand - kFrame);
+    return inside.isValid() ? inside : QRect();
+}
+
 QRect ShownPartOf(const Window& w) {
     const int width = std::max(0, static_cast<int>(w.rect.right - w.rect.left));
     const int height = std::max(0, static_cast<int>(w.rect.bottom - w.rect.top));
@@ -171,6 +185,8 @@ QRect ShownPartOf(const Window& w) {
             continue;
         shown -= r;
         covered = true;
+        if (const QRect inside = SeeThroughPart(*cw); !inside.isEmpty())
+            shown += inside.translated(c.left + cw->rect.left, c.top + cw->rect.top) & client;
     }
     return covered ? shown.boundingRect() : whole;
 }

@@ -201,6 +201,10 @@ void EnsureSurfaceOf(HWND hwnd);
 QRect SurfaceRect(const Window& w);
 // The part of the window its surface has to hold, in window coordinates.
 QRect ShownPartOf(const Window& w);
+// The part of a child through which what lies behind it shows, in its window coordinates: a
+// group box draws its frame and caption only, so its inside shows its parent and the siblings
+// behind it (what the parent paints there, a page's swatches, is seen). Empty for others.
+QRect SeeThroughPart(const Window& w);
 // Marks the whole of a window as changed in its top-level window's picture.
 void MarkDirty(HWND hwnd);
 // Marks a rectangle of a window (in its window coordinates) as changed, clipped by the client

@@ -230,7 +230,7 @@ void Xform_Mirror() {
         gAppContext->SetCallback1(Select_PickMoreHook);
     s.last.state = 0;
     while (!gBreakFlag) {
-        s.hookStamp = -1;
+        Xform_NewPass();
         Pt3D normal, point;
         if (Xform_MirrorGetPlane(&normal, &point)) {
             const int16_t copy = s.last.copyState ? 1 : 0;

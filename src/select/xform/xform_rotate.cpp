@@ -9,6 +9,7 @@
 #include "document/undo/undo_list.h"
 #include "input/input_event.h"
 #include "input/message_line.h"
+#include "input/point_input.h"
 #include "input/tool_events.h"
 #include "math/point_geometry.h"
 #include "platform/w32/user.h"
@@ -47,6 +48,9 @@ constexpr int16_t kCursorDone = 38;
 constexpr int16_t kAxisTwoPoints = 5;
 
 double gAngle = 45.0;
+// The three-point input while it runs: with its centre clicked, an angle typed and confirmed
+// (or Enter) turns the selection by that angle about the work plane's normal through it.
+InputEvent* gPointInput = nullptr;
 
 std::string Text(uint32_t id) { return Xform_Text(id); }
 
@@ -214,10 +218,10 @@ void Xform_RotatePointPrompt(InputEvent* input, Pt3D* /*point*/, int16_t phase) 
     if (!input || (phase != 0 && phase != 1))
         return;
     if (input->count == 1) {
-        MsgLine_Show(1, 0, Text(kStartPrompt).c_str());
+        MsgLine_Show(1, 0, Xform_CopyPrompt(Text(kStartPrompt)).c_str());
         EVT_SetToolCursor(kCursorStart);
     } else if (input->count >= 2) {
-        MsgLine_Show(1, 0, Text(kEndPrompt).c_str());
+        MsgLine_Show(1, 0, Xform_CopyPrompt(Text(kEndPrompt)).c_str());
         EVT_SetToolCursor(kCursorEnd);
     }
 }
@@ -248,9 +252,19 @@ void Xform_RotateAngleEntry(char texts[kEntryBarTextSize * kEntryBarFields], con
         return;
     }
     gAngle = angle;
+    if (reason == 0 && Xform_RotateCentreClicked()) {
+        // The angle completes the rotation whose centre was just clicked.
+        ShowAngleField(gAngle);
+        EVT_RequestEnter();
+        return;
+    }
     if (reason == 0)
         Redo(gAngle);
     ShowAngleField(gAngle);
+}
+
+bool Xform_RotateCentreClicked() {
+    return gPointInput && gPointInput->count >= 1 && gPointInput->count < 3;
 }
 
 void Xform_RotateAboutAxis() {
@@ -260,7 +274,7 @@ void Xform_RotateAboutAxis() {
     EVT_SetToolCursor(kCursorRotate);
     s.last.state = 0;
     while (!gBreakFlag) {
-        s.hookStamp = -1;
+        Xform_NewPass();
         MsgLine_Show(1, 0, Text(kCentrePrompt).c_str());
         InputEvent centreInput(1, 1);
         centreInput.Collect(1);
@@ -305,13 +319,26 @@ void Xform_RotateByThreePoints() {
     ShowAngleField(gAngle);
     s.last.state = 0;
     while (!gBreakFlag) {
-        s.hookStamp = -1;
+        Xform_NewPass();
         MsgLine_Show(1, 0, Text(kFirstPointPrompt).c_str());
         InputEvent input(3, 3);
         input.feedback = Xform_RotatePointPrompt;
-        input.Collect(1);
+        gPointInput = &input;
+        const int16_t finished = input.Collect(1);
+        gPointInput = nullptr;
         if (gBreakFlag)
             break;
+        if (input.count >= 1 && input.count < 3 && finished) {
+            // The centre clicked, then Enter or a typed angle: the angle shown turns the
+            // selection about the work plane's normal through the centre.
+            const int16_t ok = Xform_RotatePass(input.RefPts(0), WorkPlaneNormal(), gAngle,
+                                                kUndoPoints);
+            if (s.oneShot)
+                break;
+            if (ok)
+                ShowAngleField(gAngle);
+            continue;
+        }
         if (input.count < 3)
             continue;
         double theta = 0.0;

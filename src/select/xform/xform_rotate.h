@@ -1,7 +1,9 @@
-// XForm > Rotate: turns the selection (or, while Control is held, copies of it) about an axis
-// through a clicked centre by the typed angle (the axis along the work plane's normal, a world
-// axis or two clicked points; method 0), or by three clicked points, the centre, a start and an
-// end (method 1). Each rotation is one undo step; values typed after a rotation redo it.
+// XForm > Rotate: turns the selection (or, once Control was pressed during the pass, copies of
+// it) about an axis through a clicked centre by the typed angle (the axis along the work plane's
+// normal, a world axis or two clicked points; method 0), or by three clicked points, the centre,
+// a start and an end (method 1), where an angle typed (or Enter) after the centre turns about
+// the work plane's normal instead. Each rotation is one undo step; values typed after a
+// rotation redo it.
 #pragma once
 
 #include <cstdint>
@@ -32,11 +34,15 @@ bool Xform_RotationOfThreePoints(const Pt3D& centre, const Pt3D& start, const Pt
                                  double* degrees, Pt3D* axis);
 // The entry-bar handlers of the two methods: X, Y, Z of the centre and the angle, or the angle
 // alone; stored whatever the reason, and with Enter after a rotation of this run that rotation
-// is replaced.
+// is replaced. In the three-point method an angle confirmed while a centre is clicked (and no
+// end point yet) ends that input: the rotation is by the angle.
+
 void Xform_RotateAxisEntry(char texts[kEntryBarTextSize * kEntryBarFields], const uint8_t* kinds,
                            int16_t edited, int16_t reason);
 void Xform_RotateAngleEntry(char texts[kEntryBarTextSize * kEntryBarFields], const uint8_t* kinds,
                             int16_t edited, int16_t reason);
+// Whether the three-point input runs with its centre clicked and its end not yet.
+bool Xform_RotateCentreClicked();
 // The three-point input's prompts and cursors.
 void Xform_RotatePointPrompt(InputEvent* input, Pt3D* point, int16_t phase);
 // The rotation angle (degrees; 45 at first, kept while the program runs), the method (0 or 1)

@@ -258,7 +258,7 @@ void Xform_Scale() {
     s.last.state = 0;
     while (!gBreakFlag) {
         InstallHooks();
-        s.hookStamp = -1;
+        Xform_NewPass();
         Xform_ScaleMessageLine();
         if (gMode == 1)
             Xform_ScaleByReference();

@@ -62,6 +62,17 @@ constexpr uint8_t kLinkFaceCopy = 124;  // LINK_ARRAY_COPY: a placement of a fac
 constexpr uint8_t kMarkerRole = 1;
 constexpr double kMarkerRadius = 0.1;
 
+// The hook's record of the pass: the copy state before the last press (a press that becomes a
+// chord with another key is taken back), whether that press is still down, and the prompt the
+// command showed with what the hook made of it.
+struct CopyHookRecord {
+    int16_t beforePress = 0;
+    bool pressDown = false;
+    std::string plainPrompt;
+    std::string shownPrompt;
+};
+CopyHookRecord gCopyHook;
+
 struct ItemRow {
     int16_t icon;
     uint32_t text;
@@ -114,6 +125,7 @@ void Xform_ResetAll() {
     gState.transformList.RemoveAll(0, 0);
     gState.faceIds.clear();
     gState = XformShared();
+    gCopyHook = CopyHookRecord();
     gModeButtonsShown = false;
     Xform_ResetTranslate();
     Xform_ResetRotate();
@@ -273,24 +285,61 @@ void Xform_CollectTransformList() {
 
 // ---- the copy-state hook ----------------------------------------------------------------------
 
-int16_t Xform_CopyStateHook(int16_t /*code*/) {
+namespace {
+
+constexpr uint32_t kCopyingNote = 5794;
+
+// The prompt on the message line as the copy state reads it.
+void ShowCopyStatePrompt() {
+    const char* current = MsgLine_GetPrompt();
+    const std::string now = current ? current : "";
+    // A prompt the hook did not write is the command's own.
+    if (now != gCopyHook.shownPrompt)
+        gCopyHook.plainPrompt = now;
+    gCopyHook.shownPrompt = Xform_CopyPrompt(gCopyHook.plainPrompt);
+    MsgLine_Show(1, 0, gCopyHook.shownPrompt.c_str());
+}
+
+}  // namespace
+
+std::string Xform_CopyPrompt(const std::string& prompt) {
+    if (gState.last.copyState == 0 || prompt.empty())
+        return prompt;
+    std::string base = prompt;
+    const size_t bracket = base.find('[');
+    if (bracket != std::string::npos)
+        base.resize(bracket);
+    while (!base.empty() && (base.back() == ' ' || base.back() == '.'))
+        base.pop_back();
+    return base + " [" + Text(kCopyingNote) + "].";
+}
+
+void Xform_NewPass() {
+    gState.hookStamp = -1;
+    gState.last.copyState = 0;
+    gCopyHook = CopyHookRecord();
+}
+
+int16_t Xform_CopyStateHook(int16_t code) {
     const int32_t s = gAppContext ? gAppContext->inputCells[kCellCtrl] : 0;
     if (s == -1) {
-        gState.last.copyState = 0;
-        MsgLine_Show(5, 0, "");
-        gState.hookStamp = s;
+        // Control let go: the pass keeps what the press chose. Control that went with another
+        // key (a shortcut, an edit of a field) was no press of its own: taken back.
+        if (code != 0 && gCopyHook.pressDown) {
+            gState.last.copyState = gCopyHook.beforePress;
+            ShowCopyStatePrompt();
+        }
+        gCopyHook.pressDown = false;
         return 0;
     }
     // 0: no key action at all; the same stamp: this press was seen already.
     if (s == 0 || s == gState.hookStamp)
         return 0;
     gState.hookStamp = s;
-    gState.last.copyState = 1;
-    std::string prompt = MsgLine_GetPrompt();
-    const size_t bracket = prompt.find('[');
-    if (bracket != std::string::npos)
-        prompt.resize(bracket);
-    MsgLine_Show(4, 0, prompt.c_str());
+    gCopyHook.beforePress = gState.last.copyState;
+    gCopyHook.pressDown = true;
+    gState.last.copyState = gState.last.copyState ? 0 : 1;
+    ShowCopyStatePrompt();
     return 2;
 }
 

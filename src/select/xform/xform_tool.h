@@ -1,7 +1,7 @@
 // The XForm tool (cell 12 of the Tools palette): its pop-up of ten commands, the turn that runs
 // the chosen one, and what the commands share: the face mode (objects or feature faces of one
 // solid), the pick step, the transform list, the hook that switches a pass between moving and
-// copying while Control is held, the record of the last operation, the feature-face steps and
+// copying as Control is pressed, the record of the last operation, the feature-face steps and
 // the vector steps built from points. One instance of the shared state, reset for tests.
 #pragma once
 
@@ -107,10 +107,18 @@ void Xform_ShowPickPrompt();
 void Xform_CollectTransformList();
 
 // ---- the copy-state hook ------------------------------------------------------------------
-// The commands' second event hook: a new Control stamp switches copying on (the prompt up to
-// its first "[" shown as a message; answer 2), -1 (Control released) switches it off, the same
-// stamp or none (0) changes nothing.
+// The commands' second event hook: a press of Control (a new stamp) switches the pass between
+// moving and copying, a second press back; letting go keeps what the press chose, so the pass
+// copies when Control was pressed at any time during it, whatever the keys are at the click or
+// at Enter. Control that went with another key (a chord, -1 with a non-zero code) is taken
+// back. The prompt says which: while copying, its "[...]" part (or its end) tells so. Answers
+// 2 for a press, else 0.
 int16_t Xform_CopyStateHook(int16_t code);
+// A prompt as the copy state reads it: unchanged while moving; while copying, its "[...]" part
+// (or, without one, its end) replaced by the note that the pass copies.
+std::string Xform_CopyPrompt(const std::string& prompt);
+// A new pass of a command: it moves until Control is pressed during it.
+void Xform_NewPass();
 
 // ---- feature faces ------------------------------------------------------------------------
 // Whether the selection is faces of one solid ("Not solid" box for another entity).

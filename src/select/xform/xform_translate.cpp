@@ -197,7 +197,7 @@ void Xform_Translate() {
     last.undoNumber = -1;
     if (gAppContext)
         gAppContext->SetCallback1(Select_PickMoreHook);
-    s.hookStamp = -1;
+    Xform_NewPass();
     while (!gBreakFlag) {
         Xform_CollectTransformList();
         MsgLine_Show(1, 0, Text(last.copyState ? kFirstCopy : kFirstMove).c_str());
@@ -211,7 +211,7 @@ void Xform_Translate() {
             continue;
         const Pt3D p[2] = {input.RefPts(0), input.RefPts(1)};
         Xform_TranslatePass(p);
-        s.hookStamp = -1;
+        Xform_NewPass();
         if (s.oneShot)
             break;
     }

@@ -378,11 +378,13 @@ TEST_F(ModelToSheetRoad, REAL_TheRealSheetsPageWithoutTheModelsLayer) {
     session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     driver().OnIdle([&] {
         ASSERT_TRUE(FILE_OpenDocument(doc, false));
-        ASSERT_EQ(Solids().size(), 1u);
+        // The model's block first, then the shaded copies its views left on the sheet.
+        ASSERT_FALSE(Solids().empty());
         const auto model = static_cast<uint16_t>(Solids()[0]->GetLayer());
         EXPECT_FALSE(DocLayers()->IsVisible(model)) << "the real sheet hides the model's layer";
         ASSERT_TRUE(DocLayers()->RemoveLayer(model, 0, 0));
-        EXPECT_TRUE(Solids().empty());
+        for (EntData* solid : Solids())
+            EXPECT_NE(solid->GetLayer(), model) << "the model's block went with its layer";
         driver().Key('F', ui::kCtrl);  // View > Zoom All
         driver().OnIdle([&] {
             ShownLayersPage page;

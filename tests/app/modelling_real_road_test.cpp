@@ -22,6 +22,7 @@
 #include "common/ui/program_road.h"
 #include "curves/circles/circle_class.h"
 #include "curves/tool_opts.h"
+#include "display/gl/silhouettes_later.h"
 #include "display/views/view_palette.h"
 #include "document/layer_class.h"
 #include "input/message_line.h"
@@ -487,6 +488,9 @@ void ModellingRealRoad::FileSteps() {
         // The document brings its view back, zoomed in as it was saved.
         IsoShaded(0);
         MoveAt(window_, kAside.x, kAside.y);
+        // The solids read leave their outlines to the background, as in the real program,
+        // whose grab is taken once its window is still: the picture waits for them too.
+        driver().OnIdle([] { VIEW_FinishSilhouettesLater(); });
         driver().OnIdle([this] {
             const ModelState reopened = State();
             // The used-up inputs of the Booleans, which the flattened results no longer link,

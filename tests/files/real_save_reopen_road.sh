@@ -122,13 +122,14 @@ GRAB "$OUT/reopened.png"
 open_file "$DOC"
 no_box "the second open of the shown document asked something"
 real_grab "$OUT/second_window.png"
-# A file that is not a document: the reader says why; the screen stays as it was.
+# A file that is not a document: the reader says why in a box captioned with the program's
+# name; the screen stays as it was.
 head -c 3000 /dev/urandom >"$OUT/random.zd"
 open_file "$OUT/random.zd"
-real_wait_window '^This file cannot be read as a document$'
+real_wait_window '^Zandor$'
 real_grab "$OUT/not_a_document.png"
 X key Return
-real_wait_gone '^This file cannot be read as a document$'
+real_wait_gone '^Zandor$'
 real_grab "$OUT/after_failed_open.png"
 # The screen before and after, less the status bar's free-memory figures.
 same_screen=0

@@ -73,9 +73,9 @@ real_wait_gone '^Zandor$'
 real_sync
 
 # 3. A document another program holds open.
-flock -x "$OUT/.again.zd.lock" sleep 600 &
-HOLDER=$!
-REAL_AT_EXIT+=("kill $HOLDER")
+# The road itself holds the lock (no process of its own that could outlive the road).
+exec {HOLD_FD}>"$OUT/.again.zd.lock"
+flock -x "$HOLD_FD"
 open_file "$OUT/again.zd"
 real_wait_window '^Read-Only File$'
 expect_box "Read-Only File" "This document is read-only or open in another program. Open it read-only?"
@@ -83,6 +83,8 @@ xdotool windowfocus --sync "$REAL_WID" 2>/dev/null || true
 xdotool key Escape
 real_wait_gone '^Read-Only File$'
 real_sync
+flock -u "$HOLD_FD"
+exec {HOLD_FD}>&-
 real_quit n
 real_twin test_app 'BoxTextsRoad.*'
 real_done "the save question reads \"Save changes to again.zd?\", a damaged document's box is titled \"Zandor\", and the read-only notice is two sentences"

@@ -3,17 +3,12 @@
 // written beside the target and renamed over it once complete.
 #include "files/ai_export.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <vector>
@@ -41,6 +36,7 @@
 #include "entities/text_class.h"
 #include "files/drawing_view_sheet.h"
 #include "files/file_progress.h"
+#include "files/file_replace.h"
 #include "files/import_helpers.h"
 #include "files/pdf/pdf_draw.h"
 #include "model/mesh_class.h"
@@ -727,40 +723,12 @@ int32_t AiWriter::WriteDrawingView(AuxViewClass* v) {
     return static_cast<int32_t>(owned.size());
 }
 
-// Writes the bytes to a fresh file beside the target, synced, then renamed over it.
-bool WriteBeside(const std::string& target, const std::string& bytes) {
-    const std::filesystem::path path(target);
-    std::string pattern =
-        (path.parent_path() / ("." + path.filename().string() + ".ai-XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return false;
-    // The finished file gets the mode of the one it replaces, or that of a new file under the
-    // user's umask, as the other exports do (mkstemp makes it private).
-    struct stat st {};
-    mode_t mode = 0;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-    bool ok = true;
-    size_t at = 0;
-    while (ok && at < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-        ok = n > 0;
-        if (ok)
-            at += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(pattern.c_str(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(pattern.c_str());
-    return ok;
+// The file written beside the target and renamed over it once whole, with the mode of the file
+// it replaces or a new file's under the user's umask, as every export.
+bool WriteFile(const std::string& target, const std::string& bytes) {
+    return FILE_WriteReplacing(target, [&](std::FILE* file) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    });
 }
 
 }  // namespace
@@ -844,7 +812,7 @@ std::string AiExport_Text(int16_t mode) {
 int16_t AiExport_Write(const FileSpec& spec, int16_t mode) {
     char path[kFileSpecTextSize * 2] = {};
     const bool named = FileSpec_JoinPath(&spec, path, sizeof path) && path[0];
-    if (!named || !WriteBeside(path, AiExport_Text(mode))) {
+    if (!named || !WriteFile(path, AiExport_Text(mode))) {
         Alerts().ShowMessage(kMessageProgress, FILE_MessageText(kTextCannotCreate).c_str());
         return 0;
     }

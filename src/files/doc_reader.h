@@ -40,7 +40,7 @@ constexpr double FILE_NEWEST_VERSION = 8.24;
 bool FILE_ReadDocument(DocumentStream* s, uint8_t type, DocumentSettings* settings,
                        double version, int16_t mode, int16_t layerOption,
                        const char* mergeName = nullptr);
-// The file name of the specification (the untitled name when it has none) with everything from
+// The file name a file spec holds (the untitled name when it has none) with everything from
 // its last '.' on removed, into area (cut to size - 1 characters); answers area.
 const char* FILE_NameWithoutExtension(const FileSpec& spec, char* area, size_t size);
 // The version of the document being read and the compatibility flag (8.05 and 8.06).

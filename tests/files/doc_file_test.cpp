@@ -522,7 +522,7 @@ TEST_F(DocFile, OpenByNameRevertAndSelectionSave) {
 }
 
 // The name a merged document's layers go below: its file name up to its last dot, the untitled
-// name for a specification without a file.
+// name for a file spec without a file.
 TEST_F(DocFile, TheNameWithoutItsExtension) {
     struct Case {
         const char* path;

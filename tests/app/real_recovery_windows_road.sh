@@ -21,18 +21,26 @@ wait_kept() {
     done
     real_fail "the recovery folder holds $(kept zd) snapshots and $(kept txt) texts, not $n"
 }
-# Answers the next message box titled "Zandor" with the key: a box other than the one answered
-# before (which may still be on its way out).
-LAST_BOX=""
+# Answers the next message box titled "Zandor" with the key and waits until it is gone.
 answer_next_box() {
-    local key=$1 i=0
+    local key=$1 i=0 tries
     while ((i < 300)); do
         REAL_WID=$(xdotool search --onlyvisible --name '^Zandor$' 2>/dev/null | head -1 || true)
-        if [[ -n "$REAL_WID" && "$REAL_WID" != "$LAST_BOX" ]]; then
-            LAST_BOX=$REAL_WID
-            xdotool windowfocus --sync "$REAL_WID" 2>/dev/null || true
-            xdotool key --window "$REAL_WID" "$key" 2>/dev/null || xdotool key "$key"
-            return 0
+        if [[ -n "$REAL_WID" ]]; then
+            # The key again while the box stays up (a key sent under load can be lost); the
+            # next box is looked for only once this one is gone.
+            for tries in 1 2 3; do
+                xdotool windowfocus --sync "$REAL_WID" 2>/dev/null || true
+                xdotool key --window "$REAL_WID" "$key" 2>/dev/null || xdotool key "$key"
+                i=0
+                while ((i < 50)); do
+                    xdotool search --onlyvisible --name '^Zandor$' 2>/dev/null | grep -qx "$REAL_WID" ||
+                        return 0
+                    sleep 0.1
+                    i=$((i + 1))
+                done
+            done
+            real_fail "the message box did not take $key"
         fi
         sleep 0.1
         i=$((i + 1))

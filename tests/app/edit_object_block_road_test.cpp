@@ -1,0 +1,149 @@
+// The block page of the Edit Object palette in the running program on the headless host (a
+// 1280 x 1024 screen): a block drawn with the Solids palette's first cell, a right click on it
+// and Edit Object, a new height typed on the block tab and Apply: the block grows upwards;
+// Edit > Undo gives it its height back. tests/app/real_edit_object_block_road.sh drives the
+// same road in the real program under Xvfb; ZD_BLOCKPAGE_REAL_GRABS names the folder of its
+// grabs, compared with the headless pictures. The palette's points the script clicks are
+// printed ("road: ...").
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/edit_object_road_palette.h"
+#include "common/ui/program_road.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/edit_object/features/primitive_pages.h"
+#include "select/menus/entity_menu.h"
+#include "solids/primitives/prim_regen.h"
+#include "solidcmds/solid_tools.h"
+#include "toolkit/tab_controls.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+using P = qenSolBlockEditPage;
+
+constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+// The height typed on the block tab, and the rectangle of the screen compared with the grabs.
+constexpr const char* kNewHeight = "3";
+constexpr int kLeft = 600, kTop = 250, kWidth = 500, kHeight = 500;
+
+class BlockPageRoad : public ProgramRoadTest {
+protected:
+    BlockPageRoad() : ProgramRoadTest(Options{.drawInModelWindow = true}) {}
+    static std::string Grab(const char* grabs, const char* name) {
+        return (std::filesystem::path(grabs) / (std::string("blockpage_") + name + "_real.png"))
+            .string();
+    }
+    // The frame against the real grab of the same moment, over the block's part of the screen.
+    static void LikeGrab(const plat::Image& frame, const char* grabs, const char* name) {
+        road::SavePicture(frame, "ZD_BLOCKPAGE_PICTURES_OUT",
+                          std::string("blockpage_") + name + ".png");
+        if (grabs)
+            road::ExpectLikeGrab(frame, Grab(grabs, name), kLeft, kTop, kWidth, kHeight, 16, 40,
+                                 name);
+    }
+};
+
+TEST_F(BlockPageRoad, AHeightTypedOnTheBlockTabRaisesTheBlockAndUndoLowersIt) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    const char* grabs = std::getenv("ZD_BLOCKPAGE_REAL_GRABS");
+    WhenStarted([&] {
+        POINT o{0, 0};
+        ClientToScreen(window_, &o);
+        POINT t{0, 0};
+        ClientToScreen(tools_, &t);
+        auto moveDoc = [this, o](int x, int y) { driver().Move(window_, x - o.x, y - o.y); };
+        auto clickDoc = [this, o, moveDoc](int x, int y) {
+            moveDoc(x, y);
+            driver().Click(window_, x - o.x, y - o.y);
+        };
+        auto rightDoc = [this, o, moveDoc](int x, int y) {
+            moveDoc(x, y);
+            driver().Click(window_, x - o.x, y - o.y, plat::MouseButton::Right);
+        };
+        driver().Menu(Cmd(138, kSolidsWindowSlot));
+        driver().OnIdle([this, t, moveDoc, clickDoc, rightDoc, grabs] {
+            PopUpClass* palette = SolidMenus_Palette();
+            ASSERT_NE(palette, nullptr);
+            // The Solids palette's first cell: a block by two corners of its base and a height.
+            driver().Click(Win_GetAppWindow(palette->WindowId), 15, 13);
+            clickDoc(800, 500);
+            moveDoc(850, 550);
+            clickDoc(900, 600);
+            clickDoc(905, 580);
+            driver().Key(VK_ESCAPE);
+            driver().Click(tools_, 15 - t.x, 85 - t.y);  // the Select tool
+            clickDoc(700, 700);
+            moveDoc(700, 650);
+            auto before = std::make_shared<plat::Image>();
+            auto client = std::make_shared<plat::Image>();
+            auto height = std::make_shared<double>(0.0);
+            driver().OnIdle([before, client, height, grabs] {
+                ASSERT_EQ(Solids().size(), 1u);
+                *client = ui::SnapshotClient(DocWindow());
+                *height = Solids()[0]->Dim[2];
+                std::fprintf(stderr, "road: the block is %.4f x %.4f x %.4f\n",
+                             Solids()[0]->Dim[0], Solids()[0]->Dim[1], *height);
+                ASSERT_LT(*height, 2.0) << "the typed height makes it taller";
+                *before = ui::Snapshot(Win_FrameWindow());
+                LikeGrab(*before, grabs, "before");
+            });
+            // A right click on the block and Edit Object: the palette on its block tab.
+            rightDoc(850, 550);
+            driver().Menu(Cmd(kEntityMenuId, kEntityItemEditObject));
+            driver().Advance(600).OnIdle([] {
+                qenEntEditDlgC* dlg = EntEditDlg_Palette();
+                ASSERT_NE(dlg, nullptr);
+                ASSERT_TRUE(dlg->IsOpen());
+                qenCtlPage* current = dlg->Tabs()->PageMgr()->CurrentPage();
+                ASSERT_NE(current, nullptr);
+                EXPECT_EQ(current->GetId(), P::kKindId) << "the block tab comes first";
+                EXPECT_TRUE(IsWindowVisible(palette_road::Item(P::kHeight)));
+                palette_road::OnPalette(P::kHeight, "the height field");
+                palette_road::OnPalette(qenEntEditDlgC::kApply, "Apply");
+                palette_road::Type(P::kHeight, kNewHeight);
+                SendMessageA(palette_road::Item(qenEntEditDlgC::kApply), BM_CLICK, 0, 0);
+            });
+            // The empty window (nothing selected), and the palette put away.
+            clickDoc(700, 700);
+            moveDoc(700, 650);
+            driver().Menu(Cmd(138, 18));
+            driver().Advance(600).OnIdle([client, grabs] {
+                ASSERT_EQ(Solids().size(), 1u);
+                SolidClass* block = Solids()[0];
+                EXPECT_DOUBLE_EQ(block->Dim[2], std::atof(kNewHeight));
+                EXPECT_FALSE(EntEditDlg_Palette()->IsOpen());
+                // The top corner of the taller block is drawn where there was nothing before.
+                const POINT top = PixelOf(SolidPrim_Point(block, 2));
+                EXPECT_GT(ChangedAround(*client, ui::SnapshotClient(DocWindow()), top, 3), 0)
+                    << "the new top corner";
+                LikeGrab(ui::Snapshot(Win_FrameWindow()), grabs, "applied");
+            });
+            driver().Key('Z', ui::kCtrl);
+            moveDoc(700, 640);
+            driver().Advance(600).OnIdle([before, height, grabs] {
+                ASSERT_EQ(Solids().size(), 1u);
+                EXPECT_DOUBLE_EQ(Solids()[0]->Dim[2], *height) << "undone";
+                const plat::Image undone = ui::Snapshot(Win_FrameWindow());
+                EXPECT_EQ(ui::CompareImagesWithin(Crop(*before, kLeft, kTop, kWidth, kHeight),
+                                                  Crop(undone, kLeft, kTop, kWidth, kHeight), 0,
+                                                  0),
+                          "")
+                    << "the block as it was";
+                LikeGrab(undone, grabs, "undone");
+            });
+            driver().OnIdle([this] { session.dialogs().ScriptMessageBox(IDNO); });
+            CloseFrame();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -1,7 +1,7 @@
 // The block page of the Edit Object palette in the running program on the headless host (a
-// 1280 x 1024 screen): a block drawn with the Solids palette's first cell, a right click on it
-// and Edit Object, a new height typed on the block tab and Apply: the block grows upwards;
-// Edit > Undo gives it its height back. tests/app/real_edit_object_block_road.sh drives the
+// 1280 x 1024 screen): a block drawn with the Solids palette's first cell in the plan view, a
+// right click on it and Edit Object, a new length typed on the block tab and Apply: the block
+// grows along X; Edit > Undo gives it its length back. tests/app/real_edit_object_block_road.sh drives the
 // same road in the real program under Xvfb; ZD_BLOCKPAGE_REAL_GRABS names the folder of its
 // grabs, compared with the headless pictures. The palette's points the script clicks are
 // printed ("road: ...").
@@ -28,8 +28,8 @@ using namespace w32;
 using P = qenSolBlockEditPage;
 
 constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
-// The height typed on the block tab, and the rectangle of the screen compared with the grabs.
-constexpr const char* kNewHeight = "3";
+// The length typed on the block tab, and the rectangle of the screen compared with the grabs.
+constexpr const char* kNewLength = "1.5";
 constexpr int kLeft = 600, kTop = 250, kWidth = 500, kHeight = 500;
 
 class BlockPageRoad : public ProgramRoadTest {
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(BlockPageRoad, AHeightTypedOnTheBlockTabRaisesTheBlockAndUndoLowersIt) {
+TEST_F(BlockPageRoad, ALengthTypedOnTheBlockTabLengthensTheBlockAndUndoShortensIt) {
     InstallLanguage();
     session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
     const char* grabs = std::getenv("ZD_BLOCKPAGE_REAL_GRABS");
@@ -83,14 +83,14 @@ TEST_F(BlockPageRoad, AHeightTypedOnTheBlockTabRaisesTheBlockAndUndoLowersIt) {
             moveDoc(700, 650);
             auto before = std::make_shared<plat::Image>();
             auto client = std::make_shared<plat::Image>();
-            auto height = std::make_shared<double>(0.0);
-            driver().OnIdle([before, client, height, grabs] {
+            auto length = std::make_shared<double>(0.0);
+            driver().OnIdle([before, client, length, grabs] {
                 ASSERT_EQ(Solids().size(), 1u);
                 *client = ui::SnapshotClient(DocWindow());
-                *height = Solids()[0]->Dim[2];
-                std::fprintf(stderr, "road: the block is %.4f x %.4f x %.4f\n",
-                             Solids()[0]->Dim[0], Solids()[0]->Dim[1], *height);
-                ASSERT_LT(*height, 2.0) << "the typed height makes it taller";
+                *length = Solids()[0]->Dim[0];
+                std::fprintf(stderr, "road: the block is %.4f x %.4f x %.4f\n", *length,
+                             Solids()[0]->Dim[1], Solids()[0]->Dim[2]);
+                ASSERT_LT(*length, std::atof(kNewLength)) << "the typed length makes it longer";
                 *before = ui::Snapshot(Win_FrameWindow());
                 LikeGrab(*before, grabs, "before");
             });
@@ -104,10 +104,10 @@ TEST_F(BlockPageRoad, AHeightTypedOnTheBlockTabRaisesTheBlockAndUndoLowersIt) {
                 qenCtlPage* current = dlg->Tabs()->PageMgr()->CurrentPage();
                 ASSERT_NE(current, nullptr);
                 EXPECT_EQ(current->GetId(), P::kKindId) << "the block tab comes first";
-                EXPECT_TRUE(IsWindowVisible(palette_road::Item(P::kHeight)));
-                palette_road::OnPalette(P::kHeight, "the height field");
+                EXPECT_TRUE(IsWindowVisible(palette_road::Item(P::kLength)));
+                palette_road::OnPalette(P::kLength, "the length field");
                 palette_road::OnPalette(qenEntEditDlgC::kApply, "Apply");
-                palette_road::Type(P::kHeight, kNewHeight);
+                palette_road::Type(P::kLength, kNewLength);
                 SendMessageA(palette_road::Item(qenEntEditDlgC::kApply), BM_CLICK, 0, 0);
             });
             // The empty window (nothing selected), and the palette put away.
@@ -117,19 +117,20 @@ TEST_F(BlockPageRoad, AHeightTypedOnTheBlockTabRaisesTheBlockAndUndoLowersIt) {
             driver().Advance(600).OnIdle([client, grabs] {
                 ASSERT_EQ(Solids().size(), 1u);
                 SolidClass* block = Solids()[0];
-                EXPECT_DOUBLE_EQ(block->Dim[2], std::atof(kNewHeight));
+                EXPECT_DOUBLE_EQ(block->Dim[0], std::atof(kNewLength));
                 EXPECT_FALSE(EntEditDlg_Palette()->IsOpen());
-                // The top corner of the taller block is drawn where there was nothing before.
-                const POINT top = PixelOf(SolidPrim_Point(block, 2));
-                EXPECT_GT(ChangedAround(*client, ui::SnapshotClient(DocWindow()), top, 3), 0)
-                    << "the new top corner";
+                // The far corner of the longer block is drawn where there was nothing before.
+                const POINT corner = PixelOf(SolidPrim_Point(block, 1));
+                EXPECT_GT(ChangedAround(*client, ui::SnapshotClient(DocWindow()), corner, 3), 0)
+                    << "the new corner";
                 LikeGrab(ui::Snapshot(Win_FrameWindow()), grabs, "applied");
             });
             driver().Key('Z', ui::kCtrl);
             moveDoc(700, 640);
-            driver().Advance(600).OnIdle([before, height, grabs] {
+            moveDoc(700, 650);  // where the pointer was for the first picture
+            driver().Advance(600).OnIdle([before, length, grabs] {
                 ASSERT_EQ(Solids().size(), 1u);
-                EXPECT_DOUBLE_EQ(Solids()[0]->Dim[2], *height) << "undone";
+                EXPECT_DOUBLE_EQ(Solids()[0]->Dim[0], *length) << "undone";
                 const plat::Image undone = ui::Snapshot(Win_FrameWindow());
                 EXPECT_EQ(ui::CompareImagesWithin(Crop(*before, kLeft, kTop, kWidth, kHeight),
                                                   Crop(undone, kLeft, kTop, kWidth, kHeight), 0,

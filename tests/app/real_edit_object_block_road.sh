@@ -2,20 +2,20 @@
 # The real program under Xvfb (1280 x 1024): a block drawn with the Solids palette's first
 # cell, the Select cell and a click on empty space (grabbed: "before"), a real right click on
 # the block and Edit Object (the ninth item the keyboard reaches); on the palette's block tab
-# the height field is clicked, 3 typed and Apply clicked (the palette-relative points the
+# the length field is clicked, 1.5 typed and Apply clicked (the palette-relative points the
 # headless run prints, "road: ..."), then the empty window and Window > Edit Object, which puts
 # the palette away (grabbed: "applied"); Ctrl+Z (grabbed: "undone"). The headless run of the
-# same road (BlockPageRoad in test_app) checks the block's height at each step and compares its
+# same road (BlockPageRoad in test_app) checks the block's length at each step and compares its
 # pictures with the three grabs.
 #   tests/app/real_edit_object_block_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 # The palette's points from the headless road.
 real_twin test_app 'BlockPageRoad.*' >"$R/headless.txt"
 point() { sed -n "s/^road: $1 at \([0-9-]*\) \([0-9-]*\) of the palette$/\1 \2/p" "$R/headless.txt" | head -1; }
-read -r HX HY <<<"$(point "the height field")"
+read -r HX HY <<<"$(point "the length field")"
 read -r AX AY <<<"$(point "Apply")"
 [[ -n "$HX" && -n "$AX" ]] || real_fail "the headless road gave no points of the palette"
-echo "the height field at $HX $HY and Apply at $AX $AY of the palette"
+echo "the length field at $HX $HY and Apply at $AX $AY of the palette"
 real_xvfb 1280x1024x24
 real_program
 real_ready
@@ -41,9 +41,9 @@ eval "$(xdotool getwindowgeometry --shell "$REAL_WID")"
 echo "palette at $X $Y size $WIDTH x $HEIGHT"
 PX=$X PY=$Y
 X mousemove $((PX + HX - 3)) $((PY + HY - 3))
-X mousemove $((PX + HX)) $((PY + HY)) click 1  # the height field
+X mousemove $((PX + HX)) $((PY + HY)) click 1  # the length field
 X key ctrl+a
-X type 3
+X type 1.5
 X mousemove $((PX + AX)) $((PY + AY)) click 1  # Apply
 # The empty window: nothing selected; Window > Edit Object puts the palette away.
 X mousemove 700 700 click 1
@@ -54,8 +54,9 @@ X mousemove 700 650
 grab applied
 X key ctrl+z
 X mousemove 700 640
+X mousemove 700 650
 grab undone
 real_quit n
 real_closed_cleanly || real_fail "the program did not close its session"
 real_twin test_app 'BlockPageRoad.*' ZD_BLOCKPAGE_REAL_GRABS="$OUT"
-real_done "a height typed on the Edit Object palette's block tab raises a block drawn with the Solids palette, and Ctrl+Z lowers it, as headless"
+real_done "a length typed on the Edit Object palette's block tab lengthens a block drawn with the Solids palette, and Ctrl+Z shortens it, as headless"

@@ -4,7 +4,9 @@
 // grows along X; Edit > Undo gives it its length back. tests/app/real_edit_object_block_road.sh drives the
 // same road in the real program under Xvfb; ZD_BLOCKPAGE_REAL_GRABS names the folder of its
 // grabs, compared with the headless pictures. The palette's points the script clicks are
-// printed ("road: ...").
+// printed ("road: ..."). A second road opens a document of one slab: the slab tab marks the
+// current vertex in the view by inverting pixels, and the marker leaves the picture exactly as
+// it was when another vertex is chosen and when the palette is put away.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,9 +18,17 @@
 #include "common/ui/program_road.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/edit_object/features/primitive_pages.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/selection/select_set.h"
+#include "files/doc_save.h"
+#include "kernel/kernel_startup.h"
 #include "select/menus/entity_menu.h"
+#include "solids/primitives/prim_classes.h"
 #include "solids/primitives/prim_regen.h"
 #include "solidcmds/solid_tools.h"
+#include "toolkit/list_controls.h"
+#include "toolkit/qen_event.h"
 #include "toolkit/tab_controls.h"
 
 namespace zdtest {
@@ -144,6 +154,70 @@ TEST_F(BlockPageRoad, ALengthTypedOnTheBlockTabLengthensTheBlockAndUndoShortensI
         });
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// ---- the slab's vertex marker -------------------------------------------------------------------
+
+class SlabMarkerRoad : public OpenedDocumentRoad {
+protected:
+    static constexpr Pt3D kVertices[4] = {{-2, -1, 0}, {2, -1, 0}, {2, 1, 0}, {-2, 1, 0}};
+    static void WriteSlabDocument(const std::string& path) {
+        ASSERT_TRUE(KernelStart());
+        Document_CreateActive();
+        DocEntities()->Add(new SlabClass(4, kVertices, 0.5, 0.0));
+        ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+        delete gDocument;
+        gDocument = nullptr;
+    }
+    static void PickVertex(int16_t line) {
+        auto* list = dynamic_cast<qenListControl*>(
+            EntEditDlg_Palette()->FindControl(qenSolSlabEditPage::kList));
+        ASSERT_NE(list, nullptr);
+        list->SetCurSel(line);
+        qenEventList changed(kEvSelChange, list);
+        EntEditDlg_Palette()->HandleItem(qenSolSlabEditPage::kList, &changed);
+    }
+};
+
+TEST_F(SlabMarkerRoad, TheVertexMarkerComesOffTheViewPixelForPixel) {
+    const std::string document = dir.file("slab.zd");
+    WriteSlabDocument(document);
+    auto plain = std::make_shared<plat::Image>();
+    WhenStarted([&] {
+        driver().Key('F', ui::kCtrl);  // View > Zoom All
+        MoveAt(window_, 1100, 900);
+        driver().Key('A', ui::kCtrl);
+        driver().Advance(300).OnIdle([plain] {
+            ASSERT_EQ(gSelect->GetCount(), 1);
+            *plain = ui::SnapshotClient(DocWindow());
+        });
+        driver().Menu(Cmd(138, 18));  // Window > Edit Object
+        driver().Advance(600).OnIdle([plain] {
+            qenEntEditDlgC* palette = EntEditDlg_Palette();
+            ASSERT_NE(palette, nullptr);
+            qenCtlPage* current = palette->Tabs()->PageMgr()->CurrentPage();
+            ASSERT_NE(current, nullptr);
+            ASSERT_EQ(current->GetId(), qenSolSlabEditPage::kKindId);
+            auto* page = static_cast<qenSolSlabEditPage*>(current);
+            ASSERT_TRUE(page->Vertices().MarkerDrawn());
+            const POINT first = PixelOf(kVertices[0]), second = PixelOf(kVertices[1]);
+            const plat::Image marked = ui::SnapshotClient(DocWindow());
+            EXPECT_GT(ChangedAround(*plain, marked, first, 6), 0) << "the first vertex marked";
+            EXPECT_EQ(ChangedAround(*plain, marked, second, 6), 0);
+            PickVertex(1);
+            const plat::Image moved = ui::SnapshotClient(DocWindow());
+            EXPECT_EQ(ChangedAround(*plain, moved, first, 6), 0) << "the first marker removed";
+            EXPECT_GT(ChangedAround(*plain, moved, second, 6), 0) << "the second vertex marked";
+        });
+        driver().Menu(Cmd(138, 18));  // Window > Edit Object again: the palette put away
+        driver().Advance(600).OnIdle([plain] {
+            EXPECT_FALSE(EntEditDlg_Palette()->IsOpen());
+            EXPECT_EQ(ui::CompareImages(*plain, ui::SnapshotClient(DocWindow())), "")
+                << "no marker left behind";
+        });
+        CloseFrame();  // nothing changed: no question
+    });
+    EXPECT_EQ(Run(document), 0);
 }
 
 }  // namespace

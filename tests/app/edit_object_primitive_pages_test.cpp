@@ -182,7 +182,7 @@ TEST_F(PrimitivePagesTest, NumbersAreShownWithAPointUnderAGermanLocale) {
     gPrefsStore->UnitGroup()->SetDisplayDecimalDigits(1);
     SolidClass* block = Keep(new BlockClass(Pt3D(0, 0, 0), 1, 1, 1));
     Show({block});
-    EXPECT_DOUBLE_EQ(Number(qenSolBlockEditPage::kLength), 25.4);
+    EXPECT_EQ(Text(qenSolBlockEditPage::kLength), "25.4");
     Type(qenSolBlockEditPage::kHeight, "12.7");
     Apply();
     if (german)

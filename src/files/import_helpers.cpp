@@ -33,6 +33,8 @@
 #include "document/symbol_layers.h"
 #include "document/entity_names.h"
 #include "drafting/symbol_class.h"
+#include "drafting/poly_class.h"
+#include "model/mesh_class.h"
 #include "document/document.h"
 
 namespace {
@@ -932,4 +934,103 @@ int32_t ImpGridMeshFaces(int32_t n, int32_t rows, int32_t columns, int16_t close
             faces->insert(faces->end(), {i * c, i * c + c - 1, next * c + c - 1, next * c});
     }
     return static_cast<int32_t>(faces->size() / 4);
+}
+
+// ---- polygons and meshes ----
+
+namespace {
+
+bool AllFinite(const Pt3D* points, int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) || !std::isfinite(points[i].z))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+ImpResult ImpCreatePoly(ImpResult* result, const Pt3D* points, int32_t n, EntData** polyOut) {
+    if (!polyOut)
+        return Store(result, -1);
+    *polyOut = nullptr;
+    if (!points || n < 3 || !AllFinite(points, n))
+        return Store(result, -1);
+    // The plane's normal by Newell's sums over the outline.
+    Pt3D normal;
+    for (int32_t i = 0; i < n; ++i) {
+        const Pt3D& a = points[i];
+        const Pt3D& b = points[(i + 1) % n];
+        normal.x += (a.y - b.y) * (a.z + b.z);
+        normal.y += (a.z - b.z) * (a.x + b.x);
+        normal.z += (a.x - b.x) * (a.y + b.y);
+    }
+    const double length = normal.Length();
+    if (!(length > 1e-12))
+        return Store(result, -1);
+    normal = normal * (1.0 / length);
+    if (normal.z < 0.0)
+        normal = normal * -1.0;
+    Pt3D xAxis, yAxis;
+    MakeFrameFromNormal(normal, &xAxis, &yAxis);
+    auto* poly = new (std::nothrow) PolyClass(points, n, xAxis, yAxis);
+    if (!poly)
+        return Store(result, -1);
+    if (poly->GetNumPts() != n) {
+        delete poly;
+        return Store(result, -1);
+    }
+    poly->SetSubType(5);
+    poly->ReverseOrientation = 0;
+    poly->ShowOutline = 1;
+    poly->Changed();
+    *polyOut = poly;
+    return Store(result, 0);
+}
+
+ImpResult ImpCreateGridMesh(ImpResult* result, const Pt3D* points, int32_t n, int32_t rows,
+                            int32_t columns, int16_t closeRows, int16_t closeColumns,
+                            EntData** meshOut) {
+    if (!meshOut)
+        return Store(result, -1);
+    *meshOut = nullptr;
+    std::vector<int32_t> indices;
+    if (!points || ImpGridMeshFaces(n, rows, columns, closeRows, closeColumns, &indices) <= 0 ||
+        !AllFinite(points, n))
+        return Store(result, -1);
+    // The closing strip of a mesh closed in M joins its last row to row M when the points hold
+    // one (the first M x N indices all lie in the grid, so an index below N in that strip is
+    // the next row's).
+    const int64_t gridCount = static_cast<int64_t>(rows) * columns;
+    if (closeRows && gridCount + columns <= n) {
+        const int32_t perRow = static_cast<int32_t>((columns - 1 + (closeColumns ? 1 : 0)) * 4);
+        for (size_t i = indices.size() - static_cast<size_t>(perRow); i < indices.size(); ++i)
+            if (indices[i] < columns)
+                indices[i] += static_cast<int32_t>(gridCount);
+    }
+    std::vector<MeshFace> faces(indices.size() / 4);
+    for (size_t f = 0; f < faces.size(); ++f)
+        for (int c = 0; c < 4; ++c) {
+            faces[f].vertex[c] = indices[f * 4 + static_cast<size_t>(c)];
+            faces[f].normal[c] = 0;
+        }
+    const Pt3D u = points[1] - points[0];
+    const Pt3D v = points[columns + 1] - points[0];
+    Pt3D normal = u.Cross(v);
+    const double length = normal.Length();
+    normal = length > 0.0 ? normal * (1.0 / length) : Pt3D(0, 0, 1);
+    auto* mesh = new (std::nothrow) MeshClass();
+    if (!mesh)
+        return Store(result, -1);
+    mesh->AssignPts(points, n);
+    mesh->SetVertices(points, n);
+    mesh->SetNormals(&normal, 1);
+    if (mesh->GetNumPts() != n || mesh->VertexCount != n || mesh->NormalCount != 1 ||
+        mesh->AssignFaces(faces.data(), static_cast<int32_t>(faces.size())) != 1 ||
+        !mesh->IndicesValid()) {
+        delete mesh;
+        return Store(result, -1);
+    }
+    mesh->Changed();
+    *meshOut = mesh;
+    return Store(result, 0);
 }

@@ -204,3 +204,17 @@ void ImpNormalizeEllipseAngles(double* start, double* end);
 // else the number of faces.
 int32_t ImpGridMeshFaces(int32_t n, int32_t rows, int32_t columns, int16_t closeRows,
                          int16_t closeColumns, std::vector<int32_t>* faces);
+
+// ---- polygons and meshes ----
+// A polygon (subtype 5) through the n >= 3 points in the plane they span (its normal turned
+// towards +z where it has a z part), outline shown, not reversed, regenerated. -1 without an
+// out argument, for fewer than 3 points, points that are not finite or all on one line.
+ImpResult ImpCreatePoly(ImpResult* result, const Pt3D* points, int32_t n, EntData** polyOut);
+// A mesh whose vertices are the n given points and whose faces are the grid of rows (M) by
+// columns (N) (ImpGridMeshFaces). Closed in M, the last strip joins row M - 1 to row M of the
+// points when the points hold that row (the importer's copy of row 0), else to row 0. One
+// normal, from points 0, 1 and N + 1; regenerated. -1 (nothing made) without an out argument,
+// for a grid that the points do not hold, points that are not finite, or no memory.
+ImpResult ImpCreateGridMesh(ImpResult* result, const Pt3D* points, int32_t n, int32_t rows,
+                            int32_t columns, int16_t closeRows, int16_t closeColumns,
+                            EntData** meshOut);

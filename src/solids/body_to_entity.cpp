@@ -1,7 +1,9 @@
-// New entities for kernel bodies, and one body read from a SAT or SAB file.
+// New entities for kernel bodies, and one body read from SAT or SAB data (a file or bytes).
 #include "solids/body_to_entity.h"
 
+#include <exception>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "curves/acurve_class.h"
@@ -13,24 +15,20 @@
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 
-int16_t GEI_ReadSatBody(const char* path, SolidClass** solid, ASurfClass** surface,
-                        ACurveClass** curve, std::string* message) {
-    if (solid)
-        *solid = nullptr;
-    if (surface)
-        *surface = nullptr;
-    if (curve)
-        *curve = nullptr;
-    std::vector<SatReadBody> bodies;
-    std::string error;
-    const bool read = SatImportFile(path, bodies, error);
+namespace {
+
+// One entity of the bodies a reader gave: made when there is exactly one body; every body not
+// taken is deleted.
+int16_t EntityOfBodies(bool read, const std::string& error, std::vector<SatReadBody>& bodies,
+                       SolidClass** solid, ASurfClass** surface, ACurveClass** curve,
+                       std::string* message) {
     int16_t made = 0;
     if (!read) {
         if (message)
             *message = error;
     } else if (bodies.size() != 1) {
         if (message)
-            *message = "the file holds " + std::to_string(bodies.size()) + " bodies, not one";
+            *message = "the data holds " + std::to_string(bodies.size()) + " bodies, not one";
     } else if (!bodies[0].body) {
         if (message)
             *message = bodies[0].message;
@@ -44,6 +42,43 @@ int16_t GEI_ReadSatBody(const char* path, SolidClass** solid, ASurfClass** surfa
     for (SatReadBody& one : bodies)
         GEI_DeleteAcisEntity(one.body);
     return made;
+}
+
+void ClearOuts(SolidClass** solid, ASurfClass** surface, ACurveClass** curve) {
+    if (solid)
+        *solid = nullptr;
+    if (surface)
+        *surface = nullptr;
+    if (curve)
+        *curve = nullptr;
+}
+
+}  // namespace
+
+int16_t GEI_ReadSatBody(const char* path, SolidClass** solid, ASurfClass** surface,
+                        ACurveClass** curve, std::string* message) {
+    ClearOuts(solid, surface, curve);
+    std::vector<SatReadBody> bodies;
+    std::string error;
+    const bool read = SatImportFile(path, bodies, error);
+    return EntityOfBodies(read, error, bodies, solid, surface, curve, message);
+}
+
+int16_t GEI_ReadSatBodyFromBytes(const char* data, size_t size, SolidClass** solid,
+                                 ASurfClass** surface, ACurveClass** curve, std::string* message) {
+    ClearOuts(solid, surface, curve);
+    std::vector<SatReadBody> bodies;
+    std::string error = "no data";
+    bool read = false;
+    if (data && size > 0) {
+        try {
+            read = SatLoadBodies(data, size, bodies, error);
+        } catch (const std::exception& e) {
+            read = false;
+            error = e.what();
+        }
+    }
+    return EntityOfBodies(read, error, bodies, solid, surface, curve, message);
 }
 
 int16_t GEI_BodyToEntity(BodyData* body, SolidClass** solid, ASurfClass** surface,

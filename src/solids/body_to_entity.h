@@ -3,6 +3,7 @@
 // one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,3 +22,8 @@ int16_t GEI_BodyToEntity(BodyData* body, SolidClass** solid, ASurfClass** surfac
 // given. Bodies read and not used are deleted.
 int16_t GEI_ReadSatBody(const char* path, SolidClass** solid, ASurfClass** surface,
                         ACurveClass** curve, std::string* message = nullptr);
+// The same for SAT text or SAB bytes in memory. The body keeps the lengths as they are
+// written (the header's units are not applied: the caller knows the units of the data).
+int16_t GEI_ReadSatBodyFromBytes(const char* data, size_t size, SolidClass** solid,
+                                 ASurfClass** surface, ACurveClass** curve,
+                                 std::string* message = nullptr);

@@ -918,12 +918,13 @@ TEST_F(DwgImportTest, FilesOfEzdxfAndFreeCadImportWithTheirCurves) {
             point = point || (std::fabs(p.x - 1) < 1e-12 && std::fabs(p.y - 2) < 1e-12 && std::fabs(p.z - 3) < 1e-12);
         }
         EXPECT_TRUE(point);
-        // The line on "Walls": colour 3 (green) and the layer's weight.
+        // The line on "Walls": colour 3 (green) and the layer's weight (the segments of the
+        // polyline on "Walls" are its group's members).
         const uint16_t walls = ImpFindLayerNumber("Walls");
         ASSERT_NE(walls, LAYER_NONE);
         bool wallLine = false;
         for (EntData* e : lines)
-            if (e->Header.layer == static_cast<int16_t>(walls)) {
+            if (e->Header.layer == static_cast<int16_t>(walls) && !e->Header.consumed) {
                 wallLine = true;
                 EXPECT_TRUE(e->Header.lineStyle.GetColor().Equals(RGB8(0, 255, 0)));
                 if (modern)

@@ -12,6 +12,7 @@
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
 #include "drafting/line_pattern_table.h"
+#include "entities/group_class.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
 #include "files/import_helpers.h"
 
@@ -241,6 +242,10 @@ void DbDumper::ConvertEntity(drawing::Entity& entity) {
     if (createLayers) {
         const std::string layer = entity.database() ? entity.database()->layerName(entity) : "0";
         ImpSetLayer(&r, made, layer.c_str());
+        // The members of a group the converter made (a polyline's segments) lie on its layer.
+        if (made->IsType(QEN_GROUP))
+            for (EntData* member : static_cast<GroupClass*>(made)->Members())
+                ImpSetLayer(&r, member, layer.c_str());
     }
     if (currentSymbol_)
         ImpAddToSymbol(&r, currentSymbol_, made);

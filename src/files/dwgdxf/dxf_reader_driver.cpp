@@ -17,6 +17,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
+#include "entities/group_class.h"
 #include "files/drawing/host_services.h"
 #include "files/dwgdxf/db_dumper.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
@@ -164,8 +165,13 @@ bool ImportDatabase(const drawing::Database& db, int16_t unitMode, bool createLa
     walker.showAllLayers = displayAllLayers;
     qenList* created = walker.ImportDatabase(db);
     // The walk is complete: every object is given its units and scaled once, then the list
-    // joins the document as a whole.
+    // joins the document as a whole. A group moves its members with it, so the members of the
+    // listed groups (the segments of polylines, in the list too) are scaled through them.
     std::unordered_set<EntData*> scaled;
+    for (int32_t i = 0; created && i < created->GetCount(); ++i)
+        if (auto* e = static_cast<EntData*>(created->GetItem(i)); e && e->IsType(QEN_GROUP))
+            for (EntData* member : static_cast<GroupClass*>(e)->AllLiveMembers())
+                scaled.insert(member);
     for (int32_t i = 0; created && i < created->GetCount(); ++i) {
         auto* e = static_cast<EntData*>(created->GetItem(i));
         if (!e || !scaled.insert(e).second)

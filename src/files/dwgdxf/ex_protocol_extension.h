@@ -9,6 +9,7 @@
 // NotThatKindOfClass error; the walker catches every error of one converter.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,38 +54,38 @@ ZD_DWG_CONVERTER(OdDbEllipse_Dumper)
 ZD_DWG_CONVERTER(OdDbSpline_Dumper)
 ZD_DWG_CONVERTER(OdDbRay_Dumper)
 ZD_DWG_CONVERTER(OdDbXline_Dumper)
-#undef ZD_DWG_CONVERTER
 
-// The converters whose kinds are converted by later work: until then they make nothing, as the
-// base does.
+// The other kinds in the table's order: those still marked pending are converted by later work
+// and until then make nothing, as the base does; the rest have a conversion of their own.
 #define ZD_DWG_PENDING_CONVERTER(Name)                                                             \
     class Name : public OdDbEntity_Dumper {};
 ZD_DWG_PENDING_CONVERTER(OdDb2LineAngularDimension_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDb2dPolyline_Dumper)
+ZD_DWG_CONVERTER(OdDb2dPolyline_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDb3PointAngularDimension_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDb3dPolyline_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDb3dSolid_Dumper)
+ZD_DWG_CONVERTER(OdDb3dPolyline_Dumper)
+ZD_DWG_CONVERTER(OdDb3dSolid_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbAlignedDimension_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbArcDimension_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbBlockReference_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbBody_Dumper)
+ZD_DWG_CONVERTER(OdDbBody_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbDiametricDimension_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbFace_Dumper)
+ZD_DWG_CONVERTER(OdDbFace_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbHatch_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbMText_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbOrdinateDimension_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbPolyFaceMesh_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbPolygonMesh_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbPolyline_Dumper)
+ZD_DWG_CONVERTER(OdDbPolyFaceMesh_Dumper)
+ZD_DWG_CONVERTER(OdDbPolygonMesh_Dumper)
+ZD_DWG_CONVERTER(OdDbPolyline_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbRadialDimension_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbRadialDimensionLarge_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbRegion_Dumper)
+ZD_DWG_CONVERTER(OdDbRegion_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbRotatedDimension_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbSolid_Dumper)
+ZD_DWG_CONVERTER(OdDbSolid_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbTable_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbText_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbTrace_Dumper)
+ZD_DWG_CONVERTER(OdDbTrace_Dumper)
 #undef ZD_DWG_PENDING_CONVERTER
+#undef ZD_DWG_CONVERTER
 
 // The kinds that become nothing.
 #define ZD_DWG_IGNORED_KIND(Name)                                                                  \
@@ -172,3 +173,16 @@ double DwgImport_LineWeightToWidth(int32_t lineWeight);
 // Points and vectors of the drawing as the program's.
 Pt3D DwgImport_PointToPt3D(const drawing::Point3& p);
 Pt3D DwgImport_VectorToPt3D(const drawing::Vector3& v);
+
+// ---- polylines, solids and bodies ------------------------------------------------------------
+
+// The arc of a polyline segment with bulge b (the tangent of a quarter of its angle, positive
+// counter-clockwise about the normal) from start to end: its centre lies in the plane of the
+// normal through the two points, and the arc runs counter-clockwise about the normal (b >= 0)
+// or about its reverse (b < 0). Null when no arc can be made (equal points, b = 0).
+EntData* DwgImport_MakeBulgeArc(double bulge, const Pt3D& start, const Pt3D& end, const Pt3D& normal);
+// The entity of a body of modeler data (SAT text or SAB bytes, as the drawing reader decoded
+// them), read from memory: a solid for a closed body, a kernel surface for an open sheet, a
+// kernel curve for a wire body. True when one was made; "Unknown entity" is reported when the
+// reader answers success without one.
+bool DwgImport_ReadSatFile(const char* data, size_t size, EntData** entity);

@@ -181,11 +181,13 @@ TEST_F(DxfFileImportRoad, DrawingsOfEzdxfAndFreeCadComeInThroughTheImportDialog)
             EXPECT_TRUE(plat::OpenRequests().empty()) << "No: the log is not opened";
             // The line on "Walls" (green), the two construction lines of the ray and the xline,
             // the block's line and the lines of the dimension's block; the circle, the arc and
-            // the block's arc; the ellipse and the rational spline.
+            // the block's arc; the ellipse and the rational spline. The polylines' segments are
+            // their groups' members: the 2D polyline on "Walls" (two bulge arcs and a line) and
+            // the lightweight polylines (two arcs and a line, and a line).
             const auto lines = Live<LineClass>();
             int onWalls = 0, construction = 0;
             for (LineClass* line : lines) {
-                if (LayerOf(line) == "Walls") {
+                if (LayerOf(line) == "Walls" && !line->Header.consumed) {
                     ++onWalls;
                     EXPECT_TRUE(line->Header.lineStyle.GetColor().Equals(RGB8(0, 255, 0)));
                 }
@@ -193,7 +195,8 @@ TEST_F(DxfFileImportRoad, DrawingsOfEzdxfAndFreeCadComeInThroughTheImportDialog)
             }
             EXPECT_EQ(onWalls, 1);
             EXPECT_EQ(construction, 2);
-            EXPECT_EQ(Live<CircleClass>().size(), 3u);
+            EXPECT_EQ(Live<CircleClass>().size(), 3u + 4u);
+            EXPECT_EQ(Live(QEN_GROUP).size(), 3u);
             EXPECT_EQ(Live(QEN_ACURVE).size() + Live(QEN_ELLIPSE).size(), 2u);
             ASSERT_NE(ImpFindLayerNumber("Hidden"), LAYER_NONE);
             const plat::Image imported = ui::SnapshotClient(window_);

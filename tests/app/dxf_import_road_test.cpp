@@ -25,6 +25,7 @@
 #include "curves/line_class.h"
 #include "dialogs/exchange/import_export_dlg.h"
 #include "document/layer_class.h"
+#include "entities/group_class.h"
 #include "document/undo/undo_list.h"
 #include "files/dwgdxf/dxf_reader_driver.h"
 #include "files/filters/dxf_filter.h"
@@ -218,6 +219,72 @@ TEST_F(DxfFileImportRoad, DrawingsOfEzdxfAndFreeCadComeInThroughTheImportDialog)
             EXPECT_EQ(Live<LineClass>().size(), 4u);
             EXPECT_EQ(Live<CircleClass>().size(), 2u);
             CompareFrame("ZD_DXF_FREECAD_REAL_GRAB", "dxf_freecad_real_road.png");
+        });
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// tools/make_dxf_shape_fixtures.py's shapes_road_r2000.dxf merged through File > Import: a
+// closed lightweight polyline with one bulge (a group of three lines and an arc), a 3D face, a
+// 2 x 2 polygon mesh and a 3DSOLID of the block 2 x 3 x 4 (red); in the isometric view zoomed
+// to all and shaded, the block's top face is drawn red; one Edit > Undo takes all of it away.
+// tests/app/real_dxf_shapes_road.sh takes the same road in the real program and grabs the
+// window (ZD_DXF_SHAPES_REAL_GRAB), which the frame here is compared with.
+TEST_F(DxfFileImportRoad, PolylinesMeshesAndSolidsComeInThroughTheImportDialog) {
+    InstallLanguage();
+    const std::string shapes = dir.file("shapes_road_r2000.dxf");
+    std::filesystem::copy_file(FixturePath("dxf/shapes_road_r2000.dxf"), shapes);
+    plat::Image shaded;
+    POINT top{0, 0}, beside{0, 0};
+    WhenStarted([&] {
+        driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+        driver().OnIdle([&] {
+            window_ = DocWindow();
+            ASSERT_NE(window_, nullptr);
+        });
+        ImportThroughTheDialog(shapes, 3, false);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Modal(), nullptr);
+            EXPECT_EQ(DocUndo()->CountUndo(), undoBefore_ + 1) << "one undo step";
+            const auto groups = Live(QEN_GROUP);
+            ASSERT_EQ(groups.size(), 1u);
+            const auto members = static_cast<GroupClass*>(groups[0])->Members();
+            ASSERT_EQ(members.size(), 4u);
+            EXPECT_TRUE(members[1]->IsType(QEN_CIRCLE)) << "the bulge's arc";
+            EXPECT_EQ(Live<LineClass>().size(), 3u);
+            EXPECT_EQ(Live(QEN_MESH).size(), 2u);
+            ASSERT_EQ(Solids().size(), 1u);
+            EXPECT_NEAR(Volume(Solids()[0]), 24.0, 1e-6);
+        });
+        // The Isometric View key, the Shaded cell and Zoom All (which draws the view anew).
+        driver().Key('F');
+        driver().Advance(1000);
+        ClickShaded();
+        driver().Key('E');
+        driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+        driver().OnIdle([&] {
+            shaded = ui::SnapshotClient(window_);
+            SavePicture(shaded, "dxf_shapes_shaded.png");
+            top = PixelOf(Pt3D(1, 1.5, 4));
+            beside = PixelOf(Pt3D(-3, 6, 4));
+            const uint32_t c = shaded.Pixel(top.x, top.y);
+            const int r = (c >> 16) & 0xff, g = (c >> 8) & 0xff, b = c & 0xff;
+            EXPECT_GT(r, g + 60) << "the block's top face is shaded red";
+            EXPECT_GT(r, b + 60);
+            CompareFrame("ZD_DXF_SHAPES_REAL_GRAB", "dxf_shapes_real_road.png");
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] {
+            EXPECT_TRUE(Live(QEN_GROUP).empty()) << "Edit > Undo takes the import back";
+            EXPECT_TRUE(Live<LineClass>().empty());
+            EXPECT_TRUE(Live<CircleClass>().empty());
+            EXPECT_TRUE(Live(QEN_MESH).empty());
+            EXPECT_TRUE(Solids().empty());
+            const plat::Image undone = ui::SnapshotClient(window_);
+            SavePicture(undone, "dxf_shapes_undone.png");
+            EXPECT_GT(ChangedAround(undone, shaded, top, 3), 40) << "the solid was drawn";
+            EXPECT_EQ(ChangedAround(undone, shaded, beside, 3), 0) << "nothing beside it";
         });
         QuitWithoutSaving();
     });

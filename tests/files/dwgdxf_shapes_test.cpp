@@ -427,6 +427,36 @@ TEST(DwgGridMesh, TheGridOfThePointsGiven) {
     EXPECT_EQ(ImpCreateGridMesh(&r, points.data(), 9, 3, 3, 0, 0, &mesh), -1);
 }
 
+TEST(DwgPolygons, APolygonInThePlaneOfItsPoints) {
+    ImpResult r = 0;
+    EntData* made = nullptr;
+    // A square turned clockwise still faces +z; a square upright in x-z faces along y.
+    const Pt3D clockwise[4] = {Pt3D(0, 0, 1), Pt3D(0, 1, 1), Pt3D(1, 1, 1), Pt3D(1, 0, 1)};
+    ASSERT_EQ(ImpCreatePoly(&r, clockwise, 4, &made), 0);
+    auto* p = static_cast<PolyClass*>(made);
+    EXPECT_EQ(p->Kind(), 5);
+    EXPECT_EQ(p->ReverseOrientation, 0);
+    EXPECT_EQ(p->ShowOutline, 1);
+    Pt3D normal;
+    p->GetNormal(&normal);
+    EXPECT_TRUE(Near(normal, Pt3D(0, 0, 1)));
+    delete made;
+    const Pt3D upright[3] = {Pt3D(0, 0, 0), Pt3D(1, 0, 0), Pt3D(1, 0, 1)};
+    ASSERT_EQ(ImpCreatePoly(&r, upright, 3, &made), 0);
+    static_cast<PolyClass*>(made)->GetNormal(&normal);
+    EXPECT_NEAR(std::fabs(normal.y), 1.0, 1e-12);
+    delete made;
+    // Fewer than three points, points on one line, points that are not finite, no out.
+    const Pt3D line[3] = {Pt3D(0, 0, 0), Pt3D(1, 1, 0), Pt3D(2, 2, 0)};
+    const Pt3D bad[3] = {Pt3D(0, 0, 0), Pt3D(NAN, 1, 0), Pt3D(2, 0, 0)};
+    EXPECT_EQ(ImpCreatePoly(&r, upright, 2, &made), -1);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(ImpCreatePoly(&r, line, 3, &made), -1);
+    EXPECT_EQ(ImpCreatePoly(&r, bad, 3, &made), -1);
+    EXPECT_EQ(ImpCreatePoly(&r, nullptr, 3, &made), -1);
+    EXPECT_EQ(ImpCreatePoly(&r, upright, 3, nullptr), -1);
+}
+
 // ---- 3D solids, bodies and regions ---------------------------------------------------------
 
 TEST_F(DwgShapesTest, ModelerKindsBecomeSolidsSurfacesAndCurves) {

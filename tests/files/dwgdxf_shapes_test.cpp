@@ -23,6 +23,7 @@
 #include "document/ent_list.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
+#include "drafting/line_pattern_table.h"
 #include "drafting/poly_class.h"
 #include "entities/group_class.h"
 #include "files/drawing/database.h"
@@ -604,6 +605,13 @@ TEST_F(DwgShapesTest, TheShapesOfEveryEzdxfFixtureArrive) {
         EXPECT_TRUE(first[0]->IsType(QEN_CIRCLE));
         EXPECT_TRUE(first[1]->IsType(QEN_LINE));
         EXPECT_TRUE(first[2]->IsType(QEN_CIRCLE));
+        // Each segment has the pen of "Walls": red, its dashes and (from R2000 on) 0.5 mm.
+        for (EntData* segment : first) {
+            EXPECT_TRUE(segment->Header.lineStyle.GetColor().Equals(RGB8(255, 0, 0)));
+            EXPECT_EQ(segment->Header.lineStyle.GetPattern(), LinePattern_FindByName("DASHDOT2"));
+            if (modern)
+                EXPECT_FLOAT_EQ(segment->Header.lineStyle.GetWeight(), static_cast<float>(-50.0 / 2540));
+        }
         const std::vector<EntData*> meshes = OfType(all, QEN_MESH);
         ASSERT_EQ(meshes.size(), 2u);  // the face and the grid
         EXPECT_EQ(static_cast<MeshClass*>(meshes[1])->FaceCount, 6);

@@ -197,20 +197,19 @@ EntData* OdDb2dPolyline_Dumper::Convert(const drawing::Entity& entity, qenList* 
     if (vertices.empty())
         return nullptr;
     const Pt3D normal = DwgImport_VectorToPt3D(polyline.extrusion.normalized());
+    // Each segment takes the polyline's colour, line weight and line type (a group passes on
+    // its colour alone), as the lightweight polyline's do.
     SegmentCollector segments(entity, created, vertices.size() > 1);
     // A failed group ends the walk after the first vertex.
     const size_t last = vertices.size() > 1 && !segments.Grouped() ? 1 : vertices.size();
     for (size_t i = 1; i < last; ++i)
         segments.Add(BulgedSegment(vertices[i - 1].bulge, vertices[i - 1].point, vertices[i].point, normal),
-                     false, false, 0.0);
+                     true, false, 0.0);
     if (polyline.isClosed() && last == vertices.size())
         segments.Add(BulgedSegment(vertices.back().bulge, vertices.back().point, vertices.front().point,
                                    normal),
-                     false, false, 0.0);
-    EntData* made = segments.Finish();
-    if (made && !made->IsType(QEN_GROUP))
-        DwgImport_MapColorAndLayer(entity, created, made);
-    return made;
+                     true, false, 0.0);
+    return segments.Finish();
 }
 
 EntData* OdDb3dPolyline_Dumper::Convert(const drawing::Entity& entity, qenList* created) {

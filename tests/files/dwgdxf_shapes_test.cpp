@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -456,6 +457,72 @@ TEST(DwgPolygons, APolygonInThePlaneOfItsPoints) {
     EXPECT_EQ(ImpCreatePoly(&r, bad, 3, &made), -1);
     EXPECT_EQ(ImpCreatePoly(&r, nullptr, 3, &made), -1);
     EXPECT_EQ(ImpCreatePoly(&r, upright, 3, nullptr), -1);
+}
+
+TEST_F(DwgShapesTest, PolylinesFreeCadWrote) {
+    // tools/make_freecad_dxf_fixtures.py: FreeCAD's writer gives a B-spline as the polyline of
+    // its four control points (0, 0) ... (7, 0) and an ellipse about (20, 0) as five points,
+    // lightweight polylines in R14 (the ellipse's closed), 2D polylines in R12 (both open).
+    const struct { const char* name; size_t ellipseSegments; } files[] = {
+        {"freecad_polylines_r14.dxf", 5}, {"freecad_polylines_r12.dxf", 4},
+    };
+    std::vector<Pt3D> splinePoints[2];
+    for (int f = 0; f < 2; ++f) {
+        SCOPED_TRACE(files[f].name);
+        DbDumper walker;
+        qenList* list = WalkFixture(walker, files[f].name);
+        ASSERT_NE(list, nullptr);
+        ExpectEachOnceMembersFirst(list);
+        const std::vector<EntData*> groups = OfType(Items(list), QEN_GROUP);
+        ASSERT_EQ(groups.size(), 2u);
+        const std::vector<EntData*> spline = static_cast<GroupClass*>(groups[0])->Members();
+        const std::vector<EntData*> ellipse = static_cast<GroupClass*>(groups[1])->Members();
+        ASSERT_EQ(spline.size(), 3u);
+        ASSERT_EQ(ellipse.size(), files[f].ellipseSegments);
+        for (EntData* m : spline) {
+            ASSERT_TRUE(m->IsType(QEN_LINE));
+            splinePoints[f].push_back(PointOf(m, 0));
+        }
+        splinePoints[f].push_back(PointOf(spline.back(), 1));
+        EXPECT_TRUE(Near(splinePoints[f].front(), Pt3D(0, 0, 0)));
+        EXPECT_TRUE(Near(splinePoints[f].back(), Pt3D(7, 0, 0)));
+        EXPECT_TRUE(Near(PointOf(ellipse[0], 0), Pt3D(24, 0, 0)));
+        EXPECT_TRUE(Near(PointOf(ellipse.back(), 1), Pt3D(24, 0, 0), 1e-12));
+    }
+    ASSERT_EQ(splinePoints[0].size(), splinePoints[1].size());
+    for (size_t i = 0; i < splinePoints[0].size(); ++i)
+        EXPECT_TRUE(Near(splinePoints[0][i], splinePoints[1][i], 1e-12)) << "both forms alike at " << i;
+}
+
+TEST_F(DwgShapesTest, LightweightPolylinesLibreCadWrote) {
+    // A pattern drawing Debian's librecad ships (R2007, written by LibreCAD): its blocks hold
+    // two open lightweight polylines of 15 vertices with the constant width 0.18.
+    const std::string path = "/usr/share/librecad/patterns/gost_concrete.dxf";
+    if (!std::filesystem::exists(path)) {
+        if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")
+            FAIL() << "librecad is not installed: CI needs every peer";
+        GTEST_SKIP() << "librecad is not installed: the peer check is skipped";
+    }
+    DbDumper walker;
+    db_ = MyServices().readFile(path);
+    ASSERT_NE(db_, nullptr);
+    qenList* list = Walk(walker, *db_);
+    ExpectEachOnceMembersFirst(list);
+    const std::vector<EntData*> groups = OfType(Items(list), QEN_GROUP);
+    ASSERT_EQ(groups.size(), 2u);
+    for (EntData* group : groups) {
+        const std::vector<EntData*> members = static_cast<GroupClass*>(group)->Members();
+        ASSERT_EQ(members.size(), 14u);
+        EXPECT_TRUE(Near(PointOf(members[0], 0), Pt3D(-0.25, 0, 0)));
+        EXPECT_TRUE(Near(PointOf(members[0], 1), Pt3D(0, -0.25, 0)));
+        for (EntData* m : members) {
+            EXPECT_TRUE(m->IsType(QEN_LINE));
+            EXPECT_FLOAT_EQ(m->Header.lineStyle.GetWeight(), 0.18f);
+        }
+        // The segments end where the next starts.
+        for (size_t i = 1; i < members.size(); ++i)
+            EXPECT_TRUE(Near(PointOf(members[i - 1], 1), PointOf(members[i], 0), 1e-12)) << i;
+    }
 }
 
 // ---- 3D solids, bodies and regions ---------------------------------------------------------

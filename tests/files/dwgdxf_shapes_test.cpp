@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/file_spec.h"
@@ -279,6 +280,49 @@ TEST_F(DwgShapesTest, HeavyPolylinesKeepTheirBulgesAndTheirClosingSegment) {
     OdDb2dPolyline_Dumper converter;
     EXPECT_EQ(converter.Convert(empty, nullptr), nullptr);
     EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+TEST_F(DwgShapesTest, PlanarKindsLieInTheirObjectCoordinateSystem) {
+    // Mirrored in x (extrusion (0, 0, -1), as a mirror writes them): the object X axis is the
+    // world's -x. A lightweight polyline at elevation 2 from (0, 0) with bulge 1 to (2, 0), then
+    // to (2, 1); a 2D polyline the same; a 2D solid (0, 0) (1, 0) (0, 1) (1, 1).
+    auto db = createDatabase();
+    const Handle ms = db->modelSpaceId();
+    auto lw = std::make_unique<LwPolyline>();
+    lw->extrusion = {0, 0, -1};
+    lw->elevation = 2;
+    lw->vertices = {{{0, 0}, 0, 0, 1.0}, {{2, 0}}, {{2, 1}}};
+    db->appendEntity(ms, std::move(lw));
+    auto& heavy = db->appendEntity(ms, std::make_unique<Polyline2d>());
+    heavy.extrusion = {0, 0, -1};
+    heavy.elevation = 2;
+    for (const auto& [x, y, bulge] : {std::tuple{0.0, 0.0, 1.0}, {2.0, 0.0, 0.0}, {2.0, 1.0, 0.0}}) {
+        auto& v = db->appendVertex(heavy.handle(), std::make_unique<Vertex2d>());
+        v.position = {x, y, 0};
+        v.bulge = bulge;
+    }
+    auto solid = std::make_unique<Solid2d>();
+    solid->extrusion = {0, 0, -1};
+    solid->corners = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}};
+    db->appendEntity(ms, std::move(solid));
+    DbDumper walker;
+    qenList* list = Walk(walker, *db);
+    const std::vector<EntData*> groups = OfType(Items(list), QEN_GROUP);
+    ASSERT_EQ(groups.size(), 2u);
+    for (EntData* group : groups) {
+        const std::vector<EntData*> members = static_cast<GroupClass*>(group)->Members();
+        ASSERT_EQ(members.size(), 2u);
+        ASSERT_TRUE(members[0]->IsType(QEN_CIRCLE));
+        const auto& arc = *static_cast<CircleClass*>(members[0]);
+        EXPECT_TRUE(Near(arc.GetStartPoint(), Pt3D(0, 0, -2))) << Str(arc.GetStartPoint());
+        EXPECT_TRUE(Near(arc.GetEndPoint(), Pt3D(-2, 0, -2))) << Str(arc.GetEndPoint());
+        EXPECT_TRUE(Near(ArcMiddle(arc), Pt3D(-1, -1, -2))) << Str(ArcMiddle(arc));
+        EXPECT_TRUE(Near(PointOf(members[1], 1), Pt3D(-2, 1, -2))) << Str(PointOf(members[1], 1));
+    }
+    const std::vector<EntData*> polygons = OfType(Items(list), QEN_POLYGON);
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_TRUE(Near(PointOf(polygons[0], 1), Pt3D(-1, 0, 0)));
+    EXPECT_TRUE(Near(PointOf(polygons[0], 2), Pt3D(-1, 1, 0)));
 }
 
 TEST_F(DwgShapesTest, SolidsTracesAndFacesBecomePolygonsAndMeshes) {

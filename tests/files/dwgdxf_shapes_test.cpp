@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -23,6 +24,9 @@
 #include "curves/curve_makers.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
+#include "document/selection/select_set.h"
+#include "document/stream/doc_container.h"
+#include "document/undo/undo_list.h"
 #include "document/entity_defaults.h"
 #include "document/layer_class.h"
 #include "drafting/line_pattern_table.h"
@@ -34,6 +38,8 @@
 #include "files/dwgdxf/db_dumper.h"
 #include "files/dwgdxf/dxf_reader_driver.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
+#include "files/doc_reader.h"
+#include "files/doc_writer.h"
 #include "files/import_helpers.h"
 #include "kernel/sat/sat_body.h"
 #include "model/gei_entity.h"
@@ -692,6 +698,34 @@ TEST_F(DwgShapesTest, AMillimetreDrawingIsScaledOnceGroupMembersIncluded) {
     if (!temp.empty() && std::filesystem::exists(temp))
         for (const auto& entry : std::filesystem::recursive_directory_iterator(temp))
             EXPECT_NE(entry.path().extension(), ".sat") << entry.path();
+}
+
+TEST_F(DwgShapesTest, ImportedPolylinesKeepTheirSegmentsThroughASave) {
+    ASSERT_TRUE(DxfReader_Import(FileSpec(zdtest::FixturePath("dxf/shapes_road_r2000.dxf").c_str()), 1,
+                                 true, true, true));
+    const std::string path = ::testing::TempDir() + "dwgdxf_shapes_saved.zd";
+    DocumentStream* out = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, path.c_str(), nullptr, 1);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(FILE_WriteDocument(nullptr, 0, out, STRM_BINARY_DOCUMENT), 1);
+    // A new document, then the saved one read into it.
+    ResetDocument();
+    gDocument = new Document();
+    gDocument->layers = new LayerClass(1, 0);
+    gDocument->entities = new EntListClass();
+    gSelect = new SelectSet();
+    gDocument->undo = new UndoList();
+    double version = 8.24;
+    DocumentStream* in = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, path.c_str(), &version, 1);
+    ASSERT_NE(in, nullptr);
+    ASSERT_TRUE(FILE_ReadDocument(in, STRM_BINARY_DOCUMENT, nullptr, version, FILE_READ_OPEN, 1));
+    std::remove(path.c_str());
+    const std::vector<EntData*> groups = OfType(DocumentEntities(), QEN_GROUP);
+    ASSERT_EQ(groups.size(), 1u);
+    const std::vector<EntData*> members = static_cast<GroupClass*>(groups[0])->Members();
+    ASSERT_EQ(members.size(), 4u) << "the polyline's three lines and its arc";
+    EXPECT_TRUE(members[1]->IsType(QEN_CIRCLE));
+    EXPECT_EQ(OfType(DocumentEntities(), QEN_MESH).size(), 2u);
+    EXPECT_EQ(OfType(DocumentEntities(), QEN_SOLID).size(), 1u);
 }
 
 TEST_F(DwgShapesTest, TheShapesOfEveryEzdxfFixtureArrive) {

@@ -204,7 +204,8 @@ void DbFiller::addLayers(drawing::Database& db) {
         }
         auto record = std::make_unique<drawing::Layer>(name);
         record->color = drawing::Color::fromIndex(colour);
-        record->linetype = db.findRecord(drawing::TableKind::Linetype, linetype);
+        // By the exact name of the pattern ("SOLID" has no record: the null line type).
+        record->linetype = findLinetypeId(linetype);
         record->off = !own;
         drawing::Layer& added = db.addRecord(std::move(record));
         layers_[static_cast<int16_t>(number)] = added.handle();

@@ -45,6 +45,10 @@
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
 #include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
+#include "curves/acurve_class.h"
+#include "curves/conic_class.h"
+#include "curves/curve_kernel.h"
 
 namespace {
 
@@ -581,6 +585,77 @@ TEST_F(DwgExportTest, ThroughPointSplinesKeepFitPointsAndEndTangents) {
     EXPECT_TRUE(s.controlPoints.back().isEqualTo({5, 1, 2}, 1e-9));
 }
 
+// Conics and control-point B-splines are sampled into through-point splines from end to end;
+// the model entity is left as it was.
+TEST_F(DwgExportTest, ConicsAndControlPointSplinesBecomeFitSplines) {
+    struct Case {
+        const char* name;
+        std::function<EntData*()> make;
+        Pt3D first, last;
+    };
+    const Pt3D poles[] = {{0, 0, 0}, {1, 3, 0}, {4, 3, 1}, {6, 0, 1}, {8, 1, 2}};
+    const Case cases[] = {
+        {"conic", [] { return ConicClass::CreateFromPoints(Pt3D(0, 0, 0), Pt3D(4, 0, 0), Pt3D(2, 2, 0), Pt3D(2, 1, 0)); },
+         {0, 0, 0}, {4, 0, 0}},
+        {"control-point B-spline", [&] {
+             EntData* e = nullptr;
+             ImpResult r = 0;
+             ImpCreateBSpline(&r, poles, 5, &e);
+             return e;
+         }, {0, 0, 0}, {8, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntData* e = c.make();
+        ASSERT_NE(e, nullptr);
+        Add(e);
+        const int32_t points = e->GetNumPts();
+        auto db = Fill(2, 2.0);
+        const auto splines = EntitiesOf<drawing::Spline>(*db, db->modelSpaceId());
+        ASSERT_EQ(splines.size(), 1u);
+        ASSERT_GE(splines[0]->fitPoints.size(), 2u);
+        EXPECT_TRUE(splines[0]->fitPoints.front().isEqualTo({c.first.x * 2, c.first.y * 2, c.first.z * 2}, 1e-6));
+        EXPECT_TRUE(splines[0]->fitPoints.back().isEqualTo({c.last.x * 2, c.last.y * 2, c.last.z * 2}, 1e-6));
+        EXPECT_EQ(e->GetNumPts(), points);
+        EXPECT_EQ(DocEntities()->Count(), 1);
+        DocEntities()->RemoveEnt(e);
+        delete e;
+    }
+}
+
+TEST_F(DwgExportTest, EllipseQueryPutsTheLargerRadiusOnTheMajorAxis) {
+    EntData* e = nullptr;
+    ImpResult r = 0;
+    ASSERT_EQ(ImpCreateEllipseByAxis(&r, Pt3D(1, 1, 0), Pt3D(3, 1, 0), 0.5, 30, 120, &e), 0);
+    std::unique_ptr<EntData> hold(e);
+    auto* ellipse = static_cast<EllipseClass*>(e);
+    Pt3D centre, majorEnd;
+    double ratio = 0, start = 0, end = 0;
+    ASSERT_EQ(ImpGetEllipse(&r, e, &centre, &majorEnd, &ratio, &start, &end), 0);
+    EXPECT_TRUE(majorEnd.x == 3 && majorEnd.y == 1);
+    EXPECT_DOUBLE_EQ(ratio, 0.5);
+    EXPECT_DOUBLE_EQ(start, 30);
+    // The minor radius made the larger: the axes change places and the angles turn back a
+    // quarter, the same points on the curve.
+    ellipse->SetMinorRadius(4.0);
+    ellipse->Changed();
+    ASSERT_EQ(ImpGetEllipse(&r, e, &centre, &majorEnd, &ratio, &start, &end), 0);
+    const double a = (majorEnd - centre).Length();
+    EXPECT_NEAR(a, ellipse->GetMinorRadius(), 1e-12);
+    EXPECT_NEAR(ratio, ellipse->GetMajorRadius() / ellipse->GetMinorRadius(), 1e-12);
+    Pt3D major = majorEnd - centre;
+    major.Normalize();
+    const Pt3D minor = ellipse->GetNormal().Cross(major).GetNormalized();
+    const double t = 60 - 90;
+    const Pt3D on = centre + major * (a * std::cos(t * kDeg)) + minor * (a * ratio * std::sin(t * kDeg));
+    const Pt3D at = ellipse->PointAtAngle(60);
+    EXPECT_NEAR(on.x, at.x, 1e-9);
+    EXPECT_NEAR(on.y, at.y, 1e-9);
+    EntData* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    EXPECT_EQ(ImpGetEllipse(&r, line, &centre, &majorEnd, &ratio, &start, &end), -1);
+    delete line;
+}
+
 TEST_F(DwgExportTest, SolidsTravelAsSatAndAsFacesInTheOldestVersion) {
     Add(BlockSolid(Pt3D(0, 0, 0), Pt3D(2, 3, 4)));
     auto* plane = new EntData();
@@ -613,6 +688,49 @@ TEST_F(DwgExportTest, SolidsTravelAsSatAndAsFacesInTheOldestVersion) {
         }
         EXPECT_NEAR(area, 52.0, 1e-6);
     }
+}
+
+// A closed solid is a 3D solid, one planar sheet a region, any other sheet and a kernel curve
+// a body; each payload reads back as the kernel shape it came from.
+TEST_F(DwgExportTest, BodiesByTheirKind) {
+    BodyData* block = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(1, 2, 3), &block).ok());
+    BodyData* ball = nullptr;
+    ASSERT_TRUE(KernelMakeSphere(Pt3D(5, 0, 0), 1.0, &ball).ok());
+    auto sheetOf = [](BodyData* body, int32_t face) {
+        BodyData* sheet = nullptr;
+        EXPECT_TRUE(KernelSheetFromFace(body, face, &sheet).ok());
+        auto* surface = new ASurfClass();
+        GEI_SetEntity(surface, sheet, 1);
+        return surface;
+    };
+    Add(sheetOf(block, 1));
+    Add(sheetOf(ball, 1));
+    auto* curve = new ACurveClass();
+    const double knots[] = {0, 0, 0, 1, 1, 1};
+    const Pt3D poles[] = {{0, 0, 7}, {1, 2, 7}, {3, 2, 7}, {4, 0, 8}};
+    ASSERT_EQ(GEI_MakeEdgeFromControlPoints(3, 0, 4, 6, knots, poles, nullptr, curve), 1);
+    ASSERT_EQ(curve->Changed(), 1);
+    ASSERT_TRUE(curve->IsType(QEN_ACURVE));
+    Add(curve);
+    GEI_DeleteAcisEntity(block);
+    GEI_DeleteAcisEntity(ball);
+    auto db = Fill();
+    EXPECT_EQ(EntitiesOf<drawing::Region>(*db, db->modelSpaceId()).size(), 1u);
+    const auto bodies = EntitiesOf<drawing::Body>(*db, db->modelSpaceId());
+    EXPECT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(EntitiesOf<drawing::Solid3d>(*db, db->modelSpaceId()).size(), 0u);
+    for (const drawing::Body* b : bodies) {
+        std::vector<SatReadBody> read;
+        std::string error;
+        EXPECT_TRUE(SatLoadBodies(b->satData.data(), b->satData.size(), read, error)) << error;
+        for (SatReadBody& r : read)
+            GEI_DeleteAcisEntity(r.body);
+    }
+    // In the oldest version: the sheets as 3D faces, the curve not at all.
+    auto old = Fill(2, 1.0, 16);
+    EXPECT_GT(EntitiesOf<drawing::Face>(*old, old->modelSpaceId()).size(), 0u);
+    EXPECT_EQ(old->entityCount(old->modelSpaceId()), EntitiesOf<drawing::Face>(*old, old->modelSpaceId()).size());
 }
 
 TEST_F(DwgExportTest, MillimetresScaleEveryCoordinateOnceAndLeaveTheDocumentAsItWas) {
@@ -826,6 +944,58 @@ TEST_F(DwgExportRoundTrip, FreecadImportsTheCurvesWithTheirLengths) {
     ASSERT_EQ(lengths.size(), expected.size()) << json;
     for (size_t k = 0; k < expected.size(); ++k)
         EXPECT_NEAR(lengths[k], expected[k], 1e-6 * expected[k]) << json;
+}
+
+TEST_F(DwgExportRoundTrip, LibrecadDrawsTheCurvesWhereTheModelHasThem) {
+    REQUIRE_PEER(Installed("librecad") && Installed("pdftoppm"), "librecad")
+    Add(new LineClass(Pt3D(0, 0, 0), Pt3D(8, 4, 0)));
+    Add(new CircleClass(Pt3D(5, 5, 0), 2.5));
+    // Seen from below: on screen it runs from -10 to -50 degrees about (-4, 0).
+    auto* arc = new CircleClass(Pt3D(-4, 0, 0), 3.0, Pt3D(0, 0, -1), Pt3D(1, 0, 0), 10, 50);
+    arc->Changed();
+    Add(arc);
+    const std::string path = temp_.file("curves.dxf"), pdf = temp_.file("curves.pdf");
+    ASSERT_TRUE(DxfWriter_Export(FileSpec(path.c_str()), 2, 1, 1, 3));
+    const std::string runtime = temp_.file("runtime");
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ASSERT_EQ(std::system(("XDG_RUNTIME_DIR='" + runtime + "' QT_QPA_PLATFORM=offscreen timeout 120 librecad dxf2pdf -a -o '" +
+                           pdf + "' '" + path + "' >/dev/null 2>&1").c_str()),
+              0);
+    ASSERT_EQ(std::system(("pdftoppm -gray -singlefile -scale-to 1000 '" + pdf + "' '" + temp_.file("page") + "'").c_str()), 0);
+    const std::string pgm = zdtest::ReadFileBytes(temp_.file("page.pgm"));
+    int w = 0, h = 0, max = 0, used = 0;
+    ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &w, &h, &max, &used), 3);
+    const unsigned char* px = reinterpret_cast<const unsigned char*>(pgm.data()) + used + 1;
+    ASSERT_GE(pgm.size(), static_cast<size_t>(used + 1 + w * h));
+    auto ink = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && px[y * w + x] < 160; };
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (ink(x, y)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    ASSERT_GT(x1 - x0, 50) << "no ink on the page";
+    // The drawing's box: x from -4 + 3 cos 50 to 8, y from -3 sin 50 to 7.5.
+    const double left = -4 + 3 * std::cos(50 * kDeg), bottom = -3 * std::sin(50 * kDeg);
+    const double k = (x1 - x0) / (8 - left);
+    EXPECT_NEAR((y1 - y0) / k, 7.5 - bottom, 0.3);
+    auto near = [&](double x, double y, int r) {
+        const int cx = static_cast<int>(std::lround(x0 + (x - left) * k)), cy = static_cast<int>(std::lround(y1 - (y - bottom) * k));
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (ink(cx + dx, cy + dy))
+                    return true;
+        return false;
+    };
+    const double a = -30 * kDeg;
+    const std::pair<double, double> onCurves[] = {{2, 1}, {6, 3}, {5, 7.5}, {2.5, 5}, {-4 + 3 * std::cos(a), 3 * std::sin(a)}};
+    for (const auto& [x, y] : onCurves)
+        EXPECT_TRUE(near(x, y, 3)) << "no ink at " << x << ", " << y;
+    // Not the arc mirrored into the upper half, not the circle's centre.
+    for (const auto& [x, y] : {std::pair{-4 + 3 * std::cos(a), -3 * std::sin(a)}, std::pair{5.0, 5.0}})
+        EXPECT_FALSE(near(x, y, 2)) << "ink at " << x << ", " << y;
 }
 
 }  // namespace

@@ -656,6 +656,29 @@ TEST_F(DwgExportTest, EllipseQueryPutsTheLargerRadiusOnTheMajorAxis) {
     delete line;
 }
 
+TEST_F(DwgExportTest, ThreeDPolylinesRunThroughTheDisplayPoints) {
+    auto db = drawing::createDatabase();
+    DbFiller filler(23);
+    filler.init(2.0);
+    filler.fillDatabase(*db, 2);
+    LineClass line(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    const Pt3D shown[] = {{0, 0, 0}, {1, 0.5, 0}, {2, 0, 1.5}};
+    line.AssignDPts(shown, 0, 3);
+    ASSERT_EQ(line.NumDPts, 3);
+    filler.add3dPolyline(db->modelSpaceId(), &line);
+    const auto polylines = EntitiesOf<drawing::Polyline3d>(*db, db->modelSpaceId());
+    ASSERT_EQ(polylines.size(), 1u);
+    EXPECT_FALSE(polylines[0]->isClosed());
+    std::vector<drawing::Point3> vertices;
+    for (drawing::Entity& v : db->vertices(*polylines[0]))
+        vertices.push_back(drawing::cast<drawing::Vertex3d>(v).position);
+    ASSERT_EQ(vertices.size(), 3u);
+    EXPECT_TRUE(vertices[2].isEqualTo({4, 0, 3}, 1e-6));  // floats widened, scaled by 2
+    LineClass bare(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    filler.add3dPolyline(db->modelSpaceId(), &bare);
+    EXPECT_EQ(EntitiesOf<drawing::Polyline3d>(*db, db->modelSpaceId()).size(), 1u);
+}
+
 TEST_F(DwgExportTest, SolidsTravelAsSatAndAsFacesInTheOldestVersion) {
     Add(BlockSolid(Pt3D(0, 0, 0), Pt3D(2, 3, 4)));
     auto* plane = new EntData();

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr char kDxfWriterSource[] = "modeling/files/DxfWriter";
 constexpr char kSummaryComment[] = "File was created by Korvane Dorrin";
 constexpr double kInchMetres = 0.0254;
 

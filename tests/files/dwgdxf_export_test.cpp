@@ -401,6 +401,12 @@ TEST_F(DwgExportTest, SelectionModeWithNothingSelectedWritesTheTablesAndAnEmptyM
     EXPECT_TRUE(db->findRecord(drawing::TableKind::Block, "Nut"));
     EXPECT_TRUE(db->namedObject("ACAD_LAYOUT"));
     EXPECT_EQ(db->header().tilemode, 1);
+
+    // The selected line alone, once it is selected.
+    DocEntities()->GetFirstEnt()->SetHighlighted(1);
+    auto selected = Fill(3);
+    EXPECT_EQ(selected->entityCount(selected->modelSpaceId()), 1u);
+    EXPECT_EQ(EntitiesOf<drawing::Line>(*selected, selected->modelSpaceId()).size(), 1u);
 }
 
 TEST_F(DwgExportTest, ModeTwoSkipsDrawingViewMembersAndHiddenEntities) {
@@ -439,6 +445,7 @@ TEST_F(DwgExportTest, LayoutViewportSitsInTheUpperHalfOfThePaper) {
     const drawing::Handle layoutId = db->open<drawing::Dictionary>(db->namedObject("ACAD_LAYOUT")).getAt("ODA Layout");
     ASSERT_TRUE(layoutId);
     const auto& layout = db->open<drawing::Layout>(layoutId);
+    EXPECT_EQ(layout.blockRecord, db->paperSpaceId()) << "the current layout";
     const auto viewports = EntitiesOf<drawing::Viewport>(*db, layout.blockRecord);
     ASSERT_EQ(viewports.size(), 2u);
     EXPECT_NEAR(viewports[1]->width, viewports[0]->width / 1.058 - 0.5, 1e-9);
@@ -925,7 +932,7 @@ std::string PeerLine(const std::string& command) {
 TEST_F(DwgExportRoundTrip, EzdxfAuditsTheExportCleanAndReadsOurSat) {
     REQUIRE_PEER(HasEzdxf(), "python3-ezdxf")
     AddCurvesAndSolid();
-    for (int32_t version : {1, 3, 5}) {
+    for (int32_t version : {0, 1, 2, 3, 4, 5}) {
         SCOPED_TRACE(version);
         const std::string path = temp_.file("peer.dxf");
         ASSERT_TRUE(DxfWriter_Export(FileSpec(path.c_str()), 2, 1, 1, version));
@@ -937,10 +944,19 @@ TEST_F(DwgExportRoundTrip, EzdxfAuditsTheExportCleanAndReadsOurSat) {
         EXPECT_NE(json.find("\"LINE\": 1"), std::string::npos) << json;
         EXPECT_NE(json.find("\"CIRCLE\": 1"), std::string::npos) << json;
         EXPECT_NE(json.find("\"ARC\": 1"), std::string::npos) << json;
-        EXPECT_NE(json.find("\"3DSOLID\": 1"), std::string::npos) << json;
         EXPECT_NE(json.find("\"Model\""), std::string::npos) << json;
+        if (version == 0) {
+            // R12: the solid as the 3D faces of its facets.
+            EXPECT_EQ(json.find("3DSOLID"), std::string::npos) << json;
+            EXPECT_NE(json.find("\"3DFACE\": "), std::string::npos) << json;
+            continue;
+        }
+        EXPECT_NE(json.find("\"3DSOLID\": 1"), std::string::npos) << json;
         // Our SAT, as the codec writes it (ACIS 7.0), in the 3D solid.
         EXPECT_NE(json.find("\"acis\": [\"700 "), std::string::npos) << json;
+        // The current layout is ours: its overall viewport and the one inside it.
+        if (version >= 3)
+            EXPECT_NE(json.find("\"VIEWPORT\": 2"), std::string::npos) << json;
     }
 }
 

@@ -757,10 +757,17 @@ TEST_F(DwgExportTest, BodiesByTheirKind) {
         for (SatReadBody& r : read)
             GEI_DeleteAcisEntity(r.body);
     }
-    // In the oldest version: the sheets as 3D faces, the curve not at all.
+    // In the oldest version: the sheets as 3D faces, the curve as a spline through its samples
+    // from end to end (which R12 writes as a polyline).
     auto old = Fill(2, 1.0, 16);
-    EXPECT_GT(EntitiesOf<drawing::Face>(*old, old->modelSpaceId()).size(), 0u);
-    EXPECT_EQ(old->entityCount(old->modelSpaceId()), EntitiesOf<drawing::Face>(*old, old->modelSpaceId()).size());
+    const auto faces = EntitiesOf<drawing::Face>(*old, old->modelSpaceId());
+    const auto splines = EntitiesOf<drawing::Spline>(*old, old->modelSpaceId());
+    EXPECT_GT(faces.size(), 0u);
+    ASSERT_EQ(splines.size(), 1u);
+    EXPECT_EQ(old->entityCount(old->modelSpaceId()), faces.size() + 1);
+    ASSERT_GE(splines[0]->fitPoints.size(), 2u);
+    EXPECT_TRUE(splines[0]->fitPoints.front().isEqualTo({0, 0, 7}, 1e-6));
+    EXPECT_TRUE(splines[0]->fitPoints.back().isEqualTo({4, 0, 8}, 1e-6));
 }
 
 TEST_F(DwgExportTest, MillimetresScaleEveryCoordinateOnceAndLeaveTheDocumentAsItWas) {

@@ -345,7 +345,7 @@ void DbFiller::addBodySat(drawing::Handle owner, EntData* entity) {
 void DbFiller::addBody(drawing::Handle owner, EntData* entity) {
     if (versionCode_ == 16) {
         // The oldest version has no modeler entities: solids and kernel surfaces go as the 3D
-        // faces of their facets; plane surfaces and kernel curves are not written.
+        // faces of their facets; plane surfaces are not written.
         if (!entity->IsType(QEN_SOLID) && !entity->IsType(QEN_ASURFACE))
             return;
         std::unique_ptr<MeshClass> mesh(meshFromBody(entity));
@@ -356,4 +356,12 @@ void DbFiller::addBody(drawing::Handle owner, EntData* entity) {
     addBodySat(owner, entity);
 }
 
-void DbFiller::addAcisCurve(drawing::Handle owner, EntData* entity) { addBody(owner, entity); }
+void DbFiller::addAcisCurve(drawing::Handle owner, EntData* entity) {
+    // The oldest version has no bodies: the curve goes as a spline through its samples (which
+    // that version writes as a polyline) rather than not at all.
+    if (versionCode_ == 16) {
+        addSpline(owner, entity);
+        return;
+    }
+    addBody(owner, entity);
+}

@@ -876,27 +876,48 @@ TEST_F(DwgExportRoundTrip, TheImportGivesTheSameCurvesAndVolume) {
     const std::string path = temp_.file("round.dxf");
     ASSERT_TRUE(DxfWriter_Export(FileSpec(path.c_str()), 2, 1, 1, 3));
     std::vector<double> lengths;
+    std::vector<CurveClass*> curves;
     double volume = 0.0;
     for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext()) {
         EntData* d = e->GetEnt();
         if (d->IsType(QEN_SOLID))
             GEI_BodyMassProps(GEI_GetEntity(d), &volume);
-        else if (auto* curve = dynamic_cast<CurveClass*>(d))
+        else if (auto* curve = dynamic_cast<CurveClass*>(d)) {
             lengths.push_back(curve->GetLength(0.0, 1.0));
+            curves.push_back(curve);
+        }
     }
     const int32_t before = DocEntities()->Count();
     ASSERT_TRUE(DxfReader_Import(FileSpec(path.c_str()), 1, true, true, true));
     std::vector<double> back;
+    std::vector<CurveClass*> imported;
     int32_t i = 0;
     for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext(), ++i) {
         if (i < before)
             continue;
-        if (auto* curve = dynamic_cast<CurveClass*>(e->GetEnt()))
+        if (auto* curve = dynamic_cast<CurveClass*>(e->GetEnt())) {
             back.push_back(curve->GetLength(0.0, 1.0));
+            imported.push_back(curve);
+        }
     }
     ASSERT_EQ(back.size(), lengths.size());
-    for (size_t k = 0; k < lengths.size(); ++k)
-        EXPECT_NEAR(back[k], lengths[k], 1e-9 * (1 + lengths[k])) << k;
+    for (size_t k = 0; k < lengths.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(back[k], lengths[k], 1e-9 * (1 + lengths[k]));
+        // Twenty points along each, by arc length, the same on screen (an arc seen from below
+        // comes back seen from above, so it may run the other way round).
+        double forward = 0.0, reverse = 0.0;
+        for (int j = 0; j < 20; ++j) {
+            Pt3D a, b, c, tan;
+            double t = 0.0;
+            curves[k]->PointAtLength(lengths[k] * j / 19.0, &a, &tan, &t);
+            imported[k]->PointAtLength(back[k] * j / 19.0, &b, &tan, &t);
+            imported[k]->PointAtLength(back[k] * (19 - j) / 19.0, &c, &tan, &t);
+            forward = std::max(forward, (a - b).Length());
+            reverse = std::max(reverse, (a - c).Length());
+        }
+        EXPECT_LT(std::min(forward, reverse), 1e-9);
+    }
     // The import has no converter of 3D solids yet: the solid's payload is read back directly.
     auto db = drawing::readDxfFile(path);
     ASSERT_TRUE(db);

@@ -319,8 +319,9 @@ void qenDrawSizeDlgC::LoadValues() {
     int16_t down = 0, across = 0;
     if (PrintLayout_PageCounts(&down, &across, nullptr, nullptr, sheetWidth, sheetHeight, overlap,
                                0)) {
-        pagesAcross = across;
-        pagesDown = down;
+        // One printer page is one page whatever sheet the record held before.
+        pagesAcross = modeIndex == 0 ? 1 : across;
+        pagesDown = modeIndex == 0 ? 1 : down;
         if (qenControl* c = FindControl(kAcrossField))
             c->SetIntText(pagesAcross);
         if (qenControl* c = FindControl(kDownField))

@@ -234,6 +234,19 @@ TEST_F(PrintLayoutDialog, TheSheetFollowsTheModeThePagesAndTheTypedSizes) {
         Push(dlg, kIdOk);
         EXPECT_NEAR(setup_->sheetWidth, c.storedWidth, 1e-9) << "OK keeps it";
     }
+    // A record in mode 0 whose sheet was left wider than a page (the record's defaults before a
+    // printer answered) opens as one printer page.
+    *setup_ = WindowPageSetup();
+    setup_->layoutMode = 0;
+    setup_->SetSheetWidth(-10.5);
+    setup_->SetSheetHeight(-8.0);
+    setup_->overlap = 0;
+    Dlg dlg(setup_, 0, 1);
+    Show(dlg);
+    EXPECT_EQ(dlg.pagesAcross, 1);
+    EXPECT_EQ(dlg.pagesDown, 1);
+    EXPECT_NEAR(setup_->sheetWidth, -8.0, 1e-9);
+    EXPECT_NEAR(setup_->sheetHeight, -10.5, 1e-9);
 }
 
 // Millimetres: the overlap's limit is 20 mm, A4 typed selects A4, item 0 keeps the size; text

@@ -5,7 +5,9 @@
 // PDF printer, its dialog's preview and its window compared with the real program's grabs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -90,7 +92,17 @@ int PdfPages(const std::string& path) {
                                           std::sregex_iterator()));
 }
 
-class PrintLayoutRoad : public OpenedDocumentRoad {};
+class PrintLayoutRoad : public OpenedDocumentRoad {
+protected:
+    // The drawing sizes and scales where the program finds them, as the real program does.
+    void SetUp() override {
+        OpenedDocumentRoad::SetUp();
+        std::filesystem::create_directories(Tree("Environ"));
+        std::filesystem::copy_file(SourceDir() + "/data/Environ/DrawSize.ini",
+                                   Tree("Environ/DrawSize.ini"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+};
 
 TEST_F(PrintLayoutRoad, TwoPagesAcrossReachTheWindowAndThePrintedPdf) {
     const std::string document = RoadDocument("ZD_PRINT_LAYOUT_NO_DOC");
@@ -182,12 +194,21 @@ TEST_F(PrintLayoutRoad, TheRealRoadsPreviewAndWindow) {
             Type(dlg, Dlg::kScaleField, "0.5");
             Check(dlg, Dlg::kShowPages);
             UpdateWindow(dlg->GetSysObj());
-            const plat::Image picture = ui::SnapshotClient(dlg->GetSysObj());
+            PumpAllPending();
+            // The whole window, as the real road grabs it: the preview lies at the client
+            // area's offset in it.
+            const plat::Image picture = ui::Snapshot(dlg->GetSysObj());
             SavePicture(picture, "print_layout_dialog_road.png");
+            RECT outer{};
+            GetWindowRect(dlg->GetSysObj(), &outer);
+            POINT client{0, 0};
+            ClientToScreen(dlg->GetSysObj(), &client);
+            const int dx = client.x - outer.left, dy = client.y - outer.top;
+            std::printf("road: the dialog's client area at %d %d of its window\n", dx, dy);
             EXPECT_NEAR(gCurrentPageSetup->GetScale(), 0.5, 1e-12);
             if (dialogGrab)
-                road::ExpectLikeGrab(picture, dialogGrab, Dlg::kPreviewLeft, Dlg::kPreviewTop,
-                                     Dlg::kPreviewRight - Dlg::kPreviewLeft,
+                road::ExpectLikeGrab(picture, dialogGrab, Dlg::kPreviewLeft + dx,
+                                     Dlg::kPreviewTop + dy, Dlg::kPreviewRight - Dlg::kPreviewLeft,
                                      Dlg::kPreviewBottom - Dlg::kPreviewTop, 24, 150,
                                      "the preview");
             Click(driver(), dlg, kIdOk);

@@ -11,6 +11,7 @@
 #include "base/app_folders.h"
 #include "base/win_folders.h"
 #include "common/test_support.h"
+#include "drafting/aux_view_render.h"
 #include "drafting/page_setup_record.h"
 
 namespace {
@@ -359,6 +360,25 @@ TEST_F(PrinterInfoTest, CentreOriginPutsTheGrownBoxInTheSheetsMiddle) {
     double scale = 0;
     ASSERT_TRUE(PrintLayout_FitScale(&scale, &origin, 0, 0, Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
     EXPECT_GT(scale, 0) << "the default sheet's magnitude, not its negative size";
+}
+
+}  // namespace
+
+namespace {
+
+// Drawing views rendered for printing: 150 dpi unless the application's printer-resolution
+// option is set, then the printer's (150 again while no printer answers).
+TEST_F(PrinterInfoTest, DrawingViewsPrintAtThePrintersResolutionOnlyWhenAsked) {
+    OnePage printer;
+    PrinterInfo_InstallSource(&printer);
+    EXPECT_EQ(PrintLayout_UsePrinterResolution(), 0) << "off at start";
+    EXPECT_EQ(DrawingView_PrintResolution(), 150.0);
+    PrintLayout_SetUsePrinterResolution(1);
+    EXPECT_EQ(DrawingView_PrintResolution(), 300.0);
+    printer.answer = false;
+    PrinterInfo_SetPage(PrinterPageInfo{});
+    EXPECT_EQ(DrawingView_PrintResolution(), 150.0);
+    PrintLayout_SetUsePrinterResolution(0);
 }
 
 }  // namespace

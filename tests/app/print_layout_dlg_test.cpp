@@ -452,6 +452,32 @@ TEST_F(PrintLayoutDialog, AMissingPrinterAndAPrinterWithoutResolution) {
     EXPECT_FALSE(IsDocumentModified());
 }
 
+// Print Setup from the dialog: the dialog waits while it runs and takes the new orientation's
+// layout after OK; a cancelled set-up changes nothing. Cancel then puts the orientation back.
+TEST_F(PrintLayoutDialog, ThePrinterSetUpIsOneButtonAway) {
+    setup_->layoutMode = 2;
+    const WindowPageSetup saved = *setup_;
+    Dlg dlg(setup_, 0, 1);
+    Show(dlg);
+    session.dialogs().ScriptCancel(DialogKind::PrintSetup);
+    Push(dlg, Dlg::kPrintSetup);
+    EXPECT_EQ(setup_->orientation, 0);
+    EXPECT_TRUE(w32::IsWindowEnabled(dlg.GetSysObj())) << "enabled again";
+    plat::DialogAnswer landscape;
+    landscape.kind = DialogKind::PrintSetup;
+    landscape.print.landscape = true;
+    session.dialogs().Script(landscape);
+    Push(dlg, Dlg::kPrintSetup);
+    EXPECT_NE(setup_->orientation, 0) << "the printer's orientation reaches the record";
+    EXPECT_TRUE(w32::IsWindowEnabled(dlg.GetSysObj()));
+    EXPECT_TRUE(dlg.IsValid());
+    EXPECT_NEAR(setup_->sheetWidth, -8.0, 1e-9) << "the layout recomputed on the printer's page";
+    ASSERT_EQ(session.dialogs().Questions().size(), 2u);
+    Push(dlg, kIdCancel);
+    ExpectSameRecord(*setup_, saved);
+    EXPECT_EQ(setup_->orientation, 0);
+}
+
 // The close box after changes puts the record back and the document stays unmarked; OK marks it.
 TEST_F(PrintLayoutDialog, TheCloseBoxRestoresAndOkMarksTheDocument) {
     const WindowPageSetup saved = *setup_;

@@ -178,7 +178,8 @@ TEST_F(PrintLayoutRoad, TwoPagesAcrossReachTheWindowAndThePrintedPdf) {
 }
 
 // The road of the real check: the block document, File > Print Layout by the keyboard (Alt+F,
-// L) on the program's PDF printer, the scale typed as 0.5, the pages shown in the window, OK.
+// L) on the program's PDF printer, the scale typed as 0.01 (a sheet of some 800 by 1100 in of
+// the model, large in the window's first view), the pages shown in the window, OK.
 // With ZD_PRINT_LAYOUT_REAL_DIALOG and ZD_PRINT_LAYOUT_REAL_GRAB (the dialog's grab and the
 // screen's) the preview and the window are compared with the real program's.
 TEST_F(PrintLayoutRoad, TheRealRoadsPreviewAndWindow) {
@@ -191,7 +192,7 @@ TEST_F(PrintLayoutRoad, TheRealRoadsPreviewAndWindow) {
         driver().OnIdle([&] {
             Dlg* dlg = LayoutDialog();
             ASSERT_NE(dlg, nullptr) << "Alt+F, L opens the Print Layout dialog";
-            Type(dlg, Dlg::kScaleField, "0.5");
+            Type(dlg, Dlg::kScaleField, "0.01");
             Check(dlg, Dlg::kShowPages);
             UpdateWindow(dlg->GetSysObj());
             PumpAllPending();
@@ -205,7 +206,7 @@ TEST_F(PrintLayoutRoad, TheRealRoadsPreviewAndWindow) {
             ClientToScreen(dlg->GetSysObj(), &client);
             const int dx = client.x - outer.left, dy = client.y - outer.top;
             std::printf("road: the dialog's client area at %d %d of its window\n", dx, dy);
-            EXPECT_NEAR(gCurrentPageSetup->GetScale(), 0.5, 1e-12);
+            EXPECT_NEAR(gCurrentPageSetup->GetScale(), 0.01, 1e-12);
             if (dialogGrab)
                 road::ExpectLikeGrab(picture, dialogGrab, Dlg::kPreviewLeft + dx,
                                      Dlg::kPreviewTop + dy, Dlg::kPreviewRight - Dlg::kPreviewLeft,

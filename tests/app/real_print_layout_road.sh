@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1280 x 1024) on the block document and the program's own PDF
-# printer: File > Print Layout by the keyboard (Alt+F, L), the scale typed as 0.5 into its field,
+# printer: File > Print Layout by the keyboard (Alt+F, L), the scale typed as 0.01 (1:100) into its field,
 # "Show pages in the window" clicked, the dialog grabbed, OK clicked; the pointer resting on the
 # message line, the screen is grabbed. The headless run of the same road
 # (PrintLayoutRoad.TheRealRoadsPreviewAndWindow in test_app) compares its dialog's preview and
@@ -18,7 +18,7 @@ real_wait_window '^Print Layout$'
 # Points of the dialog's window: its client area lies 3 right and 22 down of the window's corner.
 X mousemove --window "$REAL_WID" 137 247 click 1      # the scale field (holds 1)
 X key End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-X type 0.5
+X type 0.01
 X mousemove --window "$REAL_WID" 129 280 click 1      # Show pages in the window
 X mousemove --window "$REAL_WID" 460 290               # away from the preview
 xwd -id "$REAL_WID" -silent >"$R/dialog.xwd"

@@ -64,7 +64,7 @@ bool PrintLayout_PageCounts(int16_t* down, int16_t* across, double* pageHeight,
 void PrintLayout_Recompute(WindowPageSetup* pageSetup);
 // The scale and sheet origin that fit a box (grown by 2 percent at each end) on a sheet, centred
 // along the direction with room to spare; a sheet size not above 0 is the current window's (or
-// -8.0 by -10.5). False, nothing changed, for a box without width or height.
+// -8.0 by -10.5), in magnitude. False, nothing changed, for a box without width or height.
 bool PrintLayout_FitScale(double* scale, Pt3D* origin, double sheetWidth, double sheetHeight,
                           const Pt3D& boxMin, const Pt3D& boxMax);
 // The sheet origin that centres a box (grown by 2 percent at each end) on a sheet at a scale,

@@ -12,6 +12,7 @@
 #include "app/other_menus.h"
 #include "app/run_application.h"
 #include "base/file_spec.h"
+#include "dialogs/draw_size_dlg.h"
 #include "dialogs/exchange/convert_files_dlg.h"
 #include "dialogs/exchange/import_export_dlg.h"
 #include "dialogs/prefs/prefs_dlg.h"
@@ -264,11 +265,11 @@ void DoFileMenuCommand(int16_t item) {
     case 7: FileRevert(); break;
     case 9: FILE_RunImportExportDialog(1); break;
     case 10: FILE_RunImportExportDialog(0); break;
-    // The hand-off to the CAM program, the catalog part and the Print Layout dialog are not
-    // in the program yet: each says so and nothing else opens.
+    // The hand-off to the CAM program and the catalog part are not in the program yet: each
+    // says so and nothing else opens.
     case 11:
-    case 12:
-    case 17: Menu_NotInYet(kFileMenu, item); break;
+    case 12: Menu_NotInYet(kFileMenu, item); break;
+    case 17: DrawSizeDlg_Run(); break;
     case kConvertItem: FILE_RunConvertFilesDialog(); break;
     case 14: qenPrefsDlgC_Run(); break;
     case 15: Shortcut_RunManager(); break;

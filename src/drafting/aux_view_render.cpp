@@ -97,7 +97,8 @@ DrawingViewMembersScope::~DrawingViewMembersScope() {
 }
 
 double DrawingView_PrintResolution() {
-    if (PrinterInfo_Update() && PrinterInfo_Page().resolutionX > 0)
+    if (PrintLayout_UsePrinterResolution() && PrinterInfo_Update() &&
+        PrinterInfo_Page().resolutionX > 0)
         return PrinterInfo_Page().resolutionX;
     return 150.0;
 }

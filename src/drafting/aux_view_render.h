@@ -36,8 +36,8 @@ void DrawingView_PictureSize(int32_t width, int32_t height, int32_t* pictureWidt
 // in): more than 5 % smaller on a side than DrawingView_PictureSize of the frame.
 bool DrawingView_PictureCoarserThanFrame(AuxViewClass& view);
 
-// The resolution print images are rendered at, in dots per inch of the sheet: the printer's,
-// else 150.
+// The resolution print images are rendered at, in dots per inch of the sheet: the printer's
+// while the application's printer-resolution option is set (and a printer answers), else 150.
 double DrawingView_PrintResolution();
 // The pixels of the frame's picture for an output at the resolution: the frame's size on the
 // sheet (sheet units are inches) times the resolution, the longer side at most

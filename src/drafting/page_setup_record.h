@@ -40,10 +40,12 @@ struct WindowPageSetup {
     double GetScale() const { return scale; }
     // The drawing window shows the sheet and its printer pages (the first switch).
     bool ShowPages() const { return switches[0] != 0; }
-    // The sheet spans as many printer pages as it needs (the second switch).
+    // The sheet spans more than one printer page (the second switch).
     bool IsTiled() const { return switches[1] != 0; }
-    // Fitting the document on the sheet takes every entity's extents (the third switch).
-    bool FitsAllExtents() const { return switches[2] != 0; }
+    // The print layout's preview draws the model (the third switch).
+    bool PreviewModel() const { return switches[2] != 0; }
+    // The print layout's extents are those of the selection only (the fourth switch).
+    bool SelectionExtents() const { return switches[3] != 0; }
 
     // Writes nothing for save versions 0 and 1; answers 101.
     int16_t Write(DocumentStream* s, uint8_t type, int16_t saveVersion) const;

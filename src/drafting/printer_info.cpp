@@ -18,6 +18,7 @@ namespace {
 
 PrinterPageInfo gPage;
 const PrinterPageSource* gSource = nullptr;
+int16_t gUsePrinterResolution = 0;
 
 constexpr double kNoSetupWidth = -8.0;
 constexpr double kNoSetupHeight = -10.5;
@@ -45,6 +46,22 @@ bool ParseNumber(const std::string& text, double* out) {
         return false;
     *out = v;
     return true;
+}
+
+// A sheet size not above 0 is the current window's (or -8.0 by -10.5 without one), in magnitude.
+void SheetOrCurrent(double* width, double* height) {
+    if (!(*width > 0))
+        *width = std::fabs(gCurrentPageSetup ? gCurrentPageSetup->GetSheetWidth(true) : kNoSetupWidth);
+    if (!(*height > 0))
+        *height =
+            std::fabs(gCurrentPageSetup ? gCurrentPageSetup->GetSheetHeight(true) : kNoSetupHeight);
+}
+
+// The x-y box grown by 2 percent of its size at each end; false when it has no width or height.
+bool GrowFitBox(const Pt3D& boxMin, const Pt3D& boxMax, Pt3D* lo, Pt3D* hi) {
+    *lo = Pt3D(boxMax.x + 1.02 * (boxMin.x - boxMax.x), boxMax.y + 1.02 * (boxMin.y - boxMax.y), 0);
+    *hi = Pt3D(boxMin.x + 1.02 * (boxMax.x - boxMin.x), boxMin.y + 1.02 * (boxMax.y - boxMin.y), 0);
+    return std::fabs(hi->x - lo->x) > 1e-6 && std::fabs(hi->y - lo->y) > 1e-6;
 }
 
 }  // namespace
@@ -198,17 +215,27 @@ void PrintLayout_Recompute(WindowPageSetup* pageSetup) {
     gCurrentPageSetup = saved;
 }
 
+bool PrintLayout_CentreOrigin(Pt3D* origin, double sheetWidth, double sheetHeight, double scale,
+                              const Pt3D& boxMin, const Pt3D& boxMax) {
+    Pt3D lo, hi;
+    if (!(scale > 0) || !GrowFitBox(boxMin, boxMax, &lo, &hi))
+        return false;
+    SheetOrCurrent(&sheetWidth, &sheetHeight);
+    const double dx = hi.x - lo.x, dy = hi.y - lo.y;
+    if (origin) {
+        origin->x = lo.x - (sheetWidth / scale - dx) / 2;
+        origin->y = lo.y - (sheetHeight / scale - dy) / 2;
+    }
+    return true;
+}
+
 bool PrintLayout_FitScale(double* scale, Pt3D* origin, double sheetWidth, double sheetHeight,
                           const Pt3D& boxMin, const Pt3D& boxMax) {
-    if (!(sheetWidth > 0))
-        sheetWidth = gCurrentPageSetup ? gCurrentPageSetup->GetSheetWidth(true) : kNoSetupWidth;
-    if (!(sheetHeight > 0))
-        sheetHeight = gCurrentPageSetup ? gCurrentPageSetup->GetSheetHeight(true) : kNoSetupHeight;
-    const Pt3D lo(boxMax.x + 1.02 * (boxMin.x - boxMax.x), boxMax.y + 1.02 * (boxMin.y - boxMax.y), 0);
-    const Pt3D hi(boxMin.x + 1.02 * (boxMax.x - boxMin.x), boxMin.y + 1.02 * (boxMax.y - boxMin.y), 0);
-    const double dx = hi.x - lo.x, dy = hi.y - lo.y;
-    if (!(std::fabs(dx) > 1e-6) || !(std::fabs(dy) > 1e-6))
+    SheetOrCurrent(&sheetWidth, &sheetHeight);
+    Pt3D lo, hi;
+    if (!GrowFitBox(boxMin, boxMax, &lo, &hi))
         return false;
+    const double dx = hi.x - lo.x, dy = hi.y - lo.y;
     const double sx = sheetWidth / dx, sy = sheetHeight / dy;
     double s = 0;
     Pt3D o;
@@ -231,7 +258,7 @@ bool PrintLayout_FitDocument(double* scale, Pt3D* origin) {
     const double w = setup ? setup->GetSheetWidth(true) : kNoSetupWidth;
     const double h = setup ? setup->GetSheetHeight(true) : kNoSetupHeight;
     double minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
-    ComputeDocumentExtents(setup && setup->FitsAllExtents() ? 4 : 2, &minX, &minY, &minZ, &maxX,
+    ComputeDocumentExtents(setup && setup->SelectionExtents() ? 4 : 2, &minX, &minY, &minZ, &maxX,
                            &maxY, &maxZ, 0);
     if (minX > maxX || minY > maxY)
         return false;  // an empty document
@@ -281,3 +308,103 @@ bool DrawSize_ReadSizes(int16_t code, double* width, double* height, bool landsc
     }
     return false;
 }
+
+namespace {
+
+bool OpenDrawSize(std::string* path) {
+    return FILE_GetIniFilePath(*path, kEnvironFolder, kDrawSizeFile) && !path->empty();
+}
+
+const char* SizeList(bool metric) { return metric ? "_MetricDrawingSizes" : "_EnglishDrawingSizes"; }
+
+}  // namespace
+
+std::vector<std::string> DrawSize_ListNames(bool metric) {
+    std::vector<std::string> names;
+    std::string path;
+    if (!OpenDrawSize(&path))
+        return names;
+    IniFile ini(path, false);
+    ini.GetSectionEntries(SizeList(metric), names);
+    return names;
+}
+
+bool DrawSize_ReadNamed(const std::string& name, double* width, double* height) {
+    std::string path;
+    if (!OpenDrawSize(&path))
+        return false;
+    IniFile ini(path, false);
+    double w = 0, h = 0;
+    if (!ParseNumber(ini.GetString(name.c_str(), "Width", std::string()), &w))
+        w = 0;
+    if (!ParseNumber(ini.GetString(name.c_str(), "Height", std::string()), &h))
+        h = 0;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return true;
+}
+
+int16_t DrawSize_CodeOf(const std::string& name, bool metric) {
+    std::string path;
+    if (!OpenDrawSize(&path))
+        return 1;
+    IniFile ini(path, false);
+    bool parsed = false;
+    const int16_t code = ini.GetINT16(SizeList(metric), name.c_str(), 1, &parsed);
+    return parsed ? code : 1;
+}
+
+std::string DrawSize_SelectByDimensions(double width, double height, bool metric) {
+    std::string path;
+    if (!OpenDrawSize(&path))
+        return std::string();
+    IniFile ini(path, false);
+    std::vector<std::string> names;
+    ini.GetSectionEntries(SizeList(metric), names);
+    for (const std::string& name : names) {
+        double w = 0, h = 0;
+        if (!ParseNumber(ini.GetString(name.c_str(), "Width", std::string()), &w))
+            w = 0;
+        if (!ParseNumber(ini.GetString(name.c_str(), "Height", std::string()), &h))
+            h = 0;
+        if (metric) {
+            w = UnitsToInches(w, kUnitMillimeters);
+            h = UnitsToInches(h, kUnitMillimeters);
+        }
+        if (std::fabs(w - width) < 0.001 && std::fabs(h - height) < 0.001)
+            return name;
+    }
+    return std::string();
+}
+
+std::vector<DrawScale> DrawScale_List() {
+    std::vector<DrawScale> scales;
+    std::string path;
+    if (!OpenDrawSize(&path))
+        return scales;
+    IniFile ini(path, false);
+    std::vector<std::string> names;
+    ini.GetSectionEntries("_DrawingScales", names);
+    for (const std::string& name : names) {
+        DrawScale scale;
+        scale.name = name;
+        if (!ParseNumber(ini.GetString("_DrawingScales", name.c_str(), std::string()), &scale.value))
+            scale.value = 1.0;
+        scales.push_back(scale);
+    }
+    return scales;
+}
+
+int32_t DrawScale_FindIndex(double scale) {
+    const std::vector<DrawScale> scales = DrawScale_List();
+    for (size_t i = 0; i < scales.size(); ++i)
+        if (std::fabs(scales[i].value - scale) < 0.0001)
+            return static_cast<int32_t>(i) + 1;
+    return 0;
+}
+
+void PrintLayout_SetUsePrinterResolution(int16_t on) { gUsePrinterResolution = on ? 1 : 0; }
+
+int16_t PrintLayout_UsePrinterResolution() { return gUsePrinterResolution; }

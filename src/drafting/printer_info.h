@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "math/pt3d.h"
 
@@ -62,9 +64,14 @@ bool PrintLayout_PageCounts(int16_t* down, int16_t* across, double* pageHeight,
 void PrintLayout_Recompute(WindowPageSetup* pageSetup);
 // The scale and sheet origin that fit a box (grown by 2 percent at each end) on a sheet, centred
 // along the direction with room to spare; a sheet size not above 0 is the current window's (or
-// -8.0 by -10.5). False, nothing changed, for a box without width or height.
+// -8.0 by -10.5), in magnitude. False, nothing changed, for a box without width or height.
 bool PrintLayout_FitScale(double* scale, Pt3D* origin, double sheetWidth, double sheetHeight,
                           const Pt3D& boxMin, const Pt3D& boxMax);
+// The sheet origin that centres a box (grown by 2 percent at each end) on a sheet at a scale,
+// the sheet size as for PrintLayout_FitScale. False, nothing changed, for a box without width
+// or height or a scale not above 0.
+bool PrintLayout_CentreOrigin(Pt3D* origin, double sheetWidth, double sheetHeight, double scale,
+                              const Pt3D& boxMin, const Pt3D& boxMax);
 // PrintLayout_FitScale for the current window's sheet and the document's extents.
 bool PrintLayout_FitDocument(double* scale, Pt3D* origin);
 
@@ -74,3 +81,32 @@ bool PrintLayout_FitDocument(double* scale, Pt3D* origin);
 // 100), its section's "Width" and "Height" (metric ones in millimetres). False, outputs
 // untouched, when no size is found or a size is not a positive number.
 bool DrawSize_ReadSizes(int16_t code, double* width, double* height, bool landscape, bool metric);
+
+// The sizes of a drawing-size list of DrawSize.ini ("_MetricDrawingSizes" or
+// "_EnglishDrawingSizes"), by name in file order.
+std::vector<std::string> DrawSize_ListNames(bool metric);
+// The "Width" and "Height" of a named size's section as written (millimetres for the metric
+// sizes, inches for the others; 0 when missing or not a number). False without DrawSize.ini.
+bool DrawSize_ReadNamed(const std::string& name, double* width, double* height);
+// The code that the list of the unit gives a named size (1 when missing or not a number).
+int16_t DrawSize_CodeOf(const std::string& name, bool metric);
+// The first size of the list of the unit shown (metric: the millimetre list) whose width and
+// height lie within 0.001 in of the ones given (inches); empty when none does.
+std::string DrawSize_SelectByDimensions(double width, double height, bool metric);
+
+// The drawing scales of DrawSize.ini ("_DrawingScales"): the text shown and the factor (1.0
+// when missing or not a number), in file order.
+struct DrawScale {
+    std::string name;
+    double value = 1.0;
+};
+std::vector<DrawScale> DrawScale_List();
+// The item of the scale list (0 is the list's first, unnamed item) of the first scale within
+// 0.0001 of the one given; 0 when none is.
+int32_t DrawScale_FindIndex(double scale);
+
+// The application's printer-resolution option ("Use Printer DPI", off at start, not stored):
+// drawing views rendered for printing take the printer's resolution while it is set and 150
+// dots per inch otherwise.
+void PrintLayout_SetUsePrinterResolution(int16_t on);
+int16_t PrintLayout_UsePrinterResolution();

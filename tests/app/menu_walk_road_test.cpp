@@ -274,7 +274,8 @@ TEST_F(MenuWalkRoad, EveryItemOpensWhatTheTableSaysAndNoOtherItemsDialog) {
                                << part;
         }
     }
-    EXPECT_EQ(saw.at({129, 17}), "not in yet") << "Print Layout says it is not in yet";
+    EXPECT_EQ(saw.at({129, 17}), "dialog Print Layout (Print Layout)")
+        << "File > Print Layout opens its own dialog, not the Convert Files one";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "drafting/line_pattern_table.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/pen_style_table.h"
+#include "drafting/printer_info.h"
 #include "drafting/symbol_class.h"
 #endif
 #ifdef ZD_TEST_HAS_SOLIDS
@@ -83,6 +84,7 @@ void ResetModelState() {
 #ifdef ZD_TEST_HAS_DRAFTING
     gCurrentPageSetup = nullptr;
     gCurrentPdfOptions = nullptr;
+    PrintLayout_SetUsePrinterResolution(0);
 #endif
 #ifdef ZD_TEST_HAS_VIEWS
     gCurrentAnalysisSettings = nullptr;

@@ -107,6 +107,15 @@ TEST_F(ViewOverlaysTest, ASheetTwoAndAHalfPagesWideShowsThreeTiles) {
     view_.WorldToScreen(12, 3, 0, &x, &y);
     EXPECT_TRUE(InkNear(x, y, 1));
 
+    // A sheet of more than ten thousand pages: its outline and paper only.
+    Clear();
+    setup.sheetWidth = 4e5;
+    setup.sheetHeight = 8e5;
+    view_.DrawPageFrame(1);
+    EXPECT_EQ(gAppContext->segmentCount, 4 + 4);
+    setup.sheetWidth = 10;
+    setup.sheetHeight = 6;
+
     // Nothing in a drawing view's own view, without a page set-up, or (no overlay) while
     // printing.
     for (int c = 0; c < 3; ++c) {

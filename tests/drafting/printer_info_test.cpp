@@ -11,6 +11,7 @@
 #include "base/app_folders.h"
 #include "base/win_folders.h"
 #include "common/test_support.h"
+#include "drafting/aux_view_render.h"
 #include "drafting/page_setup_record.h"
 
 namespace {
@@ -282,6 +283,102 @@ TEST_F(DrawSizeTest, ADamagedSizeIsNoSize) {
     std::filesystem::remove(path_);
     double w = 5, h = 5;
     EXPECT_FALSE(DrawSize_ReadSizes(2, &w, &h, false, false)) << "no file";
+}
+
+}  // namespace
+
+namespace {
+
+// The lookups of the print layout on the shipped file: a size by its width and height in the
+// list of the unit shown, a scale by its value, and the code of a named size.
+TEST_F(DrawSizeTest, SizesAndScalesAreFoundByTheirValues) {
+    std::filesystem::copy_file(zdtest::SourceDir() + "/data/Environ/DrawSize.ini", path_);
+    const struct {
+        double width, height;
+        bool metric;
+        const char* name;
+    } sizes[] = {
+        {11, 17, false, "ANSI B"},
+        {11.0009, 16.9991, false, "ANSI B"},
+        {11, 17.0011, false, ""},
+        {17, 11, false, "ANSI B Landscape"},
+        {210 / 25.4, 297 / 25.4, true, "A4"},
+        {210 / 25.4, 297 / 25.4, false, ""},  // the inch list has no A4
+        {8.5, 11, true, ""},
+    };
+    for (const auto& c : sizes)
+        EXPECT_EQ(DrawSize_SelectByDimensions(c.width, c.height, c.metric), c.name)
+            << c.width << " x " << c.height;
+    const std::vector<DrawScale> scales = DrawScale_List();
+    ASSERT_GE(scales.size(), 4u);
+    EXPECT_EQ(scales[0].name, "1:1");
+    EXPECT_EQ(scales[1].name, "1:2");
+    EXPECT_DOUBLE_EQ(scales[1].value, 0.5);
+    EXPECT_EQ(DrawScale_FindIndex(1.0), 1);
+    EXPECT_EQ(DrawScale_FindIndex(0.50009), 2);
+    EXPECT_EQ(DrawScale_FindIndex(0.5002), 0);
+    EXPECT_EQ(DrawScale_FindIndex(-1), 0);
+    EXPECT_EQ(DrawSize_CodeOf("A3", true), 5);
+    EXPECT_EQ(DrawSize_CodeOf("ANSI C Landscape", false), 400);
+    EXPECT_EQ(DrawSize_CodeOf("Custom", false), 1) << "no such size";
+    double w = 0, h = 0;
+    ASSERT_TRUE(DrawSize_ReadNamed("A3", &w, &h));
+    EXPECT_EQ(w, 297);
+    EXPECT_EQ(h, 420);
+}
+
+TEST_F(DrawSizeTest, ADamagedScaleListGivesOneAndNoFileGivesNothing) {
+    EXPECT_TRUE(DrawScale_List().empty()) << "no DrawSize.ini";
+    EXPECT_EQ(DrawScale_FindIndex(1.0), 0);
+    EXPECT_TRUE(DrawSize_SelectByDimensions(11, 17, false).empty());
+    Write("[_DrawingScales]\nhalf=abc\nquarter=0.25\n[_EnglishDrawingSizes]\nOdd=7\n[Odd]\nWidth=x\n");
+    const std::vector<DrawScale> scales = DrawScale_List();
+    ASSERT_EQ(scales.size(), 2u);
+    EXPECT_EQ(scales[0].value, 1.0) << "not a number reads as 1";
+    EXPECT_EQ(DrawScale_FindIndex(0.25), 2);
+    double w = 9, h = 9;
+    ASSERT_TRUE(DrawSize_ReadNamed("Odd", &w, &h));
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_TRUE(DrawSize_SelectByDimensions(0, 0, false) == "Odd") << "missing sizes read as 0";
+}
+
+// Centring keeps the scale: the grown box's middle on the sheet's middle; a box without height
+// or a scale not above 0 changes nothing.
+TEST_F(PrinterInfoTest, CentreOriginPutsTheGrownBoxInTheSheetsMiddle) {
+    Pt3D origin(7, 7, 0);
+    ASSERT_TRUE(PrintLayout_CentreOrigin(&origin, 22, 17, 1.0, Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
+    EXPECT_NEAR(origin.x, -0.2 - (22 - 10.4) / 2, 1e-12);
+    EXPECT_NEAR(origin.y, -0.1 - (17 - 5.2) / 2, 1e-12);
+    origin = Pt3D(7, 7, 0);
+    EXPECT_FALSE(PrintLayout_CentreOrigin(&origin, 22, 17, 1.0, Pt3D(0, 3, 0), Pt3D(10, 3, 0)));
+    EXPECT_FALSE(PrintLayout_CentreOrigin(&origin, 22, 17, 0.0, Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
+    EXPECT_EQ(origin.x, 7);
+    // Without a sheet size and a page set-up the default sheet's magnitude is used.
+    ASSERT_TRUE(PrintLayout_CentreOrigin(&origin, 0, 0, 1.0, Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
+    EXPECT_NEAR(origin.x, -0.2 - (8 - 10.4) / 2, 1e-12);
+    double scale = 0;
+    ASSERT_TRUE(PrintLayout_FitScale(&scale, &origin, 0, 0, Pt3D(0, 0, 0), Pt3D(10, 5, 0)));
+    EXPECT_GT(scale, 0) << "the default sheet's magnitude, not its negative size";
+}
+
+}  // namespace
+
+namespace {
+
+// Drawing views rendered for printing: 150 dpi unless the application's printer-resolution
+// option is set, then the printer's (150 again while no printer answers).
+TEST_F(PrinterInfoTest, DrawingViewsPrintAtThePrintersResolutionOnlyWhenAsked) {
+    OnePage printer;
+    PrinterInfo_InstallSource(&printer);
+    EXPECT_EQ(PrintLayout_UsePrinterResolution(), 0) << "off at start";
+    EXPECT_EQ(DrawingView_PrintResolution(), 150.0);
+    PrintLayout_SetUsePrinterResolution(1);
+    EXPECT_EQ(DrawingView_PrintResolution(), 300.0);
+    printer.answer = false;
+    PrinterInfo_SetPage(PrinterPageInfo{});
+    EXPECT_EQ(DrawingView_PrintResolution(), 150.0);
+    PrintLayout_SetUsePrinterResolution(0);
 }
 
 }  // namespace

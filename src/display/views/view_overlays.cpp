@@ -186,9 +186,13 @@ void ViewClass::DrawPageFrame(int16_t mode) {
     const double scale = setup.GetScale() > 0.0 ? setup.GetScale() : 1.0;
     int16_t nx = 0, ny = 0;
     double pw = 0.0, ph = 0.0;
-    // The page counts of the sheet on paper; a page's size comes back at the drawing scale.
+    // The page counts of the sheet on paper; a page's size comes back at the drawing scale. A
+    // sheet of more pages than a window can tell apart shows its outline only (a typed size of
+    // miles would otherwise draw a thousand million cells).
+    constexpr int32_t kMostPageCells = 10000;
     if (PrintLayout_PageCounts(&ny, &nx, &ph, &pw, setup.GetSheetWidth(true),
-                               setup.GetSheetHeight(true), setup.overlap, scale))
+                               setup.GetSheetHeight(true), setup.overlap, scale) &&
+        static_cast<int32_t>(nx) * ny <= kMostPageCells)
         for (int i = 0; i < nx; ++i)
             for (int j = 0; j < ny; ++j)
                 rectangle(ox + i * pw, oy + j * ph, ox + (i + 1) * pw, oy + (j + 1) * ph);

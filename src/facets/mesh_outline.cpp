@@ -16,6 +16,13 @@ bool SameNormals(const float* a, const float* b, const float* c) {
     return ab >= kSameNormal && ac >= kSameNormal;
 }
 
+// The facings of one mesh's vertices, kept for the next: the frames of a drag look at every
+// solid's mesh anew, and allocate nothing once the largest has been seen.
+std::vector<float>& FacingBuffer() {
+    thread_local std::vector<float> facing;
+    return facing;
+}
+
 // How much the normal at the point faces the viewer (its sign is what counts).
 float Facing(const float* p, const float* n, const MeshOutlineSight& s) {
     if (!s.fromPoint)
@@ -80,7 +87,9 @@ int32_t MeshOutline_Append(const float* corners, int32_t vertexCount, const uint
     if (!corners || !triangles || vertexCount <= 0 || indexCount < 3)
         return 0;
     const uint32_t vertices = static_cast<uint32_t>(vertexCount);
-    std::vector<float> facing(vertices);
+    std::vector<float>& facing = FacingBuffer();
+    if (facing.size() < vertices)
+        facing.resize(vertices);
     for (uint32_t i = 0; i < vertices; ++i)
         facing[i] = Facing(corners + 6 * static_cast<size_t>(i),
                            corners + 6 * static_cast<size_t>(i) + 3, sight);
@@ -103,7 +112,7 @@ int32_t MeshOutline_Append(const float* corners, int32_t vertexCount, const uint
 int32_t MeshOutline_AppendFaces(const FaceListClass& faces, const MeshOutlineSight& sight,
                                 std::vector<float>& ends) {
     int32_t segments = 0;
-    std::vector<float> facing;
+    std::vector<float>& facing = FacingBuffer();
     for (int32_t i = 0; i < faces.GetFaceCount(); ++i) {
         const DPt3D* v = faces.GetVerticesAt(i);
         const DPt3D* n = faces.GetNormalsAt(i);
@@ -112,7 +121,8 @@ int32_t MeshOutline_AppendFaces(const FaceListClass& faces, const MeshOutlineSig
         const int32_t count = std::min(nv, nn);
         if (!v || !n || !facets || count <= 0)
             continue;
-        facing.resize(static_cast<size_t>(count));
+        if (facing.size() < static_cast<size_t>(count))
+            facing.resize(static_cast<size_t>(count));
         for (int32_t k = 0; k < count; ++k) {
             const float p[3] = {v[k].x, v[k].y, v[k].z}, m[3] = {n[k].x, n[k].y, n[k].z};
             facing[static_cast<size_t>(k)] = Facing(p, m, sight);

@@ -191,6 +191,12 @@ void DisplayArrays::Free() {
     edgeSegments = nullptr;
     edgeSegmentCount = 0;
     edgeCount = 0;
+    MemFree(outlineCorners);
+    MemFree(outlineIndices);
+    outlineCorners = nullptr;
+    outlineIndices = nullptr;
+    outlineVertexCount = 0;
+    outlineIndexCount = 0;
     coarseShown = 0;
 }
 

@@ -146,6 +146,14 @@ public:
     float* edgeSegments = nullptr;
     int32_t edgeSegmentCount = 0;
     int32_t edgeCount = 0;
+    // And the curved part of their triangles, from which a moving frame draws the outline for
+    // its own view where the silhouettes were made for another: x, y, z and the normal of each
+    // of outlineVertexCount vertices, three indices a triangle (outlineIndexCount in all);
+    // MemAlloc'd, owned, and kept like the edges. None for faces that are all flat.
+    float* outlineCorners = nullptr;
+    uint32_t* outlineIndices = nullptr;
+    int32_t outlineVertexCount = 0;
+    int32_t outlineIndexCount = 0;
     // Set when the faces were drawn from the coarse arrays, cleared when they were drawn from
     // these, and taken by the drawing of the solid's curves (TakeCoarseShown).
     uint8_t coarseShown = 0;

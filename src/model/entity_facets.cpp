@@ -4,14 +4,10 @@
 #include "model/entity_facets.h"
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "base/alert_sink.h"
@@ -23,6 +19,7 @@
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "kernel/exchange/raw_facets.h"
+#include "kernel/watched_run.h"
 #include "math/point_geometry.h"
 #include "model/body_entity.h"
 #include "model/gei_entity.h"
@@ -180,35 +177,12 @@ void GEI_PremeshEntitiesShowing(const std::vector<FacetJob>& jobs, PremeshShown 
     const std::vector<BodyData*> bodies = PremeshBodies(jobs);
     const int32_t total = static_cast<int32_t>(bodies.size());
     std::atomic<int32_t> meshed{0};
-    std::mutex lock;
-    std::condition_variable finished;
-    bool done = false;
-    const auto mesh = [&]() {
-        KernelEnsureMeshes(bodies, &meshed);
-        std::lock_guard<std::mutex> hold(lock);
-        done = true;
-        finished.notify_one();
-    };
-    std::thread worker;
-    try {
-        worker = std::thread(mesh);
-    } catch (const std::system_error&) {
-        KernelEnsureMeshes(bodies, &meshed);  // no thread to be had: here, without the display
-        if (shown)
-            shown(context, total, total);
-        return;
-    }
-    std::unique_lock<std::mutex> hold(lock);
-    while (!done) {
-        finished.wait_for(hold, std::chrono::milliseconds(100));
-        if (shown && !done) {
-            hold.unlock();
-            shown(context, meshed.load(std::memory_order_relaxed), total);
-            hold.lock();
-        }
-    }
-    hold.unlock();
-    worker.join();
+    KernelRunWatched([&](const std::function<void()>&) { KernelEnsureMeshes(bodies, &meshed); },
+                     [&]() {
+                         const int32_t now = meshed.load(std::memory_order_relaxed);
+                         if (shown && now < total)
+                             shown(context, now, total);
+                     });
     if (shown)
         shown(context, total, total);
 }

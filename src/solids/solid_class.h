@@ -170,6 +170,10 @@ public:
     // solid in a shaded mode while the view moves, a colour of the display's own, a patterned
     // pen or arrowheads, an edge curve with marks, or edges the meshing did not give.
     bool DrawCoarseEdges(int16_t mode, bool copyHighlight, bool coarseShown);
+    // While the view moves and the silhouettes wait for the drag's end: the outline of the
+    // faces for the frame's own view, from the curved triangles of the coarse meshing when the
+    // faces were just drawn from it, else from the facets, in the pen the curves take.
+    void DrawMovingOutline(int16_t mode, bool coarseShown);
     void DrawFacetEdges();
     void DrawNormals();
     // The solid's cut by a plane: the plane filled in the solid's colour for the mode (a

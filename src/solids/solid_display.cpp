@@ -21,6 +21,7 @@
 #include "document/shaded_draw.h"
 #include "entities/surf_class.h"
 #include "facets/facet_cache.h"
+#include "facets/mesh_outline.h"
 #include "kernel/kernel_body.h"
 #include "kernel/queries/kernel_silhouette.h"
 #include "math/matrix3d.h"
@@ -426,8 +427,12 @@ SolidSilhouettesAhead::SolidSilhouettesAhead(const std::vector<EntData*>& entiti
 SolidSilhouettesAhead::~SolidSilhouettesAhead() { KernelDropPreparedSilhouettes(); }
 
 bool SolidClass::SilhouettesWaitForTheDrag() const {
-    if (GetSilhouette() != SOLID_SILHOUETTE_AUTO || SilhouetteCurves.GetCount() == 0 ||
-        !DrawOut().InMotion())
+    // Silhouettes of another view that came out empty (a cylinder seen along its axis, a solid
+    // of planes) wait too: the moving frame draws the outline for its own view instead of a
+    // hidden-line pass for each frame.
+    if (GetSilhouette() != SOLID_SILHOUETTE_AUTO || !DrawOut().InMotion() ||
+        (SilhouetteCurves.GetCount() == 0 && EdgeCurves.GetCount() == 0 &&
+         IsoCurves.GetCount() == 0))
         return false;
     return FacesShown(DrawOut().DisplayMode()) && !SilhouettesFitTheView();
 }
@@ -605,7 +610,10 @@ void SolidClass::DrawCurves(int16_t mode, bool copyHighlight) {
         gSilhouettesDeferred = true;
     else
         RefreshSilhouettes();
-    const bool coarseEdges = DrawCoarseEdges(mode, copyHighlight, Display.TakeCoarseShown());
+    const bool coarseShown = Display.TakeCoarseShown();
+    const bool coarseEdges = DrawCoarseEdges(mode, copyHighlight, coarseShown);
+    if (deferred)
+        DrawMovingOutline(mode, coarseShown);
     for (qenList* list : {&EdgeCurves, &SilhouetteCurves, &IsoCurves}) {
         if ((deferred && list == &SilhouetteCurves) || (coarseEdges && list == &EdgeCurves))
             continue;
@@ -656,6 +664,40 @@ bool SolidClass::DrawCoarseEdges(int16_t mode, bool copyHighlight, bool coarseSh
     }
     SetEntityColor(CurveAt(EdgeCurves, 0), mode, nullptr);
     return DrawOut().LineSegments(coarse->edgeSegmentCount, coarse->edgeSegments);
+}
+
+void SolidClass::DrawMovingOutline(int16_t mode, bool coarseShown) {
+    if (!DrawOut().InMotion() || !DrawOut().GLDrawing() || !FacesShown(DrawOut().DisplayMode()))
+        return;
+    Pt3D eye, target;
+    int16_t perspective = 0;
+    if (!DisplayCurves_ViewEyeTarget(&eye, &target, &perspective))
+        return;
+    MeshOutlineSight sight;
+    sight.fromPoint = perspective != 0;
+    const Pt3D at = sight.fromPoint ? eye : Pt3DSubtract(&eye, &target);
+    sight.x = static_cast<float>(at.x);
+    sight.y = static_cast<float>(at.y);
+    sight.z = static_cast<float>(at.z);
+    // One buffer for every solid of every frame: a drag allocates nothing after its first.
+    static std::vector<float> ends;
+    ends.clear();
+    const DisplayArrays* coarse = Display.coarse.get();
+    int32_t segments = 0;
+    if (coarseShown && coarse) {
+        // On the very triangles the frame drew, so that none of them hides it.
+        segments = MeshOutline_Append(coarse->outlineCorners, coarse->outlineVertexCount,
+                                      coarse->outlineIndices, coarse->outlineIndexCount, sight,
+                                      ends);
+    } else if (FaceList) {
+        segments = MeshOutline_AppendFaces(*FaceList, sight, ends);
+    }
+    if (segments == 0)
+        return;
+    // In the pen, width and colour (a highlight's, a display colour's own) the solid's curves
+    // take.
+    SetEntityColor(this, mode, nullptr);
+    DrawOut().LineSegments(segments, ends.data());
 }
 
 void SolidClass::DrawFacetEdges() { DisplayCurves_DrawFacetEdges(FaceList); }

@@ -228,6 +228,22 @@ int Unmatched(const std::vector<bool>& a, const std::vector<bool>& b, int width,
     return n;
 }
 
+// The faces' rim in a picture of faces alone on white: the pixels of a face beside the
+// background.
+std::vector<bool> Rim(const plat::Image& faces) {
+    const int w = faces.Width(), h = faces.Height();
+    auto background = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h || (faces.Pixel(x, y) & 0xFFFFFF) == 0xFFFFFFu;
+    };
+    std::vector<bool> out(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out[static_cast<size_t>(y * w + x)] =
+                !background(x, y) && (background(x - 1, y) || background(x + 1, y) ||
+                                      background(x, y - 1) || background(x, y + 1));
+    return out;
+}
+
 // While the view moves, solids drawn from their coarse triangles draw their edges from the same
 // meshing: fewer segments, and every edge pixel the still picture shows has one within a pixel in
 // the moving picture and the other way round (no edge lost behind its own coarse faces, none
@@ -294,6 +310,112 @@ TEST_F(MovingFrameTest, CoarseFacesKeepTheirEdgesWithinAPixel) {
         EXPECT_LE(Unmatched(still, moving, kWidth, 1), stillCount / 50);
         EXPECT_LE(Unmatched(moving, still, kWidth, 1), movingCount / 50);
         RENDER_StopCoarseMeshes();
+    }
+    gRenderOptions->InMotion = 0;
+    DocEntities()->Clear(true);
+}
+
+// When the view turns, the silhouettes made for the view before wait for the drag's end, and a
+// moving frame draws the outline of the curved faces for its own view instead: every curve pixel
+// the still picture of the turned view shows (edges, seams and silhouettes made for it) has one
+// within a pixel in the moving picture and the other way round, whether the faces are drawn
+// from their fine triangles (the first frame, before the coarse ones are made) or from the
+// coarse ones, in a parallel and in a perspective view; the drag's end asks for the still frame.
+TEST_F(MovingFrameTest, ATurningViewKeepsTheOutlinesTheStillFrameShows) {
+    constexpr int kWidth = 240, kHeight = 180;
+    Open(kWidth, kHeight, "turned outlines");
+    struct Case {
+        const char* name;
+        std::function<void()> add;
+        bool convex;
+    };
+    const Case cases[] = {
+        {"a sphere", [&] { AddBody(Sphere(Pt3D(10, 10, 10), 8), RGB8(0, 96, 192)); }, true},
+        {"a cylinder on its side",
+         [&] { AddBody(Cylinder(Pt3D(1, 10, 10), Pt3D(19, 10, 10), 6), RGB8(192, 96, 0)); },
+         true},
+        {"a plate with holes",
+         [&] {
+             BodyPtr plate = Block(0, 0, 6, 20, 20, 8);
+             for (const Pt3D& c : {Pt3D(6, 6, 0), Pt3D(14, 12, 0)})
+                 plate = Boolean(KernelBooleanOp::Subtract, plate,
+                                 Cylinder(c, Pt3D(c.x, c.y, 20), 4));
+             AddBody(std::move(plate), RGB8(0, 96, 192));
+         },
+         false},
+    };
+    for (const bool perspective : {false, true}) {
+        for (const Case& c : cases) {
+            if (perspective && !c.convex)
+                continue;  // the rim of a plate's holes is not all outline
+            SCOPED_TRACE(testing::Message() << c.name << (perspective ? ", perspective" : ""));
+            DocEntities()->Clear(true);
+            c.add();
+            FitView(20);
+            if (perspective) {
+                // The eye 60 from the middle of the box, on the line of view 7.
+                const Pt3D middle(10, 10, 10), sight = view_.ViewDirection();
+                ASSERT_EQ(view_.SetCamera(middle + sight * 60.0, middle, view_.upPt), 1);
+                view_.SetPerspectiveDistance(60);
+                view_.SetPerspective(1);
+                // The window about the middle, which the eye looks at.
+                Pt3D at = middle;
+                view_.ProjectPoints(1, &at, 0);
+                view_.SetViewWindow(at.x - 32, at.y - 24, -100, at.x + 32, at.y + 24, 100);
+            }
+            gRenderOptions->InMotion = 0;
+            DrawScene();
+            DrawScene();  // silhouettes for this view
+            SolidClass::TakeSilhouettesDeferred();
+            // Turned by a drag.
+            view_.RotateAboutViewAxis(2, Pt3D(10, 10, 10), 35.0);
+            view_.RotateAboutViewAxis(1, Pt3D(10, 10, 10), -20.0);
+            gRenderOptions->InMotion = 1;
+            const plat::Image fineWhole = DrawScene();
+            EXPECT_FALSE(RENDER_TakeCoarseDrawn());
+            EXPECT_TRUE(SolidClass::TakeSilhouettesDeferred());
+            RENDER_FinishCoarseMeshes();
+            const plat::Image coarseWhole = DrawScene();
+            EXPECT_TRUE(RENDER_TakeCoarseDrawn());
+            const plat::Image coarseFaces = DrawFaces();
+            gRenderOptions->InMotion = 0;
+            const plat::Image fineFaces = DrawFaces();
+            const std::vector<bool> still = CurvePixels(DrawScene(), fineFaces);
+            int stillCount = 0;
+            for (const bool b : still)
+                stillCount += b;
+            EXPECT_GT(stillCount, 80);
+            const struct {
+                const char* name;
+                std::vector<bool> pixels, rim;
+            } moving[] = {{"fine", CurvePixels(fineWhole, fineFaces), Rim(fineFaces)},
+                          {"coarse", CurvePixels(coarseWhole, coarseFaces), Rim(coarseFaces)}};
+            for (const auto& [name, pixels, rim] : moving) {
+                SCOPED_TRACE(name);
+                int count = 0;
+                for (const bool b : pixels)
+                    count += b;
+                // A pixel in twenty-five may fall just beyond: the mesh lies within half a pixel
+                // of the surface, and the still silhouette's line within half a pixel of it.
+                if (!perspective) {
+                    EXPECT_LE(Unmatched(still, pixels, kWidth, 1), stillCount / 25);
+                    EXPECT_LE(Unmatched(pixels, still, kWidth, 1), count / 25);
+                    continue;
+                }
+                // The still frame's silhouettes of a perspective view leave the faces' rim (they
+                // run inside it on one side and are missing on the other), so the moving outline
+                // is held to the rim itself: as much of it drawn as the still picture shows, and
+                // nothing drawn more than two pixels off the rim of the faces drawn (the coarse
+                // rim is a chord of the fine one) that the still picture does not show.
+                std::vector<bool> stillOrRim = still;
+                for (size_t i = 0; i < still.size(); ++i)
+                    stillOrRim[i] = still[i] || rim[i];
+                EXPECT_GE(count, stillCount * 4 / 5);
+                EXPECT_LE(Unmatched(pixels, stillOrRim, kWidth, 2), count / 25);
+            }
+            RENDER_StopCoarseMeshes();
+            view_.SetPerspective(0);
+        }
     }
     gRenderOptions->InMotion = 0;
     DocEntities()->Clear(true);

@@ -25,6 +25,7 @@
 #include "document/flag_data.h"
 #include "document/layer_class.h"
 #include "document/ent_data.h"
+#include "facets/mesh_outline.h"
 #include "kernel/mesh/kernel_coarse_mesh.h"
 #include "math/matrix3d.h"
 #include "model/gei_entity.h"
@@ -149,6 +150,28 @@ void Keep(DisplayArrays& d, KernelLooseMesh& mesh, double deflection) {
             std::memcpy(coarse->edgeSegments, mesh.edgeSegments.data(), edgeBytes);
             coarse->edgeSegmentCount = static_cast<int32_t>(mesh.edgeSegments.size() / 6);
             coarse->edgeCount = mesh.edgeCount;
+        }
+    }
+    // The curved triangles again, for the outline of the view each moving frame has (none
+    // when memory runs out: the frame then draws no outline for the solid).
+    const MeshOutlinePart curved = MeshOutline_CurvedPart(
+        mesh.positions.data(), mesh.normals.data(), coarse->vertexCount, mesh.indices.data(),
+        coarse->indexCount);
+    const size_t cornerBytes = curved.corners.size() * sizeof(float);
+    const size_t triangleBytes = curved.triangles.size() * sizeof(uint32_t);
+    if (cornerBytes > 0 && triangleBytes > 0) {
+        coarse->outlineCorners = static_cast<float*>(MemAlloc(cornerBytes));
+        coarse->outlineIndices = static_cast<uint32_t*>(MemAlloc(triangleBytes));
+        if (coarse->outlineCorners && coarse->outlineIndices) {
+            std::memcpy(coarse->outlineCorners, curved.corners.data(), cornerBytes);
+            std::memcpy(coarse->outlineIndices, curved.triangles.data(), triangleBytes);
+            coarse->outlineVertexCount = static_cast<int32_t>(curved.corners.size() / 6);
+            coarse->outlineIndexCount = static_cast<int32_t>(curved.triangles.size());
+        } else {
+            MemFree(coarse->outlineCorners);
+            MemFree(coarse->outlineIndices);
+            coarse->outlineCorners = nullptr;
+            coarse->outlineIndices = nullptr;
         }
     }
     d.coarse = std::move(coarse);

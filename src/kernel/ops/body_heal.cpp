@@ -32,15 +32,12 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/parallel_for.h"
+#include "kernel/watched_run.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
-#include <thread>
+#include <functional>
 
 namespace {
 
@@ -289,45 +286,20 @@ std::vector<BodyMeasure> KernelMeasureBodies(const std::vector<const BodyData*>&
         const size_t share = std::max<size_t>(8, (shapes + 19) / 20);
         shareDone(context, 0, shapes);
         std::atomic<size_t> measured{0};
-        std::mutex lock;
-        std::condition_variable moved;
-        bool done = false;
-        const auto measureAll = [&]() {
-            KernelParallelFor(static_cast<int>(shapes), [&](int k) {
-                measureOne(k);
-                if ((measured.fetch_add(1, std::memory_order_relaxed) + 1) % share == 0) {
-                    std::lock_guard<std::mutex> hold(lock);
-                    moved.notify_one();
-                }
-            });
-            std::lock_guard<std::mutex> hold(lock);
-            done = true;
-            moved.notify_one();
-        };
-        std::thread worker;
-        try {
-            worker = std::thread(measureAll);
-        } catch (const std::system_error&) {
-            measureAll();  // no thread to be had: here, the shares told at the end
-        }
         size_t next = share;
-        std::unique_lock<std::mutex> hold(lock);
-        for (;;) {
-            moved.wait_for(hold, std::chrono::milliseconds(100), [&]() {
-                return done || measured.load(std::memory_order_relaxed) >= next;
+        KernelRunWatched(
+            [&](const std::function<void()>& wake) {
+                KernelParallelFor(static_cast<int>(shapes), [&](int k) {
+                    measureOne(k);
+                    if ((measured.fetch_add(1, std::memory_order_relaxed) + 1) % share == 0)
+                        wake();
+                });
+            },
+            [&]() {
+                const size_t now = measured.load(std::memory_order_relaxed);
+                for (; next < shapes && next <= now; next += share)
+                    shareDone(context, next, shapes);
             });
-            const bool all = done;
-            const size_t now = measured.load(std::memory_order_relaxed);
-            hold.unlock();
-            for (; next < shapes && next <= now; next += share)
-                shareDone(context, next, shapes);
-            hold.lock();
-            if (all)
-                break;
-        }
-        hold.unlock();
-        if (worker.joinable())
-            worker.join();
         shareDone(context, shapes, shapes);
     }
     for (size_t i = 0; i < bodies.size(); ++i)

@@ -177,11 +177,15 @@ def crc16(data, seed):
 
 
 def gv(dxf, name, default=None):
-    """An attribute of an ezdxf entity, or the default when the kind has no such attribute."""
+    """An attribute of an ezdxf entity: its value, else the default ezdxf writes for it, else
+    the default given (also when the kind has no such attribute)."""
     try:
-        return dxf.get(name, default)
+        value = dxf.get(name)
+        if value is None:
+            value = dxf.get_default(name)
     except ezdxf.DXFError:
-        return default
+        value = None
+    return default if value is None else value
 
 
 def hexh(h):
@@ -382,15 +386,15 @@ class Writer:
         if t == "BLOCK_RECORD":
             self.entry(d, e)
             blk = self.doc.blocks.get(dx.name)
-            flags = gv(blk.block.dxf, "flags", 0) if blk else 0
+            flags = gv(blk.block.dxf, "flags", 0) if blk is not None else 0
             d.B(flags & 1)                    # anonymous
             d.B(flags & 2)                    # has attributes
             d.B(flags & 4)                    # an external reference
             d.B(flags & 8)                    # overlaid
             if self.r2000():
                 d.B(0)                        # loaded
-            d.BD3(blk.block.dxf.base_point if blk else (0, 0, 0))  # the base point
-            d.TV(gv(blk.block.dxf, "xref_path", "") if blk else "")  # the external reference's path
+            d.BD3(blk.block.dxf.base_point if blk is not None else (0, 0, 0))  # the base point
+            d.TV(gv(blk.block.dxf, "xref_path", "") if blk is not None else "")  # the external reference's path
             if self.r2000():
                 d.RC(0)                       # no inserts
                 d.TV(gv(dx, "description", ""))  # the description
@@ -547,57 +551,57 @@ class Writer:
             if self.r2000():
                 d.TV(g("dimpost", ""))
                 d.TV(g("dimapost", ""))
-                for n, dv in [("dimscale", 1.0), ("dimasz", 0.18), ("dimexo", 0.0625), ("dimdli", 0.38),
-                              ("dimexe", 0.18), ("dimrnd", 0.0), ("dimdle", 0.0), ("dimtp", 0.0), ("dimtm", 0.0)]:
+                for n, dv in [("dimscale", 1.0), ("dimasz", 2.5), ("dimexo", 0.625), ("dimdli", 3.75),
+                              ("dimexe", 1.25), ("dimrnd", 0.0), ("dimdle", 0.0), ("dimtp", 0.0), ("dimtm", 0.0)]:
                     d.BD(g(n, dv))
-                for n, dv in [("dimtol", 0), ("dimlim", 0), ("dimtih", 1), ("dimtoh", 1), ("dimse1", 0), ("dimse2", 0)]:
+                for n, dv in [("dimtol", 0), ("dimlim", 0), ("dimtih", 0), ("dimtoh", 0), ("dimse1", 0), ("dimse2", 0)]:
                     d.B(g(n, dv))
-                for n, dv in [("dimtad", 0), ("dimzin", 0), ("dimazin", 0)]:
+                for n, dv in [("dimtad", 1), ("dimzin", 8), ("dimazin", 0)]:
                     d.BS(g(n, dv))
-                for n, dv in [("dimtxt", 0.18), ("dimcen", 0.09), ("dimtsz", 0.0), ("dimaltf", 25.4), ("dimlfac", 1.0),
-                              ("dimtvp", 0.0), ("dimtfac", 1.0), ("dimgap", 0.09), ("dimaltrnd", 0.0)]:
+                for n, dv in [("dimtxt", 2.5), ("dimcen", 2.5), ("dimtsz", 0.0), ("dimaltf", 0.03937007874), ("dimlfac", 1.0),
+                              ("dimtvp", 0.0), ("dimtfac", 1.0), ("dimgap", 0.625), ("dimaltrnd", 0.0)]:
                     d.BD(g(n, dv))
                 d.B(g("dimalt", 0))
-                d.BS(g("dimaltd", 2))
-                for n, dv in [("dimtofl", 0), ("dimsah", 0), ("dimtix", 0), ("dimsoxd", 0)]:
+                d.BS(g("dimaltd", 3))
+                for n, dv in [("dimtofl", 1), ("dimsah", 0), ("dimtix", 0), ("dimsoxd", 0)]:
                     d.B(g(n, dv))
                 for n in ("dimclrd", "dimclre", "dimclrt"):
                     d.CMC(g(n, 0))
-                for n, dv in [("dimadec", 0), ("dimdec", 4), ("dimtdec", 4), ("dimaltu", 2), ("dimalttd", 2),
-                              ("dimaunit", 0), ("dimfrac", 0), ("dimlunit", 2), ("dimdsep", 46), ("dimtmove", 0),
+                for n, dv in [("dimadec", 0), ("dimdec", 2), ("dimtdec", 2), ("dimaltu", 2), ("dimalttd", 3),
+                              ("dimaunit", 0), ("dimfrac", 0), ("dimlunit", 2), ("dimdsep", 44), ("dimtmove", 0),
                               ("dimjust", 0)]:
                     d.BS(g(n, dv))
                 d.B(g("dimsd1", 0))
                 d.B(g("dimsd2", 0))
-                for n, dv in [("dimtolj", 1), ("dimtzin", 0), ("dimaltz", 0), ("dimalttz", 0)]:
+                for n, dv in [("dimtolj", 0), ("dimtzin", 8), ("dimaltz", 0), ("dimalttz", 0)]:
                     d.BS(g(n, dv))
                 d.B(g("dimupt", 0))
                 d.BS(g("dimatfit", 3))
                 d.BS(g("dimlwd", -2))
                 d.BS(g("dimlwe", -2))
             else:
-                for n, dv in [("dimtol", 0), ("dimlim", 0), ("dimtih", 1), ("dimtoh", 1), ("dimse1", 0), ("dimse2", 0),
-                              ("dimalt", 0), ("dimtofl", 0), ("dimsah", 0), ("dimtix", 0), ("dimsoxd", 0)]:
+                for n, dv in [("dimtol", 0), ("dimlim", 0), ("dimtih", 0), ("dimtoh", 0), ("dimse1", 0), ("dimse2", 0),
+                              ("dimalt", 0), ("dimtofl", 1), ("dimsah", 0), ("dimtix", 0), ("dimsoxd", 0)]:
                     d.B(g(n, dv))
-                d.RC(g("dimaltd", 2))
-                d.RC(g("dimzin", 0))
+                d.RC(g("dimaltd", 3))
+                d.RC(g("dimzin", 8))
                 d.B(g("dimsd1", 0))
                 d.B(g("dimsd2", 0))
-                d.RC(g("dimtolj", 1))
+                d.RC(g("dimtolj", 0))
                 d.RC(g("dimjust", 0))
                 d.RC(g("dimfit", 3))
                 d.B(g("dimupt", 0))
-                d.RC(g("dimtzin", 0))
+                d.RC(g("dimtzin", 8))
                 d.RC(g("dimaltz", 0))
                 d.RC(g("dimalttz", 0))
-                d.RC(g("dimtad", 0))
-                for n, dv in [("dimunit", 2), ("dimaunit", 0), ("dimdec", 4), ("dimtdec", 4), ("dimaltu", 2),
-                              ("dimalttd", 2)]:
+                d.RC(g("dimtad", 1))
+                for n, dv in [("dimunit", 2), ("dimaunit", 0), ("dimdec", 2), ("dimtdec", 2), ("dimaltu", 2),
+                              ("dimalttd", 3)]:
                     d.BS(g(n, dv))
-                for n, dv in [("dimscale", 1.0), ("dimasz", 0.18), ("dimexo", 0.0625), ("dimdli", 0.38),
-                              ("dimexe", 0.18), ("dimrnd", 0.0), ("dimdle", 0.0), ("dimtp", 0.0), ("dimtm", 0.0),
-                              ("dimtxt", 0.18), ("dimcen", 0.09), ("dimtsz", 0.0), ("dimaltf", 25.4), ("dimlfac", 1.0),
-                              ("dimtvp", 0.0), ("dimtfac", 1.0), ("dimgap", 0.09)]:
+                for n, dv in [("dimscale", 1.0), ("dimasz", 2.5), ("dimexo", 0.625), ("dimdli", 3.75),
+                              ("dimexe", 1.25), ("dimrnd", 0.0), ("dimdle", 0.0), ("dimtp", 0.0), ("dimtm", 0.0),
+                              ("dimtxt", 2.5), ("dimcen", 2.5), ("dimtsz", 0.0), ("dimaltf", 0.03937007874), ("dimlfac", 1.0),
+                              ("dimtvp", 0.0), ("dimtfac", 1.0), ("dimgap", 0.625)]:
                     d.BD(g(n, dv))
                 d.TV(g("dimpost", ""))        # T: the texts
                 d.TV(g("dimapost", ""))
@@ -608,7 +612,7 @@ class Writer:
                     d.CMC(g(n, 0))
             d.B(0)                            # unknown
             h.H(5, 0)                         # the external reference's block
-            h.H(5, self.handle_of(self.doc.styles, gv(dx, "dimtxsty", "Standard")))  # DIMTXSTY
+            h.H(5, self.handle_of(self.doc.styles, gv(dx, "dimtxsty", None)))  # DIMTXSTY (null: unset)
             if self.r2000():
                 for n in ("dimldrblk", "dimblk", "dimblk1", "dimblk2"):
                     h.H(5, 0)                 # the arrow blocks (the default arrows)

@@ -260,5 +260,389 @@ TEST(DwgReader, HeaderVariablesOfTheHandMadeR2000File) {
     EXPECT_EQ(h.dimVars.dimtad(), 1);
 }
 
+// The hand-made files of the three versions against the DXF twin that ezdxf wrote of the same
+// drawing: the records, dictionaries, layouts, the group and the xrecord, by their handles.
+TEST(DwgReader, HandMadeFilesReadToTheDatabaseOfTheirDxfTwin) {
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/twin_r2000.dxf"));
+    for (const char* name : {"handmade_r13.dwg", "handmade_r14.dwg", "handmade_r2000.dwg"}) {
+        SCOPED_TRACE(name);
+        const auto db = readDwg(Fixture(name));
+        const bool r2000 = std::string(name).find("r2000") != std::string::npos;
+        EXPECT_EQ(db->handseed(), twin->handseed());
+        // Layers.
+        size_t layers = 0;
+        for (const SymbolTableRecord& r : twin->records(TableKind::Layer)) {
+            const auto& want = cast<Layer>(r);
+            const auto* got = db->tryOpen<Layer>(want.handle());
+            ASSERT_NE(got, nullptr) << want.name();
+            EXPECT_EQ(got->name(), want.name());
+            EXPECT_EQ(got->color.index(), want.color.index()) << want.name();
+            EXPECT_EQ(got->off, want.off) << want.name();
+            EXPECT_EQ(got->isFrozen(), want.isFrozen()) << want.name();
+            EXPECT_EQ(got->isLocked(), want.isLocked()) << want.name();
+            EXPECT_EQ(got->linetype, want.linetype) << want.name();
+            if (r2000) {
+                EXPECT_EQ(got->lineWeight, want.lineWeight) << want.name();
+                EXPECT_EQ(got->plottable, want.plottable) << want.name();
+            }
+            ++layers;
+        }
+        EXPECT_GE(layers, 6u);
+        EXPECT_EQ(db->table(TableKind::Layer).count(), layers);
+        // Line types with their dashes, the text of GAS among them.
+        for (const SymbolTableRecord& r : twin->records(TableKind::Linetype)) {
+            const auto& want = cast<Linetype>(r);
+            const auto& got = db->open<Linetype>(want.handle());
+            EXPECT_EQ(got.name(), want.name());
+            EXPECT_EQ(got.description, want.description);
+            EXPECT_DOUBLE_EQ(got.patternLength, want.patternLength) << want.name();
+            ASSERT_EQ(got.dashes.size(), want.dashes.size()) << want.name();
+            for (size_t i = 0; i < got.dashes.size(); ++i) {
+                const auto &g = got.dashes[i], &w = want.dashes[i];
+                EXPECT_EQ(g.length, w.length);
+                EXPECT_EQ(g.shapeFlags, w.shapeFlags);
+                EXPECT_EQ(g.text, w.text);
+                EXPECT_EQ(g.style, w.style);
+                EXPECT_DOUBLE_EQ(g.scale, w.scale);
+                EXPECT_NEAR(g.rotation, w.rotation, 1e-12);
+                EXPECT_EQ(g.offset, w.offset);
+            }
+        }
+        EXPECT_EQ(db->open<Linetype>(db->findRecord(TableKind::Linetype, "GAS")).dashes.at(1).text, "GAS");
+        // Text styles.
+        for (const SymbolTableRecord& r : twin->records(TableKind::TextStyle)) {
+            const auto& want = cast<TextStyle>(r);
+            const auto& got = db->open<TextStyle>(want.handle());
+            EXPECT_EQ(got.name(), want.name());
+            EXPECT_EQ(got.fixedHeight, want.fixedHeight);
+            EXPECT_EQ(got.widthFactor, want.widthFactor);
+            EXPECT_NEAR(got.obliqueAngle, want.obliqueAngle, 1e-12);
+            EXPECT_EQ(got.fontFile, want.fontFile);
+            EXPECT_EQ(got.bigFontFile, want.bigFontFile);
+            EXPECT_EQ(got.flags & 5, want.flags & 5);
+        }
+        // Dimension styles: every variable of the version.
+        for (const SymbolTableRecord& r : twin->records(TableKind::DimStyle)) {
+            const auto& want = cast<DimStyle>(r);
+            const auto& got = db->open<DimStyle>(want.handle());
+            EXPECT_EQ(got.name(), want.name());
+            for (size_t i = 0; i < kDimVarCount; ++i) {
+                const DimVar v = static_cast<DimVar>(i);
+                const bool newer = v == DimVar::Dimazin || v == DimVar::Dimaltrnd || v == DimVar::Dimadec ||
+                                   v == DimVar::Dimfrac || v == DimVar::Dimlunit || v == DimVar::Dimdsep ||
+                                   v == DimVar::Dimtmove || v == DimVar::Dimatfit || v == DimVar::Dimlwd ||
+                                   v == DimVar::Dimlwe || v == DimVar::Dimldrblk;
+                const bool olderOnly = v == DimVar::Dimfit;
+                if ((newer && !r2000) || (olderOnly && r2000))
+                    continue;
+                EXPECT_EQ(got.vars.group(v), want.vars.group(v)) << want.name() << " " << dimVarInfo(v).name;
+            }
+        }
+        EXPECT_EQ(db->open<DimStyle>(db->findRecord(TableKind::DimStyle, "Mech")).vars.text(DimVar::Dimpost), "<> mm");
+        // Blocks with their BLOCK and ENDBLK records.
+        for (const SymbolTableRecord& r : twin->records(TableKind::Block)) {
+            const auto& want = cast<BlockRecord>(r);
+            const auto& got = db->open<BlockRecord>(want.handle());
+            EXPECT_EQ(got.name(), want.name());
+            EXPECT_EQ(got.origin, want.origin) << want.name();
+            EXPECT_EQ(got.blockBegin, want.blockBegin) << want.name();
+            EXPECT_EQ(got.blockEnd, want.blockEnd) << want.name();
+            EXPECT_TRUE(db->getObject(got.blockBegin)->isKindOf<BlockBegin>());
+            if (r2000)
+                EXPECT_EQ(got.layout, want.layout) << want.name();
+        }
+        EXPECT_EQ(db->open<BlockRecord>(db->findRecord(TableKind::Block, "Door")).origin, (Point3{1, 2, 0}));
+        // The named-object dictionary and its dictionaries, the layouts and the group.
+        ASSERT_EQ(db->namedObjectsDictionaryId(), twin->namedObjectsDictionaryId());
+        std::vector<Handle> dictionaries = {twin->namedObjectsDictionaryId()};
+        for (size_t k = 0; k < dictionaries.size(); ++k) {
+            const auto& want = twin->open<Dictionary>(dictionaries[k]);
+            const auto& got = db->open<Dictionary>(dictionaries[k]);
+            EXPECT_EQ(got.entries(), want.entries());
+            EXPECT_EQ(got.owner, want.owner);
+            if (r2000)
+                EXPECT_EQ(got.hardOwner, want.hardOwner);
+            for (const Dictionary::Entry& e : want.entries())
+                if (twin->tryOpen<Dictionary>(e.value) && !twin->tryOpen<DictionaryWithDefault>(e.value))
+                    dictionaries.push_back(e.value);
+        }
+        EXPECT_GE(dictionaries.size(), 10u);
+        const auto& wd = db->open<DictionaryWithDefault>(db->namedObject("ACAD_PLOTSTYLENAME"));
+        EXPECT_EQ(wd.defaultEntry, twin->open<DictionaryWithDefault>(wd.handle()).defaultEntry);
+        EXPECT_TRUE(db->open(wd.defaultEntry).isKindOf<Placeholder>());
+        const auto& layouts = db->open<Dictionary>(db->namedObject("ACAD_LAYOUT"));
+        ASSERT_EQ(layouts.size(), 2u);
+        for (const Dictionary::Entry& e : layouts.entries()) {
+            const auto& got = db->open<Layout>(e.value);
+            const auto& want = twin->open<Layout>(e.value);
+            EXPECT_EQ(got.layoutName, want.layoutName);
+            EXPECT_EQ(got.tabOrder, want.tabOrder);
+            EXPECT_EQ(got.blockRecord, want.blockRecord);
+            EXPECT_EQ(got.extMin, want.extMin);
+            EXPECT_EQ(got.limMax, want.limMax);
+        }
+        const auto& groups = db->open<Dictionary>(db->namedObject("ACAD_GROUP"));
+        const auto& group = db->open<Group>(groups.getAt("Doors"));
+        EXPECT_EQ(group.description, "All the doors");
+        EXPECT_EQ(group.description, twin->open<Group>(group.handle()).description);
+        const auto& ml = db->open<MlineStyle>(db->open<Dictionary>(db->namedObject("ACAD_MLINESTYLE")).getAt("Standard"));
+        const auto& mlWant = twin->open<MlineStyle>(ml.handle());
+        EXPECT_EQ(ml.name, mlWant.name);
+        EXPECT_NEAR(ml.startAngle, mlWant.startAngle, 1e-12);
+        ASSERT_EQ(ml.elements.size(), mlWant.elements.size());
+        for (size_t i = 0; i < ml.elements.size(); ++i)
+            EXPECT_EQ(ml.elements[i].offset, mlWant.elements[i].offset);
+        // The xrecord.
+        const auto& x = db->open<Xrecord>(db->namedObject("ZANDOR_DATA"));
+        EXPECT_EQ(x.data, twin->open<Xrecord>(x.handle()).data);
+        ASSERT_EQ(x.data.size(), 7u);
+        EXPECT_EQ(x.data[0].asString(), "hello");
+        EXPECT_EQ(x.data[6].asInt(), 123456);
+        // Header variables against the twin's.
+        const Header &h = db->header(), &t = twin->header();
+        EXPECT_EQ(h.extmin, t.extmin);
+        EXPECT_EQ(h.extmax, t.extmax);
+        EXPECT_EQ(h.ltscale, t.ltscale);
+        EXPECT_EQ(h.textsize, t.textsize);
+        EXPECT_EQ(h.clayer, t.clayer);
+        EXPECT_EQ(h.textstyle, t.textstyle);
+        EXPECT_EQ(h.dimstyle, t.dimstyle);
+        EXPECT_EQ(h.dimstyle, db->findRecord(TableKind::DimStyle, "Mech"));
+        EXPECT_EQ(h.dimVars.dimtxsty(), t.dimVars.dimtxsty());
+        for (const char* v : {"$DIMSCALE", "$DIMASZ", "$DIMTXT", "$DIMDEC", "$DIMTAD", "$LUNITS", "$LUPREC"})
+            EXPECT_EQ(h.get(v), t.get(v)) << v;
+        if (r2000) {
+            EXPECT_EQ(h.insunits, t.insunits);
+            EXPECT_EQ(h.celweight, t.celweight);
+            EXPECT_EQ(h.get("$FINGERPRINTGUID")->at(0).asString(), "{11111111-2222-3333-4444-555555555555}");
+        }
+        EXPECT_NEAR(h.get("$TDCREATE")->at(0).asDouble(), 2460000.25, 1e-9);
+        // The classes, and the kinds kept whole with their class names.
+        ASSERT_GE(db->classes().size(), 7u);
+        EXPECT_EQ(db->classes()[2].dxfName, "LAYOUT");
+        EXPECT_EQ(db->classes()[2].className, "AcDbLayout");
+        const auto* material = db->tryOpen<GenericObject>(
+            db->open<Dictionary>(db->namedObject("ACAD_MATERIAL")).entries().at(0).value);
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->dxfName(), "MATERIAL");
+        EXPECT_EQ(material->className(), "AcDbMaterial");
+        ASSERT_FALSE(material->rawGroups.empty());
+        EXPECT_EQ(material->rawGroups.back().type(), GroupType::Binary);
+    }
+}
+
+// The header variables are kept in file order, the ones the exchange format lacks among them,
+// so that writing them back gives the section's bytes.
+TEST(DwgReader, HeaderVariablesWriteBackToTheirBytes) {
+    for (Version v : {Version::R13, Version::R14, Version::R2000}) {
+        const std::string f = Fixture(v == Version::R13 ? "handmade_r13.dwg" : v == Version::R14 ? "handmade_r14.dwg"
+                                                                                              : "handmade_r2000.dwg");
+        const auto* b = reinterpret_cast<const uint8_t*>(f.data());
+        const uint32_t at = b[0x1A] | (b[0x1B] << 8) | (b[0x1C] << 16) | (uint32_t(b[0x1D]) << 24);
+        const uint32_t size = b[at + 16] | (b[at + 17] << 8) | (b[at + 18] << 16) | (uint32_t(b[at + 19]) << 24);
+        BitReader r(b + at + 20, size, v, "header");
+        std::vector<HeaderVariable> vars;
+        dwg::headerVariables(r, vars);
+        BitWriter w(v);
+        dwg::headerVariables(w, vars);
+        EXPECT_EQ(w.bytes(), std::vector<uint8_t>(b + at + 20, b + at + 20 + size)) << acadverName(v);
+        EXPECT_EQ(vars.front().name, "unknown 1");
+        EXPECT_NE(dwg::variableHandle(vars, dwg::hv::kNamedObjects), kNullHandle);
+    }
+}
+
+// The layout routines write what they read: each object of the hand-made R2000 file written
+// again gives the object's bytes.
+TEST(DwgReader, LayoutRoutinesWriteTheObjectsTheyRead) {
+    const auto db = readDwg(Fixture("handmade_r2000.dwg"));
+    std::vector<dwg::DwgClass> classes;
+    int16_t number = 500;
+    for (const DrawingClass& c : db->classes())
+        classes.push_back({number++, 0, c.application, c.className, c.dxfName, false, int16_t(c.isEntity ? 0x1F2 : 0x1F3)});
+    size_t written = 0;
+    for (Handle h : db->handles()) {
+        const Object& o = *db->getObject(h);
+        if (o.isKindOf<GenericObject>() || o.isKindOf<Entity>() || o.isKindOf<BlockRecord>() || o.isKindOf<SymbolTable>())
+            continue;  // kept whole, entities, and kinds whose file data the database derives
+        const Bytes bytes = dwg::encodeObject(o, Version::R2000, 1252, classes);
+        dwg::DecodedObject back = dwg::decodeObject(bytes.data(), bytes.size(), h, Version::R2000, classes, 1252);
+        ASSERT_TRUE(back.object) << o.dxfName();
+        EXPECT_EQ(back.object->dxfName(), o.dxfName());
+        EXPECT_EQ(back.owner, o.owner) << o.dxfName();
+        back.object->owner = back.owner;
+        EXPECT_EQ(dwg::encodeObject(*back.object, Version::R2000, 1252, classes, h), bytes) << o.dxfName();
+        ++written;
+    }
+    EXPECT_GT(written, 25u);
+}
+
+// ---- versions and damaged files ---------------------------------------------------------------
+
+TEST(DwgReader, VersionsOutsideR13ToR2000AreRefusedByName) {
+    try {
+        readDwg(Fixture("r12_header.dwg"));
+        ADD_FAILURE() << "AC1009 was read";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), ErrorCode::UnsupportedVersion);
+        EXPECT_NE(e.description().find("version not supported"), std::string::npos) << e.description();
+        EXPECT_NE(e.description().find("AC1009"), std::string::npos) << e.description();
+    }
+    // R2004: refused; a protected one (security flags at 0x18) says so.
+    std::string r2004 = "AC1018" + std::string(0x80, '\0');
+    EXPECT_THROW(
+        {
+            try {
+                readDwg(r2004);
+            } catch (const Error& e) {
+                EXPECT_EQ(e.code(), ErrorCode::UnsupportedVersion);
+                throw;
+            }
+        },
+        Error);
+    r2004[0x18] = 1;
+    try {
+        readDwg(r2004);
+        ADD_FAILURE() << "a protected drawing was read";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), ErrorCode::DecryptionFailed);
+        EXPECT_NE(e.description().find("protected"), std::string::npos);
+    }
+    EXPECT_THROW(readDwg("AC10"), Error);
+    EXPECT_TRUE(looksLikeDwg("AC1015xx"));
+    EXPECT_TRUE(looksLikeDwg("AC1009xx"));
+    EXPECT_FALSE(looksLikeDwg("  0\nSECTION"));
+}
+
+uint32_t Le32At(const std::string& f, size_t at) {
+    const auto* b = reinterpret_cast<const uint8_t*>(f.data());
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
+}
+
+std::string ErrorOf(const std::string& bytes) {
+    try {
+        readDwg(bytes);
+    } catch (const Error& e) {
+        return e.description();
+    }
+    return "";
+}
+
+TEST(DwgReader, AFlippedBitNamesItsSectionOrObject) {
+    const std::string f = Fixture("handmade_r2000.dwg");
+    const size_t header = Le32At(f, 0x19 + 1), classes = Le32At(f, 0x19 + 9 + 1), map = Le32At(f, 0x19 + 18 + 1);
+    struct Case {
+        const char* name;
+        size_t at;
+        const char* want;
+        bool crc;
+    };
+    // An object: the layer "Walls" (its location from the map's pairs).
+    const auto db = readDwg(f);
+    const Handle walls = db->findRecord(TableKind::Layer, "Walls");
+    size_t wallsAt = 0;
+    {
+        BitReader r(reinterpret_cast<const uint8_t*>(f.data()) + map + 2, 2030, Version::R2000, "map");
+        Handle h = 0;
+        int64_t loc = 0;
+        while (h < walls) {
+            h += r.readMC();
+            loc += r.readMC();
+        }
+        wallsAt = static_cast<size_t>(loc);
+    }
+    const std::string wallsName = "object " + [&] {
+        char buf[20];
+        std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(walls));
+        return std::string(buf);
+    }();
+    const std::vector<Case> cases = {
+        {"the header variables", header + 40, "header variables", true},
+        {"the header's sentinel", header + 3, "header variables section's start sentinel", false},
+        {"the classes", classes + 30, "classes", true},
+        {"an object", wallsAt + 6, wallsName.c_str(), true},
+        {"the object map", map + 5, "object map", true},
+        {"the file header", 0x14, "file header", true},
+    };
+    for (const Case& c : cases) {
+        std::string bad = f;
+        bad[c.at] = static_cast<char>(bad[c.at] ^ 0x10);
+        const std::string e = ErrorOf(bad);
+        EXPECT_NE(e.find(c.want), std::string::npos) << c.name << ": " << e;
+        EXPECT_EQ(e.find("CRC") != std::string::npos, c.crc) << c.name << ": " << e;
+    }
+}
+
+// An object map page of its own in place of the file's: one pair of handle and location.
+std::string WithMapPage(std::string f, int64_t handle, int64_t location) {
+    const size_t map = Le32At(f, 0x19 + 18 + 1);
+    BitWriter pairs(Version::R2000);
+    pairs.writeMC(handle);
+    pairs.writeMC(location);
+    std::vector<uint8_t> page = {0, static_cast<uint8_t>(pairs.bytes().size() + 2)};
+    page.insert(page.end(), pairs.bytes().begin(), pairs.bytes().end());
+    uint16_t crc = dwg::crc16(page.data(), page.size(), dwg::kCrcSeed);
+    page.push_back(static_cast<uint8_t>(crc >> 8));
+    page.push_back(static_cast<uint8_t>(crc & 0xFF));
+    const uint8_t last[2] = {0, 2};
+    crc = dwg::crc16(last, 2, dwg::kCrcSeed);
+    page.insert(page.end(), {0, 2, static_cast<uint8_t>(crc >> 8), static_cast<uint8_t>(crc & 0xFF)});
+    std::memcpy(f.data() + map, page.data(), page.size());
+    return f;
+}
+
+TEST(DwgReader, AnObjectMapPointingBeyondTheEndIsAnError) {
+    const std::string f = Fixture("handmade_r2000.dwg");
+    struct Case {
+        const char* name;
+        int64_t handle, location;
+        const char* want;
+    };
+    const std::vector<Case> cases = {
+        {"beyond the end", 1, static_cast<int64_t>(f.size()) + 100, "outside the file"},
+        {"before the start", 1, -5, "outside the file"},
+        {"at the last bytes", 1, static_cast<int64_t>(f.size()) - 1, "ends inside"},
+        {"a handle that does not grow", 0, 0x61 + 16, "handles must grow"},
+    };
+    for (const Case& c : cases) {
+        const std::string e = ErrorOf(WithMapPage(f, c.handle, c.location));
+        EXPECT_NE(e.find(c.want), std::string::npos) << c.name << ": " << e;
+    }
+    // A map entry whose object carries another handle.
+    const std::string e = ErrorOf(WithMapPage(f, 0x7777, Le32At(f, 0x19 + 18 + 1) - 0));
+    EXPECT_FALSE(e.empty());
+}
+
+// Truncated and bit-flipped copies of every hand-made file: each read gives a drawing or an
+// Error with a description, never a crash or an overread (the suite runs under the sanitizers).
+TEST(DwgReader, TruncatedAndBitFlippedCopiesNeverCrash) {
+    std::mt19937 random(222);
+    for (const char* name : {"handmade_r13.dwg", "handmade_r14.dwg", "handmade_r2000.dwg"}) {
+        const std::string f = Fixture(name);
+        size_t errors = 0, reads = 0;
+        auto attempt = [&](const std::string& bytes) {
+            try {
+                const auto db = readDwg(bytes);
+                for (Handle h : db->handles())
+                    ASSERT_LT(h, db->handseed());
+                ++reads;
+            } catch (const Error& e) {
+                ASSERT_FALSE(e.description().empty());
+                ++errors;
+            }
+        };
+        for (size_t n = 0; n < f.size(); n += 1 + n / 16)
+            attempt(f.substr(0, n));
+        for (int i = 0; i < 600; ++i) {
+            std::string bad = f;
+            const int flips = 1 + static_cast<int>(random() % 3);
+            for (int k = 0; k < flips; ++k)
+                bad[random() % bad.size()] ^= static_cast<char>(1 << (random() % 8));
+            attempt(bad);
+        }
+        EXPECT_GT(errors, 500u) << name;
+        SCOPED_TRACE(std::to_string(reads));
+    }
+}
+
 }  // namespace
 }  // namespace drawing

@@ -223,7 +223,7 @@ void Reader::readObjectMap() {
         while (io.position() < io.end()) {
             const int64_t dh = io.readMC();
             const int64_t dl = io.readMC();
-            if (dh <= 0 && !(dh == 0 && map_.empty() && handle == 0))
+            if (dh <= 0)
                 io.fail("a handle offset of " + std::to_string(dh) + " (handles must grow)");
             handle += static_cast<Handle>(dh);
             location += dl;

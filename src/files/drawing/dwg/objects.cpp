@@ -1034,7 +1034,8 @@ DecodedObject decodeObject(const uint8_t* data, size_t size, Handle mapHandle, V
 
 // ---- writing -------------------------------------------------------------------------------
 
-Bytes encodeObject(const Object& object, Version version, int codePage, const std::vector<DwgClass>& classes) {
+Bytes encodeObject(const Object& object, Version version, int codePage, const std::vector<DwgClass>& classes,
+                   Handle handle) {
     std::unique_ptr<Object> copy = object.clone();
     Kind kind = Kind::None;
     int16_t t = 0;
@@ -1068,7 +1069,7 @@ Bytes encodeObject(const Object& object, Version version, int codePage, const st
         if (t == 0)
             throw Error(ErrorCode::InvalidInput, "DWG: the drawing declares no class for " + dxf);
     }
-    const Handle self = object.handle();
+    const Handle self = handle ? handle : object.handle();
     BitWriter pre(version), body(version), h(version);
     pre.setCodePage(codePage);
     body.setCodePage(codePage);

@@ -104,7 +104,9 @@ DecodedObject decodeObject(const uint8_t* data, size_t size, Handle handle, Vers
 
 // The bytes of an object (without its size and CRC) of a kind with a layout routine, for the
 // writer; owner and reactors come from the object, the type of a kind declared as a class from
-// classes. Error NotImplemented for another kind (extended data is not written yet).
-Bytes encodeObject(const Object& object, Version version, int codePage, const std::vector<DwgClass>& classes);
+// classes; handle, when given, stands for the object's own (of an object outside a database).
+// Error NotImplemented for another kind (extended data is not written yet).
+Bytes encodeObject(const Object& object, Version version, int codePage, const std::vector<DwgClass>& classes,
+                   Handle handle = kNullHandle);
 
 }  // namespace drawing::dwg

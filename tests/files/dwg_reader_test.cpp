@@ -20,6 +20,7 @@
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
 #include "files/drawing/dxf_reader.h"
+#include "files/drawing/host_services.h"
 
 namespace drawing {
 namespace {
@@ -511,6 +512,20 @@ TEST(DwgReader, VersionsOutsideR13ToR2000AreRefusedByName) {
     EXPECT_TRUE(looksLikeDwg("AC1015xx"));
     EXPECT_TRUE(looksLikeDwg("AC1009xx"));
     EXPECT_FALSE(looksLikeDwg("  0\nSECTION"));
+}
+
+// The library interface's readFile reads DWG files through the reader.
+TEST(DwgReader, HostServicesReadDwgFiles) {
+    const auto db = MyServices1().readFile(zdtest::FixturePath("dwg/handmade_r2000.dwg"));
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->header().acadver, "AC1015");
+    EXPECT_TRUE(db->findRecord(TableKind::Layer, "Walls"));
+    try {
+        MyServices1().readFile(zdtest::FixturePath("dwg/r12_header.dwg"));
+        ADD_FAILURE() << "an R12 file was read";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), ErrorCode::UnsupportedVersion);
+    }
 }
 
 uint32_t Le32At(const std::string& f, size_t at) {

@@ -17,6 +17,7 @@
 
 #include "common/test_support.h"
 #include "files/drawing/dwg/bit_stream.h"
+#include "files/drawing/dwg/container_writer.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
 #include "files/drawing/dxf_reader.h"
@@ -657,6 +658,158 @@ TEST(DwgReader, TruncatedAndBitFlippedCopiesNeverCrash) {
         EXPECT_GT(errors, 500u) << name;
         SCOPED_TRACE(std::to_string(reads));
     }
+}
+
+// ---- files composed through the layouts and the container writer ------------------------------
+
+std::vector<dwg::DwgClass> ClassesFor() {
+    std::vector<dwg::DwgClass> classes;
+    int16_t number = dwg::type::kFirstClass;
+    for (const auto& [dxf, cpp] : std::vector<std::pair<const char*, const char*>>{
+             {"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault"}, {"ACDBPLACEHOLDER", "AcDbPlaceHolder"},
+             {"LAYOUT", "AcDbLayout"}, {"XRECORD", "AcDbXrecord"}, {"DICTIONARYVAR", "AcDbDictionaryVar"}})
+        classes.push_back({number++, 0, "ObjectDBX Classes", cpp, dxf, false, 0x1F3});
+    return classes;
+}
+
+// The file of a database's non-graphical objects; patch may change an object's bytes.
+std::string Compose(const Database& db, Version v,
+                    const std::function<void(Handle, Bytes&)>& patch = nullptr) {
+    dwg::ContainerParts parts;
+    parts.version = v;
+    parts.classes = ClassesFor();
+    for (Handle h : db.handles()) {
+        const Object& o = *db.getObject(h);
+        if (o.isKindOf<Entity>())
+            continue;
+        Bytes b = dwg::encodeObject(o, v, 1252, parts.classes);
+        if (patch)
+            patch(h, b);
+        parts.objects.push_back({h, std::move(b)});
+    }
+    parts.variables = {{"$HANDSEED", {GroupValue::handle(5, db.handseed())}},
+                       {dwg::hv::kNamedObjects, {GroupValue::handle(5, db.namedObjectsDictionaryId())}}};
+    return dwg::writeContainer(parts);
+}
+
+std::unique_ptr<Database> Sample() {
+    auto db = createDatabase(1);
+    auto walls = std::make_unique<Layer>("Walls");
+    walls->color = Color::fromIndex(1);
+    walls->setLocked(true);
+    walls->lineWeight = 35;
+    db->addRecord(std::move(walls));
+    auto off = std::make_unique<Layer>("Off");
+    off->off = true;
+    off->color = Color::fromIndex(5);
+    db->addRecord(std::move(off));
+    auto lt = std::make_unique<Linetype>("Dashed");
+    lt->description = "__ __";
+    lt->patternLength = 0.75;
+    lt->dashes = {Linetype::Dash{}, Linetype::Dash{}};
+    lt->dashes[0].length = 0.5;
+    lt->dashes[1].length = -0.25;
+    db->addRecord(std::move(lt));
+    auto x = std::make_unique<Xrecord>();
+    x->data = {GroupValue::text(1, "text"), GroupValue::real(40, 1.5), GroupValue::integer(70, 3)};
+    db->addToDictionary(db->namedObjectsDictionaryId(), "SAMPLE", std::move(x));
+    return db;
+}
+
+// The same database written as R13, R14 and R2000 reads back to the records each version holds.
+TEST(DwgReader, VersionSwitchesOfTheLayouts) {
+    const auto db = Sample();
+    for (Version v : {Version::R13, Version::R14, Version::R2000}) {
+        SCOPED_TRACE(acadverName(v));
+        const auto back = readDwg(Compose(*db, v));
+        EXPECT_EQ(back->header().acadver, acadverName(v));
+        const auto& walls = back->open<Layer>(back->findRecord(TableKind::Layer, "Walls"));
+        EXPECT_EQ(walls.color.index(), 1);
+        EXPECT_TRUE(walls.isLocked());
+        EXPECT_EQ(walls.lineWeight, v == Version::R2000 ? 35 : lineweight::kDefault);
+        EXPECT_TRUE(back->open<Layer>(back->findRecord(TableKind::Layer, "Off")).off);
+        const auto& lt = back->open<Linetype>(back->findRecord(TableKind::Linetype, "Dashed"));
+        ASSERT_EQ(lt.dashes.size(), 2u);
+        EXPECT_EQ(lt.dashes[1].length, -0.25);
+        EXPECT_EQ(back->open<Xrecord>(back->namedObject("SAMPLE")).data,
+                  db->open<Xrecord>(db->namedObject("SAMPLE")).data);
+        EXPECT_EQ(back->open<Dictionary>(back->namedObject("ACAD_LAYOUT")).entries(),
+                  db->open<Dictionary>(db->namedObject("ACAD_LAYOUT")).entries());
+        for (Handle h : db->handles())
+            if (!db->getObject(h)->isKindOf<Entity>())
+                EXPECT_EQ(back->getObject(h)->owner, db->getObject(h)->owner) << db->getObject(h)->dxfName();
+    }
+}
+
+// Bytes of an object with its size in bits replaced (R2000: the long after the type).
+void SetBitSize(Bytes& b, int32_t bits) {
+    BitReader r(b.data(), b.size(), Version::R2000, "patch");
+    BitWriter w(Version::R2000);
+    w.writeBS(r.readBS());
+    r.readRL();
+    w.writeRL(bits);
+    while (r.bitsLeft())
+        w.writeBits(r.readBits(1), 1);
+    b = w.bytes();
+}
+
+TEST(DwgReader, ObjectsThatBreakTheirBoundsOrOwnersAreErrors) {
+    const auto db = Sample();
+    const Handle walls = db->findRecord(TableKind::Layer, "Walls");
+    const Handle layouts = db->namedObject("ACAD_LAYOUT");
+    struct Case {
+        const char* name;
+        std::function<void(Handle, Bytes&)> patch;
+        const char* want;
+    };
+    char wallsHex[20];
+    std::snprintf(wallsHex, sizeof wallsHex, "object %llX", static_cast<unsigned long long>(walls));
+    const std::vector<Case> cases = {
+        {"a size in bits beyond the object", [&](Handle h, Bytes& b) { if (h == walls) SetBitSize(b, 100000); },
+         "leaves the object's data"},
+        {"a negative size in bits", [&](Handle h, Bytes& b) { if (h == walls) SetBitSize(b, -8); },
+         "leaves the object's data"},
+        {"a size in bits inside the common data", [&](Handle h, Bytes& b) { if (h == walls) SetBitSize(b, 12); },
+         "leaves the object's data"},
+        {"the layer data cut short", [&](Handle h, Bytes& b) { if (h == walls) b.resize(b.size() / 2); },
+         wallsHex},
+    };
+    for (const Case& c : cases) {
+        const std::string e = ErrorOf(Compose(*db, Version::R2000, c.patch));
+        EXPECT_NE(e.find(c.want), std::string::npos) << c.name << ": " << e;
+    }
+    // Two dictionaries that own each other.
+    auto looped = Sample();
+    const Handle a = looped->namedObject("ACAD_GROUP");
+    looped->open<Dictionary>(layouts).owner = a;
+    looped->open<Dictionary>(a).owner = layouts;
+    const std::string e = ErrorOf(Compose(*looped, Version::R2000));
+    EXPECT_NE(e.find("run in a cycle"), std::string::npos) << e;
+    // A table that lists an object of another kind.
+    auto wrong = Sample();
+    const Handle x = wrong->namedObject("SAMPLE");
+    const std::string listed = ErrorOf(Compose(*wrong, Version::R2000, [&](Handle h, Bytes& b) {
+        if (h != wrong->layerTableId())
+            return;
+        // The layer control with the xrecord as its first entry.
+        BitReader r(b.data(), b.size(), Version::R2000, "patch");
+        const int16_t t = r.readBS();
+        const int32_t bits = r.readRL();
+        BitWriter out(Version::R2000);
+        out.writeBS(t);
+        out.writeRL(bits);
+        while (r.position() < static_cast<size_t>(bits))
+            out.writeBits(r.readBits(1), 1);
+        // The handles: owner, extension dictionary (no reactors), then the entries.
+        out.writeH(r.readH());
+        out.writeH(r.readH());
+        r.readH();
+        out.writeH({2, x});
+        while (r.bitsLeft() >= 8)
+            out.writeH(r.readH());
+        b = out.bytes();
+    }));
+    EXPECT_NE(listed.find("which is no record of it"), std::string::npos) << listed;
 }
 
 }  // namespace

@@ -512,7 +512,10 @@ TEST(DwgReader, VersionsOutsideR13ToR2000AreRefusedByName) {
     EXPECT_THROW(readDwg("AC10"), Error);
     EXPECT_TRUE(looksLikeDwg("AC1015xx"));
     EXPECT_TRUE(looksLikeDwg("AC1009xx"));
+    EXPECT_TRUE(looksLikeDwg("AC2.10xx"));
+    EXPECT_TRUE(looksLikeDwg("MC0.0xx"));
     EXPECT_FALSE(looksLikeDwg("  0\nSECTION"));
+    EXPECT_FALSE(looksLikeDwg("ACAD  "));
 }
 
 // The library interface's readFile reads DWG files through the reader.

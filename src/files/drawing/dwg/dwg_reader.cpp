@@ -256,12 +256,18 @@ void Reader::readSecondHeader() {
 
 void Reader::readObjects() {
     objects_.reserve(map_.size());
+    // Objects do not overlap: together they fit in the file (so that a map naming one place
+    // many times cannot make the reader keep the file's bytes over and over).
+    size_t total = 0;
     for (const auto& [handle, at] : map_) {
         BitReader io(data_ + at, size_ - at, version_, "DWG object " + Hex(handle));
         const uint32_t n = io.readMS();
         const size_t head = io.position() / 8;
         if (n > size_ - at - head || size_ - at - head - n < 2)
             io.fail("the object's size (" + std::to_string(n) + " bytes) runs past the end of the file");
+        total += head + n + 2;
+        if (total > size_)
+            io.fail("the objects overlap (together they are larger than the file)");
         const uint16_t crc = crc16(data_ + at, head + n, kCrcSeed);
         if (crc != Le16(data_ + at + head + n))
             Damaged("the CRC of the object " + Hex(handle) + " does not match");
@@ -540,13 +546,13 @@ std::unique_ptr<Database> Reader::read() {
 }  // namespace
 
 bool looksLikeDwg(std::string_view head) {
+    // "AC1015", "AC1009", "AC2.10", "AC1.50" ... and the first releases' "MC0.0".
     if (head.size() < 6)
         return false;
-    const std::string_view v = head.substr(0, 6);
-    if (v.substr(0, 4) == "AC10" || v.substr(0, 4) == "AC25" || v.substr(0, 4) == "AC24")
-        return true;
-    return v.substr(0, 2) == "MC" || v == "AC2.10" || v.substr(0, 5) == "AC1.2" || v.substr(0, 5) == "AC1.4" ||
-           v.substr(0, 5) == "AC1.5" || v.substr(0, 5) == "AC1.4";
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (head.substr(0, 2) == "AC")
+        return digit(head[2]) && (digit(head[3]) || head[3] == '.') && digit(head[4]) && digit(head[5]);
+    return head.substr(0, 5) == "MC0.0";
 }
 
 Version dwgVersion(std::string_view bytes) {

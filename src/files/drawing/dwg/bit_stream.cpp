@@ -22,19 +22,19 @@ struct CrcTable {
     }
 };
 
-std::string HexOf(uint64_t v) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    do {
-        s.insert(s.begin(), digits[v & 15]);
-        v >>= 4;
-    } while (v);
-    return s;
-}
-
 bool Since2000(Version v) { return v >= Version::R2000; }
 
 }  // namespace
+
+std::string hexHandle(Handle h) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string s;
+    do {
+        s.insert(s.begin(), digits[h & 15]);
+        h >>= 4;
+    } while (h);
+    return s;
+}
 
 uint16_t crc16(const uint8_t* data, size_t size, uint16_t seed) {
     static const CrcTable table;
@@ -66,7 +66,7 @@ Handle HandleRef::absolute(Handle self) const {
         throw Error(ErrorCode::DamagedFile, "DWG: a handle reference has the unknown code " + std::to_string(code));
     }
     throw Error(ErrorCode::DamagedFile, "DWG: a relative handle reference (code " + std::to_string(code) + ", offset " +
-                                            HexOf(value) + ") leaves the handles' range");
+                                            hexHandle(value) + ") leaves the handles' range");
 }
 
 // ---- reading -------------------------------------------------------------------------------

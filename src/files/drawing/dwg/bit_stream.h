@@ -28,6 +28,9 @@ struct HandleRef {
     bool operator==(const HandleRef&) const = default;
 };
 
+// A handle as errors and the exchange format write it (hexadecimal, upper case).
+std::string hexHandle(Handle h);
+
 // The 16-bit CRC of DWG files over a run of bytes, from a seed (0xC0C1 for the sections and
 // objects, 0 for the file header).
 uint16_t crc16(const uint8_t* data, size_t size, uint16_t seed);

@@ -2,17 +2,13 @@
 #include "files/drawing/dwg/container_writer.h"
 
 #include "files/drawing/dwg/header_vars.h"
+#include "files/drawing/dwg/sections.h"
 
 namespace drawing::dwg {
 
 namespace {
 
-constexpr char kFileHeaderEnd[] = "\x95\xA0\x4E\x28\x99\x82\x1A\xE5\x5E\x41\xE0\x5F\x9D\x3A\x4D\x00";
-constexpr char kHeaderBegin[] = "\xCF\x7B\x1F\x23\xFD\xDE\x38\xA9\x5F\x7C\x68\xB8\x4E\x6D\x33\x5F";
-constexpr char kHeaderEnd[] = "\x30\x84\xE0\xDC\x02\x21\xC7\x56\xA0\x83\x97\x47\xB1\x92\xCC\xA0";
-constexpr char kClassesBegin[] = "\x8D\xA1\xC4\xB8\xC4\xA9\xF8\xC5\xC0\xDC\xF4\x5F\xE7\xCF\xB6\x8A";
-constexpr char kClassesEnd[] = "\x72\x5E\x3B\x47\x3B\x56\x07\x3A\x3F\x23\x0B\xA0\x18\x30\x49\x75";
-constexpr size_t kPagePairsLimit = 2030;  // a page of 2032 bytes with its CRC
+constexpr size_t kPagePairsLimit = kMapPageLimit - 2;  // the pairs of a page beside its CRC
 
 void Put32(std::string& s, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -26,14 +22,14 @@ uint16_t Crc(const std::string& s, uint16_t seed) {
     return crc16(reinterpret_cast<const uint8_t*>(s.data()), s.size(), seed);
 }
 
-std::string Framed(const char* begin, const char* end, const std::vector<uint8_t>& body) {
+std::string Framed(const uint8_t* begin, const uint8_t* end, const std::vector<uint8_t>& body) {
     std::string sized;
     Put32(sized, static_cast<uint32_t>(body.size()));
     sized.append(body.begin(), body.end());
-    std::string s(begin, 16);
+    std::string s(reinterpret_cast<const char*>(begin), 16);
     s += sized;
     Put16(s, Crc(sized, kCrcSeed));
-    s.append(end, 16);
+    s.append(reinterpret_cast<const char*>(end), 16);
     return s;
 }
 
@@ -112,8 +108,8 @@ std::string writeContainer(ContainerParts& parts) {
         Put32(f, static_cast<uint32_t>(locators[k].first));
         Put32(f, static_cast<uint32_t>(locators[k].second));
     }
-    Put16(f, static_cast<uint16_t>(Crc(f, 0) ^ (locatorCount == 6 ? 0x8461 : 0x3CC4)));
-    f.append(kFileHeaderEnd, 16);
+    Put16(f, static_cast<uint16_t>(Crc(f, 0) ^ locatorCrcMask(static_cast<uint32_t>(locatorCount))));
+    f.append(reinterpret_cast<const char*>(kFileHeaderEnd), 16);
     f += objects + mapBytes + header + classes;
     return f;
 }

@@ -12,6 +12,7 @@
 #include "files/drawing/dwg/bit_stream.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
+#include "files/drawing/dwg/sections.h"
 #include "files/drawing/text_codec.h"
 
 namespace drawing {
@@ -20,32 +21,7 @@ namespace {
 
 using namespace dwg;
 
-constexpr uint8_t kFileHeaderEnd[16] = {0x95, 0xA0, 0x4E, 0x28, 0x99, 0x82, 0x1A, 0xE5,
-                                        0x5E, 0x41, 0xE0, 0x5F, 0x9D, 0x3A, 0x4D, 0x00};
-constexpr uint8_t kHeaderBegin[16] = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
-                                      0x5F, 0x7C, 0x68, 0xB8, 0x4E, 0x6D, 0x33, 0x5F};
-constexpr uint8_t kHeaderEnd[16] = {0x30, 0x84, 0xE0, 0xDC, 0x02, 0x21, 0xC7, 0x56,
-                                    0xA0, 0x83, 0x97, 0x47, 0xB1, 0x92, 0xCC, 0xA0};
-constexpr uint8_t kClassesBegin[16] = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
-                                       0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
-constexpr uint8_t kClassesEnd[16] = {0x72, 0x5E, 0x3B, 0x47, 0x3B, 0x56, 0x07, 0x3A,
-                                     0x3F, 0x23, 0x0B, 0xA0, 0x18, 0x30, 0x49, 0x75};
-constexpr uint8_t kSecondHeaderBegin[16] = {0xD4, 0x7B, 0x21, 0xCE, 0x28, 0x93, 0x9F, 0xBF,
-                                            0x53, 0x24, 0x40, 0x09, 0x12, 0x3C, 0xAA, 0x01};
-constexpr uint8_t kSecondHeaderEnd[16] = {0x2B, 0x84, 0xDE, 0x31, 0xD7, 0x6C, 0x60, 0x40,
-                                          0xAC, 0xDB, 0xBF, 0xF6, 0xED, 0xC3, 0x55, 0xFE};
-
-constexpr size_t kMapPageLimit = 2032;
-
-std::string Hex(uint64_t v) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    do {
-        s.insert(s.begin(), digits[v & 15]);
-        v >>= 4;
-    } while (v);
-    return s;
-}
+std::string Hex(uint64_t v) { return hexHandle(v); }
 
 [[noreturn]] void Damaged(const std::string& what) { throw Error(ErrorCode::DamagedFile, "DWG: " + what); }
 
@@ -72,17 +48,6 @@ struct Locator {
     uint32_t seeker = 0;
     uint32_t size = 0;
 };
-
-// The XOR of the file header's CRC by its number of locators.
-uint16_t LocatorCrcMask(uint32_t n) {
-    switch (n) {
-    case 3: return 0xA598;
-    case 4: return 0x8101;
-    case 5: return 0x3CC4;
-    case 6: return 0x8461;
-    default: return 0;
-    }
-}
 
 class Reader {
 public:
@@ -141,7 +106,7 @@ void Reader::readFileHeader() {
         const uint8_t* p = data_ + 0x19 + 9 * i;
         locators_.push_back({p[0], Le32(p + 1), Le32(p + 5)});
     }
-    const uint16_t crc = static_cast<uint16_t>(crc16(data_, end, 0) ^ LocatorCrcMask(n));
+    const uint16_t crc = static_cast<uint16_t>(crc16(data_, end, 0) ^ locatorCrcMask(n));
     if (crc != Le16(data_ + end))
         Damaged("the CRC of the file header does not match");
     if (std::memcmp(data_ + end + 2, kFileHeaderEnd, 16) != 0)

@@ -12,15 +12,7 @@ namespace drawing::dwg {
 
 namespace {
 
-std::string Hex(uint64_t v) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    do {
-        s.insert(s.begin(), digits[v & 15]);
-        v >>= 4;
-    } while (v);
-    return s;
-}
+std::string Hex(uint64_t v) { return hexHandle(v); }
 
 // The two streams of an object: its data and its handles (from the object's size in bits on).
 template <class IO> struct Ctx {

@@ -756,6 +756,59 @@ void SetBitSize(Bytes& b, int32_t bits) {
     b = w.bytes();
 }
 
+// Extended data of one application put into an object's bytes after its handle.
+void AddXData(Bytes& b, Handle application, const std::vector<uint8_t>& data) {
+    BitReader r(b.data(), b.size(), Version::R2000, "patch");
+    const int16_t t = r.readBS();
+    const int32_t bits = r.readRL();
+    const HandleRef self = r.readH();
+    BitWriter eed(Version::R2000);
+    eed.writeBS(static_cast<int16_t>(data.size()));
+    eed.writeH({5, application});
+    for (uint8_t x : data)
+        eed.writeRC(x);
+    BitWriter w(Version::R2000);
+    w.writeBS(t);
+    w.writeRL(bits + static_cast<int32_t>(eed.position()));
+    w.writeH(self);
+    w.append(eed);
+    while (r.bitsLeft())
+        w.writeBits(r.readBits(1), 1);
+    b = w.bytes();
+}
+
+TEST(DwgReader, ExtendedDataIsReadPerApplication) {
+    const auto db = Sample();
+    const Handle walls = db->findRecord(TableKind::Layer, "Walls");
+    const Handle acad = db->findRecord(TableKind::RegApp, "ACAD");
+    double half = 2.5;
+    uint8_t real[8];
+    std::memcpy(real, &half, 8);
+    std::vector<uint8_t> data = {0, 4, 30, 0, 'n', 'o', 't', 'e',  // a text: length, code page, bytes
+                                 2, 0,                            // "{"
+                                 70, 5, 0,                        // a short
+                                 40};                             // a real
+    data.insert(data.end(), real, real + 8);
+    data.insert(data.end(), {2, 1});  // "}"
+    const auto back = readDwg(Compose(*db, Version::R2000, [&](Handle h, Bytes& b) {
+        if (h == walls)
+            AddXData(b, acad, data);
+    }));
+    const auto& layer = back->open<Layer>(walls);
+    ASSERT_EQ(layer.xdata.size(), 1u);
+    EXPECT_EQ(layer.xdata[0].application, "ACAD");
+    const Groups want = {GroupValue::text(1000, "note"), GroupValue::text(1002, "{"), GroupValue::integer(1070, 5),
+                         GroupValue::real(1040, 2.5), GroupValue::text(1002, "}")};
+    EXPECT_EQ(layer.xdata[0].groups, want);
+    EXPECT_EQ(layer.color.index(), 1);  // the layer's own data after it
+    // An item of an unknown code is an error naming the object.
+    const std::string e = ErrorOf(Compose(*db, Version::R2000, [&](Handle h, Bytes& b) {
+        if (h == walls)
+            AddXData(b, acad, {99, 1, 2});
+    }));
+    EXPECT_NE(e.find("extended data"), std::string::npos) << e;
+}
+
 TEST(DwgReader, ObjectsThatBreakTheirBoundsOrOwnersAreErrors) {
     const auto db = Sample();
     const Handle walls = db->findRecord(TableKind::Layer, "Walls");

@@ -60,6 +60,7 @@ public:
     const std::string& where() const { return where_; }
     // The code page of the texts (a Windows code page number).
     void setCodePage(int codePage) { codePage_ = codePage; }
+    int codePage() const { return codePage_; }
 
     // ---- values -------------------------------------------------------------------------------
     bool readB();
@@ -133,6 +134,7 @@ public:
     // The bytes written, the last one filled with zero bits.
     const std::vector<uint8_t>& bytes() const { return bytes_; }
     void setCodePage(int codePage) { codePage_ = codePage; }
+    int codePage() const { return codePage_; }
     // Appends the bits of another writer.
     void append(const BitWriter& other);
 

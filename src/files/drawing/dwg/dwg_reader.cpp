@@ -241,7 +241,7 @@ void Reader::readObjects() {
 }
 
 // The extended data of one application as groups 1000 to 1071.
-Groups DecodeXData(const Bytes& bytes, Handle owner) {
+Groups DecodeXData(const Bytes& bytes, Handle owner, int codePage) {
     BitReader io(bytes.data(), bytes.size(), Version::R2000, "DWG object " + Hex(owner) + " (extended data)");
     Groups g;
     while (io.bitsLeft() >= 8) {
@@ -254,7 +254,7 @@ Groups DecodeXData(const Bytes& bytes, Handle owner) {
             io.need(len * 8, "an extended-data text");
             for (char& c : s)
                 c = static_cast<char>(io.readRC());
-            g.push_back(GroupValue::text(1000, decodeEscapes(decodeText(s, 1252))));
+            g.push_back(GroupValue::text(1000, decodeEscapes(decodeText(s, codePage))));
             break;
         }
         case 2: g.push_back(GroupValue::text(1002, io.readRC() ? "}" : "{")); break;
@@ -469,7 +469,7 @@ std::unique_ptr<Database> Reader::read() {
             continue;
         for (const RawXData& x : p.xdata) {
             const auto* app = db_->tryOpen<RegApp>(x.application);
-            o->xdata.push_back({app ? app->name() : Hex(x.application), DecodeXData(x.bytes, p.handle)});
+            o->xdata.push_back({app ? app->name() : Hex(x.application), DecodeXData(x.bytes, p.handle, codePage_)});
         }
         if (auto* s = tryCast<DimStyle>(o))
             for (const auto& [var, name] : p.blockNames) {

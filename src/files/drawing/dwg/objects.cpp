@@ -212,8 +212,11 @@ template <class IO> void LtypeLayout(Ctx<IO>& c, Linetype& t) {
         if constexpr (!IO::kReading) {
             if (!dash.text.empty() && areaUsed + dash.text.size() < kStringsArea) {
                 shape = static_cast<int16_t>(areaUsed);
-                std::memcpy(area.data() + areaUsed, dash.text.data(), dash.text.size());
-                areaUsed += dash.text.size() + 1;
+                const std::string bytes = encodeText(dash.text, c.d.codePage(), Unmappable::Escape);
+                if (areaUsed + bytes.size() < kStringsArea) {
+                    std::memcpy(area.data() + areaUsed, bytes.data(), bytes.size());
+                    areaUsed += bytes.size() + 1;
+                }
             }
         }
         c.d.BS(shape);
@@ -234,7 +237,8 @@ template <class IO> void LtypeLayout(Ctx<IO>& c, Linetype& t) {
                 size_t end = at;
                 while (end < kStringsArea && area[end])
                     ++end;
-                dash.text = decodeText(std::string_view(reinterpret_cast<const char*>(area.data()) + at, end - at), 1252);
+                dash.text = decodeText(std::string_view(reinterpret_cast<const char*>(area.data()) + at, end - at),
+                                       c.d.codePage());
                 dash.shapeNumber = 0;
             }
         }
@@ -550,7 +554,7 @@ template <> void XrecordData(BitReader& io, Groups& data, int32_t size) {
                 ch = static_cast<char>(io.readRC());
             while (!s.empty() && s.back() == '\0')
                 s.pop_back();
-            data.push_back(GroupValue::text(code, decodeEscapes(decodeText(s, 1252))));
+            data.push_back(GroupValue::text(code, decodeEscapes(decodeText(s, io.codePage()))));
             break;
         }
         case GroupType::Double: data.push_back(GroupValue::real(code, io.readRD())); break;
@@ -604,7 +608,7 @@ template <> void XrecordData(BitWriter& out, Groups& data, int32_t) {
         }
         switch (groupTypeOf(code)) {
         case GroupType::String: {
-            const std::string s = encodeText(g.asString(), 1252, Unmappable::Escape);
+            const std::string s = encodeText(g.asString(), out.codePage(), Unmappable::Escape);
             io.writeRS(static_cast<int16_t>(s.size()));
             io.writeRC(30);
             for (char ch : s)

@@ -12,8 +12,10 @@ plotted; the line type DASHDOT2 and a line type with a text; a text style "Notes
 style "Mech" (the header's current one); a block "Door" based at (1, 2); a group "Doors"; an
 xrecord "ZANDOR_DATA" in the named-object dictionary; the header's units (millimetres), extents
 and dimension variables. The entities of the blocks (BLOCK, ENDBLK) are written with the common
-entity data only. The files are committed, so the suite needs neither ezdxf nor this script;
-run it again only to change them.
+entity data only. ezdxf stamps $TDUPDATE, $VERSIONGUID and its own metadata when it saves, so
+each run gives new bytes; the DWG files take the stamps of the same run. The files are
+committed, so the suite needs neither ezdxf nor this script; run it again only to change them
+(and copy the DWG files to tests/fixtures/fuzz/dwg_reader_fuzz/, the fuzz target's seeds).
 
 Every field is written with the bit code the description gives for it, in its order; the
 comments name the fields. The code is the DWG reader's second, independent statement of the

@@ -112,6 +112,10 @@ public:
     int16_t pdmode = 0;                      // $PDMODE
     double pdsize = 0.0;                     // $PDSIZE
     DimVars dimVars;                         // $DIMSCALE ...
+    // The values a DWG file's header holds beyond the exchange format's variables (the unnamed
+    // ones, the tables' and dictionaries' handles, TSTACKALIGN ...) and the references the
+    // database does not type ($UCSNAME, $CMLSTYLE ...), in file order, for the DWG writer.
+    std::vector<HeaderVariable> dwgVariables;
 
     // The typed variables that are values (no references) by name, as the exchange format's
     // groups: strings with code 1 ($DWGCODEPAGE 3), integers 70 ($CECOLOR 62, $CELWEIGHT

@@ -6,6 +6,7 @@
 
 #include "base/text_utils.h"
 #include "files/drawing/dxf_reader.h"
+#include "files/drawing/dwg/dwg_reader.h"
 
 namespace drawing {
 
@@ -86,8 +87,8 @@ std::unique_ptr<Database> HostServices::readFile(const std::string& path) const 
     {
         std::ifstream in(path, std::ios::binary);
         char magic[6] = {};
-        if (in && in.read(magic, sizeof magic) && std::string_view(magic, 4) == "AC10")
-            throw Error(ErrorCode::NotImplemented, "The file \"" + path + "\" is a DWG file, which the program does not read yet");
+        if (in && in.read(magic, sizeof magic) && looksLikeDwg(std::string_view(magic, sizeof magic)))
+            return readDwgFile(path);
     }
     return readDxfFile(path);
 }

@@ -67,8 +67,9 @@ public:
     std::string getErrorDescription(int code) const {
         return getErrorDescription(static_cast<ErrorCode>(code));
     }
-    // The drawing of a file: DXF files in the text and the binary form; Error for a file that
-    // cannot be read, a damaged file, and NotImplemented for the DWG form.
+    // The drawing of a file: DXF files in the text and the binary form, DWG files of R13 to
+    // R2000 (their entities still kept whole, see readDwg); Error for a file that cannot be
+    // read, a damaged file, and UnsupportedVersion for DWG files of other versions.
     std::unique_ptr<Database> readFile(const std::string& path) const;
     // A new drawing: with its default records (createDatabase), or empty.
     std::unique_ptr<Database> createDatabase(bool defaults = true, int measurement = 0) const;

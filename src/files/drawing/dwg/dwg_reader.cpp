@@ -1,0 +1,566 @@
+// The DWG reader of R13 to R2000: the file's container (file header, header variables, classes,
+// object map, second header) and the placing of the objects in the drawing database.
+#include "files/drawing/dwg/dwg_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "files/drawing/dwg/bit_stream.h"
+#include "files/drawing/dwg/header_vars.h"
+#include "files/drawing/dwg/objects.h"
+#include "files/drawing/dwg/sections.h"
+#include "files/drawing/text_codec.h"
+
+namespace drawing {
+
+namespace {
+
+using namespace dwg;
+
+std::string Hex(uint64_t v) { return hexHandle(v); }
+
+[[noreturn]] void Damaged(const std::string& what) { throw Error(ErrorCode::DamagedFile, "DWG: " + what); }
+
+// The $DWGCODEPAGE names of the file header's code-page numbers.
+std::string CodePageName(int n) {
+    static const char* names[] = {
+        "", "US_ASCII", "ISO_8859_1", "ISO_8859_2", "ISO_8859_3", "ISO_8859_4", "ISO_8859_5", "ISO_8859_6",
+        "ISO_8859_7", "ISO_8859_8", "ISO_8859_9", "DOS437", "DOS850", "DOS852", "DOS855", "DOS857", "DOS860",
+        "DOS861", "DOS863", "DOS864", "DOS865", "DOS869", "DOS932", "MACINTOSH", "BIG5", "KSC5601", "JOHAB",
+        "DOS866", "ANSI_1250", "ANSI_1251", "ANSI_1252", "GB2312", "ANSI_1253", "ANSI_1254", "ANSI_1255",
+        "ANSI_1256", "ANSI_1257", "ANSI_874", "ANSI_932", "ANSI_936", "ANSI_949", "ANSI_950", "ANSI_1361",
+        "ANSI_1200", "ANSI_1258",
+    };
+    if (n >= 0 && n < static_cast<int>(std::size(names)) && names[n][0])
+        return names[n];
+    return "ANSI_1252";
+}
+
+uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+struct Locator {
+    uint8_t number = 0;
+    uint32_t seeker = 0;
+    uint32_t size = 0;
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view bytes)
+        : data_(reinterpret_cast<const uint8_t*>(bytes.data())), size_(bytes.size()) {}
+    std::unique_ptr<Database> read();
+
+private:
+    void readFileHeader();
+    // The data of a section framed by its sentinels, size and CRC; its name in errors.
+    std::pair<const uint8_t*, size_t> framedSection(const Locator& at, const uint8_t* begin, const uint8_t* end,
+                                                    const char* name) const;
+    void readHeaderVariables();
+    void readClasses();
+    void readObjectMap();
+    void readSecondHeader();
+    void readObjects();
+    void place();
+    void applyHeader();
+    void checkOwners() const;
+    const Locator* locator(uint8_t n) const {
+        for (const Locator& l : locators_)
+            if (l.number == n)
+                return &l;
+        return nullptr;
+    }
+
+    const uint8_t* data_;
+    size_t size_;
+    Version version_ = Version::R2000;
+    int codePage_ = 1252;
+    std::string codePageName_ = "ANSI_1252";
+    int maintenance_ = 0;
+    std::vector<Locator> locators_;
+    std::vector<HeaderVariable> vars_;
+    std::vector<DwgClass> classes_;
+    std::vector<std::pair<Handle, size_t>> map_;
+    std::vector<DecodedObject> objects_;
+    std::unique_ptr<Database> db_;
+};
+
+void Reader::readFileHeader() {
+    if (size_ < 0x19)
+        Damaged("the file header is cut short");
+    maintenance_ = data_[0x0B];
+    const int cp = Le16(data_ + 0x13);
+    codePageName_ = CodePageName(cp);
+    codePage_ = codePageFromName(codePageName_);
+    const uint32_t n = Le32(data_ + 0x15);
+    if (n > (size_ - 0x19) / 9)
+        Damaged("the file header counts " + std::to_string(n) + " section locators, more than the file holds");
+    const size_t end = 0x19 + 9 * static_cast<size_t>(n);
+    if (end + 2 + 16 > size_)
+        Damaged("the file header is cut short");
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t* p = data_ + 0x19 + 9 * i;
+        locators_.push_back({p[0], Le32(p + 1), Le32(p + 5)});
+    }
+    const uint16_t crc = static_cast<uint16_t>(crc16(data_, end, 0) ^ locatorCrcMask(n));
+    if (crc != Le16(data_ + end))
+        Damaged("the CRC of the file header does not match");
+    if (std::memcmp(data_ + end + 2, kFileHeaderEnd, 16) != 0)
+        Damaged("the file header's end sentinel is wrong");
+    for (uint8_t k = 0; k < 3; ++k)
+        if (!locator(k))
+            Damaged("the file header has no locator of section " + std::to_string(k));
+}
+
+std::pair<const uint8_t*, size_t> Reader::framedSection(const Locator& at, const uint8_t* begin, const uint8_t* end,
+                                                        const char* name) const {
+    const size_t p = at.seeker;
+    if (p > size_ || size_ - p < 16 + 4)
+        Damaged(std::string("the ") + name + " section lies beyond the end of the file");
+    if (std::memcmp(data_ + p, begin, 16) != 0)
+        Damaged(std::string("the ") + name + " section's start sentinel is wrong");
+    const uint32_t n = Le32(data_ + p + 16);
+    if (n > size_ - p - 20 || size_ - p - 20 - n < 2 + 16)
+        Damaged(std::string("the ") + name + " section's size (" + std::to_string(n) + " bytes) runs past the end of the file");
+    // The CRC covers the size and the data.
+    const uint16_t crc = crc16(data_ + p + 16, 4 + n, kCrcSeed);
+    if (crc != Le16(data_ + p + 20 + n))
+        Damaged(std::string("the CRC of the ") + name + " section does not match");
+    if (std::memcmp(data_ + p + 22 + n, end, 16) != 0)
+        Damaged(std::string("the ") + name + " section's end sentinel is wrong");
+    return {data_ + p + 20, n};
+}
+
+void Reader::readHeaderVariables() {
+    const auto [p, n] = framedSection(*locator(0), kHeaderBegin, kHeaderEnd, "header variables");
+    BitReader io(p, n, version_, "DWG header variables");
+    io.setCodePage(codePage_);
+    headerVariables(io, vars_);
+}
+
+void Reader::readClasses() {
+    const auto [p, n] = framedSection(*locator(1), kClassesBegin, kClassesEnd, "classes");
+    BitReader io(p, n, version_, "DWG classes");
+    io.setCodePage(codePage_);
+    std::unordered_set<int> numbers;
+    // Classes follow to the last whole byte.
+    while (io.position() + 8 <= io.end()) {
+        DwgClass c;
+        classLayout(io, c);
+        if (c.number < type::kFirstClass)
+            io.fail("a class numbered " + std::to_string(c.number) + ", below the first class number 500");
+        if (!numbers.insert(c.number).second)
+            io.fail("the class number " + std::to_string(c.number) + " is given twice");
+        classes_.push_back(std::move(c));
+    }
+}
+
+void Reader::readObjectMap() {
+    const Locator& at = *locator(2);
+    size_t p = at.seeker;
+    if (p > size_ || at.size > size_ - p)
+        Damaged("the object map lies beyond the end of the file");
+    const size_t end = p + at.size;
+    Handle handle = 0;
+    int64_t location = 0;
+    std::unordered_set<Handle> seen;
+    for (;;) {
+        if (end - p < 2)
+            Damaged("the object map ends without its empty last page");
+        // A page: its size (big-endian, the pairs and the CRC), pairs of handle and location
+        // offsets, its CRC (big-endian).
+        const size_t pageSize = static_cast<size_t>(data_[p] << 8 | data_[p + 1]);
+        if (pageSize < 2 || pageSize > kMapPageLimit)
+            Damaged("an object map page at byte " + std::to_string(p) + " has the size " + std::to_string(pageSize));
+        if (end - p < pageSize + 2)
+            Damaged("an object map page at byte " + std::to_string(p) + " runs past the map");
+        const uint16_t crc = crc16(data_ + p, pageSize, kCrcSeed);
+        const uint16_t stored = static_cast<uint16_t>(data_[p + pageSize] << 8 | data_[p + pageSize + 1]);
+        if (crc != stored)
+            Damaged("the CRC of the object map page at byte " + std::to_string(p) + " does not match");
+        if (pageSize == 2)
+            break;
+        BitReader io(data_ + p + 2, pageSize - 2, version_, "DWG object map page at byte " + std::to_string(p));
+        while (io.position() < io.end()) {
+            const int64_t dh = io.readMC();
+            const int64_t dl = io.readMC();
+            if (dh <= 0)
+                io.fail("a handle offset of " + std::to_string(dh) + " (handles must grow)");
+            handle += static_cast<Handle>(dh);
+            location += dl;
+            if (location < 0 || static_cast<uint64_t>(location) >= size_)
+                io.fail("the object " + Hex(handle) + " lies at byte " + std::to_string(location) +
+                        ", outside the file");
+            if (!seen.insert(handle).second)
+                io.fail("the object " + Hex(handle) + " is listed twice");
+            map_.push_back({handle, static_cast<size_t>(location)});
+        }
+        p += pageSize + 2;
+    }
+}
+
+void Reader::readSecondHeader() {
+    const Locator* at = locator(3);
+    if (!at || at->size == 0 || at->seeker == 0)
+        return;
+    const size_t p = at->seeker;
+    if (p > size_ || size_ - p < 16 + 4)
+        Damaged("the second header lies beyond the end of the file");
+    if (std::memcmp(data_ + p, kSecondHeaderBegin, 16) != 0)
+        Damaged("the second header's start sentinel is wrong");
+    const uint32_t n = Le32(data_ + p + 16);
+    if (n > size_ - p - 20 || size_ - p - 20 - n < 16)
+        Damaged("the second header's size runs past the end of the file");
+    if (std::memcmp(data_ + p + 20 + n, kSecondHeaderEnd, 16) != 0)
+        Damaged("the second header's end sentinel is wrong");
+}
+
+void Reader::readObjects() {
+    objects_.reserve(map_.size());
+    // Objects do not overlap: together they fit in the file (so that a map naming one place
+    // many times cannot make the reader keep the file's bytes over and over).
+    size_t total = 0;
+    for (const auto& [handle, at] : map_) {
+        BitReader io(data_ + at, size_ - at, version_, "DWG object " + Hex(handle));
+        const uint32_t n = io.readMS();
+        const size_t head = io.position() / 8;
+        if (n > size_ - at - head || size_ - at - head - n < 2)
+            io.fail("the object's size (" + std::to_string(n) + " bytes) runs past the end of the file");
+        total += head + n + 2;
+        if (total > size_)
+            io.fail("the objects overlap (together they are larger than the file)");
+        const uint16_t crc = crc16(data_ + at, head + n, kCrcSeed);
+        if (crc != Le16(data_ + at + head + n))
+            Damaged("the CRC of the object " + Hex(handle) + " does not match");
+        objects_.push_back(decodeObject(data_ + at + head, n, handle, version_, classes_, codePage_));
+    }
+}
+
+// The extended data of one application as groups 1000 to 1071.
+Groups DecodeXData(const Bytes& bytes, Handle owner, int codePage) {
+    BitReader io(bytes.data(), bytes.size(), Version::R2000, "DWG object " + Hex(owner) + " (extended data)");
+    Groups g;
+    while (io.bitsLeft() >= 8) {
+        const int code = io.readRC();
+        switch (code) {
+        case 0: {
+            const size_t len = io.readRC();
+            io.readRS();  // the code page
+            std::string s(len, '\0');
+            io.need(len * 8, "an extended-data text");
+            for (char& c : s)
+                c = static_cast<char>(io.readRC());
+            g.push_back(GroupValue::text(1000, decodeEscapes(decodeText(s, codePage))));
+            break;
+        }
+        case 2: g.push_back(GroupValue::text(1002, io.readRC() ? "}" : "{")); break;
+        case 3:
+        case 5: {
+            uint64_t v = 0;
+            for (int i = 0; i < 8; ++i)
+                v = (v << 8) | io.readRC();
+            g.push_back(code == 3 ? GroupValue::text(1003, Hex(v)) : GroupValue::handle(1005, v));
+            break;
+        }
+        case 4: {
+            Bytes b;
+            io.Bytes(b, io.readRC());
+            g.push_back(GroupValue::binary(1004, std::move(b)));
+            break;
+        }
+        case 10: case 11: case 12: case 13: {
+            const double x = io.readRD(), y = io.readRD(), z = io.readRD();
+            g.push_back(GroupValue::real(1000 + code, x));
+            g.push_back(GroupValue::real(1010 + code, y));
+            g.push_back(GroupValue::real(1020 + code, z));
+            break;
+        }
+        case 40: case 41: case 42: g.push_back(GroupValue::real(1000 + code, io.readRD())); break;
+        case 70: g.push_back(GroupValue::integer(1070, io.readRS())); break;
+        case 71: g.push_back(GroupValue::integer(1071, io.readRL())); break;
+        default: io.fail("an extended-data item of the unknown code " + std::to_string(code));
+        }
+    }
+    return g;
+}
+
+void Reader::applyHeader() {
+    Header& h = db_->header();
+    h.acadver = acadverName(version_);
+    h.dwgcodepage = codePageName_;
+    h.setRaw("$ACADMAINTVER", {GroupValue::integer(70, maintenance_)});
+    for (const HeaderVariable& v : vars_) {
+        const std::string& n = v.name;
+        if (n == "$HANDSEED")
+            continue;
+        const bool isHandle = !v.groups.empty() && v.groups[0].type() == GroupType::Handle;
+        if (isHandle) {
+            const Handle x = v.groups[0].asHandle();
+            if (n == "$CLAYER") h.clayer = x;
+            else if (n == "$TEXTSTYLE") h.textstyle = x;
+            else if (n == "$CELTYPE") h.celtype = x;
+            else if (n == "$DIMSTYLE") h.dimstyle = x;
+            else if (auto dv = dimVarByName(n))
+                h.dimVars.setHandle(*dv, x);
+            else
+                h.dwgVariables.push_back(v);
+            continue;
+        }
+        if (n[0] != '$') {
+            h.dwgVariables.push_back(v);
+            continue;
+        }
+        // R13 and R14 name the arrow blocks; they are found once the blocks are in.
+        if ((n == "$DIMBLK" || n == "$DIMBLK1" || n == "$DIMBLK2") && !v.groups.empty() && v.groups[0].holdsText())
+            continue;
+        h.set(n, v.groups);
+    }
+}
+
+void Reader::place() {
+    std::unordered_map<Handle, size_t> at;
+    for (size_t i = 0; i < objects_.size(); ++i)
+        at[objects_[i].handle] = i;
+    std::vector<bool> placed(objects_.size(), false);
+    auto add = [&](size_t i) {
+        DecodedObject& d = objects_[i];
+        placed[i] = true;
+        db_->add(std::move(d.object), d.owner, d.handle);
+    };
+    // The tables, then their records in the tables' order.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        DecodedObject& d = objects_[i];
+        if (!d.isControl)
+            continue;
+        if (db_->tableId(d.table))
+            Damaged("the drawing has two " + std::string(tableName(d.table)) + " tables (the second is " +
+                    Hex(d.handle) + ")");
+        SymbolTable& t = db_->addTable(d.table, d.handle);
+        const auto& src = cast<SymbolTable>(*d.object);
+        t.reactors = src.reactors;
+        t.extensionDictionary = src.extensionDictionary;
+        placed[i] = true;
+    }
+    auto addRecord = [&](size_t i) {
+        DecodedObject& d = objects_[i];
+        auto* rec = tryCast<SymbolTableRecord>(d.object.get());
+        if (!db_->tableId(rec->tableKind()))
+            db_->addTable(rec->tableKind());
+        std::unique_ptr<SymbolTableRecord> r(static_cast<SymbolTableRecord*>(d.object.release()));
+        placed[i] = true;
+        try {
+            db_->addRecord(std::move(r), d.handle);
+        } catch (const Error& e) {
+            Damaged("the record " + Hex(d.handle) + " cannot join its table: " + e.description());
+        }
+    };
+    for (DecodedObject& c : objects_) {
+        if (!c.isControl)
+            continue;
+        for (Handle e : c.entries) {
+            const auto it = at.find(e);
+            if (e == kNullHandle || it == at.end() || placed[it->second])
+                continue;
+            auto* rec = tryCast<SymbolTableRecord>(objects_[it->second].object.get());
+            if (!rec || rec->tableKind() != c.table)
+                Damaged("the " + std::string(tableName(c.table)) + " table lists the object " + Hex(e) +
+                        ", which is no record of it");
+            addRecord(it->second);
+        }
+    }
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (!placed[i] && objects_[i].object && tryCast<SymbolTableRecord>(objects_[i].object.get()))
+            addRecord(i);
+    // The blocks' BLOCK and ENDBLK records by their handles.
+    for (Handle b : db_->table(TableKind::Block).recordIds()) {
+        auto& block = db_->open<BlockRecord>(b, true);
+        const Handle begin = block.blockBegin, end = block.blockEnd;
+        block.blockBegin = block.blockEnd = kNullHandle;
+        auto boundary = [&](Handle h, bool isBegin) {
+            const auto it = h ? at.find(h) : at.end();
+            const bool fits = it != at.end() && !placed[it->second] &&
+                              objects_[it->second].type == (isBegin ? type::kBlock : type::kEndblk);
+            if (fits)
+                placed[it->second] = true;
+            std::unique_ptr<Entity> e;
+            if (isBegin)
+                e = std::make_unique<BlockBegin>();
+            else
+                e = std::make_unique<BlockEnd>();
+            db_->setBlockBoundary(b, std::move(e), fits ? h : kNullHandle);
+        };
+        boundary(begin, true);
+        boundary(end, false);
+    }
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (!placed[i] && objects_[i].object)
+            add(i);
+}
+
+void Reader::checkOwners() const {
+    // Owner chains end: a chain that comes back to an object runs in a cycle.
+    std::unordered_map<Handle, int> state;
+    for (Handle h : db_->handles()) {
+        std::vector<Handle> chain;
+        for (Handle x = h; x != kNullHandle;) {
+            const auto it = state.find(x);
+            if (it != state.end()) {
+                if (it->second == 1)
+                    Damaged("the owners of the object " + Hex(x) + " run in a cycle");
+                break;
+            }
+            const Object* o = db_->getObject(x);
+            if (!o)
+                break;
+            state[x] = 1;
+            chain.push_back(x);
+            x = o->owner;
+        }
+        for (Handle c : chain)
+            state[c] = 2;
+    }
+}
+
+std::unique_ptr<Database> Reader::read() {
+    version_ = dwgVersion(std::string_view(reinterpret_cast<const char*>(data_), size_));
+    readFileHeader();
+    readHeaderVariables();
+    readClasses();
+    readObjectMap();
+    readSecondHeader();
+    readObjects();
+
+    db_ = std::make_unique<Database>();
+    Handle largest = 0;
+    for (const auto& m : map_)
+        largest = std::max(largest, m.first);
+    const Handle fileSeed = variableHandle(vars_, "$HANDSEED");
+    if (largest >= (Handle{1} << 62) || fileSeed >= (Handle{1} << 62))
+        Damaged("the file's handles leave no room for new ones");
+    db_->setHandseed(std::max(fileSeed, largest + 1));
+    applyHeader();
+    for (const DwgClass& c : classes_)
+        db_->classes().push_back({c.dxfName, c.cppName, c.application, c.proxyFlags, 0, c.wasZombie,
+                                  c.itemClassId == 0x1F2});
+
+    // What the objects name that the reader resolves once they are in.
+    struct Pending {
+        Handle handle;
+        std::vector<std::pair<DimVar, std::string>> blockNames;
+        std::vector<int16_t> linetypeIndices;
+        std::vector<RawXData> xdata;
+    };
+    std::vector<Pending> pending;
+    std::vector<Handle> linetypes;
+    for (DecodedObject& d : objects_) {
+        if (d.isControl && d.table == TableKind::Linetype)
+            linetypes = d.entries;
+        if (!d.blockNames.empty() || !d.linetypeIndices.empty() || !d.xdata.empty())
+            pending.push_back({d.handle, std::move(d.blockNames), std::move(d.linetypeIndices), std::move(d.xdata)});
+    }
+    place();
+    for (Pending& p : pending) {
+        Object* o = db_->getObject(p.handle);
+        if (!o)
+            continue;
+        for (const RawXData& x : p.xdata) {
+            const auto* app = db_->tryOpen<RegApp>(x.application);
+            o->xdata.push_back({app ? app->name() : Hex(x.application), DecodeXData(x.bytes, p.handle, codePage_)});
+        }
+        if (auto* s = tryCast<DimStyle>(o))
+            for (const auto& [var, name] : p.blockNames) {
+                if (Handle b = db_->findRecord(TableKind::Block, name))
+                    s->vars.setHandle(var, b);
+                else
+                    s->rawGroups.push_back(GroupValue::text(dimVarInfo(var).code, name));
+            }
+        if (auto* m = tryCast<MlineStyle>(o))
+            for (size_t i = 0; i < m->elements.size() && i < p.linetypeIndices.size(); ++i) {
+                const int16_t k = p.linetypeIndices[i];
+                if (k >= 0 && static_cast<size_t>(k) < linetypes.size())
+                    m->elements[i].linetype = linetypes[static_cast<size_t>(k)];
+            }
+    }
+    // The header's arrow blocks by name (R13, R14).
+    for (const HeaderVariable& v : vars_)
+        if ((v.name == "$DIMBLK" || v.name == "$DIMBLK1" || v.name == "$DIMBLK2") && !v.groups.empty() &&
+            v.groups[0].holdsText() && !v.groups[0].asString().empty()) {
+            if (Handle b = db_->findRecord(TableKind::Block, v.groups[0].asString()))
+                db_->header().dimVars.setHandle(*dimVarByName(v.name), b);
+            else
+                db_->header().setRaw(v.name, {GroupValue::text(1, v.groups[0].asString())});
+        }
+    const Handle named = variableHandle(vars_, hv::kNamedObjects);
+    if (db_->tryOpen<Dictionary>(named))
+        db_->setNamedObjectsDictionaryId(named);
+    for (int k = 0; k < kTableKindCount; ++k)
+        if (!db_->tableId(static_cast<TableKind>(k)))
+            db_->addTable(static_cast<TableKind>(k));
+    if (!db_->modelSpaceId())
+        db_->addBlock("*Model_Space");
+    if (!db_->paperSpaceId())
+        db_->addBlock("*Paper_Space");
+    checkOwners();
+    return std::move(db_);
+}
+
+}  // namespace
+
+bool looksLikeDwg(std::string_view head) {
+    // "AC1015", "AC1009", "AC2.10", "AC1.50" ... and the first releases' "MC0.0".
+    if (head.size() < 6)
+        return false;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (head.substr(0, 2) == "AC")
+        return digit(head[2]) && (digit(head[3]) || head[3] == '.') && digit(head[4]) && digit(head[5]);
+    return head.substr(0, 5) == "MC0.0";
+}
+
+Version dwgVersion(std::string_view bytes) {
+    if (bytes.size() < 6)
+        throw Error(ErrorCode::DamagedFile, "DWG: the file is too short for a version");
+    const std::string v(bytes.substr(0, 6));
+    if (v == "AC1012")
+        return Version::R13;
+    if (v == "AC1014")
+        return Version::R14;
+    if (v == "AC1015")
+        return Version::R2000;
+    std::string shown;
+    for (char c : v)
+        shown += (c >= 0x20 && c < 0x7F) ? c : '?';
+    if (v.compare(0, 2, "AC") == 0 && v >= "AC1018" && v.size() == 6 && v[2] == '1') {
+        // R2004 and later keep the drawing's protection in the file header.
+        if (bytes.size() >= 0x1C) {
+            const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+            if (Le32(p + 0x18) != 0)
+                throw Error(ErrorCode::DecryptionFailed,
+                            "DWG: the drawing (version " + shown + ") is protected by a password; it is not read");
+        }
+        throw Error(ErrorCode::UnsupportedVersion,
+                    "DWG: version not supported yet: " + shown + " (R2004 and later)");
+    }
+    throw Error(ErrorCode::UnsupportedVersion,
+                "DWG: version not supported: " + shown + " (the reader reads R13 to R2000: AC1012, AC1014, AC1015)");
+}
+
+std::unique_ptr<Database> readDwg(std::string_view bytes) {
+    Reader reader(bytes);
+    return reader.read();
+}
+
+std::unique_ptr<Database> readDwgFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw Error(ErrorCode::CantOpenFile, "The file \"" + path + "\" cannot be opened");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw Error(ErrorCode::FileReadError, "The file \"" + path + "\" cannot be read");
+    return readDwg(bytes);
+}
+
+}  // namespace drawing

@@ -1,0 +1,476 @@
+// The header variables of DWG files, R13 to R2000, in the order the section holds them.
+#include "files/drawing/dwg/header_vars.h"
+
+#include <cmath>
+#include <string>
+
+namespace drawing::dwg {
+
+namespace {
+
+enum class Code : uint8_t { B, BS, BL, BD, RC, TV, H, CMC, P3, P2, Time, Flags, Cpsn };
+
+// The versions that hold a variable.
+enum : uint8_t { R13 = 1, R14 = 2, R2000 = 4, Pre2000 = R13 | R14, All = R13 | R14 | R2000, R14On = R14 | R2000 };
+
+struct Spec {
+    const char* name;
+    Code code;
+    uint8_t versions;
+    uint8_t handleCode;  // the code a handle is written with
+};
+
+// The section's variables. Names with "$" are those of the exchange format.
+constexpr Spec kSpecs[] = {
+    {"unknown 1", Code::BD, All, 0},  // 412148564080.0
+    {"unknown 2", Code::BD, All, 0},  // 1.0
+    {"unknown 3", Code::BD, All, 0},  // 1.0
+    {"unknown 4", Code::BD, All, 0},  // 1.0
+    {"unknown 5", Code::TV, All, 0},  // "m"
+    {"unknown 6", Code::TV, All, 0},
+    {"unknown 7", Code::TV, All, 0},
+    {"unknown 8", Code::TV, All, 0},
+    {"unknown 9", Code::BL, All, 0},   // 24
+    {"unknown 10", Code::BL, All, 0},  // 0
+    {"unknown 11", Code::BS, Pre2000, 0},
+    {"current viewport entity header", Code::H, All, 5},
+    {"$DIMASO", Code::B, All, 0},
+    {"$DIMSHO", Code::B, All, 0},
+    {"DIMSAV", Code::B, Pre2000, 0},
+    {"$PLINEGEN", Code::B, All, 0},
+    {"$ORTHOMODE", Code::B, All, 0},
+    {"$REGENMODE", Code::B, All, 0},
+    {"$FILLMODE", Code::B, All, 0},
+    {"$QTEXTMODE", Code::B, All, 0},
+    {"$PSLTSCALE", Code::B, All, 0},
+    {"$LIMCHECK", Code::B, All, 0},
+    {"$BLIPMODE", Code::B, Pre2000, 0},
+    {"$USRTIMER", Code::B, All, 0},
+    {"$SKPOLY", Code::B, All, 0},
+    {"$ANGDIR", Code::B, All, 0},
+    {"$SPLFRAME", Code::B, All, 0},
+    {"$ATTREQ", Code::B, Pre2000, 0},
+    {"$ATTDIA", Code::B, Pre2000, 0},
+    {"$MIRRTEXT", Code::B, All, 0},
+    {"$WORLDVIEW", Code::B, All, 0},
+    {"WIREFRAME", Code::B, Pre2000, 0},
+    {"$TILEMODE", Code::B, All, 0},
+    {"$PLIMCHECK", Code::B, All, 0},
+    {"$VISRETAIN", Code::B, All, 0},
+    {"$DELOBJ", Code::B, Pre2000, 0},
+    {"$DISPSILH", Code::B, All, 0},
+    {"PELLIPSE", Code::B, All, 0},
+    {"$PROXYGRAPHICS", Code::BS, All, 0},
+    {"$DRAGMODE", Code::BS, Pre2000, 0},
+    {"$TREEDEPTH", Code::BS, All, 0},
+    {"$LUNITS", Code::BS, All, 0},
+    {"$LUPREC", Code::BS, All, 0},
+    {"$AUNITS", Code::BS, All, 0},
+    {"$AUPREC", Code::BS, All, 0},
+    {"$OSMODE", Code::BS, Pre2000, 0},
+    {"$ATTMODE", Code::BS, All, 0},
+    {"$COORDS", Code::BS, Pre2000, 0},
+    {"$PDMODE", Code::BS, All, 0},
+    {"$PICKSTYLE", Code::BS, Pre2000, 0},
+    {"$USERI1", Code::BS, All, 0},
+    {"$USERI2", Code::BS, All, 0},
+    {"$USERI3", Code::BS, All, 0},
+    {"$USERI4", Code::BS, All, 0},
+    {"$USERI5", Code::BS, All, 0},
+    {"$SPLINESEGS", Code::BS, All, 0},
+    {"$SURFU", Code::BS, All, 0},
+    {"$SURFV", Code::BS, All, 0},
+    {"$SURFTYPE", Code::BS, All, 0},
+    {"$SURFTAB1", Code::BS, All, 0},
+    {"$SURFTAB2", Code::BS, All, 0},
+    {"$SPLINETYPE", Code::BS, All, 0},
+    {"$SHADEDGE", Code::BS, All, 0},
+    {"$SHADEDIF", Code::BS, All, 0},
+    {"$UNITMODE", Code::BS, All, 0},
+    {"$MAXACTVP", Code::BS, All, 0},
+    {"$ISOLINES", Code::BS, All, 0},
+    {"$CMLJUST", Code::BS, All, 0},
+    {"$TEXTQLTY", Code::BS, All, 0},
+    {"$LTSCALE", Code::BD, All, 0},
+    {"$TEXTSIZE", Code::BD, All, 0},
+    {"$TRACEWID", Code::BD, All, 0},
+    {"$SKETCHINC", Code::BD, All, 0},
+    {"$FILLETRAD", Code::BD, All, 0},
+    {"$THICKNESS", Code::BD, All, 0},
+    {"$ANGBASE", Code::BD, All, 0},
+    {"$PDSIZE", Code::BD, All, 0},
+    {"$PLINEWID", Code::BD, All, 0},
+    {"$USERR1", Code::BD, All, 0},
+    {"$USERR2", Code::BD, All, 0},
+    {"$USERR3", Code::BD, All, 0},
+    {"$USERR4", Code::BD, All, 0},
+    {"$USERR5", Code::BD, All, 0},
+    {"$CHAMFERA", Code::BD, All, 0},
+    {"$CHAMFERB", Code::BD, All, 0},
+    {"$CHAMFERC", Code::BD, All, 0},
+    {"$CHAMFERD", Code::BD, All, 0},
+    {"$FACETRES", Code::BD, All, 0},
+    {"$CMLSCALE", Code::BD, All, 0},
+    {"$CELTSCALE", Code::BD, All, 0},
+    {"$MENU", Code::TV, All, 0},
+    {"$TDCREATE", Code::Time, All, 0},
+    {"$TDUPDATE", Code::Time, All, 0},
+    {"$TDINDWG", Code::Time, All, 0},
+    {"$TDUSRTIMER", Code::Time, All, 0},
+    {"$CECOLOR", Code::CMC, All, 0},
+    {"$HANDSEED", Code::H, All, 0},
+    {"$CLAYER", Code::H, All, 5},
+    {"$TEXTSTYLE", Code::H, All, 5},
+    {"$CELTYPE", Code::H, All, 5},
+    {"$DIMSTYLE", Code::H, All, 5},
+    {"$CMLSTYLE", Code::H, All, 5},
+    {"$PSVPSCALE", Code::BD, R2000, 0},
+    {"$PINSBASE", Code::P3, All, 0},
+    {"$PEXTMIN", Code::P3, All, 0},
+    {"$PEXTMAX", Code::P3, All, 0},
+    {"$PLIMMIN", Code::P2, All, 0},
+    {"$PLIMMAX", Code::P2, All, 0},
+    {"$PELEVATION", Code::BD, All, 0},
+    {"$PUCSORG", Code::P3, All, 0},
+    {"$PUCSXDIR", Code::P3, All, 0},
+    {"$PUCSYDIR", Code::P3, All, 0},
+    {"$PUCSNAME", Code::H, All, 5},
+    {"$PUCSORTHOREF", Code::H, R2000, 5},
+    {"$PUCSORTHOVIEW", Code::BS, R2000, 0},
+    {"$PUCSBASE", Code::H, R2000, 5},
+    {"$PUCSORGTOP", Code::P3, R2000, 0},
+    {"$PUCSORGBOTTOM", Code::P3, R2000, 0},
+    {"$PUCSORGLEFT", Code::P3, R2000, 0},
+    {"$PUCSORGRIGHT", Code::P3, R2000, 0},
+    {"$PUCSORGFRONT", Code::P3, R2000, 0},
+    {"$PUCSORGBACK", Code::P3, R2000, 0},
+    {"$INSBASE", Code::P3, All, 0},
+    {"$EXTMIN", Code::P3, All, 0},
+    {"$EXTMAX", Code::P3, All, 0},
+    {"$LIMMIN", Code::P2, All, 0},
+    {"$LIMMAX", Code::P2, All, 0},
+    {"$ELEVATION", Code::BD, All, 0},
+    {"$UCSORG", Code::P3, All, 0},
+    {"$UCSXDIR", Code::P3, All, 0},
+    {"$UCSYDIR", Code::P3, All, 0},
+    {"$UCSNAME", Code::H, All, 5},
+    {"$UCSORTHOREF", Code::H, R2000, 5},
+    {"$UCSORTHOVIEW", Code::BS, R2000, 0},
+    {"$UCSBASE", Code::H, R2000, 5},
+    {"$UCSORGTOP", Code::P3, R2000, 0},
+    {"$UCSORGBOTTOM", Code::P3, R2000, 0},
+    {"$UCSORGLEFT", Code::P3, R2000, 0},
+    {"$UCSORGRIGHT", Code::P3, R2000, 0},
+    {"$UCSORGFRONT", Code::P3, R2000, 0},
+    {"$UCSORGBACK", Code::P3, R2000, 0},
+    {"$DIMPOST", Code::TV, R2000, 0},
+    {"$DIMAPOST", Code::TV, R2000, 0},
+    // R13 and R14 keep the switches of the dimension variables as bits and bytes.
+    {"$DIMTOL", Code::B, Pre2000, 0},
+    {"$DIMLIM", Code::B, Pre2000, 0},
+    {"$DIMTIH", Code::B, Pre2000, 0},
+    {"$DIMTOH", Code::B, Pre2000, 0},
+    {"$DIMSE1", Code::B, Pre2000, 0},
+    {"$DIMSE2", Code::B, Pre2000, 0},
+    {"$DIMALT", Code::B, Pre2000, 0},
+    {"$DIMTOFL", Code::B, Pre2000, 0},
+    {"$DIMSAH", Code::B, Pre2000, 0},
+    {"$DIMTIX", Code::B, Pre2000, 0},
+    {"$DIMSOXD", Code::B, Pre2000, 0},
+    {"$DIMALTD", Code::RC, Pre2000, 0},
+    {"$DIMZIN", Code::RC, Pre2000, 0},
+    {"$DIMSD1", Code::B, Pre2000, 0},
+    {"$DIMSD2", Code::B, Pre2000, 0},
+    {"$DIMTOLJ", Code::RC, Pre2000, 0},
+    {"$DIMJUST", Code::RC, Pre2000, 0},
+    {"$DIMFIT", Code::RC, Pre2000, 0},
+    {"$DIMUPT", Code::B, Pre2000, 0},
+    {"$DIMTZIN", Code::RC, Pre2000, 0},
+    {"$DIMALTZ", Code::RC, Pre2000, 0},
+    {"$DIMALTTZ", Code::RC, Pre2000, 0},
+    {"$DIMTAD", Code::RC, Pre2000, 0},
+    {"$DIMUNIT", Code::BS, Pre2000, 0},
+    {"$DIMAUNIT", Code::BS, Pre2000, 0},
+    {"$DIMDEC", Code::BS, Pre2000, 0},
+    {"$DIMTDEC", Code::BS, Pre2000, 0},
+    {"$DIMALTU", Code::BS, Pre2000, 0},
+    {"$DIMALTTD", Code::BS, Pre2000, 0},
+    {"$DIMTXSTY", Code::H, Pre2000, 5},
+    {"$DIMSCALE", Code::BD, All, 0},
+    {"$DIMASZ", Code::BD, All, 0},
+    {"$DIMEXO", Code::BD, All, 0},
+    {"$DIMDLI", Code::BD, All, 0},
+    {"$DIMEXE", Code::BD, All, 0},
+    {"$DIMRND", Code::BD, All, 0},
+    {"$DIMDLE", Code::BD, All, 0},
+    {"$DIMTP", Code::BD, All, 0},
+    {"$DIMTM", Code::BD, All, 0},
+    {"$DIMTOL", Code::B, R2000, 0},
+    {"$DIMLIM", Code::B, R2000, 0},
+    {"$DIMTIH", Code::B, R2000, 0},
+    {"$DIMTOH", Code::B, R2000, 0},
+    {"$DIMSE1", Code::B, R2000, 0},
+    {"$DIMSE2", Code::B, R2000, 0},
+    {"$DIMTAD", Code::BS, R2000, 0},
+    {"$DIMZIN", Code::BS, R2000, 0},
+    {"$DIMAZIN", Code::BS, R2000, 0},
+    {"$DIMTXT", Code::BD, All, 0},
+    {"$DIMCEN", Code::BD, All, 0},
+    {"$DIMTSZ", Code::BD, All, 0},
+    {"$DIMALTF", Code::BD, All, 0},
+    {"$DIMLFAC", Code::BD, All, 0},
+    {"$DIMTVP", Code::BD, All, 0},
+    {"$DIMTFAC", Code::BD, All, 0},
+    {"$DIMGAP", Code::BD, All, 0},
+    {"$DIMPOST", Code::TV, Pre2000, 0},
+    {"$DIMAPOST", Code::TV, Pre2000, 0},
+    {"$DIMBLK", Code::TV, Pre2000, 0},
+    {"$DIMBLK1", Code::TV, Pre2000, 0},
+    {"$DIMBLK2", Code::TV, Pre2000, 0},
+    {"$DIMALTRND", Code::BD, R2000, 0},
+    {"$DIMALT", Code::B, R2000, 0},
+    {"$DIMALTD", Code::BS, R2000, 0},
+    {"$DIMTOFL", Code::B, R2000, 0},
+    {"$DIMSAH", Code::B, R2000, 0},
+    {"$DIMTIX", Code::B, R2000, 0},
+    {"$DIMSOXD", Code::B, R2000, 0},
+    {"$DIMCLRD", Code::CMC, All, 0},
+    {"$DIMCLRE", Code::CMC, All, 0},
+    {"$DIMCLRT", Code::CMC, All, 0},
+    {"$DIMADEC", Code::BS, R2000, 0},
+    {"$DIMDEC", Code::BS, R2000, 0},
+    {"$DIMTDEC", Code::BS, R2000, 0},
+    {"$DIMALTU", Code::BS, R2000, 0},
+    {"$DIMALTTD", Code::BS, R2000, 0},
+    {"$DIMAUNIT", Code::BS, R2000, 0},
+    {"$DIMFRAC", Code::BS, R2000, 0},
+    {"$DIMLUNIT", Code::BS, R2000, 0},
+    {"$DIMDSEP", Code::BS, R2000, 0},
+    {"$DIMTMOVE", Code::BS, R2000, 0},
+    {"$DIMJUST", Code::BS, R2000, 0},
+    {"$DIMSD1", Code::B, R2000, 0},
+    {"$DIMSD2", Code::B, R2000, 0},
+    {"$DIMTOLJ", Code::BS, R2000, 0},
+    {"$DIMTZIN", Code::BS, R2000, 0},
+    {"$DIMALTZ", Code::BS, R2000, 0},
+    {"$DIMALTTZ", Code::BS, R2000, 0},
+    {"$DIMUPT", Code::B, R2000, 0},
+    {"$DIMATFIT", Code::BS, R2000, 0},
+    {"$DIMTXSTY", Code::H, R2000, 5},
+    {"$DIMLDRBLK", Code::H, R2000, 5},
+    {"$DIMBLK", Code::H, R2000, 5},
+    {"$DIMBLK1", Code::H, R2000, 5},
+    {"$DIMBLK2", Code::H, R2000, 5},
+    {"$DIMLWD", Code::BS, R2000, 0},
+    {"$DIMLWE", Code::BS, R2000, 0},
+    {hv::kBlockControl, Code::H, All, 3},
+    {hv::kLayerControl, Code::H, All, 3},
+    {hv::kStyleControl, Code::H, All, 3},
+    {hv::kLinetypeControl, Code::H, All, 3},
+    {hv::kViewControl, Code::H, All, 3},
+    {hv::kUcsControl, Code::H, All, 3},
+    {hv::kVportControl, Code::H, All, 3},
+    {hv::kAppidControl, Code::H, All, 3},
+    {hv::kDimstyleControl, Code::H, All, 3},
+    {hv::kVpEntHdrControl, Code::H, All, 3},
+    {hv::kGroupDictionary, Code::H, All, 5},
+    {hv::kMlineStyleDictionary, Code::H, All, 5},
+    {hv::kNamedObjects, Code::H, All, 3},
+    {"TSTACKALIGN", Code::BS, R2000, 0},
+    {"TSTACKSIZE", Code::BS, R2000, 0},
+    {"$HYPERLINKBASE", Code::TV, R2000, 0},
+    {"$STYLESHEET", Code::TV, R2000, 0},
+    {hv::kLayoutDictionary, Code::H, R2000, 5},
+    {hv::kPlotSettingsDictionary, Code::H, R2000, 5},
+    {hv::kPlotStyleDictionary, Code::H, R2000, 5},
+    {"flags", Code::Flags, R2000, 0},
+    {"$INSUNITS", Code::BS, R2000, 0},
+    {"$CEPSNTYPE", Code::BS, R2000, 0},
+    {"$CPSNID", Code::Cpsn, R2000, 5},
+    {"$FINGERPRINTGUID", Code::TV, R2000, 0},
+    {"$VERSIONGUID", Code::TV, R2000, 0},
+    {hv::kPaperSpace, Code::H, All, 5},
+    {hv::kModelSpace, Code::H, All, 5},
+    {"BYLAYER line type", Code::H, All, 5},
+    {"BYBLOCK line type", Code::H, All, 5},
+    {"CONTINUOUS line type", Code::H, All, 5},
+    {"unknown 54", Code::BS, R14On, 0},
+    {"unknown 55", Code::BS, R14On, 0},
+    {"unknown 56", Code::BS, R14On, 0},
+    {"unknown 57", Code::BS, R14On, 0},
+};
+
+uint8_t VersionBit(Version v) {
+    switch (v) {
+    case Version::R13: return R13;
+    case Version::R14: return R14;
+    default: return R2000;
+    }
+}
+
+// The line weights that the flags' five bits index (29 to 31: by layer, by block, default).
+constexpr int16_t kWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100,
+                                106, 120, 140, 158, 200, 211};
+
+}  // namespace
+
+int16_t lineWeightOfIndex(int index) {
+    if (index >= 0 && index < static_cast<int>(std::size(kWeights)))
+        return kWeights[index];
+    if (index == 29) return lineweight::kByLayer;
+    if (index == 30) return lineweight::kByBlock;
+    return lineweight::kDefault;
+}
+
+int lineWeightIndex(int weight) {
+    if (weight == lineweight::kByLayer) return 29;
+    if (weight == lineweight::kByBlock) return 30;
+    for (int i = 0; i < static_cast<int>(std::size(kWeights)); ++i)
+        if (kWeights[i] == weight)
+            return i;
+    return 31;
+}
+
+namespace {
+
+// The flags variable of R2000 as the variables it holds: name, mask, shift, inverted.
+struct FlagPart {
+    const char* name;
+    uint32_t mask;
+    int shift;
+    bool inverted;
+};
+constexpr FlagPart kFlagParts[] = {
+    {"$CELWEIGHT", 0x001F, 0, false}, {"$ENDCAPS", 0x0060, 5, false},   {"$JOINSTYLE", 0x0180, 7, false},
+    {"$LWDISPLAY", 0x0200, 9, true},  {"$XEDIT", 0x0400, 10, true},     {"$EXTNAMES", 0x0800, 11, false},
+    {"$PSTYLEMODE", 0x2000, 13, false}, {"$OLESTARTUP", 0x4000, 14, false},
+};
+
+const Groups* Find(const std::vector<HeaderVariable>& vars, std::string_view name) {
+    for (const HeaderVariable& v : vars)
+        if (v.name == name)
+            return &v.groups;
+    return nullptr;
+}
+
+int64_t IntOf(const std::vector<HeaderVariable>& vars, std::string_view name) {
+    const Groups* g = Find(vars, name);
+    return g && !g->empty() ? (*g)[0].asInt() : 0;
+}
+
+void Push(std::vector<HeaderVariable>& vars, const char* name, Groups g) { vars.push_back({name, std::move(g)}); }
+
+void Read(BitReader& io, const Spec& s, std::vector<HeaderVariable>& vars) {
+    switch (s.code) {
+    case Code::B: Push(vars, s.name, {GroupValue::integer(70, io.readB())}); break;
+    case Code::BS: Push(vars, s.name, {GroupValue::integer(70, io.readBS())}); break;
+    case Code::RC: Push(vars, s.name, {GroupValue::integer(70, io.readRC())}); break;
+    case Code::BL: Push(vars, s.name, {GroupValue::integer(90, io.readBL())}); break;
+    case Code::BD: Push(vars, s.name, {GroupValue::real(40, io.readBD())}); break;
+    case Code::TV: Push(vars, s.name, {GroupValue::text(1, io.readTV())}); break;
+    case Code::CMC: Push(vars, s.name, {GroupValue::integer(62, io.readCMC())}); break;
+    case Code::H: Push(vars, s.name, {GroupValue::handle(5, io.readH().value)}); break;
+    case Code::Cpsn:
+        if (IntOf(vars, "$CEPSNTYPE") == 3)
+            Push(vars, s.name, {GroupValue::handle(5, io.readH().value)});
+        break;
+    case Code::P3: {
+        Point3 p;
+        io.BD3(p);
+        Push(vars, s.name, {GroupValue::real(10, p.x), GroupValue::real(20, p.y), GroupValue::real(30, p.z)});
+        break;
+    }
+    case Code::P2: {
+        Point2 p;
+        io.RD2(p);
+        Push(vars, s.name, {GroupValue::real(10, p.x), GroupValue::real(20, p.y)});
+        break;
+    }
+    case Code::Time: {
+        // Days and milliseconds into the day, kept as the day number with its fraction.
+        const int32_t days = io.readBL();
+        const int32_t ms = io.readBL();
+        Push(vars, s.name, {GroupValue::real(40, days + ms / 86400000.0)});
+        break;
+    }
+    case Code::Flags: {
+        const uint32_t flags = static_cast<uint32_t>(io.readBL());
+        for (const FlagPart& p : kFlagParts) {
+            int64_t v = (flags & p.mask) >> p.shift;
+            if (p.inverted)
+                v = v ? 0 : 1;
+            if (p.shift == 0)
+                Push(vars, p.name, {GroupValue::integer(370, lineWeightOfIndex(static_cast<int>(v)))});
+            else
+                Push(vars, p.name, {GroupValue::integer(70, v)});
+        }
+        break;
+    }
+    }
+}
+
+void Write(BitWriter& io, const Spec& s, const std::vector<HeaderVariable>& vars) {
+    const Groups* g = Find(vars, s.name);
+    const GroupValue none;
+    const GroupValue& first = g && !g->empty() ? (*g)[0] : none;
+    auto real = [&](size_t i) { return g && g->size() > i ? (*g)[i].asDouble() : 0.0; };
+    switch (s.code) {
+    case Code::B: io.writeB(first.asInt() != 0); break;
+    case Code::BS: io.writeBS(static_cast<int16_t>(first.asInt())); break;
+    case Code::RC: io.writeRC(static_cast<uint8_t>(first.asInt())); break;
+    case Code::BL: io.writeBL(static_cast<int32_t>(first.asInt())); break;
+    case Code::BD: io.writeBD(first.asDouble()); break;
+    case Code::TV: io.writeTV(first.asString()); break;
+    case Code::CMC: io.writeCMC(static_cast<int16_t>(first.asInt())); break;
+    case Code::H: io.writeH({s.handleCode, first.asHandle()}); break;
+    case Code::Cpsn:
+        if (IntOf(vars, "$CEPSNTYPE") == 3)
+            io.writeH({s.handleCode, first.asHandle()});
+        break;
+    case Code::P3: io.writeBD(real(0)), io.writeBD(real(1)), io.writeBD(real(2)); break;
+    case Code::P2: io.writeRD(real(0)), io.writeRD(real(1)); break;
+    case Code::Time: {
+        const double t = first.asDouble();
+        const double days = std::floor(t);
+        io.writeBL(static_cast<int32_t>(days));
+        io.writeBL(static_cast<int32_t>(std::lround((t - days) * 86400000.0)));
+        break;
+    }
+    case Code::Flags: {
+        uint32_t flags = 0;
+        for (const FlagPart& p : kFlagParts) {
+            int64_t v = IntOf(vars, p.name);
+            if (p.shift == 0)
+                v = lineWeightIndex(static_cast<int>(v));
+            else if (p.inverted)
+                v = v ? 0 : 1;
+            flags |= (static_cast<uint32_t>(v) << p.shift) & p.mask;
+        }
+        io.writeBL(static_cast<int32_t>(flags));
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+void headerVariables(BitReader& io, std::vector<HeaderVariable>& vars) {
+    const uint8_t bit = VersionBit(io.version());
+    for (const Spec& s : kSpecs)
+        if (s.versions & bit)
+            Read(io, s, vars);
+}
+
+void headerVariables(BitWriter& io, std::vector<HeaderVariable>& vars) {
+    const uint8_t bit = VersionBit(io.version());
+    for (const Spec& s : kSpecs)
+        if (s.versions & bit)
+            Write(io, s, vars);
+}
+
+Handle variableHandle(const std::vector<HeaderVariable>& vars, std::string_view name) {
+    const Groups* g = Find(vars, name);
+    return g && !g->empty() && g->front().type() == GroupType::Handle ? g->front().asHandle() : kNullHandle;
+}
+
+}  // namespace drawing::dwg

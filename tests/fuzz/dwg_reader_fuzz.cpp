@@ -1,0 +1,89 @@
+// libFuzzer target for the DWG reader (R13 to R2000): any bytes are read as a DWG file, and
+// once more behind the opening of a hand-made R2000 file's header, so that the fuzzer reaches
+// the sections past the version check. A read either gives a drawing whose handles all lie
+// below its seed and whose owner chains end, or raises drawing::Error with a description;
+// nothing may crash, read past the bytes, allocate without bound (every count is checked
+// against the bits left) or hang (a handle visited twice is an error). Seeds: the hand-made
+// files of tools/make_dwg_fixtures.py. Past the CRCs, which stop most changed files early, the
+// bytes are also read as the header variables section and as one object of each version (its
+// own handle taken as the map's), with the classes of the hand-made files,
+//     dwg_reader_fuzz corpus/ tests/fixtures/fuzz/dwg_reader_fuzz/
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "files/drawing/dwg/dwg_reader.h"
+#include "files/drawing/dwg/header_vars.h"
+#include "files/drawing/dwg/objects.h"
+
+namespace {
+
+void ReadOnce(std::string_view bytes) {
+    try {
+        const auto db = drawing::readDwg(bytes);
+        for (drawing::Handle h : db->handles()) {
+            if (h >= db->handseed())
+                std::abort();
+            drawing::Handle owner = db->getObject(h)->owner;
+            for (size_t steps = 0; owner != drawing::kNullHandle; ++steps) {
+                if (steps > db->objectCount())
+                    std::abort();
+                const drawing::Object* o = db->getObject(owner);
+                if (!o)
+                    break;
+                owner = o->owner;
+            }
+        }
+    } catch (const drawing::Error& e) {
+        if (e.description().empty())
+            std::abort();
+    }
+}
+
+void ReadParts(const uint8_t* data, size_t size) {
+    using namespace drawing;
+    static const std::vector<dwg::DwgClass> classes = [] {
+        std::vector<dwg::DwgClass> c;
+        int16_t n = dwg::type::kFirstClass;
+        for (const char* name : {"ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "LAYOUT", "DICTIONARYVAR", "XRECORD"})
+            c.push_back({n++, 0, "ObjectDBX Classes", "", name, false, 0x1F3});
+        return c;
+    }();
+    for (Version v : {Version::R13, Version::R14, Version::R2000}) {
+        try {
+            dwg::BitReader r(data, size, v, "fuzz");
+            std::vector<HeaderVariable> vars;
+            dwg::headerVariables(r, vars);
+        } catch (const Error& e) {
+            if (e.description().empty())
+                std::abort();
+        }
+        try {
+            dwg::BitReader r(data, size, v, "fuzz");
+            r.readBS();
+            if (v == Version::R2000)
+                r.readRL();
+            const Handle self = r.readH().value;
+            dwg::decodeObject(data, size, self, v, classes, 1252);
+        } catch (const Error& e) {
+            if (e.description().empty())
+                std::abort();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    ReadOnce(bytes);
+    ReadParts(data, size);
+    if (bytes.substr(0, 6) != "AC1015") {
+        std::string r2000 = "AC1015";
+        if (bytes.size() > 6)
+            r2000.append(bytes.substr(6));
+        ReadOnce(r2000);
+    }
+    return 0;
+}

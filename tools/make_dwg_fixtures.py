@@ -1,0 +1,1100 @@
+#!/usr/bin/python3
+"""Writes the DWG fixtures of the DWG reader's suite, byte by byte from the public description of
+the DWG format (R13, R14 and R2000), and their DXF twin. No program on Debian writes DWG files,
+so this script composes them: one drawing is built through ezdxf (Debian's python3-ezdxf, 0.18)
+and saved as the DXF twin; then the same drawing, walked object by object out of ezdxf's
+database with ezdxf's handles, is written as DWG of AC1012, AC1014 and AC1015:
+
+    /usr/bin/python3 tools/make_dwg_fixtures.py tests/fixtures/dwg
+
+The drawing: layers with a colour, a line type, a line weight, off, frozen, locked and not
+plotted; the line type DASHDOT2 and a line type with a text; a text style "Notes"; a dimension
+style "Mech" (the header's current one); a block "Door" based at (1, 2); a group "Doors"; an
+xrecord "ZANDOR_DATA" in the named-object dictionary; the header's units (millimetres), extents
+and dimension variables. The entities of the blocks (BLOCK, ENDBLK) are written with the common
+entity data only. ezdxf stamps $TDUPDATE, $VERSIONGUID and its own metadata when it saves, so
+each run gives new bytes; the DWG files take the stamps of the same run. The files are
+committed, so the suite needs neither ezdxf nor this script; run it again only to change them
+(and copy the DWG files to tests/fixtures/fuzz/dwg_reader_fuzz/, the fuzz target's seeds).
+
+Every field is written with the bit code the description gives for it, in its order; the
+comments name the fields. The code is the DWG reader's second, independent statement of the
+layouts: the reader's suite checks the one against the other and against the DXF twin.
+"""
+import math
+import os
+import struct
+import sys
+
+import ezdxf
+
+R13, R14, R2000 = "AC1012", "AC1014", "AC1015"
+
+# ---- the bit codes -----------------------------------------------------------------------------
+
+
+class Bits:
+    """A run of bits, the first one the highest of its byte."""
+
+    def __init__(self, version):
+        self.version = version
+        self.bits = []
+
+    def r2000(self):
+        return self.version == R2000
+
+    def raw(self, value, n):
+        for i in range(n - 1, -1, -1):
+            self.bits.append((value >> i) & 1)
+
+    def B(self, v):
+        self.raw(1 if v else 0, 1)
+
+    def BB(self, v):
+        self.raw(v, 2)
+
+    def RC(self, v):
+        self.raw(v & 0xFF, 8)
+
+    def RS(self, v):
+        for b in struct.pack("<h" if v < 0 else "<H", v):
+            self.RC(b)
+
+    def RL(self, v):
+        for b in struct.pack("<i" if v < 0 else "<I", v):
+            self.RC(b)
+
+    def RD(self, v):
+        for b in struct.pack("<d", v):
+            self.RC(b)
+
+    def BS(self, v):
+        # 10: 0, 11: 256, 01: one unsigned byte, 00: the short.
+        if v == 0:
+            self.BB(2)
+        elif v == 256:
+            self.BB(3)
+        elif 0 < v < 256:
+            self.BB(1)
+            self.RC(v)
+        else:
+            self.BB(0)
+            self.RS(v)
+
+    def BL(self, v):
+        # 10: 0, 01: one unsigned byte, 00: the long.
+        if v == 0:
+            self.BB(2)
+        elif 0 < v < 256:
+            self.BB(1)
+            self.RC(v)
+        else:
+            self.BB(0)
+            self.RL(v)
+
+    def BD(self, v):
+        # 01: 1.0, 10: 0.0, 00: the double.
+        if v == 1.0:
+            self.BB(1)
+        elif v == 0.0 and math.copysign(1, v) > 0:
+            self.BB(2)
+        else:
+            self.BB(0)
+            self.RD(v)
+
+    def BD3(self, p):
+        for c in (list(p) + [0.0, 0.0, 0.0])[:3]:
+            self.BD(float(c))
+
+    def BD2(self, p):
+        self.BD(float(p[0]))
+        self.BD(float(p[1]))
+
+    def RD2(self, p):
+        self.RD(float(p[0]))
+        self.RD(float(p[1]))
+
+    def H(self, code, handle):
+        # The code and the number of bytes in one byte, then the bytes, the highest first.
+        h = handle if isinstance(handle, int) else int(handle or "0", 16)
+        data = []
+        while h:
+            data.insert(0, h & 0xFF)
+            h >>= 8
+        self.RC((code << 4) | len(data))
+        for b in data:
+            self.RC(b)
+
+    def TV(self, text):
+        # A bit-short count, then the bytes in the drawing's code page (ANSI_1252).
+        data = (text or "").encode("cp1252")
+        self.BS(len(data))
+        for b in data:
+            self.RC(b)
+
+    def CMC(self, index):
+        self.BS(index)
+
+    def MC(self, v):
+        # Seven bits a byte, lowest first; the last byte holds six and the sign (0x40).
+        neg = v < 0
+        u = -v if neg else v
+        while u >= 0x40:
+            self.RC(0x80 | (u & 0x7F))
+            u >>= 7
+        self.RC(u | (0x40 if neg else 0))
+
+    def MS(self, v):
+        # Fifteen bits a word, lowest first; the high bit says another word follows.
+        while v >= 0x8000:
+            self.RS(0x8000 | (v & 0x7FFF))
+            v >>= 15
+        self.RS(v)
+
+    def extend(self, other):
+        self.bits.extend(other.bits)
+
+    def pos(self):
+        return len(self.bits)
+
+    def bytes(self):
+        out = bytearray()
+        for i in range(0, len(self.bits), 8):
+            chunk = self.bits[i:i + 8] + [0] * (8 - len(self.bits[i:i + 8]))
+            v = 0
+            for b in chunk:
+                v = (v << 1) | b
+            out.append(v)
+        return bytes(out)
+
+
+def crc16(data, seed):
+    """The description's 16-bit CRC (the reflected polynomial 0xA001)."""
+    crc = seed
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+def gv(dxf, name, default=None):
+    """An attribute of an ezdxf entity: its value, else the default ezdxf writes for it, else
+    the default given (also when the kind has no such attribute)."""
+    try:
+        value = dxf.get(name)
+        if value is None:
+            value = dxf.get_default(name)
+    except ezdxf.DXFError:
+        value = None
+    return default if value is None else value
+
+
+def hexh(h):
+    return int(h, 16) if isinstance(h, str) and h else (h or 0)
+
+
+# ---- the drawing -------------------------------------------------------------------------------
+
+
+def build():
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 4
+    # ezdxf takes the header's extents from model space's layout when it saves.
+    doc.modelspace().dxf.extmin = (-1.5, -2.0, 0.0)
+    doc.modelspace().dxf.extmax = (120.25, 80.5, 3.0)
+    doc.header["$LTSCALE"] = 2.5
+    doc.header["$TEXTSIZE"] = 3.5
+    doc.header["$DIMSCALE"] = 2.0
+    doc.header["$DIMASZ"] = 3.0
+    doc.header["$DIMTXT"] = 2.5
+    doc.header["$DIMDEC"] = 3
+    doc.header["$DIMTAD"] = 1
+    doc.header["$TDCREATE"] = 2460000.25
+    doc.header["$TDUPDATE"] = 2460001.5
+    doc.header["$FINGERPRINTGUID"] = "{11111111-2222-3333-4444-555555555555}"
+    doc.header["$VERSIONGUID"] = "{66666666-7777-8888-9999-AAAAAAAAAAAA}"
+    doc.linetypes.add("DASHDOT2", pattern=[1.0, 0.5, -0.25, 0.0, -0.25], description="Dash dot __ . __ . __")
+    doc.linetypes.add("GAS", pattern='A,.5,-.2,["GAS",STANDARD,S=.1,U=0.0,X=-0.1,Y=-.05],-.25',
+                      description="Gas line ----GAS----", length=0.95)
+    walls = doc.layers.add("Walls", color=1, linetype="DASHDOT2")
+    walls.dxf.lineweight = 50
+    doc.layers.add("Hidden", color=5).off()
+    doc.layers.add("Frozen", color=6).freeze()
+    doc.layers.add("Locked", color=2).lock()
+    doc.layers.add("NoPlot", color=4).dxf.plot = 0
+    doc.styles.new("Notes", dxfattribs={"font": "romans.shx", "width": 0.8, "oblique": 15.0, "height": 0.0})
+    mech = doc.dimstyles.new("Mech")
+    mech.dxf.dimasz = 0.25
+    mech.dxf.dimtxt = 0.2
+    mech.dxf.dimscale = 2.0
+    mech.dxf.dimtad = 1
+    mech.dxf.dimdec = 3
+    mech.dxf.dimgap = 0.05
+    mech.dxf.dimclrd = 3
+    mech.dxf.dimpost = "<> mm"
+    doc.header["$DIMSTYLE"] = "Mech"
+    doc.blocks.new("Door", base_point=(1, 2))
+    group = doc.groups.new("Doors", description="All the doors")
+    xrec = doc.objects.new_entity("XRECORD", dxfattribs={"owner": doc.rootdict.dxf.handle})
+    xrec.reset([(1, "hello"), (40, 2.5), (70, 7), (10, (1.0, 2.0, 3.0)), (90, 123456)])
+    doc.rootdict["ZANDOR_DATA"] = xrec
+    meta = doc.rootdict.get("EZDXF_META")
+    for key in list(meta.keys()):
+        meta[key].dxf.value = "fixed"
+    return doc
+
+
+# ---- the objects -------------------------------------------------------------------------------
+
+TYPES = {"BLOCK": 0x04, "ENDBLK": 0x05, "DICTIONARY": 0x2A, "BLOCK_RECORD": 0x31, "LAYER": 0x33,
+         "STYLE": 0x35, "LTYPE": 0x39, "VIEW": 0x3D, "UCS": 0x3F, "VPORT": 0x41, "APPID": 0x43,
+         "DIMSTYLE": 0x45, "GROUP": 0x48, "MLINESTYLE": 0x49}
+CONTROLS = {"BLOCK_RECORD": 0x30, "LAYER": 0x32, "STYLE": 0x34, "LTYPE": 0x38, "VIEW": 0x3C, "UCS": 0x3E,
+            "VPORT": 0x40, "APPID": 0x42, "DIMSTYLE": 0x44}
+# The kinds that have no fixed type: their classes, numbered from 500.
+CLASS_KINDS = [
+    # record name, C++ class name, application, item class id (0x1F3 objects)
+    ("ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", "ObjectDBX Classes"),
+    ("ACDBPLACEHOLDER", "AcDbPlaceHolder", "ObjectDBX Classes"),
+    ("LAYOUT", "AcDbLayout", "ObjectDBX Classes"),
+    ("DICTIONARYVAR", "AcDbDictionaryVar", "ObjectDBX Classes"),
+    ("XRECORD", "AcDbXrecord", "ObjectDBX Classes"),
+    ("MATERIAL", "AcDbMaterial", "ObjectDBX Classes"),
+    ("MLEADERSTYLE", "AcDbMLeaderStyle", "ACDB_MLEADERSTYLE_CLASS"),
+]
+CLASS_NUMBER = {name: 500 + i for i, (name, _, _) in enumerate(CLASS_KINDS)}
+
+# The five-bit index of a line weight (29 by layer, 30 by block, 31 default).
+WEIGHTS = [0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211]
+
+
+def weight_index(w):
+    if w == -1:
+        return 29
+    if w == -2:
+        return 30
+    return WEIGHTS.index(w) if w in WEIGHTS else 31
+
+
+class Writer:
+    def __init__(self, doc, version):
+        self.doc = doc
+        self.version = version
+        self.db = doc.entitydb
+
+    def r2000(self):
+        return self.version == R2000
+
+    def handle_of(self, table, name):
+        if not name:
+            return 0
+        try:
+            return hexh(table.get(name).dxf.handle)
+        except ezdxf.DXFTableEntryError:
+            return 0
+
+    def common(self, e, type_code, data, handles, entity=False):
+        """The object's bytes: type, size in bits, handle, extended data, the reactors' count,
+        then the object's data, and the handles from the size in bits on."""
+        d = Bits(self.version)
+        d.BS(type_code)
+        head = Bits(self.version)
+        head.H(0, hexh(e.dxf.handle))         # the object's own handle
+        head.BS(0)                            # no extended data
+        if entity and not self.r2000():
+            head.B(0)                         # R13, R14: no preview graphics, before the size
+        reactors = [hexh(r) for r in (e.reactors.get() if e.reactors else [])]
+        xdic = hexh(e.extension_dict.handle) if e.has_extension_dict else 0
+        h = Bits(self.version)
+        if entity:
+            body = data
+            hs = handles
+        else:
+            body = Bits(self.version)
+            body.BL(len(reactors))            # the number of reactors
+            body.extend(data)
+            hs = Bits(self.version)
+            hs.H(4, hexh(e.dxf.owner) if e.dxf.owner else self.owner_of(e))  # the owner
+            for r in reactors:
+                hs.H(4, r)                    # the reactors
+            hs.H(3, xdic)                     # the extension dictionary
+            hs.extend(handles)
+        h.extend(hs)
+        out = Bits(self.version)
+        out.extend(d)
+        if self.r2000():
+            size = d.pos() + 32 + head.pos() + body.pos()
+            out.RL(size)                      # R2000: the size in bits of the data
+            out.extend(head)
+        else:
+            out.extend(head)
+            size = out.pos() + 32 + body.pos()
+            out.RL(size)                      # R13, R14: the size in bits after the extended data
+        out.extend(body)
+        out.extend(h)
+        return out.bytes()
+
+    def owner_of(self, e):
+        # The viewport configuration "*Active" names no owner in ezdxf: its table.
+        if e.dxftype() == "VPORT":
+            return hexh(self.doc.viewports.head.dxf.handle)
+        return 0
+
+    def entry(self, d, e, name=None):
+        d.TV(name if name is not None else e.dxf.name)   # the record's name
+        flags = gv(e.dxf, "flags", 0)
+        d.B(flags & 64)                       # referenced
+        d.BS(0)                               # the external reference's index + 1
+        d.B(flags & 16)                       # dependent on an external reference
+
+    def control(self, table, type_code, kind):
+        d, h = Bits(self.version), Bits(self.version)
+        entries = [hexh(r.dxf.handle) for r in table]
+        extra = []
+        if kind == "BLOCK_RECORD":
+            special = {"*model_space": 0, "*paper_space": 1}
+            entries = []
+            extra = [0, 0]
+            for r in table:
+                k = r.dxf.name.lower()
+                if k in special:
+                    extra[special[k]] = hexh(r.dxf.handle)
+                else:
+                    entries.append(hexh(r.dxf.handle))
+        if kind == "LTYPE":
+            special = {"bylayer": 0, "byblock": 1}
+            entries = []
+            extra = [0, 0]
+            for r in table:
+                k = r.dxf.name.lower()
+                if k in special:
+                    extra[special[k]] = hexh(r.dxf.handle)
+                else:
+                    entries.append(hexh(r.dxf.handle))
+        d.BL(len(entries))                    # the number of entries
+        if kind == "DIMSTYLE" and self.r2000():
+            d.RC(0)                           # R2000: no further handles
+        for x in entries:
+            h.H(2, x)                         # the entries (soft owner)
+        for x in extra:
+            h.H(3, x)                         # model and paper space, ByLayer and ByBlock
+        return d, h
+
+    def layout_of(self, e):
+        t = e.dxftype()
+        d, h = Bits(self.version), Bits(self.version)
+        dx = e.dxf
+        if t == "BLOCK_RECORD":
+            self.entry(d, e)
+            blk = self.doc.blocks.get(dx.name)
+            flags = gv(blk.block.dxf, "flags", 0) if blk is not None else 0
+            d.B(flags & 1)                    # anonymous
+            d.B(flags & 2)                    # has attributes
+            d.B(flags & 4)                    # an external reference
+            d.B(flags & 8)                    # overlaid
+            if self.r2000():
+                d.B(0)                        # loaded
+            d.BD3(blk.block.dxf.base_point if blk is not None else (0, 0, 0))  # the base point
+            d.TV(gv(blk.block.dxf, "xref_path", "") if blk is not None else "")  # the external reference's path
+            if self.r2000():
+                d.RC(0)                       # no inserts
+                d.TV(gv(dx, "description", ""))  # the description
+                d.BL(0)                       # no preview
+            h.H(5, 0)                         # the external reference's block
+            h.H(3, hexh(blk.block.dxf.handle))  # BLOCK
+            h.H(4, 0)                         # the first entity
+            h.H(4, 0)                         # the last entity
+            h.H(3, hexh(blk.endblk.dxf.handle))  # ENDBLK
+            if self.r2000():
+                h.H(5, hexh(gv(dx, "layout", "0")))  # the layout
+            return TYPES[t], d, h
+        if t == "LAYER":
+            self.entry(d, e)
+            flags = gv(dx, "flags", 0)
+            color = gv(dx, "color", 7)
+            off = color < 0
+            if self.r2000():
+                v = (1 if flags & 1 else 0) | (2 if off else 0) | (4 if flags & 2 else 0) | (8 if flags & 4 else 0)
+                v |= 16 if gv(dx, "plot", 1) else 0
+                v |= weight_index(gv(dx, "lineweight", -3)) << 5
+                d.BS(v)                       # frozen, off, frozen in new viewports, locked, plotted, weight
+            else:
+                d.B(flags & 1)                # frozen
+                d.B(off)                      # off
+                d.B(flags & 2)                # frozen in new viewports
+                d.B(flags & 4)                # locked
+            d.CMC(abs(color))                 # the colour
+            h.H(5, 0)                         # the external reference's block
+            if self.r2000():
+                h.H(5, hexh(gv(dx, "plotstyle_handle", "0")))  # the plot style
+            h.H(5, self.handle_of(self.doc.linetypes, gv(dx, "linetype", "Continuous")))  # the line type
+            return TYPES[t], d, h
+        if t == "STYLE":
+            self.entry(d, e)
+            flags = gv(dx, "flags", 0)
+            d.B(flags & 4)                    # vertical
+            d.B(flags & 1)                    # a shape file
+            d.BD(gv(dx, "height", 0.0))       # the fixed height
+            d.BD(gv(dx, "width", 1.0))        # the width factor
+            d.BD(math.radians(gv(dx, "oblique", 0.0)))  # the oblique angle
+            d.RC(gv(dx, "generation_flags", 0))  # the generation flags
+            d.BD(gv(dx, "last_height", 2.5))  # the last height
+            d.TV(gv(dx, "font", "txt"))       # the font file
+            d.TV(gv(dx, "bigfont", ""))       # the big font file
+            h.H(5, 0)                         # the external reference's block
+            return TYPES[t], d, h
+        if t == "LTYPE":
+            self.entry(d, e)
+            d.TV(gv(dx, "description", ""))  # the description
+            pattern = e.pattern_tags
+            dashes = []
+            for tags in [pattern.tags] if pattern else []:
+                for tag in tags:
+                    if tag.code == 49:
+                        dashes.append({"length": tag.value, "flags": 0, "shape": 0, "x": 0.0, "y": 0.0,
+                                       "scale": 1.0, "rotation": 0.0, "text": "", "style": 0})
+                    elif dashes and tag.code == 74:
+                        dashes[-1]["flags"] = tag.value
+                    elif dashes and tag.code == 75:
+                        dashes[-1]["shape"] = tag.value
+                    elif dashes and tag.code == 340:
+                        dashes[-1]["style"] = hexh(tag.value)
+                    elif dashes and tag.code == 46:
+                        dashes[-1]["scale"] = tag.value
+                    elif dashes and tag.code == 50:
+                        dashes[-1]["rotation"] = math.radians(tag.value)
+                    elif dashes and tag.code == 44:
+                        dashes[-1]["x"] = tag.value
+                    elif dashes and tag.code == 45:
+                        dashes[-1]["y"] = tag.value
+                    elif dashes and tag.code == 9:
+                        dashes[-1]["text"] = tag.value
+            total = pattern.tags.get_first_value(40, 0.0) if pattern else 0.0
+            d.BD(total)                       # the pattern length
+            d.RC(65)                          # alignment 'A'
+            d.RC(len(dashes))                 # the number of dashes
+            area = bytearray(256)
+            used = 0
+            for x in dashes:
+                shape = x["shape"]
+                if x["flags"] & 2:
+                    # A text dash: its text lies in the strings area at this offset.
+                    data = x["text"].encode("cp1252")
+                    area[used:used + len(data)] = data
+                    shape = used
+                    used += len(data) + 1
+                d.BD(x["length"])             # the dash's length
+                d.BS(shape)                   # the shape number (a text's offset)
+                d.RD(x["x"])                  # x offset
+                d.RD(x["y"])                  # y offset
+                d.BD(x["scale"])              # scale
+                d.BD(x["rotation"])           # rotation
+                d.BS(x["flags"])              # the shape flags
+            for b in area:
+                d.RC(b)                       # the strings area (256 bytes)
+            h.H(5, 0)                         # the external reference's block
+            for x in dashes:
+                h.H(5, x["style"])            # the dash's shape file or style
+            return TYPES[t], d, h
+        if t == "VPORT":
+            self.entry(d, e)
+            height = gv(dx, "height", 1.0)
+            d.BD(height)                      # the view height
+            d.BD(gv(dx, "aspect_ratio", 1.0) * height)  # the view width
+            d.RD2(gv(dx, "center", (0, 0)))   # the view centre
+            d.BD3(gv(dx, "target", (0, 0, 0)))  # the view target
+            d.BD3(gv(dx, "direction", (0, 0, 1)))  # the view direction
+            d.BD(math.radians(gv(dx, "view_twist", 0.0)))  # the view twist
+            d.BD(gv(dx, "focal_length", 50.0))  # the lens length
+            d.BD(gv(dx, "front_clipping", 0.0))  # front clip
+            d.BD(gv(dx, "back_clipping", 0.0))  # back clip
+            mode = gv(dx, "view_mode", 0)
+            for i in range(4):
+                d.B(mode & (1 << i))          # the view mode's bits
+            if self.r2000():
+                d.RC(gv(dx, "render_mode", 0))  # the render mode
+            d.RD2(gv(dx, "lower_left", (0, 0)))  # lower left
+            d.RD2(gv(dx, "upper_right", (1, 1)))  # upper right
+            d.B(mode & 8)                     # UCSFOLLOW
+            d.BS(gv(dx, "circle_sides", 1000))  # circle zoom
+            d.B(1)                            # fast zoom
+            d.B(0)                            # UCSICON 0
+            d.B(0)                            # UCSICON 1
+            d.B(gv(dx, "grid_on", 0))         # grid on
+            d.RD2(gv(dx, "grid_spacing", (0.5, 0.5)))  # grid spacing
+            d.B(gv(dx, "snap_on", 0))         # snap on
+            d.B(gv(dx, "snap_style", 0))      # snap style
+            d.BS(gv(dx, "snap_isopair", 0))   # snap isopair
+            d.BD(math.radians(gv(dx, "snap_rotation", 0.0)))  # snap rotation
+            d.RD2(gv(dx, "snap_base", (0, 0)))  # snap base
+            d.RD2(gv(dx, "snap_spacing", (0.5, 0.5)))  # snap spacing
+            if self.r2000():
+                d.B(0)                        # unknown
+                d.B(0)                        # a UCS per viewport
+                d.BD3(gv(dx, "ucs_origin", (0, 0, 0)))  # the UCS origin
+                d.BD3(gv(dx, "ucs_xaxis", (1, 0, 0)))  # the UCS X axis
+                d.BD3(gv(dx, "ucs_yaxis", (0, 1, 0)))  # the UCS Y axis
+                d.BD(0.0)                     # the UCS elevation
+                d.BS(0)                       # the orthographic type
+            h.H(5, 0)                         # the external reference's block
+            if self.r2000():
+                h.H(5, 0)                     # the base UCS
+                h.H(5, 0)                     # the named UCS
+            return TYPES[t], d, h
+        if t == "APPID":
+            self.entry(d, e)
+            d.RC(0)                           # unknown
+            h.H(5, 0)                         # the external reference's block
+            return TYPES[t], d, h
+        if t == "DIMSTYLE":
+            self.entry(d, e)
+            g = lambda name, default: gv(dx, name, default)
+            if self.r2000():
+                d.TV(g("dimpost", ""))
+                d.TV(g("dimapost", ""))
+                for n, dv in [("dimscale", 1.0), ("dimasz", 2.5), ("dimexo", 0.625), ("dimdli", 3.75),
+                              ("dimexe", 1.25), ("dimrnd", 0.0), ("dimdle", 0.0), ("dimtp", 0.0), ("dimtm", 0.0)]:
+                    d.BD(g(n, dv))
+                for n, dv in [("dimtol", 0), ("dimlim", 0), ("dimtih", 0), ("dimtoh", 0), ("dimse1", 0), ("dimse2", 0)]:
+                    d.B(g(n, dv))
+                for n, dv in [("dimtad", 1), ("dimzin", 8), ("dimazin", 0)]:
+                    d.BS(g(n, dv))
+                for n, dv in [("dimtxt", 2.5), ("dimcen", 2.5), ("dimtsz", 0.0), ("dimaltf", 0.03937007874), ("dimlfac", 1.0),
+                              ("dimtvp", 0.0), ("dimtfac", 1.0), ("dimgap", 0.625), ("dimaltrnd", 0.0)]:
+                    d.BD(g(n, dv))
+                d.B(g("dimalt", 0))
+                d.BS(g("dimaltd", 3))
+                for n, dv in [("dimtofl", 1), ("dimsah", 0), ("dimtix", 0), ("dimsoxd", 0)]:
+                    d.B(g(n, dv))
+                for n in ("dimclrd", "dimclre", "dimclrt"):
+                    d.CMC(g(n, 0))
+                for n, dv in [("dimadec", 0), ("dimdec", 2), ("dimtdec", 2), ("dimaltu", 2), ("dimalttd", 3),
+                              ("dimaunit", 0), ("dimfrac", 0), ("dimlunit", 2), ("dimdsep", 44), ("dimtmove", 0),
+                              ("dimjust", 0)]:
+                    d.BS(g(n, dv))
+                d.B(g("dimsd1", 0))
+                d.B(g("dimsd2", 0))
+                for n, dv in [("dimtolj", 0), ("dimtzin", 8), ("dimaltz", 0), ("dimalttz", 0)]:
+                    d.BS(g(n, dv))
+                d.B(g("dimupt", 0))
+                d.BS(g("dimatfit", 3))
+                d.BS(g("dimlwd", -2))
+                d.BS(g("dimlwe", -2))
+            else:
+                for n, dv in [("dimtol", 0), ("dimlim", 0), ("dimtih", 0), ("dimtoh", 0), ("dimse1", 0), ("dimse2", 0),
+                              ("dimalt", 0), ("dimtofl", 1), ("dimsah", 0), ("dimtix", 0), ("dimsoxd", 0)]:
+                    d.B(g(n, dv))
+                d.RC(g("dimaltd", 3))
+                d.RC(g("dimzin", 8))
+                d.B(g("dimsd1", 0))
+                d.B(g("dimsd2", 0))
+                d.RC(g("dimtolj", 0))
+                d.RC(g("dimjust", 0))
+                d.RC(g("dimfit", 3))
+                d.B(g("dimupt", 0))
+                d.RC(g("dimtzin", 8))
+                d.RC(g("dimaltz", 0))
+                d.RC(g("dimalttz", 0))
+                d.RC(g("dimtad", 1))
+                for n, dv in [("dimunit", 2), ("dimaunit", 0), ("dimdec", 2), ("dimtdec", 2), ("dimaltu", 2),
+                              ("dimalttd", 3)]:
+                    d.BS(g(n, dv))
+                for n, dv in [("dimscale", 1.0), ("dimasz", 2.5), ("dimexo", 0.625), ("dimdli", 3.75),
+                              ("dimexe", 1.25), ("dimrnd", 0.0), ("dimdle", 0.0), ("dimtp", 0.0), ("dimtm", 0.0),
+                              ("dimtxt", 2.5), ("dimcen", 2.5), ("dimtsz", 0.0), ("dimaltf", 0.03937007874), ("dimlfac", 1.0),
+                              ("dimtvp", 0.0), ("dimtfac", 1.0), ("dimgap", 0.625)]:
+                    d.BD(g(n, dv))
+                d.TV(g("dimpost", ""))        # T: the texts
+                d.TV(g("dimapost", ""))
+                d.TV("")                      # DIMBLK, DIMBLK1, DIMBLK2 by name
+                d.TV("")
+                d.TV("")
+                for n in ("dimclrd", "dimclre", "dimclrt"):
+                    d.CMC(g(n, 0))
+            d.B(0)                            # unknown
+            h.H(5, 0)                         # the external reference's block
+            h.H(5, self.handle_of(self.doc.styles, gv(dx, "dimtxsty", None)))  # DIMTXSTY (null: unset)
+            if self.r2000():
+                for n in ("dimldrblk", "dimblk", "dimblk1", "dimblk2"):
+                    h.H(5, 0)                 # the arrow blocks (the default arrows)
+            return TYPES[t], d, h
+        if t in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
+            items = list(e.items())
+            d.BL(len(items))                  # the number of entries
+            if self.version == R14:
+                d.RC(0)                       # R14: unknown
+            if self.r2000():
+                d.BS(gv(dx, "cloning", 1))    # duplicate-record cloning
+                d.RC(gv(dx, "hard_owned", 0))  # hard owner
+            for key, _ in items:
+                d.TV(key)                     # the keys
+            code = 3 if gv(dx, "hard_owned", 0) else 2
+            for _, v in items:
+                h.H(code, hexh(v if isinstance(v, str) else v.dxf.handle))  # the entries
+            if t == "ACDBDICTIONARYWDFLT":
+                h.H(5, hexh(gv(dx, "default", "0")))  # the default entry
+                return CLASS_NUMBER[t], d, h
+            return TYPES[t], d, h
+        if t == "ACDBPLACEHOLDER":
+            return CLASS_NUMBER[t], d, h
+        if t == "DICTIONARYVAR":
+            d.RC(gv(dx, "schema", 0))         # the schema
+            d.TV(gv(dx, "value", ""))         # the value
+            return CLASS_NUMBER[t], d, h
+        if t == "XRECORD":
+            data = Bits(self.version)
+            for tag in e.tags:
+                data.RS(tag.code)             # the group code
+                if 10 <= tag.code <= 17:
+                    for c in tag.value:
+                        data.RD(c)            # a point: three doubles
+                elif 1 <= tag.code <= 9:
+                    raw = tag.value.encode("cp1252")
+                    data.RS(len(raw))         # a text: its length, code page, bytes
+                    data.RC(30)
+                    for b in raw:
+                        data.RC(b)
+                elif 40 <= tag.code <= 59:
+                    data.RD(tag.value)
+                elif 60 <= tag.code <= 79:
+                    data.RS(tag.value)
+                elif 90 <= tag.code <= 99:
+                    data.RL(tag.value)
+                else:
+                    raise ValueError("xrecord code %d" % tag.code)
+            raw = data.bytes()
+            d.BL(len(raw))                    # the number of data bytes
+            for b in raw:
+                d.RC(b)
+            if self.r2000():
+                d.BS(gv(dx, "cloning", 1))    # cloning
+            return CLASS_NUMBER[t], d, h
+        if t == "GROUP":
+            d.TV(gv(dx, "description", ""))  # the description
+            d.BS(gv(dx, "unnamed", 0))        # unnamed
+            d.BS(gv(dx, "selectable", 1))     # selectable
+            handles = [x.dxf.handle for x in e]
+            d.BL(len(handles))                # the number of entities
+            for x in handles:
+                h.H(5, hexh(x))
+            return TYPES[t], d, h
+        if t == "MLINESTYLE":
+            d.TV(gv(dx, "name", ""))          # the name
+            d.TV(gv(dx, "description", ""))  # the description
+            d.BS(gv(dx, "flags", 0))          # flags
+            d.CMC(gv(dx, "fill_color", 256))  # the fill colour
+            d.BD(math.radians(gv(dx, "start_angle", 90.0)))  # the start angle
+            d.BD(math.radians(gv(dx, "end_angle", 90.0)))  # the end angle
+            elements = list(e.elements)
+            d.RC(len(elements))               # the number of lines
+            for el in elements:
+                d.BD(el.offset)               # its offset
+                d.CMC(el.color)               # its colour
+                d.BS(0x7FFF)                  # its line type: by layer
+            return TYPES[t], d, h
+        if t == "LAYOUT":
+            # The plot settings.
+            d.TV(gv(dx, "page_setup_name", ""))
+            d.TV(gv(dx, "plot_configuration_file", ""))
+            d.BS(gv(dx, "plot_layout_flags", 688))
+            for n in ("left_margin", "bottom_margin", "right_margin", "top_margin", "paper_width", "paper_height"):
+                d.BD(gv(dx, n, 0.0))
+            d.TV(gv(dx, "paper_size", ""))
+            d.BD2((gv(dx, "plot_origin_x_offset", 0.0), gv(dx, "plot_origin_y_offset", 0.0)))
+            d.BS(gv(dx, "plot_paper_units", 0))
+            d.BS(gv(dx, "plot_rotation", 0))
+            d.BS(gv(dx, "plot_type", 5))
+            d.BD2((gv(dx, "plot_window_x1", 0.0), gv(dx, "plot_window_y1", 0.0)))
+            d.BD2((gv(dx, "plot_window_x2", 0.0), gv(dx, "plot_window_y2", 0.0)))
+            d.TV(gv(dx, "plot_view_name", ""))
+            d.BD(gv(dx, "scale_numerator", 1.0))
+            d.BD(gv(dx, "scale_denominator", 1.0))
+            d.TV(gv(dx, "current_style_sheet", ""))
+            d.BS(gv(dx, "standard_scale_type", 0))
+            d.BD(gv(dx, "scale_factor", 1.0))
+            d.BD2((gv(dx, "paper_image_origin_x", 0.0), gv(dx, "paper_image_origin_y", 0.0)))
+            # The layout.
+            d.TV(gv(dx, "name", ""))
+            d.BS(gv(dx, "taborder", 0))
+            d.BS(gv(dx, "layout_flags", 1))
+            d.BD3(gv(dx, "ucs_origin", (0, 0, 0)))
+            d.RD2(gv(dx, "limmin", (0, 0)))
+            d.RD2(gv(dx, "limmax", (12, 9)))
+            d.BD3(gv(dx, "insert_base", (0, 0, 0)))
+            d.BD3(gv(dx, "ucs_xaxis", (1, 0, 0)))
+            d.BD3(gv(dx, "ucs_yaxis", (0, 1, 0)))
+            d.BD(gv(dx, "elevation", 0.0))
+            d.BS(gv(dx, "ucs_type", 0))
+            d.BD3(gv(dx, "extmin", (1e20, 1e20, 1e20)))
+            d.BD3(gv(dx, "extmax", (-1e20, -1e20, -1e20)))
+            h.H(4, hexh(gv(dx, "block_record_handle", "0")))  # the paper-space block record
+            h.H(4, hexh(gv(dx, "viewport_handle", "0")))  # the last active viewport
+            h.H(5, hexh(gv(dx, "base_ucs_handle", "0")))  # the base UCS
+            h.H(5, hexh(gv(dx, "ucs_handle", "0")))  # the named UCS
+            return CLASS_NUMBER[t], d, h
+        if t in ("MATERIAL", "MLEADERSTYLE"):
+            # Kinds the reader keeps whole: their common data only.
+            return CLASS_NUMBER[t], d, h
+        raise ValueError("no layout for " + t)
+
+    def entity(self, e):
+        """BLOCK and ENDBLK: the common entity data of the description, with the block's name."""
+        t = e.dxftype()
+        d, h = Bits(self.version), Bits(self.version)
+        if self.r2000():
+            d.B(0)                            # no preview graphics (R13, R14: before the size)
+        d.BB(0)                               # entity mode 0: the owner handle is present
+        d.BL(0)                               # no reactors
+        if not self.r2000():
+            d.B(1)                            # R13, R14: the line type is by layer
+        d.B(1)                                # no links to the previous and next entity
+        d.CMC(256)                            # colour by layer
+        d.BD(1.0)                             # line-type scale
+        if self.r2000():
+            d.BB(0)                           # line type by layer
+            d.BB(0)                           # plot style by layer
+        d.BS(0)                               # visible
+        if self.r2000():
+            d.RC(29)                          # line weight by layer
+        if t == "BLOCK":
+            d.TV(gv(e.dxf, "name", ""))       # the block's name
+        h.H(4, hexh(e.dxf.owner))             # the owner
+        h.H(3, 0)                             # the extension dictionary
+        h.H(5, self.handle_of(self.doc.layers, gv(e.dxf, "layer", "0")))  # the layer
+        return TYPES[t], d, h
+
+    def object_bytes(self, e):
+        t = e.dxftype()
+        if t == "TABLE":
+            kind = e.dxf.name.upper()
+            table = {"BLOCK_RECORD": self.doc.block_records, "LAYER": self.doc.layers, "STYLE": self.doc.styles,
+                     "LTYPE": self.doc.linetypes, "VIEW": self.doc.views, "UCS": self.doc.ucs,
+                     "VPORT": self.doc.viewports, "APPID": self.doc.appids, "DIMSTYLE": self.doc.dimstyles}[kind]
+            d, h = self.control(table, CONTROLS[kind], kind)
+            return self.common(e, CONTROLS[kind], d, h)
+        if t in ("BLOCK", "ENDBLK"):
+            code, d, h = self.entity(e)
+            return self.common(e, code, d, h, entity=True)
+        code, d, h = self.layout_of(e)
+        return self.common(e, code, d, h)
+
+    # ---- the container ----------------------------------------------------------------------
+
+    def header_variables(self):
+        hd = self.doc.header
+        d = Bits(self.version)
+        r2000 = self.r2000()
+        pre = not r2000
+        tbl = lambda name: hexh(getattr(self.doc, name).head.dxf.handle)
+        root = self.doc.rootdict
+
+        def dv(name, default):
+            return hd.get(name, default)
+
+        d.BD(412148564080.0)                  # unknown, its usual value
+        d.BD(1.0)
+        d.BD(1.0)
+        d.BD(1.0)
+        d.TV("m")                             # unknown texts
+        d.TV("")
+        d.TV("")
+        d.TV("")
+        d.BL(24)                              # unknown longs
+        d.BL(0)
+        if pre:
+            d.BS(0)                           # R13, R14: unknown short
+        d.H(5, 0)                             # the current viewport entity header
+        for name in ["$DIMASO", "$DIMSHO"]:
+            d.B(dv(name, 1))
+        if pre:
+            d.B(0)                            # DIMSAV
+        for name in ["$PLINEGEN", "$ORTHOMODE", "$REGENMODE", "$FILLMODE", "$QTEXTMODE", "$PSLTSCALE", "$LIMCHECK"]:
+            d.B(dv(name, 0))
+        if pre:
+            d.B(dv("$BLIPMODE", 0))
+        for name in ["$USRTIMER", "$SKPOLY", "$ANGDIR", "$SPLFRAME"]:
+            d.B(dv(name, 0))
+        if pre:
+            d.B(dv("$ATTREQ", 1))
+            d.B(dv("$ATTDIA", 0))
+        d.B(dv("$MIRRTEXT", 0))
+        d.B(dv("$WORLDVIEW", 1))
+        if pre:
+            d.B(0)                            # WIREFRAME
+        d.B(dv("$TILEMODE", 1))
+        d.B(dv("$PLIMCHECK", 0))
+        d.B(dv("$VISRETAIN", 1))
+        if pre:
+            d.B(dv("$DELOBJ", 1))
+        d.B(dv("$DISPSILH", 0))
+        d.B(0)                                # PELLIPSE
+        d.BS(dv("$PROXYGRAPHICS", 1))
+        if pre:
+            d.BS(dv("$DRAGMODE", 2))
+        for name, default in [("$TREEDEPTH", 3020), ("$LUNITS", 2), ("$LUPREC", 4), ("$AUNITS", 0), ("$AUPREC", 0)]:
+            d.BS(dv(name, default))
+        if pre:
+            d.BS(dv("$OSMODE", 0))
+        d.BS(dv("$ATTMODE", 1))
+        if pre:
+            d.BS(dv("$COORDS", 1))
+        d.BS(dv("$PDMODE", 0))
+        if pre:
+            d.BS(dv("$PICKSTYLE", 1))
+        for name, default in [("$USERI1", 0), ("$USERI2", 0), ("$USERI3", 0), ("$USERI4", 0), ("$USERI5", 0),
+                              ("$SPLINESEGS", 8), ("$SURFU", 6), ("$SURFV", 6), ("$SURFTYPE", 6), ("$SURFTAB1", 6),
+                              ("$SURFTAB2", 6), ("$SPLINETYPE", 6), ("$SHADEDGE", 3), ("$SHADEDIF", 70),
+                              ("$UNITMODE", 0), ("$MAXACTVP", 64), ("$ISOLINES", 4), ("$CMLJUST", 0),
+                              ("$TEXTQLTY", 50)]:
+            d.BS(dv(name, default))
+        for name, default in [("$LTSCALE", 1.0), ("$TEXTSIZE", 2.5), ("$TRACEWID", 1.0), ("$SKETCHINC", 1.0),
+                              ("$FILLETRAD", 0.0), ("$THICKNESS", 0.0), ("$ANGBASE", 0.0), ("$PDSIZE", 0.0),
+                              ("$PLINEWID", 0.0), ("$USERR1", 0.0), ("$USERR2", 0.0), ("$USERR3", 0.0),
+                              ("$USERR4", 0.0), ("$USERR5", 0.0), ("$CHAMFERA", 0.0), ("$CHAMFERB", 0.0),
+                              ("$CHAMFERC", 0.0), ("$CHAMFERD", 0.0), ("$FACETRES", 0.5), ("$CMLSCALE", 20.0),
+                              ("$CELTSCALE", 1.0)]:
+            d.BD(float(dv(name, default)))
+        d.TV(dv("$MENU", "."))
+        for name in ["$TDCREATE", "$TDUPDATE", "$TDINDWG", "$TDUSRTIMER"]:
+            t = float(dv(name, 0.0))
+            days = math.floor(t)
+            d.BL(int(days))                   # the day
+            d.BL(int(round((t - days) * 86400000)))  # milliseconds into the day
+        d.CMC(dv("$CECOLOR", 256))
+        d.H(0, int(dv("$HANDSEED", "1"), 16))  # the next handle
+        d.H(5, self.handle_of(self.doc.layers, dv("$CLAYER", "0")))
+        d.H(5, self.handle_of(self.doc.styles, dv("$TEXTSTYLE", "Standard")))
+        d.H(5, self.handle_of(self.doc.linetypes, dv("$CELTYPE", "ByLayer")))
+        d.H(5, self.handle_of(self.doc.dimstyles, dv("$DIMSTYLE", "Standard")))
+        d.H(5, hexh(root["ACAD_MLINESTYLE"]["Standard"].dxf.handle))  # $CMLSTYLE
+        if r2000:
+            d.BD(float(dv("$PSVPSCALE", 0.0)))
+        for space in ["$P", "$"]:
+            d.BD3(dv(space + "INSBASE", (0, 0, 0)))
+            d.BD3(dv(space + "EXTMIN", (1e20, 1e20, 1e20)))
+            d.BD3(dv(space + "EXTMAX", (-1e20, -1e20, -1e20)))
+            d.RD2(dv(space + "LIMMIN", (0, 0)))
+            d.RD2(dv(space + "LIMMAX", (12, 9)))
+            d.BD(float(dv(space + "ELEVATION", 0.0)))
+            d.BD3(dv(space + "UCSORG", (0, 0, 0)))
+            d.BD3(dv(space + "UCSXDIR", (1, 0, 0)))
+            d.BD3(dv(space + "UCSYDIR", (0, 1, 0)))
+            d.H(5, 0)                         # UCSNAME
+            if r2000:
+                d.H(5, 0)                     # UCSORTHOREF
+                d.BS(0)                       # UCSORTHOVIEW
+                d.H(5, 0)                     # UCSBASE
+                for _ in range(6):
+                    d.BD3((0, 0, 0))          # UCSORGTOP ... UCSORGBACK
+        if r2000:
+            d.TV(dv("$DIMPOST", ""))
+            d.TV(dv("$DIMAPOST", ""))
+        else:
+            for name, default in [("$DIMTOL", 0), ("$DIMLIM", 0), ("$DIMTIH", 0), ("$DIMTOH", 0), ("$DIMSE1", 0),
+                                  ("$DIMSE2", 0), ("$DIMALT", 0), ("$DIMTOFL", 1), ("$DIMSAH", 0), ("$DIMTIX", 0),
+                                  ("$DIMSOXD", 0)]:
+                d.B(dv(name, default))
+            d.RC(dv("$DIMALTD", 3))
+            d.RC(dv("$DIMZIN", 8))
+            d.B(dv("$DIMSD1", 0))
+            d.B(dv("$DIMSD2", 0))
+            d.RC(dv("$DIMTOLJ", 0))
+            d.RC(dv("$DIMJUST", 0))
+            d.RC(dv("$DIMFIT", 3))
+            d.B(dv("$DIMUPT", 0))
+            d.RC(dv("$DIMTZIN", 8))
+            d.RC(dv("$DIMALTZ", 0))
+            d.RC(dv("$DIMALTTZ", 0))
+            d.RC(dv("$DIMTAD", 1))
+            for name, default in [("$DIMUNIT", 2), ("$DIMAUNIT", 0), ("$DIMDEC", 2), ("$DIMTDEC", 2),
+                                  ("$DIMALTU", 2), ("$DIMALTTD", 3)]:
+                d.BS(dv(name, default))
+            d.H(5, self.handle_of(self.doc.styles, dv("$DIMTXSTY", "Standard")))
+        for name, default in [("$DIMSCALE", 1.0), ("$DIMASZ", 2.5), ("$DIMEXO", 0.625), ("$DIMDLI", 3.75),
+                              ("$DIMEXE", 1.25), ("$DIMRND", 0.0), ("$DIMDLE", 0.0), ("$DIMTP", 0.0), ("$DIMTM", 0.0)]:
+            d.BD(float(dv(name, default)))
+        if r2000:
+            for name, default in [("$DIMTOL", 0), ("$DIMLIM", 0), ("$DIMTIH", 0), ("$DIMTOH", 0), ("$DIMSE1", 0),
+                                  ("$DIMSE2", 0)]:
+                d.B(dv(name, default))
+            d.BS(dv("$DIMTAD", 1))
+            d.BS(dv("$DIMZIN", 8))
+            d.BS(dv("$DIMAZIN", 0))
+        for name, default in [("$DIMTXT", 2.5), ("$DIMCEN", 2.5), ("$DIMTSZ", 0.0), ("$DIMALTF", 0.03937007874),
+                              ("$DIMLFAC", 1.0), ("$DIMTVP", 0.0), ("$DIMTFAC", 1.0), ("$DIMGAP", 0.625)]:
+            d.BD(float(dv(name, default)))
+        if not r2000:
+            d.TV(dv("$DIMPOST", ""))          # T: the texts and the arrow blocks by name
+            d.TV(dv("$DIMAPOST", ""))
+            d.TV(dv("$DIMBLK", ""))
+            d.TV(dv("$DIMBLK1", ""))
+            d.TV(dv("$DIMBLK2", ""))
+        else:
+            d.BD(float(dv("$DIMALTRND", 0.0)))
+            d.B(dv("$DIMALT", 0))
+            d.BS(dv("$DIMALTD", 3))
+            for name, default in [("$DIMTOFL", 1), ("$DIMSAH", 0), ("$DIMTIX", 0), ("$DIMSOXD", 0)]:
+                d.B(dv(name, default))
+        for name in ["$DIMCLRD", "$DIMCLRE", "$DIMCLRT"]:
+            d.CMC(dv(name, 0))
+        if r2000:
+            for name, default in [("$DIMADEC", 0), ("$DIMDEC", 2), ("$DIMTDEC", 2), ("$DIMALTU", 2),
+                                  ("$DIMALTTD", 3), ("$DIMAUNIT", 0), ("$DIMFRAC", 0), ("$DIMLUNIT", 2),
+                                  ("$DIMDSEP", 44), ("$DIMTMOVE", 0), ("$DIMJUST", 0)]:
+                d.BS(dv(name, default))
+            d.B(dv("$DIMSD1", 0))
+            d.B(dv("$DIMSD2", 0))
+            for name, default in [("$DIMTOLJ", 0), ("$DIMTZIN", 8), ("$DIMALTZ", 0), ("$DIMALTTZ", 0)]:
+                d.BS(dv(name, default))
+            d.B(dv("$DIMUPT", 0))
+            d.BS(dv("$DIMATFIT", 3))
+            d.H(5, self.handle_of(self.doc.styles, dv("$DIMTXSTY", "Standard")))
+            for _ in range(4):
+                d.H(5, 0)                     # DIMLDRBLK, DIMBLK, DIMBLK1, DIMBLK2: the default arrows
+            d.BS(dv("$DIMLWD", -2))
+            d.BS(dv("$DIMLWE", -2))
+        for name in ["block_records", "layers", "styles", "linetypes", "views", "ucs", "viewports", "appids",
+                     "dimstyles"]:
+            d.H(3, tbl(name))                 # the control objects
+        d.H(3, 0)                             # the viewport entity headers' control: none
+        d.H(5, hexh(root["ACAD_GROUP"].dxf.handle))
+        d.H(5, hexh(root["ACAD_MLINESTYLE"].dxf.handle))
+        d.H(3, hexh(root.dxf.handle))         # the named-object dictionary
+        if r2000:
+            d.BS(1)                           # TSTACKALIGN
+            d.BS(70)                          # TSTACKSIZE
+            d.TV(dv("$HYPERLINKBASE", ""))
+            d.TV(dv("$STYLESHEET", ""))
+            d.H(5, hexh(root["ACAD_LAYOUT"].dxf.handle))
+            d.H(5, hexh(root["ACAD_PLOTSETTINGS"].dxf.handle))
+            d.H(5, hexh(root["ACAD_PLOTSTYLENAME"].dxf.handle))
+            flags = weight_index(dv("$CELWEIGHT", -1))
+            flags |= (dv("$ENDCAPS", 0) & 3) << 5
+            flags |= (dv("$JOINSTYLE", 0) & 3) << 7
+            flags |= 0 if dv("$LWDISPLAY", 0) else 0x200
+            flags |= 0 if dv("$XEDIT", 1) else 0x400
+            flags |= 0x800 if dv("$EXTNAMES", 1) else 0
+            flags |= 0x2000 if dv("$PSTYLEMODE", 1) else 0
+            flags |= 0x4000 if dv("$OLESTARTUP", 0) else 0
+            d.BL(flags)                       # CELWEIGHT, ENDCAPS, JOINSTYLE, LWDISPLAY, XEDIT ...
+            d.BS(dv("$INSUNITS", 0))
+            d.BS(dv("$CEPSNTYPE", 0))
+            d.TV(dv("$FINGERPRINTGUID", ""))
+            d.TV(dv("$VERSIONGUID", ""))
+        d.H(5, self.handle_of(self.doc.block_records, "*Paper_Space"))
+        d.H(5, self.handle_of(self.doc.block_records, "*Model_Space"))
+        d.H(5, self.handle_of(self.doc.linetypes, "ByLayer"))
+        d.H(5, self.handle_of(self.doc.linetypes, "ByBlock"))
+        d.H(5, self.handle_of(self.doc.linetypes, "Continuous"))
+        if self.version != R13:
+            for _ in range(4):
+                d.BS(0)                       # R14 and later: four unknown shorts
+        return d.bytes()
+
+    def classes(self):
+        d = Bits(self.version)
+        for i, (dxf, cpp, app) in enumerate(CLASS_KINDS):
+            d.BS(500 + i)                     # the class number
+            d.BS(0)                           # the proxy flags
+            d.TV(app)                         # the application
+            d.TV(cpp)                         # the C++ class name
+            d.TV(dxf)                         # the record name
+            d.B(0)                            # was a zombie
+            d.BS(0x1F3)                       # an object class
+        return d.bytes()
+
+    def write(self):
+        version = self.version
+        sections = {0: self.header_variables(), 1: self.classes()}
+        sentinels = {
+            0: (bytes.fromhex("CF7B1F23FDDE38A95F7C68B84E6D335F"), bytes.fromhex("3084E0DC0221C756A0839747B192CCA0")),
+            1: (bytes.fromhex("8DA1C4B8C4A9F8C5C0DCF45FE7CFB68A"), bytes.fromhex("725E3B473B56073A3F230BA018304975")),
+        }
+        n_locators = 6 if version == R2000 else 5
+        header_size = 0x19 + 9 * n_locators + 2 + 16
+        out = bytearray(header_size)
+        locators = {}
+        for k in (0, 1):
+            begin, end = sentinels[k]
+            body = sections[k]
+            size = struct.pack("<I", len(body))
+            crc = crc16(size + body, 0xC0C1)
+            chunk = begin + size + body + struct.pack("<H", crc) + end
+            locators[k] = (len(out), len(chunk))
+            out += chunk
+        # The objects, each its size (MS), its bytes and its CRC.
+        entries = []
+        for e in sorted(self.db.values(), key=lambda x: int(x.dxf.handle, 16)):
+            data = self.object_bytes(e)
+            ms = Bits(version)
+            ms.MS(len(data))
+            chunk = ms.bytes() + data
+            entries.append((int(e.dxf.handle, 16), len(out)))
+            out += chunk + struct.pack("<H", crc16(chunk, 0xC0C1))
+        # The object map: pages of at most 2032 bytes, each its big-endian size (of the pairs
+        # and the CRC), pairs of handle and location offsets (MC), its big-endian CRC; an
+        # empty page ends it.
+        map_start = len(out)
+        last_h, last_loc = 0, 0
+        pages, page = [], Bits(version)
+        for handle, loc in entries:
+            pair = Bits(version)
+            pair.MC(handle - last_h)
+            pair.MC(loc - last_loc)
+            if len(page.bytes()) + len(pair.bytes()) > 2030:
+                pages.append(page.bytes())
+                page = Bits(version)
+            page.extend(pair)
+            last_h, last_loc = handle, loc
+        pages.append(page.bytes())
+        pages.append(b"")
+        for p in pages:
+            head = struct.pack(">H", len(p) + 2) + p
+            out += head + struct.pack(">H", crc16(head, 0xC0C1))
+        locators[2] = (map_start, len(out) - map_start)
+        # The second header, with the part the reader checks: its sentinels and size around the
+        # file header's locators.
+        body = struct.pack("<I", len(out)) + version.encode() + bytes(5)
+        body += bytes([3]) + b"".join(struct.pack("<BII", k, *locators[k]) for k in range(3))
+        body += struct.pack("<H", crc16(body, 0xC0C1))
+        second = (bytes.fromhex("D47B21CE28939FBF53244009123CAA01") + struct.pack("<I", len(body)) + body +
+                  bytes.fromhex("2B84DE31D76C6040ACDBBFF6EDC355FE"))
+        locators[3] = (len(out), len(second))
+        out += second
+        locators[4] = (0, 0)                  # no measurement section
+        if version == R2000:
+            locators[5] = (0, 0)              # no auxiliary header
+        # The file header: version, five zeros, the maintenance version, 1, no preview, the
+        # application's bytes, code page 30 (ANSI_1252), the locators, the CRC (XOR-ed by the
+        # locators' count) and the sentinel.
+        head = bytearray(version.encode() + bytes(5) + bytes([0 if version == R13 else 6, 1]))
+        head += struct.pack("<I", 0)          # the preview's address: none
+        head += bytes([0, 0])                 # the application's version bytes
+        head += struct.pack("<H", 30)         # the code page
+        head += struct.pack("<I", n_locators)
+        for k in range(n_locators):
+            head += struct.pack("<BII", k, *locators[k])
+        mask = {3: 0xA598, 4: 0x8101, 5: 0x3CC4, 6: 0x8461}[n_locators]
+        head += struct.pack("<H", crc16(head, 0) ^ mask)
+        head += bytes.fromhex("95A04E2899821AE55E41E05F9D3A4D00")
+        assert len(head) == header_size
+        out[0:header_size] = head
+        return bytes(out)
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else "tests/fixtures/dwg"
+    os.makedirs(folder, exist_ok=True)
+    doc = build()
+    doc.saveas(os.path.join(folder, "twin_r2000.dxf"))
+    for version, name in [(R13, "handmade_r13.dwg"), (R14, "handmade_r14.dwg"), (R2000, "handmade_r2000.dwg")]:
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(Writer(doc, version).write())
+    # An R12 drawing's opening bytes: the reader names the version and refuses it.
+    with open(os.path.join(folder, "r12_header.dwg"), "wb") as f:
+        f.write(b"AC1009" + bytes(64))
+
+
+if __name__ == "__main__":
+    main()

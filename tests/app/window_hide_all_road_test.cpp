@@ -1,8 +1,9 @@
 // Hiding every window of the program and showing them again in the running program on the
 // headless host: the journal player's pair (Hide All takes the message line and every palette
 // away; Show All brings back the palettes that were open, where they were, and not the ones
-// that were closed), and Window > Hide All Windows chosen twice, the road that
-// tests/app/real_hide_all_road.sh takes in the real program under Xvfb.
+// that were closed), Window > Hide All Windows chosen twice, the road that
+// tests/app/real_hide_all_road.sh takes in the real program under Xvfb, and Window > Tools
+// around a render.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -107,6 +108,40 @@ TEST_F(HideAllRoad, HideAllWindowsChosenTwiceBringsThePalettesBackWhereTheyWere)
         driver().Key(VK_ESCAPE).Quit();
     });
     EXPECT_EQ(Run(), 0);
+}
+
+// Window > Tools: the Tools palette is open and its item marked from the start; chosen, the item
+// hides the palette and takes the mark away; a render (Render > Preview Shadows Off), which
+// hides the palettes while it runs, leaves it hidden; chosen again, the item brings it back
+// where it was.
+TEST_F(HideAllRoad, WindowToolsHidesTheToolsPaletteAndARenderLeavesItHidden) {
+    InstallLanguage();
+    RECT before{}, after{};
+    WhenStarted([&] {
+        EXPECT_TRUE(IsWindowVisible(tools_));
+        EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 1));
+        GetWindowRect(tools_, &before);
+        driver().Menu(138 * 256 + 1);
+        driver().OnIdle([&] {
+            EXPECT_FALSE(IsWindowVisible(tools_));
+            EXPECT_FALSE(qenMenuBar::IsItemChecked(138, 1));
+        });
+        driver().Menu(139 * 256 + 4);
+        driver().OnIdle([&] {
+            EXPECT_FALSE(IsWindowVisible(tools_)) << "the render brought the palette back";
+            EXPECT_FALSE(qenMenuBar::IsItemChecked(138, 1));
+        });
+        driver().Menu(138 * 256 + 1);
+        driver().OnIdle([&] {
+            EXPECT_TRUE(IsWindowVisible(tools_));
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 1));
+            GetWindowRect(tools_, &after);
+            driver().Key(VK_ESCAPE).Quit();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
 }
 
 }  // namespace

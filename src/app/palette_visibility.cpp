@@ -63,6 +63,15 @@ void HideSlotWindow(int16_t slot) {
         SelectDrawWindow(window, 4);
 }
 
+// The window held in the slot shown again when its slot says it is open.
+void ShowSlotWindow(int16_t slot) {
+    if (!gAppContext || !gAppContext->IsWindowSlotChecked(slot))
+        return;
+    const int16_t window = gAppContext->GetWindowInSlot(slot);
+    if (window > 0)
+        SelectDrawWindow(window, 3);
+}
+
 }  // namespace
 
 void TogglePaletteVisibility(int16_t slot) {
@@ -91,6 +100,11 @@ void App_SetUiHidden(int16_t hidden) {
         HideSlotWindow(16);
         HideSlotWindow(12);
     } else {
+        // The palettes that were open come back where they were (hiding kept their open
+        // state, and the Window menu still marks them open), and so do the two windows.
+        PopUp_Command(-1, -1, -1, kPopUpShowShown);
+        ShowSlotWindow(16);
+        ShowSlotWindow(12);
         RedrawAllWindows(1);
         qenDialog_ShowAllOpen(1);
     }

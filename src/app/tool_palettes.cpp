@@ -6,6 +6,7 @@
 #include "entities/font_table.h"
 #include "entities/stroke_font.h"
 #include "menus/main_tool_palette.h"
+#include "menus/menu_bar.h"
 #include "shell/hover_tips.h"
 
 #include "curve_tools/corner_tools.h"
@@ -30,6 +31,7 @@
 
 namespace {
 
+constexpr int16_t kWindowMenu = 138;
 std::vector<std::string> gTrace;
 
 template <typename F>
@@ -60,6 +62,11 @@ void Palettes_CreateToolPalettes() {
     // where they were built.
     PopUp_Command(kToolsPaletteId, -1, -1, kPopUpOpen);
     PopUp_Command(kViewPaletteId, -1, -1, kPopUpOpen);
+    // The Tools palette is open: its Window menu item is marked, and chosen it hides it.
+    if (gAppContext && PopUp_MainToolPalette()) {
+        gAppContext->SetWindowSlotChecked(kToolsWindowSlot, 1);
+        qenMenuBar::CheckItem(kWindowMenu, kToolsWindowSlot, 1);
+    }
 }
 
 const std::vector<std::string>& ToolPalettes_BuildTrace() { return gTrace; }

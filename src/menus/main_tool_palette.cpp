@@ -56,8 +56,11 @@ int16_t ToolsPalette_Build() {
     palette->SetTitle(Text(kToolsTitleText));
     palette->SetName("Tools:");
     gToolsBottom = static_cast<int16_t>(kToolsPaletteTop + palette->GetHeight());
-    if (gAppContext)
+    if (gAppContext) {
         gAppContext->paletteWindow = palette->WindowId;
+        // Window > Tools shows and hides it through its slot.
+        gAppContext->SetWindowInSlot(kToolsWindowSlot, palette->WindowId);
+    }
     return 1;
 }
 

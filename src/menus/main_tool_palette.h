@@ -14,6 +14,8 @@ class PopUpClass;
 
 constexpr int16_t kToolsPaletteId = 100;
 constexpr int16_t kToolsPaletteTop = 72;
+// The window slot of the Tools palette (Window > Tools, the Window menu's first item).
+constexpr int16_t kToolsWindowSlot = 1;
 
 // A palette item as the palette-item hook sees it.
 struct PopUpItemRecord {

@@ -492,6 +492,7 @@ int16_t Text_EditBoxInPlace(TextClass* text) {
     gCurrentView->ProjectToPixel16(text->Pts[1], &x2, &y2);
     const w32::RECT box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     OutlineBox(box, false);
+    const std::string before(buffer.data());
     const int16_t ran = W2D_EditTextInPlace(ActiveWindow(), text->style, text->GetBoxAlign(), box,
                                             buffer.data(), static_cast<int32_t>(buffer.size()),
                                             false);
@@ -500,6 +501,10 @@ int16_t Text_EditBoxInPlace(TextClass* text) {
         text->SetString(buffer.data());
         text->Changed();
         text->Draw(1);
+        // No undo is recorded, but a changed text is a change of the document: Save takes it
+        // and closing asks about it.
+        if (before != buffer.data())
+            SetDocumentModified(true);
     }
     OutlineBox(box, true);
     while (Win_PeekAndDispatch() != 0) {

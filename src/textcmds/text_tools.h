@@ -40,6 +40,6 @@ bool TextTool_ParseNumber(const char* field, double* value);
 
 // A text's axes turned to face the current view (its normal towards the viewer).
 void TextClass_FaceViewer(TextClass* text);
-// Edits the box text of a text box (subtype 4) in place in its rectangle; no undo is recorded.
-// Answers whether the text was replaced.
+// Edits the box text of a text box (subtype 4) in place in its rectangle; no undo is recorded,
+// a changed text marks the document modified. Answers whether the text was replaced.
 int16_t Text_EditBoxInPlace(TextClass* text);

@@ -11,9 +11,11 @@
 #include "drafting/pict_class.h"
 #include "drafting/page_setup_record.h"
 #include "drafting/pict_images.h"
+#include "files/doc_save.h"
 #include "platform/plat/image.h"
 #include "platform/w32/clipboard.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -104,42 +106,79 @@ TEST_F(PictureRoad, APastedPictureStandsAtTheClickAndShowsItsPixels) {
     EXPECT_EQ(Run(), 0);
 }
 
+// A red picture 64 x 32 pixels standing 2 x 1 inches in the model, scaled with it, and the page
+// set-up's sheet (8.5 x 11 inches, origin at the model's origin) at the scale given.
+void AddRedPictureOnTheSheet(double scale) {
+    PictRaster red;
+    red.width = 64;
+    red.height = 32;
+    red.rgba.resize(red.Bytes());
+    for (size_t i = 0; i < red.rgba.size(); i += 4) {
+        red.rgba[i] = 0xDC;
+        red.rgba[i + 1] = red.rgba[i + 2] = 0x1E;
+        red.rgba[i + 3] = 0xFF;
+    }
+    auto* picture = new PictClass(std::move(red), uint8_t{1});
+    const Pt3D corners[4] = {Pt3D(1, 1, 0), Pt3D(3, 2, 0), Pt3D(1, 2, 0), Pt3D(3, 1, 0)};
+    picture->AssignPts(corners, 4);
+    picture->UpdateExtents(1);
+    ASSERT_TRUE(picture->ModelScaled());
+    DocEntities()->Add(picture);
+    ASSERT_NE(gCurrentPageSetup, nullptr);
+    gCurrentPageSetup->origin = Pt3D(0, 0, 0);
+    gCurrentPageSetup->SetScale(scale);
+    gCurrentPageSetup->SetSheetWidth(8.5);
+    gCurrentPageSetup->SetSheetHeight(11);
+}
+
+// The printed file passes qpdf's check, and poppler's picture of its first page at 100 dots per
+// inch shows a red box of the size given (pixels), filled with the image and not a frame, at its
+// place: the sheet's top left corner at the page's, the picture's corner (1, 1) inch from the
+// sheet's bottom left corner at the scale.
+void ExpectRedBoxOnThePage(const std::string& pdf, const std::string& page, double scale) {
+    const int width = static_cast<int>(std::lround(200 * scale));
+    const int height = static_cast<int>(std::lround(100 * scale));
+    const int corner = static_cast<int>(std::lround(100 * scale));
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+    EXPECT_EQ(std::system(("qpdf --check '" + pdf + "' >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("pdftoppm -png -r 100 -singlefile -f 1 -l 1 '" + pdf + "' '" + page +
+                           "'").c_str()),
+              0);
+    const plat::Image shown = plat::Image::Load(page + ".png");
+    ASSERT_FALSE(shown.IsNull());
+    int left = shown.Width(), top = shown.Height(), right = -1, bottom = -1, inside = 0;
+    for (int y = 0; y < shown.Height(); ++y)
+        for (int x = 0; x < shown.Width(); ++x)
+            if (road::Near(shown.Pixel(x, y), kRed, 24)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                ++inside;
+            }
+    ASSERT_GE(right, 0) << "no red on the page";
+    EXPECT_NEAR(right - left + 1, width, 2);
+    EXPECT_NEAR(bottom - top + 1, height, 2);
+    EXPECT_NEAR(left, corner, 3) << "the picture's left edge";
+    EXPECT_NEAR(bottom + 1, 1100 - corner, 3) << "the picture's lower edge, the sheet 11 inches tall";
+    EXPECT_GE(inside, (width - 2) * (height - 2)) << "the box is filled with the image";
+}
+
+bool PdfPeersThere() {
+    return std::system("command -v qpdf >/dev/null && command -v pdftoppm >/dev/null") == 0;
+}
+
 // File > Print on the program's PDF printer of a red picture 2 x 1 inches scaled with the model,
 // at 1:1 and at 1:2 (the page set-up's scale): poppler's picture of the page at 100 dots per
-// inch shows the red box 200 x 100 and 100 x 50 pixels, the image and not a frame.
+// inch shows the red box 200 x 100 and 100 x 50 pixels at its place, the image and not a frame.
 TEST_F(PictureRoad, APictureScaledWithTheModelPrintsAtThePrintScale) {
-    if (std::system("command -v qpdf >/dev/null && command -v pdftoppm >/dev/null") != 0)
+    if (!PdfPeersThere())
         GTEST_SKIP() << "qpdf and pdftoppm (poppler-utils) check the printed file";
-    struct Case {
-        double scale;
-        int width, height;  // of the red box, pixels at 100 dpi
-    };
-    const Case cases[] = {{1.0, 200, 100}, {0.5, 100, 50}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scale);
+    for (const double scale : {1.0, 0.5}) {
+        SCOPED_TRACE(scale);
         InstallLanguage();
-        const std::string pdf = dir.file("picture_" + std::to_string(c.width) + ".pdf");
+        const std::string name = scale == 1.0 ? "full" : "half";
+        const std::string pdf = dir.file("picture_" + name + ".pdf");
         WhenStarted([&] {
-            PictRaster red;
-            red.width = 64;
-            red.height = 32;
-            red.rgba.resize(red.Bytes());
-            for (size_t i = 0; i < red.rgba.size(); i += 4) {
-                red.rgba[i] = 0xDC;
-                red.rgba[i + 1] = red.rgba[i + 2] = 0x1E;
-                red.rgba[i + 3] = 0xFF;
-            }
-            auto* picture = new PictClass(std::move(red), uint8_t{1});
-            const Pt3D corners[4] = {Pt3D(1, 1, 0), Pt3D(3, 2, 0), Pt3D(1, 2, 0), Pt3D(3, 1, 0)};
-            picture->AssignPts(corners, 4);
-            picture->UpdateExtents(1);
-            ASSERT_TRUE(picture->ModelScaled());
-            DocEntities()->Add(picture);
-            ASSERT_NE(gCurrentPageSetup, nullptr);
-            gCurrentPageSetup->origin = Pt3D(0, 0, 0);
-            gCurrentPageSetup->SetScale(c.scale);
-            gCurrentPageSetup->SetSheetWidth(8.5);
-            gCurrentPageSetup->SetSheetHeight(11);
+            AddRedPictureOnTheSheet(scale);
             plat::DialogAnswer print;
             print.kind = plat::DialogKind::PrintSetup;
             print.print.outputFile = pdf;
@@ -151,25 +190,33 @@ TEST_F(PictureRoad, APictureScaledWithTheModelPrintsAtThePrintScale) {
             });
         });
         EXPECT_EQ(Run(), 0);
-        ASSERT_TRUE(std::filesystem::exists(pdf));
-        EXPECT_EQ(std::system(("qpdf --check '" + pdf + "' >/dev/null").c_str()), 0);
-        const std::string page = dir.file("page_" + std::to_string(c.width));
-        ASSERT_EQ(std::system(("pdftoppm -png -r 100 -singlefile -f 1 -l 1 '" + pdf + "' '" + page + "'").c_str()), 0);
-        const plat::Image shown = plat::Image::Load(page + ".png");
-        ASSERT_FALSE(shown.IsNull());
-        int left = shown.Width(), top = shown.Height(), right = -1, bottom = -1, inside = 0;
-        for (int y = 0; y < shown.Height(); ++y)
-            for (int x = 0; x < shown.Width(); ++x)
-                if (road::Near(shown.Pixel(x, y), kRed, 24)) {
-                    left = std::min(left, x), right = std::max(right, x);
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                    ++inside;
-                }
-        ASSERT_GE(right, 0) << "no red on the page";
-        EXPECT_NEAR(right - left + 1, c.width, 2);
-        EXPECT_NEAR(bottom - top + 1, c.height, 2);
-        EXPECT_GE(inside, (c.width - 2) * (c.height - 2)) << "the box is filled with the image";
+        ExpectRedBoxOnThePage(pdf, dir.file("page_" + name), scale);
     }
+}
+
+// The document of tests/app/real_picture_print_road.sh: the red picture on a sheet at 1:2.
+TEST_F(PictureRoad, REAL_WritesThePrintDocument) {
+    const char* out = std::getenv("ZD_PICTURE_PRINT_DOC_OUT");
+    ASSERT_NE(out, nullptr);
+    InstallLanguage();
+    WhenStarted([&] {
+        AddRedPictureOnTheSheet(0.5);
+        EXPECT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
+        driver().OnIdle([&] {
+            SetDocumentModified(false);
+            driver().Key(VK_ESCAPE).Quit();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The real program's File > Print of that document through the print dialog: the picture 2 x 1
+// inches prints 1 x 0.5 inches, at its place on the sheet.
+TEST_F(PictureRoad, REAL_TheRealPrintShowsThePictureAtThePrintScale) {
+    const char* pdf = std::getenv("ZD_PICTURE_PRINT_PDF");
+    ASSERT_NE(pdf, nullptr);
+    ASSERT_TRUE(PdfPeersThere()) << "qpdf and pdftoppm (poppler-utils) check the printed file";
+    ExpectRedBoxOnThePage(pdf, dir.file("real_page"), 0.5);
 }
 
 }  // namespace

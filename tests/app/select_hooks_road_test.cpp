@@ -121,7 +121,8 @@ TEST_F(SelectHooksRoad, ADoubleClickOnATextBoxEditsItsTextInPlace) {
             EXPECT_STREQ(box->GetString(), "old new");
             EXPECT_EQ(gSelect->GetCount(), 0) << "the box is let go while its text is edited";
             EXPECT_FALSE(PaletteShown());
-            driver().Key(VK_ESCAPE).Quit();
+            EXPECT_TRUE(IsDocumentModified()) << "the edited text is a change of the document";
+            QuitWithoutSaving();
         });
     });
     EXPECT_EQ(Run(), 0);

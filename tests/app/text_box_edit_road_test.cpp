@@ -1,10 +1,14 @@
 // A double click on a text box with the Select tool in the running program on the headless
-// host: the document holds one text box reading "old"; a double click on its corner lets the
-// box go and edits its text in place, End and " new" are typed, a click elsewhere ends the
-// editing and Ctrl+S saves: the box reads "old new".
+// host, the road that tests/app/real_text_box_edit_road.sh takes in the real program under
+// Xvfb: the document holds one text box reading "old"; a double click on its corner (the
+// screen point printed as "road: ...") lets the box go and edits its text in place, End and
+// " new" are typed, a click elsewhere ends the editing and Ctrl+S saves: the box reads
+// "old new".
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/ui/program_road.h"
@@ -38,9 +42,15 @@ protected:
         gDocument = nullptr;
     }
     std::string Document() {
+        if (const char* real = std::getenv("ZD_TEXT_BOX_DOC"))
+            return real;
         const std::string path = dir.file("box.zd");
         WriteDocument(path);
         return path;
+    }
+    static std::string FileBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     // The text of the document's one text box (empty when there is none).
     static std::string BoxText() {
@@ -51,10 +61,29 @@ protected:
     }
 };
 
+TEST_F(TextBoxEditRoad, REAL_WritesTheDocumentOfTheRealRun) {
+    const char* out = std::getenv("ZD_TEXT_BOX_DOC_OUT");
+    ASSERT_NE(out, nullptr);
+    WriteDocument(out);
+}
+
+// The document the real run saved: its box reads "old new".
+TEST_F(TextBoxEditRoad, REAL_TheRealRunSavedTheNewText) {
+    ASSERT_NE(std::getenv("ZD_TEXT_BOX_DOC"), nullptr);
+    std::string text;
+    WhenStarted([&] {
+        text = BoxText();
+        driver().Key(VK_ESCAPE).Quit();
+    });
+    EXPECT_EQ(Run(Document()), 0);
+    EXPECT_EQ(text, "old new");
+}
+
 TEST_F(TextBoxEditRoad, ADoubleClickOnItsCornerEditsTheTextInPlace) {
     const std::string document = Document();
     std::string text;
     int selected = -1;
+    bool modified = false, saved = false;
     WhenStarted([&] {
         const POINT corner = ScreenOf(kCorner), away = ScreenOf(Pt3D(400, 100, 0));
         Note("the box's corner", corner);
@@ -64,16 +93,24 @@ TEST_F(TextBoxEditRoad, ADoubleClickOnItsCornerEditsTheTextInPlace) {
         driver().Click(window_, c.x, c.y).Advance(100).Click(window_, c.x, c.y).Advance(600);
         driver().Key(VK_END).Type(" new").Advance(100);
         driver().Click(window_, a.x, a.y).Advance(600);
-        driver().OnIdle([&] { selected = gSelect->GetCount(); });
+        driver().OnIdle([&] {
+            selected = gSelect->GetCount();
+            modified = IsDocumentModified();
+        });
         driver().Key('S', ui::kCtrl).Advance(600);
         driver().OnIdle([&] {
             text = BoxText();
+            saved = !IsDocumentModified();
             driver().Key(VK_ESCAPE).Quit();
         });
     });
     EXPECT_EQ(Run(document), 0);
     EXPECT_EQ(text, "old new");
     EXPECT_EQ(selected, 0) << "the box is let go while its text is edited";
+    EXPECT_TRUE(modified) << "the edited text is a change of the document";
+    EXPECT_TRUE(saved) << "Ctrl+S saved the document";
+    EXPECT_NE(FileBytes(document).find("old new"), std::string::npos)
+        << "the saved document holds the new text";
 }
 
 }  // namespace

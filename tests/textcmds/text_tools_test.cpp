@@ -296,6 +296,8 @@ TEST_F(TextToolsTest, ATextFacesTheViewerOfAnyView) {
     EXPECT_NEAR(t.xAxis.Cross(t.yAxis).Dot(t.normal), 1.0, 1e-9);
 }
 
+// Without an undo step, but a changed text marks the document modified (Save takes it, closing
+// asks about it); an editing that changed nothing leaves the document as it was.
 TEST_F(TextToolsTest, EditingATextBoxInPlaceReplacesItsTextWithoutAnUndoStep) {
     TextClass* box = AddText("");
     box->SetSubType(4);
@@ -303,13 +305,20 @@ TEST_F(TextToolsTest, EditingATextBoxInPlaceReplacesItsTextWithoutAnUndoStep) {
     box->AssignPts(corners, 2);
     box->SetString("old");
     box->Changed();
+    SetDocumentModified(false);
     const int32_t undo = UndoCount();
-    driver().Key(VK_END).Type(" new").Click(Win_FrameWindow(), 5, 5);
+    driver().Key(VK_END).Click(Win_FrameWindow(), 5, 5);
     int16_t replaced = 0;
+    ASSERT_TRUE(session.Run([&] { replaced = Text_EditBoxInPlace(box); }));
+    EXPECT_EQ(replaced, 1);
+    EXPECT_STREQ(box->GetString(), "old");
+    EXPECT_FALSE(IsDocumentModified()) << "nothing changed";
+    driver().Key(VK_END).Type(" new").Click(Win_FrameWindow(), 5, 5);
     ASSERT_TRUE(session.Run([&] { replaced = Text_EditBoxInPlace(box); }));
     EXPECT_EQ(replaced, 1);
     EXPECT_STREQ(box->GetString(), "old new");
     EXPECT_EQ(UndoCount(), undo);
+    EXPECT_TRUE(IsDocumentModified()) << "the changed text is a change of the document";
     TextClass plain(Pt3D(0, 0, 0), "no box");
     EXPECT_EQ(Text_EditBoxInPlace(&plain), 0) << "only a text box";
 }

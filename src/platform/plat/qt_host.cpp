@@ -242,8 +242,10 @@ protected:
     void mousePressEvent(QMouseEvent* e) override { Mouse(HostEvent::MouseDown, e); }
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(HostEvent::MouseUp, e); }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
-        // Our own double-click rule decides; Qt's double click is a plain press here.
-        Mouse(HostEvent::MouseDown, e);
+        // A window of its own hears the second press of a double click as a press and then
+        // once more as the double click: the press is passed on, and our own double-click rule
+        // decides what it is; the double click is not a third press.
+        e->accept();
     }
     void wheelEvent(QWheelEvent* e) override {
         HostEvent ev;

@@ -157,7 +157,7 @@ TEST_F(FileMenu, OpenSaveSaveAsAndPrintThroughTheMenuBar) {
     ASSERT_EQ(q.size(), 3u);
     EXPECT_EQ(q[0].kind, DialogKind::OpenFile);
     EXPECT_EQ(q[0].text, "Zandor Files (*.zd)|*.zd|Korvane 3D Modeling Files (*.tv,*.px,*.zd,"
-                         "*.rv,*.ds)|*.tv;*.px;*.zd;*.rv;*.ds|Oskith (*.dr6)|*.dr6|All Files "
+                         "*.rv,*.ds)|*.tv;*.px;*.zd;*.rv;*.ds|Oskith (*.dr6)|*.dr6|DXF Files (*.dxf)|*.dxf|All Files "
                          "(*.*)|*.*|");
     EXPECT_EQ(q[1].kind, DialogKind::SaveFile);
     EXPECT_EQ(q[1].fileName, "bracket") << "the name is proposed without its extension";

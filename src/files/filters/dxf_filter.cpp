@@ -107,12 +107,12 @@ bool AutocadExchange::Read(const FileSpec& file, int16_t unitCode, bool createLa
     return read;
 }
 
-bool AutocadExchange::HoldsKernelObjects(int16_t mode) { return DxfWriter_CheckObjects(mode); }
+bool AutocadExchange::HoldsKernelObjects(int16_t mode) { return DxfWriter_CheckObjects(mode) != 0; }
 
 int16_t AutocadExchange::Write(const FileSpec& file, int16_t mode, bool dxfForm, int16_t unitCode,
                                int32_t versionIndex) {
     DxfWriter_Begin();
-    const bool written = DxfWriter_Export(file, mode, dxfForm, unitCode, versionIndex);
+    const bool written = DxfWriter_Export(file, mode, dxfForm ? 1 : 0, unitCode, versionIndex);
     DxfWriter_End();
     return written ? 1 : 0;
 }

@@ -862,7 +862,8 @@ TEST_F(DwgImportTest, DamagedAndDwgFilesAddNothingAndTwoImportsInARowWork) {
     const std::string dwg = WriteTemp("old.dwg", std::string("AC1015") + std::string(64, '\0'));
     log_.clear();
     EXPECT_FALSE(ImportFile(dwg));
-    EXPECT_EQ(CountContaining(log_, "AC1015"), 1);
+    // The refusal is logged, and noted for the import's box.
+    EXPECT_EQ(CountContaining(log_, "AC1015"), 2);
     EXPECT_EQ(DocEntities()->Count(), before);
 
     // Two imports in a row, each with a fresh log.
@@ -988,8 +989,6 @@ TEST_F(DwgImportTest, TheDxfFilterImportsWithItsSettingsInOneUndoStep) {
     again.BuildOptionControls(1);
     EXPECT_EQ(again.Units, 5);
     EXPECT_EQ(again.KeepEmptyLayers, 1);
-    filter.Units = 0;
-    filter.KeepEmptyLayers = 0;
 
     // A millimetre drawing merged: the line in inches on its layer, one undo step.
     const std::string path = WriteTemp("walls.dxf", UnitsFile(4, LineGroups(0, 0, 25.4, 0)));

@@ -13,6 +13,7 @@
 
 #include "base/file_spec.h"
 #include "base/ini_file.h"
+#include "base/istring.h"
 #include "base/log.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
@@ -95,6 +96,12 @@ class AutocadFilterTest : public GeiTest {
 protected:
     void SetUp() override {
         GeiTest::SetUp();
+        // The words of the shipped language file, line n the text n.
+        delete gIString;
+        gIString = new IString();
+        std::ifstream master(SourceDir() + "/data/Strings/win/Master_Strings_English USA");
+        for (std::string line; std::getline(master, line);)
+            gIString->AppendEntry(line.c_str());
         MSGBOX_Reset();
         before_ = FILTER_InstallAutocadExchange(&exchange);
         page = std::make_unique<RecordingPage>(PathOf("zdDialogs.ini"));

@@ -21,7 +21,10 @@ struct Pt3D;
 namespace drawing {
 class Database;
 class Entity;
+class Viewport;
 }  // namespace drawing
+
+class MeshClass;
 
 class DbFiller {
 public:
@@ -51,6 +54,10 @@ public:
     // for an owner that is no block); true when it got a handle.
     bool appendToOwner(drawing::Handle owner, std::unique_ptr<drawing::Entity> entity);
 
+    // The database's defaults, then the model entity's properties, then the append.
+    drawing::Entity& appendWithProps(drawing::Handle owner, EntData* entity,
+                                     std::unique_ptr<drawing::Entity> target);
+
     drawing::Handle findLayerId(int16_t layer) const;
     drawing::Handle findLinetypeId(const std::string& name) const;
 
@@ -65,6 +72,9 @@ public:
     void addLayers(drawing::Database& db);
     void addSymbolBlocks(drawing::Database& db);
     void addLayout(drawing::Database& db);
+    // The viewport of the layout inside its overall viewport: the paper less its margins, half
+    // its height, in the upper half; the view centre the overall one's.
+    static void layoutViewport(const drawing::Viewport& overall, drawing::Viewport& out);
 
     // ---- the entity writers (each takes the model entity and the owning block) -----------------
     void addPoint(drawing::Handle owner, EntData* entity);
@@ -84,10 +94,20 @@ public:
 private:
     // A model point in drawing units.
     drawing::Point3 scaled(const Pt3D& p) const;
+    // Widens the box of what model space holds (the layout viewport is zoomed to it).
+    void extend(const drawing::Point3& p);
+    // A mesh of the facets of a solid or kernel surface (owned by the caller), null when it has
+    // none; and its faces written as 3D faces with the entity's properties.
+    MeshClass* meshFromBody(EntData* entity);
+    void addBodyFaces(drawing::Handle owner, EntData* entity, const MeshClass& mesh);
+    // The body's SAT in the drawing's modeler entity of its kind.
+    void addBodySat(drawing::Handle owner, EntData* entity);
 
     double unitFactor_ = 1.0;
     int32_t versionCode_ = 27;
     drawing::Database* db_ = nullptr;
     std::map<std::string, drawing::Handle> linetypes_;
     std::map<int16_t, drawing::Handle> layers_;
+    drawing::Point3 extMin_{1e300, 1e300, 1e300};
+    drawing::Point3 extMax_{-1e300, -1e300, -1e300};
 };

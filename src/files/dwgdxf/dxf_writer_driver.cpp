@@ -50,8 +50,7 @@ void DxfWriter_CheckObject(EntData* entity, int16_t mode, int16_t* flags) {
     if (!entity || !flags)
         return;
     const bool taken = mode == 3 ? entity->IsDisplayable() && entity->IsHighlighted(1)
-                                 : !entity->IsDeleted(1) && entity->IsDeleted(255) == 0 &&
-                                       entity->Header.consumed == 0;
+                                 : entity->IsDeleted(255) == 0 && entity->Header.consumed == 0;
     if (!taken)
         return;
     if (entity->IsType(QEN_ACURVE) || entity->IsType(QEN_ASURFACE) || entity->IsType(QEN_SOLID))

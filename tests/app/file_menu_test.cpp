@@ -245,7 +245,7 @@ TEST_F(FileMenu, FiltersOfTheKinds) {
     EXPECT_EQ(ext, "tga");
     EXPECT_EQ(FDLG_GetKindFilter(20, true, &ext),
               "Targa Files (*.tga)|*.tga|" + tail + "All Files (*.*)|*.*|");
-    EXPECT_EQ(plat::ParseFileFilters(FDLG_GetKindFilter(1, true, &ext)).size(), 4u);
+    EXPECT_EQ(plat::ParseFileFilters(FDLG_GetKindFilter(1, true, &ext)).size(), 5u);
     EXPECT_EQ(ext, "zd");
     EXPECT_EQ(FDLG_GetKindFilter(1, false, &ext), "Zandor Files (*.zd)|*.zd|All Files (*.*)|*.*|");
     EXPECT_EQ(FDLG_GetKindFilter(66, true, &ext).find("All Files"), std::string::npos);

@@ -92,7 +92,7 @@ protected:
         // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
         // "*.X_T, *.X_B", "*.FAC", "*.COB", the picture import, "*.3DM", then "*.STL".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 14; ++i)
+        for (int i = 0; i < 12; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.STL"); });
         driver().Key(VK_RETURN);
@@ -140,7 +140,7 @@ TEST_F(StlRoad, ExportBlockAndSphereAsBinaryStlAndImportThemAsMeshes) {
         // "*.TV", "*.DS", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B",
         // "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL", "*.RAW", "*.JPG, *.BMP...", then "*.STL".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 14; ++i)
             driver().Key(VK_DOWN);
         // The binary button's window is known once the dialog is up: the rest of the road is
         // queued from there, in order behind the click.

@@ -68,10 +68,18 @@ answer_path "$DXF"
 X mousemove 1500 900
 GRAB="$OUT/dxf_exchange_real.png"
 window_grab "$GRAB"
-# Two documents hold what was read: each quit question answered No.
+# Two documents hold what was read: each quit question is answered No.
 xdotool key ctrl+q
-real_answer_box n
-real_await_end n
+for ((i = 0; i < 600; i++)); do
+    real_running || break
+    if wid=$(xdotool search --onlyvisible --name '^Zandor$' 2>/dev/null | head -1) && [[ -n "$wid" ]]; then
+        xdotool windowfocus --sync "$wid" 2>/dev/null || true
+        xdotool key n
+        sleep 1
+    fi
+    sleep 0.1
+done
+real_running && real_fail "the program did not end after the quit questions"
 real_closed_cleanly || real_fail "the program did not close cleanly"
 
 peer=$(/usr/bin/python3 "$REAL_ROOT/tools/dxf_peer_check.py" "$DXF" 2>&1 | grep '^ZDRESULT' || true)
@@ -79,9 +87,10 @@ echo "ezdxf: $peer"
 [[ "$peer" == *'"errors": []'* ]] || real_fail "ezdxf's audit found errors in the exported drawing"
 [[ "$peer" == *'"LINE": 1'* && "$peer" == *'"CIRCLE": 1'* ]] || real_fail "ezdxf does not count the line and the circle"
 grep -q '^101\.6' "$DXF" || real_fail "the exported line's end is not in millimetres"
-# The drawn pixels of the opened drawing's window: the curves are white on the dark background.
-white=$(python3 tools/grab_colours.py "$GRAB" 40 40 1800 900 | awk '{ print $4 }')
-echo "white pixels of the opened drawing: $white"
-((white > 300)) || real_fail "the opened drawing's window shows no curves"
+# The drawn pixels of the opened drawing's window, right of the palettes: the curves are drawn
+# in black over the background's blue gradient.
+black=$(python3 tools/grab_colours.py "$GRAB" 400 120 1480 880 | awk '{ print $3 }')
+echo "black pixels of the opened drawing: $black"
+((black > 1000)) || real_fail "the opened drawing's window shows no curves"
 real_twin test_app 'DxfExchangeRoad.ALineACircleAndABlockGoOutAsDxfAndComeBack' ZD_DXF_EXCHANGE_REAL_GRAB="$GRAB"
 real_done "a line and a circle exported as DXF in millimetres (ezdxf audits the file clean), imported again and opened in a window of their own, as headless"

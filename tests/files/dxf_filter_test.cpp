@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -411,6 +413,23 @@ TEST_F(AutocadFilterTest, TheOpenDispatcherReadsDrawingsWithTheStoredOptions) {
     EXPECT_EQ(exchange.reads.size(), 3u);
     for (const MessageBoxQuestion& q : MSGBOX_Questions())
         EXPECT_EQ(q.text.find("not available"), std::string::npos) << q.text;
+
+    // A DWG drawing, while the program reads none: the drawing reader's refusal names its
+    // version, nothing is added.
+    FILTER_InstallAutocadExchange(nullptr);
+    const std::string dwgPath = PathOf("old.dwg");
+    std::ofstream(dwgPath, std::ios::binary) << std::string("AC1015") + std::string(64, '\0');
+    FileSpec dwg(dwgPath.c_str());
+    MSGBOX_Reset();
+    const int before = LiveCount();
+    EXPECT_EQ(FILE_OpenOrImport(&dwg, 18, kOpenModeMerge), 0);
+    EXPECT_EQ(LiveCount(), before);
+    ASSERT_EQ(MSGBOX_Questions().size(), 1u);
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("DWG drawing of version AC1015 (release 2000)"),
+              std::string::npos)
+        << MSGBOX_Questions()[0].text;
+    EXPECT_EQ(MSGBOX_Questions()[0].text.find("not available"), std::string::npos);
+    FILTER_InstallAutocadExchange(&exchange);
 }
 
 // ---- export -----------------------------------------------------------------------------------
@@ -508,6 +527,59 @@ TEST_F(AutocadFilterTest, TheRealWriterWritesADxfThatTheRewriteLeavesWithLfOnly)
     EXPECT_NE(bytes.find("101.6"), std::string::npos) << "4 inches in millimetres";
     qenDWGFilterC dwg(&owner, 0, page.get(), "*.DWG");
     EXPECT_EQ(dwg.IsTextFormat(), 0) << "the dialogs never rewrite a DWG";
+    FILTER_InstallAutocadExchange(&exchange);
+}
+
+// The peers read what the filter wrote at the first version and at 2000, in metres: ezdxf audits
+// it clean and counts the line and the circle, and so does Debian's dxflib.
+TEST_F(AutocadFilterTest, EzdxfAndDxflibReadTheFiltersDrawing) {
+    const bool ezdxf = std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0;
+#ifdef ZD_DXFLIB_COUNT
+    const bool dxflib = std::filesystem::exists(ZD_DXFLIB_COUNT);
+#else
+    const bool dxflib = false;
+#endif
+    if (!ezdxf || !dxflib) {
+        if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")
+            FAIL() << "python3-ezdxf and libdxflib-dev are needed (CI needs every peer)";
+        GTEST_SKIP() << "python3-ezdxf or libdxflib-dev is not installed: the peer check is skipped";
+    }
+    FILTER_InstallAutocadExchange(nullptr);
+    DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(4, 2, 0)));
+    DocEntities()->Add(new CircleClass(Pt3D(2, 2, 0), 1.0));
+    qenDXFFilterC filter(&owner, 0, page.get(), "*.DXF");
+    filter.Units = 4;  // metres
+    for (const auto& [version, acadver] : {std::pair{0, "AC1009"}, std::pair{3, "AC1015"}}) {
+        SCOPED_TRACE(acadver);
+        filter.ExportVersion = version;
+        const std::string path = PathOf(std::string("peer_") + acadver + ".dxf");
+        ASSERT_EQ(filter.Export(FileSpec(path.c_str())), 1);
+        std::string json;
+        if (FILE* pipe = popen(("/usr/bin/python3 '" + SourceDir() + "/tools/dxf_peer_check.py' '" + path + "' 2>&1").c_str(), "r")) {
+            char buffer[1 << 14];
+            while (std::fgets(buffer, sizeof buffer, pipe))
+                if (const std::string line = buffer; line.rfind("ZDRESULT ", 0) == 0)
+                    json = line.substr(9);
+            pclose(pipe);
+        }
+        EXPECT_NE(json.find(std::string("\"version\": \"") + acadver + "\""), std::string::npos) << json;
+        EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
+        EXPECT_NE(json.find("\"LINE\": 1"), std::string::npos) << json;
+        EXPECT_NE(json.find("\"CIRCLE\": 1"), std::string::npos) << json;
+        EXPECT_NE(ReadAll(path).find("0.1016"), std::string::npos) << "4 inches in metres";
+#ifdef ZD_DXFLIB_COUNT
+        std::map<std::string, int> counts;
+        if (FILE* pipe = popen((std::string("'") + ZD_DXFLIB_COUNT + "' '" + path + "'").c_str(), "r")) {
+            char kind[64];
+            int n = 0;
+            while (std::fscanf(pipe, "%63s %d", kind, &n) == 2)
+                counts[kind] = n;
+            pclose(pipe);
+        }
+        EXPECT_EQ(counts["LINE"], 1);
+        EXPECT_EQ(counts["CIRCLE"], 1);
+#endif
+    }
     FILTER_InstallAutocadExchange(&exchange);
 }
 

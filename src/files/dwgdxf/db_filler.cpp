@@ -204,7 +204,8 @@ void DbFiller::addLayers(drawing::Database& db) {
         }
         auto record = std::make_unique<drawing::Layer>(name);
         record->color = drawing::Color::fromIndex(colour);
-        record->linetype = db.findRecord(drawing::TableKind::Linetype, linetype);
+        // By the exact name of the pattern ("SOLID" has no record: the null line type).
+        record->linetype = findLinetypeId(linetype);
         record->off = !own;
         drawing::Layer& added = db.addRecord(std::move(record));
         layers_[static_cast<int16_t>(number)] = added.handle();
@@ -252,6 +253,24 @@ void DbFiller::layoutViewport(const drawing::Viewport& overall, drawing::Viewpor
     out.viewCenter = overall.viewCenter;
 }
 
+namespace {
+
+// The current paper-space layout is the one whose block is "*Paper_Space": the block of the
+// layout and that of the current one change names.
+void makeCurrentLayout(drawing::Database& db, drawing::Handle block) {
+    const drawing::Handle current = db.paperSpaceId();
+    if (!current || current == block)
+        return;
+    auto& mine = db.open<drawing::BlockRecord>(block);
+    auto& other = db.open<drawing::BlockRecord>(current);
+    const std::string mineName = mine.name(), otherName = other.name();
+    other.setName(db.uniqueBlockName("*Paper_Space_swap"));
+    mine.setName(otherName);
+    other.setName(mineName);
+}
+
+}  // namespace
+
 void DbFiller::addLayout(drawing::Database& db) {
     drawing::Layout& layout = db.addLayout("ODA Layout");
     const drawing::Handle block = layout.blockRecord;
@@ -286,6 +305,7 @@ void DbFiller::addLayout(drawing::Database& db) {
         vp.viewHeight = viewHeight > 0.0 ? viewHeight : 1.0;
     }
     layout.lastActiveViewport = vp.handle();
+    makeCurrentLayout(db, block);
     db.header().tilemode = 1;
 }
 

@@ -26,6 +26,9 @@ class Viewport;
 
 class MeshClass;
 
+// The source name of the export's reports in the application log.
+inline constexpr char kDxfWriterSource[] = "modeling/files/DxfWriter";
+
 class DbFiller {
 public:
     // versionCode: the drawing-version code the file will be written in (16 is R12).
@@ -84,8 +87,8 @@ public:
     void addConic(drawing::Handle owner, EntData* entity);
     void addSpline(drawing::Handle owner, EntData* entity);
     void addFitSpline(drawing::Handle owner, EntData* entity);
-    void add3dPolyline(drawing::Handle owner, EntData* entity, const Pt3D* points, int32_t count,
-                       bool closed);
+    // An open 3D polyline through the entity's display points (nothing with fewer than two).
+    void add3dPolyline(drawing::Handle owner, EntData* entity);
     // Solids, kernel surfaces and plane surfaces (and at R12 their facets as 3D faces).
     void addBody(drawing::Handle owner, EntData* entity);
     // Kernel curves: written as the drawing's curves of their kind, or as a body.

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr char kDxfWriterSource[] = "modeling/files/DxfWriter";
 constexpr char kSummaryComment[] = "File was created by Korvane Dorrin";
 constexpr double kInchMetres = 0.0254;
 
@@ -84,6 +83,11 @@ bool DxfWriter_Export(const FileSpec& file, int16_t mode, uint8_t dxf, int16_t u
 
         std::unique_ptr<drawing::Database> db = services.createDatabase(true, 0);
         db->summaryInfo().comments = kSummaryComment;
+        // The drawing says in which unit it was written (no unit for -1).
+        switch (unitsCode) {
+        case 1: case 2: case 4: case 5: case 6: db->header().insunits = unitsCode; break;
+        default: db->header().insunits = 0; break;
+        }
         {
             DbFiller filler(versionCode);
             filler.init(DxfWriter_UnitFactor(unitsCode));

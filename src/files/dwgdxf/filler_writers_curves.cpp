@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "base/qen_list.h"
 #include "curves/circles/circle_class.h"
 #include "curves/curve_kernel.h"
@@ -34,6 +35,14 @@ constexpr double kFullCircleSlack = 0.001;
 constexpr double kMillimetresPerInch = 25.4;
 
 drawing::Vector3 Vec(const Pt3D& v) { return {v.x, v.y, v.z}; }
+
+// A body the drawing does without: one line in the log, the rest of the export goes on.
+void LeftOut(EntData* entity, const std::string& why) {
+    char name[128] = {};
+    const std::string text = std::string("The DXF export leaves out \"") +
+                             (entity->GetName(name, sizeof name) ? name : "a body") + "\": " + why;
+    LOGGER_Assert(text.c_str(), kDxfWriterSource, -1);
+}
 
 // The drawing entity of a body: a closed solid is a 3D solid, one planar sheet a region,
 // anything else a body.
@@ -238,17 +247,14 @@ void DbFiller::addFitSpline(drawing::Handle owner, EntData* entity) {
     appendWithProps(owner, entity, std::move(spline));
 }
 
-void DbFiller::add3dPolyline(drawing::Handle owner, EntData* entity, const Pt3D* points,
-                             int32_t count, bool closed) {
-    if (!points || count < 2)
+void DbFiller::add3dPolyline(drawing::Handle owner, EntData* entity) {
+    if (!entity->DPts || entity->NumDPts < 2)
         return;
-    auto polyline = std::make_unique<drawing::Polyline3d>();
-    if (closed)
-        polyline->flags |= drawing::Polyline3d::kClosed;
-    auto& added = static_cast<drawing::Polyline3d&>(appendWithProps(owner, entity, std::move(polyline)));
-    for (int32_t i = 0; i < count; ++i) {
+    auto& added = static_cast<drawing::Polyline3d&>(
+        appendWithProps(owner, entity, std::make_unique<drawing::Polyline3d>()));
+    for (int32_t i = 0; i < entity->NumDPts; ++i) {
         auto vertex = std::make_unique<drawing::Vertex3d>();
-        vertex->position = scaled(points[i]);
+        vertex->position = scaled(Pt3D(&entity->DPts[i]));
         extend(vertex->position);
         vertex->layer = added.layer;
         db_->appendVertex(added.handle(), std::move(vertex));
@@ -310,9 +316,10 @@ void DbFiller::addBodySat(drawing::Handle owner, EntData* entity) {
     const BodyData* written = body;
     if (unitFactor_ != 1.0) {
         copy.reset(SatScaledCopy(body, unitFactor_));
-        if (!copy)
-            throw drawing::Error(drawing::ErrorCode::InvalidInput,
-                                 "A body could not be scaled to the drawing unit");
+        if (!copy) {
+            LeftOut(entity, "it could not be scaled to the drawing unit");
+            return;
+        }
         written = copy.get();
     }
     SatWriteOptions options;
@@ -321,8 +328,10 @@ void DbFiller::addBodySat(drawing::Handle owner, EntData* entity) {
     options.units = kMillimetresPerInch / unitFactor_;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!SatSaveBodies({written}, options, false, bytes, error))
-        throw drawing::Error(drawing::ErrorCode::InvalidInput, "A body could not be written as SAT: " + error);
+    if (!SatSaveBodies({written}, options, false, bytes, error)) {
+        LeftOut(entity, "its SAT could not be written (" + error + ")");
+        return;
+    }
     std::unique_ptr<drawing::ModelerEntity> modeler = ModelerFor(body);
     modeler->satData.assign(bytes.begin(), bytes.end());
     Pt3D low, high;
@@ -336,7 +345,7 @@ void DbFiller::addBodySat(drawing::Handle owner, EntData* entity) {
 void DbFiller::addBody(drawing::Handle owner, EntData* entity) {
     if (versionCode_ == 16) {
         // The oldest version has no modeler entities: solids and kernel surfaces go as the 3D
-        // faces of their facets; plane surfaces and kernel curves are not written.
+        // faces of their facets; plane surfaces are not written.
         if (!entity->IsType(QEN_SOLID) && !entity->IsType(QEN_ASURFACE))
             return;
         std::unique_ptr<MeshClass> mesh(meshFromBody(entity));
@@ -347,4 +356,12 @@ void DbFiller::addBody(drawing::Handle owner, EntData* entity) {
     addBodySat(owner, entity);
 }
 
-void DbFiller::addAcisCurve(drawing::Handle owner, EntData* entity) { addBody(owner, entity); }
+void DbFiller::addAcisCurve(drawing::Handle owner, EntData* entity) {
+    // The oldest version has no bodies: the curve goes as a spline through its samples (which
+    // that version writes as a polyline) rather than not at all.
+    if (versionCode_ == 16) {
+        addSpline(owner, entity);
+        return;
+    }
+    addBody(owner, entity);
+}

@@ -218,6 +218,55 @@ TEST_F(DxfExchangeRoad, ALineACircleAndABlockGoOutAsDxfAndComeBack) {
     EXPECT_EQ(Run(), 0);
 }
 
+// File > Export and File > Import of "*.X_T, *.X_B": the Parasolid row shows the dialog's note
+// and OK says once that Parasolid files cannot be exchanged here, before any file is asked for
+// (an unscripted file question fails the road); nothing is written or read.
+TEST_F(DxfExchangeRoad, TheParasolidRowSaysPlainlyThatItCannotBeExchanged) {
+    InstallLanguage();
+    WhenStarted([&] {
+        AddDrawing();
+        SetDocumentModified(true);  // the quit asks, and is told not to save
+        for (const auto& [item, downs] : {std::pair{10, 6}, std::pair{9, 7}}) {
+            driver().Menu(Cmd(129, item));
+            driver().Key(VK_TAB);
+            for (int i = 0; i < downs; ++i)
+                driver().Key(VK_DOWN);
+            driver().OnIdle([&] {
+                ASSERT_NE(Modal(), nullptr);
+                ASSERT_NE(Modal()->CurrentFilter(), nullptr);
+                EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.X_T, *.X_B");
+                undoBefore_ = DocUndo()->CountUndo();
+                session.dialogs().ScriptMessageBox(IDOK);
+            });
+            driver().Key(VK_RETURN);
+            driver().OnIdle([&] {
+                EXPECT_EQ(Modal(), nullptr);
+                EXPECT_EQ(Dlg_ModalTop(), nullptr) << "one box only";
+                EXPECT_EQ(DocUndo()->CountUndo(), undoBefore_);
+                EXPECT_EQ(Live<LineClass>().size(), 1u);
+            });
+        }
+        driver().OnIdle([&] {
+            int boxes = 0;
+            for (const plat::DialogQuestion& q : session.dialogs().Questions()) {
+                EXPECT_EQ(q.kind, plat::DialogKind::MessageBox) << "no file question";
+                if (q.kind != plat::DialogKind::MessageBox)
+                    continue;
+                ++boxes;
+                EXPECT_EQ(q.title, "Parasolid");
+                EXPECT_NE(q.text.find("cannot be read or written on this system"), std::string::npos) << q.text;
+            }
+            EXPECT_EQ(boxes, 2) << "one box for the export, one for the import";
+            for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
+                const std::string ext = e.path().extension().string();
+                EXPECT_TRUE(ext != ".x_t" && ext != ".x_b" && ext != ".sat") << e.path();
+            }
+        });
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 // The document the real road opens first (tests/app/real_dxf_exchange_road.sh), written where
 // ZD_DXF_EXCHANGE_DOC_OUT says.
 TEST_F(DxfExchangeRoad, REAL_WritesTheDocumentOfTheRealRun) {

@@ -7,7 +7,7 @@ R2018 (texts in UTF-8):
     /usr/bin/python3 tools/make_dxf_text_block_fixtures.py tests/fixtures/dxf
 
 The drawing, in millimetres: a TEXT "Ø20%%p0.1" in red, an underlined TEXT "%%uTitle%%u", an
-MTEXT "{\\fArial|b0|i0;MTEXT 45%%d}" of height 5 at (5, 70) turned by 30 degrees; a block "Bolt"
+MTEXT "{\\fArial|b0|i0;MTEXT 45%%d}" of height 5 at (5, 55) turned by 30 degrees; a block "Bolt"
 (a circle of radius 5 and a line through its centre, two attribute definitions SIZE and LEN);
 two references of it with their attributes, the second scaled 2 and turned 90 degrees; a
 rectangle (70, 5) to (110, 25) of four lines hatched by a user pattern of rows 4 apart at 0
@@ -35,7 +35,7 @@ def build(version):
     msp.add_text("Ø20%%p0.1", dxfattribs={"insert": (5, 80), "height": 6, "layer": "Texts"})
     msp.add_text("%%uTitle%%u", dxfattribs={"insert": (60, 80), "height": 6})
     msp.add_mtext("{\\fArial|b0|i0;MTEXT 45%%d}",
-                  dxfattribs={"insert": (5, 70), "char_height": 5, "rotation": 30})
+                  dxfattribs={"insert": (5, 55), "char_height": 5, "rotation": 30})
     first = msp.add_blockref("Bolt", (20, 40), dxfattribs={"layer": "Parts"})
     first.add_attrib("SIZE", "M6", (26, 42), dxfattribs={"height": 3})
     first.add_attrib("LEN", "20", (26, 37), dxfattribs={"height": 3})

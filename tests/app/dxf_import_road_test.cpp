@@ -275,8 +275,9 @@ TEST_F(DxfFileImportRoad, TextsBlockReferencesAndHatchesComeInThroughTheImportDi
             for (SymbolClass* s : Live<SymbolClass>()) {
                 definitions += s->IsDefinition() ? 1 : 0;
                 instances += s->IsInstance() ? 1 : 0;
-                if (s->IsDefinition())
+                if (s->IsDefinition()) {
                     EXPECT_STREQ(s->SymbolName(), "Bolt");
+                }
             }
             EXPECT_EQ(definitions, 1) << "the symbol Bolt exists once";
             EXPECT_EQ(instances, 2);
@@ -313,10 +314,11 @@ TEST_F(DxfFileImportRoad, TextsBlockReferencesAndHatchesComeInThroughTheImportDi
             };
             for (const Probe& p : probes) {
                 const int changed = ChangedAround(undone, imported, PixelOf(p.at), p.drawn ? 10 : 1);
-                if (p.drawn)
+                if (p.drawn) {
                     EXPECT_GT(changed, 0) << p.what;
-                else
+                } else {
                     EXPECT_EQ(changed, 0) << p.what;
+                }
             }
         });
         QuitWithoutSaving();

@@ -531,7 +531,6 @@ TEST_F(DwgTextsBlocksTest, PatternLinesBeyondTheLimitAreCutWithOneReport) {
 TEST_F(DwgTextsBlocksTest, ATableExplodesIntoItsBlockWithTheTablesPen) {
     auto db = createDatabase();
     auto dashed = std::make_unique<Linetype>("DASHED");
-    dashed->dashes = {{0.5}, {-0.25}};
     const Handle dashedId = db->addRecord(std::move(dashed)).handle();
     LinePattern_Add("DASHED", "__ __", 2, std::vector<double>{0.5, -0.25}.data());
     // The 2 x 2 table's block: three lines of its grid and the four cell texts.

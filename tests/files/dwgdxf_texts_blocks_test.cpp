@@ -643,6 +643,21 @@ TEST_F(DwgTextsBlocksTest, DrawingsOfEzdxfBringTheirTextsInstancesAndHatchLines)
         EXPECT_EQ(rows, 5);
         EXPECT_EQ(DocumentOfType(QEN_LINE).size(), 4u + 5u + 1u);
     }
+    // The hand-made drawing of the reader's suite with a table: its block's two lines come in
+    // placed by the table's insert at (100, 50).
+    {
+        Fresh();
+        ASSERT_TRUE(DxfReader_Import(FileSpec(zdtest::FixturePath("fuzz/dxf_reader_fuzz/tables_r2000.dxf").c_str()),
+                                     1, true, true, true));
+        int placed = 0;
+        for (EntData* e : DocumentOfType(QEN_LINE)) {
+            if (e->Header.consumed)
+                continue;
+            const Pt3D a = PointOf(e, 0), b = PointOf(e, 1);
+            placed += (At(a, 100, 50, 0) && At(b, 104, 50, 0)) || (At(a, 100, 49, 0) && At(b, 104, 49, 0)) ? 1 : 0;
+        }
+        EXPECT_EQ(placed, 2);
+    }
     // The hatches of the other ezdxf drawings give lines too.
     for (const char* name : {"hatches_r2000.dxf", "hatches_r2010.dxf"}) {
         SCOPED_TRACE(name);

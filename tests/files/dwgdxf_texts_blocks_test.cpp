@@ -456,7 +456,7 @@ TEST_F(DwgTextsBlocksTest, AHatchExplodesIntoItsPatternLinesInsideTheBoundary) {
     }
 }
 
-TEST_F(DwgTextsBlocksTest, HatchPatternsTurnDashAndFollowArcs) {
+TEST_F(DwgTextsBlocksTest, HatchPatternsTurnDashStaggerAndFollowArcs) {
     auto db = createDatabase();
     const Handle ms = db->modelSpaceId();
     // Rows at 45 degrees, dashed 0.2 on, 0.1 off, over the rectangle 4 x 2.
@@ -481,6 +481,21 @@ TEST_F(DwgTextsBlocksTest, HatchPatternsTurnDashAndFollowArcs) {
         }
     }
     EXPECT_EQ(seen, n);
+
+    // Rows 1 apart whose offset also moves 0.25 along them: each row's dashes (0.5 on, 0.5
+    // off) start a quarter further on than the row's below.
+    auto staggered = createDatabase();
+    Hatch::PatternLine brick = Rows(0.0, 1.0, {0.5, -0.5});
+    brick.offset = {0.25, 1.0};
+    Hatch& bricks = AddHatch(*staggered, staggered->modelSpaceId(), 4, 3.5, {brick});
+    EXPECT_EQ(DwgImport_ExplodeHatch(*staggered, bricks, staggered->modelSpaceId()), 4 + 4 + 5);
+    for (Entity& e : staggered->entities(staggered->modelSpaceId()))
+        if (const auto* line = tryCast<Line>(&e)) {
+            const double x = std::min(line->start.x, line->end.x), y = line->start.y;
+            const double phase = std::fmod(x - 0.25 * y + 10.0, 1.0);
+            EXPECT_TRUE(x < 1e-9 || phase < 1e-9 || phase > 1 - 1e-9) << x << ", " << y;
+            EXPECT_LE(std::fabs(line->end.x - line->start.x), 0.5 + 1e-9);
+        }
 
     // A circle of radius 1 as a polyline path of two half circles (bulge 1): rows stay inside it.
     auto circle = createDatabase();
@@ -523,7 +538,7 @@ TEST_F(DwgTextsBlocksTest, PatternLinesBeyondTheLimitAreCutWithOneReport) {
     const auto& hatch = cast<Hatch>(*db->entities(ms).begin());
     EXPECT_EQ(DwgImport_ExplodeHatch(*db, hatch, ms), kHatchMaxLines);
     EXPECT_EQ(db->entityCount(ms), 1u + static_cast<size_t>(kHatchMaxLines));
-    EXPECT_EQ(CountContaining(log_, "pattern lines cut to 100000"), 1);
+    EXPECT_EQ(CountContaining(log_, "pattern lines beyond 100000 were left out"), 1);
 }
 
 // ---- tables ------------------------------------------------------------------------------------

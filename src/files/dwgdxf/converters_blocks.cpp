@@ -192,62 +192,102 @@ private:
     std::vector<std::pair<Pt3D, Pt3D>> edges_;
 };
 
-// ---- pattern definition lines as hatch layers ----------------------------------------------------
+// ---- pattern definition lines ----------------------------------------------------------------
 
-// The layer of one definition line of a hatch: its direction, the distance between its rows,
-// the row through its base point and its dash cycle (dashes positive, gaps negative, dots 0).
+// One definition line of a hatch: rows along its angle through its base point and the base
+// point moved by whole offsets, each row's dash cycle starting at its own point (so the rows'
+// dashes stagger as the offset's share along the line says).
+struct Family {
+    double c = 1.0, s = 0.0;     // the direction of the rows
+    double across = 0.0;         // the offset's share across the rows (signed, not 0)
+    double stagger = 0.0;        // the offset's share along the rows
+    double baseAlong = 0.0;      // the base point along and across the rows
+    double baseAcross = 0.0;
+    std::vector<double> cycle;   // dashes positive, gaps negative, dots 0; empty: solid
+    double period = 0.0;
+};
+
 // False when the line lays no rows (no distance between them, or only gaps).
-bool LayerOfDefinitionLine(const drawing::Hatch::PatternLine& line, HatchLayer* layer) {
-    const double c = std::cos(line.angle), s = std::sin(line.angle);
-    const double across = -line.offset.x * s + line.offset.y * c;
-    const double height = std::fabs(across);
-    if (!(height > 1e-9) || !std::isfinite(height))
+bool FamilyOfDefinitionLine(const drawing::Hatch::PatternLine& line, Family* f) {
+    f->c = std::cos(line.angle);
+    f->s = std::sin(line.angle);
+    f->across = -line.offset.x * f->s + line.offset.y * f->c;
+    f->stagger = line.offset.x * f->c + line.offset.y * f->s;
+    if (!(std::fabs(f->across) > 1e-9) || !std::isfinite(f->across) || !std::isfinite(f->stagger))
         return false;
-    layer->layerRotation = line.angle * kRadiansToDegrees;
-    layer->layerHeight = height;
-    layer->lineCnt = 1;
-    layer->lineSpacing = 0.0;
-    layer->origYOffset = std::fmod(-line.base.x * s + line.base.y * c, height);
-    double phase = line.base.x * c + line.base.y * s;
-
-    // The cycle as alternating runs, dashes first.
-    struct Run {
-        bool gap;
-        double length;
-    };
-    std::vector<Run> runs;
+    f->baseAlong = line.base.x * f->c + line.base.y * f->s;
+    f->baseAcross = -line.base.x * f->s + line.base.y * f->c;
+    if (!std::isfinite(f->baseAlong) || !std::isfinite(f->baseAcross))
+        return false;
+    bool anyDash = false;
     for (double d : line.dashes) {
         if (!std::isfinite(d))
             continue;
-        const bool gap = d < 0.0;
-        const double length = d == 0.0 ? 2.0 * HatchLayer::kMinDash : std::fabs(d);
-        if (!runs.empty() && runs.back().gap == gap)
-            runs.back().length += length;
-        else
-            runs.push_back({gap, length});
+        f->cycle.push_back(d);
+        f->period += std::fabs(d);
+        anyDash = anyDash || d >= 0.0;
     }
-    if (runs.size() > 1 && runs.front().gap) {
-        // A cycle that opens with a gap starts its first dash that much further on.
-        phase += runs.front().length;
-        const Run first = runs.front();
-        runs.erase(runs.begin());
-        if (runs.back().gap)
-            runs.back().length += first.length;
-        else
-            runs.push_back(first);
-    }
-    layer->origXOffset = phase;
-    layer->ClearDashes();
-    if (runs.empty() || (runs.size() == 1 && !runs.front().gap)) {
-        layer->dashes[0] = 1.0;  // solid
+    if (!anyDash && !f->cycle.empty())
+        return false;  // only gaps: nothing to draw
+    // A cycle too short to step through is drawn solid.
+    if (!(f->period > 1e-9 * std::fabs(f->across)))
+        f->cycle.clear();
+    return true;
+}
+
+// The rows of a family as the program's hatch generation lays them, solid: one layer of the
+// family's direction and distance through its base point.
+HatchLayer SolidLayerOf(const Family& f) {
+    HatchLayer layer;
+    const double height = std::fabs(f.across);
+    layer.layerRotation = std::atan2(f.s, f.c) * kRadiansToDegrees;
+    layer.layerHeight = height;
+    layer.lineCnt = 1;
+    layer.lineSpacing = 0.0;
+    layer.origYOffset = std::fmod(f.baseAcross, height);
+    layer.origXOffset = 0.0;
+    layer.ClearDashes();
+    layer.dashes[0] = 1.0;
+    return layer;
+}
+
+// The pieces of one row span a-b of a family cut into its dashes, appended in pairs while the
+// budget lasts; false when the budget ran out.
+bool CutIntoDashes(const Family& f, const Pt3D& a, const Pt3D& b, size_t budget, std::vector<Pt3D>* out) {
+    const auto push = [&](const Pt3D& p, const Pt3D& q) {
+        if (out->size() / 2 >= budget)
+            return false;
+        out->push_back(p);
+        out->push_back(q);
         return true;
+    };
+    if (f.cycle.empty())
+        return push(a, b);
+    const Pt3D dir(f.c, f.s, 0.0);
+    double ta = a.x * f.c + a.y * f.s, tb = b.x * f.c + b.y * f.s;
+    const Pt3D& start = ta <= tb ? a : b;
+    const double t0 = std::min(ta, tb), t1 = std::max(ta, tb);
+    // The row: the base point's row moved by n offsets.
+    const double rowAcross = -start.x * f.s + start.y * f.c;
+    const double n = std::round((rowAcross - f.baseAcross) / f.across);
+    const double rowStart = f.baseAlong + n * f.stagger;
+    double pos = rowStart + std::floor((t0 - rowStart) / f.period) * f.period;
+    const auto at = [&](double t) { return start + dir * (t - t0); };
+    // Dots are drawn as the shortest dash a line keeps.
+    const double dot = 2.0 * HatchLayer::kMinDash;
+    while (pos < t1) {
+        for (double d : f.cycle) {
+            const double length = std::fabs(d);
+            if (d >= 0.0) {
+                const double lo = std::max(pos, t0), hi = std::min(pos + std::max(length, dot), t1);
+                if (hi > lo && !push(at(lo), at(hi)))
+                    return false;
+            }
+            pos += length;
+            if (pos >= t1)
+                break;
+        }
     }
-    if (runs.size() == 1)
-        return false;  // only a gap: nothing to draw
-    size_t count = std::min(runs.size(), static_cast<size_t>(HatchLayer::kMaxDashes));
-    count -= count % 2;
-    for (size_t i = 0; i < count; ++i)
-        layer->dashes[i] = std::max(runs[i].length, 2.0 * HatchLayer::kMinDash);
     return true;
 }
 
@@ -276,33 +316,30 @@ int32_t DwgImport_ExplodeHatch(drawing::Database& db, const drawing::Hatch& hatc
         boundaries.AddLoop(loop);
     if (boundaries.Curves().empty())
         return 0;
-    HatchPattern pattern;
-    pattern.SetName(hatch.patternName.c_str());
-    // The definition lines are given as the drawing shows them: turned and scaled already.
-    pattern.scale = 1.0;
-    pattern.rotation = 0.0;
-    for (const drawing::Hatch::PatternLine& line : hatch.patternLines) {
-        HatchLayer layer;
-        if (LayerOfDefinitionLine(line, &layer))
-            pattern.layers.push_back(layer);
-    }
     std::vector<Pt3D> points;
-    if (!pattern.layers.empty())
-        HatchLines::GenerateLines(&pattern, boundaries.Curves(), &points);
-    std::vector<Pt3D> kept;
-    kept.reserve(points.size());
-    for (size_t i = 0; i + 1 < points.size(); i += 2)
-        if (!boundaries.OnStraightEdge(points[i], points[i + 1])) {
-            kept.push_back(points[i]);
-            kept.push_back(points[i + 1]);
-        }
-    points.swap(kept);
-    size_t segments = points.size() / 2;
-    if (segments > static_cast<size_t>(kHatchMaxLines)) {
-        Report("Hatch " + hatch.patternName + ": " + std::to_string(segments) + " pattern lines cut to " +
-               std::to_string(kHatchMaxLines));
-        segments = kHatchMaxLines;
+    bool cut = false;
+    for (const drawing::Hatch::PatternLine& line : hatch.patternLines) {
+        Family family;
+        if (!FamilyOfDefinitionLine(line, &family))
+            continue;
+        // The definition lines are given as the drawing shows them: turned and scaled already.
+        HatchPattern pattern;
+        pattern.SetName(hatch.patternName.c_str());
+        pattern.scale = 1.0;
+        pattern.rotation = 0.0;
+        pattern.layers.push_back(SolidLayerOf(family));
+        std::vector<Pt3D> spans;
+        HatchLines::GenerateLines(&pattern, boundaries.Curves(), &spans);
+        for (size_t i = 0; i + 1 < spans.size() && !cut; i += 2)
+            if (!boundaries.OnStraightEdge(spans[i], spans[i + 1]))
+                cut = !CutIntoDashes(family, spans[i], spans[i + 1], kHatchMaxLines, &points);
+        if (cut)
+            break;
     }
+    if (cut)
+        Report("Hatch " + hatch.patternName + ": pattern lines beyond " + std::to_string(kHatchMaxLines) +
+               " were left out");
+    const size_t segments = points.size() / 2;
     for (size_t i = 0; i < segments; ++i) {
         const Pt3D& a = points[2 * i];
         const Pt3D& b = points[2 * i + 1];

@@ -324,6 +324,32 @@ TEST_F(DwgTextsBlocksTest, AReferenceBecomesAnInstanceAfterItsAttributeTexts) {
     EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
+TEST_F(DwgTextsBlocksTest, NegativeScalesMirrorTheInstance) {
+    // The block's line from (0, 0) to (1, 0), placed at the origin.
+    const struct {
+        Vector3 scale;
+        double rotation;
+        double loX, loY, hiX, hiY;
+    } cases[] = {
+        {{-1, 1, 1}, 0.0, -1, 0, 0, 0},
+        {{1, -1, 1}, 0.0, 0, 0, 1, 0},
+        {{1, -1, 1}, kPi / 2, 0, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        BoltDrawing drawing;
+        drawing.reference->scale = c.scale;
+        drawing.reference->rotation = c.rotation;
+        drawing.reference->position = {0, 0, 0};
+        DbDumper walker;
+        const std::vector<EntData*> items = Walk(walker, *drawing.db);
+        registry_.uninitialize();
+        Pt3D lo, hi;
+        items.back()->GetExtents(0, &lo, &hi);
+        EXPECT_TRUE(At(Pt3D(lo.x, lo.y, 0), c.loX, c.loY, 0)) << c.scale.x << " " << c.rotation;
+        EXPECT_TRUE(At(Pt3D(hi.x, hi.y, 0), c.hiX, c.hiY, 0)) << c.scale.x << " " << c.rotation;
+    }
+}
+
 TEST_F(DwgTextsBlocksTest, InsideABlockOnlyTheInstanceBecomesAMember) {
     BoltDrawing drawing;
     BlockRecord& frame = drawing.db->addBlock("Frame");

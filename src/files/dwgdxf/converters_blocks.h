@@ -22,8 +22,10 @@ inline constexpr int32_t kHatchMaxLines = 100000;
 
 // The pattern lines of a hatch appended to the block as drawing lines with the hatch's layer,
 // line type, colour, line weight and line-type scale: for each definition line its parallel
-// rows clipped by the boundary paths (even-odd), cut into its dashes. A solid fill gives
-// nothing. Answers the number of lines appended.
+// rows clipped by the boundary paths (even-odd), cut into its dashes, each row's dashes
+// starting at the base point moved by the row's whole offsets. Rows that run along a straight
+// boundary edge are that edge and are left out. A solid fill gives nothing. Answers the number
+// of lines appended.
 int32_t DwgImport_ExplodeHatch(drawing::Database& db, const drawing::Hatch& hatch, drawing::Handle block);
 
 // Gives an entity that came out of a table (and the entities it owns) the table's colour,

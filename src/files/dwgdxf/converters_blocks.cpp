@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr double kRadiansToDegrees = 57.29577951308232;
 constexpr double kTwoPi = 6.283185307179586;
 
 void Report(const std::string& text) { LOGGER_Assert(text.c_str(), kProtocolExtensionSource, -1); }
@@ -240,7 +239,7 @@ bool FamilyOfDefinitionLine(const drawing::Hatch::PatternLine& line, Family* f) 
 HatchLayer SolidLayerOf(const Family& f) {
     HatchLayer layer;
     const double height = std::fabs(f.across);
-    layer.layerRotation = std::atan2(f.s, f.c) * kRadiansToDegrees;
+    layer.layerRotation = std::atan2(f.s, f.c) * kDwgRadiansToDegrees;
     layer.layerHeight = height;
     layer.lineCnt = 1;
     layer.lineSpacing = 0.0;
@@ -405,7 +404,7 @@ void DwgImport_FinishBlockReference(const drawing::BlockReference& reference, qe
     auto* symbol = dynamic_cast<SymbolClass*>(instance);
     if (!symbol)
         return;
-    symbol->SetAngle(reference.rotation * kRadiansToDegrees);
+    symbol->SetAngle(reference.rotation * kDwgRadiansToDegrees);
     symbol->Changed();
     DwgImport_MapColorAndLayer(reference, created, instance);
     if (!reference.database())

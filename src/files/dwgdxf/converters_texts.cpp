@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kRadiansToDegrees = 57.29577951308232;
 // The characters of the program's 8-bit set that "%%d", "%%p" and "%%c" stand for.
 constexpr char kDegreeSign = static_cast<char>(176);
 constexpr char kPlusMinusSign = static_cast<char>(177);
@@ -132,7 +131,7 @@ void DwgImport_FillText(const drawing::Text& source, qenList* created, EntData* 
     ImpSetTextStyle(&r, flags, text);
     ImpSetText(&r, Kept(characters).c_str(), text);
     ImpSetTextHeightF(&r, static_cast<float>(source.height), text);
-    ImpSetTextAngle(&r, static_cast<float>(source.rotation * kRadiansToDegrees), text);
+    ImpSetTextAngle(&r, static_cast<float>(source.rotation * kDwgRadiansToDegrees), text);
     text->SetSubType(2);
     DwgImport_MapColorAndLayer(source, created, text);
     text->Changed();
@@ -181,7 +180,7 @@ EntData* OdDbMText_Dumper::Convert(const drawing::Entity& entity, qenList* creat
     ImpSetTextStyle(&r, flags, text);
     ImpSetText(&r, Kept(characters).c_str(), text);
     ImpSetTextHeight(&r, static_cast<float>(source.textHeight), text);
-    ImpSetTextAngle(&r, static_cast<float>(source.rotation() * kRadiansToDegrees), text);
+    ImpSetTextAngle(&r, static_cast<float>(source.rotation() * kDwgRadiansToDegrees), text);
     ImpSetTextFont(&r, kFontPlotterId, text);
     text->SetSubType(2);
     // The location is the text's top; the program's text stands on its first point.

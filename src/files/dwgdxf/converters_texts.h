@@ -13,6 +13,9 @@ class Text;
 class Attribute;
 }  // namespace drawing
 
+// Degrees of one radian, as the converters turn the drawing's angles.
+inline constexpr double kDwgRadiansToDegrees = 57.29577951308232;
+
 // The program's 8-bit text of a database text (UTF-8): code page 1251 under the Russian
 // interface, else 1252; a character the code page lacks becomes '?'.
 std::string DwgImport_ProgramText(const std::string& utf8);

@@ -549,11 +549,26 @@ TEST_F(DwgTextsBlocksTest, AHatchThatGivesNoLinesIsCountedInOneReport) {
     AddHatch(*db, ms, 4, 2, {Rows(0.0, 1e-6)});
     AddHatch(*db, ms, 4, 2, {Rows(0.0, 1e-6)});
     AddHatch(*db, ms, 4, 2, {Rows(0.0, 1.0)});
+    // Rows so close that crossing them with the boundary would take hours: left out, reported.
+    AddHatch(*db, ms, 4, 2, {Rows(0.0, 1e-8)});
+    // A damaged arc edge (its angles far beyond a turn, or not numbers) closing a path: the
+    // path is taken as far as it goes, without endless steps.
+    for (double start : {1e300, std::nan("")}) {
+        Hatch& damaged = AddHatch(*db, ms, 4, 2, {Rows(0.0, 1.0)}, false);
+        Hatch::Edge arc;
+        arc.type = Hatch::Edge::Type::CircularArc;
+        arc.center = {2, 2};
+        arc.radius = 2;
+        arc.startAngle = start;
+        arc.endAngle = 0.0;
+        damaged.loops[0].edges[2] = arc;
+    }
     DbDumper walker;
     EXPECT_EQ(OfType(Walk(walker, *db), QEN_LINE).size(), 1u);
-    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(CountContaining(log_, "a pattern line of too many rows over its boundary was left out"), 1);
+    log_.clear();
     registry_.uninitialize();
-    ASSERT_EQ(CountContaining(log_, "Hatches whose pattern gave no lines: 2"), 1);
+    ASSERT_EQ(CountContaining(log_, "Hatches whose pattern gave no lines: 5"), 1);
 }
 
 TEST_F(DwgTextsBlocksTest, PatternLinesBeyondTheLimitAreCutWithOneReport) {

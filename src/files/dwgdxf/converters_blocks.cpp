@@ -33,6 +33,26 @@ constexpr double kTwoPi = 6.283185307179586;
 
 void Report(const std::string& text) { LOGGER_Assert(text.c_str(), kProtocolExtensionSource, -1); }
 
+// The counter-clockwise arc from start to end (radians) as a start in one turn and an end at
+// most one turn after it (a full turn when the two lie a turn or more apart); false for angles
+// that are not finite.
+bool NormalizeSweep(double* start, double* end) {
+    const double span = *end - *start;
+    if (!std::isfinite(*start) || !std::isfinite(*end) || !std::isfinite(span))
+        return false;
+    if (span >= kTwoPi - 1e-9) {
+        *start = 0.0;
+        *end = kTwoPi;
+        return true;
+    }
+    double sweep = std::fmod(span, kTwoPi);
+    if (sweep < 0.0)
+        sweep += kTwoPi;
+    *start = std::fmod(*start, kTwoPi);
+    *end = *start + sweep;
+    return true;
+}
+
 // ---- hatch boundaries as program curves --------------------------------------------------------
 
 // The boundary curves of a hatch, in its object coordinate system at its elevation; owned here.
@@ -47,6 +67,8 @@ public:
     Boundaries& operator=(const Boundaries&) = delete;
 
     const std::vector<EntData*>& Curves() const { return curves_; }
+    // The diagonal of the box of the boundary's points (arcs with their radius).
+    double Diagonal() const { return hi_.x < lo_.x ? 0.0 : std::hypot(hi_.x - lo_.x, hi_.y - lo_.y); }
     // Whether the segment lies on one of the straight boundary edges: a row that runs along an
     // edge is the edge itself, which the drawing draws on its own.
     bool OnStraightEdge(const Pt3D& a, const Pt3D& b) const {
@@ -80,7 +102,11 @@ public:
     }
 
 private:
-    Pt3D At(const drawing::Point2& p) const { return Pt3D(p.x, p.y, z_); }
+    Pt3D At(const drawing::Point2& p, double reach = 0.0) {
+        lo_.Set(std::min(lo_.x, p.x - reach), std::min(lo_.y, p.y - reach), z_);
+        hi_.Set(std::max(hi_.x, p.x + reach), std::max(hi_.y, p.y + reach), z_);
+        return Pt3D(p.x, p.y, z_);
+    }
     void Keep(EntData* e) {
         if (e)
             curves_.push_back(e);
@@ -114,9 +140,9 @@ private:
         const double radius = std::hypot(a.x - cx, a.y - cy);
         const double sa = std::atan2(a.y - cy, a.x - cx), sb = std::atan2(b.y - cy, b.x - cx);
         if (bulge > 0.0)
-            AddArc(Pt3D(cx, cy, z_), radius, sa, sb < sa ? sb + kTwoPi : sb);
+            AddArc(At({cx, cy}, radius), radius, sa, sb < sa ? sb + kTwoPi : sb);
         else
-            AddArc(Pt3D(cx, cy, z_), radius, sb, sa < sb ? sa + kTwoPi : sa);
+            AddArc(At({cx, cy}, radius), radius, sb, sa < sb ? sa + kTwoPi : sa);
     }
     void AddEdge(const drawing::Hatch::Edge& edge) {
         using Type = drawing::Hatch::Edge::Type;
@@ -132,9 +158,8 @@ private:
                 start = kTwoPi - edge.endAngle;
                 end = kTwoPi - edge.startAngle;
             }
-            while (end < start)
-                end += kTwoPi;
-            AddArc(At(edge.center), edge.radius, start, end);
+            if (NormalizeSweep(&start, &end))
+                AddArc(At(edge.center, std::fabs(edge.radius)), edge.radius, start, end);
             break;
         }
         case Type::EllipticArc: {
@@ -143,15 +168,10 @@ private:
                 start = kTwoPi - edge.endAngle;
                 end = kTwoPi - edge.startAngle;
             }
-            while (end < start)
-                end += kTwoPi;
-            if (end - start >= kTwoPi - 1e-9) {
-                start = 0.0;
-                end = kTwoPi;
-            }
             EntData* made = nullptr;
-            if (edge.minorRatio > 0.0)
-                GEI_MakeEllipseCurve(&made, At(edge.center), Pt3D(0, 0, 1),
+            if (NormalizeSweep(&start, &end) && edge.minorRatio > 0.0)
+                GEI_MakeEllipseCurve(&made, At(edge.center, std::hypot(edge.majorAxis.x, edge.majorAxis.y)),
+                                     Pt3D(0, 0, 1),
                                      Pt3D(edge.majorAxis.x, edge.majorAxis.y, 0), edge.minorRatio, start, end);
             Keep(made);
             break;
@@ -189,6 +209,7 @@ private:
     double z_;
     std::vector<EntData*> curves_;
     std::vector<std::pair<Pt3D, Pt3D>> edges_;
+    Pt3D lo_{1e300, 1e300, 0.0}, hi_{-1e300, -1e300, 0.0};
 };
 
 // ---- pattern definition lines ----------------------------------------------------------------
@@ -270,6 +291,12 @@ bool CutIntoDashes(const Family& f, const Pt3D& a, const Pt3D& b, size_t budget,
     const double rowAcross = -start.x * f.s + start.y * f.c;
     const double n = std::round((rowAcross - f.baseAcross) / f.across);
     const double rowStart = f.baseAlong + n * f.stagger;
+    // A cycle too fine to step through where the row lies, or with more dashes than the budget
+    // holds, is not cut.
+    if (!(std::fabs(rowStart) + std::fabs(t0) + std::fabs(t1) < 1e12 * f.period))
+        return push(a, b);
+    if ((t1 - t0) / f.period > static_cast<double>(budget))
+        return false;
     double pos = rowStart + std::floor((t0 - rowStart) / f.period) * f.period;
     const auto at = [&](double t) { return start + dir * (t - t0); };
     // Dots are drawn as the shortest dash a line keeps.
@@ -321,6 +348,13 @@ int32_t DwgImport_ExplodeHatch(drawing::Database& db, const drawing::Hatch& hatc
         Family family;
         if (!FamilyOfDefinitionLine(line, &family))
             continue;
+        // Every row is crossed with every boundary curve: a family that would take more than
+        // the work a drawing's hatch needs is left out.
+        const double rows = boundaries.Diagonal() / std::fabs(family.across) + 1.0;
+        if (!(rows * static_cast<double>(boundaries.Curves().size()) <= kHatchMaxCrossings)) {
+            Report("Hatch " + hatch.patternName + ": a pattern line of too many rows over its boundary was left out");
+            continue;
+        }
         // The definition lines are given as the drawing shows them: turned and scaled already.
         HatchPattern pattern;
         pattern.SetName(hatch.patternName.c_str());

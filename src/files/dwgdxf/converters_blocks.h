@@ -19,6 +19,10 @@ class Table;
 
 // The most pattern lines one hatch gives; the rest are left out with a report.
 inline constexpr int32_t kHatchMaxLines = 100000;
+// The most crossings of rows with boundary curves one definition line of a hatch may ask for
+// (its rows over the boundary's box times the boundary's curves); a line that asks for more is
+// left out with a report.
+inline constexpr double kHatchMaxCrossings = 2e7;
 
 // The pattern lines of a hatch appended to the block as drawing lines with the hatch's layer,
 // line type, colour, line weight and line-type scale: for each definition line its parallel

@@ -132,10 +132,12 @@ void FileNew() {
     PopUp_PostCommand(100, 0);
 }
 
-// The kinds File > Open reads beside native documents: surface grids and plain text files by
-// their extension, older Dorrin 3D files by their header.
+// The kinds File > Open reads beside native documents: surface grids, plain text files and
+// DXF and DWG drawings by their extension, older Dorrin 3D files by their header.
 constexpr int32_t kSurfaceGridKind = 44;
 constexpr int32_t kPlainTextKind = 43;
+constexpr int32_t kDxfKind = 3;
+constexpr int32_t kDwgKind = 18;
 constexpr int32_t kOlder3DKind = 16;
 
 int32_t KindOfChosenFile(const FileSpec& spec) {
@@ -145,7 +147,7 @@ int32_t KindOfChosenFile(const FileSpec& spec) {
     const size_t dot = name.rfind('.');
     const int32_t kind =
         dot == std::string::npos ? 0 : FILE_GetKindByExtension(name.substr(dot + 1).c_str());
-    if (kind == kSurfaceGridKind || kind == kPlainTextKind)
+    if (kind == kSurfaceGridKind || kind == kPlainTextKind || kind == kDxfKind || kind == kDwgKind)
         return kind;
     return kNativeDocument;
 }

@@ -746,6 +746,36 @@ ImpResult ImpGetArc(ImpResult* result, Pt3D* centreOut, double* radiusOut, doubl
     return Store(result, 0);
 }
 
+ImpResult ImpGetEllipse(ImpResult* result, EntData* ellipse, Pt3D* centreOut, Pt3D* majorEndOut,
+                        double* ratioOut, double* startOut, double* endOut) {
+    auto* e = ellipse && ellipse->IsType(QEN_ELLIPSE) ? static_cast<EllipseClass*>(ellipse) : nullptr;
+    if (!e || !centreOut || !majorEndOut || !ratioOut || !startOut || !endOut)
+        return Store(result, -1);
+    const EllipseGeometry& g = e->Geom();
+    const double a = std::fabs(g.MajorRadius), b = std::fabs(g.MinorRadius);
+    if (!(a > 0.0) || !(b > 0.0) || !std::isfinite(a) || !std::isfinite(b))
+        return Store(result, -1);
+    *centreOut = g.Center;
+    *startOut = g.StartAngle;
+    *endOut = g.EndAngle;
+    Pt3D x = g.XAxis;
+    x.Normalize();
+    if (b > a) {
+        // The Y axis carries the larger radius: it becomes the major axis and X the minor one
+        // (turned so that the plane keeps its side), the parameter angles a quarter back.
+        Pt3D y = g.YAxis;
+        y.Normalize();
+        *majorEndOut = g.Center + y * b;
+        *ratioOut = a / b;
+        *startOut -= 90.0;
+        *endOut -= 90.0;
+    } else {
+        *majorEndOut = g.Center + x * a;
+        *ratioOut = b / a;
+    }
+    return Store(result, 0);
+}
+
 // ---- groups ----
 
 ImpResult ImpCreateGroup(ImpResult* result, const char* name, EntData** groupOut) {
@@ -840,6 +870,16 @@ ImpResult ImpCreateSymbol(ImpResult* result, const Pt3D& insertion, const char* 
     symbol->Header.layer = static_cast<int16_t>(CreateSymbolConLayer());
     symbol->Changed();
     *symbolOut = symbol;
+    return Store(result, 0);
+}
+
+ImpResult ImpGetSymbol(ImpResult* result, EntData* symbol, Pt3D* pointOut, char* nameOut,
+                       int32_t length) {
+    if (!symbol || !symbol->IsType(QEN_SYMBOL) || !pointOut || !nameOut || length <= 0)
+        return Store(result, -1);
+    symbol->GetPts(pointOut, 0);
+    std::snprintf(nameOut, static_cast<size_t>(length), "%s",
+                  static_cast<SymbolClass*>(symbol)->SymbolName());
     return Store(result, 0);
 }
 

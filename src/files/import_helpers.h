@@ -165,6 +165,12 @@ ImpResult ImpSetCircle(ImpResult* result, const Pt3D& centre, double radius, Ent
 ImpResult ImpGetCircle(ImpResult* result, Pt3D* centreOut, double* radiusOut, EntData* circle);
 ImpResult ImpGetArc(ImpResult* result, Pt3D* centreOut, double* radiusOut, double* startOut,
                     double* endOut, EntData* circle);
+// An ellipse's centre, the end point of its major axis, minor/major (at most 1: when the second
+// radius is the larger, the axes change places and the angles turn back by 90 degrees) and its
+// start and end parameter angles in degrees. -1 for another entity, a missing argument or an
+// ellipse without a radius.
+ImpResult ImpGetEllipse(ImpResult* result, EntData* ellipse, Pt3D* centreOut, Pt3D* majorEndOut,
+                        double* ratioOut, double* startOut, double* endOut);
 
 // ---- groups ----
 // An empty group (type 22, subtype 1) with the name cut to 79 characters (none when null).
@@ -182,6 +188,10 @@ ImpResult ImpCreateSymbol(ImpResult* result, const Pt3D& insertion, const char* 
 // Links the member to the definition (LINK_SYMBOL, the member as parent); the member becomes
 // consumed. -1 when either is missing or they are the same entity.
 ImpResult ImpAddToSymbol(ImpResult* result, EntData* symbol, EntData* member);
+// A symbol's base point (point 0) and name (cut to length - 1 characters). -1 for another
+// entity or a missing argument.
+ImpResult ImpGetSymbol(ImpResult* result, EntData* symbol, Pt3D* pointOut, char* nameOut,
+                       int32_t length);
 // An instance of the definition of that name (looked for in the list, then in the document;
 // there may be none) at the position, its scales and angle (radians) normalised as below.
 // Without a definition the instance keeps the name itself. Not in any list.

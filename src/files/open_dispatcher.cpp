@@ -24,6 +24,7 @@
 #include "files/drm/drm_import.h"
 #include "document/links/link_mgr.h"
 #include "files/open_events.h"
+#include "files/filters/dxf_filter.h"
 #include "files/filters/import_frame.h"
 #include "files/spline_text_file.h"
 #include "files/surface_grid_file.h"
@@ -119,6 +120,12 @@ int16_t CobReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
     return spec ? CobImport(*spec) : 0;
 }
 
+// A drawing opened without the Import/Export dialog: read with the options the dialog stored
+// last.
+int16_t AutocadReader(FileSpec* spec, int16_t fileTypeId, int16_t /*mode*/) {
+    return spec ? FILTER_ReadAutocadFile(*spec, fileTypeId) : 0;
+}
+
 // An Illustrator file without a filter: every import option on.
 int16_t IllustratorReader(FileSpec* spec, int16_t /*fileTypeId*/, int16_t /*mode*/) {
     return AiImport(spec, nullptr);
@@ -142,6 +149,8 @@ FileKindReader BuiltInReader(int16_t handler) {
         return CobReader;
     case 6:
         return IllustratorReader;
+    case 1:
+        return AutocadReader;
     case 2:
         return FacetReader;
     case 10:
@@ -249,9 +258,8 @@ int16_t FILE_OpenOrImport(FileSpec* spec, int32_t fileTypeId, int16_t mode) {
     int16_t result = 1;
     bool readOk = true;
     switch (handler) {
-    case 1:
     case 8:
-        break;  // the AutoCAD and CGM filters read these files before they call
+        break;  // the CGM filter reads these files before it calls
     case 13:
         AlertBox(kMessageBoxOk, "Export to PDF second time", "Export to PDF");
         readOk = false;

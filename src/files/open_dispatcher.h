@@ -21,7 +21,8 @@ using FileKindReader = int16_t (*)(FileSpec* spec, int16_t fileTypeId, int16_t m
 
 // Handler numbers 0..14 of the file-type ids (ids outside 1..63 and unlisted ids: 14).
 int16_t FILE_GetKindHandler(int32_t fileTypeId);
-// The reader of a handler (0 native documents, 2 facets, 3 pictures, 4 spline text, 5 older
+// The reader of a handler (0 native documents, 1 DXF and DWG drawings (read with the options
+// the Import/Export dialog stored last), 2 facets, 3 pictures, 4 spline text, 5 older
 // 3D format, 6 Illustrator, 7 3D Studio, 9 CATIA, 10 text, 11 surface grids, 12 COB). Native
 // documents, older 3D files, spline text files, surface grids, facets, Illustrator files (every
 // import option on), 3D Studio, text and COB files have built-in readers; CATIA V4 files cannot

@@ -169,7 +169,7 @@ std::string FDLG_GetKindFilter(int16_t kind, bool read, std::string* defaultExte
     if (kind == 1) {
         filter = "Zandor Files (*.zd)|*.zd|";
         if (read)
-            filter += std::string(kModelingFiles) + "Oskith (*.dr6)|*.dr6|";
+            filter += std::string(kModelingFiles) + "Oskith (*.dr6)|*.dr6|DXF Files (*.dxf)|*.dxf|";
         extension = "zd";
     } else if (kind == 59) {
         filter = "Dorrin Solids (*.ds)|*.ds|";

@@ -127,8 +127,9 @@ TEST_F(EpsCgmRoad, ExportTheTopViewAsEpsAndCgm) {
         AddShapes();
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
         driver().OnIdle([&] { before = ui::SnapshotClient(window_); });
-        // "*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", then "*.EPS" and "*.CGM".
-        ExportThrough(5, "*.EPS", eps);
+        // "*.TV", "*.DS", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B",
+        // then "*.EPS" and "*.CGM".
+        ExportThrough(7, "*.EPS", eps);
         driver().OnIdle([&] {
             EXPECT_EQ(Modal(), nullptr);
             // The window drawn again after the page is the window as it was: nothing picked

@@ -44,10 +44,10 @@ TEST_F(FacetRoad, ExportABlockAndImportItsFacetsAsAMesh) {
         GEI_SetEntity(solid, body, 1);
         DocEntities()->Add(solid);
         driver().Menu(Cmd(129, 10));
-        // "*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.EPS", "*.CGM", "*.PDF",
-        // then "*.FAC".
+        // "*.TV", "*.DS", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B",
+        // "*.EPS", "*.CGM", "*.PDF", then "*.FAC".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 10; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);
@@ -69,10 +69,10 @@ TEST_F(FacetRoad, ExportABlockAndImportItsFacetsAsAMesh) {
             ASSERT_NE(Modal(), nullptr);
             session.dialogs().ScriptOpen(fac);
         });
-        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", then
-        // "*.FAC".
+        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
+        // "*.X_T, *.X_B", then "*.FAC".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 8; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.FAC"); });
         driver().Key(VK_RETURN);

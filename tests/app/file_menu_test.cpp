@@ -157,7 +157,7 @@ TEST_F(FileMenu, OpenSaveSaveAsAndPrintThroughTheMenuBar) {
     ASSERT_EQ(q.size(), 3u);
     EXPECT_EQ(q[0].kind, DialogKind::OpenFile);
     EXPECT_EQ(q[0].text, "Zandor Files (*.zd)|*.zd|Korvane 3D Modeling Files (*.tv,*.px,*.zd,"
-                         "*.rv,*.ds)|*.tv;*.px;*.zd;*.rv;*.ds|Oskith (*.dr6)|*.dr6|All Files "
+                         "*.rv,*.ds)|*.tv;*.px;*.zd;*.rv;*.ds|Oskith (*.dr6)|*.dr6|DXF Files (*.dxf)|*.dxf|All Files "
                          "(*.*)|*.*|");
     EXPECT_EQ(q[1].kind, DialogKind::SaveFile);
     EXPECT_EQ(q[1].fileName, "bracket") << "the name is proposed without its extension";
@@ -245,7 +245,7 @@ TEST_F(FileMenu, FiltersOfTheKinds) {
     EXPECT_EQ(ext, "tga");
     EXPECT_EQ(FDLG_GetKindFilter(20, true, &ext),
               "Targa Files (*.tga)|*.tga|" + tail + "All Files (*.*)|*.*|");
-    EXPECT_EQ(plat::ParseFileFilters(FDLG_GetKindFilter(1, true, &ext)).size(), 4u);
+    EXPECT_EQ(plat::ParseFileFilters(FDLG_GetKindFilter(1, true, &ext)).size(), 5u);
     EXPECT_EQ(ext, "zd");
     EXPECT_EQ(FDLG_GetKindFilter(1, false, &ext), "Zandor Files (*.zd)|*.zd|All Files (*.*)|*.*|");
     EXPECT_EQ(FDLG_GetKindFilter(66, true, &ext).find("All Files"), std::string::npos);

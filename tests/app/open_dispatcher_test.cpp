@@ -139,7 +139,7 @@ TEST_F(OpenDispatcher, EveryFileTypeReachesItsHandler) {
         bool fitsView;
     };
     const Case cases[] = {
-        {1, 0, false},  {2, 0, false},  {59, 0, false}, {3, -1, true},  {18, -1, true},
+        {1, 0, false},  {2, 0, false},  {59, 0, false}, {3, 1, true},   {18, 1, true},
         {7, 2, true},   {8, 3, false},  {15, 4, false}, {16, 5, false}, {32, 6, true},
         {33, 7, true},  {36, -1, true}, {38, 9, false}, {43, 10, true}, {44, 11, false},
         {45, 12, true},

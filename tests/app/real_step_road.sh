@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, STEP: File > Open of a document holding a block and a cylinder
 # (written by the headless road), File > Export through the keyboard (Tab to the list by format,
-# Down three times: "*.STP, *.STEP", Return), the system save dialog; File > New; File > Import
+# Down four times: "*.STP, *.STEP", Return), the system save dialog; File > New; File > Import
 # (Tab, Down five times, Return: the repair check box stays as set), the system open dialog; Save
 # As of the imported document; Edit > Undo. FreeCAD reads the exported file (two valid solids),
 # the saved document is opened by the headless road (both solids), and the grab of the Export
@@ -27,6 +27,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
+X key Down
 X key Down
 X key Down
 X key Down

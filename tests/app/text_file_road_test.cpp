@@ -70,11 +70,11 @@ TEST_F(TextFileRoad, ImportAListAsTextsAndExportThemBack) {
             ASSERT_NE(Modal(), nullptr) << "File > Import shows the dialog";
             session.dialogs().ScriptOpen(path);
         });
-        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.FAC",
-        // "*.COB", the picture import, "*.3DM", "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...",
-        // "*.SPL", then "*.TXT".
+        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
+        // "*.X_T, *.X_B", "*.FAC", "*.COB", the picture import, "*.3DM", "*.STL", "*.AI", "*.3DS",
+        // "*.EXP, *.DLV...", "*.SPL", then "*.TXT".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 17; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.TXT"); });
         driver().Key(VK_RETURN);
@@ -100,12 +100,12 @@ TEST_F(TextFileRoad, ImportAListAsTextsAndExportThemBack) {
                 << corner.x << " " << corner.y;
         EXPECT_EQ(InkAround(frame, Pt3D(1, -1.5, 0), 6), 0) << "nothing below the last row";
 
-        // File > Export, "*.TXT": "*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
-        // "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL", "*.RAW", "*.JPG, *.BMP...", "*.STL", "*.AI",
+        // File > Export, "*.TXT": "*.TV", "*.DS", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
+        // "*.SAT", "*.X_T, *.X_B", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL", "*.RAW", "*.JPG, *.BMP...", "*.STL", "*.AI",
         // "*.EXP, *.DLV...", then "*.TXT".
         driver().Menu(Cmd(129, 10));
         driver().Key(VK_TAB);
-        for (int i = 0; i < 15; ++i)
+        for (int i = 0; i < 17; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

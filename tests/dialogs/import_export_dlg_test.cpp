@@ -146,10 +146,10 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Show(importDlg);
     EXPECT_EQ(Items(importDlg, Dlg::kFormatList),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES",
-                                        "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB",
+                                        "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B", "*.FAC", "*.COB",
                                         "*.JPG, *.BMP...", "*.3DM", "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...", "*.SPL",
                                         "*.TXT"}));
-    EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 22u);
+    EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 27u);
     // An import merges: box 12 checked and hidden, 14 hidden.
     EXPECT_TRUE(dynamic_cast<qenCheckBtnControl*>(importDlg.FindControl(12))->IsChecked());
     EXPECT_FALSE(Visible(importDlg, 12));
@@ -159,14 +159,14 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Dlg exportDlg(nullptr, 0, 0, 0);
     Show(exportDlg);
     EXPECT_EQ(Items(exportDlg, Dlg::kFormatList),
-              (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
-                                        "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL", "*.RAW", "*.JPG, *.BMP...",
+              (std::vector<std::string>{"*.TV", "*.DS", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
+                                        "*.SAT", "*.X_T, *.X_B", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL", "*.RAW", "*.JPG, *.BMP...",
                                         "*.STL",
                                         "*.AI", "*.EXP, *.DLV...", "*.TXT", "*.W3D"}));
-    EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "3D");
-    // The older Dorrin 3D, DXF, Rhino, COB, 3D Studio and picture import filters are made for
-    // both directions and list themselves for imports only.
-    EXPECT_EQ(exportDlg.FormatFilters().size(), 24u);
+    EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "2D");
+    // The older Dorrin 3D, Rhino, COB, 3D Studio and picture import filters are made for both
+    // directions and list themselves for imports only.
+    EXPECT_EQ(exportDlg.FormatFilters().size(), 25u);
 }
 
 // "CurFilter" selects its filter in the list by format; a filter confirmed from the list by

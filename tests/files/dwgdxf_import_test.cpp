@@ -867,7 +867,8 @@ TEST_F(DwgImportTest, DamagedAndDwgFilesAddNothingAndTwoImportsInARowWork) {
     const std::string dwg = WriteTemp("old.dwg", std::string("AC1015") + std::string(64, '\0'));
     log_.clear();
     EXPECT_FALSE(ImportFile(dwg));
-    EXPECT_EQ(CountContaining(log_, "AC1015"), 1);
+    // The refusal is logged, and noted for the import's box.
+    EXPECT_EQ(CountContaining(log_, "AC1015"), 2);
     EXPECT_EQ(DocEntities()->Count(), before);
 
     // Two imports in a row, each with a fresh log.
@@ -967,32 +968,32 @@ TEST_F(DwgImportTest, FilesOfEzdxfAndFreeCadImportWithTheirCurves) {
 // ---- the DXF filter ----------------------------------------------------------------------
 
 TEST_F(DwgImportTest, TheDxfFilterImportsWithItsSettingsInOneUndoStep) {
-    // The units choices of the filter and the driver's unit modes.
+    // The units choices of the filter and the driver's unit codes.
     const int16_t modes[] = {1, 2, 4, 5, 6, -1};
     for (int16_t i = 0; i < 6; ++i)
         EXPECT_EQ(FILTER_DxfUnitMode(i), modes[i]) << i;
-    EXPECT_EQ(FILTER_DxfUnitMode(6), 1);
-    EXPECT_EQ(FILTER_DxfUnitMode(-1), 1);
+    EXPECT_EQ(FILTER_DxfUnitMode(9), -1) << "any other index: the drawing's own unit";
+    EXPECT_EQ(FILTER_DxfUnitMode(-1), -1);
 
     zdtest::RecordingOwner owner;
     zdtest::RecordingPage page(WriteTemp("dialogs.ini", ""));
-    qenDXFFilterC filter(&owner, &page, "*.DXF");
+    qenDXFFilterC filter(&owner, 0, &page, "*.DXF");
     EXPECT_EQ(filter.GetTypeId(), 3);
     EXPECT_EQ(filter.CanImport(), 1);
-    EXPECT_EQ(filter.CanExport(), 0) << "until the drawing writer is in";
+    EXPECT_EQ(filter.CanExport(), 1);
     EXPECT_EQ(filter.IsTextFormat(), 1);
-    EXPECT_EQ(filter.Options().createLayers, 1);
-    EXPECT_EQ(filter.Options().keepEmptyLayers, 0);
-    EXPECT_EQ(filter.Options().displayAllLayers, 1);
-    EXPECT_EQ(filter.Options().units, 0);
-    DxfImportOptions options;
-    options.units = 5;  // as the drawing says
-    options.keepEmptyLayers = 1;
-    filter.SetOptions(options);
+    ASSERT_EQ(filter.BuildOptionControls(1), 1);
+    EXPECT_EQ(filter.CreateLayers, 1);
+    EXPECT_EQ(filter.KeepEmptyLayers, 0);
+    EXPECT_EQ(filter.DisplayAllLayers, 1);
+    EXPECT_EQ(filter.Units, 0);
+    filter.Units = 5;  // as the drawing says
+    filter.KeepEmptyLayers = 1;
     filter.SaveSettings();
-    const qenDXFFilterC again(&owner, &page, "*.DXF");
-    EXPECT_EQ(again.Options().units, 5);
-    EXPECT_EQ(again.Options().keepEmptyLayers, 1);
+    qenDXFFilterC again(&owner, 0, &page, "*.DXF");
+    again.BuildOptionControls(1);
+    EXPECT_EQ(again.Units, 5);
+    EXPECT_EQ(again.KeepEmptyLayers, 1);
 
     // A millimetre drawing merged: the line in inches on its layer, one undo step.
     const std::string path = WriteTemp("walls.dxf", UnitsFile(4, LineGroups(0, 0, 25.4, 0)));

@@ -103,16 +103,16 @@ TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
               (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "(own)", "*.STP, *.STEP",
-                                        "*.SAT", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL", "*.RAW", "*.COB", "(own)", "*.JPG, *.BMP...",
+                                        "*.SAT", "*.X_T, *.X_B", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL", "*.RAW", "*.COB", "(own)", "*.JPG, *.BMP...",
                                         "*.3DM", "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...", "*.SPL", "*.TXT",
                                         "(own)"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
-              (std::vector<std::string>{"3D", "3dMAX", "3D Studio", "Adobe Acrobat", "Adobe Illustrator 8", "Autodesk AliasStudio", "Autodesk Inventor",
+              (std::vector<std::string>{"2D", "3D", "3dMAX", "3D Studio", "Adobe Acrobat", "Adobe Illustrator 8", "ArchiCAD", "Autodesk AliasStudio", "Autodesk Inventor",
                                         "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
                                         "CATIA v5", "Trevan", "CoCreate Designer", "Cosmos", "Form/Z",
                                         "Oskith", "I-DEAS", "Image", "Microstation", "PTC Pro/DESKTOP",
                                         "PTC Pro/Engineer",
-                                        "Rhinoceros 3d", "Think3", "Truespace", "Dorrin Solids"}));
+                                        "Rhinoceros 3d", "Solid Edge", "SolidWorks", "Think3", "Truespace", "Unigraphics", "Dorrin Solids"}));
 }
 
 TEST(FilterLists, EveryClassPresentGivesTheFullCountsAndNeverTheQuadMesh) {
@@ -176,11 +176,11 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
             exports.push_back(f->GetDescription(0));
     }
     EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES",
-                                                 "*.STP, *.STEP", "*.SAT", "*.FAC", "*.COB", "Message 5545",
+                                                 "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B", "*.FAC", "*.COB", "Message 5545",
                                                  "*.3DM", "*.STL", "*.AI", "*.3DS",
                                                  "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
-    EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.IGS, *.IGES", "*.STP, *.STEP",
-                                                 "*.SAT", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL",
+    EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
+                                                 "*.SAT", "*.X_T, *.X_B", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL",
                                                  "*.RAW", "*.JPG, *.BMP...",
                                                  "*.STL", "*.AI", "*.EXP, *.DLV...", "*.TXT",
                                                  "*.W3D"}));

@@ -534,7 +534,8 @@ bool qenConvertFilesDlgC::ConvertOne(const FileSpec& in, FileSpec* out, bool fol
 
 int16_t qenConvertFilesDlgC::Run() {
     converted_ = 0;
-    if (!input_ || !output_)
+    // A format this system cannot exchange says so before any file is asked for.
+    if (!input_ || !output_ || !input_->CheckTransfer(1) || !output_->CheckTransfer(0))
         return 0;
     const bool folderMode = folderBox_ && folderBox_->IsChecked();
     FileSpec in, out;

@@ -613,7 +613,8 @@ bool qenImportExportDlgC::ExportOne(const FileSpec& spec) {
 }
 
 void qenImportExportDlgC::OnOK() {
-    if (!current_)
+    // A format this system cannot exchange says so before any file is asked for.
+    if (!current_ || !current_->CheckTransfer(Mode()))
         return;
     if (Mode()) {
         current_->Import(nullptr);

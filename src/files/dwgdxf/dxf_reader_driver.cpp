@@ -20,6 +20,7 @@
 #include "files/drawing/host_services.h"
 #include "files/dwgdxf/db_dumper.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
+#include "files/filters/import_frame.h"
 #include "files/import_helpers.h"
 #include "math/matrix3d.h"
 #include "platform/plat/services.h"
@@ -225,10 +226,14 @@ bool DxfReader_Import(const FileSpec& file, int16_t unitMode, bool createLayers,
         const std::string dwgVersion = DwgVersionOf(path);
         if (!dwgVersion.empty()) {
             const char* release = DwgReleaseName(dwgVersion);
+            const std::string refusal =
+                "a DWG drawing of version " + dwgVersion +
+                (release ? std::string(" (release ") + release + ")" : std::string()) +
+                ", which the program does not read yet";
+            // The import's box names the version.
+            FILTER_NoteImportLoss(refusal);
             throw drawing::Error(drawing::ErrorCode::NotImplemented,
-                                 "The file \"" + path + "\" is a DWG drawing of version " + dwgVersion +
-                                     (release ? std::string(" (release ") + release + ")" : std::string()) +
-                                     ", which the program does not read yet");
+                                 "The file \"" + path + "\" is " + refusal);
         }
         std::unique_ptr<drawing::Database> db = services.readFile(path);
         if (db)

@@ -51,6 +51,10 @@ public:
     // highlights are as before afterwards. The dispatcher's result (non-zero: written).
     virtual int16_t Export(const FileSpec& spec);
     virtual int16_t CanExport() const { return canExport_; }
+    // Whether the format's files can be read (forImport non-zero) or written on this system: 1;
+    // a filter that cannot says why in a box and answers 0. The dialogs ask before any file
+    // question, so that nothing is asked for in vain.
+    virtual int16_t CheckTransfer(int16_t /*forImport*/) { return 1; }
     virtual int16_t IsTextFormat() const { return isText_; }
     // Rewrites the file's line ends with lineEnd when force is set or lineEnd is one character;
     // lines of any length, split at CR, LF or CR LF; for IGES (type 6) empty lines are dropped.

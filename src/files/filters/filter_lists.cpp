@@ -7,6 +7,7 @@
 #include "files/filters/drm_filter.h"
 #include "files/filters/dxf_filter.h"
 #include "files/filters/iges_filter.h"
+#include "files/filters/para_filter.h"
 #include "files/filters/picture_filter.h"
 #include "files/filters/quad_mesh_filter.h"
 #include "files/filters/raster_filter.h"
@@ -29,12 +30,13 @@ const std::vector<FilterRow> kByFormat = {
     {C::Trevan, "*.TV", 1, nullptr, 1, 1, 0, If::NotProduct25, true},
     {C::DS, "*.DS", 59, "ds", 1, 1, 0, If::NotProduct25, true},
     {C::DRM, "*.DRM, *.DR6", 57, "dr6", 1, 1, 0, If::Always, true},
+    // Off until the program reads DWG files.
     {C::DWG, "*.DWG", 18, "dwg", 1, 1, 0, If::Always, false},
     {C::DXF, "*.DXF", 3, "dxf", 1, 1, 1, If::Always, true},
     {C::IGS, nullptr, 6, "igs", 1, 1, 1, If::Always, true},  // "*.IGS, *.IGES"
     {C::STEP, "*.STP, *.STEP", 34, "stp", 1, 1, 1, If::Always, true},
     {C::SAT, "*.SAT", 4, "sat", 1, 1, 1, If::Always, true},
-    {C::PARA, "*.X_T, *.X_B", 42, "x_t", 1, 1, 0, If::Always, false},
+    {C::PARA, "*.X_T, *.X_B", 42, "x_t", 1, 1, 0, If::Always, true},
     {C::Generic, "*.EPS", 12, "eps", 0, 1, 1, If::Always, true},
     {C::Generic, "*.CGM", 36, "cgm", 0, 1, 0, If::Always, true},
     {C::PDF, "*.PDF", 63, "pdf", 0, 1, 0, If::NoAttach, true},
@@ -58,14 +60,15 @@ const std::vector<FilterRow> kByFormat = {
 
 // By partner application, in the dialogs' order.
 const std::vector<FilterRow> kByApplication = {
-    {C::DXF, "2D", 3, "dxf", 1, 1, 1, If::Always, false},
+    {C::DXF, "2D", 3, "dxf", 1, 1, 1, If::Always, true},
     {C::SAT, "3D", 4, "sat", 1, 1, 1, If::Always, true},
     {C::STL, "3dMAX", 5, "stl", 1, 1, 1, If::Always, true},
     {C::ThreeDS, "3D Studio", 33, "3ds", 1, 0, 0, If::Always, true},
     {C::PDF, "Adobe Acrobat", 63, "pdf", 0, 1, 0, If::NoAttach, true},
     {C::AI, "Adobe Illustrator 8", 32, "ai", 1, 1, 1, If::Always, true},
-    {C::DXF, "ArchiCAD", 3, "dxf", 1, 1, 1, If::Always, false},
+    {C::DXF, "ArchiCAD", 3, "dxf", 1, 1, 1, If::Always, true},
     {C::STEP, "Autodesk AliasStudio", 34, "stp", 1, 1, 1, If::Always, true},
+    // Off until the program reads DWG files.
     {C::Autocad, nullptr, 64, "dwg", 1, 1, 0, If::Always, false},  // "Autodesk AutoCAD"
     {C::STEP, "Autodesk Inventor", 34, "stp", 1, 1, 1, If::Always, true},
     {C::SAT, "Autodesk ADT", 4, "sat", 1, 1, 1, If::Always, true},
@@ -84,11 +87,11 @@ const std::vector<FilterRow> kByApplication = {
     {C::SAT, "PTC Pro/DESKTOP", 4, "sat", 1, 1, 1, If::Always, true},
     {C::SAT, "PTC Pro/Engineer", 4, "sat", 1, 1, 1, If::Always, true},
     {C::Rhino, "Rhinoceros 3d", 46, "3dm", 1, 0, 0, If::Always, true},
-    {C::PARA, "Solid Edge", 42, "x_t", 1, 1, 0, If::Always, false},
-    {C::PARA, "SolidWorks", 42, "x_t", 1, 1, 0, If::Always, false},
+    {C::PARA, "Solid Edge", 42, "x_t", 1, 1, 0, If::Always, true},
+    {C::PARA, "SolidWorks", 42, "x_t", 1, 1, 0, If::Always, true},
     {C::VRML, "Think3", 14, "wrl", 0, 1, 1, If::Always, true},
     {C::Generic, "Truespace", 45, "cob", 1, 0, 0, If::Always, true},
-    {C::PARA, "Unigraphics", 42, "x_t", 1, 1, 0, If::Always, false},
+    {C::PARA, "Unigraphics", 42, "x_t", 1, 1, 0, If::Always, true},
     {C::DS, "Dorrin Solids", 59, "ds", 1, 1, 0, If::NotProduct25, true},
 };
 
@@ -144,7 +147,13 @@ std::unique_ptr<qenFileFilterC> FILTER_MakeFilter(const FilterRow& row, FilterOw
     case C::DRM:
         return std::make_unique<qenDRMFilterC>(owner, page, row.description);
     case C::DXF:
-        return std::make_unique<qenDXFFilterC>(owner, page, row.description);
+        return std::make_unique<qenDXFFilterC>(owner, 0, page, row.description);
+    case C::DWG:
+        return std::make_unique<qenDWGFilterC>(owner, 0, page, row.description);
+    case C::Autocad:
+        return std::make_unique<qenAutocadFilterC>(owner, 0, page);
+    case C::PARA:
+        return std::make_unique<qenPARAFilterC>(owner, 0, page, row.description);
     case C::IGS:
         return std::make_unique<qenIGSFilterC>(owner, page);
     case C::STL:

@@ -1,0 +1,113 @@
+// The database filler of a DXF export: it turns the model of the open document into the
+// contents of a new drawing database — the registered applications, two text styles, a line
+// type per line pattern, a layer per layer that holds entities, an empty block per symbol
+// definition, the exported entities in model space and a paper-space layout.
+//
+// Lengths of the model are inches; every writer multiplies the points it writes by the unit
+// factor itself, so nothing is copied and the document is left exactly as it was (symbol names
+// that repeat are lengthened with "_" in the drawing only).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "files/drawing/drawing_types.h"
+
+class EntData;
+struct Pt3D;
+
+namespace drawing {
+class Database;
+class Entity;
+class Viewport;
+}  // namespace drawing
+
+class MeshClass;
+
+class DbFiller {
+public:
+    // versionCode: the drawing-version code the file will be written in (16 is R12).
+    explicit DbFiller(int32_t versionCode);
+    virtual ~DbFiller();
+    DbFiller(const DbFiller&) = delete;
+    DbFiller& operator=(const DbFiller&) = delete;
+
+    // The drawing units per model inch.
+    void init(double unitFactor) { unitFactor_ = unitFactor; }
+    double unitFactor() const { return unitFactor_; }
+    int32_t versionCode() const { return versionCode_; }
+
+    // Fills the database with the objects of the mode (3: the selected ones; any other: every
+    // object of the model the export takes). Errors of the database leave as drawing::Error.
+    void fillDatabase(drawing::Database& db, int16_t mode);
+
+    // Whether the entity loop takes the entity in the mode.
+    static bool isExported(EntData* entity, int16_t mode);
+
+    // Writes one model entity into the block (model space or a block); null writes nothing.
+    void addEntity(drawing::Handle owner, EntData* entity);
+    // Gives the drawing entity the model entity's colour (RGB), layer and line type.
+    void setEntityProps(EntData* entity, drawing::Entity& target) const;
+    // Appends the entity to the block with the database's defaults (Error NotThatKindOfClass
+    // for an owner that is no block); true when it got a handle.
+    bool appendToOwner(drawing::Handle owner, std::unique_ptr<drawing::Entity> entity);
+
+    // The database's defaults, then the model entity's properties, then the append.
+    drawing::Entity& appendWithProps(drawing::Handle owner, EntData* entity,
+                                     std::unique_ptr<drawing::Entity> target);
+
+    drawing::Handle findLayerId(int16_t layer) const;
+    drawing::Handle findLinetypeId(const std::string& name) const;
+
+    // The steps of the fill.
+    drawing::Handle addRegApp(drawing::Database& db, const std::string& name);
+    drawing::Handle addTextStyle(drawing::Database& db, const std::string& name, double textSize,
+                                 double widthFactor, double lastHeight, double obliquing,
+                                 const std::string& fileName, bool isShapeFile,
+                                 const std::string& typeface, bool bold, bool italic,
+                                 int charset, int pitchAndFamily);
+    void addLinetypes(drawing::Database& db);
+    void addLayers(drawing::Database& db);
+    void addSymbolBlocks(drawing::Database& db);
+    void addLayout(drawing::Database& db);
+    // The viewport of the layout inside its overall viewport: the paper less its margins, half
+    // its height, in the upper half; the view centre the overall one's.
+    static void layoutViewport(const drawing::Viewport& overall, drawing::Viewport& out);
+
+    // ---- the entity writers (each takes the model entity and the owning block) -----------------
+    void addPoint(drawing::Handle owner, EntData* entity);
+    void addLine(drawing::Handle owner, EntData* entity);
+    void addCircle(drawing::Handle owner, EntData* entity);
+    void addEllipse(drawing::Handle owner, EntData* entity);
+    void addConic(drawing::Handle owner, EntData* entity);
+    void addSpline(drawing::Handle owner, EntData* entity);
+    void addFitSpline(drawing::Handle owner, EntData* entity);
+    void add3dPolyline(drawing::Handle owner, EntData* entity, const Pt3D* points, int32_t count,
+                       bool closed);
+    // Solids, kernel surfaces and plane surfaces (and at R12 their facets as 3D faces).
+    void addBody(drawing::Handle owner, EntData* entity);
+    // Kernel curves: written as the drawing's curves of their kind, or as a body.
+    void addAcisCurve(drawing::Handle owner, EntData* entity);
+
+private:
+    // A model point in drawing units.
+    drawing::Point3 scaled(const Pt3D& p) const;
+    // Widens the box of what model space holds (the layout viewport is zoomed to it).
+    void extend(const drawing::Point3& p);
+    // A mesh of the facets of a solid or kernel surface (owned by the caller), null when it has
+    // none; and its faces written as 3D faces with the entity's properties.
+    MeshClass* meshFromBody(EntData* entity);
+    void addBodyFaces(drawing::Handle owner, EntData* entity, const MeshClass& mesh);
+    // The body's SAT in the drawing's modeler entity of its kind.
+    void addBodySat(drawing::Handle owner, EntData* entity);
+
+    double unitFactor_ = 1.0;
+    int32_t versionCode_ = 27;
+    drawing::Database* db_ = nullptr;
+    std::map<std::string, drawing::Handle> linetypes_;
+    std::map<int16_t, drawing::Handle> layers_;
+    drawing::Point3 extMin_{1e300, 1e300, 1e300};
+    drawing::Point3 extMax_{-1e300, -1e300, -1e300};
+};

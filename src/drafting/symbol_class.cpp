@@ -10,6 +10,7 @@
 #include <set>
 
 #include "base/log.h"
+#include "base/qen_list.h"
 #include "document/active_view.h"
 #include "document/document.h"
 #include "document/document_events.h"
@@ -701,6 +702,15 @@ SymbolClass* FindSymbolDefinition(EntListClass* list, const char* name) {
 
 SymbolClass* FindSymbolDefinitionInDocument(const char* name) {
     return FindSymbolDefinition(DocEntities(), name);
+}
+
+SymbolClass* FindSymbolDefinition(const qenList* list, const char* name) {
+    for (int32_t i = 0; name && list && i < list->GetCount(); ++i) {
+        auto* s = dynamic_cast<SymbolClass*>(static_cast<EntData*>(list->GetItem(i)));
+        if (s && s->IsDefinition() && std::strcmp(s->name, name) == 0)
+            return s;
+    }
+    return nullptr;
 }
 
 namespace {

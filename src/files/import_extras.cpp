@@ -78,7 +78,9 @@ ImpResult ImpSetText(ImpResult* result, const char* text, EntData* entity) {
     TextClass* t = AsText(entity);
     if (!t || !text)
         return Store(result, -1);
-    t->SetText(text);
+    char kept[kImportTextChars + 1] = {};
+    std::strncpy(kept, text, kImportTextChars);
+    t->SetText(kept);
     return Store(result, 0);
 }
 
@@ -88,6 +90,14 @@ ImpResult ImpSetTextHeightF(ImpResult* result, float height, EntData* entity) {
         return Store(result, -1);
     t->SetHeight(height, true);
     return Store(result, 0);
+}
+
+ImpResult ImpSetTextHeight(ImpResult* result, float height, EntData* entity) {
+    return ImpSetTextHeightF(result, height, entity);
+}
+
+ImpResult ImpSetTextStyle(ImpResult* result, uint8_t flags, EntData* entity) {
+    return ImpSetTextStyleCode(result, flags, entity);
 }
 
 ImpResult ImpSetTextStyleCode(ImpResult* result, int16_t value, EntData* entity) {

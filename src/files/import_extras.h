@@ -23,11 +23,17 @@ ImpResult ImpSetHeaderFlag5(ImpResult* result, EntData* entity, uint8_t value);
 ImpResult ImpSetHeaderOption(ImpResult* result, EntData* entity, int16_t on);
 
 // ---- texts (-1 for an entity that is no text) ----
-// At most 255 characters of the 8-bit text.
+// The importers' limit of a text's characters: one below the text field's 255.
+constexpr int32_t kImportTextChars = 254;
+// At most kImportTextChars characters of the 8-bit text.
 ImpResult ImpSetText(ImpResult* result, const char* text, EntData* entity);
 ImpResult ImpSetTextHeightF(ImpResult* result, float height, EntData* entity);
+// The height given as a float, as ImpSetTextHeightF sets it.
+ImpResult ImpSetTextHeight(ImpResult* result, float height, EntData* entity);
 // The style code: the text's bold, italic and underline bits.
 ImpResult ImpSetTextStyleCode(ImpResult* result, int16_t value, EntData* entity);
+// The style-flag byte of a text (1 bold, 2 italic, 4 underlined): the byte the style code sets.
+ImpResult ImpSetTextStyle(ImpResult* result, uint8_t flags, EntData* entity);
 // The angle in degrees; subtype 2 when its magnitude is at least 0.000036, else 1.
 ImpResult ImpSetTextAngle(ImpResult* result, float angle, EntData* entity);
 ImpResult ImpSetTextFont(ImpResult* result, int16_t fontIndex, EntData* entity);

@@ -899,12 +899,7 @@ ImpResult ImpCreateSymbolInstance(ImpResult* result, const char* name, const Pt3
     if (!instanceOut)
         return Store(result, -1);
     *instanceOut = nullptr;
-    SymbolClass* definition = nullptr;
-    for (int32_t i = 0; name && list && i < list->GetCount() && !definition; ++i) {
-        auto* s = dynamic_cast<SymbolClass*>(static_cast<EntData*>(list->GetItem(i)));
-        if (s && s->IsDefinition() && std::strcmp(s->SymbolName(), name) == 0)
-            definition = s;
-    }
+    SymbolClass* definition = FindSymbolDefinition(list, name);
     if (!definition && name)
         definition = FindSymbolDefinitionInDocument(name);
     double scale[3] = {1, 1, 1};

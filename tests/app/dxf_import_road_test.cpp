@@ -6,13 +6,19 @@
 //   drawing ezdxf wrote (tests/fixtures/dxf/ezdxf_r2000.dxf): its curves arrive on their layers
 //   and are drawn, the log question is answered No, and Edit > Undo takes the import back; then
 //   File > Import of the drawing FreeCAD wrote (freecad_r14.dxf) brings its line, circle and arc.
+// - File > Import of the drawing of texts, block references and hatches ezdxf wrote
+//   (texts_blocks_r2000.dxf): its texts with their signs, the two instances of the one symbol
+//   "Bolt" with their attribute texts and the rows of its hatch are drawn, and one Undo takes
+//   them all back.
 //
 // tests/app/real_dxf_import_road.sh takes the same road in the real program under Xvfb with real
 // keys and grabs the window after each import; with ZD_DXF_EZDXF_REAL_GRAB and
 // ZD_DXF_FREECAD_REAL_GRAB naming the grabs the pictures here are compared with them over the
-// drawing area.
+// drawing area; tests/app/real_dxf_texts_road.sh does so for the third with
+// ZD_DXF_TEXTS_REAL_GRAB.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,7 +31,9 @@
 #include "curves/line_class.h"
 #include "dialogs/exchange/import_export_dlg.h"
 #include "document/layer_class.h"
+#include "drafting/symbol_class.h"
 #include "entities/group_class.h"
+#include "entities/text_class.h"
 #include "document/undo/undo_list.h"
 #include "files/dwgdxf/dxf_reader_driver.h"
 #include "files/filters/dxf_filter.h"
@@ -100,6 +108,13 @@ constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + i
 class DxfFileImportRoad : public ProgramRoadTest {
 protected:
     DxfFileImportRoad() : ProgramRoadTest(Options{.shippedBitmaps = true}) {}
+    void SetUp() override {
+        ProgramRoadTest::SetUp();
+        // The stroke font's glyphs as the program ships them (multi-line texts are drawn in it).
+        std::filesystem::create_directories(Tree("Environ"));
+        std::filesystem::copy_file(SourceDir() + "/data/Environ/plotter.txt", Tree("Environ/plotter.txt"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     static qenImportExportDlgC* Modal() {
         qenDialog* dialog = nullptr;
         if (HWND top = Dlg_ModalTop())
@@ -285,6 +300,96 @@ TEST_F(DxfFileImportRoad, PolylinesMeshesAndSolidsComeInThroughTheImportDialog) 
             SavePicture(undone, "dxf_shapes_undone.png");
             EXPECT_GT(ChangedAround(undone, shaded, top, 3), 40) << "the solid was drawn";
             EXPECT_EQ(ChangedAround(undone, shaded, beside, 3), 0) << "nothing beside it";
+        });
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// The drawing ezdxf wrote with texts, a block "Bolt" with two references carrying attributes
+// and two hatches (tools/make_dxf_text_block_fixtures.py; millimetres): File > Import brings the
+// texts with their signs, the two instances of the one symbol "Bolt" with their attribute texts
+// and the rows of the patterned hatch, drawn in the window; the solid hatch adds nothing; one
+// Edit > Undo takes everything back.
+TEST_F(DxfFileImportRoad, TextsBlockReferencesAndHatchesComeInThroughTheImportDialog) {
+    InstallLanguage();
+    const std::string drawing = dir.file("texts_blocks_r2000.dxf");
+    std::filesystem::copy_file(FixturePath("dxf/texts_blocks_r2000.dxf"), drawing);
+    // Model units of one drawing unit, as the filter's unit setting made them: taken from the
+    // first text, which the drawing places at (5, 80).
+    double unit = 1.0;
+    const auto mm = [&unit](double x, double y) { return Pt3D(x * unit, y * unit, 0); };
+    plat::Image imported;
+    WhenStarted([&] {
+        driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+        driver().OnIdle([&] {
+            window_ = DocWindow();
+            ASSERT_NE(window_, nullptr);
+            driver().Move(window_, 5, 5);
+        });
+        ImportThroughTheDialog(drawing, 3, false);
+        driver().OnIdle([&] {
+            EXPECT_EQ(Modal(), nullptr);
+            EXPECT_EQ(DocUndo()->CountUndo(), undoBefore_ + 1) << "one undo step";
+            std::vector<std::string> texts;
+            for (TextClass* t : Live<TextClass>()) {
+                texts.push_back(t->GetText());
+                Pt3D at;
+                t->GetPts(&at, 0);
+                if (texts.back() == "\xD8" "20\xB1" "0.1")
+                    unit = at.y / 80.0;
+            }
+            for (const char* expected : {"\xD8" "20\xB1" "0.1", "Title", "MTEXT 45\xB0", "M6", "20", "M8", "30"})
+                EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+            int definitions = 0, instances = 0;
+            for (SymbolClass* s : Live<SymbolClass>()) {
+                definitions += s->IsDefinition() ? 1 : 0;
+                instances += s->IsInstance() ? 1 : 0;
+                if (s->IsDefinition()) {
+                    EXPECT_STREQ(s->SymbolName(), "Bolt");
+                }
+            }
+            EXPECT_EQ(definitions, 1) << "the symbol Bolt exists once";
+            EXPECT_EQ(instances, 2);
+            // The rectangle's four lines, the five rows of its hatch and the block's line.
+            EXPECT_EQ(Live<LineClass>().size(), 10u);
+            imported = ui::SnapshotClient(window_);
+            SavePicture(imported, "dxf_texts_imported.png");
+            CompareFrame("ZD_DXF_TEXTS_REAL_GRAB", "dxf_texts_real_road.png");
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] {
+            EXPECT_TRUE(Live<TextClass>().empty()) << "Edit > Undo takes the import back";
+            EXPECT_TRUE(Live<SymbolClass>().empty());
+            EXPECT_TRUE(Live<LineClass>().empty());
+            // The window after the Undo (the view the import set) against the one before it.
+            const plat::Image undone = ui::SnapshotClient(window_);
+            SavePicture(undone, "dxf_texts_undone.png");
+            struct Probe {
+                const char* what;
+                Pt3D at;
+                bool drawn;
+            };
+            const Probe probes[] = {
+                {"the first text", mm(15, 82), true},
+                {"the underlined text", mm(64, 82), true},
+                {"the multi-line text, turned by 30 degrees", mm(21, 62), true},
+                {"the first bolt's circle", mm(20, 45), true},
+                {"the first bolt's attribute", mm(28, 43), true},
+                {"the second bolt's circle (scaled 2)", mm(50, 50), true},
+                {"a row of the hatch", mm(90, 16), true},
+                {"another row of the hatch", mm(75, 20), true},
+                {"between the rows", mm(90, 14), false},
+                {"inside the solid hatch", mm(90, 50), false},
+            };
+            for (const Probe& p : probes) {
+                const int changed = ChangedAround(undone, imported, PixelOf(p.at), p.drawn ? 10 : 1);
+                if (p.drawn) {
+                    EXPECT_GT(changed, 0) << p.what;
+                } else {
+                    EXPECT_EQ(changed, 0) << p.what;
+                }
+            }
         });
         QuitWithoutSaving();
     });

@@ -55,7 +55,8 @@ window_grab "$FREECAD_GRAB"
 # The curves come with each import and the first go with the Undo: the near-white pixels of
 # the lower half of the window, where the background is dark (a pixel more or less where the
 # view moved), and the strongly blue ones there against the same view after the Undo (the
-# circle on "Hidden", shown as all layers are; the import moved the blue axis).
+# circle on "Hidden", shown as all layers are; the import moved the blue axis). The view takes in
+# the drawing's long multi-line text, so the circle is small: a hundred pixels of blue and more.
 colours() { python3 tools/grab_colours.py "$1" 40 500 1856 500 | awk '{ print $4, $2 }'; }
 read -r before_white before_blue < <(colours "$OUT/empty_real.png")
 read -r ezdxf_white ezdxf_blue < <(colours "$EZDXF_GRAB")
@@ -64,7 +65,7 @@ read -r freecad_white _ < <(colours "$FREECAD_GRAB")
 echo "white pixels: $before_white before, $ezdxf_white ezdxf, $undone_white undone, $freecad_white FreeCAD;" \
     "blue: $before_blue before, $ezdxf_blue ezdxf, $undone_blue undone"
 ((ezdxf_white > before_white + 500)) || real_fail "the window does not show the curves of the ezdxf drawing"
-((ezdxf_blue > undone_blue + 300)) || real_fail "the window does not show the circle of the ezdxf drawing"
+((ezdxf_blue > undone_blue + 100)) || real_fail "the window does not show the circle of the ezdxf drawing"
 ((undone_white < before_white + 40)) ||
     real_fail "Edit > Undo left the imported curves in the window"
 ((freecad_white > before_white + 500)) || real_fail "the window does not show the curves of the FreeCAD drawing"

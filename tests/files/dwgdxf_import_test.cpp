@@ -316,12 +316,12 @@ TEST_F(DwgImportTest, KindsWithoutAConverterMakeNothingAndABrokenConverterIsRepo
     db->appendEntity(ms, std::make_unique<ArcAlignedText>());
     db->appendEntity(ms, std::make_unique<Viewport>());
     db->appendEntity(ms, std::make_unique<GenericEntity>("ACME_WIDGET", "AcmeWidget"));
-    db->appendEntity(ms, std::make_unique<Attribute>());  // a text kind: the pending converter
+    db->appendEntity(ms, std::make_unique<Attribute>());  // a text kind: the text converter's
     AddLine(*db, ms, {0, 0, 0}, {1, 0, 0});
     AddLine(*db, ms, {0, 0, 0}, {2, 0, 0});
     {
         DbDumper walker;
-        EXPECT_EQ(Walk(walker, *db)->GetCount(), 2);
+        EXPECT_EQ(Walk(walker, *db)->GetCount(), 3);  // the text and the two lines
         EXPECT_TRUE(log_.empty()) << log_.front();
     }
     // A converter that throws: reported with the class name, nothing listed, the walk goes on.
@@ -331,8 +331,9 @@ TEST_F(DwgImportTest, KindsWithoutAConverterMakeNothingAndABrokenConverterIsRepo
     {
         DbDumper walker;
         qenList* list = Walk(walker, *db);
-        ASSERT_EQ(list->GetCount(), 1);
-        EXPECT_TRUE(Items(list)[0]->IsType(QEN_CIRCLE));
+        ASSERT_EQ(list->GetCount(), 2);
+        EXPECT_TRUE(Items(list)[0]->IsType(QEN_TEXT));
+        EXPECT_TRUE(Items(list)[1]->IsType(QEN_CIRCLE));
         EXPECT_EQ(CountContaining(log_, "Bad entity: AcDbLine"), 2);
     }
     DwgAttachConverter(Line::desc(), before);
@@ -374,15 +375,16 @@ TEST_F(DwgImportTest, TheListHoldsEachSymbolWithItsMembersThenTheLayouts) {
             ++i;
     }
     EXPECT_GE(symbols, 2);  // "Door" and the dimension's block
-    // "Door" first: its line and arc (attribute definitions make nothing for now).
+    // "Door" first: its line and arc (attribute definitions make nothing).
     EXPECT_TRUE(items[1]->IsType(QEN_LINE));
     EXPECT_TRUE(items[2]->IsType(QEN_CIRCLE));
-    // Then the layout entities, members of nothing: the line on "Walls" first.
+    // Then the layout entities, members of nothing: the line on "Walls" first; no definitions
+    // among them (the insert of "Door" is an instance).
     ASSERT_LT(i, items.size());
     EXPECT_TRUE(items[i]->IsType(QEN_LINE));
     EXPECT_NEAR(PointOf(items[i], 1).x, 10.0, 1e-12);
     for (size_t k = i; k < items.size(); ++k)
-        EXPECT_FALSE(items[k]->IsType(QEN_SYMBOL)) << k;
+        EXPECT_FALSE(isDefinition(items[k])) << k;
 }
 
 TEST_F(DwgImportTest, EmptyBlocksAndDrawingsWithoutBlocks) {
@@ -818,15 +820,18 @@ TEST_F(DwgImportTest, EveryObjectIsScaledOnce) {
     registry_.initialize();
     ASSERT_TRUE(DxfReader_ImportDatabase(*db, -1, true, true, true));
     const std::vector<EntData*> all = DocumentEntities();
-    ASSERT_EQ(static_cast<int>(all.size()), before + 4);  // the definition, two members, the line
+    // The definition, two members, the insert's instance and the line.
+    ASSERT_EQ(static_cast<int>(all.size()), before + 5);
     EntData* symbol = all[before];
     ASSERT_TRUE(symbol->IsType(QEN_SYMBOL));
     EXPECT_NEAR(PointOf(symbol, 0).x, 0.1, 1e-12);
     EXPECT_NEAR(PointOf(all[before + 1], 1).x, 1.0, 1e-12);
     EXPECT_NEAR(PointOf(all[before + 2], 0).y, 1.0, 1e-12);
     EXPECT_NEAR(PointOf(all[before + 2], 1).x, 2.0, 1e-12);
-    EXPECT_NEAR(PointOf(all[before + 3], 0).x, 10.0, 1e-12);
-    EXPECT_NEAR(PointOf(all[before + 3], 1).y, 20.0, 1e-12);
+    ASSERT_TRUE(all[before + 3]->IsType(QEN_SYMBOL) && all[before + 3]->IsSubType(2));
+    EXPECT_NEAR(PointOf(all[before + 3], 0).x, 0.0, 1e-12);
+    EXPECT_NEAR(PointOf(all[before + 4], 0).x, 10.0, 1e-12);
+    EXPECT_NEAR(PointOf(all[before + 4], 1).y, 20.0, 1e-12);
 }
 
 TEST_F(DwgImportTest, LayersTheImportLeftEmptyAreRemoved) {

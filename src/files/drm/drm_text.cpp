@@ -217,8 +217,9 @@ void DrmConvertText(DrmImportContext& ctx, const DrmTextRecord& r) {
         ImpCreateText(&res, base, &text);
         if (res != 0 || !text)
             continue;
-        // The text field holds 255 characters of one byte each.
-        ImpSetText(&res, paragraph.text.substr(0, kTextChars - 1).c_str(), text);
+        // These paragraphs keep the whole field, 255 characters of one byte each: one more
+        // than the importers' text setter keeps.
+        static_cast<TextClass*>(text)->SetText(paragraph.text.substr(0, kTextChars - 1).c_str());
         if (runStyle) {
             if (runStyle->fontIndex >= 0)
                 ImpSetTextFont(&res, runStyle->fontIndex, text);

@@ -54,6 +54,27 @@ ZD_DWG_CONVERTER(OdDbEllipse_Dumper)
 ZD_DWG_CONVERTER(OdDbSpline_Dumper)
 ZD_DWG_CONVERTER(OdDbRay_Dumper)
 ZD_DWG_CONVERTER(OdDbXline_Dumper)
+// Texts (converters_texts.cpp); block references, minserts, tables, proxies, raster images and
+// wipeouts (converters_blocks.cpp).
+ZD_DWG_CONVERTER(OdDbText_Dumper)
+ZD_DWG_CONVERTER(OdDbMText_Dumper)
+ZD_DWG_CONVERTER(OdDbArcAlignedText_Dumper)
+ZD_DWG_CONVERTER(OdDbBlockReference_Dumper)
+ZD_DWG_CONVERTER(OdDbMInsertBlock_Dumper)
+ZD_DWG_CONVERTER(OdDbTable_Dumper)
+ZD_DWG_CONVERTER(OdDbProxyEntity_Dumper)
+ZD_DWG_CONVERTER(OdDbRasterImage_Dumper)
+ZD_DWG_CONVERTER(OdDbWipeout_Dumper)
+
+// The hatch (converters_blocks.cpp): its pattern lines are generated into the block that owns
+// it. It counts the hatches of one import that had pattern lines and gave none, and reports
+// the count once when the registry lets it go.
+class OdDbHatch_Dumper : public OdDbEntity_Dumper {
+public:
+    ~OdDbHatch_Dumper() override;
+    EntData* Convert(const drawing::Entity& entity, qenList* created) override;
+    int32_t emptyHatches = 0;
+};
 
 // The other kinds in the table's order: those still marked pending are converted by later work
 // and until then make nothing, as the base does; the rest have a conversion of their own.
@@ -66,12 +87,9 @@ ZD_DWG_CONVERTER(OdDb3dPolyline_Dumper)
 ZD_DWG_CONVERTER(OdDb3dSolid_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbAlignedDimension_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbArcDimension_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbBlockReference_Dumper)
 ZD_DWG_CONVERTER(OdDbBody_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbDiametricDimension_Dumper)
 ZD_DWG_CONVERTER(OdDbFace_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbHatch_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbMText_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbOrdinateDimension_Dumper)
 ZD_DWG_CONVERTER(OdDbPolyFaceMesh_Dumper)
 ZD_DWG_CONVERTER(OdDbPolygonMesh_Dumper)
@@ -81,8 +99,6 @@ ZD_DWG_PENDING_CONVERTER(OdDbRadialDimensionLarge_Dumper)
 ZD_DWG_CONVERTER(OdDbRegion_Dumper)
 ZD_DWG_PENDING_CONVERTER(OdDbRotatedDimension_Dumper)
 ZD_DWG_CONVERTER(OdDbSolid_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbTable_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbText_Dumper)
 ZD_DWG_CONVERTER(OdDbTrace_Dumper)
 #undef ZD_DWG_PENDING_CONVERTER
 #undef ZD_DWG_CONVERTER
@@ -95,17 +111,12 @@ ZD_DWG_CONVERTER(OdDbTrace_Dumper)
             return Ignore(entity, created);                                                        \
         }                                                                                          \
     };
-ZD_DWG_IGNORED_KIND(OdDbArcAlignedText_Dumper)
 ZD_DWG_IGNORED_KIND(OdDbFcf_Dumper)
 ZD_DWG_IGNORED_KIND(OdDbLeader_Dumper)
-ZD_DWG_IGNORED_KIND(OdDbMInsertBlock_Dumper)
 ZD_DWG_IGNORED_KIND(OdDbMline_Dumper)
 ZD_DWG_IGNORED_KIND(OdDbOle2Frame_Dumper)
-ZD_DWG_IGNORED_KIND(OdDbProxyEntity_Dumper)
-ZD_DWG_IGNORED_KIND(OdDbRasterImage_Dumper)
 ZD_DWG_IGNORED_KIND(OdDbShape_Dumper)
 ZD_DWG_IGNORED_KIND(OdDbViewport_Dumper)
-ZD_DWG_IGNORED_KIND(OdDbWipeout_Dumper)
 #undef ZD_DWG_IGNORED_KIND
 
 // One object of each of the 45 converters, constructed in the table's order and destroyed in

@@ -1,0 +1,197 @@
+// The converters of the text kinds of a drawing: single-line texts, block attributes (for the
+// block-reference converter), multi-line texts and arc-aligned texts, with the parser of the
+// drawing's text codes. Coordinates stay in drawing units; the import driver scales them.
+#include "files/dwgdxf/converters_texts.h"
+
+#include "base/istring.h"
+#include "base/qen_list.h"
+#include "document/ent_data.h"
+#include "entities/font_table.h"
+#include "files/drawing/entities.h"
+#include "files/drawing/text_codec.h"
+#include "files/dwgdxf/ex_protocol_extension.h"
+#include "files/import_extras.h"
+#include "files/import_helpers.h"
+
+namespace {
+
+// The characters of the program's 8-bit set that "%%d", "%%p" and "%%c" stand for.
+constexpr char kDegreeSign = static_cast<char>(176);
+constexpr char kPlusMinusSign = static_cast<char>(177);
+constexpr char kDiameterSign = static_cast<char>(216);
+constexpr uint8_t kUnderlined = 4;
+
+// The characters the program's text keeps of the parsed text.
+std::string Kept(const std::string& text) {
+    return text.size() > static_cast<size_t>(kImportTextChars) ? text.substr(0, kImportTextChars) : text;
+}
+
+bool IsLetterOf(char c, const char* letters) {
+    for (const char* l = letters; *l; ++l)
+        if (c == *l)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::string DwgImport_ProgramText(const std::string& utf8) {
+    const int codePage = IString_CurrentLanguage() == "Russian" ? drawing::codepage::kCyrillic
+                                                                : drawing::codepage::kWestern;
+    return drawing::toProgramText(utf8, codePage);
+}
+
+void DwgImport_StripMTextPrefix(std::string& text) {
+    if (text.size() < 2 || text[0] != '\\' || !IsLetterOf(text[1], "ACHQWTFfS"))
+        return;
+    const size_t semicolon = text.find(';');
+    if (semicolon != std::string::npos)
+        text.erase(0, semicolon + 1);
+}
+
+uint8_t DwgImport_ParseTextCodes(std::string& text) {
+    uint8_t flags = 0;
+    // "%%" codes: a code is looked at while at least three characters are left from it.
+    for (size_t i = 0; i + 2 < text.size();) {
+        if (text[i] != '%' || text[i + 1] != '%') {
+            ++i;
+            continue;
+        }
+        const char c = text[i + 2];
+        switch (c) {
+        case '%':
+            text.replace(i, 3, 1, '%');
+            ++i;
+            break;
+        case 'd':
+        case 'D':
+            text.replace(i, 3, 1, kDegreeSign);
+            ++i;
+            break;
+        case 'p':
+        case 'P':
+            text.replace(i, 3, 1, kPlusMinusSign);
+            ++i;
+            break;
+        case 'c':
+        case 'C':
+            text.replace(i, 3, 1, kDiameterSign);
+            ++i;
+            break;
+        case 'u':
+        case 'U':
+            text.erase(i, 3);
+            flags = kUnderlined;
+            break;
+        default:
+            if (c >= '0' && c <= '9' && i + 4 < text.size()) {
+                // Only the first of the three is checked; the others count as digits as they come.
+                const int value = (c - '0') * 100 + (text[i + 3] - '0') * 10 + (text[i + 4] - '0');
+                text.replace(i, 5, 1, static_cast<char>(((value % 256) + 256) % 256));
+            }
+            ++i;
+            break;
+        }
+    }
+    if (!text.empty() && text.front() == '{') {
+        text.erase(0, 1);
+        if (!text.empty() && text.back() == '}')
+            text.pop_back();
+    }
+    // Backslash codes; after a removal the same place is looked at again.
+    for (size_t i = 0; i + 2 < text.size();) {
+        if (text[i] != '\\') {
+            ++i;
+            continue;
+        }
+        const char next = text[i + 1];
+        if (next == 'C' || next == 'L') {
+            text.erase(i, 2);
+        } else if (next == 'U') {
+            text.erase(i, 2);
+            flags = kUnderlined;
+        } else if (next == 'F' || next == 'H' || next == 'f') {
+            const size_t semicolon = text.find(';', i);
+            if (semicolon == std::string::npos)
+                break;
+            text.erase(i, semicolon - i + 1);
+        } else {
+            ++i;
+        }
+    }
+    return flags;
+}
+
+void DwgImport_FillText(const drawing::Text& source, qenList* created, EntData* text) {
+    if (!text)
+        return;
+    std::string characters = DwgImport_ProgramText(source.textString);
+    const uint8_t flags = DwgImport_ParseTextCodes(characters);
+    ImpResult r = 0;
+    ImpSetTextStyle(&r, flags, text);
+    ImpSetText(&r, Kept(characters).c_str(), text);
+    ImpSetTextHeightF(&r, static_cast<float>(source.height), text);
+    ImpSetTextAngle(&r, static_cast<float>(source.rotation * kDwgRadiansToDegrees), text);
+    text->SetSubType(2);
+    DwgImport_MapColorAndLayer(source, created, text);
+    text->Changed();
+}
+
+void DwgImport_ConvertAttribute(qenList* created, const drawing::Attribute& attribute) {
+    // An invisible attribute is not drawn by the drawing's own program either.
+    if (attribute.isInvisible())
+        return;
+    ImpResult r = 0;
+    EntData* text = nullptr;
+    ImpCreateText(&r, DwgImport_PointToPt3D(drawing::ocsToWcs(attribute.extrusion, attribute.position)),
+                  &text);
+    if (r != 0 || !text)
+        return;
+    DwgImport_FillText(attribute, created, text);
+    if (ImpAppendToList(&r, created, text) != 0)
+        delete text;
+}
+
+EntData* OdDbText_Dumper::Convert(const drawing::Entity& entity, qenList* created) {
+    const auto& source = drawing::cast<drawing::Text>(entity);
+    // Attribute definitions stand for the values of the references' attributes, which make
+    // their own texts; the definitions are not drawn.
+    if (drawing::tryCast<drawing::AttributeDefinition>(&entity))
+        return nullptr;
+    ImpResult r = 0;
+    EntData* text = nullptr;
+    ImpCreateText(&r, DwgImport_PointToPt3D(drawing::ocsToWcs(source.extrusion, source.position)), &text);
+    if (r != 0 || !text)
+        return nullptr;
+    DwgImport_FillText(source, created, text);
+    return text;
+}
+
+EntData* OdDbMText_Dumper::Convert(const drawing::Entity& entity, qenList* created) {
+    const auto& source = drawing::cast<drawing::MText>(entity);
+    ImpResult r = 0;
+    EntData* text = nullptr;
+    ImpCreateText(&r, DwgImport_PointToPt3D(source.location), &text);
+    if (r != 0 || !text)
+        return nullptr;
+    std::string characters = DwgImport_ProgramText(source.contents);
+    DwgImport_StripMTextPrefix(characters);
+    const uint8_t flags = DwgImport_ParseTextCodes(characters);
+    ImpSetTextStyle(&r, flags, text);
+    ImpSetText(&r, Kept(characters).c_str(), text);
+    ImpSetTextHeight(&r, static_cast<float>(source.textHeight), text);
+    ImpSetTextAngle(&r, static_cast<float>(source.rotation() * kDwgRadiansToDegrees), text);
+    ImpSetTextFont(&r, kFontPlotterId, text);
+    text->SetSubType(2);
+    // The location is the text's top; the program's text stands on its first point.
+    text->RefPts(0).y -= source.textHeight;
+    DwgImport_MapColorAndLayer(entity, created, text);
+    text->Changed();
+    return text;
+}
+
+EntData* OdDbArcAlignedText_Dumper::Convert(const drawing::Entity& entity, qenList*) {
+    // The text's font is read and nothing is made of it.
+    drawing::cast<drawing::ArcAlignedText>(entity);
+    return nullptr;
+}

@@ -14,6 +14,7 @@
 #include "base/named_color_table.h"
 #include "common/test_support.h"
 #include "curves/circles/circle_class.h"
+#include "curves/hatch_curves.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
 #include "drafting/hatch_class.h"
@@ -27,6 +28,7 @@
 #include "files/drawing/database.h"
 #include "files/drawing/dxf_reader.h"
 #include "files/dwgdxf/db_filler.h"
+#include "files/dwgdxf/dxf_reader_driver.h"
 #include "files/dwgdxf/dxf_writer_driver.h"
 #include "files/import_helpers.h"
 #include "math/matrix3d.h"
@@ -384,6 +386,127 @@ TEST_F(DwgExportDraftingTest, SymbolsBecomeBlocksWithTheirMembersAndInserts) {
     EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
     EXPECT_NE(json.find("\"INSERT\": 2"), std::string::npos) << json;
     EXPECT_NE(json.find("\"Bolt\": {\"CIRCLE\": 1, \"LINE\": 1}"), std::string::npos) << json;
+}
+
+// ---- the round trip ----------------------------------------------------------------------------
+
+bool Installed(const char* command) {
+    return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST_F(DwgExportDraftingTest, ASheetOfEveryKindComesBackAndThePeersReadIt) {
+    const Pt3D quad[4] = {Pt3D(10, 0, 0), Pt3D(12, 0, 0), Pt3D(10, 1, 0), Pt3D(12, 1, 0)};
+    auto* poly = Add(new PolyClass(quad, 4, Pt3D(1, 0, 0), Pt3D(0, 1, 0)));
+    poly->Header.subtype = 5;
+    poly->Tessellate(0, 0, 0);
+    const Pt3D meshPoints[4] = {Pt3D(20, 0, 0), Pt3D(21, 0, 0), Pt3D(21, 1, 1), Pt3D(20, 1, 1)};
+    auto* mesh = Add(new MeshClass());
+    mesh->SetVertices(meshPoints, 4);
+    MeshFace face;
+    face.vertex[0] = 0, face.vertex[1] = 1, face.vertex[2] = 2, face.vertex[3] = 3;
+    ASSERT_EQ(mesh->AssignFaces(&face, 1), 1);
+    mesh->Header.subtype = 1;
+    Add(new TextClass(Pt3D(0, 5, 0), "\xD8" "20"))->Changed();
+    auto* groupLine = Add(new LineClass(Pt3D(0, 8, 0), Pt3D(3, 9, 0)));
+    groupLine->Changed();
+    auto* groupCircle = Add(new CircleClass(Pt3D(5, 8, 0), 0.75));
+    EntData* group = nullptr;
+    ImpResult r = 0;
+    ASSERT_EQ(ImpCreateGroup(&r, "pair", &group), 0);
+    Add(group);
+    ASSERT_EQ(ImpAddToGroup(&r, groupLine, group), 0);
+    ASSERT_EQ(ImpAddToGroup(&r, groupCircle, group), 0);
+    const Pt3D c[4] = {Pt3D(0, -4, 0), Pt3D(2, -4, 0), Pt3D(2, -2, 0), Pt3D(0, -2, 0)};
+    std::vector<EntData*> square;
+    for (int i = 0; i < 4; ++i) {
+        auto* side = Add(new LineClass(c[i], c[(i + 1) % 4]));
+        side->Changed();
+        square.push_back(side);
+    }
+    HatchPattern pattern;
+    pattern.SetName("Rows");
+    HatchLayer layer;
+    layer.layerHeight = 0.5;
+    pattern.layers.push_back(layer);
+    HatchClass* hatch = HATCH_MakeHatch(square, pattern);
+    ASSERT_NE(hatch, nullptr);
+    std::vector<EntData*> hatchLines;
+    ASSERT_TRUE(HATCH_ExplodeToLines(hatch, &hatchLines));
+    AddBoltSymbol();
+
+    // Every line the drawing must hold: the group's, the square's and the hatch's.
+    std::vector<std::pair<Pt3D, Pt3D>> lines;
+    for (EntData* l : std::vector<EntData*>{groupLine, square[0], square[1], square[2], square[3]}) {
+        Pt3D a, b;
+        l->GetPts(&a, 0);
+        l->GetPts(&b, 1);
+        lines.emplace_back(a, b);
+    }
+    for (EntData* l : hatchLines) {
+        Pt3D a, b;
+        l->GetPts(&a, 0);
+        l->GetPts(&b, 1);
+        lines.emplace_back(a, b);
+        delete l;
+    }
+    const std::string path = temp_.file("sheet.dxf");
+    ASSERT_TRUE(DxfWriter_Export(FileSpec(path.c_str()), 2, 1, 1, 3));
+
+    const int32_t before = DocEntities()->Count();
+    ASSERT_TRUE(DxfReader_Import(FileSpec(path.c_str()), 1, true, true, true));
+    std::vector<std::pair<Pt3D, Pt3D>> backLines;
+    std::vector<EntData*> backCircles, backMeshes, backPolygons;
+    int32_t i = 0;
+    for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext(), ++i) {
+        EntData* d = e->GetEnt();
+        if (i < before || d->IsDeleted(255))
+            continue;
+        if (d->IsType(QEN_LINE)) {
+            Pt3D a, b;
+            d->GetPts(&a, 0);
+            d->GetPts(&b, 1);
+            backLines.emplace_back(a, b);
+        } else if (d->IsType(QEN_CIRCLE)) {
+            backCircles.push_back(d);
+        } else if (d->IsType(QEN_MESH)) {
+            backMeshes.push_back(d);
+        } else if (d->IsType(QEN_POLYGON)) {
+            backPolygons.push_back(d);
+        }
+    }
+    // Each line once, end for end (the symbol's members stay in their block).
+    for (const auto& [a, b] : lines) {
+        int found = 0;
+        for (const auto& [p, q] : backLines)
+            found += (p - a).Length() < 1e-9 && (q - b).Length() < 1e-9;
+        EXPECT_GE(found, 1) << a.x << "," << a.y << " " << b.x << "," << b.y;
+    }
+    // The group's circle (the block's own circle comes back too, at the block's origin).
+    int groupCircles = 0;
+    for (EntData* circle : backCircles) {
+        Pt3D centre;
+        double radius = 0;
+        ASSERT_EQ(ImpGetCircle(&r, &centre, &radius, circle), 0);
+        groupCircles += (centre - Pt3D(5, 8, 0)).Length() < 1e-9 && std::fabs(radius - 0.75) < 1e-9;
+    }
+    EXPECT_EQ(groupCircles, 1);
+    ASSERT_EQ(backMeshes.size(), 1u);
+    auto* backMesh = static_cast<MeshClass*>(backMeshes[0]);
+    ASSERT_EQ(backMesh->FaceCount, 1);
+    for (int k = 0; k < 4; ++k) {
+        const Pt3D v(&backMesh->Vertices[backMesh->Faces[0].vertex[k]]);
+        EXPECT_LT((v - meshPoints[k]).Length(), 1e-9) << k;
+    }
+    EXPECT_EQ(backPolygons.size(), 1u) << "the 2D solid";
+
+    REQUIRE_PEER(HasEzdxf(), "python3-ezdxf")
+    const std::string json = PeerLine(path);
+    EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
+    for (const std::string& count : std::vector<std::string>{"\"SOLID\": 1", "\"3DFACE\": 1", "\"TEXT\": 1", "\"CIRCLE\": 1",
+                                     "\"INSERT\": 2", "\"LINE\": " + std::to_string(lines.size())})
+        EXPECT_NE(json.find(count), std::string::npos) << count << "\n" << json;
+    EXPECT_NE(json.find("\"Bolt\": {\"CIRCLE\": 1, \"LINE\": 1}"), std::string::npos) << json;
+    LinkMgr::UnlinkEntity(hatch, 0, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -507,6 +508,28 @@ TEST_F(DwgExportDraftingTest, ASheetOfEveryKindComesBackAndThePeersReadIt) {
         EXPECT_NE(json.find(count), std::string::npos) << count << "\n" << json;
     EXPECT_NE(json.find("\"Bolt\": {\"CIRCLE\": 1, \"LINE\": 1}"), std::string::npos) << json;
     LinkMgr::UnlinkEntity(hatch, 0, 0);
+    // FreeCAD (its importer without the drafting workbench takes no 2D solids, 3D faces or
+    // texts): every line, the circle, and each reference as the block's circle and line scaled
+    // twice, in FreeCAD's millimetres (a circle of 2 pi inches and a line of 4 inches).
+    REQUIRE_PEER(Installed("freecadcmd"), "freecadcmd")
+    std::FILE* pipe = ::popen(("ZD_DXF_FILE='" + path + "' freecadcmd '" + zdtest::SourceDir() +
+                               "/tools/dxf_peer_check.py' 2>&1").c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string freecad;
+    char buffer[1 << 14];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        if (const char* at = std::strstr(buffer, "ZDRESULT "))
+            freecad = at + 9;
+    ::pclose(pipe);
+    size_t shapes = 0;
+    for (size_t at = freecad.find("\"edges\""); at != std::string::npos; at = freecad.find("\"edges\"", at + 1))
+        ++shapes;
+    EXPECT_EQ(shapes, lines.size() + 3) << freecad;
+    size_t references = 0;
+    const std::string reference = "[159.5929068023";
+    for (size_t at = freecad.find(reference); at != std::string::npos; at = freecad.find(reference, at + 1))
+        references += freecad.find(", 101.6]", at) == freecad.find(']', at) - 7 ? 1 : 0;
+    EXPECT_EQ(references, 2u) << freecad;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "curves/hatch_curves.h"
 #include "curves/line_class.h"
 #include "document/ent_list.h"
+#include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
 #include "drafting/hatch_pattern.h"
 #include "drafting/line_pattern_table.h"
@@ -387,6 +388,33 @@ TEST_F(DwgExportDraftingTest, SymbolsBecomeBlocksWithTheirMembersAndInserts) {
     EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
     EXPECT_NE(json.find("\"INSERT\": 2"), std::string::npos) << json;
     EXPECT_NE(json.find("\"Bolt\": {\"CIRCLE\": 1, \"LINE\": 1}"), std::string::npos) << json;
+}
+
+TEST_F(DwgExportDraftingTest, DrawingViewsWriteTheirContentsOnceWhereTheFrameShowsThem) {
+    // A frame from (10, 20) to (14, 18) on the sheet showing the window (0, 0)-(2, 1) of its
+    // view: two sheet units per window unit.
+    auto* view = Add(new AuxViewClass());
+    ImpResult r = 0;
+    ASSERT_EQ(ImpSetPoints2(&r, Pt3D(10, 20, 0), Pt3D(14, 18, 0), view), 0);
+    view->settings.windowMinX = 0, view->settings.windowMaxX = 2;
+    view->settings.windowMinY = 0, view->settings.windowMaxY = 1;
+    view->settings.scale = 1.0;
+    auto* content = Add(new LineClass(Pt3D(0, 1, 0), Pt3D(2, 0, 0)));
+    content->Changed();
+    content->Header.drawingViewId = view->GetId();
+    ASSERT_NE(content->Header.drawingViewId, 0);
+    const int32_t count = DocEntities()->Count();
+    auto db = ExportAndRead("view.dxf");
+    ASSERT_TRUE(db);
+    const auto lines = EntitiesOf<drawing::Line>(*db, db->modelSpaceId());
+    ASSERT_EQ(lines.size(), 1u) << "once, not again through the entity loop";
+    ExpectPoint(lines[0]->start, Pt3D(10, 20, 0));
+    ExpectPoint(lines[0]->end, Pt3D(14, 18, 0));
+    // Nothing copied into the document, the content where it was.
+    EXPECT_EQ(DocEntities()->Count(), count);
+    Pt3D a;
+    content->GetPts(&a, 0);
+    EXPECT_EQ(a.y, 1.0);
 }
 
 // ---- the round trip ----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "entities/text_class.h"
 #include "files/drawing/database.h"
 #include "files/dwgdxf/db_filler.h"
+#include "math/matrix3d.h"
 #include "model/mesh_class.h"
 
 namespace {
@@ -115,12 +116,34 @@ void DbFiller::addDrawingView(drawing::Handle owner, EntData* entity) {
     auto* view = dynamic_cast<AuxViewClass*>(entity);
     if (!view)
         return;
-    // The view's 2D contents, already placed on the sheet; the entity loop leaves them out.
+    // The view's 2D contents lie in the plane of its own view; the frame shows them on the
+    // sheet: its own view's transform, then its window onto the frame.
+    Pt3D s0, sx, sy;
+    if (!view->WindowToSheet(0, 0, &s0) || !view->WindowToSheet(1, 0, &sx) || !view->WindowToSheet(0, 1, &sy))
+        return;
+    sx = sx - s0;
+    sy = sy - s0;
+    const double row0[4] = {sx.x, sx.y, 0, 0};
+    const double row1[4] = {sy.x, sy.y, 0, 0};
+    const double row2[4] = {0, 0, 1, 0};
+    const double row3[4] = {s0.x, s0.y, 0, 1};
+    const Matrix3D windowToSheet(row0, row1, row2, row3);
+    Matrix3D toSheet = windowToSheet;
+    Matrix3D own;
+    if (view->GetViewTransform(&own))
+        toSheet = Matrix3DMultiply(&own, &windowToSheet);
+    // The entity loop leaves the contents out; each is written here once, through a placed copy
+    // that is never in the document.
     std::vector<EntData*> members;
     view->ForEachMember(&members);
-    for (EntData* member : members)
-        if (member && member != entity && !member->IsType(QEN_DRAWINGVIEW) && member->IsDeleted(255) == 0)
-            addEntity(owner, member);
+    for (EntData* member : members) {
+        if (!member || member == entity || member->IsType(QEN_DRAWINGVIEW) || member->IsType(QEN_GROUP) ||
+            member->IsDeleted(255) != 0)
+            continue;
+        std::unique_ptr<EntData> placed(member->CloneTransformed(&toSheet));
+        if (placed)
+            addEntity(owner, placed.get());
+    }
 }
 
 void DbFiller::addHatch(drawing::Handle owner, EntData* entity) {

@@ -480,6 +480,8 @@ TEST_F(DwgExportDraftingTest, ASheetOfEveryKindComesBackAndThePeersReadIt) {
     }
     const std::string path = temp_.file("sheet.dxf");
     ASSERT_TRUE(DxfWriter_Export(FileSpec(path.c_str()), 2, 1, 1, 3));
+    const std::string r12 = temp_.file("sheet12.dxf");
+    ASSERT_TRUE(DxfWriter_Export(FileSpec(r12.c_str()), 2, 1, 1, 0));
 
     const int32_t before = DocEntities()->Count();
     ASSERT_TRUE(DxfReader_Import(FileSpec(path.c_str()), 1, true, true, true));
@@ -535,6 +537,11 @@ TEST_F(DwgExportDraftingTest, ASheetOfEveryKindComesBackAndThePeersReadIt) {
                                      "\"INSERT\": 2", "\"LINE\": " + std::to_string(lines.size())})
         EXPECT_NE(json.find(count), std::string::npos) << count << "\n" << json;
     EXPECT_NE(json.find("\"Bolt\": {\"CIRCLE\": 1, \"LINE\": 1}"), std::string::npos) << json;
+    // The same kinds at R12 (the 3D polylines there are heavy polylines, the 2D solid stays).
+    const std::string json12 = PeerLine(r12);
+    EXPECT_NE(json12.find("\"errors\": []"), std::string::npos) << json12;
+    for (const char* count : {"\"SOLID\": 1", "\"3DFACE\": 1", "\"TEXT\": 1", "\"INSERT\": 2"})
+        EXPECT_NE(json12.find(count), std::string::npos) << count << "\n" << json12;
     LinkMgr::UnlinkEntity(hatch, 0, 0);
     // FreeCAD (its importer without the drafting workbench takes no 2D solids, 3D faces or
     // texts): every line, the circle, and each reference as the block's circle and line scaled

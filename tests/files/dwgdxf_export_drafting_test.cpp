@@ -486,7 +486,7 @@ TEST_F(DwgExportDraftingTest, ASheetOfEveryKindComesBackAndThePeersReadIt) {
     const int32_t before = DocEntities()->Count();
     ASSERT_TRUE(DxfReader_Import(FileSpec(path.c_str()), 1, true, true, true));
     std::vector<std::pair<Pt3D, Pt3D>> backLines;
-    std::vector<EntData*> backCircles, backMeshes, backPolygons;
+    std::vector<EntData*> backCircles, backMeshes, backPolygons, backDefinitions;
     int32_t i = 0;
     for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext(), ++i) {
         EntData* d = e->GetEnt();
@@ -503,6 +503,8 @@ TEST_F(DwgExportDraftingTest, ASheetOfEveryKindComesBackAndThePeersReadIt) {
             backMeshes.push_back(d);
         } else if (d->IsType(QEN_POLYGON)) {
             backPolygons.push_back(d);
+        } else if (d->IsType(QEN_SYMBOL) && d->IsSubType(SYMBOL_DEFINITION)) {
+            backDefinitions.push_back(d);
         }
     }
     // Each line once, end for end (the symbol's members stay in their block).
@@ -529,6 +531,10 @@ TEST_F(DwgExportDraftingTest, ASheetOfEveryKindComesBackAndThePeersReadIt) {
         EXPECT_LT((v - meshPoints[k]).Length(), 1e-9) << k;
     }
     EXPECT_EQ(backPolygons.size(), 1u) << "the 2D solid";
+    // The block comes back as a definition with its two members (references are not read yet).
+    ASSERT_EQ(backDefinitions.size(), 1u);
+    EXPECT_STREQ(static_cast<SymbolClass*>(backDefinitions[0])->SymbolName(), "Bolt");
+    EXPECT_EQ(static_cast<SymbolClass*>(backDefinitions[0])->Members().size(), 2u);
 
     REQUIRE_PEER(HasEzdxf(), "python3-ezdxf")
     const std::string json = PeerLine(path);

@@ -3,7 +3,8 @@
 #   python3 tools/dxf_peer_check.py FILE       ezdxf: the audit's errors and the entity counts
 #                                              per type of model space and paper space, the
 #                                              SAT text of the bodies, each hatch's pattern,
-#                                              paths and edges
+#                                              paths and edges, the texts (as written and
+#                                              as shown), the inserts and the symbol blocks
 #   ZD_DXF_FILE=FILE freecadcmd tools/dxf_peer_check.py
 #                                              FreeCAD's importer: the shapes it made and the
 #                                              lengths of their edges
@@ -20,14 +21,31 @@ def ezdxf_check(path):
     counts = {}
     acis = []
     hatches = []
+    texts = []
+    inserts = []
     for layout in (doc.modelspace(), doc.layouts.active_layout()):
         for e in layout:
             counts[e.dxftype()] = counts.get(e.dxftype(), 0) + 1
             if e.dxftype() == "HATCH":
                 hatches.append([e.dxf.pattern_name, len(e.paths), sum(len(getattr(p, "edges", [])) for p in e.paths)])
+            if e.dxftype() == "TEXT":
+                texts.append([e.dxf.text, e.plain_text()])
+            if e.dxftype() == "INSERT":
+                inserts.append([e.dxf.name, list(e.dxf.insert), e.dxf.xscale, e.dxf.yscale, e.dxf.rotation])
             if e.dxftype() in ("3DSOLID", "BODY", "REGION"):
                 acis.append("\n".join(e.acis_data))
+    blocks = {}
+    for block in doc.blocks:
+        if block.name.startswith("*"):
+            continue
+        kinds = {}
+        for e in block:
+            kinds[e.dxftype()] = kinds.get(e.dxftype(), 0) + 1
+        blocks[block.name] = kinds
     return {
+        "texts": texts,
+        "inserts": inserts,
+        "blocks": blocks,
         "version": doc.dxfversion,
         "errors": [str(e.message) for e in auditor.errors],
         "fixes": [str(e.message) for e in auditor.fixes],

@@ -383,7 +383,7 @@ TEST_F(DwgExportTest, RepeatedSymbolNamesAreLengthenedInTheDrawingOnly) {
     }
     for (SymbolClass* s : definitions)
         EXPECT_STREQ(s->SymbolName(), "Bolt");
-    EXPECT_EQ(db->entityCount(db->modelSpaceId()), 0u);  // no references are written for symbols
+    EXPECT_EQ(db->entityCount(db->modelSpaceId()), 0u);  // no instances, so no references
 }
 
 TEST_F(DwgExportTest, SelectionModeWithNothingSelectedWritesTheTablesAndAnEmptyModelSpace) {

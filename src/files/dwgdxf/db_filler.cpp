@@ -217,6 +217,7 @@ void DbFiller::addSymbolBlocks(drawing::Database& db) {
         return;
     // Names that repeat are lengthened with "_" in the drawing; the model keeps its names.
     std::vector<std::string> names;
+    std::vector<std::pair<EntData*, Pt3D>> definitions;
     for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node; node = node->GetNext()) {
         EntData* entity = node->GetEnt();
         if (!entity || entity->IsDeleted(255) != 0 || entity->Header.consumed == 0 ||
@@ -236,9 +237,17 @@ void DbFiller::addSymbolBlocks(drawing::Database& db) {
                std::find(names.begin(), names.end(), name) != names.end())
             name += "_";
         names.push_back(name);
+        definitions.emplace_back(entity, base);
     }
-    for (std::string& name : names)
-        db.addBlock(std::move(name));
+    symbolBlocks_.clear();
+    for (size_t i = 0; i < names.size(); ++i) {
+        drawing::BlockRecord& block = db.addBlock(std::move(names[i]));
+        block.origin = scaled(definitions[i].second);
+        symbolBlocks_[definitions[i].first] = block.handle();
+    }
+    // The members go in once every block exists (a member may be an instance of another).
+    for (const auto& [definition, base] : definitions)
+        fillSymbolBlock(symbolBlocks_[definition], definition);
 }
 
 // ---- the layout --------------------------------------------------------------------------------
@@ -364,9 +373,20 @@ void DbFiller::addEntity(drawing::Handle owner, EntData* entity) {
     case QEN_BSPLINE: addSpline(owner, entity); break;
     case QEN_ELLIPSE: addEllipse(owner, entity); break;
     case QEN_ACURVE: addAcisCurve(owner, entity); break;
+    case QEN_MESH: addMeshFaces(owner, entity); break;
+    case QEN_TEXT: addText(owner, entity); break;
+    case QEN_POLYGON: addPolygon(owner, entity); break;
+    case QEN_GROUP: addGroup(owner, entity); break;
+    case QEN_DRAWINGVIEW: addDrawingView(owner, entity); break;
+    case QEN_HATCH: addHatch(owner, entity); break;
+    case QEN_SYMBOL:
+        // Definitions are written as blocks before the entities; instances refer to them.
+        if (entity->IsSubType(SYMBOL_INSTANCE))
+            addSymbolInstance(owner, entity);
+        break;
     default:
-        // Meshes, texts, polygons, groups, drawing views, dimensions and hatches have writers of
-        // their own to come; symbols, views, work planes, lights and the like are never written.
+        // Dimensions have writers of their own to come; views, work planes, lights and the
+        // like are never written.
         break;
     }
 }

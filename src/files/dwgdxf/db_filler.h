@@ -1,7 +1,8 @@
 // The database filler of a DXF export: it turns the model of the open document into the
 // contents of a new drawing database — the registered applications, two text styles, a line
-// type per line pattern, a layer per layer that holds entities, an empty block per symbol
-// definition, the exported entities in model space and a paper-space layout.
+// type per line pattern, a layer per layer that holds entities, a block per symbol definition
+// with the definition's members, the exported entities in model space (symbol instances as
+// references of their blocks) and a paper-space layout.
 //
 // Lengths of the model are inches; every writer multiplies the points it writes by the unit
 // factor itself, so nothing is copied and the document is left exactly as it was (symbol names
@@ -93,6 +94,27 @@ public:
     void addBody(drawing::Handle owner, EntData* entity);
     // Kernel curves: written as the drawing's curves of their kind, or as a body.
     void addAcisCurve(drawing::Handle owner, EntData* entity);
+    // Polygons: a four-point one of kind 5 as a 2D solid, kinds 5 to 13 otherwise as a 3D
+    // polyline through the display points; the other kinds nothing.
+    void addPolygon(drawing::Handle owner, EntData* entity);
+    // A mesh of subtype 1: one 3D face per mesh face (a triangle repeats its first vertex).
+    void addMeshFaces(drawing::Handle owner, EntData* entity);
+    // A text with its special signs and underline as the drawing's text codes.
+    void addText(drawing::Handle owner, EntData* entity);
+    // The members of a group, each by the shared writer; the members are left as they are.
+    void addGroup(drawing::Handle owner, EntData* entity);
+    void addGroupMember(drawing::Handle owner, EntData* member);
+    // The 2D contents of a drawing view, each once by the shared writer.
+    void addDrawingView(drawing::Handle owner, EntData* entity);
+    // The generated lines of a hatch, in the hatch's pen.
+    void addHatch(drawing::Handle owner, EntData* entity);
+    // A symbol instance as a reference of its definition's block.
+    void addSymbolInstance(drawing::Handle owner, EntData* entity);
+
+    // The program's 8-bit text (the database's code page) with the drawing's text codes: the
+    // degree, plus-minus and diameter signs as %%D, %%P and %%C, every other character above
+    // 127 as %%nnn, and a leading %%u for the underline style.
+    static std::string encodeText(const std::string& text, uint8_t styleFlags);
 
 private:
     // A model point in drawing units.
@@ -100,17 +122,22 @@ private:
     // Widens the box of what model space holds (the layout viewport is zoomed to it).
     void extend(const drawing::Point3& p);
     // A mesh of the facets of a solid or kernel surface (owned by the caller), null when it has
-    // none; and its faces written as 3D faces with the entity's properties.
+    // none; and its faces written as 3D faces with the entity's properties (a triangle repeats
+    // its third corner, or with repeatThird off its first, as a mesh writes it).
     MeshClass* meshFromBody(EntData* entity);
-    void addBodyFaces(drawing::Handle owner, EntData* entity, const MeshClass& mesh);
+    void addBodyFaces(drawing::Handle owner, EntData* entity, const MeshClass& mesh,
+                      bool repeatThird = true);
     // The body's SAT in the drawing's modeler entity of its kind.
     void addBodySat(drawing::Handle owner, EntData* entity);
+    // The members of a symbol definition written into its block.
+    void fillSymbolBlock(drawing::Handle block, EntData* definition);
 
     double unitFactor_ = 1.0;
     int32_t versionCode_ = 27;
     drawing::Database* db_ = nullptr;
     std::map<std::string, drawing::Handle> linetypes_;
     std::map<int16_t, drawing::Handle> layers_;
+    std::map<const EntData*, drawing::Handle> symbolBlocks_;
     drawing::Point3 extMin_{1e300, 1e300, 1e300};
     drawing::Point3 extMax_{-1e300, -1e300, -1e300};
 };

@@ -280,7 +280,8 @@ MeshClass* DbFiller::meshFromBody(EntData* entity) {
     return mesh;
 }
 
-void DbFiller::addBodyFaces(drawing::Handle owner, EntData* entity, const MeshClass& mesh) {
+void DbFiller::addBodyFaces(drawing::Handle owner, EntData* entity, const MeshClass& mesh,
+                            bool repeatThird) {
     if (!mesh.Faces || !mesh.Vertices)
         return;
     const int32_t nv = mesh.VertexCount;
@@ -300,7 +301,7 @@ void DbFiller::addBodyFaces(drawing::Handle owner, EntData* entity, const MeshCl
             extend(out->corners[static_cast<size_t>(c)]);
         }
         // A triangle repeats its third corner, as the drawing's readers expect.
-        if (face.vertex[3] == -1)
+        if (face.vertex[3] == -1 && repeatThird)
             out->corners[3] = out->corners[2];
         appendWithProps(owner, entity, std::move(out));
     }

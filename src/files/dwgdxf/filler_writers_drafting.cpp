@@ -1,0 +1,202 @@
+// The entity writers of the database filler for polygons, meshes, texts, groups, drawing views,
+// hatches and symbol instances, and the symbol blocks with their members. Members and parts go
+// through the shared writer, which scales them once; the model is only read.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "curves/hatch_curves.h"
+#include "document/ent_data.h"
+#include "drafting/aux_view_class.h"
+#include "drafting/hatch_class.h"
+#include "drafting/symbol_class.h"
+#include "entities/group_class.h"
+#include "entities/text_class.h"
+#include "files/drawing/database.h"
+#include "files/dwgdxf/db_filler.h"
+#include "math/matrix3d.h"
+#include "model/mesh_class.h"
+
+namespace {
+
+constexpr double kDegToRad = 3.141592653589793 / 180.0;
+// The text style bit that underlines.
+constexpr uint8_t kUnderlineStyle = 4;
+
+}  // namespace
+
+std::string DbFiller::encodeText(const std::string& text, uint8_t styleFlags) {
+    std::string out;
+    out.reserve(text.size() * 5 + 3);
+    if (styleFlags == kUnderlineStyle)
+        out += "%%u";
+    char code[8];
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 127) {
+            out += c;
+            continue;
+        }
+        switch (u) {
+        case 0xB0: out += "%%D"; break;
+        case 0xB1: out += "%%P"; break;
+        case 0xD8: out += "%%C"; break;
+        default:
+            std::snprintf(code, sizeof code, "%%%%%03u", static_cast<unsigned>(u));
+            out += code;
+            break;
+        }
+    }
+    return out;
+}
+
+void DbFiller::addPolygon(drawing::Handle owner, EntData* entity) {
+    const int32_t kind = entity->Header.subtype;
+    if (kind == 5) {
+        if (entity->GetNumPts() == 4) {
+            auto solid = std::make_unique<drawing::Solid2d>();
+            for (int32_t i = 0; i < 4; ++i) {
+                Pt3D p;
+                entity->GetPts(&p, i);
+                solid->corners[static_cast<size_t>(i)] = scaled(p);
+                extend(solid->corners[static_cast<size_t>(i)]);
+            }
+            appendWithProps(owner, entity, std::move(solid));
+            return;
+        }
+        add3dPolyline(owner, entity);
+        return;
+    }
+    if (kind >= 6 && kind <= 13)
+        add3dPolyline(owner, entity);
+}
+
+void DbFiller::addMeshFaces(drawing::Handle owner, EntData* entity) {
+    auto* mesh = dynamic_cast<MeshClass*>(entity);
+    if (!mesh || !entity->IsSubType(1) || !mesh->Faces || mesh->FaceCount <= 0)
+        return;
+    addBodyFaces(owner, entity, *mesh, false);
+}
+
+void DbFiller::addText(drawing::Handle owner, EntData* entity) {
+    auto* source = dynamic_cast<TextClass*>(entity);
+    if (!source || entity->GetNumPts() < 1)
+        return;
+    Pt3D at;
+    entity->GetPts(&at, 0);
+    auto text = std::make_unique<drawing::Text>();
+    text->position = scaled(at);
+    extend(text->position);
+    text->textString = encodeText(source->GetText(), source->GetStyleFlags());
+    const double height = source->GetHeight(nullptr, false);
+    text->height = (std::isfinite(height) && height > 0.0 ? height : 1.0) * unitFactor_;
+    text->rotation = static_cast<double>(source->GetAngle()) * kDegToRad;
+    appendWithProps(owner, entity, std::move(text));
+}
+
+void DbFiller::addGroupMember(drawing::Handle owner, EntData* member) {
+    // Members are hidden in the model (the group draws them); the shared writer takes them as
+    // they are, so nothing of the member is changed.
+    if (!member || member->IsDeleted(255) != 0)
+        return;
+    addEntity(owner, member);
+}
+
+void DbFiller::addGroup(drawing::Handle owner, EntData* entity) {
+    auto* group = dynamic_cast<GroupClass*>(entity);
+    if (!group)
+        return;
+    for (EntData* member : group->Members())
+        if (member != entity)
+            addGroupMember(owner, member);
+}
+
+void DbFiller::addDrawingView(drawing::Handle owner, EntData* entity) {
+    auto* view = dynamic_cast<AuxViewClass*>(entity);
+    if (!view)
+        return;
+    // The view's 2D contents lie in the plane of its own view; the frame shows them on the
+    // sheet: its own view's transform, then its window onto the frame.
+    Pt3D s0, sx, sy;
+    if (!view->WindowToSheet(0, 0, &s0) || !view->WindowToSheet(1, 0, &sx) || !view->WindowToSheet(0, 1, &sy))
+        return;
+    sx = sx - s0;
+    sy = sy - s0;
+    const double row0[4] = {sx.x, sx.y, 0, 0};
+    const double row1[4] = {sy.x, sy.y, 0, 0};
+    const double row2[4] = {0, 0, 1, 0};
+    const double row3[4] = {s0.x, s0.y, 0, 1};
+    const Matrix3D windowToSheet(row0, row1, row2, row3);
+    Matrix3D toSheet = windowToSheet;
+    Matrix3D own;
+    if (view->GetViewTransform(&own))
+        toSheet = Matrix3DMultiply(&own, &windowToSheet);
+    // The entity loop leaves the contents out; each is written here once, through a placed copy
+    // that is never in the document.
+    std::vector<EntData*> members;
+    view->ForEachMember(&members);
+    for (EntData* member : members) {
+        if (!member || member == entity || member->IsType(QEN_DRAWINGVIEW) || member->IsType(QEN_GROUP) ||
+            member->IsDeleted(255) != 0)
+            continue;
+        std::unique_ptr<EntData> placed(member->CloneTransformed(&toSheet));
+        if (placed)
+            addEntity(owner, placed.get());
+    }
+}
+
+void DbFiller::addHatch(drawing::Handle owner, EntData* entity) {
+    auto* hatch = dynamic_cast<HatchClass*>(entity);
+    if (!hatch)
+        return;
+    std::vector<EntData*> lines;
+    if (!HATCH_ExplodeToLines(hatch, &lines))
+        return;
+    RGB8 pen;
+    entity->GetEffectivePen(&pen);
+    for (EntData* line : lines) {
+        std::unique_ptr<EntData> hold(line);
+        if (!line)
+            continue;
+        EntData::CopyAttributes(entity, line);
+        line->SetPenRecord(&pen);
+        addEntity(owner, line);
+    }
+}
+
+void DbFiller::addSymbolInstance(drawing::Handle owner, EntData* entity) {
+    SymbolClass* definition = nullptr;
+    if (!SymbolClass::GetInstanceOf(entity, &definition) || !definition || entity->GetNumPts() < 1)
+        return;
+    auto it = symbolBlocks_.find(definition);
+    if (it == symbolBlocks_.end())
+        return;
+    auto* instance = static_cast<SymbolClass*>(entity);
+    Pt3D at;
+    entity->GetPts(&at, 0);
+    auto insert = std::make_unique<drawing::BlockReference>();
+    insert->block = it->second;
+    insert->position = scaled(at);
+    insert->scale = {instance->scale.x, instance->scale.y, instance->scale.z};
+    insert->rotation = instance->GetAngle() * kDegToRad;
+    // A mirrored instance turns its block half a turn about the mirror axis.
+    if (instance->mirrorKind == 1) {
+        insert->scale.x = -insert->scale.x;
+        insert->scale.z = -insert->scale.z;
+    } else if (instance->mirrorKind != 0) {
+        insert->scale.y = -insert->scale.y;
+        insert->scale.z = -insert->scale.z;
+    }
+    extend(insert->position);
+    appendWithProps(owner, entity, std::move(insert));
+}
+
+void DbFiller::fillSymbolBlock(drawing::Handle block, EntData* definition) {
+    auto* symbol = dynamic_cast<SymbolClass*>(definition);
+    if (!symbol)
+        return;
+    for (EntData* member : symbol->Members())
+        if (member && member != definition && member->IsDeleted(255) == 0)
+            addEntity(block, member);
+}

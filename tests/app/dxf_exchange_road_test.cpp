@@ -193,7 +193,8 @@ TEST_F(DxfExchangeRoad, ALineACircleAndABlockGoOutAsDxfAndComeBack) {
             ExpectLineAndCircle();
             const plat::Image picture = ui::SnapshotClient(opened);
             SavePicture(picture, "dxf_opened.png");
-            const uint32_t back = picture.Pixel(2, picture.Height() - 3);
+            // The window's background may run in a gradient from top to bottom: each row is
+            // compared with its own left edge.
             int ink = 0, beside = 0;
             const auto inkAround = [&](const Pt3D& p) {
                 const POINT at = PixelOf(p);
@@ -201,7 +202,7 @@ TEST_F(DxfExchangeRoad, ALineACircleAndABlockGoOutAsDxfAndComeBack) {
                 for (int y = at.y - 3; y <= at.y + 3; ++y)
                     for (int x = at.x - 3; x <= at.x + 3; ++x)
                         if (x >= 0 && y >= 0 && x < picture.Width() && y < picture.Height() &&
-                            picture.Pixel(x, y) != back)
+                            picture.Pixel(x, y) != picture.Pixel(2, y))
                             ++n;
                 return n;
             };

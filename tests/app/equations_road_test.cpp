@@ -3,6 +3,10 @@
 // expression cell and "2*3" typed give it the value 6, which the row shows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "common/ui/program_road.h"
 #include "constraints/equation_record.h"
 #include "dialogs/equation_dlg.h"
@@ -52,6 +56,26 @@ TEST_F(EquationsRoadTest, WindowEquationsOpensThePaletteAndAVariableIsTypedIntoT
                             ink += cell.Pixel(x, y) != face ? 1 : 0;
                     EXPECT_GT(ink, 10) << "the value 6.00 is drawn";
                     road::SavePicture(shot, "ZD_EQUATIONS_PICTURES_OUT", "equations_grid.png");
+                    // The real run's screen grab (tests/app/real_equations_road.sh) with the
+                    // grid's estimated screen corner: the grid's picture must be found in it
+                    // within a few pixels of there.
+                    if (const char* real = std::getenv("ZD_EQUATIONS_REAL_GRAB")) {
+                        const plat::Image grab = plat::Image::Load(real);
+                        ASSERT_FALSE(grab.IsNull()) << real;
+                        int ex = 0, ey = 0;
+                        const char* at = std::getenv("ZD_EQUATIONS_REAL_AT");
+                        ASSERT_TRUE(at && std::sscanf(at, "%d %d", &ex, &ey) == 2);
+                        bool found = false;
+                        for (int dy = -12; dy <= 12 && !found; ++dy)
+                            for (int dx = -12; dx <= 12 && !found; ++dx) {
+                                if (ex + dx < 0 || ey + dy < 0 || ex + dx + shot.Width() > grab.Width() ||
+                                    ey + dy + shot.Height() > grab.Height())
+                                    continue;
+                                const plat::Image c = road::Crop(grab, ex + dx, ey + dy, shot.Width(), shot.Height());
+                                found = ui::CompareImagesWithin(c, shot, 24, 30).empty();
+                            }
+                        EXPECT_TRUE(found) << "the real grid matches the headless one near " << at;
+                    }
                     QuitWithoutSaving();
                 });
             });

@@ -54,6 +54,7 @@
 #include "dialogs/explorer/design_explorer.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/line_pattern_dlg.h"
+#include "constraints/equation_table.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/prefs/prefs_dlg.h"
 #include "dialogs/explorer/explorer_refresh.h"
@@ -248,6 +249,7 @@ public:
         inputDisplayBefore_ = Input_InstallDisplay(&Display_ForInput());
         paletteRoutesBefore_ = PaletteWnd_InstallRoutes(&Display_PaletteRoutes());
         assistantBefore_ = DraftAsst_InstallListener(&SnapFilters_Listener());
+        EquationDlg_InstallTableMaker();
         defaultToolBefore_ = ViewPalette_InstallDefaultTool(&SelectTool_AsDefaultTool());
         curveEditorBefore_ = SelectTool_InstallCurveEditor(&CrvTool_ValueEditor());
         textBoxEditorBefore_ = SelectTool_InstallTextBoxEditor(&Text_EditBoxInPlace);
@@ -374,6 +376,7 @@ public:
         DrawingView_InstallRenderer(drawingViewRendererBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
         DraftAsst_InstallListener(assistantBefore_);
+        EquationTable_InstallMaker(nullptr);
         PaletteWnd_InstallRoutes(paletteRoutesBefore_);
         Input_InstallDisplay(inputDisplayBefore_);
         EVT_InstallKeyActions(keysBefore_);

@@ -139,6 +139,15 @@ Equation* EquationList::FindNoCase(const std::string& name) const {
     return nullptr;
 }
 
+bool EquationList::Remove(const Equation* record) {
+    for (auto it = records_.begin(); it != records_.end(); ++it)
+        if (it->get() == record) {
+            records_.erase(it);
+            return true;
+        }
+    return false;
+}
+
 Equation* EquationList::At(int32_t i) const {
     return i >= 0 && i < Count() ? records_[static_cast<size_t>(i)].get() : nullptr;
 }

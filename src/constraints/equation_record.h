@@ -54,6 +54,8 @@ public:
     int32_t Count() const { return static_cast<int32_t>(records_.size()); }
     // Record i (0-based) in list order; null outside the list.
     Equation* At(int32_t i) const;
+    // Takes the record out of the list and destroys it; false when it is not in the list.
+    bool Remove(const Equation* record);
 
     // Reads the legacy block into the current window's list: each record's owner (the
     // reference number its entity was saved under) becomes the id of the entity read under that

@@ -126,12 +126,28 @@ void EquationTable::StartReferences(const std::string& name) {
 
 Equation* EquationTable::GetRowEquation(int32_t row) const {
     const EquationList* list = EquationList_Current();
-    return list ? list->At(row) : nullptr;
+    if (!list || row < 0)
+        return nullptr;
+    if (!filter_)
+        return list->At(row);
+    for (int32_t i = 0, shown = 0; i < list->Count(); ++i) {
+        Equation* e = list->At(i);
+        if (filter_(e) && shown++ == row)
+            return e;
+    }
+    return nullptr;
 }
 
 int32_t EquationTable::RowCount() const {
     const EquationList* list = EquationList_Current();
-    return list ? list->Count() : 0;
+    if (!list)
+        return 0;
+    if (!filter_)
+        return list->Count();
+    int32_t shown = 0;
+    for (int32_t i = 0; i < list->Count(); ++i)
+        shown += filter_(list->At(i)) ? 1 : 0;
+    return shown;
 }
 
 EquationTable* EquationTable_Get() { return gTable.get(); }
@@ -143,6 +159,12 @@ EquationTable* EquationTable_Create() {
 }
 
 void EquationTable_Destroy() { gTable.reset(); }
+
+namespace {
+EquationTableMaker gMaker = nullptr;
+}  // namespace
+
+void EquationTable_InstallMaker(EquationTableMaker maker) { gMaker = maker; }
 
 void Equations_Lookup(const std::string& name) {
     EquationTable* t = gTable.get();
@@ -266,6 +288,8 @@ int16_t Equations_Read(DocumentStream* s, uint8_t type) {
     }
     if (pairs.empty())
         return 1;
+    if (!gTable && gMaker)
+        gMaker();
     EquationTable* t = EquationTable_Create();
     for (const auto& [k, v] : pairs)
         t->AddReference(k, v);

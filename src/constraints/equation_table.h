@@ -32,13 +32,17 @@ public:
     bool Recording() const { return recording_; }
     const std::string& RecordingName() const { return recordingName_; }
 
-    // The record shown in a row: the rows are the current window's equation list in list
-    // order; null outside it.
+    // The record shown in a row: the rows are the records of the current window's equation
+    // list that the row filter shows (all of them without one), in list order; null outside.
     Equation* GetRowEquation(int32_t row) const;
     int32_t RowCount() const;
+    // The test of the equations palette's sketch and kind filters.
+    using RowFilter = bool (*)(const Equation*);
+    void SetRowFilter(RowFilter filter) { filter_ = filter; }
 
 private:
     std::vector<std::pair<std::string, std::string>> references_;
+    RowFilter filter_ = nullptr;
     bool recording_ = false;
     std::string recordingName_;
 };
@@ -49,6 +53,10 @@ EquationTable* EquationTable_Get();
 EquationTable* EquationTable_Create();
 // Frees it (the palette destroyed at shut-down; tests).
 void EquationTable_Destroy();
+// What makes the holder when a document's table brings pairs: the equations palette installs
+// the making of itself, hidden (its grid holds the table); without one the holder alone.
+using EquationTableMaker = void (*)();
+void EquationTable_InstallMaker(EquationTableMaker maker);
 
 // Records that the equation being edited uses name: nothing without the holder or while the
 // recording flag is clear, and nothing when the pair is already there.

@@ -8,7 +8,6 @@
 #include "base/alert_sink.h"
 #include "base/app_folders.h"
 #include "base/ini_file.h"
-#include "constraints/equation_table.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/explorer/design_explorer.h"
 #include "drafting/hatch_commands.h"
@@ -25,14 +24,6 @@ void CrossHatchDlg_Command(int16_t command, int16_t) {
         HatchPattern_EnsureCurrent(nullptr);
         HATCH_HatchSelectionWith(CurrentHatchPattern());
     }
-}
-void EquationDlg_Command(int16_t command) {
-    // The palette's window comes with the equations grid; what it stands on, the equations
-    // table's holder, is made here and lives until shut-down.
-    if (command == 1)
-        EquationTable_Create();
-    else if (command == 0)
-        EquationTable_Destroy();
 }
 void RenderLibraryDlg_Destroy(int16_t) {}
 
@@ -54,9 +45,9 @@ void ModelessPalettes_StartupSettings(int16_t read) {
     EntEditDlg_Command(read ? 99 : 100);
     DesignExplorer_Command(read ? 99 : 100, 0);
     SelectFontDlg_Command(read ? kFontPaletteReadStartup : kFontPaletteWriteStartup, 0);
+    EquationDlg_Command(read ? 99 : 100);
     if (read)
         return;
-    for (const char* section : {"SelectMaskDlg", "SelectDimFontDlg", "EquationsDlg",
-                                "Render Library"})
+    for (const char* section : {"SelectMaskDlg", "SelectDimFontDlg", "Render Library"})
         StandInStartupSetting(section);
 }

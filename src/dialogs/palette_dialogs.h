@@ -39,9 +39,12 @@ void DraftAsstFilters_ResetPlacement(int16_t keep);
 // Shows the assistant's flags and snap kinds again in the snap-filter palette (nothing while
 // the palette is not open).
 void DraftAsstFilters_Refresh();
-// The equations palette: 1 makes it when it does not exist (its equations table first of all),
-// 0 destroys it at shut-down.
+// The equations palette (equation_dlg.cpp): -2 toggles it, 1 makes it when it does not exist
+// and shows it, -1 hides it, 0 destroys it (and the equations table its grid holds), 99 shows
+// it at start-up when it was open at shut-down, 100 records whether it is open.
 void EquationDlg_Command(int16_t command);
+// Lets a document's equations table make the palette (hidden) to hold it (start-up).
+void EquationDlg_InstallTableMaker();
 // Destroys the Render Library palette.
 void RenderLibraryDlg_Destroy(int16_t flag);
 

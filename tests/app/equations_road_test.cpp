@@ -1,109 +1,87 @@
-// A document with a calculation record, a constraint record and an equations table in the
-// running program on the headless host (a 1280 x 1024 screen, as the real check uses): it
-// opens from the command line with the calculation's mark drawn at the origin and the table's
-// pairs in the table's holder; a line drawn below the drawing changes it, Ctrl+S saves it, and
-// the saved document opens again with the same records.
-//
-// tests/app/real_equations_road.sh opens the same document in the real program under Xvfb and
-// grabs the screen; with ZD_EQUATIONS_REAL_GRAB naming the grab the pictures are compared.
+// The equations palette in the running program on the headless host: Window > Equations opens
+// it, a click in the empty row's name cell and "W" typed make a user variable, a click in its
+// expression cell and "2*3" typed give it the value 6, which the row shows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "common/ui/program_road.h"
-#include "constraints/constraint_record.h"
-#include "constraints/equation_table.h"
-#include "document/document.h"
-#include "entities/calculation_class.h"
-#include "files/open_dispatcher.h"
-#include "views/view_class.h"
+#include "constraints/equation_record.h"
+#include "dialogs/equation_dlg.h"
+#include "menus/menu_bar.h"
 
 namespace zdtest {
 namespace {
 
 using namespace w32;
 
-class EquationsRoad : public OpenedDocumentRoad {
-protected:
-    void SetUp() override {
-        OpenedDocumentRoad::SetUp();
-        document_ = dir.file("equations.zd");
-        std::filesystem::copy_file(FixturesDir() + "/document/calculation_constraint_equations.zd", document_,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    // The model window's pixel of a model point in the frame's picture.
-    static POINT InFrame(const Pt3D& p) {
-        POINT at = PixelOf(p);
-        ClientToScreen(ModelWindow(), &at);
-        RECT outer{};
-        GetWindowRect(Win_FrameWindow(), &outer);
-        return {at.x - outer.left, at.y - outer.top};
-    }
-    static void ExpectRecords(int pairs) {
-        const auto calcs = Live<CalculationClass>();
-        ASSERT_EQ(calcs.size(), 1u);
-        EXPECT_EQ(*calcs[0]->key, "K1");
-        EXPECT_EQ(*calcs[0]->data, "D");
-        const auto records = Live<DCMClass>();
-        ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0]->kind, DCM_KIND_HORIZONTAL);
-        ASSERT_NE(EquationTable_Get(), nullptr);
-        EXPECT_EQ(static_cast<int>(EquationTable_Get()->References().size()), pairs);
-    }
-    std::string document_;
-};
+constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
 
-TEST_F(EquationsRoad, TheDocumentOpensShowsItsCalculationAndSavesBack) {
+class EquationsRoadTest : public ProgramRoadTest {};
+
+TEST_F(EquationsRoadTest, WindowEquationsOpensThePaletteAndAVariableIsTypedIntoTheGrid) {
+    InstallLanguage();
     WhenStarted([&] {
-        ASSERT_NE(ModelWindow(), nullptr);
-        driver().Key('E');  // Zoom All
+        driver().Menu(Cmd(138, 21));
         driver().OnIdle([&] {
-            ExpectRecords(2);
-            const plat::Image frame = FramePicture("equations_open.png");
-            // The probe: the calculation's mark stands out of the background at the origin.
-            const POINT origin = InFrame(Pt3D(0, 0, 0));
-            const uint32_t background = frame.Pixel(origin.x - 30, origin.y - 30);
-            int marked = 0;
-            for (int dy = -3; dy <= 3; ++dy)
-                for (int dx = -3; dx <= 3; ++dx)
-                    marked += road::Near(frame.Pixel(origin.x + dx, origin.y + dy), background, 40) ? 0 : 1;
-            EXPECT_GT(marked, 2) << "the calculation's mark at " << origin.x << " " << origin.y;
-            if (const char* grab = std::getenv("ZD_EQUATIONS_REAL_GRAB"))
-                CompareWithRealGrab(frame, grab);
-            // File > Save (Ctrl+S) is off while the document is as it was read: a line drawn
-            // with the Lines cell below the drawing changes it first.
-            EXPECT_FALSE(IsDocumentModified());
-            const std::string stored = ReadFileBytes(document_);
-            ClickAt(tools_, 15, 109);
-            ClickAt(window_, 700, 850);
-            ClickAt(window_, 900, 850);
-            driver().Key(VK_ESCAPE);
-            driver().OnIdle([&, stored] {
-                ASSERT_TRUE(IsDocumentModified()) << "the line changed the document";
-                driver().Key('S', ui::kCtrl);
-                driver().OnIdle([&, stored] {
-                    EXPECT_FALSE(IsDocumentModified()) << "Ctrl+S saved it";
-                    const std::string saved = ReadFileBytes(document_);
-                    ASSERT_FALSE(saved.empty());
-                    EXPECT_NE(saved, stored) << "the document was written again, with the line";
-                    // The records come back as they were read.
-                    for (const std::string& part : {std::string("\0\0\0\3K1\0\0\0\0\2D\0", 13),
-                                                    std::string("\0\6Height\0\0\5Width", 16)})
-                        EXPECT_NE(saved.find(part), std::string::npos);
-                    EXPECT_EQ(FILE_OpenDocumentPath(document_), 1);
-                    driver().OnIdle([&] {
-                        // A second read of the table's pairs adds them again.
-                        ExpectRecords(4);
-                        SetDocumentModified(false);
-                        driver().Key(VK_ESCAPE).Quit();
-                    });
+            qenEquationDlgC* palette = EquationDlg_Palette();
+            ASSERT_NE(palette, nullptr) << "Window > Equations opens the palette";
+            EXPECT_TRUE(palette->IsOpen());
+            HWND grid = palette->Grid()->GetSysObj();
+            ASSERT_NE(grid, nullptr);
+            driver().Click(grid, 30, 10).Advance(300).Type("W").Key(VK_RETURN);
+            driver().OnIdle([&, grid] {
+                EquationList* list = EquationList_Current();
+                ASSERT_NE(list, nullptr);
+                ASSERT_EQ(list->Count(), 1);
+                EXPECT_EQ(list->At(0)->name, "W");
+                driver().Click(grid, 150, 10).Advance(300).Type("2*3").Key(VK_RETURN);
+                driver().OnIdle([&] {
+                    EquationList* l = EquationList_Current();
+                    ASSERT_EQ(l->Count(), 1);
+                    EXPECT_EQ(l->At(0)->expression, "2*3");
+                    EXPECT_DOUBLE_EQ(l->At(0)->value, 6.0);
+                    qenEquationGridControl* g = EquationDlg_Palette()->Grid();
+                    EXPECT_EQ(g->GetRowCount(), 1);
+                    EXPECT_EQ(g->CellText(0, qenGridControl::kColumnName), "W");
+                    // The row's value cell carries text (the number) on the grid's face.
+                    const plat::Image shot = ui::SnapshotClient(g->GetSysObj());
+                    const plat::Image cell = road::Crop(shot, 62, 1, 56, 18);
+                    const uint32_t face = cell.Pixel(cell.Width() - 1, 0);
+                    int ink = 0;
+                    for (int y = 0; y < cell.Height(); ++y)
+                        for (int x = 0; x < cell.Width(); ++x)
+                            ink += cell.Pixel(x, y) != face ? 1 : 0;
+                    EXPECT_GT(ink, 10) << "the value 6.00 is drawn";
+                    road::SavePicture(shot, "ZD_EQUATIONS_PICTURES_OUT", "equations_grid.png");
+                    // The real run's screen grab (tests/app/real_equations_road.sh) with the
+                    // grid's estimated screen corner: the grid's picture must be found in it
+                    // within a few pixels of there.
+                    if (const char* real = std::getenv("ZD_EQUATIONS_REAL_GRAB")) {
+                        const plat::Image grab = plat::Image::Load(real);
+                        ASSERT_FALSE(grab.IsNull()) << real;
+                        int ex = 0, ey = 0;
+                        const char* at = std::getenv("ZD_EQUATIONS_REAL_AT");
+                        ASSERT_TRUE(at && std::sscanf(at, "%d %d", &ex, &ey) == 2);
+                        bool found = false;
+                        for (int dy = -12; dy <= 12 && !found; ++dy)
+                            for (int dx = -12; dx <= 12 && !found; ++dx) {
+                                if (ex + dx < 0 || ey + dy < 0 || ex + dx + shot.Width() > grab.Width() ||
+                                    ey + dy + shot.Height() > grab.Height())
+                                    continue;
+                                const plat::Image c = road::Crop(grab, ex + dx, ey + dy, shot.Width(), shot.Height());
+                                found = ui::CompareImagesWithin(c, shot, 24, 30).empty();
+                            }
+                        EXPECT_TRUE(found) << "the real grid matches the headless one near " << at;
+                    }
+                    QuitWithoutSaving();
                 });
             });
         });
     });
-    EXPECT_EQ(Run(document_), 0);
+    EXPECT_EQ(Run(), 0);
 }
 
 }  // namespace

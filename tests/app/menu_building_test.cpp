@@ -639,7 +639,7 @@ TEST_F(MenuTest, TheWindowMenuFollowsItsTable) {
               {I(1, 1814), I(2, 1577), I(3, 1815), I(4, 1816), I(8, 5771), I(5, 1610), I(6, 3162),
                I(7, 1821),
                S, I(12, 1818), I(13, 1819), I(14, 4212), I(15, 3164), I(16, 1817),
-               I(18, 1731, "Ctrl+I"), I(17, 1724), I(22, 5207), S, I(24, 4407), I(123, 5543), S, I(25, 1824),
+               I(18, 1731, "Ctrl+I"), I(17, 1724), I(21, 5064), I(22, 5207), S, I(24, 4407), I(123, 5543), S, I(25, 1824),
                I(26, 1825), S, I(28, 1826)});
     delete windows;
 }
@@ -689,7 +689,7 @@ TEST_F(MenuTest, TheWindowMenuIgnoresItemsItDoesNotHold) {
     Menu_CreateMenuBars();
     const qenMenu* windows = gMainMenuBar->FindMenu(138);
     const std::vector<UINT> before = States(windows);
-    for (int item : {9, 10, 19, 20, 21}) {
+    for (int item : {9, 10, 19, 20}) {
         qenMenuBar::CheckItem(138, item, 1);
         qenMenuBar::EnableItem(138, item, 0);
     }

@@ -13,9 +13,9 @@ real_twin test_app 'BomRoad.REAL_WritesTheDocumentOfTheRealRun' ZD_BOM_DOC_OUT="
 real_xvfb 1280x1024x24
 real_program "$OUT/parts.zd"
 real_ready
-# Window > Bill of Materials (the entry below Select Mask).
+# Window > Bill of Materials (the entry below Equations).
 X mousemove 397 32 click 1
-X mousemove 410 332 click 1
+X mousemove 410 350 click 1
 real_wait_window '^Bill of Materials$'
 eval "$(xdotool getwindowgeometry --shell "$REAL_WID")"
 echo "palette at $X $Y size $WIDTH x $HEIGHT"

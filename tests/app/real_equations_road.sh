@@ -1,36 +1,36 @@
 #!/usr/bin/env bash
-# The real program under Xvfb (1280 x 1024) with the document of a calculation, a constraint
-# record and an equations table (tests/fixtures/document/calculation_constraint_equations.zd)
-# on its command line: Zoom All (e) over the drawing, the screen grabbed; a line drawn with the
-# Lines cell below the drawing (File > Save is off while the document is as it was read), then
-# Ctrl+S saves the document, which is written anew and still holds the calculation and the
-# table's pairs. The headless road (EquationsRoad in test_app) takes the same steps and compares
-# its picture with the grab.
+# The real program under Xvfb (1280 x 1024): Window > Equations from the menu bar opens the
+# equations palette; a click in the grid's empty row and "W" with Return make a user variable,
+# a click in its expression cell and "2*3" with Return give it the value 6; the screen is
+# grabbed and the program quit without saving. The headless run of the same road then looks
+# for its grid picture in the grab near the grid's place
+# (EquationsRoadTest.WindowEquationsOpensThePaletteAndAVariableIsTypedIntoTheGrid in test_app).
 #   tests/app/real_equations_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
-DOC="$OUT/equations.zd"
-cp tests/fixtures/document/calculation_constraint_equations.zd "$DOC"
-touch -d '2000-01-01' "$DOC"
-before=$(stat -c %Y "$DOC")
 real_xvfb 1280x1024x24
-real_program "$DOC"
+real_program
 real_ready
-X mousemove 1004 683
-X key e                                          # Zoom All
-X mousemove 1004 690
-real_grab "$OUT/equations_real-open.png"
-X mousemove 15 109 click 1                       # the Lines cell: a line below the drawing
-X mousemove 700 850 click 1
-X mousemove 900 850 click 1
-X key Escape
-X key ctrl+s                                     # Save
-# The save is done when the program is idle again: the file must have been written anew.
-[[ "$(stat -c %Y "$DOC")" != "$before" ]] || real_fail "Ctrl+S did not write the document"
-cmp -s "$DOC" tests/fixtures/document/calculation_constraint_equations.zd &&
-    real_fail "the saved document does not hold the line"
-grep -q "K1" "$DOC" || real_fail "the saved document lost its calculation"
-grep -q "Height" "$DOC" || real_fail "the saved document lost its equations table"
+# Window > Equations (the entry below Select Mask).
+X mousemove 397 32 click 1
+X mousemove 410 332 click 1
+real_wait_window '^Equations$'
+eval "$(xdotool getwindowgeometry --shell "$REAL_WID")"
+echo "palette at $X $Y size $WIDTH x $HEIGHT"
+# The geometry is the frame's: the grid's client area lies below the caption and the frame,
+# 2 pixels inside its rectangle (5, 44) of the palette's client area.
+GX=$((X + 11)) GY=$((Y + 64))
+X mousemove $((GX + 30)) $((GY + 10)) click 1
+sleep 0.5
+X type W
+X key Return
+X mousemove $((GX + 150)) $((GY + 10)) click 1
+sleep 0.5
+X type '2*3'
+X key Return
+sleep 0.5
+real_grab "$OUT/equations_real.png"
 real_quit n
-real_closed_cleanly
-real_twin test_app 'EquationsRoad.*' ZD_EQUATIONS_REAL_GRAB="$OUT/equations_real-open.png"
-real_done "the opened calculation and equations table drawn as headless, and saved back with a line by Ctrl+S"
+real_closed_cleanly || real_fail "the program did not close its session"
+real_twin test_app 'EquationsRoadTest.WindowEquationsOpensThePaletteAndAVariableIsTypedIntoTheGrid' \
+    ZD_EQUATIONS_REAL_GRAB="$OUT/equations_real.png" ZD_EQUATIONS_REAL_AT="$GX $GY"
+real_done "a variable typed into the real equations grid matches the headless road's grid"

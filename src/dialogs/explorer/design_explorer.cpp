@@ -8,6 +8,7 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
+#include "dialogs/equation_dlg.h"
 #include "dialogs/explorer/feature_tree_build.h"
 #include "dialogs/explorer/feature_tree_page.h"
 #include "dialogs/explorer/layer_manager_page.h"
@@ -263,6 +264,9 @@ void SelectMaskDlgNotify(int32_t, int16_t code) {
     if (code == 15)
         ++gCounts.selectMask;
 }
-void EquationDlg_Update(int16_t) { ++gCounts.equations; }
+int16_t EquationDlg_Update(int16_t mode) {
+    ++gCounts.equations;
+    return EquationDlg_Refresh(mode);
+}
 const PaletteRefreshCounts& Palette_RefreshCounts() { return gCounts; }
 void Palette_ResetRefreshCounts() { gCounts = PaletteRefreshCounts(); }

@@ -14,10 +14,13 @@ real_program "$OUT/blocks.zd"
 real_ready
 X mousemove 188 956
 X mousemove 192 960
+# Two deliberate clicks: apart by more than the double-click time, so the second is a click of
+# its own and not the second half of a double click.
 for _ in 1 2; do
     X keydown alt
     X click 1
     X keyup alt
+    sleep 0.8
 done
 real_grab "$OUT/deep_select_real.png"
 X key ctrl+x

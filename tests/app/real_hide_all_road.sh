@@ -27,7 +27,7 @@ echo "$before" >"$OUT/places_before.txt"
 grep -q hidden <<<"$before" && real_fail "a palette is not up at the start: $before"
 # Window > Hide All Windows.
 X mousemove 396 32 click 1
-X mousemove 436 357 click 1
+X mousemove 436 375 click 1
 for name in "${PALETTES[@]}"; do
     real_wait_gone "^$name\$" 15
 done
@@ -35,7 +35,7 @@ real_wait_window '^Zandor v8' 5
 real_grab "$OUT/hidden_real.png"
 # Chosen again.
 X mousemove 396 32 click 1
-X mousemove 436 357 click 1
+X mousemove 436 375 click 1
 for name in "${PALETTES[@]}"; do
     real_wait_window "^$name\$" 15
 done

@@ -24,5 +24,5 @@ X mousemove 1500 900
 real_probe_end n
 kill "$CLIP" 2>/dev/null || true
 wait "$CLIP" 2>/dev/null || true
-real_twin test_app 'PictureRoad.*' ZD_PICTURE_REAL_GRAB="$PICTURE"
+real_twin test_app 'PictureRoad.*:-PictureRoad.REAL_*' ZD_PICTURE_REAL_GRAB="$PICTURE"
 real_done "the picture pasted from another program stands at the click and looks as headless"

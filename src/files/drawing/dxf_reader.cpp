@@ -750,14 +750,16 @@ std::unique_ptr<Database> readDxf(std::string_view bytes) {
     return reader.read();
 }
 
-std::unique_ptr<Database> readDxfFile(const std::string& path) {
+std::string readDrawingFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw Error(ErrorCode::CantOpenFile, "The file \"" + path + "\" cannot be opened");
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad())
         throw Error(ErrorCode::FileReadError, "The file \"" + path + "\" cannot be read");
-    return readDxf(bytes);
+    return bytes;
 }
+
+std::unique_ptr<Database> readDxfFile(const std::string& path) { return readDxf(readDrawingFileBytes(path)); }
 
 }  // namespace drawing

@@ -24,4 +24,7 @@ std::unique_ptr<Database> readDxf(std::string_view bytes);
 // The drawing of a DXF file: Error CantOpenFile when it cannot be read.
 std::unique_ptr<Database> readDxfFile(const std::string& path);
 
+// The whole of a drawing file as bytes; throws Error when it cannot be opened or read.
+std::string readDrawingFileBytes(const std::string& path);
+
 }  // namespace drawing

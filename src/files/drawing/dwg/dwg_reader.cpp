@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "files/drawing/dwg/bit_stream.h"
+#include "files/drawing/dxf_reader.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
 #include "files/drawing/dwg/sections.h"
@@ -553,14 +553,6 @@ std::unique_ptr<Database> readDwg(std::string_view bytes) {
     return reader.read();
 }
 
-std::unique_ptr<Database> readDwgFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw Error(ErrorCode::CantOpenFile, "The file \"" + path + "\" cannot be opened");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw Error(ErrorCode::FileReadError, "The file \"" + path + "\" cannot be read");
-    return readDwg(bytes);
-}
+std::unique_ptr<Database> readDwgFile(const std::string& path) { return readDwg(readDrawingFileBytes(path)); }
 
 }  // namespace drawing

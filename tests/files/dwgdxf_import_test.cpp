@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -93,9 +94,16 @@ std::string Dxf(std::initializer_list<std::pair<int, std::string>> groups) {
     return out;
 }
 
+// A coordinate as a drawing file writes it: shortest form, a point whatever the locale.
+std::string Coordinate(double v) {
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
 std::string LineGroups(double x1, double y1, double x2, double y2, const std::string& layer = "0") {
-    return Dxf({{0, "LINE"}, {8, layer}, {10, std::to_string(x1)}, {20, std::to_string(y1)},
-                {30, "0"}, {11, std::to_string(x2)}, {21, std::to_string(y2)}, {31, "0"}});
+    return Dxf({{0, "LINE"}, {8, layer}, {10, Coordinate(x1)}, {20, Coordinate(y1)},
+                {30, "0"}, {11, Coordinate(x2)}, {21, Coordinate(y2)}, {31, "0"}});
 }
 
 // A file with $INSUNITS (when given) and the entities.

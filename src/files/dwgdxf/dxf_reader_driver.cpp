@@ -100,18 +100,23 @@ void DxfReader_InsUnitsFactor(int32_t insUnits, double* factor) {
         MSGLOG_Write(note);
 }
 
+double Dxf_DrawingUnitsPerInch(int16_t unitMode) {
+    switch (unitMode) {
+    case 2: return 1.0 / 12.0;
+    case 4: return kInchMetres * 1000.0;
+    case 5: return kInchMetres * 100.0;
+    case 6: return kInchMetres;
+    default: return 1.0;
+    }
+}
+
 void DxfReader_GetUnitFactor(const drawing::Database& db, int16_t unitMode, double* factor) {
     if (!factor)
         return;
-    switch (unitMode) {
-    case 1: *factor = 1.0; break;
-    case 2: *factor = 12.0; break;
-    case 4: *factor = 1.0 / (kInchMetres * 1000.0); break;
-    case 5: *factor = 1.0 / (kInchMetres * 100.0); break;
-    case 6: *factor = 1.0 / kInchMetres; break;
-    case -1: DxfReader_InsUnitsFactor(db.header().insunits, factor); break;
-    default: *factor = 1.0; break;
-    }
+    if (unitMode == -1)
+        DxfReader_InsUnitsFactor(db.header().insunits, factor);
+    else
+        *factor = 1.0 / Dxf_DrawingUnitsPerInch(unitMode);
 }
 
 void DxfReader_TrackEmptyLayers(int16_t mode, std::vector<uint16_t>* list) {

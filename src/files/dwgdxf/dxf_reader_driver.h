@@ -34,6 +34,9 @@ bool DxfReader_Import(const FileSpec& file, int16_t unitMode, bool createLayers,
 // when the walk fails; nothing is added then, and the layers it made and left empty are gone.
 bool DxfReader_ImportDatabase(const drawing::Database& db, int16_t unitMode, bool createLayers,
                               bool keepEmptyLayers, bool displayAllLayers);
+// The drawing units in one inch for a unit mode (1 inches, 2 feet, 4 millimetres, 5 centimetres,
+// 6 metres; any other code inches), shared by the import and the export.
+double Dxf_DrawingUnitsPerInch(int16_t unitMode);
 // The inches of one drawing unit for the unit mode (-1: the drawing's $INSUNITS).
 void DxfReader_GetUnitFactor(const drawing::Database& db, int16_t unitMode, double* factor);
 // The inches of one drawing unit of an $INSUNITS code; the codes read as another unit write

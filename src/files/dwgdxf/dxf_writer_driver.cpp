@@ -14,11 +14,11 @@
 #include "files/drawing/dxf_writer.h"
 #include "files/drawing/host_services.h"
 #include "files/dwgdxf/db_filler.h"
+#include "files/dwgdxf/dxf_reader_driver.h"
 
 namespace {
 
 constexpr char kSummaryComment[] = "File was created by Korvane Dorrin";
-constexpr double kInchMetres = 0.0254;
 
 void Report(const std::string& text) { LOGGER_Assert(text.c_str(), kDxfWriterSource, -1); }
 
@@ -35,15 +35,7 @@ int32_t DxfWriter_GetDwgVersion(int32_t versionIndex) {
     return 27;
 }
 
-double DxfWriter_UnitFactor(int16_t unitsCode) {
-    switch (unitsCode) {
-    case 2: return 1.0 / 12.0;
-    case 4: return kInchMetres * 1000.0;
-    case 5: return kInchMetres * 100.0;
-    case 6: return kInchMetres;
-    default: return 1.0;
-    }
-}
+double DxfWriter_UnitFactor(int16_t unitsCode) { return Dxf_DrawingUnitsPerInch(unitsCode); }
 
 void DxfWriter_CheckObject(EntData* entity, int16_t mode, int16_t* flags) {
     if (!entity || !flags)

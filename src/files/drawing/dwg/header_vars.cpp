@@ -13,7 +13,7 @@ enum class Code : uint8_t { B, BS, BL, BD, RC, TV, H, CMC, P3, P2, Time, Flags, 
 // The versions that hold a variable.
 enum : uint8_t { R13 = 1, R14 = 2, R2000 = 4, Pre2000 = R13 | R14, All = R13 | R14 | R2000, R14On = R14 | R2000 };
 
-struct Spec {
+struct VariableLayout {
     const char* name;
     Code code;
     uint8_t versions;
@@ -21,7 +21,7 @@ struct Spec {
 };
 
 // The section's variables. Names with "$" are those of the exchange format.
-constexpr Spec kSpecs[] = {
+constexpr VariableLayout kLayouts[] = {
     {"unknown 1", Code::BD, All, 0},  // 412148564080.0
     {"unknown 2", Code::BD, All, 0},  // 1.0
     {"unknown 3", Code::BD, All, 0},  // 1.0
@@ -360,7 +360,7 @@ int64_t IntOf(const std::vector<HeaderVariable>& vars, std::string_view name) {
 
 void Push(std::vector<HeaderVariable>& vars, const char* name, Groups g) { vars.push_back({name, std::move(g)}); }
 
-void Read(BitReader& io, const Spec& s, std::vector<HeaderVariable>& vars) {
+void Read(BitReader& io, const VariableLayout& s, std::vector<HeaderVariable>& vars) {
     switch (s.code) {
     case Code::B: Push(vars, s.name, {GroupValue::integer(70, io.readB())}); break;
     case Code::BS: Push(vars, s.name, {GroupValue::integer(70, io.readBS())}); break;
@@ -409,7 +409,7 @@ void Read(BitReader& io, const Spec& s, std::vector<HeaderVariable>& vars) {
     }
 }
 
-void Write(BitWriter& io, const Spec& s, const std::vector<HeaderVariable>& vars) {
+void Write(BitWriter& io, const VariableLayout& s, const std::vector<HeaderVariable>& vars) {
     const Groups* g = Find(vars, s.name);
     const GroupValue none;
     const GroupValue& first = g && !g->empty() ? (*g)[0] : none;
@@ -456,14 +456,14 @@ void Write(BitWriter& io, const Spec& s, const std::vector<HeaderVariable>& vars
 
 void headerVariables(BitReader& io, std::vector<HeaderVariable>& vars) {
     const uint8_t bit = VersionBit(io.version());
-    for (const Spec& s : kSpecs)
+    for (const VariableLayout& s : kLayouts)
         if (s.versions & bit)
             Read(io, s, vars);
 }
 
 void headerVariables(BitWriter& io, std::vector<HeaderVariable>& vars) {
     const uint8_t bit = VersionBit(io.version());
-    for (const Spec& s : kSpecs)
+    for (const VariableLayout& s : kLayouts)
         if (s.versions & bit)
             Write(io, s, vars);
 }

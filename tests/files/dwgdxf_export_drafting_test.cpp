@@ -124,7 +124,8 @@ protected:
 // ---- polygons and meshes ---------------------------------------------------------------------
 
 TEST_F(DwgExportDraftingTest, PolygonsBySubtype) {
-    const Pt3D quad[4] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(0, 1, 0), Pt3D(2, 1, 0)};
+    // A rectangle in the order of its outline.
+    const Pt3D quad[4] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(2, 1, 0), Pt3D(0, 1, 0)};
     const Pt3D five[5] = {Pt3D(0, 0, 0), Pt3D(2, 0, 0), Pt3D(3, 1, 0), Pt3D(1, 2, 0), Pt3D(-1, 1, 0)};
     struct Case {
         uint8_t kind;
@@ -145,9 +146,10 @@ TEST_F(DwgExportDraftingTest, PolygonsBySubtype) {
         const auto polylines = EntitiesOf<drawing::Polyline3d>(*db, db->modelSpaceId());
         ASSERT_EQ(solids.size(), c.solids);
         ASSERT_EQ(polylines.size(), c.polylines);
+        // The 2D solid's corners run 0, 1, 3, 2 round its outline.
         if (c.solids)
             for (int i = 0; i < 4; ++i)
-                ExpectPoint(solids[0]->corners[static_cast<size_t>(i)], quad[i]);
+                ExpectPoint(solids[0]->corners[static_cast<size_t>(i)], quad[i < 2 ? i : 5 - i]);
         if (c.polylines) {
             std::vector<Pt3D> shown;
             for (int32_t i = 0; i < poly->NumDPts; ++i)
@@ -424,7 +426,7 @@ bool Installed(const char* command) {
 }
 
 TEST_F(DwgExportDraftingTest, ASheetOfEveryKindComesBackAndThePeersReadIt) {
-    const Pt3D quad[4] = {Pt3D(10, 0, 0), Pt3D(12, 0, 0), Pt3D(10, 1, 0), Pt3D(12, 1, 0)};
+    const Pt3D quad[4] = {Pt3D(10, 0, 0), Pt3D(12, 0, 0), Pt3D(12, 1, 0), Pt3D(10, 1, 0)};
     auto* poly = Add(new PolyClass(quad, 4, Pt3D(1, 0, 0), Pt3D(0, 1, 0)));
     poly->Header.subtype = 5;
     poly->Tessellate(0, 0, 0);
@@ -530,7 +532,14 @@ TEST_F(DwgExportDraftingTest, ASheetOfEveryKindComesBackAndThePeersReadIt) {
         const Pt3D v(&backMesh->Vertices[backMesh->Faces[0].vertex[k]]);
         EXPECT_LT((v - meshPoints[k]).Length(), 1e-9) << k;
     }
-    EXPECT_EQ(backPolygons.size(), 1u) << "the 2D solid";
+    ASSERT_EQ(backPolygons.size(), 1u) << "the 2D solid";
+    // The rectangle comes back round its outline as it went, not crossed.
+    ASSERT_EQ(backPolygons[0]->GetNumPts(), 4);
+    for (int k = 0; k < 4; ++k) {
+        Pt3D p;
+        backPolygons[0]->GetPts(&p, k);
+        EXPECT_LT((p - quad[k]).Length(), 1e-9) << k;
+    }
     // The block comes back as a definition with its two members (references are not read yet).
     ASSERT_EQ(backDefinitions.size(), 1u);
     EXPECT_STREQ(static_cast<SymbolClass*>(backDefinitions[0])->SymbolName(), "Bolt");

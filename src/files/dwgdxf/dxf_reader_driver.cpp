@@ -17,6 +17,7 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/layer_class.h"
+#include "drafting/symbol_class.h"
 #include "entities/group_class.h"
 #include "files/drawing/host_services.h"
 #include "files/dwgdxf/db_dumper.h"
@@ -148,6 +149,14 @@ void DxfReader_ScaleObject(EntData* entity, double factor) {
     Matrix3D m;
     m.Scale(factor, factor, factor);
     m.SetType(kScaleMatrixType);
+    // A symbol instance's members are scaled in its definition: only its points move, or the
+    // instance would draw them scaled twice.
+    if (auto* instance = dynamic_cast<SymbolClass*>(entity); instance && instance->IsInstance()) {
+        if (instance->Pts && instance->NumDefPts > 0)
+            TransformPoints(instance->NumDefPts, instance->Pts, &m);
+        instance->Changed();
+        return;
+    }
     entity->Transform(XFORM_ALL_POINTS, &m);
 }
 

@@ -45,7 +45,8 @@ void DxfReader_InsUnitsFactor(int32_t insUnits, double* factor);
 // Mode 1 records the layers without entities in the list; mode 0 removes every layer without
 // entities that is not in the list (never the current one).
 void DxfReader_TrackEmptyLayers(int16_t mode, std::vector<uint16_t>* list);
-// Scales an object about the origin by the factor; null is ignored.
+// Scales an object about the origin by the factor (a symbol instance only its points: its
+// definition's members are scaled in the definition); null is ignored.
 void DxfReader_ScaleObject(EntData* entity, double factor);
 
 // The path of the last import's log (empty before the first or when no log could be kept).

@@ -55,12 +55,16 @@ void DbFiller::addPolygon(drawing::Handle owner, EntData* entity) {
     const int32_t kind = entity->Header.subtype;
     if (kind == 5) {
         if (entity->GetNumPts() == 4) {
+            // The drawing's 2D solid runs round its corners 0, 1, 3, 2: the polygon's third and
+            // fourth points trade places, or a quadrilateral would come out crossed.
+            constexpr size_t kCorner[4] = {0, 1, 3, 2};
             auto solid = std::make_unique<drawing::Solid2d>();
             for (int32_t i = 0; i < 4; ++i) {
                 Pt3D p;
                 entity->GetPts(&p, i);
-                solid->corners[static_cast<size_t>(i)] = scaled(p);
-                extend(solid->corners[static_cast<size_t>(i)]);
+                const size_t at = kCorner[static_cast<size_t>(i)];
+                solid->corners[at] = scaled(p);
+                extend(solid->corners[at]);
             }
             appendWithProps(owner, entity, std::move(solid));
             return;

@@ -216,6 +216,21 @@ protected:
         gCurrentView->SetViewWindow(-1, -4, -1, 11, 5, 1);
         Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
     }
+    // The frame against the real program's grab over the drawing area of the window.
+    static void CompareFrame(HWND window, const char* variable, const char* name) {
+        const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+        SavePicture(frame, name);
+        RECT client{};
+        GetClientRect(window, &client);
+        POINT lo{client.left, client.top};
+        ClientToScreen(window, &lo);
+        RECT outer{};
+        GetWindowRect(Win_FrameWindow(), &outer);
+        const int left = lo.x - outer.left + 160, upper = lo.y - outer.top + 10;
+        const int width = client.right - client.left - 180;
+        const int height = client.bottom - client.top - 30;
+        CompareWithGrab(frame, variable, left, upper, width, height, 24, width * height / 200);
+    }
     // The sheet's picture in the document window, saved for the road's pictures.
     static plat::Image Picture(const char* name) {
         const plat::Image picture = ui::SnapshotClient(DocWindow());
@@ -381,7 +396,12 @@ TEST_F(DxfSheetRoad, ASheetOfEveryDraftingKindGoesOutAsDxfAndComesBackAsItLooked
                     instances += s->IsSubType(SYMBOL_INSTANCE) ? 1 : 0;
                 EXPECT_EQ(instances, 2);
                 ExpectSamePicture(before_, Picture("dxf_sheet_after.png"));
-                CompareWithGrab("ZD_DXF_SHEET_REAL_GRAB", "dxf_sheet_real_road.png");
+            });
+            // View > Zoom All (its key e), as the real road shows the reimported sheet.
+            driver().Key('E');
+            driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+            driver().OnIdle([&] {
+                CompareFrame(DocWindow(), "ZD_DXF_SHEET_REAL_GRAB", "dxf_sheet_real_road.png");
                 SetDocumentModified(false);
             });
             QuitWithoutSaving();
@@ -400,6 +420,7 @@ TEST_F(DxfSheetRoad, REAL_WritesTheSheetOfTheRealRun) {
     InstallLanguage();
     WhenStarted([&] {
         AddSheet(true);
+        ShowSheet();
         ASSERT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
         SetDocumentModified(true);  // the quit asks, and is told not to save
         QuitWithoutSaving();

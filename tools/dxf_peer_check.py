@@ -4,7 +4,11 @@
 #                                              per type of model space and paper space, the
 #                                              SAT text of the bodies, each hatch's pattern,
 #                                              paths and edges, the texts (as written and
-#                                              as shown), the inserts and the symbol blocks
+#                                              as shown), the inserts and the symbol blocks,
+#                                              and each insert's placement as ezdxf sees it
+#                                              (one flat list: its extrusion, the origin and
+#                                              unit axes of its ucs(), then the world ends of
+#                                              the lines of its block)
 #   ZD_DXF_FILE=FILE freecadcmd tools/dxf_peer_check.py
 #                                              FreeCAD's importer: the shapes it made and the
 #                                              lengths of their edges
@@ -23,6 +27,7 @@ def ezdxf_check(path):
     hatches = []
     texts = []
     inserts = []
+    placements = []
     for layout in (doc.modelspace(), doc.layouts.active_layout()):
         for e in layout:
             counts[e.dxftype()] = counts.get(e.dxftype(), 0) + 1
@@ -32,6 +37,14 @@ def ezdxf_check(path):
                 texts.append([e.dxf.text, e.plain_text()])
             if e.dxftype() == "INSERT":
                 inserts.append([e.dxf.name, list(e.dxf.insert), e.dxf.xscale, e.dxf.yscale, e.dxf.rotation])
+                ucs = e.ucs()
+                placement = list(e.dxf.extrusion) + list(ucs.origin)
+                for axis in (ucs.ux, ucs.uy, ucs.uz):
+                    placement += list(axis.normalize())
+                for v in e.virtual_entities():
+                    if v.dxftype() == "LINE":
+                        placement += list(v.dxf.start) + list(v.dxf.end)
+                placements.append(placement)
             if e.dxftype() in ("3DSOLID", "BODY", "REGION"):
                 acis.append("\n".join(e.acis_data))
     blocks = {}
@@ -53,6 +66,7 @@ def ezdxf_check(path):
         "layers": sorted(layer.dxf.name for layer in doc.layers),
         "acis": acis,
         "hatches": hatches,
+        "placements": placements,
     }
 
 

@@ -42,6 +42,8 @@ namespace {
 
 using drawing::Database;
 
+constexpr double kPi = 3.141592653589793;
+
 template <class T> std::vector<T*> EntitiesOf(const Database& db, drawing::Handle block) {
     std::vector<T*> out;
     for (drawing::Entity& e : db.entities(block))
@@ -390,6 +392,220 @@ TEST_F(DwgExportDraftingTest, SymbolsBecomeBlocksWithTheirMembersAndInserts) {
     EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
     EXPECT_NE(json.find("\"INSERT\": 2"), std::string::npos) << json;
     EXPECT_NE(json.find("\"Bolt\": {\"CIRCLE\": 1, \"LINE\": 1}"), std::string::npos) << json;
+}
+
+// The "Bolt" references in millimetres, a mirrored one of each kind beside them, imported back
+// in millimetres: one definition whose instances draw the circle and the line where the
+// originals drew them (the members are scaled once, in the definition).
+TEST_F(DwgExportDraftingTest, SymbolReferencesComeBackAsInstancesOfTheSameGeometry) {
+    SymbolClass* bolt = AddBoltSymbol();
+    for (uint8_t mirror : {1, 2}) {
+        const double scale[3] = {1.5, 1.5, 1.5};
+        const double rotation[3] = {0, 0, 30.0 * mirror};
+        const Pt3D at(-3, 2.0 * mirror, 0);
+        SymbolClass* instance = SymbolClass_NewInstance(bolt, 1, &at, mirror, scale, rotation);
+        instance->Changed();
+        Add(instance);
+    }
+    const std::vector<EntData*> originals = bolt->Instances();
+    ASSERT_EQ(originals.size(), 4u);
+    const std::string path = temp_.file("bolts.dxf");
+    ASSERT_TRUE(DxfWriter_Export(FileSpec(path.c_str()), 2, 1, 4, 3));
+    const int32_t before = DocEntities()->Count();
+    ASSERT_TRUE(DxfReader_Import(FileSpec(path.c_str()), 4, true, true, true));
+    std::vector<SymbolClass*> definitions, instances;
+    int32_t i = 0;
+    for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext(), ++i) {
+        auto* s = dynamic_cast<SymbolClass*>(e->GetEnt());
+        if (i < before || !s || s->IsDeleted(255))
+            continue;
+        (s->IsDefinition() ? definitions : instances).push_back(s);
+    }
+    ASSERT_EQ(definitions.size(), 1u);
+    ASSERT_EQ(instances.size(), originals.size());
+    // The line's ends and the circle's rim point on +x, through each placement.
+    auto drawn = [](SymbolClass* definition, SymbolClass* instance) {
+        std::vector<Pt3D> points;
+        for (EntData* member : definition->Members()) {
+            if (member->IsType(QEN_LINE)) {
+                for (int k = 0; k < 2; ++k) {
+                    Pt3D p;
+                    member->GetPts(&p, k);
+                    points.push_back(TransformPoint(&p, &instance->transform));
+                }
+            } else if (member->IsType(QEN_CIRCLE)) {
+                Pt3D centre;
+                double radius = 0;
+                ImpResult r = 0;
+                EXPECT_EQ(ImpGetCircle(&r, &centre, &radius, member), 0);
+                const Pt3D rim = centre + Pt3D(radius, 0, 0);
+                points.push_back(TransformPoint(&centre, &instance->transform));
+                points.push_back(TransformPoint(&rim, &instance->transform));
+            }
+        }
+        return points;
+    };
+    for (size_t k = 0; k < originals.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<Pt3D> want = drawn(bolt, static_cast<SymbolClass*>(originals[k]));
+        const std::vector<Pt3D> got = drawn(definitions[0], instances[k]);
+        ASSERT_EQ(got.size(), want.size());
+        for (const Pt3D& w : want) {
+            double nearest = 1e300;
+            for (const Pt3D& g : got)
+                nearest = std::min(nearest, (g - w).Length());
+            EXPECT_LT(nearest, 1e-9) << w.x << ", " << w.y << ", " << w.z;
+        }
+    }
+}
+
+// The numbers of the peer's flat list after the key (its first list of lists), one list each.
+std::vector<std::vector<double>> PeerLists(const std::string& json, const std::string& key) {
+    std::vector<std::vector<double>> out;
+    size_t at = json.find("\"" + key + "\": [");
+    if (at == std::string::npos)
+        return out;
+    at = json.find('[', at) + 1;
+    while (at < json.size()) {
+        while (at < json.size() && (json[at] == ' ' || json[at] == ','))
+            ++at;
+        if (at >= json.size() || json[at] != '[')
+            break;
+        ++at;
+        std::vector<double> list;
+        while (at < json.size() && json[at] != ']') {
+            char* end = nullptr;
+            const double v = std::strtod(json.c_str() + at, &end);
+            if (end == json.c_str() + at) {
+                ++at;
+                continue;
+            }
+            list.push_back(v);
+            at = static_cast<size_t>(end - json.c_str());
+        }
+        out.push_back(list);
+        ++at;
+    }
+    return out;
+}
+
+// Instances placed by one point with scales, turns and mirrors, by two points on tilted planes,
+// and on a plane whose normal points down: each reference lands its block's lines where the
+// instance draws them (in millimetres), by our reader's block transform and by ezdxf's virtual
+// entities, with the extrusion, rotation and scales of the arbitrary-axis rule; a flat
+// instance keeps the world Z as its extrusion.
+TEST_F(DwgExportDraftingTest, SymbolReferencesKeepTheirWholePlacement) {
+    SymbolClass* part = nullptr;
+    ASSERT_EQ(SymbolClass_CreateDefinition(&part, Pt3D(0.5, 0.25, 0), "Part"), 1);
+    part->Header.consumed = 1;
+    ImpResult r = 0;
+    // A flat line and one that rises out of the block's plane.
+    const Pt3D ends[2][2] = {{Pt3D(-1, 0, 0), Pt3D(1, 0.5, 0)}, {Pt3D(0, 0, 0), Pt3D(0.3, 0.7, 1.1)}};
+    for (const auto& e : ends) {
+        auto* line = Add(new LineClass(e[0], e[1]));
+        line->Changed();
+        ASSERT_EQ(ImpAddToSymbol(&r, part, line), 0);
+    }
+    const double c40 = std::cos(40 * kPi / 180), s40 = std::sin(40 * kPi / 180);
+    struct Case {
+        const char* what;
+        int32_t points;
+        Pt3D at, towards;
+        uint8_t mirror;
+        double scale[3];
+        double turn;
+        Pt3D xAxis, yAxis;
+        bool flat;
+    } cases[] = {
+        {"flat, turned and scaled", 1, Pt3D(3, 1, 0), Pt3D(), 0, {2, 3, 1.5}, 30, Pt3D(1, 0, 0), Pt3D(0, 1, 0), true},
+        {"mirrored about Y", 1, Pt3D(-2, 4, 0), Pt3D(), 1, {1, 1, 1}, 45, Pt3D(1, 0, 0), Pt3D(0, 1, 0), true},
+        {"mirrored about X", 1, Pt3D(5, -3, 1), Pt3D(), 2, {2, 2, 2}, 200, Pt3D(1, 0, 0), Pt3D(0, 1, 0), true},
+        {"two points on a tilted plane", 2, Pt3D(1, 2, 3), Pt3D(3, 2 + c40, 3 + s40), 0, {1.5, 1.5, 1.5}, 0,
+         Pt3D(1, 0, 0), Pt3D(0, c40, s40), false},
+        {"turned about a tilted normal", 1, Pt3D(0, -1, 2), Pt3D(), 0, {1, 2, 1}, 30, Pt3D(0, 1, 0), Pt3D(0, 0, 1), false},
+        {"two points on a plane facing down", 2, Pt3D(-4, -4, 0), Pt3D(-3, -5, 0), 0, {1, 1, 1}, 0,
+         Pt3D(1, 0, 0), Pt3D(0, -1, 0), false},
+    };
+    std::vector<SymbolClass*> instances;
+    for (const Case& c : cases) {
+        const Pt3D points[2] = {c.at, c.towards};
+        const double rotation[3] = {0, 0, c.turn};
+        SymbolClass* instance =
+            SymbolClass_NewInstance(part, c.points, points, c.mirror, c.scale, rotation, &c.xAxis, &c.yAxis);
+        ASSERT_NE(instance, nullptr) << c.what;
+        instance->Changed();
+        instances.push_back(Add(instance));
+    }
+    auto db = ExportAndRead("placements.dxf", 4);
+    ASSERT_TRUE(db);
+    const drawing::Handle block = db->findRecord(drawing::TableKind::Block, "Part");
+    ASSERT_TRUE(block);
+    const auto blockLines = EntitiesOf<drawing::Line>(*db, block);
+    ASSERT_EQ(blockLines.size(), 2u);
+    const auto inserts = EntitiesOf<drawing::BlockReference>(*db, db->modelSpaceId());
+    ASSERT_EQ(inserts.size(), std::size(cases));
+    // Where each instance draws its block's lines, in millimetres.
+    auto drawn = [&](size_t i, int line, int end) {
+        return TransformPoint(&ends[line][end], &instances[i]->transform) * 25.4;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const drawing::BlockReference& insert = *inserts[i];
+        const drawing::Matrix3d xf = insert.blockTransform(db->open<drawing::BlockRecord>(block).origin);
+        for (int line = 0; line < 2; ++line) {
+            ExpectPoint(xf.apply(blockLines[static_cast<size_t>(line)]->start), drawn(i, line, 0), 1e-9);
+            ExpectPoint(xf.apply(blockLines[static_cast<size_t>(line)]->end), drawn(i, line, 1), 1e-9);
+        }
+        EXPECT_NEAR(insert.extrusion.length(), 1.0, 1e-12);
+        if (cases[i].flat)
+            ExpectPoint(insert.extrusion, Pt3D(0, 0, 1), 1e-12);
+        else
+            EXPECT_LT(insert.extrusion.z, 0.99) << "the reference stands on the instance's plane";
+        EXPECT_GE(insert.rotation, 0.0);
+        EXPECT_LT(insert.rotation, 2 * kPi);
+    }
+    // The flat one as its fields say: turned 30 degrees, scaled 2, 3 and 1.5.
+    EXPECT_NEAR(inserts[0]->rotation, 30 * kPi / 180, 1e-12);
+    ExpectPoint(inserts[0]->scale, Pt3D(2, 3, 1.5), 1e-12);
+    // The extrusion is the image of the block's Z axis, turned to the instance's side.
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Pt3D o(0, 0, 0), z(0, 0, 1);
+        Pt3D up = TransformPoint(&z, &instances[i]->transform) - TransformPoint(&o, &instances[i]->transform);
+        up.Normalize();
+        const Pt3D n = cases[i].xAxis.Cross(cases[i].yAxis);
+        if (up.x * n.x + up.y * n.y + up.z * n.z < 0)
+            up = up * -1.0;
+        ExpectPoint(inserts[i]->extrusion, up, 1e-12);
+    }
+
+    REQUIRE_PEER(HasEzdxf(), "python3-ezdxf")
+    const std::string json = PeerLine(path_);
+    EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
+    const auto placements = PeerLists(json, "placements");
+    ASSERT_EQ(placements.size(), std::size(cases)) << json;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const std::vector<double>& p = placements[i];
+        ASSERT_EQ(p.size(), 15u + 12u) << "extrusion, origin, three axes and the two lines";
+        ExpectPoint(drawing::Point3{p[0], p[1], p[2]}, Pt3D(inserts[i]->extrusion.x, inserts[i]->extrusion.y,
+                                                             inserts[i]->extrusion.z), 1e-12);
+        // The ucs: its origin where the block's own origin (not its base point) lands, its axes
+        // along the images of the block's axes.
+        const Pt3D base(0.5, 0.25, 0), zero(0, 0, 0);
+        ExpectPoint(drawing::Point3{p[3], p[4], p[5]}, TransformPoint(&zero, &instances[i]->transform) * 25.4, 1e-9);
+        for (int axis = 0; axis < 3; ++axis) {
+            const Pt3D tip = base + Pt3D(axis == 0, axis == 1, axis == 2);
+            Pt3D along = TransformPoint(&tip, &instances[i]->transform) - TransformPoint(&base, &instances[i]->transform);
+            along.Normalize();
+            const size_t k = 6 + 3 * static_cast<size_t>(axis);
+            ExpectPoint(drawing::Point3{p[k], p[k + 1], p[k + 2]}, along, 1e-9);
+        }
+        for (int line = 0; line < 2; ++line) {
+            const size_t k = 15 + 6 * static_cast<size_t>(line);
+            ExpectPoint(drawing::Point3{p[k], p[k + 1], p[k + 2]}, drawn(i, line, 0), 1e-9);
+            ExpectPoint(drawing::Point3{p[k + 3], p[k + 4], p[k + 5]}, drawn(i, line, 1), 1e-9);
+        }
+    }
 }
 
 TEST_F(DwgExportDraftingTest, DrawingViewsWriteTheirContentsOnceWhereTheFrameShowsThem) {

@@ -169,6 +169,58 @@ void DbFiller::addHatch(drawing::Handle owner, EntData* entity) {
     }
 }
 
+namespace {
+
+drawing::Vector3 ToVector(const Pt3D& p) { return {p.x, p.y, p.z}; }
+
+// The reference's placement of a block through an instance's transform: the insertion point,
+// the extrusion, the rotation about it in its object coordinates (radians) and the three
+// scales. The instance's transform scales the block's axes and then turns them, so the images
+// of the axes stand square to each other: the extrusion is the image of the Z axis (turned
+// towards the instance's plane normal, so that a flat instance keeps the world Z), the
+// rotation that of the X axis in the extrusion's object coordinates, and a mirrored instance
+// has its Y and Z scales negative. False when the transform squashes an axis to nothing.
+struct Placement {
+    drawing::Point3 position;
+    drawing::Vector3 extrusion = drawing::kZAxis;
+    double rotation = 0.0;
+    drawing::Vector3 scale{1, 1, 1};
+};
+
+bool PlacementOf(const SymbolClass& instance, const Pt3D& base, Placement* out) {
+    const Matrix3D& t = instance.transform;
+    const Pt3D corner[4] = {base, base + Pt3D(1, 0, 0), base + Pt3D(0, 1, 0), base + Pt3D(0, 0, 1)};
+    Pt3D image[4];
+    for (int i = 0; i < 4; ++i)
+        image[i] = TransformPoint(&corner[i], &t);
+    const drawing::Vector3 a = ToVector(image[1] - image[0]);
+    const drawing::Vector3 b = ToVector(image[2] - image[0]);
+    const drawing::Vector3 c = ToVector(image[3] - image[0]);
+    const double sx = a.length(), lz = c.length();
+    if (!(sx > 1e-300) || !(lz > 1e-300) || !std::isfinite(sx) || !std::isfinite(lz) ||
+        !(b.length() > 1e-300))
+        return false;
+    drawing::Vector3 plane = ToVector(instance.xAxis).cross(ToVector(instance.yAxis)).normalized();
+    if (plane.length() < 0.5)
+        plane = drawing::kZAxis;
+    drawing::Vector3 n = c / lz;
+    if (n.dot(plane) < 0.0)
+        n = -n;
+    const drawing::Vector3 ux = a / sx;
+    const drawing::Vector3 uy = n.cross(ux);
+    const drawing::Ocs ocs(n);
+    out->position = ToVector(image[0]);
+    out->extrusion = n;
+    double angle = std::atan2(ux.dot(ocs.yAxis), ux.dot(ocs.xAxis));
+    if (angle < 0.0)
+        angle += 2.0 * 3.141592653589793;
+    out->rotation = angle;
+    out->scale = {sx, b.dot(uy), c.dot(n)};
+    return std::isfinite(out->rotation) && std::isfinite(out->scale.y) && std::isfinite(out->scale.z);
+}
+
+}  // namespace
+
 void DbFiller::addSymbolInstance(drawing::Handle owner, EntData* entity) {
     SymbolClass* definition = nullptr;
     if (!SymbolClass::GetInstanceOf(entity, &definition) || !definition || entity->GetNumPts() < 1)
@@ -177,22 +229,25 @@ void DbFiller::addSymbolInstance(drawing::Handle owner, EntData* entity) {
     if (it == symbolBlocks_.end())
         return;
     auto* instance = static_cast<SymbolClass*>(entity);
-    Pt3D at;
-    entity->GetPts(&at, 0);
+    Pt3D base;
+    definition->GetPts(&base, 0);
+    Placement placement;
+    if (!PlacementOf(*instance, base, &placement)) {
+        // A placement that squashes an axis to nothing: its point, scales and turn as stored.
+        Pt3D at;
+        entity->GetPts(&at, 0);
+        placement.position = ToVector(at);
+        placement.scale = ToVector(instance->scale);
+        placement.rotation = instance->GetAngle() * kDegToRad;
+    }
     auto insert = std::make_unique<drawing::BlockReference>();
     insert->block = it->second;
-    insert->position = scaled(at);
-    insert->scale = {instance->scale.x, instance->scale.y, instance->scale.z};
-    insert->rotation = instance->GetAngle() * kDegToRad;
-    // A mirrored instance turns its block half a turn about the mirror axis.
-    if (instance->mirrorKind == 1) {
-        insert->scale.x = -insert->scale.x;
-        insert->scale.z = -insert->scale.z;
-    } else if (instance->mirrorKind != 0) {
-        insert->scale.y = -insert->scale.y;
-        insert->scale.z = -insert->scale.z;
-    }
-    extend(insert->position);
+    const drawing::Point3 world = placement.position * unitFactor_;
+    insert->extrusion = placement.extrusion;
+    insert->position = drawing::wcsToOcs(placement.extrusion, world);
+    insert->scale = placement.scale;
+    insert->rotation = placement.rotation;
+    extend(world);
     appendWithProps(owner, entity, std::move(insert));
 }
 

@@ -8,7 +8,9 @@
 #                                              and each insert's placement as ezdxf sees it
 #                                              (one flat list: its extrusion, the origin and
 #                                              unit axes of its ucs(), then the world ends of
-#                                              the lines of its block)
+#                                              the lines of its block), and each text's
+#                                              extrusion, insertion point and baseline
+#                                              direction in world coordinates
 #   ZD_DXF_FILE=FILE freecadcmd tools/dxf_peer_check.py
 #                                              FreeCAD's importer: the shapes it made and the
 #                                              lengths of their edges
@@ -28,6 +30,7 @@ def ezdxf_check(path):
     texts = []
     inserts = []
     placements = []
+    textplaces = []
     for layout in (doc.modelspace(), doc.layouts.active_layout()):
         for e in layout:
             counts[e.dxftype()] = counts.get(e.dxftype(), 0) + 1
@@ -35,6 +38,9 @@ def ezdxf_check(path):
                 hatches.append([e.dxf.pattern_name, len(e.paths), sum(len(getattr(p, "edges", [])) for p in e.paths)])
             if e.dxftype() == "TEXT":
                 texts.append([e.dxf.text, e.plain_text()])
+                ocs = e.ocs()
+                direction = ocs.to_wcs(ezdxf.math.Vec3.from_deg_angle(e.dxf.rotation))
+                textplaces.append(list(e.dxf.extrusion) + list(ocs.to_wcs(e.dxf.insert)) + list(direction))
             if e.dxftype() == "INSERT":
                 inserts.append([e.dxf.name, list(e.dxf.insert), e.dxf.xscale, e.dxf.yscale, e.dxf.rotation])
                 ucs = e.ucs()
@@ -67,6 +73,7 @@ def ezdxf_check(path):
         "acis": acis,
         "hatches": hatches,
         "placements": placements,
+        "textplaces": textplaces,
     }
 
 

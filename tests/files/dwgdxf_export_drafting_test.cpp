@@ -276,6 +276,95 @@ TEST_F(DwgExportDraftingTest, TextsKeepPlaceHeightAngleAndSigns) {
         EXPECT_NE(json.find(shown), std::string::npos) << shown << "\n" << json;
 }
 
+// The numbers of the peer's flat list after the key (its first list of lists), one list each.
+std::vector<std::vector<double>> PeerLists(const std::string& json, const std::string& key) {
+    std::vector<std::vector<double>> out;
+    size_t at = json.find("\"" + key + "\": [");
+    if (at == std::string::npos)
+        return out;
+    at = json.find('[', at) + 1;
+    while (at < json.size()) {
+        while (at < json.size() && (json[at] == ' ' || json[at] == ','))
+            ++at;
+        if (at >= json.size() || json[at] != '[')
+            break;
+        ++at;
+        std::vector<double> list;
+        while (at < json.size() && json[at] != ']') {
+            char* end = nullptr;
+            const double v = std::strtod(json.c_str() + at, &end);
+            if (end == json.c_str() + at) {
+                ++at;
+                continue;
+            }
+            list.push_back(v);
+            at = static_cast<size_t>(end - json.c_str());
+        }
+        out.push_back(list);
+        ++at;
+    }
+    return out;
+}
+
+// Texts on their own planes: the extrusion is the text's normal, the insertion point in its
+// object coordinates and the rotation that of the baseline (the text's X axis turned by its
+// angle about the normal); our reader and ezdxf find the text where it stands and the baseline
+// where it runs.
+TEST_F(DwgExportDraftingTest, TextsStandOnTheirOwnPlanes) {
+    const double c40 = std::cos(40 * kPi / 180), s40 = std::sin(40 * kPi / 180);
+    const Pt3D tilted(0, -s40, c40);
+    struct Case {
+        const char* what;
+        Pt3D at, normal, xAxis;
+        double angle;
+        Pt3D baseline;  // where the text runs, in world coordinates
+    } cases[] = {
+        {"flat, turned", Pt3D(1, 2, 0), Pt3D(0, 0, 1), Pt3D(1, 0, 0), 30, Pt3D(std::cos(kPi / 6), 0.5, 0)},
+        {"on a tilted plane", Pt3D(2, 1, 3), tilted, Pt3D(1, 0, 0), 0, Pt3D(1, 0, 0)},
+        {"turned up its tilted plane", Pt3D(-1, 4, 2), tilted, Pt3D(1, 0, 0), 90, Pt3D(0, c40, s40)},
+        {"on the side plane", Pt3D(0, 3, 1), Pt3D(1, 0, 0), Pt3D(0, 1, 0), 0, Pt3D(0, 1, 0)},
+        {"seen from below", Pt3D(3, -2, -1), Pt3D(0, 0, -1), Pt3D(1, 0, 0), 0, Pt3D(1, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        auto* t = Add(new TextClass(c.at, "A"));
+        t->normal = c.normal;
+        t->xAxis = c.xAxis;
+        t->yAxis = c.normal.Cross(c.xAxis);
+        t->SetHeight(0.25, false);
+        t->SetAngle(c.angle);
+        t->Changed();
+    }
+    auto db = ExportAndRead("plane_texts.dxf", 4);
+    ASSERT_TRUE(db);
+    const auto written = EntitiesOf<drawing::Text>(*db, db->modelSpaceId());
+    ASSERT_EQ(written.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const drawing::Text& t = *written[i];
+        ExpectPoint(t.extrusion, c.normal, 1e-12);
+        ExpectPoint(drawing::ocsToWcs(t.extrusion, t.position), c.at * 25.4, 1e-9);
+        const drawing::Ocs ocs(t.extrusion);
+        const drawing::Vector3 runs = ocs.xAxis * std::cos(t.rotation) + ocs.yAxis * std::sin(t.rotation);
+        ExpectPoint(runs, c.baseline, 1e-6);
+        EXPECT_GE(t.rotation, 0.0);
+        EXPECT_LT(t.rotation, 2 * kPi);
+    }
+    REQUIRE_PEER(HasEzdxf(), "python3-ezdxf")
+    const std::string json = PeerLine(path_);
+    EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
+    const auto places = PeerLists(json, "textplaces");
+    ASSERT_EQ(places.size(), std::size(cases)) << json;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const std::vector<double>& p = places[i];
+        ASSERT_EQ(p.size(), 9u);
+        ExpectPoint(drawing::Point3{p[0], p[1], p[2]}, cases[i].normal, 1e-12);
+        ExpectPoint(drawing::Point3{p[3], p[4], p[5]}, cases[i].at * 25.4, 1e-9);
+        ExpectPoint(drawing::Point3{p[6], p[7], p[8]}, cases[i].baseline, 1e-6);
+    }
+}
+
 // ---- groups, hatches, symbols ----------------------------------------------------------------
 
 TEST_F(DwgExportDraftingTest, GroupsWriteTheirMembersOnceScaledAndLeaveThemAsTheyWere) {
@@ -457,36 +546,6 @@ TEST_F(DwgExportDraftingTest, SymbolReferencesComeBackAsInstancesOfTheSameGeomet
             EXPECT_LT(nearest, 1e-9) << w.x << ", " << w.y << ", " << w.z;
         }
     }
-}
-
-// The numbers of the peer's flat list after the key (its first list of lists), one list each.
-std::vector<std::vector<double>> PeerLists(const std::string& json, const std::string& key) {
-    std::vector<std::vector<double>> out;
-    size_t at = json.find("\"" + key + "\": [");
-    if (at == std::string::npos)
-        return out;
-    at = json.find('[', at) + 1;
-    while (at < json.size()) {
-        while (at < json.size() && (json[at] == ' ' || json[at] == ','))
-            ++at;
-        if (at >= json.size() || json[at] != '[')
-            break;
-        ++at;
-        std::vector<double> list;
-        while (at < json.size() && json[at] != ']') {
-            char* end = nullptr;
-            const double v = std::strtod(json.c_str() + at, &end);
-            if (end == json.c_str() + at) {
-                ++at;
-                continue;
-            }
-            list.push_back(v);
-            at = static_cast<size_t>(end - json.c_str());
-        }
-        out.push_back(list);
-        ++at;
-    }
-    return out;
 }
 
 // Instances placed by one point with scales, turns and mirrors, by two points on tilted planes,

@@ -24,6 +24,8 @@ constexpr double kDegToRad = 3.141592653589793 / 180.0;
 // The text style bit that underlines.
 constexpr uint8_t kUnderlineStyle = 4;
 
+drawing::Vector3 ToVector(const Pt3D& p) { return {p.x, p.y, p.z}; }
+
 }  // namespace
 
 std::string DbFiller::encodeText(const std::string& text, uint8_t styleFlags) {
@@ -90,12 +92,38 @@ void DbFiller::addText(drawing::Handle owner, EntData* entity) {
     Pt3D at;
     entity->GetPts(&at, 0);
     auto text = std::make_unique<drawing::Text>();
-    text->position = scaled(at);
-    extend(text->position);
+    const drawing::Point3 world = scaled(at);
+    extend(world);
     text->textString = encodeText(source->GetText(), source->GetStyleFlags());
     const double height = source->GetHeight(nullptr, false);
     text->height = (std::isfinite(height) && height > 0.0 ? height : 1.0) * unitFactor_;
-    text->rotation = static_cast<double>(source->GetAngle()) * kDegToRad;
+    // The text lies on its own plane: the extrusion is its normal, and the rotation that of its
+    // baseline (its X axis turned by its angle about the normal, as its layout turns it) in
+    // the extrusion's object coordinates. A flat text keeps the world Z and its angle.
+    const double angle = static_cast<double>(source->GetAngle());
+    text->rotation = angle * kDegToRad;
+    drawing::Vector3 normal = ToVector(source->normal).normalized();
+    Pt3D x = source->xAxis;
+    const drawing::Vector3 along = ToVector(x) - normal * ToVector(x).dot(normal);
+    if (normal.length() > 0.5 && along.length() > 1e-12 && std::isfinite(along.length())) {
+        Pt3D baseline(along.x, along.y, along.z);
+        if (angle != 0.0) {
+            const Pt3D origin(0, 0, 0);
+            Matrix3D turn;
+            MakeAxisRotation(&origin, Pt3D(normal.x, normal.y, normal.z), angle, &turn);
+            baseline = TransformPoint(&baseline, &turn);
+        }
+        const drawing::Ocs ocs(normal);
+        const drawing::Vector3 d = ToVector(baseline);
+        double rotation = std::atan2(d.dot(ocs.yAxis), d.dot(ocs.xAxis));
+        if (rotation < 0.0)
+            rotation += 2.0 * 3.141592653589793;
+        // A flat text keeps its angle as it stands (no round trip through the sine and cosine).
+        if (!(normal == drawing::kZAxis && along.normalized() == drawing::kXAxis))
+            text->rotation = rotation;
+        text->extrusion = normal;
+    }
+    text->position = drawing::wcsToOcs(text->extrusion, world);
     appendWithProps(owner, entity, std::move(text));
 }
 
@@ -170,8 +198,6 @@ void DbFiller::addHatch(drawing::Handle owner, EntData* entity) {
 }
 
 namespace {
-
-drawing::Vector3 ToVector(const Pt3D& p) { return {p.x, p.y, p.z}; }
 
 // The reference's placement of a block through an instance's transform: the insertion point,
 // the extrusion, the rotation about it in its object coordinates (radians) and the three

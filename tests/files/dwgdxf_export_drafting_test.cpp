@@ -694,6 +694,58 @@ TEST_F(DwgExportDraftingTest, DrawingViewsWriteTheirContentsOnceWhereTheFrameSho
     EXPECT_EQ(a.y, 1.0);
 }
 
+// A group inside a drawing view (a line and a circle, and a group nested in it holding one more
+// line) writes its members once at their places on the sheet, whether the view names the
+// group alone or its members too; the document keeps its entities as they were.
+TEST_F(DwgExportDraftingTest, GroupsInsideDrawingViewsWriteTheirMembersOnce) {
+    for (bool membersNamed : {false, true}) {
+        SCOPED_TRACE(membersNamed ? "the members name the view too" : "the group alone names the view");
+        Clear();
+        auto* view = Add(new AuxViewClass());
+        ImpResult r = 0;
+        ASSERT_EQ(ImpSetPoints2(&r, Pt3D(10, 20, 0), Pt3D(14, 18, 0), view), 0);
+        view->settings.windowMinX = 0, view->settings.windowMaxX = 2;
+        view->settings.windowMinY = 0, view->settings.windowMaxY = 1;
+        view->settings.scale = 1.0;
+        auto* line = Add(new LineClass(Pt3D(0, 1, 0), Pt3D(2, 0, 0)));
+        line->Changed();
+        auto* circle = Add(new CircleClass(Pt3D(1, 0.5, 0), 0.25));
+        auto* inner = Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 1, 0)));
+        inner->Changed();
+        EntData* group = nullptr;
+        EntData* nested = nullptr;
+        ASSERT_EQ(ImpCreateGroup(&r, "pair", &group), 0);
+        ASSERT_EQ(ImpCreateGroup(&r, "inner", &nested), 0);
+        Add(group);
+        Add(nested);
+        ASSERT_EQ(ImpAddToGroup(&r, inner, nested), 0);
+        ASSERT_EQ(ImpAddToGroup(&r, line, group), 0);
+        ASSERT_EQ(ImpAddToGroup(&r, circle, group), 0);
+        ASSERT_EQ(ImpAddToGroup(&r, nested, group), 0);
+        group->Changed();
+        group->Header.drawingViewId = view->GetId();
+        if (membersNamed)
+            for (EntData* e : std::vector<EntData*>{line, circle, inner, nested})
+                e->Header.drawingViewId = view->GetId();
+        const int32_t count = DocEntities()->Count();
+        auto db = ExportAndRead("view_group.dxf");
+        ASSERT_TRUE(db);
+        const auto lines = EntitiesOf<drawing::Line>(*db, db->modelSpaceId());
+        const auto circles = EntitiesOf<drawing::Circle>(*db, db->modelSpaceId());
+        ASSERT_EQ(lines.size(), 2u) << "each line once";
+        ASSERT_EQ(circles.size(), 1u);
+        // Two sheet units per window unit, the window's (0, 1) at the frame's (10, 20).
+        ExpectPoint(lines[0]->start, Pt3D(10, 20, 0));
+        ExpectPoint(lines[0]->end, Pt3D(14, 18, 0));
+        ExpectPoint(lines[1]->start, Pt3D(10, 18, 0));
+        ExpectPoint(lines[1]->end, Pt3D(12, 20, 0));
+        ExpectPoint(circles[0]->center, Pt3D(12, 19, 0));
+        EXPECT_NEAR(circles[0]->radius, 0.5, 1e-9);
+        EXPECT_EQ(DocEntities()->Count(), count) << "nothing copied into the document";
+        EXPECT_EQ(static_cast<GroupClass*>(group)->Members().size(), 3u);
+    }
+}
+
 // ---- the round trip ----------------------------------------------------------------------------
 
 bool Installed(const char* command) {

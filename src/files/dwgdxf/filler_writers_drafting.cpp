@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "curves/hatch_curves.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr double kDegToRad = 3.141592653589793 / 180.0;
 // The text style bit that underlines.
 constexpr uint8_t kUnderlineStyle = 4;
+
+// How deep groups inside a drawing view's groups are followed.
+constexpr int kMaxGroupDepth = 32;
 
 drawing::Vector3 ToVector(const Pt3D& p) { return {p.x, p.y, p.z}; }
 
@@ -165,14 +169,29 @@ void DbFiller::addDrawingView(drawing::Handle owner, EntData* entity) {
     if (view->GetViewTransform(&own))
         toSheet = Matrix3DMultiply(&own, &windowToSheet);
     // The entity loop leaves the contents out; each is written here once, through a placed copy
-    // that is never in the document.
+    // that is never in the document. A group among them writes its members (groups inside it
+    // too, as deep as groups nest), each once whether the view also lists it or not: a copy
+    // of the group would copy its members into the document.
     std::vector<EntData*> members;
     view->ForEachMember(&members);
-    for (EntData* member : members) {
-        if (!member || member == entity || member->IsType(QEN_DRAWINGVIEW) || member->IsType(QEN_GROUP) ||
-            member->IsDeleted(255) != 0)
-            continue;
-        std::unique_ptr<EntData> placed(member->CloneTransformed(&toSheet));
+    std::vector<EntData*> parts;
+    std::unordered_set<const EntData*> seen{entity};
+    const auto take = [&](const auto& self, EntData* member, int depth) -> void {
+        if (!member || member->IsType(QEN_DRAWINGVIEW) || member->IsDeleted(255) != 0 ||
+            !seen.insert(member).second)
+            return;
+        if (auto* group = dynamic_cast<GroupClass*>(member)) {
+            if (depth < kMaxGroupDepth)
+                for (EntData* inner : group->Members())
+                    self(self, inner, depth + 1);
+            return;
+        }
+        parts.push_back(member);
+    };
+    for (EntData* member : members)
+        take(take, member, 0);
+    for (EntData* part : parts) {
+        std::unique_ptr<EntData> placed(part->CloneTransformed(&toSheet));
         if (placed)
             addEntity(owner, placed.get());
     }

@@ -334,34 +334,38 @@ TEST_F(DwgExportDraftingTest, TextsStandOnTheirOwnPlanes) {
         t->SetAngle(c.angle);
         t->Changed();
     }
-    auto db = ExportAndRead("plane_texts.dxf", 4);
-    ASSERT_TRUE(db);
-    const auto written = EntitiesOf<drawing::Text>(*db, db->modelSpaceId());
-    ASSERT_EQ(written.size(), std::size(cases));
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.what);
-        const drawing::Text& t = *written[i];
-        ExpectPoint(t.extrusion, c.normal, 1e-12);
-        ExpectPoint(drawing::ocsToWcs(t.extrusion, t.position), c.at * 25.4, 1e-9);
-        const drawing::Ocs ocs(t.extrusion);
-        const drawing::Vector3 runs = ocs.xAxis * std::cos(t.rotation) + ocs.yAxis * std::sin(t.rotation);
-        ExpectPoint(runs, c.baseline, 1e-6);
-        EXPECT_GE(t.rotation, 0.0);
-        EXPECT_LT(t.rotation, 2 * kPi);
-    }
-    REQUIRE_PEER(HasEzdxf(), "python3-ezdxf")
-    const std::string json = PeerLine(path_);
-    EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
-    const auto places = PeerLists(json, "textplaces");
-    ASSERT_EQ(places.size(), std::size(cases)) << json;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].what);
-        const std::vector<double>& p = places[i];
-        ASSERT_EQ(p.size(), 9u);
-        ExpectPoint(drawing::Point3{p[0], p[1], p[2]}, cases[i].normal, 1e-12);
-        ExpectPoint(drawing::Point3{p[3], p[4], p[5]}, cases[i].at * 25.4, 1e-9);
-        ExpectPoint(drawing::Point3{p[6], p[7], p[8]}, cases[i].baseline, 1e-6);
+    // At R2000 and at R12, which writes the same extrusions.
+    for (int16_t version : {3, 0}) {
+        SCOPED_TRACE(version);
+        auto db = ExportAndRead("plane_texts.dxf", 4, version);
+        ASSERT_TRUE(db);
+        const auto written = EntitiesOf<drawing::Text>(*db, db->modelSpaceId());
+        ASSERT_EQ(written.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.what);
+            const drawing::Text& t = *written[i];
+            ExpectPoint(t.extrusion, c.normal, 1e-12);
+            ExpectPoint(drawing::ocsToWcs(t.extrusion, t.position), c.at * 25.4, 1e-9);
+            const drawing::Ocs ocs(t.extrusion);
+            const drawing::Vector3 runs = ocs.xAxis * std::cos(t.rotation) + ocs.yAxis * std::sin(t.rotation);
+            ExpectPoint(runs, c.baseline, 1e-6);
+            EXPECT_GE(t.rotation, 0.0);
+            EXPECT_LT(t.rotation, 2 * kPi);
+        }
+        REQUIRE_PEER(HasEzdxf(), "python3-ezdxf")
+        const std::string json = PeerLine(path_);
+        EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
+        const auto places = PeerLists(json, "textplaces");
+        ASSERT_EQ(places.size(), std::size(cases)) << json;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            const std::vector<double>& p = places[i];
+            ASSERT_EQ(p.size(), 9u);
+            ExpectPoint(drawing::Point3{p[0], p[1], p[2]}, cases[i].normal, 1e-12);
+            ExpectPoint(drawing::Point3{p[3], p[4], p[5]}, cases[i].at * 25.4, 1e-9);
+            ExpectPoint(drawing::Point3{p[6], p[7], p[8]}, cases[i].baseline, 1e-6);
+        }
     }
 }
 
@@ -595,74 +599,78 @@ TEST_F(DwgExportDraftingTest, SymbolReferencesKeepTheirWholePlacement) {
         instance->Changed();
         instances.push_back(Add(instance));
     }
-    auto db = ExportAndRead("placements.dxf", 4);
-    ASSERT_TRUE(db);
-    const drawing::Handle block = db->findRecord(drawing::TableKind::Block, "Part");
-    ASSERT_TRUE(block);
-    const auto blockLines = EntitiesOf<drawing::Line>(*db, block);
-    ASSERT_EQ(blockLines.size(), 2u);
-    const auto inserts = EntitiesOf<drawing::BlockReference>(*db, db->modelSpaceId());
-    ASSERT_EQ(inserts.size(), std::size(cases));
-    // Where each instance draws its block's lines, in millimetres.
-    auto drawn = [&](size_t i, int line, int end) {
-        return TransformPoint(&ends[line][end], &instances[i]->transform) * 25.4;
-    };
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].what);
-        const drawing::BlockReference& insert = *inserts[i];
-        const drawing::Matrix3d xf = insert.blockTransform(db->open<drawing::BlockRecord>(block).origin);
-        for (int line = 0; line < 2; ++line) {
-            ExpectPoint(xf.apply(blockLines[static_cast<size_t>(line)]->start), drawn(i, line, 0), 1e-9);
-            ExpectPoint(xf.apply(blockLines[static_cast<size_t>(line)]->end), drawn(i, line, 1), 1e-9);
+    // At R2000 and at R12, which writes the same extrusions.
+    for (int16_t version : {3, 0}) {
+        SCOPED_TRACE(version);
+        auto db = ExportAndRead("placements.dxf", 4, version);
+        ASSERT_TRUE(db);
+        const drawing::Handle block = db->findRecord(drawing::TableKind::Block, "Part");
+        ASSERT_TRUE(block);
+        const auto blockLines = EntitiesOf<drawing::Line>(*db, block);
+        ASSERT_EQ(blockLines.size(), 2u);
+        const auto inserts = EntitiesOf<drawing::BlockReference>(*db, db->modelSpaceId());
+        ASSERT_EQ(inserts.size(), std::size(cases));
+        // Where each instance draws its block's lines, in millimetres.
+        auto drawn = [&](size_t i, int line, int end) {
+            return TransformPoint(&ends[line][end], &instances[i]->transform) * 25.4;
+        };
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            const drawing::BlockReference& insert = *inserts[i];
+            const drawing::Matrix3d xf = insert.blockTransform(db->open<drawing::BlockRecord>(block).origin);
+            for (int line = 0; line < 2; ++line) {
+                ExpectPoint(xf.apply(blockLines[static_cast<size_t>(line)]->start), drawn(i, line, 0), 1e-9);
+                ExpectPoint(xf.apply(blockLines[static_cast<size_t>(line)]->end), drawn(i, line, 1), 1e-9);
+            }
+            EXPECT_NEAR(insert.extrusion.length(), 1.0, 1e-12);
+            if (cases[i].flat)
+                ExpectPoint(insert.extrusion, Pt3D(0, 0, 1), 1e-12);
+            else
+                EXPECT_LT(insert.extrusion.z, 0.99) << "the reference stands on the instance's plane";
+            EXPECT_GE(insert.rotation, 0.0);
+            EXPECT_LT(insert.rotation, 2 * kPi);
         }
-        EXPECT_NEAR(insert.extrusion.length(), 1.0, 1e-12);
-        if (cases[i].flat)
-            ExpectPoint(insert.extrusion, Pt3D(0, 0, 1), 1e-12);
-        else
-            EXPECT_LT(insert.extrusion.z, 0.99) << "the reference stands on the instance's plane";
-        EXPECT_GE(insert.rotation, 0.0);
-        EXPECT_LT(insert.rotation, 2 * kPi);
-    }
-    // The flat one as its fields say: turned 30 degrees, scaled 2, 3 and 1.5.
-    EXPECT_NEAR(inserts[0]->rotation, 30 * kPi / 180, 1e-12);
-    ExpectPoint(inserts[0]->scale, Pt3D(2, 3, 1.5), 1e-12);
-    // The extrusion is the image of the block's Z axis, turned to the instance's side.
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const Pt3D o(0, 0, 0), z(0, 0, 1);
-        Pt3D up = TransformPoint(&z, &instances[i]->transform) - TransformPoint(&o, &instances[i]->transform);
-        up.Normalize();
-        const Pt3D n = cases[i].xAxis.Cross(cases[i].yAxis);
-        if (up.x * n.x + up.y * n.y + up.z * n.z < 0)
-            up = up * -1.0;
-        ExpectPoint(inserts[i]->extrusion, up, 1e-12);
-    }
+        // The flat one as its fields say: turned 30 degrees, scaled 2, 3 and 1.5.
+        EXPECT_NEAR(inserts[0]->rotation, 30 * kPi / 180, 1e-12);
+        ExpectPoint(inserts[0]->scale, Pt3D(2, 3, 1.5), 1e-12);
+        // The extrusion is the image of the block's Z axis, turned to the instance's side.
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Pt3D o(0, 0, 0), z(0, 0, 1);
+            Pt3D up = TransformPoint(&z, &instances[i]->transform) - TransformPoint(&o, &instances[i]->transform);
+            up.Normalize();
+            const Pt3D n = cases[i].xAxis.Cross(cases[i].yAxis);
+            if (up.x * n.x + up.y * n.y + up.z * n.z < 0)
+                up = up * -1.0;
+            ExpectPoint(inserts[i]->extrusion, up, 1e-12);
+        }
 
-    REQUIRE_PEER(HasEzdxf(), "python3-ezdxf")
-    const std::string json = PeerLine(path_);
-    EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
-    const auto placements = PeerLists(json, "placements");
-    ASSERT_EQ(placements.size(), std::size(cases)) << json;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].what);
-        const std::vector<double>& p = placements[i];
-        ASSERT_EQ(p.size(), 15u + 12u) << "extrusion, origin, three axes and the two lines";
-        ExpectPoint(drawing::Point3{p[0], p[1], p[2]}, Pt3D(inserts[i]->extrusion.x, inserts[i]->extrusion.y,
-                                                             inserts[i]->extrusion.z), 1e-12);
-        // The ucs: its origin where the block's own origin (not its base point) lands, its axes
-        // along the images of the block's axes.
-        const Pt3D base(0.5, 0.25, 0), zero(0, 0, 0);
-        ExpectPoint(drawing::Point3{p[3], p[4], p[5]}, TransformPoint(&zero, &instances[i]->transform) * 25.4, 1e-9);
-        for (int axis = 0; axis < 3; ++axis) {
-            const Pt3D tip = base + Pt3D(axis == 0, axis == 1, axis == 2);
-            Pt3D along = TransformPoint(&tip, &instances[i]->transform) - TransformPoint(&base, &instances[i]->transform);
-            along.Normalize();
-            const size_t k = 6 + 3 * static_cast<size_t>(axis);
-            ExpectPoint(drawing::Point3{p[k], p[k + 1], p[k + 2]}, along, 1e-9);
-        }
-        for (int line = 0; line < 2; ++line) {
-            const size_t k = 15 + 6 * static_cast<size_t>(line);
-            ExpectPoint(drawing::Point3{p[k], p[k + 1], p[k + 2]}, drawn(i, line, 0), 1e-9);
-            ExpectPoint(drawing::Point3{p[k + 3], p[k + 4], p[k + 5]}, drawn(i, line, 1), 1e-9);
+        REQUIRE_PEER(HasEzdxf(), "python3-ezdxf")
+        const std::string json = PeerLine(path_);
+        EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
+        const auto placements = PeerLists(json, "placements");
+        ASSERT_EQ(placements.size(), std::size(cases)) << json;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            const std::vector<double>& p = placements[i];
+            ASSERT_EQ(p.size(), 15u + 12u) << "extrusion, origin, three axes and the two lines";
+            ExpectPoint(drawing::Point3{p[0], p[1], p[2]}, Pt3D(inserts[i]->extrusion.x, inserts[i]->extrusion.y,
+                                                                 inserts[i]->extrusion.z), 1e-12);
+            // The ucs: its origin where the block's own origin (not its base point) lands, its axes
+            // along the images of the block's axes.
+            const Pt3D base(0.5, 0.25, 0), zero(0, 0, 0);
+            ExpectPoint(drawing::Point3{p[3], p[4], p[5]}, TransformPoint(&zero, &instances[i]->transform) * 25.4, 1e-9);
+            for (int axis = 0; axis < 3; ++axis) {
+                const Pt3D tip = base + Pt3D(axis == 0, axis == 1, axis == 2);
+                Pt3D along = TransformPoint(&tip, &instances[i]->transform) - TransformPoint(&base, &instances[i]->transform);
+                along.Normalize();
+                const size_t k = 6 + 3 * static_cast<size_t>(axis);
+                ExpectPoint(drawing::Point3{p[k], p[k + 1], p[k + 2]}, along, 1e-9);
+            }
+            for (int line = 0; line < 2; ++line) {
+                const size_t k = 15 + 6 * static_cast<size_t>(line);
+                ExpectPoint(drawing::Point3{p[k], p[k + 1], p[k + 2]}, drawn(i, line, 0), 1e-9);
+                ExpectPoint(drawing::Point3{p[k + 3], p[k + 4], p[k + 5]}, drawn(i, line, 1), 1e-9);
+            }
         }
     }
 }

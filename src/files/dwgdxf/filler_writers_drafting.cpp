@@ -22,6 +22,7 @@
 namespace {
 
 constexpr double kDegToRad = 3.141592653589793 / 180.0;
+constexpr double kTwoPi = 2.0 * 3.141592653589793;
 // The text style bit that underlines.
 constexpr uint8_t kUnderlineStyle = 4;
 
@@ -106,9 +107,9 @@ void DbFiller::addText(drawing::Handle owner, EntData* entity) {
     // the extrusion's object coordinates. A flat text keeps the world Z and its angle.
     const double angle = static_cast<double>(source->GetAngle());
     text->rotation = angle * kDegToRad;
-    drawing::Vector3 normal = ToVector(source->normal).normalized();
-    Pt3D x = source->xAxis;
-    const drawing::Vector3 along = ToVector(x) - normal * ToVector(x).dot(normal);
+    const drawing::Vector3 normal = ToVector(source->normal).normalized();
+    const drawing::Vector3 x = ToVector(source->xAxis);
+    const drawing::Vector3 along = x - normal * x.dot(normal);
     if (normal.length() > 0.5 && along.length() > 1e-12 && std::isfinite(along.length())) {
         Pt3D baseline(along.x, along.y, along.z);
         if (angle != 0.0) {
@@ -121,7 +122,7 @@ void DbFiller::addText(drawing::Handle owner, EntData* entity) {
         const drawing::Vector3 d = ToVector(baseline);
         double rotation = std::atan2(d.dot(ocs.yAxis), d.dot(ocs.xAxis));
         if (rotation < 0.0)
-            rotation += 2.0 * 3.141592653589793;
+            rotation += kTwoPi;
         // A flat text keeps its angle as it stands (no round trip through the sine and cosine).
         if (!(normal == drawing::kZAxis && along.normalized() == drawing::kXAxis))
             text->rotation = rotation;
@@ -258,7 +259,7 @@ bool PlacementOf(const SymbolClass& instance, const Pt3D& base, Placement* out) 
     out->extrusion = n;
     double angle = std::atan2(ux.dot(ocs.yAxis), ux.dot(ocs.xAxis));
     if (angle < 0.0)
-        angle += 2.0 * 3.141592653589793;
+        angle += kTwoPi;
     out->rotation = angle;
     out->scale = {sx, b.dot(uy), c.dot(n)};
     return std::isfinite(out->rotation) && std::isfinite(out->scale.y) && std::isfinite(out->scale.z);

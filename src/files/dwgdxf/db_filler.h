@@ -99,16 +99,20 @@ public:
     void addPolygon(drawing::Handle owner, EntData* entity);
     // A mesh of subtype 1: one 3D face per mesh face (a triangle repeats its first vertex).
     void addMeshFaces(drawing::Handle owner, EntData* entity);
-    // A text with its special signs and underline as the drawing's text codes.
+    // A text with its special signs and underline as the drawing's text codes, on its own plane
+    // (its normal the extrusion, the rotation its baseline's in the object coordinates).
     void addText(drawing::Handle owner, EntData* entity);
     // The members of a group, each by the shared writer; the members are left as they are.
     void addGroup(drawing::Handle owner, EntData* entity);
     void addGroupMember(drawing::Handle owner, EntData* member);
-    // The 2D contents of a drawing view, each once by the shared writer.
+    // The 2D contents of a drawing view (the members of the groups among them), each once by
+    // the shared writer at its place on the sheet.
     void addDrawingView(drawing::Handle owner, EntData* entity);
     // The generated lines of a hatch, in the hatch's pen.
     void addHatch(drawing::Handle owner, EntData* entity);
-    // A symbol instance as a reference of its definition's block.
+    // A symbol instance as a reference of its definition's block with the instance's whole
+    // placement: extrusion, rotation in its object coordinates and scales (negative when
+    // mirrored).
     void addSymbolInstance(drawing::Handle owner, EntData* entity);
 
     // The program's 8-bit text (the database's code page) with the drawing's text codes: the

@@ -1,11 +1,12 @@
 // File > Export and File > Import of a drawing sheet as DXF in the running program on the
-// headless host: a sheet holding a filled polygon, a text with a diameter sign, two instances
-// of the symbol "Bolt", a hatched square, a group of a line and a circle and a live drawing view
-// of a block. File > Export, "*.DXF", millimetres, the save dialog: ezdxf audits the drawing
-// clean and counts its kinds (the 2D solid, the text as its code, the two references of the
-// block "Bolt" with its circle and line, the hatch as its lines, the group's members, the
-// view's edges once); File > New; File > Import, "*.DXF", millimetres, the open dialog: the
-// window shows the sheet as it showed it before the export, pixel probe for pixel probe.
+// headless host: a sheet holding a filled polygon, a mesh face, a text with a diameter sign,
+// two instances of the symbol "Bolt", a hatched square, a group of a line and a circle and a
+// live drawing view of a block. File > Export, "*.DXF", millimetres, the save dialog: ezdxf
+// audits the drawing clean and counts its kinds (the 2D solid, the 3D face, the text as its
+// code, the two references of the block "Bolt" with its circle and line, the hatch as its
+// lines, the group's members, the view's edges once); File > New; File > Import, "*.DXF",
+// millimetres, the open dialog: the window shows the sheet as it showed it before the export,
+// pixel probe for pixel probe.
 //
 // tests/app/real_dxf_sheet_road.sh takes the same keys in the real program under Xvfb on the
 // document the twin below writes (the drawing view is dissolved onto the sheet when the
@@ -36,6 +37,7 @@
 #include "files/filters/dxf_filter.h"
 #include "files/import_helpers.h"
 #include "kernel/kernel_body.h"
+#include "model/mesh_class.h"
 #include "model/gei_entity.h"
 #include "toolkit/dialog_class.h"
 
@@ -70,6 +72,7 @@ const Pt3D kHatchLow(0, -3, 0), kHatchHigh(2, -1, 0);
 const Pt3D kGroupLine[2] = {Pt3D(3, -1, 0), Pt3D(5, -2.5, 0)};
 const Pt3D kGroupCircle(6.5, -2, 0);
 constexpr double kGroupRadius = 0.5;
+const Pt3D kMeshCorners[4] = {Pt3D(9, 3, 0), Pt3D(10.5, 3, 0), Pt3D(10.5, 4.5, 0), Pt3D(9, 4.5, 0)};
 const Pt3D kEmpty(4.5, 1.0, 0);  // nothing is drawn there
 
 class DxfSheetRoad : public ProgramRoadTest {
@@ -100,6 +103,10 @@ protected:
         poly->FillColor = poly->Header.lineStyle.GetColor();
         poly->Tessellate(0, 0, 0);
         poly->Changed();
+        // One four-sided mesh face facing the viewer.
+        auto* mesh = Add(new MeshClass(kMeshCorners, 4, Pt3D(0, 0, 1)));
+        mesh->Header.subtype = 1;
+        mesh->Changed();
         auto* text = Add(new TextClass(kTextAt, "\xD8" "20"));
         text->SetHeight(0.3, false);
         text->Changed();
@@ -320,7 +327,7 @@ protected:
         EXPECT_NE(peer.find("\"errors\": []"), std::string::npos) << peer;
         const int lines = 4 + hatchRows + 1 + viewEdges;  // the square, its rows, the group's, the view's
         for (const std::string& count :
-             {std::string("\"SOLID\": 1"), std::string("\"TEXT\": 1"), std::string("\"INSERT\": 2"),
+             {std::string("\"SOLID\": 1"), std::string("\"3DFACE\": 1"), std::string("\"TEXT\": 1"), std::string("\"INSERT\": 2"),
               std::string("\"CIRCLE\": 1"), "\"LINE\": " + std::to_string(lines)})
             EXPECT_NE(peer.find(count), std::string::npos) << count << "\n" << peer;
         EXPECT_EQ(peer.find("\"HATCH\""), std::string::npos) << "the hatch goes as its lines";
@@ -395,6 +402,14 @@ TEST_F(DxfSheetRoad, ASheetOfEveryDraftingKindGoesOutAsDxfAndComesBackAsItLooked
                 for (SymbolClass* s : Live<SymbolClass>())
                     instances += s->IsSubType(SYMBOL_INSTANCE) ? 1 : 0;
                 EXPECT_EQ(instances, 2);
+                // The mesh face (the wire-frame window draws no mesh face: no probe of it).
+                const auto meshes = Live<MeshClass>();
+                ASSERT_EQ(meshes.size(), 1u);
+                ASSERT_EQ(meshes[0]->FaceCount, 1);
+                for (int k = 0; k < 4; ++k) {
+                    const Pt3D v(&meshes[0]->Vertices[meshes[0]->Faces[0].vertex[k]]);
+                    EXPECT_LT((v - kMeshCorners[k]).Length(), 1e-9) << k;
+                }
                 ExpectSamePicture(before_, Picture("dxf_sheet_after.png"));
             });
             // View > Zoom All (its key e), as the real road shows the reimported sheet.

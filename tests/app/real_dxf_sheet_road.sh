@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, DXF export and import of a drawing sheet: File > Open of the
-# document the headless road writes (a filled polygon, the text "Ø20", two references of the
-# symbol "Bolt", a hatched square, a group of a line and a circle and a drawing view of a
-# block, which the program dissolves onto the sheet as it reads the document), View > Zoom All
-# (e) and the window grabbed; File > Export through the keyboard (Tab to the list by format,
-# Down twice: "*.DXF"; Shift+Tab to the units list, Down twice: millimetres; Return), the path
-# typed into the file dialog; File > New; File > Import (Tab, Down three times: "*.DXF";
-# Shift+Tab, Down twice: millimetres; Return), the same path; Zoom All and the window grabbed
-# again. ezdxf audits the drawing clean and counts its kinds; the two grabs show the same
-# sheet (every drawn pixel of each within two pixels of one of the other's); then the headless
-# road (DxfSheetRoad in test_app) takes the same keys and compares its picture with the second
-# grab over the drawing area. Both runs draw on a flat background.
+# document the headless road writes (a filled polygon, a mesh face, the text "Ø20", two
+# references of the symbol "Bolt", a hatched square, a group of a line and a circle and a
+# drawing view of a block, which the program dissolves onto the sheet as it reads the
+# document), View > Zoom All (e) and the window grabbed; File > Export through the keyboard
+# (Tab to the list by format, Down twice: "*.DXF"; Shift+Tab to the units list, Down twice:
+# millimetres; Return), the path typed into the file dialog; File > New; File > Import (Tab,
+# Down three times: "*.DXF"; Shift+Tab, Down twice: millimetres; Return), the same path; Zoom
+# All and the window grabbed again. ezdxf audits the drawing clean and counts its kinds; the
+# two grabs show the same sheet (every drawn pixel of each within two pixels of one of the
+# other's); then the headless road (DxfSheetRoad in test_app) takes the same keys and
+# compares its picture with the second grab over the drawing area. Both runs draw on a flat
+# background.
 #   tests/app/real_dxf_sheet_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_peer ezdxf
@@ -88,7 +89,7 @@ real_closed_cleanly || real_fail "the program did not close cleanly"
 peer=$(/usr/bin/python3 "$REAL_ROOT/tools/dxf_peer_check.py" "$DXF" 2>&1 | grep '^ZDRESULT' || true)
 echo "ezdxf: $peer"
 [[ "$peer" == *'"errors": []'* ]] || real_fail "ezdxf's audit found errors in the exported drawing"
-for count in '"SOLID": 1' '"TEXT": 1' '"INSERT": 2' '"CIRCLE": 1'; do
+for count in '"SOLID": 1' '"3DFACE": 1' '"TEXT": 1' '"INSERT": 2' '"CIRCLE": 1'; do
     [[ "$peer" == *"$count"* ]] || real_fail "ezdxf does not count $count"
 done
 [[ "$peer" != *'"HATCH"'* ]] || real_fail "the hatch went out as a hatch object, not as its lines"
@@ -125,4 +126,4 @@ echo "drawn pixels: $inked_before before the export, $inked_after after the impo
 ((inked_before > 2000)) || real_fail "the opened sheet's window shows too little"
 ((lost * 50 < inked_before && added * 50 < inked_before)) || real_fail "the reimported sheet does not look as the exported one"
 real_twin test_app 'DxfSheetRoad.ASheetOfEveryDraftingKindGoesOutAsDxfAndComesBackAsItLooked' ZD_DXF_SHEET_REAL_GRAB="$AFTER"
-real_done "a sheet of a polygon, a text, two symbol references, a hatch, a group and a drawing view exported as DXF in millimetres (ezdxf audits it clean and counts its kinds), imported again: the window shows the same sheet, as headless"
+real_done "a sheet of a polygon, a mesh face, a text, two symbol references, a hatch, a group and a drawing view exported as DXF in millimetres (ezdxf audits it clean and counts its kinds), imported again: the window shows the same sheet, as headless"

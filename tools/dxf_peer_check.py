@@ -4,7 +4,9 @@
 #                                              per type of model space and paper space, the
 #                                              SAT text of the bodies, each hatch's pattern,
 #                                              paths and edges, the texts (as written and
-#                                              as shown), the inserts and the symbol blocks
+#                                              as shown), the inserts and the symbol blocks,
+#                                              and each dimension's kind, defining points,
+#                                              text, rotation and the contents of its block
 #   ZD_DXF_FILE=FILE freecadcmd tools/dxf_peer_check.py
 #                                              FreeCAD's importer: the shapes it made and the
 #                                              lengths of their edges
@@ -34,6 +36,18 @@ def ezdxf_check(path):
                 inserts.append([e.dxf.name, list(e.dxf.insert), e.dxf.xscale, e.dxf.yscale, e.dxf.rotation])
             if e.dxftype() in ("3DSOLID", "BODY", "REGION"):
                 acis.append("\n".join(e.acis_data))
+    dimensions = []
+    for e in doc.modelspace().query("DIMENSION"):
+        points = {}
+        for name in ("defpoint", "defpoint2", "defpoint3", "defpoint4", "defpoint5", "text_midpoint"):
+            if e.dxf.hasattr(name):
+                points[name] = list(e.dxf.get(name))
+        block = doc.blocks.get(e.dxf.get("geometry", ""))
+        kinds = {}
+        for part in block or []:
+            kinds[part.dxftype()] = kinds.get(part.dxftype(), 0) + 1
+        dimensions.append({"kind": e.dimtype, "flags": e.dxf.dimtype, "block": e.dxf.get("geometry", ""), "text": e.dxf.get("text", ""),
+                           "rotation": e.dxf.get("angle", 0.0), "points": points, "parts": kinds})
     blocks = {}
     for block in doc.blocks:
         if block.name.startswith("*"):
@@ -53,6 +67,7 @@ def ezdxf_check(path):
         "layers": sorted(layer.dxf.name for layer in doc.layers),
         "acis": acis,
         "hatches": hatches,
+        "dimensions": dimensions,
     }
 
 

@@ -29,11 +29,19 @@ def two_lines(msp, line1, line2, base, lines=True):
     msp.add_angular_dim_2l(base, line1, line2).render()
 
 
+def aligned(msp):
+    # ezdxf writes an aligned dimension as a rotated one along its points: made aligned here.
+    msp.add_aligned_dim((0, 0), (30, 40), distance=5).render()
+    for e in msp.query("DIMENSION"):
+        e.dxf.dimtype = (e.dxf.dimtype & ~7) | 1
+        e.dxf.discard("angle")
+
+
 CASES = {
+    "aligned": aligned,
     "rotated_0": lambda msp: msp.add_linear_dim((5, 6), (0, 0), (10, 0), angle=0).render(),
     "rotated_30": lambda msp: msp.add_linear_dim((5, 6), (0, 0), (10, 4), angle=30).render(),
     "rotated_90": lambda msp: msp.add_linear_dim((14, 3), (0, 0), (2, 8), angle=90).render(),
-    "aligned": lambda msp: msp.add_aligned_dim((0, 0), (30, 40), distance=5).render(),
     "radius": lambda msp: msp.add_radius_dim((0, 0), radius=5, angle=45).render(),
     "radius_override": lambda msp: msp.add_radius_dim((0, 0), radius=5, angle=45, text="R<> TYP").render(),
     "diameter": lambda msp: msp.add_diameter_dim((3, 4), radius=5, angle=30).render(),
@@ -43,8 +51,8 @@ CASES = {
     "arc_length": lambda msp: msp.add_arc_dim_3p((0, 12), (0, 0), (10, 0), (0, 10)).render(),
     # K = (0, 0) between the first line's points (a1 = 180); the arc point at 90 and 270
     # degrees from K->P0.
-    "angular_2l_between_90": lambda msp: two_lines(msp, ((-10, 0), (10, 0)), ((0, 5), (0, 10)), (0, -5)),
-    "angular_2l_between_270": lambda msp: two_lines(msp, ((-10, 0), (10, 0)), ((0, 5), (0, 10)), (0, 5)),
+    "angular_2l_between_90": lambda msp: two_lines(msp, ((-10, 0), (6, 0)), ((0, 5), (0, 10)), (0, -5)),
+    "angular_2l_between_270": lambda msp: two_lines(msp, ((-10, 0), (6, 0)), ((0, 5), (0, 10)), (0, 5)),
     # Both points of the first line on one side of K (a1 = 0).
     "angular_2l_side_90": lambda msp: two_lines(msp, ((5, 0), (10, 0)), ((0, 5), (0, 10)), (0, 5)),
     "angular_2l_side_270": lambda msp: two_lines(msp, ((5, 0), (10, 0)), ((0, 5), (0, 10)), (0, -5)),

@@ -38,10 +38,13 @@ void Report(const char* text) { LOGGER_Assert(text, kProtocolExtensionSource, -1
 
 Pt3D Reflected(const Pt3D& q, const Pt3D& k) { return k * 2.0 - q; }
 
-// The drawing's text override as program text, its text codes (%%c, %%d ...) as characters.
+// The drawing's text override as program text, its text codes (%%c, %%d ...) as characters;
+// "<>" alone, the measurement itself, is no override.
 std::string OverrideText(const drawing::Dimension& dimension) {
     std::string text = DwgImport_ProgramText(dimension.textOverride);
     DwgImport_ParseTextCodes(text);
+    if (text == "<>")
+        text.clear();
     return text;
 }
 
@@ -80,9 +83,40 @@ void DwgImport_FinishDimension(const drawing::Dimension& source, qenList* create
         return;
     dimension->SetArrowLeader(0.0, true);
     dimension->SetTextPlacement(kTextPlacementBreakIn);
-    const std::string text = OverrideText(source);
+    std::string text = OverrideText(source);
     dimension->SetTextPart(kDimPartAdded, text.c_str());
+    // The value's texts are rebuilt from the measurement, which drops the added component: an
+    // override is shown as the dimension's own text, "<>" standing for the program's value.
+    if (!text.empty()) {
+        if (const size_t mark = text.find("<>"); mark != std::string::npos)
+            text.replace(mark, 2, "#");
+        dimension->SetTextString(text.c_str());
+    }
     DwgImport_MapColorAndLayer(source, created, dimension);
+}
+
+bool DwgImport_OrientAngularLines(Pt3D p[4], const Pt3D& arcPoint, const Pt3D& n) {
+    Pt3D k(0, 0, 0);
+    const Pt3D segments[4] = {p[0], p[1], p[2], p[3]};
+    if (!Seg3DIntersect(segments, &k, nullptr, 0, 1))
+        return false;
+    const double a1 = AngleAroundAxis(&p[0], &k, &p[1], &n);
+    const double a2 = AngleAroundAxis(&p[0], &k, &arcPoint, &n);
+    // The arc point names the angle measured: the ends that lie away from it go through K.
+    if (a2 < a1) {
+    } else if (a2 < 180.0) {
+        p[3] = Reflected(p[3], k);
+    } else if (a2 < a1 + 180.0) {
+        p[3] = Reflected(p[3], k);
+        p[1] = Reflected(p[1], k);
+    } else {
+        p[1] = Reflected(p[1], k);
+    }
+    if (AngleAroundAxis(&p[1], &k, &p[3], &n) > 180.0) {
+        std::swap(p[0], p[2]);
+        std::swap(p[1], p[3]);
+    }
+    return true;
 }
 
 EntData* OdDb2LineAngularDimension_Dumper::Convert(const drawing::Entity& entity, qenList* created) {
@@ -103,26 +137,8 @@ EntData* OdDb2LineAngularDimension_Dumper::Convert(const drawing::Entity& entity
     if (!line1 || !line2)
         return nullptr;
 
-    Pt3D k(0, 0, 0);
-    const Pt3D segments[4] = {p[0], p[1], p[2], p[3]};
-    if (!Seg3DIntersect(segments, &k, nullptr, 0, 1))
+    if (!DwgImport_OrientAngularLines(p, arcPoint, n))
         return nullptr;
-    const double a1 = AngleAroundAxis(&p[0], &k, &p[1], &n);
-    const double a2 = AngleAroundAxis(&p[0], &k, &arcPoint, &n);
-    // The arc point names the angle measured: the ends that lie away from it go through K.
-    if (a2 < a1) {
-    } else if (a2 < 180.0) {
-        p[3] = Reflected(p[3], k);
-    } else if (a2 < a1 + 180.0) {
-        p[3] = Reflected(p[3], k);
-        p[1] = Reflected(p[1], k);
-    } else {
-        p[1] = Reflected(p[1], k);
-    }
-    if (AngleAroundAxis(&p[1], &k, &p[3], &n) > 180.0) {
-        std::swap(p[0], p[2]);
-        std::swap(p[1], p[3]);
-    }
     dimension->AssignPts(p, 6);
     dimension->SetDecimals(AngularDecimals(dimension->GetDecimals()));
     Pt3D x, y;

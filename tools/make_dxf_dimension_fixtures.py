@@ -7,7 +7,7 @@ dimension's anonymous "*D" block:
 
 One drawing (R2010) per case, each holding one dimension (the 2-line angular ones also the two
 lines they measure), named after the case; and "road.dxf", in millimetres, with an aligned
-dimension of 40 and a radius dimension of 15 on its circle. The files are committed; run this
+dimension of 40 on a slanted line and a radius dimension of 15 on its circle. The files are committed; run this
 again only to change them.
 """
 import os
@@ -81,8 +81,11 @@ CASES["rotated_oblique"] = oblique
 
 def road():
     doc, msp = new()
-    msp.add_line((10, 10), (50, 10))
-    msp.add_aligned_dim((10, 10), (50, 10), distance=-12).render()
+    msp.add_line((10, 10), (34, 42))
+    aligned = msp.add_aligned_dim((10, 10), (34, 42), distance=-8)
+    aligned.render()
+    aligned.dimension.dxf.dimtype = (aligned.dimension.dxf.dimtype & ~7) | 1
+    aligned.dimension.dxf.discard("angle")
     msp.add_circle((80, 40), 15)
     msp.add_radius_dim((80, 40), radius=15, angle=45).render()
     return doc

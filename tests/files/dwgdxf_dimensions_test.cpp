@@ -495,6 +495,23 @@ TEST_F(DwgDimensionsExport, TheDrawingKindsBecomeDrawingDimensionsWithTheirPoint
     EXPECT_EQ(dims[4]->textOverride, "<>");
 }
 
+TEST_F(DwgDimensionsExport, AnAngleBetweenLinesApartFromTheirVertexIsWrittenAboutTheVertex) {
+    // The two lines meet at the origin, which neither dimension point names.
+    Add(Made<AngularDimen>(kDimAngular, {{10, 0, 0}, {20, 0, 0}, {0, 10, 0}, {0, 20, 0}, {6, 6, 0}, {6, 6, 0}}));
+    auto db = Fill();
+    const ThreePointAngularDimension* a = nullptr;
+    for (Entity& e : db->entities(db->modelSpaceId()))
+        if (auto* d = tryCast<ThreePointAngularDimension>(&e))
+            a = d;
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(Near(DwgImport_PointToPt3D(a->centerPoint), Pt3D(0, 0, 0)));
+    const Pt3D first = DwgImport_PointToPt3D(a->xLine1Point), second = DwgImport_PointToPt3D(a->xLine2Point);
+    EXPECT_NEAR(std::fabs(first.x), 0.0, 1e-9);
+    EXPECT_GT(first.y, 9.0);
+    EXPECT_NEAR(std::fabs(second.y), 0.0, 1e-9);
+    EXPECT_GT(second.x, 9.0);
+}
+
 TEST_F(DwgDimensionsExport, OtherKindsArriveAsPlainPiecesAndTheDocumentStaysAsItWas) {
     Add(Made<HVPDim>(kDimLinear, {{0, 0, 0}, {3, 4, 0}, {-1, 3, 0}}));
     auto* balloon = Made<BalloonDim>(kDimBalloonFirst, {{0, 0, 0}, {4, 4, 0}});

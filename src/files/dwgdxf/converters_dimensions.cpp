@@ -29,7 +29,7 @@ namespace {
 
 // The link of a curve-length dimension to the curve it measures.
 constexpr uint8_t kLinkDimText = 78;
-// The text placement "Break In" and the decimal forms of the angles (code - 2 decimals).
+// The text placement "Break In".
 constexpr uint8_t kTextPlacementBreakIn = 2;
 // Circle subtype: the arc about the centre from the start to the end.
 constexpr uint8_t kArcCentreStartEnd = 9;
@@ -64,7 +64,8 @@ bool ExplodeIntoOwner(const drawing::Dimension& dimension) {
     return true;
 }
 
-// The angle decimals of a 2-line angular dimension from the current linear decimals.
+// The angle decimals of a 2-line angular dimension from the current linear decimals (angle
+// codes of 3 and above are decimal forms with code - 2 decimals).
 int16_t AngularDecimals(int16_t d) {
     switch (d) {
     case 0: return 0;

@@ -206,6 +206,36 @@ const TwoLineAngularDimension* FirstTwoLine(const Database& db) {
     return nullptr;
 }
 
+TEST_F(DwgDimensionsTest, EveryKindTakesTheDrawingsPen) {
+    auto db = createDatabase();
+    const Handle ms = db->modelSpaceId();
+    auto radial = std::make_unique<RadialDimension>();
+    radial->chordPoint = {3, 4, 0};
+    radial->textPosition = {6, 8, 0};
+    radial->color = Color::fromIndex(1);
+    db->appendEntity(ms, std::move(radial));
+    auto aligned = std::make_unique<AlignedDimension>();
+    aligned->xLine2Point = {3, 4, 0};
+    aligned->textPosition = {-1, 3, 0};
+    aligned->color = Color::fromIndex(3);
+    db->appendEntity(ms, std::move(aligned));
+    auto ordinate = std::make_unique<OrdinateDimension>();
+    ordinate->definingPoint = {7, 3, 0};
+    ordinate->leaderEndPoint = {7, 9, 0};
+    ordinate->usingXAxis = true;
+    ordinate->color = Color::fromIndex(5);
+    db->appendEntity(ms, std::move(ordinate));
+    DbDumper walker;
+    const std::vector<DimenClass*> dims = Dimensions(Walk(walker, *db));
+    ASSERT_EQ(dims.size(), 3u);
+    EXPECT_TRUE(dims[0]->Header.lineStyle.GetColor().Equals(RGB8(255, 0, 0)));
+    EXPECT_TRUE(dims[1]->Header.lineStyle.GetColor().Equals(RGB8(0, 255, 0)));
+    EXPECT_TRUE(dims[2]->Header.lineStyle.GetColor().Equals(RGB8(0, 0, 255)));
+    EXPECT_NEAR(dims[0]->MeasureValue(), 5.0, 1e-9);
+    EXPECT_NEAR(dims[1]->MeasureValue(), 5.0, 1e-9);
+    EXPECT_NEAR(dims[2]->MeasureValue(), 7.0, 1e-9);
+}
+
 TEST_F(DwgDimensionsTest, TwoLineAngularLinesAreReflectedAwayFromTheArcPoint) {
     // P0 to P3 after the reflections and the swap.
     const struct {

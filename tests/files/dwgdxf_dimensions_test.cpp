@@ -1,7 +1,8 @@
 // The drawing exchange's dimensions: the converters of the import over drawings ezdxf wrote
 // (tools/make_dxf_dimension_fixtures.py, one dimension each), the 2-line angular dimension's
 // re-linking to the imported lines, and the writers of the export read back by the program's
-// reader, by ezdxf and by FreeCAD, with a round trip through the file.
+// reader and by ezdxf, with a round trip through the file. (FreeCAD's importer leaves the
+// dimensions of a drawing out, ezdxf's own as well, so it has nothing to say about them.)
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -20,6 +20,8 @@
 #include "curves/line_class.h"
 #include "dimensions/dim_defaults.h"
 #include "dimensions/dimen_class.h"
+#include "dimensions/gdt_dim.h"
+#include "dimensions/gdt_frame.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "drafting/line_pattern_table.h"
@@ -549,6 +551,18 @@ TEST_F(DwgDimensionsExport, OtherKindsArriveAsPlainPiecesAndTheDocumentStaysAsIt
     balloon->SetTextString("7");
     balloon->Changed();
     Add(balloon);
+    auto* gdt = new GDTDim();
+    gdt->SetSubType(kDimGdt);
+    gdt->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    GDTFrame frame;
+    frame.Rows[0].Characteristic = 1;
+    frame.Rows[0].Tolerance = 0.01;
+    gdt->SetTolDisplayMode(frame.TolType);
+    const Pt3D tip[2] = {{8, 0, 0}, {9, 1, 0}};
+    gdt->AssignPts(tip, 2);
+    gdt->SetGdtFrame(std::make_unique<GDTFrame>(frame));
+    ASSERT_EQ(gdt->Changed(), 1);
+    Add(gdt);
     AddDrawingKinds();
     std::vector<std::pair<EntData*, int32_t>> before;
     for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
@@ -563,9 +577,11 @@ TEST_F(DwgDimensionsExport, OtherKindsArriveAsPlainPiecesAndTheDocumentStaysAsIt
         else
             ++others;
     }
-    EXPECT_EQ(dims, 8) << "the linear dimension and the balloon are no drawing dimensions";
-    EXPECT_GE(lines, 4);
-    EXPECT_GE(others, 2) << "their texts and the balloon's circle";
+    EXPECT_EQ(dims, 8) << "the linear dimension, the balloon and the GDT frame are no drawing dimensions";
+    // The linear dimension's and the balloon's six lines and the frame's four; their texts, the
+    // balloon's circle and the frame's texts.
+    EXPECT_GE(lines, 10);
+    EXPECT_GE(others, 8);
     std::vector<std::pair<EntData*, int32_t>> after;
     for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
         after.emplace_back(e->GetEnt(), e->GetEnt()->Header.id);

@@ -10,7 +10,9 @@
 #                                              unit axes of its ucs(), then the world ends of
 #                                              the lines of its block), and each text's
 #                                              extrusion, insertion point and baseline
-#                                              direction in world coordinates
+#                                              direction in world coordinates,
+#                                              and each dimension's kind, defining points,
+#                                              text, rotation and the contents of its block
 #   ZD_DXF_FILE=FILE freecadcmd tools/dxf_peer_check.py
 #                                              FreeCAD's importer: the shapes it made and the
 #                                              lengths of their edges
@@ -53,6 +55,18 @@ def ezdxf_check(path):
                 placements.append(placement)
             if e.dxftype() in ("3DSOLID", "BODY", "REGION"):
                 acis.append("\n".join(e.acis_data))
+    dimensions = []
+    for e in doc.modelspace().query("DIMENSION"):
+        points = {}
+        for name in ("defpoint", "defpoint2", "defpoint3", "defpoint4", "defpoint5", "text_midpoint"):
+            if e.dxf.hasattr(name):
+                points[name] = list(e.dxf.get(name))
+        block = doc.blocks.get(e.dxf.get("geometry", ""))
+        kinds = {}
+        for part in block or []:
+            kinds[part.dxftype()] = kinds.get(part.dxftype(), 0) + 1
+        dimensions.append({"kind": e.dimtype, "flags": e.dxf.dimtype, "block": e.dxf.get("geometry", ""), "text": e.dxf.get("text", ""),
+                           "rotation": e.dxf.get("angle", 0.0), "points": points, "parts": kinds})
     blocks = {}
     for block in doc.blocks:
         if block.name.startswith("*"):
@@ -74,6 +88,7 @@ def ezdxf_check(path):
         "hatches": hatches,
         "placements": placements,
         "textplaces": textplaces,
+        "dimensions": dimensions,
     }
 
 

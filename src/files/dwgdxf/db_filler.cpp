@@ -379,14 +379,14 @@ void DbFiller::addEntity(drawing::Handle owner, EntData* entity) {
     case QEN_GROUP: addGroup(owner, entity); break;
     case QEN_DRAWINGVIEW: addDrawingView(owner, entity); break;
     case QEN_HATCH: addHatch(owner, entity); break;
+    case QEN_DIMENSION: addDimension(owner, entity); break;
     case QEN_SYMBOL:
         // Definitions are written as blocks before the entities; instances refer to them.
         if (entity->IsSubType(SYMBOL_INSTANCE))
             addSymbolInstance(owner, entity);
         break;
     default:
-        // Dimensions have writers of their own to come; views, work planes, lights and the
-        // like are never written.
+        // Views, work planes, lights and the like are never written.
         break;
     }
 }

@@ -21,10 +21,12 @@ struct Pt3D;
 
 namespace drawing {
 class Database;
+class Dimension;
 class Entity;
 class Viewport;
 }  // namespace drawing
 
+class DimenClass;
 class MeshClass;
 
 // The source name of the export's reports in the application log.
@@ -115,6 +117,24 @@ public:
     // mirrored).
     void addSymbolInstance(drawing::Handle owner, EntData* entity);
 
+    // ---- dimensions (filler_dimensions.cpp) ----------------------------------------------------
+    // A dimension of the seven kinds as the drawing's dimension of its kind with its "*D" block;
+    // any other kind as the plain entities of its explode.
+    void addDimension(drawing::Handle owner, EntData* entity);
+    void addRotatedDimension(drawing::Handle owner, DimenClass* dimension);
+    void addAlignedDimension(drawing::Handle owner, DimenClass* dimension);
+    void add3PointAngularDimension(drawing::Handle owner, DimenClass* dimension);
+    void addRadialDimension(drawing::Handle owner, DimenClass* dimension);
+    void addDiametricDimension(drawing::Handle owner, DimenClass* dimension);
+    void addOrdinateDimension(drawing::Handle owner, DimenClass* dimension);
+    // The displayed text with the measurement mark and without diameter signs, then the
+    // dimension's colour, layer and line type.
+    void setDimensionText(DimenClass* dimension, drawing::Dimension& target);
+    // A text of just "#" becomes empty; otherwise the first "#" becomes "<>".
+    static void replaceMeasurementMark(std::string& text);
+    // Takes every diameter sign (0xD8) out.
+    static void removeDiameterSigns(std::string& text);
+
     // The program's 8-bit text (the database's code page) with the drawing's text codes: the
     // degree, plus-minus and diameter signs as %%D, %%P and %%C, every other character above
     // 127 as %%nnn, and a leading %%u for the underline style.
@@ -135,6 +155,11 @@ private:
     void addBodySat(drawing::Handle owner, EntData* entity);
     // The members of a symbol definition written into its block.
     void fillSymbolBlock(drawing::Handle block, EntData* definition);
+    // A new anonymous "*D" block holding the pieces of the dimension's explode.
+    drawing::Handle addDimensionBlock(DimenClass* dimension);
+    // The block, the measurement, the append and the text of a drawing dimension.
+    void appendDimension(drawing::Handle owner, DimenClass* dimension,
+                         std::unique_ptr<drawing::Dimension> target);
 
     double unitFactor_ = 1.0;
     int32_t versionCode_ = 27;

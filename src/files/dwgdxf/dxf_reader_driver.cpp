@@ -18,6 +18,7 @@
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "drafting/symbol_class.h"
+#include "entities/text_class.h"
 #include "entities/group_class.h"
 #include "files/drawing/host_services.h"
 #include "files/dwgdxf/db_dumper.h"
@@ -162,6 +163,29 @@ void DxfReader_ScaleObject(EntData* entity, double factor) {
 
 namespace {
 
+// A dimension is scaled into inches as a whole, but keeps the sizes of the current defaults it
+// was made with (arrows, gaps, text height): the scaling's change of them is taken back.
+void ScaleDimension(DimenClass* dimension, double factor) {
+    const DimStdDef before = dimension->GetSettings();
+    DxfReader_ScaleObject(dimension, factor);
+    DimStdDef& s = dimension->SettingsRecord();
+    s.ArrowHeight = before.ArrowHeight;
+    s.ArrowLength = before.ArrowLength;
+    s.ArrowLeader = before.ArrowLeader;
+    s.ExtensionOver = before.ExtensionOver;
+    s.ExtensionGap = before.ExtensionGap;
+    s.TextOffset = before.TextOffset;
+    s.NextOffset = before.NextOffset;
+    s.FontHeight = before.FontHeight;
+    for (int32_t i = 0; i < kDimParts; ++i)
+        if (TextClass* part = dimension->GetPart(i))
+            part->SetHeight(before.FontHeight, true);
+    // A linear dimension's line stands off its points by the scaled distance.
+    if (dimension->Kind() >= kDimLinear && dimension->Kind() <= kDimOblique)
+        HVPDim::UpdateExtensions(*dimension);
+    dimension->Changed();
+}
+
 // The steps of an import after the read, for a database in hand; raises the database's Error.
 // tracked tells whether emptyBefore holds the layers that were empty before the walk.
 bool ImportDatabase(const drawing::Database& db, int16_t unitMode, bool createLayers,
@@ -191,8 +215,11 @@ bool ImportDatabase(const drawing::Database& db, int16_t unitMode, bool createLa
         auto* e = static_cast<EntData*>(created->GetItem(i));
         if (!e || !scaled.insert(e).second)
             continue;
-        if (e->IsType(QEN_DIMENSION))
+        if (e->IsType(QEN_DIMENSION)) {
             static_cast<DimenClass*>(e)->SetUnits(unitMode);
+            ScaleDimension(static_cast<DimenClass*>(e), factor);
+            continue;
+        }
         DxfReader_ScaleObject(e, factor);
     }
     qenList* list = walker.TakeList();

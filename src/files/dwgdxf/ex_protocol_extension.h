@@ -76,31 +76,28 @@ public:
     int32_t emptyHatches = 0;
 };
 
-// The other kinds in the table's order: those still marked pending are converted by later work
-// and until then make nothing, as the base does; the rest have a conversion of their own.
-#define ZD_DWG_PENDING_CONVERTER(Name)                                                             \
-    class Name : public OdDbEntity_Dumper {};
-ZD_DWG_PENDING_CONVERTER(OdDb2LineAngularDimension_Dumper)
+// The other kinds in the table's order, each with a conversion of its own (the dimensions in
+// converters_dimensions.cpp).
+ZD_DWG_CONVERTER(OdDb2LineAngularDimension_Dumper)
 ZD_DWG_CONVERTER(OdDb2dPolyline_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDb3PointAngularDimension_Dumper)
+ZD_DWG_CONVERTER(OdDb3PointAngularDimension_Dumper)
 ZD_DWG_CONVERTER(OdDb3dPolyline_Dumper)
 ZD_DWG_CONVERTER(OdDb3dSolid_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbAlignedDimension_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbArcDimension_Dumper)
+ZD_DWG_CONVERTER(OdDbAlignedDimension_Dumper)
+ZD_DWG_CONVERTER(OdDbArcDimension_Dumper)
 ZD_DWG_CONVERTER(OdDbBody_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbDiametricDimension_Dumper)
+ZD_DWG_CONVERTER(OdDbDiametricDimension_Dumper)
 ZD_DWG_CONVERTER(OdDbFace_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbOrdinateDimension_Dumper)
+ZD_DWG_CONVERTER(OdDbOrdinateDimension_Dumper)
 ZD_DWG_CONVERTER(OdDbPolyFaceMesh_Dumper)
 ZD_DWG_CONVERTER(OdDbPolygonMesh_Dumper)
 ZD_DWG_CONVERTER(OdDbPolyline_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbRadialDimension_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbRadialDimensionLarge_Dumper)
+ZD_DWG_CONVERTER(OdDbRadialDimension_Dumper)
+ZD_DWG_CONVERTER(OdDbRadialDimensionLarge_Dumper)
 ZD_DWG_CONVERTER(OdDbRegion_Dumper)
-ZD_DWG_PENDING_CONVERTER(OdDbRotatedDimension_Dumper)
+ZD_DWG_CONVERTER(OdDbRotatedDimension_Dumper)
 ZD_DWG_CONVERTER(OdDbSolid_Dumper)
 ZD_DWG_CONVERTER(OdDbTrace_Dumper)
-#undef ZD_DWG_PENDING_CONVERTER
 #undef ZD_DWG_CONVERTER
 
 // The kinds that become nothing.

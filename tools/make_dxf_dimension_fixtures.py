@@ -42,6 +42,9 @@ CASES = {
     "rotated_0": lambda msp: msp.add_linear_dim((5, 6), (0, 0), (10, 0), angle=0).render(),
     "rotated_30": lambda msp: msp.add_linear_dim((5, 6), (0, 0), (10, 4), angle=30).render(),
     "rotated_90": lambda msp: msp.add_linear_dim((14, 3), (0, 0), (2, 8), angle=90).render(),
+    "rotated_180": lambda msp: msp.add_linear_dim((5, -6), (0, 0), (10, 3), angle=180).render(),
+    # As ezdxf writes an aligned dimension: rotated along its points.
+    "rotated_along_points": lambda msp: msp.add_aligned_dim((0, 0), (30, 40), distance=5).render(),
     "radius": lambda msp: msp.add_radius_dim((0, 0), radius=5, angle=45).render(),
     "radius_override": lambda msp: msp.add_radius_dim((0, 0), radius=5, angle=45, text="R<> TYP").render(),
     "diameter": lambda msp: msp.add_diameter_dim((3, 4), radius=5, angle=30).render(),

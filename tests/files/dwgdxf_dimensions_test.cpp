@@ -131,8 +131,10 @@ TEST_F(DwgDimensionsTest, EachDrawingDimensionBecomesTheProgramDimensionOfItsKin
         double value;  // what the program measures (inches or degrees)
     } cases[] = {
         {"rotated_0", kDimHorizontal, 10.0},
-        {"rotated_30", kDimVertical, 4.0},
+        {"rotated_180", kDimHorizontal, 10.0},
+        {"rotated_30", 0, 0.0},  // along neither axis nor its points: exploded
         {"rotated_90", kDimVertical, 8.0},
+        {"rotated_along_points", kDimOblique, 50.0},
         {"rotated_oblique", 0, 0.0},
         {"aligned", kDimOblique, 50.0},
         {"radius", kDimRadius, 5.0},
@@ -343,19 +345,23 @@ TEST_F(DwgDimensionsTest, TheDrawingsOverrideIsShownWithTheProgramsValue) {
 }
 
 TEST_F(DwgDimensionsTest, ObliqueAndLargeRadialDimensionsAreExplodedIntoTheirBlock) {
-    auto db = readDxfFile(Fixture("rotated_oblique"));
-    DbDumper walker;
-    const std::vector<EntData*> items = Walk(walker, *db);
-    registry_.uninitialize();
-    EXPECT_TRUE(Dimensions(items).empty());
-    // The parts of its "*D" block are now model space's, where the walk met them.
-    int lines = 0, texts = 0;
-    for (EntData* e : items) {
-        lines += e->IsType(QEN_LINE) ? 1 : 0;
-        texts += e->IsType(QEN_TEXT) ? 1 : 0;
+    // An oblique one, and one turned to an angle the program cannot measure along.
+    for (const char* file : {"rotated_oblique", "rotated_30"}) {
+        SCOPED_TRACE(file);
+        auto db = readDxfFile(Fixture(file));
+        DbDumper walker;
+        const std::vector<EntData*> items = Walk(walker, *db);
+        registry_.uninitialize();
+        EXPECT_TRUE(Dimensions(items).empty());
+        // The parts of its "*D" block are now model space's, where the walk met them.
+        int lines = 0, texts = 0;
+        for (EntData* e : items) {
+            lines += e->IsType(QEN_LINE) ? 1 : 0;
+            texts += e->IsType(QEN_TEXT) ? 1 : 0;
+        }
+        EXPECT_GE(lines, 3);
+        EXPECT_GE(texts, 1);
     }
-    EXPECT_GE(lines, 3);
-    EXPECT_GE(texts, 1);
 
     // A large radial dimension: its block's line comes in; one without a block leaves no log.
     auto large = createDatabase();

@@ -1,10 +1,11 @@
 // The converters of the drawing's dimensions: linear (rotated and aligned), angular (two lines
 // and three points), radius, diameter, ordinate and arc length become program dimensions built
 // from the drawing's defining points, which the program measures itself; a rotated dimension
-// with an oblique angle and a jogged (large) radius dimension are exploded into their block,
-// where the walk meets their parts. Every new dimension starts from the current dimension
-// defaults; the drawing's dimension style is not read. Coordinates stay in drawing units (the
-// import driver scales what was made).
+// with an oblique angle or turned off both axes and its points, and a jogged (large) radius
+// dimension are exploded into their block, where the walk meets their parts. Every new
+// dimension starts from the current dimension defaults; the drawing's dimension style is not
+// read. Coordinates stay in drawing units (the import driver scales what was made).
+#include <cmath>
 #include <memory>
 #include <new>
 #include <string>
@@ -193,6 +194,37 @@ EntData* LinearDimension(const drawing::Dimension& source, qenList* created, con
 
 }  // namespace
 
+namespace {
+
+// The program's kind for a rotated dimension (its rotation is in the object coordinate system):
+// horizontal at 0 or 180 degrees, vertical at 90 or 270, aligned when the rotation runs along
+// its two points (other programs write aligned dimensions that way), 0 for any other angle.
+uint8_t RotatedKind(const drawing::RotatedDimension& source) {
+    constexpr double kTolerance = 1e-9;
+    constexpr double kPi = 3.14159265358979323846;
+    const auto halfTurnOff = [](double angle) {  // angle folded into [0, pi)
+        angle = std::fmod(angle, kPi);
+        return angle < 0.0 ? angle + kPi : angle;
+    };
+    const auto near = [](double a, double b) {
+        const double d = std::fabs(a - b);
+        return d < kTolerance || std::fabs(d - kPi) < kTolerance;
+    };
+    const double rotation = halfTurnOff(source.rotation);
+    if (near(rotation, 0.0))
+        return kDimHorizontal;
+    if (near(rotation, kPi / 2.0))
+        return kDimVertical;
+    const drawing::Ocs ocs(source.normal());
+    const drawing::Point3 a = ocs.toOcs(source.xLine1Point), b = ocs.toOcs(source.xLine2Point);
+    if (std::hypot(b.x - a.x, b.y - a.y) > kTolerance &&
+        near(rotation, halfTurnOff(std::atan2(b.y - a.y, b.x - a.x))))
+        return kDimOblique;
+    return 0;
+}
+
+}  // namespace
+
 EntData* OdDbAlignedDimension_Dumper::Convert(const drawing::Entity& entity, qenList* created) {
     const auto& source = drawing::cast<drawing::AlignedDimension>(entity);
     return LinearDimension(source, created, source.xLine1Point, source.xLine2Point, source.dimLinePoint,
@@ -206,8 +238,16 @@ EntData* OdDbRotatedDimension_Dumper::Convert(const drawing::Entity& entity, qen
             Report("Cannot explode Rotated Oblique Dimension");
         return nullptr;
     }
+    // The program measures horizontally, vertically or along the points: a dimension turned
+    // to any other angle keeps the picture the drawing gave it.
+    const uint8_t kind = RotatedKind(source);
+    if (kind == 0) {
+        if (!ExplodeIntoOwner(source))
+            Report("Cannot explode Rotated Dimension");
+        return nullptr;
+    }
     return LinearDimension(source, created, source.xLine1Point, source.xLine2Point, source.dimLinePoint,
-                           source.rotation == 0.0 ? kDimHorizontal : kDimVertical);
+                           kind);
 }
 
 namespace {

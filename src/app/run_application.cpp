@@ -14,6 +14,7 @@
 #include "constraints/constraint_record.h"
 #include "constraints/equation_record.h"
 #include "constraints/sketch_mode.h"
+#include "dialogs/cross_hatch_dlg.h"
 #include "dialogs/movie_dialogs.h"
 #include "dialogs/symbol_manager_dlg.h"
 #include "select/symbol_tools.h"
@@ -173,6 +174,7 @@
 #include "shell/win_layer.h"
 #include "shell/win_fonts.h"
 #include "shell/window_table.h"
+#include "solidcmds/solid_crv.h"
 #include "solidcmds/solid_tools.h"
 #include "dimcmds/dim_menu_commands.h"
 #include "dimcmds/modify_value.h"
@@ -312,9 +314,12 @@ public:
         spaceMouseViewBefore_ = SpaceMouse_InstallView(&SpaceMouse_DisplayView());
         // The drawing readers ask for the password of a protected drawing through the dialog.
         passwordAskerBefore_ = drawing::installPasswordAsker(&Dialogs_PasswordAsker());
+        // The Cross Hatch palette shows open boundaries the way the profile commands do.
+        openEndsBefore_ = CrossHatch_InstallOpenEndsReport(&SolidCrv_CheckProfiles);
     }
     ~InterfaceListeners() {
         SpaceMouseManager::Instance().Disable();
+        CrossHatch_InstallOpenEndsReport(openEndsBefore_);
         drawing::installPasswordAsker(passwordAskerBefore_);
         SpaceMouse_InstallView(spaceMouseViewBefore_);
         PREFS_InstallSkinPictures(skinPicturesBefore_);
@@ -400,6 +405,7 @@ private:
     PrefsSkinPictures* skinPicturesBefore_ = nullptr;
     SpaceMouseView* spaceMouseViewBefore_ = nullptr;
     drawing::PasswordAsker* passwordAskerBefore_ = nullptr;
+    CrossHatchOpenEndsReport openEndsBefore_ = nullptr;
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
     ActiveViewPicture* viewPictureBefore_ = nullptr;

@@ -115,12 +115,14 @@ protected:
         if (const char* grab = std::getenv("ZD_CROSS_HATCH_REAL_GRAB")) {
             RECT shown{};
             GetWindowRect(CrossHatchDlg_Palette()->GetSysObj(), &shown);
-            CompareWithRealGrab(frame, grab,
-                                {RECT{shown.left - 4, shown.top - 30, shown.right + 4, shown.bottom + 4}});
-            // The palette's preview where the real palette stands.
-            int px = 0, py = 0;
+            // Where the real palette stands: its window's corner and size.
+            int px = 0, py = 0, pw = 0, ph = 0;
             const char* corner = std::getenv("ZD_CROSS_HATCH_REAL_PALETTE");
-            ASSERT_TRUE(corner && std::sscanf(corner, "%d %d", &px, &py) == 2);
+            ASSERT_TRUE(corner && std::sscanf(corner, "%d %d %d %d", &px, &py, &pw, &ph) == 4);
+            // Both palettes are windows of their own: left out of the comparison.
+            CompareWithRealGrab(frame, grab,
+                                {RECT{shown.left - 4, shown.top - 30, shown.right + 4, shown.bottom + 4},
+                                 RECT{px - 4, py - 30, px + pw + 4, py + ph + 4}});
             POINT client{0, 0};
             ClientToScreen(CrossHatchDlg_Palette()->GetSysObj(), &client);
             const int cx = px + (client.x - shown.left), cy = py + (client.y - shown.top);

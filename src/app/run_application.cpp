@@ -234,6 +234,19 @@ SymbolManager& Dialogs_SymbolManager() {
     return manager;
 }
 
+// The symbol tools as the Symbol Manager reaches them: the picture of the current definition,
+// framed, and its deletion.
+SymbolManagerTools& Select_SymbolManagerTools() {
+    struct Tools : SymbolManagerTools {
+        void DrawPreview(int16_t left, int16_t top, int16_t right, int16_t bottom) override {
+            DrawSymbolPreview(left, top, right, bottom, 0);
+        }
+        void DeleteCurrent() override { DeleteSymbol(); }
+    };
+    static Tools tools;
+    return tools;
+}
+
 class InterfaceListeners {
 public:
     InterfaceListeners()
@@ -286,6 +299,7 @@ public:
         equationNamesBefore_ = ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
         badgeBefore_ = Sketch_InstallCornerBadge(&Select_SymbolCornerBadge());
         symbolManagerBefore_ = SymbolTool_InstallManager(&Dialogs_SymbolManager());
+        symbolToolsBefore_ = SymbolManager_InstallTools(&Select_SymbolManagerTools());
         backupBefore_ = PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
         prefsViewsBefore_ = PREFS_InstallViewLink(&Display_PrefsViews());
@@ -348,6 +362,7 @@ public:
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
         SymbolTool_InstallManager(symbolManagerBefore_);
+        SymbolManager_InstallTools(symbolToolsBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
         ExprEval_InstallEquationNames(equationNamesBefore_);
         PdfFilter_InstallOptionsEditor(pdfOptionsBefore_);
@@ -435,6 +450,7 @@ private:
     const EquationNames* equationNamesBefore_ = nullptr;
     const CornerBadge* badgeBefore_ = nullptr;
     SymbolManager* symbolManagerBefore_ = nullptr;
+    SymbolManagerTools* symbolToolsBefore_ = nullptr;
     AutoSaveBackupWriter* backupBefore_ = nullptr;
     WindowLayout* layoutBefore_ = nullptr;
     IgesResultsDialog* igesResultsBefore_ = nullptr;

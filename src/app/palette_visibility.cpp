@@ -4,6 +4,7 @@
 #include "display/palette_dock.h"
 #include "prefs/window_placements.h"
 
+#include "dialogs/bom_palette.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
 
@@ -133,6 +134,7 @@ void ResetPaletteLayout() {
     DraftAsstFilters_ResetPlacement(1);
     EntEditDlg_ResetPlacement(1);
     DesignExplorer_ResetPlacement(1);
+    AttBomDlg_ResetPlacement(1);
 }
 
 int32_t ResetPaletteLayout_Count() { return gResets; }
@@ -174,6 +176,8 @@ public:
     void ResetPalettes() override {
         DrawWindow_ResetLayout();
         DesignExplorer_ResetPlacement(1);
+        // The BOM palette is put back and hidden.
+        AttBomDlg_ResetPlacement(0);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "constraints/constraint_record.h"
 #include "constraints/equation_record.h"
 #include "constraints/sketch_mode.h"
+#include "dialogs/cross_hatch_dlg.h"
 #include "dialogs/movie_dialogs.h"
 #include "dialogs/symbol_manager_dlg.h"
 #include "select/symbol_tools.h"
@@ -173,6 +174,7 @@
 #include "shell/win_layer.h"
 #include "shell/win_fonts.h"
 #include "shell/window_table.h"
+#include "solidcmds/solid_crv.h"
 #include "solidcmds/solid_tools.h"
 #include "dimcmds/dim_menu_commands.h"
 #include "dimcmds/modify_value.h"
@@ -232,6 +234,19 @@ SymbolManager& Dialogs_SymbolManager() {
     return manager;
 }
 
+// The symbol tools as the Symbol Manager reaches them: the picture of the current definition,
+// framed, and its deletion.
+SymbolManagerTools& Select_SymbolManagerTools() {
+    struct Tools : SymbolManagerTools {
+        void DrawPreview(int16_t left, int16_t top, int16_t right, int16_t bottom) override {
+            DrawSymbolPreview(left, top, right, bottom, 0);
+        }
+        void DeleteCurrent() override { DeleteSymbol(); }
+    };
+    static Tools tools;
+    return tools;
+}
+
 class InterfaceListeners {
 public:
     InterfaceListeners()
@@ -284,6 +299,7 @@ public:
         equationNamesBefore_ = ExprEval_InstallEquationNames(&Equations_NamesForEvaluator());
         badgeBefore_ = Sketch_InstallCornerBadge(&Select_SymbolCornerBadge());
         symbolManagerBefore_ = SymbolTool_InstallManager(&Dialogs_SymbolManager());
+        symbolToolsBefore_ = SymbolManager_InstallTools(&Select_SymbolManagerTools());
         backupBefore_ = PREFS_InstallAutoSaveBackupWriter(&FILE_DocumentBackupWriter());
         layoutBefore_ = PREFS_InstallWindowLayout(&App_WindowLayout());
         prefsViewsBefore_ = PREFS_InstallViewLink(&Display_PrefsViews());
@@ -312,9 +328,12 @@ public:
         spaceMouseViewBefore_ = SpaceMouse_InstallView(&SpaceMouse_DisplayView());
         // The drawing readers ask for the password of a protected drawing through the dialog.
         passwordAskerBefore_ = drawing::installPasswordAsker(&Dialogs_PasswordAsker());
+        // The Cross Hatch palette shows open boundaries the way the profile commands do.
+        openEndsBefore_ = CrossHatch_InstallOpenEndsReport(&SolidCrv_CheckProfiles);
     }
     ~InterfaceListeners() {
         SpaceMouseManager::Instance().Disable();
+        CrossHatch_InstallOpenEndsReport(openEndsBefore_);
         drawing::installPasswordAsker(passwordAskerBefore_);
         SpaceMouse_InstallView(spaceMouseViewBefore_);
         PREFS_InstallSkinPictures(skinPicturesBefore_);
@@ -343,6 +362,7 @@ public:
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
         SymbolTool_InstallManager(symbolManagerBefore_);
+        SymbolManager_InstallTools(symbolToolsBefore_);
         Sketch_InstallCornerBadge(badgeBefore_);
         ExprEval_InstallEquationNames(equationNamesBefore_);
         PdfFilter_InstallOptionsEditor(pdfOptionsBefore_);
@@ -400,6 +420,7 @@ private:
     PrefsSkinPictures* skinPicturesBefore_ = nullptr;
     SpaceMouseView* spaceMouseViewBefore_ = nullptr;
     drawing::PasswordAsker* passwordAskerBefore_ = nullptr;
+    CrossHatchOpenEndsReport openEndsBefore_ = nullptr;
     PrefsViewLink* prefsViewsBefore_ = nullptr;
     BackgroundPictureFiles* pictureFilesBefore_ = nullptr;
     ActiveViewPicture* viewPictureBefore_ = nullptr;
@@ -429,6 +450,7 @@ private:
     const EquationNames* equationNamesBefore_ = nullptr;
     const CornerBadge* badgeBefore_ = nullptr;
     SymbolManager* symbolManagerBefore_ = nullptr;
+    SymbolManagerTools* symbolToolsBefore_ = nullptr;
     AutoSaveBackupWriter* backupBefore_ = nullptr;
     WindowLayout* layoutBefore_ = nullptr;
     IgesResultsDialog* igesResultsBefore_ = nullptr;

@@ -10,6 +10,7 @@
 #include "shell/window_table.h"
 
 #include "base/istring.h"
+#include "dialogs/cross_hatch_dlg.h"
 #include "dialogs/bom_palette.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/explorer/explorer_refresh.h"
@@ -18,6 +19,7 @@
 #include "document/document.h"
 #include "document/entity_defaults.h"
 #include "document/links/link_mgr.h"
+#include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "input/draft_asst.h"
 #include "input/message_line.h"
@@ -91,6 +93,8 @@ void UiDocumentEvents::SelectionChanged() {
     if (gAppContext && gAppContext->activeWindow >= 0) {
         UpdateEditMenus(1);
         PEN_RefreshMenus(1);
+        // The Cross Hatch palette shows the selected hatches' pattern and its mode.
+        CrossHatchDlg_RefreshFromSelection(gSelect);
     }
     DEFeatTree_Update(0);
     // The Edit Object palette follows the selection while it is open.

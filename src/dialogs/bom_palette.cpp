@@ -2,6 +2,7 @@
 // run the bill of materials' commands.
 #include "dialogs/bom_palette.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -135,8 +136,9 @@ void qenAttBomDlgC::LoadTemplates() {
         return;
     showing_ = true;
     list->ResetList();
-    // The last template named "Standard…", else the second one (the first with one only).
-    int16_t chosen = templates_.size() > 1 ? 1 : 0;
+    // The last template named "Standard…", else the second one; with one template, that one
+    // (there is no second to choose).
+    int16_t chosen = static_cast<int16_t>(std::min<size_t>(1, templates_.empty() ? 0 : templates_.size() - 1));
     for (size_t i = 0; i < templates_.size(); ++i) {
         list->AddItem(templates_[i]->Name.c_str(), static_cast<int32_t>(i));
         if (templates_[i]->Name.find("Standard") != std::string::npos)
@@ -160,6 +162,9 @@ void qenAttBomDlgC::ShowTemplate() { ShowAttribute(nullptr); }
 
 void qenAttBomDlgC::ShowAttribute(AttributeClass* shown) {
     AttributeClass* tmpl = ChosenTemplate();
+    // Without templates the rows show nothing, whatever the selection carries.
+    if (templates_.empty())
+        shown = nullptr;
     // The measured and counted numbers of the document's bill of materials for this template.
     if (tmpl && gDocument) {
         const std::vector<EntData*> entities = BOM_CollectAttributedEntities(tmpl->Name.c_str(), false);
@@ -384,6 +389,18 @@ qenAttBomDlgC* AttBomDlg_Palette() { return gPalette; }
 void AttBomDlg_Refresh() {
     if (gPalette && gPalette->IsOpen() && gDocument)
         gPalette->FollowSelection();
+}
+
+void AttBomDlg_ResetPlacement(int16_t keep) {
+    if (!gPalette)
+        return;
+    gPalette->lrCollapseMode = 0;
+    gPalette->tbCollapseMode = 0;
+    gPalette->LoadPlacement(0x10000000u, nullptr);
+    if (keep)
+        gPalette->KeepOnScreen();
+    else
+        gPalette->Hide();
 }
 
 void AttBomDlg_Command(int16_t code) {

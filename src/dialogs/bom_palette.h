@@ -61,5 +61,9 @@ private:
 void AttBomDlg_Command(int16_t code);
 // Follows the selection while the palette is shown.
 void AttBomDlg_Refresh();
+// Puts the palette back at its stored place (collapse undone): keep 1 keeps it on the screen
+// (the Window menu's Reset Palette Positions), 0 hides it (the preferences clearing the saved
+// positions). Nothing while the palette does not exist.
+void AttBomDlg_ResetPlacement(int16_t keep);
 // The palette while it exists (tests).
 qenAttBomDlgC* AttBomDlg_Palette();

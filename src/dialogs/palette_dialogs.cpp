@@ -1,8 +1,8 @@
 // The modeless palettes as start-up and shut-down reach them that are not built yet: none of
 // them is ever open, so the destroy commands find nothing to destroy, and the commands that
 // would show one or use it say on the message line that it is not available yet. The snap
-// filters palette and the text font palette have their own files (snap_filters_dlg.cpp,
-// text_font_palette.cpp).
+// filters palette, the text font palette and the Cross Hatch palette have their own files
+// (snap_filters_dlg.cpp, text_font_palette.cpp, cross_hatch_dlg.cpp).
 #include "dialogs/palette_dialogs.h"
 
 #include "base/alert_sink.h"
@@ -10,21 +10,9 @@
 #include "base/ini_file.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/explorer/design_explorer.h"
-#include "drafting/hatch_commands.h"
-#include "drafting/hatch_pattern.h"
 
 void SelectMaskDlg_Show(SelectSet*) {}
 void SelectMaskDlg_Refresh(int16_t) {}
-void CrossHatchDlg_Command(int16_t command, int16_t) {
-    if (command == 0)
-        Alerts_NotAvailable("The Cross Hatch palette");
-    else if (command == 1) {
-        // Hatch Now: the selection takes the current pattern (the palette that chooses another
-        // comes with its own work).
-        HatchPattern_EnsureCurrent(nullptr);
-        HATCH_HatchSelectionWith(CurrentHatchPattern());
-    }
-}
 void RenderLibraryDlg_Destroy(int16_t) {}
 
 namespace {

@@ -27,8 +27,10 @@ void SelectFontDlg_Command(int16_t code, int16_t value);
 // it is shown: 1 a font index, 2 a point-size item (0 none), 3 the style bits.
 void SelectDimFontDlg_Create(SelectSet* selection);
 void SelectDimFontDlg_Command(int16_t code, int16_t value);
-// (0, 0) shows the Cross Hatch palette, (1, 0) applies its pattern, scale and rotation to the
-// selection, (99, 99) destroys it.
+// The Cross Hatch palette (dialogs/cross_hatch_dlg.h): (0, 0) shows it (made when missing),
+// (1, 0) is Hatch Now: the current hatch pattern with its scale and rotation on the selection's
+// closed boundaries, hatches left as they are; (99, 99) destroys the palette. Every code first
+// gives the current pattern the library's default when it has none.
 void CrossHatchDlg_Command(int16_t command, int16_t argument);
 // The snap-filter palette: -2 toggles it, 1 shows it (made when missing), -1 hides it, 0
 // destroys it, 99 opens it when "DisplayAtStartup" of its dialogs section says so (raising the

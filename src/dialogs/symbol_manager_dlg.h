@@ -1,7 +1,7 @@
 // The Symbol Manager: the document's symbol definitions listed by name with their number of
-// placed instances; choosing one makes it the current symbol, Rename renames it, and the other
-// buttons ask for a new symbol, the editing of the chosen one or its deletion, which the symbol
-// tools then carry out.
+// placed instances and a picture of the current one; choosing a line makes that definition the
+// current symbol, Rename gives it the typed name, Delete deletes it, and New and Edit end the
+// dialog asking the symbol tools for a new symbol or the editing of the current one.
 #pragma once
 
 #include <cstdint>
@@ -12,27 +12,55 @@
 class qenSymManagerDlgC : public qenDialog {
 public:
     static constexpr int32_t kDialogId = 100;
-    static constexpr int32_t kList = 101;
-    // The buttons end the dialog with the symbol tools' command codes.
-    static constexpr int32_t kNewButton = 20;
-    static constexpr int32_t kEditButton = 21;
-    static constexpr int32_t kDeleteButton = 22;
-    // Renames the chosen symbol (its instances keep the new name too); the dialog stays open.
-    static constexpr int32_t kRenameButton = 23;
-    static constexpr int32_t kCloseButton = kIdCancel;
+    static constexpr int32_t kOkButton = 101;
+    static constexpr int32_t kNewButton = 102;
+    static constexpr int32_t kEditButton = 103;
+    static constexpr int32_t kDeleteButton = 104;
+    static constexpr int32_t kList = 105;
+    static constexpr int32_t kRenameButton = 106;
+    static constexpr int32_t kNameField = 107;
+    static constexpr int32_t kHeading = 108;
+    static constexpr int32_t kPreviewCaption = 110;
+    // The picture of the current definition, in client coordinates.
+    static constexpr int16_t kPreviewLeft = 310, kPreviewTop = 50, kPreviewRight = 490,
+                             kPreviewBottom = 230;
+    // The symbol tools' command codes that New, Edit and Delete answer.
+    static constexpr int16_t kNewCommand = 20, kEditCommand = 21, kDeleteCommand = 22;
+    // A typed name is kept up to this many characters; a definition's name holds 79.
+    static constexpr int32_t kTypedNameChars = 254;
 
     qenSymManagerDlgC();
     ~qenSymManagerDlgC() override;
     void HandleItem(int32_t id, qenEvent* event) override;
 
-    // The list's rows: "name  (count)" for each definition, in document order.
+    // A list line: the definition's name, a blank and its instance count in parentheses.
     static std::string RowText(int16_t index);
+    const std::string& TypedName() const { return typed_; }
 
 private:
     void Fill();
     void Rename();
-    void EnableButtons();
+    void ChooseLine();
+    void Redraw();
+
+    std::string typed_;
+    bool filling_ = false;  // the list is being written: its selection events are the program's
 };
 
-// Runs the manager modally; answers 20, 21 or 22 for the command chosen, 0 for Close.
+// What the manager needs of the symbol tools, which sit above the dialogs: the program installs
+// them at start-up.
+class SymbolManagerTools {
+public:
+    virtual ~SymbolManagerTools() = default;
+    // Draws the current definition fitted into the client rectangle of the drawing target.
+    virtual void DrawPreview(int16_t left, int16_t top, int16_t right, int16_t bottom) = 0;
+    // Deletes the current definition (asking first when it has instances).
+    virtual void DeleteCurrent() = 0;
+};
+// Installs the tools (null: none; the preview then shows its background only and Delete ends
+// the dialog asking the caller to delete); answers the ones installed before.
+SymbolManagerTools* SymbolManager_InstallTools(SymbolManagerTools* tools);
+
+// Runs the manager modally; answers 20 (New) or 21 (Edit) for the command chosen, 22 when the
+// caller is to delete the current symbol, 0 for Ok.
 int16_t SymbolManager_Run();

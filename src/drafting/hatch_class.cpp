@@ -316,10 +316,10 @@ bool HATCH_IsHatchable(EntData* entity) {
     if (category == 1 || category == 7)
         return true;
     if (category == 22) {
-        qenList members;
-        LinkMgr::CollectLinked(&members, entity, 1, 255);
-        for (int32_t i = 0; i < members.GetCount(); ++i)
-            if (HATCH_IsHatchable(static_cast<EntData*>(members.GetItem(i))))
+        // A group's members are the parents of its group links.
+        for (LinkRecord* r = entity->Links; r; r = r->next)
+            if (r->kind == LINK_GROUP && r->direction == LINK_DIR_TO_PARENT && r->other &&
+                r->other != entity && r->other->IsDeleted(255) == 0 && HATCH_IsHatchable(r->other))
                 return true;
     }
     return false;

@@ -289,5 +289,6 @@ bool HatchPattern_FindInTree(const ItemList& list, const char* name, const Hatch
 
 void HatchPattern_Reset() {
     HatchLibrary().Clear();
+    HatchLibrary().selected = 0;
     CurrentHatchPattern() = HatchPattern();
 }

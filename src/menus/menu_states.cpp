@@ -1,8 +1,11 @@
 // The enable states of the selection- and clipboard-dependent menu items.
 #include "menus/menu_states.h"
-#include "drafting/hatch_class.h"
 
 #include <iterator>
+#include <unordered_set>
+
+#include "base/log.h"
+#include "drafting/hatch_class.h"
 
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -36,15 +39,6 @@ bool AnyHighlighted() {
         if (EntData* e = n->GetEnt(); e && e->Header.deleted == 0 && e->Header.highlight != 0)
             return true;
     return false;
-}
-
-// "Hatch Now" is on while a selected entity can bound a hatch (mode 1), off otherwise (mode 2).
-void CrossHatch_ApplyToSelection(int16_t mode) {
-    bool on = false;
-    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); mode == 1 && n && !on; n = n->GetNext())
-        if (EntData* e = n->GetEnt(); e && e->Header.deleted == 0 && e->Header.highlight != 0)
-            on = HATCH_IsHatchable(e);
-    qenMenuBar::EnableItem(kDrawMenu, kHatchNowItem, on ? 1 : 0);
 }
 
 }  // namespace
@@ -124,11 +118,11 @@ int16_t UpdateEditMenus(int16_t fromSelection) {
     if (fromSelection) {
         ShowPoints_UpdateCheck(1);
         SelectionMenus_Update(1);
-        CrossHatch_ApplyToSelection(1);
+        CrossHatch_UpdateMenu(1);
     } else {
         SelectionMenus_Update(2);
         ShowPoints_UpdateCheck(2);
-        CrossHatch_ApplyToSelection(2);
+        CrossHatch_UpdateMenu(2);
         if (Win_CanPaste())
             qenMenuBar::EnableItem(kEditMenu, kPasteItem, 1);
         qenMenuBar::EnableItem(kWindowMenu, kSolidsPaletteItem, 1);
@@ -141,4 +135,46 @@ int16_t UpdateEditMenus(int16_t fromSelection) {
     for (int16_t item = 1; item <= 4; ++item)
         qenMenuBar::EnableItem(kDrawMenu, item, masked ? 0 : 1);
     return 0;
+}
+
+std::unordered_set<const EntData*> Document_LiveEntities() {
+    std::unordered_set<const EntData*> live;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt())
+            live.insert(e);
+    return live;
+}
+
+EntData* Selection_CheckedEntity(SelectSet* selection, int32_t index,
+                                 const std::unordered_set<const EntData*>& live, bool* valid) {
+    if (valid)
+        *valid = true;
+    SelHit* item = selection ? selection->Item(index) : nullptr;
+    if (!item || !item->entity)
+        return nullptr;
+    // The item's pointer is compared with the document's entities before it is used: an item
+    // left behind by an entity that is gone is never read through.
+    if (!live.count(item->entity)) {
+        LOGGER_Assert("_CheckIsEntDataValidPointer gSelect->SelList is not EntData* pointer",
+                      "modeling/dialogs/crosshatchdlg", 1689);
+        if (valid)
+            *valid = false;
+        return nullptr;
+    }
+    return item->entity;
+}
+
+void CrossHatch_UpdateMenu(int16_t mode) {
+    bool on = false;
+    if (mode == 1 && gSelect) {
+        const std::unordered_set<const EntData*> live = Document_LiveEntities();
+        for (int32_t i = 0; i < gSelect->GetCount() && !on; ++i) {
+            bool valid = true;
+            EntData* e = Selection_CheckedEntity(gSelect, i, live, &valid);
+            if (!valid)
+                break;
+            on = e && HATCH_IsHatchable(e);
+        }
+    }
+    qenMenuBar::EnableItem(kDrawMenu, kHatchNowItem, on ? 1 : 0);
 }

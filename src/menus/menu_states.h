@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
+
+class EntData;
+class SelectSet;
 
 // Recomputes the states: fromSelection non-zero (the end of every deferred redraw of the
 // selection, every box selection) brings the selection's items, the Show Points check and the
@@ -10,6 +14,16 @@
 // Last, items 1-4 of menu 134 are greyed while a selected entity carries flag-mask bit
 // 0x08000000. Answers 0 (also without a document).
 int16_t UpdateEditMenus(int16_t fromSelection);
+// Pen > Hatch Now (menu 134 item 13): mode 1 enables it while the selection's items, taken in
+// order, reach an entity that can bound a hatch before one that is no live entity (logged);
+// any other mode disables it.
+void CrossHatch_UpdateMenu(int16_t mode);
+// The document's entities (the set the selection's items are checked against).
+std::unordered_set<const EntData*> Document_LiveEntities();
+// The entity of selection item index when it is one of the live entities; null for an empty
+// item, and for a stale one, which is logged and clears valid.
+EntData* Selection_CheckedEntity(SelectSet* selection, int32_t index,
+                                 const std::unordered_set<const EntData*>& live, bool* valid);
 // The items that need a selection: mode 1 by the selection (on while an entity is
 // highlighted), mode 2 all off.
 void SelectionMenus_Update(int16_t mode);

@@ -15,6 +15,7 @@
 #include "common/ui/program_road.h"
 #include "dialogs/bom_palette.h"
 #include "dialogs/bom_settings_dlg.h"
+#include "display/frame_window.h"
 #include "drafting/bom_attribute.h"
 #include "entities/text_class.h"
 #include "files/doc_save.h"
@@ -208,6 +209,39 @@ TEST_F(BomRoad, ThePaletteBuildsTheTableExportsItAndAppliesTheTemplate) {
             EXPECT_STREQ(shown, "P-1");
         });
         driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
+        CloseFrame();
+    });
+    EXPECT_EQ(Run(path), 0);
+}
+
+// Window > Reset Palette Positions with the palette shown and moved away puts it back where it
+// was shown, still shown.
+TEST_F(BomRoad, ResetPalettePositionsPutsThePaletteBack) {
+    const std::string path = dir.file("parts.zd");
+    WriteDocument(path);
+    WhenStarted([&] {
+        driver().Menu(Cmd(138, 22));
+        static RECT home{};
+        driver().OnIdle([&] {
+            qenAttBomDlgC* palette = AttBomDlg_Palette();
+            ASSERT_NE(palette, nullptr);
+            GetWindowRect(palette->GetSysObj(), &home);
+            SetWindowPos(palette->GetSysObj(), nullptr, home.left + 240, home.top + 160, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            // The menu bar is the program window's: it is the active window again.
+            SetActiveWindow(Win_FrameWindow());
+        });
+        driver().Menu(Cmd(138, 123));
+        driver().OnIdle([&] {
+            qenAttBomDlgC* palette = AttBomDlg_Palette();
+            ASSERT_NE(palette, nullptr);
+            RECT back{};
+            GetWindowRect(palette->GetSysObj(), &back);
+            EXPECT_EQ(back.left, home.left);
+            EXPECT_EQ(back.top, home.top);
+            EXPECT_TRUE(palette->IsOpen());
+            EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 22));
+        });
         CloseFrame();
     });
     EXPECT_EQ(Run(path), 0);

@@ -9,6 +9,7 @@
 // Close and Exit end the session and are not chosen here (their own tests choose them); the
 // short bar is the File and Help menus of the main bar, so walking the main bar walks it too.
 // Every kind of document window shows the main bar.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,6 +190,10 @@ Table ReadTable(const std::string& path) {
 
 TEST_F(MenuWalkRoad, EveryItemOpensWhatTheTableSaysAndNoOtherItemsDialog) {
     InstallLanguage();
+    // The shipped hatch library, which the Cross Hatch palette lists.
+    std::filesystem::create_directories(Tree("Environ"));
+    std::filesystem::copy_file(SourceDir() + "/data/Environ/XHatch.ini", Tree("Environ/XHatch.ini"),
+                               std::filesystem::copy_options::overwrite_existing);
     std::vector<Choice> choices;
     std::map<std::pair<int, int>, std::string> saw;
     session.dialogs().SetFailureHandler([](const std::string&) {});

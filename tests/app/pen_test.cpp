@@ -1,5 +1,11 @@
 // The pen weight table, the default pen and fill with their start-up loading, the queries of the
 // pen and fill in effect, the Patterns pop-up and the Pen Color and Fill Color pop-ups.
+#include "dialogs/cross_hatch_dlg.h"
+#include "dialogs/palette_dialogs.h"
+#include "document/selection/select_set.h"
+#include "drafting/hatch_class.h"
+#include "menus/menu_states.h"
+#include "drafting/hatch_pattern.h"
 #include "app/shell_fixture.h"
 
 #include <algorithm>
@@ -975,13 +981,17 @@ TEST_F(PenMenuTest, TheHatchItemsGoToTheCrossHatchPalette) {
     line->Header.lineStyle.SetColor(RGB8(0, 255, 0));
     LayerItem* layer = DocLayers()->GetLayerItem(DocLayers()->GetCurrentLayer());
     layer->pen.SetColor(RGB8(9, 9, 9));
-    // "Hatch Dialog" waits for the Cross Hatch palette; "Hatch Now" hatches the selection with
+    // "Hatch Dialog" shows the Cross Hatch palette; "Hatch Now" hatches the selection with
     // the current pattern; the pen command's own item 13 hatches it with an empty pattern.
+    ASSERT_TRUE(Win_RegisterDialogClasses());
     qenMenuItem* dialogItem = gMainMenuBar->FindItem(134 * 256 + 12);
     ASSERT_NE(dialogItem, nullptr);
     EXPECT_NE(dialogItem->GetCallback(), Menu_ItemCallback);
     dialogItem->RunCallback();
-    EXPECT_STREQ(Alerts_Shown(), "The Cross Hatch palette is not available yet.");
+    ASSERT_NE(CrossHatchDlg_Palette(), nullptr);
+    EXPECT_TRUE(CrossHatchDlg_Palette()->IsOpen());
+    CrossHatchDlg_Command(99, 99);
+    EXPECT_EQ(CrossHatchDlg_Palette(), nullptr);
     EXPECT_TRUE(layer->pen.GetColor().Equals(RGB8(9, 9, 9))) << "no pen command ran";
     const auto hatches = [] {
         int n = 0;
@@ -990,21 +1000,74 @@ TEST_F(PenMenuTest, TheHatchItemsGoToTheCrossHatchPalette) {
         return n;
     };
     const int32_t undo = UndoCount(), beeps = PEN_BeepCount();
+    PEN_DoMenuCommand(134, 12);
+    EXPECT_TRUE(layer->pen.GetColor().Equals(RGB8(0, 255, 0)));
+    EXPECT_TRUE(line->Header.lineStyle.GetColor().Equals(RGB8(0, 255, 0)));
+    EXPECT_EQ(UndoCount(), undo);
+    EXPECT_EQ(PEN_BeepCount(), beeps);
+    PEN_DoMenuCommand(134, 13);
+    EXPECT_EQ(hatches(), 1);
+    EXPECT_EQ(UndoCount(), undo + 1);
+    // Hatch Now hatches the selection set's closed boundaries with the current pattern: the
+    // line closed into a triangle by two more.
+    const bool made = !gSelect;
+    if (made)
+        Select_Create();
+    gSelect->DeselectAll(1);
+    gSelect->SelectEntity(line);
+    gSelect->SelectEntity(Add(new LineClass(Pt3D(1, 1, 0), Pt3D(0, 1, 0)), false));
+    gSelect->SelectEntity(Add(new LineClass(Pt3D(0, 1, 0), Pt3D(0, 0, 0)), false));
+    CurrentHatchPattern().SetName("Lines");
+    CurrentHatchPattern().layers.assign(1, HatchLayer());
+    CurrentHatchPattern().layers[0].lineSpacing = 0.1;
+    layer->pen.SetColor(RGB8(9, 9, 9));
     qenMenuItem* nowItem = gMainMenuBar->FindItem(134 * 256 + 13);
     ASSERT_NE(nowItem, nullptr);
     EXPECT_NE(nowItem->GetCallback(), Menu_ItemCallback);
     nowItem->RunCallback();
-    EXPECT_EQ(hatches(), 1) << "Hatch Now hatched the selected line";
-    EXPECT_EQ(UndoCount(), undo + 1);
-    EXPECT_TRUE(layer->pen.GetColor().Equals(RGB8(9, 9, 9))) << "no pen command ran";
-    PEN_DoMenuCommand(134, 12);
-    EXPECT_TRUE(layer->pen.GetColor().Equals(RGB8(0, 255, 0)));
-    EXPECT_TRUE(line->Header.lineStyle.GetColor().Equals(RGB8(0, 255, 0)));
-    EXPECT_EQ(UndoCount(), undo + 1);
-    EXPECT_EQ(PEN_BeepCount(), beeps);
-    PEN_DoMenuCommand(134, 13);
-    EXPECT_EQ(hatches(), 2);
+    EXPECT_EQ(hatches(), 2) << "Hatch Now hatched the selected triangle"
+                            << (MSGBOX_Questions().empty() ? std::string() : MSGBOX_Questions().back().text)
+                            << " selected " << gSelect->GetCount();
     EXPECT_EQ(UndoCount(), undo + 2);
+    EXPECT_TRUE(layer->pen.GetColor().Equals(RGB8(9, 9, 9))) << "no pen command ran";
+    HatchPattern_Reset();
+    if (made)
+        Select_Destroy();
+}
+
+// Pen > Hatch Now is enabled while the selection holds an entity that can bound a hatch; Hatch
+// Dialog stays enabled.
+TEST_F(PenMenuTest, HatchNowFollowsTheSelection) {
+    const bool made = !gSelect;
+    if (made)
+        Select_Create();
+    LineClass* line = Line(false);
+    PolyClass* polygon = Polygon(false);
+    auto* hatch = new HatchClass();
+    DocEntities()->Add(hatch);
+    struct Case {
+        const char* what;
+        std::vector<EntData*> selection;
+        int16_t mode;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, 1, false},          {"a hatch", {hatch}, 1, false},
+        {"a line", {line}, 1, true},         {"a hatch and a polygon", {hatch, polygon}, 1, true},
+        {"a line, mode 2", {line}, 2, false},
+    };
+    for (const Case& c : cases) {
+        gSelect->DeselectAll(1);
+        for (EntData* e : c.selection)
+            gSelect->SelectEntity(e);
+        qenMenuBar::EnableItem(134, 13, c.enabled ? 0 : 1);
+        CrossHatch_UpdateMenu(c.mode);
+        EXPECT_EQ(qenMenuBar::IsItemEnabled(134, 13), c.enabled) << c.what;
+        EXPECT_TRUE(qenMenuBar::IsItemEnabled(134, 12)) << c.what;
+    }
+    gSelect->DeselectAll(1);
+    if (made)
+        Select_Destroy();
 }
 
 // With five pen weights, items 6-8 of the weight menu keep their texts; with eight line

@@ -292,7 +292,17 @@ TEST_F(SymbolRoad, MakeSymbolOpensTheManagerOnTheNewDefinition) {
             SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(row));
             char name[80] = {}, count[16] = {};
             ASSERT_EQ(GetSymbolDefinitionInfo(0, name, sizeof name, count, sizeof count), 1);
-            EXPECT_EQ(std::string(row), std::string(name) + "  (0)");
+            EXPECT_EQ(std::string(row), std::string(name) + " (0)");
+            // The picture of the new definition, the line, inside the preview rectangle: pixels
+            // unlike the rectangle's background at its inner corner.
+            const plat::Image client = ui::SnapshotClient(dialog);
+            const uint32_t back = client.Pixel(qenSymManagerDlgC::kPreviewLeft + 3,
+                                               qenSymManagerDlgC::kPreviewTop + 3);
+            int drawn = 0;
+            for (int y = qenSymManagerDlgC::kPreviewTop + 5; y < qenSymManagerDlgC::kPreviewBottom - 5; ++y)
+                for (int x = qenSymManagerDlgC::kPreviewLeft + 5; x < qenSymManagerDlgC::kPreviewRight - 5; ++x)
+                    drawn += road::Near(client.Pixel(x, y), back, 40) ? 0 : 1;
+            EXPECT_GT(drawn, 60) << "the preview shows the definition";
             const plat::Image picture = ui::Snapshot(dialog);
             SavePicture(picture, "make_symbol_manager.png");
             if (const char* grab = std::getenv("ZD_MAKE_SYMBOL_REAL_GRAB")) {
@@ -309,16 +319,16 @@ TEST_F(SymbolRoad, MakeSymbolOpensTheManagerOnTheNewDefinition) {
                           "")
                     << "the manager against the real grab";
             }
-            // Close.
-            HWND close = GetDlgItem(dialog, qenSymManagerDlgC::kCloseButton);
+            // Ok.
+            HWND close = GetDlgItem(dialog, qenSymManagerDlgC::kOkButton);
             ASSERT_NE(close, nullptr);
             RECT b{};
             GetClientRect(close, &b);
-            Note("Close", Screen(close, b.right / 2, b.bottom / 2));
+            Note("Ok", Screen(close, b.right / 2, b.bottom / 2));
             driver().Move(close, b.right / 2, b.bottom / 2).Click(close, b.right / 2, b.bottom / 2);
             driver().OnIdle([&] {
                 HWND gone = FindWindowA(nullptr, Menu_Text(697).c_str());
-                EXPECT_TRUE(!gone || !IsWindowVisible(gone)) << "Close ended the manager";
+                EXPECT_TRUE(!gone || !IsWindowVisible(gone)) << "Ok ended the manager";
                 EXPECT_EQ(CountSymbolDefinitions(), 1);
                 QuitWithoutSaving();
             });

@@ -1,5 +1,7 @@
 // The hatch, picture, symbol and text pages of the Edit Object palette: their controls, the
 // values they collect from the selected entities and what their Apply writes.
+#include "dialogs/cross_hatch_dlg.h"
+#include "document/selection/select_set.h"
 #include "dialogs/edit_object/ent_edit_drafting_pages.h"
 
 #include <cmath>
@@ -141,6 +143,8 @@ void qenHatchEditPage::Apply() {
         LinkMgr::PropagateChange(1, e);
     }
     RedrawAllWindows(1);
+    // The Cross Hatch palette shows the new scale and rotation.
+    CrossHatchDlg_RefreshFromSelection(gSelect);
 }
 
 // ---- pictures -----------------------------------------------------------------------------------

@@ -1,0 +1,113 @@
+// The BOM palette's choice of a template, its rows while the BOM folder holds none, and the
+// reset of its placement.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/app_folders.h"
+#include "curves/line_class.h"
+#include "dialogs/bom_palette.h"
+#include "display/view_tools_fixture.h"
+#include "document/selection/select_set.h"
+#include "drafting/bom_attribute.h"
+#include "platform/w32/user.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/qen_control.h"
+
+namespace zdtest {
+namespace {
+
+class BomPaletteTest : public ViewToolsTest {
+protected:
+    void SetUp() override {
+        ViewToolsTest::SetUp();
+        ASSERT_TRUE(Win_RegisterDialogClasses());
+        if (!gSelect)
+            Select_Create();
+        folder_ = _QueryAppFolderPath(26);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        AttBomDlg_Command(0);
+        ViewToolsTest::TearDown();
+    }
+    // A template file: its name, then one "field, kind" line a field.
+    void Template(const std::string& file, const std::string& name) {
+        ASSERT_TRUE(WriteFileBytes(folder_ + "/" + file, name + "\nPart, string\nCount, qty\n"));
+    }
+    static bool Shown(int32_t id) {
+        qenControl* c = AttBomDlg_Palette()->FindControl(id);
+        return c && w32::IsWindowVisible(c->GetSysObj());
+    }
+    std::string folder_;
+};
+
+TEST_F(BomPaletteTest, WithoutAStandardTemplateTheSecondOrTheOnlyOneIsChosen) {
+    struct Case {
+        std::vector<std::string> names;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {{"Alpha"}, "Alpha"},
+        {{"Alpha", "Beta", "Gamma"}, "Beta"},
+        {{"Alpha", "My Standard", "Gamma"}, "My Standard"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        for (size_t i = 0; i < c.names.size(); ++i)
+            Template("t" + std::to_string(i) + ".txt", c.names[i]);
+        AttBomDlg_Command(1);
+        ASSERT_NE(AttBomDlg_Palette(), nullptr);
+        ASSERT_NE(AttBomDlg_Palette()->ChosenTemplate(), nullptr) << c.chosen;
+        EXPECT_EQ(AttBomDlg_Palette()->ChosenTemplate()->Name, c.chosen);
+        EXPECT_TRUE(Shown(qenAttBomDlgC::kFirstValue + 1));
+        EXPECT_FALSE(Shown(qenAttBomDlgC::kFirstValue + 2));
+        AttBomDlg_Command(0);
+    }
+}
+
+TEST_F(BomPaletteTest, WithoutTemplatesASelectionChangeShowsNoRows) {
+    Template("parts.txt", "Parts");
+    std::unique_ptr<AttributeClass> parts(BOM_ReadTemplateFile((folder_ + "/parts.txt").c_str()));
+    ASSERT_NE(parts, nullptr);
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    DocEntities()->Add(line);
+    ASSERT_NE(BOM_AttachTemplate(line, *parts), nullptr);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    AttBomDlg_Command(1);
+    ASSERT_NE(AttBomDlg_Palette(), nullptr);
+    EXPECT_EQ(AttBomDlg_Palette()->ChosenTemplate(), nullptr);
+    gSelect->SelectEntity(line);
+    AttBomDlg_Refresh();
+    for (int32_t row = 0; row < qenAttBomDlgC::kRows; ++row)
+        EXPECT_FALSE(Shown(qenAttBomDlgC::kFirstValue + row)) << row;
+    gSelect->DeselectAll(1);
+}
+
+TEST_F(BomPaletteTest, ResettingThePlacementPutsThePaletteBackShownOrHidden) {
+    Template("parts.txt", "Parts");
+    AttBomDlg_ResetPlacement(1);  // nothing to reset yet
+    AttBomDlg_Command(1);
+    qenAttBomDlgC* palette = AttBomDlg_Palette();
+    ASSERT_NE(palette, nullptr);
+    w32::RECT home{};
+    w32::GetWindowRect(palette->GetSysObj(), &home);
+    w32::SetWindowPos(palette->GetSysObj(), nullptr, home.left + 200, home.top + 150, 0, 0,
+                      w32::SWP_NOSIZE | w32::SWP_NOZORDER | w32::SWP_NOACTIVATE);
+    palette->lrCollapseMode = 1;
+    AttBomDlg_ResetPlacement(1);
+    w32::RECT back{};
+    w32::GetWindowRect(palette->GetSysObj(), &back);
+    EXPECT_EQ(back.left, home.left);
+    EXPECT_EQ(back.top, home.top);
+    EXPECT_EQ(palette->lrCollapseMode, 0);
+    EXPECT_TRUE(palette->IsOpen()) << "kept shown";
+    AttBomDlg_ResetPlacement(0);
+    EXPECT_FALSE(palette->IsOpen()) << "hidden";
+    EXPECT_EQ(AttBomDlg_Palette(), palette);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -142,7 +142,7 @@ uint32_t qenDcmVcrDlgC::IntervalTicks(double delay) {
 
 qenDcmVcrDlgC::qenDcmVcrDlgC(EntData* target, uint32_t style, uint32_t flags)
     : qenDialog(kIdDialog, Text(kTitle).c_str(), Rect16{50, 50, 434, 136}, style, flags, kSection),
-      targetId_(target ? target->GetId() : 0) {
+      targetId_(target ? target->GetId() : 0), document_(gDocument) {
     LoadPlacement(0x10000000u, nullptr);
     if (const std::string file = DialogsIni(); !file.empty()) {
         IniFile ini(file, false);
@@ -196,9 +196,12 @@ qenDcmVcrDlgC::~qenDcmVcrDlgC() {
     }
 }
 
-EntData* qenDcmVcrDlgC::Target() const { return FindLive(targetId_, QEN_DIMENSION); }
+// Ids name entities of the document the target was given in, and of no other.
+EntData* qenDcmVcrDlgC::Target() const {
+    return gDocument == document_ ? FindLive(targetId_, QEN_DIMENSION) : nullptr;
+}
 
-EntData* qenDcmVcrDlgC::Sketch() const { return FindLive(sketchId_, QEN_SOLID); }
+EntData* qenDcmVcrDlgC::Sketch() const { return gDocument == document_ ? FindLive(sketchId_, QEN_SOLID) : nullptr; }
 
 TextClass* qenDcmVcrDlgC::TextComponent() const {
     auto* d = dynamic_cast<DimenClass*>(Target());
@@ -224,6 +227,7 @@ EntData* qenDcmVcrDlgC::SetTarget(EntData* dimension, int16_t start) {
     textKnown_ = false;
     sketchId_ = 0;
     targetId_ = dimension && dimension->IsType(QEN_DIMENSION) ? dimension->GetId() : 0;
+    document_ = gDocument;
     // A field whose typed text did not read keeps Play off, and a picked dimension waits too.
     if (start && targetId_ && unread_ == 0 && IsValid())
         SetState(kPlay);

@@ -12,6 +12,7 @@
 #include "document/undo/undo_group_holder.h"
 #include "toolkit/qen_dialog.h"
 
+class Document;
 class EntData;
 class TextClass;
 class UndoCommand;
@@ -101,6 +102,7 @@ private:
     double value_ = 0.0;
     // Held by entity id, so that a dimension or sketch gone meanwhile is never written.
     int32_t targetId_ = 0;
+    const Document* document_ = nullptr;
     int32_t sketchId_ = 0;
     bool textKnown_ = false;
     std::string savedText_;

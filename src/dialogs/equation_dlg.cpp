@@ -426,14 +426,20 @@ void qenEquationDlgC::HandleItem(int32_t id, qenEvent* event) {
             auto* e = static_cast<qenEventDlg*>(event);
             Relayout(e->width, e->height);
             event->handled = 1;
-        } else if (event->group == kEvGroupBasic && event->reason == kEvKeyDown && event->key == 9) {
-            if (grid_ && grid_->IsEditing()) {
-                grid_->EndInPlaceEdit(true);
-                Win_Beep();
-            }
+        }
+    }
+    // Tab while a cell is edited commits the text and beeps, whichever window of the palette
+    // the key reached (the grid's in-place field routes it under its own id); the key goes on
+    // to the dialog manager.
+    if (event->group == kEvGroupBasic && event->reason == kEvKeyDown && event->key == 9) {
+        if (grid_ && grid_->IsEditing()) {
+            grid_->EndInPlaceEdit(true);
+            Win_Beep();
         }
         return;
     }
+    if (id == kIdDialog)
+        return;
     if ((id == kSketchList || id == kFilterList) && event->reason == kEvSelChange) {
         SelectSketch(true);
         event->handled = 1;

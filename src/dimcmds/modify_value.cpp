@@ -9,6 +9,7 @@
 #include "document/undo/undo_list.h"
 #include "select/select_tool.h"
 #include "shell/ui_text.h"
+#include "solids/features/sketch_profiles.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ constexpr size_t kFieldChars = 254;
 
 }  // namespace
 
-EntData* FindDimensionTarget(DimenClass*) { return nullptr; }
+EntData* FindDimensionTarget(DimenClass* dimension) {
+    return dimension ? Sketch_FindOwner(dimension) : nullptr;
+}
 
 namespace {
 

@@ -23,5 +23,7 @@ class DimensionValueEditor;
 // Modify Value for the one dimension the Select tool offers to the entry bar.
 DimensionValueEditor& ModifyValue_Editor();
 
-// The entity whose geometry a dimension drives; none in this program yet.
+// The sketch whose geometry a dimension drives: the undeleted sketch solid that its measured
+// curve or point belongs to (through the sketch link, else the sketch-axis link); none when a
+// link is missing, as always once a read flattened the model.
 EntData* FindDimensionTarget(DimenClass* dimension);

@@ -1,6 +1,7 @@
 // The equations palette in the running program on the headless host: Window > Equations opens
 // it, a click in the empty row's name cell and "W" typed make a user variable, a click in its
-// expression cell and "2*3" typed give it the value 6, which the row shows.
+// expression cell and "2*3" typed give it the value 6, which the row shows; Tab in a cell
+// being edited commits it with a beep.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "constraints/equation_record.h"
 #include "dialogs/equation_dlg.h"
 #include "menus/menu_bar.h"
+#include "platform/w32/user.h"
 
 namespace zdtest {
 namespace {
@@ -76,7 +78,16 @@ TEST_F(EquationsRoadTest, WindowEquationsOpensThePaletteAndAVariableIsTypedIntoT
                             }
                         EXPECT_TRUE(found) << "the real grid matches the headless one near " << at;
                     }
-                    QuitWithoutSaving();
+                    // Tab in an edited cell commits its text and beeps once.
+                    const int beeps = w32::MessageBeepCount();
+                    driver().Click(g->GetSysObj(), 30, 10).Advance(300).Type("V").Key(VK_TAB);
+                    driver().OnIdle([&, beeps] {
+                        EquationList* l2 = EquationList_Current();
+                        ASSERT_EQ(l2->Count(), 1);
+                        EXPECT_EQ(l2->At(0)->name, "V");
+                        EXPECT_EQ(w32::MessageBeepCount(), beeps + 1);
+                        QuitWithoutSaving();
+                    });
                 });
             });
         });

@@ -14,8 +14,16 @@
 #include "dialogs/palette_dialogs.h"
 #include "display/view_tools_fixture.h"
 #include "platform/w32/user.h"
+#include "dimensions/dimen_class.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/links/link_mgr.h"
+#include "document/stream/document_stream.h"
+#include "document/selection/select_set.h"
 #include "prefs/prefs_store.h"
+#include "solids/solid_class.h"
 #include "toolkit/dialog_class.h"
+#include "toolkit/dialog_wnd.h"
 #include "toolkit/dropdown_controls.h"
 
 namespace zdtest {
@@ -264,6 +272,224 @@ TEST_F(EquationDlgTest, AValueClickSelectsTheRowAndTheNameCellClearsIt) {
     EXPECT_EQ(grid_->GetSelectedRow(), -1);
     EXPECT_EQ(grid_->FindRowByName("b", true), 1);
     EXPECT_EQ(grid_->GetSelectedRow(), 1);
+}
+
+// The palette's remaining behaviours, each with its own entities in the document.
+class EquationPaletteTest : public EquationDlgTest {
+protected:
+    void TearDown() override {
+        for (EntData* e : added_) {
+            DocEntities()->RemoveEnt(e);
+            delete e;
+        }
+        EquationDlgTest::TearDown();
+    }
+    template <class T>
+    T* Ent(T* e) {
+        DocEntities()->Add(e);
+        added_.push_back(e);
+        return e;
+    }
+    SolidClass* Sketch(const char* name) {
+        auto* s = Ent(new SolidClass());
+        s->SetKind(SOLID_KIND_SKETCH);
+        s->SetName(name);
+        return s;
+    }
+    DimenClass* Dimension(const char* name) {
+        auto* d = Ent(new DimenClass());
+        d->SetName(name);
+        return d;
+    }
+    static std::string NameOf(EntData* e) {
+        char b[256] = {};
+        e->GetName(b, sizeof b);
+        return b;
+    }
+    std::vector<std::string> Rows() {
+        std::vector<std::string> rows;
+        for (int32_t i = 0; i < grid_->GetRowCount(); ++i)
+            rows.push_back(grid_->GetRow(i)->name);
+        return rows;
+    }
+    void ChooseSketch(int16_t item) {
+        auto* list = dynamic_cast<qenDropDownControl*>(EquationDlg_Palette()->FindControl(qenEquationDlgC::kSketchList));
+        ASSERT_TRUE(list);
+        list->SetSelection(item);
+        EquationDlg_Palette()->SelectSketch(true);
+    }
+    std::vector<EntData*> added_;
+};
+
+TEST_F(EquationPaletteTest, ApplyMarksTheSketchesAndRegeneratesAndRedrawsOnlyWithAutoRegen) {
+    SolidClass* a = Sketch("S1");
+    SolidClass* b = Sketch("S2");
+    for (bool autoRegen : {false, true}) {
+        gPrefsStore->GeneralGroup()->SetAutoRegen(autoRegen ? 1 : 0);
+        LinkMgr::ClearAllChanged();
+        a->SetDirty(0);
+        b->SetDirty(0);
+        View_ResetCommandLog();
+        qenEvent push(kEvPushed, kEvGroupPushBtn, EquationDlg_Palette()->FindControl(qenEquationDlgC::kApply));
+        qenDialog::DispatchEvent(EquationDlg_Palette(), qenEquationDlgC::kApply, &push);
+        EXPECT_TRUE(push.handled);
+        if (!autoRegen) {
+            EXPECT_NE(a->IsDirty(255), 0) << "every sketch marked";
+            EXPECT_NE(b->IsDirty(255), 0);
+            EXPECT_EQ(View_DrawViewCount(), 0) << "nothing drawn";
+        } else {
+            EXPECT_EQ(a->IsDirty(255), 0) << "regenerated";
+            EXPECT_EQ(b->IsDirty(255), 0);
+            EXPECT_EQ(View_DrawViewCount(), 1) << "one redraw";
+        }
+    }
+    // With a sketch chosen only that sketch is marked.
+    gPrefsStore->GeneralGroup()->SetAutoRegen(0);
+    EquationDlg_Palette()->Reload(0);
+    ChooseSketch(2);
+    a->SetDirty(0);
+    b->SetDirty(0);
+    EquationDlg_Palette()->OnApply();
+    EXPECT_EQ(a->IsDirty(255), 0);
+    EXPECT_NE(b->IsDirty(255), 0);
+}
+
+TEST_F(EquationPaletteTest, ASketchChosenShowsItsRowsAndTheGlobalVariables) {
+    SolidClass* s1 = Sketch("S1");
+    SolidClass* s2 = Sketch("S2");
+    Add("global");
+    Add("mine", EQUATION_KIND_EQUATION, s1->GetId());
+    Add("theirs", EQUATION_KIND_EQUATION, s2->GetId());
+    Add("dimOfMine", 1, s1->GetId());
+    Add("globalDim", 1, 0);
+    EquationDlg_Palette()->Reload(0);
+    struct Case {
+        int16_t sketch;
+        int32_t filter;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {0, 0, {"global", "mine", "theirs", "dimOfMine", "globalDim"}},
+        {1, 4, {"global", "mine"}},
+        {1, 0, {"global", "mine", "dimOfMine"}},
+        {2, 4, {"global", "theirs"}},
+        {2, 1, {}},
+    };
+    for (const Case& c : cases) {
+        Filter(c.filter);
+        ChooseSketch(c.sketch);
+        EXPECT_EQ(Rows(), c.rows) << c.sketch << " " << c.filter;
+    }
+    // A variable typed while a sketch is chosen belongs to it.
+    ChooseSketch(1);
+    Filter(4);
+    ChooseSketch(1);
+    Type(grid_->GetRowCount(), qenGridControl::kColumnName, "new");
+    ASSERT_EQ(list_.Count(), 6);
+    EXPECT_EQ(list_.At(5)->owner, s1->GetId());
+}
+
+TEST_F(EquationPaletteTest, RenamingRenamesTheFirstDimensionOnlyAndKeepsThePairsAndTheFlag) {
+    DimenClass* first = Dimension("a");
+    DimenClass* second = Dimension("A");
+    Add("A");
+    Add("B");
+    Type(0, qenGridControl::kColumnExpression, "B*2");
+    SetDocumentModified(false);
+    Type(0, qenGridControl::kColumnName, "Width");
+    EXPECT_EQ(list_.At(0)->name, "Width");
+    EXPECT_EQ(NameOf(first), "Width");
+    EXPECT_EQ(NameOf(second), "A") << "only the first";
+    EXPECT_EQ(EquationTable_Get()->ReferencesOf("A"), (std::vector<std::string>{"B"}));
+    EXPECT_TRUE(EquationTable_Get()->ReferencesOf("Width").empty());
+    EXPECT_FALSE(IsDocumentModified());
+    // A name no dimension bears renames only the row.
+    Type(1, qenGridControl::kColumnName, "Depth");
+    EXPECT_EQ(list_.At(1)->name, "Depth");
+    EXPECT_EQ(NameOf(second), "A");
+}
+
+TEST_F(EquationPaletteTest, TabWhileEditingCommitsTheTextAndBeeps) {
+    Add("A");
+    w32::HWND grid = grid_->GetSysObj();
+    ASSERT_NE(grid, nullptr);
+    const int beeps = Beeps();
+    int checked = 0;
+    driver().Click(grid, 30, 10).Advance(300).Type("Renamed").Key(w32::VK_TAB);
+    driver().OnIdle([&] {
+        EXPECT_FALSE(grid_->IsEditing());
+        EXPECT_EQ(list_.At(0)->name, "Renamed");
+        EXPECT_EQ(Beeps(), beeps + 1);
+        // The expression cell the same way.
+        driver().Click(grid, 150, 10).Advance(300).Type("4").Key(w32::VK_TAB);
+        driver().OnIdle([&] {
+            EXPECT_EQ(list_.At(0)->expression, "4");
+            EXPECT_DOUBLE_EQ(list_.At(0)->value, 4.0);
+            EXPECT_EQ(Beeps(), beeps + 2);
+            ++checked;
+            w32::PostQuitMessage(0);
+        });
+        ++checked;
+    });
+    // The program's loop: open dialogs take their keys first.
+    ASSERT_TRUE(session.Run([] {
+        w32::MSG m;
+        while (w32::GetMessageA(&m, nullptr, 0, 0) > 0) {
+            if (Win_RouteKeyToDialog(&m))
+                continue;
+            w32::TranslateMessage(&m);
+            w32::DispatchMessageA(&m);
+        }
+    }));
+    EXPECT_EQ(checked, 2) << "the script ran to its end";
+}
+
+TEST_F(EquationPaletteTest, SelectionChangesSelectTheRowOfTheFirstHighlightedName) {
+    DimenClass* width = Dimension("WIDTH");
+    DimenClass* depth = Dimension("depth");
+    DimenClass* other = Dimension("other");
+    Add("Depth");
+    Add("Width");
+    other->SetHighlighted(1);
+    depth->SetHighlighted(1);
+    width->SetHighlighted(1);
+    EXPECT_EQ(EquationDlg_Update(2), 1);
+    EXPECT_EQ(grid_->GetSelectedRow(), 1) << "the first highlighted entity with a row: WIDTH";
+    width->SetHighlighted(0);
+    EXPECT_EQ(EquationDlg_Update(2), 1);
+    EXPECT_EQ(grid_->GetSelectedRow(), 0);
+    depth->SetHighlighted(0);
+    EXPECT_EQ(EquationDlg_Update(2), 1);
+    EXPECT_EQ(grid_->GetSelectedRow(), -1) << "no highlighted name: cleared";
+    // Mode 1 reloads and keeps the selection.
+    grid_->SelectRow(1);
+    EXPECT_EQ(EquationDlg_Update(1), 1);
+    EXPECT_EQ(grid_->GetSelectedRow(), 1);
+    other->SetHighlighted(0);
+}
+
+TEST_F(EquationPaletteTest, AReadTableWithPairsMakesThePaletteHidden) {
+    TempDir dir;
+    const std::string path = dir.file("table.bin");
+    Add("A");
+    Add("B");
+    Type(0, qenGridControl::kColumnExpression, "B+1");
+    DocumentStream* w = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, path.c_str(), nullptr, 0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Equations_Write(w, STRM_BINARY_DOCUMENT), 1);
+    STRM_CloseFile(w, STRM_BINARY_DOCUMENT);
+    EquationDlg_Command(0);
+    ASSERT_EQ(EquationDlg_Palette(), nullptr);
+    EquationDlg_InstallTableMaker();
+    DocumentStream* r = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_READ, path.c_str(), nullptr, 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Equations_Read(r, STRM_BINARY_DOCUMENT), 1);
+    STRM_CloseFile(r, STRM_BINARY_DOCUMENT);
+    EquationTable_InstallMaker(nullptr);
+    ASSERT_NE(EquationDlg_Palette(), nullptr) << "made to hold the table";
+    EXPECT_FALSE(EquationDlg_Palette()->IsOpen()) << "and left hidden";
+    EXPECT_EQ(EquationTable_Get(), EquationDlg_Palette()->Grid()->Table());
+    EXPECT_EQ(EquationTable_Get()->ReferencesOf("A"), (std::vector<std::string>{"B"}));
+    grid_ = EquationDlg_Palette()->Grid();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The undo history: the two stacks of undo commands, opening and closing a command, undo and
 // redo, the Edit menu texts and the recorders of the undo actions.
 #include "document/undo/undo_list.h"
+#include "document/undo/undo_group_holder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,19 @@ void Trace(const char* text) { LOGGER_TraceIn("Trace_Undo", text, __FILE__, __LI
 const char* UndoText(uint32_t id) { return gIString ? gIString->GetString(id) : ""; }
 
 void HistoryChanged() { DocEvents().UndoHistoryChanged(); }
+
+UndoGroupHolder* gGroupHolder = nullptr;
+
+// The holder of an open command ends it before another change of the history; true when one
+// did.
+bool EndHeldGroup() {
+    UndoGroupHolder* holder = gGroupHolder;
+    if (!holder)
+        return false;
+    gGroupHolder = nullptr;
+    holder->EndHeldGroup();
+    return true;
+}
 
 void SetPropagationState(uint8_t state) {
     if (gDocument)
@@ -118,8 +132,15 @@ bool UndoList::Invariant() const {
     return ok;
 }
 
+UndoGroupHolder* Undo_InstallGroupHolder(UndoGroupHolder* holder) {
+    UndoGroupHolder* before = gGroupHolder;
+    gGroupHolder = holder;
+    return before;
+}
+
 bool UndoList::InitList(const char* name, int16_t redoable) {
     Trace("--->InitList");
+    EndHeldGroup();
     counter_ = static_cast<int16_t>(static_cast<uint16_t>(counter_) + 1);
     auto* command = new (std::nothrow) UndoCommand(this, name, counter_, redoable);
     if (!command)
@@ -295,6 +316,9 @@ std::string UndoList::RedoMenuText() const {
 
 void UndoList::PerformUndo(int16_t flags) {
     Trace("PerformUndo");
+    // An undo while a held command is open takes back that command, and only it.
+    if (EndHeldGroup())
+        return;
     UndoCommand* command = undoTop_;
     if (!command) {
         LOGGER_Assert("topUndoCmd", __FILE__, __LINE__);
@@ -344,6 +368,9 @@ void UndoList::PerformUndo(int16_t flags) {
 
 void UndoList::PerformRedo() {
     Trace("PerformRedo");
+    // Taking back a held command empties the redo stack: nothing is left to redo.
+    if (EndHeldGroup())
+        return;
     UndoCommand* command = redoTop_;
     if (!command) {
         LOGGER_Assert("topRedoCmd", __FILE__, __LINE__);

@@ -1,0 +1,560 @@
+// The layouts of the DWG entities, R13 to R2000, each one routine for reading and writing (the
+// stream's kReading tells which), and the common entity data every entity opens with.
+#include "files/drawing/dwg/entity_layouts.h"
+
+#include <memory>
+
+#include "files/drawing/dwg/header_vars.h"
+#include "files/drawing/dwg/layout_context.h"
+
+namespace drawing::dwg {
+
+namespace {
+
+// What the common entity data gives besides the entity's own fields.
+struct EntityCommon {
+    uint8_t mode = 0;       // 0 the owner is named, 1 paper space, 2 model space
+    bool noLinks = true;    // the previous and next entity are the handles - 1 and + 1
+    Handle owner = kNullHandle;
+    Handle previous = kNullHandle, next = kNullHandle;
+    uint8_t linetypeFlags = 0;   // R2000
+    uint8_t plotStyleFlags = 0;  // R2000
+    Handle plotStyle = kNullHandle;
+};
+
+template <class IO> void CommonEntityData(Ctx<IO>& c, Entity& e, EntityCommon& k) {
+    c.d.BB(k.mode);
+    int32_t n = 0;
+    const size_t reactors = c.count(n, e.reactors.size(), true);
+    // R13 and R14 say whether the line type is by layer; R2000 gives the line type's flags.
+    bool byLayerLinetype = e.linetype == kNullHandle;
+    if (!c.r2000())
+        c.d.B(byLayerLinetype);
+    c.d.B(k.noLinks);
+    int16_t color = static_cast<int16_t>(e.color.index());
+    c.d.CMC(color);
+    if constexpr (IO::kReading)
+        e.color = Color::fromIndex(color < 0 ? -color : color);
+    c.d.BD(e.linetypeScale);
+    if (c.r2000()) {
+        c.d.BB(k.linetypeFlags);
+        c.d.BB(k.plotStyleFlags);
+    }
+    int16_t invisibility = e.invisible ? 1 : 0;
+    c.d.BS(invisibility);
+    e.invisible = invisibility & 1;
+    if (c.r2000()) {
+        uint8_t weight = static_cast<uint8_t>(lineWeightIndex(e.lineWeight));
+        c.d.RC(weight);
+        if constexpr (IO::kReading)
+            e.lineWeight = lineWeightOfIndex(weight);
+    }
+    // The handles: the owner (when the mode names none, the entity lies in a space), the
+    // reactors, the extension dictionary, the layer, the line type and the links.
+    if (k.mode == 0)
+        c.ref(k.owner, 4);
+    c.refs(e.reactors, reactors, 4);
+    c.ref(e.extensionDictionary, 3);
+    if (!c.r2000()) {
+        c.ref(e.layer, 5);
+        if (!byLayerLinetype)
+            c.ref(e.linetype, 5);
+        if constexpr (IO::kReading)
+            if (byLayerLinetype)
+                e.linetype = kNullHandle;
+    }
+    if (!k.noLinks) {
+        c.ref(k.previous, 4);
+        c.ref(k.next, 4);
+    }
+    if (c.r2000()) {
+        c.ref(e.layer, 5);
+        if (k.linetypeFlags == 3)
+            c.ref(e.linetype, 5);
+        if (k.plotStyleFlags == 3)
+            c.ref(k.plotStyle, 5);
+    }
+}
+
+// Points of the R2000 forms that take their default from a value given before.
+template <class IO> void DefaultedPoint3(IO& io, Point3& p, const Point3& def) {
+    io.DD(p.x, def.x);
+    io.DD(p.y, def.y);
+    io.DD(p.z, def.z);
+}
+
+template <class IO> void LineLayout(Ctx<IO>& c, Line& l) {
+    if (!c.r2000()) {
+        c.d.BD3(l.start);
+        c.d.BD3(l.end);
+    } else {
+        bool zZero = l.start.z == 0.0 && l.end.z == 0.0;
+        c.d.B(zZero);
+        c.d.RD(l.start.x);
+        c.d.DD(l.end.x, l.start.x);
+        c.d.RD(l.start.y);
+        c.d.DD(l.end.y, l.start.y);
+        if (!zZero) {
+            c.d.RD(l.start.z);
+            c.d.DD(l.end.z, l.start.z);
+        } else if constexpr (IO::kReading) {
+            l.start.z = l.end.z = 0.0;
+        }
+    }
+    c.d.BT(l.thickness);
+    c.d.BE(l.extrusion);
+}
+
+template <class IO> void PointLayout(Ctx<IO>& c, Point& p) {
+    c.d.BD3(p.position);
+    c.d.BT(p.thickness);
+    c.d.BE(p.extrusion);
+    c.d.BD(p.xAxisAngle);
+}
+
+template <class IO> void CircleLayout(Ctx<IO>& c, Circle& o) {
+    c.d.BD3(o.center);
+    c.d.BD(o.radius);
+    c.d.BT(o.thickness);
+    c.d.BE(o.extrusion);
+}
+
+template <class IO> void ArcLayout(Ctx<IO>& c, Arc& a) {
+    c.d.BD3(a.center);
+    c.d.BD(a.radius);
+    c.d.BT(a.thickness);
+    c.d.BE(a.extrusion);
+    c.d.BD(a.startAngle);
+    c.d.BD(a.endAngle);
+}
+
+template <class IO> void EllipseLayout(Ctx<IO>& c, Ellipse& e) {
+    c.d.BD3(e.center);
+    c.d.BD3(e.majorAxis);
+    c.d.BD3(e.extrusion);
+    c.d.BD(e.radiusRatio);
+    c.d.BD(e.startParam);
+    c.d.BD(e.endParam);
+    if constexpr (IO::kReading)
+        if (!(e.radiusRatio > 0.0 && e.radiusRatio <= 1.0 + 1e-12))
+            c.d.fail("an ellipse with the axis ratio " + std::to_string(e.radiusRatio));
+}
+
+template <class IO, class L> void LineLikeLayout(Ctx<IO>& c, L& l) {
+    c.d.BD3(l.basePoint);
+    c.d.BD3(l.direction);
+}
+
+template <class IO> void FaceLayout(Ctx<IO>& c, Face& f) {
+    if (!c.r2000()) {
+        for (Point3& p : f.corners)
+            c.d.BD3(p);
+        c.d.BS(f.invisibleEdges);
+        return;
+    }
+    bool noFlags = f.invisibleEdges == 0;
+    c.d.B(noFlags);
+    bool zZero = f.corners[0].z == 0.0;
+    c.d.B(zZero);
+    c.d.RD(f.corners[0].x);
+    c.d.RD(f.corners[0].y);
+    if (!zZero)
+        c.d.RD(f.corners[0].z);
+    else if constexpr (IO::kReading)
+        f.corners[0].z = 0.0;
+    for (size_t i = 1; i < 4; ++i)
+        DefaultedPoint3(c.d, f.corners[i], f.corners[i - 1]);
+    if (!noFlags)
+        c.d.BS(f.invisibleEdges);
+    else if constexpr (IO::kReading)
+        f.invisibleEdges = 0;
+}
+
+// SOLID and TRACE: four corners in the OCS at one elevation.
+template <class IO, class S> void SolidLayout(Ctx<IO>& c, S& s) {
+    c.d.BT(s.thickness);
+    double elevation = s.corners[0].z;
+    c.d.BD(elevation);
+    for (Point3& p : s.corners) {
+        Point2 xy{p.x, p.y};
+        c.d.RD2(xy);
+        if constexpr (IO::kReading)
+            p = {xy.x, xy.y, elevation};
+    }
+    c.d.BE(s.extrusion);
+}
+
+template <class IO> void TextLayout(Ctx<IO>& c, Text& t) {
+    double elevation = t.position.z;
+    Point2 insertion{t.position.x, t.position.y};
+    Point2 alignment{t.alignmentPoint.x, t.alignmentPoint.y};
+    if (!c.r2000()) {
+        c.d.BD(elevation);
+        c.d.RD2(insertion);
+        c.d.RD2(alignment);
+        c.d.BD3(t.extrusion);
+        c.d.BD(t.thickness);
+        c.d.BD(t.oblique);
+        c.d.BD(t.rotation);
+        c.d.BD(t.height);
+        c.d.BD(t.widthFactor);
+        c.d.TV(t.textString);
+        c.d.BS(t.generationFlags);
+        c.d.BS(t.horizontalMode);
+        c.d.BS(t.verticalMode);
+    } else {
+        // The data flags say which fields keep their defaults and are left out.
+        uint8_t f = static_cast<uint8_t>((elevation == 0.0 ? 0x01 : 0) |
+                                         (alignment.x == 0.0 && alignment.y == 0.0 ? 0x02 : 0) |
+                                         (t.oblique == 0.0 ? 0x04 : 0) | (t.rotation == 0.0 ? 0x08 : 0) |
+                                         (t.widthFactor == 1.0 ? 0x10 : 0) | (t.generationFlags == 0 ? 0x20 : 0) |
+                                         (t.horizontalMode == 0 ? 0x40 : 0) | (t.verticalMode == 0 ? 0x80 : 0));
+        c.d.RC(f);
+        if constexpr (IO::kReading) {
+            elevation = 0.0, alignment = {}, t.oblique = 0.0, t.rotation = 0.0, t.widthFactor = 1.0;
+            t.generationFlags = t.horizontalMode = t.verticalMode = 0;
+        }
+        if (!(f & 0x01))
+            c.d.RD(elevation);
+        c.d.RD2(insertion);
+        if (!(f & 0x02)) {
+            c.d.DD(alignment.x, insertion.x);
+            c.d.DD(alignment.y, insertion.y);
+        }
+        c.d.BE(t.extrusion);
+        c.d.BT(t.thickness);
+        if (!(f & 0x04))
+            c.d.RD(t.oblique);
+        if (!(f & 0x08))
+            c.d.RD(t.rotation);
+        c.d.RD(t.height);
+        if (!(f & 0x10))
+            c.d.RD(t.widthFactor);
+        c.d.TV(t.textString);
+        if (!(f & 0x20))
+            c.d.BS(t.generationFlags);
+        if (!(f & 0x40))
+            c.d.BS(t.horizontalMode);
+        if (!(f & 0x80))
+            c.d.BS(t.verticalMode);
+    }
+    if constexpr (IO::kReading) {
+        t.position = {insertion.x, insertion.y, elevation};
+        t.alignmentPoint = {alignment.x, alignment.y, alignment.x == 0.0 && alignment.y == 0.0 ? 0.0 : elevation};
+    }
+    c.ref(t.style, 5);
+}
+
+template <class IO, class A> void AttributeFields(Ctx<IO>& c, A& a) {
+    TextLayout(c, a);
+    c.d.TV(a.tag);
+    c.d.BS(a.fieldLength);
+    uint8_t flags = static_cast<uint8_t>(a.flags);
+    c.d.RC(flags);
+    a.flags = flags;
+}
+
+template <class IO> void AttdefLayout(Ctx<IO>& c, AttributeDefinition& a) {
+    AttributeFields(c, a);
+    c.d.TV(a.prompt);
+}
+
+// INSERT and MINSERT: the attributes are named by the first and the last (the others follow
+// from the attributes' links), the sequence end after them.
+template <class IO> void InsertLayout(Ctx<IO>& c, BlockReference& b, MInsertBlock* m) {
+    c.d.BD3(b.position);
+    if (!c.r2000()) {
+        c.d.BD3(b.scale);
+    } else {
+        Vector3& s = b.scale;
+        uint8_t f = s.x == 1.0 && s.y == 1.0 && s.z == 1.0 ? 3 : s.x == 1.0 ? 1 : (s.y == s.x && s.z == s.x) ? 2 : 0;
+        c.d.BB(f);
+        switch (f) {
+        case 3:
+            s = {1, 1, 1};
+            break;
+        case 1:
+            s.x = 1.0;
+            c.d.DD(s.y, 1.0);
+            c.d.DD(s.z, 1.0);
+            break;
+        case 2:
+            c.d.RD(s.x);
+            s.y = s.z = s.x;
+            break;
+        default:
+            c.d.RD(s.x);
+            c.d.DD(s.y, s.x);
+            c.d.DD(s.z, s.x);
+            break;
+        }
+    }
+    c.d.BD(b.rotation);
+    c.d.BD3(b.extrusion);
+    bool hasAttributes = !b.attributes.empty() || (c.out && c.out->firstOwned);
+    c.d.B(hasAttributes);
+    if (m) {
+        c.d.BS(m->columns);
+        c.d.BS(m->rows);
+        c.d.BD(m->columnSpacing);
+        c.d.BD(m->rowSpacing);
+    }
+    c.ref(b.block, 5);
+    if (hasAttributes) {
+        Handle first = c.out ? c.out->firstOwned : kNullHandle;
+        Handle last = c.out ? c.out->lastOwned : kNullHandle;
+        Handle seqEnd = c.out ? c.out->seqEnd : b.seqEnd;
+        c.ref(first, 4);
+        c.ref(last, 4);
+        c.ref(seqEnd, 3);
+        if (c.out)
+            c.out->firstOwned = first, c.out->lastOwned = last, c.out->seqEnd = seqEnd;
+    }
+}
+
+// The lightweight polyline's flags in the file: which optional fields follow.
+enum LwFlags : int16_t {
+    kLwExtrusion = 1, kLwThickness = 2, kLwConstantWidth = 4, kLwElevation = 8, kLwBulges = 16,
+    kLwWidths = 32, kLwPlinegen = 256, kLwClosed = 512,
+};
+
+template <class IO> void LwPolylineLayout(Ctx<IO>& c, LwPolyline& p) {
+    bool anyBulge = false, anyWidth = false;
+    for (const auto& v : p.vertices)
+        anyBulge |= v.bulge != 0.0, anyWidth |= v.startWidth != 0.0 || v.endWidth != 0.0;
+    int16_t f = static_cast<int16_t>((p.extrusion != kZAxis ? kLwExtrusion : 0) | (p.thickness != 0.0 ? kLwThickness : 0) |
+                                     (p.constantWidth != 0.0 ? kLwConstantWidth : 0) |
+                                     (p.elevation != 0.0 ? kLwElevation : 0) | (anyBulge ? kLwBulges : 0) |
+                                     (anyWidth ? kLwWidths : 0) |
+                                     ((p.flags & LwPolyline::kPlinegen) ? kLwPlinegen : 0) |
+                                     ((p.flags & LwPolyline::kClosed) ? kLwClosed : 0));
+    c.d.BS(f);
+    if constexpr (IO::kReading)
+        p.flags = static_cast<int16_t>(((f & kLwClosed) ? LwPolyline::kClosed : 0) |
+                                       ((f & kLwPlinegen) ? LwPolyline::kPlinegen : 0));
+    if (f & kLwConstantWidth)
+        c.d.BD(p.constantWidth);
+    if (f & kLwElevation)
+        c.d.BD(p.elevation);
+    if (f & kLwThickness)
+        c.d.BD(p.thickness);
+    if (f & kLwExtrusion)
+        c.d.BD3(p.extrusion);
+    int32_t n = static_cast<int32_t>(p.vertices.size());
+    int32_t bulges = anyBulge ? n : 0, widths = anyWidth ? n : 0;
+    c.d.BL(n);
+    if (f & kLwBulges)
+        c.d.BL(bulges);
+    if (f & kLwWidths)
+        c.d.BL(widths);
+    if constexpr (IO::kReading) {
+        // Each point takes at least 4 bits, each bulge 2, each pair of widths 4.
+        p.vertices.assign(c.d.checkCount(n, c.r2000() ? 4 : 128, "polyline points"), {});
+        if (bulges < 0 || bulges > n || widths < 0 || widths > n)
+            c.d.fail("a polyline of " + std::to_string(n) + " points with " + std::to_string(bulges) +
+                     " bulges and " + std::to_string(widths) + " widths");
+    }
+    for (size_t i = 0; i < p.vertices.size(); ++i) {
+        Point2& q = p.vertices[i].point;
+        if (!c.r2000() || i == 0) {
+            c.d.RD2(q);
+        } else {
+            const Point2 prev = p.vertices[i - 1].point;
+            c.d.DD(q.x, prev.x);
+            c.d.DD(q.y, prev.y);
+        }
+    }
+    for (int32_t i = 0; i < bulges; ++i)
+        c.d.BD(p.vertices[static_cast<size_t>(i)].bulge);
+    for (int32_t i = 0; i < widths; ++i) {
+        c.d.BD(p.vertices[static_cast<size_t>(i)].startWidth);
+        c.d.BD(p.vertices[static_cast<size_t>(i)].endWidth);
+    }
+}
+
+// The BLOCK record's name (the block record holds it; it is read and dropped).
+template <class IO> void BlockBeginLayout(Ctx<IO>& c, BlockBegin&, const std::string& name) {
+    std::string n = name;
+    c.d.TV(n);
+}
+
+std::unique_ptr<Entity> MakeEntity(int16_t t) {
+    switch (t) {
+    case type::kText: return std::make_unique<Text>();
+    case type::kAttrib: return std::make_unique<Attribute>();
+    case type::kAttdef: return std::make_unique<AttributeDefinition>();
+    case type::kBlock: return std::make_unique<BlockBegin>();
+    case type::kEndblk: return std::make_unique<BlockEnd>();
+    case type::kSeqend: return std::make_unique<SequenceEnd>();
+    case type::kInsert: return std::make_unique<BlockReference>();
+    case type::kMinsert: return std::make_unique<MInsertBlock>();
+    case type::kArc: return std::make_unique<Arc>();
+    case type::kCircle: return std::make_unique<Circle>();
+    case type::kLine: return std::make_unique<Line>();
+    case type::kPoint: return std::make_unique<Point>();
+    case type::kFace3d: return std::make_unique<Face>();
+    case type::kSolid: return std::make_unique<Solid2d>();
+    case type::kTrace: return std::make_unique<Trace>();
+    case type::kEllipse: return std::make_unique<Ellipse>();
+    case type::kRay: return std::make_unique<Ray>();
+    case type::kXline: return std::make_unique<Xline>();
+    case type::kLwPolyline: return std::make_unique<LwPolyline>();
+    default: return nullptr;
+    }
+}
+
+int16_t TypeOfEntity(const Entity& e) {
+    if (e.isKindOf<MInsertBlock>()) return type::kMinsert;
+    if (e.isKindOf<BlockReference>()) return type::kInsert;
+    if (e.isKindOf<Attribute>()) return type::kAttrib;
+    if (e.isKindOf<AttributeDefinition>()) return type::kAttdef;
+    if (e.isKindOf<Text>()) return type::kText;
+    if (e.isKindOf<BlockBegin>()) return type::kBlock;
+    if (e.isKindOf<BlockEnd>()) return type::kEndblk;
+    if (e.isKindOf<SequenceEnd>()) return type::kSeqend;
+    if (e.isKindOf<Arc>()) return type::kArc;
+    if (e.isKindOf<Circle>()) return type::kCircle;
+    if (e.isKindOf<Line>()) return type::kLine;
+    if (e.isKindOf<Point>()) return type::kPoint;
+    if (e.isKindOf<Face>()) return type::kFace3d;
+    if (e.isKindOf<Solid2d>()) return type::kSolid;
+    if (e.isKindOf<Trace>()) return type::kTrace;
+    if (e.isKindOf<Ellipse>()) return type::kEllipse;
+    if (e.isKindOf<Ray>()) return type::kRay;
+    if (e.isKindOf<Xline>()) return type::kXline;
+    if (e.isKindOf<LwPolyline>()) return type::kLwPolyline;
+    return 0;
+}
+
+// The kind's own data and handles, after the common entity data.
+template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std::string& blockName) {
+    switch (t) {
+    case type::kText: TextLayout(c, cast<Text>(e)); break;
+    case type::kAttrib: AttributeFields(c, cast<Attribute>(e)); break;
+    case type::kAttdef: AttdefLayout(c, cast<AttributeDefinition>(e)); break;
+    case type::kBlock: BlockBeginLayout(c, cast<BlockBegin>(e), blockName); break;
+    case type::kEndblk: case type::kSeqend: break;
+    case type::kInsert: InsertLayout(c, cast<BlockReference>(e), nullptr); break;
+    case type::kMinsert: InsertLayout(c, cast<BlockReference>(e), &cast<MInsertBlock>(e)); break;
+    case type::kArc: ArcLayout(c, cast<Arc>(e)); break;
+    case type::kCircle: CircleLayout(c, cast<Circle>(e)); break;
+    case type::kLine: LineLayout(c, cast<Line>(e)); break;
+    case type::kPoint: PointLayout(c, cast<Point>(e)); break;
+    case type::kFace3d: FaceLayout(c, cast<Face>(e)); break;
+    case type::kSolid: SolidLayout(c, cast<Solid2d>(e)); break;
+    case type::kTrace: SolidLayout(c, cast<Trace>(e)); break;
+    case type::kEllipse: EllipseLayout(c, cast<Ellipse>(e)); break;
+    case type::kRay: LineLikeLayout(c, cast<Ray>(e)); break;
+    case type::kXline: LineLikeLayout(c, cast<Xline>(e)); break;
+    case type::kLwPolyline: LwPolylineLayout(c, cast<LwPolyline>(e)); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+bool followsEntityLayout(int16_t t, const DwgClass* cls) {
+    if (cls)
+        return cls->dxfName == "LWPOLYLINE";
+    return MakeEntity(t) != nullptr;
+}
+
+void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSize, DecodedObject& out,
+                  const DwgClass* cls, const std::string& kindName) {
+    // The graphics of an entity that has a preview: kept with a kind kept whole, dropped
+    // otherwise (the program draws the entity from its data).
+    if (d.readB()) {
+        const int32_t n = d.readRL();
+        Bytes graphics;
+        d.Bytes(graphics, d.checkCount(n, 8, "preview graphics bytes"));
+    }
+    if (d.version() < Version::R2000)
+        bitSize = d.readRL();
+    if (bitSize < 0 || static_cast<size_t>(bitSize) > size * 8 || static_cast<size_t>(bitSize) < d.position())
+        d.fail("its size in bits (" + std::to_string(bitSize) + ") leaves the object's data");
+    BitReader d2(data, size, d.position(), static_cast<size_t>(bitSize), d.version(), d.where());
+    d2.setCodePage(d.codePage());
+    BitReader h(data, size, static_cast<size_t>(bitSize), size * 8, d.version(), d.where() + " (handles)");
+    Ctx<BitReader> c{d2, h, out.handle, &out};
+    const int16_t t = cls && cls->dxfName == "LWPOLYLINE" ? type::kLwPolyline : out.type;
+    std::unique_ptr<Entity> e = followsEntityLayout(out.type, cls) ? MakeEntity(t) : nullptr;
+    if (!e) {
+        // Kept whole, with its class name and its bits, placed by its common data.
+        auto g = std::make_unique<GenericEntity>(kindName, cls ? cls->cppName : std::string());
+        g->rawGroups.push_back(GroupValue::integer(90, static_cast<int64_t>(size * 8)));
+        g->rawGroups.push_back(GroupValue::binary(310, Bytes(data, data + size)));
+        e = std::move(g);
+        out.keptWhole = true;
+    }
+    EntityCommon k;
+    CommonEntityData(c, *e, k);
+    if (!out.keptWhole)
+        KindLayout(c, t, *e, std::string());
+    if (d2.position() > static_cast<size_t>(bitSize))
+        d2.fail("the entity's data runs into its handles");
+    out.isEntity = true;
+    out.entityMode = k.mode;
+    out.owner = k.owner;
+    out.linetypeFlags = c.r2000() ? k.linetypeFlags : (e->linetype ? 3 : 0);
+    if (k.noLinks) {
+        // The links are taken as the neighbouring handles.
+        out.previous = out.handle > 1 ? out.handle - 1 : kNullHandle;
+        out.next = out.handle + 1;
+    } else {
+        out.previous = k.previous;
+        out.next = k.next;
+    }
+    out.object = std::move(e);
+}
+
+Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle self, Handle previous, Handle next,
+                   Handle firstOwned, Handle lastOwned) {
+    const int16_t t = TypeOfEntity(entity);
+    if (t == 0)
+        throw Error(ErrorCode::NotImplemented, "DWG: entities of the kind " + entity.dxfName() + " are not written yet");
+    std::unique_ptr<Object> copy = entity.clone();
+    auto& e = static_cast<Entity&>(*copy);
+    BitWriter body(version), h(version);
+    body.setCodePage(codePage);
+    DecodedObject links;
+    links.firstOwned = firstOwned;
+    links.lastOwned = lastOwned;
+    if (const auto* b = tryCast<BlockReference>(&entity))
+        links.seqEnd = b->seqEnd;
+    Ctx<BitWriter> c{body, h, self, &links};
+    EntityCommon k;
+    k.owner = entity.owner;
+    k.noLinks = previous == kNullHandle && next == kNullHandle;
+    k.previous = previous;
+    k.next = next;
+    k.linetypeFlags = entity.linetype ? 3 : 0;
+    CommonEntityData(c, e, k);
+    std::string blockName;
+    if (t == type::kBlock && entity.database())
+        blockName = entity.database()->recordName(entity.owner);
+    KindLayout(c, t, e, blockName);
+
+    BitWriter pre(version), afterSize(version), all(version);
+    pre.writeBS(t);
+    afterSize.writeH({0, self});
+    afterSize.writeBS(0);  // no extended data
+    if (version >= Version::R2000)
+        afterSize.writeB(false);  // no preview graphics
+    size_t bitSize;
+    all.append(pre);
+    if (version >= Version::R2000) {
+        bitSize = pre.position() + 32 + afterSize.position() + body.position();
+        all.writeRL(static_cast<int32_t>(bitSize));
+        all.append(afterSize);
+    } else {
+        afterSize.writeB(false);  // no preview graphics
+        all.append(afterSize);
+        bitSize = all.position() + 32 + body.position();
+        all.writeRL(static_cast<int32_t>(bitSize));
+    }
+    all.append(body);
+    all.append(h);
+    return all.bytes();
+}
+
+}  // namespace drawing::dwg

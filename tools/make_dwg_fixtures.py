@@ -304,7 +304,7 @@ def build_entities():
     msp.add_line((0, 0), (100, 0), dxfattribs={"layer": "Walls"})
     msp.add_line((1.5, 2.25, 3.0), (-4.0, 5.5, -6.125),
                  dxfattribs={"color": 3, "linetype": "DASHDOT2", "lineweight": 35, "ltscale": 2.0})
-    msp.add_line((0, 10), (10, 10), dxfattribs={"linetype": "BYBLOCK", "invisible": 1})
+    msp.add_line((0, 10), (10, 10), dxfattribs={"linetype": "BYBLOCK"})
     msp.add_circle((50, 25), 12.5, dxfattribs={"layer": "Walls"})
     msp.add_circle((5, 5, 2), 1.0, dxfattribs={"extrusion": (0, 0.6, 0.8), "thickness": 3.0})
     msp.add_arc((20, 30), 7.5, 30, 250)

@@ -4,7 +4,7 @@
 // below its seed and whose owner chains end, or raises drawing::Error with a description;
 // nothing may crash, read past the bytes, allocate without bound (every count is checked
 // against the bits left) or hang (a handle visited twice is an error). Seeds: the hand-made
-// files of tools/make_dwg_fixtures.py. Past the CRCs, which stop most changed files early, the
+// files and the entity drawings of tools/make_dwg_fixtures.py. Past the CRCs, which stop most changed files early, the
 // bytes are also read as the header variables section and as one object of each version (its
 // own handle taken as the map's), with the classes of the hand-made files,
 //     dwg_reader_fuzz corpus/ tests/fixtures/fuzz/dwg_reader_fuzz/

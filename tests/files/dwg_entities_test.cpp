@@ -4,14 +4,20 @@
 // read; kinds kept whole; damaged entity data.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/test_support.h"
+#include "files/drawing/dwg/bit_stream.h"
+#include "files/drawing/dwg/container_writer.h"
 #include "files/drawing/dwg/dwg_reader.h"
 #include "files/drawing/dwg/entity_layouts.h"
+#include "files/drawing/dwg/header_vars.h"
+#include "files/drawing/dwg/objects.h"
 #include "files/drawing/dxf_reader.h"
 #include "files/drawing/text_codec.h"
 
@@ -102,7 +108,9 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
         EXPECT_NEAR(g.rotation, w->rotation, kTol) << what;
         EXPECT_NEAR(g.widthFactor, w->widthFactor, kTol) << what;
         EXPECT_NEAR(g.oblique, w->oblique, kTol) << what;
-        EXPECT_TRUE(equalsNoCase(StyleName(*got.database(), g.style), StyleName(*want.database(), w->style))) << what;
+        // An entity outside a database (read back from its bytes) names the records of want's.
+        const Database& gotDb = got.database() ? *got.database() : *want.database();
+        EXPECT_TRUE(equalsNoCase(StyleName(gotDb, g.style), StyleName(*want.database(), w->style))) << what;
         EXPECT_EQ(g.generationFlags, w->generationFlags) << what;
         EXPECT_EQ(g.horizontalMode, w->horizontalMode) << what;
         EXPECT_EQ(g.verticalMode, w->verticalMode) << what;
@@ -191,6 +199,230 @@ TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
         EXPECT_TRUE(db->open(insert->seqEnd).isKindOf<SequenceEnd>());
         EXPECT_EQ(db->open(insert->seqEnd).owner, insert->handle());
     }
+}
+
+
+Version VersionOf(const std::string& name) {
+    return name.find("r13") != std::string::npos ? Version::R13
+           : name.find("r14") != std::string::npos ? Version::R14
+                                                   : Version::R2000;
+}
+
+// Every entity read from the three files, written back through its layout routine, reads back
+// to the same fields.
+TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
+    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg"}) {
+        SCOPED_TRACE(name);
+        const Version v = VersionOf(name);
+        const auto db = readDwg(Fixture(name));
+        size_t written = 0;
+        for (Handle h : db->handles()) {
+            const auto* e = tryCast<Entity>(db->getObject(h));
+            if (!e || e->isKindOf<GenericEntity>())
+                continue;
+            const auto* b = tryCast<BlockReference>(e);
+            const Handle first = b && !b->attributes.empty() ? b->attributes.front() : kNullHandle;
+            const Handle last = b && !b->attributes.empty() ? b->attributes.back() : kNullHandle;
+            const Bytes bytes = dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle, first, last);
+            dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), h, v, {}, 1252);
+            ASSERT_TRUE(d.isEntity);
+            ASSERT_FALSE(d.keptWhole) << e->dxfName();
+            EXPECT_EQ(d.owner, e->owner);
+            EXPECT_EQ(d.firstOwned, first);
+            EXPECT_EQ(d.lastOwned, last);
+            auto& got = cast<Entity>(*d.object);
+            got.owner = e->owner;
+            got.paperSpace = e->paperSpace;
+            if (auto* gb = tryCast<BlockReference>(&got)) {
+                gb->attributes = b->attributes;
+                gb->seqEnd = b->seqEnd;
+                EXPECT_EQ(d.seqEnd, b->seqEnd);
+            }
+            // The line types by block and continuous are written by handle here.
+            if (d.linetypeFlags == 1 || d.linetypeFlags == 2)
+                ADD_FAILURE() << "flags " << int(d.linetypeFlags);
+            ExpectSameEntity(got, *e, v == Version::R2000);
+            ++written;
+        }
+        EXPECT_GE(written, 29u);
+    }
+}
+
+// The bytes of an R2000 entity: type, the common entity data (in model space, no links, by
+// layer), the kind's data that data writes, the layer.
+Bytes EntityBytes(int16_t type, Handle self, Handle layer, const std::function<void(dwg::BitWriter&)>& data) {
+    dwg::BitWriter pre(Version::R2000), after(Version::R2000), body(Version::R2000), h(Version::R2000);
+    pre.writeBS(type);
+    after.writeH({0, self});
+    after.writeBS(0);      // no extended data
+    after.writeB(false);   // no preview graphics
+    body.writeBB(2);       // model space
+    body.writeBL(0);       // no reactors
+    body.writeB(true);     // no links
+    body.writeCMC(256);
+    body.writeBD(1.0);
+    body.writeBB(0);       // line type by layer
+    body.writeBB(0);       // plot style by layer
+    body.writeBS(0);       // visible
+    body.writeRC(29);      // line weight by layer
+    data(body);
+    h.writeH({3, 0});      // no extension dictionary
+    h.writeH({5, layer});
+    dwg::BitWriter all(Version::R2000);
+    all.append(pre);
+    all.writeRL(static_cast<int32_t>(pre.position() + 32 + after.position() + body.position()));
+    all.append(after);
+    all.append(body);
+    all.append(h);
+    return all.bytes();
+}
+
+// An entity of a kind the reader keeps whole, its data a few bytes.
+Bytes KeptEntity(int16_t type, Handle self, Handle layer, const Bytes& payload) {
+    return EntityBytes(type, self, layer, [&](dwg::BitWriter& w) {
+        for (uint8_t b : payload)
+            w.writeRC(b);
+    });
+}
+
+// An entity cut short anywhere, or one whose counts exceed its bits, is an error naming the
+// object; a count is checked before anything is allocated for it.
+TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
+    const auto db = readDwg(Fixture("entities_r2000.dwg"));
+    LwPolyline big;
+    big.layer = db->findRecord(TableKind::Layer, "0");
+    for (int i = 0; i < 3000; ++i)
+        big.vertices.push_back({{i * 1.5, std::sin(i * 0.1)}, 0.0, 0.0, (i % 7) * 0.1, 0});
+    for (Version v : {Version::R13, Version::R14, Version::R2000}) {
+        SCOPED_TRACE(static_cast<int>(v));
+        std::vector<std::pair<Handle, Bytes>> samples;
+        for (Handle h : db->handles())
+            if (const auto* e = tryCast<Entity>(db->getObject(h)); e && !e->isKindOf<GenericEntity>())
+                samples.push_back({h, dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle)});
+        samples.push_back({0x7777, dwg::encodeEntity(big, v, 1252, 0x7777, kNullHandle, kNullHandle)});
+        size_t errors = 0;
+        for (const auto& [h, bytes] : samples)
+            for (size_t n = 1; n + 1 < bytes.size(); n += 1 + n / 8) {
+                try {
+                    dwg::decodeObject(bytes.data(), n, h, v, {}, 1252);
+                } catch (const Error& e) {
+                    EXPECT_EQ(e.code(), ErrorCode::DamagedFile);
+                    EXPECT_NE(e.description().find("DWG object " + dwg::hexHandle(h)), std::string::npos)
+                        << e.description();
+                    ++errors;
+                }
+            }
+        EXPECT_GT(errors, 300u);
+    }
+    // A lightweight polyline that counts a million points in a few bits: refused by its count.
+    const Bytes lying = EntityBytes(dwg::type::kLwPolyline, 0x7778, 0x10, [](dwg::BitWriter& w) {
+        w.writeBS(0);        // no optional fields
+        w.writeBL(1000000);  // points
+        w.writeRD(1.0);
+    });
+    try {
+        dwg::decodeObject(lying.data(), lying.size(), 0x7778, Version::R2000, {}, 1252);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), ErrorCode::DamagedFile);
+        EXPECT_NE(e.description().find("polyline points"), std::string::npos) << e.description();
+        EXPECT_NE(e.description().find("DWG object 7778"), std::string::npos) << e.description();
+    }
+}
+
+// ---- whole files composed through the layouts -------------------------------------------------
+
+std::vector<dwg::DwgClass> Classes() {
+    std::vector<dwg::DwgClass> classes;
+    int16_t number = dwg::type::kFirstClass;
+    for (const auto& [dxf, cpp] : std::vector<std::pair<const char*, const char*>>{
+             {"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault"}, {"ACDBPLACEHOLDER", "AcDbPlaceHolder"},
+             {"LAYOUT", "AcDbLayout"}, {"XRECORD", "AcDbXrecord"}, {"DICTIONARYVAR", "AcDbDictionaryVar"}})
+        classes.push_back({number++, 0, "ObjectDBX Classes", cpp, dxf, false, 0x1F3});
+    // An entity class of an application the program does not know.
+    classes.push_back({number++, 0, "ZandorStamps", "ZdStamp", "ZANDOR_STAMP", false, 0x1F2});
+    return classes;
+}
+
+// A drawing with a line, an insert whose two attributes link back to each other, an entity of a
+// custom class and a proxy entity: the line is read, the insert is left out with one note and
+// the walk goes on, the kept kinds keep their bytes and are counted in one note each.
+TEST(DwgEntities, ALoopingAttributeChainLeavesTheInsertOutAndKeptKindsKeepTheirBytes) {
+    auto db = createDatabase(1);
+    const Handle ms = db->modelSpaceId();
+    const Handle layer0 = db->findRecord(TableKind::Layer, "0");
+    auto& block = db->addBlock("Tag");
+    const Handle blockId = block.handle();
+    auto line = std::make_unique<Line>();
+    line->end = {5, 5, 0};
+    line->layer = layer0;
+    const Handle lineId = db->appendEntity(ms, std::move(line)).handle();
+    auto insert = std::make_unique<BlockReference>();
+    insert->block = blockId;
+    insert->layer = layer0;
+    const Handle insertId = db->appendEntity(ms, std::move(insert)).handle();
+    std::vector<Handle> attributes;
+    for (const char* tag : {"A", "B"}) {
+        auto a = std::make_unique<Attribute>();
+        a->tag = tag;
+        a->textString = tag;
+        a->layer = layer0;
+        attributes.push_back(db->appendAttribute(insertId, std::move(a)).handle());
+    }
+    const Handle seqEnd = db->setSequenceEnd(insertId).handle();
+    const Handle stampId = db->allocateHandle(), proxyId = db->allocateHandle();
+
+    dwg::ContainerParts parts;
+    parts.version = Version::R2000;
+    parts.classes = Classes();
+    const Bytes stampBytes = KeptEntity(static_cast<int16_t>(dwg::type::kFirstClass + 5), stampId, layer0,
+                                        Bytes{0xDE, 0xAD, 0xBE, 0xEF, 0x42});
+    const Bytes proxyBytes = KeptEntity(dwg::type::kProxyEntity, proxyId, layer0, Bytes{1, 2, 3});
+    for (Handle h : db->handles()) {
+        const Object& o = *db->getObject(h);
+        if (const auto* e = tryCast<Entity>(&o)) {
+            if (e->isKindOf<BlockBegin>() || e->isKindOf<BlockEnd>())
+                continue;
+            Handle previous = kNullHandle, next = kNullHandle;
+            if (h == attributes[0])
+                next = attributes[1];
+            if (h == attributes[1])
+                previous = attributes[0], next = attributes[0];  // back to the first
+            const bool isInsert = h == insertId;
+            parts.objects.push_back({h, dwg::encodeEntity(*e, parts.version, 1252, h, previous, next,
+                                                          isInsert ? attributes[0] : kNullHandle,
+                                                          isInsert ? seqEnd : kNullHandle)});
+            continue;
+        }
+        parts.objects.push_back({h, dwg::encodeObject(o, parts.version, 1252, parts.classes)});
+    }
+    parts.objects.push_back({stampId, stampBytes});
+    parts.objects.push_back({proxyId, proxyBytes});
+    parts.variables = {{"$HANDSEED", {GroupValue::handle(5, db->handseed())}},
+                       {dwg::hv::kNamedObjects, {GroupValue::handle(5, db->namedObjectsDictionaryId())}}};
+    const std::string file = dwg::writeContainer(parts);
+
+    std::vector<std::string> notes;
+    const auto got = readDwg(file, &notes);
+    std::vector<Handle> inModel;
+    for (EntityWalk w = got->entities(got->modelSpaceId()); !w.done(); w.step())
+        inModel.push_back(w.handle());
+    EXPECT_EQ(inModel, (std::vector<Handle>{lineId, stampId, proxyId}));
+    EXPECT_EQ(got->getObject(insertId), nullptr);
+    EXPECT_EQ(got->getObject(attributes[0]), nullptr);
+    const auto& stamp = got->open<GenericEntity>(stampId);
+    EXPECT_EQ(stamp.dxfName(), "ZANDOR_STAMP");
+    EXPECT_EQ(stamp.className(), "ZdStamp");
+    EXPECT_EQ(stamp.layer, layer0);
+    ASSERT_EQ(stamp.rawGroups.size(), 2u);
+    EXPECT_EQ(stamp.rawGroups[1].asBytes(), stampBytes) << "the object's bytes as the file holds them";
+    const auto& proxy = got->open<GenericEntity>(proxyId);
+    EXPECT_EQ(proxy.dxfName(), "ACAD_PROXY_ENTITY");
+    EXPECT_EQ(proxy.rawGroups[1].asBytes(), proxyBytes);
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_NE(notes[0].find("link back"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[1].find("ACAD_PROXY_ENTITY kept whole"), std::string::npos) << notes[1];
+    EXPECT_NE(notes[2].find("ZANDOR_STAMP kept whole"), std::string::npos) << notes[2];
 }
 
 }  // namespace

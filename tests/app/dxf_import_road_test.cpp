@@ -402,7 +402,8 @@ TEST_F(DxfFileImportRoad, TextsBlockReferencesAndHatchesComeInThroughTheImportDi
 // millimetres) merged through File > Import twice: first as the DWG file through "*.DWG" (the
 // row after "*.DRM, *.DR6"), then, after Edit > Undo took it back in one step, as its DXF twin
 // written by ezdxf through "*.DXF" (one row further down). Both bring the same entities on
-// "Walls" and draw the same picture; pixel probes find the line, the circle and the text.
+// "Walls" and draw the same picture after Zoom All; pixel probes find the line, the circle and
+// the text.
 // tests/app/real_dwg_import_road.sh takes the DWG half in the real program under Xvfb and grabs
 // the window (ZD_DWG_WALLS_REAL_GRAB), which the frame here is compared with.
 TEST_F(DxfFileImportRoad, ADwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin) {
@@ -438,10 +439,10 @@ TEST_F(DxfFileImportRoad, ADwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin
             ASSERT_EQ(Live<CircleClass>().size(), 1u);
             // The drawing's unit in the document's (the dialog's unit choice as stored).
             unit = Live<CircleClass>()[0]->GetRadius() / 25.0;
-            gCurrentView->SetViewWindow(-10 * unit, -10 * unit, -1, 130 * unit, 110 * unit, 1);
-            Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
         });
-        driver().Move(window_, 6, 6);
+        // Zoom All.
+        driver().Key('E');
+        driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
         driver().OnIdle([&] {
             fromDwg = ui::SnapshotClient(window_);
             SavePicture(fromDwg, "dwg_walls_imported.png");
@@ -460,7 +461,7 @@ TEST_F(DxfFileImportRoad, ADwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin
             EXPECT_GT(ChangedAround(empty, fromDwg, PixelOf(Pt3D(50 * mm, 10 * mm, 0)), 3), 0) << "the line";
             EXPECT_GT(ChangedAround(empty, fromDwg, PixelOf(Pt3D(50 * mm, 75 * mm, 0)), 3), 0) << "the circle";
             EXPECT_GT(ChangedAround(empty, fromDwg, PixelOf(Pt3D(33 * mm, 88 * mm, 0)), 4), 0) << "the text";
-            EXPECT_EQ(ChangedAround(empty, fromDwg, PixelOf(Pt3D(110 * mm, 40 * mm, 0)), 3), 0)
+            EXPECT_EQ(ChangedAround(empty, fromDwg, PixelOf(Pt3D(80 * mm, 40 * mm, 0)), 3), 0)
                 << "nothing beside them";
         });
         // The dialog comes back with "*.DWG"; "*.DXF" is the next row.
@@ -469,10 +470,9 @@ TEST_F(DxfFileImportRoad, ADwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin
             EXPECT_EQ(counts(), (std::array<int, 3>{1, 1, 1}));
             ASSERT_EQ(Live<CircleClass>().size(), 1u);
             EXPECT_NEAR(Live<CircleClass>()[0]->GetRadius(), 25.0 * unit, 1e-9);
-            gCurrentView->SetViewWindow(-10 * unit, -10 * unit, -1, 130 * unit, 110 * unit, 1);
-            Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
         });
-        driver().Move(window_, 5, 5);
+        driver().Key('E');
+        driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
         driver().OnIdle([&] {
             fromDxf = ui::SnapshotClient(window_);
             SavePicture(fromDxf, "dwg_walls_twin.png");

@@ -333,6 +333,17 @@ def build_entities():
     m.dxf.column_count = 3
     m.dxf.row_spacing = 30.0
     m.dxf.column_spacing = 25.0
+    msp.add_polyline2d([(0, 120, 0.5, 1.0, 0.25), (10, 120, 0.75, 0.75, 0), (10, 130, 0, 0, -0.5), (0, 130, 0, 0, 0)],
+                       format="xyseb", close=True, dxfattribs={"layer": "Walls"})
+    msp.add_polyline3d([(0, 0, 0), (10, 20, 30), (40, 50, 60.5)], close=True)
+    face = msp.add_polyface()
+    face.append_faces([[(0, 0, 0), (10, 0, 0), (10, 10, 0), (0, 10, 0)], [(10, 0, 0), (20, 0, 0), (20, 10, 5)]])
+    records = [v for v in face.vertices if not v.dxf.flags & 64]
+    records[0].dxf.vtx1 = -abs(records[0].dxf.vtx1)  # an invisible edge
+    mesh = msp.add_polymesh(size=(3, 4))
+    for m in range(3):
+        for n in range(4):
+            mesh.set_mesh_vertex((m, n), (m * 10.0, n * 5.0, (m + n) * 0.5))
     doc.layout("Layout1").add_line((0, 0), (200, 150))
     return doc
 
@@ -354,6 +365,8 @@ def build_walls():
 TYPES = {"TEXT": 0x01, "ATTRIB": 0x02, "ATTDEF": 0x03, "SEQEND": 0x06, "INSERT": 0x07, "MINSERT": 0x08,
          "ARC": 0x11, "CIRCLE": 0x12, "LINE": 0x13, "POINT": 0x1B, "3DFACE": 0x1C, "SOLID": 0x1F, "TRACE": 0x20,
          "ELLIPSE": 0x23, "RAY": 0x28, "XLINE": 0x29, "LWPOLYLINE": 0x4D,
+         "VERTEX_2D": 0x0A, "VERTEX_3D": 0x0B, "VERTEX_MESH": 0x0C, "VERTEX_PFACE": 0x0D, "VERTEX_PFACE_FACE": 0x0E,
+         "POLYLINE_2D": 0x0F, "POLYLINE_3D": 0x10, "POLYLINE_PFACE": 0x1D, "POLYLINE_MESH": 0x1E,
          "BLOCK": 0x04, "ENDBLK": 0x05, "DICTIONARY": 0x2A, "BLOCK_RECORD": 0x31, "LAYER": 0x33,
          "STYLE": 0x35, "LTYPE": 0x39, "VIEW": 0x3D, "UCS": 0x3F, "VPORT": 0x41, "APPID": 0x43,
          "DIMSTYLE": 0x45, "GROUP": 0x48, "MLINESTYLE": 0x49}
@@ -385,7 +398,9 @@ def weight_index(w):
 
 
 ENTITY_KINDS = ("BLOCK", "ENDBLK", "SEQEND", "TEXT", "ATTRIB", "ATTDEF", "INSERT", "LINE", "POINT", "CIRCLE",
-                "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "ZANDOR_STAMP")
+                "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "POLYLINE", "VERTEX")
+POLYLINE_KINDS = {"AcDb2dPolyline": "POLYLINE_2D", "AcDb3dPolyline": "POLYLINE_3D", "AcDbPolygonMesh": "POLYLINE_MESH",
+                  "AcDbPolyFaceMesh": "POLYLINE_PFACE"}
 
 
 class Writer:
@@ -398,13 +413,25 @@ class Writer:
         # sequence end for every insert; the file holds those that close attributes.
         self.seqend_owner = {}
         self.attrib_owner = {}
+        # The vertices of polylines, by handle: their polyline.
+        self.vertex_owner = {}
         for e in self.db.values():
+            if e.dxftype() == "POLYLINE":
+                self.seqend_owner[hexh(e.seqend.dxf.handle)] = hexh(e.dxf.handle)
+                for v in e.vertices:
+                    self.vertex_owner[hexh(v.dxf.handle)] = e
             if e.dxftype() == "INSERT" and list(e.attribs):
                 self.seqend_owner[hexh(e.seqend.dxf.handle)] = hexh(e.dxf.handle)
                 for a in e.attribs:
                     self.attrib_owner[hexh(a.dxf.handle)] = e
     def skipped(self, e):
-        return e.dxftype() == "SEQEND" and hexh(e.dxf.handle) not in self.seqend_owner
+        # Sequence ends that close nothing, and vertices ezdxf let go of (a polyface's merged
+        # vertices), are not in the DXF twin either.
+        if e.dxftype() == "SEQEND":
+            return hexh(e.dxf.handle) not in self.seqend_owner
+        if e.dxftype() == "VERTEX":
+            return hexh(e.dxf.handle) not in self.vertex_owner
+        return False
 
     def r2000(self):
         return self.version == R2000
@@ -876,6 +903,8 @@ class Writer:
         h = hexh(e.dxf.handle)
         if e.dxftype() == "ATTRIB":
             chain = [hexh(a.dxf.handle) for a in self.attrib_owner[h].attribs]
+        elif e.dxftype() == "VERTEX":
+            chain = [hexh(v.dxf.handle) for v in self.vertex_owner[h].vertices]
         elif e.dxftype() in ("BLOCK", "ENDBLK", "SEQEND"):
             return None
         else:
@@ -903,6 +932,12 @@ class Writer:
         t = e.dxftype()
         if t == "INSERT" and (gv(e.dxf, "row_count", 1) > 1 or gv(e.dxf, "column_count", 1) > 1):
             t = "MINSERT"
+        if t == "POLYLINE":
+            t = POLYLINE_KINDS[e.get_mode()]
+        if t == "VERTEX":
+            kind = POLYLINE_KINDS[self.vertex_owner[hexh(e.dxf.handle)].get_mode()]
+            t = {"POLYLINE_2D": "VERTEX_2D", "POLYLINE_3D": "VERTEX_3D", "POLYLINE_MESH": "VERTEX_MESH",
+                 "POLYLINE_PFACE": "VERTEX_PFACE" if gv(e.dxf, "flags", 0) & 64 else "VERTEX_PFACE_FACE"}[kind]
         dx = e.dxf
         d, h = Bits(self.version), Bits(self.version)
         me = hexh(dx.handle)
@@ -911,11 +946,13 @@ class Writer:
             owner = self.seqend_owner[me]
         if t == "ATTRIB":
             owner = hexh(self.attrib_owner[me].dxf.handle)
+        if t.startswith("VERTEX"):
+            owner = hexh(self.vertex_owner[me].dxf.handle)
         if self.r2000():
             d.B(0)                            # no preview graphics (R13, R14: before the size)
         # The mode: 2 model space, 1 paper space, 0 the owner follows.
         mode = 0
-        if t not in ("BLOCK", "ENDBLK", "ATTRIB", "SEQEND"):
+        if t not in ("BLOCK", "ENDBLK", "ATTRIB", "SEQEND") and not t.startswith("VERTEX"):
             if owner == hexh(self.doc.modelspace().block_record.dxf.handle):
                 mode = 2
             elif owner == hexh(self.doc.layout("Layout1").block_record.dxf.handle):
@@ -1163,6 +1200,49 @@ class Writer:
                 for p in pts:
                     d.BD(p[2])
                     d.BD(p[3])
+        elif t.startswith("POLYLINE"):
+            flags = gv(dx, "flags", 0)
+            if t == "POLYLINE_2D":
+                d.BS(flags)                   # the flags (70)
+                d.BS(gv(dx, "smooth_type", 0))  # the curve type (75)
+                d.BD(gv(dx, "default_start_width", 0.0))
+                d.BD(gv(dx, "default_end_width", 0.0))
+                d.BT(gv(dx, "thickness", 0.0))
+                d.BD(list(gv(dx, "elevation", (0, 0, 0)))[2])  # the elevation
+                d.BE(gv(dx, "extrusion", (0, 0, 1)))
+            elif t == "POLYLINE_3D":
+                smooth = gv(dx, "smooth_type", 0)
+                d.RC({5: 1, 6: 2}.get(smooth, 0))  # the spline kind: 1 quadratic, 2 cubic
+                d.RC(flags & 1)               # closed
+            elif t == "POLYLINE_PFACE":
+                d.BS(gv(dx, "m_count", 0))    # the number of vertices
+                d.BS(gv(dx, "n_count", 0))    # the number of faces
+            else:
+                d.BS(flags)                   # the flags, the mesh bit 16 among them
+                d.BS(gv(dx, "smooth_type", 0))  # the surface type
+                d.BS(gv(dx, "m_count", 0))
+                d.BS(gv(dx, "n_count", 0))
+                d.BS(gv(dx, "m_smooth_density", 0))
+                d.BS(gv(dx, "n_smooth_density", 0))
+            vertices = list(e.vertices)
+            h.H(4, hexh(vertices[0].dxf.handle) if vertices else 0)   # the first vertex
+            h.H(4, hexh(vertices[-1].dxf.handle) if vertices else 0)  # the last vertex
+            h.H(3, hexh(e.seqend.dxf.handle))  # the sequence end
+        elif t == "VERTEX_PFACE_FACE":
+            for k in range(4):
+                d.BS(gv(dx, "vtx%d" % k, 0))  # the vertex numbers, negative for invisible edges
+        elif t.startswith("VERTEX"):
+            d.RC(gv(dx, "flags", 0))          # the flags (70)
+            d.BD3(dx.location)                # the point
+            if t == "VERTEX_2D":
+                sw, ew = gv(dx, "start_width", 0.0), gv(dx, "end_width", 0.0)
+                if sw == ew and sw > 0:
+                    d.BD(-sw)                 # a negative start width: both widths
+                else:
+                    d.BD(sw)
+                    d.BD(ew)
+                d.BD(gv(dx, "bulge", 0.0))
+                d.BD(math.radians(gv(dx, "tangent", 0.0)))  # the curve-fit tangent
         elif t == "BLOCK":
             d.TV(gv(dx, "name", ""))          # the block's name
         elif t in ("ENDBLK", "SEQEND"):

@@ -136,6 +136,43 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
             EXPECT_NEAR(g.vertices[i].startWidth, w->vertices[i].startWidth, kTol) << what;
             EXPECT_NEAR(g.vertices[i].endWidth, w->vertices[i].endWidth, kTol) << what;
         }
+    } else if (const auto* w = tryCast<Vertex>(&want)) {
+        const auto& g = cast<Vertex>(got);
+        ExpectNear(g.position, w->position, what);
+        EXPECT_EQ(g.flags, w->flags) << what;
+        if (const auto* w2 = tryCast<Vertex2d>(&want)) {
+            EXPECT_NEAR(cast<Vertex2d>(got).startWidth, w2->startWidth, kTol) << what;
+            EXPECT_NEAR(cast<Vertex2d>(got).endWidth, w2->endWidth, kTol) << what;
+            EXPECT_NEAR(cast<Vertex2d>(got).bulge, w2->bulge, kTol) << what;
+            EXPECT_NEAR(cast<Vertex2d>(got).tangentDirection, w2->tangentDirection, kTol) << what;
+        }
+        if (const auto* wf = tryCast<FaceRecord>(&want))
+            EXPECT_EQ(cast<FaceRecord>(got).vertexIndices, wf->vertexIndices) << what;
+    } else if (const auto* w = tryCast<Polyline2d>(&want)) {
+        const auto& g = cast<Polyline2d>(got);
+        EXPECT_EQ(g.flags, w->flags) << what;
+        EXPECT_EQ(g.curveType, w->curveType) << what;
+        EXPECT_NEAR(g.elevation, w->elevation, kTol) << what;
+        EXPECT_NEAR(g.startWidth, w->startWidth, kTol) << what;
+        EXPECT_NEAR(g.endWidth, w->endWidth, kTol) << what;
+        EXPECT_EQ(g.vertices, w->vertices) << what;
+        EXPECT_EQ(g.seqEnd, w->seqEnd) << what;
+    } else if (const auto* w = tryCast<Polyline3d>(&want)) {
+        EXPECT_EQ(cast<Polyline3d>(got).flags, w->flags) << what;
+        EXPECT_EQ(cast<Polyline3d>(got).vertices, w->vertices) << what;
+    } else if (const auto* w = tryCast<PolygonMesh>(&want)) {
+        const auto& g = cast<PolygonMesh>(got);
+        EXPECT_EQ(g.flags, w->flags) << what;
+        EXPECT_EQ(g.mSize, w->mSize) << what;
+        EXPECT_EQ(g.nSize, w->nSize) << what;
+        EXPECT_EQ(g.mDensity, w->mDensity) << what;
+        EXPECT_EQ(g.nDensity, w->nDensity) << what;
+        EXPECT_EQ(g.surfaceType, w->surfaceType) << what;
+        EXPECT_EQ(g.vertices, w->vertices) << what;
+    } else if (const auto* w = tryCast<PolyFaceMesh>(&want)) {
+        EXPECT_EQ(cast<PolyFaceMesh>(got).numVertices, w->numVertices) << what;
+        EXPECT_EQ(cast<PolyFaceMesh>(got).numFaces, w->numFaces) << what;
+        EXPECT_EQ(cast<PolyFaceMesh>(got).vertices, w->vertices) << what;
     } else if (const auto* w = tryCast<BlockReference>(&want)) {
         const auto& g = cast<BlockReference>(got);
         EXPECT_EQ(g.block, w->block) << what;
@@ -184,7 +221,7 @@ TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
                 }
             }
         }
-        EXPECT_EQ(compared, 29u);
+        EXPECT_EQ(compared, 64u);
         // The insert with two attributes: their tags and values in order, the sequence end.
         const BlockReference* insert = nullptr;
         for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step())
@@ -221,8 +258,11 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             if (!e || e->isKindOf<GenericEntity>())
                 continue;
             const auto* b = tryCast<BlockReference>(e);
-            const Handle first = b && !b->attributes.empty() ? b->attributes.front() : kNullHandle;
-            const Handle last = b && !b->attributes.empty() ? b->attributes.back() : kNullHandle;
+            const auto* owner = dynamic_cast<const VertexOwner*>(e);
+            Handle first = b && !b->attributes.empty() ? b->attributes.front() : kNullHandle;
+            Handle last = b && !b->attributes.empty() ? b->attributes.back() : kNullHandle;
+            if (owner && !owner->vertices.empty())
+                first = owner->vertices.front(), last = owner->vertices.back();
             const Bytes bytes = dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle, first, last);
             dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), h, v, {}, 1252);
             ASSERT_TRUE(d.isEntity);
@@ -233,6 +273,11 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             auto& got = cast<Entity>(*d.object);
             got.owner = e->owner;
             got.paperSpace = e->paperSpace;
+            if (auto* go = dynamic_cast<VertexOwner*>(&got)) {
+                go->vertices = owner->vertices;
+                EXPECT_EQ(d.seqEnd, owner->seqEnd);
+                go->seqEnd = owner->seqEnd;
+            }
             if (auto* gb = tryCast<BlockReference>(&got)) {
                 gb->attributes = b->attributes;
                 gb->seqEnd = b->seqEnd;
@@ -244,7 +289,7 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             ExpectSameEntity(got, *e, v == Version::R2000);
             ++written;
         }
-        EXPECT_GE(written, 29u);
+        EXPECT_GE(written, 64u);
     }
 }
 
@@ -344,10 +389,11 @@ std::vector<dwg::DwgClass> Classes() {
     return classes;
 }
 
-// A drawing with a line, an insert whose two attributes link back to each other, an entity of a
-// custom class and a proxy entity: the line is read, the insert is left out with one note and
-// the walk goes on, the kept kinds keep their bytes and are counted in one note each.
-TEST(DwgEntities, ALoopingAttributeChainLeavesTheInsertOutAndKeptKindsKeepTheirBytes) {
+// A drawing with a line, an insert whose attributes link back before the last one, a polyline
+// whose vertex links leave its vertices, an entity of a custom class and a proxy entity: the
+// line is read, the insert and the polyline are left out with one note each and the walk goes
+// on, the kept kinds keep their bytes and are counted in one note each.
+TEST(DwgEntities, BrokenOwnedChainsLeaveTheirOwnerOutAndKeptKindsKeepTheirBytes) {
     auto db = createDatabase(1);
     const Handle ms = db->modelSpaceId();
     const Handle layer0 = db->findRecord(TableKind::Layer, "0");
@@ -362,7 +408,7 @@ TEST(DwgEntities, ALoopingAttributeChainLeavesTheInsertOutAndKeptKindsKeepTheirB
     insert->layer = layer0;
     const Handle insertId = db->appendEntity(ms, std::move(insert)).handle();
     std::vector<Handle> attributes;
-    for (const char* tag : {"A", "B"}) {
+    for (const char* tag : {"A", "B", "C"}) {
         auto a = std::make_unique<Attribute>();
         a->tag = tag;
         a->textString = tag;
@@ -370,6 +416,17 @@ TEST(DwgEntities, ALoopingAttributeChainLeavesTheInsertOutAndKeptKindsKeepTheirB
         attributes.push_back(db->appendAttribute(insertId, std::move(a)).handle());
     }
     const Handle seqEnd = db->setSequenceEnd(insertId).handle();
+    // A polyline whose first vertex links on to the line, outside the polyline's vertices.
+    auto polyline = std::make_unique<Polyline2d>();
+    polyline->layer = layer0;
+    const Handle polylineId = db->appendEntity(ms, std::move(polyline)).handle();
+    std::vector<Handle> vertices;
+    for (int i = 0; i < 2; ++i) {
+        auto v = std::make_unique<Vertex2d>();
+        v->position = {double(i), 0, 0};
+        vertices.push_back(db->appendVertex(polylineId, std::move(v)).handle());
+    }
+    const Handle polylineEnd = db->setSequenceEnd(polylineId).handle();
     const Handle stampId = db->allocateHandle(), proxyId = db->allocateHandle();
 
     dwg::ContainerParts parts;
@@ -387,11 +444,13 @@ TEST(DwgEntities, ALoopingAttributeChainLeavesTheInsertOutAndKeptKindsKeepTheirB
             if (h == attributes[0])
                 next = attributes[1];
             if (h == attributes[1])
-                previous = attributes[0], next = attributes[0];  // back to the first
+                previous = attributes[0], next = attributes[0];  // back to the first, never to C
+            if (h == vertices[0])
+                next = lineId;  // out of the polyline
             const bool isInsert = h == insertId;
             parts.objects.push_back({h, dwg::encodeEntity(*e, parts.version, 1252, h, previous, next,
                                                           isInsert ? attributes[0] : kNullHandle,
-                                                          isInsert ? seqEnd : kNullHandle)});
+                                                          isInsert ? attributes[2] : kNullHandle)});
             continue;
         }
         parts.objects.push_back({h, dwg::encodeObject(o, parts.version, 1252, parts.classes)});
@@ -410,6 +469,9 @@ TEST(DwgEntities, ALoopingAttributeChainLeavesTheInsertOutAndKeptKindsKeepTheirB
     EXPECT_EQ(inModel, (std::vector<Handle>{lineId, stampId, proxyId}));
     EXPECT_EQ(got->getObject(insertId), nullptr);
     EXPECT_EQ(got->getObject(attributes[0]), nullptr);
+    EXPECT_EQ(got->getObject(polylineId), nullptr);
+    EXPECT_EQ(got->getObject(vertices[1]), nullptr);
+    EXPECT_EQ(got->getObject(polylineEnd), nullptr);
     const auto& stamp = got->open<GenericEntity>(stampId);
     EXPECT_EQ(stamp.dxfName(), "ZANDOR_STAMP");
     EXPECT_EQ(stamp.className(), "ZdStamp");
@@ -419,10 +481,12 @@ TEST(DwgEntities, ALoopingAttributeChainLeavesTheInsertOutAndKeptKindsKeepTheirB
     const auto& proxy = got->open<GenericEntity>(proxyId);
     EXPECT_EQ(proxy.dxfName(), "ACAD_PROXY_ENTITY");
     EXPECT_EQ(proxy.rawGroups[1].asBytes(), proxyBytes);
-    ASSERT_EQ(notes.size(), 3u);
-    EXPECT_NE(notes[0].find("link back"), std::string::npos) << notes[0];
-    EXPECT_NE(notes[1].find("ACAD_PROXY_ENTITY kept whole"), std::string::npos) << notes[1];
-    EXPECT_NE(notes[2].find("ZANDOR_STAMP kept whole"), std::string::npos) << notes[2];
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_NE(notes[0].find("links come back to"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[1].find("its links leave its own entities at " + dwg::hexHandle(lineId)), std::string::npos)
+        << notes[1];
+    EXPECT_NE(notes[2].find("ACAD_PROXY_ENTITY kept whole"), std::string::npos) << notes[2];
+    EXPECT_NE(notes[3].find("ZANDOR_STAMP kept whole"), std::string::npos) << notes[3];
 }
 
 }  // namespace

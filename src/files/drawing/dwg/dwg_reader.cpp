@@ -433,25 +433,35 @@ void Reader::placeEntities(const std::unordered_map<Handle, size_t>& at, std::ve
     }
     // The owner's entities in the order of their links from first to last, the ones the links
     // miss after them in handle order. looped tells whether the links came back to an entity.
-    auto ordered = [&](Handle owner, Handle first, Handle last, bool* looped) {
+    // fault, when given, tells why links from first did not reach last: they came back to an
+    // entity, or left the owner's entities.
+    auto ordered = [&](Handle owner, Handle first, Handle last, std::string* fault) {
         std::vector<size_t> out;
         const auto it = byOwner.find(owner);
-        if (it == byOwner.end())
+        if (it == byOwner.end()) {
+            if (fault && first)
+                *fault = "its first entity " + Hex(first) + " is not one of its own";
             return out;
+        }
         std::unordered_set<size_t> members(it->second.begin(), it->second.end()), taken;
         for (Handle x = first; x != kNullHandle;) {
             const auto k = at.find(x);
-            if (k == at.end() || !members.count(k->second) || placed[k->second])
+            if (k == at.end() || !members.count(k->second) || placed[k->second]) {
+                if (fault)
+                    *fault = "its links leave its own entities at " + Hex(x);
                 break;
+            }
             if (!taken.insert(k->second).second) {
-                if (looped)
-                    *looped = true;
+                if (fault)
+                    *fault = "its links come back to " + Hex(x);
                 break;
             }
             out.push_back(k->second);
             if (x == last)
                 break;
             x = objects_[k->second].next;
+            if (x == kNullHandle && fault)
+                *fault = "its links end before its last entity " + Hex(last);
         }
         for (size_t i : it->second)
             if (!taken.count(i) && !placed[i])
@@ -477,46 +487,59 @@ void Reader::placeEntities(const std::unordered_map<Handle, size_t>& at, std::ve
                 continue;
             DecodedObject& d = objects_[i];
             const Handle handle = d.handle;
-            if (d.object->isKindOf<Attribute>() || d.object->isKindOf<SequenceEnd>() ||
+            if (d.object->isKindOf<Attribute>() || d.object->isKindOf<SequenceEnd>() || d.object->isKindOf<Vertex>() ||
                 d.object->isKindOf<BlockBegin>() || d.object->isKindOf<BlockEnd>()) {
                 notes_.push_back("the entity " + Hex(handle) + " (" + d.object->dxfName() +
                                  ") lies in a block without the entity that owns it; it is left out");
                 placed[i] = true;
                 continue;
             }
+            // Inserts own attributes, polylines and meshes their vertices: the first and the
+            // last are named, the others follow their links; links that come back or leave
+            // the owner's entities make the owner an error, which leaves it out (with what it
+            // owns) and goes on.
             const bool isInsert = d.object->isKindOf<BlockReference>();
+            const bool ownsVertices = dynamic_cast<const VertexOwner*>(d.object.get()) != nullptr;
             const Handle firstOwned = d.firstOwned, lastOwned = d.lastOwned, seqEnd = d.seqEnd;
-            // An insert's attributes follow their links; links that come back make the insert
-            // an error, which leaves it out (with what it owns) and goes on.
-            bool looped = false;
+            std::string fault;
             std::vector<size_t> owned;
-            if (isInsert && firstOwned) {
-                owned = ordered(handle, firstOwned, lastOwned, &looped);
-                if (looped) {
-                    notes_.push_back("the attributes of the insert " + Hex(handle) +
-                                     " link back to one before; the insert is left out");
-                    placed[i] = true;
-                    for (size_t k : owned)
-                        placed[k] = true;
-                    continue;
-                }
+            if ((isInsert || ownsVertices) && firstOwned)
+                owned = ordered(handle, firstOwned, lastOwned, &fault);
+            if (!fault.empty()) {
+                notes_.push_back("the " + std::string(isInsert ? "attributes" : "vertices") + " of the " +
+                                 d.object->dxfName() + " " + Hex(handle) + " are broken (" + fault +
+                                 "); the entity is left out");
+                placed[i] = true;
+                for (size_t k : owned)
+                    placed[k] = true;
+                continue;
             }
             try {
                 db_->appendEntity(b, take(i), handle);
                 for (size_t k : owned) {
                     if (placed[k] || objects_[k].handle == seqEnd)
                         continue;
-                    if (!objects_[k].object->isKindOf<Attribute>()) {
-                        notes_.push_back("the insert " + Hex(handle) + " owns the entity " + Hex(objects_[k].handle) +
-                                         ", which is no attribute; it is left out");
+                    const bool fits = isInsert ? objects_[k].object->isKindOf<Attribute>()
+                                               : objects_[k].object->isKindOf<Vertex>();
+                    if (!fits) {
+                        notes_.push_back("the entity " + Hex(handle) + " owns the entity " + Hex(objects_[k].handle) +
+                                         " (" + objects_[k].object->dxfName() + "), which it cannot hold; it is left out");
                         placed[k] = true;
                         continue;
                     }
-                    const Handle ah = objects_[k].handle;
+                    const Handle oh = objects_[k].handle;
                     std::unique_ptr<Entity> a = take(k);
-                    db_->appendAttribute(handle, std::unique_ptr<Attribute>(static_cast<Attribute*>(a.release())), ah);
+                    try {
+                        if (isInsert)
+                            db_->appendAttribute(handle, std::unique_ptr<Attribute>(static_cast<Attribute*>(a.release())), oh);
+                        else
+                            db_->appendVertex(handle, std::unique_ptr<Vertex>(static_cast<Vertex*>(a.release())), oh);
+                    } catch (const Error& e) {
+                        notes_.push_back("the entity " + Hex(oh) + " cannot join its owner " + Hex(handle) + ": " +
+                                         e.description());
+                    }
                 }
-                if (isInsert && (firstOwned || seqEnd)) {
+                if ((isInsert && (firstOwned || seqEnd)) || ownsVertices) {
                     const auto st = seqEnd ? at.find(seqEnd) : at.end();
                     if (st != at.end() && !placed[st->second] && objects_[st->second].object &&
                         objects_[st->second].object->isKindOf<SequenceEnd>()) {

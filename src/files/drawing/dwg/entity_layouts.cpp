@@ -312,6 +312,100 @@ template <class IO> void InsertLayout(Ctx<IO>& c, BlockReference& b, MInsertBloc
     }
 }
 
+// The first and last entity an entity owns (vertices) and its sequence end, from the reader's
+// record or, when writing, from the owner.
+template <class IO> void OwnedHandles(Ctx<IO>& c, const VertexOwner& owner) {
+    Handle first = c.out ? c.out->firstOwned : (owner.vertices.empty() ? kNullHandle : owner.vertices.front());
+    Handle last = c.out ? c.out->lastOwned : (owner.vertices.empty() ? kNullHandle : owner.vertices.back());
+    Handle seqEnd = c.out ? c.out->seqEnd : owner.seqEnd;
+    c.ref(first, 4);
+    c.ref(last, 4);
+    c.ref(seqEnd, 3);
+    if (c.out)
+        c.out->firstOwned = first, c.out->lastOwned = last, c.out->seqEnd = seqEnd;
+}
+
+template <class IO> void Polyline2dLayout(Ctx<IO>& c, Polyline2d& p) {
+    c.d.BS(p.flags);
+    c.d.BS(p.curveType);
+    c.d.BD(p.startWidth);
+    c.d.BD(p.endWidth);
+    c.d.BT(p.thickness);
+    c.d.BD(p.elevation);
+    c.d.BE(p.extrusion);
+    OwnedHandles(c, p);
+}
+
+// The 3D polyline keeps its spline kind (1 quadratic, 2 cubic) and its closed bit in two bytes.
+template <class IO> void Polyline3dLayout(Ctx<IO>& c, Polyline3d& p) {
+    uint8_t spline = p.curveType == 5 ? 1 : p.curveType == 6 ? 2 : 0;
+    uint8_t closed = p.isClosed() ? 1 : 0;
+    c.d.RC(spline);
+    c.d.RC(closed);
+    if constexpr (IO::kReading) {
+        p.curveType = spline == 1 ? 5 : spline == 2 ? 6 : 0;
+        p.flags = static_cast<int16_t>(((closed & 1) ? Polyline3d::kClosed : 0) | (spline ? Polyline3d::kSplineFit : 0));
+    }
+    OwnedHandles(c, p);
+}
+
+template <class IO> void PolyfaceLayout(Ctx<IO>& c, PolyFaceMesh& p) {
+    c.d.BS(p.numVertices);
+    c.d.BS(p.numFaces);
+    OwnedHandles(c, p);
+}
+
+template <class IO> void MeshLayout(Ctx<IO>& c, PolygonMesh& p) {
+    // The file's flags carry the mesh bit (16), which the class stands for.
+    int16_t flags = static_cast<int16_t>(p.flags | 16);
+    c.d.BS(flags);
+    p.flags = static_cast<int16_t>(flags & ~16);
+    c.d.BS(p.surfaceType);
+    c.d.BS(p.mSize);
+    c.d.BS(p.nSize);
+    c.d.BS(p.mDensity);
+    c.d.BS(p.nDensity);
+    OwnedHandles(c, p);
+}
+
+template <class IO> void VertexFlags(Ctx<IO>& c, Vertex& v) {
+    uint8_t flags = static_cast<uint8_t>(v.flags);
+    c.d.RC(flags);
+    v.flags = flags;
+}
+
+template <class IO> void Vertex2dLayout(Ctx<IO>& c, Vertex2d& v) {
+    VertexFlags(c, v);
+    c.d.BD3(v.position);
+    // A negative start width stands for equal start and end widths.
+    double start = v.startWidth;
+    const bool same = v.startWidth == v.endWidth && v.startWidth > 0.0;
+    if constexpr (!IO::kReading)
+        if (same)
+            start = -v.startWidth;
+    c.d.BD(start);
+    if (start < 0.0) {
+        v.startWidth = v.endWidth = -start;
+    } else {
+        v.startWidth = start;
+        c.d.BD(v.endWidth);
+    }
+    c.d.BD(v.bulge);
+    c.d.BD(v.tangentDirection);
+}
+
+template <class IO> void Vertex3dLayout(Ctx<IO>& c, Vertex& v) {
+    VertexFlags(c, v);
+    c.d.BD3(v.position);
+}
+
+template <class IO> void FaceRecordLayout(Ctx<IO>& c, FaceRecord& f) {
+    for (int16_t& i : f.vertexIndices)
+        c.d.BS(i);
+    if constexpr (IO::kReading)
+        f.flags = 128;  // a face record, as the exchange format flags it
+}
+
 // The lightweight polyline's flags in the file: which optional fields follow.
 enum LwFlags : int16_t {
     kLwExtrusion = 1, kLwThickness = 2, kLwConstantWidth = 4, kLwElevation = 8, kLwBulges = 16,
@@ -399,6 +493,15 @@ std::unique_ptr<Entity> MakeEntity(int16_t t) {
     case type::kRay: return std::make_unique<Ray>();
     case type::kXline: return std::make_unique<Xline>();
     case type::kLwPolyline: return std::make_unique<LwPolyline>();
+    case type::kPolyline2d: return std::make_unique<Polyline2d>();
+    case type::kPolyline3d: return std::make_unique<Polyline3d>();
+    case type::kPolylinePface: return std::make_unique<PolyFaceMesh>();
+    case type::kPolylineMesh: return std::make_unique<PolygonMesh>();
+    case type::kVertex2d: return std::make_unique<Vertex2d>();
+    case type::kVertex3d: return std::make_unique<Vertex3d>();
+    case type::kVertexMesh: return std::make_unique<PolygonMeshVertex>();
+    case type::kVertexPface: return std::make_unique<PolyFaceMeshVertex>();
+    case type::kVertexPfaceFace: return std::make_unique<FaceRecord>();
     default: return nullptr;
     }
 }
@@ -423,6 +526,15 @@ int16_t TypeOfEntity(const Entity& e) {
     if (e.isKindOf<Ray>()) return type::kRay;
     if (e.isKindOf<Xline>()) return type::kXline;
     if (e.isKindOf<LwPolyline>()) return type::kLwPolyline;
+    if (e.isKindOf<Polyline2d>()) return type::kPolyline2d;
+    if (e.isKindOf<Polyline3d>()) return type::kPolyline3d;
+    if (e.isKindOf<PolyFaceMesh>()) return type::kPolylinePface;
+    if (e.isKindOf<PolygonMesh>()) return type::kPolylineMesh;
+    if (e.isKindOf<Vertex2d>()) return type::kVertex2d;
+    if (e.isKindOf<Vertex3d>()) return type::kVertex3d;
+    if (e.isKindOf<PolygonMeshVertex>()) return type::kVertexMesh;
+    if (e.isKindOf<PolyFaceMeshVertex>()) return type::kVertexPface;
+    if (e.isKindOf<FaceRecord>()) return type::kVertexPfaceFace;
     return 0;
 }
 
@@ -447,6 +559,13 @@ template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std:
     case type::kRay: LineLikeLayout(c, cast<Ray>(e)); break;
     case type::kXline: LineLikeLayout(c, cast<Xline>(e)); break;
     case type::kLwPolyline: LwPolylineLayout(c, cast<LwPolyline>(e)); break;
+    case type::kPolyline2d: Polyline2dLayout(c, cast<Polyline2d>(e)); break;
+    case type::kPolyline3d: Polyline3dLayout(c, cast<Polyline3d>(e)); break;
+    case type::kPolylinePface: PolyfaceLayout(c, cast<PolyFaceMesh>(e)); break;
+    case type::kPolylineMesh: MeshLayout(c, cast<PolygonMesh>(e)); break;
+    case type::kVertex2d: Vertex2dLayout(c, cast<Vertex2d>(e)); break;
+    case type::kVertex3d: case type::kVertexMesh: case type::kVertexPface: Vertex3dLayout(c, cast<Vertex>(e)); break;
+    case type::kVertexPfaceFace: FaceRecordLayout(c, cast<FaceRecord>(e)); break;
     default: break;
     }
 }
@@ -521,6 +640,11 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
     links.lastOwned = lastOwned;
     if (const auto* b = tryCast<BlockReference>(&entity))
         links.seqEnd = b->seqEnd;
+    if (const auto* o = dynamic_cast<const VertexOwner*>(&entity)) {
+        links.seqEnd = o->seqEnd;
+        if (!firstOwned && !o->vertices.empty())
+            links.firstOwned = o->vertices.front(), links.lastOwned = o->vertices.back();
+    }
     Ctx<BitWriter> c{body, h, self, &links};
     EntityCommon k;
     k.owner = entity.owner;

@@ -1,7 +1,9 @@
 // The entities of DWG files, R13 to R2000: the common entity data (mode, reactors, extension
 // dictionary, links to the previous and next entity, colour, line type, line-type scale,
 // invisibility, line weight, layer) and one layout routine per kind the reader follows, both
-// directions. An entity of a kind without a routine is kept whole as a GenericEntity holding its
+// directions: texts, attributes and their definitions, inserts and multiple inserts, 2D and 3D
+// polylines, polygon and polyface meshes with their vertices, lightweight polylines, lines,
+// points, circles, arcs, ellipses, rays, construction lines, 3D faces, solids and traces. An entity of a kind without a routine is kept whole as a GenericEntity holding its
 // raw bits under its class name, placed by its common data.
 #pragma once
 
@@ -21,11 +23,20 @@ inline constexpr int16_t kAttdef = 0x03;
 inline constexpr int16_t kSeqend = 0x06;
 inline constexpr int16_t kInsert = 0x07;
 inline constexpr int16_t kMinsert = 0x08;
+inline constexpr int16_t kVertex2d = 0x0A;
+inline constexpr int16_t kVertex3d = 0x0B;
+inline constexpr int16_t kVertexMesh = 0x0C;
+inline constexpr int16_t kVertexPface = 0x0D;
+inline constexpr int16_t kVertexPfaceFace = 0x0E;
+inline constexpr int16_t kPolyline2d = 0x0F;
+inline constexpr int16_t kPolyline3d = 0x10;
 inline constexpr int16_t kArc = 0x11;
 inline constexpr int16_t kCircle = 0x12;
 inline constexpr int16_t kLine = 0x13;
 inline constexpr int16_t kPoint = 0x1B;
 inline constexpr int16_t kFace3d = 0x1C;
+inline constexpr int16_t kPolylinePface = 0x1D;
+inline constexpr int16_t kPolylineMesh = 0x1E;
 inline constexpr int16_t kSolid = 0x1F;
 inline constexpr int16_t kTrace = 0x20;
 inline constexpr int16_t kEllipse = 0x23;

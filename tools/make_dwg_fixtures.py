@@ -344,6 +344,11 @@ def build_entities():
     for m in range(3):
         for n in range(4):
             mesh.set_mesh_vertex((m, n), (m * 10.0, n * 5.0, (m + n) * 0.5))
+    fitted = msp.add_spline(fit_points=[(0, 150, 0), (10, 155, 0), (20, 150, 0), (30, 158, 0)])
+    fitted.dxf.start_tangent = (1, 0, 0)
+    fitted.dxf.end_tangent = (1, -1, 0)
+    msp.add_rational_spline([(40, 150, 0), (50, 160, 0), (60, 150, 0), (70, 160, 0)], weights=[1, 2, 0.5, 1], degree=3)
+    msp.add_open_spline([(80, 150, 0), (85, 155, 1), (90, 150, 2), (95, 155, 3), (99, 151, 2)], degree=3)
     doc.layout("Layout1").add_line((0, 0), (200, 150))
     return doc
 
@@ -364,7 +369,7 @@ def build_walls():
 
 TYPES = {"TEXT": 0x01, "ATTRIB": 0x02, "ATTDEF": 0x03, "SEQEND": 0x06, "INSERT": 0x07, "MINSERT": 0x08,
          "ARC": 0x11, "CIRCLE": 0x12, "LINE": 0x13, "POINT": 0x1B, "3DFACE": 0x1C, "SOLID": 0x1F, "TRACE": 0x20,
-         "ELLIPSE": 0x23, "RAY": 0x28, "XLINE": 0x29, "LWPOLYLINE": 0x4D,
+         "ELLIPSE": 0x23, "SPLINE": 0x24, "RAY": 0x28, "XLINE": 0x29, "LWPOLYLINE": 0x4D,
          "VERTEX_2D": 0x0A, "VERTEX_3D": 0x0B, "VERTEX_MESH": 0x0C, "VERTEX_PFACE": 0x0D, "VERTEX_PFACE_FACE": 0x0E,
          "POLYLINE_2D": 0x0F, "POLYLINE_3D": 0x10, "POLYLINE_PFACE": 0x1D, "POLYLINE_MESH": 0x1E,
          "BLOCK": 0x04, "ENDBLK": 0x05, "DICTIONARY": 0x2A, "BLOCK_RECORD": 0x31, "LAYER": 0x33,
@@ -398,7 +403,7 @@ def weight_index(w):
 
 
 ENTITY_KINDS = ("BLOCK", "ENDBLK", "SEQEND", "TEXT", "ATTRIB", "ATTDEF", "INSERT", "LINE", "POINT", "CIRCLE",
-                "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "POLYLINE", "VERTEX")
+                "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE")
 POLYLINE_KINDS = {"AcDb2dPolyline": "POLYLINE_2D", "AcDb3dPolyline": "POLYLINE_3D", "AcDbPolygonMesh": "POLYLINE_MESH",
                   "AcDbPolyFaceMesh": "POLYLINE_PFACE"}
 
@@ -1090,6 +1095,38 @@ class Writer:
             d.BD(dx.ratio)
             d.BD(gv(dx, "start_param", 0.0))
             d.BD(gv(dx, "end_param", 2 * math.pi))
+        elif t == "SPLINE":
+            fits = list(e.fit_points)
+            ctrl = list(e.control_points)
+            scenario = 2 if fits and not ctrl else 1
+            d.BL(scenario)                    # 1: control points and knots, 2: fit points
+            d.BL(gv(dx, "degree", 3))
+            if scenario == 2:
+                d.BD(gv(dx, "fit_tolerance", 1e-10))
+                d.BD3(gv(dx, "start_tangent", (0, 0, 0)))  # the tangents at the ends
+                d.BD3(gv(dx, "end_tangent", (0, 0, 0)))
+                d.BL(len(fits))
+            else:
+                flags = gv(dx, "flags", 0)
+                weights = list(e.weights)
+                knots = list(e.knots)
+                d.B(flags & 4)                # rational
+                d.B(flags & 1)                # closed
+                d.B(flags & 2)                # periodic
+                d.BD(gv(dx, "knot_tolerance", 1e-10))
+                d.BD(gv(dx, "control_point_tolerance", 1e-10))
+                d.BL(len(knots))
+                d.BL(len(ctrl))
+                d.B(bool(weights))            # weights follow the points
+            if scenario == 1:
+                for k in knots:
+                    d.BD(k)
+                for i, p in enumerate(ctrl):
+                    d.BD3(p)
+                    if weights:
+                        d.BD(weights[i])
+            for p in fits:
+                d.BD3(p)
         elif t in ("RAY", "XLINE"):
             d.BD3(dx.start)
             d.BD3(dx.unit_vector)

@@ -81,6 +81,24 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
         EXPECT_NEAR(g.radiusRatio, w->radiusRatio, kTol) << what;
         EXPECT_NEAR(g.startParam, w->startParam, kTol) << what;
         EXPECT_NEAR(g.endParam, w->endParam, kTol) << what;
+    } else if (const auto* w = tryCast<Spline>(&want)) {
+        const auto& g = cast<Spline>(got);
+        EXPECT_EQ(g.flags, w->flags) << what;
+        EXPECT_EQ(g.degree, w->degree) << what;
+        EXPECT_EQ(g.knots, w->knots) << what;
+        EXPECT_EQ(g.weights, w->weights) << what;
+        ASSERT_EQ(g.controlPoints.size(), w->controlPoints.size()) << what;
+        for (size_t i = 0; i < g.controlPoints.size(); ++i)
+            ExpectNear(g.controlPoints[i], w->controlPoints[i], what);
+        ASSERT_EQ(g.fitPoints.size(), w->fitPoints.size()) << what;
+        for (size_t i = 0; i < g.fitPoints.size(); ++i)
+            ExpectNear(g.fitPoints[i], w->fitPoints[i], what);
+        ExpectNear(g.startTangent, w->startTangent, what + " start tangent");
+        ExpectNear(g.endTangent, w->endTangent, what + " end tangent");
+        EXPECT_EQ(g.knotTolerance, w->knotTolerance) << what;
+        EXPECT_EQ(g.controlTolerance, w->controlTolerance) << what;
+        if (!w->fitPoints.empty())
+            EXPECT_EQ(g.fitTolerance, w->fitTolerance) << what;
     } else if (const auto* w = tryCast<Ray>(&want)) {
         ExpectNear(cast<Ray>(got).basePoint, w->basePoint, what);
         ExpectNear(cast<Ray>(got).direction, w->direction, what);
@@ -221,7 +239,7 @@ TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
                 }
             }
         }
-        EXPECT_EQ(compared, 64u);
+        EXPECT_EQ(compared, 67u);
         // The insert with two attributes: their tags and values in order, the sequence end.
         const BlockReference* insert = nullptr;
         for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step())
@@ -289,7 +307,7 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             ExpectSameEntity(got, *e, v == Version::R2000);
             ++written;
         }
-        EXPECT_GE(written, 64u);
+        EXPECT_GE(written, 67u);
     }
 }
 
@@ -359,19 +377,45 @@ TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
             }
         EXPECT_GT(errors, 300u);
     }
-    // A lightweight polyline that counts a million points in a few bits: refused by its count.
-    const Bytes lying = EntityBytes(dwg::type::kLwPolyline, 0x7778, 0x10, [](dwg::BitWriter& w) {
-        w.writeBS(0);        // no optional fields
-        w.writeBL(1000000);  // points
-        w.writeRD(1.0);
-    });
-    try {
-        dwg::decodeObject(lying.data(), lying.size(), 0x7778, Version::R2000, {}, 1252);
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.code(), ErrorCode::DamagedFile);
-        EXPECT_NE(e.description().find("polyline points"), std::string::npos) << e.description();
-        EXPECT_NE(e.description().find("DWG object 7778"), std::string::npos) << e.description();
+    // Counts of a million in a few bits: refused by the count, before anything is allocated.
+    const struct {
+        int16_t type;
+        const char* what;
+        std::function<void(dwg::BitWriter&)> data;
+    } lying[] = {
+        {dwg::type::kLwPolyline, "polyline points", [](dwg::BitWriter& w) {
+             w.writeBS(0);        // no optional fields
+             w.writeBL(1000000);  // points
+             w.writeRD(1.0);
+         }},
+        {dwg::type::kSpline, "spline knots", [](dwg::BitWriter& w) {
+             w.writeBL(1);  // control points
+             w.writeBL(3);  // degree
+             w.writeB(false), w.writeB(false), w.writeB(false);
+             w.writeBD(1e-10), w.writeBD(1e-10);
+             w.writeBL(1000000);  // knots
+             w.writeBL(4);
+             w.writeB(false);
+         }},
+        {dwg::type::kSpline, "spline fit points", [](dwg::BitWriter& w) {
+             w.writeBL(2);  // fit points
+             w.writeBL(3);
+             w.writeBD(1e-10);
+             w.writeBD(0), w.writeBD(0), w.writeBD(0), w.writeBD(0), w.writeBD(0), w.writeBD(0);
+             w.writeBL(1000000);
+         }},
+    };
+    for (const auto& l : lying) {
+        SCOPED_TRACE(l.what);
+        const Bytes bytes = EntityBytes(l.type, 0x7778, 0x10, l.data);
+        try {
+            dwg::decodeObject(bytes.data(), bytes.size(), 0x7778, Version::R2000, {}, 1252);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), ErrorCode::DamagedFile);
+            EXPECT_NE(e.description().find(l.what), std::string::npos) << e.description();
+            EXPECT_NE(e.description().find("DWG object 7778"), std::string::npos) << e.description();
+        }
     }
 }
 

@@ -140,6 +140,68 @@ template <class IO> void EllipseLayout(Ctx<IO>& c, Ellipse& e) {
             c.d.fail("an ellipse with the axis ratio " + std::to_string(e.radiusRatio));
 }
 
+// A spline by its control points, knots and weights (scenario 1) or by its fit points with the
+// tangents at its ends (scenario 2). The file keeps no planar or linear flag.
+template <class IO> void SplineLayout(Ctx<IO>& c, Spline& s) {
+    int32_t scenario = s.fitPoints.empty() || !s.controlPoints.empty() ? 1 : 2;
+    c.d.BL(scenario);
+    if constexpr (IO::kReading)
+        if (scenario != 1 && scenario != 2)
+            c.d.fail("a spline of the scenario " + std::to_string(scenario));
+    int32_t degree = s.degree;
+    c.d.BL(degree);
+    if constexpr (IO::kReading) {
+        if (degree < 1 || degree > 25)
+            c.d.fail("a spline of degree " + std::to_string(degree));
+        s.degree = static_cast<int16_t>(degree);
+    }
+    int32_t knots = static_cast<int32_t>(s.knots.size()), points = static_cast<int32_t>(s.controlPoints.size());
+    int32_t fits = static_cast<int32_t>(s.fitPoints.size());
+    bool weighted = !s.weights.empty();
+    if (scenario == 2) {
+        c.d.BD(s.fitTolerance);
+        c.d.BD3(s.startTangent);
+        c.d.BD3(s.endTangent);
+        c.d.BL(fits);
+        if constexpr (IO::kReading) {
+            s.fitPoints.assign(c.d.checkCount(fits, 6, "spline fit points"), {});
+            s.knots.clear(), s.controlPoints.clear(), s.weights.clear();
+        }
+    } else {
+        bool rational = s.isRational(), closed = s.isClosed(), periodic = s.isPeriodic();
+        c.d.B(rational);
+        c.d.B(closed);
+        c.d.B(periodic);
+        c.d.BD(s.knotTolerance);
+        c.d.BD(s.controlTolerance);
+        c.d.BL(knots);
+        c.d.BL(points);
+        c.d.B(weighted);
+        if constexpr (IO::kReading) {
+            s.flags = static_cast<int16_t>((rational ? Spline::kRational : 0) | (closed ? Spline::kClosed : 0) |
+                                           (periodic ? Spline::kPeriodic : 0));
+            // Each knot takes at least 2 bits, each control point 6 (and its weight 2 more).
+            s.knots.assign(c.d.checkCount(knots, 2, "spline knots"), 0.0);
+            const size_t n = c.d.checkCount(points, weighted ? 8 : 6, "spline control points");
+            if (c.d.bitsLeft() < s.knots.size() * 2 + n * (weighted ? 8 : 6))
+                c.d.fail("a spline of " + std::to_string(knots) + " knots and " + std::to_string(points) +
+                         " control points in fewer bits");
+            s.controlPoints.assign(n, {});
+            s.weights.assign(weighted ? n : 0, 1.0);
+            s.fitPoints.clear();
+        }
+    }
+    for (double& k : s.knots)
+        c.d.BD(k);
+    for (size_t i = 0; i < s.controlPoints.size(); ++i) {
+        c.d.BD3(s.controlPoints[i]);
+        if (weighted)
+            c.d.BD(s.weights[i]);
+    }
+    for (Point3& p : s.fitPoints)
+        c.d.BD3(p);
+}
+
 template <class IO, class L> void LineLikeLayout(Ctx<IO>& c, L& l) {
     c.d.BD3(l.basePoint);
     c.d.BD3(l.direction);
@@ -490,6 +552,7 @@ std::unique_ptr<Entity> MakeEntity(int16_t t) {
     case type::kSolid: return std::make_unique<Solid2d>();
     case type::kTrace: return std::make_unique<Trace>();
     case type::kEllipse: return std::make_unique<Ellipse>();
+    case type::kSpline: return std::make_unique<Spline>();
     case type::kRay: return std::make_unique<Ray>();
     case type::kXline: return std::make_unique<Xline>();
     case type::kLwPolyline: return std::make_unique<LwPolyline>();
@@ -523,6 +586,7 @@ int16_t TypeOfEntity(const Entity& e) {
     if (e.isKindOf<Solid2d>()) return type::kSolid;
     if (e.isKindOf<Trace>()) return type::kTrace;
     if (e.isKindOf<Ellipse>()) return type::kEllipse;
+    if (e.isKindOf<Spline>()) return type::kSpline;
     if (e.isKindOf<Ray>()) return type::kRay;
     if (e.isKindOf<Xline>()) return type::kXline;
     if (e.isKindOf<LwPolyline>()) return type::kLwPolyline;
@@ -556,6 +620,7 @@ template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std:
     case type::kSolid: SolidLayout(c, cast<Solid2d>(e)); break;
     case type::kTrace: SolidLayout(c, cast<Trace>(e)); break;
     case type::kEllipse: EllipseLayout(c, cast<Ellipse>(e)); break;
+    case type::kSpline: SplineLayout(c, cast<Spline>(e)); break;
     case type::kRay: LineLikeLayout(c, cast<Ray>(e)); break;
     case type::kXline: LineLikeLayout(c, cast<Xline>(e)); break;
     case type::kLwPolyline: LwPolylineLayout(c, cast<LwPolyline>(e)); break;

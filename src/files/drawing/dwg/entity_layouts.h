@@ -3,7 +3,7 @@
 // invisibility, line weight, layer) and one layout routine per kind the reader follows, both
 // directions: texts, attributes and their definitions, inserts and multiple inserts, 2D and 3D
 // polylines, polygon and polyface meshes with their vertices, lightweight polylines, lines,
-// points, circles, arcs, ellipses, rays, construction lines, 3D faces, solids and traces. An entity of a kind without a routine is kept whole as a GenericEntity holding its
+// points, circles, arcs, ellipses, splines, rays, construction lines, 3D faces, solids and traces. An entity of a kind without a routine is kept whole as a GenericEntity holding its
 // raw bits under its class name, placed by its common data.
 #pragma once
 
@@ -40,6 +40,7 @@ inline constexpr int16_t kPolylineMesh = 0x1E;
 inline constexpr int16_t kSolid = 0x1F;
 inline constexpr int16_t kTrace = 0x20;
 inline constexpr int16_t kEllipse = 0x23;
+inline constexpr int16_t kSpline = 0x24;
 inline constexpr int16_t kRay = 0x28;
 inline constexpr int16_t kXline = 0x29;
 inline constexpr int16_t kLwPolyline = 0x4D;

@@ -349,6 +349,8 @@ def build_entities():
     fitted.dxf.end_tangent = (1, -1, 0)
     msp.add_rational_spline([(40, 150, 0), (50, 160, 0), (60, 150, 0), (70, 160, 0)], weights=[1, 2, 0.5, 1], degree=3)
     msp.add_open_spline([(80, 150, 0), (85, 155, 1), (90, 150, 2), (95, 155, 3), (99, 151, 2)], degree=3)
+    msp.add_mtext("First line\\PSecond {\\C1;red} line", dxfattribs={
+        "insert": (10, 170, 0), "char_height": 2.5, "width": 40.0, "attachment_point": 5, "style": "Notes"})
     doc.layout("Layout1").add_line((0, 0), (200, 150))
     return doc
 
@@ -369,7 +371,7 @@ def build_walls():
 
 TYPES = {"TEXT": 0x01, "ATTRIB": 0x02, "ATTDEF": 0x03, "SEQEND": 0x06, "INSERT": 0x07, "MINSERT": 0x08,
          "ARC": 0x11, "CIRCLE": 0x12, "LINE": 0x13, "POINT": 0x1B, "3DFACE": 0x1C, "SOLID": 0x1F, "TRACE": 0x20,
-         "ELLIPSE": 0x23, "SPLINE": 0x24, "RAY": 0x28, "XLINE": 0x29, "LWPOLYLINE": 0x4D,
+         "ELLIPSE": 0x23, "SPLINE": 0x24, "RAY": 0x28, "XLINE": 0x29, "MTEXT": 0x2C, "LWPOLYLINE": 0x4D,
          "VERTEX_2D": 0x0A, "VERTEX_3D": 0x0B, "VERTEX_MESH": 0x0C, "VERTEX_PFACE": 0x0D, "VERTEX_PFACE_FACE": 0x0E,
          "POLYLINE_2D": 0x0F, "POLYLINE_3D": 0x10, "POLYLINE_PFACE": 0x1D, "POLYLINE_MESH": 0x1E,
          "BLOCK": 0x04, "ENDBLK": 0x05, "DICTIONARY": 0x2A, "BLOCK_RECORD": 0x31, "LAYER": 0x33,
@@ -403,7 +405,7 @@ def weight_index(w):
 
 
 ENTITY_KINDS = ("BLOCK", "ENDBLK", "SEQEND", "TEXT", "ATTRIB", "ATTDEF", "INSERT", "LINE", "POINT", "CIRCLE",
-                "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE")
+                "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE", "MTEXT")
 POLYLINE_KINDS = {"AcDb2dPolyline": "POLYLINE_2D", "AcDb3dPolyline": "POLYLINE_3D", "AcDbPolygonMesh": "POLYLINE_MESH",
                   "AcDbPolyFaceMesh": "POLYLINE_PFACE"}
 
@@ -1156,6 +1158,22 @@ class Writer:
             for p in c:
                 d.RD2(p)
             d.BE(gv(dx, "extrusion", (0, 0, 1)))
+        elif t == "MTEXT":
+            d.BD3(gv(dx, "insert", (0, 0, 0)))
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))
+            d.BD3(gv(dx, "text_direction", (1, 0, 0)))  # the text's X axis
+            d.BD(gv(dx, "width", 0.0))        # the reference rectangle's width
+            d.BD(gv(dx, "char_height", 1.0))  # the text height
+            d.BS(gv(dx, "attachment_point", 1))
+            d.BS(gv(dx, "flow_direction", 1))
+            d.BD(gv(dx, "rect_height", 0.0))  # the extents' height and width
+            d.BD(gv(dx, "rect_width", 0.0))
+            d.TV(e.text)                      # the text with its formatting codes
+            if self.r2000():
+                d.BS(gv(dx, "line_spacing_style", 1))
+                d.BD(gv(dx, "line_spacing_factor", 1.0))
+                d.B(0)                        # unknown
+            h.H(5, self.handle_of(self.doc.styles, gv(dx, "style", "Standard")))  # the text style
         elif t == "TEXT":
             self.text_fields(e, d, h)
         elif t in ("ATTRIB", "ATTDEF"):

@@ -141,6 +141,19 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
             EXPECT_EQ(cast<AttributeDefinition>(got).prompt, wd->prompt) << what;
             EXPECT_EQ(cast<AttributeDefinition>(got).flags, wd->flags) << what;
         }
+    } else if (const auto* w = tryCast<MText>(&want)) {
+        const auto& g = cast<MText>(got);
+        ExpectNear(g.location, w->location, what);
+        ExpectNear(g.direction, w->direction, what + " direction");
+        EXPECT_EQ(g.contents, w->contents) << what;
+        EXPECT_NEAR(g.textHeight, w->textHeight, kTol) << what;
+        EXPECT_NEAR(g.referenceWidth, w->referenceWidth, kTol) << what;
+        EXPECT_EQ(g.attachment, w->attachment) << what;
+        EXPECT_EQ(g.drawingDirection, w->drawingDirection) << what;
+        EXPECT_EQ(g.lineSpacingStyle, w->lineSpacingStyle) << what;
+        EXPECT_NEAR(g.lineSpacingFactor, w->lineSpacingFactor, kTol) << what;
+        const Database& gotDb = got.database() ? *got.database() : *want.database();
+        EXPECT_TRUE(equalsNoCase(StyleName(gotDb, g.style), StyleName(*want.database(), w->style))) << what;
     } else if (const auto* w = tryCast<LwPolyline>(&want)) {
         const auto& g = cast<LwPolyline>(got);
         EXPECT_EQ(g.flags, w->flags) << what;
@@ -239,7 +252,7 @@ TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
                 }
             }
         }
-        EXPECT_EQ(compared, 67u);
+        EXPECT_EQ(compared, 68u);
         // The insert with two attributes: their tags and values in order, the sequence end.
         const BlockReference* insert = nullptr;
         for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step())
@@ -307,7 +320,7 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             ExpectSameEntity(got, *e, v == Version::R2000);
             ++written;
         }
-        EXPECT_GE(written, 67u);
+        EXPECT_GE(written, 68u);
     }
 }
 

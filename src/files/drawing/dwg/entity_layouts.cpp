@@ -307,6 +307,26 @@ template <class IO> void TextLayout(Ctx<IO>& c, Text& t) {
     c.ref(t.style, 5);
 }
 
+template <class IO> void MtextLayout(Ctx<IO>& c, MText& t) {
+    c.d.BD3(t.location);
+    c.d.BD3(t.extrusion);
+    c.d.BD3(t.direction);
+    c.d.BD(t.referenceWidth);
+    c.d.BD(t.textHeight);
+    c.d.BS(t.attachment);
+    c.d.BS(t.drawingDirection);
+    c.d.BD(t.actualHeight);
+    c.d.BD(t.actualWidth);
+    c.d.TV(t.contents);
+    if (c.r2000()) {
+        c.d.BS(t.lineSpacingStyle);
+        c.d.BD(t.lineSpacingFactor);
+        bool unknown = false;
+        c.d.B(unknown);
+    }
+    c.ref(t.style, 5);
+}
+
 template <class IO, class A> void AttributeFields(Ctx<IO>& c, A& a) {
     TextLayout(c, a);
     c.d.TV(a.tag);
@@ -537,6 +557,7 @@ template <class IO> void BlockBeginLayout(Ctx<IO>& c, BlockBegin&, const std::st
 std::unique_ptr<Entity> MakeEntity(int16_t t) {
     switch (t) {
     case type::kText: return std::make_unique<Text>();
+    case type::kMtext: return std::make_unique<MText>();
     case type::kAttrib: return std::make_unique<Attribute>();
     case type::kAttdef: return std::make_unique<AttributeDefinition>();
     case type::kBlock: return std::make_unique<BlockBegin>();
@@ -575,6 +596,7 @@ int16_t TypeOfEntity(const Entity& e) {
     if (e.isKindOf<Attribute>()) return type::kAttrib;
     if (e.isKindOf<AttributeDefinition>()) return type::kAttdef;
     if (e.isKindOf<Text>()) return type::kText;
+    if (e.isKindOf<MText>()) return type::kMtext;
     if (e.isKindOf<BlockBegin>()) return type::kBlock;
     if (e.isKindOf<BlockEnd>()) return type::kEndblk;
     if (e.isKindOf<SequenceEnd>()) return type::kSeqend;
@@ -606,6 +628,7 @@ int16_t TypeOfEntity(const Entity& e) {
 template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std::string& blockName) {
     switch (t) {
     case type::kText: TextLayout(c, cast<Text>(e)); break;
+    case type::kMtext: MtextLayout(c, cast<MText>(e)); break;
     case type::kAttrib: AttributeFields(c, cast<Attribute>(e)); break;
     case type::kAttdef: AttdefLayout(c, cast<AttributeDefinition>(e)); break;
     case type::kBlock: BlockBeginLayout(c, cast<BlockBegin>(e), blockName); break;

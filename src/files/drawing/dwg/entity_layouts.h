@@ -1,7 +1,7 @@
 // The entities of DWG files, R13 to R2000: the common entity data (mode, reactors, extension
 // dictionary, links to the previous and next entity, colour, line type, line-type scale,
 // invisibility, line weight, layer) and one layout routine per kind the reader follows, both
-// directions: texts, attributes and their definitions, inserts and multiple inserts, 2D and 3D
+// directions: texts, multi-line texts, attributes and their definitions, inserts and multiple inserts, 2D and 3D
 // polylines, polygon and polyface meshes with their vertices, lightweight polylines, lines,
 // points, circles, arcs, ellipses, splines, rays, construction lines, 3D faces, solids and traces. An entity of a kind without a routine is kept whole as a GenericEntity holding its
 // raw bits under its class name, placed by its common data.
@@ -43,6 +43,7 @@ inline constexpr int16_t kEllipse = 0x23;
 inline constexpr int16_t kSpline = 0x24;
 inline constexpr int16_t kRay = 0x28;
 inline constexpr int16_t kXline = 0x29;
+inline constexpr int16_t kMtext = 0x2C;
 inline constexpr int16_t kLwPolyline = 0x4D;
 }  // namespace type
 

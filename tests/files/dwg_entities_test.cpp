@@ -362,7 +362,7 @@ Bytes KeptEntity(int16_t type, Handle self, Handle layer, const Bytes& payload) 
 }
 
 // An entity cut short anywhere, or one whose counts exceed its bits, is an error naming the
-// object; a count is checked before anything is allocated for it.
+// object; a count is checked before anything is allocated for it; flipped bits never crash.
 TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
     const auto db = readDwg(Fixture("entities_r2000.dwg"));
     LwPolyline big;
@@ -389,6 +389,19 @@ TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
                 }
             }
         EXPECT_GT(errors, 300u);
+        // Flipped bits (no CRC stands in the way here): an error or an entity, never a crash.
+        std::mt19937 random(223);
+        for (int i = 0; i < 3000; ++i) {
+            const auto& [h, bytes] = samples[random() % samples.size()];
+            Bytes bad = bytes;
+            for (int k = 0; k < 1 + static_cast<int>(random() % 3); ++k)
+                bad[random() % bad.size()] ^= static_cast<uint8_t>(1 << (random() % 8));
+            try {
+                dwg::decodeObject(bad.data(), bad.size(), h, v, {}, 1252);
+            } catch (const Error& e) {
+                EXPECT_FALSE(e.description().empty());
+            }
+        }
     }
     // Counts of a million in a few bits: refused by the count, before anything is allocated.
     const struct {

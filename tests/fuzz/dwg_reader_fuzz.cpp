@@ -48,6 +48,9 @@ void ReadParts(const uint8_t* data, size_t size) {
         int16_t n = dwg::type::kFirstClass;
         for (const char* name : {"ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "LAYOUT", "DICTIONARYVAR", "XRECORD"})
             c.push_back({n++, 0, "ObjectDBX Classes", "", name, false, 0x1F3});
+        // Entity classes: one the reader follows, one it keeps whole.
+        c.push_back({n++, 0, "ObjectDBX Classes", "AcDbPolyline", "LWPOLYLINE", false, 0x1F2});
+        c.push_back({n++, 0, "Stamps", "ZdStamp", "ZANDOR_STAMP", false, 0x1F2});
         return c;
     }();
     for (Version v : {Version::R13, Version::R14, Version::R2000}) {

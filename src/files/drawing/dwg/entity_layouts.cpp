@@ -668,8 +668,8 @@ bool followsEntityLayout(int16_t t, const DwgClass* cls) {
 
 void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSize, DecodedObject& out,
                   const DwgClass* cls, const std::string& kindName) {
-    // The graphics of an entity that has a preview: kept with a kind kept whole, dropped
-    // otherwise (the program draws the entity from its data).
+    // The graphics of an entity that has a preview: a kind kept whole keeps them among its
+    // bytes; the others drop them (the program draws the entity from its data).
     if (d.readB()) {
         const int32_t n = d.readRL();
         Bytes graphics;

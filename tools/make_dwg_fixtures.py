@@ -12,10 +12,23 @@ plotted; the line type DASHDOT2 and a line type with a text; a text style "Notes
 style "Mech" (the header's current one); a block "Door" based at (1, 2); a group "Doors"; an
 xrecord "ZANDOR_DATA" in the named-object dictionary; the header's units (millimetres), extents
 and dimension variables. The entities of the blocks (BLOCK, ENDBLK) are written with the common
-entity data only. ezdxf stamps $TDUPDATE, $VERSIONGUID and its own metadata when it saves, so
+entity data only.
+
+Two more drawings hold entities, each saved as its DXF twin and as DWG: entities.dxf with
+entities_r13.dwg, entities_r14.dwg and entities_r2000.dwg (one entity of each kind the reader
+follows, in model space, paper space and a block: lines, points, circles, arcs, ellipses, rays,
+construction lines, lightweight, 2D and 3D polylines, a polyface mesh with an invisible edge, a
+3 x 4 polygon mesh, 3D faces, solids, traces, texts, a multi-line text, splines of both kinds,
+inserts with two attributes and a multiple insert), and walls.dxf with walls_r2000.dwg (a line,
+a circle and a text on "Walls", the import road's drawing). Each entity is written with the
+common entity data (mode, reactors, line-type flags, the links to the previous and next entity,
+relative where R14 and R2000 allow it, colour, line-type scale, line weight, layer) and its
+kind's fields; blocks name their first and last entity, inserts and polylines their first and
+last attribute or vertex and their sequence end. ezdxf stamps $TDUPDATE, $VERSIONGUID and its own metadata when it saves, so
 each run gives new bytes; the DWG files take the stamps of the same run. The files are
 committed, so the suite needs neither ezdxf nor this script; run it again only to change them
-(and copy the DWG files to tests/fixtures/fuzz/dwg_reader_fuzz/, the fuzz target's seeds).
+(and copy the DWG files to tests/fixtures/fuzz/dwg_reader_fuzz/, the fuzz target's seeds;
+only the files of the drawings that change need to be copied).
 
 Every field is written with the bit code the description gives for it, in its order; the
 comments name the fields. The code is the DWG reader's second, independent statement of the

@@ -12,10 +12,23 @@ plotted; the line type DASHDOT2 and a line type with a text; a text style "Notes
 style "Mech" (the header's current one); a block "Door" based at (1, 2); a group "Doors"; an
 xrecord "ZANDOR_DATA" in the named-object dictionary; the header's units (millimetres), extents
 and dimension variables. The entities of the blocks (BLOCK, ENDBLK) are written with the common
-entity data only. ezdxf stamps $TDUPDATE, $VERSIONGUID and its own metadata when it saves, so
+entity data only.
+
+Two more drawings hold entities, each saved as its DXF twin and as DWG: entities.dxf with
+entities_r13.dwg, entities_r14.dwg and entities_r2000.dwg (one entity of each kind the reader
+follows, in model space, paper space and a block: lines, points, circles, arcs, ellipses, rays,
+construction lines, lightweight, 2D and 3D polylines, a polyface mesh with an invisible edge, a
+3 x 4 polygon mesh, 3D faces, solids, traces, texts, a multi-line text, splines of both kinds,
+inserts with two attributes and a multiple insert), and walls.dxf with walls_r2000.dwg (a line,
+a circle and a text on "Walls", the import road's drawing). Each entity is written with the
+common entity data (mode, reactors, line-type flags, the links to the previous and next entity,
+relative where R14 and R2000 allow it, colour, line-type scale, line weight, layer) and its
+kind's fields; blocks name their first and last entity, inserts and polylines their first and
+last attribute or vertex and their sequence end. ezdxf stamps $TDUPDATE, $VERSIONGUID and its own metadata when it saves, so
 each run gives new bytes; the DWG files take the stamps of the same run. The files are
 committed, so the suite needs neither ezdxf nor this script; run it again only to change them
-(and copy the DWG files to tests/fixtures/fuzz/dwg_reader_fuzz/, the fuzz target's seeds).
+(and copy the DWG files to tests/fixtures/fuzz/dwg_reader_fuzz/, the fuzz target's seeds;
+only the files of the drawings that change need to be copied).
 
 Every field is written with the bit code the description gives for it, in its order; the
 comments name the fields. The code is the DWG reader's second, independent statement of the
@@ -101,6 +114,46 @@ class Bits:
         else:
             self.BB(0)
             self.RD(v)
+
+    def DD(self, v, default):
+        # 00: the default; 01: its four low bytes changed; 10: bytes 4 and 5, then the four low
+        # bytes, changed; 11: the double.
+        v, default = float(v), float(default)
+        a, b = struct.pack("<d", v), struct.pack("<d", default)
+        if a == b:
+            self.BB(0)
+        elif a[4:] == b[4:]:
+            self.BB(1)
+            for x in a[0:4]:
+                self.RC(x)
+        elif a[6:] == b[6:]:
+            self.BB(2)
+            for x in a[4:6]:
+                self.RC(x)
+            for x in a[0:4]:
+                self.RC(x)
+        else:
+            self.BB(3)
+            self.RD(v)
+
+    def BT(self, v):
+        # R2000: 1 for a thickness of 0, else 0 and the double; R13, R14: the double.
+        v = float(v)
+        if self.r2000():
+            zero = v == 0.0 and math.copysign(1, v) > 0
+            self.B(zero)
+            if zero:
+                return
+        self.BD(v)
+
+    def BE(self, p):
+        # R2000: 1 for the extrusion (0, 0, 1), else 0 and three doubles; R13, R14: the three.
+        p = tuple(float(c) for c in p)
+        if self.r2000():
+            self.B(p == (0.0, 0.0, 1.0))
+            if p == (0.0, 0.0, 1.0):
+                return
+        self.BD3(p)
 
     def BD3(self, p):
         for c in (list(p) + [0.0, 0.0, 0.0])[:3]:
@@ -245,9 +298,96 @@ def build():
     return doc
 
 
+def build_entities():
+    """The entity drawing: one entity of each kind the reader follows, in model space, paper
+    space and a block, with a colour, a line type, a line weight and the attributes of an
+    insert."""
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 4
+    doc.linetypes.add("DASHDOT2", pattern=[1.0, 0.5, -0.25, 0.0, -0.25], description="Dash dot __ . __ . __")
+    doc.layers.add("Walls", color=1)
+    doc.layers.add("Notes", color=3)
+    doc.styles.new("Notes", dxfattribs={"font": "romans.shx", "width": 0.8, "height": 0.0})
+    door = doc.blocks.new("Door", base_point=(1, 2))
+    door.add_line((0, 0), (0, 20), dxfattribs={"layer": "Walls"})
+    door.add_arc((0, 0), 20, 0, 90, dxfattribs={"color": 0})
+    door.add_attdef("NUMBER", (2, 2), dxfattribs={"height": 2.5, "prompt": "Door number"})
+    door.add_attdef("MAKER", (2, 6), dxfattribs={"height": 2.0, "prompt": "Maker", "flags": 1})
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (100, 0), dxfattribs={"layer": "Walls"})
+    msp.add_line((1.5, 2.25, 3.0), (-4.0, 5.5, -6.125),
+                 dxfattribs={"color": 3, "linetype": "DASHDOT2", "lineweight": 35, "ltscale": 2.0})
+    msp.add_line((0, 10), (10, 10), dxfattribs={"linetype": "BYBLOCK"})
+    msp.add_circle((50, 25), 12.5, dxfattribs={"layer": "Walls"})
+    msp.add_circle((5, 5, 2), 1.0, dxfattribs={"extrusion": (0, 0.6, 0.8), "thickness": 3.0})
+    msp.add_arc((20, 30), 7.5, 30, 250)
+    msp.add_point((3, 4, 5), dxfattribs={"angle": 30.0})
+    msp.add_ellipse((60, 60), major_axis=(20, 5, 0), ratio=0.4, start_param=0.5, end_param=4.0)
+    msp.add_text("Hello DWG", dxfattribs={"insert": (10, 40), "height": 3.5, "rotation": 15.0, "style": "Notes",
+                                          "layer": "Notes"})
+    t = msp.add_text("Centred", dxfattribs={"height": 2.0, "width": 0.75, "oblique": 10.0})
+    t.set_pos((30, 45, 1.5), (40, 45, 1.5), align="CENTER")
+    msp.add_lwpolyline([(0, 50, 0, 0, 0.5), (20, 50, 1.0, 2.0, 0), (20, 70, 0, 0, -1.0), (0, 70, 0, 0, 0)],
+                       format="xyseb", close=True, dxfattribs={"layer": "Walls"})
+    msp.add_lwpolyline([(0, 80), (15, 85), (30, 80)], dxfattribs={"const_width": 0.5, "elevation": 2.0})
+    msp.add_3dface([(0, 0, 0), (10, 0, 1), (10, 10, 2), (0, 10, 3)], dxfattribs={"invisible": 5})
+    msp.add_3dface([(0, 0, 5), (1, 0, 5), (1, 1, 5)])
+    msp.add_solid([(70, 0), (80, 0), (70, 10), (80, 10)], dxfattribs={"color": 5})
+    msp.add_trace([(90, 0), (95, 0), (90, 5), (95, 5)])
+    msp.add_ray((0, 0, 0), (0.6, 0.8, 0))
+    msp.add_xline((5, 5, 0), (0, 0, 1))
+    ins = msp.add_blockref("Door", (100, 100), dxfattribs={"rotation": 90.0, "xscale": 2.0, "yscale": 2.0,
+                                                           "zscale": 2.0})
+    ins.add_attrib("NUMBER", "D-101", (102, 102), dxfattribs={"height": 2.5})
+    ins.add_attrib("MAKER", "Acme", (102, 106), dxfattribs={"height": 2.0, "flags": 1})
+    msp.add_blockref("Door", (150, 100), dxfattribs={"xscale": 1.0, "yscale": 0.5, "zscale": 3.0})
+    m = msp.add_blockref("Door", (200, 0), dxfattribs={"xscale": -1.5, "yscale": 2.5, "zscale": 1.0})
+    m.dxf.row_count = 2
+    m.dxf.column_count = 3
+    m.dxf.row_spacing = 30.0
+    m.dxf.column_spacing = 25.0
+    msp.add_polyline2d([(0, 120, 0.5, 1.0, 0.25), (10, 120, 0.75, 0.75, 0), (10, 130, 0, 0, -0.5), (0, 130, 0, 0, 0)],
+                       format="xyseb", close=True, dxfattribs={"layer": "Walls"})
+    msp.add_polyline3d([(0, 0, 0), (10, 20, 30), (40, 50, 60.5)], close=True)
+    face = msp.add_polyface()
+    face.append_faces([[(0, 0, 0), (10, 0, 0), (10, 10, 0), (0, 10, 0)], [(10, 0, 0), (20, 0, 0), (20, 10, 5)]])
+    records = [v for v in face.vertices if not v.dxf.flags & 64]
+    records[0].dxf.vtx1 = -abs(records[0].dxf.vtx1)  # an invisible edge
+    mesh = msp.add_polymesh(size=(3, 4))
+    for m in range(3):
+        for n in range(4):
+            mesh.set_mesh_vertex((m, n), (m * 10.0, n * 5.0, (m + n) * 0.5))
+    fitted = msp.add_spline(fit_points=[(0, 150, 0), (10, 155, 0), (20, 150, 0), (30, 158, 0)])
+    fitted.dxf.start_tangent = (1, 0, 0)
+    fitted.dxf.end_tangent = (1, -1, 0)
+    msp.add_rational_spline([(40, 150, 0), (50, 160, 0), (60, 150, 0), (70, 160, 0)], weights=[1, 2, 0.5, 1], degree=3)
+    msp.add_open_spline([(80, 150, 0), (85, 155, 1), (90, 150, 2), (95, 155, 3), (99, 151, 2)], degree=3)
+    msp.add_mtext("First line\\PSecond {\\C1;red} line", dxfattribs={
+        "insert": (10, 170, 0), "char_height": 2.5, "width": 40.0, "attachment_point": 5, "style": "Notes"})
+    doc.layout("Layout1").add_line((0, 0), (200, 150))
+    return doc
+
+
+def build_walls():
+    """The import road's drawing: a line, a circle and a text on the layer "Walls"."""
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 4
+    doc.layers.add("Walls", color=1)
+    msp = doc.modelspace()
+    msp.add_line((10, 10), (90, 10), dxfattribs={"layer": "Walls"})
+    msp.add_circle((50, 50), 25, dxfattribs={"layer": "Walls"})
+    msp.add_text("WALLS", dxfattribs={"insert": (30, 85), "height": 8.0, "layer": "Walls"})
+    return doc
+
+
 # ---- the objects -------------------------------------------------------------------------------
 
-TYPES = {"BLOCK": 0x04, "ENDBLK": 0x05, "DICTIONARY": 0x2A, "BLOCK_RECORD": 0x31, "LAYER": 0x33,
+TYPES = {"TEXT": 0x01, "ATTRIB": 0x02, "ATTDEF": 0x03, "SEQEND": 0x06, "INSERT": 0x07, "MINSERT": 0x08,
+         "ARC": 0x11, "CIRCLE": 0x12, "LINE": 0x13, "POINT": 0x1B, "3DFACE": 0x1C, "SOLID": 0x1F, "TRACE": 0x20,
+         "ELLIPSE": 0x23, "SPLINE": 0x24, "RAY": 0x28, "XLINE": 0x29, "MTEXT": 0x2C, "LWPOLYLINE": 0x4D,
+         "VERTEX_2D": 0x0A, "VERTEX_3D": 0x0B, "VERTEX_MESH": 0x0C, "VERTEX_PFACE": 0x0D, "VERTEX_PFACE_FACE": 0x0E,
+         "POLYLINE_2D": 0x0F, "POLYLINE_3D": 0x10, "POLYLINE_PFACE": 0x1D, "POLYLINE_MESH": 0x1E,
+         "BLOCK": 0x04, "ENDBLK": 0x05, "DICTIONARY": 0x2A, "BLOCK_RECORD": 0x31, "LAYER": 0x33,
          "STYLE": 0x35, "LTYPE": 0x39, "VIEW": 0x3D, "UCS": 0x3F, "VPORT": 0x41, "APPID": 0x43,
          "DIMSTYLE": 0x45, "GROUP": 0x48, "MLINESTYLE": 0x49}
 CONTROLS = {"BLOCK_RECORD": 0x30, "LAYER": 0x32, "STYLE": 0x34, "LTYPE": 0x38, "VIEW": 0x3C, "UCS": 0x3E,
@@ -277,11 +417,41 @@ def weight_index(w):
     return WEIGHTS.index(w) if w in WEIGHTS else 31
 
 
+ENTITY_KINDS = ("BLOCK", "ENDBLK", "SEQEND", "TEXT", "ATTRIB", "ATTDEF", "INSERT", "LINE", "POINT", "CIRCLE",
+                "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE", "MTEXT")
+POLYLINE_KINDS = {"AcDb2dPolyline": "POLYLINE_2D", "AcDb3dPolyline": "POLYLINE_3D", "AcDbPolygonMesh": "POLYLINE_MESH",
+                  "AcDbPolyFaceMesh": "POLYLINE_PFACE"}
+
+
 class Writer:
     def __init__(self, doc, version):
         self.doc = doc
         self.version = version
         self.db = doc.entitydb
+        self._lists = {}
+        # The sequence ends of inserts with attributes, by handle: their insert. ezdxf keeps a
+        # sequence end for every insert; the file holds those that close attributes.
+        self.seqend_owner = {}
+        self.attrib_owner = {}
+        # The vertices of polylines, by handle: their polyline.
+        self.vertex_owner = {}
+        for e in self.db.values():
+            if e.dxftype() == "POLYLINE":
+                self.seqend_owner[hexh(e.seqend.dxf.handle)] = hexh(e.dxf.handle)
+                for v in e.vertices:
+                    self.vertex_owner[hexh(v.dxf.handle)] = e
+            if e.dxftype() == "INSERT" and list(e.attribs):
+                self.seqend_owner[hexh(e.seqend.dxf.handle)] = hexh(e.dxf.handle)
+                for a in e.attribs:
+                    self.attrib_owner[hexh(a.dxf.handle)] = e
+    def skipped(self, e):
+        # Sequence ends that close nothing, and vertices ezdxf let go of (a polyface's merged
+        # vertices), are not in the DXF twin either.
+        if e.dxftype() == "SEQEND":
+            return hexh(e.dxf.handle) not in self.seqend_owner
+        if e.dxftype() == "VERTEX":
+            return hexh(e.dxf.handle) not in self.vertex_owner
+        return False
 
     def r2000(self):
         return self.version == R2000
@@ -403,8 +573,9 @@ class Writer:
                 d.BL(0)                       # no preview
             h.H(5, 0)                         # the external reference's block
             h.H(3, hexh(blk.block.dxf.handle))  # BLOCK
-            h.H(4, 0)                         # the first entity
-            h.H(4, 0)                         # the last entity
+            listed = self.block_entities(hexh(dx.handle))
+            h.H(4, listed[0] if listed else 0)   # the first entity
+            h.H(4, listed[-1] if listed else 0)  # the last entity
             h.H(3, hexh(blk.endblk.dxf.handle))  # ENDBLK
             if self.r2000():
                 h.H(5, hexh(gv(dx, "layout", "0")))  # the layout
@@ -738,31 +909,414 @@ class Writer:
             return CLASS_NUMBER[t], d, h
         raise ValueError("no layout for " + t)
 
+    # ---- the entities ---------------------------------------------------------------------
+
+    def block_entities(self, record):
+        """The handles of a block's entities in order (BLOCK and ENDBLK apart)."""
+        if record not in self._lists:
+            for blk in self.doc.blocks:
+                self._lists[hexh(blk.block_record.dxf.handle)] = [hexh(x.dxf.handle) for x in blk]
+        return self._lists.get(record, [])
+
+    def links(self, e):
+        """The previous and next entity of e in its block or among its insert's attributes."""
+        h = hexh(e.dxf.handle)
+        if e.dxftype() == "ATTRIB":
+            chain = [hexh(a.dxf.handle) for a in self.attrib_owner[h].attribs]
+        elif e.dxftype() == "VERTEX":
+            chain = [hexh(v.dxf.handle) for v in self.vertex_owner[h].vertices]
+        elif e.dxftype() in ("BLOCK", "ENDBLK", "SEQEND"):
+            return None
+        else:
+            chain = self.block_entities(hexh(e.dxf.owner))
+        if h not in chain:
+            return None
+        i = chain.index(h)
+        return (chain[i - 1] if i > 0 else 0, chain[i + 1] if i + 1 < len(chain) else 0)
+
+    def rel(self, bits, self_h, target, code=4):
+        """A soft pointer, relative where the description allows it (R14 and R2000)."""
+        if self.version == R13 or not target:
+            bits.H(code, target)
+        elif target == self_h + 1:
+            bits.H(6, 0)                      # the handle + 1
+        elif target == self_h - 1:
+            bits.H(8, 0)                      # the handle - 1
+        elif target > self_h:
+            bits.H(10, target - self_h)       # the handle + offset
+        else:
+            bits.H(12, self_h - target)       # the handle - offset
+
     def entity(self, e):
-        """BLOCK and ENDBLK: the common entity data of the description, with the block's name."""
+        """The common entity data of the description, then the kind's own data and handles."""
         t = e.dxftype()
+        if t == "INSERT" and (gv(e.dxf, "row_count", 1) > 1 or gv(e.dxf, "column_count", 1) > 1):
+            t = "MINSERT"
+        if t == "POLYLINE":
+            t = POLYLINE_KINDS[e.get_mode()]
+        if t == "VERTEX":
+            kind = POLYLINE_KINDS[self.vertex_owner[hexh(e.dxf.handle)].get_mode()]
+            t = {"POLYLINE_2D": "VERTEX_2D", "POLYLINE_3D": "VERTEX_3D", "POLYLINE_MESH": "VERTEX_MESH",
+                 "POLYLINE_PFACE": "VERTEX_PFACE" if gv(e.dxf, "flags", 0) & 64 else "VERTEX_PFACE_FACE"}[kind]
+        dx = e.dxf
         d, h = Bits(self.version), Bits(self.version)
+        me = hexh(dx.handle)
+        owner = hexh(dx.owner)
+        if t == "SEQEND":
+            owner = self.seqend_owner[me]
+        if t == "ATTRIB":
+            owner = hexh(self.attrib_owner[me].dxf.handle)
+        if t.startswith("VERTEX"):
+            owner = hexh(self.vertex_owner[me].dxf.handle)
         if self.r2000():
             d.B(0)                            # no preview graphics (R13, R14: before the size)
-        d.BB(0)                               # entity mode 0: the owner handle is present
+        # The mode: 2 model space, 1 paper space, 0 the owner follows.
+        mode = 0
+        if t not in ("BLOCK", "ENDBLK", "ATTRIB", "SEQEND") and not t.startswith("VERTEX"):
+            if owner == hexh(self.doc.modelspace().block_record.dxf.handle):
+                mode = 2
+            elif owner == hexh(self.doc.layout("Layout1").block_record.dxf.handle):
+                mode = 1
+        d.BB(mode)
         d.BL(0)                               # no reactors
+        lt = gv(dx, "linetype", "BYLAYER").upper()
         if not self.r2000():
-            d.B(1)                            # R13, R14: the line type is by layer
-        d.B(1)                                # no links to the previous and next entity
-        d.CMC(256)                            # colour by layer
-        d.BD(1.0)                             # line-type scale
+            d.B(lt == "BYLAYER")              # R13, R14: the line type is by layer
+        links = self.links(e)
+        # R2000 leaves the links out when they are the handles - 1 and + 1.
+        nolinks = links is None or (self.r2000() and links == (me - 1, me + 1))
+        if links is None:
+            links = (0, 0)
+        d.B(nolinks)                          # no links to the previous and next entity
+        d.CMC(gv(dx, "color", 256))           # the colour
+        d.BD(gv(dx, "ltscale", 1.0))          # line-type scale
+        ltflags = 0 if lt == "BYLAYER" else 1 if lt == "BYBLOCK" else 2 if lt == "CONTINUOUS" else 3
         if self.r2000():
-            d.BB(0)                           # line type by layer
+            d.BB(ltflags)                     # line type: by layer, by block, continuous, named
             d.BB(0)                           # plot style by layer
-        d.BS(0)                               # visible
+        d.BS(1 if t != "3DFACE" and gv(dx, "invisible", 0) else 0)  # invisibility
         if self.r2000():
-            d.RC(29)                          # line weight by layer
-        if t == "BLOCK":
-            d.TV(gv(e.dxf, "name", ""))       # the block's name
-        h.H(4, hexh(e.dxf.owner))             # the owner
+            d.RC(weight_index(gv(dx, "lineweight", -1)))  # the line weight
+        if mode == 0:
+            h.H(4, owner)                     # the owner
         h.H(3, 0)                             # the extension dictionary
-        h.H(5, self.handle_of(self.doc.layers, gv(e.dxf, "layer", "0")))  # the layer
+        layer = self.handle_of(self.doc.layers, gv(dx, "layer", "0"))
+        lth = self.handle_of(self.doc.linetypes, gv(dx, "linetype", "ByLayer"))
+        if not self.r2000():
+            h.H(5, layer)                     # the layer
+            if lt != "BYLAYER":
+                h.H(5, lth)                   # the line type
+        if not nolinks:
+            self.rel(h, me, links[0])         # the previous entity
+            self.rel(h, me, links[1])         # the next entity
+        if self.r2000():
+            h.H(5, layer)                     # the layer
+            if ltflags == 3:
+                h.H(5, lth)                   # the line type
+        self.entity_kind(t, e, d, h)
         return TYPES[t], d, h
+
+    def text_fields(self, e, d, h):
+        dx = e.dxf
+        ins = list(gv(dx, "insert", (0, 0, 0)))
+        al = list(gv(dx, "align_point", (0, 0, 0))) if dx.hasattr("align_point") else [0.0, 0.0, 0.0]
+        elevation = ins[2] if len(ins) > 2 else 0.0
+        oblique = math.radians(gv(dx, "oblique", 0.0))
+        rotation = math.radians(gv(dx, "rotation", 0.0))
+        width = gv(dx, "width", 1.0)
+        gen = gv(dx, "text_generation_flag", 0)
+        halign = gv(dx, "halign", 0)
+        valign = gv(dx, "valign", 0)
+        text = gv(dx, "text", "")
+        if not self.r2000():
+            d.BD(elevation)                   # the elevation
+            d.RD2(ins)                        # the insertion point
+            d.RD2(al)                         # the alignment point
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))  # the extrusion
+            d.BD(gv(dx, "thickness", 0.0))    # the thickness
+            d.BD(oblique)                     # the oblique angle
+            d.BD(rotation)                    # the rotation
+            d.BD(gv(dx, "height", 1.0))       # the height
+            d.BD(width)                       # the width factor
+            d.TV(text)                        # the text
+            d.BS(gen)                         # the generation flags
+            d.BS(halign)                      # the horizontal alignment
+            d.BS(valign)                      # the vertical alignment
+        else:
+            flags = ((1 if elevation == 0 else 0) | (2 if al[0] == 0 and al[1] == 0 else 0) |
+                     (4 if oblique == 0 else 0) | (8 if rotation == 0 else 0) | (16 if width == 1.0 else 0) |
+                     (32 if gen == 0 else 0) | (64 if halign == 0 else 0) | (128 if valign == 0 else 0))
+            d.RC(flags)                       # the data flags: the fields left out
+            if not flags & 1:
+                d.RD(elevation)
+            d.RD2(ins)
+            if not flags & 2:
+                d.DD(al[0], ins[0])           # the alignment point, by default the insertion point
+                d.DD(al[1], ins[1])
+            d.BE(gv(dx, "extrusion", (0, 0, 1)))
+            d.BT(gv(dx, "thickness", 0.0))
+            if not flags & 4:
+                d.RD(oblique)
+            if not flags & 8:
+                d.RD(rotation)
+            d.RD(gv(dx, "height", 1.0))
+            if not flags & 16:
+                d.RD(width)
+            d.TV(text)
+            if not flags & 32:
+                d.BS(gen)
+            if not flags & 64:
+                d.BS(halign)
+            if not flags & 128:
+                d.BS(valign)
+        h.H(5, self.handle_of(self.doc.styles, gv(dx, "style", "Standard")))  # the text style
+
+    def entity_kind(self, t, e, d, h):
+        dx = e.dxf
+        if t == "LINE":
+            s, n = list(dx.start), list(dx.end)
+            if self.r2000():
+                z0 = s[2] == 0 and n[2] == 0
+                d.B(z0)                       # both z are 0
+                d.RD(s[0])
+                d.DD(n[0], s[0])
+                d.RD(s[1])
+                d.DD(n[1], s[1])
+                if not z0:
+                    d.RD(s[2])
+                    d.DD(n[2], s[2])
+            else:
+                d.BD3(s)
+                d.BD3(n)
+            d.BT(gv(dx, "thickness", 0.0))
+            d.BE(gv(dx, "extrusion", (0, 0, 1)))
+        elif t == "POINT":
+            d.BD3(dx.location)
+            d.BT(gv(dx, "thickness", 0.0))
+            d.BE(gv(dx, "extrusion", (0, 0, 1)))
+            d.BD(math.radians(gv(dx, "angle", 0.0)))  # the X axis's angle
+        elif t in ("CIRCLE", "ARC"):
+            d.BD3(dx.center)
+            d.BD(dx.radius)
+            d.BT(gv(dx, "thickness", 0.0))
+            d.BE(gv(dx, "extrusion", (0, 0, 1)))
+            if t == "ARC":
+                d.BD(math.radians(dx.start_angle))
+                d.BD(math.radians(dx.end_angle))
+        elif t == "ELLIPSE":
+            d.BD3(dx.center)
+            d.BD3(dx.major_axis)              # the end of the major axis from the centre
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))
+            d.BD(dx.ratio)
+            d.BD(gv(dx, "start_param", 0.0))
+            d.BD(gv(dx, "end_param", 2 * math.pi))
+        elif t == "SPLINE":
+            fits = list(e.fit_points)
+            ctrl = list(e.control_points)
+            scenario = 2 if fits and not ctrl else 1
+            d.BL(scenario)                    # 1: control points and knots, 2: fit points
+            d.BL(gv(dx, "degree", 3))
+            if scenario == 2:
+                d.BD(gv(dx, "fit_tolerance", 1e-10))
+                d.BD3(gv(dx, "start_tangent", (0, 0, 0)))  # the tangents at the ends
+                d.BD3(gv(dx, "end_tangent", (0, 0, 0)))
+                d.BL(len(fits))
+            else:
+                flags = gv(dx, "flags", 0)
+                weights = list(e.weights)
+                knots = list(e.knots)
+                d.B(flags & 4)                # rational
+                d.B(flags & 1)                # closed
+                d.B(flags & 2)                # periodic
+                d.BD(gv(dx, "knot_tolerance", 1e-10))
+                d.BD(gv(dx, "control_point_tolerance", 1e-10))
+                d.BL(len(knots))
+                d.BL(len(ctrl))
+                d.B(bool(weights))            # weights follow the points
+            if scenario == 1:
+                for k in knots:
+                    d.BD(k)
+                for i, p in enumerate(ctrl):
+                    d.BD3(p)
+                    if weights:
+                        d.BD(weights[i])
+            for p in fits:
+                d.BD3(p)
+        elif t in ("RAY", "XLINE"):
+            d.BD3(dx.start)
+            d.BD3(dx.unit_vector)
+        elif t == "3DFACE":
+            c = [list(dx.vtx0), list(dx.vtx1), list(dx.vtx2), list(dx.vtx3)]
+            invisible = gv(dx, "invisible", 0)    # 3DFACE's group 70: the invisible edges
+            if self.r2000():
+                d.B(invisible == 0)           # no invisible edges
+                d.B(c[0][2] == 0)             # the first corner's z is 0
+                d.RD(c[0][0])
+                d.RD(c[0][1])
+                if c[0][2] != 0:
+                    d.RD(c[0][2])
+                for i in range(1, 4):
+                    for k in range(3):
+                        d.DD(c[i][k], c[i - 1][k])  # each corner by default the one before
+                if invisible:
+                    d.BS(invisible)
+            else:
+                for p in c:
+                    d.BD3(p)
+                d.BS(invisible)
+        elif t in ("SOLID", "TRACE"):
+            c = [list(dx.vtx0), list(dx.vtx1), list(dx.vtx2), list(dx.vtx3)]
+            d.BT(gv(dx, "thickness", 0.0))
+            d.BD(c[0][2])                     # the elevation
+            for p in c:
+                d.RD2(p)
+            d.BE(gv(dx, "extrusion", (0, 0, 1)))
+        elif t == "MTEXT":
+            d.BD3(gv(dx, "insert", (0, 0, 0)))
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))
+            d.BD3(gv(dx, "text_direction", (1, 0, 0)))  # the text's X axis
+            d.BD(gv(dx, "width", 0.0))        # the reference rectangle's width
+            d.BD(gv(dx, "char_height", 1.0))  # the text height
+            d.BS(gv(dx, "attachment_point", 1))
+            d.BS(gv(dx, "flow_direction", 1))
+            d.BD(gv(dx, "rect_height", 0.0))  # the extents' height and width
+            d.BD(gv(dx, "rect_width", 0.0))
+            d.TV(e.text)                      # the text with its formatting codes
+            if self.r2000():
+                d.BS(gv(dx, "line_spacing_style", 1))
+                d.BD(gv(dx, "line_spacing_factor", 1.0))
+                d.B(0)                        # unknown
+            h.H(5, self.handle_of(self.doc.styles, gv(dx, "style", "Standard")))  # the text style
+        elif t == "TEXT":
+            self.text_fields(e, d, h)
+        elif t in ("ATTRIB", "ATTDEF"):
+            self.text_fields(e, d, h)
+            d.TV(dx.tag)                      # the tag
+            d.BS(gv(dx, "field_length", 0))   # the field length
+            d.RC(gv(dx, "flags", 0))          # the attribute's flags
+            if t == "ATTDEF":
+                d.TV(gv(dx, "prompt", ""))    # the prompt
+        elif t in ("INSERT", "MINSERT"):
+            d.BD3(dx.insert)
+            sx, sy, sz = gv(dx, "xscale", 1.0), gv(dx, "yscale", 1.0), gv(dx, "zscale", 1.0)
+            if self.r2000():
+                if sx == 1 and sy == 1 and sz == 1:
+                    d.BB(3)                   # the scale is 1
+                elif sx == 1:
+                    d.BB(1)                   # x is 1; y and z by default 1
+                    d.DD(sy, 1.0)
+                    d.DD(sz, 1.0)
+                elif sy == sx and sz == sx:
+                    d.BB(2)                   # one scale for the three
+                    d.RD(sx)
+                else:
+                    d.BB(0)
+                    d.RD(sx)
+                    d.DD(sy, sx)
+                    d.DD(sz, sx)
+            else:
+                d.BD3((sx, sy, sz))
+            d.BD(math.radians(gv(dx, "rotation", 0.0)))
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))
+            attribs = list(e.attribs)
+            d.B(bool(attribs))                # has attributes
+            if t == "MINSERT":
+                d.BS(gv(dx, "column_count", 1))
+                d.BS(gv(dx, "row_count", 1))
+                d.BD(gv(dx, "column_spacing", 0.0))
+                d.BD(gv(dx, "row_spacing", 0.0))
+            h.H(5, self.handle_of(self.doc.block_records, dx.name))  # the block
+            if attribs:
+                h.H(4, hexh(attribs[0].dxf.handle))   # the first attribute
+                h.H(4, hexh(attribs[-1].dxf.handle))  # the last attribute
+                h.H(3, hexh(e.seqend.dxf.handle))     # the sequence end
+        elif t == "LWPOLYLINE":
+            pts = list(e.get_points("xyseb"))
+            bulges = any(p[4] for p in pts)
+            widths = any(p[2] or p[3] for p in pts)
+            cw = gv(dx, "const_width", 0.0)
+            elev = gv(dx, "elevation", 0.0)
+            thick = gv(dx, "thickness", 0.0)
+            ext = tuple(gv(dx, "extrusion", (0, 0, 1)))
+            flags = ((1 if ext != (0, 0, 1) else 0) | (2 if thick else 0) | (4 if cw else 0) | (8 if elev else 0) |
+                     (16 if bulges else 0) | (32 if widths else 0) | (256 if gv(dx, "flags", 0) & 128 else 0) |
+                     (512 if gv(dx, "flags", 0) & 1 else 0))
+            d.BS(flags)                       # which fields follow; 512 closed, 256 plinegen
+            if flags & 4:
+                d.BD(cw)
+            if flags & 8:
+                d.BD(elev)
+            if flags & 2:
+                d.BD(thick)
+            if flags & 1:
+                d.BD3(ext)
+            d.BL(len(pts))                    # the number of points
+            if bulges:
+                d.BL(len(pts))                # the number of bulges
+            if widths:
+                d.BL(len(pts))                # the number of widths
+            for i, p in enumerate(pts):
+                if i == 0 or not self.r2000():
+                    d.RD2(p)
+                else:
+                    d.DD(p[0], pts[i - 1][0])  # R2000: each point by default the one before
+                    d.DD(p[1], pts[i - 1][1])
+            if bulges:
+                for p in pts:
+                    d.BD(p[4])
+            if widths:
+                for p in pts:
+                    d.BD(p[2])
+                    d.BD(p[3])
+        elif t.startswith("POLYLINE"):
+            flags = gv(dx, "flags", 0)
+            if t == "POLYLINE_2D":
+                d.BS(flags)                   # the flags (70)
+                d.BS(gv(dx, "smooth_type", 0))  # the curve type (75)
+                d.BD(gv(dx, "default_start_width", 0.0))
+                d.BD(gv(dx, "default_end_width", 0.0))
+                d.BT(gv(dx, "thickness", 0.0))
+                d.BD(list(gv(dx, "elevation", (0, 0, 0)))[2])  # the elevation
+                d.BE(gv(dx, "extrusion", (0, 0, 1)))
+            elif t == "POLYLINE_3D":
+                smooth = gv(dx, "smooth_type", 0)
+                d.RC({5: 1, 6: 2}.get(smooth, 0))  # the spline kind: 1 quadratic, 2 cubic
+                d.RC(flags & 1)               # closed
+            elif t == "POLYLINE_PFACE":
+                d.BS(gv(dx, "m_count", 0))    # the number of vertices
+                d.BS(gv(dx, "n_count", 0))    # the number of faces
+            else:
+                d.BS(flags)                   # the flags, the mesh bit 16 among them
+                d.BS(gv(dx, "smooth_type", 0))  # the surface type
+                d.BS(gv(dx, "m_count", 0))
+                d.BS(gv(dx, "n_count", 0))
+                d.BS(gv(dx, "m_smooth_density", 0))
+                d.BS(gv(dx, "n_smooth_density", 0))
+            vertices = list(e.vertices)
+            h.H(4, hexh(vertices[0].dxf.handle) if vertices else 0)   # the first vertex
+            h.H(4, hexh(vertices[-1].dxf.handle) if vertices else 0)  # the last vertex
+            h.H(3, hexh(e.seqend.dxf.handle))  # the sequence end
+        elif t == "VERTEX_PFACE_FACE":
+            for k in range(4):
+                d.BS(gv(dx, "vtx%d" % k, 0))  # the vertex numbers, negative for invisible edges
+        elif t.startswith("VERTEX"):
+            d.RC(gv(dx, "flags", 0))          # the flags (70)
+            d.BD3(dx.location)                # the point
+            if t == "VERTEX_2D":
+                sw, ew = gv(dx, "start_width", 0.0), gv(dx, "end_width", 0.0)
+                if sw == ew and sw > 0:
+                    d.BD(-sw)                 # a negative start width: both widths
+                else:
+                    d.BD(sw)
+                    d.BD(ew)
+                d.BD(gv(dx, "bulge", 0.0))
+                d.BD(math.radians(gv(dx, "tangent", 0.0)))  # the curve-fit tangent
+        elif t == "BLOCK":
+            d.TV(gv(dx, "name", ""))          # the block's name
+        elif t in ("ENDBLK", "SEQEND"):
+            pass
+        else:
+            raise ValueError("no entity layout for " + t)
 
     def object_bytes(self, e):
         t = e.dxftype()
@@ -773,7 +1327,7 @@ class Writer:
                      "VPORT": self.doc.viewports, "APPID": self.doc.appids, "DIMSTYLE": self.doc.dimstyles}[kind]
             d, h = self.control(table, CONTROLS[kind], kind)
             return self.common(e, CONTROLS[kind], d, h)
-        if t in ("BLOCK", "ENDBLK"):
+        if t in ENTITY_KINDS:
             code, d, h = self.entity(e)
             return self.common(e, code, d, h, entity=True)
         code, d, h = self.layout_of(e)
@@ -1026,6 +1580,8 @@ class Writer:
         # The objects, each its size (MS), its bytes and its CRC.
         entries = []
         for e in sorted(self.db.values(), key=lambda x: int(x.dxf.handle, 16)):
+            if self.skipped(e):
+                continue
             data = self.object_bytes(e)
             ms = Bits(version)
             ms.MS(len(data))
@@ -1091,6 +1647,13 @@ def main():
     for version, name in [(R13, "handmade_r13.dwg"), (R14, "handmade_r14.dwg"), (R2000, "handmade_r2000.dwg")]:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(Writer(doc, version).write())
+    for build_doc, stem, versions in [(build_entities, "entities", (R13, R14, R2000)), (build_walls, "walls", (R2000,))]:
+        doc = build_doc()
+        doc.saveas(os.path.join(folder, stem + ".dxf"))
+        for version in versions:
+            name = "%s_%s.dwg" % (stem, {R13: "r13", R14: "r14", R2000: "r2000"}[version])
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(Writer(doc, version).write())
     # An R12 drawing's opening bytes: the reader names the version and refuses it.
     with open(os.path.join(folder, "r12_header.dwg"), "wb") as f:
         f.write(b"AC1009" + bytes(64))

@@ -524,7 +524,7 @@ TEST_F(ConvertRoad, TheKeysOfTheRealRun) {
         driver().Key('F', ui::kAlt).Key('V');
         driver().OnIdle([&] { ASSERT_NE(Modal<qenConvertFilesDlgC>(), nullptr); });
         driver().Key(VK_TAB);
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 6; ++i)
             driver().Key(VK_DOWN);
         driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_TAB).Key(VK_DOWN);
         driver().Key(VK_TAB).Key(VK_TAB).Key(VK_TAB).Key(VK_SPACE);
@@ -573,7 +573,7 @@ TEST_F(ConvertRoad, TheKeysOfTheRealRun) {
         driver().Key('F', ui::kAlt).Key('I');
         driver().OnIdle([&] { session.dialogs().ScriptOpen(in + "/long.stp"); });
         driver().Key(VK_TAB);
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 6; ++i)
             driver().Key(VK_DOWN);
         driver().Key(VK_RETURN);
         driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);

@@ -131,7 +131,7 @@ TEST_F(DxfDimensionsRoad, AnAlignedAndARadiusDimensionComeInGoOutAndComeBack) {
             ASSERT_NE(window_, nullptr);
             driver().Move(window_, 5, 5);
         });
-        ThroughTheDialog(9, drawing, 3, 2);
+        ThroughTheDialog(9, drawing, 4, 2);
         driver().OnIdle([&] {
             EXPECT_EQ(Modal(), nullptr);
             // Model units of one drawing unit, from the circle of radius 15.

@@ -161,7 +161,7 @@ TEST_F(DxfExchangeRoad, ALineACircleAndABlockGoOutAsDxfAndComeBack) {
             ASSERT_NE(Modal(), nullptr) << "File > Import shows the dialog";
             session.dialogs().ScriptOpen(dxf);
         });
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().Key(VK_TAB, ui::kShift);
         driver().Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([&] {
@@ -227,7 +227,7 @@ TEST_F(DxfExchangeRoad, TheParasolidRowSaysPlainlyThatItCannotBeExchanged) {
     WhenStarted([&] {
         AddDrawing();
         SetDocumentModified(true);  // the quit asks, and is told not to save
-        for (const auto& [item, downs] : {std::pair{10, 6}, std::pair{9, 7}}) {
+        for (const auto& [item, downs] : {std::pair{10, 6}, std::pair{9, 8}}) {
             driver().Menu(Cmd(129, item));
             driver().Key(VK_TAB);
             for (int i = 0; i < downs; ++i)

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -128,9 +129,10 @@ protected:
         return name;
     }
     // File > Import through the keys: the list by format, Down `downs` times ("*.TV", "*.DS",
-    // "*.DRM, *.DR6", then "*.DXF"; the dialog comes back with the last filter chosen), the
+    // "*.DRM, *.DR6", "*.DWG", then "*.DXF"; the dialog comes back with the last filter chosen), the
     // open dialog answering with the file, Return.
-    void ImportThroughTheDialog(const std::string& file, int downs, bool logQuestion) {
+    void ImportThroughTheDialog(const std::string& file, int downs, bool logQuestion,
+                                std::string description = "*.DXF") {
         driver().Menu(Cmd(129, 9));
         driver().OnIdle([&, file, logQuestion] {
             ASSERT_NE(Modal(), nullptr) << "File > Import shows the dialog";
@@ -139,10 +141,10 @@ protected:
         driver().Key(VK_TAB);
         for (int i = 0; i < downs; ++i)
             driver().Key(VK_DOWN);
-        driver().OnIdle([&] {
+        driver().OnIdle([&, description] {
             ASSERT_NE(Modal(), nullptr);
-            ASSERT_NE(dynamic_cast<qenDXFFilterC*>(Modal()->CurrentFilter()), nullptr);
-            EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.DXF");
+            ASSERT_NE(dynamic_cast<qenAutocadFilterC*>(Modal()->CurrentFilter()), nullptr);
+            EXPECT_EQ(Modal()->CurrentFilter()->Description(), description);
             undoBefore_ = DocUndo()->CountUndo();
         });
         driver().Key(VK_RETURN);
@@ -187,7 +189,7 @@ TEST_F(DxfFileImportRoad, DrawingsOfEzdxfAndFreeCadComeInThroughTheImportDialog)
         });
         // The ezdxf drawing: its complex line type writes a note to the import log, so the
         // question whether to show the log comes; No.
-        ImportThroughTheDialog(ezdxf, 3, true);
+        ImportThroughTheDialog(ezdxf, 4, true);
         driver().OnIdle([&] {
             EXPECT_EQ(Modal(), nullptr);
             EXPECT_EQ(DocUndo()->CountUndo(), undoBefore_ + 1) << "one undo step";
@@ -258,7 +260,7 @@ TEST_F(DxfFileImportRoad, PolylinesMeshesAndSolidsComeInThroughTheImportDialog) 
             window_ = DocWindow();
             ASSERT_NE(window_, nullptr);
         });
-        ImportThroughTheDialog(shapes, 3, false);
+        ImportThroughTheDialog(shapes, 4, false);
         driver().OnIdle([&] {
             EXPECT_EQ(Modal(), nullptr);
             EXPECT_EQ(DocUndo()->CountUndo(), undoBefore_ + 1) << "one undo step";
@@ -327,7 +329,7 @@ TEST_F(DxfFileImportRoad, TextsBlockReferencesAndHatchesComeInThroughTheImportDi
             ASSERT_NE(window_, nullptr);
             driver().Move(window_, 5, 5);
         });
-        ImportThroughTheDialog(drawing, 3, false);
+        ImportThroughTheDialog(drawing, 4, false);
         driver().OnIdle([&] {
             EXPECT_EQ(Modal(), nullptr);
             EXPECT_EQ(DocUndo()->CountUndo(), undoBefore_ + 1) << "one undo step";
@@ -390,6 +392,91 @@ TEST_F(DxfFileImportRoad, TextsBlockReferencesAndHatchesComeInThroughTheImportDi
                     EXPECT_EQ(changed, 0) << p.what;
                 }
             }
+        });
+        QuitWithoutSaving();
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+// tools/make_dwg_fixtures.py's walls drawing (a line, a circle and a text on "Walls", in
+// millimetres) merged through File > Import twice: first as the DWG file through "*.DWG" (the
+// row after "*.DRM, *.DR6"), then, after Edit > Undo took it back in one step, as its DXF twin
+// written by ezdxf through "*.DXF" (one row further down). Both bring the same entities on
+// "Walls" and draw the same picture after Zoom All; pixel probes find the line, the circle and
+// the text.
+// tests/app/real_dwg_import_road.sh takes the DWG half in the real program under Xvfb and grabs
+// the window (ZD_DWG_WALLS_REAL_GRAB), which the frame here is compared with.
+TEST_F(DxfFileImportRoad, ADwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin) {
+    InstallLanguage();
+    const std::string dwg = dir.file("walls_r2000.dwg");
+    const std::string dxf = dir.file("walls.dxf");
+    std::filesystem::copy_file(FixturePath("dwg/walls_r2000.dwg"), dwg);
+    std::filesystem::copy_file(FixturePath("dwg/walls.dxf"), dxf);
+    plat::Image empty, fromDwg, fromDxf;
+    double unit = 1.0;
+    auto counts = [] {
+        int lines = 0, circles = 0, texts = 0;
+        for (LineClass* l : Live<LineClass>())
+            lines += LayerOf(l) == "Walls" ? 1 : 0;
+        for (CircleClass* c : Live<CircleClass>())
+            circles += LayerOf(c) == "Walls" ? 1 : 0;
+        for (TextClass* t : Live<TextClass>())
+            texts += LayerOf(t) == "Walls" ? 1 : 0;
+        return std::array<int, 3>{lines, circles, texts};
+    };
+    WhenStarted([&] {
+        driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+        driver().OnIdle([&] {
+            window_ = DocWindow();
+            ASSERT_NE(window_, nullptr);
+        });
+        ImportThroughTheDialog(dwg, 3, false, "*.DWG");
+        driver().OnIdle([&] {
+            EXPECT_EQ(Modal(), nullptr);
+            EXPECT_EQ(logBox_.count, 0) << "no log notes";
+            EXPECT_EQ(DocUndo()->CountUndo(), undoBefore_ + 1) << "one undo step";
+            EXPECT_EQ(counts(), (std::array<int, 3>{1, 1, 1}));
+            ASSERT_EQ(Live<CircleClass>().size(), 1u);
+            // The drawing's unit in the document's (the dialog's unit choice as stored).
+            unit = Live<CircleClass>()[0]->GetRadius() / 25.0;
+        });
+        // Zoom All.
+        driver().Key('E');
+        driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+        driver().OnIdle([&] {
+            fromDwg = ui::SnapshotClient(window_);
+            SavePicture(fromDwg, "dwg_walls_imported.png");
+            CompareFrame("ZD_DWG_WALLS_REAL_GRAB", "dwg_walls_real_road.png");
+        });
+        driver().Menu(Cmd(130, 1));
+        driver().OnIdle([&] {
+            EXPECT_EQ(counts(), (std::array<int, 3>{0, 0, 0})) << "Edit > Undo takes the import back";
+            Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+        });
+        driver().Move(window_, 5, 5);
+        driver().OnIdle([&] {
+            // Pixel probes against the window without the drawing, in the same view.
+            empty = ui::SnapshotClient(window_);
+            const double mm = unit;
+            EXPECT_GT(ChangedAround(empty, fromDwg, PixelOf(Pt3D(50 * mm, 10 * mm, 0)), 3), 0) << "the line";
+            EXPECT_GT(ChangedAround(empty, fromDwg, PixelOf(Pt3D(50 * mm, 75 * mm, 0)), 3), 0) << "the circle";
+            EXPECT_GT(ChangedAround(empty, fromDwg, PixelOf(Pt3D(33 * mm, 88 * mm, 0)), 4), 0) << "the text";
+            EXPECT_EQ(ChangedAround(empty, fromDwg, PixelOf(Pt3D(80 * mm, 40 * mm, 0)), 3), 0)
+                << "nothing beside them";
+        });
+        // The dialog comes back with "*.DWG"; "*.DXF" is the next row.
+        ImportThroughTheDialog(dxf, 1, false);
+        driver().OnIdle([&] {
+            EXPECT_EQ(counts(), (std::array<int, 3>{1, 1, 1}));
+            ASSERT_EQ(Live<CircleClass>().size(), 1u);
+            EXPECT_NEAR(Live<CircleClass>()[0]->GetRadius(), 25.0 * unit, 1e-9);
+        });
+        driver().Key('E');
+        driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+        driver().OnIdle([&] {
+            fromDxf = ui::SnapshotClient(window_);
+            SavePicture(fromDxf, "dwg_walls_twin.png");
+            EXPECT_TRUE(fromDxf == fromDwg) << "the DWG file is drawn as its DXF twin";
         });
         QuitWithoutSaving();
     });

@@ -292,7 +292,7 @@ protected:
         });
         driver().Key(VK_RETURN);
     }
-    // File > New, then the keys of the import (Tab, Down three times: "*.DXF"; Shift+Tab,
+    // File > New, then the keys of the import (Tab, Down four times: "*.DXF"; Shift+Tab,
     // Down twice: millimetres; Return) with the open dialog answered.
     void NewAndImportKeys(const std::string& dxf) {
         driver().Menu(Cmd(129, 1));
@@ -302,7 +302,7 @@ protected:
             EXPECT_TRUE(Live<TextClass>().empty()) << "a new document";
             session.dialogs().ScriptOpen(dxf);
         });
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().Key(VK_TAB, ui::kShift);
         driver().Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([&] {

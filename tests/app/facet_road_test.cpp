@@ -69,10 +69,10 @@ TEST_F(FacetRoad, ExportABlockAndImportItsFacetsAsAMesh) {
             ASSERT_NE(Modal(), nullptr);
             session.dialogs().ScriptOpen(fac);
         });
-        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
-        // "*.X_T, *.X_B", then "*.FAC".
+        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
+        // "*.SAT", "*.X_T, *.X_B", then "*.FAC".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 9; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.FAC"); });
         driver().Key(VK_RETURN);

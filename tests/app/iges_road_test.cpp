@@ -57,7 +57,7 @@ protected:
             ASSERT_NE(Modal(), nullptr) << "File > Import shows the dialog";
             session.dialogs().ScriptOpen(iges);
         });
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([this, iges] {
             ASSERT_NE(Modal()->CurrentFilter(), nullptr);
             EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.IGS, *.IGES");

@@ -161,7 +161,7 @@ TEST_F(ImportExportRoad, ExportTwoSolidsAsSatAndImportThemIntoANewDocument) {
             session.dialogs().ScriptOpen(sat);
         });
         driver().Key(VK_TAB);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 7; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.SAT"); });
         driver().Key(VK_RETURN);

@@ -84,8 +84,9 @@ TEST_F(KiCadStepRoad, ImportAKiCadModelAndExportItAsStep) {
             ASSERT_NE(Modal(), nullptr) << "File > Import shows the dialog";
             session.dialogs().ScriptOpen(Model());
         });
-        // The import list: "*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP".
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
+        // The import list: "*.TV", "*.DS", "*.DRM, *.DR6", "*.DWG", "*.DXF", "*.IGS, *.IGES",
+        // "*.STP, *.STEP".
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal()->CurrentFilter(), nullptr);
             EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.STP, *.STEP");

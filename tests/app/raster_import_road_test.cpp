@@ -75,10 +75,10 @@ TEST_F(RasterImportRoad, APictureLandsUpAndRightOfTheOriginAndUndoTakesItAway) {
             ASSERT_NE(Modal(), nullptr) << "File > Import shows the dialog";
             session.dialogs().ScriptOpen(file);
         });
-        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
+        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
         // "*.X_T, *.X_B", "*.FAC", "*.COB", then the picture import.
         driver().Key(VK_TAB);
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 11; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

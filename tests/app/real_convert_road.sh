@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The real program under Xvfb: File > Convert Files through the keyboard (Tab, Down five times:
+# The real program under Xvfb: File > Convert Files through the keyboard (Tab, Down six times:
 # "*.STP, *.STEP"; Tab, Down three times: "*.IGS, *.IGES"; Tab, Down: LF; Tab three times to the folder
 # box, Space, Return), the program's folder dialog twice (the folder of two STEP files written
 # by the headless road, then the output folder), Return on the summary; File > Import of one of
-# the STEP files (Tab, Down five times, Return) and the companion's open dialog; then File >
+# the STEP files (Tab, Down six times, Return) and the companion's open dialog; then File >
 # Export (Tab, Down thirteen times: "*.JPG, *.BMP..."; Shift+Tab three times to the format list, Down
 # eight times: "PNG"; Return) and the companion's save dialog. FreeCAD reads both IGES files as
 # valid blocks of six faces, Open CASCADE reads them too and the PNG is found in the screen grab
@@ -33,7 +33,7 @@ X key alt+f
 X key v
 real_wait_window '^Convert$'
 X key Tab
-for _ in 1 2 3 4 5; do X key Down; done
+for _ in 1 2 3 4 5 6; do X key Down; done
 X key Tab
 X key Down
 X key Down
@@ -64,7 +64,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for _ in 1 2 3 4 5; do X key Down; done
+for _ in 1 2 3 4 5 6; do X key Down; done
 XN key Return
 real_file_dialog
 XD type --delay 20 "$OUT/in/long.stp"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, DXF import of dimensions: File > Import through the keyboard (Tab
-# to the list by format, Down three times: "*.DXF", Shift+Tab to the units list, Down twice:
+# to the list by format, Down four times: "*.DXF", Shift+Tab to the units list, Down twice:
 # millimetres, Return), the path of tests/fixtures/dxf/dimensions/road.dxf (the drawing ezdxf
 # wrote: a slanted line with an aligned dimension of 40 and a circle with a radius dimension of
 # 15) typed into the file dialog; the window is grabbed with the dimensions, and again after
@@ -22,7 +22,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for ((i = 0; i < 3; i++)); do X key Down; done
+for ((i = 0; i < 4; i++)); do X key Down; done
 X key shift+Tab
 X key Down
 X key Down

@@ -54,6 +54,7 @@ X key Tab
 X key Down
 X key Down
 X key Down
+X key Down
 X key shift+Tab
 X key Down
 X key Down

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, DXF import: File > Import through the keyboard (Tab to the list by
-# format, Down three times: "*.DXF", Return), the path of tests/fixtures/dxf/ezdxf_r2000.dxf (the
+# format, Down four times: "*.DXF", Return), the path of tests/fixtures/dxf/ezdxf_r2000.dxf (the
 # drawing ezdxf wrote) typed into the file dialog, Escape (No) to the question whether to show
 # the import log (its complex line type is noted there); the window is grabbed with the imported
 # curves, and again after Edit > Undo, which takes them out of it; then File > Import (the dialog
@@ -35,7 +35,7 @@ real_program
 real_ready
 X mousemove 1500 900
 window_grab "$OUT/empty_real.png"
-import_dxf "$EZDXF" ezdxf 3
+import_dxf "$EZDXF" ezdxf 4
 # The import log holds the note of the complex line type: the question, No.
 real_wait_window '^Drawing Import$'
 real_grab "$OUT/log_question_screen.png"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, DXF import of polylines, meshes and solids: File > Import through
-# the keyboard (Tab to the list by format, Down three times: "*.DXF", Return), the path of
+# the keyboard (Tab to the list by format, Down four times: "*.DXF", Return), the path of
 # tests/fixtures/dxf/shapes_road_r2000.dxf (ezdxf wrote it: a closed lightweight polyline with a
 # bulge, a 3D face, a 2 x 2 polygon mesh and a 3DSOLID block 2 x 3 x 4 in red) typed into the
 # file dialog; the Isometric View key (f), the view palette's Shaded cell and Zoom All (e); the
@@ -21,7 +21,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for ((i = 0; i < 3; i++)); do X key Down; done
+for ((i = 0; i < 4; i++)); do X key Down; done
 real_grab "$OUT/import_dialog.png"
 XN key Return
 real_file_dialog

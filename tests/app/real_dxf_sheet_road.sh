@@ -6,7 +6,7 @@
 # document), View > Zoom All (e) and the window grabbed; File > Export through the keyboard
 # (Tab to the list by format, Down twice: "*.DXF"; Shift+Tab to the units list, Down twice:
 # millimetres; Return), the path typed into the file dialog; File > New; File > Import (Tab,
-# Down three times: "*.DXF"; Shift+Tab, Down twice: millimetres; Return), the same path; Zoom
+# Down four times: "*.DXF"; Shift+Tab, Down twice: millimetres; Return), the same path; Zoom
 # All and the window grabbed again. ezdxf audits the drawing clean and counts its kinds; the
 # two grabs show the same sheet (every drawn pixel of each within two pixels of one of the
 # other's); then the headless road (DxfSheetRoad in test_app) takes the same keys and
@@ -59,6 +59,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
+X key Down
 X key Down
 X key Down
 X key Down

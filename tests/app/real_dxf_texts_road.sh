@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, DXF import of texts, block references and hatches: File > Import
-# through the keyboard (Tab to the list by format, Down three times: "*.DXF", Return), the path of
+# through the keyboard (Tab to the list by format, Down four times: "*.DXF", Return), the path of
 # tests/fixtures/dxf/texts_blocks_r2000.dxf (the drawing ezdxf wrote: a red text "Ø20±0.1", an
 # underlined text, a turned multi-line text, two references of the block "Bolt" with their
 # attributes, a rectangle hatched in blue rows and a solid hatch) typed into the file dialog; the
@@ -22,7 +22,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for ((i = 0; i < 3; i++)); do X key Down; done
+for ((i = 0; i < 4; i++)); do X key Down; done
 real_grab "$OUT/import_dialog.png"
 XN key Return
 real_file_dialog

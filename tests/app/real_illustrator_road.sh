@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, Illustrator files: File > Import through the keyboard (Tab to the
-# list by format, Down thirteen times: "*.AI", Return), the shipped fixture's path typed into the
+# list by format, Down fourteen times: "*.AI", Return), the shipped fixture's path typed into the
 # real file dialog, Zoom All (Ctrl+F) and the screen grabbed with its paths and text, compared
 # with the headless road's frame (IllustratorRoad in test_app); File > Export (Tab, Down fifteen
 # times: "*.AI", Return), a path typed into the save dialog: the written file is an Illustrator
@@ -24,7 +24,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for _ in $(seq 13); do X key Down; done
+for _ in $(seq 14); do X key Down; done
 XN key Return
 PATHKEYS "$FIXTURE"
 X key ctrl+f                               # Zoom All

@@ -2,7 +2,7 @@
 # The real program under Xvfb: File > Open of a document holding a block and a cylinder (written
 # by the headless road), File > Export through the keyboard (Tab to the list by format, Down
 # five times: "*.SAT", Shift+Tab to the save versions, Up five times: "7.0", Return), the system
-# save dialog; File > New; File > Import (Tab, Down six times, Return), the system open dialog;
+# save dialog; File > New; File > Import (Tab, Down seven times, Return), the system open dialog;
 # Save As of the imported document; Edit > Undo (the solids' outlines gone from the window). The
 # exported SAT file is read back by the SAT reader and the saved document opened by the
 # headless road (both must hold the two solids), and the grab of the Export dialog is compared
@@ -46,7 +46,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for _ in 1 2 3 4 5 6; do X key Down; done
+for _ in 1 2 3 4 5 6 7; do X key Down; done
 XN key Return
 PATHKEYS "$OUT/two_solids.sat" 120
 real_grab "$OUT/imported.png"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, a KiCad model: File > Import through the keyboard (Tab to the
-# list, Down five times: "*.STP, *.STEP", Return), the model of tests/fixtures/step/kicad typed
+# list, Down six times: "*.STP, *.STEP", Return), the model of tests/fixtures/step/kicad typed
 # into the system open dialog; Save As of the imported document; File > Export (Tab, Down four
 # times: "*.STP, *.STEP", Return), the system save dialog. The saved document holds the model's
 # eleven solids at its volume in its own colours (KiCadStepRoad.REAL_..., test_app), and the
@@ -19,6 +19,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
+X key Down
 X key Down
 X key Down
 X key Down

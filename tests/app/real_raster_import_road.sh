@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, picture import: the user's settings hold both placement options
-# off; File > Import through the keyboard (Tab to the list by format, Down ten times: the
+# off; File > Import through the keyboard (Tab to the list by format, Down eleven times: the
 # picture import, Return), the path of a 64 x 32 PNG (red left half, blue right half) typed into
 # the file dialog; the window is grabbed with the picture up and right of the origin, and again
 # after Edit > Undo (the road finds the picture's halves in the one grab and not in the other).
@@ -42,7 +42,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for _ in $(seq 10); do X key Down; done
+for _ in $(seq 11); do X key Down; done
 real_grab "$OUT/import_dialog_screen.png"
 XN key Return
 real_file_dialog

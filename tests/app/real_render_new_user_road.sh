@@ -5,7 +5,7 @@
 #     block's mean brightness, over its outline in the picture before the render, lies above
 #     that of its dimmest face lit by the default head light alone (35 of 255, as the headless
 #     road RenderRoad.AFreshBlockRendersLitInTheGreyOfTheShadedViews derives it);
-#  2. File > Import (Tab, Down five times: STEP) of a part FreeCAD wrote
+#  2. File > Import (Tab, Down six times: STEP) of a part FreeCAD wrote
 #     (tests/fixtures/step/part_compound_freecad.stp: a dark body and two golden pins of radius
 #     0.35 mm, one compound coloured face by face), Isometric, Zoom All, Ray Trace with Shadows:
 #     the body shows dark grey and the pins golden, and no pixel of a lit pin is darker than both
@@ -91,7 +91,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for _ in 1 2 3 4 5; do X key Down; done
+for _ in 1 2 3 4 5 6; do X key Down; done
 XN key Return
 real_file_dialog
 XD type --delay 20 "$REAL_ROOT/tests/fixtures/step/part_compound_freecad.stp"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, Rhino 3DM import of a closed box brep, a mesh and a dimension:
-# File > Import through the keyboard (Tab to the list by format, Down eleven times: "*.3DM"),
+# File > Import through the keyboard (Tab to the list by format, Down twelve times: "*.3DM"),
 # Tab on to the heal box and Space to tick it, Return; the path of
 # tests/fixtures/rhino3dm/box_mesh.3dm typed into the file dialog, Return on the summary box;
 # the window is grabbed with the solid and the mesh, and again after Edit > Undo, which takes
@@ -23,7 +23,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for _ in $(seq 11); do X key Down; done
+for _ in $(seq 12); do X key Down; done
 for _ in 1 2 3; do X key Tab; done
 X key space
 real_grab "$OUT/import_dialog_screen.png"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, Rhino 3DM import: File > Import through the keyboard (Tab to the
-# list by format, Down eleven times: "*.3DM", Return), the path of tests/fixtures/rhino3dm/road.3dm
+# list by format, Down twelve times: "*.3DM", Return), the path of tests/fixtures/rhino3dm/road.3dm
 # typed into the file dialog, Return on the summary box; the window is grabbed with the imported
 # curves and surface, and again after Edit > Undo, which takes them out of it (the road counts
 # their red and blue pixels in the grabs). Then the headless road (Rhino3dmRoad in test_app)
@@ -21,7 +21,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for _ in $(seq 11); do X key Down; done
+for _ in $(seq 12); do X key Down; done
 real_grab "$OUT/import_dialog_screen.png"
 XN key Return
 real_file_dialog

@@ -2,7 +2,7 @@
 # The real program under Xvfb, STEP: File > Open of a document holding a block and a cylinder
 # (written by the headless road), File > Export through the keyboard (Tab to the list by format,
 # Down four times: "*.STP, *.STEP", Return), the system save dialog; File > New; File > Import
-# (Tab, Down five times, Return: the repair check box stays as set), the system open dialog; Save
+# (Tab, Down six times, Return: the repair check box stays as set), the system open dialog; Save
 # As of the imported document; Edit > Undo. FreeCAD reads the exported file (two valid solids),
 # the saved document is opened by the headless road (both solids), and the grab of the Export
 # dialog is compared with the headless picture (StepRoad in test_app).
@@ -46,6 +46,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
+X key Down
 X key Down
 X key Down
 X key Down

@@ -3,7 +3,7 @@
 # (written by the headless import/export road), File > Export through the keyboard (Tab to the
 # list by format, Down fourteen times: "*.STL", ASCII as the filter starts, Return), the system
 # save dialog, the Mesh Parameters dialog (its normal-tolerance slider dragged, Preview, OK);
-# File > Import (Tab, Down twelve times: "*.STL", Return), the system open dialog; Edit > Undo.
+# File > Import (Tab, Down thirteen times: "*.STL", Return), the system open dialog; Edit > Undo.
 # The export must be an ASCII STL file whose facets FreeCAD's mesh module counts alike, and the
 # grab of the Mesh Parameters dialog is compared with the headless picture (StlRoad in
 # test_app); the imported meshes' facet edges must show in the drawing area and the undo must
@@ -74,7 +74,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for _ in $(seq 12); do X key Down; done
+for _ in $(seq 13); do X key Down; done
 XN key Return
 real_file_dialog
 XD type --delay 20 "$OUT/two_solids.stl"

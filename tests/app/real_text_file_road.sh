@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1920 x 1080), text file import: File > Import through the
-# keyboard (Tab to the list by format, Down seventeen times: "*.TXT", Return), the path of a
+# keyboard (Tab to the list by format, Down eighteen times: "*.TXT", Return), the path of a
 # two-line list (written by the headless run) typed into the companion's file dialog; the
 # window is grabbed with the texts; Edit > Undo must take them away. Then the headless road
 # (TextFileRoad in test_app) takes the same steps and compares its picture with the grab over
@@ -32,7 +32,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for _ in $(seq 17); do X key Down; done
+for _ in $(seq 18); do X key Down; done
 real_grab "$OUT/import_dialog_screen.png"
 XN key Return
 real_file_dialog

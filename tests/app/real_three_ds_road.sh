@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1920 x 1080), 3D Studio import: File > Import through the
-# keyboard (Tab to the list by format, Down fourteen times: "*.3DS", Return), the path of a file
+# keyboard (Tab to the list by format, Down fifteen times: "*.3DS", Return), the path of a file
 # of a red and a blue square (written by the headless run) typed into the companion's file
 # dialog, the view palette's Shaded cell; the window is grabbed with the two shaded meshes;
 # Edit > Undo must take them away. Then the headless road (ThreeDsRoad in test_app) takes the
@@ -32,7 +32,7 @@ X key alt+f
 X key i
 real_wait_window '^Import$'
 X key Tab
-for _ in $(seq 14); do X key Down; done
+for _ in $(seq 15); do X key Down; done
 real_grab "$OUT/import_dialog_screen.png"
 XN key Return
 real_file_dialog

@@ -62,10 +62,10 @@ TEST_F(Rhino3dmBrepRoad, AHealedBoxBecomesASolidBesideItsMeshAndOneUndoTakesBoth
             session.dialogs().ScriptOpen(file);
             session.dialogs().ScriptMessageBox(IDOK);   // the summary
         });
-        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
+        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
         // "*.X_T, *.X_B", "*.FAC", "*.COB", the picture import, then "*.3DM".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i < 12; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

@@ -89,10 +89,10 @@ protected:
             ASSERT_NE(Modal(), nullptr) << "File > Import shows the dialog";
             session.dialogs().ScriptOpen(stl);
         });
-        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
-        // "*.X_T, *.X_B", "*.FAC", "*.COB", the picture import, "*.3DM", then "*.STL".
+        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
+        // "*.SAT", "*.X_T, *.X_B", "*.FAC", "*.COB", the picture import, "*.3DM", then "*.STL".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 13; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.STL"); });
         driver().Key(VK_RETURN);

@@ -70,11 +70,11 @@ TEST_F(TextFileRoad, ImportAListAsTextsAndExportThemBack) {
             ASSERT_NE(Modal(), nullptr) << "File > Import shows the dialog";
             session.dialogs().ScriptOpen(path);
         });
-        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
+        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
         // "*.X_T, *.X_B", "*.FAC", "*.COB", the picture import, "*.3DM", "*.STL", "*.AI", "*.3DS",
         // "*.EXP, *.DLV...", "*.SPL", then "*.TXT".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 17; ++i)
+        for (int i = 0; i < 18; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.TXT"); });
         driver().Key(VK_RETURN);

@@ -74,11 +74,11 @@ TEST_F(ThreeDsRoad, ImportTwoMaterialsAsColouredMeshesInOneUndoStep) {
             ASSERT_NE(Modal(), nullptr) << "File > Import shows the dialog";
             session.dialogs().ScriptOpen(path);
         });
-        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
+        // "*.TV", "*.DS", "*.DRM, *.DR6", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
         // "*.X_T, *.X_B", "*.FAC", "*.COB", the picture import, "*.3DM", "*.STL", "*.AI", then
         // "*.3DS".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 14; ++i)
+        for (int i = 0; i < 15; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] { EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.3DS"); });
         driver().Key(VK_RETURN);

@@ -145,11 +145,11 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Dlg importDlg(nullptr, 1, 0, 0);
     Show(importDlg);
     EXPECT_EQ(Items(importDlg, Dlg::kFormatList),
-              (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES",
+              (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.DWG", "*.DXF", "*.IGS, *.IGES",
                                         "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B", "*.FAC", "*.COB",
                                         "*.JPG, *.BMP...", "*.3DM", "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...", "*.SPL",
                                         "*.TXT"}));
-    EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 27u);
+    EXPECT_EQ(Items(importDlg, Dlg::kApplicationList).size(), 28u);
     // An import merges: box 12 checked and hidden, 14 hidden.
     EXPECT_TRUE(dynamic_cast<qenCheckBtnControl*>(importDlg.FindControl(12))->IsChecked());
     EXPECT_FALSE(Visible(importDlg, 12));
@@ -164,9 +164,9 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
                                         "*.STL",
                                         "*.AI", "*.EXP, *.DLV...", "*.TXT", "*.W3D"}));
     EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "2D");
-    // The older Dorrin 3D, Rhino, COB, 3D Studio and picture import filters are made for both
-    // directions and list themselves for imports only.
-    EXPECT_EQ(exportDlg.FormatFilters().size(), 25u);
+    // The older Dorrin 3D, Rhino, COB, 3D Studio, picture and DWG import filters are made for
+    // both directions and list themselves for imports only.
+    EXPECT_EQ(exportDlg.FormatFilters().size(), 26u);
 }
 
 // "CurFilter" selects its filter in the list by format; a filter confirmed from the list by

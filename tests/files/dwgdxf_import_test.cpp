@@ -872,11 +872,17 @@ TEST_F(DwgImportTest, DamagedAndDwgFilesAddNothingAndTwoImportsInARowWork) {
     EXPECT_GE(CountContaining(log_, "line"), 1);
     EXPECT_TRUE(MSGBOX_Questions().empty());  // the log has no content
 
-    const std::string dwg = WriteTemp("old.dwg", std::string("AC1015") + std::string(64, '\0'));
+    // An R2000 file cut short: the reader's error is logged.
+    const std::string cut = WriteTemp("cut.dwg", std::string("AC1015") + std::string(64, '\0'));
+    log_.clear();
+    EXPECT_FALSE(ImportFile(cut));
+    EXPECT_GE(CountContaining(log_, "DWG"), 1);
+    EXPECT_EQ(DocEntities()->Count(), before);
+    // A version the program does not read: the refusal is logged, and noted for the import's box.
+    const std::string dwg = WriteTemp("new.dwg", std::string("AC1018") + std::string(64, '\0'));
     log_.clear();
     EXPECT_FALSE(ImportFile(dwg));
-    // The refusal is logged, and noted for the import's box.
-    EXPECT_EQ(CountContaining(log_, "AC1015"), 2);
+    EXPECT_EQ(CountContaining(log_, "AC1018"), 2);
     EXPECT_EQ(DocEntities()->Count(), before);
 
     // Two imports in a row, each with a fresh log.
@@ -886,6 +892,60 @@ TEST_F(DwgImportTest, DamagedAndDwgFilesAddNothingAndTwoImportsInARowWork) {
     ASSERT_TRUE(ImportFile(WriteTemp("second.dxf", UnitsFile(1, LineGroups(0, 0, 2, 0))), -1));
     EXPECT_TRUE(Slurp(DxfReader_LogPath()).empty());
     EXPECT_EQ(OfType(QEN_LINE).size(), 2u);
+}
+
+// Every entity the import made: its type, layer and defining points, in the document's order.
+std::vector<std::string> Signature(const std::vector<EntData*>& entities) {
+    std::vector<std::string> out;
+    for (EntData* e : entities) {
+        std::string s = std::to_string(e->Header.typeCode) + "." + std::to_string(e->Header.subtype) + " layer " + std::to_string(e->Header.layer);
+        for (int32_t i = 0; i < e->GetNumPts(); ++i) {
+            const Pt3D p = PointOf(e, i);
+            char b[96];
+            std::snprintf(b, sizeof b, " (%.9f %.9f %.9f)", p.x, p.y, p.z);
+            s += b;
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The DWG files of tools/make_dwg_fixtures.py import in millimetres into the document as their
+// DXF twins do: the same entities, on the same layers, at the same points; the walls drawing's
+// line, circle and text on "Walls". The walls drawing takes its unit from $INSUNITS (-1); R13
+// and R14 have no $INSUNITS, so the entity drawings are read in the unit chosen (4, mm).
+TEST_F(DwgImportTest, DwgFilesImportAsTheirDxfTwins) {
+    const struct {
+        const char* twin;
+        int16_t unitMode;
+        std::vector<const char*> dwgs;
+    } cases[] = {
+        {"walls.dxf", -1, {"walls_r2000.dwg"}},
+        {"entities.dxf", 4, {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg"}},
+    };
+    for (const auto& c : cases) {
+        Fresh();
+        ASSERT_TRUE(ImportFile(zdtest::FixturePath(std::string("dwg/") + c.twin), c.unitMode));
+        const std::vector<std::string> want = Signature(DocumentEntities());
+        EXPECT_GE(want.size(), 3u);
+        for (const char* dwg : c.dwgs) {
+            SCOPED_TRACE(dwg);
+            Fresh();
+            log_.clear();
+            ASSERT_TRUE(ImportFile(zdtest::FixturePath(std::string("dwg/") + dwg), c.unitMode));
+            EXPECT_EQ(Signature(DocumentEntities()), want);
+            EXPECT_EQ(CountContaining(log_, "DWG:"), 0) << "nothing left out or kept whole";
+            if (std::string(dwg) == "walls_r2000.dwg") {
+                const uint16_t walls = ImpFindLayerNumber("Walls");
+                ASSERT_NE(walls, LAYER_NONE);
+                ASSERT_EQ(OfType(QEN_LINE).size(), 1u);
+                ASSERT_EQ(OfType(QEN_CIRCLE).size(), 1u);
+                EXPECT_EQ(OfType(QEN_LINE)[0]->Header.layer, static_cast<int16_t>(walls));
+                // 25 mm in inches.
+                EXPECT_NEAR(static_cast<CircleClass*>(OfType(QEN_CIRCLE)[0])->GetRadius(), 25.0 / 25.4, 1e-12);
+            }
+        }
+    }
 }
 
 // ---- files other programs wrote ------------------------------------------------------------

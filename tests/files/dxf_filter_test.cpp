@@ -161,11 +161,12 @@ TEST_F(AutocadFilterTest, TheThreeKindsCarryTheirIdentities) {
         const char* description;
         const char* extension;
         int16_t text;
+        int16_t canExport;  // DWG files are read, not written yet
     } cases[] = {
-        {std::make_unique<qenAutocadFilterC>(&owner, 0, page.get()), 64, "Autodesk AutoCAD", "dwg", 0},
-        {std::make_unique<qenDWGFilterC>(&owner, 0, page.get(), "*.DWG"), 18, "*.DWG", "dwg", 0},
-        {std::make_unique<qenDXFFilterC>(&owner, 0, page.get(), "2D"), 3, "2D", "dxf", 1},
-        {std::make_unique<qenDXFFilterC>(), 3, "DXF", "dxf", 1},
+        {std::make_unique<qenAutocadFilterC>(&owner, 0, page.get()), 64, "Autodesk AutoCAD", "dwg", 0, 0},
+        {std::make_unique<qenDWGFilterC>(&owner, 0, page.get(), "*.DWG"), 18, "*.DWG", "dwg", 0, 0},
+        {std::make_unique<qenDXFFilterC>(&owner, 0, page.get(), "2D"), 3, "2D", "dxf", 1, 1},
+        {std::make_unique<qenDXFFilterC>(), 3, "DXF", "dxf", 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.description);
@@ -173,7 +174,7 @@ TEST_F(AutocadFilterTest, TheThreeKindsCarryTheirIdentities) {
         EXPECT_EQ(c.filter->Description(), c.description);
         EXPECT_EQ(c.filter->Extension(), c.extension);
         EXPECT_EQ(c.filter->CanImport(), 1);
-        EXPECT_EQ(c.filter->CanExport(), 1);
+        EXPECT_EQ(c.filter->CanExport(), c.canExport);
         EXPECT_EQ(c.filter->IsTextFormat(), c.text);
         EXPECT_EQ(c.filter->mergeOrSelection, 0);
         EXPECT_EQ(c.filter->ExportVersion, 0);
@@ -414,18 +415,30 @@ TEST_F(AutocadFilterTest, TheOpenDispatcherReadsDrawingsWithTheStoredOptions) {
     for (const MessageBoxQuestion& q : MSGBOX_Questions())
         EXPECT_EQ(q.text.find("not available"), std::string::npos) << q.text;
 
-    // A DWG drawing, while the program reads none: the drawing reader's refusal names its
-    // version, nothing is added.
+    // An R2000 DWG drawing (tools/make_dwg_fixtures.py's walls: a line, a circle and a text)
+    // through the dispatcher: read by the drawing reader, three entities added.
     FILTER_InstallAutocadExchange(nullptr);
-    const std::string dwgPath = PathOf("old.dwg");
-    std::ofstream(dwgPath, std::ios::binary) << std::string("AC1015") + std::string(64, '\0');
+    const std::string wallsPath = PathOf("walls.dwg");
+    std::filesystem::copy_file(zdtest::FixturePath("dwg/walls_r2000.dwg"), wallsPath);
+    FileSpec walls(wallsPath.c_str());
+    MSGBOX_Reset();
+    int before = LiveCount();
+    EXPECT_EQ(FILE_OpenOrImport(&walls, 18, kOpenModeMerge), 1);
+    EXPECT_EQ(LiveCount(), before + 3);
+    for (const MessageBoxQuestion& q : MSGBOX_Questions())
+        EXPECT_EQ(q.text.find("not available"), std::string::npos) << q.text;
+
+    // A DWG drawing of a version the program does not read: the drawing reader's refusal names
+    // its version, nothing is added.
+    const std::string dwgPath = PathOf("new.dwg");
+    std::ofstream(dwgPath, std::ios::binary) << std::string("AC1018") + std::string(64, '\0');
     FileSpec dwg(dwgPath.c_str());
     MSGBOX_Reset();
-    const int before = LiveCount();
+    before = LiveCount();
     EXPECT_EQ(FILE_OpenOrImport(&dwg, 18, kOpenModeMerge), 0);
     EXPECT_EQ(LiveCount(), before);
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_NE(MSGBOX_Questions()[0].text.find("DWG drawing of version AC1015 (release 2000)"),
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("DWG drawing of version AC1018 (release 2004)"),
               std::string::npos)
         << MSGBOX_Questions()[0].text;
     EXPECT_EQ(MSGBOX_Questions()[0].text.find("not available"), std::string::npos);
@@ -585,49 +598,40 @@ TEST_F(AutocadFilterTest, EzdxfAndDxflibReadTheFiltersDrawing) {
 
 // ---- the lists --------------------------------------------------------------------------------
 
-TEST_F(AutocadFilterTest, TheListsOfferTheDxfAndParasolidRowsAndKeepTheDwgRowsOff) {
+TEST_F(AutocadFilterTest, TheListsOfferTheDxfParasolidAndImportOnlyDwgRows) {
     FilterConditions c;
     const struct {
         FilterListKind list;
         const char* description;
-        bool present;
         int16_t type;
+        int16_t canExport;
     } rows[] = {
-        {FilterListKind::ByFormat, "*.DXF", true, 3},
-        {FilterListKind::ByFormat, "*.X_T, *.X_B", true, 42},
-        {FilterListKind::ByFormat, "*.DWG", false, 18},
-        {FilterListKind::ByApplication, "2D", true, 3},
-        {FilterListKind::ByApplication, "ArchiCAD", true, 3},
-        {FilterListKind::ByApplication, "Solid Edge", true, 42},
-        {FilterListKind::ByApplication, "SolidWorks", true, 42},
-        {FilterListKind::ByApplication, "Unigraphics", true, 42},
+        {FilterListKind::ByFormat, "*.DXF", 3, 1},
+        {FilterListKind::ByFormat, "*.X_T, *.X_B", 42, 1},
+        {FilterListKind::ByFormat, "*.DWG", 18, 0},
+        {FilterListKind::ByApplication, "2D", 3, 1},
+        {FilterListKind::ByApplication, "ArchiCAD", 3, 1},
+        {FilterListKind::ByApplication, "Autodesk AutoCAD", 64, 0},
+        {FilterListKind::ByApplication, "Solid Edge", 42, 1},
+        {FilterListKind::ByApplication, "SolidWorks", 42, 1},
+        {FilterListKind::ByApplication, "Unigraphics", 42, 1},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.description);
-        const FilterRow* found = nullptr;
-        for (const FilterRow* row : FILTER_PresentRows(r.list, c))
-            if (row->description && std::string(row->description) == r.description)
-                found = row;
-        EXPECT_EQ(found != nullptr, r.present);
-        if (!found)
-            continue;
-        std::unique_ptr<qenFileFilterC> filter = FILTER_MakeFilter(*found, &owner, page.get());
+        std::unique_ptr<qenFileFilterC> filter;
+        for (const FilterRow* row : FILTER_PresentRows(r.list, c)) {
+            std::unique_ptr<qenFileFilterC> made = FILTER_MakeFilter(*row, &owner, page.get());
+            if (made && made->Description() == r.description)
+                filter = std::move(made);
+        }
         ASSERT_NE(filter, nullptr);
         EXPECT_EQ(filter->GetTypeId(), r.type);
-        EXPECT_EQ(filter->Description(), r.description);
         EXPECT_EQ(filter->CanImport(), 1);
-        EXPECT_EQ(filter->CanExport(), 1);
+        // DWG files are read, not written yet.
+        EXPECT_EQ(filter->CanExport(), r.canExport);
+        if (r.type == 18 || r.type == 64)
+            EXPECT_NE(dynamic_cast<qenAutocadFilterC*>(filter.get()), nullptr);
     }
-    // The DWG and AutoCAD classes are made once their rows are switched on.
-    for (const FilterRow& row : FILTER_Rows(FilterListKind::ByApplication))
-        if (row.cls == FilterClass::Autocad) {
-            EXPECT_FALSE(row.built);
-            FilterRow on = row;
-            on.built = true;
-            std::unique_ptr<qenFileFilterC> filter = FILTER_MakeFilter(on, &owner, page.get());
-            ASSERT_NE(dynamic_cast<qenAutocadFilterC*>(filter.get()), nullptr);
-            EXPECT_EQ(filter->Description(), "Autodesk AutoCAD");
-        }
 }
 
 // ---- Parasolid --------------------------------------------------------------------------------

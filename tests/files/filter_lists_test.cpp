@@ -27,7 +27,7 @@ constexpr FilterCondition N25 = FilterCondition::NotProduct25;
 
 const std::vector<Expected> kFormat = {
     {C::Trevan, "*.TV", 1, nullptr, 1, 1, 0, N25}, {C::DS, "*.DS", 59, "ds", 1, 1, 0, N25},
-    {C::DRM, "*.DRM, *.DR6", 57, "dr6", 1, 1, 0, A}, {C::DWG, "*.DWG", 18, "dwg", 1, 1, 0, A},
+    {C::DRM, "*.DRM, *.DR6", 57, "dr6", 1, 1, 0, A}, {C::DWG, "*.DWG", 18, "dwg", 1, 0, 0, A},
     {C::DXF, "*.DXF", 3, "dxf", 1, 1, 1, A}, {C::IGS, nullptr, 6, "igs", 1, 1, 1, A},
     {C::STEP, "*.STP, *.STEP", 34, "stp", 1, 1, 1, A}, {C::SAT, "*.SAT", 4, "sat", 1, 1, 1, A},
     {C::PARA, "*.X_T, *.X_B", 42, "x_t", 1, 1, 0, A},
@@ -52,7 +52,7 @@ const std::vector<Expected> kApplication = {
     {C::AI, "Adobe Illustrator 8", 32, "ai", 1, 1, 1, A},
     {C::DXF, "ArchiCAD", 3, "dxf", 1, 1, 1, A},
     {C::STEP, "Autodesk AliasStudio", 34, "stp", 1, 1, 1, A},
-    {C::Autocad, nullptr, 64, "dwg", 1, 1, 0, A},
+    {C::Autocad, nullptr, 64, "dwg", 1, 0, 0, A},  // import only until DWG files are written
     {C::STEP, "Autodesk Inventor", 34, "stp", 1, 1, 1, A},
     {C::SAT, "Autodesk ADT", 4, "sat", 1, 1, 1, A}, {C::SAT, "Autodesk MDT", 4, "sat", 1, 1, 1, A},
     {C::SAT, "CADKEY", 4, "sat", 1, 1, 1, A}, {C::Generic, "CATIA v4", 38, "model", 1, 1, 0, A},
@@ -102,12 +102,12 @@ std::vector<std::string> Descriptions(const std::vector<const FilterRow*>& rows)
 TEST(FilterLists, TheRowsOfTheProgramNowInOrder) {
     const FilterConditions c = FILTER_ProductConditions(false);
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByFormat, c)),
-              (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "(own)", "*.STP, *.STEP",
+              (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.DWG", "*.DXF", "(own)", "*.STP, *.STEP",
                                         "*.SAT", "*.X_T, *.X_B", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL", "*.RAW", "*.COB", "(own)", "*.JPG, *.BMP...",
                                         "*.3DM", "*.STL", "*.AI", "*.3DS", "*.EXP, *.DLV...", "*.SPL", "*.TXT",
                                         "(own)"}));
     EXPECT_EQ(Descriptions(FILTER_PresentRows(FilterListKind::ByApplication, c)),
-              (std::vector<std::string>{"2D", "3D", "3dMAX", "3D Studio", "Adobe Acrobat", "Adobe Illustrator 8", "ArchiCAD", "Autodesk AliasStudio", "Autodesk Inventor",
+              (std::vector<std::string>{"2D", "3D", "3dMAX", "3D Studio", "Adobe Acrobat", "Adobe Illustrator 8", "ArchiCAD", "Autodesk AliasStudio", "(own)", "Autodesk Inventor",
                                         "Autodesk ADT", "Autodesk MDT", "CADKEY", "CATIA v4",
                                         "CATIA v5", "Trevan", "CoCreate Designer", "Cosmos", "Form/Z",
                                         "Oskith", "I-DEAS", "Image", "Microstation", "PTC Pro/DESKTOP",
@@ -175,7 +175,7 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
         if (f->GetDescription(0))
             exports.push_back(f->GetDescription(0));
     }
-    EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.DXF", "*.IGS, *.IGES",
+    EXPECT_EQ(imports, (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.DWG", "*.DXF", "*.IGS, *.IGES",
                                                  "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B", "*.FAC", "*.COB", "Message 5545",
                                                  "*.3DM", "*.STL", "*.AI", "*.3DS",
                                                  "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));

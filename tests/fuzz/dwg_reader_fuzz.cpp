@@ -4,7 +4,7 @@
 // below its seed and whose owner chains end, or raises drawing::Error with a description;
 // nothing may crash, read past the bytes, allocate without bound (every count is checked
 // against the bits left) or hang (a handle visited twice is an error). Seeds: the hand-made
-// files of tools/make_dwg_fixtures.py. Past the CRCs, which stop most changed files early, the
+// files and the entity drawings of tools/make_dwg_fixtures.py. Past the CRCs, which stop most changed files early, the
 // bytes are also read as the header variables section and as one object of each version (its
 // own handle taken as the map's), with the classes of the hand-made files,
 //     dwg_reader_fuzz corpus/ tests/fixtures/fuzz/dwg_reader_fuzz/
@@ -48,6 +48,9 @@ void ReadParts(const uint8_t* data, size_t size) {
         int16_t n = dwg::type::kFirstClass;
         for (const char* name : {"ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "LAYOUT", "DICTIONARYVAR", "XRECORD"})
             c.push_back({n++, 0, "ObjectDBX Classes", "", name, false, 0x1F3});
+        // Entity classes: one the reader follows, one it keeps whole.
+        c.push_back({n++, 0, "ObjectDBX Classes", "AcDbPolyline", "LWPOLYLINE", false, 0x1F2});
+        c.push_back({n++, 0, "Stamps", "ZdStamp", "ZANDOR_STAMP", false, 0x1F2});
         return c;
     }();
     for (Version v : {Version::R13, Version::R14, Version::R2000}) {

@@ -6,7 +6,9 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "base/alert_sink.h"
 #include "base/file_spec.h"
@@ -20,6 +22,7 @@
 #include "drafting/symbol_class.h"
 #include "entities/text_class.h"
 #include "entities/group_class.h"
+#include "files/drawing/dwg/dwg_reader.h"
 #include "files/drawing/host_services.h"
 #include "files/dwgdxf/db_dumper.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
@@ -271,7 +274,16 @@ bool DxfReader_Import(const FileSpec& file, int16_t unitMode, bool createLayers,
     bool unknownError = false;
     try {
         const std::string dwgVersion = DwgVersionOf(path);
-        if (!dwgVersion.empty()) {
+        if (dwgVersion == "AC1012" || dwgVersion == "AC1014" || dwgVersion == "AC1015") {
+            // R13, R14 and R2000: read here, with one line of the log for each entity left
+            // out and each kind kept whole.
+            std::vector<std::string> notes;
+            std::unique_ptr<drawing::Database> db = drawing::readDwgFile(path, &notes);
+            for (const std::string& note : notes)
+                Report("DWG: " + note);
+            if (db)
+                done = DxfReader_ImportDatabase(*db, unitMode, createLayers, keepEmptyLayers, displayAllLayers);
+        } else if (!dwgVersion.empty()) {
             const char* release = DwgReleaseName(dwgVersion);
             const std::string refusal =
                 "a DWG drawing of version " + dwgVersion +
@@ -281,11 +293,12 @@ bool DxfReader_Import(const FileSpec& file, int16_t unitMode, bool createLayers,
             FILTER_NoteImportLoss(refusal);
             throw drawing::Error(drawing::ErrorCode::NotImplemented,
                                  "The file \"" + path + "\" is " + refusal);
+        } else {
+            std::unique_ptr<drawing::Database> db = services.readFile(path);
+            if (db)
+                done = DxfReader_ImportDatabase(*db, unitMode, createLayers, keepEmptyLayers,
+                                                displayAllLayers);
         }
-        std::unique_ptr<drawing::Database> db = services.readFile(path);
-        if (db)
-            done = DxfReader_ImportDatabase(*db, unitMode, createLayers, keepEmptyLayers,
-                                            displayAllLayers);
     } catch (const drawing::Error& e) {
         Report(e.description().empty() ? services.getErrorDescription(e.code()) : e.description());
     } catch (...) {

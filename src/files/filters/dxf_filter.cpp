@@ -128,7 +128,7 @@ AutocadExchange& FILTER_AutocadExchange() { return gExchange ? *gExchange : gOwn
 // ---- qenAutocadFilterC ------------------------------------------------------------------------
 
 qenAutocadFilterC::qenAutocadFilterC(FilterOwner* owner, int32_t unused, FilterOptionsPage* page)
-    : qenAutocadFilterC(owner, kTypeId, "Autodesk AutoCAD", "dwg", 1, 1, 0, unused, page) {}
+    : qenAutocadFilterC(owner, kTypeId, "Autodesk AutoCAD", "dwg", 1, 0, 0, unused, page) {}
 
 qenAutocadFilterC::qenAutocadFilterC(FilterOwner* owner, int16_t typeId, const char* description,
                                      const char* extension, int16_t canImport, int16_t canExport,
@@ -385,7 +385,7 @@ void qenAutocadFilterC::LoadSettings() {
 
 qenDWGFilterC::qenDWGFilterC(FilterOwner* owner, int32_t unused, FilterOptionsPage* page,
                              const char* description)
-    : qenAutocadFilterC(owner, kDwgTypeId, description, "dwg", 1, 1, 0, unused, page) {}
+    : qenAutocadFilterC(owner, kDwgTypeId, description, "dwg", 1, 0, 0, unused, page) {}
 
 int16_t qenDWGFilterC::BuildOptionControls(int16_t forImport) {
     const int16_t result = qenAutocadFilterC::BuildOptionControls(forImport);

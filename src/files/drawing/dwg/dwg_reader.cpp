@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -66,6 +67,7 @@ private:
     void readSecondHeader();
     void readObjects();
     void place();
+    void placeEntities(const std::unordered_map<Handle, size_t>& at, std::vector<bool>& placed);
     void applyHeader();
     void checkOwners() const;
     const Locator* locator(uint8_t n) const {
@@ -87,6 +89,10 @@ private:
     std::vector<std::pair<Handle, size_t>> map_;
     std::vector<DecodedObject> objects_;
     std::unique_ptr<Database> db_;
+
+public:
+    // What the reader left out or kept whole, one line each.
+    std::vector<std::string> notes_;
 };
 
 void Reader::readFileHeader() {
@@ -384,21 +390,181 @@ void Reader::place() {
             const auto it = h ? at.find(h) : at.end();
             const bool fits = it != at.end() && !placed[it->second] &&
                               objects_[it->second].type == (isBegin ? type::kBlock : type::kEndblk);
-            if (fits)
-                placed[it->second] = true;
             std::unique_ptr<Entity> e;
-            if (isBegin)
-                e = std::make_unique<BlockBegin>();
-            else
-                e = std::make_unique<BlockEnd>();
+            if (fits) {
+                placed[it->second] = true;
+                Object* o = objects_[it->second].object.get();
+                if (o && (isBegin ? o->isKindOf<BlockBegin>() : o->isKindOf<BlockEnd>()))
+                    e.reset(static_cast<Entity*>(objects_[it->second].object.release()));
+            }
+            if (!e) {
+                if (isBegin)
+                    e = std::make_unique<BlockBegin>();
+                else
+                    e = std::make_unique<BlockEnd>();
+            }
             db_->setBlockBoundary(b, std::move(e), fits ? h : kNullHandle);
         };
         boundary(begin, true);
         boundary(end, false);
     }
+    placeEntities(at, placed);
     for (size_t i = 0; i < objects_.size(); ++i)
         if (!placed[i] && objects_[i].object)
             add(i);
+}
+
+void Reader::placeEntities(const std::unordered_map<Handle, size_t>& at, std::vector<bool>& placed) {
+    const Handle model = db_->modelSpaceId(), paper = db_->paperSpaceId();
+    // The entities of each owner in handle order; an entity in a space names none.
+    std::unordered_map<Handle, std::vector<size_t>> byOwner;
+    std::map<std::string, size_t> keptWhole;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        DecodedObject& d = objects_[i];
+        if (placed[i] || !d.isEntity || !d.object)
+            continue;
+        if (d.entityMode == 1)
+            d.owner = paper;
+        else if (d.entityMode == 2)
+            d.owner = model;
+        byOwner[d.owner].push_back(i);
+        if (d.keptWhole)
+            ++keptWhole[d.object->dxfName()];
+    }
+    // The owner's entities in the order of their links from first to last, the ones the links
+    // miss after them in handle order. looped tells whether the links came back to an entity.
+    // fault, when given, tells why links from first did not reach last: they came back to an
+    // entity, or left the owner's entities.
+    auto ordered = [&](Handle owner, Handle first, Handle last, std::string* fault) {
+        std::vector<size_t> out;
+        const auto it = byOwner.find(owner);
+        if (it == byOwner.end()) {
+            if (fault && first)
+                *fault = "its first entity " + Hex(first) + " is not one of its own";
+            return out;
+        }
+        std::unordered_set<size_t> members(it->second.begin(), it->second.end()), taken;
+        for (Handle x = first; x != kNullHandle;) {
+            const auto k = at.find(x);
+            if (k == at.end() || !members.count(k->second) || placed[k->second]) {
+                if (fault)
+                    *fault = "its links leave its own entities at " + Hex(x);
+                break;
+            }
+            if (!taken.insert(k->second).second) {
+                if (fault)
+                    *fault = "its links come back to " + Hex(x);
+                break;
+            }
+            out.push_back(k->second);
+            if (x == last)
+                break;
+            x = objects_[k->second].next;
+            if (x == kNullHandle && fault)
+                *fault = "its links end before its last entity " + Hex(last);
+        }
+        for (size_t i : it->second)
+            if (!taken.count(i) && !placed[i])
+                out.push_back(i);
+        return out;
+    };
+    auto take = [&](size_t i) {
+        placed[i] = true;
+        DecodedObject& d = objects_[i];
+        std::unique_ptr<Entity> e(static_cast<Entity*>(d.object.release()));
+        if (d.linetypeFlags == 1)
+            e->linetype = db_->findRecord(TableKind::Linetype, "ByBlock");
+        else if (d.linetypeFlags == 2)
+            e->linetype = db_->findRecord(TableKind::Linetype, "Continuous");
+        return e;
+    };
+    for (Handle b : db_->table(TableKind::Block).recordIds()) {
+        const auto bt = at.find(b);
+        const Handle first = bt != at.end() ? objects_[bt->second].firstEntity : kNullHandle;
+        const Handle last = bt != at.end() ? objects_[bt->second].lastEntity : kNullHandle;
+        for (size_t i : ordered(b, first, last, nullptr)) {
+            if (placed[i])
+                continue;
+            DecodedObject& d = objects_[i];
+            const Handle handle = d.handle;
+            if (d.object->isKindOf<Attribute>() || d.object->isKindOf<SequenceEnd>() || d.object->isKindOf<Vertex>() ||
+                d.object->isKindOf<BlockBegin>() || d.object->isKindOf<BlockEnd>()) {
+                notes_.push_back("the entity " + Hex(handle) + " (" + d.object->dxfName() +
+                                 ") lies in a block without the entity that owns it; it is left out");
+                placed[i] = true;
+                continue;
+            }
+            // Inserts own attributes, polylines and meshes their vertices: the first and the
+            // last are named, the others follow their links; links that come back or leave
+            // the owner's entities make the owner an error, which leaves it out (with what it
+            // owns) and goes on.
+            const bool isInsert = d.object->isKindOf<BlockReference>();
+            const bool ownsVertices = dynamic_cast<const VertexOwner*>(d.object.get()) != nullptr;
+            const Handle firstOwned = d.firstOwned, lastOwned = d.lastOwned, seqEnd = d.seqEnd;
+            std::string fault;
+            std::vector<size_t> owned;
+            if ((isInsert || ownsVertices) && firstOwned)
+                owned = ordered(handle, firstOwned, lastOwned, &fault);
+            if (!fault.empty()) {
+                notes_.push_back("the " + std::string(isInsert ? "attributes" : "vertices") + " of the " +
+                                 d.object->dxfName() + " " + Hex(handle) + " are broken (" + fault +
+                                 "); the entity is left out");
+                placed[i] = true;
+                for (size_t k : owned)
+                    placed[k] = true;
+                continue;
+            }
+            try {
+                db_->appendEntity(b, take(i), handle);
+                for (size_t k : owned) {
+                    if (placed[k] || objects_[k].handle == seqEnd)
+                        continue;
+                    const bool fits = isInsert ? objects_[k].object->isKindOf<Attribute>()
+                                               : objects_[k].object->isKindOf<Vertex>();
+                    if (!fits) {
+                        notes_.push_back("the entity " + Hex(handle) + " owns the entity " + Hex(objects_[k].handle) +
+                                         " (" + objects_[k].object->dxfName() + "), which it cannot hold; it is left out");
+                        placed[k] = true;
+                        continue;
+                    }
+                    const Handle oh = objects_[k].handle;
+                    std::unique_ptr<Entity> a = take(k);
+                    try {
+                        if (isInsert)
+                            db_->appendAttribute(handle, std::unique_ptr<Attribute>(static_cast<Attribute*>(a.release())), oh);
+                        else
+                            db_->appendVertex(handle, std::unique_ptr<Vertex>(static_cast<Vertex*>(a.release())), oh);
+                    } catch (const Error& e) {
+                        notes_.push_back("the entity " + Hex(oh) + " cannot join its owner " + Hex(handle) + ": " +
+                                         e.description());
+                    }
+                }
+                if ((isInsert && (firstOwned || seqEnd)) || ownsVertices) {
+                    const auto st = seqEnd ? at.find(seqEnd) : at.end();
+                    if (st != at.end() && !placed[st->second] && objects_[st->second].object &&
+                        objects_[st->second].object->isKindOf<SequenceEnd>()) {
+                        std::unique_ptr<Entity> s = take(st->second);
+                        db_->setSequenceEnd(handle, std::unique_ptr<SequenceEnd>(static_cast<SequenceEnd*>(s.release())),
+                                            seqEnd);
+                    } else {
+                        db_->setSequenceEnd(handle);
+                    }
+                }
+            } catch (const Error& e) {
+                notes_.push_back("the entity " + Hex(handle) + " cannot be placed: " + e.description());
+            }
+        }
+    }
+    // What is left (owned by what is no block nor placed entity) is left out, said once.
+    for (size_t i = 0; i < objects_.size(); ++i)
+        if (!placed[i] && objects_[i].isEntity && objects_[i].object) {
+            notes_.push_back("the entity " + Hex(objects_[i].handle) + " (" + objects_[i].object->dxfName() +
+                             ") names the owner " + Hex(objects_[i].owner) + ", which holds no entities; it is left out");
+            placed[i] = true;
+        }
+    for (const auto& [kind, n] : keptWhole)
+        notes_.push_back(std::to_string(n) + (n == 1 ? " entity" : " entities") + " of the kind " + kind +
+                         " kept whole (the reader does not follow its layout); they convert to nothing");
 }
 
 void Reader::checkOwners() const {
@@ -548,11 +714,16 @@ Version dwgVersion(std::string_view bytes) {
                 "DWG: version not supported: " + shown + " (the reader reads R13 to R2000: AC1012, AC1014, AC1015)");
 }
 
-std::unique_ptr<Database> readDwg(std::string_view bytes) {
+std::unique_ptr<Database> readDwg(std::string_view bytes, std::vector<std::string>* notes) {
     Reader reader(bytes);
-    return reader.read();
+    std::unique_ptr<Database> db = reader.read();
+    if (notes)
+        *notes = std::move(reader.notes_);
+    return db;
 }
 
-std::unique_ptr<Database> readDwgFile(const std::string& path) { return readDwg(readDrawingFileBytes(path)); }
+std::unique_ptr<Database> readDwgFile(const std::string& path, std::vector<std::string>* notes) {
+    return readDwg(readDrawingFileBytes(path), notes);
+}
 
 }  // namespace drawing

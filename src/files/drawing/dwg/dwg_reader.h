@@ -1,9 +1,10 @@
 // Reading DWG files of R13, R14 and R2000 (AC1012, AC1014, AC1015) into a drawing database:
 // the file header with its section locators, the header variables, the classes, the object map
 // and every non-graphical object (the tables and their records, dictionaries, xrecords, groups,
-// multiline styles, layouts ...). Entities are kept whole as their raw bits under their class
-// name until their layouts are read; the blocks' BLOCK and ENDBLK records are placed by their
-// handles.
+// multiline styles, layouts ...) and the entities: those of the kinds whose layouts the reader
+// follows become the database's entities, in their blocks in the order of their links, with the
+// attributes of inserts; the others are kept whole (GenericEntity) with their raw bits under
+// their class name.
 //
 // Every count, size and offset of the file is checked against the data before use, every
 // section and object against its CRC; a file that breaks the format raises Error DamagedFile
@@ -15,15 +16,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/drawing/database.h"
 
 namespace drawing {
 
-// The drawing of the bytes of a DWG file.
-std::unique_ptr<Database> readDwg(std::string_view bytes);
+// The drawing of the bytes of a DWG file; notes, when given, gets one line for each entity left
+// out (a broken chain of attributes, an owner that holds no entities) and one for each kind of
+// entity kept whole.
+std::unique_ptr<Database> readDwg(std::string_view bytes, std::vector<std::string>* notes = nullptr);
 // The drawing of a DWG file: Error CantOpenFile when it cannot be read.
-std::unique_ptr<Database> readDwgFile(const std::string& path);
+std::unique_ptr<Database> readDwgFile(const std::string& path, std::vector<std::string>* notes = nullptr);
 
 // Whether bytes open as a DWG file ("AC10.." or "MC0.0" and the like).
 bool looksLikeDwg(std::string_view head);

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <set>
 
+#include "files/drawing/dwg/entity_layouts.h"
 #include "files/drawing/dwg/header_vars.h"
+#include "files/drawing/dwg/layout_context.h"
 #include "files/drawing/text_codec.h"
 
 namespace drawing::dwg {
@@ -13,49 +15,6 @@ namespace drawing::dwg {
 namespace {
 
 std::string Hex(uint64_t v) { return hexHandle(v); }
-
-// The two streams of an object: its data and its handles (from the object's size in bits on).
-template <class IO> struct Ctx {
-    IO& d;
-    IO& h;
-    Handle self;
-    DecodedObject* out;  // the reader's record of what it placed; null when writing
-    bool r2000() const { return d.version() >= Version::R2000; }
-    bool r14() const { return d.version() == Version::R14; }
-
-    void ref(Handle& x, uint8_t code) {
-        if constexpr (IO::kReading)
-            x = h.readH().absolute(self);
-        else
-            h.writeH({code, x});
-    }
-    // A count of the data stream for a list that follows in the handle stream (at least 8 bits
-    // an item), or of items of at least minBits in the data.
-    size_t count(int32_t& n, size_t listSize, bool inHandles, size_t minBits = 8) {
-        if constexpr (IO::kReading) {
-            d.BL(n);
-            return (inHandles ? h : d).checkCount(n, minBits, "list items");
-        } else {
-            n = static_cast<int32_t>(listSize);
-            d.BL(n);
-            return listSize;
-        }
-    }
-    void refs(std::vector<Handle>& list, size_t n, uint8_t code) {
-        if constexpr (IO::kReading)
-            list.assign(n, kNullHandle);
-        for (size_t i = 0; i < n && i < list.size(); ++i)
-            ref(list[i], code);
-    }
-};
-
-// A bit switch kept in a flag word.
-template <class IO> void FlagBit(IO& io, int16_t& flags, int16_t bit) {
-    bool b = flags & bit;
-    io.B(b);
-    if constexpr (IO::kReading)
-        flags = static_cast<int16_t>(b ? (flags | bit) : (flags & ~bit));
-}
 
 // ---- table records -------------------------------------------------------------------------
 
@@ -991,7 +950,12 @@ DecodedObject decodeObject(const uint8_t* data, size_t size, Handle mapHandle, V
         out.isEntity = kind == Kind::Entity;
         return std::move(out);
     };
-    if (kind == Kind::Entity || kind == Kind::None)
+    if (kind == Kind::Entity) {
+        const std::string name = cls ? cls->dxfName : FixedTypeName(out.type);
+        decodeEntity(d, data, size, bitSize, out, cls, name.empty() ? "DWG_TYPE_" + std::to_string(out.type) : name);
+        return out;
+    }
+    if (kind == Kind::None)
         return keepWhole();
     if (version < Version::R2000)
         bitSize = d.readRL();

@@ -88,8 +88,16 @@ struct DecodedObject {
     // A block header's first and last entity (R13 to R2000 link a block's entities from
     // there), its BLOCK and ENDBLK records.
     Handle firstEntity = kNullHandle, lastEntity = kNullHandle;
-    // An entity kept whole (its raw bits).
+    // An entity: its mode (0 its owner is named, 1 paper space, 2 model space), its links to
+    // the previous and next entity, the first and last entity it owns (attributes), its
+    // sequence end, its line-type flags (R2000: 0 by layer, 1 by block, 2 continuous, 3 named)
+    // and whether it is kept whole (a kind whose layout the reader does not follow).
     bool isEntity = false;
+    uint8_t entityMode = 0;
+    Handle previous = kNullHandle, next = kNullHandle;
+    Handle firstOwned = kNullHandle, lastOwned = kNullHandle, seqEnd = kNullHandle;
+    uint8_t linetypeFlags = 3;
+    bool keptWhole = false;
     // What the reader resolves once every object is in: the arrow blocks R13 and R14 dimension
     // styles name, and the line types of a multiline style's elements by their table index.
     std::vector<std::pair<DimVar, std::string>> blockNames;

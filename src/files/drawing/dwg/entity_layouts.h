@@ -1,0 +1,66 @@
+// The entities of DWG files, R13 to R2000: the common entity data (mode, reactors, extension
+// dictionary, links to the previous and next entity, colour, line type, line-type scale,
+// invisibility, line weight, layer) and one layout routine per kind the reader follows, both
+// directions: texts, multi-line texts, attributes and their definitions, inserts and multiple inserts, 2D and 3D
+// polylines, polygon and polyface meshes with their vertices, lightweight polylines, lines,
+// points, circles, arcs, ellipses, splines, rays, construction lines, 3D faces, solids and traces. An entity of a kind without a routine is kept whole as a GenericEntity holding its
+// raw bits under its class name, placed by its common data.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/drawing/dwg/objects.h"
+
+namespace drawing::dwg {
+
+// The fixed types of the entities the reader follows.
+namespace type {
+inline constexpr int16_t kText = 0x01;
+inline constexpr int16_t kAttrib = 0x02;
+inline constexpr int16_t kAttdef = 0x03;
+inline constexpr int16_t kSeqend = 0x06;
+inline constexpr int16_t kInsert = 0x07;
+inline constexpr int16_t kMinsert = 0x08;
+inline constexpr int16_t kVertex2d = 0x0A;
+inline constexpr int16_t kVertex3d = 0x0B;
+inline constexpr int16_t kVertexMesh = 0x0C;
+inline constexpr int16_t kVertexPface = 0x0D;
+inline constexpr int16_t kVertexPfaceFace = 0x0E;
+inline constexpr int16_t kPolyline2d = 0x0F;
+inline constexpr int16_t kPolyline3d = 0x10;
+inline constexpr int16_t kArc = 0x11;
+inline constexpr int16_t kCircle = 0x12;
+inline constexpr int16_t kLine = 0x13;
+inline constexpr int16_t kPoint = 0x1B;
+inline constexpr int16_t kFace3d = 0x1C;
+inline constexpr int16_t kPolylinePface = 0x1D;
+inline constexpr int16_t kPolylineMesh = 0x1E;
+inline constexpr int16_t kSolid = 0x1F;
+inline constexpr int16_t kTrace = 0x20;
+inline constexpr int16_t kEllipse = 0x23;
+inline constexpr int16_t kSpline = 0x24;
+inline constexpr int16_t kRay = 0x28;
+inline constexpr int16_t kXline = 0x29;
+inline constexpr int16_t kMtext = 0x2C;
+inline constexpr int16_t kLwPolyline = 0x4D;
+}  // namespace type
+
+// Whether the reader follows the layout of an entity of the type (for classes, of their
+// record name).
+bool followsEntityLayout(int16_t type, const DwgClass* cls);
+
+// The entity of an object whose data d holds up to its extended data (read); bitSize is the
+// object's size in bits for R2000 (read before the handle), -1 for R13 and R14 (which give it
+// after the preview). Fills out's object, owner, mode and links. Error DamagedFile for data
+// that breaks the layout.
+void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSize, DecodedObject& out,
+                  const DwgClass* cls, const std::string& kindName);
+
+// The bytes of an entity of a followed kind (without its size and CRC), its links given (null
+// ones: none); for the layout routines' round trip and the writer to come.
+Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle self, Handle previous,
+                   Handle next, Handle firstOwned = kNullHandle, Handle lastOwned = kNullHandle);
+
+}  // namespace drawing::dwg

@@ -1,0 +1,563 @@
+// The entities of the DWG reader (R13 to R2000): the entity drawing of tools/make_dwg_fixtures.py
+// in its three versions against its DXF twin written by ezdxf, entity by entity and field by
+// field; the attributes of inserts in their order; the layout routines writing back what they
+// read; kinds kept whole; damaged entity data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/test_support.h"
+#include "files/drawing/dwg/bit_stream.h"
+#include "files/drawing/dwg/container_writer.h"
+#include "files/drawing/dwg/dwg_reader.h"
+#include "files/drawing/dwg/entity_layouts.h"
+#include "files/drawing/dwg/header_vars.h"
+#include "files/drawing/dwg/objects.h"
+#include "files/drawing/dxf_reader.h"
+#include "files/drawing/text_codec.h"
+
+namespace drawing {
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+std::string Fixture(const std::string& name) { return Slurp(zdtest::FixturePath("dwg/" + name)); }
+
+constexpr double kTol = 1e-12;
+
+void ExpectNear(const Point3& a, const Point3& b, const std::string& what) {
+    EXPECT_NEAR(a.x, b.x, kTol) << what;
+    EXPECT_NEAR(a.y, b.y, kTol) << what;
+    EXPECT_NEAR(a.z, b.z, kTol) << what;
+}
+
+// A text's style by name (a null style is "Standard").
+std::string StyleName(const Database& db, Handle style) { return style ? db.recordName(style) : "Standard"; }
+
+// The fields of two entities of one kind, as the twin has them.
+void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
+    const std::string what = want.dxfName() + " " + std::to_string(want.handle());
+    ASSERT_EQ(got.dxfName(), want.dxfName()) << what;
+    EXPECT_EQ(got.owner, want.owner) << what;
+    EXPECT_EQ(got.layer, want.layer) << what;
+    EXPECT_EQ(got.linetype, want.linetype) << what;
+    EXPECT_EQ(got.color.index(), want.color.index()) << what;
+    EXPECT_EQ(got.linetypeScale, want.linetypeScale) << what;
+    EXPECT_EQ(got.invisible, want.invisible) << what;
+    EXPECT_EQ(got.paperSpace, want.paperSpace) << what;
+    if (r2000)
+        EXPECT_EQ(got.lineWeight, want.lineWeight) << what;
+    EXPECT_NEAR(got.thickness, want.thickness, kTol) << what;
+    ExpectNear(got.extrusion, want.extrusion, what + " extrusion");
+    if (const auto* w = tryCast<Line>(&want)) {
+        const auto& g = cast<Line>(got);
+        ExpectNear(g.start, w->start, what);
+        ExpectNear(g.end, w->end, what);
+    } else if (const auto* w = tryCast<Point>(&want)) {
+        const auto& g = cast<Point>(got);
+        ExpectNear(g.position, w->position, what);
+        EXPECT_NEAR(g.xAxisAngle, w->xAxisAngle, kTol) << what;
+    } else if (const auto* w = tryCast<Arc>(&want)) {
+        const auto& g = cast<Arc>(got);
+        ExpectNear(g.center, w->center, what);
+        EXPECT_NEAR(g.radius, w->radius, kTol) << what;
+        EXPECT_NEAR(g.startAngle, w->startAngle, kTol) << what;
+        EXPECT_NEAR(g.endAngle, w->endAngle, kTol) << what;
+    } else if (const auto* w = tryCast<Circle>(&want)) {
+        const auto& g = cast<Circle>(got);
+        ExpectNear(g.center, w->center, what);
+        EXPECT_NEAR(g.radius, w->radius, kTol) << what;
+    } else if (const auto* w = tryCast<Ellipse>(&want)) {
+        const auto& g = cast<Ellipse>(got);
+        ExpectNear(g.center, w->center, what);
+        ExpectNear(g.majorAxis, w->majorAxis, what);
+        EXPECT_NEAR(g.radiusRatio, w->radiusRatio, kTol) << what;
+        EXPECT_NEAR(g.startParam, w->startParam, kTol) << what;
+        EXPECT_NEAR(g.endParam, w->endParam, kTol) << what;
+    } else if (const auto* w = tryCast<Spline>(&want)) {
+        const auto& g = cast<Spline>(got);
+        EXPECT_EQ(g.flags, w->flags) << what;
+        EXPECT_EQ(g.degree, w->degree) << what;
+        EXPECT_EQ(g.knots, w->knots) << what;
+        EXPECT_EQ(g.weights, w->weights) << what;
+        ASSERT_EQ(g.controlPoints.size(), w->controlPoints.size()) << what;
+        for (size_t i = 0; i < g.controlPoints.size(); ++i)
+            ExpectNear(g.controlPoints[i], w->controlPoints[i], what);
+        ASSERT_EQ(g.fitPoints.size(), w->fitPoints.size()) << what;
+        for (size_t i = 0; i < g.fitPoints.size(); ++i)
+            ExpectNear(g.fitPoints[i], w->fitPoints[i], what);
+        ExpectNear(g.startTangent, w->startTangent, what + " start tangent");
+        ExpectNear(g.endTangent, w->endTangent, what + " end tangent");
+        EXPECT_EQ(g.knotTolerance, w->knotTolerance) << what;
+        EXPECT_EQ(g.controlTolerance, w->controlTolerance) << what;
+        if (!w->fitPoints.empty())
+            EXPECT_EQ(g.fitTolerance, w->fitTolerance) << what;
+    } else if (const auto* w = tryCast<Ray>(&want)) {
+        ExpectNear(cast<Ray>(got).basePoint, w->basePoint, what);
+        ExpectNear(cast<Ray>(got).direction, w->direction, what);
+    } else if (const auto* w = tryCast<Xline>(&want)) {
+        ExpectNear(cast<Xline>(got).basePoint, w->basePoint, what);
+        ExpectNear(cast<Xline>(got).direction, w->direction, what);
+    } else if (const auto* w = tryCast<Face>(&want)) {
+        const auto& g = cast<Face>(got);
+        for (size_t i = 0; i < 4; ++i)
+            ExpectNear(g.corners[i], w->corners[i], what + " corner " + std::to_string(i));
+        EXPECT_EQ(g.invisibleEdges, w->invisibleEdges) << what;
+    } else if (const auto* w = tryCast<Solid2d>(&want)) {
+        for (size_t i = 0; i < 4; ++i)
+            ExpectNear(cast<Solid2d>(got).corners[i], w->corners[i], what);
+    } else if (const auto* w = tryCast<Trace>(&want)) {
+        for (size_t i = 0; i < 4; ++i)
+            ExpectNear(cast<Trace>(got).corners[i], w->corners[i], what);
+    } else if (const auto* w = tryCast<Text>(&want)) {
+        const auto& g = cast<Text>(got);
+        ExpectNear(g.position, w->position, what);
+        if (w->horizontalMode || w->verticalMode)
+            ExpectNear(g.alignmentPoint, w->alignmentPoint, what + " alignment");
+        EXPECT_EQ(g.textString, w->textString) << what;
+        EXPECT_NEAR(g.height, w->height, kTol) << what;
+        EXPECT_NEAR(g.rotation, w->rotation, kTol) << what;
+        EXPECT_NEAR(g.widthFactor, w->widthFactor, kTol) << what;
+        EXPECT_NEAR(g.oblique, w->oblique, kTol) << what;
+        // An entity outside a database (read back from its bytes) names the records of want's.
+        const Database& gotDb = got.database() ? *got.database() : *want.database();
+        EXPECT_TRUE(equalsNoCase(StyleName(gotDb, g.style), StyleName(*want.database(), w->style))) << what;
+        EXPECT_EQ(g.generationFlags, w->generationFlags) << what;
+        EXPECT_EQ(g.horizontalMode, w->horizontalMode) << what;
+        EXPECT_EQ(g.verticalMode, w->verticalMode) << what;
+        if (const auto* wa = tryCast<Attribute>(&want)) {
+            EXPECT_EQ(cast<Attribute>(got).tag, wa->tag) << what;
+            EXPECT_EQ(cast<Attribute>(got).flags, wa->flags) << what;
+        }
+        if (const auto* wd = tryCast<AttributeDefinition>(&want)) {
+            EXPECT_EQ(cast<AttributeDefinition>(got).tag, wd->tag) << what;
+            EXPECT_EQ(cast<AttributeDefinition>(got).prompt, wd->prompt) << what;
+            EXPECT_EQ(cast<AttributeDefinition>(got).flags, wd->flags) << what;
+        }
+    } else if (const auto* w = tryCast<MText>(&want)) {
+        const auto& g = cast<MText>(got);
+        ExpectNear(g.location, w->location, what);
+        ExpectNear(g.direction, w->direction, what + " direction");
+        EXPECT_EQ(g.contents, w->contents) << what;
+        EXPECT_NEAR(g.textHeight, w->textHeight, kTol) << what;
+        EXPECT_NEAR(g.referenceWidth, w->referenceWidth, kTol) << what;
+        EXPECT_EQ(g.attachment, w->attachment) << what;
+        EXPECT_EQ(g.drawingDirection, w->drawingDirection) << what;
+        EXPECT_EQ(g.lineSpacingStyle, w->lineSpacingStyle) << what;
+        EXPECT_NEAR(g.lineSpacingFactor, w->lineSpacingFactor, kTol) << what;
+        const Database& gotDb = got.database() ? *got.database() : *want.database();
+        EXPECT_TRUE(equalsNoCase(StyleName(gotDb, g.style), StyleName(*want.database(), w->style))) << what;
+    } else if (const auto* w = tryCast<LwPolyline>(&want)) {
+        const auto& g = cast<LwPolyline>(got);
+        EXPECT_EQ(g.flags, w->flags) << what;
+        EXPECT_NEAR(g.constantWidth, w->constantWidth, kTol) << what;
+        EXPECT_NEAR(g.elevation, w->elevation, kTol) << what;
+        ASSERT_EQ(g.vertices.size(), w->vertices.size()) << what;
+        for (size_t i = 0; i < g.vertices.size(); ++i) {
+            EXPECT_NEAR(g.vertices[i].point.x, w->vertices[i].point.x, kTol) << what;
+            EXPECT_NEAR(g.vertices[i].point.y, w->vertices[i].point.y, kTol) << what;
+            EXPECT_NEAR(g.vertices[i].bulge, w->vertices[i].bulge, kTol) << what;
+            EXPECT_NEAR(g.vertices[i].startWidth, w->vertices[i].startWidth, kTol) << what;
+            EXPECT_NEAR(g.vertices[i].endWidth, w->vertices[i].endWidth, kTol) << what;
+        }
+    } else if (const auto* w = tryCast<Vertex>(&want)) {
+        const auto& g = cast<Vertex>(got);
+        ExpectNear(g.position, w->position, what);
+        EXPECT_EQ(g.flags, w->flags) << what;
+        if (const auto* w2 = tryCast<Vertex2d>(&want)) {
+            EXPECT_NEAR(cast<Vertex2d>(got).startWidth, w2->startWidth, kTol) << what;
+            EXPECT_NEAR(cast<Vertex2d>(got).endWidth, w2->endWidth, kTol) << what;
+            EXPECT_NEAR(cast<Vertex2d>(got).bulge, w2->bulge, kTol) << what;
+            EXPECT_NEAR(cast<Vertex2d>(got).tangentDirection, w2->tangentDirection, kTol) << what;
+        }
+        if (const auto* wf = tryCast<FaceRecord>(&want))
+            EXPECT_EQ(cast<FaceRecord>(got).vertexIndices, wf->vertexIndices) << what;
+    } else if (const auto* w = tryCast<Polyline2d>(&want)) {
+        const auto& g = cast<Polyline2d>(got);
+        EXPECT_EQ(g.flags, w->flags) << what;
+        EXPECT_EQ(g.curveType, w->curveType) << what;
+        EXPECT_NEAR(g.elevation, w->elevation, kTol) << what;
+        EXPECT_NEAR(g.startWidth, w->startWidth, kTol) << what;
+        EXPECT_NEAR(g.endWidth, w->endWidth, kTol) << what;
+        EXPECT_EQ(g.vertices, w->vertices) << what;
+        EXPECT_EQ(g.seqEnd, w->seqEnd) << what;
+    } else if (const auto* w = tryCast<Polyline3d>(&want)) {
+        EXPECT_EQ(cast<Polyline3d>(got).flags, w->flags) << what;
+        EXPECT_EQ(cast<Polyline3d>(got).vertices, w->vertices) << what;
+    } else if (const auto* w = tryCast<PolygonMesh>(&want)) {
+        const auto& g = cast<PolygonMesh>(got);
+        EXPECT_EQ(g.flags, w->flags) << what;
+        EXPECT_EQ(g.mSize, w->mSize) << what;
+        EXPECT_EQ(g.nSize, w->nSize) << what;
+        EXPECT_EQ(g.mDensity, w->mDensity) << what;
+        EXPECT_EQ(g.nDensity, w->nDensity) << what;
+        EXPECT_EQ(g.surfaceType, w->surfaceType) << what;
+        EXPECT_EQ(g.vertices, w->vertices) << what;
+    } else if (const auto* w = tryCast<PolyFaceMesh>(&want)) {
+        EXPECT_EQ(cast<PolyFaceMesh>(got).numVertices, w->numVertices) << what;
+        EXPECT_EQ(cast<PolyFaceMesh>(got).numFaces, w->numFaces) << what;
+        EXPECT_EQ(cast<PolyFaceMesh>(got).vertices, w->vertices) << what;
+    } else if (const auto* w = tryCast<BlockReference>(&want)) {
+        const auto& g = cast<BlockReference>(got);
+        EXPECT_EQ(g.block, w->block) << what;
+        ExpectNear(g.position, w->position, what);
+        ExpectNear(g.scale, w->scale, what + " scale");
+        EXPECT_NEAR(g.rotation, w->rotation, kTol) << what;
+        EXPECT_EQ(g.attributes, w->attributes) << what;
+        EXPECT_EQ(g.seqEnd, w->seqEnd) << what;
+        if (const auto* wm = tryCast<MInsertBlock>(&want)) {
+            const auto& gm = cast<MInsertBlock>(got);
+            EXPECT_EQ(gm.rows, wm->rows) << what;
+            EXPECT_EQ(gm.columns, wm->columns) << what;
+            EXPECT_EQ(gm.rowSpacing, wm->rowSpacing) << what;
+            EXPECT_EQ(gm.columnSpacing, wm->columnSpacing) << what;
+        }
+    }
+}
+
+// Every entity of every block of the twin, in order, with the attributes of the inserts.
+TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/entities.dxf"));
+    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> notes;
+        const auto db = readDwg(Fixture(name), &notes);
+        const bool r2000 = std::string(name).find("r2000") != std::string::npos;
+        EXPECT_TRUE(notes.empty()) << notes.front();
+        size_t compared = 0;
+        for (const SymbolTableRecord& r : twin->records(TableKind::Block)) {
+            SCOPED_TRACE(r.name());
+            std::vector<Handle> want, got;
+            for (EntityWalk w = twin->entities(r.handle()); !w.done(); w.step())
+                want.push_back(w.handle());
+            ASSERT_NE(db->tryOpen<BlockRecord>(r.handle()), nullptr);
+            for (EntityWalk w = db->entities(r.handle()); !w.done(); w.step())
+                got.push_back(w.handle());
+            ASSERT_EQ(got, want);
+            for (Handle h : want) {
+                const auto& we = twin->open<Entity>(h);
+                ExpectSameEntity(db->open<Entity>(h), we, r2000);
+                ++compared;
+                for (Handle sub : we.subEntities()) {
+                    ASSERT_NE(db->tryOpen<Entity>(sub), nullptr) << sub;
+                    ExpectSameEntity(db->open<Entity>(sub), twin->open<Entity>(sub), r2000);
+                    ++compared;
+                }
+            }
+        }
+        EXPECT_EQ(compared, 68u);
+        // The insert with two attributes: their tags and values in order, the sequence end.
+        const BlockReference* insert = nullptr;
+        for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step())
+            if (const auto* b = tryCast<BlockReference>(&w.object()); b && !b->attributes.empty())
+                insert = b;
+        ASSERT_NE(insert, nullptr);
+        ASSERT_EQ(insert->attributes.size(), 2u);
+        EXPECT_EQ(db->open<Attribute>(insert->attributes[0]).tag, "NUMBER");
+        EXPECT_EQ(db->open<Attribute>(insert->attributes[0]).textString, "D-101");
+        EXPECT_EQ(db->open<Attribute>(insert->attributes[1]).tag, "MAKER");
+        EXPECT_EQ(db->open<Attribute>(insert->attributes[1]).textString, "Acme");
+        EXPECT_TRUE(db->open(insert->seqEnd).isKindOf<SequenceEnd>());
+        EXPECT_EQ(db->open(insert->seqEnd).owner, insert->handle());
+    }
+}
+
+
+Version VersionOf(const std::string& name) {
+    return name.find("r13") != std::string::npos ? Version::R13
+           : name.find("r14") != std::string::npos ? Version::R14
+                                                   : Version::R2000;
+}
+
+// Every entity read from the three files, written back through its layout routine, reads back
+// to the same fields.
+TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
+    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg"}) {
+        SCOPED_TRACE(name);
+        const Version v = VersionOf(name);
+        const auto db = readDwg(Fixture(name));
+        size_t written = 0;
+        for (Handle h : db->handles()) {
+            const auto* e = tryCast<Entity>(db->getObject(h));
+            if (!e || e->isKindOf<GenericEntity>())
+                continue;
+            const auto* b = tryCast<BlockReference>(e);
+            const auto* owner = dynamic_cast<const VertexOwner*>(e);
+            Handle first = b && !b->attributes.empty() ? b->attributes.front() : kNullHandle;
+            Handle last = b && !b->attributes.empty() ? b->attributes.back() : kNullHandle;
+            if (owner && !owner->vertices.empty())
+                first = owner->vertices.front(), last = owner->vertices.back();
+            const Bytes bytes = dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle, first, last);
+            dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), h, v, {}, 1252);
+            ASSERT_TRUE(d.isEntity);
+            ASSERT_FALSE(d.keptWhole) << e->dxfName();
+            EXPECT_EQ(d.owner, e->owner);
+            EXPECT_EQ(d.firstOwned, first);
+            EXPECT_EQ(d.lastOwned, last);
+            auto& got = cast<Entity>(*d.object);
+            got.owner = e->owner;
+            got.paperSpace = e->paperSpace;
+            if (auto* go = dynamic_cast<VertexOwner*>(&got)) {
+                go->vertices = owner->vertices;
+                EXPECT_EQ(d.seqEnd, owner->seqEnd);
+                go->seqEnd = owner->seqEnd;
+            }
+            if (auto* gb = tryCast<BlockReference>(&got)) {
+                gb->attributes = b->attributes;
+                gb->seqEnd = b->seqEnd;
+                EXPECT_EQ(d.seqEnd, b->seqEnd);
+            }
+            // The line types by block and continuous are written by handle here.
+            if (d.linetypeFlags == 1 || d.linetypeFlags == 2)
+                ADD_FAILURE() << "flags " << int(d.linetypeFlags);
+            ExpectSameEntity(got, *e, v == Version::R2000);
+            ++written;
+        }
+        EXPECT_GE(written, 68u);
+    }
+}
+
+// The bytes of an R2000 entity: type, the common entity data (in model space, no links, by
+// layer), the kind's data that data writes, the layer.
+Bytes EntityBytes(int16_t type, Handle self, Handle layer, const std::function<void(dwg::BitWriter&)>& data) {
+    dwg::BitWriter pre(Version::R2000), after(Version::R2000), body(Version::R2000), h(Version::R2000);
+    pre.writeBS(type);
+    after.writeH({0, self});
+    after.writeBS(0);      // no extended data
+    after.writeB(false);   // no preview graphics
+    body.writeBB(2);       // model space
+    body.writeBL(0);       // no reactors
+    body.writeB(true);     // no links
+    body.writeCMC(256);
+    body.writeBD(1.0);
+    body.writeBB(0);       // line type by layer
+    body.writeBB(0);       // plot style by layer
+    body.writeBS(0);       // visible
+    body.writeRC(29);      // line weight by layer
+    data(body);
+    h.writeH({3, 0});      // no extension dictionary
+    h.writeH({5, layer});
+    dwg::BitWriter all(Version::R2000);
+    all.append(pre);
+    all.writeRL(static_cast<int32_t>(pre.position() + 32 + after.position() + body.position()));
+    all.append(after);
+    all.append(body);
+    all.append(h);
+    return all.bytes();
+}
+
+// An entity of a kind the reader keeps whole, its data a few bytes.
+Bytes KeptEntity(int16_t type, Handle self, Handle layer, const Bytes& payload) {
+    return EntityBytes(type, self, layer, [&](dwg::BitWriter& w) {
+        for (uint8_t b : payload)
+            w.writeRC(b);
+    });
+}
+
+// An entity cut short anywhere, or one whose counts exceed its bits, is an error naming the
+// object; a count is checked before anything is allocated for it; flipped bits never crash.
+TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
+    const auto db = readDwg(Fixture("entities_r2000.dwg"));
+    LwPolyline big;
+    big.layer = db->findRecord(TableKind::Layer, "0");
+    for (int i = 0; i < 3000; ++i)
+        big.vertices.push_back({{i * 1.5, std::sin(i * 0.1)}, 0.0, 0.0, (i % 7) * 0.1, 0});
+    for (Version v : {Version::R13, Version::R14, Version::R2000}) {
+        SCOPED_TRACE(static_cast<int>(v));
+        std::vector<std::pair<Handle, Bytes>> samples;
+        for (Handle h : db->handles())
+            if (const auto* e = tryCast<Entity>(db->getObject(h)); e && !e->isKindOf<GenericEntity>())
+                samples.push_back({h, dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle)});
+        samples.push_back({0x7777, dwg::encodeEntity(big, v, 1252, 0x7777, kNullHandle, kNullHandle)});
+        size_t errors = 0;
+        for (const auto& [h, bytes] : samples)
+            for (size_t n = 1; n + 1 < bytes.size(); n += 1 + n / 8) {
+                try {
+                    dwg::decodeObject(bytes.data(), n, h, v, {}, 1252);
+                } catch (const Error& e) {
+                    EXPECT_EQ(e.code(), ErrorCode::DamagedFile);
+                    EXPECT_NE(e.description().find("DWG object " + dwg::hexHandle(h)), std::string::npos)
+                        << e.description();
+                    ++errors;
+                }
+            }
+        EXPECT_GT(errors, 300u);
+        // Flipped bits (no CRC stands in the way here): an error or an entity, never a crash.
+        std::mt19937 random(223);
+        for (int i = 0; i < 3000; ++i) {
+            const auto& [h, bytes] = samples[random() % samples.size()];
+            Bytes bad = bytes;
+            for (int k = 0; k < 1 + static_cast<int>(random() % 3); ++k)
+                bad[random() % bad.size()] ^= static_cast<uint8_t>(1 << (random() % 8));
+            try {
+                dwg::decodeObject(bad.data(), bad.size(), h, v, {}, 1252);
+            } catch (const Error& e) {
+                EXPECT_FALSE(e.description().empty());
+            }
+        }
+    }
+    // Counts of a million in a few bits: refused by the count, before anything is allocated.
+    const struct {
+        int16_t type;
+        const char* what;
+        std::function<void(dwg::BitWriter&)> data;
+    } lying[] = {
+        {dwg::type::kLwPolyline, "polyline points", [](dwg::BitWriter& w) {
+             w.writeBS(0);        // no optional fields
+             w.writeBL(1000000);  // points
+             w.writeRD(1.0);
+         }},
+        {dwg::type::kSpline, "spline knots", [](dwg::BitWriter& w) {
+             w.writeBL(1);  // control points
+             w.writeBL(3);  // degree
+             w.writeB(false), w.writeB(false), w.writeB(false);
+             w.writeBD(1e-10), w.writeBD(1e-10);
+             w.writeBL(1000000);  // knots
+             w.writeBL(4);
+             w.writeB(false);
+         }},
+        {dwg::type::kSpline, "spline fit points", [](dwg::BitWriter& w) {
+             w.writeBL(2);  // fit points
+             w.writeBL(3);
+             w.writeBD(1e-10);
+             w.writeBD(0), w.writeBD(0), w.writeBD(0), w.writeBD(0), w.writeBD(0), w.writeBD(0);
+             w.writeBL(1000000);
+         }},
+    };
+    for (const auto& l : lying) {
+        SCOPED_TRACE(l.what);
+        const Bytes bytes = EntityBytes(l.type, 0x7778, 0x10, l.data);
+        try {
+            dwg::decodeObject(bytes.data(), bytes.size(), 0x7778, Version::R2000, {}, 1252);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), ErrorCode::DamagedFile);
+            EXPECT_NE(e.description().find(l.what), std::string::npos) << e.description();
+            EXPECT_NE(e.description().find("DWG object 7778"), std::string::npos) << e.description();
+        }
+    }
+}
+
+// ---- whole files composed through the layouts -------------------------------------------------
+
+std::vector<dwg::DwgClass> Classes() {
+    std::vector<dwg::DwgClass> classes;
+    int16_t number = dwg::type::kFirstClass;
+    for (const auto& [dxf, cpp] : std::vector<std::pair<const char*, const char*>>{
+             {"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault"}, {"ACDBPLACEHOLDER", "AcDbPlaceHolder"},
+             {"LAYOUT", "AcDbLayout"}, {"XRECORD", "AcDbXrecord"}, {"DICTIONARYVAR", "AcDbDictionaryVar"}})
+        classes.push_back({number++, 0, "ObjectDBX Classes", cpp, dxf, false, 0x1F3});
+    // An entity class of an application the program does not know.
+    classes.push_back({number++, 0, "ZandorStamps", "ZdStamp", "ZANDOR_STAMP", false, 0x1F2});
+    return classes;
+}
+
+// A drawing with a line, an insert whose attributes link back before the last one, a polyline
+// whose vertex links leave its vertices, an entity of a custom class and a proxy entity: the
+// line is read, the insert and the polyline are left out with one note each and the walk goes
+// on, the kept kinds keep their bytes and are counted in one note each.
+TEST(DwgEntities, BrokenOwnedChainsLeaveTheirOwnerOutAndKeptKindsKeepTheirBytes) {
+    auto db = createDatabase(1);
+    const Handle ms = db->modelSpaceId();
+    const Handle layer0 = db->findRecord(TableKind::Layer, "0");
+    auto& block = db->addBlock("Tag");
+    const Handle blockId = block.handle();
+    auto line = std::make_unique<Line>();
+    line->end = {5, 5, 0};
+    line->layer = layer0;
+    const Handle lineId = db->appendEntity(ms, std::move(line)).handle();
+    auto insert = std::make_unique<BlockReference>();
+    insert->block = blockId;
+    insert->layer = layer0;
+    const Handle insertId = db->appendEntity(ms, std::move(insert)).handle();
+    std::vector<Handle> attributes;
+    for (const char* tag : {"A", "B", "C"}) {
+        auto a = std::make_unique<Attribute>();
+        a->tag = tag;
+        a->textString = tag;
+        a->layer = layer0;
+        attributes.push_back(db->appendAttribute(insertId, std::move(a)).handle());
+    }
+    const Handle seqEnd = db->setSequenceEnd(insertId).handle();
+    // A polyline whose first vertex links on to the line, outside the polyline's vertices.
+    auto polyline = std::make_unique<Polyline2d>();
+    polyline->layer = layer0;
+    const Handle polylineId = db->appendEntity(ms, std::move(polyline)).handle();
+    std::vector<Handle> vertices;
+    for (int i = 0; i < 2; ++i) {
+        auto v = std::make_unique<Vertex2d>();
+        v->position = {double(i), 0, 0};
+        vertices.push_back(db->appendVertex(polylineId, std::move(v)).handle());
+    }
+    const Handle polylineEnd = db->setSequenceEnd(polylineId).handle();
+    const Handle stampId = db->allocateHandle(), proxyId = db->allocateHandle();
+
+    dwg::ContainerParts parts;
+    parts.version = Version::R2000;
+    parts.classes = Classes();
+    const Bytes stampBytes = KeptEntity(static_cast<int16_t>(dwg::type::kFirstClass + 5), stampId, layer0,
+                                        Bytes{0xDE, 0xAD, 0xBE, 0xEF, 0x42});
+    const Bytes proxyBytes = KeptEntity(dwg::type::kProxyEntity, proxyId, layer0, Bytes{1, 2, 3});
+    for (Handle h : db->handles()) {
+        const Object& o = *db->getObject(h);
+        if (const auto* e = tryCast<Entity>(&o)) {
+            if (e->isKindOf<BlockBegin>() || e->isKindOf<BlockEnd>())
+                continue;
+            Handle previous = kNullHandle, next = kNullHandle;
+            if (h == attributes[0])
+                next = attributes[1];
+            if (h == attributes[1])
+                previous = attributes[0], next = attributes[0];  // back to the first, never to C
+            if (h == vertices[0])
+                next = lineId;  // out of the polyline
+            const bool isInsert = h == insertId;
+            parts.objects.push_back({h, dwg::encodeEntity(*e, parts.version, 1252, h, previous, next,
+                                                          isInsert ? attributes[0] : kNullHandle,
+                                                          isInsert ? attributes[2] : kNullHandle)});
+            continue;
+        }
+        parts.objects.push_back({h, dwg::encodeObject(o, parts.version, 1252, parts.classes)});
+    }
+    parts.objects.push_back({stampId, stampBytes});
+    parts.objects.push_back({proxyId, proxyBytes});
+    parts.variables = {{"$HANDSEED", {GroupValue::handle(5, db->handseed())}},
+                       {dwg::hv::kNamedObjects, {GroupValue::handle(5, db->namedObjectsDictionaryId())}}};
+    const std::string file = dwg::writeContainer(parts);
+
+    std::vector<std::string> notes;
+    const auto got = readDwg(file, &notes);
+    std::vector<Handle> inModel;
+    for (EntityWalk w = got->entities(got->modelSpaceId()); !w.done(); w.step())
+        inModel.push_back(w.handle());
+    EXPECT_EQ(inModel, (std::vector<Handle>{lineId, stampId, proxyId}));
+    EXPECT_EQ(got->getObject(insertId), nullptr);
+    EXPECT_EQ(got->getObject(attributes[0]), nullptr);
+    EXPECT_EQ(got->getObject(polylineId), nullptr);
+    EXPECT_EQ(got->getObject(vertices[1]), nullptr);
+    EXPECT_EQ(got->getObject(polylineEnd), nullptr);
+    const auto& stamp = got->open<GenericEntity>(stampId);
+    EXPECT_EQ(stamp.dxfName(), "ZANDOR_STAMP");
+    EXPECT_EQ(stamp.className(), "ZdStamp");
+    EXPECT_EQ(stamp.layer, layer0);
+    ASSERT_EQ(stamp.rawGroups.size(), 2u);
+    EXPECT_EQ(stamp.rawGroups[1].asBytes(), stampBytes) << "the object's bytes as the file holds them";
+    const auto& proxy = got->open<GenericEntity>(proxyId);
+    EXPECT_EQ(proxy.dxfName(), "ACAD_PROXY_ENTITY");
+    EXPECT_EQ(proxy.rawGroups[1].asBytes(), proxyBytes);
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_NE(notes[0].find("links come back to"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[1].find("its links leave its own entities at " + dwg::hexHandle(lineId)), std::string::npos)
+        << notes[1];
+    EXPECT_NE(notes[2].find("ACAD_PROXY_ENTITY kept whole"), std::string::npos) << notes[2];
+    EXPECT_NE(notes[3].find("ZANDOR_STAMP kept whole"), std::string::npos) << notes[3];
+}
+
+}  // namespace
+}  // namespace drawing

@@ -57,6 +57,16 @@ bool Is(const qenEvent* e, int16_t group, int16_t reason) {
     return e && e->group == group && e->reason == reason;
 }
 
+// A control's place in its dialog with right and bottom inclusive, as SetRect takes it.
+Rect16 PlaceOf(qenControl* control) {
+    Rect16 r{0, 0, -1, -1};
+    if (control && control->GetRect(&r, 1)) {
+        r.right = static_cast<int16_t>(r.right - 1);
+        r.bottom = static_cast<int16_t>(r.bottom - 1);
+    }
+    return r;
+}
+
 // A value read from a field as an expression in the document unit.
 bool ReadLength(qenEditControl* field, double* inches) {
     double v = 0.0;
@@ -253,7 +263,7 @@ void qenGDTSizeCalloutCtlPage::Layout() {
         return;
     if (!places_[0].IsValid())
         for (int i = 0; i < 3; ++i)
-            sizes_[i]->GetRect(&places_[i], 1);
+            places_[i] = PlaceOf(sizes_[i]);
     const Rect16 &N = places_[0], &A = places_[1], &B = places_[2];
     auto shifted = [](Rect16 r, int direction) {
         const int16_t half = static_cast<int16_t>((r.right - r.left + 1) / 2 * direction);
@@ -434,9 +444,8 @@ void qenGDTFeatureControlCtlPage::Layout() {
     if (!frame_)
         return;
     if (!firstCharac_.IsValid()) {
-        Rect16 second{};
-        charac_[0]->GetRect(&firstCharac_, 1);
-        charac_[1]->GetRect(&second, 1);
+        firstCharac_ = PlaceOf(charac_[0]);
+        const Rect16 second = PlaceOf(charac_[1]);
         halfStep_ = static_cast<int16_t>((second.top - firstCharac_.top) / 2);
         firstCharac_.bottom = static_cast<int16_t>(firstCharac_.bottom + 300);
     }

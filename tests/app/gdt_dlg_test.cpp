@@ -12,12 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "app/menu_bars.h"
+#include "app/other_menus.h"
 #include "base/document_units.h"
+#include "base/named_color_table.h"
+#include "dialogs/edit_object/ent_edit_dim_pages.h"
+#include "dialogs/edit_object/ent_edit_dlg.h"
 #include "base/istring.h"
 #include "dialogs/gdt_datum_dlgs.h"
 #include "dialogs/gdt_dlg.h"
 #include "dialogs/gdt_pages.h"
 #include "dimensions/dimen_class.h"
+#include "dimensions/gdt_dim.h"
+#include "document/document.h"
+#include "document/ent_list.h"
+#include "document/selection/select_set.h"
+#include "document/undo/undo_list.h"
+#include "entities/text_class.h"
+#include "shell/program_flags.h"
 #include "dimensions/gdt_frame.h"
 #include "dimensions/gdt_symbols.h"
 #include "entities/app_fonts.h"
@@ -794,6 +806,127 @@ TEST_F(GdtDlgTest, AMissingSymbolFaceIsReportedOnceAtTheFirstShowing) {
     }
     ASSERT_EQ(session.dialogs().Questions().size(), 1u);
     EXPECT_NE(session.dialogs().Questions()[0].text.find("(No Such GDT Face)"), std::string::npos);
+}
+
+// ---- the Edit Object road ------------------------------------------------------------------------
+
+class GdtEditObjectRoad : public GdtDlgTest {
+protected:
+    void SetUp() override {
+        GdtDlgTest::SetUp();
+        if (!gNamedColorTable)
+            NamedColorTable_Create();
+        if (!gSelect)
+            Select_Create();
+        Menu_CreateMenuBars();
+        if (gAppContext->activeWindow < 0)
+            gAppContext->activeWindow = 0;
+        gBreakFlag = 0;
+    }
+    void TearDown() override {
+        EntEditDlg_Command(0);
+        gBreakFlag = 0;
+        GdtDlgTest::TearDown();
+    }
+    // A frame of one row: flatness within 0.01.
+    static DimenClass* Frame(double x) {
+        auto* d = new GDTDim();
+        d->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+        d->SetArrowLeader(0.1, true);
+        GDTFrame frame;
+        frame.Rows[0].Characteristic = 1;
+        frame.Rows[0].Tolerance = 0.01;
+        d->SetTolDisplayMode(frame.TolType);
+        const Pt3D pts[2] = {{x, 0, 0}, {x + 1, 1, 0}};
+        d->AssignPts(pts, 2);
+        d->SetGdtFrame(std::make_unique<GDTFrame>(frame));
+        EXPECT_EQ(d->Changed(), 1);
+        DocEntities()->Add(d);
+        return d;
+    }
+    static void Select(std::initializer_list<EntData*> list) {
+        while (gSelect->GetCount() > 0)
+            gSelect->RemoveItemAt(0);
+        for (EntData* e : list)
+            gSelect->SelectEntity(e, 0, 1);
+        if (!EntEditDlg_Palette())
+            EntEditDlg_Command(1);
+        EntEditDlg_Update(0);
+        qenCtlPageMgr* pages = EntEditDlg_Palette()->Tabs()->PageMgr();
+        for (int16_t i = 0; i < pages->PageCount(); ++i)
+            if (pages->PageAt(i)->GetId() == qenDimGDTEditPage::kKindId)
+                EntEditDlg_Palette()->Tabs()->SelectPage(i);
+    }
+    static std::string ToleranceText(DimenClass* d) {
+        TextClass* t = d->GetPart(10);  // row 1's tolerance
+        return t && t->GetText() ? t->GetText() : "";
+    }
+};
+
+TEST_F(GdtEditObjectRoad, EditChangesTheFrameAndRedrawsItInOneUndoStep) {
+    using G = qenDimGDTEditPage;
+    DimenClass* a = Frame(0);
+    DimenClass* b = Frame(5);
+    Select({a, b});
+    EXPECT_FALSE(Enabled(EntEditDlg_Palette(), G::kEdit)) << "Edit takes one frame";
+    Select({a});
+    qenEntEditDlgC* palette = EntEditDlg_Palette();
+    ASSERT_TRUE(Enabled(palette, G::kEdit));
+    const std::string before = ToleranceText(a);
+    ASSERT_NE(before.find("0.01"), std::string::npos) << before;
+    const GDTFrame original = *a->GetGdtFrame();
+
+    // Cancel changes nothing.
+    Steps({[] {
+        qenGDTDlgC* d = Top<qenGDTDlgC>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(w32::IsWindowEnabled(EntEditDlg_Palette()->GetSysObj())) << "the palette waits";
+        ShowFeaturePage(d);
+        Type(d, Feature::kTolerance, "0.3");
+        Click(d, qenGDTDlgC::kCancel);
+    }});
+    EXPECT_TRUE(session.Run([&] { Click(palette, G::kEdit); }));
+    EXPECT_TRUE(a->GetGdtFrame()->SameStoredFields(original));
+    EXPECT_EQ(DocUndo()->CountUndo(), 0);
+    EXPECT_TRUE(w32::IsWindowEnabled(palette->GetSysObj()));
+
+    // A new tolerance and a datum, OK: written at once without Apply.
+    Steps({[] {
+               qenGDTDlgC* d = Top<qenGDTDlgC>();
+               ASSERT_NE(d, nullptr);
+               ShowFeaturePage(d);
+               EXPECT_NEAR(Number(d, Feature::kTolerance), 0.01, 1e-9);
+               Type(d, Feature::kTolerance, "0.05");
+               Click(d, Feature::kDatums);
+           },
+           [] {
+               qenDatumRefDlgC* r = Top<qenDatumRefDlgC>();
+               ASSERT_NE(r, nullptr);
+               Click(r, qenDatumRefDlgC::kOneDatum);
+               Type(r, qenDatumRefDlgC::kLetters1, "A");
+               Click(r, qenDatumRefDlgC::kOk);
+           },
+           [] { Click(Top<qenGDTDlgC>(), qenGDTDlgC::kOk); }});
+    EXPECT_TRUE(session.Run([&] { Click(palette, G::kEdit); }));
+    EXPECT_EQ(Dlg_ModalDepth(), 0);
+    EXPECT_TRUE(w32::IsWindowEnabled(palette->GetSysObj()));
+    ASSERT_NE(a->GetGdtFrame(), nullptr);
+    EXPECT_NEAR(a->GetGdtFrame()->Rows[0].Tolerance, 0.05, 1e-12);
+    EXPECT_EQ(a->GetGdtFrame()->Rows[0].Datums[0].Kind, 1);
+    EXPECT_STREQ(a->GetGdtFrame()->Rows[0].Datums[0].Letters1, "A");
+    const std::string after = ToleranceText(a);
+    EXPECT_NE(after.find("0.05"), std::string::npos) << "the frame was rebuilt: " << after;
+    TextClass* datum = a->GetPart(15);
+    ASSERT_NE(datum, nullptr);
+    EXPECT_STREQ(datum->GetText(), "A");
+    EXPECT_TRUE(b->GetGdtFrame()->SameStoredFields(original)) << "only the selected frame";
+    ASSERT_EQ(DocUndo()->CountUndo(), 1);
+
+    // Edit > Undo gives the old frame back, texts and all.
+    DoEditMenuCommand(1);
+    EXPECT_TRUE(a->GetGdtFrame()->SameStoredFields(original));
+    EXPECT_EQ(ToleranceText(a), before);
+    EXPECT_EQ(a->GetPart(15), nullptr);
 }
 
 }  // namespace

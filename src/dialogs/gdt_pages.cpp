@@ -10,6 +10,8 @@
 #include "dimensions/gdt_frame.h"
 #include "dimensions/gdt_symbols.h"
 #include "entities/app_fonts.h"
+#include "entities/font_table.h"
+#include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 #include "shell/ui_text.h"
 #include "shell/win2d.h"
@@ -91,6 +93,35 @@ public:
         if (Is(event, kEvGroupPushBtn, kEvPushed))
             event->handled = 0;
     }
+};
+
+// The default face, bold, selected into the drawn button's target while it lives. The button's
+// own font: the toolkit deletes what a drawing leaves selected, so the window layer's shared
+// font must not be the one left there.
+class ButtonFont {
+public:
+    explicit ButtonFont(int16_t size) : dc_(W2D_GetTargetDC()) {
+        const FontRecord* record = FontTable_Get(FONT_GetDefaultIndex());
+        if (!dc_ || !record)
+            return;
+        font_ = w32::CreateFontA(-size, 0, 0, 0, 700, 0, 0, 0, w32::DEFAULT_CHARSET, 0, 0, 0, 0,
+                                 FontRecord_Name(*record));
+        if (font_)
+            old_ = w32::SelectObject(dc_, font_);
+    }
+    ~ButtonFont() {
+        if (!font_)
+            return;
+        w32::SelectObject(dc_, old_);
+        w32::DeleteObject(font_);
+    }
+    ButtonFont(const ButtonFont&) = delete;
+    ButtonFont& operator=(const ButtonFont&) = delete;
+
+private:
+    w32::HDC dc_ = nullptr;
+    w32::HFONT font_ = nullptr;
+    w32::HGDIOBJ old_ = nullptr;
 };
 
 // Over a drawn button or a clickable label: the program's pointing cursor.
@@ -562,7 +593,7 @@ void qenGDTFeatureControlCtlPage::DrawUnitBasis(int row, const Rect16& rect) con
     default: return;
     }
     W2D_SetColorValue(0);
-    W2D_SelectFont(FONT_GetDefaultIndex(), 12, 129);
+    const ButtonFont font(12);
     int16_t height = 0;
     W2D_GetTextMetrics(&height, nullptr);
     const int box = rect.bottom - rect.top + 1;
@@ -577,7 +608,7 @@ void qenGDTFeatureControlCtlPage::DrawDatums(int row, const Rect16& item) const 
     r.bottom = static_cast<int16_t>(r.bottom - 2);
     W2D_SetColorValue(0);
     W2D_FrameRect(r.left, r.top, static_cast<int16_t>(r.right - 1), r.bottom);
-    W2D_SelectFont(FONT_GetDefaultIndex(), 13, 129);
+    const ButtonFont font(13);
     const int w = (r.right - r.left + 1) / 3;
     for (int k = 1; k <= 2; ++k)
         W2D_LineTo(static_cast<int16_t>(r.left + k * w), r.top, static_cast<int16_t>(r.left + k * w),

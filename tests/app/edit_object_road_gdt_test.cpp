@@ -30,6 +30,7 @@
 #include "document/undo/undo_list.h"
 #include "entities/text_class.h"
 #include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/tab_controls.h"
 
@@ -189,6 +190,13 @@ TEST_F(EditObjectGdtRoad, ANewToleranceFromTheFeatureControlDialogIsDrawnAndUndo
             driver().Advance(300).OnIdle([&, this] {
                 qenGDTDlgC* dialog = Dialog();
                 ASSERT_NE(dialog, nullptr);
+                // The symbol drop-downs keep their face.
+                auto font = reinterpret_cast<HGDIOBJ>(
+                    SendMessageA(Item(dialog, Feature::kCharac)->GetSysObj(), WM_GETFONT, 0, 0));
+                LOGFONTA face{};
+                EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
+                ASSERT_NE(GetObjectA(font, sizeof face, &face), 0);
+                EXPECT_STREQ(face.lfFaceName, GDT_GetFontName());
                 const POINT origin = ClientOrigin(dialog->GetSysObj());
                 HWND tabs = dialog->Tabs()->GetSysObj();
                 RECT tab{};

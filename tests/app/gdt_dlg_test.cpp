@@ -34,6 +34,7 @@
 #include "dimensions/gdt_symbols.h"
 #include "entities/app_fonts.h"
 #include "platform/plat/system_dialogs.h"
+#include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 #include "prefs/prefs_store.h"
 #include "shell/win_fonts.h"
@@ -220,10 +221,19 @@ TEST_F(GdtDlgTest, DropDownsMapCodesToItemsAndDrawTheSymbolsInTheSymbolFace) {
         EXPECT_EQ(text, expected[i]) << i;
     }
 
+    // The list's font is the symbol face, 18 pixels.
+    auto font = reinterpret_cast<w32::HGDIOBJ>(w32::SendMessageA(feature->GetSysObj(), w32::WM_GETFONT, 0, 0));
+    w32::LOGFONTA face{};
+    ASSERT_NE(w32::GetObjectA(font, sizeof face, &face), 0);
+    EXPECT_STREQ(face.lfFaceName, GDT_GetFontName());
+    EXPECT_EQ(std::abs(face.lfHeight), kGdtListFontSize);
     // The glyph of the diameter ("D" in the symbol face) is not the letter D of the interface.
     dialog.Show(1);
     dialog.Tabs()->SelectPage(Size::kPageId);
-    auto* plain = new qenDropDownControl(&dialog, 901, 0, RectOf(&dialog, Size::kFeature), nullptr, 0, 0);
+    Rect16 place = RectOf(&dialog, Size::kFeature);
+    place.bottom = static_cast<int16_t>(place.bottom + 200);
+    auto* plain = new qenDropDownControl(&dialog, 901, 0, place, nullptr, 0, 0);
+    plain->SetFontByName("Sans", kGdtListFontSize, kGdtListFontStyle);
     dialog.AddControl(plain);
     plain->AddItem("", 0);
     plain->AddItem("D", 0);
@@ -237,6 +247,8 @@ TEST_F(GdtDlgTest, DropDownsMapCodesToItemsAndDrawTheSymbolsInTheSymbolFace) {
     const plat::Image diameter = ui::Snapshot(feature->GetSysObj());
     const plat::Image letter = ui::Snapshot(plain->GetSysObj());
     ASSERT_FALSE(diameter.IsNull());
+    ASSERT_EQ(letter.Width(), diameter.Width());
+    ASSERT_EQ(letter.Height(), diameter.Height());
     EXPECT_GT(ui::CountDifferences(empty, diameter), 20) << "the glyph shows";
     EXPECT_GT(ui::CountDifferences(diameter, letter), 20) << "in the symbol face";
     EXPECT_NE(GDT_GetSymbolFont(), 0);

@@ -198,6 +198,12 @@ TEST_F(EditObjectGdtRoad, ANewToleranceFromTheFeatureControlDialogIsDrawnAndUndo
                 ASSERT_NE(GetObjectA(font, sizeof face, &face), 0);
                 EXPECT_STREQ(face.lfFaceName, GDT_GetFontName());
                 const POINT origin = ClientOrigin(dialog->GetSysObj());
+                RECT outer{}, inner{};
+                GetWindowRect(dialog->GetSysObj(), &outer);
+                GetClientRect(dialog->GetSysObj(), &inner);
+                Note("the dialog's client from its window",
+                     POINT{origin.x - outer.left, origin.y - outer.top});
+                Note("the dialog's client size", POINT{inner.right, inner.bottom});
                 HWND tabs = dialog->Tabs()->GetSysObj();
                 RECT tab{};
                 SendMessageA(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&tab));
@@ -221,8 +227,6 @@ TEST_F(EditObjectGdtRoad, ANewToleranceFromTheFeatureControlDialogIsDrawnAndUndo
                 driver().OnIdle([this, dialog, &afterOk] {
                     ASSERT_EQ(Dialog(), dialog);
                     EXPECT_EQ(dialog->Tabs()->PageMgr()->CurrentPage()->GetId(), Feature::kPageId);
-                    // The focus leaves the field, so that no caret is in the picture.
-                    SetFocus(Item(dialog, qenGDTDlgC::kOk)->GetSysObj());
                     PumpAllPending();
                     const plat::Image shown = ui::SnapshotClient(dialog->GetSysObj());
                     SavePicture(shown, "edit_object_gdt-dialog.png");

@@ -113,12 +113,50 @@ def hand():
     return p, (15, 15)
 
 
+POINTER = [
+    "....XX.........",
+    "...X..X........",
+    "...X..X........",
+    "...X..X........",
+    "...X..XXX......",
+    "...X..X..XXX...",
+    "XX.X..X..X..XX.",
+    "X..X..X..X..X.X",
+    "X..X........X.X",
+    ".X............X",
+    ".X............X",
+    "..X...........X",
+    "..X..........X.",
+    "...X.........X.",
+    "...X........X..",
+    "....XXXXXXXXX..",
+]
+
+
+def pointer():
+    """The pointing hand over the parts of a dialog that a click opens or chooses."""
+    p = blank()
+    top, left = 4, 9
+    for y, row in enumerate(POINTER):
+        for x, ch in enumerate(row):
+            if ch == "X":
+                p[top + y][left + x] = BLACK
+    for y, row in enumerate(POINTER):
+        xs = [x for x, ch in enumerate(row) if ch == "X"]
+        if len(xs) >= 2:
+            for x in range(xs[0] + 1, xs[-1]):
+                if row[x] != "X":
+                    p[top + y][left + x] = WHITE
+    return p, (left + 5, top)
+
+
 PICTURES = {
     256: crosshair,           # cursor 1: the plain cross-hair (tool cursors switched off)
     316: crosshair_with_box,  # cursor 38: the default tool cursor
     365: pick_box,            # cursor 87: picking
     142: pick_box,            # cursor 114: picking a drop target
     139: hand,                # cursor 9: panning
+    394: pointer,             # cursor 123: over a drawn button or a clickable sample text
 }
 
 

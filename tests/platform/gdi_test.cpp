@@ -436,6 +436,30 @@ TEST_F(GdiTest, StaleObjectsAndDCsAreRefusedAndSelectAnswersThePrevious) {
     DeleteObject(bmp);
 }
 
+// Objects and DCs are asked about through the same calls (GetObjectType, SelectObject): a
+// font's handle is never that of a live DC, so a control's font keeps its type however many
+// DCs the program holds.
+TEST_F(GdiTest, ObjectAndDcHandlesNeverMeet) {
+    std::vector<HDC> dcs;
+    std::set<uintptr_t> dcHandles;
+    for (int i = 0; i < 40; ++i) {
+        dcs.push_back(CreateCompatibleDC(dc_));
+        dcHandles.insert(reinterpret_cast<uintptr_t>(dcs.back()));
+    }
+    std::vector<HFONT> fonts;
+    for (int i = 0; i < 40; ++i) {
+        fonts.push_back(CreateFontA(-12 - i, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Sans"));
+        EXPECT_EQ(dcHandles.count(reinterpret_cast<uintptr_t>(fonts.back())), 0u) << i;
+        EXPECT_EQ(GetObjectType(fonts.back()), static_cast<DWORD>(OBJ_FONT)) << i;
+    }
+    for (HDC m : dcs)
+        EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(m)), static_cast<DWORD>(OBJ_MEMDC));
+    for (HFONT f : fonts)
+        DeleteObject(f);
+    for (HDC m : dcs)
+        DeleteDC(m);
+}
+
 TEST_F(GdiTest, ClipRegionsLimitEveryDrawing) {
     Clear(RGB(255, 255, 255));
     HRGN clip = CreateEllipticRgn(10, 10, 30, 30);

@@ -10,12 +10,14 @@
 #include "base/document_units.h"
 #include "base/istring.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/gdt_dlg.h"
 #include "dimensions/dim_value_text.h"
 #include "dimensions/dimen_class.h"
 #include "dimensions/section_dimen.h"
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
 #include "entities/text_class.h"
+#include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/edit_controls.h"
@@ -122,6 +124,9 @@ public:
     }
     void Check(int32_t id, uint32_t text, Rect16 r) {
         Put(new qenCheckBtnControl(dialog_, id, 0x10000001u, IStringRef(text).Text(), r));
+    }
+    void Button(int32_t id, uint32_t text, Rect16 r) {
+        Put(new qenPushBtnControl(dialog_, id, 0x10000000u, IStringRef(text).Text(), r));
     }
 
 private:
@@ -883,7 +888,7 @@ void SetSwitchValue(DimenClass& d, int which, int16_t v) { SetFlagValue(d, which
 }  // namespace
 
 qenDimGDTEditPage::qenDimGDTEditPage(qenEntEditDlgC* palette, const char* title, int32_t flags)
-    : qenEntEditCtlPage(palette, kKindId, title, flags) {
+    : qenEntEditCtlPage(palette, kKindId, title, flags), frame_(std::make_unique<GDTFrame>()) {
     units_.id = kUnits;
     const int32_t boxIds[] = {kDimLeading, kDimTrailing, kTolLeading, kTolTrailing};
     for (int i = 0; i < 4; ++i)
@@ -902,10 +907,17 @@ qenDimGDTEditPage::qenDimGDTEditPage(qenEntEditDlgC* palette, const char* title,
     b.Label(4007, 5041, {4, 68, 63, 81});
     b.Check(kTolLeading, 5042, {68, 68, 132, 82});
     b.Check(kTolTrailing, 5043, {133, 68, 196, 82});
+    b.Button(kEdit, 2435, {70, 127, 154, 149});
     units_.Fill(this);
 }
 
 qenDimGDTEditPage::~qenDimGDTEditPage() = default;
+
+void qenDimGDTEditPage::Activate(int16_t show, int16_t focus) {
+    qenEntEditCtlPage::Activate(show, focus);
+    if (show)
+        GetDialog()->EnableItem(kEdit, ListedCount() == 1 ? 1 : 0);
+}
 
 void qenDimGDTEditPage::Reset() {
     qenEntEditCtlPage::Reset();
@@ -913,9 +925,40 @@ void qenDimGDTEditPage::Reset() {
     units_.differs = 0;
     for (EntEditFlagBox& box : boxes_)
         box.flag = 0;
+    frameChanged_ = 0;
+}
+
+// The dialog edits its own copy; the palette stays disabled while it runs, and OK writes the
+// new frame at once through the palette's Apply (one undo step with the other pages' changes).
+void qenDimGDTEditPage::EditFrame() {
+    if (ListedCount() != 1)
+        return;
+    qenEntEditDlgC* palette = Palette();
+    if (palette)
+        palette->Enable(0);
+    bool confirmed = false;
+    {
+        qenGDTDlgC dialog(frame_.get(), 0x4000001u, 0);
+        if (dialog.DoModal()) {
+            dialog.GetFrame(frame_.get());
+            confirmed = true;
+        }
+    }
+    if (palette)
+        palette->Enable(1);
+    if (!confirmed)
+        return;
+    frameChanged_ = 1;
+    if (palette)
+        palette->Apply();
 }
 
 void qenDimGDTEditPage::HandleItem(int32_t id, qenEvent* event) {
+    if (id == kEdit && event && event->reason == kEvPushed) {
+        event->handled = 1;
+        EditFrame();
+        return;
+    }
     if (!IsCheckClick(event))
         return;
     for (EntEditFlagBox& box : boxes_)
@@ -930,6 +973,8 @@ int16_t qenDimGDTEditPage::Accept(EntData* e) {
     if (!d)
         return Refuse();
     const bool first = ListedCount() == 0;
+    if (first && d->GetGdtFrame())
+        *frame_ = *d->GetGdtFrame();
     numbers_.Add(kLeader, InchesToUnits(d->GetArrowLeader(true), -1));
     units_.Collect(d->GetUnits(false), first);
     for (int i = 0; i < 4; ++i)
@@ -954,7 +999,7 @@ void qenDimGDTEditPage::Apply() {
     const bool leaderTyped = numbers_.Typed(kLeader, &leader);
     leader = UnitsToInches(leader, -1);
     const bool unitsChanged = units_.Read(this);
-    bool changed = leaderTyped || unitsChanged;
+    bool changed = leaderTyped || unitsChanged || frameChanged_;
     for (const EntEditFlagBox& box : boxes_)
         changed = changed || box.flag;
     if (!changed)
@@ -978,6 +1023,11 @@ void qenDimGDTEditPage::Apply() {
                 SetSwitchValue(*d, i, boxes_[i].value);
                 written = true;
             }
+        if (frameChanged_ && d->GetGdtFrame()) {
+            *d->GetGdtFrame() = *frame_;
+            d->SetTolDisplayMode(frame_->TolType);
+            written = true;
+        }
         if (written)
             LinkMgr::PropagateChange(1, e);
     }

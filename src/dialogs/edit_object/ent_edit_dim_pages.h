@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 class qenEvent;
 class qenFloatControl;
 class qenCtlPage;
+struct GDTFrame;
 
 // One three-state box of a page. While the page collects, flag says the listed annotations
 // differ; Load shows the difference (the box undecided, the value the mixed mark) and clears
@@ -168,24 +170,33 @@ private:
 };
 
 // GDT feature-control frames (kind 104): the leader (as stored, never scaled by a drawing
-// view), the units and the zero switches.
+// view), the units and the zero switches; with one frame listed, Edit opens the Feature Control
+// dialog on a copy of its frame record and OK writes it back at once in one undo step.
 class qenDimGDTEditPage : public qenEntEditCtlPage {
 public:
     static constexpr int32_t kKindId = 86;
     enum : int32_t {
         kLeader = 4001, kUnits = 4003, kDimLeading = 4005, kDimTrailing = 4006,
-        kTolLeading = 4008, kTolTrailing = 4009
+        kTolLeading = 4008, kTolTrailing = 4009, kEdit = 4010
     };
     qenDimGDTEditPage(qenEntEditDlgC* palette, const char* title, int32_t flags);
     ~qenDimGDTEditPage() override;
+    void Activate(int16_t show, int16_t focus) override;
     void Reset() override;
     void HandleItem(int32_t id, qenEvent* event) override;
     int16_t Accept(EntData* entity) override;
     int16_t Load() override;
     void Apply() override;
 
+    // The frame record Edit starts from: the first listed frame's, or what the dialog returned.
+    const GDTFrame& Frame() const { return *frame_; }
+
 private:
+    void EditFrame();
+
     EntEditUnitsChoice units_;
     EntEditFlagBox boxes_[4];
     EntEditNumberFields numbers_;
+    std::unique_ptr<GDTFrame> frame_;
+    int16_t frameChanged_ = 0;
 };

@@ -17,8 +17,10 @@ namespace detail {
 namespace {
 
 struct GdiSystem {
-    HandleTable<GdiRef, HGDIOBJ> objects;
-    HandleTable<DC, HDC> dcs;
+    // Disjoint handle ranges: GetObjectType and SelectObject take either kind.
+    static constexpr uint32_t kObjectSlots = 1u << 19;
+    HandleTable<GdiRef, HGDIOBJ> objects{0, kObjectSlots};
+    HandleTable<DC, HDC> dcs{kObjectSlots, HandleTable<DC, HDC>::kMaxSlots - kObjectSlots};
     GdiRef stock[20];
     GdiRef defaultBitmap;
     QImage screenOverlay;

@@ -9,10 +9,12 @@
 
 namespace w32::detail {
 
-// Handle value = generation << 20 | (slot + 1); generations run 1..2047, so every value is a
-// positive 31-bit number of at least 2^20 (small numbers stay free for pseudo-handles such as
-// the system-colour brushes). Freed slots are reused oldest first, which keeps a stale handle
-// from meeting a new object in the same slot for a long time.
+// Handle value = generation << 20 | (first + slot + 1); generations run 1..2047, so every value
+// is a positive 31-bit number of at least 2^20 (small numbers stay free for pseudo-handles such
+// as the system-colour brushes). Freed slots are reused oldest first, which keeps a stale handle
+// from meeting a new object in the same slot for a long time. Tables whose handles are asked
+// about together (GDI objects and device contexts) take disjoint ranges of slot numbers, so
+// that a handle of one is never the handle of a live object of the other.
 template <class T, class H>
 class HandleTable {
 public:
@@ -20,13 +22,17 @@ public:
     static constexpr uint32_t kMaxSlots = (1u << kSlotBits) - 1;
     static constexpr uint32_t kMaxGeneration = 2047;
 
+    // Slot numbers first .. first + count - 1 (at most kMaxSlots in all).
+    explicit HandleTable(uint32_t first = 0, uint32_t count = kMaxSlots)
+        : first_(first), limit_(first + count > kMaxSlots ? kMaxSlots - first : count) {}
+
     // Stores the object; null when the table is full.
     H Add(std::unique_ptr<T> object) {
         uint32_t slot;
-        if (!free_.empty() && (free_.size() > 64 || slots_.size() >= kMaxSlots)) {
+        if (!free_.empty() && (free_.size() > 64 || slots_.size() >= limit_)) {
             slot = free_.front();
             free_.pop_front();
-        } else if (slots_.size() < kMaxSlots) {
+        } else if (slots_.size() < limit_) {
             slot = static_cast<uint32_t>(slots_.size());
             slots_.emplace_back();
         } else {
@@ -86,11 +92,15 @@ private:
         std::unique_ptr<T> object;
     };
 
-    static H Encode(uint32_t slot, uint32_t generation) {
-        return reinterpret_cast<H>(static_cast<uintptr_t>(generation) << kSlotBits | (slot + 1));
+    uint32_t first_ = 0;
+    uint32_t limit_ = kMaxSlots;
+
+    H Encode(uint32_t slot, uint32_t generation) const {
+        return reinterpret_cast<H>(static_cast<uintptr_t>(generation) << kSlotBits |
+                                   (first_ + slot + 1));
     }
-    static uint32_t SlotOf(H handle) {
-        return static_cast<uint32_t>((Value(handle) & kMaxSlots) - 1);
+    uint32_t SlotOf(H handle) const {
+        return static_cast<uint32_t>((Value(handle) & kMaxSlots) - 1 - first_);
     }
     const Slot* Find(H handle) const {
         const uintptr_t v = Value(handle);
@@ -98,9 +108,9 @@ private:
             return nullptr;
         const uint32_t low = static_cast<uint32_t>(v & kMaxSlots);
         const uint32_t generation = static_cast<uint32_t>(v >> kSlotBits);
-        if (low == 0 || generation == 0)
+        if (low <= first_ || generation == 0)
             return nullptr;
-        const uint32_t slot = low - 1;
+        const uint32_t slot = low - 1 - first_;
         if (slot >= slots_.size())
             return nullptr;
         const Slot& s = slots_[slot];

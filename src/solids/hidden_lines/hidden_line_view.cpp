@@ -107,8 +107,13 @@ void HiddenLine_SetSegmentPen(EntData* curve, BodyData* body, EntData* source,
         PenStyleTable::SetStyle(pen, byte);
         return;
     }
-    if (body)
+    if (source) {
+        RGB8 colour;
+        source->GetEffectivePen(&colour);
+        curve->SetPenRecord(&colour);
+    } else if (body) {
         GEI_GetEntityColor(KernelRef::Of(body), curve);
+    }
     switch (edgeClass) {
     case HLV_CLASS_VISIBLE:
         if (source)

@@ -328,6 +328,8 @@ TEST_F(MovingFrameTest, CoarseFacesKeepTheirEdgesWithinAPixel) {
 TEST_F(MovingFrameTest, ATurningViewKeepsTheOutlinesTheStillFrameShows) {
     constexpr int kWidth = 240, kHeight = 180;
     Open(kWidth, kHeight, "turned outlines");
+    // The program's view environment: the perspective's near and far planes from the model box.
+    ViewEnvironment* before = View_InstallEnv(&Display_ViewEnvironment());
     struct Case {
         const char* name;
         std::function<void()> add;
@@ -391,31 +393,22 @@ TEST_F(MovingFrameTest, ATurningViewKeepsTheOutlinesTheStillFrameShows) {
             EXPECT_GT(stillCount, 80);
             const struct {
                 const char* name;
-                std::vector<bool> pixels, rim;
-            } moving[] = {{"fine", CurvePixels(fineWhole, fineFaces), Rim(fineFaces)},
-                          {"coarse", CurvePixels(coarseWhole, coarseFaces), Rim(coarseFaces)}};
-            for (const auto& [name, pixels, rim] : moving) {
+                std::vector<bool> pixels;
+            } moving[] = {{"fine", CurvePixels(fineWhole, fineFaces)},
+                          {"coarse", CurvePixels(coarseWhole, coarseFaces)}};
+            for (const auto& [name, pixels] : moving) {
                 SCOPED_TRACE(name);
                 int count = 0;
                 for (const bool b : pixels)
                     count += b;
                 // A pixel in twenty-five may fall just beyond: the mesh lies within half a pixel
                 // of the surface, and the still silhouette's line within half a pixel of it.
-                if (!perspective) {
-                    EXPECT_LE(Unmatched(still, pixels, kWidth, 1), stillCount / 25);
-                    EXPECT_LE(Unmatched(pixels, still, kWidth, 1), count / 25);
-                    continue;
-                }
-                // The still frame's silhouettes of a perspective view leave the faces' rim (they
-                // run inside it on one side and are missing on the other), so the moving outline
-                // is held to the rim itself: as much of it drawn as the still picture shows, and
-                // nothing drawn more than two pixels off the rim of the faces drawn (the coarse
-                // rim is a chord of the fine one) that the still picture does not show.
-                std::vector<bool> stillOrRim = still;
-                for (size_t i = 0; i < still.size(); ++i)
-                    stillOrRim[i] = still[i] || rim[i];
-                EXPECT_GE(count, stillCount * 4 / 5);
-                EXPECT_LE(Unmatched(pixels, stillOrRim, kWidth, 2), count / 25);
+                // A pixel in twenty-five may fall just beyond (in perspective one in twenty): the
+                // mesh lies within half a pixel of the surface, and the still silhouette's line
+                // within half a pixel of it.
+                const int share = perspective ? 20 : 25;
+                EXPECT_LE(Unmatched(still, pixels, kWidth, 1), stillCount / share);
+                EXPECT_LE(Unmatched(pixels, still, kWidth, 1), count / share);
             }
             RENDER_StopCoarseMeshes();
             view_.SetPerspective(0);
@@ -423,6 +416,7 @@ TEST_F(MovingFrameTest, ATurningViewKeepsTheOutlinesTheStillFrameShows) {
     }
     gRenderOptions->InMotion = 0;
     DocEntities()->Clear(true);
+    View_InstallEnv(before);
 }
 
 // A still perspective frame draws a sphere's silhouette on the rim of its shaded faces: the

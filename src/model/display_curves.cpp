@@ -5,6 +5,7 @@
 #include "document/draw_target.h"
 #include "document/ent_data.h"
 #include "facets/facet_cache.h"
+#include "views/view_camera.h"
 #include "views/view_class.h"
 
 void DisplayCurves_Tessellate(qenList& list, int16_t mode, double size) {
@@ -20,13 +21,12 @@ bool DisplayCurves_ViewEyeTarget(Pt3D* eye, Pt3D* target, int16_t* perspective) 
     if (!view)
         return false;
     *perspective = view->IsPerspective();
-    *target = view->refPt;
-    const Pt3D dir = view->ViewDirection();
-    if (*perspective && Pt3DSubtract(&view->eyePt, &view->refPt).Length() > 0.0) {
-        *eye = view->eyePt;
+    if (*perspective) {
+        View_PerspectiveCamera(*view, eye, target);  // the eye the window's frame is drawn from
     } else {
-        const double d = *perspective ? view->perspDistance : 1.0;
-        *eye = Pt3D(target->x + dir.x * d, target->y + dir.y * d, target->z + dir.z * d);
+        *target = view->refPt;
+        const Pt3D dir = view->ViewDirection();
+        *eye = Pt3D(target->x + dir.x, target->y + dir.y, target->z + dir.z);
     }
     return Pt3DSubtract(eye, target).Length() > 0.0;
 }

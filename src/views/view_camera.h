@@ -22,3 +22,14 @@ struct CameraFrame {
     // The rotation in the upper-left 3 x 3, no translation.
     Matrix3D ToMatrix() const;
 };
+
+class ViewClass;
+
+// The camera a perspective picture of the view is drawn from, looking at the view-plane point
+// (cx, cy): the eye at the perspective distance from the reference point along the view
+// direction, both moved across the view plane until the eye stands over that point.
+void View_PerspectiveCameraOver(const ViewClass& view, double cx, double cy, Pt3D* eye,
+                                Pt3D* reference);
+// The same over the centre of the view's pixel rectangle: the camera of the window's
+// perspective frame.
+void View_PerspectiveCamera(const ViewClass& view, Pt3D* eye, Pt3D* reference);

@@ -8,6 +8,7 @@
 #include "document/document.h"
 #include "prefs/prefs_store.h"
 #include "prefs/grid_prefs_group.h"
+#include "views/view_camera.h"
 #include "views/view_class.h"
 #include "views/view_env.h"
 
@@ -179,6 +180,31 @@ void ViewClass::GetPerspectiveParams(Pt3D* eyeOut, Pt3D* refOut, double* nearOut
     nearDist = 0.01;
     farDist = l - zmin;
     done();
+}
+
+void View_PerspectiveCameraOver(const ViewClass& view, double cx, double cy, Pt3D* eyeOut,
+                                Pt3D* referenceOut) {
+    Pt3D toEye = view.eyePt - view.refPt;
+    if (!(toEye.Length() > 0.0))
+        toEye = view.ViewDirection();
+    const Pt3D eye = view.refPt + Unit(toEye) * view.GetPerspectiveDistance();
+    Pt3D r = view.refPt;
+    view.ProjectPoints(1, &r, 0);
+    Pt3D over, under;
+    view.ViewToWorld(cx, cy, 0.0, &over);
+    view.ViewToWorld(r.x, r.y, 0.0, &under);
+    const Pt3D across = over - under;
+    if (eyeOut)
+        *eyeOut = eye + across;
+    if (referenceOut)
+        *referenceOut = view.refPt + across;
+}
+
+void View_PerspectiveCamera(const ViewClass& view, Pt3D* eye, Pt3D* reference) {
+    double cx = 0.0, cy = 0.0, z = 0.0;
+    view.PixelToViewF(0.5 * (view.sMinX + view.sMaxX), 0.5 * (view.sMinY + view.sMaxY), &cx, &cy,
+                      &z);
+    View_PerspectiveCameraOver(view, cx, cy, eye, reference);
 }
 
 double ViewClass::GetFieldOfView(int16_t smaller) {

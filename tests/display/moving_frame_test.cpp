@@ -11,6 +11,7 @@
 #include "display/gl/render_entity.h"
 #include "display/gl/select_marks.h"
 #include "display/view_draw_fixture.h"
+#include "display/views/view_environment.h"
 #include "display/views/view_redraw.h"
 #include "document/ent_list.h"
 #include "curves/line_class.h"
@@ -41,6 +42,9 @@ protected:
         GEI_SetEntity(solid, body.release(), 1);
         solid->Header.lineStyle.color = colour;
         DocEntities()->Add(solid);
+        // Its box, as a document's entity keeps it: the model box the perspective's near and
+        // far planes are drawn from holds it.
+        solid->UpdateExtents(0);
         return solid;
     }
     SolidClass* AddBlock(const Pt3D& at, double size, RGB8 colour) {
@@ -324,6 +328,8 @@ TEST_F(MovingFrameTest, CoarseFacesKeepTheirEdgesWithinAPixel) {
 TEST_F(MovingFrameTest, ATurningViewKeepsTheOutlinesTheStillFrameShows) {
     constexpr int kWidth = 240, kHeight = 180;
     Open(kWidth, kHeight, "turned outlines");
+    // The program's view environment: the perspective's near and far planes from the model box.
+    ViewEnvironment* before = View_InstallEnv(&Display_ViewEnvironment());
     struct Case {
         const char* name;
         std::function<void()> add;
@@ -387,31 +393,22 @@ TEST_F(MovingFrameTest, ATurningViewKeepsTheOutlinesTheStillFrameShows) {
             EXPECT_GT(stillCount, 80);
             const struct {
                 const char* name;
-                std::vector<bool> pixels, rim;
-            } moving[] = {{"fine", CurvePixels(fineWhole, fineFaces), Rim(fineFaces)},
-                          {"coarse", CurvePixels(coarseWhole, coarseFaces), Rim(coarseFaces)}};
-            for (const auto& [name, pixels, rim] : moving) {
+                std::vector<bool> pixels;
+            } moving[] = {{"fine", CurvePixels(fineWhole, fineFaces)},
+                          {"coarse", CurvePixels(coarseWhole, coarseFaces)}};
+            for (const auto& [name, pixels] : moving) {
                 SCOPED_TRACE(name);
                 int count = 0;
                 for (const bool b : pixels)
                     count += b;
                 // A pixel in twenty-five may fall just beyond: the mesh lies within half a pixel
                 // of the surface, and the still silhouette's line within half a pixel of it.
-                if (!perspective) {
-                    EXPECT_LE(Unmatched(still, pixels, kWidth, 1), stillCount / 25);
-                    EXPECT_LE(Unmatched(pixels, still, kWidth, 1), count / 25);
-                    continue;
-                }
-                // The still frame's silhouettes of a perspective view leave the faces' rim (they
-                // run inside it on one side and are missing on the other), so the moving outline
-                // is held to the rim itself: as much of it drawn as the still picture shows, and
-                // nothing drawn more than two pixels off the rim of the faces drawn (the coarse
-                // rim is a chord of the fine one) that the still picture does not show.
-                std::vector<bool> stillOrRim = still;
-                for (size_t i = 0; i < still.size(); ++i)
-                    stillOrRim[i] = still[i] || rim[i];
-                EXPECT_GE(count, stillCount * 4 / 5);
-                EXPECT_LE(Unmatched(pixels, stillOrRim, kWidth, 2), count / 25);
+                // A pixel in twenty-five may fall just beyond (in perspective one in twenty): the
+                // mesh lies within half a pixel of the surface, and the still silhouette's line
+                // within half a pixel of it.
+                const int share = perspective ? 20 : 25;
+                EXPECT_LE(Unmatched(still, pixels, kWidth, 1), stillCount / share);
+                EXPECT_LE(Unmatched(pixels, still, kWidth, 1), count / share);
             }
             RENDER_StopCoarseMeshes();
             view_.SetPerspective(0);
@@ -419,6 +416,63 @@ TEST_F(MovingFrameTest, ATurningViewKeepsTheOutlinesTheStillFrameShows) {
     }
     gRenderOptions->InMotion = 0;
     DocEntities()->Clear(true);
+    View_InstallEnv(before);
+}
+
+// A still perspective frame draws a sphere's silhouette on the rim of its shaded faces: the
+// outline is seen from the eye the picture is seen from (at the perspective distance, over the
+// window's centre), whether the window is centred on the point the eye looks at or panned away
+// from it, and whether the camera's own eye stands at the perspective distance or not.
+TEST_F(MovingFrameTest, AStillPerspectiveFrameDrawsItsSilhouettesOnTheShadedRim) {
+    constexpr int kWidth = 240, kHeight = 180;
+    Open(kWidth, kHeight, "perspective outlines");
+    // The program's view environment: the perspective's near and far planes from the model box.
+    ViewEnvironment* before = View_InstallEnv(&Display_ViewEnvironment());
+    struct Case {
+        const char* name;
+        double eyeDistance;  // of the camera's eye from the middle
+        double panX, panY;   // the window's centre off the middle, in view units
+    };
+    const Case cases[] = {
+        {"panned to a corner", 60, 18, 12},
+        {"centred", 60, 0, 0},
+        {"panned sideways", 60, -20, 0},
+        {"the eye farther than the perspective", 200, 0, 0},
+        {"panned, the eye nearer", 40, 16, -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocEntities()->Clear(true);
+        AddBody(Sphere(Pt3D(10, 10, 10), 5), RGB8(0, 96, 192));
+        FitView(20);
+        const Pt3D middle(10, 10, 10), sight = view_.ViewDirection();
+        ASSERT_EQ(view_.SetCamera(middle + sight * c.eyeDistance, middle, view_.upPt), 1);
+        view_.SetPerspectiveDistance(60);
+        view_.SetPerspective(1);
+        Pt3D at = middle;
+        view_.ProjectPoints(1, &at, 0);
+        view_.SetViewWindow(at.x + c.panX - 32, at.y + c.panY - 24, -100, at.x + c.panX + 32,
+                            at.y + c.panY + 24, 100);
+        gRenderOptions->InMotion = 0;
+        DrawScene();
+        DrawScene();
+        const plat::Image faces = DrawFaces();
+        const std::vector<bool> curves = CurvePixels(DrawScene(), faces);
+        const std::vector<bool> rim = Rim(faces);
+        int rimCount = 0;
+        for (const bool b : rim)
+            rimCount += b;
+        ASSERT_GT(rimCount, 60) << "the sphere is in the window";
+        // Every rim pixel has a silhouette pixel near: within two pixels all but a few (where
+        // the outline crosses the edge-on triangles of the rim, and where the seam meets it),
+        // within one pixel most. An outline seen from another eye leaves a stretch of the rim
+        // bare, or runs inside it.
+        EXPECT_LE(Unmatched(rim, curves, kWidth, 2), rimCount / 12);
+        EXPECT_LE(Unmatched(rim, curves, kWidth, 1), rimCount / 6);
+    }
+    view_.SetPerspective(0);
+    DocEntities()->Clear(true);
+    View_InstallEnv(before);
 }
 
 // Edges that draw otherwise than a plain line in the solid's pen keep their own curves in a

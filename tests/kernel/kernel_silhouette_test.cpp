@@ -3,8 +3,10 @@
 #include "kernel_test_support.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <TopoDS.hxx>
 
+#include <cmath>
 #include <vector>
 
 #include "kernel/queries/kernel_silhouette.h"
@@ -168,4 +170,55 @@ TEST_F(KernelTest, BackgroundSilhouettesDroppedUnfinishedLeaveNothing) {
     }
     EXPECT_EQ(KernelLiveBodyCount(), before);
     EXPECT_EQ(KernelPreparedSilhouetteCount(), 0);
+}
+
+// A perspective view's outline of a sphere is the circle where the lines from the eye touch it:
+// every point of it on the sphere with (p - centre).(eye - centre) = r^2, wherever the eye and
+// the target stand from the world origin.
+TEST_F(KernelTest, PerspectiveOutlinesTouchTheSphereAlongTheLinesFromTheEye) {
+    const Pt3D centre(10, 10, 10);
+    constexpr double r = 5.0;
+    BodyPtr sphere = Sphere(centre, r);
+    GEI_AssignIds(sphere.get(), 0);
+    struct Case {
+        const char* name;
+        Pt3D eye, target;
+    };
+    const Case cases[] = {
+        {"looking at the centre", Pt3D(44.6, -24.6, 44.6), centre},
+        {"looking past it", Pt3D(44.6, -24.6, 44.6), Pt3D(14, 12, 6)},
+        {"from nearer", Pt3D(20, -20, 25), Pt3D(10, 10, 10)},
+        {"looking far past it", Pt3D(52.4699587, -7.0141146, 54.4389751),
+         Pt3D(17.8289426, 27.6269015, 19.797959)},
+        {"looking past it sideways", Pt3D(30.4988805, -38.7831518, 44.6410162),
+         Pt3D(-4.14213562, -4.14213562, 10)},
+        {"the target at the origin", Pt3D(30, -30, 30), Pt3D(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyData* out = nullptr;
+        ASSERT_TRUE(KernelBodySilhouettes(sphere.get(), c.eye, c.target, 1, &out, nullptr).ok());
+        ASSERT_NE(out, nullptr);
+        const Pt3D toEye = Pt3DSubtract(&c.eye, &centre);
+        int checked = 0;
+        double length = 0.0;
+        for (int32_t i = 1; i <= out->Edges().Extent(); ++i) {
+            const BRepAdaptor_Curve curve(TopoDS::Edge(out->Edges()(i)));
+            length += GCPnts_AbscissaPoint::Length(curve);
+            for (int k = 0; k <= 8; ++k) {
+                const double t = curve.FirstParameter() +
+                                 (curve.LastParameter() - curve.FirstParameter()) * k / 8.0;
+                const gp_Pnt p = curve.Value(t);
+                const Pt3D d(p.X() - centre.x, p.Y() - centre.y, p.Z() - centre.z);
+                EXPECT_NEAR(d.Length(), r, 1e-3);
+                EXPECT_NEAR(d.Dot(toEye), r * r, 1e-2);
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 8);
+        // The whole circle: none of it is left out.
+        const double d = toEye.Length();
+        EXPECT_NEAR(length, 2 * M_PI * r * std::sqrt(1 - r * r / (d * d)), 1e-3 * r);
+        GEI_DeleteAcisEntity(out);
+    }
 }

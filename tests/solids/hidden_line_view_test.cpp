@@ -309,7 +309,7 @@ TEST_F(HiddenLineView, BodiesOfSolidsAndMeshesEachWithItsOwner) {
     EXPECT_EQ(KernelCountTopology(bodies.Body(0), 4), 1);  // one triangle face
     EXPECT_FALSE(bodies.IsFacetBody(1));
     EXPECT_EQ(bodies.Owner(1), box.get());
-    EXPECT_NE(bodies.Body(1), GEI_GetEntity(box.get()));  // a copy
+    EXPECT_EQ(bodies.Body(1), GEI_GetEntity(box.get())) << "the solid's own body, only read";
 
     // Through the driver, each body's visible edges follow their own owner: the mesh's facet
     // edges the mesh's colour, the box's the box's pen.

@@ -24,6 +24,7 @@
 #include "shell/program_flags.h"
 #include "shell/win2d.h"
 #include "shell/window_table.h"
+#include "views/view_camera.h"
 #include "views/view_class.h"
 
 using sysgl::S;
@@ -375,14 +376,8 @@ int16_t Init3DDraw(ViewClass* view, int16_t mode) {
         const double fov = view->GetFieldOfView(0) * 180.0 / M_PI * 1.02;
         const double h = ymax - ymin;
         gluPerspective(fov, h != 0.0 ? (xmax - xmin) / h : 1.0, nearDist, farDist);
-        const double cx = (xmin + xmax) / 2.0, cy = (ymin + ymax) / 2.0;
-        Pt3D r = view->refPt;
-        view->ProjectPoints(1, &r, 0);
-        Pt3D w1, w2;
-        view->ViewToWorld(cx, cy, 0.0, &w1);
-        view->ViewToWorld(r.x, r.y, 0.0, &w2);
-        eye += w1 - w2;
-        ref += w1 - w2;
+        // The eye over the middle of what the frame shows (the silhouettes are seen from it).
+        View_PerspectiveCameraOver(*view, (xmin + xmax) / 2.0, (ymin + ymax) / 2.0, &eye, &ref);
     } else {
         glOrtho(xmin, xmax, ymin, ymax, nearDist, farDist);
     }

@@ -15,8 +15,10 @@
 #include <Precision.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Trsf.hxx>
 
 #include <algorithm>
 #include <atomic>
@@ -110,9 +112,18 @@ KernelResult MakeOutlinesOf(const TopoDS_Shape& shape, const FaceTable* table, c
                             const Pt3D& target, int16_t perspective, BodyData** out,
                             std::vector<int32_t>* faceIds) {
     const Pt3D view = Pt3DSubtract(&eye, &target);
+    // The perspective projector puts its eye at the focus from the world origin, whatever the
+    // frame's own origin: a perspective view is computed with the target moved to the origin,
+    // and its outlines are moved back.
+    const bool shift = perspective != 0;
+    gp_Trsf toOrigin, back;
+    if (shift) {
+        toOrigin.SetTranslation(gp_Vec(-target.x, -target.y, -target.z));
+        back.SetTranslation(gp_Vec(target.x, target.y, target.z));
+    }
     Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
-    algo->Add(shape);
-    const gp_Ax2 frame(ToPnt(target), ToDir(view));
+    algo->Add(shift ? shape.Moved(TopLoc_Location(toOrigin)) : shape);
+    const gp_Ax2 frame(shift ? gp::Origin() : ToPnt(target), ToDir(view));
     algo->Projector(perspective ? HLRAlgo_Projector(frame, view.Length())
                                 : HLRAlgo_Projector(frame));
     algo->Update();
@@ -128,7 +139,7 @@ KernelResult MakeOutlinesOf(const TopoDS_Shape& shape, const FaceTable* table, c
         if (part.IsNull())
             continue;
         for (TopExp_Explorer e(part, TopAbs_EDGE); e.More(); e.Next()) {
-            builder.Add(all, e.Current());
+            builder.Add(all, shift ? e.Current().Moved(TopLoc_Location(back)) : e.Current());
             ++count;
         }
     }

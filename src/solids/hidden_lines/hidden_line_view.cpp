@@ -21,6 +21,7 @@
 #include "model/gei_queries.h"
 #include "prefs/display_prefs_group.h"
 #include "solids/hidden_lines/view_bodies.h"
+#include "views/view_camera.h"
 #include "views/view_class.h"
 
 namespace {
@@ -35,21 +36,15 @@ int16_t CurveQuality() {
     return static_cast<int16_t>(std::max<int16_t>(3, prefs->GetModeForType(1)));
 }
 
-// The eye and reference point of the view; in perspective both moved by the model vector from
-// the point under the projected reference to the point under the window's centre.
+// The eye and reference point of the view; in perspective the camera its picture is drawn
+// from, over the centre of the view window.
 void EyeAndReference(ViewClass* view, int16_t perspective, Pt3D* eye, Pt3D* reference) {
-    view->GetPerspectiveParams(eye, reference, nullptr, nullptr, perspective);
-    if (!perspective)
+    if (perspective) {
+        View_PerspectiveCameraOver(*view, (view->viewMin.x + view->viewMax.x) / 2,
+                                   (view->viewMin.y + view->viewMax.y) / 2, eye, reference);
         return;
-    Pt3D projected(*reference);
-    view->ProjectPoints(1, &projected, 0);
-    Pt3D centre, onReference;
-    view->ViewToWorld((view->viewMin.x + view->viewMax.x) / 2,
-                      (view->viewMin.y + view->viewMax.y) / 2, 0.0, &centre);
-    view->ViewToWorld(projected.x, projected.y, 0.0, &onReference);
-    const Pt3D shift = Pt3DSubtract(centre, onReference);
-    eye->Set(eye->x + shift.x, eye->y + shift.y, eye->z + shift.z);
-    reference->Set(reference->x + shift.x, reference->y + shift.y, reference->z + shift.z);
+    }
+    view->GetPerspectiveParams(eye, reference, nullptr, nullptr, perspective);
 }
 
 Pt3D Foot(const Pt3D& p, const Pt3D& unitNormal) {
@@ -107,8 +102,13 @@ void HiddenLine_SetSegmentPen(EntData* curve, BodyData* body, EntData* source,
         PenStyleTable::SetStyle(pen, byte);
         return;
     }
-    if (body)
+    if (source) {
+        RGB8 colour;
+        source->GetEffectivePen(&colour);
+        curve->SetPenRecord(&colour);
+    } else if (body) {
         GEI_GetEntityColor(KernelRef::Of(body), curve);
+    }
     switch (edgeClass) {
     case HLV_CLASS_VISIBLE:
         if (source)

@@ -54,7 +54,8 @@ int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_
 bool HiddenLine_AbortRequested();
 
 // Gives the new curve the pen of its class: a pen-style number takes that style; 255 the class's
-// default (the body's colour; visible ones the source entity's whole pen when there is a source;
+// default (the source entity's colour, without a source the body's; visible ones the source
+// entity's whole pen when there is a source;
 // hidden ones the hidden-line pattern; hidden full circles that pattern at the pattern scale).
 // Null curve, body or source are allowed.
 void HiddenLine_SetSegmentPen(EntData* curve, BodyData* body, EntData* source,

@@ -1,4 +1,4 @@
-// Collecting the bodies of a drawing view's sources: copies of solid and surface bodies, one
+// Collecting the bodies of a drawing view's sources: the bodies of solids and surfaces, one
 // facet body per mesh, and the groups' solid and surface members after the sources themselves.
 #include "solids/hidden_lines/view_bodies.h"
 
@@ -95,14 +95,10 @@ void CollectEntityBodies(const ViewClass* view, const std::vector<EntData*>& sou
             continue;
         if (auto* solid = dynamic_cast<SolidClass*>(e))
             solid->EnsureBody();
-        BodyData* body = GEI_GetEntity(e);
-        if (!body)
-            continue;
-        BodyData* copy = nullptr;
-        if (!KernelCopyBody(body, &copy).ok() || !copy)
-            continue;  // that source gives no body and no owner
-        GEI_SetEntityColor(e, copy);
-        out->Add(copy, e, false);
+        // The entity's own body: the computation only reads it, and the curves take their
+        // pen from the entity.
+        if (BodyData* body = GEI_GetEntity(e))
+            out->Add(body, e, false);
     }
 }
 
@@ -133,8 +129,9 @@ void ViewBodyList::Add(BodyData* body, EntData* owner, bool facetBody) {
 }
 
 void ViewBodyList::Clear() {
-    for (BodyData* b : bodies_)
-        GEI_DeleteAcisEntity(b);
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (facet_[i])
+            GEI_DeleteAcisEntity(bodies_[i]);
     bodies_.clear();
     owners_.clear();
     facet_.clear();

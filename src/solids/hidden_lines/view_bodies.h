@@ -1,5 +1,5 @@
-// The kernel bodies a drawing view's hidden lines are computed from: copies of the bodies of its
-// solids and kernel surfaces (groups opened), one body of planar facets for each mesh, and the
+// The kernel bodies a drawing view's hidden lines are computed from: the bodies of its solids
+// and kernel surfaces (groups opened), one body of planar facets for each mesh, and the
 // program entity each body came from.
 #pragma once
 
@@ -12,8 +12,9 @@ class EntData;
 class qenList;
 class ViewClass;
 
-// Bodies made for one computation, each with one owner slot: the source entity of a copied
-// body, null for a mesh's facet body. The bodies belong to the list and go with it.
+// Bodies of one computation, each with one owner slot: the source entity whose own body it is
+// (the body stays the entity's, to be read only), null for a mesh's facet body (made for the
+// computation: it belongs to the list and goes with it).
 class ViewBodyList {
 public:
     ViewBodyList() = default;
@@ -26,7 +27,7 @@ public:
     EntData* Owner(int32_t i) const { return owners_[i]; }
     bool IsFacetBody(int32_t i) const { return facet_[i]; }
     const std::vector<BodyData*>& Bodies() const { return bodies_; }
-    // Takes the body over with its owner (null for a facet body).
+    // Adds an entity's body with the entity, or takes a facet body over (owner null).
     void Add(BodyData* body, EntData* owner, bool facetBody);
     void Clear();
 
@@ -37,8 +38,8 @@ private:
 };
 
 // Fills out (emptied first) with the bodies of the sources in list order: a source met again is
-// skipped; a solid or kernel surface gives a copy of its body (a solid's body made first when
-// missing) coloured with the entity's pen; a mesh gives one body of its facet triangles (quads
+// skipped; a solid or kernel surface gives its own body (a solid's body made first when
+// missing); a mesh gives one body of its facet triangles (quads
 // split in two, degenerate triangles left out), each turned to face the view and made double
 // sided; the solids and kernel surfaces among the members of groups follow. Without sources the
 // drawn, shown solids and kernel surfaces of the document are taken. Answers 1.

@@ -26,7 +26,9 @@
 #include "model/gei_entity.h"
 #include "model/mesh_arrays.h"
 #include "solids/solid_class.h"
+#include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
+#include "toolkit/edit_controls.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/qen_event.h"
@@ -84,6 +86,20 @@ protected:
         qenEventPushBtn e(kEvPushed, dlg->FindControl(id));
         dlg->HandleItem(id, &e);
     }
+    // The title bar's close box.
+    static void Close(qenDialog* dlg) {
+        qenEventDlg e(kEvDlgClose);
+        dlg->HandleItem(kIdDialog, &e);
+    }
+    // Text typed into a field (not a program write): its text-change event follows.
+    static void Type(qenDialog* dlg, int32_t id, const char* text) {
+        qenControl* c = dlg->FindControl(id);
+        ASSERT_NE(c, nullptr);
+        c->ClearChanged();
+        c->SetText(text);
+        qenEventEdit e(kEvTextChange, c);
+        dlg->HandleItem(id, &e);
+    }
 
     AnalysisDisplaySettings analysis_;
 };
@@ -103,8 +119,9 @@ TEST_F(AnalysisDisplayTest, ZebraFacetParametersByDisplayQuality) {
     }
 }
 
-// Nothing selected: both lists stay empty, the plot dialog runs on an empty list, closing it
-// ends the command, the modes come back and nothing is redrawn.
+// Nothing selected: both lists stay empty, the plot dialog runs on an empty list (no range, so
+// a typed range that cannot keep its maximum above its minimum is ignored), closing it ends the
+// command, the modes come back and nothing is redrawn.
 TEST_F(AnalysisDisplayTest, WithNothingSelectedThePlotRunsOnAnEmptyListAndNothingIsRedrawn) {
     AddBlock(false);
     Modes(3, 1, 22, 3);
@@ -113,21 +130,21 @@ TEST_F(AnalysisDisplayTest, WithNothingSelectedThePlotRunsOnAnEmptyListAndNothin
     driver().OnIdle([&] {
         qenFalseColorDlgC* dlg = FalseColorDlg_Current();
         ASSERT_NE(dlg, nullptr);
-        listed = dlg->List()->Count();
-        dlg->SetItemText(qenFalseColorDlgC::kMinimum, "-2");
-        dlg->SetItemText(qenFalseColorDlgC::kMaximum, "7.5");
-        Push(dlg, qenFalseColorDlgC::kClose);
+        listed = dlg->ListedCount();
+        Type(dlg, qenFalseColorDlgC::kMinimum, "-2");
+        Type(dlg, qenFalseColorDlgC::kMaximum, "7.5");
+        Close(dlg);
     }).Move(window_, 5, 5);
     ASSERT_TRUE(session_->Run([] { RENDER_AnalysisCommand(7); }));
     EXPECT_EQ(listed, 0);
     EXPECT_EQ(RENDER_AnalysisRedrawCount(), redraws);
     ExpectModes(3, 1, 22, 3);
     EXPECT_EQ(gBreakFlag, 1);
-    // The draft-angle range went to the window's settings as plot kind 4.
+    // The draft-angle range (plot 4) stays without a value.
     double lo = 0, hi = 0;
     analysis_.GetRange(4, &lo, &hi);
-    EXPECT_EQ(lo, -2);
-    EXPECT_EQ(hi, 7.5);
+    EXPECT_EQ(lo, 1e12);
+    EXPECT_EQ(hi, -1e12);
     EXPECT_TRUE(gDocument->modified);
     EXPECT_EQ(FalseColorDlg_Current(), nullptr);
 }
@@ -198,8 +215,8 @@ TEST_F(AnalysisDisplayTest, AFailedFineFacetingStopsTheZebraBeforeItsDialog) {
 // is a point, the end rows at and beyond the ends.
 TEST_F(AnalysisDisplayTest, ThePlotRampAndTheRowOfAValue) {
     EntListClass none;
-    qenCrvPlotSettingsDlgC curvature(&none, nullptr, 0);
-    qenDraftAnglePlotSettingsDlgC draft(&none, nullptr, 0);
+    qenCrvPlotSettingsDlgC curvature(&none, 0, kPlotDialogFlags);
+    qenDraftAnglePlotSettingsDlgC draft(&none, 0, kPlotDialogFlags);
     const int16_t rows = curvature.RampRows();
     ASSERT_EQ(rows, 165);
     auto same = [](const RGB8& a, const RGB8& b) { return a.Equals(b) != 0; };
@@ -270,7 +287,7 @@ TEST_F(AnalysisDisplayTest, TheDraftAnglePlotColoursTheSelectedBlockWhileItsDial
         ASSERT_EQ(block->MeshBufs.value, nv);
         for (int32_t i = 0; i < nv; ++i)
             coloured.emplace_back(n[i].z, RGB8(c[3 * i], c[3 * i + 1], c[3 * i + 2]));
-        Push(dlg, qenFalseColorDlgC::kClose);
+        Close(dlg);
     }).Move(window_, 5, 5);
     ASSERT_TRUE(session_->Run([] { RENDER_AnalysisCommand(7); }));
     gDrawingSuspended = 1;
@@ -311,7 +328,7 @@ TEST_F(AnalysisDisplayTest, TheCurvaturePlotOfASphereByKindAndRange) {
     analysis_.SetCurvatureKind(1);  // mean
     analysis_.SetRange(1, 0.0, 4.0);
     {
-        qenCrvPlotSettingsDlgC dlg(&list, nullptr, 0);
+        qenCrvPlotSettingsDlgC dlg(&list, 0, kPlotDialogFlags);
         dlg.TimerTick(0);
         // The stored range of the mean curvature is used as it stands.
         EXPECT_EQ(dlg.Minimum(), 0.0);
@@ -333,12 +350,9 @@ TEST_F(AnalysisDisplayTest, TheCurvaturePlotOfASphereByKindAndRange) {
         dlg.HandleItem(qenFalseColorDlgC::kRecalculate, &e);
         EXPECT_NEAR(std::fabs(dlg.Minimum()), 0.5, 1e-6);
         EXPECT_NEAR(dlg.Maximum(), dlg.Minimum(), 1e-6);
-        // Switching to the Gaussian kind keeps the mean's range.
-        auto* kind = dynamic_cast<qenDropDownControl*>(dlg.FindControl(qenFalseColorDlgC::kKind));
-        ASSERT_NE(kind, nullptr);
-        kind->SetSelection(0);
-        qenEvent change(kEvSelChange, kEvGroupList, kind);
-        dlg.HandleItem(qenFalseColorDlgC::kKind, &change);
+        // Switching to the Gaussian mode keeps the mean's range.
+        qenEventRadioBtn change(kEvRadioClicked, dlg.FindControl(qenCrvPlotSettingsDlgC::kGaussian));
+        dlg.HandleItem(qenCrvPlotSettingsDlgC::kGaussian, &change);
         EXPECT_NEAR(dlg.Minimum(), 0.25, 1e-6);
         EXPECT_NEAR(dlg.Maximum(), 0.25, 1e-6);
     }

@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr uint32_t kPlotDialogFlags = 0x08000000u;
-
-// The dialog's Close raises the break flag; input is read until it does.
+// The dialog is modeless: input is read (and its timer ticks) until its close raises the break
+// flag.
 void RunUntilClosed(qenFalseColorDlgC* dialog) {
     gBreakFlag = 0;
     dialog->Show();
@@ -28,12 +27,12 @@ void RunUntilClosed(qenFalseColorDlgC* dialog) {
 
 void CurvaturePlot_RunSettings(EntListClass* entities) {
     EntListClass none;
-    qenCrvPlotSettingsDlgC dialog(entities ? entities : &none, nullptr, kPlotDialogFlags);
+    qenCrvPlotSettingsDlgC dialog(entities ? entities : &none, 0, kPlotDialogFlags);
     RunUntilClosed(&dialog);
 }
 
 void DraftAnglePlot_RunSettings(EntListClass* entities) {
     EntListClass none;
-    qenDraftAnglePlotSettingsDlgC dialog(entities ? entities : &none, nullptr, kPlotDialogFlags);
+    qenDraftAnglePlotSettingsDlgC dialog(entities ? entities : &none, 0, kPlotDialogFlags);
     RunUntilClosed(&dialog);
 }

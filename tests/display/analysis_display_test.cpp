@@ -7,6 +7,7 @@
 
 #include "base/app_folders.h"
 #include "base/qen_timer.h"
+#include "base/win_ticks.h"
 #include "platform/w32/user.h"
 #include "base/memory.h"
 #include "base/run_state.h"
@@ -15,6 +16,7 @@
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"
 #include "display/gl_test_support.h"
+#include "display/golden_pictures.h"
 #include "display/gl/render_entity.h"
 #include "display/render_presets.h"
 #include "display/gl/soft_shade.h"
@@ -41,6 +43,14 @@
 
 namespace zdtest {
 namespace {
+
+plat::Image Crop(const plat::Image& from, int left, int top, int width, int height) {
+    plat::Image out(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.SetPixel(x, y, from.Pixel(left + x, top + y));
+    return out;
+}
 
 struct Mesh {
     MeshFace* f = nullptr;
@@ -950,6 +960,87 @@ TEST_F(AnalysisDisplayTest, AnEntityDeletedWhileThePlotIsOpenIsPassedOver) {
     Push(dlg, qenFalseColorDlgC::kRecalculate);
     delete dlg;
     block->Header.deleted = 0;
+}
+
+// The curvature plot of a selected sphere from the analysis menu: the model takes the ramp's
+// colour (every vertex has the same Gaussian curvature, so the middle row), the legend equals
+// its golden picture, and a click on that band blackens the sphere once the next tick redraws.
+TEST_F(AnalysisDisplayTest, RoadTheCurvaturePlotOfASelectedSphere) {
+    Open(200, 150);
+    TopView();
+    auto* sphere = new SolidClass();
+    sphere->SetKind(SOLID_KIND_BODY);
+    GEI_SetEntity(sphere, Sphere(Pt3D(0, 0, 0), 0.8).release(), 1);
+    sphere->Header.lineStyle.color = RGB8(200, 200, 200);
+    DocEntities()->Add(sphere);
+    sphere->Header.highlight = 1;
+    Select_SelectHighlighted();
+    analysis_.SetCurvatureKind(0);
+    Modes(3, 3, 21, 3);
+    gDrawingSuspended = 0;
+    uint32_t centreBefore = 0, centreAfter = 0, centreBeforeTick = 0;
+    plat::Image legend;
+    bool allMiddle = false;
+    RGB8 middle;
+    w32::HWND dialogWindow = nullptr;
+    Rect16 strip{};
+    int highlighted = -2, black = 0, draws = 0, drawsAfterTick = 0;
+    bool pending = false;
+    driver().OnIdle([&] {
+        qenFalseColorDlgC* dlg = FalseColorDlg_Current();
+        ASSERT_NE(dlg, nullptr);
+        dialogWindow = dlg->GetSysObj();
+        strip = dlg->StripRect();
+        middle = dlg->RampColor(static_cast<int16_t>((dlg->RampRows() - 1) / 2));
+        const MeshBuffers& b = sphere->MeshBufs;
+        const auto* c = static_cast<const uint8_t*>(b.arrays[MESHBUF_CURVATURE]);
+        ASSERT_NE(c, nullptr);
+        allMiddle = b.value > 0;
+        for (int32_t i = 0; i < b.value; ++i)
+            allMiddle = allMiddle && RGB8(c[3 * i], c[3 * i + 1], c[3 * i + 2]).Equals(middle);
+        centreBefore = ui::SnapshotClient(window_).Pixel(100, 75);
+        const plat::Image whole = ui::SnapshotClient(dialogWindow);
+        const Rect16 h = dlg->HistogramRect();
+        legend = Crop(whole, h.left, strip.top, strip.right - h.left + 1, strip.bottom - strip.top + 1);
+    });
+    // A click on the middle band of the strip (the sphere's one value).
+    driver().OnIdle([&] {
+        const int g = strip.bottom - strip.top + 1;
+        const int band = (g - 1) / 2;
+        driver().Click(dialogWindow, strip.left + 3, strip.top + (g - band) - 1);
+        driver().OnIdle([&] {
+            centreBeforeTick = ui::SnapshotClient(window_).Pixel(100, 75);
+            qenFalseColorDlgC* dlg = FalseColorDlg_Current();
+            highlighted = dlg->HighlightedBand();
+            pending = dlg->RedrawPending();
+            draws = View_DrawViewCount();
+            const auto* c = static_cast<const uint8_t*>(sphere->MeshBufs.arrays[MESHBUF_CURVATURE]);
+            for (int32_t i = 0; i < sphere->MeshBufs.value; ++i)
+                black += (c[3 * i] | c[3 * i + 1] | c[3 * i + 2]) == 0;
+        });
+        driver().Advance(1100).Advance(20).OnIdle([&] {
+            centreAfter = ui::SnapshotClient(window_).Pixel(100, 75);
+            drawsAfterTick = View_DrawViewCount();
+            Close(FalseColorDlg_Current());
+        });
+        driver().Move(window_, 5, 5);
+    });
+    ASSERT_TRUE(session_->Run([] { RENDER_AnalysisCommand(6); }));
+    gDrawingSuspended = 1;
+    EXPECT_TRUE(allMiddle);
+    // The shaded sphere shows the middle colour (green) in its middle...
+    EXPECT_GT(Green(centreBefore), Red(centreBefore) + 40) << std::hex << centreBefore;
+    EXPECT_GT(Green(centreBefore), Blue(centreBefore) + 40) << std::hex << centreBefore;
+    // The click blackens every vertex at once and leaves the redraw to the next tick, after
+    // which the sphere is black.
+    EXPECT_EQ(highlighted, (strip.bottom - strip.top) / 2);
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(black, sphere->MeshBufs.value);
+    EXPECT_EQ(centreBeforeTick, centreBefore);
+    EXPECT_EQ(drawsAfterTick, draws + 1);
+    EXPECT_LT(Brightness(centreAfter), 60) << std::hex << centreAfter;
+    ASSERT_FALSE(legend.IsNull());
+    ExpectGoldenPicture(legend, "curvature_legend.png");
 }
 
 // The model of the real run under Xvfb (tests/display/real_analysis_road.sh): a sphere of radius 3 in a

@@ -658,7 +658,6 @@ void qenFalseColorDlgC::TimerTick(int16_t redraw) {
         lastMinimum_ = minimum_ = lo;
         lastMaximum_ = maximum_ = hi;
         Recolor(lo, hi);
-        // The fields' text-change handlers take the values written (as the fields show them).
         WriteNumber(FindControl(kMaximum), hi);
         ShowMiddle();
         WriteNumber(FindControl(kMinimum), lo);
@@ -695,8 +694,9 @@ void qenFalseColorDlgC::OnRangeChanged(int32_t id, qenEvent* e) {
     double value = 0;
     if (field && field->GetDouble(&value) && std::isfinite(value)) {
         double& current = id == kMaximum ? maximum_ : minimum_;
+        // A value the program wrote is already the current one, unrounded (the field shows it
+        // with the document's decimals only).
         if (field->IsChanged()) {
-            current = value;
         } else if (std::fabs(value - current) >= 1e-8 &&
                    (id == kMaximum ? value >= minimum_ : value <= maximum_)) {
             current = value;

@@ -1,8 +1,6 @@
 // The headless UI test session and the picture probes.
 #include "common/ui/session.h"
 
-#include "base/win_ticks.h"
-
 #include "platform/plat/clock.h"
 #include "platform/plat/fonts.h"
 #include "platform/plat/snapshot.h"
@@ -46,8 +44,6 @@ void EnsureRuntimeDir() {
 Session::Session() : driver_(clock_) {
     EnsureRuntimeDir();
     w32::ResetWindowSystem();
-    // The thread timer went with the old window system; the next timer made starts a new one.
-    TickTimer_Reset();
     plat::SetClock(&clock_);
     auto host = std::make_unique<plat::HeadlessHost>();
     host_ = host.get();

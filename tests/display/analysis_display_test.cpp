@@ -4,6 +4,8 @@
 #include "display/analysis/analysis_display.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "base/app_folders.h"
 #include "base/qen_timer.h"
@@ -1041,6 +1043,50 @@ TEST_F(AnalysisDisplayTest, RoadTheCurvaturePlotOfASelectedSphere) {
     EXPECT_LT(Brightness(centreAfter), 60) << std::hex << centreAfter;
     ASSERT_FALSE(legend.IsNull());
     ExpectGoldenPicture(legend, "curvature_legend.png");
+}
+
+// The real run's half (tests/display/real_curvature_plot_road.sh): the legend of the real
+// dialog, found near the dialog's place on the screen, equals the headless road's golden
+// legend, and the sphere in the middle of the view shows the ramp's middle colour (green).
+TEST_F(AnalysisDisplayTest, REAL_TheRealCurvatureLegendEqualsTheHeadlessOne) {
+    const char* grabPath = std::getenv("ZD_CURVATURE_REAL_GRAB");
+    const char* at = std::getenv("ZD_CURVATURE_REAL_AT");
+    if (!grabPath || !at)
+        GTEST_SKIP() << "ZD_CURVATURE_REAL_GRAB and ZD_CURVATURE_REAL_AT name the real run's grab";
+    const plat::Image grab = plat::Image::Load(grabPath);
+    ASSERT_FALSE(grab.IsNull()) << grabPath;
+    const plat::Image golden = plat::Image::Load(zdtest::FixturesDir() + "/display/curvature_legend.png");
+    ASSERT_FALSE(golden.IsNull());
+    int wx = 0, wy = 0;
+    ASSERT_EQ(std::sscanf(at, "%d,%d", &wx, &wy), 2) << at;
+    // The legend's place in the dialog's client area (histogram left, strip top).
+    EntListClass none;
+    qenCrvPlotSettingsDlgC dlg(&none, 0, kPlotDialogFlags);
+    const int lx = dlg.HistogramRect().left, ly = dlg.StripRect().top;
+    int best = -1;
+    std::string found;
+    for (int dy = -40; dy <= 60 && found.empty(); ++dy)
+        for (int dx = -20; dx <= 20; ++dx) {
+            const int x = wx + lx + dx, y = wy + ly + dy;
+            if (x < 0 || y < 0 || x + golden.Width() > grab.Width() || y + golden.Height() > grab.Height())
+                continue;
+            const plat::Image part = Crop(grab, x, y, golden.Width(), golden.Height());
+            if (ui::CompareImagesWithin(part, golden, 3, 20).empty()) {
+                found = std::to_string(x) + "," + std::to_string(y);
+                best = 0;
+                break;
+            }
+        }
+    EXPECT_EQ(best, 0) << "no place near " << at << " shows the headless legend";
+    // The sphere of the zebra road's view (its middle near (794, 511) on the screen) is
+    // coloured by the plot: green above red and blue.
+    int green = 0;
+    for (int y = 480; y <= 540; y += 10)
+        for (int x = 760; x <= 830; x += 10) {
+            const uint32_t p = grab.Pixel(x, y);
+            green += Green(p) > Red(p) + 40 && Green(p) > Blue(p) + 40 ? 1 : 0;
+        }
+    EXPECT_GT(green, 20) << "the sphere does not show the plot's green";
 }
 
 // The model of the real run under Xvfb (tests/display/real_analysis_road.sh): a sphere of radius 3 in a

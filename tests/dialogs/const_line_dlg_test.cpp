@@ -2,6 +2,9 @@
 // (lengths in the document unit), one undo step per line, a line that cannot be made leaves
 // nothing behind, and the Layer menu's item runs the dialog.
 #include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 #include <functional>
 
 #include "base/document_units.h"
@@ -11,6 +14,7 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/undo/undo_list.h"
+#include "platform/plat/image.h"
 #include "math/plane_geometry.h"
 #include "prefs/prefs_store.h"
 #include "toolkit/dialog_class.h"
@@ -194,6 +198,35 @@ TEST_F(ConstLineDlgTest, RoadTheLayerMenuItemMakesTwoLinesAt45Degrees) {
         EXPECT_NEAR(d.x * d.y, 0.5, 1e-9);
     }
     EXPECT_NE(angleShown.find('0'), std::string::npos) << angleShown;
+}
+
+// The real run's half (tests/app/real_construction_line_road.sh): the magenta of the
+// construction lines in the real window's grab lies on one line of screen slope -1 (45
+// degrees in the top view, y growing downward).
+TEST_F(ConstLineDlgTest, REAL_TheRealRunsLinesLieAt45Degrees) {
+    const char* path = std::getenv("ZD_CONSTLINE_REAL_GRAB");
+    if (!path)
+        GTEST_SKIP() << "ZD_CONSTLINE_REAL_GRAB names the real run's grab";
+    const plat::Image grab = plat::Image::Load(path);
+    ASSERT_FALSE(grab.IsNull()) << path;
+    std::vector<std::pair<int, int>> magenta;
+    // The drawing area only (below the bars, above the status line).
+    for (int y = 90; y < grab.Height() - 80; ++y)
+        for (int x = 40; x < grab.Width() - 20; ++x) {
+            const uint32_t p = grab.Pixel(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r > 200 && b > 200 && g < 80)
+                magenta.emplace_back(x, y);
+        }
+    ASSERT_GT(magenta.size(), 300u) << "no construction line in the grab";
+    double sum = 0;
+    for (auto [x, y] : magenta)
+        sum += x + y;
+    const double mean = sum / static_cast<double>(magenta.size());
+    size_t off = 0;
+    for (auto [x, y] : magenta)
+        off += std::fabs(x + y - mean) > 3.0 ? 1 : 0;
+    EXPECT_LT(off, magenta.size() / 50) << "magenta off the 45-degree line";
 }
 
 }  // namespace

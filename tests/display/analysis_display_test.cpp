@@ -865,8 +865,12 @@ TEST_F(AnalysisDisplayTest, TheUpdateTimerTicksEverySecondWhileTheDialogIsShown)
         EXPECT_EQ(dlg.Minimum(), -5.0);
         int32_t index = -1;
         EXPECT_TRUE(TimerMgr().Find(const_cast<qenTimer*>(timer), &index));
-        Close(&dlg);
+        // Escape on the dialog closes it as its close box does.
+        qenEvent escape(kEvKeyDown, kEvGroupBasic, nullptr);
+        escape.key = 5;
+        dlg.HandleItem(kIdDialog, &escape);
         EXPECT_EQ(gBreakFlag, 1);
+        EXPECT_FALSE(dlg.IsOpen());
     }
     int32_t index = -1;
     EXPECT_FALSE(TimerMgr().Find(const_cast<qenTimer*>(timer), &index));

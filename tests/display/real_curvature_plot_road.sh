@@ -2,7 +2,7 @@
 # The real program under Xvfb (1280 x 1024) with the curvature plot: a sphere document (written
 # by the headless half) opened from the command line, shown isometric and zoomed to all, the
 # sphere selected with a box, Verify > Surface Analysis > Curvature Plot... chosen from the menu
-# bar; the screen is grabbed with the plot dialog open and the program is quit with it open.
+# bar; the screen is grabbed with the plot dialog open, then Escape closes the dialog.
 # The headless half finds the legend in the grab beside the dialog's place and compares it
 # with the headless road's golden legend, and checks the sphere shows the ramp's colour
 # (AnalysisDisplayTest.REAL_TheRealCurvatureLegendEqualsTheHeadlessOne in test_display).
@@ -33,6 +33,9 @@ real_sync
 AT="$(xdotool getwindowgeometry --shell "$REAL_WID" | awk -F= '$1=="X"{x=$2} $1=="Y"{y=$2} END{print x "," y}')"
 real_grab "$OUT/curvature_real.png"
 echo "the dialog window at $AT"
+X mousemove 1191 585 click 1                      # the dialog's own area, left of the strip
+X key Escape                                      # closes the dialog
+real_wait_gone '^Curvature Plot'
 real_quit n
 real_closed_cleanly
 real_twin test_display AnalysisDisplayTest.REAL_TheRealCurvatureLegendEqualsTheHeadlessOne \

@@ -13,6 +13,7 @@
 #include "display/gl/sys_gl.h"
 #include "document/document.h"
 #include "document/ent_list.h"
+#include "input/point_input.h"
 #include "model/gei_face_queries.h"
 #include "model/mesh_arrays.h"
 #include "platform/w32/user.h"
@@ -332,6 +333,7 @@ constexpr double kUnsetMinimum = 1e12, kUnsetMaximum = -1e12;
 constexpr int32_t kDraftPlot = 4;
 constexpr int32_t kDialogItem = 1;  // the dialog's own events as the base handlers see them
 constexpr int16_t kStripCursor = 122;
+constexpr int8_t kToolkitEscape = 5;  // the key code of Escape in the toolkit's key events
 // Texts.
 constexpr uint32_t kMiddleText = 3561, kCurvatureTitle = 3562, kModeGroupText = 3563,
                    kFirstModeText = 3564, kDraftTitle = 1030;
@@ -822,6 +824,12 @@ void qenFalseColorDlgC::OnDialogEvent(qenEvent* e) {
 void qenFalseColorDlgC::HandleItem(int32_t id, qenEvent* e) {
     if (!e)
         return;
+    // Escape on the dialog or any of its controls closes it as the close box does.
+    if (e->group == kEvGroupBasic && e->reason == kEvKeyDown && e->key == kToolkitEscape) {
+        Close();
+        e->handled = 1;
+        return;
+    }
     switch (id) {
     case kDialogItem: {
         const bool shownEvent = e->group == kEvGroupDlg && e->reason == kEvDlgShown;
@@ -1070,5 +1078,18 @@ void qenDraftAnglePlotSettingsDlgC::ColorEntity(EntData* e, double minimum, doub
         colours[3 * i] = c.red;
         colours[3 * i + 1] = c.green;
         colours[3 * i + 2] = c.blue;
+    }
+}
+
+void FalseColorDlg_ReadUntilClosed(qenFalseColorDlgC* dialog) {
+    constexpr uint8_t kEscapeKey = 27;
+    while (!gBreakFlag) {
+        int16_t x = 0, y = 0, button = 0, window = -1;
+        uint8_t key = 126;
+        EVT_ReadInput(&x, &y, &key, &button, 1, &window);
+        if (key == kEscapeKey && dialog) {
+            qenEventDlg close(kEvDlgClose);
+            dialog->HandleItem(kIdDialog, &close);
+        }
     }
 }

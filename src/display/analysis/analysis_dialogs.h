@@ -220,3 +220,7 @@ protected:
 qenFalseColorDlgC* FalseColorDlg_Current();
 // The flags the plot callers pass (a modeless dialog with a system menu).
 constexpr uint32_t kPlotDialogFlags = 0x08000000u;
+// The tool loop of a shown plot dialog: input is read (its timer ticks meanwhile) until the
+// dialog's close raises the break flag; Escape, which the modeless dialog never sees while the
+// document window has the keyboard, closes it as its close box does.
+void FalseColorDlg_ReadUntilClosed(qenFalseColorDlgC* dialog);

@@ -241,7 +241,7 @@ void RunPlot(qenFalseColorDlgC* dlg, EntListClass* analysed, int overlay) {
     }
     gBreakFlag = 0;
     dlg->Show();
-    ReadUntilBreak();
+    FalseColorDlg_ReadUntilClosed(dlg);
     for (auto& [b, on] : switches)
         b->enabled[overlay] = on;
     SetDocumentModified(true);

@@ -4,7 +4,6 @@
 #include "display/analysis/analysis_dialogs.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "input/point_input.h"
 #include "shell/program_flags.h"
 
 namespace {
@@ -14,11 +13,7 @@ namespace {
 void RunUntilClosed(qenFalseColorDlgC* dialog) {
     gBreakFlag = 0;
     dialog->Show();
-    while (!gBreakFlag) {
-        int16_t x = 0, y = 0, button = 0, window = -1;
-        uint8_t key = 126;
-        EVT_ReadInput(&x, &y, &key, &button, 1, &window);
-    }
+    FalseColorDlg_ReadUntilClosed(dialog);
     gBreakFlag = 0;
     SetDocumentModified(true);
 }

@@ -15,6 +15,7 @@
 #include "base/log.h"
 #include "curve_tools/crv_tool_parallel.h"
 #include "curves/line_class.h"
+#include "dialogs/const_line_dlg.h"
 #include "dialogs/convert_dlg.h"
 #include "dialogs/bom_palette.h"
 #include "dialogs/explorer/design_explorer.h"
@@ -188,7 +189,7 @@ void DoMenuCommand131(int16_t item) {
         break;
     case 11: DeleteConstructionLines(); break;
     case 13: DrawingSheet_Create(); break;
-    case 10: Menu_NotInYet(131, item); break;
+    case 10: ConstLineDlg_Run(); break;
     default: break;
     }
 }

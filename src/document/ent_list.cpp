@@ -94,6 +94,27 @@ void EntListClass::InsertBefore(const EntData* reference, EntData* entity) {
     at->prev = node;
 }
 
+void EntListClass::InsertAfter(const EntData* reference, EntData* entity) {
+    if (!entity)
+        return;
+    EntListElement* at = Find(reference);
+    if (!at) {
+        Add(entity);
+        return;
+    }
+    auto* node = new (std::nothrow) EntListElement(this);
+    if (!CheckAllocation(node, "EntListClass::InsertAfter"))
+        return;
+    node->entity = entity;
+    node->prev = at;
+    node->next = at->next;
+    if (at->next)
+        at->next->prev = node;
+    else
+        last = node;
+    at->next = node;
+}
+
 namespace {
 // Takes a node out of the links of its list without freeing it.
 void Unlink(EntListClass* list, EntListElement* node) {

@@ -58,6 +58,9 @@ public:
     // A node holding the entity in front of the node that holds reference (the first node
     // when reference was first); Add when reference is absent. The type code is not tested.
     void InsertBefore(const EntData* reference, EntData* entity);
+    // A node holding the entity behind the node that holds reference (the last node when
+    // reference was last); Add when reference is absent.
+    void InsertAfter(const EntData* reference, EntData* entity);
     // Unlinks and frees the node (not the entity) and answers its predecessor. A null node or
     // one of another list is reported and answered unchanged.
     EntListElement* Remove(EntListElement* node);

@@ -297,3 +297,16 @@ double PolygonSignedArea(const Pt3D* points, const Pt3D* normal, int32_t n) {
     return sum;
 }
 
+void PointAtAngleInPlane(const Pt3D& start, Pt3D* end, double distance, double angle,
+                         const Pt3D& xAxis, const Pt3D& normal) {
+    if (!end)
+        return;
+    Pt3D n = normal, x = xAxis;
+    if (!n.Normalize() || !x.Normalize())
+        return;
+    if (distance == 0.0)
+        distance = (*end - start).Length();
+    const Pt3D y = n.Cross(x);
+    const double a = angle * M_PI / 180.0;
+    *end = start + (x * std::cos(a) + y * std::sin(a)) * distance;
+}

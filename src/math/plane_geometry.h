@@ -53,3 +53,10 @@ int16_t PointInTriangleXY(const Pt3D* p, const Pt3D* tri);
 // Signed area of a closed outline about the normal (null: from the points): negative when it
 // runs counter-clockwise seen from the normal's tip. 0 when no normal can be found.
 double PolygonSignedArea(const Pt3D* points, const Pt3D* normal, int32_t n);
+
+// The point at the distance from start in the plane's X axis turned by the angle (degrees)
+// about the plane's normal through start (counter-clockwise seen from the normal's side). A
+// distance of 0 keeps the distance between start and the end given in *end. Nothing for a
+// null end or a zero axis or normal.
+void PointAtAngleInPlane(const Pt3D& start, Pt3D* end, double distance, double angle,
+                         const Pt3D& xAxis, const Pt3D& normal);

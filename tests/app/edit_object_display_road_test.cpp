@@ -159,11 +159,11 @@ TEST_F(DisplayPageRoad, TheCurvatureEditButtonRunsThePlotSettingsOverTheBlock) {
             driver().OnIdle([&] {
                 qenFalseColorDlgC* plot = FalseColorDlg_Current();
                 ASSERT_NE(plot, nullptr);
-                listed = plot->List() ? plot->List()->Count() : -1;
+                listed = plot->ListedCount();
                 othersDisabled = !IsWindowEnabled(Item(P::kDraftEdit)) &&
                                  !IsWindowEnabled(Item(P::kEnvMapEdit));
-                qenEventPushBtn close(kEvPushed, plot->FindControl(qenFalseColorDlgC::kClose));
-                plot->HandleItem(qenFalseColorDlgC::kClose, &close);
+                qenEventDlg close(kEvDlgClose);
+                plot->HandleItem(kIdDialog, &close);
             });
             // The input the dialog's loop waits for after the Close.
             driver().Move(window_, 5, 5).Advance(300).OnIdle([&] {

@@ -3,7 +3,14 @@
 // analysis pass's entity list and the display-mode switch.
 #include "display/analysis/analysis_display.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 #include "base/app_folders.h"
+#include "base/qen_timer.h"
+#include "base/win_ticks.h"
+#include "platform/w32/user.h"
 #include "base/memory.h"
 #include "base/run_state.h"
 #include "common/test_support.h"
@@ -11,6 +18,7 @@
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"
 #include "display/gl_test_support.h"
+#include "display/golden_pictures.h"
 #include "display/gl/render_entity.h"
 #include "display/render_presets.h"
 #include "display/gl/soft_shade.h"
@@ -26,7 +34,9 @@
 #include "model/gei_entity.h"
 #include "model/mesh_arrays.h"
 #include "solids/solid_class.h"
+#include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
+#include "toolkit/edit_controls.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/qen_event.h"
@@ -35,6 +45,21 @@
 
 namespace zdtest {
 namespace {
+
+plat::Image Crop(const plat::Image& from, int left, int top, int width, int height) {
+    plat::Image out(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.SetPixel(x, y, from.Pixel(left + x, top + y));
+    return out;
+}
+
+struct Mesh {
+    MeshFace* f = nullptr;
+    int32_t nv = 0, nf = 0, nn = 0;
+    DPt3D* v = nullptr;
+    DPt3D* n = nullptr;
+};
 
 class AnalysisDisplayTest : public GlDisplayTest {
 protected:
@@ -84,6 +109,20 @@ protected:
         qenEventPushBtn e(kEvPushed, dlg->FindControl(id));
         dlg->HandleItem(id, &e);
     }
+    // The title bar's close box.
+    static void Close(qenDialog* dlg) {
+        qenEventDlg e(kEvDlgClose);
+        dlg->HandleItem(kIdDialog, &e);
+    }
+    // Text typed into a field (not a program write): its text-change event follows.
+    static void Type(qenDialog* dlg, int32_t id, const char* text) {
+        qenControl* c = dlg->FindControl(id);
+        ASSERT_NE(c, nullptr);
+        c->ClearChanged();
+        c->SetText(text);
+        qenEventEdit e(kEvTextChange, c);
+        dlg->HandleItem(id, &e);
+    }
 
     AnalysisDisplaySettings analysis_;
 };
@@ -103,8 +142,9 @@ TEST_F(AnalysisDisplayTest, ZebraFacetParametersByDisplayQuality) {
     }
 }
 
-// Nothing selected: both lists stay empty, the plot dialog runs on an empty list, closing it
-// ends the command, the modes come back and nothing is redrawn.
+// Nothing selected: both lists stay empty, the plot dialog runs on an empty list (no range, so
+// a typed range that cannot keep its maximum above its minimum is ignored), closing it ends the
+// command, the modes come back and nothing is redrawn.
 TEST_F(AnalysisDisplayTest, WithNothingSelectedThePlotRunsOnAnEmptyListAndNothingIsRedrawn) {
     AddBlock(false);
     Modes(3, 1, 22, 3);
@@ -113,21 +153,21 @@ TEST_F(AnalysisDisplayTest, WithNothingSelectedThePlotRunsOnAnEmptyListAndNothin
     driver().OnIdle([&] {
         qenFalseColorDlgC* dlg = FalseColorDlg_Current();
         ASSERT_NE(dlg, nullptr);
-        listed = dlg->List()->Count();
-        dlg->SetItemText(qenFalseColorDlgC::kMinimum, "-2");
-        dlg->SetItemText(qenFalseColorDlgC::kMaximum, "7.5");
-        Push(dlg, qenFalseColorDlgC::kClose);
+        listed = dlg->ListedCount();
+        Type(dlg, qenFalseColorDlgC::kMinimum, "-2");
+        Type(dlg, qenFalseColorDlgC::kMaximum, "7.5");
+        Close(dlg);
     }).Move(window_, 5, 5);
     ASSERT_TRUE(session_->Run([] { RENDER_AnalysisCommand(7); }));
     EXPECT_EQ(listed, 0);
     EXPECT_EQ(RENDER_AnalysisRedrawCount(), redraws);
     ExpectModes(3, 1, 22, 3);
     EXPECT_EQ(gBreakFlag, 1);
-    // The draft-angle range went to the window's settings as plot kind 4.
+    // The draft-angle range (plot 4) stays without a value.
     double lo = 0, hi = 0;
     analysis_.GetRange(4, &lo, &hi);
-    EXPECT_EQ(lo, -2);
-    EXPECT_EQ(hi, 7.5);
+    EXPECT_EQ(lo, 1e12);
+    EXPECT_EQ(hi, -1e12);
     EXPECT_TRUE(gDocument->modified);
     EXPECT_EQ(FalseColorDlg_Current(), nullptr);
 }
@@ -198,8 +238,8 @@ TEST_F(AnalysisDisplayTest, AFailedFineFacetingStopsTheZebraBeforeItsDialog) {
 // is a point, the end rows at and beyond the ends.
 TEST_F(AnalysisDisplayTest, ThePlotRampAndTheRowOfAValue) {
     EntListClass none;
-    qenCrvPlotSettingsDlgC curvature(&none, nullptr, 0);
-    qenDraftAnglePlotSettingsDlgC draft(&none, nullptr, 0);
+    qenCrvPlotSettingsDlgC curvature(&none, 0, kPlotDialogFlags);
+    qenDraftAnglePlotSettingsDlgC draft(&none, 0, kPlotDialogFlags);
     const int16_t rows = curvature.RampRows();
     ASSERT_EQ(rows, 165);
     auto same = [](const RGB8& a, const RGB8& b) { return a.Equals(b) != 0; };
@@ -270,7 +310,7 @@ TEST_F(AnalysisDisplayTest, TheDraftAnglePlotColoursTheSelectedBlockWhileItsDial
         ASSERT_EQ(block->MeshBufs.value, nv);
         for (int32_t i = 0; i < nv; ++i)
             coloured.emplace_back(n[i].z, RGB8(c[3 * i], c[3 * i + 1], c[3 * i + 2]));
-        Push(dlg, qenFalseColorDlgC::kClose);
+        Close(dlg);
     }).Move(window_, 5, 5);
     ASSERT_TRUE(session_->Run([] { RENDER_AnalysisCommand(7); }));
     gDrawingSuspended = 1;
@@ -311,7 +351,7 @@ TEST_F(AnalysisDisplayTest, TheCurvaturePlotOfASphereByKindAndRange) {
     analysis_.SetCurvatureKind(1);  // mean
     analysis_.SetRange(1, 0.0, 4.0);
     {
-        qenCrvPlotSettingsDlgC dlg(&list, nullptr, 0);
+        qenCrvPlotSettingsDlgC dlg(&list, 0, kPlotDialogFlags);
         dlg.TimerTick(0);
         // The stored range of the mean curvature is used as it stands.
         EXPECT_EQ(dlg.Minimum(), 0.0);
@@ -333,12 +373,9 @@ TEST_F(AnalysisDisplayTest, TheCurvaturePlotOfASphereByKindAndRange) {
         dlg.HandleItem(qenFalseColorDlgC::kRecalculate, &e);
         EXPECT_NEAR(std::fabs(dlg.Minimum()), 0.5, 1e-6);
         EXPECT_NEAR(dlg.Maximum(), dlg.Minimum(), 1e-6);
-        // Switching to the Gaussian kind keeps the mean's range.
-        auto* kind = dynamic_cast<qenDropDownControl*>(dlg.FindControl(qenFalseColorDlgC::kKind));
-        ASSERT_NE(kind, nullptr);
-        kind->SetSelection(0);
-        qenEvent change(kEvSelChange, kEvGroupList, kind);
-        dlg.HandleItem(qenFalseColorDlgC::kKind, &change);
+        // Switching to the Gaussian mode keeps the mean's range.
+        qenEventRadioBtn change(kEvRadioClicked, dlg.FindControl(qenCrvPlotSettingsDlgC::kGaussian));
+        dlg.HandleItem(qenCrvPlotSettingsDlgC::kGaussian, &change);
         EXPECT_NEAR(dlg.Minimum(), 0.25, 1e-6);
         EXPECT_NEAR(dlg.Maximum(), 0.25, 1e-6);
     }
@@ -612,6 +649,448 @@ TEST_F(AnalysisDisplayTest, TheAnalysisPassListsVisibleFacetedEntitiesAndGroupMe
     EXPECT_EQ(list.GetFirstEnt(), shown);
     // A failed facet pass (interrupted) draws nothing: the frame never opens.
     gRunState.errorCode = 0;
+}
+
+// ---- the legend, its clicks and the update timer ---------------------------------------------
+
+// Where the false-colour controls go: the draft dialog lays them over the whole dialog, the
+// curvature dialog below its modes (16-bit arithmetic with truncating division).
+TEST_F(AnalysisDisplayTest, ThePlotDialogsLayTheirLegendOut) {
+    EntListClass none;
+    qenDraftAnglePlotSettingsDlgC draft(&none, 0, kPlotDialogFlags);
+    qenCrvPlotSettingsDlgC curvature(&none, 0, kPlotDialogFlags);
+    auto rect = [](qenDialog& d, int32_t id) {
+        Rect16 r{};
+        d.GetItemRect(id, &r);
+        return std::vector<int>{r.left, r.top, r.right, r.bottom};
+    };
+    auto v = [](const Rect16& r) { return std::vector<int>{r.left, r.top, r.right, r.bottom}; };
+    using V = std::vector<int>;
+    EXPECT_EQ(rect(draft, qenFalseColorDlgC::kSelectedOnly), (V{4, 6, 94, 21}));
+    EXPECT_EQ(rect(draft, qenFalseColorDlgC::kRecalculate), (V{4, 25, 94, 56}));
+    EXPECT_EQ(rect(draft, qenFalseColorDlgC::kRecalculateAll), (V{4, 60, 94, 91}));
+    EXPECT_EQ(rect(draft, qenFalseColorDlgC::kMiddle), (V{42, 176, 94, 196}));
+    // The edit fields keep their place (the toolkit makes them its standard height).
+    for (auto [id, top] : {std::pair{qenFalseColorDlgC::kMaximum, 94},
+                           std::pair{qenFalseColorDlgC::kMinimum, 249}}) {
+        const V r = rect(draft, id);
+        EXPECT_EQ(r[0], 42) << id;
+        EXPECT_EQ(r[1], top) << id;
+        EXPECT_EQ(r[2], 94) << id;
+    }
+    EXPECT_EQ(v(draft.HistogramRect()), (V{6, 94, 27, 269}));
+    EXPECT_EQ(v(draft.StripRect()), (V{29, 94, 39, 269}));
+    EXPECT_EQ(draft.RampRows(), 176);
+    EXPECT_EQ(v(curvature.HistogramRect()), (V{8, 182, 26, 346}));
+    EXPECT_EQ(v(curvature.StripRect()), (V{28, 182, 37, 346}));
+    EXPECT_EQ(curvature.RampRows(), 165);
+    EXPECT_EQ(rect(curvature, qenFalseColorDlgC::kSelectedOnly), (V{6, 94, 92, 109}));
+    EXPECT_EQ(rect(curvature, qenFalseColorDlgC::kRecalculateAll), (V{6, 148, 92, 179}));
+    EXPECT_EQ(rect(curvature, qenFalseColorDlgC::kMiddle), (V{40, 258, 92, 278}));
+    EXPECT_EQ(rect(curvature, qenCrvPlotSettingsDlgC::kSecond), (V{12, 71, 88, 88}));
+    // The ramp's quarters of 42, 41, 41 and 41 rows; reversed in the draft plot.
+    auto same = [](const RGB8& a, const RGB8& b) { return a.Equals(b) != 0; };
+    EXPECT_TRUE(same(curvature.RampColor(0), RGB8(0, 0, 255)));
+    EXPECT_TRUE(same(curvature.RampColor(41), RGB8(0, 248, 255)));
+    EXPECT_TRUE(same(curvature.RampColor(42), RGB8(0, 255, 255)));
+    EXPECT_TRUE(same(curvature.RampColor(164), RGB8(255, 7, 0)));
+    EXPECT_TRUE(same(draft.RampColor(175), RGB8(0, 0, 255)));
+    EXPECT_TRUE(same(draft.RampColor(0), RGB8(255, 6, 0)));
+}
+
+// A plot over a dialog of a size the callers never use, to reach the legend's edge cases.
+class TinyPlot : public qenFalseColorDlgC {
+public:
+    explicit TinyPlot(EntListClass* list, const Rect16& r)
+        : qenFalseColorDlgC(kIdDialog, "Tiny", list, r, Rect16{0, 0, -1, -1}, "Tiny Plot", 0, 0,
+                            kPlotDialogFlags) {}
+
+protected:
+    void PrepareEntity(int32_t, const float*, EntData*) override {}
+    void AccumulateRange(double*, double*, int32_t, const double*) override {}
+    void GetStoredRange(double*, double*) override {}
+    void SetStoredRange(double, double, int8_t) override {}
+    bool IsPlotted(EntData*) override { return false; }
+    void ColorEntity(EntData*, double, double) override {}
+};
+
+// A dialog too small for its legend still has one row and one column (no division by zero);
+// a value that is not a number takes the middle colour and is not counted; the end rows never
+// set the histogram's scale.
+TEST_F(AnalysisDisplayTest, TheLegendOfATinyDialogAndValuesThatAreNotNumbers) {
+    EntListClass none;
+    for (const Rect16& r : {Rect16{0, 0, 10, 10}, Rect16{0, 0, 4, 300}, Rect16{0, 0, 100, 20}}) {
+        TinyPlot tiny(&none, r);
+        EXPECT_GE(tiny.RampRows(), 1);
+        EXPECT_TRUE(tiny.StripRect().IsValid());
+        EXPECT_TRUE(tiny.HistogramRect().IsValid());
+        tiny.MapValueToColor(0.5, 0.0, 1.0);
+        tiny.MapValueToColor(std::nan(""), 0.0, 1.0);
+        tiny.MapValueToColor(INFINITY, 0.0, 1.0);
+    }
+    qenDraftAnglePlotSettingsDlgC draft(&none, 0, kPlotDialogFlags);
+    const int16_t last = static_cast<int16_t>(draft.RampRows() - 1);
+    const RGB8 middle = draft.MapValueToColor(std::nan(""), -1.0, 1.0);
+    EXPECT_TRUE(middle.Equals(draft.RampColor(static_cast<int16_t>(last / 2))));
+    for (int16_t row = 0; row <= last; ++row)
+        EXPECT_EQ(draft.HistogramCount(row), 0u) << row;
+    for (int i = 0; i < 5; ++i)
+        draft.MapValueToColor(9.0, -1.0, 1.0);  // the top row
+    EXPECT_EQ(draft.HistogramCount(last), 5u);
+    EXPECT_EQ(draft.LargestCount(), 0.0);
+    draft.MapValueToColor(0.0, -1.0, 1.0);
+    draft.MapValueToColor(0.0, -1.0, 1.0);
+    EXPECT_EQ(draft.HistogramCount(static_cast<int16_t>(last / 2)), 2u);
+    EXPECT_EQ(draft.LargestCount(), 2.0);
+}
+
+// Clicks on the strip: a right click in its upper half brings the maximum down to the value
+// of the clicked row, in its lower half the minimum up; a left click blackens the band on the
+// model, one outside the strip removes it; a typed maximum below the minimum is ignored.
+TEST_F(AnalysisDisplayTest, StripClicksAndTypedRangesRecolourTheModel) {
+    SolidClass* block = AddBlock(false);
+    CPClass plane(CPClass::kGlobalPlane);
+    CPClass* savedPlane = gWorkPlane;
+    gWorkPlane = &plane;
+    EntListClass list;
+    list.Add(block);
+    analysis_.SetRange(4, -10.0, 10.0);
+    qenDraftAnglePlotSettingsDlgC dlg(&list, 0, kPlotDialogFlags);
+    dlg.TimerTick(0);
+    ASSERT_EQ(dlg.Minimum(), -10.0);
+    ASSERT_EQ(dlg.Maximum(), 10.0);
+    const Rect16 strip = dlg.StripRect();
+    const int g = strip.bottom - strip.top + 1;
+    auto click = [&](int x, int y, uint32_t buttons) {
+        w32::POINT p{x, y};
+        w32::ClientToScreen(dlg.GetSysObj(), &p);
+        qenEvent e(kEvMouseBtn, kEvGroupBasic, nullptr);
+        e.x = static_cast<int16_t>(p.x);
+        e.y = static_cast<int16_t>(p.y);
+        e.state = buttons;
+        dlg.HandleItem(kIdDialog, &e);
+        return e.handled;
+    };
+    // The walls (0 degrees) sit in row 175 x 10 / 20 = 87 of the range -10..10.
+    const auto* c = static_cast<const uint8_t*>(block->MeshBufs.arrays[MESHBUF_DRAFT]);
+    ASSERT_NE(c, nullptr);
+    const Mesh wallsOf = [&] {
+        Mesh m;
+        GetMeshArrays(block, &m.f, &m.nv, &m.nf, &m.nn, &m.v, &m.n, 2);
+        return m;
+    }();
+    auto wallColours = [&] {
+        std::vector<RGB8> out;
+        for (int32_t i = 0; i < wallsOf.nv; ++i)
+            if (std::fabs(wallsOf.n[i].z) < 0.5f)
+                out.emplace_back(c[3 * i], c[3 * i + 1], c[3 * i + 2]);
+        return out;
+    };
+    ASSERT_FALSE(wallColours().empty());
+    for (const RGB8& w : wallColours())
+        EXPECT_TRUE(w.Equals(dlg.RampColor(87)));
+    // Left click on band 87 (row h = g - 87 from the strip's top, counted from 1).
+    EXPECT_TRUE(click(strip.left + 3, strip.top + (g - 87) - 1, 1));
+    EXPECT_EQ(dlg.HighlightedBand(), 87);
+    EXPECT_TRUE(dlg.RedrawPending());
+    for (const RGB8& w : wallColours())
+        EXPECT_TRUE(w.Equals(RGB8(0, 0, 0)));
+    EXPECT_GT(dlg.HistogramCount(87), 0u);
+    // Outside the strip: no band.
+    EXPECT_TRUE(click(strip.right + 20, strip.top + 5, 1));
+    EXPECT_EQ(dlg.HighlightedBand(), -1);
+    for (const RGB8& w : wallColours())
+        EXPECT_TRUE(w.Equals(dlg.RampColor(87)));
+    // Right click at row h = 11 in the upper half: 10 - 11 x 20 / 176.
+    EXPECT_TRUE(click(strip.left + 3, strip.top + 10, 2));
+    EXPECT_NEAR(dlg.Maximum(), 10.0 - 11.0 * 20.0 / g, 1e-3);
+    EXPECT_EQ(dlg.Minimum(), -10.0);
+    const double max = dlg.Maximum();
+    // Lower half, h = 166: minimum + (g - h) x D / g.
+    EXPECT_TRUE(click(strip.left + 3, strip.top + 165, 2));
+    EXPECT_NEAR(dlg.Minimum(), -10.0 + (g - 166) * (max + 10.0) / g, 1e-3);
+    EXPECT_EQ(dlg.Maximum(), max);
+    // Off the strip a right click changes nothing yet is taken.
+    const double min = dlg.Minimum();
+    EXPECT_TRUE(click(strip.right + 20, strip.top + 10, 2));
+    EXPECT_EQ(dlg.Minimum(), min);
+    // Typed: a maximum below the minimum is ignored, an expression is evaluated.
+    Type(&dlg, qenFalseColorDlgC::kMaximum, "-20");
+    EXPECT_EQ(dlg.Maximum(), max);
+    Type(&dlg, qenFalseColorDlgC::kMaximum, "2*3");
+    EXPECT_EQ(dlg.Maximum(), 6.0);
+    Type(&dlg, qenFalseColorDlgC::kMinimum, "7");
+    EXPECT_EQ(dlg.Minimum(), min);
+    gWorkPlane = savedPlane;
+}
+
+// The update timer: shown, the dialog ticks every 60 ticks of the program clock (a second);
+// a keystroke in a range field starts the interval again; TimerTick(0) never redraws; the
+// destroyed dialog's timer has left the manager.
+TEST_F(AnalysisDisplayTest, TheUpdateTimerTicksEverySecondWhileTheDialogIsShown) {
+    EntListClass none;
+    const qenTimer* timer = nullptr;
+    {
+        analysis_.SetRange(4, -3.0, 3.0);
+        qenDraftAnglePlotSettingsDlgC dlg(&none, 0, kPlotDialogFlags);
+        timer = &dlg.UpdateTimer();
+        EXPECT_EQ(dlg.UpdateTimer().GetInterval(), 60u);
+        EXPECT_FALSE(dlg.UpdateTimer().IsActive());
+        const int32_t draws = View_DrawViewCount();
+        dlg.TimerTick(0);
+        EXPECT_EQ(View_DrawViewCount(), draws);
+        dlg.Show();
+        EXPECT_TRUE(dlg.UpdateTimer().IsActive());
+        EXPECT_EQ(dlg.Maximum(), 3.0);
+        // The stored range changes: the next tick, a second later, shows it.
+        analysis_.SetRange(4, -4.0, 4.0);
+        session_->clock().Advance(990);
+        TimerMgr().FireDueTimers();
+        EXPECT_EQ(dlg.Maximum(), 3.0);
+        session_->clock().Advance(20);
+        TimerMgr().FireDueTimers();
+        EXPECT_EQ(dlg.Maximum(), 4.0);
+        EXPECT_TRUE(dlg.UpdateTimer().IsActive());
+        // A keystroke half way: the tick waits a whole second from it.
+        analysis_.SetRange(4, -5.0, 5.0);
+        session_->clock().Advance(500);
+        Type(&dlg, qenFalseColorDlgC::kMinimum, "-2");
+        EXPECT_EQ(dlg.Minimum(), -2.0);
+        session_->clock().Advance(600);
+        TimerMgr().FireDueTimers();
+        EXPECT_EQ(dlg.Maximum(), 4.0);
+        session_->clock().Advance(420);
+        TimerMgr().FireDueTimers();
+        EXPECT_EQ(dlg.Maximum(), 5.0);
+        EXPECT_EQ(dlg.Minimum(), -5.0);
+        int32_t index = -1;
+        EXPECT_TRUE(TimerMgr().Find(const_cast<qenTimer*>(timer), &index));
+        // Escape on the dialog closes it as its close box does.
+        qenEvent escape(kEvKeyDown, kEvGroupBasic, nullptr);
+        escape.key = 5;
+        dlg.HandleItem(kIdDialog, &escape);
+        EXPECT_EQ(gBreakFlag, 1);
+        EXPECT_FALSE(dlg.IsOpen());
+    }
+    int32_t index = -1;
+    EXPECT_FALSE(TimerMgr().Find(const_cast<qenTimer*>(timer), &index));
+    // The destructor kept the range shown as the plot's.
+    double lo = 0, hi = 0;
+    analysis_.GetRange(4, &lo, &hi);
+    EXPECT_EQ(lo, -5.0);
+    EXPECT_EQ(hi, 5.0);
+}
+
+// The stored mode checks its radio; switching stores the range shown as the old mode's;
+// Recalculate All forgets the four curvature ranges in the curvature dialog and only the
+// draft range in the draft dialog.
+TEST_F(AnalysisDisplayTest, ModesAndRecalculateAllOfThePlots) {
+    EntListClass none;
+    analysis_.SetCurvatureKind(2);
+    for (int32_t k = 0; k <= 4; ++k)
+        analysis_.SetRange(k, -1.0 - k, 1.0 + k);
+    {
+        qenCrvPlotSettingsDlgC dlg(&none, 0, kPlotDialogFlags);
+        EXPECT_EQ(dlg.CurrentMode(), qenCrvPlotSettingsDlgC::kFirst);
+        for (int32_t id = qenCrvPlotSettingsDlgC::kGaussian; id <= qenCrvPlotSettingsDlgC::kSecond; ++id) {
+            auto* radio = dynamic_cast<qenRadioBtnControl*>(dlg.FindControl(id));
+            ASSERT_NE(radio, nullptr);
+            EXPECT_EQ(radio->IsChecked() != 0, id == qenCrvPlotSettingsDlgC::kFirst) << id;
+        }
+        dlg.TimerTick(0);
+        EXPECT_EQ(dlg.Maximum(), 3.0);
+        Push(&dlg, qenFalseColorDlgC::kRecalculateAll);
+        for (int32_t k = 0; k <= 3; ++k) {
+            double lo = 0, hi = 0;
+            analysis_.GetRange(k, &lo, &hi);
+            EXPECT_EQ(lo, 1e12) << k;
+        }
+        double lo = 0, hi = 0;
+        analysis_.GetRange(4, &lo, &hi);
+        EXPECT_EQ(hi, 5.0);
+    }
+    EXPECT_EQ(analysis_.GetCurvatureKind(), 2);
+    {
+        analysis_.SetRange(0, -1.0, 1.0);
+        qenDraftAnglePlotSettingsDlgC dlg(&none, 0, kPlotDialogFlags);
+        dlg.TimerTick(0);
+        Push(&dlg, qenFalseColorDlgC::kRecalculateAll);
+        double lo = 0, hi = 0;
+        analysis_.GetRange(4, &lo, &hi);
+        EXPECT_EQ(lo, 1e12);
+        analysis_.GetRange(0, &lo, &hi);
+        EXPECT_EQ(hi, 1.0);
+    }
+}
+
+// A sphere of radius 2: the Gaussian curvature is 1/4 at every vertex; values of 1e12 and more
+// never widen the automatic range.
+TEST_F(AnalysisDisplayTest, TheGaussianCurvatureOfASphereAndValuesBeyondTheRange) {
+    auto* sphere = new SolidClass();
+    sphere->SetKind(SOLID_KIND_BODY);
+    GEI_SetEntity(sphere, Sphere(Pt3D(0, 0, 0), 2.0).release(), 1);
+    DocEntities()->Add(sphere);
+    EntListClass list;
+    list.Add(sphere);
+    analysis_.SetCurvatureKind(0);
+    qenCrvPlotSettingsDlgC dlg(&list, 0, kPlotDialogFlags);
+    dlg.TimerTick(0);
+    const MeshBuffers& b = sphere->MeshBufs;
+    auto* k = static_cast<double*>(b.arrays[MESHBUF_EVALUATIONS]);
+    ASSERT_NE(k, nullptr);
+    ASSERT_GT(b.value, 10);
+    for (int32_t i = 0; i < b.value; ++i)
+        ASSERT_NEAR(k[2 * i] * k[2 * i + 1], 0.25, 1e-9) << i;
+    EXPECT_NEAR(dlg.Maximum(), 0.25, 1e-9);
+    k[0] = k[1] = 2e6;      // a Gaussian value of 4e12
+    k[2] = 1e6, k[3] = 1e6;  // 1e12 exactly
+    Push(&dlg, qenFalseColorDlgC::kRecalculate);
+    EXPECT_NEAR(dlg.Maximum(), 0.25, 1e-9);
+    EXPECT_NEAR(dlg.Minimum(), 0.25, 1e-9);
+}
+
+// The entities are held by id: one deleted while the shown dialog is open is passed over.
+TEST_F(AnalysisDisplayTest, AnEntityDeletedWhileThePlotIsOpenIsPassedOver) {
+    SolidClass* block = AddBlock(false);
+    analysis_.flag = 1;
+    qenDraftAnglePlotSettingsDlgC* dlg = nullptr;
+    {
+        EntListClass list;
+        list.Add(block);
+        dlg = new qenDraftAnglePlotSettingsDlgC(&list, 0, kPlotDialogFlags);
+    }  // the caller's list is gone
+    dlg->Show();
+    EXPECT_EQ(dlg->ListedCount(), 1);
+    block->Header.deleted = 1;
+    EXPECT_EQ(dlg->ListedCount(), 0);
+    Push(dlg, qenFalseColorDlgC::kRecalculate);
+    delete dlg;
+    block->Header.deleted = 0;
+}
+
+// The curvature plot of a selected sphere from the analysis menu: the model takes the ramp's
+// colour (every vertex has the same Gaussian curvature, so the middle row), the legend equals
+// its golden picture, and a click on that band blackens the sphere once the next tick redraws.
+TEST_F(AnalysisDisplayTest, RoadTheCurvaturePlotOfASelectedSphere) {
+    Open(200, 150);
+    TopView();
+    auto* sphere = new SolidClass();
+    sphere->SetKind(SOLID_KIND_BODY);
+    GEI_SetEntity(sphere, Sphere(Pt3D(0, 0, 0), 0.8).release(), 1);
+    sphere->Header.lineStyle.color = RGB8(200, 200, 200);
+    DocEntities()->Add(sphere);
+    sphere->Header.highlight = 1;
+    Select_SelectHighlighted();
+    analysis_.SetCurvatureKind(0);
+    Modes(3, 3, 21, 3);
+    gDrawingSuspended = 0;
+    uint32_t centreBefore = 0, centreAfter = 0, centreBeforeTick = 0;
+    plat::Image legend;
+    bool allMiddle = false;
+    RGB8 middle;
+    w32::HWND dialogWindow = nullptr;
+    Rect16 strip{};
+    int highlighted = -2, black = 0, draws = 0, drawsAfterTick = 0;
+    bool pending = false;
+    driver().OnIdle([&] {
+        qenFalseColorDlgC* dlg = FalseColorDlg_Current();
+        ASSERT_NE(dlg, nullptr);
+        dialogWindow = dlg->GetSysObj();
+        strip = dlg->StripRect();
+        middle = dlg->RampColor(static_cast<int16_t>((dlg->RampRows() - 1) / 2));
+        const MeshBuffers& b = sphere->MeshBufs;
+        const auto* c = static_cast<const uint8_t*>(b.arrays[MESHBUF_CURVATURE]);
+        ASSERT_NE(c, nullptr);
+        allMiddle = b.value > 0;
+        for (int32_t i = 0; i < b.value; ++i)
+            allMiddle = allMiddle && RGB8(c[3 * i], c[3 * i + 1], c[3 * i + 2]).Equals(middle);
+        centreBefore = ui::SnapshotClient(window_).Pixel(100, 75);
+        const plat::Image whole = ui::SnapshotClient(dialogWindow);
+        const Rect16 h = dlg->HistogramRect();
+        legend = Crop(whole, h.left, strip.top, strip.right - h.left + 1, strip.bottom - strip.top + 1);
+    });
+    // A click on the middle band of the strip (the sphere's one value).
+    driver().OnIdle([&] {
+        const int g = strip.bottom - strip.top + 1;
+        const int band = (g - 1) / 2;
+        driver().Click(dialogWindow, strip.left + 3, strip.top + (g - band) - 1);
+        driver().OnIdle([&] {
+            centreBeforeTick = ui::SnapshotClient(window_).Pixel(100, 75);
+            qenFalseColorDlgC* dlg = FalseColorDlg_Current();
+            highlighted = dlg->HighlightedBand();
+            pending = dlg->RedrawPending();
+            draws = View_DrawViewCount();
+            const auto* c = static_cast<const uint8_t*>(sphere->MeshBufs.arrays[MESHBUF_CURVATURE]);
+            for (int32_t i = 0; i < sphere->MeshBufs.value; ++i)
+                black += (c[3 * i] | c[3 * i + 1] | c[3 * i + 2]) == 0;
+        });
+        driver().Advance(1100).Advance(20).OnIdle([&] {
+            centreAfter = ui::SnapshotClient(window_).Pixel(100, 75);
+            drawsAfterTick = View_DrawViewCount();
+            Close(FalseColorDlg_Current());
+        });
+        driver().Move(window_, 5, 5);
+    });
+    ASSERT_TRUE(session_->Run([] { RENDER_AnalysisCommand(6); }));
+    gDrawingSuspended = 1;
+    EXPECT_TRUE(allMiddle);
+    // The shaded sphere shows the middle colour (green) in its middle...
+    EXPECT_GT(Green(centreBefore), Red(centreBefore) + 40) << std::hex << centreBefore;
+    EXPECT_GT(Green(centreBefore), Blue(centreBefore) + 40) << std::hex << centreBefore;
+    // The click blackens every vertex at once and leaves the redraw to the next tick, after
+    // which the sphere is black.
+    EXPECT_EQ(highlighted, (strip.bottom - strip.top) / 2);
+    EXPECT_TRUE(pending);
+    EXPECT_EQ(black, sphere->MeshBufs.value);
+    EXPECT_EQ(centreBeforeTick, centreBefore);
+    EXPECT_EQ(drawsAfterTick, draws + 1);
+    EXPECT_LT(Brightness(centreAfter), 60) << std::hex << centreAfter;
+    ASSERT_FALSE(legend.IsNull());
+    ExpectGoldenPicture(legend, "curvature_legend.png");
+}
+
+// The real run's half (tests/display/real_curvature_plot_road.sh): the legend of the real
+// dialog, found near the dialog's place on the screen, equals the headless road's golden
+// legend, and the sphere in the middle of the view shows the ramp's middle colour (green).
+TEST_F(AnalysisDisplayTest, REAL_TheRealCurvatureLegendEqualsTheHeadlessOne) {
+    const char* grabPath = std::getenv("ZD_CURVATURE_REAL_GRAB");
+    const char* at = std::getenv("ZD_CURVATURE_REAL_AT");
+    if (!grabPath || !at)
+        GTEST_SKIP() << "ZD_CURVATURE_REAL_GRAB and ZD_CURVATURE_REAL_AT name the real run's grab";
+    const plat::Image grab = plat::Image::Load(grabPath);
+    ASSERT_FALSE(grab.IsNull()) << grabPath;
+    const plat::Image golden = plat::Image::Load(zdtest::FixturesDir() + "/display/curvature_legend.png");
+    ASSERT_FALSE(golden.IsNull());
+    int wx = 0, wy = 0;
+    ASSERT_EQ(std::sscanf(at, "%d,%d", &wx, &wy), 2) << at;
+    // The legend's place in the dialog's client area (histogram left, strip top).
+    EntListClass none;
+    qenCrvPlotSettingsDlgC dlg(&none, 0, kPlotDialogFlags);
+    const int lx = dlg.HistogramRect().left, ly = dlg.StripRect().top;
+    int best = -1;
+    std::string found;
+    for (int dy = -40; dy <= 60 && found.empty(); ++dy)
+        for (int dx = -20; dx <= 20; ++dx) {
+            const int x = wx + lx + dx, y = wy + ly + dy;
+            if (x < 0 || y < 0 || x + golden.Width() > grab.Width() || y + golden.Height() > grab.Height())
+                continue;
+            const plat::Image part = Crop(grab, x, y, golden.Width(), golden.Height());
+            if (ui::CompareImagesWithin(part, golden, 3, 20).empty()) {
+                found = std::to_string(x) + "," + std::to_string(y);
+                best = 0;
+                break;
+            }
+        }
+    EXPECT_EQ(best, 0) << "no place near " << at << " shows the headless legend";
+    // The sphere of the zebra road's view (its middle near (794, 511) on the screen) is
+    // coloured by the plot: green above red and blue.
+    int green = 0;
+    for (int y = 480; y <= 540; y += 10)
+        for (int x = 760; x <= 830; x += 10) {
+            const uint32_t p = grab.Pixel(x, y);
+            green += Green(p) > Red(p) + 40 && Green(p) > Blue(p) + 40 ? 1 : 0;
+        }
+    EXPECT_GT(green, 20) << "the sphere does not show the plot's green";
 }
 
 // The model of the real run under Xvfb (tests/display/real_analysis_road.sh): a sphere of radius 3 in a

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/win_ticks.h"
 #include "common/ui/session.h"
 #include "display/render_options.h"
 #include "display/gl/sys_gl.h"
@@ -43,6 +44,9 @@ protected:
             plat::InstallHost(std::make_unique<plat::QtHost>());
         } else {
             session_ = std::make_unique<ui::Session>();
+            // The thread timer went with the window system the session replaced: the next
+            // timer made starts a new one.
+            TickTimer_Reset();
         }
         w32::WNDCLASSA wc{};
         wc.lpfnWndProc = GlTestProc;

@@ -927,16 +927,21 @@ TEST_F(RenderEntityTest, FacetingVisibleEntitiesSkipsHiddenOnesAndStopsWhenInter
 
 TEST_F(RenderEntityTest, AnalysisArraysAreAttachedOnceAndOnlyToSolidsAndSurfaces) {
     SolidClass* solid = AddBlock(1);
-    const float v[6] = {0.5f, 0.5f, 1, 0, 0.5f, 0.5f};
+    const float v[15] = {0.5f, 0.5f, 1, 0, 0.5f, 0.5f, 1, 0.5f, 0.5f, 0.5f, 0, 0.5f, 0.5f, 1, 0.5f};
     PrepareFaceAnalysisArrays(2, v, solid);
     ASSERT_NE(solid->MeshBufs.arrays[MESHBUF_CURVATURE], nullptr);
     ASSERT_NE(solid->MeshBufs.arrays[MESHBUF_DRAFT], nullptr);
     ASSERT_NE(solid->MeshBufs.arrays[MESHBUF_EVALUATIONS], nullptr);
     EXPECT_EQ(solid->MeshBufs.value, 2);
     void* curvature = solid->MeshBufs.arrays[MESHBUF_CURVATURE];
-    PrepareFaceAnalysisArrays(5, v, solid);
+    // The same mesh keeps its arrays; a mesh of another vertex count gets arrays of its size
+    // (colours of the old count would be read past their end).
+    PrepareFaceAnalysisArrays(2, v, solid);
     EXPECT_EQ(solid->MeshBufs.arrays[MESHBUF_CURVATURE], curvature);
-    EXPECT_EQ(solid->MeshBufs.value, 2);
+    PrepareFaceAnalysisArrays(5, v, solid);
+    EXPECT_EQ(solid->MeshBufs.value, 5);
+    ASSERT_NE(solid->MeshBufs.arrays[MESHBUF_CURVATURE], nullptr);
+    ASSERT_NE(solid->MeshBufs.arrays[MESHBUF_DRAFT], nullptr);
     MeshClass* mesh = AddQuadMesh();
     PrepareFaceAnalysisArrays(2, v, mesh);  // nothing to attach to
     EXPECT_FALSE(mesh->Display.Built());

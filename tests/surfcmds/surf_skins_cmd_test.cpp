@@ -9,6 +9,7 @@
 #include "surfcmds/surf_skin_options.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dialog_class.h"
+#include "toolkit/edit_controls.h"
 #include "toolkit/qen_event.h"
 #include "surfcmds/surfcmds_fixture.h"
 
@@ -206,18 +207,132 @@ TEST_F(SurfSkinsCmdTest, OptionsDialogTakesItsValuesOnOkAndNothingOnCancel) {
             d->SetItemText(D::kEndDraft, "2");
             if (auto* box = dynamic_cast<qenCheckBtnControl*>(d->FindControl(D::kClosed)))
                 box->SetCheck(1);
+            // The angles are taken while the take-off angles are on.
+            if (auto* box = dynamic_cast<qenCheckBtnControl*>(d->FindControl(D::kDraft)))
+                box->SetCheck(1);
             qenEventPushBtn press(kEvPushed);
             d->HandleItem(ok ? kIdOk : kIdCancel, &press);
         });
         bool answered = !ok;
         ASSERT_TRUE(session.Run([&] { answered = SurfCmd_RunSkinOptions(dialog); }));
         const SurfSkinOptions& now = SurfCmd_SkinOptions();
-        EXPECT_EQ(shown, "4");
+        EXPECT_EQ(shown, "4.0");
         EXPECT_EQ(answered, ok);
         EXPECT_DOUBLE_EQ(now.startDraft, ok ? 7.0 : 4.0) << ok;
         EXPECT_DOUBLE_EQ(now.endDraft, ok ? 2.0 : 0.0) << ok;
         EXPECT_EQ(now.closed, ok) << ok;
+        EXPECT_EQ(now.draft, ok) << ok;
         EXPECT_TRUE(now.simplify);
+    }
+}
+
+// The two variants' layout, the closed box that turns arc length and no twist off (keeping
+// their states for OK), the take-off angles read only while they are on, and OK withheld for
+// angles the commands cannot keep.
+TEST_F(SurfSkinsCmdTest, TheSkinOptionsDialogByVariant) {
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    using D = qenAdvSkinOptsDlgC;
+    auto rect = [](qenDialog& d, int32_t id) {
+        Rect16 r{};
+        d.GetItemRect(id, &r);
+        return std::vector<int>{r.left, r.top, r.right, r.bottom};
+    };
+    using V = std::vector<int>;
+    auto box = [](qenDialog& d, int32_t id) {
+        return dynamic_cast<qenCheckBtnControl*>(d.FindControl(id));
+    };
+    auto click = [&](qenDialog& d, int32_t id, int16_t state) {
+        box(d, id)->SetCheck(state);
+        qenEventCheckBtn e(kEvCheckClicked, d.FindControl(id));
+        d.HandleItem(id, &e);
+    };
+    auto enabled = [](qenDialog& d, int32_t id) {
+        return w32::IsWindowEnabled(d.FindControl(id)->GetSysObj()) != 0;
+    };
+    auto show = [](qenDialog& d) {
+        qenEventDlg e(kEvDlgShown);
+        d.HandleItem(kIdDialog, &e);
+    };
+    auto push = [](qenDialog& d, int32_t id) {
+        qenEventPushBtn e(kEvPushed, d.FindControl(id));
+        d.HandleItem(id, &e);
+    };
+    SurfSkinOptions given;
+    given.arcLength = true;
+    given.noTwist = false;
+    given.startDraft = 3;
+    given.endDraft = 5;
+    {
+        D d(0, 0, 0);
+        EXPECT_EQ(rect(d, D::kClosed), (V{16, 19, 206, 34}));
+        EXPECT_EQ(rect(d, D::kNormals), (V{16, 94, 206, 109}));
+        EXPECT_EQ(rect(d, D::kDraft), (V{16, 109, 206, 124}));
+        EXPECT_EQ(rect(d, D::kStartDraft), (V{116, 124, 196, 145}));
+        EXPECT_EQ(rect(d, D::kEndLabel), (V{26, 145, 106, 166}));
+        EXPECT_EQ(rect(d, kIdOk), (V{28, 198, 103, 221}));
+        d.SetOptions(given);
+        show(d);
+        EXPECT_FALSE(enabled(d, D::kStartDraft));
+        // Closed: 103 and 104 go off and grey; OK keeps what they held.
+        click(d, D::kNoTwist, 1);
+        click(d, D::kClosed, 1);
+        EXPECT_FALSE(box(d, D::kArcLength)->IsChecked());
+        EXPECT_FALSE(enabled(d, D::kArcLength));
+        EXPECT_FALSE(enabled(d, D::kNoTwist));
+        // The angles: 15 typed with 108 checked.
+        click(d, D::kDraft, 1);
+        EXPECT_TRUE(enabled(d, D::kStartDraft));
+        d.SetItemText(D::kStartDraft, "15");
+        for (const char* bad : {"400", "-361", "nonsense", ""}) {
+            d.SetItemText(D::kEndDraft, bad);
+            qenEventEdit e(kEvTextChange, d.FindControl(D::kEndDraft));
+            d.HandleItem(D::kEndDraft, &e);
+            EXPECT_FALSE(enabled(d, kIdOk)) << bad;
+            push(d, kIdOk);
+            EXPECT_FALSE(d.IsEnded() && d.GetResult() == 1) << bad;
+        }
+        d.SetItemText(D::kEndDraft, "-360");
+        qenEventEdit e(kEvTextChange, d.FindControl(D::kEndDraft));
+        d.HandleItem(D::kEndDraft, &e);
+        EXPECT_TRUE(enabled(d, kIdOk));
+        push(d, kIdOk);
+        const SurfSkinOptions& o = d.GetOptions();
+        EXPECT_TRUE(o.closed);
+        EXPECT_TRUE(o.arcLength);
+        EXPECT_TRUE(o.noTwist);
+        EXPECT_TRUE(o.draft);
+        EXPECT_DOUBLE_EQ(o.startDraft, 15.0);
+        EXPECT_DOUBLE_EQ(o.endDraft, -360.0);
+        // Unchecking closed gives the boxes back with their states.
+    }
+    {
+        D d(0, 0, 0);
+        d.SetOptions(given);
+        show(d);
+        click(d, D::kClosed, 1);
+        click(d, D::kClosed, 0);
+        EXPECT_TRUE(enabled(d, D::kArcLength));
+        EXPECT_TRUE(box(d, D::kArcLength)->IsChecked());
+        EXPECT_FALSE(box(d, D::kNoTwist)->IsChecked());
+        // Angles off: the caller's angles stay.
+        d.SetItemText(D::kStartDraft, "99");
+        push(d, kIdOk);
+        EXPECT_DOUBLE_EQ(d.GetOptions().startDraft, 3.0);
+        EXPECT_FALSE(d.GetOptions().closed);
+    }
+    {
+        // Variant 1: 15 lower, no closed box, every row from 106 one higher; closed stays off.
+        D d(1, 0, 0);
+        EXPECT_EQ(d.FindControl(D::kClosed), nullptr);
+        EXPECT_EQ(rect(d, D::kSimplify), (V{16, 19, 206, 34}));
+        EXPECT_EQ(rect(d, D::kStartDraft), (V{116, 109, 196, 130}));
+        EXPECT_EQ(rect(d, kIdCancel), (V{115, 183, 190, 206}));
+        SurfSkinOptions closed = given;
+        closed.closed = true;
+        d.SetOptions(closed);
+        show(d);
+        push(d, kIdOk);
+        EXPECT_FALSE(d.GetOptions().closed);
     }
 }
 

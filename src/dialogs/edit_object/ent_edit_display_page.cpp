@@ -561,11 +561,11 @@ void qenDisplayEditPage::Apply() {
     for (EntData* e : live)
         plotted.Add(e);
     if (overlays_[kCurvature].on) {
-        qenCrvPlotSettingsDlgC plot(&plotted, nullptr, 0);
+        qenCrvPlotSettingsDlgC plot(&plotted, 0, kPlotDialogFlags);
         plot.TimerTick(0);
     }
     if (overlays_[kDraft].on) {
-        qenDraftAnglePlotSettingsDlgC plot(&plotted, nullptr, 0);
+        qenDraftAnglePlotSettingsDlgC plot(&plotted, 0, kPlotDialogFlags);
         plot.TimerTick(0);
     }
     RedrawAllWindows(1);

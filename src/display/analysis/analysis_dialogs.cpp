@@ -7,16 +7,23 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "base/named_color_table.h"
 #include "display/render_options.h"
 #include "display/gl/soft_shade.h"
 #include "display/gl/sys_gl.h"
 #include "document/document.h"
 #include "document/ent_list.h"
+#include "input/point_input.h"
 #include "model/gei_face_queries.h"
 #include "model/mesh_arrays.h"
+#include "platform/w32/user.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
+#include "shell/ui_text.h"
+#include "shell/win2d.h"
+#include "shell/win_cursors.h"
 #include "shell/window_table.h"
+#include "toolkit/dialog_class.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "toolkit/button_controls.h"
@@ -323,8 +330,13 @@ void qenZebraSettingsDlgC::HandleItem(int32_t id, qenEvent* e) {
 namespace {
 
 constexpr double kUnsetMinimum = 1e12, kUnsetMaximum = -1e12;
-constexpr int16_t kCurvatureRampRows = 165, kDraftRampRows = 176;
 constexpr int32_t kDraftPlot = 4;
+constexpr int32_t kDialogItem = 1;  // the dialog's own events as the base handlers see them
+constexpr int16_t kStripCursor = 122;
+constexpr int8_t kToolkitEscape = 5;  // the key code of Escape in the toolkit's key events
+// Texts.
+constexpr uint32_t kMiddleText = 3561, kCurvatureTitle = 3562, kModeGroupText = 3563,
+                   kFirstModeText = 3564, kDraftTitle = 1030;
 
 bool RangeSet(double minimum, double maximum) {
     return minimum != kUnsetMinimum && maximum != kUnsetMaximum;
@@ -390,20 +402,119 @@ void RedrawCurrentView() {
                             nullptr);
 }
 
+std::string Text(uint32_t id) { return Menu_Text(id); }
+
+void SetNamedColour(int16_t index) {
+    const RGB8 c = gNamedColorTable ? gNamedColorTable->GetColor(index)
+                                    : (index == 2 ? RGB8(255, 0, 0)
+                                                  : index == 8 ? RGB8(255, 255, 0) : RGB8(0, 0, 0));
+    W2D_SetColor(&c);
+}
+
+// A program write: its text-change handler runs at once; the flag is cleared afterwards even
+// when the text did not change (then no handler ran), so that typing is never taken for it.
+void WriteNumber(qenControl* c, double value) {
+    if (!c)
+        return;
+    c->SetDouble(value, 0);
+    c->ClearChanged();
+}
+
+bool Inside(const Rect16& r, int16_t x, int16_t y) {
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
 }  // namespace
 
-qenFalseColorDlgC::qenFalseColorDlgC(const char* title, EntListClass* list, int32_t plotKind,
-                                     bool withKind, int16_t rampRows, bool reverseRamp)
-    : qenDialog(kIdDialog, title, Rect16{0, 0, 260, 196}, 0, 0, title),
-      list_(list),
-      plotKind_(plotKind),
-      withKind_(withKind) {
-    // The ramp in four quarters: blue to cyan, cyan to green, green to yellow, yellow to red.
-    const int16_t rows = rampRows > 0 ? rampRows : 1;
-    ramp_.assign(static_cast<size_t>(rows), RGB8());
+qenFalseColorDlgC::qenFalseColorDlgC(int32_t id, const char* title, EntListClass* list,
+                                     const Rect16& dialogRect, const Rect16& plotRect,
+                                     const char* iniName, int16_t reverseRamp, uint32_t style,
+                                     uint32_t flags)
+    : qenUpdateTimerDlgC(id, title, dialogRect, 1, iniName, flags, style),
+      reverseRamp_(reverseRamp) {
+    // The caller's entities by id: the caller's list may be gone long before the dialog.
+    for (EntListElement* n = EntListClass::GetFirst(list); n; n = n->GetNext())
+        if (EntData* e = n->GetEnt()) {
+            Listed l;
+            l.ref.Set(e);
+            l.entity = e;
+            listed_.push_back(l);
+        }
+    // The layout, in 16-bit arithmetic with truncating division.
+    Rect16 r = plotRect;
+    if (r.left <= r.right && r.top <= r.bottom) {
+        Rect16_Inset(r, 2, 4, 0);
+    } else {
+        r = dialogRect;
+        Rect16_Inset(r, 6, 6, 0);
+    }
+    plot_ = r;
+    Rect16 box{static_cast<int16_t>(r.left - 2), r.top, r.right, static_cast<int16_t>(r.top + 15)};
+    const Rect16 check = box;
+    int16_t h = static_cast<int16_t>(box.bottom - box.top + 1);
+    box.top = static_cast<int16_t>(box.top + h + 3);
+    box.bottom = static_cast<int16_t>(box.top + 2 * h - 1);
+    const Rect16 recalculate = box;
+    h = static_cast<int16_t>(box.bottom - box.top + 1);
+    box.top = static_cast<int16_t>(box.top + h + 3);
+    box.bottom = static_cast<int16_t>(box.bottom + h + 3);
+    const Rect16 recalculateAll = box;
+    r.top = static_cast<int16_t>(box.bottom + 3);
+    const int16_t W = static_cast<int16_t>(r.right - r.left + 1);
+    const int16_t w1 = std::min<int16_t>(static_cast<int16_t>(W * 3 / 4), 55);
+    const int16_t w2 = std::min<int16_t>(static_cast<int16_t>((W - 3 - w1) / 3), 20);
+    const int16_t d = static_cast<int16_t>(W - 3 - w1 - w2);
+    histogram_ = Rect16{r.left, r.top, static_cast<int16_t>(r.left + d), r.bottom};
+    strip_ = Rect16{static_cast<int16_t>(r.left + d + 2), r.top,
+                    static_cast<int16_t>(r.left + d + 2 + w2), r.bottom};
+    // A dialog too small for a legend still gets one row and one column.
+    if (strip_.bottom < strip_.top)
+        strip_.bottom = histogram_.bottom = strip_.top;
+    if (strip_.right < strip_.left)
+        strip_.right = strip_.left;
+    if (histogram_.right < histogram_.left)
+        histogram_.right = histogram_.left;
+    const int16_t stripHeight = static_cast<int16_t>(strip_.bottom - strip_.top + 1);
+    Rect16 maxRect{static_cast<int16_t>(strip_.right + 3), strip_.top, r.right,
+                   static_cast<int16_t>(strip_.top + 20)};
+    Rect16 middleRect = maxRect;
+    Rect16_Offset(middleRect, 0, stripHeight / 2 - 6);
+    Rect16 minRect{static_cast<int16_t>(strip_.right + 3), static_cast<int16_t>(strip_.bottom - 20),
+                   r.right, strip_.bottom};
+    counts_.assign(static_cast<size_t>(histogram_.bottom - histogram_.top + 1), 0u);
+    BuildColorRamp(stripHeight, reverseRamp_);
+
+    AnalysisDisplaySettings fresh;
+    const AnalysisDisplaySettings& a = gCurrentAnalysisSettings ? *gCurrentAnalysisSettings : fresh;
+    auto* selectedOnly = new qenCheckBtnControl(this, kSelectedOnly, kCtlTabStop, "Selected Only",
+                                                check);
+    AddControl(selectedOnly);
+    selectedOnly->SetCheck(a.flag ? 1 : 0);
+    AddControl(new qenPushBtnControl(this, kRecalculate, kCtlTabStop, "Recalculate", recalculate));
+    AddControl(new qenPushBtnControl(this, kRecalculateAll, kCtlTabStop, "Recalculate All",
+                                     recalculateAll));
+    AddControl(new qenEditControl(this, kMaximum, kCtlTabStop | kCtlGroup, "", maxRect));
+    AddControl(new qenTextControl(this, kMiddle, 0, Text(kMiddleText).c_str(), middleRect));
+    AddControl(new qenEditControl(this, kMinimum, kCtlTabStop, "", minRect));
+    gPlotDlg = this;
+}
+
+qenFalseColorDlgC::~qenFalseColorDlgC() {
+    if (gPlotDlg == this)
+        gPlotDlg = nullptr;
+    SavePlacement();
+    if (gCurrentAnalysisSettings)
+        gCurrentAnalysisSettings->flag = SelectedOnly() ? 1 : 0;
+}
+
+void qenFalseColorDlgC::BuildColorRamp(int16_t rows, int16_t reverse) {
+    // Four quarters: blue to cyan, cyan to green, green to yellow, yellow to red; the first
+    // rows mod 4 quarters take one row more.
+    const int16_t H = rows > 0 ? rows : 1;
+    ramp_.assign(static_cast<size_t>(H), RGB8());
     int k = 0;
     for (int quarter = 0; quarter < 4; ++quarter) {
-        const int q = rows / 4 + (quarter < rows % 4 ? 1 : 0);
+        const int q = H / 4 + (quarter < H % 4 ? 1 : 0);
         for (int i = 0; i < q; ++i, ++k) {
             const auto c = static_cast<uint8_t>(255 * i / q);
             RGB8 colour;
@@ -413,55 +524,29 @@ qenFalseColorDlgC::qenFalseColorDlgC(const char* title, EntListClass* list, int3
             case 2: colour = RGB8(c, 255, 0); break;
             default: colour = RGB8(255, static_cast<uint8_t>(255 - c), 0); break;
             }
-            ramp_[static_cast<size_t>(reverseRamp ? rows - 1 - k : k)] = colour;
+            ramp_[static_cast<size_t>(reverse ? H - 1 - k : k)] = colour;
         }
     }
-    AnalysisDisplaySettings fresh;
-    const AnalysisDisplaySettings& a = gCurrentAnalysisSettings ? *gCurrentAnalysisSettings : fresh;
-    if (withKind_) {
-        plotKind_ = a.GetCurvatureKind();
-        AddControl(new qenTextControl(this, 0, 0, "Curvature:", Rect16{10, 12, 110, 30}));
-        auto* kind = new qenDropDownControl(this, kKind, 0, Rect16{115, 8, 245, 30}, nullptr, 0, 0);
-        AddControl(kind);
-        for (const char* t : {"Gaussian", "Mean", "Minimum", "Maximum"})
-            kind->Add(t);
-        kind->SetSelection(static_cast<int16_t>(plotKind_));
-    }
-    AddControl(new qenTextControl(this, 0, 0, "Minimum:", Rect16{10, 40, 110, 58}));
-    AddControl(new qenFloatControl(this, kMinimum, 0, 0.0, Rect16{115, 36, 245, 58}));
-    AddControl(new qenTextControl(this, 0, 0, "Maximum:", Rect16{10, 66, 110, 84}));
-    AddControl(new qenFloatControl(this, kMaximum, 0, 0.0, Rect16{115, 62, 245, 84}));
-    AddControl(new qenCheckBtnControl(this, kSelectedOnly, 0, "Selected Only",
-                                      Rect16{10, 96, 170, 114}));
-    if (auto* box = dynamic_cast<qenCheckBtnControl*>(FindControl(kSelectedOnly)))
-        box->SetCheck(a.flag ? 1 : 0);
-    AddControl(new qenPushBtnControl(this, kRecalculate, 0, "Recalculate",
-                                     Rect16{10, 160, 110, 184}));
-    AddControl(new qenPushBtnControl(this, kClose, 0x1, "Close", Rect16{170, 160, 245, 184}));
-    gPlotDlg = this;
-}
-
-qenFalseColorDlgC::~qenFalseColorDlgC() {
-    if (gPlotDlg == this)
-        gPlotDlg = nullptr;
 }
 
 bool qenFalseColorDlgC::SelectedOnly() const {
-    auto* box = dynamic_cast<qenCheckBtnControl*>(const_cast<qenFalseColorDlgC*>(this)->FindControl(kSelectedOnly));
-    return !box || box->IsChecked();
+    auto* box = dynamic_cast<qenCheckBtnControl*>(
+        const_cast<qenFalseColorDlgC*>(this)->FindControl(kSelectedOnly));
+    return box && box->IsChecked();
 }
 
-void qenFalseColorDlgC::StoreSelectedOnly() {
-    if (gCurrentAnalysisSettings)
-        gCurrentAnalysisSettings->flag = SelectedOnly() ? 1 : 0;
+void qenFalseColorDlgC::Show() {
+    if (auto* box = dynamic_cast<qenCheckBtnControl*>(FindControl(kSelectedOnly)))
+        box->SetCheck(gCurrentAnalysisSettings && gCurrentAnalysisSettings->flag ? 1 : 0);
+    shown_ = true;
+    DoModal();
 }
 
-void qenFalseColorDlgC::Show() { DoModal(); }
-
-RGB8 qenFalseColorDlgC::MapValueToColor(double value, double minimum, double maximum) const {
-    const int32_t last = static_cast<int32_t>(ramp_.size()) - 1;
+RGB8 qenFalseColorDlgC::MapValueToColor(double value, double minimum, double maximum) {
+    const int32_t last = static_cast<int32_t>(counts_.size()) - 1;
     int32_t row = 0;
-    if (std::fabs(maximum - minimum) < 1e-6)
+    const bool finite = std::isfinite(value);
+    if (!finite || std::fabs(maximum - minimum) < 1e-6)
         row = last / 2;
     else if (value >= maximum)
         row = last;
@@ -470,24 +555,50 @@ RGB8 qenFalseColorDlgC::MapValueToColor(double value, double minimum, double max
     else
         row = static_cast<int32_t>(last * (value - minimum) / (maximum - minimum));
     row = std::clamp(row, 0, last);
-    return ramp_[static_cast<size_t>(row)];
+    if (finite) {
+        const uint32_t count = ++counts_[static_cast<size_t>(row)];
+        // The end rows collect every clamped value and never set the scale.
+        if (count > largest_ && row != 0 && row != last)
+            largest_ = count;
+    }
+    if (row == highlighted_)
+        return RGB8(0, 0, 0);
+    const int32_t rampRow = std::clamp(row, 0, static_cast<int32_t>(ramp_.size()) - 1);
+    return ramp_[static_cast<size_t>(rampRow)];
 }
 
-void qenFalseColorDlgC::GatherEntities(EntListClass* out) {
-    if (!out)
+int32_t qenFalseColorDlgC::ListedCount() const {
+    int32_t n = 0;
+    for (const Listed& l : listed_)
+        n += (l.ref.Get() || !shown_) ? 1 : 0;
+    return n;
+}
+
+void qenFalseColorDlgC::GatherEntities(std::vector<EntData*>* out) {
+    out->clear();
+    if (SelectedOnly())
         return;
-    out->Clear(false);
-    if (!SelectedOnly()) {
-        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
-            EntData* e = n->GetEnt();
-            if (e && !e->IsDeleted(255) && !e->Header.consumed && PlotBuffers(e) && IsPlotted(e))
-                out->Add(e);
-        }
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (e && !e->IsDeleted(255) && !e->Header.consumed && PlotBuffers(e) && IsPlotted(e))
+            out->push_back(e);
     }
-    if (out->Count() == 0 && list_)
-        for (EntListElement* n = list_->GetFirst(); n; n = n->GetNext())
-            if (EntData* e = n->GetEnt())
-                out->Add(e);
+}
+
+void qenFalseColorDlgC::PlotEntities(std::vector<EntData*>* out) {
+    GatherEntities(out);
+    if (!out->empty())
+        return;
+    for (const Listed& l : listed_) {
+        // Once shown, an entity is looked up again: the user may have deleted it meanwhile.
+        // Before that (the silent use inside the caller's scope) the caller's entity stands,
+        // which may be a member not listed in the document itself.
+        EntData* e = l.ref.Get();
+        if (!e && !shown_)
+            e = l.entity;
+        if (e)
+            out->push_back(e);
+    }
 }
 
 void qenFalseColorDlgC::ComputeRange(double* minimum, double* maximum) {
@@ -498,17 +609,17 @@ void qenFalseColorDlgC::ComputeRange(double* minimum, double* maximum) {
         lo = kUnsetMinimum;
         hi = kUnsetMaximum;
     }
-    EntListClass entities;
-    GatherEntities(&entities);
-    for (EntListElement* n = entities.GetFirst(); n; n = n->GetNext()) {
-        EntData* e = n->GetEnt();
+    std::vector<EntData*> entities;
+    PlotEntities(&entities);
+    for (EntData* e : entities) {
         if (!e || e->IsDeleted(255) || e->Header.consumed)
             continue;
         const Mesh m = MeshOf(e);
         if (m.facetCount > 0 && m.vertices)
             PrepareEntity(m.vertexCount, reinterpret_cast<const float*>(m.vertices), e);
         MeshBuffers* b = PlotBuffers(e);
-        if (automatic && b && b->value == m.vertexCount)
+        // Values of an earlier mesh are never read with this one's count.
+        if (automatic && b && m.vertexCount > 0 && b->value == m.vertexCount)
             AccumulateRange(&lo, &hi, m.vertexCount,
                             static_cast<const double*>(b->arrays[MESHBUF_EVALUATIONS]));
     }
@@ -519,121 +630,325 @@ void qenFalseColorDlgC::ComputeRange(double* minimum, double* maximum) {
 void qenFalseColorDlgC::Recolor(double minimum, double maximum) {
     if (maximum < minimum)
         return;
-    EntListClass entities;
-    GatherEntities(&entities);
-    for (EntListElement* n = entities.GetFirst(); n; n = n->GetNext())
-        if (EntData* e = n->GetEnt())
+    std::fill(counts_.begin(), counts_.end(), 0u);
+    largest_ = 0.0;
+    // A change waiting for the redraw recolours every plotted entity of the document.
+    auto* box = dynamic_cast<qenCheckBtnControl*>(FindControl(kSelectedOnly));
+    const bool restore = redrawPending_ && box && box->IsChecked();
+    if (restore)
+        box->SetCheck(0);
+    std::vector<EntData*> entities;
+    PlotEntities(&entities);
+    if (restore)
+        box->SetCheck(1);
+    for (EntData* e : entities)
+        if (e)
             ColorEntity(e, minimum, maximum);
+    if (GetSysObj())
+        Win_RedrawWindow(GetSysObj(), 1);
 }
 
-void qenFalseColorDlgC::ShowRange() {
-    writing_ = true;
-    if (maximum_ >= minimum_) {
-        SetItemNumber(kMaximum, maximum_, 6);
-        SetItemNumber(kMinimum, minimum_, 6);
-    }
-    writing_ = false;
+void qenFalseColorDlgC::ShowMiddle() {
+    WriteNumber(FindControl(kMiddle), (maximum_ + minimum_) / 2.0);
 }
 
 void qenFalseColorDlgC::TimerTick(int16_t redraw) {
     double lo = 0, hi = 0;
     ComputeRange(&lo, &hi);
     if (std::fabs(lo - lastMinimum_) >= 1e-8 || std::fabs(hi - lastMaximum_) >= 1e-8) {
-        redrawPending_ = redraw != 0;
+        redrawPending_ = redraw;
         lastMinimum_ = minimum_ = lo;
         lastMaximum_ = maximum_ = hi;
         Recolor(lo, hi);
-        ShowRange();
+        WriteNumber(FindControl(kMaximum), hi);
+        ShowMiddle();
+        WriteNumber(FindControl(kMinimum), lo);
     }
-    redrawPending_ = redrawPending_ && redraw;
+    redrawPending_ = redrawPending_ && redraw ? 1 : 0;
     if (redrawPending_) {
         RedrawCurrentView();
-        redrawPending_ = false;
+        redrawPending_ = 0;
     }
 }
 
-bool qenFalseColorDlgC::ReadFields() {
-    double lo = 0, hi = 0;
-    if (!GetItemDouble(kMinimum, &lo) || !GetItemDouble(kMaximum, &hi))
-        return false;
-    if (hi >= lo) {
-        minimum_ = lo;
-        maximum_ = hi;
+void qenFalseColorDlgC::ForgetRange() {
+    lastMinimum_ = minimum_ = kUnsetMinimum;
+    lastMaximum_ = maximum_ = kUnsetMaximum;
+}
+
+void qenFalseColorDlgC::OnRecalculate(int8_t all) {
+    SetStoredRange(kUnsetMinimum, kUnsetMaximum, all);
+    ForgetRange();
+    TimerTick(1);
+}
+
+void qenFalseColorDlgC::Close() {
+    End(0);
+    Hide();
+    gBreakFlag = 1;
+}
+
+void qenFalseColorDlgC::OnRangeChanged(int32_t id, qenEvent* e) {
+    qenTimer& timer = UpdateTimer();
+    const bool running = timer.IsActive() != 0;
+    timer.Stop();
+    qenControl* field = FindControl(id);
+    double value = 0;
+    if (field && field->GetDouble(&value) && std::isfinite(value)) {
+        double& current = id == kMaximum ? maximum_ : minimum_;
+        // A value the program wrote is already the current one, unrounded (the field shows it
+        // with the document's decimals only).
+        if (field->IsChanged()) {
+        } else if (std::fabs(value - current) >= 1e-8 &&
+                   (id == kMaximum ? value >= minimum_ : value <= maximum_)) {
+            current = value;
+            Recolor(minimum_, maximum_);
+            ShowMiddle();
+            redrawPending_ = 1;
+        }
     }
-    return true;
+    // The next tick comes one whole interval after the last keystroke.
+    if (running)
+        timer.SetActive(1);
+    e->handled = 1;
+}
+
+void qenFalseColorDlgC::OnMouse(qenEvent* e) {
+    w32::POINT pt{e->x, e->y};
+    if (GetSysObj())
+        w32::ScreenToClient(GetSysObj(), &pt);
+    const auto x = static_cast<int16_t>(pt.x), y = static_cast<int16_t>(pt.y);
+    const bool onStrip = Inside(strip_, x, y);
+    if (e->reason == kEvMouseMove) {
+        if (e->state & kStateOverChild) {
+            Win_SetCursor(onStrip ? kStripCursor : 0);
+            e->handled = onStrip ? 1 : 0;
+        }
+        return;
+    }
+    if (e->reason != kEvMouseBtn || (e->state & kStateNonClient))
+        return;
+    const int16_t g = static_cast<int16_t>(strip_.bottom - strip_.top + 1);
+    const int16_t h = static_cast<int16_t>(y - strip_.top + 1);
+    if (e->state & 2) {
+        if (onStrip && maximum_ >= minimum_) {
+            const double D = maximum_ - minimum_;
+            // The end of the range on the clicked half moves to the value shown at the row.
+            if (g / 2 > h) {
+                maximum_ = maximum_ - h * D / g;
+                WriteNumber(FindControl(kMaximum), maximum_);
+            } else {
+                minimum_ = minimum_ + (g - h) * D / g;
+                WriteNumber(FindControl(kMinimum), minimum_);
+            }
+            Recolor(minimum_, maximum_);
+            ShowMiddle();
+            redrawPending_ = 1;
+        }
+        e->handled = 1;
+    } else if (e->state & 1) {
+        const int16_t band = onStrip ? static_cast<int16_t>(g - h) : int16_t(-1);
+        if (band != highlighted_) {
+            highlighted_ = band;
+            Recolor(minimum_, maximum_);
+            redrawPending_ = 1;
+        }
+        e->handled = 1;
+    }
+}
+
+void qenFalseColorDlgC::PaintLegend() {
+    const int16_t H = static_cast<int16_t>(strip_.bottom - strip_.top + 1);
+    // The strip, top row first (the ramp's last row at the top).
+    for (int16_t j = 0; j < H && j < RampRows(); ++j) {
+        const RGB8 c = ramp_[static_cast<size_t>(H - 1 - j)];
+        W2D_SetColor(&c);
+        const auto y = static_cast<int16_t>(strip_.top + j);
+        W2D_LineTo(strip_.left, y, strip_.right, y);
+    }
+    // The tick at the middle value.
+    const int16_t q = static_cast<int16_t>((strip_.right - strip_.left) / 4);
+    SetNamedColour(0);
+    const auto middle = static_cast<int16_t>(strip_.top + H / 2);
+    W2D_LineTo(static_cast<int16_t>(strip_.right - q), middle, strip_.right, middle);
+    if (largest_ <= 0)
+        return;
+    if (highlighted_ >= 0) {
+        const auto y0 = static_cast<int16_t>(strip_.top + H - highlighted_);
+        const auto xq = static_cast<int16_t>(strip_.right - q);
+        W2D_LineTo(strip_.left, static_cast<int16_t>(y0 - 1), xq, static_cast<int16_t>(y0 - 4));
+        W2D_LineTo(xq, static_cast<int16_t>(y0 + 2), xq, static_cast<int16_t>(y0 - 3));
+        W2D_LineTo(strip_.left, static_cast<int16_t>(y0 - 1), xq, static_cast<int16_t>(y0 + 2));
+    }
+    const int16_t width = static_cast<int16_t>(std::max(1, histogram_.right - histogram_.left));
+    for (size_t row = 0; row < counts_.size(); ++row) {
+        const uint32_t c = counts_[row];
+        if (c == 0)
+            continue;
+        double length = std::trunc(width * static_cast<double>(c) / largest_);
+        int16_t colour = static_cast<int16_t>(row) == highlighted_ ? 8 : 0;
+        if (length > width) {
+            length = width;
+            colour = 2;
+        }
+        SetNamedColour(colour);
+        const auto y = static_cast<int16_t>(histogram_.bottom - static_cast<int16_t>(row));
+        W2D_LineTo(static_cast<int16_t>(histogram_.right - static_cast<int16_t>(length)), y,
+                   histogram_.right, y);
+    }
+}
+
+void qenFalseColorDlgC::OnDialogEvent(qenEvent* e) {
+    if (e->group == kEvGroupDlg) {
+        switch (e->reason) {
+        case kEvDlgShown:
+            TimerTick(1);
+            e->handled = 1;
+            break;
+        case kEvDlgPaint:
+            PaintLegend();
+            e->handled = 1;
+            break;
+        case kEvDlgClose:
+            Close();
+            e->handled = 1;
+            break;
+        default: break;
+        }
+        return;
+    }
+    if (e->group == kEvGroupBasic)
+        OnMouse(e);
 }
 
 void qenFalseColorDlgC::HandleItem(int32_t id, qenEvent* e) {
-    if (e->group == kEvGroupDlg && e->reason == kEvDlgShown) {
-        // The range and the colours as the dialog opens, shown on the model at once.
-        TimerTick(1);
+    if (!e)
+        return;
+    // Escape on the dialog or any of its controls closes it as the close box does.
+    if (e->group == kEvGroupBasic && e->reason == kEvKeyDown && e->key == kToolkitEscape) {
+        Close();
+        e->handled = 1;
         return;
     }
-    if (e->group == kEvGroupEdit && e->reason == kEvTextChange && !writing_ &&
-        (id == kMinimum || id == kMaximum)) {
-        // A typed range recolours at once.
-        const double lo = minimum_, hi = maximum_;
-        if (ReadFields() && (lo != minimum_ || hi != maximum_)) {
-            Recolor(minimum_, maximum_);
-            RedrawCurrentView();
+    switch (id) {
+    case kDialogItem: {
+        const bool shownEvent = e->group == kEvGroupDlg && e->reason == kEvDlgShown;
+        OnDialogEvent(e);
+        if (shownEvent)
+            qenUpdateTimerDlgC::HandleItem(kDialogItem, e);
+        return;
+    }
+    case kMaximum:
+    case kMinimum:
+        if (e->group == kEvGroupEdit && e->reason == kEvTextChange)
+            OnRangeChanged(id, e);
+        return;
+    case kSelectedOnly:
+        if (e->group == kEvGroupCheckBtn) {
+            auto* box = dynamic_cast<qenCheckBtnControl*>(FindControl(kSelectedOnly));
+            if (box && box->IsIndeterminate())
+                box->Uncheck();
+            e->handled = 1;
         }
-        e->handled = 1;
         return;
-    }
-    if (!Pushed(e))
+    case kRecalculate:
+    case kRecalculateAll:
+        if (Pushed(e)) {
+            OnRecalculate(id == kRecalculateAll ? 1 : 0);
+            e->handled = 1;
+        }
         return;
-    if (id == kRecalculate) {
-        SetStoredRange(kUnsetMinimum, kUnsetMaximum, false);
-        lastMinimum_ = minimum_ = kUnsetMinimum;
-        lastMaximum_ = maximum_ = kUnsetMaximum;
-        TimerTick(1);
-        e->handled = 1;
-    } else if (id == kClose || id == kIdCancel) {
-        ReadFields();
-        Hide();
-        gBreakFlag = 1;
-        e->handled = 1;
+    case kIdOk: return;
+    case kIdCancel:
+        if (Pushed(e)) {
+            Close();
+            e->handled = 1;
+        } else if (e->group == kEvGroupBasic && e->reason == kEvMouseBtn && (e->state & 3)) {
+            e->handled = 1;
+        }
+        return;
+    default: qenUpdateTimerDlgC::HandleItem(kDialogItem, e); return;
     }
 }
 
 // ---- the curvature plot ----
 
-qenCrvPlotSettingsDlgC::qenCrvPlotSettingsDlgC(EntListClass* list, qenUserObj*, uint32_t)
-    : qenFalseColorDlgC("Curvature Settings", list, 0, true, kCurvatureRampRows, false) {}
+qenCrvPlotSettingsDlgC::qenCrvPlotSettingsDlgC(EntListClass* list, uint32_t style,
+                                               uint32_t flags)
+    : qenFalseColorDlgC(kIdDialog, Text(kCurvatureTitle).c_str(), list, Rect16{0, 0, 100, 350},
+                        Rect16{6, 90, 94, 350}, "Curvature Plot Settings", 0, style, flags) {
+    AddControl(new qenGroupControl(this, kModeGroup, kCtlGroup, Text(kModeGroupText).c_str(),
+                                   Rect16{6, 2, 94, 90}));
+    const int32_t stored = gCurrentAnalysisSettings ? gCurrentAnalysisSettings->GetCurvatureKind() : 0;
+    for (int32_t i = 0; i < 4; ++i) {
+        const auto top = static_cast<int16_t>(17 + 18 * i);
+        auto* radio = new qenRadioBtnControl(this, kGaussian + i, 0,
+                                             Text(kFirstModeText + static_cast<uint32_t>(i)).c_str(),
+                                             Rect16{12, top, 88, static_cast<int16_t>(top + 17)});
+        AddControl(radio);
+        radio->SetChecked(stored == i ? 1 : 0);
+    }
+    if (stored >= 0 && stored <= 3)
+        mode_ = kGaussian + stored;
+    LoadPlacement(0x20000082u, nullptr);
+    KeepOnScreen();
+}
 
 qenCrvPlotSettingsDlgC::~qenCrvPlotSettingsDlgC() {
-    StoreSelectedOnly();
+    SavePlacement();
     if (gCurrentAnalysisSettings) {
-        gCurrentAnalysisSettings->SetCurvatureKind(plotKind_);
-        if (maximum_ >= minimum_)
-            gCurrentAnalysisSettings->SetRange(plotKind_, minimum_, maximum_);
+        gCurrentAnalysisSettings->SetCurvatureKind(mode_ - kGaussian);
+        gCurrentAnalysisSettings->SetRange(mode_ - kGaussian, minimum_, maximum_);
     }
 }
 
-double qenCrvPlotSettingsDlgC::KindValue(int32_t kind, double k1, double k2) {
-    switch (kind) {
-    case 1: return (k1 + k2) / 2.0;
-    case 2: return k1;
-    case 3: return k2;
+double qenCrvPlotSettingsDlgC::ModeValue(int32_t mode, double k1, double k2) {
+    switch (mode) {
+    case kMean: return (k1 + k2) / 2.0;
+    case kFirst: return k1;
+    case kSecond: return k2;
     default: return k1 * k2;
     }
 }
 
+void qenCrvPlotSettingsDlgC::OnModeChanged(int32_t id, qenEvent* e) {
+    const int32_t old = mode_;
+    mode_ = id;
+    for (int32_t i = kGaussian; i <= kSecond; ++i)
+        if (auto* radio = dynamic_cast<qenRadioBtnControl*>(FindControl(i)))
+            radio->SetChecked(i == id ? 1 : 0);
+    double storedLo = kUnsetMinimum, storedHi = kUnsetMaximum;
+    if (gCurrentAnalysisSettings)
+        gCurrentAnalysisSettings->GetRange(old - kGaussian, &storedLo, &storedHi);
+    double lo = storedLo, hi = storedHi;
+    if (!GetItemDouble(kMinimum, &lo))
+        lo = storedLo;
+    if (!GetItemDouble(kMaximum, &hi))
+        hi = storedHi;
+    if (lo > hi) {
+        lo = storedLo;
+        hi = storedHi;
+    }
+    // The range shown so far stays the old mode's; the new mode shows its own.
+    if (gCurrentAnalysisSettings)
+        gCurrentAnalysisSettings->SetRange(old - kGaussian, lo, hi);
+    ForgetRange();
+    TimerTick(1);
+    e->handled = 1;
+}
+
 void qenCrvPlotSettingsDlgC::HandleItem(int32_t id, qenEvent* e) {
-    if (id == kKind && e->reason == kEvSelChange) {
-        auto* kind = dynamic_cast<qenDropDownControl*>(FindControl(kKind));
-        int16_t index = -1;
-        if (!kind || !kind->GetSelectedIndex(&index, nullptr, 0) || index < 0 || index > 3 ||
-            index == plotKind_)
-            return;
-        // The range shown so far stays the old kind's; the new kind shows its own.
-        if (gCurrentAnalysisSettings && maximum_ >= minimum_)
-            gCurrentAnalysisSettings->SetRange(plotKind_, minimum_, maximum_);
-        plotKind_ = index;
-        lastMinimum_ = minimum_ = kUnsetMinimum;
-        lastMaximum_ = maximum_ = kUnsetMaximum;
-        TimerTick(1);
-        e->handled = 1;
+    if (!e)
+        return;
+    if (id == kIdDialog) {
+        if (e->group == kEvGroupDlg && e->reason == kEvDlgShown)
+            e->handled = 1;
+        qenFalseColorDlgC::HandleItem(kDialogItem, e);
+        return;
+    }
+    if (id >= kGaussian && id <= kSecond) {
+        if (e->group == kEvGroupRadioBtn && e->reason == kEvRadioClicked)
+            OnModeChanged(id, e);
         return;
     }
     qenFalseColorDlgC::HandleItem(id, e);
@@ -648,7 +963,7 @@ void qenCrvPlotSettingsDlgC::AccumulateRange(double* minimum, double* maximum, i
     if (!k)
         return;
     for (int32_t i = 0; i < n; ++i) {
-        const double v = KindValue(plotKind_, k[2 * i], k[2 * i + 1]);
+        const double v = ModeValue(mode_, k[2 * i], k[2 * i + 1]);
         if (v > *maximum && v < 1e12)
             *maximum = v;
         if (v < *minimum && v > -1e12)
@@ -658,17 +973,17 @@ void qenCrvPlotSettingsDlgC::AccumulateRange(double* minimum, double* maximum, i
 
 void qenCrvPlotSettingsDlgC::GetStoredRange(double* minimum, double* maximum) {
     if (gCurrentAnalysisSettings)
-        gCurrentAnalysisSettings->GetRange(plotKind_, minimum, maximum);
+        gCurrentAnalysisSettings->GetRange(mode_ - kGaussian, minimum, maximum);
 }
 
-void qenCrvPlotSettingsDlgC::SetStoredRange(double minimum, double maximum, bool allPlots) {
+void qenCrvPlotSettingsDlgC::SetStoredRange(double minimum, double maximum, int8_t allPlots) {
     if (!gCurrentAnalysisSettings)
         return;
     if (allPlots)
-        for (int32_t kind = 0; kind <= 3; ++kind)
-            gCurrentAnalysisSettings->SetRange(kind, minimum, maximum);
+        for (int32_t mode = 0; mode <= 3; ++mode)
+            gCurrentAnalysisSettings->SetRange(mode, minimum, maximum);
     else
-        gCurrentAnalysisSettings->SetRange(plotKind_, minimum, maximum);
+        gCurrentAnalysisSettings->SetRange(mode_ - kGaussian, minimum, maximum);
 }
 
 bool qenCrvPlotSettingsDlgC::IsPlotted(EntData* e) {
@@ -682,12 +997,13 @@ void qenCrvPlotSettingsDlgC::ColorEntity(EntData* e, double minimum, double maxi
         return;
     PrepareEntity(m.vertexCount, reinterpret_cast<const float*>(m.vertices), e);
     MeshBuffers* b = PlotBuffers(e);
-    if (!b || !b->arrays[MESHBUF_CURVATURE] || !b->arrays[MESHBUF_EVALUATIONS])
+    if (!b || b->value != m.vertexCount || !b->arrays[MESHBUF_CURVATURE] ||
+        !b->arrays[MESHBUF_EVALUATIONS])
         return;
     auto* colours = static_cast<uint8_t*>(b->arrays[MESHBUF_CURVATURE]);
     const auto* k = static_cast<const double*>(b->arrays[MESHBUF_EVALUATIONS]);
     for (int32_t i = 0; i < m.vertexCount; ++i) {
-        const RGB8 c = MapValueToColor(KindValue(plotKind_, k[2 * i], k[2 * i + 1]), minimum, maximum);
+        const RGB8 c = MapValueToColor(ModeValue(mode_, k[2 * i], k[2 * i + 1]), minimum, maximum);
         colours[3 * i] = c.red;
         colours[3 * i + 1] = c.green;
         colours[3 * i + 2] = c.blue;
@@ -696,14 +1012,22 @@ void qenCrvPlotSettingsDlgC::ColorEntity(EntData* e, double minimum, double maxi
 
 // ---- the draft-angle plot ----
 
-qenDraftAnglePlotSettingsDlgC::qenDraftAnglePlotSettingsDlgC(EntListClass* list, qenUserObj*,
-                                                             uint32_t)
-    : qenFalseColorDlgC("Draft Angle Settings", list, kDraftPlot, false, kDraftRampRows, true) {}
+qenDraftAnglePlotSettingsDlgC::qenDraftAnglePlotSettingsDlgC(EntListClass* list, uint32_t style,
+                                                             uint32_t flags)
+    : qenFalseColorDlgC(kIdDialog, Text(kDraftTitle).c_str(), list, Rect16{0, 0, 100, 275},
+                        Rect16{0, 0, -1, -1}, "Draft Angle", 1, style, flags) {
+    LoadPlacement(0x20000082u, nullptr);
+    KeepOnScreen();
+}
 
 qenDraftAnglePlotSettingsDlgC::~qenDraftAnglePlotSettingsDlgC() {
-    StoreSelectedOnly();
-    if (gCurrentAnalysisSettings && maximum_ >= minimum_)
+    SavePlacement();
+    if (gCurrentAnalysisSettings)
         gCurrentAnalysisSettings->SetRange(kDraftPlot, minimum_, maximum_);
+}
+
+void qenDraftAnglePlotSettingsDlgC::HandleItem(int32_t id, qenEvent* e) {
+    qenFalseColorDlgC::HandleItem(id == kIdDialog ? kDialogItem : id, e);
 }
 
 void qenDraftAnglePlotSettingsDlgC::PrepareEntity(int32_t n, const float* vertices, EntData* e) {
@@ -721,7 +1045,7 @@ void qenDraftAnglePlotSettingsDlgC::GetStoredRange(double* minimum, double* maxi
         gCurrentAnalysisSettings->GetRange(kDraftPlot, minimum, maximum);
 }
 
-void qenDraftAnglePlotSettingsDlgC::SetStoredRange(double minimum, double maximum, bool) {
+void qenDraftAnglePlotSettingsDlgC::SetStoredRange(double minimum, double maximum, int8_t) {
     if (gCurrentAnalysisSettings)
         gCurrentAnalysisSettings->SetRange(kDraftPlot, minimum, maximum);
 }
@@ -738,7 +1062,7 @@ void qenDraftAnglePlotSettingsDlgC::ColorEntity(EntData* e, double minimum, doub
         return;
     PrepareEntity(m.vertexCount, reinterpret_cast<const float*>(m.vertices), e);
     MeshBuffers* b = PlotBuffers(e);
-    if (!b || !b->arrays[MESHBUF_DRAFT])
+    if (!b || b->value != m.vertexCount || !b->arrays[MESHBUF_DRAFT])
         return;
     Pt3D planeNormal(0, 0, 1);
     if (gWorkPlane)
@@ -754,5 +1078,18 @@ void qenDraftAnglePlotSettingsDlgC::ColorEntity(EntData* e, double minimum, doub
         colours[3 * i] = c.red;
         colours[3 * i + 1] = c.green;
         colours[3 * i + 2] = c.blue;
+    }
+}
+
+void FalseColorDlg_ReadUntilClosed(qenFalseColorDlgC* dialog) {
+    constexpr uint8_t kEscapeKey = 27;
+    while (!gBreakFlag) {
+        int16_t x = 0, y = 0, button = 0, window = -1;
+        uint8_t key = 126;
+        EVT_ReadInput(&x, &y, &key, &button, 1, &window);
+        if (key == kEscapeKey && dialog) {
+            qenEventDlg close(kEvDlgClose);
+            dialog->HandleItem(kIdDialog, &close);
+        }
     }
 }

@@ -9,7 +9,9 @@
 
 #include "base/ds_line_font.h"
 
+#include "input/entity_ref.h"
 #include "toolkit/qen_dialog.h"
+#include "toolkit/update_timer_dlg.h"
 #include "views/view_record.h"
 
 class EntData;
@@ -70,90 +72,130 @@ qenDialog* EnvMapDlg_Current();
 // The false-colour plots of solids and kernel surfaces: a value at every vertex of an entity's
 // display mesh (a curvature, or the draft angle against the work plane) is mapped through a
 // colour ramp between a minimum and a maximum into the entity's curvature or draft colour array,
-// which the shaded drawing lays over the model. The range is fixed while the current window's
-// analysis settings hold one for the plot, else computed from the entities; the destructor
-// stores the range shown (the curvature dialog also its curvature kind) and the Selected Only
-// state there. Close hides the dialog and raises the break flag.
-class qenFalseColorDlgC : public qenDialog {
+// which the shaded drawing lays over the model. The modeless dialog shows the ramp as a strip
+// with a histogram of the values, the maximum, middle and minimum, Selected Only, Recalculate and
+// Recalculate All; its update timer works the range out again every second. The range is fixed
+// while the current window's analysis settings hold one for the plot, else computed from the
+// entities; the destructor stores the range shown (the curvature dialog also its mode) and the
+// Selected Only state there. The close event hides the dialog and raises the break flag.
+class qenFalseColorDlgC : public qenUpdateTimerDlgC {
 public:
-    enum : int32_t { kKind = 401, kMinimum, kMaximum, kClose, kSelectedOnly, kRecalculate };
-    // rampRows: the rows of the colour ramp (row 0 the lowest value); reverseRamp puts red at
-    // the bottom.
-    qenFalseColorDlgC(const char* title, EntListClass* list, int32_t plotKind, bool withKind,
-                      int16_t rampRows, bool reverseRamp);
+    enum : int32_t {
+        kMaximum = 2, kMiddle = 3, kMinimum = 4, kSelectedOnly = 5, kRecalculate = 6,
+        kRecalculateAll = 7
+    };
+    // The entities are remembered by id (one deleted while the dialog is open is passed over).
+    // An empty plot rectangle lays the legend out over the whole dialog.
+    qenFalseColorDlgC(int32_t id, const char* title, EntListClass* list, const Rect16& dialogRect,
+                      const Rect16& plotRect, const char* iniName, int16_t reverseRamp,
+                      uint32_t style, uint32_t flags);
     ~qenFalseColorDlgC() override;
-    // Runs the dialog until it is closed; as it opens the entities are coloured and the view
-    // redrawn.
+    // Shows the dialog (modeless with the callers' flags): the show event works the plot out,
+    // redraws and starts the timer.
     void Show();
     void HandleItem(int32_t id, qenEvent* event) override;
-    // Reads the fields; false when one does not read as a number. A typed range is taken only
-    // when its maximum is not below its minimum.
-    bool ReadFields();
-    EntListClass* List() const { return list_; }
-
     // Works out the range (the stored one, or from the entities) and, when it differs from the
     // last one, recolours the entities and shows it in the fields; redraws the current view
     // when redraw is set and the range changed now or a change waits for it.
-    void TimerTick(int16_t redraw);
-    // The ramp colour of a value in a range: the middle row when the range is a point, the end
-    // rows for values at or beyond its ends.
-    RGB8 MapValueToColor(double value, double minimum, double maximum) const;
+    void TimerTick(int16_t redraw) override;
+
+    // The ramp colour of a value in a range (the middle row when the range is a point or the
+    // value is not a number, the end rows at and beyond its ends), black on the highlighted
+    // band; the value is counted in the histogram.
+    RGB8 MapValueToColor(double value, double minimum, double maximum);
     int16_t RampRows() const { return static_cast<int16_t>(ramp_.size()); }
     const RGB8& RampColor(int16_t row) const { return ramp_[static_cast<size_t>(row)]; }
     // The range the fields show and the colours use (minimum above maximum: none yet).
     double Minimum() const { return minimum_; }
     double Maximum() const { return maximum_; }
-    // The entities the plot covers: with Selected Only the caller's list, else every solid and
-    // kernel surface whose plot is switched on (the caller's list when there is none).
-    void GatherEntities(EntListClass* out);
+    // The entities the caller gave that still exist.
+    int32_t ListedCount() const;
+    // Every solid and kernel surface of the document whose plot is switched on, unless Selected
+    // Only is checked (then none: the caller's entities are used).
+    void GatherEntities(std::vector<EntData*>* out);
+
+    // The legend's layout and state.
+    const Rect16& StripRect() const { return strip_; }
+    const Rect16& HistogramRect() const { return histogram_; }
+    int16_t HighlightedBand() const { return highlighted_; }
+    uint32_t HistogramCount(int16_t row) const { return counts_[static_cast<size_t>(row)]; }
+    double LargestCount() const { return largest_; }
+    bool RedrawPending() const { return redrawPending_ != 0; }
+    // Draws the strip, its middle tick, the band marker and the histogram on the current 2D
+    // target in dialog client coordinates.
+    void PaintLegend();
 
 protected:
     // The plot's own operations: the colour (and value) arrays of an entity, the automatic
-    // range over one entity's curvature pairs, the stored range of the plot, whether an
-    // entity's plot is switched on, and the colouring of one entity.
+    // range over one entity's curvature pairs, the stored range of the plot (of all plots),
+    // whether an entity's plot is switched on, and the colouring of one entity.
     virtual void PrepareEntity(int32_t vertexCount, const float* vertices, EntData* entity) = 0;
     virtual void AccumulateRange(double* minimum, double* maximum, int32_t vertexCount,
                                  const double* curvatures) = 0;
     virtual void GetStoredRange(double* minimum, double* maximum) = 0;
-    virtual void SetStoredRange(double minimum, double maximum, bool allPlots) = 0;
+    virtual void SetStoredRange(double minimum, double maximum, int8_t allPlots) = 0;
     virtual bool IsPlotted(EntData* entity) = 0;
     virtual void ColorEntity(EntData* entity, double minimum, double maximum) = 0;
 
     void ComputeRange(double* minimum, double* maximum);
     void Recolor(double minimum, double maximum);
-    void ShowRange();
+    void ShowMiddle();
     bool SelectedOnly() const;
-    void StoreSelectedOnly();
+    void ForgetRange();
+    // The entities to plot: the gathered ones, else the caller's that still exist.
+    void PlotEntities(std::vector<EntData*>* out);
 
-    EntListClass* list_;
-    int32_t plotKind_;
-    bool withKind_;
-    std::vector<RGB8> ramp_;
     double minimum_ = 1e12, maximum_ = -1e12;
     double lastMinimum_ = 1e12, lastMaximum_ = -1e12;
-    bool redrawPending_ = false;
-    bool writing_ = false;
+
+private:
+    void OnDialogEvent(qenEvent* event);
+    void OnRangeChanged(int32_t id, qenEvent* event);
+    void OnMouse(qenEvent* event);
+    void OnRecalculate(int8_t all);
+    void Close();
+    void BuildColorRamp(int16_t rows, int16_t reverse);
+
+    struct Listed {
+        EntityRef ref;
+        EntData* entity = nullptr;
+    };
+    std::vector<Listed> listed_;
+    Rect16 plot_{}, strip_{}, histogram_{};
+    int16_t reverseRamp_ = 0;
+    std::vector<RGB8> ramp_;
+    std::vector<uint32_t> counts_;
+    int16_t highlighted_ = -1;
+    double largest_ = 0.0;
+    int16_t redrawPending_ = 0;
+    bool shown_ = false;
 };
 
 // The curvature plot: Gaussian (k1 k2), mean ((k1 + k2) / 2), first or second principal
-// curvature of the entity's faces at the mesh vertices; the kind comes from the window's
+// curvature at the mesh vertices, chosen by radios 102 to 105; the mode comes from the window's
 // settings and goes back there.
 class qenCrvPlotSettingsDlgC : public qenFalseColorDlgC {
 public:
-    qenCrvPlotSettingsDlgC(EntListClass* list, qenUserObj* owner, uint32_t flags);
+    enum : int32_t { kModeGroup = 101, kGaussian = 102, kMean, kFirst, kSecond };
+    qenCrvPlotSettingsDlgC(EntListClass* list, uint32_t style, uint32_t flags);
     ~qenCrvPlotSettingsDlgC() override;
     void HandleItem(int32_t id, qenEvent* event) override;
-    // The plotted value of a curvature pair in a kind (0-3).
-    static double KindValue(int32_t kind, double k1, double k2);
+    // The plotted value of a curvature pair in a mode (item 102-105).
+    static double ModeValue(int32_t mode, double k1, double k2);
+    int32_t CurrentMode() const { return mode_; }
 
 protected:
     void PrepareEntity(int32_t vertexCount, const float* vertices, EntData* entity) override;
     void AccumulateRange(double* minimum, double* maximum, int32_t vertexCount,
                          const double* curvatures) override;
     void GetStoredRange(double* minimum, double* maximum) override;
-    void SetStoredRange(double minimum, double maximum, bool allPlots) override;
+    void SetStoredRange(double minimum, double maximum, int8_t allPlots) override;
     bool IsPlotted(EntData* entity) override;
     void ColorEntity(EntData* entity, double minimum, double maximum) override;
+
+private:
+    void OnModeChanged(int32_t id, qenEvent* event);
+    int32_t mode_ = kGaussian;
 };
 
 // The draft-angle plot: 90 degrees minus the angle between a vertex normal and the work
@@ -161,17 +203,24 @@ protected:
 // -1 to 1 degrees.
 class qenDraftAnglePlotSettingsDlgC : public qenFalseColorDlgC {
 public:
-    qenDraftAnglePlotSettingsDlgC(EntListClass* list, qenUserObj* owner, uint32_t flags);
+    qenDraftAnglePlotSettingsDlgC(EntListClass* list, uint32_t style, uint32_t flags);
     ~qenDraftAnglePlotSettingsDlgC() override;
+    void HandleItem(int32_t id, qenEvent* event) override;
 
 protected:
     void PrepareEntity(int32_t vertexCount, const float* vertices, EntData* entity) override;
     void AccumulateRange(double* minimum, double* maximum, int32_t vertexCount,
                          const double* curvatures) override;
     void GetStoredRange(double* minimum, double* maximum) override;
-    void SetStoredRange(double minimum, double maximum, bool allPlots) override;
+    void SetStoredRange(double minimum, double maximum, int8_t allPlots) override;
     bool IsPlotted(EntData* entity) override;
     void ColorEntity(EntData* entity, double minimum, double maximum) override;
 };
 // The open plot dialog (null when none).
 qenFalseColorDlgC* FalseColorDlg_Current();
+// The flags the plot callers pass (a modeless dialog with a system menu).
+constexpr uint32_t kPlotDialogFlags = 0x08000000u;
+// The tool loop of a shown plot dialog: input is read (its timer ticks meanwhile) until the
+// dialog's close raises the break flag; Escape, which the modeless dialog never sees while the
+// document window has the keyboard, closes it as its close box does.
+void FalseColorDlg_ReadUntilClosed(qenFalseColorDlgC* dialog);

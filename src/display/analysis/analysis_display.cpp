@@ -241,7 +241,7 @@ void RunPlot(qenFalseColorDlgC* dlg, EntListClass* analysed, int overlay) {
     }
     gBreakFlag = 0;
     dlg->Show();
-    ReadUntilBreak();
+    FalseColorDlg_ReadUntilClosed(dlg);
     for (auto& [b, on] : switches)
         b->enabled[overlay] = on;
     SetDocumentModified(true);
@@ -482,12 +482,12 @@ void RENDER_AnalysisCommand(int16_t item) {
     case 1: RunZebra(33, &analysed); break;
     case 5: RunZebra(34, &analysed); break;
     case 6: {
-        qenCrvPlotSettingsDlgC dlg(&analysed, nullptr, 0);
+        qenCrvPlotSettingsDlgC dlg(&analysed, 0, kPlotDialogFlags);
         RunPlot(&dlg, &analysed, MESHBUF_CURVATURE);
         break;
     }
     case 7: {
-        qenDraftAnglePlotSettingsDlgC dlg(&analysed, nullptr, 0);
+        qenDraftAnglePlotSettingsDlgC dlg(&analysed, 0, kPlotDialogFlags);
         RunPlot(&dlg, &analysed, MESHBUF_DRAFT);
         break;
     }

@@ -4,22 +4,16 @@
 #include "display/analysis/analysis_dialogs.h"
 #include "document/document.h"
 #include "document/ent_list.h"
-#include "input/point_input.h"
 #include "shell/program_flags.h"
 
 namespace {
 
-constexpr uint32_t kPlotDialogFlags = 0x08000000u;
-
-// The dialog's Close raises the break flag; input is read until it does.
+// The dialog is modeless: input is read (and its timer ticks) until its close raises the break
+// flag.
 void RunUntilClosed(qenFalseColorDlgC* dialog) {
     gBreakFlag = 0;
     dialog->Show();
-    while (!gBreakFlag) {
-        int16_t x = 0, y = 0, button = 0, window = -1;
-        uint8_t key = 126;
-        EVT_ReadInput(&x, &y, &key, &button, 1, &window);
-    }
+    FalseColorDlg_ReadUntilClosed(dialog);
     gBreakFlag = 0;
     SetDocumentModified(true);
 }
@@ -28,12 +22,12 @@ void RunUntilClosed(qenFalseColorDlgC* dialog) {
 
 void CurvaturePlot_RunSettings(EntListClass* entities) {
     EntListClass none;
-    qenCrvPlotSettingsDlgC dialog(entities ? entities : &none, nullptr, kPlotDialogFlags);
+    qenCrvPlotSettingsDlgC dialog(entities ? entities : &none, 0, kPlotDialogFlags);
     RunUntilClosed(&dialog);
 }
 
 void DraftAnglePlot_RunSettings(EntListClass* entities) {
     EntListClass none;
-    qenDraftAnglePlotSettingsDlgC dialog(entities ? entities : &none, nullptr, kPlotDialogFlags);
+    qenDraftAnglePlotSettingsDlgC dialog(entities ? entities : &none, 0, kPlotDialogFlags);
     RunUntilClosed(&dialog);
 }

@@ -539,11 +539,11 @@ int32_t RENDER_DrawShadedEntity(EntData* e, int16_t kind) {
         EntListClass alone;
         alone.Add(e);
         if (o->enabled[MESHBUF_CURVATURE] && !o->arrays[MESHBUF_CURVATURE]) {
-            qenCrvPlotSettingsDlgC plot(&alone, nullptr, 0);
+            qenCrvPlotSettingsDlgC plot(&alone, 0, kPlotDialogFlags);
             plot.TimerTick(0);
         }
         if (o->enabled[MESHBUF_DRAFT] && !o->arrays[MESHBUF_DRAFT]) {
-            qenDraftAnglePlotSettingsDlgC plot(&alone, nullptr, 0);
+            qenDraftAnglePlotSettingsDlgC plot(&alone, 0, kPlotDialogFlags);
             plot.TimerTick(0);
         }
     }
@@ -675,7 +675,9 @@ int16_t FacetAllVisibleEntities() {
 
 void PrepareFaceAnalysisArrays(int32_t count, const float* vertices, EntData* e) {
     MeshBuffers* o = OverlaysOf(e);
-    if (!o || count <= 0 || (o->arrays[MESHBUF_CURVATURE] && o->arrays[MESHBUF_DRAFT]))
+    // Arrays made for an earlier mesh of another vertex count are made again.
+    if (!o || count <= 0 ||
+        (o->value == count && o->arrays[MESHBUF_CURVATURE] && o->arrays[MESHBUF_DRAFT]))
         return;
     o->Free();
     const size_t n = static_cast<size_t>(count);

@@ -30,6 +30,13 @@ class ViewClass;
 // direction, both moved across the view plane until the eye stands over that point.
 void View_PerspectiveCameraOver(const ViewClass& view, double cx, double cy, Pt3D* eye,
                                 Pt3D* reference);
-// The same over the centre of the view's pixel rectangle: the camera of the window's
-// perspective frame.
+// The same over the centre of the view window: the eye `ViewClass::ProjectPoints` projects
+// from, the camera of the window's perspective frame.
 void View_PerspectiveCamera(const ViewClass& view, Pt3D* eye, Pt3D* reference);
+// The perspective frame of the view-plane rectangle xmin..xmax, ymin..ymax as the view projects
+// it: the camera of `View_PerspectiveCamera` and the frustum's left, right, bottom and top on
+// the near plane at nearDist from the eye (an OpenGL frustum), so that every point lands on the
+// pixel `ProjectPoints` gives it, off the middle of the window or not.
+void View_PerspectiveFrustum(const ViewClass& view, double xmin, double xmax, double ymin,
+                             double ymax, double nearDist, double frustum[4], Pt3D* eye,
+                             Pt3D* reference);

@@ -201,10 +201,23 @@ void View_PerspectiveCameraOver(const ViewClass& view, double cx, double cy, Pt3
 }
 
 void View_PerspectiveCamera(const ViewClass& view, Pt3D* eye, Pt3D* reference) {
-    double cx = 0.0, cy = 0.0, z = 0.0;
-    view.PixelToViewF(0.5 * (view.sMinX + view.sMaxX), 0.5 * (view.sMinY + view.sMaxY), &cx, &cy,
-                      &z);
-    View_PerspectiveCameraOver(view, cx, cy, eye, reference);
+    View_PerspectiveCameraOver(view, (view.viewMin.x + view.viewMax.x) / 2,
+                               (view.viewMin.y + view.viewMax.y) / 2, eye, reference);
+}
+
+void View_PerspectiveFrustum(const ViewClass& view, double xmin, double xmax, double ymin,
+                             double ymax, double nearDist, double frustum[4], Pt3D* eye,
+                             Pt3D* reference) {
+    View_PerspectiveCamera(view, eye, reference);
+    // The eye stands over the window's middle at the perspective distance from the view plane;
+    // the rectangle seen on that plane scales onto the near plane by near / distance.
+    const double cx = (view.viewMin.x + view.viewMax.x) / 2;
+    const double cy = (view.viewMin.y + view.viewMax.y) / 2;
+    const double k = nearDist / view.GetPerspectiveDistance();
+    frustum[0] = (xmin - cx) * k;
+    frustum[1] = (xmax - cx) * k;
+    frustum[2] = (ymin - cy) * k;
+    frustum[3] = (ymax - cy) * k;
 }
 
 double ViewClass::GetFieldOfView(int16_t smaller) {

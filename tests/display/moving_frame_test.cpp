@@ -1,7 +1,8 @@
 // The frames drawn while the view moves: the opaque faces of the solids drawn one after another
 // and their curves gathered into few draws give the picture the still drawing gives, polylines
 // drawn in a line batch give the pixels they give one by one, and the edges of solids drawn from
-// coarse triangles come from the same meshing and stay where the still picture shows them.
+// coarse triangles come from the same meshing and stay where the still picture shows them; a
+// perspective frame draws where the view's projection (picking, overlays) puts things.
 #include <GL/gl.h>
 
 #include <functional>
@@ -14,6 +15,8 @@
 #include "display/views/view_environment.h"
 #include "display/views/view_redraw.h"
 #include "document/ent_list.h"
+#include "document/selection/sel_hit.h"
+#include "document/selection/select_set.h"
 #include "curves/line_class.h"
 #include "model/gei_entity.h"
 #include "solids/solid_class.h"
@@ -470,6 +473,98 @@ TEST_F(MovingFrameTest, AStillPerspectiveFrameDrawsItsSilhouettesOnTheShadedRim)
         EXPECT_LE(Unmatched(rim, curves, kWidth, 2), rimCount / 12);
         EXPECT_LE(Unmatched(rim, curves, kWidth, 1), rimCount / 6);
     }
+    view_.SetPerspective(0);
+    DocEntities()->Clear(true);
+    View_InstallEnv(before);
+}
+
+// A perspective frame draws every point on the pixel the view's projection gives it (the one
+// picking, snapping and the overlays use), near the window's middle and near its edges and
+// corners, on the view plane, in front of it and behind it, with the window panned off the
+// point the eye looks at; a click on a solid the frame draws near the window's edge hits it
+// where it is drawn, and one just beside it misses.
+TEST_F(MovingFrameTest, APerspectiveFrameDrawsWhereTheViewProjects) {
+    constexpr int kWidth = 400, kHeight = 300;
+    Open(kWidth, kHeight, "perspective projection");
+    ViewEnvironment* before = View_InstallEnv(&Display_ViewEnvironment());
+    Colours().SetBackground(RGB8(0, 0, 0));
+    DocEntities()->Clear(true);
+    // A block whose box gives the near and far planes, drawn near the window's right edge.
+    const Pt3D middle(10, 10, 10);
+    SolidClass* block = AddBlock(Pt3D(8, 8, 8), 4, RGB8(0, 96, 192));
+    FitView(20);
+    const Pt3D sight = view_.ViewDirection();
+    ASSERT_EQ(view_.SetCamera(middle + sight * 60.0, middle, view_.upPt), 1);
+    view_.SetPerspectiveDistance(60);
+    view_.SetPerspective(1);
+    Pt3D at = middle;
+    view_.ProjectPoints(1, &at, 0);
+    // 80 by 60 view units over 400 by 300 pixels, the block 34 units right of the middle.
+    const double cx = at.x - 34, cy = at.y;
+    view_.SetViewWindow(cx - 40, cy - 30, -100, cx + 40, cy + 30, 100);
+
+    // Points given in view space (off the window's middle, depth off the block's middle).
+    const struct {
+        double x, y, z;
+    } offsets[] = {{0, 0, 0},     {3, 2, 1.5},    {37, 27, 0},  {-37, 27, 1.5}, {37, -27, -1.5},
+                   {-37, -27, 0}, {38, 0, -1.5},  {0, -28, 1.5}, {-38, 5, -1.5}, {20, 14, 0}};
+    std::vector<Pt3D> points;
+    for (const auto& o : offsets)
+        points.push_back(view_.UnprojectPoint(Pt3D(cx + o.x, cy + o.y, at.z + o.z)));
+    const RGB8 white(255, 255, 255);
+    ASSERT_TRUE(Begin(1));
+    SYS_SetColor(&white);
+    for (const Pt3D& p : points)
+        SYS_DrawPoint(3, p);
+    const plat::Image dots = End();
+    for (size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "point " << i);
+        double px = 0, py = 0;
+        view_.WorldToPixelF(points[i].x, points[i].y, points[i].z, &px, &py);
+        // The middle of the lit pixels about it (a pixel's middle is half a pixel in).
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = int(py) - 12; y <= int(py) + 12; ++y)
+            for (int x = int(px) - 12; x <= int(px) + 12; ++x)
+                if (x >= 0 && y >= 0 && x < kWidth && y < kHeight &&
+                    Brightness(dots.Pixel(x, y)) > 600) {
+                    sx += x + 0.5;
+                    sy += y + 0.5;
+                    ++n;
+                }
+        ASSERT_GT(n, 0) << "the point is drawn near " << px << ", " << py;
+        EXPECT_NEAR(sx / n, px, 0.75);
+        EXPECT_NEAR(sy / n, py, 0.75);
+    }
+
+    // Clicks of one pixel on the row through the block's middle: just inside either side of
+    // what the frame shows of it they hit a face, just outside they miss.
+    const plat::Image faces = DrawFaces();
+    double mx = 0, my = 0;
+    view_.WorldToPixelF(middle.x, middle.y, middle.z, &mx, &my);
+    const int row = int(my);
+    int left = -1, right = -1;
+    for (int x = 0; x < kWidth; ++x)
+        if ((faces.Pixel(x, row) & 0xFFFFFF) != 0) {
+            if (left < 0)
+                left = x;
+            right = x;
+        }
+    ASSERT_GT(left, kWidth / 2) << "the block is drawn in the right half";
+    ASSERT_LT(right, kWidth - 1) << "and inside the window";
+    auto click = [&](int x) {
+        double box[4], z = 0;
+        view_.PixelToViewF(x, row + 1, &box[0], &box[1], &z);
+        view_.PixelToViewF(x + 1, row, &box[2], &box[3], &z);
+        SelFilter filter;
+        filter.pickFlags = SOLID_PICK_FACES;
+        SelHit hit;
+        return block->PickTest(&filter, box, &hit, true) == 1 && hit.kind == 6;
+    };
+    EXPECT_TRUE(click(left + 1));
+    EXPECT_TRUE(click(right - 1));
+    EXPECT_FALSE(click(left - 3));
+    EXPECT_FALSE(click(right + 3));
     view_.SetPerspective(0);
     DocEntities()->Clear(true);
     View_InstallEnv(before);

@@ -517,6 +517,20 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     glDepthFunc(GL_LESS);
     SYS_EnableState(GL_COLOR_MATERIAL);
     SYS_EnableState(GL_LIGHTING);
+    // In perspective the faces lie a little behind the curves drawn on them however steeply
+    // they are seen, so that an outline on the rim of its own triangles is not hidden by them
+    // (back faces are drawn there: a parallel view culls them, and its curves need no more
+    // than their nudge towards the eye).
+    const bool offset = gCurrentView && gCurrentView->IsPerspective();
+    GLboolean offsetWas = GL_FALSE;
+    GLfloat factorWas = 0.0f, unitsWas = 0.0f;
+    if (offset) {
+        offsetWas = glIsEnabled(GL_POLYGON_OFFSET_FILL);
+        glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factorWas);
+        glGetFloatv(GL_POLYGON_OFFSET_UNITS, &unitsWas);
+        glPolygonOffset(1.0f, 1.0f);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+    }
     const sysgl::State::Buffers* kept = nullptr;
     if (serial != 0 && LookUpBuffers()) {
         ReleaseGoneBuffers();
@@ -592,6 +606,11 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
+    if (offset) {
+        glPolygonOffset(factorWas, unitsWas);
+        if (!offsetWas)
+            glDisable(GL_POLYGON_OFFSET_FILL);
+    }
     if (kept || (positions && normals && indices))
         plat::CountFrameTriangles(static_cast<uint64_t>(indexCount / 3));
     return 1;

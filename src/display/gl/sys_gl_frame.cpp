@@ -373,11 +373,12 @@ int16_t Init3DDraw(ViewClass* view, int16_t mode) {
     const int16_t perspective = view->IsPerspective();
     view->GetPerspectiveParams(&eye, &ref, &nearDist, &farDist, perspective);
     if (perspective) {
-        const double fov = view->GetFieldOfView(0) * 180.0 / M_PI * 1.02;
-        const double h = ymax - ymin;
-        gluPerspective(fov, h != 0.0 ? (xmax - xmin) / h : 1.0, nearDist, farDist);
-        // The eye over the middle of what the frame shows (the silhouettes are seen from it).
-        View_PerspectiveCameraOver(*view, (xmin + xmax) / 2.0, (ymin + ymax) / 2.0, &eye, &ref);
+        // The projection picking, snapping and the overlays use, from the eye the silhouettes
+        // are seen from.
+        double frustum[4];
+        View_PerspectiveFrustum(*view, xmin, xmax, ymin, ymax, nearDist, frustum, &eye, &ref);
+        if (frustum[0] < frustum[1] && frustum[2] < frustum[3])  // not a window of no size
+            glFrustum(frustum[0], frustum[1], frustum[2], frustum[3], nearDist, farDist);
     } else {
         glOrtho(xmin, xmax, ymin, ymax, nearDist, farDist);
     }

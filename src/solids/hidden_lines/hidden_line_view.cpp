@@ -40,8 +40,7 @@ int16_t CurveQuality() {
 // from, over the centre of the view window.
 void EyeAndReference(ViewClass* view, int16_t perspective, Pt3D* eye, Pt3D* reference) {
     if (perspective) {
-        View_PerspectiveCameraOver(*view, (view->viewMin.x + view->viewMax.x) / 2,
-                                   (view->viewMin.y + view->viewMax.y) / 2, eye, reference);
+        View_PerspectiveCamera(*view, eye, reference);
         return;
     }
     view->GetPerspectiveParams(eye, reference, nullptr, nullptr, perspective);

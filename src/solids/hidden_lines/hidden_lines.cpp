@@ -26,6 +26,7 @@
 #include "prefs/prefs_store.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
+#include "views/view_camera.h"
 #include "views/view_class.h"
 
 namespace {
@@ -351,17 +352,7 @@ int16_t GEI_ComputeHiddenLines(ViewClass* view, int16_t mode, double reserved, i
         return 0;
     Pt3D eye, target;
     view->GetPerspectiveParams(&eye, &target, nullptr, nullptr, perspective);
-    if (perspective) {
-        // Shift eye and target together so that the target lands on the centre of the view.
-        Pt3D projected(target);
-        view->ProjectPoints(1, &projected, 0);
-        Pt3D centre, onTarget;
-        view->ViewToWorld((view->viewMin.x + view->viewMax.x) / 2,
-                          (view->viewMin.y + view->viewMax.y) / 2, 0.0, &centre);
-        view->ViewToWorld(projected.x, projected.y, 0.0, &onTarget);
-        const Pt3D shift(centre.x - onTarget.x, centre.y - onTarget.y, centre.z - onTarget.z);
-        eye.Set(eye.x + shift.x, eye.y + shift.y, eye.z + shift.z);
-        target.Set(target.x + shift.x, target.y + shift.y, target.z + shift.z);
-    }
+    if (perspective)
+        View_PerspectiveCamera(*view, &eye, &target);  // the eye the window's frame is seen from
     return GEI_ComputeHiddenLinesForCamera(eye, target, perspective, mode, entities, lines);
 }

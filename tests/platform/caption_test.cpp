@@ -97,7 +97,8 @@ TEST_F(CaptionTest, TheCloseBoxCancelsOnlyWhenReleasedOverIt) {
         const POINT box = CloseBox(dlg_);
         COLORREF held = 0, after = 0;
         const COLORREF before = CloseBoxCorner();
-        driver().Press(dlg_, box.x, box.y).OnIdle([&] { held = CloseBoxCorner(); });
+        // Apart in time, so that no press makes a double click with the one before.
+        driver().Advance(2000).Press(dlg_, box.x, box.y).OnIdle([&] { held = CloseBoxCorner(); });
         for (const POINT& m : c.moves)
             driver().Move(dlg_, box.x + m.x, box.y + m.y);
         driver().Release(dlg_, box.x + c.release.x, box.y + c.release.y);

@@ -99,38 +99,12 @@ void PaintSecondButton(w32::HDC dc, w32::RECT box, const CaptionLook& look, bool
 // Follows the mouse on a caption button until the left button is released; answers whether the
 // release lies in the button.
 bool TrackButton(w32::HWND hwnd, const w32::RECT& button, int which) {
-    Win_PaintCaption(hwnd, which);
-    w32::SetCapture(hwnd);
-    bool inside = true, released = false;
-    while (!released) {
-        w32::MSG m;
-        const w32::BOOL got = w32::GetMessageA(&m, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0)
-                w32::PostQuitMessage(static_cast<int>(m.wParam));
-            inside = false;
-            break;
-        }
-        const bool mouse = (m.message >= w32::WM_MOUSEFIRST && m.message <= w32::WM_MOUSELAST) ||
-                           (m.message >= w32::WM_NCMOUSEMOVE && m.message <= w32::WM_NCMBUTTONDBLCLK);
-        if (!mouse) {
-            w32::TranslateMessage(&m);
-            w32::DispatchMessageA(&m);
-            if (!w32::IsWindow(hwnd))
-                return false;
-            continue;
-        }
-        const bool now = Inside(button, m.pt);
-        if (now != inside) {
-            inside = now;
-            Win_PaintCaption(hwnd, inside ? which : 0);
-        }
-        released = m.message == w32::WM_LBUTTONUP || m.message == w32::WM_NCLBUTTONUP;
-    }
-    Win_PaintCaption(hwnd, 0);
-    if (w32::GetCapture() == hwnd)
-        w32::ReleaseCapture();
-    return inside && released;
+    return w32::TrackNonClientButton(
+               hwnd, button,
+               [](w32::HWND h, bool pressed, void* context) {
+                   Win_PaintCaption(h, pressed ? *static_cast<int*>(context) : 0);
+               },
+               &which) != 0;
 }
 
 void DragByCaption(w32::HWND hwnd, w32::POINT screen) {

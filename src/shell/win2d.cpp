@@ -884,64 +884,14 @@ void W2D_Reset() {
 
 w32::RECT W2D_DragScreenOutline(w32::HWND capture, const w32::RECT& start, w32::POINT grab,
                                 const std::function<void(w32::RECT&)>& snap) {
-    w32::HDC screen = w32::GetDC(nullptr);
-    if (!screen)
-        return start;
-    const int oldRop = w32::SetROP2(screen, w32::R2_NOTXORPEN);
-    w32::HPEN pen = w32::CreatePen(w32::PS_DASHDOTDOT, 3, w32::PALETTERGB(112, 112, 112));
-    w32::HGDIOBJ oldPen = w32::SelectObject(
-        screen, pen ? static_cast<w32::HGDIOBJ>(pen) : w32::GetStockObject(w32::BLACK_PEN));
-    w32::HGDIOBJ oldBrush = w32::SelectObject(screen, w32::GetStockObject(w32::HOLLOW_BRUSH));
-    auto draw = [&](const w32::RECT& r) {
-        w32::MoveToEx(screen, r.left, r.top, nullptr);
-        w32::LineTo(screen, r.right, r.top);
-        w32::LineTo(screen, r.right, r.bottom);
-        w32::LineTo(screen, r.left, r.bottom);
-        w32::LineTo(screen, r.left, r.top);
-    };
-    w32::RECT shown = start;
-    const int width = start.right - start.left, height = start.bottom - start.top;
-    draw(shown);
-    if (capture)
-        w32::SetCapture(capture);
-    for (;;) {
-        w32::MSG m;
-        const w32::BOOL got = w32::GetMessageA(&m, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0)
-                w32::PostQuitMessage(static_cast<int>(m.wParam));
-            break;
-        }
-        const bool mouse = (m.message >= w32::WM_MOUSEFIRST && m.message <= w32::WM_MOUSELAST) ||
-                           (m.message >= w32::WM_NCMOUSEMOVE && m.message <= w32::WM_NCMBUTTONDBLCLK);
-        if (!mouse) {
-            w32::TranslateMessage(&m);
-            w32::DispatchMessageA(&m);
-            continue;
-        }
-        if (m.message == w32::WM_MOUSEMOVE || m.message == w32::WM_NCMOUSEMOVE) {
-            w32::RECT next{m.pt.x - grab.x, m.pt.y - grab.y, 0, 0};
-            next.right = next.left + width;
-            next.bottom = next.top + height;
-            if (snap)
-                snap(next);
-            draw(shown);
-            shown = next;
-            draw(shown);
-        }
-        if (m.message == w32::WM_LBUTTONUP || m.message == w32::WM_NCLBUTTONUP)
-            break;
-    }
-    draw(shown);
-    w32::SetROP2(screen, oldRop);
-    w32::SelectObject(screen, oldBrush);
-    w32::SelectObject(screen, oldPen);
-    w32::ReleaseDC(nullptr, screen);
-    if (capture && w32::GetCapture() == capture)
-        w32::ReleaseCapture();
-    if (pen)
-        w32::DeleteObject(pen);
-    return shown;
+    if (!snap)
+        return w32::DragOutlineOnScreen(capture, start, grab);
+    return w32::DragOutlineOnScreen(
+        capture, start, grab,
+        [](w32::RECT& r, void* context) {
+            (*static_cast<const std::function<void(w32::RECT&)>*>(context))(r);
+        },
+        const_cast<std::function<void(w32::RECT&)>*>(&snap));
 }
 
 void W2D_XorScreenFrame(int16_t context, int16_t* x, int16_t* y, int16_t width, int16_t height) {

@@ -135,11 +135,8 @@ void W2D_DrawBitmap(int16_t kind, int16_t left, int16_t top, int16_t right, int1
 // Drags a dashed rectangle from the anchor while a mouse button is held; the last point into
 // *x, *y. The picture is restored bit for bit.
 void W2D_TrackRubberRect(int16_t anchorX, int16_t anchorY, int16_t* x, int16_t* y);
-// Drags a window outline over the whole screen (the screen overlay, NOT-XOR with a dash-dot-dot
-// pen of width 3 in grey 112) with the mouse captured to `capture`: each mouse move places the
-// rectangle at the pointer minus `grab`, lets `snap` adjust it and draws it again; the left
-// button's release ends the drag. Messages other than the mouse's are dispatched meanwhile.
-// The overlay is restored bit for bit; answers the last rectangle (screen coordinates).
+// Drags a window outline over the whole screen with the mouse captured to `capture`
+// (w32::DragOutlineOnScreen), `snap` adjusting each place; answers the last rectangle.
 w32::RECT W2D_DragScreenOutline(w32::HWND capture, const w32::RECT& start, w32::POINT grab,
                                 const std::function<void(w32::RECT&)>& snap);
 // Drags a palette outline of width x height from (*x, *y), keeping the pointer's offset, with

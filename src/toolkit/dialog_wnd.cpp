@@ -27,8 +27,8 @@ using w32::WPARAM;
 constexpr UINT kWmDeleteItem = 0x002D;
 constexpr UINT kWmVKeyToItem = 0x002E;
 constexpr UINT kWmCharToItem = 0x002F;
-constexpr UINT kWmSizing = 0x0214;
-constexpr UINT kWmMoving = 0x0216;
+constexpr UINT kWmSizing = w32::WM_SIZING;
+constexpr UINT kWmMoving = w32::WM_MOVING;
 constexpr UINT kTcnKeyDown = static_cast<UINT>(-550);
 
 std::vector<HWND> gModeless;

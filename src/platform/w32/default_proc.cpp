@@ -121,17 +121,33 @@ int FrameThickness(const Window& w) {
     return (w.style & WS_BORDER) ? 1 : 0;
 }
 
-// The close box: a raised button in the caption's last square with a cross.
-void PaintCloseBox(HDC dc, const RECT& square) {
+// The caption band's thickness: 15 for a tool window, else 19.
+int CaptionBand(const Window& w) { return (w.exStyle & WS_EX_TOOLWINDOW) ? 15 : 19; }
+
+// The close box's square in window coordinates: the caption's last square.
+RECT CloseBoxSquare(const Window& w) {
+    const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+    const int frame = FrameThickness(w), band = CaptionBand(w);
+    const RECT caption{frame, frame, std::max(frame, width - frame),
+                       std::max(frame, std::min(height - frame, frame + band))};
+    return RECT{std::max(caption.left, caption.right - band), caption.top, caption.right,
+                caption.bottom};
+}
+
+// The close box: a button in the caption's last square with a cross, raised, or sunken with
+// the cross one pixel down and right while it is held.
+void PaintCloseBox(HDC dc, const RECT& square, bool pressed) {
     const RECT b{square.left + 2, square.top + 2, square.right - 2, square.bottom - 2};
     if (b.right - b.left < 4 || b.bottom - b.top < 4)
         return;
     FillRect(dc, &b, GetSysColorBrush(COLOR_3DFACE));
-    Draw3DFrame(dc, b, false);
+    Draw3DFrame(dc, b, pressed);
     HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
     HGDIOBJ oldPen = SelectObject(dc, pen);
     const int side = std::min(b.right - b.left, b.bottom - b.top) - 8;
-    const int x0 = (b.left + b.right) / 2 - side / 2, y0 = (b.top + b.bottom) / 2 - side / 2;
+    const int shift = pressed ? 1 : 0;
+    const int x0 = (b.left + b.right) / 2 - side / 2 + shift;
+    const int y0 = (b.top + b.bottom) / 2 - side / 2 + shift;
     for (int d = 0; d < 2; ++d) {  // two pixels wide
         MoveToEx(dc, x0 + d, y0, nullptr);
         LineTo(dc, x0 + side + d, y0 + side);
@@ -183,7 +199,7 @@ void PaintStandardNonClient(HWND hwnd) {
         return;
     const int frame = FrameThickness(*w);
     const bool captioned = HasStandardCaption(*w);
-    const int band = !captioned ? 0 : (w->exStyle & WS_EX_TOOLWINDOW) ? 15 : 19;
+    const int band = captioned ? CaptionBand(*w) : 0;
     const bool active = w->ncActive;
     const std::string title = w->text;
     const bool closeBox = (w->style & WS_SYSMENU) != 0;
@@ -213,9 +229,8 @@ void PaintStandardNonClient(HWND hwnd) {
     FillRect(dc, &caption, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     RECT textArea{caption.left + 4, caption.top, caption.right, caption.bottom};
     if (closeBox) {
-        const RECT square{std::max(caption.left, caption.right - band), caption.top, caption.right,
-                          caption.bottom};
-        PaintCloseBox(dc, square);
+        const RECT square = CloseBoxSquare(*w);
+        PaintCloseBox(dc, square, w->closeBoxPressed);
         textArea.right = square.left;
     }
     if (!title.empty() && textArea.right > textArea.left) {
@@ -236,6 +251,64 @@ void PaintStandardNonClient(HWND hwnd) {
         DeleteObject(font);
     }
     ReleaseDC(hwnd, dc);
+}
+
+// A press on the close box: the box is drawn pressed while the button is held over it; a
+// release over it closes the window (WM_SYSCOMMAND SC_CLOSE).
+void CloseBoxPress(HWND hwnd, LPARAM lParam) {
+    Window* w = FindWin(hwnd);
+    if (!w || !HasStandardCaption(*w) || !(w->style & WS_SYSMENU))
+        return;
+    RECT box = CloseBoxSquare(*w);
+    const POINT origin{w->rect.left, w->rect.top};
+    POINT screen = origin;
+    if (w->parent)
+        ClientToScreen(w->parent, &screen);
+    OffsetRect(&box, screen.x, screen.y);
+    const BOOL closed = TrackNonClientButton(
+        hwnd, box,
+        [](HWND h, bool pressed, void*) {
+            Window* t = FindWin(h);
+            if (!t || t->closeBoxPressed == pressed)
+                return;
+            t->closeBoxPressed = pressed;
+            PaintNonClient(h);
+        },
+        nullptr);
+    if (closed && IsWindow(hwnd))
+        SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+}
+
+// SC_MOVE from a press on the caption (the command's low bits HTCAPTION, the press's screen
+// point in lParam): between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE the window's outline follows
+// the pointer until the left button is released, each place offered to the window first in
+// WM_MOVING (screen coordinates, which it may change), and the window goes where the outline
+// was let go. A maximized or minimized window stays where it is.
+void MoveByMouse(HWND hwnd, LPARAM lParam) {
+    Window* w = FindWin(hwnd);
+    if (!w || w->maximized || w->minimized)
+        return;
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    SendMessageA(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    const RECT end = DragOutlineOnScreen(
+        hwnd, wr, POINT{at.x - wr.left, at.y - wr.top},
+        [](RECT& r, void* context) {
+            HWND h = static_cast<HWND>(context);
+            if (IsWindow(h))
+                SendMessageA(h, WM_MOVING, 0, reinterpret_cast<LPARAM>(&r));
+        },
+        hwnd);
+    if (!IsWindow(hwnd))
+        return;
+    SendMessageA(hwnd, WM_EXITSIZEMOVE, 0, 0);
+    if (!IsWindow(hwnd) || (end.left == wr.left && end.top == wr.top))
+        return;
+    POINT topLeft{end.left, end.top};
+    if (HWND parent = GetParent(hwnd); parent && (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD))
+        ScreenToClient(parent, &topLeft);
+    SetWindowPos(hwnd, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CtlColor(UINT msg, WPARAM wParam) {
@@ -318,11 +391,19 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         else if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
             TrackWindowBar(hwnd, static_cast<int>(wParam),
                            POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        else if (wParam == static_cast<WPARAM>(HTCLOSE))
+            CloseBoxPress(hwnd, lParam);
+        else if (wParam == static_cast<WPARAM>(HTCAPTION))
+            SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
         return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
+        case SC_MOVE:
+            if ((wParam & 0xF) == static_cast<WPARAM>(HTCAPTION))
+                MoveByMouse(hwnd, lParam);
+            break;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;

@@ -242,6 +242,23 @@ HWND GetCapture();
 // is made again on a later WM_MOUSEMOVE. One window is tracked at a time.
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 
+// ---- moving windows and non-client buttons ---------------------------------------------------
+// Drags a window outline over the whole screen (the screen overlay, NOT-XOR with a dash-dot-dot
+// pen of width 3 in grey 112) with the mouse captured to `capture`: each mouse move places the
+// rectangle at the pointer minus `grab`, lets `snap` (when given) adjust it and draws it again;
+// the left button's release ends the drag. Messages other than the mouse's are dispatched
+// meanwhile. The overlay is restored bit for bit; answers the last rectangle (screen
+// coordinates), the start when the pointer never moved.
+RECT DragOutlineOnScreen(HWND capture, const RECT& start, POINT grab,
+                         void (*snap)(RECT& r, void* context) = nullptr, void* context = nullptr);
+// Follows a press of the left button on a button the window draws in its non-client area
+// (`button` in screen coordinates) with the mouse captured: `show(hwnd, pressed, context)`
+// draws the button pressed while the pointer is over it and up when it leaves; it is drawn up
+// at the end. Messages other than the mouse's are dispatched meanwhile. TRUE when the button
+// was released over it (FALSE too when the window went away meanwhile).
+BOOL TrackNonClientButton(HWND hwnd, const RECT& button,
+                          void (*show)(HWND hwnd, bool pressed, void* context), void* context);
+
 // ---- keyboard and mouse state -----------------------------------------------------------------
 // The key-state table, fed by the key and button presses and releases that reach the program
 // (X11 has no asynchronous key query): bit 15 (the answer is negative) while held. Mouse

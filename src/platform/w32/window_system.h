@@ -79,6 +79,7 @@ struct Window {
     bool ncCustom = false;
     RECT ncInsets;
     bool ncActive = false;  // the caption is drawn active (the last WM_NCACTIVATE's state)
+    bool closeBoxPressed = false;  // the caption's close box is drawn pressed (held on it)
 
     // The window's picture, RGB32: the part of the window that is not wholly covered by its
     // visible children (the bounding rectangle of what it shows of itself), its first pixel at

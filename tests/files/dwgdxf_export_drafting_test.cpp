@@ -33,6 +33,7 @@
 #include "files/dwgdxf/dxf_reader_driver.h"
 #include "files/dwgdxf/dxf_writer_driver.h"
 #include "files/import_helpers.h"
+#include "files/dxf_peer_support.h"
 #include "math/matrix3d.h"
 #include "model/mesh_class.h"
 #include "document/links/link_mgr.h"
@@ -216,32 +217,11 @@ TEST(DwgExportText, SpecialSignsAndUnderlineAsTextCodes) {
 
 // ---- the peer --------------------------------------------------------------------------------
 
-bool HasEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
-
-#define REQUIRE_PEER(present, what)                                                               \
-    {                                                                                             \
-        if (!(present)) {                                                                         \
-            if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")              \
-                FAIL() << what << " is not installed (CI needs every peer)";                     \
-            GTEST_SKIP() << what << " is not installed: the peer check is skipped";              \
-        }                                                                                         \
-    }
+using zdtest::HasEzdxf;
 
 std::string PeerLine(const std::string& path) {
-    const std::string command =
-        "/usr/bin/python3 '" + zdtest::SourceDir() + "/tools/dxf_peer_check.py' '" + path + "' 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string found;
-    char buffer[1 << 14];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        const std::string line = buffer;
-        if (const size_t at = line.find("ZDRESULT "); at != std::string::npos)
-            found = line.substr(at + 9);
-    }
-    ::pclose(pipe);
-    return found;
+    return zdtest::PeerLine("/usr/bin/python3 '" + zdtest::SourceDir() + "/tools/dxf_peer_check.py' '" + path +
+                            "' 2>&1");
 }
 
 TEST_F(DwgExportDraftingTest, TextsKeepPlaceHeightAngleAndSigns) {
@@ -756,9 +736,7 @@ TEST_F(DwgExportDraftingTest, GroupsInsideDrawingViewsWriteTheirMembersOnce) {
 
 // ---- the round trip ----------------------------------------------------------------------------
 
-bool Installed(const char* command) {
-    return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
-}
+using zdtest::Installed;
 
 TEST_F(DwgExportDraftingTest, ASheetOfEveryKindComesBackAndThePeersReadIt) {
     const Pt3D quad[4] = {Pt3D(10, 0, 0), Pt3D(12, 0, 0), Pt3D(12, 1, 0), Pt3D(10, 1, 0)};

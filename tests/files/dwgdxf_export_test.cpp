@@ -38,6 +38,7 @@
 #include "files/dwgdxf/dxf_reader_driver.h"
 #include "files/dwgdxf/dxf_writer_driver.h"
 #include "files/import_helpers.h"
+#include "files/dxf_peer_support.h"
 #include "kernel/kernel_body.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/sat/sat_body.h"
@@ -927,35 +928,9 @@ TEST_F(DwgExportRoundTrip, TheImportGivesTheSameCurvesAndVolume) {
     EXPECT_NEAR(volume, 24.0, 1e-9);
 }
 
-bool Installed(const char* command) {
-    return std::system((std::string("command -v ") + command + " >/dev/null 2>&1").c_str()) == 0;
-}
-bool HasEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") == 0; }
-
-// A peer that is missing skips the test, except in CI, where every peer is installed.
-#define REQUIRE_PEER(present, what)                                                               \
-    {                                                                                             \
-        if (!(present)) {                                                                         \
-            if (const char* ci = std::getenv("CI"); ci && std::string(ci) == "true")              \
-                FAIL() << what << " is not installed (CI needs every peer)";                     \
-            GTEST_SKIP() << what << " is not installed: the peer check is skipped";              \
-        }                                                                                         \
-    }
-
-std::string PeerLine(const std::string& command) {
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string found;
-    char buffer[1 << 14];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        const std::string line = buffer;
-        if (const size_t at = line.find("ZDRESULT "); at != std::string::npos)
-            found = line.substr(at + 9);
-    }
-    ::pclose(pipe);
-    return found;
-}
+using zdtest::HasEzdxf;
+using zdtest::Installed;
+using zdtest::PeerLine;
 
 TEST_F(DwgExportRoundTrip, EzdxfAuditsTheExportCleanAndReadsOurSat) {
     REQUIRE_PEER(HasEzdxf(), "python3-ezdxf")

@@ -746,27 +746,12 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
         blockName = entity.database()->recordName(entity.owner);
     KindLayout(c, t, e, blockName);
 
-    BitWriter pre(version), afterSize(version), all(version);
+    BitWriter pre(version), afterSize(version);
     pre.writeBS(t);
     afterSize.writeH({0, self});
-    afterSize.writeBS(0);  // no extended data
-    if (version >= Version::R2000)
-        afterSize.writeB(false);  // no preview graphics
-    size_t bitSize;
-    all.append(pre);
-    if (version >= Version::R2000) {
-        bitSize = pre.position() + 32 + afterSize.position() + body.position();
-        all.writeRL(static_cast<int32_t>(bitSize));
-        all.append(afterSize);
-    } else {
-        afterSize.writeB(false);  // no preview graphics
-        all.append(afterSize);
-        bitSize = all.position() + 32 + body.position();
-        all.writeRL(static_cast<int32_t>(bitSize));
-    }
-    all.append(body);
-    all.append(h);
-    return all.bytes();
+    afterSize.writeBS(0);     // no extended data
+    afterSize.writeB(false);  // no preview graphics
+    return FrameObject(version, pre, afterSize, body, h);
 }
 
 }  // namespace drawing::dwg

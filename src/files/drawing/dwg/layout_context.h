@@ -52,4 +52,25 @@ template <class IO> void FlagBit(IO& io, int16_t& flags, int16_t bit) {
         flags = static_cast<int16_t>(b ? (flags | bit) : (flags & ~bit));
 }
 
+// An object's bytes from its parts: the type, the size in bits (R2000 and later before the
+// handle, earlier after the part that follows the type), the data and the handle stream.
+inline std::vector<uint8_t> FrameObject(Version version, const BitWriter& type, const BitWriter& afterSize,
+                                        const BitWriter& body, const BitWriter& handles) {
+    BitWriter all(version);
+    all.append(type);
+    size_t bitSize;
+    if (version >= Version::R2000) {
+        bitSize = type.position() + 32 + afterSize.position() + body.position();
+        all.writeRL(static_cast<int32_t>(bitSize));
+        all.append(afterSize);
+    } else {
+        all.append(afterSize);
+        bitSize = all.position() + 32 + body.position();
+        all.writeRL(static_cast<int32_t>(bitSize));
+    }
+    all.append(body);
+    all.append(handles);
+    return all.bytes();
+}
+
 }  // namespace drawing::dwg

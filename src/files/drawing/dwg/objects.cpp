@@ -1060,21 +1060,7 @@ Bytes encodeObject(const Object& object, Version version, int codePage, const st
     } else {
         KindLayout(c, kind, *copy);
     }
-    BitWriter all(version);
-    all.append(pre);
-    size_t bitSize;
-    if (version >= Version::R2000) {
-        bitSize = pre.position() + 32 + afterSize.position() + body.position();
-        all.writeRL(static_cast<int32_t>(bitSize));
-        all.append(afterSize);
-    } else {
-        all.append(afterSize);
-        bitSize = all.position() + 32 + body.position();
-        all.writeRL(static_cast<int32_t>(bitSize));
-    }
-    all.append(body);
-    all.append(h);
-    return all.bytes();
+    return FrameObject(version, pre, afterSize, body, h);
 }
 
 }  // namespace drawing::dwg

@@ -13,6 +13,11 @@ two references of it with their attributes, the second scaled 2 and turned 90 de
 rectangle (70, 5) to (110, 25) of four lines hatched by a user pattern of rows 4 apart at 0
 degrees, and a solid-filled square beside it. The files are committed; run this again only to
 change them.
+
+tilted_texts_r2000.dxf (inches): four TEXTs "A" of height 0.25 on their own planes, each placed
+by its extrusion, its insertion point in the plane's object coordinates and its rotation there:
+a plane tilted 40 degrees about X, the same plane turned 90 degrees, the side plane (extrusion
+X) and the plane seen from below (extrusion -Z); and an ATTRIB on the tilted plane.
 """
 import os
 import sys
@@ -56,10 +61,39 @@ def build(version):
     return doc
 
 
+TILTED_TEXTS = [
+    # (world insertion point, extrusion, rotation in degrees)
+    ((2, 1, 3), (0, -0.6427876096865393, 0.766044443118978), 0),
+    ((-1, 4, 2), (0, -0.6427876096865393, 0.766044443118978), 90),
+    ((0, 3, 1), (1, 0, 0), 0),
+    ((3, -2, -1), (0, 0, -1), 30),
+]
+
+
+def build_tilted():
+    from ezdxf.math import OCS
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 1
+    msp = doc.modelspace()
+    for at, extrusion, rotation in TILTED_TEXTS:
+        ocs = OCS(extrusion)
+        msp.add_text("A", dxfattribs={"insert": ocs.from_wcs(at), "height": 0.25,
+                                      "rotation": rotation, "extrusion": extrusion})
+    block = doc.blocks.new("Tag", base_point=(0, 0))
+    block.add_line((0, 0), (1, 0))
+    block.add_attdef("NAME", (0, 0.5), dxfattribs={"height": 0.25})
+    reference = msp.add_blockref("Tag", (5, 5, 0))
+    at, extrusion, rotation = TILTED_TEXTS[0]
+    reference.add_attrib("NAME", "B", OCS(extrusion).from_wcs((5, 6, 1)),
+                         dxfattribs={"height": 0.25, "extrusion": extrusion})
+    return doc
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "tests/fixtures/dxf"
     for version in ("R2000", "R2018"):
         build(version).saveas(os.path.join(out, "texts_blocks_%s.dxf" % version.lower()))
+    build_tilted().saveas(os.path.join(out, "tilted_texts_r2000.dxf"))
 
 
 if __name__ == "__main__":

@@ -699,6 +699,44 @@ TEST_F(DwgTextsBlocksTest, DrawingsOfEzdxfBringTheirTextsInstancesAndHatchLines)
         EXPECT_EQ(rows, 5);
         EXPECT_EQ(DocumentOfType(QEN_LINE).size(), 4u + 5u + 1u);
     }
+    // Texts on their own planes: each stands where it was placed, on the plane of its
+    // extrusion, and runs along its rotation in that plane; the attribute on the tilted plane
+    // too.
+    {
+        Fresh();
+        ASSERT_TRUE(DxfReader_Import(FileSpec(zdtest::FixturePath("dxf/tilted_texts_r2000.dxf").c_str()), 1,
+                                     true, true, true));
+        const double c40 = std::cos(40 * kPi / 180), s40 = std::sin(40 * kPi / 180);
+        const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
+        const Pt3D tilted(0, -s40, c40);
+        struct Placed {
+            const char* text;
+            Pt3D at, normal, runs;
+        } expected[] = {
+            {"A", Pt3D(2, 1, 3), tilted, Pt3D(1, 0, 0)},
+            {"A", Pt3D(-1, 4, 2), tilted, Pt3D(0, c40, s40)},
+            {"A", Pt3D(0, 3, 1), Pt3D(1, 0, 0), Pt3D(0, 1, 0)},
+            {"A", Pt3D(3, -2, -1), Pt3D(0, 0, -1), Pt3D(-c30, s30, 0)},
+            {"B", Pt3D(5, 6, 1), tilted, Pt3D(1, 0, 0)},
+        };
+        const std::vector<EntData*> texts = DocumentOfType(QEN_TEXT);
+        ASSERT_EQ(texts.size(), std::size(expected));
+        for (const Placed& p : expected) {
+            SCOPED_TRACE(::testing::PrintToString(p.at.x) + " " + ::testing::PrintToString(p.at.y));
+            const TextClass* found = nullptr;
+            for (EntData* e : texts)
+                if (TextOf(e) == p.text && (PointOf(e, 0) - p.at).Length() < 1e-9)
+                    found = static_cast<const TextClass*>(e);
+            ASSERT_TRUE(found) << p.text;
+            EXPECT_LT((found->normal - p.normal).Length(), 1e-12);
+            // The baseline: the text's X axis turned by its angle about its normal.
+            Pt3D runs = found->xAxis * (1.0 / found->xAxis.Length());
+            const double a = found->GetAngle() * kPi / 180;
+            runs = runs * std::cos(a) + found->normal.Cross(runs) * std::sin(a);
+            EXPECT_LT((runs - p.runs).Length(), 1e-6);
+            EXPECT_LT((found->yAxis - found->normal.Cross(found->xAxis)).Length(), 1e-12);
+        }
+    }
     // The hand-made drawing of the reader's suite with a table: its block's two lines come in
     // placed by the table's insert at (100, 50).
     {

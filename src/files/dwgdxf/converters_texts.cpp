@@ -3,10 +3,13 @@
 // drawing's text codes. Coordinates stay in drawing units; the import driver scales them.
 #include "files/dwgdxf/converters_texts.h"
 
+#include <cmath>
+
 #include "base/istring.h"
 #include "base/qen_list.h"
 #include "document/ent_data.h"
 #include "entities/font_table.h"
+#include "entities/text_class.h"
 #include "files/drawing/entities.h"
 #include "files/drawing/text_codec.h"
 #include "files/dwgdxf/ex_protocol_extension.h"
@@ -24,6 +27,23 @@ constexpr uint8_t kUnderlined = 4;
 // The characters the program's text keeps of the parsed text.
 std::string Kept(const std::string& text) {
     return text.size() > static_cast<size_t>(kImportTextChars) ? text.substr(0, kImportTextChars) : text;
+}
+
+// A text whose extrusion is not the world Z stands on the plane of its object coordinates: its
+// normal is the extrusion and its axes those of the plane, so that its angle turns the baseline
+// from the plane's X axis as the drawing's rotation does. A flat text keeps the axes it was made
+// with.
+void StandOnPlane(const drawing::Vector3& extrusion, EntData* entity) {
+    auto* text = dynamic_cast<TextClass*>(entity);
+    const drawing::Vector3 n = extrusion.normalized();
+    if (!text || !(n.length() > 0.5) || n == drawing::kZAxis)
+        return;
+    const drawing::Ocs ocs(n);
+    const double width = text->xAxis.Length();
+    const double factor = std::isfinite(width) && width > 0.0 ? width : 1.0;
+    text->normal = Pt3D(n.x, n.y, n.z);
+    text->xAxis = Pt3D(ocs.xAxis.x, ocs.xAxis.y, ocs.xAxis.z) * factor;
+    text->yAxis = Pt3D(ocs.yAxis.x, ocs.yAxis.y, ocs.yAxis.z);
 }
 
 bool IsLetterOf(char c, const char* letters) {
@@ -132,6 +152,7 @@ void DwgImport_FillText(const drawing::Text& source, qenList* created, EntData* 
     ImpSetText(&r, Kept(characters).c_str(), text);
     ImpSetTextHeightF(&r, static_cast<float>(source.height), text);
     ImpSetTextAngle(&r, static_cast<float>(source.rotation * kDwgRadiansToDegrees), text);
+    StandOnPlane(source.extrusion, text);
     text->SetSubType(2);
     DwgImport_MapColorAndLayer(source, created, text);
     text->Changed();

@@ -2,10 +2,12 @@
 // stream's kReading tells which), and the common entity data every entity opens with.
 #include "files/drawing/dwg/entity_layouts.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/layout_context.h"
+#include "files/drawing/dxf_reader.h"
 
 namespace drawing::dwg {
 
@@ -548,6 +550,326 @@ template <class IO> void LwPolylineLayout(Ctx<IO>& c, LwPolyline& p) {
     }
 }
 
+// ---- dimensions ----------------------------------------------------------------------------------
+
+// What every dimension opens with: the extrusion, the text's middle and the clone point in the
+// OCS at one elevation, the flags (bit 0: the text at its default place, bit 1: the block
+// belongs to this dimension alone), the text, its rotation and direction, the block's scale
+// and rotation (dropped: the block is drawn as the dimension), and from R2000 the text's
+// attachment, line spacing and the measurement.
+template <class IO> void DimensionCommon(Ctx<IO>& c, Dimension& dim) {
+    c.d.BD3(dim.extrusion);
+    Point2 mid{dim.textPosition.x, dim.textPosition.y};
+    c.d.RD2(mid);
+    double elevation = dim.textPosition.z;
+    c.d.BD(elevation);
+    uint8_t flags = static_cast<uint8_t>((dim.userTextPosition ? 0 : 1) | (dim.block ? 2 : 0));
+    c.d.RC(flags);
+    dim.userTextPosition = !(flags & 1);
+    c.d.TV(dim.textOverride);
+    c.d.BD(dim.textRotation);
+    c.d.BD(dim.horizontalDirection);
+    Point3 insScale{1, 1, 1};
+    double insRotation = 0.0;
+    c.d.BD3(insScale);
+    c.d.BD(insRotation);
+    if (c.r2000()) {
+        c.d.BS(dim.attachment);
+        c.d.BS(dim.lineSpacingStyle);
+        c.d.BD(dim.lineSpacingFactor);
+        c.d.BD(dim.measurement);
+    }
+    Point2 clone{dim.clonePoint.x, dim.clonePoint.y};
+    c.d.RD2(clone);
+    if constexpr (IO::kReading) {
+        dim.textPosition = {mid.x, mid.y, elevation};
+        dim.clonePoint = {clone.x, clone.y, elevation};
+    }
+}
+
+// The style and the anonymous block ("*D...") that draws the dimension.
+template <class IO> void DimensionHandles(Ctx<IO>& c, Dimension& dim) {
+    c.ref(dim.dimStyle, 5);
+    c.ref(dim.block, 5);
+}
+
+template <class IO> void OrdinateLayout(Ctx<IO>& c, OrdinateDimension& o) {
+    DimensionCommon(c, o);
+    c.d.BD3(o.origin);
+    c.d.BD3(o.definingPoint);
+    c.d.BD3(o.leaderEndPoint);
+    uint8_t flags2 = o.usingXAxis ? 1 : 0;
+    c.d.RC(flags2);
+    o.usingXAxis = flags2 & 1;
+    DimensionHandles(c, o);
+}
+
+template <class IO> void LinearLayout(Ctx<IO>& c, RotatedDimension& r) {
+    DimensionCommon(c, r);
+    c.d.BD3(r.xLine1Point);
+    c.d.BD3(r.xLine2Point);
+    c.d.BD3(r.dimLinePoint);
+    c.d.BD(r.oblique);
+    c.d.BD(r.rotation);
+    DimensionHandles(c, r);
+}
+
+template <class IO> void AlignedLayout(Ctx<IO>& c, AlignedDimension& a) {
+    DimensionCommon(c, a);
+    c.d.BD3(a.xLine1Point);
+    c.d.BD3(a.xLine2Point);
+    c.d.BD3(a.dimLinePoint);
+    c.d.BD(a.oblique);
+    DimensionHandles(c, a);
+}
+
+template <class IO> void Angular3PtLayout(Ctx<IO>& c, ThreePointAngularDimension& a) {
+    DimensionCommon(c, a);
+    c.d.BD3(a.arcPoint);
+    c.d.BD3(a.xLine1Point);
+    c.d.BD3(a.xLine2Point);
+    c.d.BD3(a.centerPoint);
+    DimensionHandles(c, a);
+}
+
+// The arc's point is kept in the OCS, in two dimensions at the text's elevation.
+template <class IO> void Angular2LnLayout(Ctx<IO>& c, TwoLineAngularDimension& a) {
+    DimensionCommon(c, a);
+    Point2 arc{a.arcPoint.x, a.arcPoint.y};
+    c.d.RD2(arc);
+    if constexpr (IO::kReading)
+        a.arcPoint = {arc.x, arc.y, a.textPosition.z};
+    c.d.BD3(a.xLine1Start);
+    c.d.BD3(a.xLine1End);
+    c.d.BD3(a.xLine2Start);
+    c.d.BD3(a.xLine2End);
+    DimensionHandles(c, a);
+}
+
+template <class IO> void RadiusLayout(Ctx<IO>& c, RadialDimension& r) {
+    DimensionCommon(c, r);
+    c.d.BD3(r.center);
+    c.d.BD3(r.chordPoint);
+    c.d.BD(r.leaderLength);
+    DimensionHandles(c, r);
+}
+
+template <class IO> void DiameterLayout(Ctx<IO>& c, DiametricDimension& r) {
+    DimensionCommon(c, r);
+    c.d.BD3(r.farChordPoint);
+    c.d.BD3(r.chordPoint);
+    c.d.BD(r.leaderLength);
+    DimensionHandles(c, r);
+}
+
+// ---- hatches -----------------------------------------------------------------------------------
+
+// One edge of a boundary path: its type, then a line's ends, an arc's centre, radius and
+// angles, an elliptic arc's centre, major axis and ratio, or a spline's degree, knots and
+// control points (with their weights when it is rational).
+template <class IO> void HatchEdgeLayout(Ctx<IO>& c, Hatch::Edge& e) {
+    using T = Hatch::Edge::Type;
+    uint8_t t = static_cast<uint8_t>(e.type);
+    c.d.RC(t);
+    if constexpr (IO::kReading) {
+        if (t < 1 || t > 4)
+            c.d.fail("a hatch edge of the type " + std::to_string(t));
+        e.type = static_cast<T>(t);
+    }
+    switch (e.type) {
+    case T::Line:
+        c.d.RD2(e.start);
+        c.d.RD2(e.end);
+        break;
+    case T::CircularArc:
+        c.d.RD2(e.center);
+        c.d.BD(e.radius);
+        c.d.BD(e.startAngle);
+        c.d.BD(e.endAngle);
+        c.d.B(e.counterClockwise);
+        break;
+    case T::EllipticArc:
+        c.d.RD2(e.center);
+        c.d.RD2(e.majorAxis);
+        c.d.BD(e.minorRatio);
+        c.d.BD(e.startAngle);
+        c.d.BD(e.endAngle);
+        c.d.B(e.counterClockwise);
+        break;
+    case T::Spline: {
+        int32_t degree = e.degree;
+        c.d.BL(degree);
+        if constexpr (IO::kReading) {
+            if (degree < 1 || degree > 25)
+                c.d.fail("a hatch spline edge of degree " + std::to_string(degree));
+            e.degree = static_cast<int16_t>(degree);
+        }
+        c.d.B(e.rational);
+        c.d.B(e.periodic);
+        int32_t knots = static_cast<int32_t>(e.knots.size()), points = static_cast<int32_t>(e.controlPoints.size());
+        c.d.BL(knots);
+        c.d.BL(points);
+        if constexpr (IO::kReading) {
+            // A knot takes at least 2 bits, a control point 128 (and its weight 2 more).
+            e.knots.assign(c.d.checkCount(knots, 2, "hatch spline knots"), 0.0);
+            const size_t n = c.d.checkCount(points, e.rational ? 130 : 128, "hatch spline control points");
+            if (c.d.bitsLeft() < e.knots.size() * 2 + n * (e.rational ? 130 : 128))
+                c.d.fail("a hatch spline edge of " + std::to_string(knots) + " knots and " + std::to_string(points) +
+                         " control points in fewer bits");
+            e.controlPoints.assign(n, {});
+            e.weights.assign(e.rational ? n : 0, 1.0);
+        }
+        for (double& k : e.knots)
+            c.d.BD(k);
+        for (size_t i = 0; i < e.controlPoints.size(); ++i) {
+            c.d.RD2(e.controlPoints[i]);
+            if (e.rational)
+                c.d.BD(e.weights[i]);
+        }
+        break;
+    }
+    }
+}
+
+// One boundary path: its flags, then a polyline's points with their bulges or the edges, and
+// the number of the boundary objects (which follow in the handles, after every path).
+template <class IO> void HatchLoopLayout(Ctx<IO>& c, Hatch::Loop& loop, int32_t& sources) {
+    c.d.BL(loop.flags);
+    if (!loop.isPolyline()) {
+        int32_t n = static_cast<int32_t>(loop.edges.size());
+        c.d.BL(n);
+        if constexpr (IO::kReading)
+            loop.edges.assign(c.d.checkCount(n, 24, "hatch edges"), {});
+        for (Hatch::Edge& e : loop.edges)
+            HatchEdgeLayout(c, e);
+    } else {
+        bool bulges = false;
+        for (const Hatch::PolylineVertex& v : loop.polyline)
+            bulges |= v.bulge != 0.0;
+        c.d.B(bulges);
+        c.d.B(loop.closed);
+        int32_t n = static_cast<int32_t>(loop.polyline.size());
+        c.d.BL(n);
+        if constexpr (IO::kReading)
+            loop.polyline.assign(c.d.checkCount(n, bulges ? 130 : 128, "hatch polyline points"), {});
+        for (Hatch::PolylineVertex& v : loop.polyline) {
+            c.d.RD2(v.point);
+            if (bulges)
+                c.d.BD(v.bulge);
+        }
+    }
+    sources = static_cast<int32_t>(loop.sourceObjects.size());
+    c.d.BL(sources);
+    if constexpr (IO::kReading)
+        loop.sourceObjects.assign(c.h.checkCount(sources, 8, "hatch boundary objects"), kNullHandle);
+}
+
+template <class IO> void HatchPatternLineLayout(Ctx<IO>& c, Hatch::PatternLine& l) {
+    c.d.BD(l.angle);
+    c.d.BD2(l.base);
+    c.d.BD2(l.offset);
+    int16_t n = static_cast<int16_t>(l.dashes.size());
+    c.d.BS(n);
+    if constexpr (IO::kReading)
+        l.dashes.assign(c.d.checkCount(n, 2, "hatch pattern dashes"), 0.0);
+    for (double& d : l.dashes)
+        c.d.BD(d);
+}
+
+template <class IO> void HatchLayout(Ctx<IO>& c, Hatch& h) {
+    c.d.BD(h.elevation);
+    c.d.BD3(h.extrusion);
+    c.d.TV(h.patternName);
+    c.d.B(h.solidFill);
+    c.d.B(h.associative);
+    int32_t n = static_cast<int32_t>(h.loops.size());
+    c.d.BL(n);
+    if constexpr (IO::kReading)
+        h.loops.assign(c.d.checkCount(n, 8, "hatch boundary paths"), {});
+    bool derived = false;
+    for (Hatch::Loop& loop : h.loops) {
+        int32_t sources = 0;
+        HatchLoopLayout(c, loop, sources);
+        derived |= (loop.flags & Hatch::Loop::kDerived) != 0;
+    }
+    c.d.BS(h.style);
+    c.d.BS(h.patternType);
+    if (!h.solidFill) {
+        c.d.BD(h.patternAngle);
+        c.d.BD(h.patternScale);
+        c.d.B(h.patternDouble);
+        int16_t lines = static_cast<int16_t>(h.patternLines.size());
+        c.d.BS(lines);
+        if constexpr (IO::kReading)
+            h.patternLines.assign(c.d.checkCount(lines, 8, "hatch pattern lines"), {});
+        for (Hatch::PatternLine& l : h.patternLines)
+            HatchPatternLineLayout(c, l);
+    } else if constexpr (IO::kReading) {
+        h.patternLines.clear();
+    }
+    // The pixel size is kept only by hatches with a derived boundary.
+    if (derived)
+        c.d.BD(h.pixelSize);
+    int32_t seeds = static_cast<int32_t>(h.seedPoints.size());
+    c.d.BL(seeds);
+    if constexpr (IO::kReading)
+        h.seedPoints.assign(c.d.checkCount(seeds, 128, "hatch seed points"), {});
+    for (Point2& p : h.seedPoints)
+        c.d.RD2(p);
+    for (Hatch::Loop& loop : h.loops)
+        for (Handle& s : loop.sourceObjects)
+            c.ref(s, 4);
+}
+
+// ---- modeler geometry ----------------------------------------------------------------------
+
+// REGION, 3DSOLID and BODY: whether the body is empty, then its form (1: SAT text in blocks,
+// each its size and its encoded bytes, a size of 0 after the last), then the wireframe the file
+// may keep for display and a closing bit.
+template <class IO> void ModelerLayout(Ctx<IO>& c, ModelerEntity& m) {
+    bool empty = m.satData.empty();
+    c.d.B(empty);
+    if (empty) {
+        if constexpr (IO::kReading)
+            m.satData.clear();
+        return;
+    }
+    bool unknown = false;
+    c.d.B(unknown);
+    int16_t form = 1;
+    c.d.BS(form);
+    if constexpr (IO::kReading) {
+        if (form != 1)
+            c.d.fail("modeler data of the form " + std::to_string(form) + " (SAT text blocks are read)");
+        std::string encoded;
+        for (;;) {
+            const int32_t size = c.d.readBL();
+            if (size == 0)
+                break;
+            drawing::Bytes block;
+            c.d.Bytes(block, c.d.checkCount(size, 8, "modeler data bytes"));
+            encoded.append(block.begin(), block.end());
+        }
+        m.satData = decodeSatText(encoded);
+        if (m.satData.empty())
+            c.d.fail("modeler data that decodes to no SAT text");
+        // The wireframe kept for display and a closing bit follow; the program draws the body
+        // from its SAT text, and the handles stand apart, so they are left unread.
+    } else {
+        const std::string encoded = encodeSatText(m.satData);
+        // Blocks of 4096 bytes, as drawings hold them.
+        for (size_t at = 0; at < encoded.size(); at += 4096) {
+            const size_t n = std::min<size_t>(4096, encoded.size() - at);
+            c.d.writeBL(static_cast<int32_t>(n));
+            for (size_t i = 0; i < n; ++i)
+                c.d.writeRC(static_cast<uint8_t>(encoded[at + i]));
+        }
+        c.d.writeBL(0);
+        c.d.writeB(false);  // no wireframe
+        c.d.writeB(false);
+    }
+}
+
 // The BLOCK record's name (the block record holds it; it is read and dropped).
 template <class IO> void BlockBeginLayout(Ctx<IO>& c, BlockBegin&, const std::string& name) {
     std::string n = name;
@@ -586,6 +908,17 @@ std::unique_ptr<Entity> MakeEntity(int16_t t) {
     case type::kVertexMesh: return std::make_unique<PolygonMeshVertex>();
     case type::kVertexPface: return std::make_unique<PolyFaceMeshVertex>();
     case type::kVertexPfaceFace: return std::make_unique<FaceRecord>();
+    case type::kDimOrdinate: return std::make_unique<OrdinateDimension>();
+    case type::kDimLinear: return std::make_unique<RotatedDimension>();
+    case type::kDimAligned: return std::make_unique<AlignedDimension>();
+    case type::kDimAng3Pt: return std::make_unique<ThreePointAngularDimension>();
+    case type::kDimAng2Ln: return std::make_unique<TwoLineAngularDimension>();
+    case type::kDimRadius: return std::make_unique<RadialDimension>();
+    case type::kDimDiameter: return std::make_unique<DiametricDimension>();
+    case type::kHatch: return std::make_unique<Hatch>();
+    case type::kRegion: return std::make_unique<Region>();
+    case type::kSolid3d: return std::make_unique<Solid3d>();
+    case type::kBody: return std::make_unique<Body>();
     default: return nullptr;
     }
 }
@@ -621,6 +954,17 @@ int16_t TypeOfEntity(const Entity& e) {
     if (e.isKindOf<PolygonMeshVertex>()) return type::kVertexMesh;
     if (e.isKindOf<PolyFaceMeshVertex>()) return type::kVertexPface;
     if (e.isKindOf<FaceRecord>()) return type::kVertexPfaceFace;
+    if (e.isKindOf<OrdinateDimension>()) return type::kDimOrdinate;
+    if (e.isKindOf<RotatedDimension>()) return type::kDimLinear;
+    if (e.isKindOf<AlignedDimension>()) return type::kDimAligned;
+    if (e.isKindOf<ThreePointAngularDimension>()) return type::kDimAng3Pt;
+    if (e.isKindOf<TwoLineAngularDimension>()) return type::kDimAng2Ln;
+    if (e.isKindOf<RadialDimension>()) return type::kDimRadius;
+    if (e.isKindOf<DiametricDimension>()) return type::kDimDiameter;
+    if (e.isKindOf<Hatch>()) return type::kHatch;
+    if (e.isKindOf<Region>()) return type::kRegion;
+    if (e.isKindOf<Solid3d>()) return type::kSolid3d;
+    if (e.isKindOf<Body>()) return type::kBody;
     return 0;
 }
 
@@ -654,6 +998,15 @@ template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std:
     case type::kVertex2d: Vertex2dLayout(c, cast<Vertex2d>(e)); break;
     case type::kVertex3d: case type::kVertexMesh: case type::kVertexPface: Vertex3dLayout(c, cast<Vertex>(e)); break;
     case type::kVertexPfaceFace: FaceRecordLayout(c, cast<FaceRecord>(e)); break;
+    case type::kDimOrdinate: OrdinateLayout(c, cast<OrdinateDimension>(e)); break;
+    case type::kDimLinear: LinearLayout(c, cast<RotatedDimension>(e)); break;
+    case type::kDimAligned: AlignedLayout(c, cast<AlignedDimension>(e)); break;
+    case type::kDimAng3Pt: Angular3PtLayout(c, cast<ThreePointAngularDimension>(e)); break;
+    case type::kDimAng2Ln: Angular2LnLayout(c, cast<TwoLineAngularDimension>(e)); break;
+    case type::kDimRadius: RadiusLayout(c, cast<RadialDimension>(e)); break;
+    case type::kDimDiameter: DiameterLayout(c, cast<DiametricDimension>(e)); break;
+    case type::kHatch: HatchLayout(c, cast<Hatch>(e)); break;
+    case type::kRegion: case type::kSolid3d: case type::kBody: ModelerLayout(c, cast<ModelerEntity>(e)); break;
     default: break;
     }
 }
@@ -662,7 +1015,7 @@ template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std:
 
 bool followsEntityLayout(int16_t t, const DwgClass* cls) {
     if (cls)
-        return cls->dxfName == "LWPOLYLINE";
+        return cls->dxfName == "LWPOLYLINE" || cls->dxfName == "HATCH";
     return MakeEntity(t) != nullptr;
 }
 
@@ -683,7 +1036,9 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
     d2.setCodePage(d.codePage());
     BitReader h(data, size, static_cast<size_t>(bitSize), size * 8, d.version(), d.where() + " (handles)");
     Ctx<BitReader> c{d2, h, out.handle, &out};
-    const int16_t t = cls && cls->dxfName == "LWPOLYLINE" ? type::kLwPolyline : out.type;
+    const int16_t t = !cls ? out.type : cls->dxfName == "LWPOLYLINE" ? type::kLwPolyline
+                      : cls->dxfName == "HATCH"                 ? type::kHatch
+                                                                : out.type;
     std::unique_ptr<Entity> e = followsEntityLayout(out.type, cls) ? MakeEntity(t) : nullptr;
     if (!e) {
         // Kept whole, with its class name and its bits, placed by its common data.

@@ -3,7 +3,9 @@
 // invisibility, line weight, layer) and one layout routine per kind the reader follows, both
 // directions: texts, multi-line texts, attributes and their definitions, inserts and multiple inserts, 2D and 3D
 // polylines, polygon and polyface meshes with their vertices, lightweight polylines, lines,
-// points, circles, arcs, ellipses, splines, rays, construction lines, 3D faces, solids and traces. An entity of a kind without a routine is kept whole as a GenericEntity holding its
+// points, circles, arcs, ellipses, splines, rays, construction lines, 3D faces, solids, traces,
+// the seven kinds of dimension with the block that draws them, hatches with their boundary
+// paths and pattern lines, and regions, bodies and 3D solids with their SAT text. An entity of a kind without a routine is kept whole as a GenericEntity holding its
 // raw bits under its class name, placed by its common data.
 #pragma once
 
@@ -44,7 +46,18 @@ inline constexpr int16_t kSpline = 0x24;
 inline constexpr int16_t kRay = 0x28;
 inline constexpr int16_t kXline = 0x29;
 inline constexpr int16_t kMtext = 0x2C;
+inline constexpr int16_t kDimOrdinate = 0x14;
+inline constexpr int16_t kDimLinear = 0x15;
+inline constexpr int16_t kDimAligned = 0x16;
+inline constexpr int16_t kDimAng3Pt = 0x17;
+inline constexpr int16_t kDimAng2Ln = 0x18;
+inline constexpr int16_t kDimRadius = 0x19;
+inline constexpr int16_t kDimDiameter = 0x1A;
+inline constexpr int16_t kRegion = 0x25;
+inline constexpr int16_t kSolid3d = 0x26;
+inline constexpr int16_t kBody = 0x27;
 inline constexpr int16_t kLwPolyline = 0x4D;
+inline constexpr int16_t kHatch = 0x4E;
 }  // namespace type
 
 // Whether the reader follows the layout of an entity of the type (for classes, of their

@@ -413,6 +413,20 @@ TEST(DwgEntities, TheAnnotationDrawingReadsToTheDatabaseOfItsDxfTwin) {
                 EXPECT_FALSE(db->entities(d->block).done()) << block;
             }
         }
+        // Exploding a dimension gives its block's entities, kind by kind.
+        auto mutableDb = readDwg(Fixture(name));
+        for (EntityWalk w = mutableDb->entities(mutableDb->modelSpaceId()); !w.done(); w.step()) {
+            const auto* d = tryCast<Dimension>(&w.object());
+            if (!d)
+                continue;
+            std::vector<std::string> want, got;
+            for (EntityWalk b = mutableDb->entities(d->block); !b.done(); b.step())
+                want.push_back(b.object().dxfName());
+            auto& target = mutableDb->addBlock("Exploded" + std::to_string(d->handle()));
+            for (Handle h : mutableDb->explodeToBlock(*d, target.handle()))
+                got.push_back(mutableDb->open<Entity>(h).dxfName());
+            EXPECT_EQ(got, want) << mutableDb->recordName(d->block);
+        }
         EXPECT_EQ(dimensions, 8u);
         size_t solids = 0;
         for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step())

@@ -383,7 +383,8 @@ def build_walls():
 def build_annotations():
     """The annotation drawing: the seven kinds of dimension (rendered by ezdxf into their
     anonymous "*D" blocks), a hatch of one pattern line whose path has an edge of each type, a
-    solid hatch of a polyline path with a bulge, the 2 x 3 x 4 block as a 3D solid and a region
+    solid hatch of a polyline path with a bulge, a leader, a feature control frame, a closed
+    multiline, a raster image and a wipeout, the 2 x 3 x 4 block as a 3D solid and a region
     of one planar face (their SAT text from the DXF suite's shapes_r2000.dxf)."""
     doc = ezdxf.new("R2000")
     doc.header["$INSUNITS"] = 4
@@ -416,6 +417,13 @@ def build_annotations():
     edges.add_line((0, -30), (0, -40))
     solid = msp.add_hatch(color=5)
     solid.paths.add_polyline_path([(40, -40, 0), (60, -40, 0.5), (60, -30, 0), (40, -30, 0)], is_closed=True, flags=1)
+    msp.add_leader([(0, 50), (10, 60), (20, 60)], dxfattribs={"color": 1})
+    msp.new_entity("TOLERANCE", dxfattribs={"dimstyle": "Standard", "insert": (30, 50),
+                                           "content": "{\\Fgdt;j}%%v0.1", "x_axis_vector": (0.6, 0.8, 0)})
+    msp.add_mline([(40, 50), (60, 50), (60, 70)], close=True)
+    logo = doc.add_image_def(filename="logo.png", size_in_pixel=(64, 32))
+    msp.add_image(logo, insert=(70, 50), size_in_units=(6.4, 3.2), rotation=30)
+    msp.add_wipeout([(80, 50), (90, 50), (90, 60), (80, 60)])
     shapes = ezdxf.readfile(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "dxf",
                                          "shapes_r2000.dxf"))
     for e in shapes.modelspace():
@@ -435,7 +443,7 @@ TYPES = {"TEXT": 0x01, "ATTRIB": 0x02, "ATTDEF": 0x03, "SEQEND": 0x06, "INSERT":
          "POLYLINE_2D": 0x0F, "POLYLINE_3D": 0x10, "POLYLINE_PFACE": 0x1D, "POLYLINE_MESH": 0x1E,
          "DIMENSION_ORDINATE": 0x14, "DIMENSION_LINEAR": 0x15, "DIMENSION_ALIGNED": 0x16, "DIMENSION_ANG3PT": 0x17,
          "DIMENSION_ANG2LN": 0x18, "DIMENSION_RADIUS": 0x19, "DIMENSION_DIAMETER": 0x1A, "REGION": 0x25,
-         "3DSOLID": 0x26, "BODY": 0x27, "HATCH": 0x4E,
+         "3DSOLID": 0x26, "BODY": 0x27, "HATCH": 0x4E, "LEADER": 0x2D, "TOLERANCE": 0x2E, "MLINE": 0x2F,
          "BLOCK": 0x04, "ENDBLK": 0x05, "DICTIONARY": 0x2A, "BLOCK_RECORD": 0x31, "LAYER": 0x33,
          "STYLE": 0x35, "LTYPE": 0x39, "VIEW": 0x3D, "UCS": 0x3F, "VPORT": 0x41, "APPID": 0x43,
          "DIMSTYLE": 0x45, "GROUP": 0x48, "MLINESTYLE": 0x49}
@@ -451,8 +459,16 @@ CLASS_KINDS = [
     ("XRECORD", "AcDbXrecord", "ObjectDBX Classes"),
     ("MATERIAL", "AcDbMaterial", "ObjectDBX Classes"),
     ("MLEADERSTYLE", "AcDbMLeaderStyle", "ACDB_MLEADERSTYLE_CLASS"),
+    ("RASTERVARIABLES", "AcDbRasterVariables", "ISM"),
+    ("IMAGEDEF", "AcDbRasterImageDef", "ISM"),
+    ("IMAGEDEF_REACTOR", "AcDbRasterImageDefReactor", "ISM"),
+    ("WIPEOUTVARIABLES", "AcDbWipeoutVariables", "WipeOut"),
+    # entity classes (0x1F2 entities)
+    ("IMAGE", "AcDbRasterImage", "ISM", 0x1F2),
+    ("WIPEOUT", "AcDbWipeout", "WipeOut", 0x1F2),
 ]
-CLASS_NUMBER = {name: 500 + i for i, (name, _, _) in enumerate(CLASS_KINDS)}
+CLASS_NUMBER = {k[0]: 500 + i for i, k in enumerate(CLASS_KINDS)}
+TYPES.update({k[0]: CLASS_NUMBER[k[0]] for k in CLASS_KINDS if len(k) > 3})
 
 # The five-bit index of a line weight (29 by layer, 30 by block, 31 default).
 WEIGHTS = [0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211]
@@ -468,7 +484,7 @@ def weight_index(w):
 
 ENTITY_KINDS = ("BLOCK", "ENDBLK", "SEQEND", "TEXT", "ATTRIB", "ATTDEF", "INSERT", "LINE", "POINT", "CIRCLE",
                 "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE", "MTEXT",
-                "DIMENSION", "HATCH", "3DSOLID", "REGION", "BODY")
+                "DIMENSION", "HATCH", "3DSOLID", "REGION", "BODY", "LEADER", "TOLERANCE", "MLINE", "IMAGE", "WIPEOUT")
 # The dimension kinds by the low bits of their type (70).
 DIMENSION_KINDS = {0: "DIMENSION_LINEAR", 1: "DIMENSION_ALIGNED", 2: "DIMENSION_ANG2LN", 3: "DIMENSION_DIAMETER",
                    4: "DIMENSION_RADIUS", 5: "DIMENSION_ANG3PT", 6: "DIMENSION_ORDINATE"}
@@ -957,7 +973,7 @@ class Writer:
             h.H(5, hexh(gv(dx, "base_ucs_handle", "0")))  # the base UCS
             h.H(5, hexh(gv(dx, "ucs_handle", "0")))  # the named UCS
             return CLASS_NUMBER[t], d, h
-        if t in ("MATERIAL", "MLEADERSTYLE"):
+        if t in ("MATERIAL", "MLEADERSTYLE", "RASTERVARIABLES", "IMAGEDEF", "IMAGEDEF_REACTOR", "WIPEOUTVARIABLES"):
             # Kinds the reader keeps whole: their common data only.
             return CLASS_NUMBER[t], d, h
         raise ValueError("no layout for " + t)
@@ -1390,6 +1406,96 @@ class Writer:
                 d.BL(0)                       # no more blocks
                 d.B(0)                        # no wireframe
                 d.B(0)                        # the closing bit
+        elif t == "LEADER":
+            d.B(0)                            # unknown
+            d.BS(gv(dx, "annotation_type", 3))  # (73)
+            d.BS(gv(dx, "path_type", 0))      # (72)
+            pts = list(e.vertices)
+            d.BL(len(pts))
+            for p in pts:
+                d.BD3(p)                      # the points (10)
+            d.BD3(pts[0] if pts else (0, 0, 0))  # the origin
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))  # (210)
+            d.BD3(gv(dx, "horizontal_direction", (1, 0, 0)))  # (211)
+            d.BD3(gv(dx, "leader_offset_block_ref", (0, 0, 0)))  # (212)
+            if self.version != R13:
+                d.BD3(gv(dx, "leader_offset_annotation_placement", (0, 0, 0)))  # (213)
+            if not self.r2000():
+                d.BD(0.0)                     # the gap
+            d.BD(dx.get("text_height", 0.0))  # (40), as ezdxf writes it
+            d.BD(dx.get("text_width", 0.0))   # (41)
+            d.B(dx.get("hookline_direction", 0))  # (74)
+            d.B(gv(dx, "has_arrowhead", 1))   # (71)
+            if not self.r2000():
+                d.BS(0)                       # the arrow's kind
+                d.BD(0.0)                     # the arrow's size
+                d.B(0)
+                d.B(0)
+                d.BS(0)
+                d.BS(0)                       # the colour of ByBlock
+            else:
+                d.BS(0)
+            d.B(dx.get("has_hookline", 0))    # (75)
+            d.B(0)
+            h.H(2, hexh(gv(dx, "annotation_handle", "0")))  # the annotation (340)
+            h.H(5, self.handle_of(self.doc.dimstyles, gv(dx, "dimstyle", "Standard")))  # the style
+        elif t == "TOLERANCE":
+            if not self.r2000():
+                d.BS(0)                       # unknown
+                d.BD(0.0)                     # the text's height
+                d.BD(0.0)                     # the gap
+            d.BD3(gv(dx, "insert", (0, 0, 0)))  # (10)
+            d.BD3(gv(dx, "x_axis_vector", (1, 0, 0)))  # (11)
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))  # (210)
+            d.TV(gv(dx, "content", ""))       # (1)
+            h.H(5, self.handle_of(self.doc.dimstyles, gv(dx, "dimstyle", "Standard")))
+        elif t == "MLINE":
+            d.BD(gv(dx, "scale_factor", 1.0))  # (40)
+            d.RC(gv(dx, "justification", 0))  # (70)
+            d.BD3(gv(dx, "start_location", (0, 0, 0)))  # (10)
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))
+            d.BS(gv(dx, "flags", 1))          # (71): 1 open, 3 closed
+            n = gv(dx, "style_element_count", 0)
+            d.RC(n)                           # the style's elements (73)
+            vs = list(e.vertices)
+            d.BS(len(vs))                     # (72)
+            for v in vs:
+                d.BD3(v.location)             # (11)
+                d.BD3(v.line_direction)       # (12)
+                d.BD3(v.miter_direction)      # (13)
+                for k in range(n):
+                    lp = list(v.line_params[k]) if k < len(v.line_params) else []
+                    fp = list(v.fill_params[k]) if k < len(v.fill_params) else []
+                    d.BS(len(lp))             # (74)
+                    for x in lp:
+                        d.BD(x)               # (41)
+                    d.BS(len(fp))             # (75)
+                    for x in fp:
+                        d.BD(x)               # (42)
+            h.H(5, hexh(gv(dx, "style_handle", "0")))  # the multiline style
+        elif t in ("IMAGE", "WIPEOUT"):
+            d.BL(gv(dx, "class_version", 0))  # (90)
+            d.BD3(dx.insert)                  # (10)
+            d.BD3(dx.u_pixel)                 # (11)
+            d.BD3(dx.v_pixel)                 # (12)
+            d.RD2(gv(dx, "image_size", (1, 1)))  # (13)
+            d.BS(gv(dx, "flags", 3))          # (70)
+            d.B(gv(dx, "clipping", 0))        # (280)
+            d.RC(gv(dx, "brightness", 50))
+            d.RC(gv(dx, "contrast", 50))
+            d.RC(gv(dx, "fade", 0))
+            kind = gv(dx, "clipping_boundary_type", 1)
+            d.BS(kind)                        # (71): 1 a rectangle, 2 a polygon
+            pts = list(e.boundary_path)
+            if kind == 1:
+                d.RD2(pts[0])
+                d.RD2(pts[1])
+            else:
+                d.BL(len(pts))                # (91)
+                for p in pts:
+                    d.RD2(p)                  # (14)
+            h.H(5, hexh(gv(dx, "image_def_handle", "0")))  # (340)
+            h.H(3, hexh(gv(dx, "image_def_reactor_handle", "0")))  # (360)
         elif t == "BLOCK":
             d.TV(gv(dx, "name", ""))          # the block's name
         elif t in ("ENDBLK", "SEQEND"):
@@ -1766,14 +1872,15 @@ class Writer:
 
     def classes(self):
         d = Bits(self.version)
-        for i, (dxf, cpp, app) in enumerate(CLASS_KINDS):
+        for i, kind in enumerate(CLASS_KINDS):
+            dxf, cpp, app = kind[:3]
             d.BS(500 + i)                     # the class number
             d.BS(0)                           # the proxy flags
             d.TV(app)                         # the application
             d.TV(cpp)                         # the C++ class name
             d.TV(dxf)                         # the record name
             d.B(0)                            # was a zombie
-            d.BS(0x1F3)                       # an object class
+            d.BS(kind[3] if len(kind) > 3 else 0x1F3)  # an entity (0x1F2) or object (0x1F3) class
         return d.bytes()
 
     def write(self):

@@ -314,6 +314,53 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
     } else if (const auto* w = tryCast<ModelerEntity>(&want)) {
         EXPECT_FALSE(w->satData.empty()) << what;
         EXPECT_EQ(cast<ModelerEntity>(got).satData, w->satData) << what;
+    } else if (const auto* w = tryCast<Leader>(&want)) {
+        const auto& g = cast<Leader>(got);
+        ASSERT_EQ(g.vertices.size(), w->vertices.size()) << what;
+        for (size_t i = 0; i < g.vertices.size(); ++i)
+            ExpectNear(g.vertices[i], w->vertices[i], what);
+        EXPECT_EQ(g.dimStyle, w->dimStyle) << what;
+        EXPECT_EQ(g.annotation, w->annotation) << what;
+        EXPECT_EQ(g.hasArrowhead, w->hasArrowhead) << what;
+        EXPECT_EQ(g.pathType, w->pathType) << what;
+        EXPECT_EQ(g.annotationType, w->annotationType) << what;
+        EXPECT_EQ(g.hooklineDirection, w->hooklineDirection) << what;
+        EXPECT_EQ(g.hasHookline, w->hasHookline) << what;
+        EXPECT_NEAR(g.textHeight, w->textHeight, kTol) << what;
+        EXPECT_NEAR(g.textWidth, w->textWidth, kTol) << what;
+        ExpectNear(g.horizontalDirection, w->horizontalDirection, what);
+        ExpectNear(g.blockOffset, w->blockOffset, what);
+    } else if (const auto* w = tryCast<FeatureControlFrame>(&want)) {
+        const auto& g = cast<FeatureControlFrame>(got);
+        EXPECT_EQ(g.dimStyle, w->dimStyle) << what;
+        ExpectNear(g.location, w->location, what);
+        ExpectNear(g.direction, w->direction, what);
+        EXPECT_EQ(g.text, w->text) << what;
+    } else if (const auto* w = tryCast<MLine>(&want)) {
+        const auto& g = cast<MLine>(got);
+        EXPECT_EQ(g.style, w->style) << what;
+        EXPECT_EQ(g.scale, w->scale) << what;
+        EXPECT_EQ(g.justification, w->justification) << what;
+        EXPECT_EQ(g.flags, w->flags) << what;
+        EXPECT_EQ(g.styleElementCount, w->styleElementCount) << what;
+        ExpectNear(g.startPoint, w->startPoint, what);
+        EXPECT_EQ(g.segments, w->segments) << what;
+    } else if (const auto* w = tryCast<RasterImage>(&want)) {
+        const auto& g = cast<RasterImage>(got);
+        EXPECT_EQ(g.classVersion, w->classVersion) << what;
+        ExpectNear(g.insertionPoint, w->insertionPoint, what);
+        ExpectNear(g.uVector, w->uVector, what);
+        ExpectNear(g.vVector, w->vVector, what);
+        EXPECT_EQ(g.imageSize, w->imageSize) << what;
+        EXPECT_EQ(g.imageDef, w->imageDef) << what;
+        EXPECT_EQ(g.imageDefReactor, w->imageDefReactor) << what;
+        EXPECT_EQ(g.displayProperties, w->displayProperties) << what;
+        EXPECT_EQ(g.clipping, w->clipping) << what;
+        EXPECT_EQ(g.brightness, w->brightness) << what;
+        EXPECT_EQ(g.contrast, w->contrast) << what;
+        EXPECT_EQ(g.fade, w->fade) << what;
+        EXPECT_EQ(g.clipBoundaryType, w->clipBoundaryType) << what;
+        EXPECT_EQ(g.clipBoundary, w->clipBoundary) << what;
     } else if (const auto* w = tryCast<BlockReference>(&want)) {
         const auto& g = cast<BlockReference>(got);
         EXPECT_EQ(g.block, w->block) << what;
@@ -436,6 +483,15 @@ TEST(DwgEntities, TheAnnotationDrawingReadsToTheDatabaseOfItsDxfTwin) {
     }
 }
 
+// The entity classes of the annotation drawing (kinds that only come as classes).
+const std::vector<dwg::DwgClass>& EntityClasses() {
+    static const std::vector<dwg::DwgClass> classes = {
+        {600, 0, "ISM", "AcDbRasterImage", "IMAGE", false, 0x1F2},
+        {601, 0, "WipeOut", "AcDbWipeout", "WIPEOUT", false, 0x1F2},
+    };
+    return classes;
+}
+
 Version VersionOf(const std::string& name) {
     return name.find("r13") != std::string::npos ? Version::R13
            : name.find("r14") != std::string::npos ? Version::R14
@@ -461,8 +517,8 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             Handle last = b && !b->attributes.empty() ? b->attributes.back() : kNullHandle;
             if (owner && !owner->vertices.empty())
                 first = owner->vertices.front(), last = owner->vertices.back();
-            const Bytes bytes = dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle, first, last);
-            dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), h, v, {}, 1252);
+            const Bytes bytes = dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle, first, last, EntityClasses());
+            dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), h, v, EntityClasses(), 1252);
             ASSERT_TRUE(d.isEntity);
             ASSERT_FALSE(d.keptWhole) << e->dxfName();
             EXPECT_EQ(d.owner, e->owner);
@@ -488,6 +544,23 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             ++written;
         }
         EXPECT_GE(written, 68u);
+    }
+}
+
+// An OLE frame (no fixture holds one) keeps its version, space and bytes in every version.
+TEST(DwgEntities, AnOleFrameKeepsItsBytes) {
+    Ole2Frame o;
+    o.version = 2;
+    o.tileMode = 1;
+    o.data = {0x80, 0x00, 0x01, 0xFF, 0x42, 0x13};
+    for (Version v : {Version::R13, Version::R14, Version::R2000}) {
+        const Bytes bytes = dwg::encodeEntity(o, v, 1252, 0x99, kNullHandle, kNullHandle);
+        const dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), 0x99, v, {}, 1252);
+        ASSERT_FALSE(d.keptWhole);
+        const auto& g = cast<Ole2Frame>(*d.object);
+        EXPECT_EQ(g.version, 2);
+        EXPECT_EQ(g.tileMode, v == Version::R2000 ? 1 : 0);
+        EXPECT_EQ(g.data, o.data);
     }
 }
 
@@ -543,13 +616,14 @@ TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
         for (const Database* from : {db.get(), annotations.get()})
             for (Handle h : from->handles())
                 if (const auto* e = tryCast<Entity>(from->getObject(h)); e && !e->isKindOf<GenericEntity>())
-                    samples.push_back({h, dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle)});
+                    samples.push_back({h, dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle, kNullHandle,
+                                                            kNullHandle, EntityClasses())});
         samples.push_back({0x7777, dwg::encodeEntity(big, v, 1252, 0x7777, kNullHandle, kNullHandle)});
         size_t errors = 0;
         for (const auto& [h, bytes] : samples)
             for (size_t n = 1; n + 1 < bytes.size(); n += 1 + n / 8) {
                 try {
-                    dwg::decodeObject(bytes.data(), n, h, v, {}, 1252);
+                    dwg::decodeObject(bytes.data(), n, h, v, EntityClasses(), 1252);
                 } catch (const Error& e) {
                     EXPECT_EQ(e.code(), ErrorCode::DamagedFile);
                     EXPECT_NE(e.description().find("DWG object " + dwg::hexHandle(h)), std::string::npos)
@@ -566,7 +640,7 @@ TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
             for (int k = 0; k < 1 + static_cast<int>(random() % 3); ++k)
                 bad[random() % bad.size()] ^= static_cast<uint8_t>(1 << (random() % 8));
             try {
-                dwg::decodeObject(bad.data(), bad.size(), h, v, {}, 1252);
+                dwg::decodeObject(bad.data(), bad.size(), h, v, EntityClasses(), 1252);
             } catch (const Error& e) {
                 EXPECT_FALSE(e.description().empty());
             }

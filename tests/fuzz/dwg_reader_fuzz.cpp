@@ -52,6 +52,7 @@ void ReadParts(const uint8_t* data, size_t size) {
         // Entity classes: one the reader follows, one it keeps whole.
         c.push_back({n++, 0, "ObjectDBX Classes", "AcDbPolyline", "LWPOLYLINE", false, 0x1F2});
         c.push_back({n++, 0, "ObjectDBX Classes", "AcDbHatch", "HATCH", false, 0x1F2});
+        c.push_back({n++, 0, "ISM", "AcDbRasterImage", "IMAGE", false, 0x1F2});
         c.push_back({n++, 0, "Stamps", "ZdStamp", "ZANDOR_STAMP", false, 0x1F2});
         return c;
     }();

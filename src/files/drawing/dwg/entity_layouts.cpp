@@ -870,10 +870,177 @@ template <class IO> void ModelerLayout(Ctx<IO>& c, ModelerEntity& m) {
     }
 }
 
+// ---- annotation ----------------------------------------------------------------------------------
+
+// The leader: its points, the plane and direction of its annotation, the annotation's box and
+// the hook line, then the annotation and the dimension style. R13 and R14 keep a few of the
+// style's values (the gap, the arrow) that later versions take from the style alone.
+template <class IO> void LeaderLayout(Ctx<IO>& c, Leader& l) {
+    bool unknown = false;
+    c.d.B(unknown);
+    c.d.BS(l.annotationType);
+    c.d.BS(l.pathType);
+    int32_t n = static_cast<int32_t>(l.vertices.size());
+    c.d.BL(n);
+    if constexpr (IO::kReading)
+        l.vertices.assign(c.d.checkCount(n, 6, "leader points"), {});
+    for (Point3& p : l.vertices)
+        c.d.BD3(p);
+    Point3 origin = l.vertices.empty() ? Point3{} : l.vertices.front();
+    c.d.BD3(origin);
+    c.d.BD3(l.extrusion);
+    c.d.BD3(l.horizontalDirection);
+    c.d.BD3(l.blockOffset);
+    if (c.r14() || c.r2000())
+        c.d.BD3(l.annotationOffset);
+    if (!c.r2000()) {
+        double gap = 0.0;
+        c.d.BD(gap);
+    }
+    c.d.BD(l.textHeight);
+    c.d.BD(l.textWidth);
+    bool hookDirection = l.hooklineDirection != 0;
+    c.d.B(hookDirection);
+    l.hooklineDirection = hookDirection ? 1 : 0;
+    c.d.B(l.hasArrowhead);
+    int16_t s = 0;
+    bool b = false;
+    if (!c.r2000()) {
+        c.d.BS(s);  // the arrow's kind
+        double size = 0.0;
+        c.d.BD(size);
+        c.d.B(b), c.d.B(b);
+        c.d.BS(s);
+        c.d.BS(s);  // the colour of ByBlock
+    } else {
+        c.d.BS(s);
+    }
+    c.d.B(l.hasHookline);
+    c.d.B(b);
+    c.ref(l.annotation, 2);
+    c.ref(l.dimStyle, 5);
+}
+
+// The feature control frame: R13 and R14 keep the text's height and gap of the style.
+template <class IO> void ToleranceLayout(Ctx<IO>& c, FeatureControlFrame& f) {
+    if (!c.r2000()) {
+        int16_t s = 0;
+        double height = 0.0, gap = 0.0;
+        c.d.BS(s);
+        c.d.BD(height);
+        c.d.BD(gap);
+    }
+    c.d.BD3(f.location);
+    c.d.BD3(f.direction);
+    c.d.BD3(f.extrusion);
+    c.d.TV(f.text);
+    c.ref(f.dimStyle, 5);
+}
+
+// The multiline: per vertex its point, direction and miter, and per element of its style the
+// parameters along the element and of its fill.
+template <class IO> void MlineLayout(Ctx<IO>& c, MLine& m) {
+    c.d.BD(m.scale);
+    uint8_t just = static_cast<uint8_t>(m.justification);
+    c.d.RC(just);
+    m.justification = just;
+    c.d.BD3(m.startPoint);
+    c.d.BD3(m.extrusion);
+    c.d.BS(m.flags);
+    uint8_t elements = static_cast<uint8_t>(m.styleElementCount);
+    c.d.RC(elements);
+    m.styleElementCount = elements;
+    int16_t n = static_cast<int16_t>(m.segments.size());
+    c.d.BS(n);
+    if constexpr (IO::kReading)
+        m.segments.assign(c.d.checkCount(n, 18 + elements * 4, "multiline vertices"), {});
+    for (MLine::Segment& s : m.segments) {
+        c.d.BD3(s.position);
+        c.d.BD3(s.direction);
+        c.d.BD3(s.miter);
+        if constexpr (IO::kReading)
+            s.elementParams.assign(elements, {}), s.fillParams.assign(elements, {});
+        for (size_t k = 0; k < elements && k < s.elementParams.size() && k < s.fillParams.size(); ++k) {
+            for (std::vector<double>* list : {&s.elementParams[k], &s.fillParams[k]}) {
+                int16_t count = static_cast<int16_t>(list->size());
+                c.d.BS(count);
+                if constexpr (IO::kReading)
+                    list->assign(c.d.checkCount(count, 2, "multiline parameters"), 0.0);
+                for (double& p : *list)
+                    c.d.BD(p);
+            }
+        }
+    }
+    c.ref(m.style, 5);
+}
+
+// The OLE frame: its version, from R2000 its space, and the object's bytes (which hold its
+// corners; the program takes them from there).
+template <class IO> void Ole2FrameLayout(Ctx<IO>& c, Ole2Frame& o) {
+    c.d.BS(o.version);
+    if (c.r2000())
+        c.d.BS(o.tileMode);
+    int32_t n = static_cast<int32_t>(o.data.size());
+    c.d.BL(n);
+    if constexpr (IO::kReading)
+        c.d.Bytes(o.data, c.d.checkCount(n, 8, "OLE object bytes"));
+    else
+        c.d.Bytes(o.data, o.data.size());
+    if (c.r2000()) {
+        uint8_t unknown = 0;
+        c.d.RC(unknown);
+    }
+}
+
+// Raster images and wipeouts: the corner and the pixel vectors, the size in pixels, the
+// display settings and the clip boundary (a rectangle by two corners or a polygon).
+template <class IO> void ImageLayout(Ctx<IO>& c, RasterImage& r) {
+    c.d.BL(r.classVersion);
+    c.d.BD3(r.insertionPoint);
+    c.d.BD3(r.uVector);
+    c.d.BD3(r.vVector);
+    c.d.RD2(r.imageSize);
+    c.d.BS(r.displayProperties);
+    c.d.B(r.clipping);
+    uint8_t brightness = static_cast<uint8_t>(r.brightness), contrast = static_cast<uint8_t>(r.contrast),
+            fade = static_cast<uint8_t>(r.fade);
+    c.d.RC(brightness);
+    c.d.RC(contrast);
+    c.d.RC(fade);
+    r.brightness = brightness, r.contrast = contrast, r.fade = fade;
+    c.d.BS(r.clipBoundaryType);
+    if (r.clipBoundaryType == 1) {
+        if constexpr (IO::kReading)
+            r.clipBoundary.assign(2, {});
+        else if (r.clipBoundary.size() < 2)
+            r.clipBoundary.resize(2);
+        c.d.RD2(r.clipBoundary[0]);
+        c.d.RD2(r.clipBoundary[1]);
+    } else {
+        int32_t n = static_cast<int32_t>(r.clipBoundary.size());
+        c.d.BL(n);
+        if constexpr (IO::kReading)
+            r.clipBoundary.assign(c.d.checkCount(n, 128, "clip boundary points"), {});
+        for (Point2& p : r.clipBoundary)
+            c.d.RD2(p);
+    }
+    c.ref(r.imageDef, 5);
+    c.ref(r.imageDefReactor, 3);
+}
+
 // The BLOCK record's name (the block record holds it; it is read and dropped).
 template <class IO> void BlockBeginLayout(Ctx<IO>& c, BlockBegin&, const std::string& name) {
     std::string n = name;
     c.d.TV(n);
+}
+
+// The kind of an entity class the reader follows (by its record name); 0 for another.
+int16_t ClassKind(const DwgClass& cls) {
+    if (cls.dxfName == "LWPOLYLINE") return type::kLwPolyline;
+    if (cls.dxfName == "HATCH") return type::kHatch;
+    if (cls.dxfName == "IMAGE") return type::kImage;
+    if (cls.dxfName == "WIPEOUT") return type::kWipeout;
+    return 0;
 }
 
 std::unique_ptr<Entity> MakeEntity(int16_t t) {
@@ -919,6 +1086,12 @@ std::unique_ptr<Entity> MakeEntity(int16_t t) {
     case type::kRegion: return std::make_unique<Region>();
     case type::kSolid3d: return std::make_unique<Solid3d>();
     case type::kBody: return std::make_unique<Body>();
+    case type::kLeader: return std::make_unique<Leader>();
+    case type::kTolerance: return std::make_unique<FeatureControlFrame>();
+    case type::kMline: return std::make_unique<MLine>();
+    case type::kOle2Frame: return std::make_unique<Ole2Frame>();
+    case type::kImage: return std::make_unique<RasterImage>();
+    case type::kWipeout: return std::make_unique<Wipeout>();
     default: return nullptr;
     }
 }
@@ -965,6 +1138,12 @@ int16_t TypeOfEntity(const Entity& e) {
     if (e.isKindOf<Region>()) return type::kRegion;
     if (e.isKindOf<Solid3d>()) return type::kSolid3d;
     if (e.isKindOf<Body>()) return type::kBody;
+    if (e.isKindOf<Leader>()) return type::kLeader;
+    if (e.isKindOf<FeatureControlFrame>()) return type::kTolerance;
+    if (e.isKindOf<MLine>()) return type::kMline;
+    if (e.isKindOf<Ole2Frame>()) return type::kOle2Frame;
+    if (e.isKindOf<Wipeout>()) return type::kWipeout;
+    if (e.isKindOf<RasterImage>()) return type::kImage;
     return 0;
 }
 
@@ -1007,6 +1186,11 @@ template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std:
     case type::kDimDiameter: DiameterLayout(c, cast<DiametricDimension>(e)); break;
     case type::kHatch: HatchLayout(c, cast<Hatch>(e)); break;
     case type::kRegion: case type::kSolid3d: case type::kBody: ModelerLayout(c, cast<ModelerEntity>(e)); break;
+    case type::kLeader: LeaderLayout(c, cast<Leader>(e)); break;
+    case type::kTolerance: ToleranceLayout(c, cast<FeatureControlFrame>(e)); break;
+    case type::kMline: MlineLayout(c, cast<MLine>(e)); break;
+    case type::kOle2Frame: Ole2FrameLayout(c, cast<Ole2Frame>(e)); break;
+    case type::kImage: case type::kWipeout: ImageLayout(c, cast<RasterImage>(e)); break;
     default: break;
     }
 }
@@ -1015,7 +1199,7 @@ template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std:
 
 bool followsEntityLayout(int16_t t, const DwgClass* cls) {
     if (cls)
-        return cls->dxfName == "LWPOLYLINE" || cls->dxfName == "HATCH";
+        return ClassKind(*cls) != 0;
     return MakeEntity(t) != nullptr;
 }
 
@@ -1036,9 +1220,7 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
     d2.setCodePage(d.codePage());
     BitReader h(data, size, static_cast<size_t>(bitSize), size * 8, d.version(), d.where() + " (handles)");
     Ctx<BitReader> c{d2, h, out.handle, &out};
-    const int16_t t = !cls ? out.type : cls->dxfName == "LWPOLYLINE" ? type::kLwPolyline
-                      : cls->dxfName == "HATCH"                 ? type::kHatch
-                                                                : out.type;
+    const int16_t t = cls ? ClassKind(*cls) : out.type;
     std::unique_ptr<Entity> e = followsEntityLayout(out.type, cls) ? MakeEntity(t) : nullptr;
     if (!e) {
         // Kept whole, with its class name and its bits, placed by its common data.
@@ -1070,10 +1252,19 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
 }
 
 Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle self, Handle previous, Handle next,
-                   Handle firstOwned, Handle lastOwned) {
+                   Handle firstOwned, Handle lastOwned, const std::vector<DwgClass>& classes) {
     const int16_t t = TypeOfEntity(entity);
     if (t == 0)
         throw Error(ErrorCode::NotImplemented, "DWG: entities of the kind " + entity.dxfName() + " are not written yet");
+    int16_t number = t;
+    if (t < 0) {
+        number = 0;
+        for (const DwgClass& c : classes)
+            if (c.itemClassId == 0x1F2 && ClassKind(c) == t)
+                number = c.number;
+        if (number == 0)
+            throw Error(ErrorCode::NotImplemented, "DWG: no class is given for the entities of the kind " + entity.dxfName());
+    }
     std::unique_ptr<Object> copy = entity.clone();
     auto& e = static_cast<Entity&>(*copy);
     BitWriter body(version), h(version);
@@ -1102,7 +1293,7 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
     KindLayout(c, t, e, blockName);
 
     BitWriter pre(version), afterSize(version);
-    pre.writeBS(t);
+    pre.writeBS(number);
     afterSize.writeH({0, self});
     afterSize.writeBS(0);     // no extended data
     afterSize.writeB(false);  // no preview graphics

@@ -424,6 +424,12 @@ def build_annotations():
     logo = doc.add_image_def(filename="logo.png", size_in_pixel=(64, 32))
     msp.add_image(logo, insert=(70, 50), size_in_units=(6.4, 3.2), rotation=30)
     msp.add_wipeout([(80, 50), (90, 50), (90, 60), (80, 60)])
+    msp.add_shape("BOX", insert=(100, 50), size=2.5, dxfattribs={"rotation": 30.0, "xscale": 0.8, "oblique": 10.0})
+    paper = doc.layout("Layout1")
+    doc.layers.add("VIEWPORTS", color=7)  # ezdxf puts viewports there without adding it
+    vp = paper.add_viewport(center=(100, 80), size=(150, 100), view_center_point=(60, 20), view_height=120)
+    vp.dxf.view_twist_angle = 15.0
+    vp.dxf.circle_zoom = 500
     shapes = ezdxf.readfile(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "dxf",
                                          "shapes_r2000.dxf"))
     for e in shapes.modelspace():
@@ -444,6 +450,7 @@ TYPES = {"TEXT": 0x01, "ATTRIB": 0x02, "ATTDEF": 0x03, "SEQEND": 0x06, "INSERT":
          "DIMENSION_ORDINATE": 0x14, "DIMENSION_LINEAR": 0x15, "DIMENSION_ALIGNED": 0x16, "DIMENSION_ANG3PT": 0x17,
          "DIMENSION_ANG2LN": 0x18, "DIMENSION_RADIUS": 0x19, "DIMENSION_DIAMETER": 0x1A, "REGION": 0x25,
          "3DSOLID": 0x26, "BODY": 0x27, "HATCH": 0x4E, "LEADER": 0x2D, "TOLERANCE": 0x2E, "MLINE": 0x2F,
+         "SHAPE": 0x21, "VIEWPORT": 0x22,
          "BLOCK": 0x04, "ENDBLK": 0x05, "DICTIONARY": 0x2A, "BLOCK_RECORD": 0x31, "LAYER": 0x33,
          "STYLE": 0x35, "LTYPE": 0x39, "VIEW": 0x3D, "UCS": 0x3F, "VPORT": 0x41, "APPID": 0x43,
          "DIMSTYLE": 0x45, "GROUP": 0x48, "MLINESTYLE": 0x49}
@@ -484,7 +491,8 @@ def weight_index(w):
 
 ENTITY_KINDS = ("BLOCK", "ENDBLK", "SEQEND", "TEXT", "ATTRIB", "ATTDEF", "INSERT", "LINE", "POINT", "CIRCLE",
                 "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE", "MTEXT",
-                "DIMENSION", "HATCH", "3DSOLID", "REGION", "BODY", "LEADER", "TOLERANCE", "MLINE", "IMAGE", "WIPEOUT")
+                "DIMENSION", "HATCH", "3DSOLID", "REGION", "BODY", "LEADER", "TOLERANCE", "MLINE", "IMAGE", "WIPEOUT",
+                "SHAPE", "VIEWPORT")
 # The dimension kinds by the low bits of their type (70).
 DIMENSION_KINDS = {0: "DIMENSION_LINEAR", 1: "DIMENSION_ALIGNED", 2: "DIMENSION_ANG2LN", 3: "DIMENSION_DIAMETER",
                    4: "DIMENSION_RADIUS", 5: "DIMENSION_ANG3PT", 6: "DIMENSION_ORDINATE"}
@@ -1406,6 +1414,53 @@ class Writer:
                 d.BL(0)                       # no more blocks
                 d.B(0)                        # no wireframe
                 d.B(0)                        # the closing bit
+        elif t == "SHAPE":
+            d.BD3(dx.insert)                  # (10)
+            d.BD(gv(dx, "size", 1.0))         # (40)
+            d.BD(math.radians(gv(dx, "rotation", 0.0)))  # (50)
+            d.BD(gv(dx, "xscale", 1.0))       # the width factor (41)
+            d.BD(math.radians(gv(dx, "oblique", 0.0)))  # (51)
+            d.BD(gv(dx, "thickness", 0.0))    # (39)
+            d.BS(1)                           # the shape's number in its file (no file here)
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))
+            h.H(5, 0)                         # the shape file's style: none here
+        elif t == "VIEWPORT":
+            d.BD3(dx.center)                  # (10)
+            d.BD(dx.width)                    # (40)
+            d.BD(dx.height)                   # (41)
+            if self.r2000():
+                d.BD3(gv(dx, "view_target_point", (0, 0, 0)))  # (17)
+                d.BD3(gv(dx, "view_direction_vector", (0, 0, 1)))  # (16)
+                d.BD(math.radians(gv(dx, "view_twist_angle", 0.0)))  # (51)
+                d.BD(gv(dx, "view_height", 1.0))  # (45)
+                d.BD(gv(dx, "perspective_lens_length", 50.0))  # (42)
+                d.BD(gv(dx, "front_clip_plane_z_value", 0.0))  # (43)
+                d.BD(gv(dx, "back_clip_plane_z_value", 0.0))  # (44)
+                d.BD(math.radians(gv(dx, "snap_angle", 0.0)))  # (50)
+                d.RD2(gv(dx, "view_center_point", (0, 0)))  # (12)
+                d.RD2(gv(dx, "snap_base_point", (0, 0)))  # (13)
+                d.RD2(gv(dx, "snap_spacing", (10, 10)))  # (14)
+                d.RD2(gv(dx, "grid_spacing", (10, 10)))  # (15)
+                d.BS(gv(dx, "circle_zoom", 100))  # (72)
+                frozen = [hexh(self.handle_of(self.doc.layers, n)) for n in (e.frozen_layers or [])]
+                d.BL(len(frozen))             # the frozen layers
+                d.BL(gv(dx, "flags", 0))      # the status flags (90)
+                d.TV(gv(dx, "plot_style_name", ""))  # (1)
+                d.RC(gv(dx, "render_mode", 0))  # (281)
+                d.B(1)                        # UCS at the origin (74)
+                d.B(0)                        # UCS per viewport (71)
+                d.BD3((0, 0, 0))              # the UCS origin (110)
+                d.BD3((1, 0, 0))              # (111)
+                d.BD3((0, 1, 0))              # (112)
+                d.BD(0.0)                     # the UCS elevation (146)
+                d.BS(0)                       # the UCS ortho type (79)
+                for f in frozen:
+                    h.H(5, f)                 # the frozen layers
+                h.H(5, hexh(gv(dx, "clipping_boundary_handle", "0")))  # the clip boundary (340)
+            h.H(5, 0)                         # the viewport's entity header: none
+            if self.r2000():
+                h.H(5, 0)                     # the named UCS
+                h.H(5, 0)                     # the base UCS
         elif t == "LEADER":
             d.B(0)                            # unknown
             d.BS(gv(dx, "annotation_type", 3))  # (73)

@@ -314,6 +314,33 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
     } else if (const auto* w = tryCast<ModelerEntity>(&want)) {
         EXPECT_FALSE(w->satData.empty()) << what;
         EXPECT_EQ(cast<ModelerEntity>(got).satData, w->satData) << what;
+    } else if (const auto* w = tryCast<Shape>(&want)) {
+        // The exchange format names the shape; the file gives its number in the shape file.
+        const auto& g = cast<Shape>(got);
+        ExpectNear(g.position, w->position, what);
+        EXPECT_NEAR(g.size, w->size, kTol) << what;
+        EXPECT_NEAR(g.rotation, w->rotation, kTol) << what;
+        EXPECT_NEAR(g.widthFactor, w->widthFactor, kTol) << what;
+        EXPECT_NEAR(g.oblique, w->oblique, kTol) << what;
+    } else if (const auto* w = tryCast<Viewport>(&want)) {
+        const auto& g = cast<Viewport>(got);
+        ExpectNear(g.centerPoint, w->centerPoint, what);
+        EXPECT_NEAR(g.width, w->width, kTol) << what;
+        EXPECT_NEAR(g.height, w->height, kTol) << what;
+        if (r2000) {
+            EXPECT_EQ(g.viewCenter, w->viewCenter) << what;
+            EXPECT_NEAR(g.viewHeight, w->viewHeight, kTol) << what;
+            EXPECT_NEAR(g.twistAngle, w->twistAngle, kTol) << what;
+            ExpectNear(g.viewDirection, w->viewDirection, what);
+            ExpectNear(g.viewTarget, w->viewTarget, what);
+            EXPECT_NEAR(g.lensLength, w->lensLength, kTol) << what;
+            EXPECT_EQ(g.snapSpacing, w->snapSpacing) << what;
+            EXPECT_EQ(g.gridSpacing, w->gridSpacing) << what;
+            EXPECT_EQ(g.circleSides, w->circleSides) << what;
+            EXPECT_EQ(g.frozenLayers, w->frozenLayers) << what;
+            EXPECT_EQ(g.renderMode, w->renderMode) << what;
+            EXPECT_EQ(g.statusFlags, w->statusFlags) << what;
+        }
     } else if (const auto* w = tryCast<Leader>(&want)) {
         const auto& g = cast<Leader>(got);
         ASSERT_EQ(g.vertices.size(), w->vertices.size()) << what;

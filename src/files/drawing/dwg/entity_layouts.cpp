@@ -1028,6 +1028,73 @@ template <class IO> void ImageLayout(Ctx<IO>& c, RasterImage& r) {
     c.ref(r.imageDefReactor, 3);
 }
 
+// The shape: the file names it by its number in the shape file of its style (the name the
+// exchange format gives comes from that file).
+template <class IO> void ShapeLayout(Ctx<IO>& c, Shape& s) {
+    c.d.BD3(s.position);
+    c.d.BD(s.size);
+    c.d.BD(s.rotation);
+    c.d.BD(s.widthFactor);
+    c.d.BD(s.oblique);
+    c.d.BD(s.thickness);
+    c.d.BS(s.shapeNumber);
+    c.d.BD3(s.extrusion);
+    c.ref(s.style, 5);
+}
+
+// The paper-space viewport: its place and size; from R2000 its view, snap and grid, the layers
+// it freezes, its flags, plot style sheet and render mode and its UCS (which the program does
+// not keep). R13 and R14 keep the view in the viewport's entity header object.
+template <class IO> void ViewportLayout(Ctx<IO>& c, Viewport& v) {
+    c.d.BD3(v.centerPoint);
+    c.d.BD(v.width);
+    c.d.BD(v.height);
+    size_t frozen = 0;
+    Handle header = kNullHandle;
+    if (c.r2000()) {
+        c.d.BD3(v.viewTarget);
+        c.d.BD3(v.viewDirection);
+        c.d.BD(v.twistAngle);
+        c.d.BD(v.viewHeight);
+        c.d.BD(v.lensLength);
+        c.d.BD(v.frontClip);
+        c.d.BD(v.backClip);
+        c.d.BD(v.snapAngle);
+        c.d.RD2(v.viewCenter);
+        c.d.RD2(v.snapBase);
+        c.d.RD2(v.snapSpacing);
+        c.d.RD2(v.gridSpacing);
+        c.d.BS(v.circleSides);
+        int32_t n = 0;
+        frozen = c.count(n, v.frozenLayers.size(), true);
+        c.d.BL(v.statusFlags);
+        c.d.TV(v.plotStyleSheet);
+        uint8_t mode = static_cast<uint8_t>(v.renderMode);
+        c.d.RC(mode);
+        v.renderMode = mode;
+        bool atOrigin = true, perViewport = false;
+        c.d.B(atOrigin);
+        c.d.B(perViewport);
+        Point3 origin, xAxis{1, 0, 0}, yAxis{0, 1, 0};
+        c.d.BD3(origin);
+        c.d.BD3(xAxis);
+        c.d.BD3(yAxis);
+        double elevation = 0.0;
+        c.d.BD(elevation);
+        int16_t ortho = 0;
+        c.d.BS(ortho);
+    } else {
+        c.ref(header, 5);
+        return;
+    }
+    c.refs(v.frozenLayers, frozen, 5);
+    c.ref(v.clipBoundary, 5);
+    c.ref(header, 5);
+    Handle ucs = kNullHandle, baseUcs = kNullHandle;
+    c.ref(ucs, 5);
+    c.ref(baseUcs, 5);
+}
+
 // The BLOCK record's name (the block record holds it; it is read and dropped).
 template <class IO> void BlockBeginLayout(Ctx<IO>& c, BlockBegin&, const std::string& name) {
     std::string n = name;
@@ -1086,6 +1153,8 @@ std::unique_ptr<Entity> MakeEntity(int16_t t) {
     case type::kRegion: return std::make_unique<Region>();
     case type::kSolid3d: return std::make_unique<Solid3d>();
     case type::kBody: return std::make_unique<Body>();
+    case type::kShape: return std::make_unique<Shape>();
+    case type::kViewport: return std::make_unique<Viewport>();
     case type::kLeader: return std::make_unique<Leader>();
     case type::kTolerance: return std::make_unique<FeatureControlFrame>();
     case type::kMline: return std::make_unique<MLine>();
@@ -1138,6 +1207,8 @@ int16_t TypeOfEntity(const Entity& e) {
     if (e.isKindOf<Region>()) return type::kRegion;
     if (e.isKindOf<Solid3d>()) return type::kSolid3d;
     if (e.isKindOf<Body>()) return type::kBody;
+    if (e.isKindOf<Shape>()) return type::kShape;
+    if (e.isKindOf<Viewport>()) return type::kViewport;
     if (e.isKindOf<Leader>()) return type::kLeader;
     if (e.isKindOf<FeatureControlFrame>()) return type::kTolerance;
     if (e.isKindOf<MLine>()) return type::kMline;
@@ -1186,6 +1257,8 @@ template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std:
     case type::kDimDiameter: DiameterLayout(c, cast<DiametricDimension>(e)); break;
     case type::kHatch: HatchLayout(c, cast<Hatch>(e)); break;
     case type::kRegion: case type::kSolid3d: case type::kBody: ModelerLayout(c, cast<ModelerEntity>(e)); break;
+    case type::kShape: ShapeLayout(c, cast<Shape>(e)); break;
+    case type::kViewport: ViewportLayout(c, cast<Viewport>(e)); break;
     case type::kLeader: LeaderLayout(c, cast<Leader>(e)); break;
     case type::kTolerance: ToleranceLayout(c, cast<FeatureControlFrame>(e)); break;
     case type::kMline: MlineLayout(c, cast<MLine>(e)); break;

@@ -6,7 +6,8 @@
 // points, circles, arcs, ellipses, splines, rays, construction lines, 3D faces, solids, traces,
 // the seven kinds of dimension with the block that draws them, hatches with their boundary
 // paths and pattern lines, regions, bodies and 3D solids with their SAT text, leaders, feature
-// control frames, multilines, OLE frames, raster images and wipeouts. An entity of a kind without a routine is kept whole as a GenericEntity holding its
+// control frames, multilines, shapes, paper-space viewports, OLE frames, raster images and
+// wipeouts. An entity of a kind without a routine is kept whole as a GenericEntity holding its
 // raw bits under its class name, placed by its common data.
 #pragma once
 
@@ -54,6 +55,8 @@ inline constexpr int16_t kDimAng3Pt = 0x17;
 inline constexpr int16_t kDimAng2Ln = 0x18;
 inline constexpr int16_t kDimRadius = 0x19;
 inline constexpr int16_t kDimDiameter = 0x1A;
+inline constexpr int16_t kShape = 0x21;
+inline constexpr int16_t kViewport = 0x22;
 inline constexpr int16_t kRegion = 0x25;
 inline constexpr int16_t kSolid3d = 0x26;
 inline constexpr int16_t kBody = 0x27;

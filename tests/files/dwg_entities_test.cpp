@@ -731,10 +731,6 @@ TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
              w.writeBS(1);
              w.writeBL(1000000);  // bytes of SAT text
          }},
-        {dwg::type::kSolid3d, "modeler data of the form 2", [](dwg::BitWriter& w) {
-             w.writeB(false), w.writeB(false);
-             w.writeBS(2);
-         }},
         {dwg::type::kSolid3d, "decodes to no SAT text", [](dwg::BitWriter& w) {
              w.writeB(false), w.writeB(false);
              w.writeBS(1);
@@ -763,6 +759,24 @@ TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
             EXPECT_NE(e.description().find("DWG object 7778"), std::string::npos) << e.description();
         }
     }
+}
+
+// A body in a form the reader does not follow (the binary one) is no error: the solid is kept
+// whole with its bytes, placed by its common data.
+TEST(DwgEntities, ABodyInBinaryFormIsKeptWhole) {
+    const Bytes bytes = EntityBytes(dwg::type::kSolid3d, 0x7779, 0x10, [](dwg::BitWriter& w) {
+        w.writeB(false), w.writeB(false);
+        w.writeBS(2);  // the binary form
+        for (uint8_t b : {'A', 'C', 'I', 'S', 'B', 'i', 'n'})
+            w.writeRC(b);
+    });
+    const dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), 0x7779, Version::R2000, {}, 1252);
+    ASSERT_TRUE(d.keptWhole);
+    const auto& g = cast<GenericEntity>(*d.object);
+    EXPECT_EQ(g.dxfName(), "3DSOLID");
+    EXPECT_EQ(g.layer, Handle{0x10});
+    ASSERT_EQ(g.rawGroups.size(), 2u);
+    EXPECT_EQ(g.rawGroups[1].asBytes(), bytes);
 }
 
 // ---- whole files composed through the layouts -------------------------------------------------

@@ -839,8 +839,14 @@ template <class IO> void ModelerLayout(Ctx<IO>& c, ModelerEntity& m) {
     int16_t form = 1;
     c.d.BS(form);
     if constexpr (IO::kReading) {
-        if (form != 1)
+        if (form != 1) {
+            // Another form (the binary one of later versions): the entity is kept whole.
+            if (c.out) {
+                c.out->keptWhole = true;
+                return;
+            }
             c.d.fail("modeler data of the form " + std::to_string(form) + " (SAT text blocks are read)");
+        }
         std::string encoded;
         for (;;) {
             const int32_t size = c.d.readBL();
@@ -1289,24 +1295,39 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
         bitSize = d.readRL();
     if (bitSize < 0 || static_cast<size_t>(bitSize) > size * 8 || static_cast<size_t>(bitSize) < d.position())
         d.fail("its size in bits (" + std::to_string(bitSize) + ") leaves the object's data");
-    BitReader d2(data, size, d.position(), static_cast<size_t>(bitSize), d.version(), d.where());
+    const size_t dataStart = d.position();
+    BitReader d2(data, size, dataStart, static_cast<size_t>(bitSize), d.version(), d.where());
     d2.setCodePage(d.codePage());
     BitReader h(data, size, static_cast<size_t>(bitSize), size * 8, d.version(), d.where() + " (handles)");
     Ctx<BitReader> c{d2, h, out.handle, &out};
     const int16_t t = cls ? ClassKind(*cls) : out.type;
-    std::unique_ptr<Entity> e = followsEntityLayout(out.type, cls) ? MakeEntity(t) : nullptr;
-    if (!e) {
+    auto keepWhole = [&] {
         // Kept whole, with its class name and its bits, placed by its common data.
         auto g = std::make_unique<GenericEntity>(kindName, cls ? cls->cppName : std::string());
         g->rawGroups.push_back(GroupValue::integer(90, static_cast<int64_t>(size * 8)));
         g->rawGroups.push_back(GroupValue::binary(310, Bytes(data, data + size)));
-        e = std::move(g);
         out.keptWhole = true;
-    }
+        return g;
+    };
+    std::unique_ptr<Entity> e = followsEntityLayout(out.type, cls) ? MakeEntity(t) : nullptr;
+    if (!e)
+        e = keepWhole();
     EntityCommon k;
     CommonEntityData(c, *e, k);
-    if (!out.keptWhole)
+    if (!out.keptWhole) {
         KindLayout(c, t, *e, std::string());
+        if (out.keptWhole) {
+            // The kind's data takes a form the reader does not follow (a body in binary form):
+            // kept whole after all, its common data read again.
+            BitReader d3(data, size, dataStart, static_cast<size_t>(bitSize), d.version(), d.where());
+            d3.setCodePage(d.codePage());
+            BitReader h3(data, size, static_cast<size_t>(bitSize), size * 8, d.version(), d.where() + " (handles)");
+            Ctx<BitReader> c3{d3, h3, out.handle, &out};
+            e = keepWhole();
+            k = EntityCommon{};
+            CommonEntityData(c3, *e, k);
+        }
+    }
     if (d2.position() > static_cast<size_t>(bitSize))
         d2.fail("the entity's data runs into its handles");
     out.isEntity = true;

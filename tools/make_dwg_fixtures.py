@@ -1413,7 +1413,7 @@ class Writer:
                         d.RC(b)
                 d.BL(0)                       # no more blocks
                 d.B(0)                        # no wireframe
-                d.B(0)                        # the closing bit
+                d.B(1)                        # the closing bit (set)
         elif t == "SHAPE":
             d.BD3(dx.insert)                  # (10)
             d.BD(gv(dx, "size", 1.0))         # (40)
@@ -1463,8 +1463,8 @@ class Writer:
                 h.H(5, 0)                     # the base UCS
         elif t == "LEADER":
             d.B(0)                            # unknown
-            d.BS(gv(dx, "annotation_type", 3))  # (73)
             d.BS(gv(dx, "path_type", 0))      # (72)
+            d.BS(gv(dx, "annotation_type", 3))  # (73)
             pts = list(e.vertices)
             d.BL(len(pts))
             for p in pts:
@@ -1603,9 +1603,13 @@ class Writer:
             d.BD3(p14)
             d.BD3(p15)                        # the second line
             d.BD3(p10)
-        else:
-            d.BD3(p10)                        # radius: the centre; diameter: the far chord point
+        elif t == "DIMENSION_RADIUS":
+            d.BD3(p10)                        # the centre
             d.BD3(p15)                        # the chord point
+            d.BD(gv(dx, "leader_length", 0.0))
+        else:
+            d.BD3(p15)                        # the chord point
+            d.BD3(p10)                        # the far chord point
             d.BD(gv(dx, "leader_length", 0.0))
         h.H(5, self.handle_of(self.doc.dimstyles, gv(dx, "dimstyle", "Standard")))  # the style
         h.H(5, self.handle_of(self.doc.block_records, gv(dx, "geometry", "")))  # the "*D" block

@@ -654,10 +654,11 @@ template <class IO> void RadiusLayout(Ctx<IO>& c, RadialDimension& r) {
     DimensionHandles(c, r);
 }
 
+// The diameter's chord point comes before the far one.
 template <class IO> void DiameterLayout(Ctx<IO>& c, DiametricDimension& r) {
     DimensionCommon(c, r);
-    c.d.BD3(r.farChordPoint);
     c.d.BD3(r.chordPoint);
+    c.d.BD3(r.farChordPoint);
     c.d.BD(r.leaderLength);
     DimensionHandles(c, r);
 }
@@ -872,7 +873,7 @@ template <class IO> void ModelerLayout(Ctx<IO>& c, ModelerEntity& m) {
         }
         c.d.writeBL(0);
         c.d.writeB(false);  // no wireframe
-        c.d.writeB(false);
+        c.d.writeB(true);   // the closing bit, as drawings set it
     }
 }
 
@@ -884,8 +885,8 @@ template <class IO> void ModelerLayout(Ctx<IO>& c, ModelerEntity& m) {
 template <class IO> void LeaderLayout(Ctx<IO>& c, Leader& l) {
     bool unknown = false;
     c.d.B(unknown);
-    c.d.BS(l.annotationType);
     c.d.BS(l.pathType);
+    c.d.BS(l.annotationType);
     int32_t n = static_cast<int32_t>(l.vertices.size());
     c.d.BL(n);
     if constexpr (IO::kReading)

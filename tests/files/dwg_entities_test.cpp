@@ -731,14 +731,6 @@ TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
              w.writeBS(1);
              w.writeBL(1000000);  // bytes of SAT text
          }},
-        {dwg::type::kSolid3d, "decodes to no SAT text", [](dwg::BitWriter& w) {
-             w.writeB(false), w.writeB(false);
-             w.writeBS(1);
-             w.writeBL(4);
-             for (uint8_t b : {'n', 'o', 'n', 'e'})
-                 w.writeRC(b);
-             w.writeBL(0);
-         }},
         {dwg::type::kSpline, "spline fit points", [](dwg::BitWriter& w) {
              w.writeBL(2);  // fit points
              w.writeBL(3);
@@ -761,22 +753,35 @@ TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
     }
 }
 
-// A body in a form the reader does not follow (the binary one) is no error: the solid is kept
-// whole with its bytes, placed by its common data.
-TEST(DwgEntities, ABodyInBinaryFormIsKeptWhole) {
-    const Bytes bytes = EntityBytes(dwg::type::kSolid3d, 0x7779, 0x10, [](dwg::BitWriter& w) {
-        w.writeB(false), w.writeB(false);
-        w.writeBS(2);  // the binary form
-        for (uint8_t b : {'A', 'C', 'I', 'S', 'B', 'i', 'n'})
-            w.writeRC(b);
-    });
-    const dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), 0x7779, Version::R2000, {}, 1252);
-    ASSERT_TRUE(d.keptWhole);
-    const auto& g = cast<GenericEntity>(*d.object);
-    EXPECT_EQ(g.dxfName(), "3DSOLID");
-    EXPECT_EQ(g.layer, Handle{0x10});
-    ASSERT_EQ(g.rawGroups.size(), 2u);
-    EXPECT_EQ(g.rawGroups[1].asBytes(), bytes);
+// A body in a form the reader does not follow (the binary one) or one whose text is no SAT is no
+// error: the solid is kept whole with its bytes, placed by its common data.
+TEST(DwgEntities, ABodyTheReaderDoesNotFollowIsKeptWhole) {
+    const std::vector<std::function<void(dwg::BitWriter&)>> bodies = {
+        [](dwg::BitWriter& w) {
+            w.writeB(false), w.writeB(false);
+            w.writeBS(2);  // the binary form
+            for (uint8_t b : {'A', 'C', 'I', 'S', 'B', 'i', 'n'})
+                w.writeRC(b);
+        },
+        [](dwg::BitWriter& w) {
+            w.writeB(false), w.writeB(false);
+            w.writeBS(1);
+            w.writeBL(4);  // four bytes that decode to no SAT text
+            for (uint8_t b : {'n', 'o', 'n', 'e'})
+                w.writeRC(b);
+            w.writeBL(0);
+        },
+    };
+    for (const auto& body : bodies) {
+        const Bytes bytes = EntityBytes(dwg::type::kSolid3d, 0x7779, 0x10, body);
+        const dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), 0x7779, Version::R2000, {}, 1252);
+        ASSERT_TRUE(d.keptWhole);
+        const auto& g = cast<GenericEntity>(*d.object);
+        EXPECT_EQ(g.dxfName(), "3DSOLID");
+        EXPECT_EQ(g.layer, Handle{0x10});
+        ASSERT_EQ(g.rawGroups.size(), 2u);
+        EXPECT_EQ(g.rawGroups[1].asBytes(), bytes);
+    }
 }
 
 // ---- whole files composed through the layouts -------------------------------------------------

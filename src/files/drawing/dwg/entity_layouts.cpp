@@ -858,8 +858,14 @@ template <class IO> void ModelerLayout(Ctx<IO>& c, ModelerEntity& m) {
             encoded.append(block.begin(), block.end());
         }
         m.satData = decodeSatText(encoded);
-        if (m.satData.empty())
+        if (m.satData.empty()) {
+            // Text that is no SAT body (as the exchange format's reader, the entity keeps it).
+            if (c.out) {
+                c.out->keptWhole = true;
+                return;
+            }
             c.d.fail("modeler data that decodes to no SAT text");
+        }
         // The wireframe kept for display and a closing bit follow; the program draws the body
         // from its SAT text, and the handles stand apart, so they are left unread.
     } else {
@@ -1318,8 +1324,8 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
     if (!out.keptWhole) {
         KindLayout(c, t, *e, std::string());
         if (out.keptWhole) {
-            // The kind's data takes a form the reader does not follow (a body in binary form):
-            // kept whole after all, its common data read again.
+            // The kind's data takes a form the reader does not follow (a body in binary form
+            // or one that is no SAT text): kept whole after all, its common data read again.
             BitReader d3(data, size, dataStart, static_cast<size_t>(bitSize), d.version(), d.where());
             d3.setCodePage(d.codePage());
             BitReader h3(data, size, static_cast<size_t>(bitSize), size * 8, d.version(), d.where() + " (handles)");

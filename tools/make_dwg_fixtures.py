@@ -19,8 +19,12 @@ entities_r13.dwg, entities_r14.dwg and entities_r2000.dwg (one entity of each ki
 follows, in model space, paper space and a block: lines, points, circles, arcs, ellipses, rays,
 construction lines, lightweight, 2D and 3D polylines, a polyface mesh with an invisible edge, a
 3 x 4 polygon mesh, 3D faces, solids, traces, texts, a multi-line text, splines of both kinds,
-inserts with two attributes and a multiple insert), and walls.dxf with walls_r2000.dwg (a line,
-a circle and a text on "Walls", the import road's drawing). Each entity is written with the
+inserts with two attributes and a multiple insert), walls.dxf with walls_r2000.dwg (a line,
+a circle and a text on "Walls", the import road's drawing), and annotations.dxf with
+annotations_r13.dwg, annotations_r14.dwg and annotations_r2000.dwg (the seven dimension kinds
+with their "*D" blocks, a pattern hatch whose path has an edge of each type, a solid hatch, a
+leader, a feature control frame, a multiline, an image, a wipeout, a shape, a paper-space
+viewport, a 3D solid and a region with their SAT text). Each entity is written with the
 common entity data (mode, reactors, line-type flags, the links to the previous and next entity,
 relative where R14 and R2000 allow it, colour, line-type scale, line weight, layer) and its
 kind's fields; blocks name their first and last entity, inserts and polylines their first and

@@ -19,8 +19,12 @@ entities_r13.dwg, entities_r14.dwg and entities_r2000.dwg (one entity of each ki
 follows, in model space, paper space and a block: lines, points, circles, arcs, ellipses, rays,
 construction lines, lightweight, 2D and 3D polylines, a polyface mesh with an invisible edge, a
 3 x 4 polygon mesh, 3D faces, solids, traces, texts, a multi-line text, splines of both kinds,
-inserts with two attributes and a multiple insert), and walls.dxf with walls_r2000.dwg (a line,
-a circle and a text on "Walls", the import road's drawing). Each entity is written with the
+inserts with two attributes and a multiple insert), walls.dxf with walls_r2000.dwg (a line,
+a circle and a text on "Walls", the import road's drawing), and annotations.dxf with
+annotations_r13.dwg, annotations_r14.dwg and annotations_r2000.dwg (the seven dimension kinds
+with their "*D" blocks, a pattern hatch whose path has an edge of each type, a solid hatch, a
+leader, a feature control frame, a multiline, an image, a wipeout, a shape, a paper-space
+viewport, a 3D solid and a region with their SAT text). Each entity is written with the
 common entity data (mode, reactors, line-type flags, the links to the previous and next entity,
 relative where R14 and R2000 allow it, colour, line-type scale, line weight, layer) and its
 kind's fields; blocks name their first and last entity, inserts and polylines their first and
@@ -380,6 +384,66 @@ def build_walls():
     return doc
 
 
+def build_annotations():
+    """The annotation drawing: the seven kinds of dimension (rendered by ezdxf into their
+    anonymous "*D" blocks), a hatch of one pattern line whose path has an edge of each type, a
+    solid hatch of a polyline path with a bulge, a leader, a feature control frame, a closed
+    multiline, a raster image and a wipeout, the 2 x 3 x 4 block as a 3D solid and a region
+    of one planar face (their SAT text from the DXF suite's shapes_r2000.dxf)."""
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 4
+    doc.layers.add("Dims", color=2)
+    msp = doc.modelspace()
+    on = {"layer": "Dims"}
+    msp.add_linear_dim(base=(0, 20), p1=(0, 0), p2=(30, 0), angle=0, dxfattribs=on).render()
+    aligned = msp.add_aligned_dim(p1=(40, 0), p2=(60, 10), distance=5, dxfattribs=on)
+    aligned.render()
+    # ezdxf draws an aligned dimension as a rotated one; the entity is made an aligned one.
+    aligned.dimension.dxf.dimtype = 33
+    aligned.dimension.dxf.oblique_angle = 15.0
+    msp.add_radius_dim(center=(100, 0), radius=10, angle=45, dxfattribs=on).render()
+    msp.add_diameter_dim(center=(130, 0), radius=10, angle=30, dxfattribs=on).render()
+    msp.add_angular_dim_2l(base=(160, 20), line1=((150, 0), (170, 0)), line2=((150, 0), (165, 15)),
+                           dxfattribs=on).render()
+    msp.add_angular_dim_3p(base=(200, 20), center=(190, 0), p1=(210, 0), p2=(200, 15), dxfattribs=on).render()
+    msp.add_ordinate_x_dim(feature_location=(230, 5), offset=(0, 20), dxfattribs=on).render()
+    ordy = msp.add_ordinate_y_dim(feature_location=(240, 5), offset=(20, 0), text="Y <>", dxfattribs=on)
+    ordy.render()
+    hatch = msp.add_hatch(color=3)
+    hatch.set_pattern_fill("ANSI31", scale=0.5, angle=0.0)
+    hatch.dxf.elevation = (0, 0, 1.5)
+    edges = hatch.paths.add_edge_path(flags=1)
+    edges.add_line((0, -40), (20, -40))
+    edges.add_arc((20, -35), radius=5, start_angle=270, end_angle=90, ccw=True)
+    edges.add_ellipse((15, -28), major_axis=(5, 0), ratio=0.4, start_angle=0, end_angle=180, ccw=True)
+    edges.add_spline(control_points=[(10, -28), (6, -26), (3, -32), (0, -30)], knot_values=[0, 0, 0, 0, 1, 1, 1, 1],
+                     weights=[1, 0.5, 2, 1], degree=3)
+    edges.add_line((0, -30), (0, -40))
+    solid = msp.add_hatch(color=5)
+    solid.paths.add_polyline_path([(40, -40, 0), (60, -40, 0.5), (60, -30, 0), (40, -30, 0)], is_closed=True, flags=1)
+    msp.add_leader([(0, 50), (10, 60), (20, 60)], dxfattribs={"color": 1})
+    msp.new_entity("TOLERANCE", dxfattribs={"dimstyle": "Standard", "insert": (30, 50),
+                                           "content": "{\\Fgdt;j}%%v0.1", "x_axis_vector": (0.6, 0.8, 0)})
+    msp.add_mline([(40, 50), (60, 50), (60, 70)], close=True)
+    logo = doc.add_image_def(filename="logo.png", size_in_pixel=(64, 32))
+    msp.add_image(logo, insert=(70, 50), size_in_units=(6.4, 3.2), rotation=30)
+    msp.add_wipeout([(80, 50), (90, 50), (90, 60), (80, 60)])
+    msp.add_shape("BOX", insert=(100, 50), size=2.5, dxfattribs={"rotation": 30.0, "xscale": 0.8, "oblique": 10.0})
+    paper = doc.layout("Layout1")
+    doc.layers.add("VIEWPORTS", color=7)  # ezdxf puts viewports there without adding it
+    vp = paper.add_viewport(center=(100, 80), size=(150, 100), view_center_point=(60, 20), view_height=120)
+    vp.dxf.view_twist_angle = 15.0
+    vp.dxf.circle_zoom = 500
+    shapes = ezdxf.readfile(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "dxf",
+                                         "shapes_r2000.dxf"))
+    for e in shapes.modelspace():
+        if e.dxftype() == "3DSOLID" and e.dxf.layer == "SOLID3D":
+            msp.add_3dsolid(dxfattribs={"color": 5}).sat = list(e.sat)
+        elif e.dxftype() == "REGION":
+            msp.add_region().sat = list(e.sat)
+    return doc
+
+
 # ---- the objects -------------------------------------------------------------------------------
 
 TYPES = {"TEXT": 0x01, "ATTRIB": 0x02, "ATTDEF": 0x03, "SEQEND": 0x06, "INSERT": 0x07, "MINSERT": 0x08,
@@ -387,6 +451,10 @@ TYPES = {"TEXT": 0x01, "ATTRIB": 0x02, "ATTDEF": 0x03, "SEQEND": 0x06, "INSERT":
          "ELLIPSE": 0x23, "SPLINE": 0x24, "RAY": 0x28, "XLINE": 0x29, "MTEXT": 0x2C, "LWPOLYLINE": 0x4D,
          "VERTEX_2D": 0x0A, "VERTEX_3D": 0x0B, "VERTEX_MESH": 0x0C, "VERTEX_PFACE": 0x0D, "VERTEX_PFACE_FACE": 0x0E,
          "POLYLINE_2D": 0x0F, "POLYLINE_3D": 0x10, "POLYLINE_PFACE": 0x1D, "POLYLINE_MESH": 0x1E,
+         "DIMENSION_ORDINATE": 0x14, "DIMENSION_LINEAR": 0x15, "DIMENSION_ALIGNED": 0x16, "DIMENSION_ANG3PT": 0x17,
+         "DIMENSION_ANG2LN": 0x18, "DIMENSION_RADIUS": 0x19, "DIMENSION_DIAMETER": 0x1A, "REGION": 0x25,
+         "3DSOLID": 0x26, "BODY": 0x27, "HATCH": 0x4E, "LEADER": 0x2D, "TOLERANCE": 0x2E, "MLINE": 0x2F,
+         "SHAPE": 0x21, "VIEWPORT": 0x22,
          "BLOCK": 0x04, "ENDBLK": 0x05, "DICTIONARY": 0x2A, "BLOCK_RECORD": 0x31, "LAYER": 0x33,
          "STYLE": 0x35, "LTYPE": 0x39, "VIEW": 0x3D, "UCS": 0x3F, "VPORT": 0x41, "APPID": 0x43,
          "DIMSTYLE": 0x45, "GROUP": 0x48, "MLINESTYLE": 0x49}
@@ -402,8 +470,16 @@ CLASS_KINDS = [
     ("XRECORD", "AcDbXrecord", "ObjectDBX Classes"),
     ("MATERIAL", "AcDbMaterial", "ObjectDBX Classes"),
     ("MLEADERSTYLE", "AcDbMLeaderStyle", "ACDB_MLEADERSTYLE_CLASS"),
+    ("RASTERVARIABLES", "AcDbRasterVariables", "ISM"),
+    ("IMAGEDEF", "AcDbRasterImageDef", "ISM"),
+    ("IMAGEDEF_REACTOR", "AcDbRasterImageDefReactor", "ISM"),
+    ("WIPEOUTVARIABLES", "AcDbWipeoutVariables", "WipeOut"),
+    # entity classes (0x1F2 entities)
+    ("IMAGE", "AcDbRasterImage", "ISM", 0x1F2),
+    ("WIPEOUT", "AcDbWipeout", "WipeOut", 0x1F2),
 ]
-CLASS_NUMBER = {name: 500 + i for i, (name, _, _) in enumerate(CLASS_KINDS)}
+CLASS_NUMBER = {k[0]: 500 + i for i, k in enumerate(CLASS_KINDS)}
+TYPES.update({k[0]: CLASS_NUMBER[k[0]] for k in CLASS_KINDS if len(k) > 3})
 
 # The five-bit index of a line weight (29 by layer, 30 by block, 31 default).
 WEIGHTS = [0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211]
@@ -418,7 +494,12 @@ def weight_index(w):
 
 
 ENTITY_KINDS = ("BLOCK", "ENDBLK", "SEQEND", "TEXT", "ATTRIB", "ATTDEF", "INSERT", "LINE", "POINT", "CIRCLE",
-                "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE", "MTEXT")
+                "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE", "MTEXT",
+                "DIMENSION", "HATCH", "3DSOLID", "REGION", "BODY", "LEADER", "TOLERANCE", "MLINE", "IMAGE", "WIPEOUT",
+                "SHAPE", "VIEWPORT")
+# The dimension kinds by the low bits of their type (70).
+DIMENSION_KINDS = {0: "DIMENSION_LINEAR", 1: "DIMENSION_ALIGNED", 2: "DIMENSION_ANG2LN", 3: "DIMENSION_DIAMETER",
+                   4: "DIMENSION_RADIUS", 5: "DIMENSION_ANG3PT", 6: "DIMENSION_ORDINATE"}
 POLYLINE_KINDS = {"AcDb2dPolyline": "POLYLINE_2D", "AcDb3dPolyline": "POLYLINE_3D", "AcDbPolygonMesh": "POLYLINE_MESH",
                   "AcDbPolyFaceMesh": "POLYLINE_PFACE"}
 
@@ -904,7 +985,7 @@ class Writer:
             h.H(5, hexh(gv(dx, "base_ucs_handle", "0")))  # the base UCS
             h.H(5, hexh(gv(dx, "ucs_handle", "0")))  # the named UCS
             return CLASS_NUMBER[t], d, h
-        if t in ("MATERIAL", "MLEADERSTYLE"):
+        if t in ("MATERIAL", "MLEADERSTYLE", "RASTERVARIABLES", "IMAGEDEF", "IMAGEDEF_REACTOR", "WIPEOUTVARIABLES"):
             # Kinds the reader keeps whole: their common data only.
             return CLASS_NUMBER[t], d, h
         raise ValueError("no layout for " + t)
@@ -954,6 +1035,8 @@ class Writer:
             t = "MINSERT"
         if t == "POLYLINE":
             t = POLYLINE_KINDS[e.get_mode()]
+        if t == "DIMENSION":
+            t = DIMENSION_KINDS[gv(e.dxf, "dimtype", 0) & 7]
         if t == "VERTEX":
             kind = POLYLINE_KINDS[self.vertex_owner[hexh(e.dxf.handle)].get_mode()]
             t = {"POLYLINE_2D": "VERTEX_2D", "POLYLINE_3D": "VERTEX_3D", "POLYLINE_MESH": "VERTEX_MESH",
@@ -1174,7 +1257,12 @@ class Writer:
         elif t == "MTEXT":
             d.BD3(gv(dx, "insert", (0, 0, 0)))
             d.BD3(gv(dx, "extrusion", (0, 0, 1)))
-            d.BD3(gv(dx, "text_direction", (1, 0, 0)))  # the text's X axis
+            direction = dx.text_direction if dx.hasattr("text_direction") else None
+            if direction is None:
+                # ezdxf gives the angle (50) where the X axis is not given.
+                a = math.radians(gv(dx, "rotation", 0.0))
+                direction = (math.cos(a), math.sin(a), 0.0)
+            d.BD3(direction)                  # the text's X axis
             d.BD(gv(dx, "width", 0.0))        # the reference rectangle's width
             d.BD(gv(dx, "char_height", 1.0))  # the text height
             d.BS(gv(dx, "attachment_point", 1))
@@ -1311,12 +1399,311 @@ class Writer:
                     d.BD(ew)
                 d.BD(gv(dx, "bulge", 0.0))
                 d.BD(math.radians(gv(dx, "tangent", 0.0)))  # the curve-fit tangent
+        elif t.startswith("DIMENSION"):
+            self.dimension(t, e, d, h)
+        elif t == "HATCH":
+            self.hatch(e, d, h)
+        elif t in ("3DSOLID", "REGION", "BODY"):
+            sat = "".join(line + "\n" for line in e.sat)
+            d.B(not sat)                      # the body is empty
+            if sat:
+                d.B(0)                        # unknown
+                d.BS(1)                       # the form: SAT text in blocks
+                enc = bytes(c if c <= 32 else 159 - c for c in sat.encode("ascii"))
+                for at in range(0, len(enc), 4096):
+                    block = enc[at:at + 4096]
+                    d.BL(len(block))          # the block's size and its encoded bytes
+                    for b in block:
+                        d.RC(b)
+                d.BL(0)                       # no more blocks
+                d.B(0)                        # no wireframe
+                d.B(1)                        # the closing bit (set)
+        elif t == "SHAPE":
+            d.BD3(dx.insert)                  # (10)
+            d.BD(gv(dx, "size", 1.0))         # (40)
+            d.BD(math.radians(gv(dx, "rotation", 0.0)))  # (50)
+            d.BD(gv(dx, "xscale", 1.0))       # the width factor (41)
+            d.BD(math.radians(gv(dx, "oblique", 0.0)))  # (51)
+            d.BD(gv(dx, "thickness", 0.0))    # (39)
+            d.BS(1)                           # the shape's number in its file (no file here)
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))
+            h.H(5, 0)                         # the shape file's style: none here
+        elif t == "VIEWPORT":
+            d.BD3(dx.center)                  # (10)
+            d.BD(dx.width)                    # (40)
+            d.BD(dx.height)                   # (41)
+            if self.r2000():
+                d.BD3(gv(dx, "view_target_point", (0, 0, 0)))  # (17)
+                d.BD3(gv(dx, "view_direction_vector", (0, 0, 1)))  # (16)
+                d.BD(math.radians(gv(dx, "view_twist_angle", 0.0)))  # (51)
+                d.BD(gv(dx, "view_height", 1.0))  # (45)
+                d.BD(gv(dx, "perspective_lens_length", 50.0))  # (42)
+                d.BD(gv(dx, "front_clip_plane_z_value", 0.0))  # (43)
+                d.BD(gv(dx, "back_clip_plane_z_value", 0.0))  # (44)
+                d.BD(math.radians(gv(dx, "snap_angle", 0.0)))  # (50)
+                d.RD2(gv(dx, "view_center_point", (0, 0)))  # (12)
+                d.RD2(gv(dx, "snap_base_point", (0, 0)))  # (13)
+                d.RD2(gv(dx, "snap_spacing", (10, 10)))  # (14)
+                d.RD2(gv(dx, "grid_spacing", (10, 10)))  # (15)
+                d.BS(gv(dx, "circle_zoom", 100))  # (72)
+                frozen = [hexh(self.handle_of(self.doc.layers, n)) for n in (e.frozen_layers or [])]
+                d.BL(len(frozen))             # the frozen layers
+                d.BL(gv(dx, "flags", 0))      # the status flags (90)
+                d.TV(gv(dx, "plot_style_name", ""))  # (1)
+                d.RC(gv(dx, "render_mode", 0))  # (281)
+                d.B(1)                        # UCS at the origin (74)
+                d.B(0)                        # UCS per viewport (71)
+                d.BD3((0, 0, 0))              # the UCS origin (110)
+                d.BD3((1, 0, 0))              # (111)
+                d.BD3((0, 1, 0))              # (112)
+                d.BD(0.0)                     # the UCS elevation (146)
+                d.BS(0)                       # the UCS ortho type (79)
+                for f in frozen:
+                    h.H(5, f)                 # the frozen layers
+                h.H(5, hexh(gv(dx, "clipping_boundary_handle", "0")))  # the clip boundary (340)
+            h.H(5, 0)                         # the viewport's entity header: none
+            if self.r2000():
+                h.H(5, 0)                     # the named UCS
+                h.H(5, 0)                     # the base UCS
+        elif t == "LEADER":
+            d.B(0)                            # unknown
+            d.BS(gv(dx, "path_type", 0))      # (72)
+            d.BS(gv(dx, "annotation_type", 3))  # (73)
+            pts = list(e.vertices)
+            d.BL(len(pts))
+            for p in pts:
+                d.BD3(p)                      # the points (10)
+            d.BD3(pts[0] if pts else (0, 0, 0))  # the origin
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))  # (210)
+            d.BD3(gv(dx, "horizontal_direction", (1, 0, 0)))  # (211)
+            d.BD3(gv(dx, "leader_offset_block_ref", (0, 0, 0)))  # (212)
+            if self.version != R13:
+                d.BD3(gv(dx, "leader_offset_annotation_placement", (0, 0, 0)))  # (213)
+            if not self.r2000():
+                d.BD(0.0)                     # the gap
+            d.BD(dx.get("text_height", 0.0))  # (40), as ezdxf writes it
+            d.BD(dx.get("text_width", 0.0))   # (41)
+            d.B(dx.get("hookline_direction", 0))  # (74)
+            d.B(gv(dx, "has_arrowhead", 1))   # (71)
+            if not self.r2000():
+                d.BS(0)                       # the arrow's kind
+                d.BD(0.0)                     # the arrow's size
+                d.B(0)
+                d.B(0)
+                d.BS(0)
+                d.BS(0)                       # the colour of ByBlock
+            else:
+                d.BS(0)
+            d.B(dx.get("has_hookline", 0))    # (75)
+            d.B(0)
+            h.H(2, hexh(gv(dx, "annotation_handle", "0")))  # the annotation (340)
+            h.H(5, self.handle_of(self.doc.dimstyles, gv(dx, "dimstyle", "Standard")))  # the style
+        elif t == "TOLERANCE":
+            if not self.r2000():
+                d.BS(0)                       # unknown
+                d.BD(0.0)                     # the text's height
+                d.BD(0.0)                     # the gap
+            d.BD3(gv(dx, "insert", (0, 0, 0)))  # (10)
+            d.BD3(gv(dx, "x_axis_vector", (1, 0, 0)))  # (11)
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))  # (210)
+            d.TV(gv(dx, "content", ""))       # (1)
+            h.H(5, self.handle_of(self.doc.dimstyles, gv(dx, "dimstyle", "Standard")))
+        elif t == "MLINE":
+            d.BD(gv(dx, "scale_factor", 1.0))  # (40)
+            d.RC(gv(dx, "justification", 0))  # (70)
+            d.BD3(gv(dx, "start_location", (0, 0, 0)))  # (10)
+            d.BD3(gv(dx, "extrusion", (0, 0, 1)))
+            d.BS(gv(dx, "flags", 1))          # (71): 1 open, 3 closed
+            n = gv(dx, "style_element_count", 0)
+            d.RC(n)                           # the style's elements (73)
+            vs = list(e.vertices)
+            d.BS(len(vs))                     # (72)
+            for v in vs:
+                d.BD3(v.location)             # (11)
+                d.BD3(v.line_direction)       # (12)
+                d.BD3(v.miter_direction)      # (13)
+                for k in range(n):
+                    lp = list(v.line_params[k]) if k < len(v.line_params) else []
+                    fp = list(v.fill_params[k]) if k < len(v.fill_params) else []
+                    d.BS(len(lp))             # (74)
+                    for x in lp:
+                        d.BD(x)               # (41)
+                    d.BS(len(fp))             # (75)
+                    for x in fp:
+                        d.BD(x)               # (42)
+            h.H(5, hexh(gv(dx, "style_handle", "0")))  # the multiline style
+        elif t in ("IMAGE", "WIPEOUT"):
+            d.BL(gv(dx, "class_version", 0))  # (90)
+            d.BD3(dx.insert)                  # (10)
+            d.BD3(dx.u_pixel)                 # (11)
+            d.BD3(dx.v_pixel)                 # (12)
+            d.RD2(gv(dx, "image_size", (1, 1)))  # (13)
+            d.BS(gv(dx, "flags", 3))          # (70)
+            d.B(gv(dx, "clipping", 0))        # (280)
+            d.RC(gv(dx, "brightness", 50))
+            d.RC(gv(dx, "contrast", 50))
+            d.RC(gv(dx, "fade", 0))
+            kind = gv(dx, "clipping_boundary_type", 1)
+            d.BS(kind)                        # (71): 1 a rectangle, 2 a polygon
+            pts = list(e.boundary_path)
+            if kind == 1:
+                d.RD2(pts[0])
+                d.RD2(pts[1])
+            else:
+                d.BL(len(pts))                # (91)
+                for p in pts:
+                    d.RD2(p)                  # (14)
+            h.H(5, hexh(gv(dx, "image_def_handle", "0")))  # (340)
+            h.H(3, hexh(gv(dx, "image_def_reactor_handle", "0")))  # (360)
         elif t == "BLOCK":
             d.TV(gv(dx, "name", ""))          # the block's name
         elif t in ("ENDBLK", "SEQEND"):
             pass
         else:
             raise ValueError("no entity layout for " + t)
+
+    def dimension(self, t, e, d, h):
+        dx = e.dxf
+        mid = list(gv(dx, "text_midpoint", (0, 0, 0)))
+        d.BD3(gv(dx, "extrusion", (0, 0, 1)))  # the extrusion
+        d.RD2(mid)                            # the text's middle (OCS)
+        d.BD(mid[2] if len(mid) > 2 else 0.0)  # the elevation of the OCS points
+        dimtype = gv(dx, "dimtype", 0)
+        d.RC((0 if dimtype & 128 else 1) | (2 if dimtype & 32 else 0))  # text at its default place, own block
+        d.TV(gv(dx, "text", ""))              # the text (1)
+        d.BD(math.radians(gv(dx, "text_rotation", 0.0)))  # (53)
+        d.BD(math.radians(gv(dx, "horizontal_direction", 0.0)))  # (51)
+        d.BD3((1.0, 1.0, 1.0))                # the block's scale
+        d.BD(0.0)                             # the block's rotation
+        if self.r2000():
+            d.BS(gv(dx, "attachment_point", 5))  # (71)
+            d.BS(gv(dx, "line_spacing_style", 1))  # (72)
+            d.BD(gv(dx, "line_spacing_factor", 1.0))  # (41)
+            d.BD(gv(dx, "actual_measurement", 0.0))  # (42)
+        d.RD2(gv(dx, "insert", (0, 0, 0)))    # the clone point (12)
+        p10 = gv(dx, "defpoint", (0, 0, 0))
+        p13, p14 = gv(dx, "defpoint2", (0, 0, 0)), gv(dx, "defpoint3", (0, 0, 0))
+        p15, p16 = gv(dx, "defpoint4", (0, 0, 0)), gv(dx, "defpoint5", (0, 0, 0))
+        if t == "DIMENSION_ORDINATE":
+            d.BD3(p10)                        # the origin
+            d.BD3(p13)                        # the feature
+            d.BD3(p14)                        # the leader's end
+            d.RC(1 if dimtype & 64 else 0)    # 1: along the X axis
+        elif t in ("DIMENSION_LINEAR", "DIMENSION_ALIGNED"):
+            d.BD3(p13)                        # the extension lines' points
+            d.BD3(p14)
+            d.BD3(p10)                        # the dimension line's point
+            d.BD(math.radians(gv(dx, "oblique_angle", 0.0)))  # the extension lines' angle (52)
+            if t == "DIMENSION_LINEAR":
+                d.BD(math.radians(gv(dx, "angle", 0.0)))  # the rotation (50)
+        elif t == "DIMENSION_ANG3PT":
+            d.BD3(p10)                        # the arc's point
+            d.BD3(p13)                        # the extension lines' points
+            d.BD3(p14)
+            d.BD3(p15)                        # the vertex
+        elif t == "DIMENSION_ANG2LN":
+            d.RD2(p16)                        # the arc's point (OCS)
+            d.BD3(p13)                        # the first line
+            d.BD3(p14)
+            d.BD3(p15)                        # the second line
+            d.BD3(p10)
+        elif t == "DIMENSION_RADIUS":
+            d.BD3(p10)                        # the centre
+            d.BD3(p15)                        # the chord point
+            d.BD(gv(dx, "leader_length", 0.0))
+        else:
+            d.BD3(p15)                        # the chord point
+            d.BD3(p10)                        # the far chord point
+            d.BD(gv(dx, "leader_length", 0.0))
+        h.H(5, self.handle_of(self.doc.dimstyles, gv(dx, "dimstyle", "Standard")))  # the style
+        h.H(5, self.handle_of(self.doc.block_records, gv(dx, "geometry", "")))  # the "*D" block
+
+    def hatch(self, e, d, h):
+        dx = e.dxf
+        d.BD(list(gv(dx, "elevation", (0, 0, 0)))[2])  # the elevation
+        d.BD3(gv(dx, "extrusion", (0, 0, 1)))
+        d.TV(gv(dx, "pattern_name", "SOLID"))
+        solid = gv(dx, "solid_fill", 1)
+        d.B(solid)                            # solid fill
+        d.B(gv(dx, "associative", 0))
+        paths = list(e.paths)
+        d.BL(len(paths))                      # the boundary paths
+        sources = []
+        derived = False
+        for p in paths:
+            flags = p.path_type_flags
+            derived = derived or bool(flags & 4)
+            d.BL(flags)                       # the path's flags (2: a polyline)
+            if flags & 2:
+                bulges = any(v[2] for v in p.vertices)
+                d.B(bulges)                   # bulges follow the points
+                d.B(p.is_closed)
+                d.BL(len(p.vertices))
+                for v in p.vertices:
+                    d.RD2(v)
+                    if bulges:
+                        d.BD(v[2])
+            else:
+                d.BL(len(p.edges))            # the edges
+                for edge in p.edges:
+                    kind = edge.EDGE_TYPE
+                    if kind == "LineEdge":
+                        d.RC(1)
+                        d.RD2(edge.start)
+                        d.RD2(edge.end)
+                    elif kind == "ArcEdge":
+                        d.RC(2)
+                        d.RD2(edge.center)
+                        d.BD(edge.radius)
+                        d.BD(math.radians(edge.start_angle))
+                        d.BD(math.radians(edge.end_angle))
+                        d.B(edge.ccw)
+                    elif kind == "EllipseEdge":
+                        d.RC(3)
+                        d.RD2(edge.center)
+                        d.RD2(edge.major_axis)  # the end of the major axis from the centre
+                        d.BD(edge.ratio)
+                        d.BD(math.radians(edge.start_angle))
+                        d.BD(math.radians(edge.end_angle))
+                        d.B(edge.ccw)
+                    else:
+                        d.RC(4)
+                        d.BL(edge.degree)
+                        d.B(edge.rational)
+                        d.B(edge.periodic)
+                        d.BL(len(edge.knot_values))
+                        d.BL(len(edge.control_points))
+                        for k in edge.knot_values:
+                            d.BD(k)
+                        for i, c in enumerate(edge.control_points):
+                            d.RD2(c)
+                            if edge.rational:
+                                d.BD(edge.weights[i])
+            d.BL(len(p.source_boundary_objects))  # the boundary objects, in the handles
+            sources += [hexh(x) for x in p.source_boundary_objects]
+        d.BS(gv(dx, "hatch_style", 0))        # (75)
+        d.BS(gv(dx, "pattern_type", 1))       # (76)
+        if not solid:
+            d.BD(math.radians(gv(dx, "pattern_angle", 0.0)))
+            d.BD(gv(dx, "pattern_scale", 1.0))
+            d.B(gv(dx, "pattern_double", 0))
+            lines = e.pattern.lines if e.pattern else []
+            d.BS(len(lines))                  # the pattern lines
+            for line in lines:
+                d.BD(math.radians(line.angle))
+                d.BD2(line.base_point)
+                d.BD2(line.offset)
+                d.BS(len(line.dash_length_items))
+                for dash in line.dash_length_items:
+                    d.BD(dash)
+        if derived:
+            d.BD(gv(dx, "pixel_size", 0.0))   # only with a derived boundary
+        seeds = list(e.seeds)
+        d.BL(len(seeds))                      # the seed points
+        for s in seeds:
+            d.RD2(s)
+        for x in sources:
+            h.H(4, x)                         # the boundary objects
 
     def object_bytes(self, e):
         t = e.dxftype()
@@ -1548,14 +1935,15 @@ class Writer:
 
     def classes(self):
         d = Bits(self.version)
-        for i, (dxf, cpp, app) in enumerate(CLASS_KINDS):
+        for i, kind in enumerate(CLASS_KINDS):
+            dxf, cpp, app = kind[:3]
             d.BS(500 + i)                     # the class number
             d.BS(0)                           # the proxy flags
             d.TV(app)                         # the application
             d.TV(cpp)                         # the C++ class name
             d.TV(dxf)                         # the record name
             d.B(0)                            # was a zombie
-            d.BS(0x1F3)                       # an object class
+            d.BS(kind[3] if len(kind) > 3 else 0x1F3)  # an entity (0x1F2) or object (0x1F3) class
         return d.bytes()
 
     def write(self):
@@ -1647,7 +2035,8 @@ def main():
     for version, name in [(R13, "handmade_r13.dwg"), (R14, "handmade_r14.dwg"), (R2000, "handmade_r2000.dwg")]:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(Writer(doc, version).write())
-    for build_doc, stem, versions in [(build_entities, "entities", (R13, R14, R2000)), (build_walls, "walls", (R2000,))]:
+    for build_doc, stem, versions in [(build_entities, "entities", (R13, R14, R2000)), (build_walls, "walls", (R2000,)),
+                                      (build_annotations, "annotations", (R13, R14, R2000))]:
         doc = build_doc()
         doc.saveas(os.path.join(folder, stem + ".dxf"))
         for version in versions:

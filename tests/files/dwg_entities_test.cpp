@@ -204,6 +204,190 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
         EXPECT_EQ(cast<PolyFaceMesh>(got).numVertices, w->numVertices) << what;
         EXPECT_EQ(cast<PolyFaceMesh>(got).numFaces, w->numFaces) << what;
         EXPECT_EQ(cast<PolyFaceMesh>(got).vertices, w->vertices) << what;
+    } else if (const auto* w = tryCast<Dimension>(&want)) {
+        const auto& g = cast<Dimension>(got);
+        EXPECT_EQ(g.block, w->block) << what;
+        EXPECT_EQ(g.dimStyle, w->dimStyle) << what;
+        ExpectNear(g.textPosition, w->textPosition, what + " text");
+        ExpectNear(g.clonePoint, w->clonePoint, what + " clone point");
+        EXPECT_EQ(g.textOverride, w->textOverride) << what;
+        EXPECT_NEAR(g.textRotation, w->textRotation, kTol) << what;
+        EXPECT_NEAR(g.horizontalDirection, w->horizontalDirection, kTol) << what;
+        EXPECT_EQ(g.userTextPosition, w->userTextPosition) << what;
+        if (r2000) {
+            EXPECT_NEAR(g.measurement, w->measurement, kTol) << what;
+            EXPECT_EQ(g.attachment, w->attachment) << what;
+            EXPECT_EQ(g.lineSpacingStyle, w->lineSpacingStyle) << what;
+            EXPECT_NEAR(g.lineSpacingFactor, w->lineSpacingFactor, kTol) << what;
+        }
+        if (const auto* wd = tryCast<RotatedDimension>(&want)) {
+            const auto& gd = cast<RotatedDimension>(got);
+            ExpectNear(gd.xLine1Point, wd->xLine1Point, what), ExpectNear(gd.xLine2Point, wd->xLine2Point, what);
+            ExpectNear(gd.dimLinePoint, wd->dimLinePoint, what);
+            EXPECT_NEAR(gd.rotation, wd->rotation, kTol) << what;
+            EXPECT_NEAR(gd.oblique, wd->oblique, kTol) << what;
+        } else if (const auto* wd = tryCast<AlignedDimension>(&want)) {
+            const auto& gd = cast<AlignedDimension>(got);
+            ExpectNear(gd.xLine1Point, wd->xLine1Point, what), ExpectNear(gd.xLine2Point, wd->xLine2Point, what);
+            ExpectNear(gd.dimLinePoint, wd->dimLinePoint, what);
+            EXPECT_NEAR(gd.oblique, wd->oblique, kTol) << what;
+        } else if (const auto* wd = tryCast<RadialDimension>(&want)) {
+            const auto& gd = cast<RadialDimension>(got);
+            ExpectNear(gd.center, wd->center, what), ExpectNear(gd.chordPoint, wd->chordPoint, what);
+            EXPECT_NEAR(gd.leaderLength, wd->leaderLength, kTol) << what;
+        } else if (const auto* wd = tryCast<DiametricDimension>(&want)) {
+            const auto& gd = cast<DiametricDimension>(got);
+            ExpectNear(gd.farChordPoint, wd->farChordPoint, what), ExpectNear(gd.chordPoint, wd->chordPoint, what);
+            EXPECT_NEAR(gd.leaderLength, wd->leaderLength, kTol) << what;
+        } else if (const auto* wd = tryCast<TwoLineAngularDimension>(&want)) {
+            const auto& gd = cast<TwoLineAngularDimension>(got);
+            ExpectNear(gd.xLine1Start, wd->xLine1Start, what), ExpectNear(gd.xLine1End, wd->xLine1End, what);
+            ExpectNear(gd.xLine2Start, wd->xLine2Start, what), ExpectNear(gd.xLine2End, wd->xLine2End, what);
+            ExpectNear(gd.arcPoint, wd->arcPoint, what + " arc point");
+        } else if (const auto* wd = tryCast<ThreePointAngularDimension>(&want)) {
+            const auto& gd = cast<ThreePointAngularDimension>(got);
+            ExpectNear(gd.xLine1Point, wd->xLine1Point, what), ExpectNear(gd.xLine2Point, wd->xLine2Point, what);
+            ExpectNear(gd.centerPoint, wd->centerPoint, what), ExpectNear(gd.arcPoint, wd->arcPoint, what);
+        } else if (const auto* wd = tryCast<OrdinateDimension>(&want)) {
+            const auto& gd = cast<OrdinateDimension>(got);
+            ExpectNear(gd.origin, wd->origin, what), ExpectNear(gd.definingPoint, wd->definingPoint, what);
+            ExpectNear(gd.leaderEndPoint, wd->leaderEndPoint, what);
+            EXPECT_EQ(gd.usingXAxis, wd->usingXAxis) << what;
+        } else {
+            ADD_FAILURE() << "no comparison for " << what;
+        }
+    } else if (const auto* w = tryCast<Hatch>(&want)) {
+        const auto& g = cast<Hatch>(got);
+        EXPECT_NEAR(g.elevation, w->elevation, kTol) << what;
+        EXPECT_EQ(g.patternName, w->patternName) << what;
+        EXPECT_EQ(g.solidFill, w->solidFill) << what;
+        EXPECT_EQ(g.associative, w->associative) << what;
+        EXPECT_EQ(g.style, w->style) << what;
+        EXPECT_EQ(g.patternType, w->patternType) << what;
+        EXPECT_NEAR(g.patternAngle, w->patternAngle, kTol) << what;
+        EXPECT_NEAR(g.patternScale, w->patternScale, kTol) << what;
+        EXPECT_EQ(g.patternDouble, w->patternDouble) << what;
+        EXPECT_NEAR(g.pixelSize, w->pixelSize, kTol) << what;
+        EXPECT_EQ(g.seedPoints, w->seedPoints) << what;
+        ASSERT_EQ(g.loops.size(), w->loops.size()) << what;
+        auto near2 = [&](const Point2& a, const Point2& b, const std::string& field) {
+            EXPECT_NEAR(a.x, b.x, kTol) << what << " " << field;
+            EXPECT_NEAR(a.y, b.y, kTol) << what << " " << field;
+        };
+        for (size_t i = 0; i < g.loops.size(); ++i) {
+            const Hatch::Loop &gl = g.loops[i], &wl = w->loops[i];
+            EXPECT_EQ(gl.flags, wl.flags) << what;
+            EXPECT_EQ(gl.closed, wl.closed) << what;
+            EXPECT_EQ(gl.sourceObjects, wl.sourceObjects) << what;
+            ASSERT_EQ(gl.polyline.size(), wl.polyline.size()) << what;
+            for (size_t k = 0; k < gl.polyline.size(); ++k) {
+                near2(gl.polyline[k].point, wl.polyline[k].point, "polyline point");
+                EXPECT_NEAR(gl.polyline[k].bulge, wl.polyline[k].bulge, kTol) << what;
+            }
+            ASSERT_EQ(gl.edges.size(), wl.edges.size()) << what;
+            for (size_t k = 0; k < gl.edges.size(); ++k) {
+                const Hatch::Edge &ge = gl.edges[k], &we = wl.edges[k];
+                const std::string edge = "edge " + std::to_string(k);
+                ASSERT_EQ(ge.type, we.type) << what << " " << edge;
+                near2(ge.start, we.start, edge), near2(ge.end, we.end, edge), near2(ge.center, we.center, edge);
+                near2(ge.majorAxis, we.majorAxis, edge);
+                EXPECT_NEAR(ge.radius, we.radius, kTol) << what << " " << edge;
+                EXPECT_NEAR(ge.minorRatio, we.minorRatio, kTol) << what << " " << edge;
+                EXPECT_NEAR(ge.startAngle, we.startAngle, kTol) << what << " " << edge;
+                EXPECT_NEAR(ge.endAngle, we.endAngle, kTol) << what << " " << edge;
+                EXPECT_EQ(ge.counterClockwise, we.counterClockwise) << what << " " << edge;
+                EXPECT_EQ(ge.degree, we.degree) << what << " " << edge;
+                EXPECT_EQ(ge.rational, we.rational) << what << " " << edge;
+                EXPECT_EQ(ge.periodic, we.periodic) << what << " " << edge;
+                EXPECT_EQ(ge.knots, we.knots) << what << " " << edge;
+                EXPECT_EQ(ge.controlPoints, we.controlPoints) << what << " " << edge;
+                EXPECT_EQ(ge.weights, we.weights) << what << " " << edge;
+            }
+        }
+        ASSERT_EQ(g.patternLines.size(), w->patternLines.size()) << what;
+        for (size_t i = 0; i < g.patternLines.size(); ++i) {
+            EXPECT_NEAR(g.patternLines[i].angle, w->patternLines[i].angle, kTol) << what;
+            near2(g.patternLines[i].base, w->patternLines[i].base, "pattern base");
+            near2(g.patternLines[i].offset, w->patternLines[i].offset, "pattern offset");
+            EXPECT_EQ(g.patternLines[i].dashes, w->patternLines[i].dashes) << what;
+        }
+    } else if (const auto* w = tryCast<ModelerEntity>(&want)) {
+        EXPECT_FALSE(w->satData.empty()) << what;
+        EXPECT_EQ(cast<ModelerEntity>(got).satData, w->satData) << what;
+    } else if (const auto* w = tryCast<Shape>(&want)) {
+        // The exchange format names the shape; the file gives its number in the shape file.
+        const auto& g = cast<Shape>(got);
+        ExpectNear(g.position, w->position, what);
+        EXPECT_NEAR(g.size, w->size, kTol) << what;
+        EXPECT_NEAR(g.rotation, w->rotation, kTol) << what;
+        EXPECT_NEAR(g.widthFactor, w->widthFactor, kTol) << what;
+        EXPECT_NEAR(g.oblique, w->oblique, kTol) << what;
+    } else if (const auto* w = tryCast<Viewport>(&want)) {
+        const auto& g = cast<Viewport>(got);
+        ExpectNear(g.centerPoint, w->centerPoint, what);
+        EXPECT_NEAR(g.width, w->width, kTol) << what;
+        EXPECT_NEAR(g.height, w->height, kTol) << what;
+        if (r2000) {
+            EXPECT_EQ(g.viewCenter, w->viewCenter) << what;
+            EXPECT_NEAR(g.viewHeight, w->viewHeight, kTol) << what;
+            EXPECT_NEAR(g.twistAngle, w->twistAngle, kTol) << what;
+            ExpectNear(g.viewDirection, w->viewDirection, what);
+            ExpectNear(g.viewTarget, w->viewTarget, what);
+            EXPECT_NEAR(g.lensLength, w->lensLength, kTol) << what;
+            EXPECT_EQ(g.snapSpacing, w->snapSpacing) << what;
+            EXPECT_EQ(g.gridSpacing, w->gridSpacing) << what;
+            EXPECT_EQ(g.circleSides, w->circleSides) << what;
+            EXPECT_EQ(g.frozenLayers, w->frozenLayers) << what;
+            EXPECT_EQ(g.renderMode, w->renderMode) << what;
+            EXPECT_EQ(g.statusFlags, w->statusFlags) << what;
+        }
+    } else if (const auto* w = tryCast<Leader>(&want)) {
+        const auto& g = cast<Leader>(got);
+        ASSERT_EQ(g.vertices.size(), w->vertices.size()) << what;
+        for (size_t i = 0; i < g.vertices.size(); ++i)
+            ExpectNear(g.vertices[i], w->vertices[i], what);
+        EXPECT_EQ(g.dimStyle, w->dimStyle) << what;
+        EXPECT_EQ(g.annotation, w->annotation) << what;
+        EXPECT_EQ(g.hasArrowhead, w->hasArrowhead) << what;
+        EXPECT_EQ(g.pathType, w->pathType) << what;
+        EXPECT_EQ(g.annotationType, w->annotationType) << what;
+        EXPECT_EQ(g.hooklineDirection, w->hooklineDirection) << what;
+        EXPECT_EQ(g.hasHookline, w->hasHookline) << what;
+        EXPECT_NEAR(g.textHeight, w->textHeight, kTol) << what;
+        EXPECT_NEAR(g.textWidth, w->textWidth, kTol) << what;
+        ExpectNear(g.horizontalDirection, w->horizontalDirection, what);
+        ExpectNear(g.blockOffset, w->blockOffset, what);
+    } else if (const auto* w = tryCast<FeatureControlFrame>(&want)) {
+        const auto& g = cast<FeatureControlFrame>(got);
+        EXPECT_EQ(g.dimStyle, w->dimStyle) << what;
+        ExpectNear(g.location, w->location, what);
+        ExpectNear(g.direction, w->direction, what);
+        EXPECT_EQ(g.text, w->text) << what;
+    } else if (const auto* w = tryCast<MLine>(&want)) {
+        const auto& g = cast<MLine>(got);
+        EXPECT_EQ(g.style, w->style) << what;
+        EXPECT_EQ(g.scale, w->scale) << what;
+        EXPECT_EQ(g.justification, w->justification) << what;
+        EXPECT_EQ(g.flags, w->flags) << what;
+        EXPECT_EQ(g.styleElementCount, w->styleElementCount) << what;
+        ExpectNear(g.startPoint, w->startPoint, what);
+        EXPECT_EQ(g.segments, w->segments) << what;
+    } else if (const auto* w = tryCast<RasterImage>(&want)) {
+        const auto& g = cast<RasterImage>(got);
+        EXPECT_EQ(g.classVersion, w->classVersion) << what;
+        ExpectNear(g.insertionPoint, w->insertionPoint, what);
+        ExpectNear(g.uVector, w->uVector, what);
+        ExpectNear(g.vVector, w->vVector, what);
+        EXPECT_EQ(g.imageSize, w->imageSize) << what;
+        EXPECT_EQ(g.imageDef, w->imageDef) << what;
+        EXPECT_EQ(g.imageDefReactor, w->imageDefReactor) << what;
+        EXPECT_EQ(g.displayProperties, w->displayProperties) << what;
+        EXPECT_EQ(g.clipping, w->clipping) << what;
+        EXPECT_EQ(g.brightness, w->brightness) << what;
+        EXPECT_EQ(g.contrast, w->contrast) << what;
+        EXPECT_EQ(g.fade, w->fade) << what;
+        EXPECT_EQ(g.clipBoundaryType, w->clipBoundaryType) << what;
+        EXPECT_EQ(g.clipBoundary, w->clipBoundary) << what;
     } else if (const auto* w = tryCast<BlockReference>(&want)) {
         const auto& g = cast<BlockReference>(got);
         EXPECT_EQ(g.block, w->block) << what;
@@ -222,7 +406,38 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
     }
 }
 
-// Every entity of every block of the twin, in order, with the attributes of the inserts.
+// Every entity of every block of the twin, in order, with the attributes of the inserts and the
+// vertices of the polylines, compared field by field; the number compared.
+size_t ExpectSameAsTwin(const Database& db, const Database& twin, bool r2000) {
+    size_t compared = 0;
+    for (const SymbolTableRecord& r : twin.records(TableKind::Block)) {
+        SCOPED_TRACE(r.name());
+        std::vector<Handle> want, got;
+        for (EntityWalk w = twin.entities(r.handle()); !w.done(); w.step())
+            want.push_back(w.handle());
+        EXPECT_NE(db.tryOpen<BlockRecord>(r.handle()), nullptr);
+        if (!db.tryOpen<BlockRecord>(r.handle()))
+            continue;
+        for (EntityWalk w = db.entities(r.handle()); !w.done(); w.step())
+            got.push_back(w.handle());
+        EXPECT_EQ(got, want);
+        if (got != want)
+            continue;
+        for (Handle h : want) {
+            const auto& we = twin.open<Entity>(h);
+            ExpectSameEntity(db.open<Entity>(h), we, r2000);
+            ++compared;
+            for (Handle sub : we.subEntities()) {
+                EXPECT_NE(db.tryOpen<Entity>(sub), nullptr) << sub;
+                if (db.tryOpen<Entity>(sub))
+                    ExpectSameEntity(db.open<Entity>(sub), twin.open<Entity>(sub), r2000);
+                ++compared;
+            }
+        }
+    }
+    return compared;
+}
+
 TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
     const auto twin = readDxfFile(zdtest::FixturePath("dwg/entities.dxf"));
     for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg"}) {
@@ -231,28 +446,7 @@ TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
         const auto db = readDwg(Fixture(name), &notes);
         const bool r2000 = std::string(name).find("r2000") != std::string::npos;
         EXPECT_TRUE(notes.empty()) << notes.front();
-        size_t compared = 0;
-        for (const SymbolTableRecord& r : twin->records(TableKind::Block)) {
-            SCOPED_TRACE(r.name());
-            std::vector<Handle> want, got;
-            for (EntityWalk w = twin->entities(r.handle()); !w.done(); w.step())
-                want.push_back(w.handle());
-            ASSERT_NE(db->tryOpen<BlockRecord>(r.handle()), nullptr);
-            for (EntityWalk w = db->entities(r.handle()); !w.done(); w.step())
-                got.push_back(w.handle());
-            ASSERT_EQ(got, want);
-            for (Handle h : want) {
-                const auto& we = twin->open<Entity>(h);
-                ExpectSameEntity(db->open<Entity>(h), we, r2000);
-                ++compared;
-                for (Handle sub : we.subEntities()) {
-                    ASSERT_NE(db->tryOpen<Entity>(sub), nullptr) << sub;
-                    ExpectSameEntity(db->open<Entity>(sub), twin->open<Entity>(sub), r2000);
-                    ++compared;
-                }
-            }
-        }
-        EXPECT_EQ(compared, 68u);
+        EXPECT_EQ(ExpectSameAsTwin(*db, *twin, r2000), 68u);
         // The insert with two attributes: their tags and values in order, the sequence end.
         const BlockReference* insert = nullptr;
         for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step())
@@ -270,6 +464,61 @@ TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
 }
 
 
+// The annotation drawing: every dimension kind naming its "*D" block, the hatches with their
+// paths, edges and pattern line, the 3D solid and the region with their SAT text.
+TEST(DwgEntities, TheAnnotationDrawingReadsToTheDatabaseOfItsDxfTwin) {
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/annotations.dxf"));
+    for (const char* name : {"annotations_r13.dwg", "annotations_r14.dwg", "annotations_r2000.dwg"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> notes;
+        const auto db = readDwg(Fixture(name), &notes);
+        for (const std::string& n : notes)
+            ADD_FAILURE() << n;
+        const bool r2000 = std::string(name).find("r2000") != std::string::npos;
+        EXPECT_GT(ExpectSameAsTwin(*db, *twin, r2000), 80u);
+        std::vector<std::string> kinds;
+        size_t dimensions = 0;
+        for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step()) {
+            kinds.push_back(w.object().dxfName() + ":" + w.object().className());
+            if (const auto* d = tryCast<Dimension>(&w.object())) {
+                ++dimensions;
+                const std::string block = db->recordName(d->block);
+                EXPECT_EQ(block.rfind("*D", 0), 0u) << block;
+                EXPECT_FALSE(db->entities(d->block).done()) << block;
+            }
+        }
+        // Exploding a dimension gives its block's entities, kind by kind.
+        auto mutableDb = readDwg(Fixture(name));
+        for (EntityWalk w = mutableDb->entities(mutableDb->modelSpaceId()); !w.done(); w.step()) {
+            const auto* d = tryCast<Dimension>(&w.object());
+            if (!d)
+                continue;
+            std::vector<std::string> want, got;
+            for (EntityWalk b = mutableDb->entities(d->block); !b.done(); b.step())
+                want.push_back(b.object().dxfName());
+            auto& target = mutableDb->addBlock("Exploded" + std::to_string(d->handle()));
+            for (Handle h : mutableDb->explodeToBlock(*d, target.handle()))
+                got.push_back(mutableDb->open<Entity>(h).dxfName());
+            EXPECT_EQ(got, want) << mutableDb->recordName(d->block);
+        }
+        EXPECT_EQ(dimensions, 8u);
+        size_t solids = 0;
+        for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step())
+            if (const auto* m = tryCast<ModelerEntity>(&w.object()))
+                solids += m->satData.rfind("700 0 1 0\n", 0) == 0;
+        EXPECT_EQ(solids, 2u);
+    }
+}
+
+// The entity classes of the annotation drawing (kinds that only come as classes).
+const std::vector<dwg::DwgClass>& EntityClasses() {
+    static const std::vector<dwg::DwgClass> classes = {
+        {600, 0, "ISM", "AcDbRasterImage", "IMAGE", false, 0x1F2},
+        {601, 0, "WipeOut", "AcDbWipeout", "WIPEOUT", false, 0x1F2},
+    };
+    return classes;
+}
+
 Version VersionOf(const std::string& name) {
     return name.find("r13") != std::string::npos ? Version::R13
            : name.find("r14") != std::string::npos ? Version::R14
@@ -279,7 +528,8 @@ Version VersionOf(const std::string& name) {
 // Every entity read from the three files, written back through its layout routine, reads back
 // to the same fields.
 TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
-    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg"}) {
+    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "annotations_r13.dwg",
+                             "annotations_r14.dwg", "annotations_r2000.dwg"}) {
         SCOPED_TRACE(name);
         const Version v = VersionOf(name);
         const auto db = readDwg(Fixture(name));
@@ -294,8 +544,8 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             Handle last = b && !b->attributes.empty() ? b->attributes.back() : kNullHandle;
             if (owner && !owner->vertices.empty())
                 first = owner->vertices.front(), last = owner->vertices.back();
-            const Bytes bytes = dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle, first, last);
-            dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), h, v, {}, 1252);
+            const Bytes bytes = dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle, first, last, EntityClasses());
+            dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), h, v, EntityClasses(), 1252);
             ASSERT_TRUE(d.isEntity);
             ASSERT_FALSE(d.keptWhole) << e->dxfName();
             EXPECT_EQ(d.owner, e->owner);
@@ -321,6 +571,23 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             ++written;
         }
         EXPECT_GE(written, 68u);
+    }
+}
+
+// An OLE frame (no fixture holds one) keeps its version, space and bytes in every version.
+TEST(DwgEntities, AnOleFrameKeepsItsBytes) {
+    Ole2Frame o;
+    o.version = 2;
+    o.tileMode = 1;
+    o.data = {0x80, 0x00, 0x01, 0xFF, 0x42, 0x13};
+    for (Version v : {Version::R13, Version::R14, Version::R2000}) {
+        const Bytes bytes = dwg::encodeEntity(o, v, 1252, 0x99, kNullHandle, kNullHandle);
+        const dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), 0x99, v, {}, 1252);
+        ASSERT_FALSE(d.keptWhole);
+        const auto& g = cast<Ole2Frame>(*d.object);
+        EXPECT_EQ(g.version, 2);
+        EXPECT_EQ(g.tileMode, v == Version::R2000 ? 1 : 0);
+        EXPECT_EQ(g.data, o.data);
     }
 }
 
@@ -365,6 +632,7 @@ Bytes KeptEntity(int16_t type, Handle self, Handle layer, const Bytes& payload) 
 // object; a count is checked before anything is allocated for it; flipped bits never crash.
 TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
     const auto db = readDwg(Fixture("entities_r2000.dwg"));
+    const auto annotations = readDwg(Fixture("annotations_r2000.dwg"));
     LwPolyline big;
     big.layer = db->findRecord(TableKind::Layer, "0");
     for (int i = 0; i < 3000; ++i)
@@ -372,15 +640,17 @@ TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
     for (Version v : {Version::R13, Version::R14, Version::R2000}) {
         SCOPED_TRACE(static_cast<int>(v));
         std::vector<std::pair<Handle, Bytes>> samples;
-        for (Handle h : db->handles())
-            if (const auto* e = tryCast<Entity>(db->getObject(h)); e && !e->isKindOf<GenericEntity>())
-                samples.push_back({h, dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle)});
+        for (const Database* from : {db.get(), annotations.get()})
+            for (Handle h : from->handles())
+                if (const auto* e = tryCast<Entity>(from->getObject(h)); e && !e->isKindOf<GenericEntity>())
+                    samples.push_back({h, dwg::encodeEntity(*e, v, 1252, h, kNullHandle, kNullHandle, kNullHandle,
+                                                            kNullHandle, EntityClasses())});
         samples.push_back({0x7777, dwg::encodeEntity(big, v, 1252, 0x7777, kNullHandle, kNullHandle)});
         size_t errors = 0;
         for (const auto& [h, bytes] : samples)
             for (size_t n = 1; n + 1 < bytes.size(); n += 1 + n / 8) {
                 try {
-                    dwg::decodeObject(bytes.data(), n, h, v, {}, 1252);
+                    dwg::decodeObject(bytes.data(), n, h, v, EntityClasses(), 1252);
                 } catch (const Error& e) {
                     EXPECT_EQ(e.code(), ErrorCode::DamagedFile);
                     EXPECT_NE(e.description().find("DWG object " + dwg::hexHandle(h)), std::string::npos)
@@ -397,7 +667,7 @@ TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
             for (int k = 0; k < 1 + static_cast<int>(random() % 3); ++k)
                 bad[random() % bad.size()] ^= static_cast<uint8_t>(1 << (random() % 8));
             try {
-                dwg::decodeObject(bad.data(), bad.size(), h, v, {}, 1252);
+                dwg::decodeObject(bad.data(), bad.size(), h, v, EntityClasses(), 1252);
             } catch (const Error& e) {
                 EXPECT_FALSE(e.description().empty());
             }
@@ -423,6 +693,44 @@ TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
              w.writeBL(4);
              w.writeB(false);
          }},
+        {dwg::type::kHatch, "hatch boundary paths", [](dwg::BitWriter& w) {
+             w.writeBD(0), w.writeBD(0), w.writeBD(0), w.writeBD(1);
+             w.writeTV("SOLID");
+             w.writeB(true), w.writeB(false);
+             w.writeBL(1000000);  // paths
+         }},
+        {dwg::type::kHatch, "hatch edges", [](dwg::BitWriter& w) {
+             w.writeBD(0), w.writeBD(0), w.writeBD(0), w.writeBD(1);
+             w.writeTV("SOLID");
+             w.writeB(true), w.writeB(false);
+             w.writeBL(1);        // one path
+             w.writeBL(1);        // of edges
+             w.writeBL(1000000);  // edges
+         }},
+        {dwg::type::kHatch, "hatch spline knots", [](dwg::BitWriter& w) {
+             w.writeBD(0), w.writeBD(0), w.writeBD(0), w.writeBD(1);
+             w.writeTV("SOLID");
+             w.writeB(true), w.writeB(false);
+             w.writeBL(1), w.writeBL(1), w.writeBL(1);
+             w.writeRC(4);  // a spline edge
+             w.writeBL(3), w.writeB(false), w.writeB(false);
+             w.writeBL(1000000);  // knots
+             w.writeBL(4);
+         }},
+        {dwg::type::kHatch, "hatch pattern lines", [](dwg::BitWriter& w) {
+             w.writeBD(0), w.writeBD(0), w.writeBD(0), w.writeBD(1);
+             w.writeTV("ANSI31");
+             w.writeB(false), w.writeB(false);
+             w.writeBL(0);  // no paths
+             w.writeBS(0), w.writeBS(1);
+             w.writeBD(0), w.writeBD(1), w.writeB(false);
+             w.writeBS(30000);  // pattern lines
+         }},
+        {dwg::type::kSolid3d, "modeler data bytes", [](dwg::BitWriter& w) {
+             w.writeB(false), w.writeB(false);
+             w.writeBS(1);
+             w.writeBL(1000000);  // bytes of SAT text
+         }},
         {dwg::type::kSpline, "spline fit points", [](dwg::BitWriter& w) {
              w.writeBL(2);  // fit points
              w.writeBL(3);
@@ -442,6 +750,37 @@ TEST(DwgEntities, EntityDataThatBreaksItsLayoutIsAnErrorNamingTheObject) {
             EXPECT_NE(e.description().find(l.what), std::string::npos) << e.description();
             EXPECT_NE(e.description().find("DWG object 7778"), std::string::npos) << e.description();
         }
+    }
+}
+
+// A body in a form the reader does not follow (the binary one) or one whose text is no SAT is no
+// error: the solid is kept whole with its bytes, placed by its common data.
+TEST(DwgEntities, ABodyTheReaderDoesNotFollowIsKeptWhole) {
+    const std::vector<std::function<void(dwg::BitWriter&)>> bodies = {
+        [](dwg::BitWriter& w) {
+            w.writeB(false), w.writeB(false);
+            w.writeBS(2);  // the binary form
+            for (uint8_t b : {'A', 'C', 'I', 'S', 'B', 'i', 'n'})
+                w.writeRC(b);
+        },
+        [](dwg::BitWriter& w) {
+            w.writeB(false), w.writeB(false);
+            w.writeBS(1);
+            w.writeBL(4);  // four bytes that decode to no SAT text
+            for (uint8_t b : {'n', 'o', 'n', 'e'})
+                w.writeRC(b);
+            w.writeBL(0);
+        },
+    };
+    for (const auto& body : bodies) {
+        const Bytes bytes = EntityBytes(dwg::type::kSolid3d, 0x7779, 0x10, body);
+        const dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), 0x7779, Version::R2000, {}, 1252);
+        ASSERT_TRUE(d.keptWhole);
+        const auto& g = cast<GenericEntity>(*d.object);
+        EXPECT_EQ(g.dxfName(), "3DSOLID");
+        EXPECT_EQ(g.layer, Handle{0x10});
+        ASSERT_EQ(g.rawGroups.size(), 2u);
+        EXPECT_EQ(g.rawGroups[1].asBytes(), bytes);
     }
 }
 

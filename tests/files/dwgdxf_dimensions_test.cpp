@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "drafting/line_pattern_table.h"
 #include "entities/text_class.h"
 #include "files/drawing/database.h"
+#include "files/drawing/dwg/dwg_reader.h"
 #include "files/drawing/dxf_reader.h"
 #include "files/dwgdxf/converters_dimensions.h"
 #include "files/dwgdxf/db_dumper.h"
@@ -179,6 +181,40 @@ TEST_F(DwgDimensionsTest, EachDrawingDimensionBecomesTheProgramDimensionOfItsKin
         } else {
             EXPECT_EQ(d->GetTextPlacement(), DimDefaults().TextPlacement);
         }
+    }
+}
+
+// The dimensions of a DWG drawing of R13 to R2000 convert as those of its DXF twin: the same
+// kinds measuring the same values, and what is exploded (the kinds without their own program
+// dimension) gives the same items.
+TEST_F(DwgDimensionsTest, DwgDimensionsConvertLikeTheirDxfTwin) {
+    auto summary = [&](const Database& db) {
+        DbDumper walker;
+        std::vector<std::string> out;
+        for (EntData* e : Walk(walker, db)) {
+            std::string item = std::to_string(e->IsType(0)) + "." + std::to_string(e->IsSubType(255));
+            if (e->IsType(QEN_DIMENSION)) {
+                auto* d = static_cast<DimenClass*>(e);
+                char value[64];
+                std::snprintf(value, sizeof value, " %d %.9f", d->Kind(), d->MeasureValue());
+                item += value;
+            }
+            out.push_back(item);
+        }
+        registry_.uninitialize();
+        return out;
+    };
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/annotations.dxf"));
+    ASSERT_TRUE(twin);
+    const std::vector<std::string> want = summary(*twin);
+    size_t dims = 0;
+    for (const std::string& w : want)
+        dims += w.rfind(std::to_string(QEN_DIMENSION) + ".", 0) == 0 && w.find(" ") != std::string::npos;
+    EXPECT_GE(dims, 6u);
+    for (const char* name : {"annotations_r13.dwg", "annotations_r14.dwg", "annotations_r2000.dwg"}) {
+        SCOPED_TRACE(name);
+        const auto db = readDwgFile(zdtest::FixturePath(std::string("dwg/") + name));
+        EXPECT_EQ(summary(*db), want);
     }
 }
 

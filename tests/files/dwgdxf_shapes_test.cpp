@@ -19,6 +19,7 @@
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "common/test_support.h"
+#include "files/drawing/dwg/dwg_reader.h"
 #include "curves/acurve_class.h"
 #include "curves/circles/circle_class.h"
 #include "curves/curve_makers.h"
@@ -597,6 +598,24 @@ TEST_F(DwgShapesTest, ModelerKindsBecomeSolidsSurfacesAndCurves) {
     EXPECT_TRUE(GEI_GetArea(region[0], &area));
     EXPECT_NEAR(area, 6.0, 6.0 * 1e-9);
     EXPECT_TRUE(OnLayer(list, "BAD_ACIS").empty());
+
+    // The same bodies from DWG files of R13 to R2000, their SAT text kept encoded in blocks.
+    for (const char* name : {"annotations_r13.dwg", "annotations_r14.dwg", "annotations_r2000.dwg"}) {
+        SCOPED_TRACE(name);
+        const auto dwg = drawing::readDwgFile(zdtest::FixturePath(std::string("dwg/") + name));
+        DbDumper other;
+        qenList* made = Walk(other, *dwg);
+        ASSERT_NE(made, nullptr);
+        const std::vector<EntData*> all = Items(made);
+        ASSERT_EQ(OfType(all, QEN_SOLID).size(), 1u);
+        double v = 0.0;
+        EXPECT_TRUE(GEI_IsClosedEntity(OfType(all, QEN_SOLID)[0], &v));
+        EXPECT_NEAR(v, 24.0, 24.0 * 1e-9);
+        ASSERT_EQ(OfType(all, QEN_ASURFACE).size(), 1u);
+        double a = 0.0;
+        EXPECT_TRUE(GEI_GetArea(OfType(all, QEN_ASURFACE)[0], &a));
+        EXPECT_NEAR(a, 6.0, 6.0 * 1e-9);
+    }
 
     // SAB from R2013 on: the block, the sphere, the body of the block and the region.
     for (const char* name : {"solids_r2013.dxf", "solids_r2018.dxf", "solids_r2010.dxf"}) {

@@ -4,7 +4,8 @@
 // below its seed and whose owner chains end, or raises drawing::Error with a description;
 // nothing may crash, read past the bytes, allocate without bound (every count is checked
 // against the bits left) or hang (a handle visited twice is an error). Seeds: the hand-made
-// files and the entity drawings of tools/make_dwg_fixtures.py. Past the CRCs, which stop most changed files early, the
+// files and the entity and annotation drawings of tools/make_dwg_fixtures.py (dimensions,
+// hatches, solids). Past the CRCs, which stop most changed files early, the
 // bytes are also read as the header variables section and as one object of each version (its
 // own handle taken as the map's), with the classes of the hand-made files,
 //     dwg_reader_fuzz corpus/ tests/fixtures/fuzz/dwg_reader_fuzz/
@@ -50,6 +51,8 @@ void ReadParts(const uint8_t* data, size_t size) {
             c.push_back({n++, 0, "ObjectDBX Classes", "", name, false, 0x1F3});
         // Entity classes: one the reader follows, one it keeps whole.
         c.push_back({n++, 0, "ObjectDBX Classes", "AcDbPolyline", "LWPOLYLINE", false, 0x1F2});
+        c.push_back({n++, 0, "ObjectDBX Classes", "AcDbHatch", "HATCH", false, 0x1F2});
+        c.push_back({n++, 0, "ISM", "AcDbRasterImage", "IMAGE", false, 0x1F2});
         c.push_back({n++, 0, "Stamps", "ZdStamp", "ZANDOR_STAMP", false, 0x1F2});
         return c;
     }();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/drawing/database.h"
 
@@ -26,5 +27,17 @@ std::unique_ptr<Database> readDxfFile(const std::string& path);
 
 // The whole of a drawing file as bytes; throws Error when it cannot be opened or read.
 std::string readDrawingFileBytes(const std::string& path);
+
+// The SAT text of a modeler body (region, body, 3D solid) from the encoded form drawings keep
+// it in: each character c from 33 to 126 stored as 159 - c, blanks as they are. The lines
+// come without their ends; in the exchange format an encoded 'A' ('^') is followed by a blank
+// that belongs to no character (caretPairs). Lines whose first opens with a digit are plain
+// SAT. The text's lines each end in "\n"; empty when they give no SAT text.
+std::string decodeSatLines(const std::vector<std::string>& lines, bool caretPairs);
+// The same from one run of encoded bytes whose lines end in "\n" or "\r\n" (the binary
+// drawings' form).
+std::string decodeSatText(std::string_view encoded);
+// The encoded run of SAT text, its line ends as they are.
+std::string encodeSatText(std::string_view sat);
 
 }  // namespace drawing

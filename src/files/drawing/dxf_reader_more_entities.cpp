@@ -7,6 +7,7 @@
 // on the entity in the order they came.
 #include <cmath>
 
+#include "files/drawing/dxf_reader.h"
 #include "files/drawing/dxf_reader_records.h"
 #include "kernel/sat/sat_tokens.h"
 
@@ -264,41 +265,6 @@ std::unique_ptr<Entity> ReadHatch(Reader& rd, const Record& r, Common& c) {
 
 // ---- modeler geometry --------------------------------------------------------------------------
 
-// The SAT text of the payload lines (group 1 opens a line, group 3 continues it). Drawings keep
-// it encoded: every character c from 33 to 126 stored as 159 - c, blanks as they are, and an
-// 'A' (stored as '^') followed by one blank that belongs to no character. Text whose first line
-// opens with a digit is taken as plain SAT. Empty when the payload is not SAT text.
-std::string DecodeSat(const std::vector<std::string>& lines) {
-    if (lines.empty())
-        return {};
-    const bool plain = !lines[0].empty() && lines[0][0] >= '0' && lines[0][0] <= '9';
-    std::string out;
-    for (const std::string& line : lines) {
-        if (plain) {
-            out += line;
-        } else {
-            for (size_t i = 0; i < line.size(); ++i) {
-                const auto c = static_cast<unsigned char>(line[i]);
-                if (c == ' ') {
-                    out += ' ';
-                } else if (c >= 33 && c <= 126) {
-                    out += static_cast<char>(159 - c);
-                    if (c == '^' && i + 1 < line.size() && line[i + 1] == ' ')
-                        ++i;
-                } else {
-                    return {};
-                }
-            }
-        }
-        out += '\n';
-    }
-    SatFile file;
-    std::string error;
-    if (!SatParseText(out.data(), out.size(), file, error))
-        return {};
-    return out;
-}
-
 template <class M> std::unique_ptr<Entity> ReadModeler(Reader& rd, const Record& r, Common& c) {
     std::vector<std::string> lines;
     std::vector<const Field*> payload;
@@ -327,7 +293,7 @@ template <class M> std::unique_ptr<Entity> ReadModeler(Reader& rd, const Record&
         default: return false;
         }
     });
-    m->satData = DecodeSat(lines);
+    m->satData = decodeSatLines(lines, true);
     if (m->satData.empty()) {
         // A payload that is no SAT text stays as it came, ahead of the other kept groups.
         Groups raw;
@@ -701,3 +667,67 @@ std::unique_ptr<Entity> MakeMoreEntity(Reader& rd, const Record& r, Common& c) {
 }
 
 }  // namespace drawing::dxf
+
+namespace drawing {
+
+std::string decodeSatLines(const std::vector<std::string>& lines, bool caretPairs) {
+    if (lines.empty())
+        return {};
+    const bool plain = !lines[0].empty() && lines[0][0] >= '0' && lines[0][0] <= '9';
+    std::string out;
+    for (const std::string& line : lines) {
+        if (plain) {
+            out += line;
+        } else {
+            for (size_t i = 0; i < line.size(); ++i) {
+                const auto c = static_cast<unsigned char>(line[i]);
+                if (c == ' ') {
+                    out += ' ';
+                } else if (c >= 33 && c <= 126) {
+                    out += static_cast<char>(159 - c);
+                    if (caretPairs && c == '^' && i + 1 < line.size() && line[i + 1] == ' ')
+                        ++i;
+                } else {
+                    return {};
+                }
+            }
+        }
+        out += '\n';
+    }
+    SatFile file;
+    std::string error;
+    if (!SatParseText(out.data(), out.size(), file, error))
+        return {};
+    return out;
+}
+
+std::string decodeSatText(std::string_view encoded) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < encoded.size()) {
+        size_t end = encoded.find('\n', at);
+        if (end == std::string_view::npos)
+            end = encoded.size();
+        std::string_view line = encoded.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        at = end + 1;
+    }
+    // A run that ends with its line end (or padding blanks) holds no line after it.
+    while (!lines.empty() && lines.back().find_first_not_of(' ') == std::string::npos)
+        lines.pop_back();
+    return decodeSatLines(lines, false);
+}
+
+std::string encodeSatText(std::string_view sat) {
+    std::string out(sat);
+    for (char& ch : out) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 33 && c <= 126)
+            ch = static_cast<char>(159 - c);
+    }
+    return out;
+}
+
+}  // namespace drawing

@@ -2,10 +2,12 @@
 // stream's kReading tells which), and the common entity data every entity opens with.
 #include "files/drawing/dwg/entity_layouts.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/layout_context.h"
+#include "files/drawing/dxf_reader.h"
 
 namespace drawing::dwg {
 
@@ -548,10 +550,577 @@ template <class IO> void LwPolylineLayout(Ctx<IO>& c, LwPolyline& p) {
     }
 }
 
+// ---- dimensions ----------------------------------------------------------------------------------
+
+// What every dimension opens with: the extrusion, the text's middle and the clone point in the
+// OCS at one elevation, the flags (bit 0: the text at its default place, bit 1: the block
+// belongs to this dimension alone), the text, its rotation and direction, the block's scale
+// and rotation (dropped: the block is drawn as the dimension), and from R2000 the text's
+// attachment, line spacing and the measurement.
+template <class IO> void DimensionCommon(Ctx<IO>& c, Dimension& dim) {
+    c.d.BD3(dim.extrusion);
+    Point2 mid{dim.textPosition.x, dim.textPosition.y};
+    c.d.RD2(mid);
+    double elevation = dim.textPosition.z;
+    c.d.BD(elevation);
+    uint8_t flags = static_cast<uint8_t>((dim.userTextPosition ? 0 : 1) | (dim.block ? 2 : 0));
+    c.d.RC(flags);
+    dim.userTextPosition = !(flags & 1);
+    c.d.TV(dim.textOverride);
+    c.d.BD(dim.textRotation);
+    c.d.BD(dim.horizontalDirection);
+    Point3 insScale{1, 1, 1};
+    double insRotation = 0.0;
+    c.d.BD3(insScale);
+    c.d.BD(insRotation);
+    if (c.r2000()) {
+        c.d.BS(dim.attachment);
+        c.d.BS(dim.lineSpacingStyle);
+        c.d.BD(dim.lineSpacingFactor);
+        c.d.BD(dim.measurement);
+    }
+    Point2 clone{dim.clonePoint.x, dim.clonePoint.y};
+    c.d.RD2(clone);
+    if constexpr (IO::kReading) {
+        dim.textPosition = {mid.x, mid.y, elevation};
+        dim.clonePoint = {clone.x, clone.y, elevation};
+    }
+}
+
+// The style and the anonymous block ("*D...") that draws the dimension.
+template <class IO> void DimensionHandles(Ctx<IO>& c, Dimension& dim) {
+    c.ref(dim.dimStyle, 5);
+    c.ref(dim.block, 5);
+}
+
+template <class IO> void OrdinateLayout(Ctx<IO>& c, OrdinateDimension& o) {
+    DimensionCommon(c, o);
+    c.d.BD3(o.origin);
+    c.d.BD3(o.definingPoint);
+    c.d.BD3(o.leaderEndPoint);
+    uint8_t flags2 = o.usingXAxis ? 1 : 0;
+    c.d.RC(flags2);
+    o.usingXAxis = flags2 & 1;
+    DimensionHandles(c, o);
+}
+
+template <class IO> void LinearLayout(Ctx<IO>& c, RotatedDimension& r) {
+    DimensionCommon(c, r);
+    c.d.BD3(r.xLine1Point);
+    c.d.BD3(r.xLine2Point);
+    c.d.BD3(r.dimLinePoint);
+    c.d.BD(r.oblique);
+    c.d.BD(r.rotation);
+    DimensionHandles(c, r);
+}
+
+template <class IO> void AlignedLayout(Ctx<IO>& c, AlignedDimension& a) {
+    DimensionCommon(c, a);
+    c.d.BD3(a.xLine1Point);
+    c.d.BD3(a.xLine2Point);
+    c.d.BD3(a.dimLinePoint);
+    c.d.BD(a.oblique);
+    DimensionHandles(c, a);
+}
+
+template <class IO> void Angular3PtLayout(Ctx<IO>& c, ThreePointAngularDimension& a) {
+    DimensionCommon(c, a);
+    c.d.BD3(a.arcPoint);
+    c.d.BD3(a.xLine1Point);
+    c.d.BD3(a.xLine2Point);
+    c.d.BD3(a.centerPoint);
+    DimensionHandles(c, a);
+}
+
+// The arc's point is kept in the OCS, in two dimensions at the text's elevation.
+template <class IO> void Angular2LnLayout(Ctx<IO>& c, TwoLineAngularDimension& a) {
+    DimensionCommon(c, a);
+    Point2 arc{a.arcPoint.x, a.arcPoint.y};
+    c.d.RD2(arc);
+    if constexpr (IO::kReading)
+        a.arcPoint = {arc.x, arc.y, a.textPosition.z};
+    c.d.BD3(a.xLine1Start);
+    c.d.BD3(a.xLine1End);
+    c.d.BD3(a.xLine2Start);
+    c.d.BD3(a.xLine2End);
+    DimensionHandles(c, a);
+}
+
+template <class IO> void RadiusLayout(Ctx<IO>& c, RadialDimension& r) {
+    DimensionCommon(c, r);
+    c.d.BD3(r.center);
+    c.d.BD3(r.chordPoint);
+    c.d.BD(r.leaderLength);
+    DimensionHandles(c, r);
+}
+
+// The diameter's chord point comes before the far one.
+template <class IO> void DiameterLayout(Ctx<IO>& c, DiametricDimension& r) {
+    DimensionCommon(c, r);
+    c.d.BD3(r.chordPoint);
+    c.d.BD3(r.farChordPoint);
+    c.d.BD(r.leaderLength);
+    DimensionHandles(c, r);
+}
+
+// ---- hatches -----------------------------------------------------------------------------------
+
+// One edge of a boundary path: its type, then a line's ends, an arc's centre, radius and
+// angles, an elliptic arc's centre, major axis and ratio, or a spline's degree, knots and
+// control points (with their weights when it is rational).
+template <class IO> void HatchEdgeLayout(Ctx<IO>& c, Hatch::Edge& e) {
+    using T = Hatch::Edge::Type;
+    uint8_t t = static_cast<uint8_t>(e.type);
+    c.d.RC(t);
+    if constexpr (IO::kReading) {
+        if (t < 1 || t > 4)
+            c.d.fail("a hatch edge of the type " + std::to_string(t));
+        e.type = static_cast<T>(t);
+    }
+    switch (e.type) {
+    case T::Line:
+        c.d.RD2(e.start);
+        c.d.RD2(e.end);
+        break;
+    case T::CircularArc:
+        c.d.RD2(e.center);
+        c.d.BD(e.radius);
+        c.d.BD(e.startAngle);
+        c.d.BD(e.endAngle);
+        c.d.B(e.counterClockwise);
+        break;
+    case T::EllipticArc:
+        c.d.RD2(e.center);
+        c.d.RD2(e.majorAxis);
+        c.d.BD(e.minorRatio);
+        c.d.BD(e.startAngle);
+        c.d.BD(e.endAngle);
+        c.d.B(e.counterClockwise);
+        break;
+    case T::Spline: {
+        int32_t degree = e.degree;
+        c.d.BL(degree);
+        if constexpr (IO::kReading) {
+            if (degree < 1 || degree > 25)
+                c.d.fail("a hatch spline edge of degree " + std::to_string(degree));
+            e.degree = static_cast<int16_t>(degree);
+        }
+        c.d.B(e.rational);
+        c.d.B(e.periodic);
+        int32_t knots = static_cast<int32_t>(e.knots.size()), points = static_cast<int32_t>(e.controlPoints.size());
+        c.d.BL(knots);
+        c.d.BL(points);
+        if constexpr (IO::kReading) {
+            // A knot takes at least 2 bits, a control point 128 (and its weight 2 more).
+            e.knots.assign(c.d.checkCount(knots, 2, "hatch spline knots"), 0.0);
+            const size_t n = c.d.checkCount(points, e.rational ? 130 : 128, "hatch spline control points");
+            if (c.d.bitsLeft() < e.knots.size() * 2 + n * (e.rational ? 130 : 128))
+                c.d.fail("a hatch spline edge of " + std::to_string(knots) + " knots and " + std::to_string(points) +
+                         " control points in fewer bits");
+            e.controlPoints.assign(n, {});
+            e.weights.assign(e.rational ? n : 0, 1.0);
+        }
+        for (double& k : e.knots)
+            c.d.BD(k);
+        for (size_t i = 0; i < e.controlPoints.size(); ++i) {
+            c.d.RD2(e.controlPoints[i]);
+            if (e.rational)
+                c.d.BD(e.weights[i]);
+        }
+        break;
+    }
+    }
+}
+
+// One boundary path: its flags, then a polyline's points with their bulges or the edges, and
+// the number of the boundary objects (which follow in the handles, after every path).
+template <class IO> void HatchLoopLayout(Ctx<IO>& c, Hatch::Loop& loop, int32_t& sources) {
+    c.d.BL(loop.flags);
+    if (!loop.isPolyline()) {
+        int32_t n = static_cast<int32_t>(loop.edges.size());
+        c.d.BL(n);
+        if constexpr (IO::kReading)
+            loop.edges.assign(c.d.checkCount(n, 24, "hatch edges"), {});
+        for (Hatch::Edge& e : loop.edges)
+            HatchEdgeLayout(c, e);
+    } else {
+        bool bulges = false;
+        for (const Hatch::PolylineVertex& v : loop.polyline)
+            bulges |= v.bulge != 0.0;
+        c.d.B(bulges);
+        c.d.B(loop.closed);
+        int32_t n = static_cast<int32_t>(loop.polyline.size());
+        c.d.BL(n);
+        if constexpr (IO::kReading)
+            loop.polyline.assign(c.d.checkCount(n, bulges ? 130 : 128, "hatch polyline points"), {});
+        for (Hatch::PolylineVertex& v : loop.polyline) {
+            c.d.RD2(v.point);
+            if (bulges)
+                c.d.BD(v.bulge);
+        }
+    }
+    sources = static_cast<int32_t>(loop.sourceObjects.size());
+    c.d.BL(sources);
+    if constexpr (IO::kReading)
+        loop.sourceObjects.assign(c.h.checkCount(sources, 8, "hatch boundary objects"), kNullHandle);
+}
+
+template <class IO> void HatchPatternLineLayout(Ctx<IO>& c, Hatch::PatternLine& l) {
+    c.d.BD(l.angle);
+    c.d.BD2(l.base);
+    c.d.BD2(l.offset);
+    int16_t n = static_cast<int16_t>(l.dashes.size());
+    c.d.BS(n);
+    if constexpr (IO::kReading)
+        l.dashes.assign(c.d.checkCount(n, 2, "hatch pattern dashes"), 0.0);
+    for (double& d : l.dashes)
+        c.d.BD(d);
+}
+
+template <class IO> void HatchLayout(Ctx<IO>& c, Hatch& h) {
+    c.d.BD(h.elevation);
+    c.d.BD3(h.extrusion);
+    c.d.TV(h.patternName);
+    c.d.B(h.solidFill);
+    c.d.B(h.associative);
+    int32_t n = static_cast<int32_t>(h.loops.size());
+    c.d.BL(n);
+    if constexpr (IO::kReading)
+        h.loops.assign(c.d.checkCount(n, 8, "hatch boundary paths"), {});
+    bool derived = false;
+    for (Hatch::Loop& loop : h.loops) {
+        int32_t sources = 0;
+        HatchLoopLayout(c, loop, sources);
+        derived |= (loop.flags & Hatch::Loop::kDerived) != 0;
+    }
+    c.d.BS(h.style);
+    c.d.BS(h.patternType);
+    if (!h.solidFill) {
+        c.d.BD(h.patternAngle);
+        c.d.BD(h.patternScale);
+        c.d.B(h.patternDouble);
+        int16_t lines = static_cast<int16_t>(h.patternLines.size());
+        c.d.BS(lines);
+        if constexpr (IO::kReading)
+            h.patternLines.assign(c.d.checkCount(lines, 8, "hatch pattern lines"), {});
+        for (Hatch::PatternLine& l : h.patternLines)
+            HatchPatternLineLayout(c, l);
+    } else if constexpr (IO::kReading) {
+        h.patternLines.clear();
+    }
+    // The pixel size is kept only by hatches with a derived boundary.
+    if (derived)
+        c.d.BD(h.pixelSize);
+    int32_t seeds = static_cast<int32_t>(h.seedPoints.size());
+    c.d.BL(seeds);
+    if constexpr (IO::kReading)
+        h.seedPoints.assign(c.d.checkCount(seeds, 128, "hatch seed points"), {});
+    for (Point2& p : h.seedPoints)
+        c.d.RD2(p);
+    for (Hatch::Loop& loop : h.loops)
+        for (Handle& s : loop.sourceObjects)
+            c.ref(s, 4);
+}
+
+// ---- modeler geometry ----------------------------------------------------------------------
+
+// REGION, 3DSOLID and BODY: whether the body is empty, then its form (1: SAT text in blocks,
+// each its size and its encoded bytes, a size of 0 after the last), then the wireframe the file
+// may keep for display and a closing bit.
+template <class IO> void ModelerLayout(Ctx<IO>& c, ModelerEntity& m) {
+    bool empty = m.satData.empty();
+    c.d.B(empty);
+    if (empty) {
+        if constexpr (IO::kReading)
+            m.satData.clear();
+        return;
+    }
+    bool unknown = false;
+    c.d.B(unknown);
+    int16_t form = 1;
+    c.d.BS(form);
+    if constexpr (IO::kReading) {
+        if (form != 1) {
+            // Another form (the binary one of later versions): the entity is kept whole.
+            if (c.out) {
+                c.out->keptWhole = true;
+                return;
+            }
+            c.d.fail("modeler data of the form " + std::to_string(form) + " (SAT text blocks are read)");
+        }
+        std::string encoded;
+        for (;;) {
+            const int32_t size = c.d.readBL();
+            if (size == 0)
+                break;
+            drawing::Bytes block;
+            c.d.Bytes(block, c.d.checkCount(size, 8, "modeler data bytes"));
+            encoded.append(block.begin(), block.end());
+        }
+        m.satData = decodeSatText(encoded);
+        if (m.satData.empty()) {
+            // Text that is no SAT body (as the exchange format's reader, the entity keeps it).
+            if (c.out) {
+                c.out->keptWhole = true;
+                return;
+            }
+            c.d.fail("modeler data that decodes to no SAT text");
+        }
+        // The wireframe kept for display and a closing bit follow; the program draws the body
+        // from its SAT text, and the handles stand apart, so they are left unread.
+    } else {
+        const std::string encoded = encodeSatText(m.satData);
+        // Blocks of 4096 bytes, as drawings hold them.
+        for (size_t at = 0; at < encoded.size(); at += 4096) {
+            const size_t n = std::min<size_t>(4096, encoded.size() - at);
+            c.d.writeBL(static_cast<int32_t>(n));
+            for (size_t i = 0; i < n; ++i)
+                c.d.writeRC(static_cast<uint8_t>(encoded[at + i]));
+        }
+        c.d.writeBL(0);
+        c.d.writeB(false);  // no wireframe
+        c.d.writeB(true);   // the closing bit, as drawings set it
+    }
+}
+
+// ---- annotation ----------------------------------------------------------------------------------
+
+// The leader: its points, the plane and direction of its annotation, the annotation's box and
+// the hook line, then the annotation and the dimension style. R13 and R14 keep a few of the
+// style's values (the gap, the arrow) that later versions take from the style alone.
+template <class IO> void LeaderLayout(Ctx<IO>& c, Leader& l) {
+    bool unknown = false;
+    c.d.B(unknown);
+    c.d.BS(l.pathType);
+    c.d.BS(l.annotationType);
+    int32_t n = static_cast<int32_t>(l.vertices.size());
+    c.d.BL(n);
+    if constexpr (IO::kReading)
+        l.vertices.assign(c.d.checkCount(n, 6, "leader points"), {});
+    for (Point3& p : l.vertices)
+        c.d.BD3(p);
+    Point3 origin = l.vertices.empty() ? Point3{} : l.vertices.front();
+    c.d.BD3(origin);
+    c.d.BD3(l.extrusion);
+    c.d.BD3(l.horizontalDirection);
+    c.d.BD3(l.blockOffset);
+    if (c.r14() || c.r2000())
+        c.d.BD3(l.annotationOffset);
+    if (!c.r2000()) {
+        double gap = 0.0;
+        c.d.BD(gap);
+    }
+    c.d.BD(l.textHeight);
+    c.d.BD(l.textWidth);
+    bool hookDirection = l.hooklineDirection != 0;
+    c.d.B(hookDirection);
+    l.hooklineDirection = hookDirection ? 1 : 0;
+    c.d.B(l.hasArrowhead);
+    int16_t s = 0;
+    bool b = false;
+    if (!c.r2000()) {
+        c.d.BS(s);  // the arrow's kind
+        double size = 0.0;
+        c.d.BD(size);
+        c.d.B(b), c.d.B(b);
+        c.d.BS(s);
+        c.d.BS(s);  // the colour of ByBlock
+    } else {
+        c.d.BS(s);
+    }
+    c.d.B(l.hasHookline);
+    c.d.B(b);
+    c.ref(l.annotation, 2);
+    c.ref(l.dimStyle, 5);
+}
+
+// The feature control frame: R13 and R14 keep the text's height and gap of the style.
+template <class IO> void ToleranceLayout(Ctx<IO>& c, FeatureControlFrame& f) {
+    if (!c.r2000()) {
+        int16_t s = 0;
+        double height = 0.0, gap = 0.0;
+        c.d.BS(s);
+        c.d.BD(height);
+        c.d.BD(gap);
+    }
+    c.d.BD3(f.location);
+    c.d.BD3(f.direction);
+    c.d.BD3(f.extrusion);
+    c.d.TV(f.text);
+    c.ref(f.dimStyle, 5);
+}
+
+// The multiline: per vertex its point, direction and miter, and per element of its style the
+// parameters along the element and of its fill.
+template <class IO> void MlineLayout(Ctx<IO>& c, MLine& m) {
+    c.d.BD(m.scale);
+    uint8_t just = static_cast<uint8_t>(m.justification);
+    c.d.RC(just);
+    m.justification = just;
+    c.d.BD3(m.startPoint);
+    c.d.BD3(m.extrusion);
+    c.d.BS(m.flags);
+    uint8_t elements = static_cast<uint8_t>(m.styleElementCount);
+    c.d.RC(elements);
+    m.styleElementCount = elements;
+    int16_t n = static_cast<int16_t>(m.segments.size());
+    c.d.BS(n);
+    if constexpr (IO::kReading)
+        m.segments.assign(c.d.checkCount(n, 18 + elements * 4, "multiline vertices"), {});
+    for (MLine::Segment& s : m.segments) {
+        c.d.BD3(s.position);
+        c.d.BD3(s.direction);
+        c.d.BD3(s.miter);
+        if constexpr (IO::kReading)
+            s.elementParams.assign(elements, {}), s.fillParams.assign(elements, {});
+        for (size_t k = 0; k < elements && k < s.elementParams.size() && k < s.fillParams.size(); ++k) {
+            for (std::vector<double>* list : {&s.elementParams[k], &s.fillParams[k]}) {
+                int16_t count = static_cast<int16_t>(list->size());
+                c.d.BS(count);
+                if constexpr (IO::kReading)
+                    list->assign(c.d.checkCount(count, 2, "multiline parameters"), 0.0);
+                for (double& p : *list)
+                    c.d.BD(p);
+            }
+        }
+    }
+    c.ref(m.style, 5);
+}
+
+// The OLE frame: its version, from R2000 its space, and the object's bytes (which hold its
+// corners; the program takes them from there).
+template <class IO> void Ole2FrameLayout(Ctx<IO>& c, Ole2Frame& o) {
+    c.d.BS(o.version);
+    if (c.r2000())
+        c.d.BS(o.tileMode);
+    int32_t n = static_cast<int32_t>(o.data.size());
+    c.d.BL(n);
+    if constexpr (IO::kReading)
+        c.d.Bytes(o.data, c.d.checkCount(n, 8, "OLE object bytes"));
+    else
+        c.d.Bytes(o.data, o.data.size());
+    if (c.r2000()) {
+        uint8_t unknown = 0;
+        c.d.RC(unknown);
+    }
+}
+
+// Raster images and wipeouts: the corner and the pixel vectors, the size in pixels, the
+// display settings and the clip boundary (a rectangle by two corners or a polygon).
+template <class IO> void ImageLayout(Ctx<IO>& c, RasterImage& r) {
+    c.d.BL(r.classVersion);
+    c.d.BD3(r.insertionPoint);
+    c.d.BD3(r.uVector);
+    c.d.BD3(r.vVector);
+    c.d.RD2(r.imageSize);
+    c.d.BS(r.displayProperties);
+    c.d.B(r.clipping);
+    uint8_t brightness = static_cast<uint8_t>(r.brightness), contrast = static_cast<uint8_t>(r.contrast),
+            fade = static_cast<uint8_t>(r.fade);
+    c.d.RC(brightness);
+    c.d.RC(contrast);
+    c.d.RC(fade);
+    r.brightness = brightness, r.contrast = contrast, r.fade = fade;
+    c.d.BS(r.clipBoundaryType);
+    if (r.clipBoundaryType == 1) {
+        if constexpr (IO::kReading)
+            r.clipBoundary.assign(2, {});
+        else if (r.clipBoundary.size() < 2)
+            r.clipBoundary.resize(2);
+        c.d.RD2(r.clipBoundary[0]);
+        c.d.RD2(r.clipBoundary[1]);
+    } else {
+        int32_t n = static_cast<int32_t>(r.clipBoundary.size());
+        c.d.BL(n);
+        if constexpr (IO::kReading)
+            r.clipBoundary.assign(c.d.checkCount(n, 128, "clip boundary points"), {});
+        for (Point2& p : r.clipBoundary)
+            c.d.RD2(p);
+    }
+    c.ref(r.imageDef, 5);
+    c.ref(r.imageDefReactor, 3);
+}
+
+// The shape: the file names it by its number in the shape file of its style (the name the
+// exchange format gives comes from that file).
+template <class IO> void ShapeLayout(Ctx<IO>& c, Shape& s) {
+    c.d.BD3(s.position);
+    c.d.BD(s.size);
+    c.d.BD(s.rotation);
+    c.d.BD(s.widthFactor);
+    c.d.BD(s.oblique);
+    c.d.BD(s.thickness);
+    c.d.BS(s.shapeNumber);
+    c.d.BD3(s.extrusion);
+    c.ref(s.style, 5);
+}
+
+// The paper-space viewport: its place and size; from R2000 its view, snap and grid, the layers
+// it freezes, its flags, plot style sheet and render mode and its UCS (which the program does
+// not keep). R13 and R14 keep the view in the viewport's entity header object.
+template <class IO> void ViewportLayout(Ctx<IO>& c, Viewport& v) {
+    c.d.BD3(v.centerPoint);
+    c.d.BD(v.width);
+    c.d.BD(v.height);
+    size_t frozen = 0;
+    Handle header = kNullHandle;
+    if (c.r2000()) {
+        c.d.BD3(v.viewTarget);
+        c.d.BD3(v.viewDirection);
+        c.d.BD(v.twistAngle);
+        c.d.BD(v.viewHeight);
+        c.d.BD(v.lensLength);
+        c.d.BD(v.frontClip);
+        c.d.BD(v.backClip);
+        c.d.BD(v.snapAngle);
+        c.d.RD2(v.viewCenter);
+        c.d.RD2(v.snapBase);
+        c.d.RD2(v.snapSpacing);
+        c.d.RD2(v.gridSpacing);
+        c.d.BS(v.circleSides);
+        int32_t n = 0;
+        frozen = c.count(n, v.frozenLayers.size(), true);
+        c.d.BL(v.statusFlags);
+        c.d.TV(v.plotStyleSheet);
+        uint8_t mode = static_cast<uint8_t>(v.renderMode);
+        c.d.RC(mode);
+        v.renderMode = mode;
+        bool atOrigin = true, perViewport = false;
+        c.d.B(atOrigin);
+        c.d.B(perViewport);
+        Point3 origin, xAxis{1, 0, 0}, yAxis{0, 1, 0};
+        c.d.BD3(origin);
+        c.d.BD3(xAxis);
+        c.d.BD3(yAxis);
+        double elevation = 0.0;
+        c.d.BD(elevation);
+        int16_t ortho = 0;
+        c.d.BS(ortho);
+    } else {
+        c.ref(header, 5);
+        return;
+    }
+    c.refs(v.frozenLayers, frozen, 5);
+    c.ref(v.clipBoundary, 5);
+    c.ref(header, 5);
+    Handle ucs = kNullHandle, baseUcs = kNullHandle;
+    c.ref(ucs, 5);
+    c.ref(baseUcs, 5);
+}
+
 // The BLOCK record's name (the block record holds it; it is read and dropped).
 template <class IO> void BlockBeginLayout(Ctx<IO>& c, BlockBegin&, const std::string& name) {
     std::string n = name;
     c.d.TV(n);
+}
+
+// The kind of an entity class the reader follows (by its record name); 0 for another.
+int16_t ClassKind(const DwgClass& cls) {
+    if (cls.dxfName == "LWPOLYLINE") return type::kLwPolyline;
+    if (cls.dxfName == "HATCH") return type::kHatch;
+    if (cls.dxfName == "IMAGE") return type::kImage;
+    if (cls.dxfName == "WIPEOUT") return type::kWipeout;
+    return 0;
 }
 
 std::unique_ptr<Entity> MakeEntity(int16_t t) {
@@ -586,6 +1155,25 @@ std::unique_ptr<Entity> MakeEntity(int16_t t) {
     case type::kVertexMesh: return std::make_unique<PolygonMeshVertex>();
     case type::kVertexPface: return std::make_unique<PolyFaceMeshVertex>();
     case type::kVertexPfaceFace: return std::make_unique<FaceRecord>();
+    case type::kDimOrdinate: return std::make_unique<OrdinateDimension>();
+    case type::kDimLinear: return std::make_unique<RotatedDimension>();
+    case type::kDimAligned: return std::make_unique<AlignedDimension>();
+    case type::kDimAng3Pt: return std::make_unique<ThreePointAngularDimension>();
+    case type::kDimAng2Ln: return std::make_unique<TwoLineAngularDimension>();
+    case type::kDimRadius: return std::make_unique<RadialDimension>();
+    case type::kDimDiameter: return std::make_unique<DiametricDimension>();
+    case type::kHatch: return std::make_unique<Hatch>();
+    case type::kRegion: return std::make_unique<Region>();
+    case type::kSolid3d: return std::make_unique<Solid3d>();
+    case type::kBody: return std::make_unique<Body>();
+    case type::kShape: return std::make_unique<Shape>();
+    case type::kViewport: return std::make_unique<Viewport>();
+    case type::kLeader: return std::make_unique<Leader>();
+    case type::kTolerance: return std::make_unique<FeatureControlFrame>();
+    case type::kMline: return std::make_unique<MLine>();
+    case type::kOle2Frame: return std::make_unique<Ole2Frame>();
+    case type::kImage: return std::make_unique<RasterImage>();
+    case type::kWipeout: return std::make_unique<Wipeout>();
     default: return nullptr;
     }
 }
@@ -621,6 +1209,25 @@ int16_t TypeOfEntity(const Entity& e) {
     if (e.isKindOf<PolygonMeshVertex>()) return type::kVertexMesh;
     if (e.isKindOf<PolyFaceMeshVertex>()) return type::kVertexPface;
     if (e.isKindOf<FaceRecord>()) return type::kVertexPfaceFace;
+    if (e.isKindOf<OrdinateDimension>()) return type::kDimOrdinate;
+    if (e.isKindOf<RotatedDimension>()) return type::kDimLinear;
+    if (e.isKindOf<AlignedDimension>()) return type::kDimAligned;
+    if (e.isKindOf<ThreePointAngularDimension>()) return type::kDimAng3Pt;
+    if (e.isKindOf<TwoLineAngularDimension>()) return type::kDimAng2Ln;
+    if (e.isKindOf<RadialDimension>()) return type::kDimRadius;
+    if (e.isKindOf<DiametricDimension>()) return type::kDimDiameter;
+    if (e.isKindOf<Hatch>()) return type::kHatch;
+    if (e.isKindOf<Region>()) return type::kRegion;
+    if (e.isKindOf<Solid3d>()) return type::kSolid3d;
+    if (e.isKindOf<Body>()) return type::kBody;
+    if (e.isKindOf<Shape>()) return type::kShape;
+    if (e.isKindOf<Viewport>()) return type::kViewport;
+    if (e.isKindOf<Leader>()) return type::kLeader;
+    if (e.isKindOf<FeatureControlFrame>()) return type::kTolerance;
+    if (e.isKindOf<MLine>()) return type::kMline;
+    if (e.isKindOf<Ole2Frame>()) return type::kOle2Frame;
+    if (e.isKindOf<Wipeout>()) return type::kWipeout;
+    if (e.isKindOf<RasterImage>()) return type::kImage;
     return 0;
 }
 
@@ -654,6 +1261,22 @@ template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std:
     case type::kVertex2d: Vertex2dLayout(c, cast<Vertex2d>(e)); break;
     case type::kVertex3d: case type::kVertexMesh: case type::kVertexPface: Vertex3dLayout(c, cast<Vertex>(e)); break;
     case type::kVertexPfaceFace: FaceRecordLayout(c, cast<FaceRecord>(e)); break;
+    case type::kDimOrdinate: OrdinateLayout(c, cast<OrdinateDimension>(e)); break;
+    case type::kDimLinear: LinearLayout(c, cast<RotatedDimension>(e)); break;
+    case type::kDimAligned: AlignedLayout(c, cast<AlignedDimension>(e)); break;
+    case type::kDimAng3Pt: Angular3PtLayout(c, cast<ThreePointAngularDimension>(e)); break;
+    case type::kDimAng2Ln: Angular2LnLayout(c, cast<TwoLineAngularDimension>(e)); break;
+    case type::kDimRadius: RadiusLayout(c, cast<RadialDimension>(e)); break;
+    case type::kDimDiameter: DiameterLayout(c, cast<DiametricDimension>(e)); break;
+    case type::kHatch: HatchLayout(c, cast<Hatch>(e)); break;
+    case type::kRegion: case type::kSolid3d: case type::kBody: ModelerLayout(c, cast<ModelerEntity>(e)); break;
+    case type::kShape: ShapeLayout(c, cast<Shape>(e)); break;
+    case type::kViewport: ViewportLayout(c, cast<Viewport>(e)); break;
+    case type::kLeader: LeaderLayout(c, cast<Leader>(e)); break;
+    case type::kTolerance: ToleranceLayout(c, cast<FeatureControlFrame>(e)); break;
+    case type::kMline: MlineLayout(c, cast<MLine>(e)); break;
+    case type::kOle2Frame: Ole2FrameLayout(c, cast<Ole2Frame>(e)); break;
+    case type::kImage: case type::kWipeout: ImageLayout(c, cast<RasterImage>(e)); break;
     default: break;
     }
 }
@@ -662,7 +1285,7 @@ template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std:
 
 bool followsEntityLayout(int16_t t, const DwgClass* cls) {
     if (cls)
-        return cls->dxfName == "LWPOLYLINE";
+        return ClassKind(*cls) != 0;
     return MakeEntity(t) != nullptr;
 }
 
@@ -679,24 +1302,39 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
         bitSize = d.readRL();
     if (bitSize < 0 || static_cast<size_t>(bitSize) > size * 8 || static_cast<size_t>(bitSize) < d.position())
         d.fail("its size in bits (" + std::to_string(bitSize) + ") leaves the object's data");
-    BitReader d2(data, size, d.position(), static_cast<size_t>(bitSize), d.version(), d.where());
+    const size_t dataStart = d.position();
+    BitReader d2(data, size, dataStart, static_cast<size_t>(bitSize), d.version(), d.where());
     d2.setCodePage(d.codePage());
     BitReader h(data, size, static_cast<size_t>(bitSize), size * 8, d.version(), d.where() + " (handles)");
     Ctx<BitReader> c{d2, h, out.handle, &out};
-    const int16_t t = cls && cls->dxfName == "LWPOLYLINE" ? type::kLwPolyline : out.type;
-    std::unique_ptr<Entity> e = followsEntityLayout(out.type, cls) ? MakeEntity(t) : nullptr;
-    if (!e) {
+    const int16_t t = cls ? ClassKind(*cls) : out.type;
+    auto keepWhole = [&] {
         // Kept whole, with its class name and its bits, placed by its common data.
         auto g = std::make_unique<GenericEntity>(kindName, cls ? cls->cppName : std::string());
         g->rawGroups.push_back(GroupValue::integer(90, static_cast<int64_t>(size * 8)));
         g->rawGroups.push_back(GroupValue::binary(310, Bytes(data, data + size)));
-        e = std::move(g);
         out.keptWhole = true;
-    }
+        return g;
+    };
+    std::unique_ptr<Entity> e = followsEntityLayout(out.type, cls) ? MakeEntity(t) : nullptr;
+    if (!e)
+        e = keepWhole();
     EntityCommon k;
     CommonEntityData(c, *e, k);
-    if (!out.keptWhole)
+    if (!out.keptWhole) {
         KindLayout(c, t, *e, std::string());
+        if (out.keptWhole) {
+            // The kind's data takes a form the reader does not follow (a body in binary form
+            // or one that is no SAT text): kept whole after all, its common data read again.
+            BitReader d3(data, size, dataStart, static_cast<size_t>(bitSize), d.version(), d.where());
+            d3.setCodePage(d.codePage());
+            BitReader h3(data, size, static_cast<size_t>(bitSize), size * 8, d.version(), d.where() + " (handles)");
+            Ctx<BitReader> c3{d3, h3, out.handle, &out};
+            e = keepWhole();
+            k = EntityCommon{};
+            CommonEntityData(c3, *e, k);
+        }
+    }
     if (d2.position() > static_cast<size_t>(bitSize))
         d2.fail("the entity's data runs into its handles");
     out.isEntity = true;
@@ -715,10 +1353,19 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
 }
 
 Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle self, Handle previous, Handle next,
-                   Handle firstOwned, Handle lastOwned) {
+                   Handle firstOwned, Handle lastOwned, const std::vector<DwgClass>& classes) {
     const int16_t t = TypeOfEntity(entity);
     if (t == 0)
         throw Error(ErrorCode::NotImplemented, "DWG: entities of the kind " + entity.dxfName() + " are not written yet");
+    int16_t number = t;
+    if (t < 0) {
+        number = 0;
+        for (const DwgClass& c : classes)
+            if (c.itemClassId == 0x1F2 && ClassKind(c) == t)
+                number = c.number;
+        if (number == 0)
+            throw Error(ErrorCode::NotImplemented, "DWG: no class is given for the entities of the kind " + entity.dxfName());
+    }
     std::unique_ptr<Object> copy = entity.clone();
     auto& e = static_cast<Entity&>(*copy);
     BitWriter body(version), h(version);
@@ -747,7 +1394,7 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
     KindLayout(c, t, e, blockName);
 
     BitWriter pre(version), afterSize(version);
-    pre.writeBS(t);
+    pre.writeBS(number);
     afterSize.writeH({0, self});
     afterSize.writeBS(0);     // no extended data
     afterSize.writeB(false);  // no preview graphics

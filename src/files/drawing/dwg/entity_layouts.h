@@ -3,7 +3,11 @@
 // invisibility, line weight, layer) and one layout routine per kind the reader follows, both
 // directions: texts, multi-line texts, attributes and their definitions, inserts and multiple inserts, 2D and 3D
 // polylines, polygon and polyface meshes with their vertices, lightweight polylines, lines,
-// points, circles, arcs, ellipses, splines, rays, construction lines, 3D faces, solids and traces. An entity of a kind without a routine is kept whole as a GenericEntity holding its
+// points, circles, arcs, ellipses, splines, rays, construction lines, 3D faces, solids, traces,
+// the seven kinds of dimension with the block that draws them, hatches with their boundary
+// paths and pattern lines, regions, bodies and 3D solids with their SAT text, leaders, feature
+// control frames, multilines, shapes, paper-space viewports, OLE frames, raster images and
+// wipeouts. An entity of a kind without a routine is kept whole as a GenericEntity holding its
 // raw bits under its class name, placed by its common data.
 #pragma once
 
@@ -44,7 +48,28 @@ inline constexpr int16_t kSpline = 0x24;
 inline constexpr int16_t kRay = 0x28;
 inline constexpr int16_t kXline = 0x29;
 inline constexpr int16_t kMtext = 0x2C;
+inline constexpr int16_t kDimOrdinate = 0x14;
+inline constexpr int16_t kDimLinear = 0x15;
+inline constexpr int16_t kDimAligned = 0x16;
+inline constexpr int16_t kDimAng3Pt = 0x17;
+inline constexpr int16_t kDimAng2Ln = 0x18;
+inline constexpr int16_t kDimRadius = 0x19;
+inline constexpr int16_t kDimDiameter = 0x1A;
+inline constexpr int16_t kShape = 0x21;
+inline constexpr int16_t kViewport = 0x22;
+inline constexpr int16_t kRegion = 0x25;
+inline constexpr int16_t kSolid3d = 0x26;
+inline constexpr int16_t kBody = 0x27;
+inline constexpr int16_t kLeader = 0x2D;
+inline constexpr int16_t kTolerance = 0x2E;
+inline constexpr int16_t kMline = 0x2F;
+inline constexpr int16_t kOle2Frame = 0x4A;
 inline constexpr int16_t kLwPolyline = 0x4D;
+inline constexpr int16_t kHatch = 0x4E;
+// Kinds that only come as classes: they stand for their class's number while being read, and
+// the writer gives them the number of their class.
+inline constexpr int16_t kImage = -1;
+inline constexpr int16_t kWipeout = -2;
 }  // namespace type
 
 // Whether the reader follows the layout of an entity of the type (for classes, of their
@@ -59,8 +84,11 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
                   const DwgClass* cls, const std::string& kindName);
 
 // The bytes of an entity of a followed kind (without its size and CRC), its links given (null
-// ones: none); for the layout routines' round trip and the writer to come.
+// ones: none); for the layout routines' round trip and the writer to come. A kind that only
+// comes as a class (images, wipeouts) takes its type from classes (Error NotImplemented when
+// they lack it).
 Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle self, Handle previous,
-                   Handle next, Handle firstOwned = kNullHandle, Handle lastOwned = kNullHandle);
+                   Handle next, Handle firstOwned = kNullHandle, Handle lastOwned = kNullHandle,
+                   const std::vector<DwgClass>& classes = {});
 
 }  // namespace drawing::dwg

@@ -5,12 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "solids/mass_props.h"
 #include "toolkit/qen_dialog.h"
 
 class EntData;
+class MaterialEntry;
+class qenMaterialDB;
 
 // "Planar Area Properties": perimeter, area, centroid, the two principal second moments and
 // the two principal axes of one entity from a record of 13 doubles already in the document
@@ -36,42 +40,38 @@ private:
     std::string unit_;
 };
 
-// "Mass Properties": the volume, mass, density, centre of gravity, inertia about it, principal
-// moments and principal axes of one solid at a time, in the document unit (inches for units the
-// dialog has no masses for: yards and points), masses in pounds (kilograms for metric
-// units). The mass is the volume times the density of the solid's material (its entry in
-// Materials.ini, else the density it keeps; 0 without either). With several solids the solid
-// drop-down offers the solids together first (their sums, and the inertia about their common
-// centre of gravity; no principal rows then), then each solid. Null items are skipped; without
-// solids a message box says so and the dialog does not open. OK answers 1, Cancel 0.
+// "Mass Properties": volume, mass, density, centre of gravity, inertia tensor about it,
+// principal moments and principal axes of one solid, or with several solids of all of them
+// together (listed first; its tensor about the common centre of gravity, no principal rows),
+// in a unit chosen among inch, foot, millimetre, centimetre and metre, masses in pounds or
+// kilograms, or with the check box in ounces or grams. The material drop-down gives the shown
+// solid (or all of them) a material of Materials.ini, the density field a typed density; Add
+// and Delete change the user's Materials.ini at once. OK writes the materials into the solids
+// and, as chosen, puts a point at each centre of gravity and lines along the principal axes,
+// all in one undo step, and saves the text report. Without solids a message box says so.
 class qenMassProp3DDlgC : public qenDialog {
 public:
     qenMassProp3DDlgC(const std::vector<EntData*>& solids, uint32_t style, uint32_t flags);
     ~qenMassProp3DDlgC() override;
     void HandleItem(int32_t id, qenEvent* event) override;
 
-    // One record in inches and pounds: a solid's, or the sum of all of them.
-    struct Record {
-        EntData* solid = nullptr;   // null for the sum
-        std::string name;
-        std::string material;       // the material's name; empty for none
-        double volume = 0.0;        // cubic inches
-        double density = 0.0;       // pounds per cubic inch
-        bool mixedDensity = false;  // the sum of solids of different densities
-        double mass = 0.0;          // pounds
-        double centroid[3] = {0.0, 0.0, 0.0};
-        double inertia[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};  // xx yy zz yz zx xy, lb in^2
-        double principal[3] = {0.0, 0.0, 0.0};                // lb in^2
-        double axes[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    };
-    const std::vector<Record>& Records() const { return records_; }
-    // The record shown (its index in Records()).
-    int32_t Current() const { return current_; }
-    // Shows the record of an index (as the solid drop-down does).
-    void Show(int32_t index);
+    // The records: the combined one first when there are several solids.
+    const std::vector<std::unique_ptr<MassPropRecord>>& Records() const { return records_; }
+    MassPropRecord* CurrentRecord() const { return current_; }
+    const MaterialEntry* CurrentMaterial() const { return material_; }
+    qenMaterialDB& Materials() { return *materials_; }
+    int16_t UnitCode() const { return units_.code; }
+    const MassPropUnits& Units() const { return units_; }
+    double GetMassFactor() const { return units_.MassFactor(); }
+    // The report lines of every record, as SaveReport writes them.
+    std::vector<std::string> ReportLines() const;
+    // Asks for the report file and writes it.
+    void SaveReport();
+    // Makes the record of an index current (as the solid drop-down does).
+    void ShowRecord(int32_t index);
 
     static constexpr int32_t kSolidList = 101;
-    static constexpr int32_t kMaterial = 102;
+    static constexpr int32_t kMaterialList = 102;
     static constexpr int32_t kMass = 103;
     static constexpr int32_t kMassUnit = 104;
     static constexpr int32_t kVolume = 105;
@@ -89,11 +89,39 @@ public:
     static constexpr int32_t kAxis1X = 125;
     static constexpr int32_t kAxis2X = 129;
     static constexpr int32_t kAxis3X = 133;
+    static constexpr int32_t kUnitList = 136;
+    static constexpr int32_t kGramsCheck = 137;
+    static constexpr int32_t kReportCheck = 138;
+    static constexpr int32_t kPointsCheck = 139;
+    static constexpr int32_t kAxesCheck = 140;
+    static constexpr int32_t kAddMaterial = 141;
+    static constexpr int32_t kDeleteMaterial = 142;
 
 private:
-    std::vector<Record> records_;
-    int32_t current_ = 0;
-    int16_t unit_ = 1;
+    void OnShow(qenEvent* event);
+    void OnOK();
+    void FillSolidList();
+    void FillMaterialList();
+    void SelectRecord(bool refresh);
+    void Refresh(bool labels);
+    void ApplyMaterial(bool refresh);
+    void OnMaterialChoice();
+    void OnDensityEdit();
+    void OnUnitsChoice();
+    void OnGramsCheck();
+    void OnAddMaterial();
+    void OnDeleteMaterial();
+    void Emphasise(MassPropRecord* record);
+    void WriteSetting(const char* key, const std::string& text);
+    bool Checked(int32_t id);
+
+    std::unique_ptr<qenMaterialDB> materials_;
+    std::vector<std::unique_ptr<MassPropRecord>> records_;
+    MassPropRecord* current_ = nullptr;
+    MassPropRecord* emphasised_ = nullptr;
+    const MaterialEntry* material_ = nullptr;
+    MassPropUnits units_;
+    bool filling_ = false;  // the dialog itself is setting the density field
 };
 
 // The interference check's report: the rows in a list under the column headings, with the

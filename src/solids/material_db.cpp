@@ -322,3 +322,15 @@ double MaterialDB_GetDensity(EntData* entity, std::string* name, std::string* de
 }
 
 void MaterialDB_Forget() { gMaterials.reset(); }
+
+int16_t MaterialFile_Id(const std::string& path, const std::string& category,
+                        const std::string& name) {
+    if (!Exists(path))
+        return -1;
+    IniFile file(path, false);
+    if (!HasKeyExactly(file, kCategories, category) || !HasKeyExactly(file, category, name))
+        return -1;
+    const uint32_t c = file.GetUINT32(kCategories, category.c_str(), 0);
+    const uint32_t m = file.GetUINT32(category.c_str(), name.c_str(), 0);
+    return MakeId(c, m);
+}

@@ -112,3 +112,8 @@ void MaterialDB_GetSolidMaterial(EntData* entity, std::string* name, std::string
 double MaterialDB_GetDensity(EntData* entity, std::string* name, std::string* description);
 // Reads the list again on the next look-up (after Materials.ini changed).
 void MaterialDB_Forget();
+
+// The id the file gives the material (category number × 256 OR material number), -1 when the
+// file does not list it.
+int16_t MaterialFile_Id(const std::string& path, const std::string& category,
+                        const std::string& name);

@@ -19,7 +19,9 @@ class qenMaterialDB;
 // "Planar Area Properties": perimeter, area, centroid, the two principal second moments and
 // the two principal axes of one entity from a record of 13 doubles already in the document
 // unit (area, centroid x y z, moments 1 and 2, axis 1, axis 2, perimeter), with the unit's
-// short name. OK answers 1, Cancel 0.
+// short name. OK answers 1, Cancel 0; OK adds, as the check boxes ask, a point at the
+// centroid and the two principal axes as lines of one inch (red and blue), in one undo step,
+// and saves the eight lines of FileLines.
 class qenMassProp2DDlgC : public qenDialog {
 public:
     qenMassProp2DDlgC(EntData* entity, const double* record, const char* unitName,
@@ -33,8 +35,14 @@ public:
     static constexpr int32_t kMoment1 = 111;
     static constexpr int32_t kAxis1X = 115;
     static constexpr int32_t kAxis2X = 119;
+    static constexpr int32_t kSaveBox = 122;
+    static constexpr int32_t kPointBox = 123;
+    static constexpr int32_t kAxesBox = 124;
+    // The lines of the saved file.
+    std::vector<std::string> FileLines() const;
 
 private:
+    void OnOK();
     EntData* entity_;
     const double* record_;
     std::string unit_;
@@ -128,12 +136,30 @@ private:
 // check box that keeps the overlap solids. No rows: the message box text 2982 (title 2983) and
 // 0. Otherwise 1 when OK closes it with the box checked, 0 in every other case.
 int16_t InterferenceDlg_Run(const std::vector<std::string>& rows);
-// Control ids of the report: OK, the keep check box and the list.
+// Control ids of the report: Save, Print, the keep check box and the list.
+constexpr int32_t kInterferenceSave = 101;
+constexpr int32_t kInterferencePrint = 102;
 constexpr int32_t kInterferenceKeep = 103;
 constexpr int32_t kInterferenceList = 104;
+// The saved report: title, a line of one blank, the column headings, a rule of 110 hyphens,
+// then the rows unchanged (Save writes them with CR LF, proposing "Interference.log").
+std::vector<std::string> InterferenceReport_Lines(const std::vector<std::string>& rows);
+// Rows on a printed page of the printable height with the line height (both in printer
+// pixels): the page head takes four lines and one stays free; never below 1.
+int32_t InterferenceReport_RowsPerPage(int32_t printableHeight, int32_t lineHeight);
+// The head line of a printed page: the title, "Page: n / pages".
+std::string InterferenceReport_PageHead(int32_t page, int32_t pages);
+// Prints the report on the chosen printer (Print button), in Courier New 10, each page with
+// its head; the main view's state is put back afterwards. False when the job could not start
+// or a page could not be started (the job is then aborted).
+bool InterferenceReport_Print(const std::vector<std::string>& rows);
 
-// "Object Counts": for each kind of entity the count in the whole document and among the
-// selected entities (deleted entities and those another entity has used up are not counted).
+// "Object Counts": the entities of the document by kind over a scope chosen in the drop-down
+// (all entities, the current layer's, those on visible layers, the selected ones, the hidden
+// ones; deleted entities and those another entity has used up are never counted), with the
+// free memory, the size of the facet data and that of the curve display points. Each scope is
+// counted once a run, when it is first chosen; the chosen scope's text is kept in
+// zdDialogs.ini ("Object Counts", "CntMode").
 class qenObjectCountDlgC : public qenDialog {
 public:
     qenObjectCountDlgC(uint32_t style, uint32_t flags);
@@ -141,16 +167,33 @@ public:
     void HandleItem(int32_t id, qenEvent* event) override;
 
     static constexpr int32_t kRows = 19;
+    static constexpr int32_t kScopes = 5;
+    static constexpr int32_t kSlots = 30;
+    // Slots after the counts: free memory, facet data bytes, curve point bytes, facets, points.
+    static constexpr int32_t kFreeMemory = 19, kFacetBytes = 20, kPointBytes = 21,
+                             kFacets = 22, kPoints = 23;
+    static constexpr int32_t kScopeList = 101;
+    static constexpr int32_t kFreeMemoryValue = 144, kFacetValue = 146, kPointValue = 148;
     // The row of a type code (0 based), -1 for a kind that is not counted.
     static int32_t RowOfType(int32_t type);
-    // The control ids of a row's two counts: document and selection.
-    static int32_t DocumentCountId(int32_t row) { return 104 + 2 * row; }
-    static int32_t SelectionCountId(int32_t row) { return 204 + 2 * row; }
-    int32_t DocumentCount(int32_t row) const { return counts_[0][row]; }
-    int32_t SelectionCount(int32_t row) const { return counts_[1][row]; }
+    // The control id of a row's count.
+    static int32_t CountId(int32_t row) { return 104 + 2 * row; }
+    // "%5.1f %s" of the size in Bytes, K (from 1024) or M (from 2097152), with "(n)" after it
+    // for n > 0.
+    static std::string SizeText(int64_t bytes, int64_t count);
+    // The scope shown (0..4).
+    int32_t Scope() const { return scope_; }
+    // Makes a scope current, counting it the first time (as the drop-down does).
+    void ChooseScope(int32_t scope);
+    // A slot of a scope's record; -1 while it is not counted.
+    int64_t Slot(int32_t scope, int32_t slot) const { return counts_[scope][slot]; }
 
 private:
-    int32_t counts_[2][kRows] = {};
+    void Refresh();
+    void Count();
+    void ShowCounts();
+    int32_t scope_ = -1;
+    int64_t counts_[kScopes][kSlots];
 };
 
 // "Check Object": one line per selected solid, kernel surface and curve, in selection order,

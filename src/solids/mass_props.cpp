@@ -82,12 +82,6 @@ void MassPropRecord::Compute() {
     accuracy_ = r[22];
 }
 
-void MassPropRecord::SetKernelValues(double volume, const double centre[3], const double tensor[6]) {
-    volume_ = volume;
-    std::copy(centre, centre + 3, centre_);
-    std::copy(tensor, tensor + 6, tensor_);
-}
-
 void MassPropRecord::AddMember(MassPropRecord* member) {
     if (member && member != this && std::find(members_.begin(), members_.end(), member) == members_.end())
         members_.push_back(member);
@@ -329,9 +323,15 @@ std::vector<std::string> MassProp_ReportLines(const MassPropRecord& record,
     const double f = units.MassFactor();
     const std::string rule(59, '-');
     std::vector<std::string> lines;
-    auto three = [&](int label, double a, double b, double c, const char* tail) {
-        return CFormat("%*.*s:%12.5lf %12.5lf %12.5lf%s", width, width, labels[label].c_str(), a, b,
-                       c, tail);
+    // Rounding noise of the integration (a product of 1e-17 beside moments of 1) is written as
+    // 0, never as "-0.00000".
+    double scale = 1.0;
+    for (int i = 0; i < 3; ++i)
+        scale = std::max(scale, std::fabs(record.GetInertia(u, i) * f));
+    auto clean = [](double v, double size) { return std::fabs(v) <= 1e-9 * size ? 0.0 : v; };
+    auto three = [&](int label, double a, double b, double c, const char* tail, double size = 1.0) {
+        return CFormat("%*.*s:%12.5lf %12.5lf %12.5lf%s", width, width, labels[label].c_str(),
+                       clean(a, size), clean(b, size), clean(c, size), tail);
     };
     lines.push_back(rule);
     lines.push_back(CFormat("%s %s", Text(kTextReportHead).c_str(), record.GetName().c_str()));
@@ -348,18 +348,20 @@ std::vector<std::string> MassProp_ReportLines(const MassPropRecord& record,
                          entry->GetName(true).c_str());
     lines.push_back(CFormat("%*.*s:%12.5lf %s%s", width, width, labels[1].c_str(),
                             record.GetMass(u) * f, units.MassText().c_str(), suffix.c_str()));
-    lines.push_back(three(2, record.GetCentroidX(u), record.GetCentroidY(u), record.GetCentroidZ(u), ""));
+    const double far = std::max({1.0, std::fabs(record.GetCentroidX(u)), std::fabs(record.GetCentroidY(u)),
+                                 std::fabs(record.GetCentroidZ(u))});
+    lines.push_back(three(2, record.GetCentroidX(u), record.GetCentroidY(u), record.GetCentroidZ(u), "", far));
     lines.push_back("");
     const std::string inertia = " (" + units.InertiaText() + ")";
     lines.push_back(three(3, record.GetIxx(u) * f, record.GetIyy(u) * f, record.GetIzz(u) * f,
-                          inertia.c_str()));
+                          inertia.c_str(), scale));
     lines.push_back(three(4, record.GetIyz(u) * f, record.GetIzx(u) * f, record.GetIxy(u) * f,
-                          inertia.c_str()));
+                          inertia.c_str(), scale));
     lines.push_back("");
     if (record.IsCombined())
         return lines;
     lines.push_back(three(5, record.GetPrincipalMoment(u, 0) * f, record.GetPrincipalMoment(u, 1) * f,
-                          record.GetPrincipalMoment(u, 2) * f, inertia.c_str()));
+                          record.GetPrincipalMoment(u, 2) * f, inertia.c_str(), scale));
     for (int a = 0; a < 3; ++a) {
         const double* v = record.GetPrincipalAxis(a);
         lines.push_back(three(6 + a, v[0], v[1], v[2], " "));

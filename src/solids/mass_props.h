@@ -76,9 +76,6 @@ public:
     void SetEmphasis(bool on);
     bool IsEmphasised() const { return emphasis_ != 0; }
 
-    // Test aid: sets the unit-density values directly (volume, centre, tensor xx yy zz yz zx xy).
-    void SetKernelValues(double volume, const double centre[3], const double tensor[6]);
-
 private:
     EntData* solid_ = nullptr;
     std::vector<MassPropRecord*> members_;  // not owned

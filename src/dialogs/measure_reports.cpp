@@ -315,7 +315,7 @@ std::string InterferenceReport_PageHead(int32_t page, int32_t pages) {
                    Menu_Text(kTextPage).c_str(), page, pages);
 }
 
-bool InterferenceReport_Print(const std::vector<std::string>& rows) {
+bool InterferenceReport_Print(const std::vector<std::string>& rows, int32_t* rowsPerPage) {
     PrintJob* job = PRN_StartJob(nullptr);
     if (!job)
         return false;
@@ -337,6 +337,8 @@ bool InterferenceReport_Print(const std::vector<std::string>& rows) {
     const int32_t h = std::max(static_cast<int32_t>(textHeight * scale), 1);
     const int32_t x = static_cast<int32_t>(10 * scale);
     const int32_t perPage = InterferenceReport_RowsPerPage(bottom - top, h);
+    if (rowsPerPage)
+        *rowsPerPage = perPage;
     const int32_t count = static_cast<int32_t>(rows.size());
     const int32_t pages = std::max((count + perPage - 1) / perPage, 1);
     const std::string head = Headings("%-19s %-19s %-26s %-14s %-28s");

@@ -151,8 +151,9 @@ int32_t InterferenceReport_RowsPerPage(int32_t printableHeight, int32_t lineHeig
 std::string InterferenceReport_PageHead(int32_t page, int32_t pages);
 // Prints the report on the chosen printer (Print button), in Courier New 10, each page with
 // its head; the main view's state is put back afterwards. False when the job could not start
-// or a page could not be started (the job is then aborted).
-bool InterferenceReport_Print(const std::vector<std::string>& rows);
+// or a page could not be started (the job is then aborted). *rowsPerPage (when given) receives
+// the rows a page holds.
+bool InterferenceReport_Print(const std::vector<std::string>& rows, int32_t* rowsPerPage = nullptr);
 
 // "Object Counts": the entities of the document by kind over a scope chosen in the drop-down
 // (all entities, the current layer's, those on visible layers, the selected ones, the hidden

@@ -16,6 +16,12 @@
 #include "curves/line_class.h"
 #include "dialogs/measure_reports.h"
 #include "dialogs/verify_dialogs.h"
+#include "drafting/page_setup_record.h"
+#include "entities/font_table.h"
+#include "shell/printing.h"
+#include "shell/win_fonts.h"
+#include "views/view_class.h"
+#include "common/test_support.h"
 #include "display/view_tools_fixture.h"
 #include "document/document.h"
 #include "document/layer_class.h"
@@ -285,6 +291,59 @@ TEST_F(MeasureDialogs, InterferencePagesNeverHoldLessThanOneRow) {
                           Case{-10, 5, 1}})
         EXPECT_EQ(InterferenceReport_RowsPerPage(c.height, c.line), c.rows) << c.height << " " << c.line;
     EXPECT_EQ(InterferenceReport_PageHead(1, 2), Menu_Text(2992) + "   " + Menu_Text(2994) + ": 1 / 2");
+}
+
+// Printed to a PDF file: a report of R rows (R the rows a page holds) takes one page, one more
+// row two pages (each headed "n / 2"); qpdf finds the files sound, and the main view is as it
+// was.
+TEST_F(MeasureDialogs, TheInterferenceReportPrintsItsPages) {
+    ASSERT_EQ(std::system("command -v qpdf >/dev/null"), 0) << "qpdf checks the printed file";
+    FONT_LoadSystemFonts();
+    WindowPageSetup pageSetup;
+    gCurrentPageSetup = &pageSetup;
+    TempDir dir;
+    auto printTo = [&](const std::string& pdf) {
+        plat::DialogAnswer print;
+        print.kind = plat::DialogKind::PrintSetup;
+        print.print.outputFile = pdf;
+        session.dialogs().Script(print);
+        ASSERT_EQ(PRN_PrintSetupDialog(nullptr), 1);
+    };
+    auto pages = [](const std::string& pdf) {
+        for (int n = 1; n <= 3; ++n)
+            if (std::system(("test \"$(qpdf --show-npages '" + pdf + "')\" = " + std::to_string(n)).c_str()) == 0)
+                return n;
+        return -1;
+    };
+    const std::string first = dir.file("one.pdf");
+    printTo(first);
+    int32_t perPage = 0;
+    const int16_t sx0 = gMainView ? gMainView->sMinX : 0, sx1 = gMainView ? gMainView->sMaxX : 0;
+    const int16_t sy0 = gMainView ? gMainView->sMinY : 0, sy1 = gMainView ? gMainView->sMaxY : 0;
+    ASSERT_TRUE(InterferenceReport_Print({"Solid_1  Solid_2  Solid_3"}, &perPage));
+    ASSERT_GT(perPage, 1);
+    if (gMainView) {
+        EXPECT_EQ(gMainView->sMinX, sx0);
+        EXPECT_EQ(gMainView->sMaxX, sx1);
+        EXPECT_EQ(gMainView->sMinY, sy0);
+        EXPECT_EQ(gMainView->sMaxY, sy1);
+    }
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < perPage; ++i)
+        rows.push_back(CFormat("Solid_%d  Solid_%d  Overlap_%d", i, i + 1, i));
+    const std::string full = dir.file("full.pdf"), more = dir.file("more.pdf");
+    printTo(full);
+    ASSERT_TRUE(InterferenceReport_Print(rows));
+    rows.push_back("Solid_x  Solid_y  Overlap_z");
+    printTo(more);
+    ASSERT_TRUE(InterferenceReport_Print(rows));
+    gCurrentPageSetup = nullptr;
+    for (const std::string& pdf : {first, full, more})
+        EXPECT_EQ(std::system(("qpdf --check '" + pdf + "' >/dev/null").c_str()), 0) << pdf;
+    EXPECT_EQ(pages(full), 1);
+    EXPECT_EQ(pages(more), 2);
+    EXPECT_EQ(pages(first), 1);
+    Printing_Reset();
 }
 
 // OK of Planar Area Properties: the point at the centroid and the two axis lines in one undo

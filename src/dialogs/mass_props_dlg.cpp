@@ -221,6 +221,11 @@ void qenMassProp3DDlgC::OnShow(qenEvent* event) {
     }
     FillSolidList();
     FillMaterialList();
+    // A damaged Materials.ini: what could be read is offered, the file is left alone, and the
+    // user is told where it broke.
+    if (!materials_->LoadProblem().empty())
+        ShowMessageBox(1, (Menu_Text(kTextUnreadable) + "\n" + materials_->LoadProblem()).c_str(),
+                       Menu_Text(kTextTitle).c_str());
     std::string unitName;
     if (const char* file = GetIniFileName(nullptr, 0)) {
         char section[256] = {};
@@ -439,11 +444,11 @@ void qenMassProp3DDlgC::OnAddMaterial() {
         }
     }
     if (result == MaterialFileResult::Unreadable) {
-        MessageBox(1, (Menu_Text(kTextUnreadable) + " " + user).c_str(), nullptr);
+        ShowMessageBox(1, (Menu_Text(kTextUnreadable) + " " + user).c_str(), Menu_Text(kTextTitle).c_str());
         return;
     }
     if (result == MaterialFileResult::TooMany) {
-        MessageBox(1, Menu_Text(kTextNoNumber).c_str(), nullptr);
+        ShowMessageBox(1, Menu_Text(kTextNoNumber).c_str(), Menu_Text(kTextTitle).c_str());
         return;
     }
     if (result != MaterialFileResult::Written)
@@ -477,7 +482,8 @@ void qenMassProp3DDlgC::OnDeleteMaterial() {
     const MaterialFileResult result =
         MaterialFile_Delete(MaterialDB_UserPath(), entry->GetCategory(), entry->GetName(false));
     if (result == MaterialFileResult::Unreadable) {
-        MessageBox(1, (Menu_Text(kTextUnreadable) + " " + MaterialDB_UserPath()).c_str(), nullptr);
+        ShowMessageBox(1, (Menu_Text(kTextUnreadable) + " " + MaterialDB_UserPath()).c_str(),
+                       Menu_Text(kTextTitle).c_str());
         return;
     }
     MaterialDB_Forget();

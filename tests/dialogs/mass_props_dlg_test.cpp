@@ -496,6 +496,33 @@ TEST_F(MassProps, AddMaterialRefusesBuiltInMaterialsAndAddsNewOnes) {
     EXPECT_EQ(category, "Timber");
 }
 
+// A damaged user's Materials.ini: the dialog says where it broke, offers what could be read,
+// and Add leaves the file as it is.
+TEST_F(MassProps, ADamagedMaterialsFileIsReportedAndLeftAlone) {
+    const std::string damaged = "[_Categories]\nMetals=0\n\n[Metals]\nSteel=1\n\n[Metals.Steel\nDensity=0.28\n";
+    ASSERT_TRUE(WriteFileBytes(user_, damaged));
+    SolidClass* a = Block(Pt3D(0, 0, 0), Pt3D(1, 2, 3));
+    qenMassProp3DDlgC dlg({a}, 0, kDlgModal);
+    int16_t items = 0;
+    EXPECT_EQ(Run(&dlg, [&] {
+        dynamic_cast<qenDropDownControl*>(dlg.FindControl(qenMassProp3DDlgC::kMaterialList))->GetItemCount(&items);
+        driver().OnIdle([&] {
+            qenDialog* ask = ModalDialog();
+            ASSERT_NE(ask, nullptr);
+            ask->FindControl(qenAddMaterialDlgC::kCategoryField)->SetText("Metals");
+            ask->FindControl(qenAddMaterialDlgC::kNameField)->SetText("Iron");
+            Push(ask, kIdOk);
+        });
+        Push(&dlg, qenMassProp3DDlgC::kAddMaterial);
+    }, kIdCancel), 0);
+    ASSERT_GE(MSGBOX_Questions().size(), 2u);
+    EXPECT_EQ(MSGBOX_Questions()[0].text.find(Menu_Text(5802)), 0u);
+    EXPECT_NE(MSGBOX_Questions()[0].text.find(user_), std::string::npos) << MSGBOX_Questions()[0].text;
+    EXPECT_EQ(MSGBOX_Questions()[1].text.find(Menu_Text(5802)), 0u) << "Add refused";
+    EXPECT_EQ(items, 2) << "None and the Steel read before the damage";
+    EXPECT_EQ(ReadFileBytes(user_), damaged);
+}
+
 TEST_F(MassProps, AddMaterialAcceptsOnlyNamesTheFileCanHoldAndNoNegativeDensity) {
     struct Case {
         const char* category;

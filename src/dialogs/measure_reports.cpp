@@ -11,18 +11,33 @@
 #include "base/c_format.h"
 #include "base/document_units.h"
 #include "curves/curve_makers.h"
+#include "curves/line_class.h"
+#include "curves/point_class.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "document/layer_class.h"
+#include "base/ini_file.h"
+#include "base/win_memory.h"
+#include "model/mesh_arrays.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
 #include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
+#include "dialogs/report_file.h"
+#include "entities/font_table.h"
 #include "kernel/queries/body_queries.h"
 #include "model/entity_wires.h"
 #include "model/gei_entity.h"
 #include "model/gei_heal.h"
 #include "model/gei_queries.h"
 #include "model/kernel_report.h"
+#include "shell/app_context.h"
 #include "shell/message_box.h"
+#include "shell/print_view_guard.h"
+#include "shell/printing.h"
+#include "shell/win2d.h"
+#include "shell/win_fonts.h"
 #include "solids/body_replacement.h"
 #include "solids/material_db.h"
 #include "shell/ui_text.h"
@@ -33,6 +48,7 @@
 #include "toolkit/edit_controls.h"
 #include "toolkit/list_controls.h"
 #include "toolkit/qen_event.h"
+#include "views/view_class.h"
 
 namespace {
 
@@ -40,6 +56,8 @@ constexpr uint32_t kOkText = 128, kCancelText = 129;
 // The Check Object dialog's Repair: its button, the words of a line after it, its undo step.
 constexpr uint32_t kRepairText = 4913, kRepairedText = 4914, kNotRepairedText = 4915;
 constexpr uint32_t kRepairUndoText = 4916;
+// The undo step of what OK of Planar Area Properties adds.
+constexpr uint32_t kAreaUndoText = 4653;
 constexpr uint32_t kReadOnly = 0x2;
 constexpr uint32_t kRightAligned = 0x4;
 // The check's words beside "valid" (a first fault is the checker's own text).
@@ -82,7 +100,7 @@ std::string EntityName(EntData* entity) {
 
 qenMassProp2DDlgC::qenMassProp2DDlgC(EntData* entity, const double* record, const char* unitName,
                                      uint32_t /*style*/, uint32_t flags)
-    : qenDialog(kIdDialog, Menu_Text(2755).c_str(), R(0, 0, 499, 166), flags, 0,
+    : qenDialog(kIdDialog, Menu_Text(2755).c_str(), R(0, 0, 560, 166), flags, 0,
                 "Planar Area Properties"),
       entity_(entity),
       record_(record),
@@ -115,7 +133,63 @@ qenMassProp2DDlgC::qenMassProp2DDlgC(EntData* entity, const double* record, cons
                                           R(left, top + 4, left + 90, top + 17)));
         }
     }
-    AddOkCancel(this, 420, 6);
+    AddControl(new qenGroupControl(this, -1, 0, Menu_Text(2773).c_str(), R(404, 64, 556, 150)));
+    AddControl(new qenCheckBtnControl(this, kPointBox, 0, Menu_Text(2774).c_str(),
+                                      R(412, 82, 550, 98)));
+    AddControl(new qenCheckBtnControl(this, kSaveBox, 0, Menu_Text(2775).c_str(),
+                                      R(412, 104, 550, 120)));
+    AddControl(new qenCheckBtnControl(this, kAxesBox, 0, Menu_Text(4134).c_str(),
+                                      R(412, 126, 550, 142)));
+    AddOkCancel(this, 446, 6);
+}
+
+std::vector<std::string> qenMassProp2DDlgC::FileLines() const {
+    if (!record_)
+        return {};
+    const double* r = record_;
+    const std::string area = CFormat("%s^2", unit_.c_str());
+    const std::string moments = CFormat("%s^4", unit_.c_str());
+    return {CFormat("Properties for '%s'", EntityName(entity_).substr(0, 255).c_str()),
+            std::string(38, '-'),
+            CFormat("Perimeter    %lf  %s ", r[12], unit_.c_str()),
+            CFormat("Area         %lf  %s ", r[0], area.c_str()),
+            CFormat("Centroid     %lf  %lf  %lf ", r[1], r[2], r[3]),
+            CFormat("Pr. Moments  %lf  %lf %s", r[4], r[5], moments.c_str()),
+            CFormat("Pr. X Axis   %lf  %lf  %lf ", r[6], r[7], r[8]),
+            CFormat("Pr. Y Axis   %lf  %lf  %lf ", r[9], r[10], r[11])};
+}
+
+void qenMassProp2DDlgC::OnOK() {
+    auto checked = [this](int32_t id) {
+        auto* box = dynamic_cast<qenCheckBtnControl*>(FindControl(id));
+        return box && box->IsChecked();
+    };
+    const Pt3D centroid(UnitsToInches(record_[1], kUnitCurrent), UnitsToInches(record_[2], kUnitCurrent),
+                        UnitsToInches(record_[3], kUnitCurrent));
+    UndoList* undo = DocUndo();
+    bool opened = false;
+    auto place = [&](EntData* e) {
+        if (!opened && undo)
+            opened = undo->InitList(Menu_Text(kAreaUndoText).c_str(), 1);
+        e->UndoAction(UNDO_REMOVE, 0);
+        DocEntities()->Add(e);
+        e->Draw(1);
+    };
+    if (checked(kPointBox))
+        if (PointClass* point = PointClass::PointClassAt(&centroid))
+            place(point);
+    if (checked(kAxesBox))
+        for (int a = 0; a < 2; ++a) {
+            const double* v = record_ + 6 + 3 * a;
+            auto* line = new LineClass(centroid, Pt3D(centroid.x + v[0], centroid.y + v[1], centroid.z + v[2]));
+            line->SetPen(a == 0 ? RGB8(255, 0, 0) : RGB8(0, 0, 255));
+            place(line);
+        }
+    if (opened)
+        undo->CloseList();
+    if (checked(kSaveBox))
+        Report_SaveLines("", FileLines());
+    End(1);
 }
 
 qenMassProp2DDlgC::~qenMassProp2DDlgC() { SavePlacement(); }
@@ -144,251 +218,42 @@ void qenMassProp2DDlgC::HandleItem(int32_t id, qenEvent* event) {
         SetItemText(103, unit_.c_str());
         return;
     }
-    HandleOk(this, id, event);
-}
-
-// ---- Mass properties ----------------------------------------------------------------------------
-
-namespace {
-
-constexpr uint32_t kTextSolid = 2847, kTextMaterial = 2763, kTextVolume = 2764, kTextMass = 2766,
-                   kTextDensity = 2768, kTextCentroid = 2769, kTextAxis1 = 2770,
-                   kTextMoments = 2778, kTextProducts = 2779, kTextPrincipal = 2780,
-                   kTextNoMaterial = 2998, kTextKilograms = 3772, kTextPounds = 3773,
-                   kTextAllSolids = 4133, kTextNoSolids = 4135;
-constexpr double kKilogramsPerPound = 0.45359237;
-
-// The units the dialog shows masses in: inches, feet, millimetres, centimetres, metres and
-// decimetres; any other document unit is shown in inches.
-int16_t MassUnit(int16_t code) {
-    return (code >= kUnitInches && code <= kUnitMeters) || code == kUnitDecimeters ? code
-                                                                                   : kUnitInches;
-}
-
-// Rounding noise of the kernel's integration (a product of inertia of 1e-17) shows as 0, not
-// as "-0.0".
-double Shown(double v, double scale) { return std::fabs(v) <= 1e-9 * std::max(1.0, scale) ? 0.0 : v; }
-
-double Mass(double pounds, int16_t unit) {
-    return IsMetricUnit(unit) ? pounds * kKilogramsPerPound : pounds;
-}
-
-// The record of a solid: the kernel's values at unit density times the material's density.
-qenMassProp3DDlgC::Record SolidRecord(EntData* solid) {
-    qenMassProp3DDlgC::Record r;
-    r.solid = solid;
-    r.name = EntityName(solid);
-    std::string category;
-    r.density = MaterialDB_GetDensity(solid, &r.material, &category);
-    double record[kMassRecordSize] = {};
-    if (!GEI_MassProperties(solid, record))
-        return r;
-    r.volume = record[0];
-    r.mass = r.volume * r.density;
-    for (int i = 0; i < 3; ++i)
-        r.centroid[i] = record[1 + i];
-    for (int i = 0; i < 6; ++i)
-        r.inertia[i] = record[4 + i] * r.density;
-    for (int i = 0; i < 3; ++i)
-        r.principal[i] = record[10 + i] * r.density;
-    for (int i = 0; i < 9; ++i)
-        r.axes[i] = record[13 + i];
-    return r;
-}
-
-// The solids together: volumes and masses summed, the centre of gravity weighted by the masses
-// (by the volumes while nothing weighs), the inertia carried to that centre.
-qenMassProp3DDlgC::Record SumRecord(const std::vector<qenMassProp3DDlgC::Record>& parts) {
-    qenMassProp3DDlgC::Record sum;
-    sum.name = Menu_Text(kTextAllSolids);
-    for (const auto& p : parts) {
-        sum.volume += p.volume;
-        sum.mass += p.mass;
-        if (&p != &parts.front() && std::fabs(p.density - parts.front().density) > 1e-6)
-            sum.mixedDensity = true;
-    }
-    const bool byMass = sum.mass > 0.0;
-    const double total = byMass ? sum.mass : sum.volume;
-    if (total > 0.0)
-        for (const auto& p : parts)
-            for (int i = 0; i < 3; ++i)
-                sum.centroid[i] += p.centroid[i] * (byMass ? p.mass : p.volume) / total;
-    for (const auto& p : parts) {
-        const double d[3] = {p.centroid[0] - sum.centroid[0], p.centroid[1] - sum.centroid[1],
-                             p.centroid[2] - sum.centroid[2]};
-        sum.inertia[0] += p.inertia[0] + p.mass * (d[1] * d[1] + d[2] * d[2]);
-        sum.inertia[1] += p.inertia[1] + p.mass * (d[2] * d[2] + d[0] * d[0]);
-        sum.inertia[2] += p.inertia[2] + p.mass * (d[0] * d[0] + d[1] * d[1]);
-        sum.inertia[3] += p.inertia[3] - p.mass * d[1] * d[2];
-        sum.inertia[4] += p.inertia[4] - p.mass * d[2] * d[0];
-        sum.inertia[5] += p.inertia[5] - p.mass * d[0] * d[1];
-    }
-    sum.density = sum.mixedDensity || parts.empty() ? 0.0 : parts.front().density;
-    return sum;
-}
-
-}  // namespace
-
-qenMassProp3DDlgC::qenMassProp3DDlgC(const std::vector<EntData*>& solids, uint32_t /*style*/,
-                                     uint32_t flags)
-    : qenDialog(kIdDialog, Menu_Text(2762).c_str(), R(80, 98, 628, 462), flags, 0,
-                "Mass Properties"),
-      unit_(MassUnit(GetCurrentUnit())) {
-    LoadPlacement(0x10000000u, nullptr);
-    for (EntData* solid : solids)
-        if (solid)
-            records_.push_back(SolidRecord(solid));
-    if (records_.size() > 1)
-        records_.insert(records_.begin(), SumRecord(records_));
-
-    char name[64] = {};
-    const std::string volumeUnit = GetVolumeUnitName(unit_, name, sizeof name);
-    const std::string densityUnit = GetDensityUnitName(unit_, name, sizeof name);
-    const std::string inertiaUnit = GetInertiaUnitName(unit_, name, sizeof name);
-    GetUnitName(unit_, 2, name, sizeof name, 1);
-    const std::string lengthUnit = name;
-    const std::string massUnit = Menu_Text(IsMetricUnit(unit_) ? kTextKilograms : kTextPounds);
-    auto labelled = [](uint32_t text, const std::string& unit) {
-        return CFormat("%s (%s)", Menu_Text(text).c_str(), unit.c_str());
-    };
-
-    const int labelRight = 170, column = 96, first = 174;
-    auto label = [&](int32_t id, const std::string& text, int top) {
-        AddControl(new qenTextControl(this, id, kRightAligned, text.c_str(),
-                                      R(4, top + 4, labelRight, top + 17)));
-    };
-    auto field = [&](int32_t id, int c, int top) {
-        const int left = first + c * column;
-        AddControl(new qenEditControl(this, id, kReadOnly, "99.9999",
-                                      R(left, top, left + column - 6, top + 21)));
-    };
-    label(-1, Menu_Text(kTextSolid), 6);
-    auto* list = new qenDropDownControl(this, kSolidList, 0, R(first, 6, first + 3 * column - 6, 150),
-                                        nullptr, 0, 0);
-    AddControl(list);
-    for (const Record& r : records_)
-        list->Add(r.name.c_str());
-    label(-1, Menu_Text(kTextMaterial), 32);
-    AddControl(new qenEditControl(this, kMaterial, kReadOnly, "",
-                                  R(first, 32, first + 2 * column - 6, 53)));
-    AddControl(new qenBoxControl(this, -1, 0, R(4, 60, first + 3 * column - 6, 61)));
-    label(-1, Menu_Text(kTextVolume), 66);
-    field(kVolume, 0, 66);
-    AddControl(new qenTextControl(this, kVolumeUnit, 0, volumeUnit.c_str(),
-                                  R(first + column, 70, first + 2 * column - 6, 83)));
-    label(-1, Menu_Text(kTextMass), 92);
-    field(kMass, 0, 92);
-    AddControl(new qenTextControl(this, kMassUnit, 0, massUnit.c_str(),
-                                  R(first + column, 96, first + 2 * column - 6, 109)));
-    label(kDensityLabel, labelled(kTextDensity, densityUnit), 118);
-    field(kDensity, 0, 118);
-    AddControl(new qenBoxControl(this, -1, 0, R(4, 146, first + 3 * column - 6, 147)));
-    struct Row {
-        int32_t labelId;
-        std::string text;
-        int32_t firstId;
-    };
-    const Row rows[7] = {
-        {-1, labelled(kTextCentroid, lengthUnit), kCentroidX},
-        {kInertiaLabel, labelled(kTextMoments, inertiaUnit), kInertiaXX},
-        {kProductsLabel, labelled(kTextProducts, inertiaUnit), kProductYZ},
-        {kPrincipalLabel, labelled(kTextPrincipal, inertiaUnit), kPrincipal1},
-        {kAxis1Label, Menu_Text(kTextAxis1), kAxis1X},
-        {kAxis1Label + 4, Menu_Text(kTextAxis1 + 1), kAxis2X},
-        {kAxis1Label + 8, Menu_Text(kTextAxis1 + 2), kAxis3X},
-    };
-    for (int r = 0; r < 7; ++r) {
-        const int top = 152 + r * 26;
-        label(r == 0 ? -1 : rows[r].labelId, rows[r].text, top);
-        for (int c = 0; c < 3; ++c)
-            field(rows[r].firstId + c, c, top);
-    }
-    AddOkCancel(this, first + 3 * column + 4, 6);
-}
-
-qenMassProp3DDlgC::~qenMassProp3DDlgC() { SavePlacement(); }
-
-void qenMassProp3DDlgC::Show(int32_t index) {
-    if (index < 0 || index >= static_cast<int32_t>(records_.size()))
-        return;
-    current_ = index;
-    const Record& r = records_[static_cast<size_t>(index)];
-    SetItemText(kMaterial, r.solid ? (r.material.empty() ? Menu_Text(kTextNoMaterial).c_str()
-                                                         : r.material.c_str())
-                                   : "");
-    SetItemNumber(kVolume, CubicInchesToUnits(r.volume, unit_), 0);
-    SetItemNumber(kMass, Mass(r.mass, unit_), 0);
-    if (r.mixedDensity)
-        SetItemText(kDensity, "");
-    else
-        SetItemNumber(kDensity, PerCubicInchToUnits(r.density, unit_), 0);
-    double size = 0.0, moment = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        size = std::max(size, std::fabs(r.centroid[i]));
-        moment = std::max({moment, std::fabs(r.inertia[i]), std::fabs(r.principal[i])});
-    }
-    for (int i = 0; i < 3; ++i) {
-        SetItemNumber(kCentroidX + i, InchesToUnits(Shown(r.centroid[i], size), unit_), 0);
-        SetItemNumber(kInertiaXX + i, InertiaToUnits(Shown(r.inertia[i], moment), unit_), 0);
-        SetItemNumber(kProductYZ + i, InertiaToUnits(Shown(r.inertia[3 + i], moment), unit_), 0);
-        SetItemNumber(kPrincipal1 + i, InertiaToUnits(Shown(r.principal[i], moment), unit_), 0);
-        for (int a = 0; a < 3; ++a)
-            SetItemNumber(kAxis1X + 4 * a + i, Shown(r.axes[3 * a + i], 1.0), 0);
-    }
-    // The sum has no principal axes of its own.
-    const int16_t single = r.solid ? 1 : 0;
-    for (int32_t id = kPrincipalLabel; id <= kAxis3X + 2; ++id)
-        ShowItem(id, single);
-}
-
-void qenMassProp3DDlgC::HandleItem(int32_t id, qenEvent* event) {
-    if (!event)
-        return;
-    if (id == kIdDialog && event->group == kEvGroupDlg && event->reason == kEvDlgShown) {
-        if (records_.empty()) {
-            MessageBox(1, Menu_Text(kTextNoSolids).c_str(), nullptr);
-            End(0);
-            event->handled = 1;
-            return;
-        }
-        if (auto* list = dynamic_cast<qenDropDownControl*>(FindControl(kSolidList))) {
-            list->SetSelection(0);
-            list->Enable(records_.size() > 1 ? 1 : 0);
-        }
-        Show(0);
-        // The focus on OK: Return closes the dialog, and no read-only text shows selected.
-        if (qenControl* ok = FindControl(kIdOk)) {
-            ok->SetFocus(1);
-            if (auto* shown = dynamic_cast<qenEventDlg*>(event))
-                shown->focusSet = 1;
-        }
-        return;
-    }
-    if (id == kSolidList && event->reason == kEvSelChange) {
-        int16_t index = -1;
-        if (auto* list = dynamic_cast<qenDropDownControl*>(FindControl(kSolidList));
-            list && list->GetSelectedIndex(&index, nullptr, 0) && index != current_)
-            Show(index);
+    if (Pushed(event, id, kIdOk)) {
+        OnOK();
         event->handled = 1;
-        return;
     }
-    HandleOk(this, id, event);
 }
 
 // ---- Interference report ------------------------------------------------------------------------
 
 namespace {
 
+constexpr uint32_t kTextReportTitle = 2992, kTextPage = 2994, kTextObject1 = 2987,
+                   kTextObject2 = 2988, kTextInterference = 2989, kTextOverlapSolid = 2993,
+                   kTextOverlapVolume = 2990, kTextOverlapCentroid = 2991;
+constexpr int16_t kPrintFontSize = 10;
+
+std::string Headings(const char* format) {
+    return CFormat(format, Menu_Text(kTextObject1).c_str(), Menu_Text(kTextObject2).c_str(),
+                   Menu_Text(kTextOverlapSolid).c_str(), Menu_Text(kTextOverlapVolume).c_str(),
+                   Menu_Text(kTextOverlapCentroid).c_str());
+}
+
+int16_t Clamp16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767)); }
+
 class qenInterferenceDlgDlgC : public qenDialog {
 public:
     explicit qenInterferenceDlgDlgC(const std::vector<std::string>& rows)
         : qenDialog(kIdDialog, Menu_Text(2984).c_str(), R(50, 50, 610, 220), kDlgModal, 0,
-                    "Interference Check Results") {
+                    "Interference Check Results"),
+          rows_(rows) {
         LoadPlacement(0x10000000u, nullptr);
         AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Menu_Text(2985).c_str(),
                                          R(487, 17, 557, 40)));
-        AddControl(new qenPushBtnControl(this, kIdCancel, 0, Menu_Text(kCancelText).c_str(),
-                                         R(487, 45, 557, 68)));
+        AddControl(new qenPushBtnControl(this, kInterferenceSave, 0, Menu_Text(2969).c_str(),
+                                         R(487, 72, 557, 95)));
+        AddControl(new qenPushBtnControl(this, kInterferencePrint, 0, Menu_Text(2818).c_str(),
+                                         R(487, 104, 557, 127)));
         keep_ = new qenCheckBtnControl(this, kInterferenceKeep, 0, Menu_Text(2986).c_str(),
                                        R(62, 154, 478, 167));
         AddControl(keep_);
@@ -398,8 +263,9 @@ public:
         const struct {
             uint32_t text;
             int left, right;
-        } headings[5] = {{2987, 8, 73}, {2988, 78, 143}, {2989, 148, 228}, {2764, 233, 333},
-                         {2991, 338, 478}};
+        } headings[5] = {{kTextObject1, 8, 73}, {kTextObject2, 78, 143},
+                         {kTextInterference, 148, 228}, {2764, 233, 333},
+                         {kTextOverlapCentroid, 338, 478}};
         for (const auto& h : headings)
             AddControl(new qenTextControl(this, -1, 0, Menu_Text(h.text).c_str(),
                                           R(h.left, 3, h.right, 16)));
@@ -412,14 +278,110 @@ public:
         if (Pushed(event, id, kIdOk)) {
             End(keep_ && keep_->IsChecked() ? 1 : 0);
             event->handled = 1;
+        } else if (Pushed(event, id, kInterferenceSave)) {
+            Report_SaveLines(CFormat("%s.%s", Menu_Text(kTextInterference).c_str(), "log"),
+                             InterferenceReport_Lines(rows_));
+            event->handled = 1;
+        } else if (Pushed(event, id, kInterferencePrint)) {
+            InterferenceReport_Print(rows_);
+            event->handled = 1;
         }
     }
 
 private:
+    const std::vector<std::string>& rows_;
     qenCheckBtnControl* keep_ = nullptr;
 };
 
 }  // namespace
+
+std::vector<std::string> InterferenceReport_Lines(const std::vector<std::string>& rows) {
+    std::vector<std::string> lines = {Menu_Text(kTextReportTitle), " ",
+                                      Headings("%-12s  %-12s %-12s  %-9s  %-28s"),
+                                      std::string(110, '-')};
+    lines.insert(lines.end(), rows.begin(), rows.end());
+    return lines;
+}
+
+int32_t InterferenceReport_RowsPerPage(int32_t printableHeight, int32_t lineHeight) {
+    // The head takes four lines and one stays free at the bottom; at least one row a page, so a
+    // tiny page or a font without height still ends.
+    const int32_t h = std::max(lineHeight, 1);
+    return std::max(printableHeight / h - 5, 1);
+}
+
+std::string InterferenceReport_PageHead(int32_t page, int32_t pages) {
+    return CFormat("%s   %s: %d / %d", Menu_Text(kTextReportTitle).c_str(),
+                   Menu_Text(kTextPage).c_str(), page, pages);
+}
+
+bool InterferenceReport_Print(const std::vector<std::string>& rows, int32_t* rowsPerPage) {
+    PrintJob* job = PRN_StartJob(nullptr);
+    if (!job)
+        return false;
+    if (!job->dc) {
+        PRN_EndJob(&job, 0);
+        return false;
+    }
+    const int16_t font = FindFontByName("Courier New");
+    PrintViewGuard view;
+    int32_t top = 0, bottom = 0, left = 0, right = 0;
+    PRN_GetPageRect(job, &top, &bottom, &left, &right);
+    ViewClass::SetViewportRect(Clamp16(left), Clamp16(right), Clamp16(top), Clamp16(bottom));
+    const float scale = gAppContext ? gAppContext->printScale : 1.0f;
+    // Measured on the screen target (no page is open yet), then scaled as fonts are while
+    // printing.
+    W2D_SelectFont(font, kPrintFontSize, kFontForceNew);
+    int16_t textHeight = 0;
+    W2D_GetTextExtent("A", &textHeight);
+    const int32_t h = std::max(static_cast<int32_t>(textHeight * scale), 1);
+    const int32_t x = static_cast<int32_t>(10 * scale);
+    const int32_t perPage = InterferenceReport_RowsPerPage(bottom - top, h);
+    if (rowsPerPage)
+        *rowsPerPage = perPage;
+    const int32_t count = static_cast<int32_t>(rows.size());
+    const int32_t pages = std::max((count + perPage - 1) / perPage, 1);
+    const std::string head = Headings("%-19s %-19s %-26s %-14s %-28s");
+    const std::string rule(110, '-');
+    const w32::HDC previous = W2D_SetTargetDC(job->dc);
+    if (gAppContext)
+        gAppContext->printing = 1;
+    bool finished = true;
+    int32_t page = 0, y = 0;
+    for (int32_t i = 0; i < count || (count == 0 && page == 0); ++i) {
+        if (page == 0 || (i % perPage) == 0) {
+            if (page > 0)
+                PRN_EndPage(job);
+            if (!PRN_StartPage(job)) {
+                finished = false;
+                break;
+            }
+            ++page;
+            W2D_SelectFont(font, kPrintFontSize, kFontBold);
+            W2D_TextOut(Clamp16(x), Clamp16(h), InterferenceReport_PageHead(page, pages).c_str());
+            W2D_TextOut(Clamp16(x), Clamp16(3 * h), head.c_str());
+            const int32_t ruleY = 4 * h - h / 2;
+            int16_t ruleHeight = 0;
+            const int32_t ruleWidth = W2D_GetTextExtent(rule.c_str(), &ruleHeight);
+            W2D_SetPen(1, 3, 1);
+            W2D_LineTo(Clamp16(x), Clamp16(ruleY), Clamp16(x + ruleWidth), Clamp16(ruleY));
+            W2D_SetPenWidth(1);
+            W2D_SelectFont(font, kPrintFontSize, 0);
+            y = 5 * h;
+        }
+        if (i < count) {
+            W2D_TextOut(Clamp16(x), Clamp16(y), rows[static_cast<size_t>(i)].c_str());
+            y += h;
+        }
+    }
+    if (finished && page > 0)
+        PRN_EndPage(job);
+    if (gAppContext)
+        gAppContext->printing = 0;
+    W2D_SetTargetDC(previous);
+    PRN_EndJob(&job, finished ? 1 : 0);
+    return finished;
+}
 
 int16_t InterferenceDlg_Run(const std::vector<std::string>& rows) {
     if (rows.empty()) {
@@ -463,50 +425,192 @@ int32_t qenObjectCountDlgC::RowOfType(int32_t type) {
     }
 }
 
-qenObjectCountDlgC::qenObjectCountDlgC(uint32_t /*style*/, uint32_t flags)
-    : qenDialog(kIdDialog, Menu_Text(2781).c_str(), R(0, 0, 260, 384), flags, 0,
-                "Object Counts") {
-    LoadPlacement(0x10000000u, nullptr);
-    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
-        EntData* e = n->GetEnt();
-        if (!e || e->Header.deleted != 0 || e->Header.consumed != 0)
-            continue;
-        const int32_t row = RowOfType(e->IsType(0));
-        if (row < 0)
-            continue;
-        ++counts_[0][row];
-        if (e->Header.shown != 0 && e->Header.highlight != 0)
-            ++counts_[1][row];
+std::string qenObjectCountDlgC::SizeText(int64_t bytes, int64_t count) {
+    double value = static_cast<double>(bytes);
+    const char* unit = "Bytes";
+    if (bytes >= 2097152) {
+        value /= 1048576.0;
+        unit = "M";
+    } else if (bytes >= 1024) {
+        value /= 1024.0;
+        unit = "K";
     }
-    AddControl(new qenTextControl(this, 101, kRightAligned, Menu_Text(3000).c_str(),
-                                  R(110, 6, 176, 19)));
-    AddControl(new qenTextControl(this, 201, kRightAligned, Menu_Text(3003).c_str(),
-                                  R(180, 6, 252, 19)));
-    AddControl(new qenBoxControl(this, 102, 0, R(4, 22, 256, 22 + kRows * 16 + 4)));
+    std::string text = CFormat("%5.1f %s", value, unit);
+    if (count > 0)
+        text += CFormat("(%lld)", static_cast<long long>(count));
+    return text;
+}
+
+namespace {
+
+constexpr uint32_t kScopeTexts[5] = {3000, 3001, 3002, 3003, 3004};
+constexpr const char* kCountKey = "CntMode";
+
+// Bytes of a curve's display points (three floats each) into the record.
+void AddCurvePoints(const EntData* curve, int64_t* record) {
+    if (!curve || curve->NumDPts <= 0)
+        return;
+    record[qenObjectCountDlgC::kPointBytes] += 12 * static_cast<int64_t>(curve->NumDPts);
+    record[qenObjectCountDlgC::kPoints] += curve->NumDPts;
+}
+
+void AddCurveList(const qenList& list, int64_t* record) {
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+        AddCurvePoints(static_cast<const EntData*>(list.GetItem(i)), record);
+}
+
+}  // namespace
+
+qenObjectCountDlgC::qenObjectCountDlgC(uint32_t /*style*/, uint32_t flags)
+    : qenDialog(kIdDialog, Menu_Text(2781).c_str(), R(0, 0, 200, 467), flags, 0,
+                "Object Counts") {
+    for (auto& record : counts_)
+        std::fill(std::begin(record), std::end(record), int64_t{-1});
+    LoadPlacement(0x10000000u, nullptr);
+    auto* scopes = new qenDropDownControl(this, kScopeList, 0, R(4, 4, 196, 150), nullptr, 0, 0);
+    AddControl(scopes);
+    const int rowsBottom = 32 + kRows * 16 + 4;
+    AddControl(new qenBoxControl(this, -1, 0, R(4, 30, 196, rowsBottom)));
     for (int32_t row = 0; row < kRows; ++row) {
-        const int top = 26 + row * 16;
-        const int32_t label = 103 + 2 * row;
-        AddControl(new qenTextControl(this, label, 0,
+        const int top = 34 + row * 16;
+        AddControl(new qenTextControl(this, 103 + 2 * row, 0,
                                       Menu_Text(2782 + static_cast<uint32_t>(row)).c_str(),
-                                      R(8, top, 106, top + 13)));
-        for (int column = 0; column < 2; ++column) {
-            const int32_t id = column == 0 ? DocumentCountId(row) : SelectionCountId(row);
-            const int32_t count = counts_[column][row];
-            auto* value = new qenTextControl(this, id, kRightAligned,
-                                             std::to_string(count).c_str(),
-                                             R(column == 0 ? 110 : 180, top,
-                                               column == 0 ? 176 : 252, top + 13));
-            AddControl(value);
-            value->Enable(count != 0 ? 1 : 0);
-        }
+                                      R(8, top, 120, top + 13)));
+        AddControl(new qenTextControl(this, CountId(row), kRightAligned, "0",
+                                      R(124, top, 190, top + 13)));
+    }
+    const int group = rowsBottom + 4;
+    AddControl(new qenGroupControl(this, 142, 0, Menu_Text(2801).c_str(), R(4, group, 196, group + 72)));
+    for (int i = 0; i < 3; ++i) {
+        const int top = group + 18 + i * 17;
+        AddControl(new qenTextControl(this, 143 + 2 * i, 0, Menu_Text(2802 + static_cast<uint32_t>(i)).c_str(),
+                                      R(10, top, 84, top + 13)));
+        AddControl(new qenTextControl(this, 144 + 2 * i, kRightAligned, "", R(84, top, 190, top + 13)));
     }
     AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Menu_Text(kOkText).c_str(),
-                                     R(95, 354, 165, 376)));
+                                     R(67, 440, 133, 462)));
+    for (uint32_t text : kScopeTexts)
+        scopes->Add(Menu_Text(text).c_str());
+    int16_t chosen = 0;
+    if (const char* file = GetIniFileName(nullptr, 0)) {
+        char section[256] = {};
+        GetIniSection(section, sizeof section);
+        const IniFile ini(std::string(file), false);
+        const std::string stored = ini.GetString(section, kCountKey, std::string());
+        for (int16_t i = 0; !stored.empty() && i < kScopes; ++i)
+            if (Ini::EqualNoCase(Menu_Text(kScopeTexts[i]), stored))
+                chosen = i;
+    }
+    scopes->SetSelection(chosen);
+    Refresh();
 }
 
 qenObjectCountDlgC::~qenObjectCountDlgC() { SavePlacement(); }
 
-void qenObjectCountDlgC::HandleItem(int32_t id, qenEvent* event) { HandleOk(this, id, event); }
+void qenObjectCountDlgC::ChooseScope(int32_t scope) {
+    if (auto* list = dynamic_cast<qenDropDownControl*>(FindControl(kScopeList)))
+        list->SetSelection(static_cast<int16_t>(scope));
+    Refresh();
+}
+
+void qenObjectCountDlgC::Refresh() {
+    auto* list = dynamic_cast<qenDropDownControl*>(FindControl(kScopeList));
+    int16_t index = -1;
+    if (!list || !list->GetSelectedIndex(&index, nullptr, 0) || index < 0 || index >= kScopes ||
+        index == scope_)
+        return;
+    scope_ = index;
+    Count();
+    ShowCounts();
+}
+
+void qenObjectCountDlgC::Count() {
+    if (scope_ < 0 || counts_[scope_][0] != -1)
+        return;
+    int64_t* record = counts_[scope_];
+    std::fill(record, record + kSlots, int64_t{0});
+    const uint16_t currentLayer = GetActiveCurrentLayer();
+    LayerClass* layers = DocLayers();
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || e->Header.deleted != 0 || e->Header.consumed != 0)
+            continue;
+        const bool shown = e->Header.shown != 0;
+        bool taken = false;
+        switch (scope_) {
+        case 0: taken = true; break;
+        case 1: taken = shown && static_cast<uint16_t>(e->Header.layer) == currentLayer; break;
+        case 2:
+            taken = shown && (!layers || layers->IsVisible(static_cast<uint16_t>(e->Header.layer)));
+            break;
+        case 3: taken = shown && e->Header.highlight != 0; break;
+        default: taken = !shown; break;
+        }
+        if (!taken)
+            continue;
+        const int32_t type = e->IsType(0);
+        const int32_t row = RowOfType(type);
+        if (row >= 0)
+            ++record[row];
+        if (e->GetCategory() == ENT_CATEGORY_CURVE)
+            AddCurvePoints(e, record);
+        if (type == QEN_SOLID || type == QEN_ASURFACE || type == QEN_MESH) {
+            int32_t vertices = 0, facets = 0;
+            GetMeshCounts(e, &vertices, &facets);
+            record[kFacetBytes] += 24 * static_cast<int64_t>(vertices) + 40 * static_cast<int64_t>(facets);
+            record[kFacets] += facets;
+        }
+        if (type == QEN_SOLID)
+            if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+                AddCurveList(solid->EdgeCurves, record);
+                AddCurveList(solid->SilhouetteCurves, record);
+                AddCurveList(solid->IsoCurves, record);
+            }
+        if (type == QEN_ASURFACE)
+            if (auto* surface = dynamic_cast<ASurfClass*>(e)) {
+                AddCurveList(surface->EdgeCurves, record);
+                AddCurveList(surface->SilhouetteCurves, record);
+                AddCurveList(surface->IsoCurves, record);
+            }
+    }
+    record[kFreeMemory] = Win_GetFreeMemory(nullptr);
+}
+
+void qenObjectCountDlgC::ShowCounts() {
+    if (scope_ < 0)
+        return;
+    const int64_t* record = counts_[scope_];
+    for (int32_t row = 0; row < kRows; ++row) {
+        SetItemText(CountId(row), CFormat("%lld", static_cast<long long>(record[row])).c_str());
+        EnableItem(CountId(row), record[row] != 0 ? 1 : 0);
+    }
+    SetItemText(kFreeMemoryValue, SizeText(record[kFreeMemory], 0).c_str());
+    SetItemText(kFacetValue, SizeText(record[kFacetBytes], record[kFacets]).c_str());
+    SetItemText(kPointValue, SizeText(record[kPointBytes], record[kPoints]).c_str());
+}
+
+void qenObjectCountDlgC::HandleItem(int32_t id, qenEvent* event) {
+    if (!event)
+        return;
+    if (id == kScopeList && event->reason == kEvSelChange) {
+        Refresh();
+        event->handled = 1;
+        return;
+    }
+    if (Pushed(event, id, kIdOk)) {
+        std::string text;
+        auto* list = dynamic_cast<qenDropDownControl*>(FindControl(kScopeList));
+        if (list && list->GetSelectedText(&text) && !text.empty())
+            if (const char* file = GetIniFileName(nullptr, 0)) {
+                char section[256] = {};
+                GetIniSection(section, sizeof section);
+                IniFile ini(std::string(file), true);
+                ini.SetString(section, kCountKey, text.substr(0, 64));
+            }
+        End(1);
+        event->handled = 1;
+    }
+}
 
 // ---- Check object -------------------------------------------------------------------------------
 

@@ -5,17 +5,23 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "solids/mass_props.h"
 #include "toolkit/qen_dialog.h"
 
 class EntData;
+class MaterialEntry;
+class qenMaterialDB;
 
 // "Planar Area Properties": perimeter, area, centroid, the two principal second moments and
 // the two principal axes of one entity from a record of 13 doubles already in the document
 // unit (area, centroid x y z, moments 1 and 2, axis 1, axis 2, perimeter), with the unit's
-// short name. OK answers 1, Cancel 0.
+// short name. OK answers 1, Cancel 0; OK adds, as the check boxes ask, a point at the
+// centroid and the two principal axes as lines of one inch (red and blue), in one undo step,
+// and saves the eight lines of FileLines.
 class qenMassProp2DDlgC : public qenDialog {
 public:
     qenMassProp2DDlgC(EntData* entity, const double* record, const char* unitName,
@@ -29,49 +35,51 @@ public:
     static constexpr int32_t kMoment1 = 111;
     static constexpr int32_t kAxis1X = 115;
     static constexpr int32_t kAxis2X = 119;
+    static constexpr int32_t kSaveBox = 122;
+    static constexpr int32_t kPointBox = 123;
+    static constexpr int32_t kAxesBox = 124;
+    // The lines of the saved file.
+    std::vector<std::string> FileLines() const;
 
 private:
+    void OnOK();
     EntData* entity_;
     const double* record_;
     std::string unit_;
 };
 
-// "Mass Properties": the volume, mass, density, centre of gravity, inertia about it, principal
-// moments and principal axes of one solid at a time, in the document unit (inches for units the
-// dialog has no masses for: yards and points), masses in pounds (kilograms for metric
-// units). The mass is the volume times the density of the solid's material (its entry in
-// Materials.ini, else the density it keeps; 0 without either). With several solids the solid
-// drop-down offers the solids together first (their sums, and the inertia about their common
-// centre of gravity; no principal rows then), then each solid. Null items are skipped; without
-// solids a message box says so and the dialog does not open. OK answers 1, Cancel 0.
+// "Mass Properties": volume, mass, density, centre of gravity, inertia tensor about it,
+// principal moments and principal axes of one solid, or with several solids of all of them
+// together (listed first; its tensor about the common centre of gravity, no principal rows),
+// in a unit chosen among inch, foot, millimetre, centimetre and metre, masses in pounds or
+// kilograms, or with the check box in ounces or grams. The material drop-down gives the shown
+// solid (or all of them) a material of Materials.ini, the density field a typed density; Add
+// and Delete change the user's Materials.ini at once. OK writes the materials into the solids
+// and, as chosen, puts a point at each centre of gravity and lines along the principal axes,
+// all in one undo step, and saves the text report. Without solids a message box says so.
 class qenMassProp3DDlgC : public qenDialog {
 public:
     qenMassProp3DDlgC(const std::vector<EntData*>& solids, uint32_t style, uint32_t flags);
     ~qenMassProp3DDlgC() override;
     void HandleItem(int32_t id, qenEvent* event) override;
 
-    // One record in inches and pounds: a solid's, or the sum of all of them.
-    struct Record {
-        EntData* solid = nullptr;   // null for the sum
-        std::string name;
-        std::string material;       // the material's name; empty for none
-        double volume = 0.0;        // cubic inches
-        double density = 0.0;       // pounds per cubic inch
-        bool mixedDensity = false;  // the sum of solids of different densities
-        double mass = 0.0;          // pounds
-        double centroid[3] = {0.0, 0.0, 0.0};
-        double inertia[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};  // xx yy zz yz zx xy, lb in^2
-        double principal[3] = {0.0, 0.0, 0.0};                // lb in^2
-        double axes[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    };
-    const std::vector<Record>& Records() const { return records_; }
-    // The record shown (its index in Records()).
-    int32_t Current() const { return current_; }
-    // Shows the record of an index (as the solid drop-down does).
-    void Show(int32_t index);
+    // The records: the combined one first when there are several solids.
+    const std::vector<std::unique_ptr<MassPropRecord>>& Records() const { return records_; }
+    MassPropRecord* CurrentRecord() const { return current_; }
+    const MaterialEntry* CurrentMaterial() const { return material_; }
+    qenMaterialDB& Materials() { return *materials_; }
+    int16_t UnitCode() const { return units_.code; }
+    const MassPropUnits& Units() const { return units_; }
+    double GetMassFactor() const { return units_.MassFactor(); }
+    // The report lines of every record, as SaveReport writes them.
+    std::vector<std::string> ReportLines() const;
+    // Asks for the report file and writes it.
+    void SaveReport();
+    // Makes the record of an index current (as the solid drop-down does).
+    void ShowRecord(int32_t index);
 
     static constexpr int32_t kSolidList = 101;
-    static constexpr int32_t kMaterial = 102;
+    static constexpr int32_t kMaterialList = 102;
     static constexpr int32_t kMass = 103;
     static constexpr int32_t kMassUnit = 104;
     static constexpr int32_t kVolume = 105;
@@ -89,23 +97,70 @@ public:
     static constexpr int32_t kAxis1X = 125;
     static constexpr int32_t kAxis2X = 129;
     static constexpr int32_t kAxis3X = 133;
+    static constexpr int32_t kUnitList = 136;
+    static constexpr int32_t kGramsCheck = 137;
+    static constexpr int32_t kReportCheck = 138;
+    static constexpr int32_t kPointsCheck = 139;
+    static constexpr int32_t kAxesCheck = 140;
+    static constexpr int32_t kAddMaterial = 141;
+    static constexpr int32_t kDeleteMaterial = 142;
 
 private:
-    std::vector<Record> records_;
-    int32_t current_ = 0;
-    int16_t unit_ = 1;
+    void OnShow(qenEvent* event);
+    void OnOK();
+    void FillSolidList();
+    void FillMaterialList();
+    void SelectRecord(bool refresh);
+    void Refresh(bool labels);
+    void ApplyMaterial(bool refresh);
+    void OnMaterialChoice();
+    void OnDensityEdit();
+    void OnUnitsChoice();
+    void OnGramsCheck();
+    void OnAddMaterial();
+    void OnDeleteMaterial();
+    void Emphasise(MassPropRecord* record);
+    void WriteSetting(const char* key, const std::string& text);
+    bool Checked(int32_t id);
+
+    std::unique_ptr<qenMaterialDB> materials_;
+    std::vector<std::unique_ptr<MassPropRecord>> records_;
+    MassPropRecord* current_ = nullptr;
+    MassPropRecord* emphasised_ = nullptr;
+    const MaterialEntry* material_ = nullptr;
+    MassPropUnits units_;
+    bool filling_ = false;  // the dialog itself is setting the density field
 };
 
 // The interference check's report: the rows in a list under the column headings, with the
 // check box that keeps the overlap solids. No rows: the message box text 2982 (title 2983) and
 // 0. Otherwise 1 when OK closes it with the box checked, 0 in every other case.
 int16_t InterferenceDlg_Run(const std::vector<std::string>& rows);
-// Control ids of the report: OK, the keep check box and the list.
+// Control ids of the report: Save, Print, the keep check box and the list.
+constexpr int32_t kInterferenceSave = 101;
+constexpr int32_t kInterferencePrint = 102;
 constexpr int32_t kInterferenceKeep = 103;
 constexpr int32_t kInterferenceList = 104;
+// The saved report: title, a line of one blank, the column headings, a rule of 110 hyphens,
+// then the rows unchanged (Save writes them with CR LF, proposing "Interference.log").
+std::vector<std::string> InterferenceReport_Lines(const std::vector<std::string>& rows);
+// Rows on a printed page of the printable height with the line height (both in printer
+// pixels): the page head takes four lines and one stays free; never below 1.
+int32_t InterferenceReport_RowsPerPage(int32_t printableHeight, int32_t lineHeight);
+// The head line of a printed page: the title, "Page: n / pages".
+std::string InterferenceReport_PageHead(int32_t page, int32_t pages);
+// Prints the report on the chosen printer (Print button), in Courier New 10, each page with
+// its head; the main view's state is put back afterwards. False when the job could not start
+// or a page could not be started (the job is then aborted). *rowsPerPage (when given) receives
+// the rows a page holds.
+bool InterferenceReport_Print(const std::vector<std::string>& rows, int32_t* rowsPerPage = nullptr);
 
-// "Object Counts": for each kind of entity the count in the whole document and among the
-// selected entities (deleted entities and those another entity has used up are not counted).
+// "Object Counts": the entities of the document by kind over a scope chosen in the drop-down
+// (all entities, the current layer's, those on visible layers, the selected ones, the hidden
+// ones; deleted entities and those another entity has used up are never counted), with the
+// free memory, the size of the facet data and that of the curve display points. Each scope is
+// counted once a run, when it is first chosen; the chosen scope's text is kept in
+// zdDialogs.ini ("Object Counts", "CntMode").
 class qenObjectCountDlgC : public qenDialog {
 public:
     qenObjectCountDlgC(uint32_t style, uint32_t flags);
@@ -113,16 +168,33 @@ public:
     void HandleItem(int32_t id, qenEvent* event) override;
 
     static constexpr int32_t kRows = 19;
+    static constexpr int32_t kScopes = 5;
+    static constexpr int32_t kSlots = 30;
+    // Slots after the counts: free memory, facet data bytes, curve point bytes, facets, points.
+    static constexpr int32_t kFreeMemory = 19, kFacetBytes = 20, kPointBytes = 21,
+                             kFacets = 22, kPoints = 23;
+    static constexpr int32_t kScopeList = 101;
+    static constexpr int32_t kFreeMemoryValue = 144, kFacetValue = 146, kPointValue = 148;
     // The row of a type code (0 based), -1 for a kind that is not counted.
     static int32_t RowOfType(int32_t type);
-    // The control ids of a row's two counts: document and selection.
-    static int32_t DocumentCountId(int32_t row) { return 104 + 2 * row; }
-    static int32_t SelectionCountId(int32_t row) { return 204 + 2 * row; }
-    int32_t DocumentCount(int32_t row) const { return counts_[0][row]; }
-    int32_t SelectionCount(int32_t row) const { return counts_[1][row]; }
+    // The control id of a row's count.
+    static int32_t CountId(int32_t row) { return 104 + 2 * row; }
+    // "%5.1f %s" of the size in Bytes, K (from 1024) or M (from 2097152), with "(n)" after it
+    // for n > 0.
+    static std::string SizeText(int64_t bytes, int64_t count);
+    // The scope shown (0..4).
+    int32_t Scope() const { return scope_; }
+    // Makes a scope current, counting it the first time (as the drop-down does).
+    void ChooseScope(int32_t scope);
+    // A slot of a scope's record; -1 while it is not counted.
+    int64_t Slot(int32_t scope, int32_t slot) const { return counts_[scope][slot]; }
 
 private:
-    int32_t counts_[2][kRows] = {};
+    void Refresh();
+    void Count();
+    void ShowCounts();
+    int32_t scope_ = -1;
+    int64_t counts_[kScopes][kSlots];
 };
 
 // "Check Object": one line per selected solid, kernel surface and curve, in selection order,

@@ -10,6 +10,7 @@
 #include "menus/shortcut_keys.h"
 #include "menus/shortcut_table.h"
 #include "shell/app_context.h"
+#include "shell/print_view_guard.h"
 #include "shell/printing.h"
 #include "shell/ui_text.h"
 #include "shell/win2d.h"
@@ -19,35 +20,6 @@
 namespace {
 
 constexpr int16_t kFontSize = 10;
-
-// The main view as the list found it; the list changes its viewport while it prints.
-class SavedView {
-public:
-    SavedView() {
-        if (!gMainView)
-            return;
-        saved_ = true;
-        min_ = gMainView->viewMin;
-        max_ = gMainView->viewMax;
-        sx0_ = gMainView->sMinX;
-        sx1_ = gMainView->sMaxX;
-        sy0_ = gMainView->sMinY;
-        sy1_ = gMainView->sMaxY;
-    }
-    ~SavedView() {
-        if (!saved_ || !gMainView)
-            return;
-        ViewClass::SetViewportRect(sx0_, sx1_, sy0_, sy1_);
-        gMainView->SetViewWindow(min_.x, min_.y, min_.z, max_.x, max_.y, max_.z);
-    }
-    SavedView(const SavedView&) = delete;
-    SavedView& operator=(const SavedView&) = delete;
-
-private:
-    bool saved_ = false;
-    Pt3D min_, max_;
-    int16_t sx0_ = 0, sx1_ = 0, sy0_ = 0, sy1_ = 0;
-};
 
 int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
@@ -101,7 +73,7 @@ bool Shortcut_PrintList(int16_t all) {
     const ShortcutTable* table = Shortcut_Table();
     const int16_t count = table ? table->count : 0;
     const int16_t font = FindFontByName("Courier New");
-    SavedView savedView;
+    PrintViewGuard savedView;
     int32_t top = 0, bottom = 0, left = 0, right = 0;
     PRN_GetPageRect(job, &top, &bottom, &left, &right);
     ViewClass::SetViewportRect(Clamp16(left), Clamp16(right), Clamp16(top), Clamp16(bottom));

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,10 @@
 #include "curves/point_class.h"
 #include "dialogs/measure_reports.h"
 #include "dialogs/verify_dialogs.h"
+#include "common/test_support.h"
+#include "toolkit/dropdown_controls.h"
+#include "solids/solid_class.h"
+#include "solids/material_db.h"
 #include "document/doc_extents.h"
 #include "document/ent_data_draw.h"
 #include "document/undo/undo_list.h"
@@ -405,6 +410,116 @@ TEST_F(VerifyRealRoad, MassPropertiesOfTheFirstStepsBlock) {
                 checked = true;
                 ClickControl(dlg, kIdOk);
                 QuitWithoutSaving();
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(checked);
+}
+
+// The road of tests/app/real_mass_material_road.sh: a 1 x 2 x 3 block from the Solids palette,
+// picked by a click on its edge, Verify > Mass Properties through the menu bar's keys; Steel
+// is chosen in the material drop-down by a click and the keys Down and Return, the point and
+// report boxes are clicked, and OK saves the report under a scripted name. The block then
+// keeps Steel's id and density, a point stands at its centre, the report equals its fixture,
+// and one Edit > Undo takes point and material back. ZD_MASS_MATERIAL_REAL_DIALOG names the
+// real run's picture of the dialog with Steel chosen, compared with the one here; the screen
+// points the real script uses are printed ("road: ...").
+TEST_F(VerifyRealRoad, MassPropertiesWithSteelOfAClickedBlock) {
+    InstallLanguage();
+    session.host().SetScreenRect(RECT{0, 0, 1280, 1024});
+    const std::string report = testing::TempDir() + "mass_material_road.log";
+    std::remove(report.c_str());
+    // The user's materials as the program makes them on first use: the shipped list.
+    ASSERT_TRUE(WriteFileBytes(MaterialDB_UserPath(), ReadFileBytes(SourceDir() + "/data/Environ/Materials.ini")));
+    MaterialDB_Forget();
+    bool checked = false;
+    SolidClass* block = nullptr;
+    WhenStarted([&] {
+        ShowSolidsPalette();
+        driver().OnIdle([&] {
+            ClickSolidsCell(0, "Block cell");
+            for (int k : std::initializer_list<int>{'1', VK_TAB, '2', VK_TAB, '3', VK_TAB, '0', VK_TAB, '0', VK_TAB, '0', VK_RETURN})
+                driver().Key(k);
+            driver().Key(VK_ESCAPE);
+            driver().Key('F', ui::kCtrl);  // Zoom All
+            driver().OnIdle([&] {
+                ASSERT_EQ(Solids().size(), 1u);
+                block = Solids()[0];
+                ClickOn(Pt3D(1, 1, 3), "the block's top edge");
+                driver().Key('I', ui::kAlt);  // Verify, then Down to Properties
+                for (int i = 0; i < 7; ++i)
+                    driver().Key(VK_DOWN);
+                driver().Key(VK_RETURN);
+                driver().OnIdle([&] {
+                    auto* dlg = dynamic_cast<qenMassProp3DDlgC*>(ModalDialog());
+                    ASSERT_NE(dlg, nullptr) << "the mass properties dialog";
+                    RECT outer{};
+                    GetWindowRect(dlg->GetSysObj(), &outer);
+                    for (int32_t id : {qenMassProp3DDlgC::kMaterialList, qenMassProp3DDlgC::kPointsCheck,
+                                       qenMassProp3DDlgC::kReportCheck, static_cast<int32_t>(kIdOk)}) {
+                        RECT r{};
+                        GetWindowRect(dlg->FindControl(id)->GetSysObj(), &r);
+                        std::fprintf(stderr, "road: control %d at %ld %ld from the dialog\n", id,
+                                     static_cast<long>((r.left + r.right) / 2 - outer.left),
+                                     static_cast<long>((r.top + r.bottom) / 2 - outer.top));
+                    }
+                    ClickControl(dlg, qenMassProp3DDlgC::kMaterialList);
+                    driver().Key(VK_DOWN).Key(VK_RETURN);
+                    driver().OnIdle([&, dlg] {
+                        std::string material;
+                        dynamic_cast<qenDropDownControl*>(dlg->FindControl(qenMassProp3DDlgC::kMaterialList))
+                            ->GetSelectedText(&material);
+                        EXPECT_EQ(material, "[Metals] Steel");
+                        EXPECT_FALSE(IsWindowEnabled(dlg->FindControl(qenMassProp3DDlgC::kDeleteMaterial)->GetSysObj()))
+                            << "a built-in material cannot be deleted: " << MaterialDB_InstalledPath();
+                        EXPECT_NEAR(Number(dlg, qenMassProp3DDlgC::kVolume), 6.0, 5e-4);
+                        EXPECT_NEAR(Number(dlg, qenMassProp3DDlgC::kMass), 6.0 * 0.2836, 5e-4);
+                        ClickControl(dlg, qenMassProp3DDlgC::kPointsCheck);
+                        ClickControl(dlg, qenMassProp3DDlgC::kReportCheck);
+                        driver().OnIdle([&, dlg] {
+                            const plat::Image picture = ui::Snapshot(dlg->GetSysObj());
+                            SavePicture(picture, "mass_properties_steel.png");
+                            if (const char* real = std::getenv("ZD_MASS_MATERIAL_REAL_DIALOG"))
+                                road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                                     picture.Width() * picture.Height() / 200, "the dialog");
+                            session.dialogs().ScriptSave(report);
+                            ClickControl(dlg, kIdOk);
+                            driver().OnIdle([&] {
+                                EXPECT_EQ(ModalDialog(), nullptr) << "the dialog is closed";
+                                EXPECT_EQ(block->GetAttrIndex(), 1) << "Steel's id";
+                                EXPECT_NEAR(block->GetAttrValue(), 0.2836, 1e-9);
+                                PointClass* centre = nullptr;
+                                for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+                                    if (auto* p = dynamic_cast<PointClass*>(n->GetEnt()); p && p->Header.deleted == 0)
+                                        centre = p;
+                                ASSERT_NE(centre, nullptr) << "a point at the centre";
+                                Pt3D at;
+                                centre->GetPts(&at, 0);
+                                EXPECT_NEAR(at.x, 0.5, 1e-6);
+                                EXPECT_NEAR(at.y, 1.0, 1e-6);
+                                EXPECT_NEAR(at.z, 1.5, 1e-6);
+                                // The fixture names the block as a fresh program does.
+                                std::string bytes = ReadFileBytes(report);
+                                char name[64] = {};
+                                block->GetName(name, sizeof name);
+                                if (const size_t at = bytes.find(name); at != std::string::npos)
+                                    bytes.replace(at, std::strlen(name), "Block_11");
+                                if (std::getenv("ZD_WRITE_FIXTURES"))
+                                    WriteFileBytes(FixturePath("mass_props/road_block_steel.log"), bytes);
+                                EXPECT_EQ(bytes, ReadFileBytes(FixturePath("mass_props/road_block_steel.log")));
+                                driver().Key('Z', ui::kCtrl);  // Edit > Undo
+                                driver().OnIdle([&, centre] {
+                                    EXPECT_NE(centre->Header.deleted, 0) << "the point is taken back";
+                                    EXPECT_EQ(block->GetAttrIndex(), -1) << "and the material";
+                                    EXPECT_EQ(block->GetAttrValue(), 0.0);
+                                    checked = true;
+                                    QuitWithoutSaving();
+                                });
+                            });
+                        });
+                    });
+                });
             });
         });
     });

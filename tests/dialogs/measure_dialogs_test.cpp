@@ -2,18 +2,29 @@
 // writes, the coordinate dialog's change rules in the document unit, the area and distance
 // dialogs' texts, the interference report's answer from its check box, the object counts of
 // the document and the selection, and the lines of the object check.
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/c_format.h"
 #include "base/document_units.h"
 #include "common/scripted_alerts.h"
 #include "curves/line_class.h"
 #include "dialogs/measure_reports.h"
 #include "dialogs/verify_dialogs.h"
+#include "drafting/page_setup_record.h"
+#include "entities/font_table.h"
+#include "shell/printing.h"
+#include "shell/win_fonts.h"
+#include "views/view_class.h"
+#include "common/test_support.h"
 #include "display/view_tools_fixture.h"
+#include "document/document.h"
+#include "document/layer_class.h"
 #include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
 #include "kernel/queries/body_queries.h"
@@ -220,49 +231,228 @@ TEST_F(MeasureDialogs, TheInterferenceReportAnswersItsCheckBox) {
     EXPECT_EQ(MSGBOX_Questions()[0].text, Menu_Text(2982));
     struct Case {
         bool checked;
-        int32_t button;
+        bool close;  // the close box instead of the default button
         int16_t result;
     };
-    for (const Case& c : {Case{true, kIdOk, 1}, Case{false, kIdOk, 0}, Case{true, kIdCancel, 0}}) {
+    for (const Case& c : {Case{true, false, 1}, Case{false, false, 0}, Case{true, true, 0}}) {
         driver().OnIdle([c] {
             qenDialog* dlg = ModalDialog();
             ASSERT_NE(dlg, nullptr);
             dynamic_cast<qenCheckBtnControl*>(dlg->FindControl(kInterferenceKeep))
                 ->SetCheck(c.checked ? 1 : 0);
-            Push(dlg, c.button);
+            if (c.close)
+                w32::PostMessageA(dlg->GetSysObj(), w32::WM_CLOSE, 0, 0);
+            else
+                Push(dlg, kIdOk);
         });
         int16_t result = -1;
         ASSERT_TRUE(session.Run([&] { result = InterferenceDlg_Run({"a  b  c"}); }));
-        EXPECT_EQ(result, c.result) << c.checked << " " << c.button;
+        EXPECT_EQ(result, c.result) << c.checked << " " << c.close;
     }
 }
 
-TEST_F(MeasureDialogs, ObjectCountsOfTheDocumentAndTheSelection) {
+// Save writes the title, a line of one blank, the headings, 110 hyphens and the rows, each
+// with CR LF, into the file the save question (proposing "Interference.log") gave.
+TEST_F(MeasureDialogs, TheInterferenceReportIsSavedLineForLine) {
+    const std::vector<std::string> rows = {"Solid_1       Solid_2      Solid_3          1.0000 in3  (  0.5000,   0.5000,   0.5000)",
+                                           "Solid_1       Solid_4      touching."};
+    const std::string path = testing::TempDir() + "interference_report.log";
+    std::remove(path.c_str());
+    session.dialogs().ScriptSave(path);
+    driver().OnIdle([] {
+        qenDialog* dlg = ModalDialog();
+        ASSERT_NE(dlg, nullptr);
+        Push(dlg, kInterferenceSave);
+        Push(dlg, kIdOk);
+    });
+    ASSERT_TRUE(session.Run([&] { InterferenceDlg_Run(rows); }));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string expected = Menu_Text(2992) + "\r\n \r\n" +
+                           CFormat("%-12s  %-12s %-12s  %-9s  %-28s", Menu_Text(2987).c_str(),
+                                   Menu_Text(2988).c_str(), Menu_Text(2993).c_str(),
+                                   Menu_Text(2990).c_str(), Menu_Text(2991).c_str()) +
+                           "\r\n" + std::string(110, '-') + "\r\n";
+    for (const std::string& r : rows)
+        expected += r + "\r\n";
+    EXPECT_EQ(bytes.str(), expected);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 6) << "n + 4 lines";
+    ASSERT_FALSE(session.dialogs().Questions().empty());
+    EXPECT_NE(session.dialogs().Questions().back().fileName.find(Menu_Text(2989)), std::string::npos)
+        << "the proposed name";
+}
+
+TEST_F(MeasureDialogs, InterferencePagesNeverHoldLessThanOneRow) {
+    struct Case {
+        int32_t height, line, rows;
+    };
+    for (const Case& c : {Case{1000, 20, 45}, Case{100, 20, 1}, Case{0, 0, 1}, Case{500, 0, 495},
+                          Case{-10, 5, 1}})
+        EXPECT_EQ(InterferenceReport_RowsPerPage(c.height, c.line), c.rows) << c.height << " " << c.line;
+    EXPECT_EQ(InterferenceReport_PageHead(1, 2), Menu_Text(2992) + "   " + Menu_Text(2994) + ": 1 / 2");
+}
+
+// Printed to a PDF file: a report of R rows (R the rows a page holds) takes one page, one more
+// row two pages (each headed "n / 2"); qpdf finds the files sound, and the main view is as it
+// was.
+TEST_F(MeasureDialogs, TheInterferenceReportPrintsItsPages) {
+    ASSERT_EQ(std::system("command -v qpdf >/dev/null"), 0) << "qpdf checks the printed file";
+    FONT_LoadSystemFonts();
+    WindowPageSetup pageSetup;
+    gCurrentPageSetup = &pageSetup;
+    TempDir dir;
+    auto printTo = [&](const std::string& pdf) {
+        plat::DialogAnswer print;
+        print.kind = plat::DialogKind::PrintSetup;
+        print.print.outputFile = pdf;
+        session.dialogs().Script(print);
+        ASSERT_EQ(PRN_PrintSetupDialog(nullptr), 1);
+    };
+    auto pages = [](const std::string& pdf) {
+        for (int n = 1; n <= 3; ++n)
+            if (std::system(("test \"$(qpdf --show-npages '" + pdf + "')\" = " + std::to_string(n)).c_str()) == 0)
+                return n;
+        return -1;
+    };
+    const std::string first = dir.file("one.pdf");
+    printTo(first);
+    int32_t perPage = 0;
+    const int16_t sx0 = gMainView ? gMainView->sMinX : 0, sx1 = gMainView ? gMainView->sMaxX : 0;
+    const int16_t sy0 = gMainView ? gMainView->sMinY : 0, sy1 = gMainView ? gMainView->sMaxY : 0;
+    ASSERT_TRUE(InterferenceReport_Print({"Solid_1  Solid_2  Solid_3"}, &perPage));
+    ASSERT_GT(perPage, 1);
+    if (gMainView) {
+        EXPECT_EQ(gMainView->sMinX, sx0);
+        EXPECT_EQ(gMainView->sMaxX, sx1);
+        EXPECT_EQ(gMainView->sMinY, sy0);
+        EXPECT_EQ(gMainView->sMaxY, sy1);
+    }
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < perPage; ++i)
+        rows.push_back(CFormat("Solid_%d  Solid_%d  Overlap_%d", i, i + 1, i));
+    const std::string full = dir.file("full.pdf"), more = dir.file("more.pdf");
+    printTo(full);
+    ASSERT_TRUE(InterferenceReport_Print(rows));
+    rows.push_back("Solid_x  Solid_y  Overlap_z");
+    printTo(more);
+    ASSERT_TRUE(InterferenceReport_Print(rows));
+    gCurrentPageSetup = nullptr;
+    for (const std::string& pdf : {first, full, more})
+        EXPECT_EQ(std::system(("qpdf --check '" + pdf + "' >/dev/null").c_str()), 0) << pdf;
+    EXPECT_EQ(pages(full), 1);
+    EXPECT_EQ(pages(more), 2);
+    EXPECT_EQ(pages(first), 1);
+    Printing_Reset();
+}
+
+// OK of Planar Area Properties: the point at the centroid and the two axis lines in one undo
+// step, and the eight lines of the saved file.
+TEST_F(MeasureDialogs, PlanarAreaPlacesItsCentroidAndAxesAndSavesItsValues) {
+    const double record[13] = {4.0, 1.0, 2.0, 0.0, 1.333333, 1.333333, 1, 0, 0, 0, 1, 0, 8.0};
+    auto* square = new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0));
+    DocEntities()->Add(square);
+    const std::string path = testing::TempDir() + "planar_area.log";
+    std::remove(path.c_str());
+    session.dialogs().ScriptSave(path);
+    const int32_t before = DocEntities()->Count();
+    const int32_t undoBefore = DocUndo()->CountUndo();
+    qenMassProp2DDlgC dlg(square, record, "in", 0, kDlgModal);
+    EXPECT_EQ(Run(&dlg, [&] {
+        for (int32_t id : {qenMassProp2DDlgC::kPointBox, qenMassProp2DDlgC::kAxesBox,
+                           qenMassProp2DDlgC::kSaveBox})
+            dynamic_cast<qenCheckBtnControl*>(dlg.FindControl(id))->SetCheck(1);
+    }), 1);
+    EXPECT_EQ(DocEntities()->Count(), before + 3) << "a point and two lines";
+    EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    char name[64] = {};
+    square->GetName(name, 64);
+    EXPECT_EQ(bytes.str(), "Properties for '" + std::string(name) + "'\r\n" + std::string(38, '-') + "\r\n"
+              "Perimeter    8.000000  in \r\n"
+              "Area         4.000000  in^2 \r\n"
+              "Centroid     1.000000  2.000000  0.000000 \r\n"
+              "Pr. Moments  1.333333  1.333333 in^4\r\n"
+              "Pr. X Axis   1.000000  0.000000  0.000000 \r\n"
+              "Pr. Y Axis   0.000000  1.000000  0.000000 \r\n");
+    Undo_DoUndo(0);
+    int32_t live = 0;
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+        live += n->GetEnt() && n->GetEnt()->Header.deleted == 0 ? 1 : 0;
+    EXPECT_EQ(live, before) << "one undo takes all three away";
+}
+
+// Each scope counts its own entities: all, the current layer's, the visible layers', the
+// selected and the hidden ones; deleted and used-up entities never count. The chosen scope
+// comes back on the next run.
+TEST_F(MeasureDialogs, ObjectCountsByScopeWithTheirSizes) {
     gSelect = new SelectSet();
-    auto line = [](double y) {
+    LayerClass* layers = DocLayers();
+    ASSERT_NE(layers, nullptr);
+    const uint16_t current = GetActiveCurrentLayer();
+    auto line = [](double y, uint16_t layer) {
         auto* l = new LineClass(Pt3D(0, y, 0), Pt3D(1, y, 0));
         DocEntities()->Add(l);
+        l->Header.layer = static_cast<int16_t>(layer);
         return l;
     };
-    LineClass* a = line(1);
-    line(2);
-    line(3)->SetDeleted(2);
-    line(4)->Header.consumed = 1;
+    const uint16_t other = static_cast<uint16_t>(current + 1000);
+    LineClass* a = line(1, current);
+    line(2, other);
+    line(3, current)->SetDeleted(2);
+    line(4, current)->Header.consumed = 1;
+    LineClass* hidden = line(5, current);
+    hidden->Header.shown = 0;
     SolidClass* block = Block(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
+    block->Header.layer = static_cast<int16_t>(current);
     gSelect->SelectEntity(a);
     gSelect->SelectEntity(block);
-    qenObjectCountDlgC dlg(0, kDlgModal);
     const int32_t lines = qenObjectCountDlgC::RowOfType(QEN_LINE);
     const int32_t solids = qenObjectCountDlgC::RowOfType(QEN_SOLID);
-    EXPECT_EQ(dlg.DocumentCount(lines), 2) << "deleted and used-up lines are not counted";
-    EXPECT_EQ(dlg.SelectionCount(lines), 1);
-    EXPECT_EQ(dlg.DocumentCount(solids), 1);
-    EXPECT_EQ(dlg.SelectionCount(solids), 1);
     EXPECT_EQ(qenObjectCountDlgC::RowOfType(6), qenObjectCountDlgC::RowOfType(QEN_DIMENSION));
     EXPECT_EQ(qenObjectCountDlgC::RowOfType(QEN_MATERIAL), -1);
-    std::string shown;
-    EXPECT_EQ(Run(&dlg, [&] { shown = Text(&dlg, qenObjectCountDlgC::DocumentCountId(lines)); }), 1);
-    EXPECT_EQ(shown, "2");
+    struct Case {
+        int32_t scope;
+        int64_t lines, solids;
+    };
+    std::string shownLines;
+    {
+        qenObjectCountDlgC dlg(0, kDlgModal);
+        EXPECT_EQ(dlg.Scope(), 0);
+        for (const Case& c : {Case{0, 3, 1}, Case{1, 1, 1}, Case{3, 1, 1}, Case{4, 1, 0}}) {
+            dlg.ChooseScope(c.scope);
+            EXPECT_EQ(dlg.Slot(c.scope, lines), c.lines) << "scope " << c.scope;
+            EXPECT_EQ(dlg.Slot(c.scope, solids), c.solids) << "scope " << c.scope;
+        }
+        EXPECT_EQ(dlg.Slot(2, 0), -1) << "a scope not chosen is not counted";
+        dlg.ChooseScope(0);
+        EXPECT_GT(dlg.Slot(0, qenObjectCountDlgC::kFreeMemory), 0);
+        EXPECT_EQ(Run(&dlg, [&] { shownLines = Text(&dlg, qenObjectCountDlgC::CountId(lines)); }), 1);
+    }
+    EXPECT_EQ(shownLines, "3");
+    // Scope 0 was shown at OK; now the hidden scope is chosen and kept.
+    {
+        qenObjectCountDlgC dlg(0, kDlgModal);
+        dlg.ChooseScope(4);
+        EXPECT_EQ(Run(&dlg, [] {}), 1);
+    }
+    qenObjectCountDlgC again(0, kDlgModal);
+    EXPECT_EQ(again.Scope(), 4) << "CntMode keeps the chosen scope's text";
+}
+
+TEST_F(MeasureDialogs, ObjectCountSizesInBytesKiloAndMega) {
+    struct Case {
+        int64_t bytes, count;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, 0, "  0.0 Bytes"}, Case{1023, 0, "1023.0 Bytes"},
+                          Case{1024, 0, "  1.0 K"}, Case{2097151, 0, "2048.0 K"},
+                          Case{2097152, 7, "  2.0 M(7)"},
+                          // Three million facets of 40 bytes and their vertices: past 4 GB.
+                          Case{24LL * 9000000 + 40LL * 3000000 * 40, 3000000, "4783.6 M(3000000)"}})
+        EXPECT_EQ(qenObjectCountDlgC::SizeText(c.bytes, c.count), c.text) << c.bytes;
 }
 
 TEST_F(MeasureDialogs, TheObjectCheckListsEachSelectedSolidAndCurveOnce) {

@@ -574,15 +574,29 @@ TEST_F(Measure, TheSelectedSolidsGoToTheMassPropertiesDialogInOneList) {
     a->SetAttrValue(0.25);
     b->SetAttrValue(0.5);
     Select({a, b});
-    std::vector<qenMassProp3DDlgC::Record> records;
+    struct Seen {
+        EntData* solid;
+        std::string name;
+        double volume, mass, centroidX, xx, yy, principal;
+        bool mixed;
+    };
+    std::vector<Seen> records;
     std::vector<double> shown;  // volume, mass, density, centroid x of each record shown
     std::string sumDensity;
     OnDialog([&](qenDialog* dlg) {
         auto* mass = dynamic_cast<qenMassProp3DDlgC*>(dlg);
         ASSERT_NE(mass, nullptr);
-        records = mass->Records();
+        for (const auto& r : mass->Records()) {
+            bool mixed = false;
+            r->GetDensity(0, &mixed);
+            records.push_back(Seen{r->GetSolid(), r->GetName(), r->GetVolume(0), r->GetMass(0),
+                                   r->GetCentroidX(0), r->GetIxx(0), r->GetIyy(0),
+                                   r->GetPrincipalMoment(0, 0), mixed});
+        }
+        for (int32_t i = static_cast<int32_t>(records.size()) - 1; i >= 0; --i)
+            mass->ShowRecord(i);
         for (int32_t i = 0; i < static_cast<int32_t>(records.size()); ++i) {
-            mass->Show(i);
+            mass->ShowRecord(i);
             for (int32_t id : {qenMassProp3DDlgC::kVolume, qenMassProp3DDlgC::kMass,
                                qenMassProp3DDlgC::kDensity, qenMassProp3DDlgC::kCentroidX})
                 shown.push_back(Number(dlg, id));
@@ -600,18 +614,18 @@ TEST_F(Measure, TheSelectedSolidsGoToTheMassPropertiesDialogInOneList) {
     EXPECT_EQ(records[2].solid, b);
     // a: 1 in3 of 0.25 lb/in3 about (0.5, 0.5, 0.5); b: 2 in3 of 0.5 about (4, 0.5, 0.5).
     EXPECT_NEAR(records[1].mass, 0.25, 1e-9);
-    EXPECT_NEAR(records[1].inertia[0], 0.25 / 6.0, 1e-6);
-    EXPECT_NEAR(records[1].principal[0], 0.25 / 6.0, 1e-6);
+    EXPECT_NEAR(records[1].xx, 0.25 / 6.0, 1e-6);
+    EXPECT_NEAR(records[1].principal, 0.25 / 6.0, 1e-6);
     EXPECT_NEAR(records[2].mass, 1.0, 1e-9);
     EXPECT_NEAR(records[0].volume, 3.0, 1e-9);
     EXPECT_NEAR(records[0].mass, 1.25, 1e-9);
-    EXPECT_TRUE(records[0].mixedDensity);
+    EXPECT_TRUE(records[0].mixed);
     const double cx = (0.25 * 0.5 + 1.0 * 4.0) / 1.25;
-    EXPECT_NEAR(records[0].centroid[0], cx, 1e-9);
+    EXPECT_NEAR(records[0].centroidX, cx, 1e-9);
     // About the common centre: each block's own yy plus its mass times its distance in x
     // squared (both centres lie at y = z = 0.5).
     const double ownYY = 0.25 * (1.0 + 1.0) / 12.0 + 1.0 * (4.0 + 1.0) / 12.0;
-    EXPECT_NEAR(records[0].inertia[1],
+    EXPECT_NEAR(records[0].yy,
                 ownYY + 0.25 * (0.5 - cx) * (0.5 - cx) + 1.0 * (4.0 - cx) * (4.0 - cx), 1e-6);
     ASSERT_EQ(shown.size(), 12u);
     EXPECT_EQ(sumDensity, "") << "the blocks' densities differ";

@@ -47,6 +47,16 @@ template <class IO> void BlockLayout(Ctx<IO>& c, BlockRecord& b) {
         bool loaded = false;
         c.d.B(loaded);
     }
+    // R2004 and later list the block's entities (their count here, the list in the handles).
+    const bool xref = b.blockFlags & (BlockRecord::kXref | BlockRecord::kXrefOverlay);
+    std::vector<Handle> owned;
+    if constexpr (!IO::kReading)
+        owned = b.entities;
+    size_t ownedCount = 0;
+    if (c.r2004() && !xref) {
+        int32_t n = 0;
+        ownedCount = c.count(n, owned.size(), true);
+    }
     c.d.BD3(b.origin);
     c.d.TV(b.xrefPath);
     size_t inserts = 0;
@@ -69,7 +79,13 @@ template <class IO> void BlockLayout(Ctx<IO>& c, BlockRecord& b) {
     XrefHandle(c);
     c.ref(b.blockBegin, 3);
     Handle first = c.out ? c.out->firstEntity : kNullHandle, last = c.out ? c.out->lastEntity : kNullHandle;
-    if (!(b.blockFlags & (BlockRecord::kXref | BlockRecord::kXrefOverlay))) {
+    if (!xref && c.r2004()) {
+        c.refs(owned, ownedCount, 4);
+        first = owned.empty() ? kNullHandle : owned.front();
+        last = owned.empty() ? kNullHandle : owned.back();
+        if (c.out)
+            c.out->owned = owned;
+    } else if (!xref) {
         c.ref(first, 4);
         c.ref(last, 4);
     }
@@ -910,6 +926,13 @@ template <class IO> void ClassLayoutT(IO& io, DwgClass& c) {
     io.TV(c.dxfName);
     io.B(c.wasZombie);
     io.BS(c.itemClassId);
+    if (io.version() >= Version::R2004) {
+        // The count of the class's objects, the version and maintenance version of the program
+        // that made it, two words of nothing.
+        int32_t counts[5] = {0, 0, 0, 0, 0};
+        for (int32_t& v : counts)
+            io.BL(v);
+    }
 }
 void classLayout(BitReader& io, DwgClass& c) { ClassLayoutT(io, c); }
 void classLayout(BitWriter& io, DwgClass& c) { ClassLayoutT(io, c); }
@@ -962,6 +985,7 @@ DecodedObject decodeObject(const uint8_t* data, size_t size, Handle mapHandle, V
     if (bitSize < 0 || static_cast<size_t>(bitSize) > size * 8 || static_cast<size_t>(bitSize) < d.position())
         d.fail("its size in bits (" + std::to_string(bitSize) + ") leaves the object's data");
     const int32_t reactors = d.readBL();
+    const bool noDictionary = version >= Version::R2004 && d.readB();
     BitReader d2(data, size, d.position(), static_cast<size_t>(bitSize), version, where);
     d2.setCodePage(codePage);
     BitReader h(data, size, static_cast<size_t>(bitSize), size * 8, version, where + " (handles)");
@@ -971,7 +995,8 @@ DecodedObject decodeObject(const uint8_t* data, size_t size, Handle mapHandle, V
     std::vector<Handle> reactorIds;
     c.refs(reactorIds, h.checkCount(reactors, 8, "reactors"), 4);
     Handle xdic = kNullHandle;
-    c.ref(xdic, 3);
+    if (!noDictionary)
+        c.ref(xdic, 3);
     if (kind == Kind::Control) {
         out.isControl = true;
         out.table = TableOfControl(out.type);
@@ -1039,10 +1064,14 @@ Bytes encodeObject(const Object& object, Version version, int codePage, const st
     afterSize.writeH({0, self});
     afterSize.writeBS(0);  // no extended data
     body.writeBL(static_cast<int32_t>(object.reactors.size()));
+    const bool noDictionary = object.extensionDictionary == kNullHandle && version >= Version::R2004;
+    if (version >= Version::R2004)
+        body.writeB(noDictionary);
     h.writeH({4, object.owner});
     for (Handle r : object.reactors)
         h.writeH({4, r});
-    h.writeH({3, object.extensionDictionary});
+    if (!noDictionary)
+        h.writeH({3, object.extensionDictionary});
     Ctx<BitWriter> c{body, h, self, nullptr};
     if (kind == Kind::Control) {
         // Model and paper space, ByLayer and ByBlock stand outside the count, after the entries.

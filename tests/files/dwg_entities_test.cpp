@@ -225,11 +225,12 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
 // Every entity of every block of the twin, in order, with the attributes of the inserts.
 TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
     const auto twin = readDxfFile(zdtest::FixturePath("dwg/entities.dxf"));
-    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg"}) {
+    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg"}) {
         SCOPED_TRACE(name);
         std::vector<std::string> notes;
         const auto db = readDwg(Fixture(name), &notes);
-        const bool r2000 = std::string(name).find("r2000") != std::string::npos;
+        const bool r2000 = std::string(name).find("r2000") != std::string::npos ||
+                           std::string(name).find("r2004") != std::string::npos;
         EXPECT_TRUE(notes.empty()) << notes.front();
         size_t compared = 0;
         for (const SymbolTableRecord& r : twin->records(TableKind::Block)) {
@@ -272,14 +273,15 @@ TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
 
 Version VersionOf(const std::string& name) {
     return name.find("r13") != std::string::npos ? Version::R13
-           : name.find("r14") != std::string::npos ? Version::R14
-                                                   : Version::R2000;
+           : name.find("r14") != std::string::npos   ? Version::R14
+           : name.find("r2004") != std::string::npos ? Version::R2004
+                                                     : Version::R2000;
 }
 
 // Every entity read from the three files, written back through its layout routine, reads back
 // to the same fields.
 TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
-    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg"}) {
+    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg"}) {
         SCOPED_TRACE(name);
         const Version v = VersionOf(name);
         const auto db = readDwg(Fixture(name));

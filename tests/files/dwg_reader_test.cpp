@@ -638,8 +638,8 @@ TEST(DwgReader, AnObjectMapPointingBeyondTheEndIsAnError) {
 // Error with a description, never a crash or an overread (the suite runs under the sanitizers).
 TEST(DwgReader, TruncatedAndBitFlippedCopiesNeverCrash) {
     std::mt19937 random(222);
-    for (const char* name : {"handmade_r13.dwg", "handmade_r14.dwg", "handmade_r2000.dwg", "entities_r13.dwg",
-                             "entities_r14.dwg", "entities_r2000.dwg"}) {
+    for (const char* name : {"handmade_r13.dwg", "handmade_r14.dwg", "handmade_r2000.dwg", "handmade_r2004.dwg",
+                             "entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg"}) {
         const std::string f = Fixture(name);
         size_t errors = 0, reads = 0;
         auto attempt = [&](const std::string& bytes) {

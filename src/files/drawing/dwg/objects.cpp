@@ -404,7 +404,10 @@ template <class IO> void DimField1(IO& io, DimVars& vars, const DimField& f, Dec
     case D::BS:
     case D::CMC: {
         int16_t v = static_cast<int16_t>(vars.integer(f.var));
-        io.BS(v);
+        if (f.code == D::CMC)
+            io.CMC(v);
+        else
+            io.BS(v);
         vars.setInteger(f.var, v);
         break;
     }

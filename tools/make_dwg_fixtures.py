@@ -312,8 +312,14 @@ def paged_container(version, sections, security=0, code_page=30, page_size=0x740
         sid = count - 1 - si
         entries = []
         compressed = len(data) == 0 or len(data) >= 4
-        for start in range(0, len(data), page_size):
-            chunk = data[start:start + page_size]
+        start = 0
+        while start < len(data):
+            # A last page of 1 to 3 bytes takes 4 from the page before (a compressed stream
+            # cannot hold fewer than 4 alone).
+            n = min(page_size, len(data) - start)
+            if compressed and 0 < len(data) - start - n < 4:
+                n -= 4
+            chunk = data[start:start + n]
             body = r2004_literal(chunk) if compressed else chunk
             data_sum = page_checksum(0, body)
             head = struct.pack("<IIIIIIII", 0x4163043B, sid, len(body), len(chunk), start, 0, data_sum, 0)
@@ -325,6 +331,7 @@ def paged_container(version, sections, security=0, code_page=30, page_size=0x740
             entries.append((len(pages) + 1, len(body), start))
             pages.append(page)
             address += len(page)
+            start += n
         smap += struct.pack("<QIIIIII", len(data), len(entries), page_size, 1, 2 if compressed else 1, sid, 0)
         smap += name.encode().ljust(64, b"\0")
         for number, size, start in entries:

@@ -318,6 +318,7 @@ void PagedReader::readSectionMap() {
         const uint64_t size = Le64(q);
         const uint32_t pageCount = Le32(q + 8);
         sec.pageSize = Le32(q + 12);
+        sec.pageCount = pageCount;
         const uint32_t compressed = Le32(q + 20);
         const int32_t sectionId = static_cast<int32_t>(Le32(q + 24));
         sec.encrypted = static_cast<int32_t>(Le32(q + 28));
@@ -439,13 +440,14 @@ std::string writePagedContainer(const PagedFile& file) {
     Put32(sectionMap.data() + 8, kDataPageSize);
     Put32(sectionMap.data() + 12, 0);
     Put32(sectionMap.data() + 16, count);
-    auto describe = [&](const PagedSection& s, uint32_t id, const std::vector<std::array<uint64_t, 3>>& list) {
+    auto describe = [&](const PagedSection& s, uint32_t id, const std::vector<std::array<uint64_t, 3>>& list,
+                        bool compressed) {
         uint8_t d[0x60] = {};
         Put64(d, s.data.size());
         Put32(d + 8, static_cast<uint32_t>(list.size()));
         Put32(d + 12, s.pageSize);
         Put32(d + 16, 1);
-        Put32(d + 20, s.compressed ? 2 : 1);
+        Put32(d + 20, compressed ? 2 : 1);
         Put32(d + 24, id);
         Put32(d + 28, 0);
         std::memcpy(d + 32, s.name.data(), std::min<size_t>(s.name.size(), 63));
@@ -459,7 +461,7 @@ std::string writePagedContainer(const PagedFile& file) {
         }
     };
     // The empty section 0 first, then the others numbered down from the count.
-    describe(PagedSection{}, 0, {});
+    describe(PagedSection{}, 0, {}, true);
     uint64_t address = kFirstPageAt;
     for (size_t si = 0; si < file.sections.size(); ++si) {
         const PagedSection& s = file.sections[si];
@@ -467,9 +469,17 @@ std::string writePagedContainer(const PagedFile& file) {
         if (s.pageSize == 0)
             throw Error(ErrorCode::InvalidInput, "DWG: the section " + s.name + " has pages of no size");
         std::vector<std::array<uint64_t, 3>> list;
-        for (size_t start = 0; start < s.data.size(); start += s.pageSize) {
-            const size_t n = std::min<size_t>(s.pageSize, s.data.size() - start);
-            Bytes body = s.compressed ? compressR2004(s.data.data() + start, n)
+        // A compressed stream cannot hold 1 to 3 bytes alone: such a section is kept plain,
+        // and a last page that short takes 4 bytes from the page before.
+        const bool compressed = s.compressed && !(s.data.size() > 0 && s.data.size() < 4);
+        if (compressed && s.pageSize < 8)
+            throw Error(ErrorCode::InvalidInput, "DWG: the section " + s.name + " has pages of fewer than 8 bytes");
+        for (size_t start = 0; start < s.data.size();) {
+            size_t n = std::min<size_t>(s.pageSize, s.data.size() - start);
+            const size_t rest = s.data.size() - start - n;
+            if (compressed && rest > 0 && rest < 4)
+                n -= 4;
+            Bytes body = compressed ? compressR2004(s.data.data() + start, n)
                                       : Bytes(s.data.begin() + static_cast<ptrdiff_t>(start),
                                               s.data.begin() + static_cast<ptrdiff_t>(start + n));
             uint8_t head[kDataHeaderSize] = {};
@@ -490,8 +500,9 @@ std::string writePagedContainer(const PagedFile& file) {
             list.push_back({pages.size() + 1, body.size(), start});
             address += page.size();
             pages.push_back(std::move(page));
+            start += n;
         }
-        describe(s, id, list);
+        describe(s, id, list, compressed);
     }
     // The section map, then the page map (which lists itself: its size does not depend on the
     // values it holds, the compression keeping literal runs).

@@ -42,6 +42,7 @@ struct PagedSection {
     std::string name;  // "AcDb:Header"
     Bytes data;
     uint32_t pageSize = kDataPageSize;  // the largest decompressed page
+    uint32_t pageCount = 0;             // the pages the file holds (as read)
     bool compressed = true;
     int32_t encrypted = 0;  // 0 none, 1 encrypted, 2 unknown (as the file gives it)
 };

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Writes the DWG fixtures of the DWG reader's suite, byte by byte from the public description of
-the DWG format (R13, R14 and R2000), and their DXF twin. No program on Debian writes DWG files,
+the DWG format (R13, R14, R2000 and R2004), and their DXF twin. No program on Debian writes DWG files,
 so this script composes them: one drawing is built through ezdxf (Debian's python3-ezdxf, 0.18)
 and saved as the DXF twin; then the same drawing, walked object by object out of ezdxf's
-database with ezdxf's handles, is written as DWG of AC1012, AC1014 and AC1015:
+database with ezdxf's handles, is written as DWG of AC1012, AC1014, AC1015 and AC1018 (and
+once more as AC1018 with the file header's security flags set, protected_r2004.dwg):
 
     /usr/bin/python3 tools/make_dwg_fixtures.py tests/fixtures/dwg
 
@@ -11,20 +12,27 @@ The drawing: layers with a colour, a line type, a line weight, off, frozen, lock
 plotted; the line type DASHDOT2 and a line type with a text; a text style "Notes"; a dimension
 style "Mech" (the header's current one); a block "Door" based at (1, 2); a group "Doors"; an
 xrecord "ZANDOR_DATA" in the named-object dictionary; the header's units (millimetres), extents
-and dimension variables. The entities of the blocks (BLOCK, ENDBLK) are written with the common
+and dimension variables; the drawing's properties (title, author, comments ...) in the xrecord
+DWGPROPS. The entities of the blocks (BLOCK, ENDBLK) are written with the common
 entity data only.
 
 Two more drawings hold entities, each saved as its DXF twin and as DWG: entities.dxf with
-entities_r13.dwg, entities_r14.dwg and entities_r2000.dwg (one entity of each kind the reader
+entities_r13.dwg, entities_r14.dwg, entities_r2000.dwg and entities_r2004.dwg (one entity of each kind the reader
 follows, in model space, paper space and a block: lines, points, circles, arcs, ellipses, rays,
 construction lines, lightweight, 2D and 3D polylines, a polyface mesh with an invisible edge, a
 3 x 4 polygon mesh, 3D faces, solids, traces, texts, a multi-line text, splines of both kinds,
-inserts with two attributes and a multiple insert), and walls.dxf with walls_r2000.dwg (a line,
+inserts with two attributes and a multiple insert), and walls.dxf with walls_r2000.dwg and walls_r2004.dwg (a line,
 a circle and a text on "Walls", the import road's drawing). Each entity is written with the
 common entity data (mode, reactors, line-type flags, the links to the previous and next entity,
 relative where R14 and R2000 allow it, colour, line-type scale, line weight, layer) and its
 kind's fields; blocks name their first and last entity, inserts and polylines their first and
-last attribute or vertex and their sequence end. ezdxf stamps $TDUPDATE, $VERSIONGUID and its own metadata when it saves, so
+last attribute or vertex and their sequence end (R2004: blocks, inserts and polylines list
+what they own; the extension dictionary's flag, the entity colour and the colour layout of
+R2004; the header variables and class fields R2004 adds). R2004 files hold these in the paged
+container: the data pages (the compression as literal runs only, the page checksums, each
+page header XOR-ed with its address's mask), the section map and the page map, the file
+header's block XOR-ed with the sequence of seed 1 with its CRC32, and the summary section
+with the drawing's properties. ezdxf stamps $TDUPDATE, $VERSIONGUID and its own metadata when it saves, so
 each run gives new bytes; the DWG files take the stamps of the same run. The files are
 committed, so the suite needs neither ezdxf nor this script; run it again only to change them
 (and copy the DWG files to tests/fixtures/fuzz/dwg_reader_fuzz/, the fuzz target's seeds;

@@ -1,5 +1,6 @@
-// The DWG reader of R13 to R2000: the file's container (file header, header variables, classes,
-// object map, second header) and the placing of the objects in the drawing database.
+// The DWG reader of R13 to R2004: the file's container (file header, header variables, classes,
+// object map, second header; R2004: the paged container's sections and the drawing's
+// properties) and the placing of the objects in the drawing database.
 #include "files/drawing/dwg/dwg_reader.h"
 
 #include <algorithm>

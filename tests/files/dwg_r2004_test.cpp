@@ -253,6 +253,87 @@ TEST(DwgR2004Container, SectionsOfManyPagesRoundTripThroughTheWriter) {
     }
 }
 
+uint32_t Le32(const std::string& f, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<uint8_t>(f[at + i]);
+    return v;
+}
+void Put32(std::string& f, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        f[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// The section map of a written file, changed by edit and stored back with its checksum (the
+// literal compression keeps its size).
+std::string WithSectionMap(std::string f, const std::function<void(Bytes&)>& edit) {
+    uint8_t block[0x6C];
+    uint32_t seed = 1;
+    for (size_t k = 0; k < sizeof block; ++k) {
+        seed = seed * 0x343FD + 0x269EC3;
+        block[k] = static_cast<uint8_t>(f[0x80 + k]) ^ static_cast<uint8_t>(seed >> 16);
+    }
+    const std::string plain(reinterpret_cast<const char*>(block), sizeof block);
+    const size_t pageMapAt = Le32(plain, 0x54) + 0x100;
+    const uint32_t sectionMapId = Le32(plain, 0x5C);
+    // The page map's entries: page numbers and sizes from 0x100 on.
+    const size_t packedAt = pageMapAt + 0x14;
+    const Bytes pageMap = decompressR2004(reinterpret_cast<const uint8_t*>(f.data()) + packedAt, Le32(f, pageMapAt + 8),
+                                          Le32(f, pageMapAt + 4), "test");
+    size_t at = 0x100;
+    for (size_t k = 0; k + 8 <= pageMap.size(); k += 8) {
+        const std::string e(pageMap.begin() + static_cast<ptrdiff_t>(k), pageMap.begin() + static_cast<ptrdiff_t>(k + 8));
+        if (Le32(e, 0) == sectionMapId)
+            break;
+        at += Le32(e, 4);
+    }
+    Bytes map = decompressR2004(reinterpret_cast<const uint8_t*>(f.data()) + at + 0x14, Le32(f, at + 8), Le32(f, at + 4), "test");
+    edit(map);
+    const Bytes packed = compressR2004(map.data(), map.size());
+    EXPECT_EQ(packed.size(), Le32(f, at + 8));
+    std::copy(packed.begin(), packed.end(), f.begin() + static_cast<ptrdiff_t>(at + 0x14));
+    Put32(f, at + 16, 0);
+    const uint32_t head = dwg::pageChecksum(0, reinterpret_cast<const uint8_t*>(f.data()) + at, 0x14);
+    Put32(f, at + 16, dwg::pageChecksum(head, packed.data(), packed.size()));
+    return f;
+}
+
+TEST(DwgR2004Container, MapsThatRepeatOverlapOrLeaveTheFileAreErrors) {
+    dwg::PagedFile file;
+    dwg::PagedSection s;
+    s.name = "AcDb:AcDbObjects";
+    s.data.assign(3000, 7);
+    s.pageSize = 1000;
+    file.sections.push_back(s);
+    const std::string good = dwg::writePagedContainer(file);
+    ASSERT_EQ(dwg::readPagedContainer(good).sections.at(0).data, s.data);
+    // The section's description follows the map's 20 bytes and the empty section's 0x60; its
+    // pages' entries (number, size, start) follow its own 0x60.
+    const size_t pages = 20 + 0x60 + 0x60;
+    const struct {
+        const char* what;
+        std::function<void(Bytes&)> edit;
+        const char* says;
+    } cases[] = {
+        {"a page listed twice", [&](Bytes& m) { std::copy(m.begin() + pages, m.begin() + pages + 4, m.begin() + pages + 16); },
+         "used twice"},
+        {"pages that overlap",
+         [&](Bytes& m) {
+             m[pages + 16 + 8] = 0xE8 - 100;  // the second page starts at 900, inside the first
+             m[pages + 16 + 9] = 0x03;
+         },
+         "overlaps"},
+        {"a page the page map lacks", [&](Bytes& m) { m[pages + 32] = 99; }, "not in the section page map"},
+        {"more pages than the map holds", [&](Bytes& m) { m[20 + 0x60 + 8] = 200; }, "more than the section map holds"},
+        {"a section larger than the file can be", [&](Bytes& m) { m[20 + 0x60 + 6] = 0x10; }, "more than the file can hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string e = ErrorOf([&] { dwg::readPagedContainer(WithSectionMap(good, c.edit)); });
+        EXPECT_NE(e.find(c.says), std::string::npos) << e;
+    }
+}
+
 TEST(DwgR2004Container, TheDrawingsPropertiesAndTheProtectedDrawing) {
     const auto twin = readDxfFile(zdtest::FixturePath("dwg/twin_r2000.dxf"));
     ASSERT_EQ(twin->summaryInfo().comments, "A comment on the drawing");

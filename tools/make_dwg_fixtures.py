@@ -1061,7 +1061,8 @@ class Writer:
             d.BS(gv(dx, "plot_type", 5))
             d.BD2((gv(dx, "plot_window_x1", 0.0), gv(dx, "plot_window_y1", 0.0)))
             d.BD2((gv(dx, "plot_window_x2", 0.0), gv(dx, "plot_window_y2", 0.0)))
-            d.TV(gv(dx, "plot_view_name", ""))
+            if not self.r2004():
+                d.TV(gv(dx, "plot_view_name", ""))  # R2004: the plot view by its handle
             d.BD(gv(dx, "scale_numerator", 1.0))
             d.BD(gv(dx, "scale_denominator", 1.0))
             d.TV(gv(dx, "current_style_sheet", ""))
@@ -1082,6 +1083,9 @@ class Writer:
             d.BS(gv(dx, "ucs_type", 0))
             d.BD3(gv(dx, "extmin", (1e20, 1e20, 1e20)))
             d.BD3(gv(dx, "extmax", (-1e20, -1e20, -1e20)))
+            if self.r2004():
+                d.BL(0)                       # R2004: no viewports listed
+                h.H(5, 0)                     # R2004: no plot view
             h.H(4, hexh(gv(dx, "block_record_handle", "0")))  # the paper-space block record
             h.H(4, hexh(gv(dx, "viewport_handle", "0")))  # the last active viewport
             h.H(5, hexh(gv(dx, "base_ucs_handle", "0")))  # the base UCS

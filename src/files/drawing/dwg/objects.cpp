@@ -700,7 +700,9 @@ template <class IO> void LayoutLayout(Ctx<IO>& c, Layout& l) {
     c.d.BS(l.plotType);
     c.d.BD2(l.windowMin);
     c.d.BD2(l.windowMax);
-    c.d.TV(l.plotViewName);
+    // R2004 and later name the plot view by its handle (below).
+    if (!c.r2004())
+        c.d.TV(l.plotViewName);
     c.d.BD(l.scaleNumerator);
     c.d.BD(l.scaleDenominator);
     c.d.TV(l.currentStyleSheet);
@@ -721,10 +723,21 @@ template <class IO> void LayoutLayout(Ctx<IO>& c, Layout& l) {
     c.d.BS(l.ucsOrthoType);
     c.d.BD3(l.extMin);
     c.d.BD3(l.extMax);
+    // R2004 and later: the layout's viewports (their count here, the list in the handles) and
+    // the plot view's handle.
+    std::vector<Handle> viewports;
+    size_t viewportCount = 0;
+    if (c.r2004()) {
+        int32_t n = 0;
+        viewportCount = c.count(n, viewports.size(), true);
+        Handle plotView = kNullHandle;
+        c.ref(plotView, 5);
+    }
     c.ref(l.blockRecord, 4);
     c.ref(l.lastActiveViewport, 4);
     c.ref(l.baseUcs, 5);
     c.ref(l.ucs, 5);
+    c.refs(viewports, viewportCount, 4);
 }
 
 // ---- the common data -----------------------------------------------------------------------

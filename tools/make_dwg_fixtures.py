@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Writes the DWG fixtures of the DWG reader's suite, byte by byte from the public description of
-the DWG format (R13, R14 and R2000), and their DXF twin. No program on Debian writes DWG files,
+the DWG format (R13, R14, R2000 and R2004), and their DXF twin. No program on Debian writes DWG files,
 so this script composes them: one drawing is built through ezdxf (Debian's python3-ezdxf, 0.18)
 and saved as the DXF twin; then the same drawing, walked object by object out of ezdxf's
-database with ezdxf's handles, is written as DWG of AC1012, AC1014 and AC1015:
+database with ezdxf's handles, is written as DWG of AC1012, AC1014, AC1015 and AC1018 (and
+once more as AC1018 with the file header's security flags set, protected_r2004.dwg):
 
     /usr/bin/python3 tools/make_dwg_fixtures.py tests/fixtures/dwg
 
@@ -11,24 +12,31 @@ The drawing: layers with a colour, a line type, a line weight, off, frozen, lock
 plotted; the line type DASHDOT2 and a line type with a text; a text style "Notes"; a dimension
 style "Mech" (the header's current one); a block "Door" based at (1, 2); a group "Doors"; an
 xrecord "ZANDOR_DATA" in the named-object dictionary; the header's units (millimetres), extents
-and dimension variables. The entities of the blocks (BLOCK, ENDBLK) are written with the common
+and dimension variables; the drawing's properties (title, author, comments ...) in the xrecord
+DWGPROPS. The entities of the blocks (BLOCK, ENDBLK) are written with the common
 entity data only.
 
 Two more drawings hold entities, each saved as its DXF twin and as DWG: entities.dxf with
-entities_r13.dwg, entities_r14.dwg and entities_r2000.dwg (one entity of each kind the reader
+entities_r13.dwg, entities_r14.dwg, entities_r2000.dwg and entities_r2004.dwg (one entity of each kind the reader
 follows, in model space, paper space and a block: lines, points, circles, arcs, ellipses, rays,
 construction lines, lightweight, 2D and 3D polylines, a polyface mesh with an invisible edge, a
 3 x 4 polygon mesh, 3D faces, solids, traces, texts, a multi-line text, splines of both kinds,
-inserts with two attributes and a multiple insert), walls.dxf with walls_r2000.dwg (a line,
-a circle and a text on "Walls", the import road's drawing), and annotations.dxf with
-annotations_r13.dwg, annotations_r14.dwg and annotations_r2000.dwg (the seven dimension kinds
-with their "*D" blocks, a pattern hatch whose path has an edge of each type, a solid hatch, a
-leader, a feature control frame, a multiline, an image, a wipeout, a shape, a paper-space
-viewport, a 3D solid and a region with their SAT text). Each entity is written with the
+inserts with two attributes and a multiple insert), walls.dxf with walls_r2000.dwg and
+walls_r2004.dwg (a line, a circle and a text on "Walls", the import road's drawing), and
+annotations.dxf with annotations_r13.dwg, annotations_r14.dwg and annotations_r2000.dwg (the
+seven dimension kinds with their "*D" blocks, a pattern hatch whose path has an edge of each
+type, a solid hatch, a leader, a feature control frame, a multiline, an image, a wipeout, a
+shape, a paper-space viewport, a 3D solid and a region with their SAT text). Each entity is written with the
 common entity data (mode, reactors, line-type flags, the links to the previous and next entity,
 relative where R14 and R2000 allow it, colour, line-type scale, line weight, layer) and its
 kind's fields; blocks name their first and last entity, inserts and polylines their first and
-last attribute or vertex and their sequence end. ezdxf stamps $TDUPDATE, $VERSIONGUID and its own metadata when it saves, so
+last attribute or vertex and their sequence end (R2004: blocks, inserts and polylines list
+what they own; the extension dictionary's flag, the entity colour and the colour layout of
+R2004; the header variables and class fields R2004 adds). R2004 files hold these in the paged
+container: the data pages (the compression as literal runs only, the page checksums, each
+page header XOR-ed with its address's mask), the section map and the page map, the file
+header's block XOR-ed with the sequence of seed 1 with its CRC32, and the summary section
+with the drawing's properties. ezdxf stamps $TDUPDATE, $VERSIONGUID and its own metadata when it saves, so
 each run gives new bytes; the DWG files take the stamps of the same run. The files are
 committed, so the suite needs neither ezdxf nor this script; run it again only to change them
 (and copy the DWG files to tests/fixtures/fuzz/dwg_reader_fuzz/, the fuzz target's seeds;
@@ -42,10 +50,11 @@ import math
 import os
 import struct
 import sys
+import zlib
 
 import ezdxf
 
-R13, R14, R2000 = "AC1012", "AC1014", "AC1015"
+R13, R14, R2000, R2004 = "AC1012", "AC1014", "AC1015", "AC1018"
 
 # ---- the bit codes -----------------------------------------------------------------------------
 
@@ -58,7 +67,11 @@ class Bits:
         self.bits = []
 
     def r2000(self):
-        return self.version == R2000
+        # R2000 and later.
+        return self.version in (R2000, R2004)
+
+    def r2004(self):
+        return self.version == R2004
 
     def raw(self, value, n):
         for i in range(n - 1, -1, -1):
@@ -190,7 +203,15 @@ class Bits:
             self.RC(b)
 
     def CMC(self, index):
-        self.BS(index)
+        if not self.r2004():
+            self.BS(index)
+            return
+        # R2004: the index 0, the colour word (0xC0 by layer, 0xC1 by block, 0xC3 an index),
+        # no names.
+        self.BS(0)
+        word = 0xC0000000 if index == 256 else 0xC1000000 if index == 0 else 0xC3000000 | index
+        self.BL(word - (1 << 32) if word >= 1 << 31 else word)
+        self.RC(0)
 
     def MC(self, v):
         # Seven bits a byte, lowest first; the last byte holds six and the sign (0x40).
@@ -233,6 +254,148 @@ def crc16(data, seed):
         for _ in range(8):
             crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
     return crc
+
+
+# ---- the paged container of R2004 -----------------------------------------------------------
+
+
+def r2004_literal(data):
+    """The R2004 compression of the bytes as literal runs only: the run's length (0x01 to 0x0F
+    for 4 to 18 bytes; 0x00, a zero byte for each further 255 and the rest for more), the
+    bytes, the end opcode 0x11."""
+    n = len(data)
+    assert n == 0 or n >= 4
+    out = bytearray()
+    if n:
+        if n <= 18:
+            out.append(n - 3)
+        else:
+            out.append(0)
+            rest = n - 18
+            while rest > 255:
+                out.append(0)
+                rest -= 255
+            out.append(rest)
+        out += data
+    out.append(0x11)
+    return bytes(out)
+
+
+def page_checksum(seed, data):
+    a, b = seed & 0xFFFF, seed >> 16
+    for k in range(0, len(data), 0x15B0):
+        for v in data[k:k + 0x15B0]:
+            a += v
+            b += a
+        a %= 0xFFF1
+        b %= 0xFFF1
+    return (b << 16) | a
+
+
+def header_mask():
+    seed, out = 1, bytearray()
+    for _ in range(0x6C):
+        seed = (seed * 0x343FD + 0x269EC3) & 0xFFFFFFFF
+        out.append((seed >> 16) & 0xFF)
+    return bytes(out)
+
+
+def align32(b):
+    return b + bytes((-len(b)) % 32)
+
+
+def system_page(kind, data):
+    packed = r2004_literal(data)
+    head = struct.pack("<IIIII", kind, len(data), len(packed), 2, 0)
+    total = page_checksum(page_checksum(0, head), packed)
+    return align32(struct.pack("<IIIII", kind, len(data), len(packed), 2, total) + packed)
+
+
+def paged_container(version, sections, security=0, code_page=30, page_size=0x7400):
+    """An R2004 file of the named sections [(name, bytes)]: the data pages from 0x100 (each
+    its header XOR-ed with 0x4164536B ^ its address, the compressed data), the section map,
+    the page map, the file header with its encrypted block, and its copy at the end."""
+    pages = []
+    count = len(sections) + 1
+    smap = struct.pack("<IIIII", count, 2, 0x7400, 0, count)
+    smap += struct.pack("<QIIIIII", 0, 0, 0x7400, 1, 2, 0, 0) + bytes(64)  # the empty section 0
+    address = 0x100
+    for si, (name, data) in enumerate(sections):
+        sid = count - 1 - si
+        entries = []
+        compressed = len(data) == 0 or len(data) >= 4
+        start = 0
+        while start < len(data):
+            # A last page of 1 to 3 bytes takes 4 from the page before (a compressed stream
+            # cannot hold fewer than 4 alone).
+            n = min(page_size, len(data) - start)
+            if compressed and 0 < len(data) - start - n < 4:
+                n -= 4
+            chunk = data[start:start + n]
+            body = r2004_literal(chunk) if compressed else chunk
+            data_sum = page_checksum(0, body)
+            head = struct.pack("<IIIIIIII", 0x4163043B, sid, len(body), len(chunk), start, 0, data_sum, 0)
+            head_sum = page_checksum(data_sum, head)
+            words = struct.unpack("<8I", struct.pack("<IIIIIIII", 0x4163043B, sid, len(body), len(chunk), start,
+                                                     head_sum, data_sum, 0))
+            mask = 0x4164536B ^ address
+            page = align32(b"".join(struct.pack("<I", w ^ mask) for w in words) + body)
+            entries.append((len(pages) + 1, len(body), start))
+            pages.append(page)
+            address += len(page)
+            start += n
+        smap += struct.pack("<QIIIIII", len(data), len(entries), page_size, 1, 2 if compressed else 1, sid, 0)
+        smap += name.encode().ljust(64, b"\0")
+        for number, size, start in entries:
+            smap += struct.pack("<IIQ", number, size, start)
+    section_map_id = len(pages) + 1
+    pages.append(system_page(0x4163003B, smap))
+    address += len(pages[-1])
+    page_map_id = section_map_id + 1
+    own = len(system_page(0x41630E3B, bytes(8 * page_map_id)))
+    pmap = b"".join(struct.pack("<II", k + 1, len(p)) for k, p in enumerate(pages)) + struct.pack("<II", page_map_id, own)
+    page_map_at = address
+    pages.append(system_page(0x41630E3B, pmap))
+    address += len(pages[-1])
+    block = bytearray(b"AcFssFcAJMB\0")
+    block += struct.pack("<IIIIIIIIQQIIIIIIQIII", 0, 0x6C, 4, 0, 0, 0, 1, page_map_id, address, address, 0, page_map_id,
+                         0x20, 0x80, 0x40, page_map_id, page_map_at - 0x100, section_map_id, page_map_id + 1, 0)
+    assert len(block) == 0x68
+    block += struct.pack("<I", zlib.crc32(bytes(block) + bytes(4)))
+    mask = header_mask()
+    head = bytearray(0x100)
+    head[0:6] = version.encode()
+    head[0x0B] = 0
+    head[0x0C] = 3
+    head[0x11] = 0x19
+    head[0x13:0x15] = struct.pack("<H", code_page)
+    head[0x18:0x1C] = struct.pack("<I", security)
+    head[0x28:0x2C] = struct.pack("<I", 0x80)
+    head[0x80:0xEC] = bytes(b ^ m for b, m in zip(block, mask))
+    head[0xEC:0x100] = mask[:0x14]
+    out = bytes(head) + b"".join(pages)
+    return out + bytes(head)
+
+
+def summary_section(doc):
+    """The drawing's properties (R2004): the eight texts (a 16-bit length with the closing
+    zero, the bytes), the editing time and the two dates, no custom properties, two zeros."""
+    props = {}
+    try:
+        rec = doc.rootdict.get("DWGPROPS")
+    except Exception:
+        rec = None
+    if rec is not None:
+        for code, value in rec.tags:
+            props.setdefault(code, value)
+    out = bytearray()
+    for code in (2, 3, 4, 7, 6, 8, 9):      # title, subject, author, keywords, comments, saved by, revision
+        t = str(props.get(code, "")).encode("cp1252") + b"\0"
+        out += struct.pack("<H", len(t)) + t
+    t = b"\0"                               # the hyperlink base
+    out += struct.pack("<H", len(t)) + t
+    out += bytes(24) + struct.pack("<H", 0) + bytes(8)
+    return bytes(out)
 
 
 def gv(dxf, name, default=None):
@@ -296,6 +459,13 @@ def build():
     xrec = doc.objects.new_entity("XRECORD", dxfattribs={"owner": doc.rootdict.dxf.handle})
     xrec.reset([(1, "hello"), (40, 2.5), (70, 7), (10, (1.0, 2.0, 3.0)), (90, 123456)])
     doc.rootdict["ZANDOR_DATA"] = xrec
+    # The drawing's properties: R2000 keeps them in this xrecord, R2004 in its summary section
+    # as well.
+    props = doc.objects.new_entity("XRECORD", dxfattribs={"owner": doc.rootdict.dxf.handle})
+    props.reset([(1, "DWGPROPS COOKIE"), (2, "Hand-made drawing"), (3, "DWG fixtures"), (4, "Zandor tests"),
+                 (6, "A comment on the drawing"), (7, "walls doors"), (8, "tester"), (9, "3")] +
+                [(300 + i, "=") for i in range(10)] + [(40, 0.0), (41, 0.0), (42, 0.0), (1, ""), (90, 0)])
+    doc.rootdict["DWGPROPS"] = props
     meta = doc.rootdict.get("EZDXF_META")
     for key in list(meta.keys()):
         meta[key].dxf.value = "fixed"
@@ -535,7 +705,11 @@ class Writer:
         return False
 
     def r2000(self):
-        return self.version == R2000
+        # R2000 and later.
+        return self.version in (R2000, R2004)
+
+    def r2004(self):
+        return self.version == R2004
 
     def handle_of(self, table, name):
         if not name:
@@ -564,12 +738,15 @@ class Writer:
         else:
             body = Bits(self.version)
             body.BL(len(reactors))            # the number of reactors
+            if self.r2004():
+                body.B(xdic == 0)             # R2004: the extension dictionary is missing
             body.extend(data)
             hs = Bits(self.version)
             hs.H(4, hexh(e.dxf.owner) if e.dxf.owner else self.owner_of(e))  # the owner
             for r in reactors:
                 hs.H(4, r)                    # the reactors
-            hs.H(3, xdic)                     # the extension dictionary
+            if not self.r2004() or xdic:
+                hs.H(3, xdic)                 # the extension dictionary
             hs.extend(handles)
         h.extend(hs)
         out = Bits(self.version)
@@ -646,6 +823,8 @@ class Writer:
             d.B(flags & 8)                    # overlaid
             if self.r2000():
                 d.B(0)                        # loaded
+            if self.r2004():
+                d.BL(len(self.block_entities(hexh(dx.handle))))  # R2004: the number of entities
             d.BD3(blk.block.dxf.base_point if blk is not None else (0, 0, 0))  # the base point
             d.TV(gv(blk.block.dxf, "xref_path", "") if blk is not None else "")  # the external reference's path
             if self.r2000():
@@ -655,8 +834,12 @@ class Writer:
             h.H(5, 0)                         # the external reference's block
             h.H(3, hexh(blk.block.dxf.handle))  # BLOCK
             listed = self.block_entities(hexh(dx.handle))
-            h.H(4, listed[0] if listed else 0)   # the first entity
-            h.H(4, listed[-1] if listed else 0)  # the last entity
+            if self.r2004():
+                for x in listed:
+                    h.H(4, x)                 # R2004: the block's entities
+            else:
+                h.H(4, listed[0] if listed else 0)   # the first entity
+                h.H(4, listed[-1] if listed else 0)  # the last entity
             h.H(3, hexh(blk.endblk.dxf.handle))  # ENDBLK
             if self.r2000():
                 h.H(5, hexh(gv(dx, "layout", "0")))  # the layout
@@ -901,7 +1084,7 @@ class Writer:
                 if 10 <= tag.code <= 17:
                     for c in tag.value:
                         data.RD(c)            # a point: three doubles
-                elif 1 <= tag.code <= 9:
+                elif 1 <= tag.code <= 9 or 300 <= tag.code <= 309:
                     raw = tag.value.encode("cp1252")
                     data.RS(len(raw))         # a text: its length, code page, bytes
                     data.RC(30)
@@ -959,7 +1142,8 @@ class Writer:
             d.BS(gv(dx, "plot_type", 5))
             d.BD2((gv(dx, "plot_window_x1", 0.0), gv(dx, "plot_window_y1", 0.0)))
             d.BD2((gv(dx, "plot_window_x2", 0.0), gv(dx, "plot_window_y2", 0.0)))
-            d.TV(gv(dx, "plot_view_name", ""))
+            if not self.r2004():
+                d.TV(gv(dx, "plot_view_name", ""))  # R2004: the plot view by its handle
             d.BD(gv(dx, "scale_numerator", 1.0))
             d.BD(gv(dx, "scale_denominator", 1.0))
             d.TV(gv(dx, "current_style_sheet", ""))
@@ -980,6 +1164,9 @@ class Writer:
             d.BS(gv(dx, "ucs_type", 0))
             d.BD3(gv(dx, "extmin", (1e20, 1e20, 1e20)))
             d.BD3(gv(dx, "extmax", (-1e20, -1e20, -1e20)))
+            if self.r2004():
+                d.BL(0)                       # R2004: no viewports listed
+                h.H(5, 0)                     # R2004: no plot view
             h.H(4, hexh(gv(dx, "block_record_handle", "0")))  # the paper-space block record
             h.H(4, hexh(gv(dx, "viewport_handle", "0")))  # the last active viewport
             h.H(5, hexh(gv(dx, "base_ucs_handle", "0")))  # the base UCS
@@ -1062,6 +1249,8 @@ class Writer:
                 mode = 1
         d.BB(mode)
         d.BL(0)                               # no reactors
+        if self.r2004():
+            d.B(1)                            # R2004: no extension dictionary
         lt = gv(dx, "linetype", "BYLAYER").upper()
         if not self.r2000():
             d.B(lt == "BYLAYER")              # R13, R14: the line type is by layer
@@ -1071,7 +1260,10 @@ class Writer:
         if links is None:
             links = (0, 0)
         d.B(nolinks)                          # no links to the previous and next entity
-        d.CMC(gv(dx, "color", 256))           # the colour
+        if self.r2004():
+            d.BS(gv(dx, "color", 256))        # R2004: the entity colour, an index without flags
+        else:
+            d.CMC(gv(dx, "color", 256))       # the colour
         d.BD(gv(dx, "ltscale", 1.0))          # line-type scale
         ltflags = 0 if lt == "BYLAYER" else 1 if lt == "BYBLOCK" else 2 if lt == "CONTINUOUS" else 3
         if self.r2000():
@@ -1082,7 +1274,8 @@ class Writer:
             d.RC(weight_index(gv(dx, "lineweight", -1)))  # the line weight
         if mode == 0:
             h.H(4, owner)                     # the owner
-        h.H(3, 0)                             # the extension dictionary
+        if not self.r2004():
+            h.H(3, 0)                         # the extension dictionary
         layer = self.handle_of(self.doc.layers, gv(dx, "layer", "0"))
         lth = self.handle_of(self.doc.linetypes, gv(dx, "linetype", "ByLayer"))
         if not self.r2000():
@@ -1274,6 +1467,8 @@ class Writer:
                 d.BS(gv(dx, "line_spacing_style", 1))
                 d.BD(gv(dx, "line_spacing_factor", 1.0))
                 d.B(0)                        # unknown
+            if self.r2004():
+                d.BL(0)                       # R2004: no background fill
             h.H(5, self.handle_of(self.doc.styles, gv(dx, "style", "Standard")))  # the text style
         elif t == "TEXT":
             self.text_fields(e, d, h)
@@ -1308,13 +1503,19 @@ class Writer:
             d.BD3(gv(dx, "extrusion", (0, 0, 1)))
             attribs = list(e.attribs)
             d.B(bool(attribs))                # has attributes
+            if attribs and self.r2004():
+                d.BL(len(attribs))            # R2004: the number of attributes
             if t == "MINSERT":
                 d.BS(gv(dx, "column_count", 1))
                 d.BS(gv(dx, "row_count", 1))
                 d.BD(gv(dx, "column_spacing", 0.0))
                 d.BD(gv(dx, "row_spacing", 0.0))
             h.H(5, self.handle_of(self.doc.block_records, dx.name))  # the block
-            if attribs:
+            if attribs and self.r2004():
+                for a in attribs:
+                    h.H(4, hexh(a.dxf.handle))        # R2004: the attributes
+                h.H(3, hexh(e.seqend.dxf.handle))     # the sequence end
+            elif attribs:
                 h.H(4, hexh(attribs[0].dxf.handle))   # the first attribute
                 h.H(4, hexh(attribs[-1].dxf.handle))  # the last attribute
                 h.H(3, hexh(e.seqend.dxf.handle))     # the sequence end
@@ -1381,8 +1582,13 @@ class Writer:
                 d.BS(gv(dx, "m_smooth_density", 0))
                 d.BS(gv(dx, "n_smooth_density", 0))
             vertices = list(e.vertices)
-            h.H(4, hexh(vertices[0].dxf.handle) if vertices else 0)   # the first vertex
-            h.H(4, hexh(vertices[-1].dxf.handle) if vertices else 0)  # the last vertex
+            if self.r2004():
+                d.BL(len(vertices))           # R2004: the number of vertices, and their list
+                for v in vertices:
+                    h.H(4, hexh(v.dxf.handle))
+            else:
+                h.H(4, hexh(vertices[0].dxf.handle) if vertices else 0)   # the first vertex
+                h.H(4, hexh(vertices[-1].dxf.handle) if vertices else 0)  # the last vertex
             h.H(3, hexh(e.seqend.dxf.handle))  # the sequence end
         elif t == "VERTEX_PFACE_FACE":
             for k in range(4):
@@ -1620,6 +1826,17 @@ class Writer:
 
     def hatch(self, e, d, h):
         dx = e.dxf
+        if self.r2004():
+            # R2004: no gradient fill (flag, reserved, angle, shift, single colour, tint, no
+            # colours, no name).
+            d.BL(0)
+            d.BL(0)
+            d.BD(0.0)
+            d.BD(0.0)
+            d.BL(0)
+            d.BD(0.0)
+            d.BL(0)
+            d.TV("")
         d.BD(list(gv(dx, "elevation", (0, 0, 0)))[2])  # the elevation
         d.BD3(gv(dx, "extrusion", (0, 0, 1)))
         d.TV(gv(dx, "pattern_name", "SOLID"))
@@ -1910,6 +2127,9 @@ class Writer:
             d.H(5, hexh(root["ACAD_LAYOUT"].dxf.handle))
             d.H(5, hexh(root["ACAD_PLOTSETTINGS"].dxf.handle))
             d.H(5, hexh(root["ACAD_PLOTSTYLENAME"].dxf.handle))
+            if self.r2004():
+                d.H(5, 0)                     # R2004: the materials and colours dictionaries (none)
+                d.H(5, 0)
             flags = weight_index(dv("$CELWEIGHT", -1))
             flags |= (dv("$ENDCAPS", 0) & 3) << 5
             flags |= (dv("$JOINSTYLE", 0) & 3) << 7
@@ -1923,6 +2143,16 @@ class Writer:
             d.BS(dv("$CEPSNTYPE", 0))
             d.TV(dv("$FINGERPRINTGUID", ""))
             d.TV(dv("$VERSIONGUID", ""))
+        if self.r2004():
+            # SORTENTS, INDEXCTL, HIDETEXT, XCLIPFRAME, DIMASSOC, HALOGAP, OBSCUREDCOLOR,
+            # INTERSECTIONCOLOR, OBSCUREDLTYPE, INTERSECTIONDISPLAY, PROJECTNAME.
+            for v in (127, 0, 1, 0, 2, 0):
+                d.RC(v)
+            d.BS(257)
+            d.BS(257)
+            d.RC(0)
+            d.RC(0)
+            d.TV("")
         d.H(5, self.handle_of(self.doc.block_records, "*Paper_Space"))
         d.H(5, self.handle_of(self.doc.block_records, "*Model_Space"))
         d.H(5, self.handle_of(self.doc.linetypes, "ByLayer"))
@@ -1935,6 +2165,11 @@ class Writer:
 
     def classes(self):
         d = Bits(self.version)
+        if self.r2004():
+            d.BS(500 + len(CLASS_KINDS) - 1)  # R2004: the largest class number, 0, 0, a set bit
+            d.RC(0)
+            d.RC(0)
+            d.B(1)
         for i, kind in enumerate(CLASS_KINDS):
             dxf, cpp, app = kind[:3]
             d.BS(500 + i)                     # the class number
@@ -1944,10 +2179,56 @@ class Writer:
             d.TV(dxf)                         # the record name
             d.B(0)                            # was a zombie
             d.BS(kind[3] if len(kind) > 3 else 0x1F3)  # an entity (0x1F2) or object (0x1F3) class
+            if self.r2004():
+                for v in (1, 25, 0, 0, 0):    # R2004: the objects' count, version, maintenance, two unknown
+                    d.BL(v)
         return d.bytes()
+
+    def write_r2004(self, security=0):
+        """R2004: the sections of the paged container. The header variables and the classes are
+        framed as R2000 frames them; the objects' section opens with 0x0DCA and the object map
+        counts its offsets from that section's start."""
+        framed = []
+        for body, begin, end in ((self.header_variables(), "CF7B1F23FDDE38A95F7C68B84E6D335F", "3084E0DC0221C756A0839747B192CCA0"),
+                                 (self.classes(), "8DA1C4B8C4A9F8C5C0DCF45FE7CFB68A", "725E3B473B56073A3F230BA018304975")):
+            size = struct.pack("<I", len(body))
+            framed.append(bytes.fromhex(begin) + size + body + struct.pack("<H", crc16(size + body, 0xC0C1)) + bytes.fromhex(end))
+        objects = bytearray(struct.pack("<I", 0x0DCA))
+        entries = []
+        for e in sorted(self.db.values(), key=lambda x: int(x.dxf.handle, 16)):
+            if self.skipped(e):
+                continue
+            data = self.object_bytes(e)
+            ms = Bits(self.version)
+            ms.MS(len(data))
+            chunk = ms.bytes() + data
+            entries.append((int(e.dxf.handle, 16), len(objects)))
+            objects += chunk + struct.pack("<H", crc16(chunk, 0xC0C1))
+        handles = bytearray()
+        last_h, last_loc = 0, 0
+        pages, page = [], Bits(self.version)
+        for handle, loc in entries:
+            pair = Bits(self.version)
+            pair.MC(handle - last_h)
+            pair.MC(loc - last_loc)
+            if len(page.bytes()) + len(pair.bytes()) > 2030:
+                pages.append(page.bytes())
+                page = Bits(self.version)
+            page.extend(pair)
+            last_h, last_loc = handle, loc
+        pages.append(page.bytes())
+        pages.append(b"")
+        for p in pages:
+            head = struct.pack(">H", len(p) + 2) + p
+            handles += head + struct.pack(">H", crc16(head, 0xC0C1))
+        sections = [("AcDb:Header", framed[0]), ("AcDb:Classes", framed[1]), ("AcDb:SummaryInfo", summary_section(self.doc)),
+                    ("AcDb:Handles", bytes(handles)), ("AcDb:AcDbObjects", bytes(objects))]
+        return paged_container(self.version, sections, security=security)
 
     def write(self):
         version = self.version
+        if version == R2004:
+            return self.write_r2004()
         sections = {0: self.header_variables(), 1: self.classes()}
         sentinels = {
             0: (bytes.fromhex("CF7B1F23FDDE38A95F7C68B84E6D335F"), bytes.fromhex("3084E0DC0221C756A0839747B192CCA0")),
@@ -2032,15 +2313,20 @@ def main():
     os.makedirs(folder, exist_ok=True)
     doc = build()
     doc.saveas(os.path.join(folder, "twin_r2000.dxf"))
-    for version, name in [(R13, "handmade_r13.dwg"), (R14, "handmade_r14.dwg"), (R2000, "handmade_r2000.dwg")]:
+    for version, name in [(R13, "handmade_r13.dwg"), (R14, "handmade_r14.dwg"), (R2000, "handmade_r2000.dwg"),
+                          (R2004, "handmade_r2004.dwg")]:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(Writer(doc, version).write())
-    for build_doc, stem, versions in [(build_entities, "entities", (R13, R14, R2000)), (build_walls, "walls", (R2000,)),
-                                      (build_annotations, "annotations", (R13, R14, R2000))]:
+    # A protected R2004 drawing: the security flags of its file header are set.
+    with open(os.path.join(folder, "protected_r2004.dwg"), "wb") as f:
+        f.write(Writer(doc, R2004).write_r2004(security=1))
+    for build_doc, stem, versions in [(build_entities, "entities", (R13, R14, R2000, R2004)),
+                                      (build_walls, "walls", (R2000, R2004)),
+                                      (build_annotations, "annotations", (R13, R14, R2000, R2004))]:
         doc = build_doc()
         doc.saveas(os.path.join(folder, stem + ".dxf"))
         for version in versions:
-            name = "%s_%s.dwg" % (stem, {R13: "r13", R14: "r14", R2000: "r2000"}[version])
+            name = "%s_%s.dwg" % (stem, {R13: "r13", R14: "r14", R2000: "r2000", R2004: "r2004"}[version])
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(Writer(doc, version).write())
     # An R12 drawing's opening bytes: the reader names the version and refuses it.

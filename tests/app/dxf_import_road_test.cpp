@@ -168,6 +168,8 @@ protected:
         const int height = client.bottom - client.top - 30;
         CompareWithGrab(frame, variable, left, upper, width, height, 24, width * height / 200);
     }
+    // The walls drawing of the DWG file (of its fixture) against its DXF twin.
+    void DwgWallsRoad(const std::string& fixture, const char* realGrab);
     int32_t undoBefore_ = 0;
     ShownBox logBox_;
 };
@@ -406,11 +408,11 @@ TEST_F(DxfFileImportRoad, TextsBlockReferencesAndHatchesComeInThroughTheImportDi
 // the text.
 // tests/app/real_dwg_import_road.sh takes the DWG half in the real program under Xvfb and grabs
 // the window (ZD_DWG_WALLS_REAL_GRAB), which the frame here is compared with.
-TEST_F(DxfFileImportRoad, ADwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin) {
+void DxfFileImportRoad::DwgWallsRoad(const std::string& fixture, const char* realGrab) {
     InstallLanguage();
-    const std::string dwg = dir.file("walls_r2000.dwg");
+    const std::string dwg = dir.file(fixture);
     const std::string dxf = dir.file("walls.dxf");
-    std::filesystem::copy_file(FixturePath("dwg/walls_r2000.dwg"), dwg);
+    std::filesystem::copy_file(FixturePath("dwg/" + fixture), dwg);
     std::filesystem::copy_file(FixturePath("dwg/walls.dxf"), dxf);
     plat::Image empty, fromDwg, fromDxf;
     double unit = 1.0;
@@ -446,7 +448,7 @@ TEST_F(DxfFileImportRoad, ADwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin
         driver().OnIdle([&] {
             fromDwg = ui::SnapshotClient(window_);
             SavePicture(fromDwg, "dwg_walls_imported.png");
-            CompareFrame("ZD_DWG_WALLS_REAL_GRAB", "dwg_walls_real_road.png");
+            CompareFrame(realGrab, "dwg_walls_real_road.png");
         });
         driver().Menu(Cmd(130, 1));
         driver().OnIdle([&] {
@@ -481,6 +483,16 @@ TEST_F(DxfFileImportRoad, ADwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin
         QuitWithoutSaving();
     });
     EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DxfFileImportRoad, ADwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin) {
+    DwgWallsRoad("walls_r2000.dwg", "ZD_DWG_WALLS_REAL_GRAB");
+}
+
+// The same drawing in the paged container of R2004 (tests/app/real_dwg2004_import_road.sh takes
+// its half in the real program).
+TEST_F(DxfFileImportRoad, AnR2004DwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin) {
+    DwgWallsRoad("walls_r2004.dwg", "ZD_DWG2004_WALLS_REAL_GRAB");
 }
 
 }  // namespace

@@ -9,9 +9,14 @@
 # same steps, compares its picture with the grab over the drawing area, and imports the DXF twin
 # to the same picture.
 #   tests/app/real_dwg_import_road.sh [build folder]
+# ZD_DWG_ROAD_FIXTURE names another walls fixture (real_dwg2004_import_road.sh: the R2004 one),
+# ZD_DWG_ROAD_TWIN its headless road and ZD_DWG_ROAD_GRAB the variable that hands it the grab.
 source "$(dirname "$0")/../common/real_run.sh" "$@"
-WALLS="$R/walls_r2000.dwg"
-cp tests/fixtures/dwg/walls_r2000.dwg "$WALLS"
+FIXTURE="${ZD_DWG_ROAD_FIXTURE:-walls_r2000.dwg}"
+TWIN="${ZD_DWG_ROAD_TWIN:-ADwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin}"
+GRAB_VARIABLE="${ZD_DWG_ROAD_GRAB:-ZD_DWG_WALLS_REAL_GRAB}"
+WALLS="$R/$FIXTURE"
+cp "tests/fixtures/dwg/$FIXTURE" "$WALLS"
 window_grab() { real_env "$BUILD/zd_window_probe" "Zandor v8" "$1" 0 --grab || real_fail "no picture of the window ($1)"; }
 real_xvfb 1920x1080x24
 real_program
@@ -46,6 +51,5 @@ echo "strongly red pixels: $walls_red imported, $undone_red after the Undo"
 ((undone_red < 50)) || real_fail "Edit > Undo left the imported drawing in the window"
 real_quit n
 real_closed_cleanly || real_fail "the program did not close cleanly"
-real_twin test_app 'DxfFileImportRoad.ADwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin' \
-    ZD_DWG_WALLS_REAL_GRAB="$WALLS_GRAB"
-real_done "a DWG drawing of R2000 (a line, a circle and a text on \"Walls\") imported through the import dialog matches the headless road's window and its DXF twin's import, and Undo takes it away"
+real_twin test_app "DxfFileImportRoad.$TWIN" "$GRAB_VARIABLE=$WALLS_GRAB"
+real_done "a DWG drawing ($FIXTURE: a line, a circle and a text on \"Walls\") imported through the import dialog matches the headless road's window and its DXF twin's import, and Undo takes it away"

@@ -440,11 +440,12 @@ size_t ExpectSameAsTwin(const Database& db, const Database& twin, bool r2000) {
 
 TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
     const auto twin = readDxfFile(zdtest::FixturePath("dwg/entities.dxf"));
-    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg"}) {
+    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg"}) {
         SCOPED_TRACE(name);
         std::vector<std::string> notes;
         const auto db = readDwg(Fixture(name), &notes);
-        const bool r2000 = std::string(name).find("r2000") != std::string::npos;
+        const bool r2000 = std::string(name).find("r2000") != std::string::npos ||
+                           std::string(name).find("r2004") != std::string::npos;
         EXPECT_TRUE(notes.empty()) << notes.front();
         EXPECT_EQ(ExpectSameAsTwin(*db, *twin, r2000), 68u);
         // The insert with two attributes: their tags and values in order, the sequence end.
@@ -468,13 +469,14 @@ TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
 // paths, edges and pattern line, the 3D solid and the region with their SAT text.
 TEST(DwgEntities, TheAnnotationDrawingReadsToTheDatabaseOfItsDxfTwin) {
     const auto twin = readDxfFile(zdtest::FixturePath("dwg/annotations.dxf"));
-    for (const char* name : {"annotations_r13.dwg", "annotations_r14.dwg", "annotations_r2000.dwg"}) {
+    for (const char* name : {"annotations_r13.dwg", "annotations_r14.dwg", "annotations_r2000.dwg", "annotations_r2004.dwg"}) {
         SCOPED_TRACE(name);
         std::vector<std::string> notes;
         const auto db = readDwg(Fixture(name), &notes);
         for (const std::string& n : notes)
             ADD_FAILURE() << n;
-        const bool r2000 = std::string(name).find("r2000") != std::string::npos;
+        const bool r2000 = std::string(name).find("r2000") != std::string::npos ||
+                           std::string(name).find("r2004") != std::string::npos;
         EXPECT_GT(ExpectSameAsTwin(*db, *twin, r2000), 80u);
         std::vector<std::string> kinds;
         size_t dimensions = 0;
@@ -521,15 +523,16 @@ const std::vector<dwg::DwgClass>& EntityClasses() {
 
 Version VersionOf(const std::string& name) {
     return name.find("r13") != std::string::npos ? Version::R13
-           : name.find("r14") != std::string::npos ? Version::R14
-                                                   : Version::R2000;
+           : name.find("r14") != std::string::npos   ? Version::R14
+           : name.find("r2004") != std::string::npos ? Version::R2004
+                                                     : Version::R2000;
 }
 
 // Every entity read from the three files, written back through its layout routine, reads back
 // to the same fields.
 TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
-    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "annotations_r13.dwg",
-                             "annotations_r14.dwg", "annotations_r2000.dwg"}) {
+    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg",
+                             "annotations_r13.dwg", "annotations_r14.dwg", "annotations_r2000.dwg"}) {
         SCOPED_TRACE(name);
         const Version v = VersionOf(name);
         const auto db = readDwg(Fixture(name));

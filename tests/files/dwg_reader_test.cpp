@@ -480,7 +480,7 @@ TEST(DwgReader, LayoutRoutinesWriteTheObjectsTheyRead) {
 
 // ---- versions and damaged files ---------------------------------------------------------------
 
-TEST(DwgReader, VersionsOutsideR13ToR2000AreRefusedByName) {
+TEST(DwgReader, VersionsOutsideR13ToR2004AreRefusedByName) {
     try {
         readDwg(Fixture("r12_header.dwg"));
         ADD_FAILURE() << "AC1009 was read";
@@ -489,25 +489,28 @@ TEST(DwgReader, VersionsOutsideR13ToR2000AreRefusedByName) {
         EXPECT_NE(e.description().find("version not supported"), std::string::npos) << e.description();
         EXPECT_NE(e.description().find("AC1009"), std::string::npos) << e.description();
     }
-    // R2004: refused; a protected one (security flags at 0x18) says so.
-    std::string r2004 = "AC1018" + std::string(0x80, '\0');
-    EXPECT_THROW(
-        {
-            try {
-                readDwg(r2004);
-            } catch (const Error& e) {
-                EXPECT_EQ(e.code(), ErrorCode::UnsupportedVersion);
-                throw;
-            }
-        },
-        Error);
-    r2004[0x18] = 1;
-    try {
-        readDwg(r2004);
-        ADD_FAILURE() << "a protected drawing was read";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.code(), ErrorCode::DecryptionFailed);
-        EXPECT_NE(e.description().find("protected"), std::string::npos);
+    // R2007 and later: refused by name; a protected R2004 or later drawing (security flags at
+    // 0x18) says so.
+    for (const char* v : {"AC1021", "AC1032"}) {
+        std::string later = v + std::string(0x100, '\0');
+        try {
+            readDwg(later);
+            ADD_FAILURE() << v << " was read";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), ErrorCode::UnsupportedVersion) << v;
+            EXPECT_NE(e.description().find(v), std::string::npos) << e.description();
+        }
+    }
+    for (const char* v : {"AC1018", "AC1024"}) {
+        std::string r2004 = v + std::string(0x100, '\0');
+        r2004[0x18] = 1;
+        try {
+            readDwg(r2004);
+            ADD_FAILURE() << "a protected drawing was read";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), ErrorCode::DecryptionFailed);
+            EXPECT_NE(e.description().find("protected"), std::string::npos);
+        }
     }
     EXPECT_THROW(readDwg("AC10"), Error);
     EXPECT_TRUE(looksLikeDwg("AC1015xx"));
@@ -635,8 +638,8 @@ TEST(DwgReader, AnObjectMapPointingBeyondTheEndIsAnError) {
 // Error with a description, never a crash or an overread (the suite runs under the sanitizers).
 TEST(DwgReader, TruncatedAndBitFlippedCopiesNeverCrash) {
     std::mt19937 random(222);
-    for (const char* name : {"handmade_r13.dwg", "handmade_r14.dwg", "handmade_r2000.dwg", "entities_r13.dwg",
-                             "entities_r14.dwg", "entities_r2000.dwg"}) {
+    for (const char* name : {"handmade_r13.dwg", "handmade_r14.dwg", "handmade_r2000.dwg", "handmade_r2004.dwg",
+                             "entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg"}) {
         const std::string f = Fixture(name);
         size_t errors = 0, reads = 0;
         auto attempt = [&](const std::string& bytes) {

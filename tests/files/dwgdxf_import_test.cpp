@@ -879,10 +879,15 @@ TEST_F(DwgImportTest, DamagedAndDwgFilesAddNothingAndTwoImportsInARowWork) {
     EXPECT_GE(CountContaining(log_, "DWG"), 1);
     EXPECT_EQ(DocEntities()->Count(), before);
     // A version the program does not read: the refusal is logged, and noted for the import's box.
-    const std::string dwg = WriteTemp("new.dwg", std::string("AC1018") + std::string(64, '\0'));
+    const std::string dwg = WriteTemp("new.dwg", std::string("AC1021") + std::string(64, '\0'));
     log_.clear();
     EXPECT_FALSE(ImportFile(dwg));
-    EXPECT_EQ(CountContaining(log_, "AC1018"), 2);
+    EXPECT_EQ(CountContaining(log_, "AC1021"), 2);
+    EXPECT_EQ(DocEntities()->Count(), before);
+    // A protected R2004 drawing: refused once, with nothing added and no password asked.
+    log_.clear();
+    EXPECT_FALSE(ImportFile(zdtest::FixturePath("dwg/protected_r2004.dwg")));
+    EXPECT_EQ(CountContaining(log_, "protected"), 1);
     EXPECT_EQ(DocEntities()->Count(), before);
 
     // Two imports in a row, each with a fresh log.
@@ -920,8 +925,8 @@ TEST_F(DwgImportTest, DwgFilesImportAsTheirDxfTwins) {
         int16_t unitMode;
         std::vector<const char*> dwgs;
     } cases[] = {
-        {"walls.dxf", -1, {"walls_r2000.dwg"}},
-        {"entities.dxf", 4, {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg"}},
+        {"walls.dxf", -1, {"walls_r2000.dwg", "walls_r2004.dwg"}},
+        {"entities.dxf", 4, {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg"}},
     };
     for (const auto& c : cases) {
         Fresh();
@@ -935,7 +940,7 @@ TEST_F(DwgImportTest, DwgFilesImportAsTheirDxfTwins) {
             ASSERT_TRUE(ImportFile(zdtest::FixturePath(std::string("dwg/") + dwg), c.unitMode));
             EXPECT_EQ(Signature(DocumentEntities()), want);
             EXPECT_EQ(CountContaining(log_, "DWG:"), 0) << "nothing left out or kept whole";
-            if (std::string(dwg) == "walls_r2000.dwg") {
+            if (std::string(dwg).starts_with("walls_")) {
                 const uint16_t walls = ImpFindLayerNumber("Walls");
                 ASSERT_NE(walls, LAYER_NONE);
                 ASSERT_EQ(OfType(QEN_LINE).size(), 1u);

@@ -431,14 +431,14 @@ TEST_F(AutocadFilterTest, TheOpenDispatcherReadsDrawingsWithTheStoredOptions) {
     // A DWG drawing of a version the program does not read: the drawing reader's refusal names
     // its version, nothing is added.
     const std::string dwgPath = PathOf("new.dwg");
-    std::ofstream(dwgPath, std::ios::binary) << std::string("AC1018") + std::string(64, '\0');
+    std::ofstream(dwgPath, std::ios::binary) << std::string("AC1021") + std::string(64, '\0');
     FileSpec dwg(dwgPath.c_str());
     MSGBOX_Reset();
     before = LiveCount();
     EXPECT_EQ(FILE_OpenOrImport(&dwg, 18, kOpenModeMerge), 0);
     EXPECT_EQ(LiveCount(), before);
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_NE(MSGBOX_Questions()[0].text.find("DWG drawing of version AC1018 (release 2004)"),
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("DWG drawing of version AC1021 (release 2007)"),
               std::string::npos)
         << MSGBOX_Questions()[0].text;
     EXPECT_EQ(MSGBOX_Questions()[0].text.find("not available"), std::string::npos);

@@ -1,4 +1,4 @@
-// libFuzzer target for the DWG reader (R13 to R2000): any bytes are read as a DWG file, and
+// libFuzzer target for the DWG reader (R13 to R2004): any bytes are read as a DWG file, and
 // once more behind the opening of a hand-made R2000 file's header, so that the fuzzer reaches
 // the sections past the version check. A read either gives a drawing whose handles all lie
 // below its seed and whose owner chains end, or raises drawing::Error with a description;
@@ -7,13 +7,16 @@
 // files and the entity and annotation drawings of tools/make_dwg_fixtures.py (dimensions,
 // hatches, solids). Past the CRCs, which stop most changed files early, the
 // bytes are also read as the header variables section and as one object of each version (its
-// own handle taken as the map's), with the classes of the hand-made files,
+// own handle taken as the map's), with the classes of the hand-made files, and decompressed
+// by the R2004 decompression (bounded by a page's size); the R2004 seeds reach the paged
+// container's file header, maps and pages,
 //     dwg_reader_fuzz corpus/ tests/fixtures/fuzz/dwg_reader_fuzz/
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "files/drawing/dwg/container_r2004.h"
 #include "files/drawing/dwg/dwg_reader.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
@@ -56,7 +59,15 @@ void ReadParts(const uint8_t* data, size_t size) {
         c.push_back({n++, 0, "Stamps", "ZdStamp", "ZANDOR_STAMP", false, 0x1F2});
         return c;
     }();
-    for (Version v : {Version::R13, Version::R14, Version::R2000}) {
+    try {
+        const Bytes out = dwg::decompressR2004(data, size, dwg::kDataPageSize, "fuzz");
+        if (out.size() > dwg::kDataPageSize)
+            std::abort();
+    } catch (const Error& e) {
+        if (e.description().empty())
+            std::abort();
+    }
+    for (Version v : {Version::R13, Version::R14, Version::R2000, Version::R2004}) {
         try {
             dwg::BitReader r(data, size, v, "fuzz");
             std::vector<HeaderVariable> vars;
@@ -68,7 +79,7 @@ void ReadParts(const uint8_t* data, size_t size) {
         try {
             dwg::BitReader r(data, size, v, "fuzz");
             r.readBS();
-            if (v == Version::R2000)
+            if (v >= Version::R2000)
                 r.readRL();
             const Handle self = r.readH().value;
             dwg::decodeObject(data, size, self, v, classes, 1252);

@@ -274,9 +274,9 @@ bool DxfReader_Import(const FileSpec& file, int16_t unitMode, bool createLayers,
     bool unknownError = false;
     try {
         const std::string dwgVersion = DwgVersionOf(path);
-        if (dwgVersion == "AC1012" || dwgVersion == "AC1014" || dwgVersion == "AC1015") {
-            // R13, R14 and R2000: read here, with one line of the log for each entity left
-            // out and each kind kept whole.
+        if (dwgVersion == "AC1012" || dwgVersion == "AC1014" || dwgVersion == "AC1015" || dwgVersion == "AC1018") {
+            // R13, R14, R2000 and R2004: read here, with one line of the log for each entity
+            // left out and each kind kept whole.
             std::vector<std::string> notes;
             std::unique_ptr<drawing::Database> db = drawing::readDwgFile(path, &notes);
             for (const std::string& note : notes)

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "files/drawing/colors.h"
 #include "files/drawing/text_codec.h"
 
 namespace drawing::dwg {
@@ -304,7 +305,29 @@ Vector3 BitReader::readBE() {
     return v;
 }
 
-int16_t BitReader::readCMC() { return readBS(); }
+int16_t BitReader::readCMC() {
+    const int16_t index = readBS();
+    if (version_ < Version::R2004)
+        return index;
+    // R2004 and later: the index (0), the colour word (its high byte the method), and the
+    // colour's and book's names when the flags name them.
+    const uint32_t value = static_cast<uint32_t>(readBL());
+    const uint8_t names = readRC();
+    if (names & 1)
+        readTV();
+    if (names & 2)
+        readTV();
+    if (index != 0)
+        return index;
+    switch (value >> 24) {
+    case 0xC0: return 256;
+    case 0xC1: return 0;
+    case 0xC2: return static_cast<int16_t>(nearestAci({static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                                                        static_cast<uint8_t>(value)}));
+    case 0xC3: return static_cast<int16_t>(value & 0xFF);
+    default: return 256;
+    }
+}
 
 void BitReader::Bytes(drawing::Bytes& v, size_t n) {
     need(n * 8, "a run of bytes");
@@ -314,6 +337,17 @@ void BitReader::Bytes(drawing::Bytes& v, size_t n) {
 }
 
 // ---- writing -------------------------------------------------------------------------------
+
+void BitWriter::writeCMC(int16_t v) {
+    if (version_ < Version::R2004) {
+        writeBS(v);
+        return;
+    }
+    writeBS(0);
+    const uint32_t method = v == 256 ? 0xC0000000u : v == 0 ? 0xC1000000u : 0xC3000000u | static_cast<uint8_t>(v);
+    writeBL(static_cast<int32_t>(method));
+    writeRC(0);
+}
 
 void BitWriter::writeBits(uint64_t value, int n) {
     for (int i = n - 1; i >= 0; --i) {

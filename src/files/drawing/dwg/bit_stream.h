@@ -159,7 +159,8 @@ public:
     void writeTV(std::string_view utf8);
     void writeBT(double v);
     void writeBE(const Vector3& v);
-    void writeCMC(int16_t v) { writeBS(v); }
+    // R13 to R2000 the index; R2004 and later the colour word too.
+    void writeCMC(int16_t v);
 
     void B(bool& v) { writeB(v); }
     void BB(uint8_t& v) { writeBB(v); }

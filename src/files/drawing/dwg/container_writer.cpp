@@ -1,6 +1,9 @@
-// Writing the container of a DWG file, R13 to R2000.
+// Writing the container of a DWG file, R13 to R2000, and the sections of R2004's paged one.
 #include "files/drawing/dwg/container_writer.h"
 
+#include <algorithm>
+
+#include "files/drawing/dwg/container_r2004.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/sections.h"
 
@@ -37,9 +40,15 @@ std::string Framed(const uint8_t* begin, const uint8_t* end, const std::vector<u
 
 std::string writeContainer(ContainerParts& parts) {
     const Version v = parts.version;
+    const bool paged = v >= Version::R2004;
+    if (v > Version::R2004)
+        throw Error(ErrorCode::NotImplemented, std::string("DWG: files of ") + acadverName(v) + " are not written yet");
     const int locatorCount = v >= Version::R2000 ? 6 : 5;
-    const size_t objectsStart = 0x19 + 9 * static_cast<size_t>(locatorCount) + 2 + 16;
+    // R2004: the objects' section opens with 0x0DCA and the map counts from its start.
+    const size_t objectsStart = paged ? 0 : 0x19 + 9 * static_cast<size_t>(locatorCount) + 2 + 16;
     std::string objects;
+    if (paged)
+        Put32(objects, 0x0DCA);
     std::vector<std::pair<Handle, size_t>> map;
     for (const auto& [h, data] : parts.objects) {
         if (!map.empty() && h <= map.back().first)
@@ -86,11 +95,37 @@ std::string writeContainer(ContainerParts& parts) {
     BitWriter hw(v);
     headerVariables(hw, parts.variables);
     BitWriter cw(v);
+    if (paged) {
+        // The largest class number, two zero bytes and a set bit open the classes.
+        int16_t largest = 0;
+        for (const DwgClass& c : parts.classes)
+            largest = std::max(largest, c.number);
+        cw.writeBS(largest);
+        cw.writeRC(0);
+        cw.writeRC(0);
+        cw.writeB(true);
+    }
     for (DwgClass& c : parts.classes)
         classLayout(cw, c);
     const std::string header = Framed(kHeaderBegin, kHeaderEnd, hw.bytes());
     const std::string classes = Framed(kClassesBegin, kClassesEnd, cw.bytes());
-    const size_t mapAt = objectsStart + objects.size();
+    if (paged) {
+        PagedFile file;
+        file.version = v;
+        file.codePage = parts.codePage;
+        auto add = [&](const char* name, const std::string& bytes) {
+            PagedSection s;
+            s.name = name;
+            s.data.assign(bytes.begin(), bytes.end());
+            file.sections.push_back(std::move(s));
+        };
+        add("AcDb:Header", header);
+        add("AcDb:Classes", classes);
+        add("AcDb:Handles", mapBytes);
+        add("AcDb:AcDbObjects", objects);
+        return writePagedContainer(file);
+    }
+    const size_t mapAt = objectsStart + objects.size();  // (R13 to R2000)
     const size_t headerAt = mapAt + mapBytes.size();
     const size_t classesAt = headerAt + header.size();
     std::string f = acadverName(v);

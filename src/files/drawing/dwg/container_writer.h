@@ -1,7 +1,8 @@
 // The container of a DWG file of R13 to R2000, written: the file header with its section
 // locators and CRC, the objects (each its size, bytes and CRC), the object map in pages, the
-// header variables and the classes framed by their sentinels, sizes and CRCs. The reader's
-// counterpart; what goes in each object comes from the layout routines (encodeObject).
+// header variables and the classes framed by their sentinels, sizes and CRCs; for R2004 the
+// same parts as the sections of the paged container. The reader's counterpart; what goes in
+// each object comes from the layout routines (encodeObject).
 #pragma once
 
 #include <string>
@@ -22,7 +23,8 @@ struct ContainerParts {
     std::vector<std::pair<Handle, Bytes>> objects;
 };
 
-// The bytes of the file. Error InvalidInput for objects out of handle order.
+// The bytes of the file. Error InvalidInput for objects out of handle order, NotImplemented
+// for a version after R2004.
 std::string writeContainer(ContainerParts& parts);
 
 }  // namespace drawing::dwg

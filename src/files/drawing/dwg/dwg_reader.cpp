@@ -1,5 +1,6 @@
-// The DWG reader of R13 to R2000: the file's container (file header, header variables, classes,
-// object map, second header) and the placing of the objects in the drawing database.
+// The DWG reader of R13 to R2004: the file's container (file header, header variables, classes,
+// object map, second header; R2004: the paged container's sections and the drawing's
+// properties) and the placing of the objects in the drawing database.
 #include "files/drawing/dwg/dwg_reader.h"
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include <unordered_set>
 
 #include "files/drawing/dwg/bit_stream.h"
+#include "files/drawing/dwg/container_r2004.h"
 #include "files/drawing/dxf_reader.h"
+#include "files/drawing/dxf_summary.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
 #include "files/drawing/dwg/sections.h"
@@ -44,6 +47,12 @@ std::string CodePageName(int n) {
 uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
+// A run of bytes the reader reads a part from: the file (R13 to R2000) or a section (R2004).
+struct Span {
+    const uint8_t* p = nullptr;
+    size_t n = 0;
+};
+
 struct Locator {
     uint8_t number = 0;
     uint32_t seeker = 0;
@@ -58,9 +67,16 @@ public:
 
 private:
     void readFileHeader();
-    // The data of a section framed by its sentinels, size and CRC; its name in errors.
-    std::pair<const uint8_t*, size_t> framedSection(const Locator& at, const uint8_t* begin, const uint8_t* end,
+    // R2004: the sections of the paged container stand for the file's parts.
+    void readPaged();
+    void readSummary();
+    // The data of a section framed by its sentinels, size and CRC (at byte p of in); its name
+    // in errors.
+    std::pair<const uint8_t*, size_t> framedSection(Span in, size_t p, const uint8_t* begin, const uint8_t* end,
                                                     const char* name) const;
+    // The section of the name (R2004); DamagedFile when the file has none.
+    Span section(const char* name) const;
+    void linkOwned();
     void readHeaderVariables();
     void readClasses();
     void readObjectMap();
@@ -79,6 +95,9 @@ private:
 
     const uint8_t* data_;
     size_t size_;
+    // R2004: the sections; the object map's offsets count from the objects' section.
+    PagedFile paged_;
+    Span objects_bytes_;
     Version version_ = Version::R2000;
     int codePage_ = 1252;
     std::string codePageName_ = "ANSI_1252";
@@ -122,9 +141,10 @@ void Reader::readFileHeader() {
             Damaged("the file header has no locator of section " + std::to_string(k));
 }
 
-std::pair<const uint8_t*, size_t> Reader::framedSection(const Locator& at, const uint8_t* begin, const uint8_t* end,
+std::pair<const uint8_t*, size_t> Reader::framedSection(Span in, size_t p, const uint8_t* begin, const uint8_t* end,
                                                         const char* name) const {
-    const size_t p = at.seeker;
+    const uint8_t* data_ = in.p;
+    const size_t size_ = in.n;
     if (p > size_ || size_ - p < 16 + 4)
         Damaged(std::string("the ") + name + " section lies beyond the end of the file");
     if (std::memcmp(data_ + p, begin, 16) != 0)
@@ -141,17 +161,82 @@ std::pair<const uint8_t*, size_t> Reader::framedSection(const Locator& at, const
     return {data_ + p + 20, n};
 }
 
+Span Reader::section(const char* name) const {
+    const PagedSection* s = paged_.find(name);
+    if (!s)
+        Damaged(std::string("the drawing has no section ") + name);
+    return {s->data.data(), s->data.size()};
+}
+
+void Reader::readPaged() {
+    paged_ = readPagedContainer(std::string_view(reinterpret_cast<const char*>(data_), size_));
+    maintenance_ = paged_.maintenance;
+    codePageName_ = CodePageName(paged_.codePage);
+    codePage_ = codePageFromName(codePageName_);
+    objects_bytes_ = section("AcDb:AcDbObjects");
+}
+
+// The drawing's properties (R2004): eight texts of a 16-bit length (with the closing zero) and
+// their bytes, two times, then the custom properties as pairs of texts.
+void Reader::readSummary() {
+    const PagedSection* s = paged_.find("AcDb:SummaryInfo");
+    if (!s)
+        return;
+    const Bytes& b = s->data;
+    size_t k = 0;
+    auto text = [&](std::string& out) {
+        if (b.size() - k < 2)
+            Damaged("the section AcDb:SummaryInfo is cut short");
+        const size_t n = b[k] | (b[k + 1] << 8);
+        k += 2;
+        if (n > b.size() - k)
+            Damaged("a text of the section AcDb:SummaryInfo runs past its end");
+        std::string raw(reinterpret_cast<const char*>(b.data() + k), n);
+        k += n;
+        while (!raw.empty() && raw.back() == '\0')
+            raw.pop_back();
+        out = decodeText(raw, codePage_);
+    };
+    SummaryInfo& info = db_->summaryInfo();
+    for (std::string* t : {&info.title, &info.subject, &info.author, &info.keywords, &info.comments, &info.lastSavedBy,
+                           &info.revisionNumber, &info.hyperlinkBase})
+        text(*t);
+    // The total editing time and the dates of creation and change: 8 bytes each.
+    if (b.size() - k < 24 + 2)
+        return;
+    k += 24;
+    const size_t count = b[k] | (b[k + 1] << 8);
+    k += 2;
+    for (size_t i = 0; i < count; ++i) {
+        std::string key, value;
+        text(key);
+        text(value);
+        info.customProperties.push_back({std::move(key), std::move(value)});
+    }
+}
+
 void Reader::readHeaderVariables() {
-    const auto [p, n] = framedSection(*locator(0), kHeaderBegin, kHeaderEnd, "header variables");
+    const auto [p, n] = version_ >= Version::R2004
+                            ? framedSection(section("AcDb:Header"), 0, kHeaderBegin, kHeaderEnd, "header variables")
+                            : framedSection({data_, size_}, locator(0)->seeker, kHeaderBegin, kHeaderEnd, "header variables");
     BitReader io(p, n, version_, "DWG header variables");
     io.setCodePage(codePage_);
     headerVariables(io, vars_);
 }
 
 void Reader::readClasses() {
-    const auto [p, n] = framedSection(*locator(1), kClassesBegin, kClassesEnd, "classes");
+    const auto [p, n] = version_ >= Version::R2004
+                            ? framedSection(section("AcDb:Classes"), 0, kClassesBegin, kClassesEnd, "classes")
+                            : framedSection({data_, size_}, locator(1)->seeker, kClassesBegin, kClassesEnd, "classes");
     BitReader io(p, n, version_, "DWG classes");
     io.setCodePage(codePage_);
+    if (version_ >= Version::R2004) {
+        // The largest class number, two zero bytes and a set bit open the classes.
+        io.readBS();
+        io.readRC();
+        io.readRC();
+        io.readB();
+    }
     std::unordered_set<int> numbers;
     // Classes follow to the last whole byte.
     while (io.position() + 8 <= io.end()) {
@@ -166,11 +251,18 @@ void Reader::readClasses() {
 }
 
 void Reader::readObjectMap() {
-    const Locator& at = *locator(2);
-    size_t p = at.seeker;
-    if (p > size_ || at.size > size_ - p)
-        Damaged("the object map lies beyond the end of the file");
-    const size_t end = p + at.size;
+    // R2004: the map is its own section and its offsets count in the objects' section.
+    const Span map = version_ >= Version::R2004 ? section("AcDb:Handles") : Span{data_, size_};
+    const uint8_t* data_ = map.p;
+    const size_t objectsSize = objects_bytes_.n;
+    size_t p = 0, end = map.n;
+    if (version_ < Version::R2004) {
+        const Locator& at = *locator(2);
+        p = at.seeker;
+        if (p > size_ || at.size > size_ - p)
+            Damaged("the object map lies beyond the end of the file");
+        end = p + at.size;
+    }
     Handle handle = 0;
     int64_t location = 0;
     std::unordered_set<Handle> seen;
@@ -198,9 +290,9 @@ void Reader::readObjectMap() {
                 io.fail("a handle offset of " + std::to_string(dh) + " (handles must grow)");
             handle += static_cast<Handle>(dh);
             location += dl;
-            if (location < 0 || static_cast<uint64_t>(location) >= size_)
+            if (location < 0 || static_cast<uint64_t>(location) >= objectsSize)
                 io.fail("the object " + Hex(handle) + " lies at byte " + std::to_string(location) +
-                        ", outside the file");
+                        (version_ >= Version::R2004 ? ", outside the objects' section" : ", outside the file"));
             if (!seen.insert(handle).second)
                 io.fail("the object " + Hex(handle) + " is listed twice");
             map_.push_back({handle, static_cast<size_t>(location)});
@@ -226,6 +318,8 @@ void Reader::readSecondHeader() {
 }
 
 void Reader::readObjects() {
+    const uint8_t* data_ = objects_bytes_.p;
+    const size_t size_ = objects_bytes_.n;
     objects_.reserve(map_.size());
     // Objects do not overlap: together they fit in the file (so that a map naming one place
     // many times cannot make the reader keep the file's bytes over and over).
@@ -238,11 +332,35 @@ void Reader::readObjects() {
             io.fail("the object's size (" + std::to_string(n) + " bytes) runs past the end of the file");
         total += head + n + 2;
         if (total > size_)
-            io.fail("the objects overlap (together they are larger than the file)");
+            io.fail(version_ >= Version::R2004 ? "the objects overlap (together they are larger than their section)"
+                                               : "the objects overlap (together they are larger than the file)");
         const uint16_t crc = crc16(data_ + at, head + n, kCrcSeed);
         if (crc != Le16(data_ + at + head + n))
             Damaged("the CRC of the object " + Hex(handle) + " does not match");
         objects_.push_back(decodeObject(data_ + at + head, n, handle, version_, classes_, codePage_));
+    }
+}
+
+// R2004 and later list what an owner holds instead of linking it: the lists become the links
+// the placing follows.
+void Reader::linkOwned() {
+    if (version_ < Version::R2004)
+        return;
+    std::unordered_map<Handle, size_t> at;
+    for (size_t i = 0; i < objects_.size(); ++i)
+        at[objects_[i].handle] = i;
+    for (DecodedObject& d : objects_) {
+        if (d.owned.empty())
+            continue;
+        if (d.isEntity)
+            d.firstOwned = d.owned.front(), d.lastOwned = d.owned.back();
+        else
+            d.firstEntity = d.owned.front(), d.lastEntity = d.owned.back();
+        for (size_t k = 0; k < d.owned.size(); ++k) {
+            const auto it = at.find(d.owned[k]);
+            if (it != at.end() && objects_[it->second].isEntity)
+                objects_[it->second].next = k + 1 < d.owned.size() ? d.owned[k + 1] : kNullHandle;
+        }
     }
 }
 
@@ -593,12 +711,18 @@ void Reader::checkOwners() const {
 
 std::unique_ptr<Database> Reader::read() {
     version_ = dwgVersion(std::string_view(reinterpret_cast<const char*>(data_), size_));
-    readFileHeader();
+    objects_bytes_ = {data_, size_};
+    if (version_ >= Version::R2004)
+        readPaged();
+    else
+        readFileHeader();
     readHeaderVariables();
     readClasses();
     readObjectMap();
-    readSecondHeader();
+    if (version_ < Version::R2004)
+        readSecondHeader();
     readObjects();
+    linkOwned();
 
     db_ = std::make_unique<Database>();
     Handle largest = 0;
@@ -671,6 +795,10 @@ std::unique_ptr<Database> Reader::read() {
     if (!db_->paperSpaceId())
         db_->addBlock("*Paper_Space");
     checkOwners();
+    if (version_ >= Version::R2004)
+        readSummary();
+    if (db_->summaryInfo() == SummaryInfo{})
+        dxf::ReadSummaryInfo(*db_);
     return std::move(db_);
 }
 
@@ -696,6 +824,12 @@ Version dwgVersion(std::string_view bytes) {
         return Version::R14;
     if (v == "AC1015")
         return Version::R2000;
+    if (v == "AC1018") {
+        if (bytes.size() >= 0x1C && Le32(reinterpret_cast<const uint8_t*>(bytes.data()) + 0x18) != 0)
+            throw Error(ErrorCode::DecryptionFailed,
+                        "DWG: the drawing (version AC1018) is protected by a password; protected drawings are not read");
+        return Version::R2004;
+    }
     std::string shown;
     for (char c : v)
         shown += (c >= 0x20 && c < 0x7F) ? c : '?';
@@ -708,10 +842,10 @@ Version dwgVersion(std::string_view bytes) {
                             "DWG: the drawing (version " + shown + ") is protected by a password; it is not read");
         }
         throw Error(ErrorCode::UnsupportedVersion,
-                    "DWG: version not supported yet: " + shown + " (R2004 and later)");
+                    "DWG: version not supported yet: " + shown + " (R2007 and later)");
     }
     throw Error(ErrorCode::UnsupportedVersion,
-                "DWG: version not supported: " + shown + " (the reader reads R13 to R2000: AC1012, AC1014, AC1015)");
+                "DWG: version not supported: " + shown + " (the reader reads R13 to R2004: AC1012, AC1014, AC1015, AC1018)");
 }
 
 std::unique_ptr<Database> readDwg(std::string_view bytes, std::vector<std::string>* notes) {

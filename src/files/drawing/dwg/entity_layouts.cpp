@@ -24,19 +24,54 @@ struct EntityCommon {
     Handle plotStyle = kNullHandle;
 };
 
+// The entity colour of R2004 and later: the index with flags (0x8000 a true colour follows,
+// 0x4000 a colour-book colour is named in the handles, 0x2000 a transparency follows). Whether
+// a colour-book handle follows.
+template <class IO> bool EntityColor(IO& io, Color& color) {
+    int16_t word = 0;
+    int32_t rgb = 0, transparency = 0;
+    if constexpr (!IO::kReading) {
+        word = static_cast<int16_t>(color.isTrueColor() ? 0x8000 | color.index() : color.index());
+        rgb = static_cast<int32_t>(0xC2000000u | color.trueColorValue());
+    }
+    io.BS(word);
+    const uint16_t flags = static_cast<uint16_t>(word);
+    if (flags & 0x8000)
+        io.BL(rgb);
+    if (flags & 0x2000)
+        io.BL(transparency);
+    if constexpr (IO::kReading) {
+        const int index = flags & 0x1FF;
+        if (flags & 0x8000)
+            color = Color::fromTrueColorValue(static_cast<uint32_t>(rgb) & 0xFFFFFF);
+        else
+            color = Color::fromIndex(index <= 256 ? index : 256);
+    }
+    return flags & 0x4000;
+}
+
 template <class IO> void CommonEntityData(Ctx<IO>& c, Entity& e, EntityCommon& k) {
     c.d.BB(k.mode);
     int32_t n = 0;
     const size_t reactors = c.count(n, e.reactors.size(), true);
+    // R2004 and later say when the extension dictionary is missing.
+    bool noDictionary = e.extensionDictionary == kNullHandle;
+    if (c.r2004())
+        c.d.B(noDictionary);
     // R13 and R14 say whether the line type is by layer; R2000 gives the line type's flags.
     bool byLayerLinetype = e.linetype == kNullHandle;
     if (!c.r2000())
         c.d.B(byLayerLinetype);
     c.d.B(k.noLinks);
-    int16_t color = static_cast<int16_t>(e.color.index());
-    c.d.CMC(color);
-    if constexpr (IO::kReading)
-        e.color = Color::fromIndex(color < 0 ? -color : color);
+    bool colorBook = false;
+    if (c.r2004()) {
+        colorBook = EntityColor(c.d, e.color);
+    } else {
+        int16_t color = static_cast<int16_t>(e.color.index());
+        c.d.CMC(color);
+        if constexpr (IO::kReading)
+            e.color = Color::fromIndex(color < 0 ? -color : color);
+    }
     c.d.BD(e.linetypeScale);
     if (c.r2000()) {
         c.d.BB(k.linetypeFlags);
@@ -56,7 +91,8 @@ template <class IO> void CommonEntityData(Ctx<IO>& c, Entity& e, EntityCommon& k
     if (k.mode == 0)
         c.ref(k.owner, 4);
     c.refs(e.reactors, reactors, 4);
-    c.ref(e.extensionDictionary, 3);
+    if (!c.r2004() || !noDictionary)
+        c.ref(e.extensionDictionary, 3);
     if (!c.r2000()) {
         c.ref(e.layer, 5);
         if (!byLayerLinetype)
@@ -68,6 +104,10 @@ template <class IO> void CommonEntityData(Ctx<IO>& c, Entity& e, EntityCommon& k
     if (!k.noLinks) {
         c.ref(k.previous, 4);
         c.ref(k.next, 4);
+    }
+    if (colorBook) {
+        Handle book = kNullHandle;  // the colour-book colour object
+        c.ref(book, 5);
     }
     if (c.r2000()) {
         c.ref(e.layer, 5);
@@ -326,6 +366,19 @@ template <class IO> void MtextLayout(Ctx<IO>& c, MText& t) {
         bool unknown = false;
         c.d.B(unknown);
     }
+    if (c.r2004()) {
+        // The background fill (its scale, colour and transparency), which the text does not keep.
+        int32_t background = 0;
+        c.d.BL(background);
+        if (background & 1) {
+            double scale = 1.5;
+            int16_t color = 256;
+            int32_t transparency = 0;
+            c.d.BD(scale);
+            c.d.CMC(color);
+            c.d.BL(transparency);
+        }
+    }
     c.ref(t.style, 5);
 }
 
@@ -377,6 +430,12 @@ template <class IO> void InsertLayout(Ctx<IO>& c, BlockReference& b, MInsertBloc
     c.d.BD3(b.extrusion);
     bool hasAttributes = !b.attributes.empty() || (c.out && c.out->firstOwned);
     c.d.B(hasAttributes);
+    std::vector<Handle> attributes = b.attributes;
+    size_t attributeCount = 0;
+    if (c.r2004() && hasAttributes) {
+        int32_t n = 0;
+        attributeCount = c.count(n, attributes.size(), true);
+    }
     if (m) {
         c.d.BS(m->columns);
         c.d.BS(m->rows);
@@ -388,11 +447,20 @@ template <class IO> void InsertLayout(Ctx<IO>& c, BlockReference& b, MInsertBloc
         Handle first = c.out ? c.out->firstOwned : kNullHandle;
         Handle last = c.out ? c.out->lastOwned : kNullHandle;
         Handle seqEnd = c.out ? c.out->seqEnd : b.seqEnd;
-        c.ref(first, 4);
-        c.ref(last, 4);
+        if (c.r2004()) {
+            c.refs(attributes, attributeCount, 4);
+            first = attributes.empty() ? kNullHandle : attributes.front();
+            last = attributes.empty() ? kNullHandle : attributes.back();
+        } else {
+            c.ref(first, 4);
+            c.ref(last, 4);
+        }
         c.ref(seqEnd, 3);
-        if (c.out)
+        if (c.out) {
             c.out->firstOwned = first, c.out->lastOwned = last, c.out->seqEnd = seqEnd;
+            if (c.r2004())
+                c.out->owned = std::move(attributes);
+        }
     }
 }
 
@@ -402,8 +470,19 @@ template <class IO> void OwnedHandles(Ctx<IO>& c, const VertexOwner& owner) {
     Handle first = c.out ? c.out->firstOwned : (owner.vertices.empty() ? kNullHandle : owner.vertices.front());
     Handle last = c.out ? c.out->lastOwned : (owner.vertices.empty() ? kNullHandle : owner.vertices.back());
     Handle seqEnd = c.out ? c.out->seqEnd : owner.seqEnd;
-    c.ref(first, 4);
-    c.ref(last, 4);
+    if (c.r2004()) {
+        // R2004 and later list the vertices (their count closes the data).
+        std::vector<Handle> vertices = owner.vertices;
+        int32_t n = 0;
+        c.refs(vertices, c.count(n, vertices.size(), true), 4);
+        first = vertices.empty() ? kNullHandle : vertices.front();
+        last = vertices.empty() ? kNullHandle : vertices.back();
+        if (c.out)
+            c.out->owned = std::move(vertices);
+    } else {
+        c.ref(first, 4);
+        c.ref(last, 4);
+    }
     c.ref(seqEnd, 3);
     if (c.out)
         c.out->firstOwned = first, c.out->lastOwned = last, c.out->seqEnd = seqEnd;
@@ -778,6 +857,33 @@ template <class IO> void HatchPatternLineLayout(Ctx<IO>& c, Hatch::PatternLine& 
 }
 
 template <class IO> void HatchLayout(Ctx<IO>& c, Hatch& h) {
+    if (c.r2004()) {
+        // The gradient fill of R2004 and later: read past (the drawing keeps no gradient), and
+        // written as none.
+        int32_t gradient = 0, reserved = 0, singleColour = 0, colours = 0;
+        double angle = 0, shift = 0, tint = 0;
+        std::string name;
+        c.d.BL(gradient);
+        c.d.BL(reserved);
+        c.d.BD(angle);
+        c.d.BD(shift);
+        c.d.BL(singleColour);
+        c.d.BD(tint);
+        c.d.BL(colours);
+        if constexpr (IO::kReading)
+            colours = static_cast<int32_t>(c.d.checkCount(colours, 8, "hatch gradient colours"));
+        for (int32_t i = 0; i < colours; ++i) {
+            double value = 0;
+            int16_t unknown = 0;
+            int32_t rgb = 0;
+            uint8_t byte = 0;
+            c.d.BD(value);
+            c.d.BS(unknown);
+            c.d.BL(rgb);
+            c.d.RC(byte);
+        }
+        c.d.TV(name);
+    }
     c.d.BD(h.elevation);
     c.d.BD3(h.extrusion);
     c.d.TV(h.patternName);

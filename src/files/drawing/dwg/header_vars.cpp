@@ -1,4 +1,4 @@
-// The header variables of DWG files, R13 to R2000, in the order the section holds them.
+// The header variables of DWG files, R13 to R2004, in the order the section holds them.
 #include "files/drawing/dwg/header_vars.h"
 
 #include <cmath>
@@ -11,7 +11,8 @@ namespace {
 enum class Code : uint8_t { B, BS, BL, BD, RC, TV, H, CMC, P3, P2, Time, Flags, Cpsn };
 
 // The versions that hold a variable.
-enum : uint8_t { R13 = 1, R14 = 2, R2000 = 4, Pre2000 = R13 | R14, All = R13 | R14 | R2000, R14On = R14 | R2000 };
+// R2000 stands for R2000 and later; R2004 for those R2004 adds.
+enum : uint8_t { R13 = 1, R14 = 2, R2000 = 4, R2004 = 8, Pre2000 = R13 | R14, All = R13 | R14 | R2000, R14On = R14 | R2000 };
 
 struct VariableLayout {
     const char* name;
@@ -283,12 +284,25 @@ constexpr VariableLayout kLayouts[] = {
     {hv::kLayoutDictionary, Code::H, R2000, 5},
     {hv::kPlotSettingsDictionary, Code::H, R2000, 5},
     {hv::kPlotStyleDictionary, Code::H, R2000, 5},
+    {"materials dictionary", Code::H, R2004, 5},
+    {"colors dictionary", Code::H, R2004, 5},
     {"flags", Code::Flags, R2000, 0},
     {"$INSUNITS", Code::BS, R2000, 0},
     {"$CEPSNTYPE", Code::BS, R2000, 0},
     {"$CPSNID", Code::Cpsn, R2000, 5},
     {"$FINGERPRINTGUID", Code::TV, R2000, 0},
     {"$VERSIONGUID", Code::TV, R2000, 0},
+    {"SORTENTS", Code::RC, R2004, 0},
+    {"INDEXCTL", Code::RC, R2004, 0},
+    {"HIDETEXT", Code::RC, R2004, 0},
+    {"XCLIPFRAME", Code::RC, R2004, 0},
+    {"DIMASSOC", Code::RC, R2004, 0},
+    {"HALOGAP", Code::RC, R2004, 0},
+    {"OBSCUREDCOLOR", Code::BS, R2004, 0},
+    {"INTERSECTIONCOLOR", Code::BS, R2004, 0},
+    {"OBSCUREDLTYPE", Code::RC, R2004, 0},
+    {"INTERSECTIONDISPLAY", Code::RC, R2004, 0},
+    {"PROJECTNAME", Code::TV, R2004, 0},
     {hv::kPaperSpace, Code::H, All, 5},
     {hv::kModelSpace, Code::H, All, 5},
     {"BYLAYER line type", Code::H, All, 5},
@@ -304,7 +318,8 @@ uint8_t VersionBit(Version v) {
     switch (v) {
     case Version::R13: return R13;
     case Version::R14: return R14;
-    default: return R2000;
+    case Version::R2000: return R2000;
+    default: return R2000 | R2004;
     }
 }
 

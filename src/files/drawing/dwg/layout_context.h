@@ -17,6 +17,7 @@ template <class IO> struct Ctx {
     DecodedObject* out;  // the reader's record of what it placed; null when writing
     bool r2000() const { return d.version() >= Version::R2000; }
     bool r14() const { return d.version() == Version::R14; }
+    bool r2004() const { return d.version() >= Version::R2004; }
 
     void ref(Handle& x, uint8_t code) {
         if constexpr (IO::kReading)

@@ -47,6 +47,16 @@ template <class IO> void BlockLayout(Ctx<IO>& c, BlockRecord& b) {
         bool loaded = false;
         c.d.B(loaded);
     }
+    // R2004 and later list the block's entities (their count here, the list in the handles).
+    const bool xref = b.blockFlags & (BlockRecord::kXref | BlockRecord::kXrefOverlay);
+    std::vector<Handle> owned;
+    if constexpr (!IO::kReading)
+        owned = b.entities;
+    size_t ownedCount = 0;
+    if (c.r2004() && !xref) {
+        int32_t n = 0;
+        ownedCount = c.count(n, owned.size(), true);
+    }
     c.d.BD3(b.origin);
     c.d.TV(b.xrefPath);
     size_t inserts = 0;
@@ -69,7 +79,13 @@ template <class IO> void BlockLayout(Ctx<IO>& c, BlockRecord& b) {
     XrefHandle(c);
     c.ref(b.blockBegin, 3);
     Handle first = c.out ? c.out->firstEntity : kNullHandle, last = c.out ? c.out->lastEntity : kNullHandle;
-    if (!(b.blockFlags & (BlockRecord::kXref | BlockRecord::kXrefOverlay))) {
+    if (!xref && c.r2004()) {
+        c.refs(owned, ownedCount, 4);
+        first = owned.empty() ? kNullHandle : owned.front();
+        last = owned.empty() ? kNullHandle : owned.back();
+        if (c.out)
+            c.out->owned = owned;
+    } else if (!xref) {
         c.ref(first, 4);
         c.ref(last, 4);
     }
@@ -388,7 +404,10 @@ template <class IO> void DimField1(IO& io, DimVars& vars, const DimField& f, Dec
     case D::BS:
     case D::CMC: {
         int16_t v = static_cast<int16_t>(vars.integer(f.var));
-        io.BS(v);
+        if (f.code == D::CMC)
+            io.CMC(v);
+        else
+            io.BS(v);
         vars.setInteger(f.var, v);
         break;
     }
@@ -681,7 +700,9 @@ template <class IO> void LayoutLayout(Ctx<IO>& c, Layout& l) {
     c.d.BS(l.plotType);
     c.d.BD2(l.windowMin);
     c.d.BD2(l.windowMax);
-    c.d.TV(l.plotViewName);
+    // R2004 and later name the plot view by its handle (below).
+    if (!c.r2004())
+        c.d.TV(l.plotViewName);
     c.d.BD(l.scaleNumerator);
     c.d.BD(l.scaleDenominator);
     c.d.TV(l.currentStyleSheet);
@@ -702,10 +723,21 @@ template <class IO> void LayoutLayout(Ctx<IO>& c, Layout& l) {
     c.d.BS(l.ucsOrthoType);
     c.d.BD3(l.extMin);
     c.d.BD3(l.extMax);
+    // R2004 and later: the layout's viewports (their count here, the list in the handles) and
+    // the plot view's handle.
+    std::vector<Handle> viewports;
+    size_t viewportCount = 0;
+    if (c.r2004()) {
+        int32_t n = 0;
+        viewportCount = c.count(n, viewports.size(), true);
+        Handle plotView = kNullHandle;
+        c.ref(plotView, 5);
+    }
     c.ref(l.blockRecord, 4);
     c.ref(l.lastActiveViewport, 4);
     c.ref(l.baseUcs, 5);
     c.ref(l.ucs, 5);
+    c.refs(viewports, viewportCount, 4);
 }
 
 // ---- the common data -----------------------------------------------------------------------
@@ -910,6 +942,13 @@ template <class IO> void ClassLayoutT(IO& io, DwgClass& c) {
     io.TV(c.dxfName);
     io.B(c.wasZombie);
     io.BS(c.itemClassId);
+    if (io.version() >= Version::R2004) {
+        // The count of the class's objects, the version and maintenance version of the program
+        // that made it, two words of nothing.
+        int32_t counts[5] = {0, 0, 0, 0, 0};
+        for (int32_t& v : counts)
+            io.BL(v);
+    }
 }
 void classLayout(BitReader& io, DwgClass& c) { ClassLayoutT(io, c); }
 void classLayout(BitWriter& io, DwgClass& c) { ClassLayoutT(io, c); }
@@ -962,6 +1001,7 @@ DecodedObject decodeObject(const uint8_t* data, size_t size, Handle mapHandle, V
     if (bitSize < 0 || static_cast<size_t>(bitSize) > size * 8 || static_cast<size_t>(bitSize) < d.position())
         d.fail("its size in bits (" + std::to_string(bitSize) + ") leaves the object's data");
     const int32_t reactors = d.readBL();
+    const bool noDictionary = version >= Version::R2004 && d.readB();
     BitReader d2(data, size, d.position(), static_cast<size_t>(bitSize), version, where);
     d2.setCodePage(codePage);
     BitReader h(data, size, static_cast<size_t>(bitSize), size * 8, version, where + " (handles)");
@@ -971,7 +1011,8 @@ DecodedObject decodeObject(const uint8_t* data, size_t size, Handle mapHandle, V
     std::vector<Handle> reactorIds;
     c.refs(reactorIds, h.checkCount(reactors, 8, "reactors"), 4);
     Handle xdic = kNullHandle;
-    c.ref(xdic, 3);
+    if (!noDictionary)
+        c.ref(xdic, 3);
     if (kind == Kind::Control) {
         out.isControl = true;
         out.table = TableOfControl(out.type);
@@ -1039,10 +1080,14 @@ Bytes encodeObject(const Object& object, Version version, int codePage, const st
     afterSize.writeH({0, self});
     afterSize.writeBS(0);  // no extended data
     body.writeBL(static_cast<int32_t>(object.reactors.size()));
+    const bool noDictionary = object.extensionDictionary == kNullHandle && version >= Version::R2004;
+    if (version >= Version::R2004)
+        body.writeB(noDictionary);
     h.writeH({4, object.owner});
     for (Handle r : object.reactors)
         h.writeH({4, r});
-    h.writeH({3, object.extensionDictionary});
+    if (!noDictionary)
+        h.writeH({3, object.extensionDictionary});
     Ctx<BitWriter> c{body, h, self, nullptr};
     if (kind == Kind::Control) {
         // Model and paper space, ByLayer and ByBlock stand outside the count, after the entries.

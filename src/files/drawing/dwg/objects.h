@@ -97,6 +97,8 @@ struct DecodedObject {
     Handle previous = kNullHandle, next = kNullHandle;
     Handle firstOwned = kNullHandle, lastOwned = kNullHandle, seqEnd = kNullHandle;
     uint8_t linetypeFlags = 3;
+    // R2004 and later: the entities an owner (a block, an insert, a polyline) lists in order.
+    std::vector<Handle> owned;
     bool keptWhole = false;
     // What the reader resolves once every object is in: the arrow blocks R13 and R14 dimension
     // styles name, and the line types of a multiline style's elements by their table index.

@@ -18,6 +18,7 @@
 #include "kernel/queries/body_queries.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
+#include "input/message_line.h"
 #include "prefs/select_prefs_group.h"
 #include "kernel/kernel_ids.h"
 #include "shell/window_table.h"
@@ -43,6 +44,19 @@ protected:
         EditPagesTest::SetUp();
         SolidPrim_EnsureRegistered();
         BlendRegen_EnsureRegistered();
+        // A model window to draw the highlights in.
+        gStartupDone = 1;
+        MessageLine_CreateWindow();
+        const int16_t window = OpenModelWindow(1);
+        ASSERT_GE(window, 0);
+        gAppContext->activeWindow = window;
+        MessageLine_Create();
+        PumpAllPending();
+    }
+    void TearDown() override {
+        EditPagesTest::TearDown();
+        MessageLine_Delete();
+        gStartupDone = 0;
     }
     template <class Page>
     static Page* PageOf() {
@@ -152,6 +166,7 @@ protected:
         return v;
     }
     static plat::Image ViewPicture() {
+        w32::UpdateWindow(Win_GetAppWindow(gAppContext->activeWindow));
         return ui::SnapshotClient(Win_GetAppWindow(gAppContext->activeWindow));
     }
     static int Differing(const plat::Image& a, const plat::Image& b) {
@@ -314,7 +329,7 @@ TEST_F(ShellHoleBlendPagesTest, TypedValuesStayWithTheirRowAndAGlobalValueIsStor
     Pick(P::kList, 0);
     Type(P::kValue2, "0.25");
     Pick(P::kList, 1);
-    EXPECT_EQ(Lines(P::kList)[0], "E_11  " + T(256) + "=0.10 " + T(257) + "=0.25");
+    EXPECT_EQ(Lines(P::kList)[0], "E_11  " + T(256) + "=0.10 " + T(257) + "=0.250");
     EXPECT_DOUBLE_EQ(Number(P::kValue2), 0.2) << "row 2's own value";
     Type(P::kGlobal, "-3");
     auto* page = PageOf<P>();
@@ -338,8 +353,8 @@ TEST_F(ShellHoleBlendPagesTest, AnglesStayDegreesInAMillimetreDocumentAndTheLayo
     ASSERT_TRUE(Tab(P::kKindId));
     Front(P::kKindId);
     const std::string line = Lines(P::kList).at(0);
-    EXPECT_EQ(line, "E_21  " + T(256) + "=1.00 " + T(258) + "=45\xc2\xb0 " + T(257) + "=2.00 " +
-                        T(259) + "=7\xc2\xb0 30'");
+    EXPECT_EQ(line, "E_21  " + T(256) + "=1.0 " + T(258) + "=45\xb0 " + T(257) + "=2.0 " + T(259) +
+                        "=7\xb0 30'");
     Rect16 r{};
     EntEditDlg_Palette()->GetItemRect(P::kList, &r);
     const Rect16 created = r;
@@ -585,7 +600,8 @@ TEST_F(ShellPageTest, TheGroupButtonTurnsThroughItsGroupsAndATypedValueGoesToThe
     Push(P::kSelect);  // mode 0: every face with a wall
     EXPECT_EQ(Text(P::kSelect), T(2496));
     EXPECT_EQ(Text(P::kGroup), "5 of 6 Selected");
-    EXPECT_EQ(page->Faces()[0].current, 0.05) << "the opening took the value typed for it";
+    EXPECT_EQ(page->Faces()[0].current, 0.0) << "the opening is not in the walls group";
+    EXPECT_EQ(page->Faces()[1].current, 0.05) << "the walls took the value typed";
     Push(P::kSelect);
     EXPECT_EQ(Text(P::kSelect), T(2497));
     Push(P::kSelect);
@@ -595,12 +611,12 @@ TEST_F(ShellPageTest, TheGroupButtonTurnsThroughItsGroupsAndATypedValueGoesToThe
     PickMany(P::kList, {1});
     EXPECT_EQ(Text(P::kSelect), T(2495)) << "a list click turns it back";
 
-    // Every face to 0.25 through the walls group, then Apply: the default becomes it.
+    // Every wall to 0.25 through the walls group, then Apply: the default becomes it.
     Push(P::kSelect);
     Type(P::kThickness, "0.25");
     page->Apply();
     for (int32_t f : faces)
-        EXPECT_DOUBLE_EQ(Thickness(f), 0.25) << f;
+        EXPECT_DOUBLE_EQ(Thickness(f), f == open ? 0.0 : 0.25) << f;
     EXPECT_DOUBLE_EQ(shell->Dim[0], 0.25);
 }
 

@@ -23,6 +23,8 @@ bool Near(const Pt3D& a, const Pt3D& b) {
 
 TEST_F(KernelTest, EdgeParamRangeFollowsTheEdgesSenseAndRefusesWhatItCannotAnswer) {
     BodyPtr block = Block(0, 0, 0, 2, 1, 1);
+    for (int32_t i = 1; i <= block->Edges().Extent(); ++i)
+        block->SetIdOf(block->Edges()(i), 100 + i);
     // The edge from (0,0,0) to (2,0,0), as the body's edge map holds it.
     int32_t id = 0;
     TopoDS_Edge stored;

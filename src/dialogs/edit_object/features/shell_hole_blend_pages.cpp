@@ -589,6 +589,9 @@ void qenSolHoleEditPage::Activate(int16_t show, int16_t focus) {
     SelectRemembered();
     GetDialog()->ShowItem(kSecondDiameter, 1);
     GetDialog()->ShowItem(kSecondValue, 1);
+    // Showing the fields enabled them: the kind and type say again which take a value.
+    UpdateKindControls();
+    UpdateDepthControls();
 }
 
 int16_t qenSolHoleEditPage::Load() {

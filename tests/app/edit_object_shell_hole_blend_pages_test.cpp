@@ -17,6 +17,7 @@
 #include "kernel/queries/body_queries.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
+#include "display/views/view_commands.h"
 #include "input/message_line.h"
 #include "kernel/kernel_ids.h"
 #include "shell/window_table.h"
@@ -393,6 +394,30 @@ TEST_F(ShellHoleBlendPagesTest, APositionalRowMarksBothPlacesAndARowWhoseEdgeCha
     EXPECT_EQ(edge, back);
     EXPECT_DOUBLE_EQ(v0, 0.4);
     EXPECT_DOUBLE_EQ(v1, 0.5);
+}
+
+TEST_F(ShellHoleBlendPagesTest, AHighlightTheWindowDrewOverIsDroppedNotInvertedBack) {
+    SolidClass* block = Block();
+    const int32_t front = EdgeBetween(block->Body, Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    BlendSolidClass* fillet = Blend(block, SOLID_KIND_BLEND, 0, 0);
+    fillet->SetEdgeParam1(front, -1, -1, 0.2, 0);
+    fillet->SetEdgeParam1(front + 1, -1, -1, 0.2, 0);
+    Show({fillet});
+    using P = qenSolBlendMultiEdgeEditPage;
+    Front(P::kKindId);
+    auto* page = PageOf<P>();
+    Pick(P::kList, 0);
+    ASSERT_TRUE(page->HighlightDrawn());
+    View_CountDrawView();  // the window drawn again: the highlight went with its picture
+    EXPECT_FALSE(page->HighlightDrawn());
+    Pick(P::kList, 1);
+    EXPECT_TRUE(page->HighlightDrawn()) << "the new row is drawn on the new picture";
+    for (int32_t tab : Tabs())
+        if (tab != P::kKindId) {
+            Front(tab);  // another tab: the page hides
+            break;
+        }
+    EXPECT_FALSE(page->HighlightDrawn());
 }
 
 TEST_F(ShellHoleBlendPagesTest, SeveralBlendsHideTheMultiEdgePageAndShareTheValuePages) {

@@ -317,6 +317,10 @@ int16_t GEI_GetEdgeInfo(EntData* entity, int32_t edgeId, int16_t* curveType, Pt3
                              startTangent, endTangent, length, edgeCount);
 }
 
+int16_t GEI_EdgeParamRange(EntData* entity, int32_t edgeId, double fraction, Pt3D* point) {
+    return KernelEdgeParamRange(GEI_GetEntity(entity), edgeId, fraction, point);
+}
+
 int16_t GEI_GetEdgeFaceIds(EntData* entity, int32_t edgeId, int32_t* face1, int32_t* face2) {
     return KernelGetEdgeFaceIds(GEI_GetEntity(entity), edgeId, face1, face2);
 }

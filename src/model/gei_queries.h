@@ -70,6 +70,10 @@ int16_t GEI_EvalFaceOfEntity(EntData* entity, int32_t faceId, double u, double v
 int16_t GEI_GetEdgeInfo(EntData* entity, int32_t edgeId, int16_t* curveType, Pt3D* start,
                         Pt3D* end, Pt3D* startTangent, Pt3D* endTangent, double* length,
                         int32_t* edgeCount);
+// The point of the entity's edge with the id at a fraction (0 to 1) of its parameter range,
+// following the edge's sense, in model coordinates; 0 when the edge is not found, the fraction
+// is outside [0, 1] or the kernel fails.
+int16_t GEI_EdgeParamRange(EntData* entity, int32_t edgeId, double fraction, Pt3D* point);
 int16_t GEI_GetEdgeFaceIds(EntData* entity, int32_t edgeId, int32_t* face1, int32_t* face2);
 int32_t GEI_MatchEdge(EntData* entity, int16_t curveType, const Pt3D& start, const Pt3D& end,
                       const Pt3D& startTangent, const Pt3D& endTangent, double length);

@@ -247,6 +247,35 @@ int16_t KernelGetEdgeInfo(BodyData* body, int32_t edgeId, int16_t* curveType, Pt
     return 1;
 }
 
+int16_t KernelEdgeParamRange(BodyData* body, int32_t edgeId, double fraction, Pt3D* point) {
+    if (body == nullptr || !(fraction >= 0.0 && fraction <= 1.0) || edgeId == -1)
+        return 0;
+    const int32_t index = EdgeIndexById(*body, edgeId);
+    if (index == 0)
+        return 0;
+    gp_Pnt p;
+    bool ok = false;
+    KernelTry("KernelEdgeParamRange", [&]() {
+        const TopoDS_Edge& edge = TopoDS::Edge(body->Edges()(index));
+        if (BRep_Tool::Degenerated(edge))
+            return;
+        BRepAdaptor_Curve curve(edge);
+        const double f = curve.FirstParameter();
+        const double l = curve.LastParameter();
+        if (!std::isfinite(f) || !std::isfinite(l))
+            return;
+        const double u = edge.Orientation() == TopAbs_REVERSED ? l - fraction * (l - f)
+                                                               : f + fraction * (l - f);
+        p = curve.Value(u);
+        ok = true;
+    });
+    if (!ok)
+        return 0;
+    if (point)
+        *point = FromPnt(p);
+    return 1;
+}
+
 int32_t KernelMatchEdge(BodyData* body, int16_t curveType, const Pt3D& start, const Pt3D& end,
                       const Pt3D& startTangent, const Pt3D& endTangent, double length) {
     if (body == nullptr)

@@ -40,6 +40,11 @@ int16_t GEI_GetEllipseParams(const KernelRef& edge, const Matrix3D* transform, P
 int16_t KernelGetEdgeInfo(BodyData* body, int32_t edgeId, int16_t* curveType, Pt3D* start,
                         Pt3D* end, Pt3D* startTangent, Pt3D* endTangent, double* length,
                         int32_t* edgeCount);
+// The point of the body's edge with the id at a fraction (0 to 1) of its parameter range,
+// following the edge's sense: u = f + t (l - f), for a reversed edge u = l - t (l - f); in
+// world coordinates. 0 when the edge is not found, the fraction is outside [0, 1] or not a
+// number, or the kernel fails; the point is then left alone.
+int16_t KernelEdgeParamRange(BodyData* body, int32_t edgeId, double fraction, Pt3D* point);
 // The id of the first edge of that kind whose length and four vectors each lie within 0.005
 // of the given ones; 0 when none.
 int32_t KernelMatchEdge(BodyData* body, int16_t curveType, const Pt3D& start, const Pt3D& end,

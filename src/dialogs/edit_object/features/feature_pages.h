@@ -44,14 +44,10 @@ ZD_FEATURE_PAGE(qenSurfDeformEditPage, qenEntEditCtlPage, 87)
 ZD_FEATURE_PAGE(qenSurfMatchEditPage, qenEntEditCtlPage, 88)
 ZD_FEATURE_PAGE(qenSurfTanCoverEditPage, qenEntEditCtlPage, 89)
 ZD_FEATURE_PAGE(qenSurfCapPage, qenEntEditCtlPage, 90)
-// Solid features (the primitives are in primitive_pages.h).
-ZD_FEATURE_PAGE(qenSolShellEditPage, qenSolidEditPage, 33)
-ZD_FEATURE_PAGE(qenSolBlendMultiEdgeEditPage, qenSolidEditPage, 34)
-ZD_FEATURE_PAGE(qenSolBlend2ValueEditPage, qenSolidEditPage, 57)
-ZD_FEATURE_PAGE(qenSolBlend1ValueEditPage, qenSolidEditPage, 58)
+// Solid features (the primitives are in primitive_pages.h, shells, holes and blends in
+// shell_hole_blend_pages.h).
 ZD_FEATURE_PAGE(qenSolLinearArrayEditPage, qenSolidEditPage, 97)
 ZD_FEATURE_PAGE(qenSolDuplicateEditPage, qenSolidEditPage, 97)
-ZD_FEATURE_PAGE(qenSolHoleEditPage, qenSolidEditPage, 36)
 ZD_FEATURE_PAGE(qenSolBossEditPage, qenSolidEditPage, 37)
 ZD_FEATURE_PAGE(qenSolDraftEditPage, qenSolidEditPage, 38)
 ZD_FEATURE_PAGE(qenSolPartingEditPage, qenSolidEditPage, 39)

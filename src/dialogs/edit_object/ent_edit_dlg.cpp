@@ -20,6 +20,7 @@
 #include "dialogs/explorer/explorer_refresh.h"
 #include "dialogs/edit_object/features/feature_pages.h"
 #include "dialogs/edit_object/features/primitive_pages.h"
+#include "dialogs/edit_object/features/surface_pages.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/entity_names.h"

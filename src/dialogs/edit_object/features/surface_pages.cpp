@@ -11,6 +11,7 @@
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
 #include "entities/surf_class.h"
+#include "shell/window_table.h"
 #include "surfaces/asurf_class.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/edit_controls.h"
@@ -252,6 +253,8 @@ void qenSurfPlnEditPage::Apply() {
         }
         LinkMgr::PropagateChange(1, e);
     }
+    // The planes moved: the windows are drawn again, so their old places are cleared.
+    RedrawAllWindows(1);
 }
 
 // ---- revolved surfaces --------------------------------------------------------------------------

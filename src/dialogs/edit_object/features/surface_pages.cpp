@@ -152,6 +152,8 @@ void qenSurfEditPage::ValueMessage(uint32_t text) {
         palette->MessageBox(1, IStringRef(text).Text(), IStringRef(kValueTitle).Text());
 }
 
+void qenSurfEditPage::RedrawViews() { RedrawAllWindows(1); }
+
 // ---- planes -------------------------------------------------------------------------------------
 
 qenSurfPlnEditPage::qenSurfPlnEditPage(qenEntEditDlgC* palette, const char* title, int32_t flags)
@@ -253,8 +255,7 @@ void qenSurfPlnEditPage::Apply() {
         }
         LinkMgr::PropagateChange(1, e);
     }
-    // The planes moved: the windows are drawn again, so their old places are cleared.
-    RedrawAllWindows(1);
+    RedrawViews();
 }
 
 // ---- revolved surfaces --------------------------------------------------------------------------
@@ -371,6 +372,7 @@ void qenSurfRevEditPage::Apply() {
         }
         LinkMgr::PropagateChange(1, s);
     }
+    RedrawViews();
 }
 
 // ---- swept surfaces -----------------------------------------------------------------------------
@@ -447,6 +449,7 @@ void qenSurfSweepEditPage::Apply() {
         if (wrote)
             LinkMgr::PropagateChange(1, s);
     }
+    RedrawViews();
 }
 
 // ---- pipes --------------------------------------------------------------------------------------
@@ -499,6 +502,7 @@ void qenSurfPipeEditPage::Apply() {
         s->Dimension[0] = radius;
         LinkMgr::PropagateChange(1, s);
     }
+    RedrawViews();
 }
 
 // ---- lofts between edge chains ------------------------------------------------------------------
@@ -612,6 +616,7 @@ void qenSurfTangentEditPage::Apply() {
         s->KindValue2 = option[1];
         LinkMgr::PropagateChange(1, s);
     }
+    RedrawViews();
 }
 
 // ---- kind 64 ------------------------------------------------------------------------------------
@@ -658,4 +663,5 @@ void qenSurfCapPage::Apply() {
                 s->Dimension[k] = v[k];
         LinkMgr::PropagateChange(1, s);
     }
+    RedrawViews();
 }

@@ -56,6 +56,9 @@ protected:
     void ShowBox(int32_t id, int16_t mixed, int16_t* value);
     // The palette's information box with a value text and title 2388.
     void ValueMessage(uint32_t text);
+    // After an Apply that wrote: every window is drawn again once the palette has rebuilt the
+    // surfaces, so that their old places are cleared.
+    static void RedrawViews();
 
     KindTest isKind_;
 };

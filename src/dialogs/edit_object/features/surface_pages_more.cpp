@@ -81,6 +81,7 @@ void qenSurfDraftEditPage::Apply() {
             s->Dimension[0] = length;
         LinkMgr::PropagateChange(1, s);
     }
+    RedrawViews();
 }
 
 // ---- surfaces of linked curves ------------------------------------------------------------------
@@ -206,6 +207,7 @@ void qenSurfBlendEditPage::Apply() {
         s->Dimension[0] = radius;
         LinkMgr::PropagateChange(1, s);
     }
+    RedrawViews();
 }
 
 // ---- offset surfaces ----------------------------------------------------------------------------
@@ -242,6 +244,7 @@ void qenSurfOffsetEditPage::Apply() {
         s->Dimension[0] = distance;
         LinkMgr::PropagateChange(1, s);
     }
+    RedrawViews();
 }
 
 // ---- spline information -------------------------------------------------------------------------

@@ -186,6 +186,7 @@ void qenSurfDeformEditPage::Apply() {
     }
     if (optionChanged)
         option_ = state;
+    RedrawViews();
 }
 
 // ---- matched surfaces ---------------------------------------------------------------------------
@@ -254,6 +255,7 @@ void qenSurfMatchEditPage::Apply() {
         LinkMgr::PropagateChange(1, s);
     }
     mode_ = mode;
+    RedrawViews();
 }
 
 // ---- skinned surfaces ---------------------------------------------------------------------------
@@ -511,6 +513,7 @@ void qenSurfSkinEditPage::Apply() {
         if (recorded)
             LinkMgr::PropagateChange(1, s);
     }
+    RedrawViews();
 }
 
 // ---- tangent covers -----------------------------------------------------------------------------
@@ -551,4 +554,5 @@ void qenSurfTanCoverEditPage::Apply() {
             s->Dimension[5] = v;
         LinkMgr::PropagateChange(1, s);
     }
+    RedrawViews();
 }

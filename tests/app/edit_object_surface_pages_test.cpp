@@ -456,6 +456,23 @@ TEST_F(SurfacePagesTest, TheSplinePageShowsDegreesRationalDirectionsAndControlPo
     EXPECT_EQ(Text(qenSurfFaceEditPage::kCountU), "3");
     EXPECT_EQ(Text(qenSurfFaceEditPage::kCountV), "2");
 
+    // A sphere's face: quadratic and rational both ways.
+    BodyData* ball = nullptr;
+    ASSERT_TRUE(KernelMakeSphere(Pt3D(0, 0, 0), 1.0, &ball).ok());
+    BodyData* skin = nullptr;
+    ASSERT_TRUE(KernelSheetFromFace(ball, 1, &skin).ok());
+    GEI_DeleteAcisEntity(ball);
+    ASurfClass* sphere = Surf(ASURF_KIND_SPLINE_DATA);
+    GEI_SetEntity(sphere, skin, 0);
+    Show({sphere});
+    ASSERT_TRUE(Tab(qenSurfFaceEditPage::kKindId));
+    EXPECT_EQ(Text(qenSurfFaceEditPage::kDegreeU), "2");
+    EXPECT_EQ(Text(qenSurfFaceEditPage::kDegreeV), "2");
+    EXPECT_EQ(Text(qenSurfFaceEditPage::kRationalU), rational);
+    EXPECT_EQ(Text(qenSurfFaceEditPage::kRationalV), rational);
+    EXPECT_EQ(Text(qenSurfFaceEditPage::kCountU), "6") << "around the sphere";
+    EXPECT_EQ(Text(qenSurfFaceEditPage::kCountV), "5") << "from pole to pole";
+
     // Two surfaces: no page.
     Show({flat, cyl});
     EXPECT_FALSE(Tab(qenSurfFaceEditPage::kKindId));

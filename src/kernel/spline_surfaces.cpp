@@ -30,8 +30,6 @@
 SplineSurfData KernelSplineRecordOf(const Handle(Geom_BSplineSurface)& spline) {
     SplineSurfData r;
     const bool rational = spline->IsURational() || spline->IsVRational();
-    r.rationalU = spline->IsURational() ? 1 : 0;
-    r.rationalV = spline->IsVRational() ? 1 : 0;
     r.dimension = rational ? 4 : 3;
     r.nu = spline->NbUPoles();
     r.nv = spline->NbVPoles();
@@ -57,6 +55,17 @@ SplineSurfData KernelSplineRecordOf(const Handle(Geom_BSplineSurface)& spline) {
             r.points[static_cast<size_t>(i) * r.nv + j] = Pt3D(p.X(), p.Y(), p.Z());
             if (rational)
                 r.weights[static_cast<size_t>(i) * r.nv + j] = spline->Weight(i + 1, j + 1);
+        }
+    // A direction is rational when the weights change along it. OCCT's own flags compare the
+    // rows the other way round (a cylinder would be rational along its straight lines).
+    auto w = [&r](int32_t i, int32_t j) { return r.weights[static_cast<size_t>(i) * r.nv + j]; };
+    auto differ = [](double a, double b) { return std::fabs(a - b) > Epsilon(std::fabs(a)); };
+    for (int32_t i = 0; i < r.nu && rational; ++i)
+        for (int32_t j = 0; j < r.nv; ++j) {
+            if (i + 1 < r.nu && differ(w(i, j), w(i + 1, j)))
+                r.rationalU = 1;
+            if (j + 1 < r.nv && differ(w(i, j), w(i, j + 1)))
+                r.rationalV = 1;
         }
     return r;
 }

@@ -182,7 +182,7 @@ int16_t GEI_SkinWires(qenList* profiles, ASurfClass* surface) {
     if (wires.bodies.size() < 2)
         return Finish(TooFewProfiles(), nullptr, surface, true);
     SkinFlags flags = FlagsOf(surface);
-    flags.closed = surface->OptionValue[1] == 2 ? 2 : 0;
+    flags.closed = surface->OptionValue[1] == kSkinClosed ? 2 : 0;
     BodyData* body = nullptr;
     const KernelResult r = KernelSkinSections(wires.View(), true, flags, &body);
     return Finish(r, body, surface, true);
@@ -224,8 +224,8 @@ int16_t GEI_SkinSurface(qenList* profiles, qenList* guides, ASurfClass* surface,
 
     SkinFlags flags = FlagsOf(surface);
     const int16_t closedOption = surface->OptionValue[1];
-    flags.closed = (closedOption == 2 || closedOption == 4) ? 2 : 0;
-    flags.solid = closedOption == 4;
+    flags.closed = (closedOption == kSkinClosed || closedOption == kSkinClosedSolid) ? 2 : 0;
+    flags.solid = closedOption == kSkinClosedSolid;
     const bool last = surface->Dimension[6] == 10.0;
     const double startDraft = surface->Dimension[4], endDraft = surface->Dimension[5];
     const bool drafted = std::fabs(startDraft) > 180.0 && std::fabs(endDraft) > 180.0;

@@ -21,6 +21,10 @@ inline constexpr int32_t kSkinMaxGuides = 100;
 inline constexpr int32_t kSkinMaxConstrainedWires = 200;
 inline constexpr int32_t kSkinBranchedMaxProfiles = 200;
 inline constexpr int32_t kSkinMaxBranches = 7;
+// Option value 2 of a skin that closes back to its first profile (the Skin command and the
+// Edit Object page write it, the rebuilds read it); 4 closes it into a solid.
+inline constexpr int16_t kSkinClosed = 2;
+inline constexpr int16_t kSkinClosedSolid = 4;
 
 // The ruled surface through at most the first kSkinRuledMaxProfiles profiles. Dimension
 // values 1 to 4: arc length, no twist, align, simplify; option value 2 equal to 2 closes the

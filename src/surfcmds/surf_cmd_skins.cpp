@@ -12,6 +12,7 @@
 #include "curves/tool_opts.h"
 #include "document/selection/select_set.h"
 #include "math/point_geometry.h"
+#include "surfaces/surf_skins.h"
 #include "shell/app_context.h"
 #include "shell/program_flags.h"
 #include "surfaces/asurf_class.h"
@@ -189,7 +190,7 @@ ASurfClass* SurfCmd_NewSkin(int16_t subMode, const SurfInputs& profiles,
     s->Dimension[2] = o.align ? 1.0 : 0.0;
     s->Dimension[3] = o.simplify ? 1.0 : 0.0;
     s->KindValue2 = o.arcLength ? 1 : 0;
-    s->OptionValue[1] = o.closed && profiles.size() > 2 ? 2 : 0;
+    s->OptionValue[1] = o.closed && profiles.size() > 2 ? kSkinClosed : 0;
     s->FaceId = o.normals ? 1 : 0;
     if (o.draft) {
         s->Dimension[4] = o.startDraft + kDraftOffset;

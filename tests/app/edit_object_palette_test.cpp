@@ -561,7 +561,8 @@ TEST_F(EditObjectTest, SectionOptionsShowOnlyForSectionPlanesAndAMixedClipSwitch
     const int16_t walls = NewLayer("Walls");
     for (SurfClass* p : planes)
         gSelect->SelectEntity(p, 0, 1);
-    Open();
+    // The planes have a page of their own in front: the data page is chosen.
+    Open()->Tabs()->SelectPage(qenEntDataEditPage::kKindId);
     auto shown = [](int32_t id) { return EntEditDlg_Palette()->FindControl(id)->IsVisible() != 0; };
     EXPECT_TRUE(shown(qenEntDataEditPage::kClip));
     EXPECT_TRUE(shown(qenEntDataEditPage::kSectionMode));

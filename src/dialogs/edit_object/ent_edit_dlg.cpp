@@ -21,6 +21,7 @@
 #include "dialogs/edit_object/features/feature_pages.h"
 #include "dialogs/edit_object/features/primitive_pages.h"
 #include "dialogs/edit_object/features/shell_hole_blend_pages.h"
+#include "dialogs/edit_object/features/surface_pages.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/entity_names.h"

@@ -1,7 +1,8 @@
-// The Edit Object pages of solid and surface features: the base of the solid pages, which edits
-// the feature solid a picked face belongs to, and one class per kind of feature with its page
-// kind id. The primitive pages (primitive_pages.h) edit their solids; the pages declared here
-// still refuse every entity (no other feature has its fields on a page yet), so none shows.
+// The Edit Object pages of solid features: the base of the solid pages, which edits the feature
+// solid a picked face belongs to, and one class per kind of feature with its page kind id. The
+// primitive pages (primitive_pages.h) edit their solids; the pages declared here still refuse
+// every entity (no other feature has its fields on a page yet), so none shows. The surface
+// pages are in surface_pages.h.
 #pragma once
 
 #include <cstdint>
@@ -28,24 +29,8 @@ public:
             : Base(palette, kKindId, title, flags) {}                               \
     };
 
-// Surface features.
-ZD_FEATURE_PAGE(qenSurfPlnEditPage, qenEntEditCtlPage, 20)
-ZD_FEATURE_PAGE(qenSurfRevEditPage, qenEntEditCtlPage, 21)
-ZD_FEATURE_PAGE(qenSurfSweepEditPage, qenEntEditCtlPage, 22)
-ZD_FEATURE_PAGE(qenSurfPipeEditPage, qenEntEditCtlPage, 23)
-ZD_FEATURE_PAGE(qenSurfDraftEditPage, qenEntEditCtlPage, 53)
-ZD_FEATURE_PAGE(qenSurfPolyCEditPage, qenEntEditCtlPage, 54)
-ZD_FEATURE_PAGE(qenSurfTangentEditPage, qenEntEditCtlPage, 62)
-ZD_FEATURE_PAGE(qenSurfBlendEditPage, qenEntEditCtlPage, 66)
-ZD_FEATURE_PAGE(qenSurfOffsetEditPage, qenEntEditCtlPage, 78)
-ZD_FEATURE_PAGE(qenSurfFaceEditPage, qenEntEditCtlPage, 83)
-ZD_FEATURE_PAGE(qenSurfSkinEditPage, qenEntEditCtlPage, 84)
-ZD_FEATURE_PAGE(qenSurfDeformEditPage, qenEntEditCtlPage, 87)
-ZD_FEATURE_PAGE(qenSurfMatchEditPage, qenEntEditCtlPage, 88)
-ZD_FEATURE_PAGE(qenSurfTanCoverEditPage, qenEntEditCtlPage, 89)
-ZD_FEATURE_PAGE(qenSurfCapPage, qenEntEditCtlPage, 90)
 // Solid features (the primitives are in primitive_pages.h, shells, holes and blends in
-// shell_hole_blend_pages.h).
+// shell_hole_blend_pages.h; the surface pages are in surface_pages.h).
 ZD_FEATURE_PAGE(qenSolLinearArrayEditPage, qenSolidEditPage, 97)
 ZD_FEATURE_PAGE(qenSolDuplicateEditPage, qenSolidEditPage, 97)
 ZD_FEATURE_PAGE(qenSolBossEditPage, qenSolidEditPage, 37)

@@ -193,7 +193,7 @@ TEST(DwgWriter, KeptKindsGoBackBitForBitInTheirOwnVersionOnly) {
         EXPECT_EQ(b->rawGroups, db->getObject(h)->rawGroups) << dwg::hexHandle(h);
     }
     DwgWriteReport report;
-    const auto older = readDwg(writeDwg(*db, Version::R14, &report));
+    const auto older = readDwg(writeDwg(*db, Version::R13, &report));
     int counted = 0;
     for (Handle h : kept) {
         EXPECT_EQ(older->getObject(h), nullptr);

@@ -1,5 +1,5 @@
 // The export of the open document (every object the export takes, or the selected ones) as a
-// DXF drawing: the services, a new drawing database with the summary comment, the database
+// DXF or DWG drawing: the services, a new drawing database with the summary comment, the database
 // filler with the unit factor, the write in the chosen version, and the clean-up.
 #pragma once
 

@@ -117,17 +117,35 @@ TEST(DwgWriter, TheMapListsEveryObjectOnceAtItsStart) {
     // The locators: header variables, classes, map.
     const uint32_t mapAt = Le32(f, 0x19 + 9 * 2 + 1), mapSize = Le32(f, 0x19 + 9 * 2 + 5);
     ASSERT_LE(static_cast<size_t>(mapAt) + mapSize, f.size());
-    size_t p = mapAt, pages = 0, listed = 0;
+    size_t p = mapAt, pages = 0;
+    std::vector<Handle> listed;
+    std::vector<size_t> offsets;
+    Handle h = 0;
+    int64_t at = 0;
     while (true) {
         const size_t size = static_cast<uint8_t>(f[p]) << 8 | static_cast<uint8_t>(f[p + 1]);
         EXPECT_LE(size, dwg::kMapPageLimit);
         if (size == 2)
             break;
         ++pages;
+        dwg::BitReader r(reinterpret_cast<const uint8_t*>(f.data()) + p + 2, size - 2, Version::R2000, "map");
+        while (r.position() < r.end()) {
+            h += static_cast<Handle>(r.readMC());
+            at += r.readMC();
+            listed.push_back(h);
+            offsets.push_back(static_cast<size_t>(at));
+        }
         p += size + 2;
     }
     EXPECT_GE(pages, 1u);
-    (void)listed;
+    // Every object of the database once, in handle order, each where the one before it ends
+    // (its size, its bytes and its CRC).
+    EXPECT_EQ(listed, db->handles());
+    for (size_t k = 0; k + 1 < offsets.size(); ++k) {
+        dwg::BitReader r(reinterpret_cast<const uint8_t*>(f.data()) + offsets[k], 4, Version::R2000, "size");
+        const uint32_t n = r.readMS();
+        EXPECT_EQ(offsets[k] + r.position() / 8 + n + 2, offsets[k + 1]) << k;
+    }
     // Every byte of the objects is under a CRC: flipping one anywhere in them is an error.
     const size_t objectsStart = 0x19 + 9 * 6 + 2 + 16;
     for (size_t at = objectsStart; at < mapAt; at += 97) {

@@ -506,10 +506,10 @@ TEST_F(ConvertRoad, REAL_TheRealRunsFilesAreReadBack) {
 }
 
 // The keys of the real road (tests/app/real_convert_road.sh): in the Convert dialog Tab to the
-// input list, Down five times ("*.STP, *.STEP"), Tab to the output list, Down three times
+// input list, Down five times ("*.STP, *.STEP"), Tab to the output list, Down four times
 // ("*.IGS, *.IGES"), Tab to the line end, Down (LF), Tab three times to the folder box, Space, Return;
 // the folder dialogs; Return on the summary. File > Import of long.stp (Tab, Down five times,
-// Return) and the open dialog. In the Export dialog Tab, Down thirteen times ("*.JPG,
+// Return) and the open dialog. In the Export dialog Tab, Down fourteen times ("*.JPG,
 // *.BMP..."), Shift+Tab three times to the format list, Down eight times ("PNG"), Return; the
 // save dialog.
 TEST_F(ConvertRoad, TheKeysOfTheRealRun) {
@@ -526,7 +526,7 @@ TEST_F(ConvertRoad, TheKeysOfTheRealRun) {
         driver().Key(VK_TAB);
         for (int i = 0; i < 6; ++i)
             driver().Key(VK_DOWN);
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_TAB).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_TAB).Key(VK_DOWN);
         driver().Key(VK_TAB).Key(VK_TAB).Key(VK_TAB).Key(VK_SPACE);
         driver().OnIdle([&] {
             auto* dlg = Modal<qenConvertFilesDlgC>();
@@ -580,7 +580,7 @@ TEST_F(ConvertRoad, TheKeysOfTheRealRun) {
         driver().OnIdle([&] { EXPECT_EQ(Live<SolidClass>().size(), 1u) << "the block came in"; });
         driver().Key('F', ui::kAlt).Key('E');
         driver().Key(VK_TAB);
-        for (int i = 0; i < 13; ++i)
+        for (int i = 0; i < 14; ++i)
             driver().Key(VK_DOWN);
         driver().Key(VK_TAB, ui::kShift).Key(VK_TAB, ui::kShift).Key(VK_TAB, ui::kShift);
         for (int i = 0; i < 8; ++i)

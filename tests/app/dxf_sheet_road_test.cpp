@@ -278,11 +278,11 @@ protected:
         EXPECT_LT(lost, inked / 50);
         EXPECT_LT(added, inked / 50);
     }
-    // The keys of the export (Tab to the list by format, Down twice: "*.DXF"; Shift+Tab to the
+    // The keys of the export (Tab to the list by format, Down three times: "*.DXF"; Shift+Tab to the
     // units list, Down twice: millimetres; Return) with the save dialog answered.
     void ExportKeys(const std::string& dxf) {
         driver().Menu(Cmd(129, 10));
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().Key(VK_TAB, ui::kShift);
         driver().Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([&, dxf] {

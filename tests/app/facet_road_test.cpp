@@ -44,10 +44,10 @@ TEST_F(FacetRoad, ExportABlockAndImportItsFacetsAsAMesh) {
         GEI_SetEntity(solid, body, 1);
         DocEntities()->Add(solid);
         driver().Menu(Cmd(129, 10));
-        // "*.TV", "*.DS", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B",
-        // "*.EPS", "*.CGM", "*.PDF", then "*.FAC".
+        // "*.TV", "*.DS", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
+        // "*.X_T, *.X_B", "*.EPS", "*.CGM", "*.PDF", then "*.FAC".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 11; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

@@ -112,7 +112,7 @@ TEST_F(ImportExportRoad, REAL_TheRealRunsFilesHoldBothSolids) {
     EXPECT_EQ(Run(), 0);
 }
 
-// The keys of the real road: in the Export dialog Tab reaches the list by format, Down five
+// The keys of the real road: in the Export dialog Tab reaches the list by format, Down six
 // times (past "*.DXF" and "*.STP, *.STEP") picks "*.SAT", Shift+Tab the SAT filter's version list, Up five
 // times goes from "16.0" to "7.0", Return is OK; the save dialog names the file. In the Import
 // dialog Tab, Down six times (past "*.DRM, *.DR6", "*.DXF" and "*.STP, *.STEP") and Return; the open
@@ -128,7 +128,7 @@ TEST_F(ImportExportRoad, ExportTwoSolidsAsSatAndImportThemIntoANewDocument) {
             EXPECT_EQ(Modal()->Mode(), 0);
             EXPECT_EQ(FocusId(), qenImportExportDlgC::kTabs);
         });
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().Key(VK_TAB, ui::kShift);
         driver().OnIdle([&] {
             ASSERT_NE(Modal()->CurrentFilter(), nullptr);

@@ -274,10 +274,10 @@ TEST_F(PdfRoad, TwoPagesEachDrawingItsLayer) {
         AddLineAndCircle();
         SetDocumentModified(true);  // drawn as a user draws: the quit asks about it
         driver().Menu(Cmd(129, 10));
-        // "*.TV", "*.DS", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B",
-        // "*.EPS", "*.CGM", then "*.PDF".
+        // "*.TV", "*.DS", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
+        // "*.X_T, *.X_B", "*.EPS", "*.CGM", then "*.PDF".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 10; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             auto* exportDlg = ModalAs<qenImportExportDlgC>();
@@ -346,7 +346,7 @@ TEST_P(PdfAttachRoad, AnExportedAttachmentIsNamedAfterTheDocumentWithTheChosenFo
         SetDocumentModified(true);  // the quit asks, and is told not to save
         driver().Menu(Cmd(129, 10));
         driver().Key(VK_TAB);
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 10; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             auto* exportDlg = ModalAs<qenImportExportDlgC>();

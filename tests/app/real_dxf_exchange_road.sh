@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, DXF export and import: File > Open of a document holding a line,
 # a circle and a block (written by the headless road); File > Export through the keyboard (Tab to
-# the list by format, Down twice: "*.DXF"; Shift+Tab to the units list, Down twice: millimetres;
+# the list by format, Down three times: "*.DXF"; Shift+Tab to the units list, Down twice: millimetres;
 # Return), the path typed into the file dialog; File > New; File > Import (Tab, Down three
 # times: "*.DXF"; Shift+Tab, Down twice: millimetres; Return), the same path; then File > Open
 # of the drawing, which opens in a window of its own, and the window grabbed. ezdxf audits the
@@ -35,6 +35,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
+X key Down
 X key Down
 X key Down
 X key shift+Tab

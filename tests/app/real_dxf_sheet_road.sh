@@ -4,7 +4,7 @@
 # references of the symbol "Bolt", a hatched square, a group of a line and a circle and a
 # drawing view of a block, which the program dissolves onto the sheet as it reads the
 # document), View > Zoom All (e) and the window grabbed; File > Export through the keyboard
-# (Tab to the list by format, Down twice: "*.DXF"; Shift+Tab to the units list, Down twice:
+# (Tab to the list by format, Down three times: "*.DXF"; Shift+Tab to the units list, Down twice:
 # millimetres; Return), the path typed into the file dialog; File > New; File > Import (Tab,
 # Down four times: "*.DXF"; Shift+Tab, Down twice: millimetres; Return), the same path; Zoom
 # All and the window grabbed again. ezdxf audits the drawing clean and counts its kinds; the
@@ -43,6 +43,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
+X key Down
 X key Down
 X key Down
 X key shift+Tab

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb: File > Open of a document holding a line, a circle and a red
 # square in a top view (written by the headless road), File > Export through the keyboard (Tab
-# to the list by format, Down seven times: "*.EPS", Return), the system save dialog. Ghostscript
+# to the list by format, Down eight times: "*.EPS", Return), the system save dialog. Ghostscript
 # reads the exported file: the headless check finds the drawing inside the declared box, the arc
 # and the fill (EpsRealRun in test_app), and Ghostscript's picture of the page shows the red
 # square and the dark line and circle. The screen after the export (whose page is a redraw of
@@ -29,7 +29,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
-for _ in 1 2 3 4 5 6 7; do X key Down; done
+for _ in 1 2 3 4 5 6 7 8; do X key Down; done
 look "$OUT/export_dialog.png"
 XN key Return
 real_file_dialog

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1280 x 1024) opened on a document holding a horizontal dimension
 # of 1.375 inches written as the stacked fraction 1 3/8 (written by the headless road): Ctrl+F,
-# the screen grabbed; File > Export through the keyboard (Tab to the list by format, Down nine
+# the screen grabbed; File > Export through the keyboard (Tab to the list by format, Down ten
 # times: "*.PDF", Return with the options as they come) and the system save dialog. The headless
 # road then finds the bar in the real grab between "3" and "8", as long as the wider figure's box
 # on the screen, and in poppler's picture of the real PDF's page between the two figures
@@ -22,7 +22,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
-for _ in 1 2 3 4 5 6 7 8 9; do X key Down; done
+for _ in 1 2 3 4 5 6 7 8 9 10; do X key Down; done
 XN key Return
 real_file_dialog
 XD type --delay 20 "$OUT/fraction.pdf"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, IGES: File > Open of a document holding a block and a cylinder
 # (written by the headless road), File > Export through the keyboard (Tab to the list by format,
-# Down three times: "*.IGS, *.IGES"; millimetres picked from the units list; Return), the system save
+# Down four times: "*.IGS, *.IGES"; millimetres picked from the units list; Return), the system save
 # dialog; File > New; File > Import (Tab, Down five times, Return), the system open dialog, the
 # IGES Import Results dialog (Return); Save As of the imported document; Edit > Undo, which
 # takes the solids off the screen. The exported file is in millimetres and FreeCAD reads it (two valid solids), the saved document is
@@ -36,6 +36,7 @@ X key e
 real_wait_window '^Export$'
 EXPORT=$REAL_WID
 X key Tab
+X key Down
 X key Down
 X key Down
 X key Down

@@ -2,7 +2,7 @@
 # The real program under Xvfb, Illustrator files: File > Import through the keyboard (Tab to the
 # list by format, Down fourteen times: "*.AI", Return), the shipped fixture's path typed into the
 # real file dialog, Zoom All (Ctrl+F) and the screen grabbed with its paths and text, compared
-# with the headless road's frame (IllustratorRoad in test_app); File > Export (Tab, Down fifteen
+# with the headless road's frame (IllustratorRoad in test_app); File > Export (Tab, Down sixteen
 # times: "*.AI", Return), a path typed into the save dialog: the written file is an Illustrator
 # file of the imported layers, and Ghostscript (the peer) draws it as it stands (its prolog
 # carries the operators it uses): the red square, the yellow fill and the black frame and text.
@@ -34,7 +34,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
-for _ in $(seq 15); do X key Down; done
+for _ in $(seq 16); do X key Down; done
 XN key Return
 PATHKEYS "$OUT/view.ai"
 real_wait_file "$OUT/view.ai"

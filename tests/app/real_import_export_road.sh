@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb: File > Open of a document holding a block and a cylinder (written
 # by the headless road), File > Export through the keyboard (Tab to the list by format, Down
-# five times: "*.SAT", Shift+Tab to the save versions, Up five times: "7.0", Return), the system
+# six times: "*.SAT", Shift+Tab to the save versions, Up five times: "7.0", Return), the system
 # save dialog; File > New; File > Import (Tab, Down seven times, Return), the system open dialog;
 # Save As of the imported document; Edit > Undo (the solids' outlines gone from the window). The
 # exported SAT file is read back by the SAT reader and the saved document opened by the
@@ -31,7 +31,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
-for _ in 1 2 3 4 5; do X key Down; done
+for _ in 1 2 3 4 5 6; do X key Down; done
 X key shift+Tab
 for _ in 1 2 3 4 5; do X key Up; done
 xwd -id "$REAL_WID" -silent >"$R/dialog.xwd"

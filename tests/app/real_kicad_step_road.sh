@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, a KiCad model: File > Import through the keyboard (Tab to the
 # list, Down six times: "*.STP, *.STEP", Return), the model of tests/fixtures/step/kicad typed
-# into the system open dialog; Save As of the imported document; File > Export (Tab, Down four
+# into the system open dialog; Save As of the imported document; File > Export (Tab, Down five
 # times: "*.STP, *.STEP", Return), the system save dialog. The saved document holds the model's
 # eleven solids at its volume in its own colours (KiCadStepRoad.REAL_..., test_app), and the
 # export reads as the model in both peers: Open CASCADE (solids, validity, volume, sRGB colours
@@ -44,6 +44,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
+X key Down
 X key Down
 X key Down
 X key Down

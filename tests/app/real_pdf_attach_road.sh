@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb: File > Open of a document holding a line, a circle and a
 # 4 x 3 x 2 block (written by the headless road), File > Export through the keyboard (Tab to
-# the list by format, Down nine times: "*.PDF"), clicks on the attach and open boxes (both
+# the list by format, Down ten times: "*.PDF"), clicks on the attach and open boxes (both
 # off) and on Options; in the PDF options the button that attaches an export: in its Attach
 # File dialog a click on the "*.SAT" row and OK; OK, OK, the system save dialog. The PDF must
 # pass qpdf --check and carry one attachment, named after the document with the chosen
@@ -41,7 +41,7 @@ X key e
 real_wait_window '^Export$'
 export_wid=$REAL_WID
 X key Tab
-for _ in 1 2 3 4 5 6 7 8 9; do X key Down; done
+for _ in 1 2 3 4 5 6 7 8 9 10; do X key Down; done
 client_origin "$export_wid" "$EXPORT_W" "$EXPORT_H"
 click_at "$ATTACH_X" "$ATTACH_Y"
 click_at "$OPEN_X" "$OPEN_Y"

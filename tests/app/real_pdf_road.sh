@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb: File > Open of a document holding a line on layer 1 and a circle
 # on layer 2 (written by the headless road), File > Export through the keyboard (Tab to the list
-# by format, Down nine times: "*.PDF"), clicks on the attach and open boxes (both off) and on
+# by format, Down ten times: "*.PDF"), clicks on the attach and open boxes (both off) and on
 # Options; in the PDF options: Add (a second page), None and a click on layer 2's row, a click on
 # the first page's row, None and a click on layer 1's row, Standard, the size list dropped and
 # one entry down (A3), Apply to all pages; OK, OK, the system save dialog. The PDF must pass
@@ -46,7 +46,7 @@ X key e
 real_wait_window '^Export$'
 export_wid=$REAL_WID
 X key Tab
-for _ in 1 2 3 4 5 6 7 8 9; do X key Down; done
+for _ in 1 2 3 4 5 6 7 8 9 10; do X key Down; done
 client_origin "$export_wid" "$EXPORT_W" "$EXPORT_H"
 click_at "$ATTACH_X" "$ATTACH_Y"
 click_at "$OPEN_X" "$OPEN_Y"

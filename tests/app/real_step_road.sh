@@ -31,6 +31,7 @@ X key Down
 X key Down
 X key Down
 X key Down
+X key Down
 xwd -id "$REAL_WID" -silent >"$R/dialog.xwd"
 python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/dialog.xwd" "$OUT/step_export_dialog_real.png"
 XN key Return

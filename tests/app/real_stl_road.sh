@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, STL: File > Open of a document holding a block and a cylinder
 # (written by the headless import/export road), File > Export through the keyboard (Tab to the
-# list by format, Down fourteen times: "*.STL", ASCII as the filter starts, Return), the system
+# list by format, Down fifteen times: "*.STL", ASCII as the filter starts, Return), the system
 # save dialog, the Mesh Parameters dialog (its normal-tolerance slider dragged, Preview, OK);
 # File > Import (Tab, Down thirteen times: "*.STL", Return), the system open dialog; Edit > Undo.
 # The export must be an ASCII STL file whose facets FreeCAD's mesh module counts alike, and the
@@ -43,7 +43,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
-for _ in $(seq 14); do X key Down; done
+for _ in $(seq 15); do X key Down; done
 real_grab "$OUT/export_dialog_screen.png"
 XN key Return
 real_file_dialog

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, U3D: File > Open of a document holding a block and a cylinder
 # (written by the headless import/export road), File > Export through the keyboard and mouse
-# (Tab to the list by format, Down eighteen times: "*.W3D"; a click on the quality slider, Home
+# (Tab to the list by format, Down nineteen times: "*.W3D"; a click on the quality slider, Home
 # and ten times Page Down: 0.5; a click on the report box; Return), the system save dialog.
 # The written file and its report beside it read with the tests' own ECMA-363 reader
 # (U3DRoad.REAL_TheRealRunsFileReads in test_app: two models and the two default lights; no
@@ -26,7 +26,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
-for _ in $(seq 18); do X key Down; done
+for _ in $(seq 19); do X key Down; done
 # The slider and the box at their places in the dialog's window (frame and caption included)
 # as the headless road checks them: 168, 100 and 168, 146, and a little inside.
 EXPORT=$REAL_WID

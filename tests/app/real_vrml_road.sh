@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, VRML: File > Open of a document holding a block and a cylinder
 # (written by the headless import/export road), File > Export through the keyboard (Tab to the
-# list by format, Down eleven times: "*.WRL"; a click on "Version 2.0"; Return),
+# list by format, Down twelve times: "*.WRL"; a click on "Version 2.0"; Return),
 # the system save dialog. The written file is VRML 2.0 that Open CASCADE's VRML reader reads as
 # two shapes (VrmlRoad.REAL_TheRealRunsFileReads in test_app) and that view3dscene's tovrmlx3d
 # (the peer) reads without a complaint, with as many shapes and polygons as the file holds; the
@@ -27,7 +27,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
-for _ in $(seq 11); do X key Down; done
+for _ in $(seq 12); do X key Down; done
 # "Version 2.0": its place in the dialog's window (frame and caption included) as the headless
 # road checks it, 189, 107, and a little inside.
 EXPORT=$REAL_WID

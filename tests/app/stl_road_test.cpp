@@ -137,10 +137,10 @@ TEST_F(StlRoad, ExportBlockAndSphereAsBinaryStlAndImportThemAsMeshes) {
         AddSolid([](BodyData** out) { return KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), out); });
         AddSolid([](BodyData** out) { return KernelMakeSphere(Pt3D(6, 0, 0), 1.0, out); });
         driver().Menu(Cmd(129, 10));
-        // "*.TV", "*.DS", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B",
+        // "*.TV", "*.DS", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B",
         // "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL", "*.RAW", "*.JPG, *.BMP...", then "*.STL".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 14; ++i)
+        for (int i = 0; i < 15; ++i)
             driver().Key(VK_DOWN);
         // The binary button's window is known once the dialog is up: the rest of the road is
         // queued from there, in order behind the click.

@@ -100,12 +100,12 @@ TEST_F(TextFileRoad, ImportAListAsTextsAndExportThemBack) {
                 << corner.x << " " << corner.y;
         EXPECT_EQ(InkAround(frame, Pt3D(1, -1.5, 0), 6), 0) << "nothing below the last row";
 
-        // File > Export, "*.TXT": "*.TV", "*.DS", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
+        // File > Export, "*.TXT": "*.TV", "*.DS", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
         // "*.SAT", "*.X_T, *.X_B", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL", "*.RAW", "*.JPG, *.BMP...", "*.STL", "*.AI",
         // "*.EXP, *.DLV...", then "*.TXT".
         driver().Menu(Cmd(129, 10));
         driver().Key(VK_TAB);
-        for (int i = 0; i < 17; ++i)
+        for (int i = 0; i < 18; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

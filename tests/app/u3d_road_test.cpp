@@ -72,7 +72,7 @@ protected:
     }
 };
 
-// The steps of the real road: Tab reaches the list by format, Down eighteen times to "*.W3D"
+// The steps of the real road: Tab reaches the list by format, Down nineteen times to "*.W3D"
 // (the last row), a click on the slider, Home and ten times Page Down (0.5), a click on the
 // report box, Return; the save dialog names the file.
 TEST_F(U3DRoad, ExportARedBlockAndASphereAsU3D) {
@@ -85,7 +85,7 @@ TEST_F(U3DRoad, ExportARedBlockAndASphereAsU3D) {
                  RGB8{0, 0, 255}, "Ball");
         driver().Menu(Cmd(129, 10));
         driver().Key(VK_TAB);
-        for (int i = 0; i < 18; ++i)
+        for (int i = 0; i < 19; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

@@ -75,7 +75,7 @@ protected:
     }
 };
 
-// The steps of the real road: Tab reaches the list by format, Down eleven times ("*.TV", "*.DS",
+// The steps of the real road: Tab reaches the list by format, Down twelve times ("*.TV", "*.DS", "*.DWG",
 // "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B", "*.EPS", "*.CGM", "*.PDF", "*.FAC", then "*.WRL"),
 // a click on "Version 2.0", Return; the save dialog names the file.
 TEST_F(VrmlRoad, ExportARedBlockAndASphereAsVrml2) {
@@ -90,7 +90,7 @@ TEST_F(VrmlRoad, ExportARedBlockAndASphereAsVrml2) {
                           RGB8{0, 0, 255});
         driver().Menu(Cmd(129, 10));
         driver().Key(VK_TAB);
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i < 12; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] {
             ASSERT_NE(Modal(), nullptr);

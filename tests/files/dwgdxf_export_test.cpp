@@ -1,4 +1,4 @@
-// The drawing export: the driver (versions, units, the summary comment, DWG refused, failures
+// The drawing export: the driver (versions, units, the summary comment, DWG from R13 to R2000, failures
 // that keep the old file, the solid question), the database filler (applications, styles, line
 // types, layers, symbol blocks, the selection, the layout) and the writers of points, lines,
 // arcs, circles, ellipses, splines and bodies, read back by the program's own DXF reader and
@@ -50,6 +50,9 @@
 #include "curves/acurve_class.h"
 #include "curves/conic_class.h"
 #include "curves/curve_kernel.h"
+#include "entities/text_class.h"
+#include "files/drawing/dwg/dwg_reader.h"
+#include "views/view_env.h"
 
 namespace {
 
@@ -177,13 +180,70 @@ TEST_F(DwgExportTest, EveryVersionCarriesTheCommentAndItsRelease) {
     }
 }
 
-TEST_F(DwgExportTest, DwgTargetIsRefusedBeforeAnyFileIsMade) {
+// Keeps what the export shows on the message line.
+class MessageLineEnv : public ViewEnvironment {
+public:
+    void MessageLine(int32_t text, int16_t kind) override { shown.push_back({text, kind}); }
+    std::vector<std::pair<int32_t, int16_t>> shown;
+};
+
+TEST_F(DwgExportTest, DwgIsWrittenFromR13ToR2000AndLaterVersionsAreRefused) {
+    Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 2, 3)));
+    const struct { int32_t index; const char* acadver; } written[] = {{1, "AC1012"}, {2, "AC1014"}, {3, "AC1015"}};
+    for (const auto& c : written) {
+        SCOPED_TRACE(c.index);
+        const std::string path = temp_.file("part.dwg");
+        ASSERT_TRUE(DxfWriter_Export(FileSpec(path.c_str()), 2, 0, 1, c.index));
+        EXPECT_EQ(zdtest::ReadFileBytes(path).substr(0, 6), c.acadver);
+        auto db = drawing::readDwgFile(path);
+        EXPECT_EQ(db->header().acadver, c.acadver);
+        EXPECT_EQ(db->header().insunits, 1);
+        const auto lines = EntitiesOf<drawing::Line>(*db, db->modelSpaceId());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]->end, (drawing::Point3{1, 2, 3}));
+    }
+    // The one line of each export says what went out in another form or not at all: the
+    // paper-space viewports, whose kind the DWG layouts do not cover yet.
+    ASSERT_EQ(log_.size(), 3u);
+    for (const std::string& line : log_)
+        EXPECT_NE(line.find("left out or written in another form: 2 VIEWPORT"), std::string::npos) << line;
+    for (int32_t index : {4, 5}) {
+        SCOPED_TRACE(index);
+        log_.clear();
+        const std::string path = temp_.file("later.dwg");
+        EXPECT_FALSE(DxfWriter_Export(FileSpec(path.c_str()), 2, 0, 1, index));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        ASSERT_EQ(log_.size(), 1u);
+        EXPECT_NE(log_[0].find("DWG"), std::string::npos) << log_[0];
+        EXPECT_NE(log_[0].find(index == 4 ? "AC1018" : "AC1021"), std::string::npos) << log_[0];
+    }
+}
+
+// The oldest version code writes a DWG of R13 with that code's bodies (the solid as 3D faces)
+// and says so once; the DXF of that code stays R12.
+TEST_F(DwgExportTest, TheOldestCodeWritesR13WithFacesAndSaysSoOnce) {
     Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
-    const std::string path = temp_.file("part.dwg");
-    EXPECT_FALSE(DxfWriter_Export(FileSpec(path.c_str()), 2, 0, 1, 3));
-    EXPECT_FALSE(std::filesystem::exists(path));
-    ASSERT_EQ(log_.size(), 1u);
-    EXPECT_NE(log_[0].find("DWG"), std::string::npos) << log_[0];
+    Add(BlockSolid(Pt3D(0, 0, 0), Pt3D(2, 3, 4)));
+    MessageLineEnv env;
+    ViewEnvironment* before = View_InstallEnv(&env);
+    const std::string dwg = temp_.file("old.dwg"), dxf = temp_.file("old.dxf");
+    const bool dwgWritten = DxfWriter_Export(FileSpec(dwg.c_str()), 2, 0, 1, 0);
+    const auto shownAfterDwg = env.shown;
+    const bool dxfWritten = DxfWriter_Export(FileSpec(dxf.c_str()), 2, 1, 1, 0);
+    View_InstallEnv(before);
+    ASSERT_TRUE(dwgWritten);
+    ASSERT_TRUE(dxfWritten);
+    EXPECT_EQ(zdtest::ReadFileBytes(dwg).substr(0, 6), "AC1012");
+    EXPECT_NE(zdtest::ReadFileBytes(dxf).find("$ACADVER\n  1\nAC1009\n"), std::string::npos);
+    ASSERT_EQ(shownAfterDwg.size(), 1u);
+    EXPECT_EQ(shownAfterDwg[0].first, 5806);
+    EXPECT_EQ(env.shown.size(), 1u) << "the DXF export says nothing";
+    auto db = drawing::readDwgFile(dwg);
+    const auto faces = EntitiesOf<drawing::Face>(*db, db->modelSpaceId());
+    EXPECT_GE(faces.size(), 6u);
+    EXPECT_TRUE(EntitiesOf<drawing::Solid3d>(*db, db->modelSpaceId()).empty());
+    EXPECT_EQ(EntitiesOf<drawing::Line>(*db, db->modelSpaceId()).size(), 1u);
+    EXPECT_EQ(db->entityCount(db->modelSpaceId()), faces.size() + 1);
 }
 
 TEST_F(DwgExportTest, AFailedWriteKeepsTheOldFileLogsOnceAndTheNextExportWorks) {
@@ -228,6 +288,38 @@ TEST_F(DwgExportTest, AFailedWriteKeepsTheOldFileLogsOnceAndTheNextExportWorks) 
     ASSERT_TRUE(db);
     EXPECT_EQ(EntitiesOf<drawing::Line>(*db, db->modelSpaceId()).size(), 1u);
     EXPECT_EQ(log_.size(), static_cast<size_t>(lines));
+}
+
+TEST_F(DwgExportTest, AFailedDwgWriteKeepsTheOldFileAndLogsTheReason) {
+    Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 0, 0)));
+    const std::filesystem::path folder = temp_.path() / "locked";
+    std::filesystem::create_directory(folder);
+    const std::string old = (folder / "old.dwg").string();
+    ASSERT_TRUE(zdtest::WriteFileBytes(old, "old bytes"));
+    // A folder in the target's place, and a read-only folder (where the user's rights count).
+    const std::filesystem::path busy = temp_.path() / "busy.dwg";
+    std::filesystem::create_directory(busy);
+    auto failures = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : log_)
+            if (line.find("cannot be written") != std::string::npos)
+                out.push_back(line);
+        return out;
+    };
+    EXPECT_FALSE(DxfWriter_Export(FileSpec(busy.c_str()), 2, 0, 1, 3));
+    ASSERT_EQ(failures().size(), 1u);
+    ::chmod(folder.c_str(), 0500);
+    if (::access(folder.c_str(), W_OK) != 0) {
+        EXPECT_FALSE(DxfWriter_Export(FileSpec(old.c_str()), 2, 0, 1, 3));
+        ASSERT_EQ(failures().size(), 2u);
+        EXPECT_NE(failures()[1].find(old), std::string::npos) << failures()[1];
+    }
+    ::chmod(folder.c_str(), 0700);
+    EXPECT_EQ(zdtest::ReadFileBytes(old), "old bytes");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp_.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u) << "no temporary file stays behind";
 }
 
 TEST_F(DwgExportTest, CheckObjectsFindsTheSolidsTheModeTakes) {
@@ -928,6 +1020,70 @@ TEST_F(DwgExportRoundTrip, TheImportGivesTheSameCurvesAndVolume) {
     EXPECT_NEAR(volume, 24.0, 1e-9);
 }
 
+// The same document as DWG and as DXF of R2000: both read back to the same entities (kinds,
+// handles, owners, layers, colours, points, texts); the solid, whose kind the DWG layouts do
+// not cover yet, is left out of the DWG and said in the log. There is no DWG peer on this
+// system: the DXF twin is checked by ezdxf, the DWG by the program's reader and its CRCs.
+TEST_F(DwgExportRoundTrip, DwgAndDxfOfOneDocumentReadToTheSameEntities) {
+    AddCurvesAndSolid();
+    auto* text = new TextClass(Pt3D(4, 6, 0), "Part 12");
+    Add(text)->Changed();
+    const std::string dwg = temp_.file("twin.dwg"), dxf = temp_.file("twin.dxf");
+    ASSERT_TRUE(DxfWriter_Export(FileSpec(dwg.c_str()), 2, 0, 1, 3));
+    ASSERT_TRUE(DxfWriter_Export(FileSpec(dxf.c_str()), 2, 1, 1, 3));
+    const auto fromDwg = drawing::readDwgFile(dwg);
+    const auto fromDxf = drawing::readDxfFile(dxf);
+    ASSERT_TRUE(fromDwg && fromDxf);
+    for (const drawing::SymbolTableRecord& r : fromDxf->records(drawing::TableKind::Layer)) {
+        const auto* l = fromDwg->tryOpen<drawing::Layer>(r.handle());
+        ASSERT_NE(l, nullptr) << r.name();
+        EXPECT_EQ(l->name(), r.name());
+        EXPECT_EQ(l->color, drawing::cast<drawing::Layer>(r).color);
+    }
+    std::map<std::string, int> kinds;
+    for (const drawing::Entity& want : fromDxf->entities(fromDxf->modelSpaceId())) {
+        ++kinds[want.dxfName()];
+        const auto* got = fromDwg->tryOpen<drawing::Entity>(want.handle());
+        if (want.isKindOf<drawing::Solid3d>()) {
+            EXPECT_EQ(got, nullptr);
+            continue;
+        }
+        ASSERT_NE(got, nullptr) << want.dxfName();
+        SCOPED_TRACE(want.dxfName());
+        EXPECT_EQ(got->dxfName(), want.dxfName());
+        EXPECT_EQ(got->owner, want.owner);
+        EXPECT_EQ(fromDwg->layerName(*got), fromDxf->layerName(want));
+        EXPECT_EQ(got->color, want.color);
+        // The DXF keeps 16 significant digits, the DWG every bit.
+        auto same = [](const drawing::Point3& a, const drawing::Point3& b) { return (a - b).length() < 1e-12; };
+        if (const auto* l = drawing::tryCast<drawing::Line>(&want)) {
+            EXPECT_TRUE(same(drawing::cast<drawing::Line>(*got).start, l->start));
+            EXPECT_TRUE(same(drawing::cast<drawing::Line>(*got).end, l->end));
+        } else if (const auto* a = drawing::tryCast<drawing::Arc>(&want)) {
+            EXPECT_TRUE(same(drawing::cast<drawing::Arc>(*got).center, a->center));
+            EXPECT_NEAR(drawing::cast<drawing::Arc>(*got).startAngle, a->startAngle, 1e-12);
+            EXPECT_NEAR(drawing::cast<drawing::Arc>(*got).endAngle, a->endAngle, 1e-12);
+        } else if (const auto* c = drawing::tryCast<drawing::Circle>(&want)) {
+            EXPECT_TRUE(same(drawing::cast<drawing::Circle>(*got).center, c->center));
+            EXPECT_NEAR(drawing::cast<drawing::Circle>(*got).radius, c->radius, 1e-12);
+        } else if (const auto* t = drawing::tryCast<drawing::Text>(&want)) {
+            EXPECT_EQ(drawing::cast<drawing::Text>(*got).textString, t->textString);
+            EXPECT_TRUE(same(drawing::cast<drawing::Text>(*got).position, t->position));
+            EXPECT_NEAR(drawing::cast<drawing::Text>(*got).height, t->height, 1e-12);
+        }
+    }
+    EXPECT_EQ(kinds["LINE"], 1);
+    EXPECT_EQ(kinds["CIRCLE"], 1);
+    EXPECT_EQ(kinds["ARC"], 1);
+    EXPECT_EQ(kinds["TEXT"], 1);
+    EXPECT_EQ(kinds["3DSOLID"], 1);
+    EXPECT_EQ(fromDwg->entityCount(fromDwg->modelSpaceId()), fromDxf->entityCount(fromDxf->modelSpaceId()) - 1);
+    bool said = false;
+    for (const std::string& line : log_)
+        said = said || (line.find("DWG AC1015") != std::string::npos && line.find("3DSOLID") != std::string::npos);
+    EXPECT_TRUE(said);
+}
+
 using zdtest::HasEzdxf;
 using zdtest::Installed;
 using zdtest::PeerLine;
@@ -961,6 +1117,21 @@ TEST_F(DwgExportRoundTrip, EzdxfAuditsTheExportCleanAndReadsOurSat) {
         if (version >= 3)
             EXPECT_NE(json.find("\"VIEWPORT\": 2"), std::string::npos) << json;
     }
+}
+
+// ezdxf audits the DXF twin of the DWG export clean (the DWG itself has no peer here).
+TEST_F(DwgExportRoundTrip, EzdxfAuditsTheDxfTwinOfTheDwgClean) {
+    REQUIRE_PEER(HasEzdxf(), "python3-ezdxf")
+    AddCurvesAndSolid();
+    Add(new TextClass(Pt3D(4, 6, 0), "Part 12"))->Changed();
+    const std::string dxf = temp_.file("twin.dxf");
+    ASSERT_TRUE(DxfWriter_Export(FileSpec(dxf.c_str()), 2, 1, 1, 3));
+    const std::string json = PeerLine("/usr/bin/python3 '" + zdtest::SourceDir() + "/tools/dxf_peer_check.py' '" +
+                                      dxf + "' 2>&1");
+    EXPECT_EQ(json.find("\"error\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
+    for (const char* kind : {"\"LINE\": 1", "\"CIRCLE\": 1", "\"ARC\": 1", "\"TEXT\": 1", "\"3DSOLID\": 1"})
+        EXPECT_NE(json.find(kind), std::string::npos) << kind << " " << json;
 }
 
 TEST_F(DwgExportRoundTrip, FreecadImportsTheCurvesWithTheirLengths) {

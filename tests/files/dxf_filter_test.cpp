@@ -161,10 +161,10 @@ TEST_F(AutocadFilterTest, TheThreeKindsCarryTheirIdentities) {
         const char* description;
         const char* extension;
         int16_t text;
-        int16_t canExport;  // DWG files are read, not written yet
+        int16_t canExport;
     } cases[] = {
-        {std::make_unique<qenAutocadFilterC>(&owner, 0, page.get()), 64, "Autodesk AutoCAD", "dwg", 0, 0},
-        {std::make_unique<qenDWGFilterC>(&owner, 0, page.get(), "*.DWG"), 18, "*.DWG", "dwg", 0, 0},
+        {std::make_unique<qenAutocadFilterC>(&owner, 0, page.get()), 64, "Autodesk AutoCAD", "dwg", 0, 1},
+        {std::make_unique<qenDWGFilterC>(&owner, 0, page.get(), "*.DWG"), 18, "*.DWG", "dwg", 0, 1},
         {std::make_unique<qenDXFFilterC>(&owner, 0, page.get(), "2D"), 3, "2D", "dxf", 1, 1},
         {std::make_unique<qenDXFFilterC>(), 3, "DXF", "dxf", 1, 1},
     };
@@ -329,13 +329,15 @@ TEST_F(AutocadFilterTest, TheExportPageListsTheVersionsAndPresetsTheUnitFromTheD
     ASSERT_EQ(exchange.writes.size(), 1u);
     EXPECT_EQ(exchange.writes[0].version, 0);
 
-    // The DWG filter retitles its group boxes; the versions it does not write yet are left out.
+    // The DWG filter retitles its group boxes and offers the versions it writes, R13, R14 and
+    // R2000; a stored version it does not offer shows R2000.
     RecordingPage dwgPage(page->file);
     qenDWGFilterC dwg(&owner, 0, &dwgPage, "*.DWG");
     ASSERT_EQ(dwg.BuildOptionControls(0), 1);
     EXPECT_EQ(dwgPage.made[0].label, "DWG version");
     EXPECT_EQ(dwgPage.made[2].label, "DWG units");
-    EXPECT_LT(dwg.VersionEntries().size(), all.size());
+    EXPECT_EQ(dwg.VersionEntries(), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(dwgPage.ById(309)->selected, 2);
     ASSERT_EQ(dwg.BuildOptionControls(1), 1);
     EXPECT_EQ(dwgPage.made[4].label, "DWG import");
     EXPECT_EQ(dwgPage.made[8].label, "DWG units");
@@ -598,7 +600,7 @@ TEST_F(AutocadFilterTest, EzdxfAndDxflibReadTheFiltersDrawing) {
 
 // ---- the lists --------------------------------------------------------------------------------
 
-TEST_F(AutocadFilterTest, TheListsOfferTheDxfParasolidAndImportOnlyDwgRows) {
+TEST_F(AutocadFilterTest, TheListsOfferTheDxfParasolidAndDwgRows) {
     FilterConditions c;
     const struct {
         FilterListKind list;
@@ -608,10 +610,10 @@ TEST_F(AutocadFilterTest, TheListsOfferTheDxfParasolidAndImportOnlyDwgRows) {
     } rows[] = {
         {FilterListKind::ByFormat, "*.DXF", 3, 1},
         {FilterListKind::ByFormat, "*.X_T, *.X_B", 42, 1},
-        {FilterListKind::ByFormat, "*.DWG", 18, 0},
+        {FilterListKind::ByFormat, "*.DWG", 18, 1},
         {FilterListKind::ByApplication, "2D", 3, 1},
         {FilterListKind::ByApplication, "ArchiCAD", 3, 1},
-        {FilterListKind::ByApplication, "Autodesk AutoCAD", 64, 0},
+        {FilterListKind::ByApplication, "Autodesk AutoCAD", 64, 1},
         {FilterListKind::ByApplication, "Solid Edge", 42, 1},
         {FilterListKind::ByApplication, "SolidWorks", 42, 1},
         {FilterListKind::ByApplication, "Unigraphics", 42, 1},
@@ -627,7 +629,6 @@ TEST_F(AutocadFilterTest, TheListsOfferTheDxfParasolidAndImportOnlyDwgRows) {
         ASSERT_NE(filter, nullptr);
         EXPECT_EQ(filter->GetTypeId(), r.type);
         EXPECT_EQ(filter->CanImport(), 1);
-        // DWG files are read, not written yet.
         EXPECT_EQ(filter->CanExport(), r.canExport);
         if (r.type == 18 || r.type == 64)
             EXPECT_NE(dynamic_cast<qenAutocadFilterC*>(filter.get()), nullptr);

@@ -27,7 +27,7 @@ constexpr FilterCondition N25 = FilterCondition::NotProduct25;
 
 const std::vector<Expected> kFormat = {
     {C::Trevan, "*.TV", 1, nullptr, 1, 1, 0, N25}, {C::DS, "*.DS", 59, "ds", 1, 1, 0, N25},
-    {C::DRM, "*.DRM, *.DR6", 57, "dr6", 1, 1, 0, A}, {C::DWG, "*.DWG", 18, "dwg", 1, 0, 0, A},
+    {C::DRM, "*.DRM, *.DR6", 57, "dr6", 1, 1, 0, A}, {C::DWG, "*.DWG", 18, "dwg", 1, 1, 0, A},
     {C::DXF, "*.DXF", 3, "dxf", 1, 1, 1, A}, {C::IGS, nullptr, 6, "igs", 1, 1, 1, A},
     {C::STEP, "*.STP, *.STEP", 34, "stp", 1, 1, 1, A}, {C::SAT, "*.SAT", 4, "sat", 1, 1, 1, A},
     {C::PARA, "*.X_T, *.X_B", 42, "x_t", 1, 1, 0, A},
@@ -52,7 +52,7 @@ const std::vector<Expected> kApplication = {
     {C::AI, "Adobe Illustrator 8", 32, "ai", 1, 1, 1, A},
     {C::DXF, "ArchiCAD", 3, "dxf", 1, 1, 1, A},
     {C::STEP, "Autodesk AliasStudio", 34, "stp", 1, 1, 1, A},
-    {C::Autocad, nullptr, 64, "dwg", 1, 0, 0, A},  // import only until DWG files are written
+    {C::Autocad, nullptr, 64, "dwg", 1, 1, 0, A},
     {C::STEP, "Autodesk Inventor", 34, "stp", 1, 1, 1, A},
     {C::SAT, "Autodesk ADT", 4, "sat", 1, 1, 1, A}, {C::SAT, "Autodesk MDT", 4, "sat", 1, 1, 1, A},
     {C::SAT, "CADKEY", 4, "sat", 1, 1, 1, A}, {C::Generic, "CATIA v4", 38, "model", 1, 1, 0, A},
@@ -179,7 +179,7 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
                                                  "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B", "*.FAC", "*.COB", "Message 5545",
                                                  "*.3DM", "*.STL", "*.AI", "*.3DS",
                                                  "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
-    EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
+    EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
                                                  "*.SAT", "*.X_T, *.X_B", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL",
                                                  "*.RAW", "*.JPG, *.BMP...",
                                                  "*.STL", "*.AI", "*.EXP, *.DLV...", "*.TXT",

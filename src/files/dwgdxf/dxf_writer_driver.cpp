@@ -11,14 +11,19 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "files/drawing/dwg/dwg_writer.h"
 #include "files/drawing/dxf_writer.h"
 #include "files/drawing/host_services.h"
 #include "files/dwgdxf/db_filler.h"
 #include "files/dwgdxf/dxf_reader_driver.h"
+#include "views/view_env.h"
 
 namespace {
 
 constexpr char kSummaryComment[] = "File was created by Korvane Dorrin";
+// The message-line note of a DWG export at the oldest version code, written as Release 13.
+constexpr uint32_t kWrittenAsR13Text = 5806;
+constexpr int16_t kMessageKind = 4;
 
 void Report(const std::string& text) { LOGGER_Assert(text.c_str(), kDxfWriterSource, -1); }
 
@@ -63,15 +68,21 @@ bool DxfWriter_Export(const FileSpec& file, int16_t mode, uint8_t dxf, int16_t u
         char pathBuffer[PATH_MAX + 1] = {};
         if (!file.GetFullPath(pathBuffer, sizeof pathBuffer))
             throw drawing::Error(drawing::ErrorCode::FileWriteError,
-                                 "The target of the DXF export has no usable path");
+                                 std::string("The target of the ") + (dxf ? "DXF" : "DWG") + " export has no usable path");
         const std::string path = pathBuffer;
-        if (!dxf)
-            throw drawing::Error(drawing::ErrorCode::NotImplemented,
-                                 "The program cannot write DWG drawings yet; \"" + path +
-                                     "\" was not written (export as DXF instead)");
-        const std::optional<drawing::Version> version = drawing::versionFromDwgCode(versionCode);
+        std::optional<drawing::Version> version = drawing::versionFromDwgCode(versionCode);
         if (!version)
             throw drawing::Error(drawing::ErrorCode::UnsupportedVersion);
+        // DWG files are written from R13 on: the oldest code writes R13 with that code's
+        // bodies (their 3D faces) and says so.
+        const bool writtenAsR13 = !dxf && *version == drawing::Version::R12;
+        if (writtenAsR13)
+            version = drawing::Version::R13;
+        if (!dxf && *version > drawing::Version::R2000)
+            throw drawing::Error(drawing::ErrorCode::UnsupportedVersion,
+                                 std::string("DWG drawings of ") + drawing::acadverName(*version) +
+                                     " cannot be written yet; \"" + path +
+                                     "\" was not written (choose R13, R14 or R2000, or export as DXF)");
 
         std::unique_ptr<drawing::Database> db = services.createDatabase(true, 0);
         db->summaryInfo().comments = kSummaryComment;
@@ -85,6 +96,13 @@ bool DxfWriter_Export(const FileSpec& file, int16_t mode, uint8_t dxf, int16_t u
             filler.init(DxfWriter_UnitFactor(unitsCode));
             filler.fillDatabase(*db, mode);
         }
+        if (!dxf) {
+            db->header().acadver = drawing::acadverName(*version);
+            drawing::writeDwgFile(*db, path, *version);
+            if (writtenAsR13)
+                View_Env().MessageLine(kWrittenAsR13Text, kMessageKind);
+            return true;
+        }
         drawing::DxfWriteOptions options;
         options.version = *version;
         options.precision = 16;
@@ -93,9 +111,9 @@ bool DxfWriter_Export(const FileSpec& file, int16_t mode, uint8_t dxf, int16_t u
     } catch (const drawing::Error& e) {
         Report(e.description().empty() ? services.getErrorDescription(e.code()) : e.description());
     } catch (const std::exception& e) {
-        Report(std::string("The DXF export failed: ") + e.what());
+        Report(std::string(dxf ? "The DXF export failed: " : "The DWG export failed: ") + e.what());
     } catch (...) {
-        Report("The DXF export failed with an unknown error");
+        Report(dxf ? "The DXF export failed with an unknown error" : "The DWG export failed with an unknown error");
     }
     return false;
 }

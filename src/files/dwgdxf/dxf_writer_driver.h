@@ -1,5 +1,5 @@
 // The export of the open document (every object the export takes, or the selected ones) as a
-// DXF drawing: the services, a new drawing database with the summary comment, the database
+// DXF or DWG drawing: the services, a new drawing database with the summary comment, the database
 // filler with the unit factor, the write in the chosen version, and the clean-up.
 #pragma once
 
@@ -24,8 +24,10 @@ double DxfWriter_UnitFactor(int16_t unitsCode);
 // caller has marked them with MarkEntitiesForWrite) to the file: DXF when dxf is non-zero,
 // DWG otherwise. True when the whole file was written. On any failure the error's text is
 // logged once under modeling/files/DxfWriter, false is answered, and an existing target keeps
-// its old bytes; no message is shown. The document is never changed. A DWG target is refused
-// (logged, false, no file made) until the program can write DWG.
+// its old bytes; no message is shown. The document is never changed. DWG is written as R13,
+// R14 or R2000 (version indices 1 to 3); index 0 writes R13 with the oldest version's bodies
+// (3D faces) and says on the message line that the drawing was written as Release 13; a later
+// DWG version is refused (logged, false, no file made).
 bool DxfWriter_Export(const FileSpec& file, int16_t mode, uint8_t dxf, int16_t unitsCode,
                       int32_t versionIndex);
 

@@ -41,9 +41,12 @@ constexpr uint32_t kFallbackText = 3204, kFallbackTitle = 3205;
 // The program's question box: two answers, the second the default.
 constexpr int32_t kQuestionStyle = 0x104;
 
-// The DWG versions the program writes, one bit per version index. None yet: a version whose
-// bit is clear is left out of the DWG version list (the stored index keeps its meaning).
-constexpr uint32_t kDwgVersionsWritten = 0;
+// The DWG versions the program writes, one bit per version index: R13, R14 and R2000 (R12 has
+// no DWG writer; an index stored as 0 writes R13). A version whose bit is clear is left out of
+// the DWG version list (the stored index keeps its meaning).
+constexpr uint32_t kDwgVersionsWritten = 0b1110;
+// The entry the DWG version list shows while the stored version is not among its entries.
+constexpr int32_t kDwgDefaultVersion = 3;
 
 // At most max bytes, never inside a UTF-8 sequence.
 std::string CutText(const std::string& text, size_t max) {
@@ -128,7 +131,7 @@ AutocadExchange& FILTER_AutocadExchange() { return gExchange ? *gExchange : gOwn
 // ---- qenAutocadFilterC ------------------------------------------------------------------------
 
 qenAutocadFilterC::qenAutocadFilterC(FilterOwner* owner, int32_t unused, FilterOptionsPage* page)
-    : qenAutocadFilterC(owner, kTypeId, "Autodesk AutoCAD", "dwg", 1, 0, 0, unused, page) {}
+    : qenAutocadFilterC(owner, kTypeId, "Autodesk AutoCAD", "dwg", 1, 1, 0, unused, page) {}
 
 qenAutocadFilterC::qenAutocadFilterC(FilterOwner* owner, int16_t typeId, const char* description,
                                      const char* extension, int16_t canImport, int16_t canExport,
@@ -159,7 +162,7 @@ std::vector<int32_t> qenAutocadFilterC::OfferedVersions() const {
         return {0};
     std::vector<int32_t> offered;
     for (int32_t i = 0; i < kVersionCount; ++i)
-        if (GetTypeId() != kDwgTypeId || (kDwgVersionsWritten >> i) & 1u)
+        if (GetTypeId() == kDxfTypeId || (kDwgVersionsWritten >> i) & 1u)
             offered.push_back(i);
     return offered;
 }
@@ -179,7 +182,8 @@ int16_t qenAutocadFilterC::Import(const FileSpec* spec) {
 
 int16_t qenAutocadFilterC::Export(const FileSpec& spec) {
     const int16_t mode = mergeOrSelection ? 3 : 2;
-    bool dxfForm = GetTypeId() != kDwgTypeId;
+    // "*.DWG" and "Autodesk AutoCAD" write DWG drawings, the DXF rows DXF.
+    bool dxfForm = GetTypeId() == kDxfTypeId;
     FileSpec target = spec;
     AutocadExchange& exchange = FILTER_AutocadExchange();
     if (!dxfForm && ExportVersion != 0 && exchange.HoldsKernelObjects(mode)) {
@@ -258,6 +262,9 @@ bool qenAutocadFilterC::BuildExport(FilterOptionsPage* page) {
     int32_t entry = -1;
     for (size_t i = 0; i < versionEntries_.size(); ++i)
         if (versionEntries_[i] == wanted)
+            entry = static_cast<int32_t>(i);
+    for (size_t i = 0; entry < 0 && i < versionEntries_.size(); ++i)
+        if (versionEntries_[i] == kDwgDefaultVersion)
             entry = static_cast<int32_t>(i);
     page->Select(c.version, entry);
     page->Show(c.version, true);
@@ -385,7 +392,7 @@ void qenAutocadFilterC::LoadSettings() {
 
 qenDWGFilterC::qenDWGFilterC(FilterOwner* owner, int32_t unused, FilterOptionsPage* page,
                              const char* description)
-    : qenAutocadFilterC(owner, kDwgTypeId, description, "dwg", 1, 0, 0, unused, page) {}
+    : qenAutocadFilterC(owner, kDwgTypeId, description, "dwg", 1, 1, 0, unused, page) {}
 
 int16_t qenDWGFilterC::BuildOptionControls(int16_t forImport) {
     const int16_t result = qenAutocadFilterC::BuildOptionControls(forImport);

@@ -30,8 +30,7 @@ const std::vector<FilterRow> kByFormat = {
     {C::Trevan, "*.TV", 1, nullptr, 1, 1, 0, If::NotProduct25, true},
     {C::DS, "*.DS", 59, "ds", 1, 1, 0, If::NotProduct25, true},
     {C::DRM, "*.DRM, *.DR6", 57, "dr6", 1, 1, 0, If::Always, true},
-    // Import only until the program writes DWG files.
-    {C::DWG, "*.DWG", 18, "dwg", 1, 0, 0, If::Always, true},
+    {C::DWG, "*.DWG", 18, "dwg", 1, 1, 0, If::Always, true},
     {C::DXF, "*.DXF", 3, "dxf", 1, 1, 1, If::Always, true},
     {C::IGS, nullptr, 6, "igs", 1, 1, 1, If::Always, true},  // "*.IGS, *.IGES"
     {C::STEP, "*.STP, *.STEP", 34, "stp", 1, 1, 1, If::Always, true},
@@ -68,8 +67,7 @@ const std::vector<FilterRow> kByApplication = {
     {C::AI, "Adobe Illustrator 8", 32, "ai", 1, 1, 1, If::Always, true},
     {C::DXF, "ArchiCAD", 3, "dxf", 1, 1, 1, If::Always, true},
     {C::STEP, "Autodesk AliasStudio", 34, "stp", 1, 1, 1, If::Always, true},
-    // Import only until the program writes DWG files.
-    {C::Autocad, nullptr, 64, "dwg", 1, 0, 0, If::Always, true},  // "Autodesk AutoCAD"
+    {C::Autocad, nullptr, 64, "dwg", 1, 1, 0, If::Always, true},  // "Autodesk AutoCAD"
     {C::STEP, "Autodesk Inventor", 34, "stp", 1, 1, 1, If::Always, true},
     {C::SAT, "Autodesk ADT", 4, "sat", 1, 1, 1, If::Always, true},
     {C::SAT, "Autodesk MDT", 4, "sat", 1, 1, 1, If::Always, true},

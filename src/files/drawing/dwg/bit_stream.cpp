@@ -350,18 +350,31 @@ void BitWriter::writeCMC(int16_t v) {
 }
 
 void BitWriter::writeBits(uint64_t value, int n) {
-    for (int i = n - 1; i >= 0; --i) {
-        if ((bits_ & 7) == 0)
+    // The low n bits of value, the highest first, as many at a time as the last byte takes.
+    while (n > 0) {
+        const int used = static_cast<int>(bits_ & 7);
+        if (used == 0)
             bytes_.push_back(0);
-        if ((value >> i) & 1)
-            bytes_.back() |= static_cast<uint8_t>(0x80 >> (bits_ & 7));
-        ++bits_;
+        const int room = 8 - used;
+        const int take = n < room ? n : room;
+        const auto chunk = static_cast<uint8_t>((value >> (n - take)) & ((1u << take) - 1));
+        bytes_.back() |= static_cast<uint8_t>(chunk << (room - take));
+        bits_ += static_cast<size_t>(take);
+        n -= take;
     }
 }
 
 void BitWriter::append(const BitWriter& other) {
-    for (size_t i = 0; i < other.bits_; ++i)
-        writeBits((other.bytes_[i >> 3] >> (7 - (i & 7))) & 1, 1);
+    const size_t whole = other.bits_ / 8;
+    if ((bits_ & 7) == 0) {
+        bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.begin() + static_cast<ptrdiff_t>(whole));
+        bits_ += whole * 8;
+    } else {
+        for (size_t i = 0; i < whole; ++i)
+            writeBits(other.bytes_[i], 8);
+    }
+    if (const int rest = static_cast<int>(other.bits_ & 7))
+        writeBits(static_cast<uint64_t>(other.bytes_[whole] >> (8 - rest)), rest);
 }
 
 void BitWriter::write3B(uint8_t v) {

@@ -29,21 +29,6 @@ std::string Hex(uint64_t v) { return hexHandle(v); }
 
 [[noreturn]] void Damaged(const std::string& what) { throw Error(ErrorCode::DamagedFile, "DWG: " + what); }
 
-// The $DWGCODEPAGE names of the file header's code-page numbers.
-std::string CodePageName(int n) {
-    static const char* names[] = {
-        "", "US_ASCII", "ISO_8859_1", "ISO_8859_2", "ISO_8859_3", "ISO_8859_4", "ISO_8859_5", "ISO_8859_6",
-        "ISO_8859_7", "ISO_8859_8", "ISO_8859_9", "DOS437", "DOS850", "DOS852", "DOS855", "DOS857", "DOS860",
-        "DOS861", "DOS863", "DOS864", "DOS865", "DOS869", "DOS932", "MACINTOSH", "BIG5", "KSC5601", "JOHAB",
-        "DOS866", "ANSI_1250", "ANSI_1251", "ANSI_1252", "GB2312", "ANSI_1253", "ANSI_1254", "ANSI_1255",
-        "ANSI_1256", "ANSI_1257", "ANSI_874", "ANSI_932", "ANSI_936", "ANSI_949", "ANSI_950", "ANSI_1361",
-        "ANSI_1200", "ANSI_1258",
-    };
-    if (n >= 0 && n < static_cast<int>(std::size(names)) && names[n][0])
-        return names[n];
-    return "ANSI_1252";
-}
-
 uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -119,7 +104,7 @@ void Reader::readFileHeader() {
         Damaged("the file header is cut short");
     maintenance_ = data_[0x0B];
     const int cp = Le16(data_ + 0x13);
-    codePageName_ = CodePageName(cp);
+    codePageName_ = codePageNameOfNumber(cp);
     codePage_ = codePageFromName(codePageName_);
     const uint32_t n = Le32(data_ + 0x15);
     if (n > (size_ - 0x19) / 9)

@@ -1458,8 +1458,11 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
     out.object = std::move(e);
 }
 
+bool writesEntityLayout(const Entity& entity) { return TypeOfEntity(entity) != 0; }
+
 Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle self, Handle previous, Handle next,
-                   Handle firstOwned, Handle lastOwned, const std::vector<DwgClass>& classes) {
+                   Handle firstOwned, Handle lastOwned, const std::vector<DwgClass>& classes,
+                   const std::vector<RawXData>* xdata) {
     const int16_t t = TypeOfEntity(entity);
     if (t == 0)
         throw Error(ErrorCode::NotImplemented, "DWG: entities of the kind " + entity.dxfName() + " are not written yet");
@@ -1502,7 +1505,7 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
     BitWriter pre(version), afterSize(version);
     pre.writeBS(number);
     afterSize.writeH({0, self});
-    afterSize.writeBS(0);     // no extended data
+    WriteExtendedData(afterSize, xdata);
     afterSize.writeB(false);  // no preview graphics
     return FrameObject(version, pre, afterSize, body, h);
 }

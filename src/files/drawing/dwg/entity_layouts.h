@@ -83,12 +83,14 @@ bool followsEntityLayout(int16_t type, const DwgClass* cls);
 void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSize, DecodedObject& out,
                   const DwgClass* cls, const std::string& kindName);
 
+// Whether an entity is of a kind whose layout the writer follows.
+bool writesEntityLayout(const Entity& entity);
+
 // The bytes of an entity of a followed kind (without its size and CRC), its links given (null
-// ones: none); for the layout routines' round trip and the writer to come. A kind that only
-// comes as a class (images, wipeouts) takes its type from classes (Error NotImplemented when
-// they lack it).
+// ones: none) and its extended data as the file holds it. A kind that only comes as a class
+// (images, wipeouts) takes its type from classes (Error NotImplemented when they lack it).
 Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle self, Handle previous,
                    Handle next, Handle firstOwned = kNullHandle, Handle lastOwned = kNullHandle,
-                   const std::vector<DwgClass>& classes = {});
+                   const std::vector<DwgClass>& classes = {}, const std::vector<RawXData>* xdata = nullptr);
 
 }  // namespace drawing::dwg

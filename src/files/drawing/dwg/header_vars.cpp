@@ -2,7 +2,10 @@
 #include "files/drawing/dwg/header_vars.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
+
+#include "files/drawing/text_codec.h"
 
 namespace drawing::dwg {
 
@@ -481,6 +484,33 @@ void headerVariables(BitWriter& io, std::vector<HeaderVariable>& vars) {
     for (const VariableLayout& s : kLayouts)
         if (s.versions & bit)
             Write(io, s, vars);
+}
+
+namespace {
+
+// The $DWGCODEPAGE names of the file header's code-page numbers.
+const char* const kCodePageNames[] = {
+    "", "US_ASCII", "ISO_8859_1", "ISO_8859_2", "ISO_8859_3", "ISO_8859_4", "ISO_8859_5", "ISO_8859_6",
+    "ISO_8859_7", "ISO_8859_8", "ISO_8859_9", "DOS437", "DOS850", "DOS852", "DOS855", "DOS857", "DOS860",
+    "DOS861", "DOS863", "DOS864", "DOS865", "DOS869", "DOS932", "MACINTOSH", "BIG5", "KSC5601", "JOHAB",
+    "DOS866", "ANSI_1250", "ANSI_1251", "ANSI_1252", "GB2312", "ANSI_1253", "ANSI_1254", "ANSI_1255",
+    "ANSI_1256", "ANSI_1257", "ANSI_874", "ANSI_932", "ANSI_936", "ANSI_949", "ANSI_950", "ANSI_1361",
+    "ANSI_1200", "ANSI_1258",
+};
+
+}  // namespace
+
+std::string codePageNameOfNumber(int n) {
+    if (n >= 0 && n < static_cast<int>(std::size(kCodePageNames)) && kCodePageNames[n][0])
+        return kCodePageNames[n];
+    return "ANSI_1252";
+}
+
+int codePageNumberOfName(std::string_view name) {
+    for (int n = 0; n < static_cast<int>(std::size(kCodePageNames)); ++n)
+        if (kCodePageNames[n][0] && equalsNoCase(name, kCodePageNames[n]))
+            return n;
+    return 30;
 }
 
 Handle variableHandle(const std::vector<HeaderVariable>& vars, std::string_view name) {

@@ -6,6 +6,8 @@
 // the real day number 40).
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/drawing/dwg/bit_stream.h"
@@ -45,6 +47,11 @@ void headerVariables(BitWriter& io, std::vector<HeaderVariable>& vars);
 // 31: by layer, by block, default), and back (a weight outside the list gives the default).
 int16_t lineWeightOfIndex(int index);
 int lineWeightIndex(int weight);
+
+// The $DWGCODEPAGE name of the file header's code-page number (ANSI_1252 for an unknown
+// number), and the number of a name (30, ANSI_1252, for an unknown name).
+std::string codePageNameOfNumber(int n);
+int codePageNumberOfName(std::string_view name);
 
 // The handle a variable of the list holds; 0 when it has none.
 Handle variableHandle(const std::vector<HeaderVariable>& vars, std::string_view name);

@@ -53,6 +53,19 @@ template <class IO> void FlagBit(IO& io, int16_t& flags, int16_t bit) {
         flags = static_cast<int16_t>(b ? (flags | bit) : (flags & ~bit));
 }
 
+// The extended data of an object: per application the size of its bytes, the application's
+// handle and the bytes; a zero size ends it.
+inline void WriteExtendedData(BitWriter& w, const std::vector<RawXData>* xdata) {
+    if (xdata)
+        for (const RawXData& x : *xdata) {
+            w.writeBS(static_cast<int16_t>(static_cast<uint16_t>(x.bytes.size())));
+            w.writeH({5, x.application});
+            for (uint8_t b : x.bytes)
+                w.writeRC(b);
+        }
+    w.writeBS(0);
+}
+
 // An object's bytes from its parts: the type, the size in bits (R2000 and later before the
 // handle, earlier after the part that follows the type), the data and the handle stream.
 inline std::vector<uint8_t> FrameObject(Version version, const BitWriter& type, const BitWriter& afterSize,

@@ -1036,7 +1036,7 @@ DecodedObject decodeObject(const uint8_t* data, size_t size, Handle mapHandle, V
 // ---- writing -------------------------------------------------------------------------------
 
 Bytes encodeObject(const Object& object, Version version, int codePage, const std::vector<DwgClass>& classes,
-                   Handle handle) {
+                   Handle handle, const std::vector<RawXData>* xdata, Handle firstEntity, Handle lastEntity) {
     std::unique_ptr<Object> copy = object.clone();
     Kind kind = Kind::None;
     int16_t t = 0;
@@ -1078,7 +1078,7 @@ Bytes encodeObject(const Object& object, Version version, int codePage, const st
     BitWriter afterSize(version);
     afterSize.setCodePage(codePage);
     afterSize.writeH({0, self});
-    afterSize.writeBS(0);  // no extended data
+    WriteExtendedData(afterSize, xdata);
     body.writeBL(static_cast<int32_t>(object.reactors.size()));
     const bool noDictionary = object.extensionDictionary == kNullHandle && version >= Version::R2004;
     if (version >= Version::R2004)
@@ -1088,7 +1088,10 @@ Bytes encodeObject(const Object& object, Version version, int codePage, const st
         h.writeH({4, r});
     if (!noDictionary)
         h.writeH({3, object.extensionDictionary});
-    Ctx<BitWriter> c{body, h, self, nullptr};
+    DecodedObject links;
+    links.firstEntity = firstEntity;
+    links.lastEntity = lastEntity;
+    Ctx<BitWriter> c{body, h, self, kind == Kind::Block ? &links : nullptr};
     if (kind == Kind::Control) {
         // Model and paper space, ByLayer and ByBlock stand outside the count, after the entries.
         const auto& table = cast<SymbolTable>(object);

@@ -115,8 +115,11 @@ DecodedObject decodeObject(const uint8_t* data, size_t size, Handle handle, Vers
 // The bytes of an object (without its size and CRC) of a kind with a layout routine, for the
 // writer; owner and reactors come from the object, the type of a kind declared as a class from
 // classes; handle, when given, stands for the object's own (of an object outside a database).
-// Error NotImplemented for another kind (extended data is not written yet).
+// Error NotImplemented for another kind. xdata, when given, is the object's extended data as the
+// file holds it; a block record's first and last entity are given by the writer, which links
+// the entities.
 Bytes encodeObject(const Object& object, Version version, int codePage, const std::vector<DwgClass>& classes,
-                   Handle handle = kNullHandle);
+                   Handle handle = kNullHandle, const std::vector<RawXData>* xdata = nullptr,
+                   Handle firstEntity = kNullHandle, Handle lastEntity = kNullHandle);
 
 }  // namespace drawing::dwg

@@ -1,0 +1,54 @@
+// Benchmark of the DWG writer: a drawing of 100,000 lines on two layers written as an R2000
+// DWG in memory (the layout routines, the links, the object map and the CRCs), and the same
+// file read back by the DWG reader.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "files/drawing/dwg/dwg_reader.h"
+#include "files/drawing/dwg/dwg_writer.h"
+
+namespace {
+
+const drawing::Database& Lines() {
+    static const std::unique_ptr<drawing::Database> db = [] {
+        auto d = drawing::createDatabase();
+        const drawing::Handle walls = d->addRecord(std::make_unique<drawing::Layer>("Walls")).handle();
+        for (int i = 0; i < 100000; ++i) {
+            auto line = std::make_unique<drawing::Line>();
+            line->start = {i * 0.25, (i % 1000) * 0.125, 0.0};
+            line->end = {i * 0.25 + 1.0 / 3.0, (i % 1000) * 0.125 + 2.5, 0.0};
+            line->layer = i % 2 ? walls : drawing::kNullHandle;
+            d->appendEntity(d->modelSpaceId(), std::move(line));
+        }
+        return d;
+    }();
+    return *db;
+}
+
+void BM_WriteLinesR2000Dwg(benchmark::State& state) {
+    const drawing::Database& db = Lines();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string file = drawing::writeDwg(db, drawing::Version::R2000);
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_WriteLinesR2000Dwg)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBackLinesR2000Dwg(benchmark::State& state) {
+    const std::string file = drawing::writeDwg(Lines(), drawing::Version::R2000);
+    for (auto _ : state) {
+        auto db = drawing::readDwg(file);
+        benchmark::DoNotOptimize(db.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_ReadBackLinesR2000Dwg)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

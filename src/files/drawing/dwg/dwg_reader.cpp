@@ -156,7 +156,7 @@ Span Reader::section(const char* name) const {
 void Reader::readPaged() {
     paged_ = readPagedContainer(std::string_view(reinterpret_cast<const char*>(data_), size_));
     maintenance_ = paged_.maintenance;
-    codePageName_ = CodePageName(paged_.codePage);
+    codePageName_ = codePageNameOfNumber(paged_.codePage);
     codePage_ = codePageFromName(codePageName_);
     objects_bytes_ = section("AcDb:AcDbObjects");
 }

@@ -61,7 +61,8 @@ uint32_t Le32(const std::string& f, size_t at) {
 // database; the read-back database written again gives the same bytes.
 TEST(DwgWriter, TheReadersDrawingsWriteBackToTheSameDatabaseAndBytes) {
     for (const char* name : {"handmade_r13.dwg", "handmade_r14.dwg", "handmade_r2000.dwg", "entities_r13.dwg",
-                             "entities_r14.dwg", "entities_r2000.dwg", "walls_r2000.dwg"}) {
+                             "entities_r14.dwg", "entities_r2000.dwg", "walls_r2000.dwg", "annotations_r13.dwg",
+                             "annotations_r14.dwg", "annotations_r2000.dwg"}) {
         SCOPED_TRACE(name);
         const Version v = VersionOf(name);
         const auto db = readDwg(Fixture(name));

@@ -202,11 +202,9 @@ TEST_F(DwgExportTest, DwgIsWrittenFromR13ToR2000AndLaterVersionsAreRefused) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0]->end, (drawing::Point3{1, 2, 3}));
     }
-    // The one line of each export says what went out in another form or not at all: the
-    // paper-space viewports, whose kind the DWG layouts do not cover yet.
-    ASSERT_EQ(log_.size(), 3u);
-    for (const std::string& line : log_)
-        EXPECT_NE(line.find("left out or written in another form: 2 VIEWPORT"), std::string::npos) << line;
+    // Every kind of the drawing has its layout (the paper-space viewports too): nothing is left
+    // out, so no export logs a line.
+    EXPECT_TRUE(log_.empty()) << log_.front();
     for (int32_t index : {4, 5}) {
         SCOPED_TRACE(index);
         log_.clear();
@@ -1044,11 +1042,11 @@ TEST_F(DwgExportRoundTrip, DwgAndDxfOfOneDocumentReadToTheSameEntities) {
     for (const drawing::Entity& want : fromDxf->entities(fromDxf->modelSpaceId())) {
         ++kinds[want.dxfName()];
         const auto* got = fromDwg->tryOpen<drawing::Entity>(want.handle());
-        if (want.isKindOf<drawing::Solid3d>()) {
-            EXPECT_EQ(got, nullptr);
-            continue;
-        }
         ASSERT_NE(got, nullptr) << want.dxfName();
+        if (const auto* solid = drawing::tryCast<drawing::Solid3d>(&want)) {
+            // The body's SAT text, the same from both files.
+            EXPECT_EQ(drawing::cast<drawing::Solid3d>(*got).satData, solid->satData);
+        }
         SCOPED_TRACE(want.dxfName());
         EXPECT_EQ(got->dxfName(), want.dxfName());
         EXPECT_EQ(got->owner, want.owner);
@@ -1077,11 +1075,9 @@ TEST_F(DwgExportRoundTrip, DwgAndDxfOfOneDocumentReadToTheSameEntities) {
     EXPECT_EQ(kinds["ARC"], 1);
     EXPECT_EQ(kinds["TEXT"], 1);
     EXPECT_EQ(kinds["3DSOLID"], 1);
-    EXPECT_EQ(fromDwg->entityCount(fromDwg->modelSpaceId()), fromDxf->entityCount(fromDxf->modelSpaceId()) - 1);
-    bool said = false;
+    EXPECT_EQ(fromDwg->entityCount(fromDwg->modelSpaceId()), fromDxf->entityCount(fromDxf->modelSpaceId()));
     for (const std::string& line : log_)
-        said = said || (line.find("DWG AC1015") != std::string::npos && line.find("3DSOLID") != std::string::npos);
-    EXPECT_TRUE(said);
+        EXPECT_EQ(line.find("left out"), std::string::npos) << line;
 }
 
 using zdtest::HasEzdxf;

@@ -509,7 +509,7 @@ void qenRenFileDlgC::OnOK() {
     if (auto* option = dynamic_cast<qenCheckBtnControl*>(FindControl(kObjectOption)))
         ObjectMovieOption = option->IsChecked() ? 1 : 0;
     {
-        IniFile ini(GetIniFileName(nullptr, 0), false);
+        IniFile ini(GetIniFileName(nullptr, 0), true);
         ini.SetBOOL(kSection, kOpenKey, OpenResult != 0);
     }
     End(1);

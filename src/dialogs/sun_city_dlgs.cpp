@@ -1,6 +1,7 @@
 // The Add City and Sunlight orientation dialogs of the sun light settings.
 #include "dialogs/sun_city_dlgs.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "base/text_utils.h"
@@ -24,18 +25,19 @@ void AddOkCancel(qenDialog* d, int top, int right) {
                                         R(right - 80, top, right - 10, top + 24)));
 }
 
-void ShowNumber(qenDialog* d, int32_t id, double v) {
-    char text[64] = "";
-    FormatTrimmedNumber(v, 16, 16, text, sizeof text);
-    std::string s = text;
-    const size_t a = s.find_first_not_of(' ');
-    d->SetItemText(id, a == std::string::npos ? "" : s.c_str() + a);
-}
+void ShowNumber(qenDialog* d, int32_t id, double v) { d->SetItemText(id, SunDlg_NumberText(v).c_str()); }
 
 bool Pushed(const qenEvent* e) { return e->group == kEvGroupPushBtn && e->reason == kEvPushed; }
 bool Changed(const qenEvent* e) { return e->group == kEvGroupEdit && e->reason == kEvTextChange; }
 
 }  // namespace
+
+std::string SunDlg_NumberText(double value) {
+    char text[64] = "";
+    const auto r = std::to_chars(text, text + sizeof text - 1, std::isfinite(value) ? value : 0.0);
+    *r.ptr = '\0';
+    return text;
+}
 
 bool SunDlg_ReadNumber(qenDialog* dialog, int32_t id, double* value) {
     char text[80] = "";

@@ -44,3 +44,5 @@ public:
 
 // A number typed into a dialog field: locale-free, blanks around allowed, finite only.
 bool SunDlg_ReadNumber(qenDialog* dialog, int32_t id, double* value);
+// A number as the fields show it: the shortest text that reads back the same, locale-free.
+std::string SunDlg_NumberText(double value);

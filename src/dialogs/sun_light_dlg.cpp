@@ -203,9 +203,7 @@ void qenSunLightSettingsDlgC::Write(int32_t id, const char* text) {
 }
 
 void qenSunLightSettingsDlgC::WriteNumber(int32_t id, double value) {
-    char text[64] = "";
-    std::snprintf(text, sizeof text, "%.16g", std::isfinite(value) ? value : 0.0);
-    Write(id, text);
+    Write(id, SunDlg_NumberText(value).c_str());
 }
 
 void qenSunLightSettingsDlgC::WriteInt(int32_t id, int32_t value) { Write(id, std::to_string(value).c_str()); }

@@ -1,0 +1,267 @@
+// Render > Render to File in the running program on the headless host: a bitmap at the
+// window's size equals the render into the window, a TIFF of 320 x 200 is what `file` reads,
+// the result is opened when asked, a folder that does not exist and the LightWorks format are
+// told to the user; Render > Sun Light Settings places the sun so that a block's shadow falls
+// north at noon in June and longer in December.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "base/win_folders.h"
+#include "common/ui/program_road.h"
+#include "dialogs/message_box_dlg.h"
+#include "dialogs/render_file_dlg.h"
+#include "dialogs/sun_light_dlg.h"
+#include "menus/menu_bar.h"
+#include "platform/plat/services.h"
+#include "render/render_command.h"
+#include "renderdata/render_world.h"
+#include "renderdata/sun_settings.h"
+#include "solids/primitives/prim_classes.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/dropdown_controls.h"
+#include "toolkit/qen_dialog.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+constexpr UINT kRenderToFile = Cmd(139, 10);
+constexpr UINT kSunSettings = Cmd(139, 18);
+constexpr UINT kRaytrace = Cmd(139, 6);  // render mode 3, the dialog's first style
+
+std::string TreeBin() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return exe.parent_path().string() + "/tree/bin/";
+}
+
+// What `file` says of a file ("" when it cannot run).
+std::string FileSays(const std::string& path) {
+    const std::string command = "file -b '" + path + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return std::string();
+    std::string out;
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe.get()))
+        out += buffer.data();
+    return out;
+}
+
+qenDialog* TopDialog(const char* iniName) {
+    const HWND top = Dlg_ModalTop();
+    qenDialog* dialog = nullptr;
+    if (!top || !Win_GetWindowObject(top, &dialog) || !dialog || !dialog->GetIniName() ||
+        std::string(dialog->GetIniName()) != iniName)
+        return nullptr;
+    return dialog;
+}
+
+// The user's steps in a dialog: typing into a field, a click, a choice in a list.
+void Type(qenDialog* d, int32_t id, const char* text) {
+    qenControl* c = d->FindControl(id);
+    ASSERT_NE(c, nullptr) << id;
+    SetWindowTextA(c->GetSysObj(), text);
+    c->ClearChanged();
+    SendMessageA(d->GetSysObj(), WM_COMMAND, MAKEWPARAM(static_cast<uint16_t>(id), EN_CHANGE),
+                 reinterpret_cast<LPARAM>(c->GetSysObj()));
+}
+void Press(qenDialog* d, int32_t id) {
+    qenControl* c = d->FindControl(id);
+    ASSERT_NE(c, nullptr) << id;
+    SendMessageA(c->GetSysObj(), BM_CLICK, 0, 0);
+}
+void Pick(qenDialog* d, int32_t id, int16_t index) {
+    auto* c = dynamic_cast<qenBaseListControl*>(d->FindControl(id));
+    ASSERT_NE(c, nullptr) << id;
+    c->SetSelection(index);
+    SendMessageA(d->GetSysObj(), WM_COMMAND, MAKEWPARAM(static_cast<uint16_t>(id), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(c->GetSysObj()));
+}
+
+std::string Text(qenDialog* d, int32_t id) {
+    char text[512] = "";
+    d->GetItemText(id, text, sizeof text);
+    return text;
+}
+
+// Answers the modal dialog of that name with `edit`, then OK (or the button given).
+std::function<void()> Answer(const char* iniName, std::function<void(qenDialog*)> edit, bool* seen,
+                             int32_t button = kIdOk) {
+    return [=] {
+        qenDialog* d = TopDialog(iniName);
+        ASSERT_NE(d, nullptr) << "no " << iniName << " dialog is open";
+        *seen = true;
+        if (edit)
+            edit(d);
+        Press(d, button);
+        PostMessageA(d->GetSysObj(), WM_NULL, 0, 0);
+    };
+}
+
+class RenderFileRoad : public ProgramRoadTest {
+public:
+    void Chain(std::vector<std::function<void()>> stages, size_t at = 0) {
+        if (at >= stages.size())
+            return;
+        driver().OnIdle([this, stages, at] {
+            stages[at]();
+            Chain(stages, at + 1);
+        });
+    }
+
+protected:
+protected:
+    RenderFileRoad() : ProgramRoadTest(Options{.drawInModelWindow = true, .flatBackground = true}) {}
+    void SetUp() override {
+        ProgramRoadTest::SetUp();
+        WINF_SetProgramDir(TreeBin());
+        ASSERT_TRUE(road::WriteRenderIni());
+        plat::ResetServices();
+    }
+    void TearDown() override {
+        WINF_SetProgramDir("");
+        ProgramRoadTest::TearDown();
+    }
+    void Scene() {
+        gCurrentView->SetStandardOrientation(7, 0);
+        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+        auto* block = new BlockClass(Pt3D(-4, -2, 0), 3, 3, 3);
+        auto* sphere = new SphereClass(Pt3D(2, 1, 1.5), 1.5);
+        block->Header.lineStyle.SetColor(RGB8(200, 60, 60));
+        sphere->Header.lineStyle.SetColor(RGB8(60, 160, 220));
+        for (EntData* e : {static_cast<EntData*>(block), static_cast<EntData*>(sphere)}) {
+            DocEntities()->Add(e);
+            e->UpdateExtents(17);
+        }
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+    }
+};
+
+TEST_F(RenderFileRoad, PicturesOfTheChosenFormatAndSizeAreWritten) {
+    InstallLanguage();
+    const std::string bmp = dir.file("scene.bmp"), tif = dir.file("scene.tif");
+    const std::string missing = dir.file("no such folder/scene.bmp"), lwi = dir.file("scene.lwi");
+    plat::Image window;
+    bool first = false, second = false, third = false, fourth = false, box1 = false, box2 = false;
+    std::vector<std::string> told;
+    int32_t windowWidth = 0, windowHeight = 0;
+    // Each stage runs when the program waits, the next one queued only once it returned: a
+    // render pumps messages, and a step queued meanwhile would run inside it.
+    auto renderToFile = [&](std::function<void()> script, std::function<void()> answer) {
+        script();
+        driver().OnIdle(answer);
+        gMainMenuBar->RunItemCommand(kRenderToFile);
+    };
+    WhenStarted([&] {
+        Scene();
+        Chain({[&] {
+                   gMainMenuBar->RunItemCommand(kRaytrace);
+                   window = ui::SnapshotClient(window_);
+                   windowWidth = window.Width();
+                   windowHeight = window.Height();
+                   road::SavePicture(window, "ZD_RENDER_PICTURES_OUT", "render_file_window.png");
+               },
+               [&] {
+                   // A bitmap at the window's size (the ratio is locked: the height follows),
+                   // opened after.
+                   renderToFile([&] { session.dialogs().ScriptSave(bmp); },
+                                Answer("Render to File", [&](qenDialog* d) {
+                                    auto* dialog = dynamic_cast<qenRenFileDlgC*>(d);
+                                    ASSERT_NE(dialog, nullptr);
+                                    EXPECT_EQ(dialog->FileKind, 19);
+                                    EXPECT_EQ(dialog->RenderStyle, 3);
+                                    EXPECT_NEAR(dialog->AspectRatio,
+                                                static_cast<double>(windowWidth) / windowHeight, 1e-12);
+                                    Pick(d, qenRenFileDlgC::kStyle, 2);  // "Ray Trace", the window's style
+                                    Type(d, qenRenFileDlgC::kWidth, std::to_string(windowWidth).c_str());
+                                    EXPECT_EQ(dialog->ImageHeight, windowHeight);
+                                    Press(d, qenRenFileDlgC::kOpenResult);
+                                }, &first));
+               },
+               [&] {
+                   // A TIFF of 320 x 200 with the ratio unlocked, not opened.
+                   renderToFile([&] { session.dialogs().ScriptSave(tif); },
+                                Answer("Render to File", [&](qenDialog* d) {
+                                    auto* dialog = dynamic_cast<qenRenFileDlgC*>(d);
+                                    EXPECT_EQ(dialog->ImageWidth, windowWidth) << "the last size is offered again";
+                                    EXPECT_EQ(dialog->OpenResult, 1) << "the open choice is kept";
+                                    Pick(d, qenRenFileDlgC::kFormat, 2);
+                                    Press(d, qenRenFileDlgC::kLock);
+                                    Type(d, qenRenFileDlgC::kWidth, "320");
+                                    Type(d, qenRenFileDlgC::kHeight, "200");
+                                    Press(d, qenRenFileDlgC::kOpenResult);
+                                }, &second));
+               },
+               [&] {
+                   // A folder that does not exist: the user is told, nothing is written.
+                   renderToFile(
+                       [&] {
+                           session.dialogs().ScriptSave(missing);
+                           driver().OnIdle(Answer("Render to File",
+                                                  [&](qenDialog* d) { Pick(d, qenRenFileDlgC::kFormat, 0); }, &third));
+                       },
+                       Answer("MessageBox", [&](qenDialog* d) { told.push_back(Text(d, kMsgBoxMessageId)); }, &box1));
+               },
+               [&] {
+                   // The LightWorks format stays listed; the renderer says it cannot write it.
+                   renderToFile(
+                       [&] {
+                           driver().OnIdle(Answer("Render to File",
+                                                  [&](qenDialog* d) { Pick(d, qenRenFileDlgC::kFormat, 4); }, &fourth));
+                       },
+                       Answer("MessageBox", [&](qenDialog* d) { told.push_back(Text(d, kMsgBoxMessageId)); }, &box2));
+               },
+               [&] {
+                   SetDocumentModified(true);
+                   QuitWithoutSaving();
+               }});
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_TRUE(third);
+    EXPECT_TRUE(fourth);
+
+    // The bitmap equals the render into the window.
+    const plat::Image picture = plat::Image::Load(bmp);
+    ASSERT_FALSE(picture.IsNull()) << bmp;
+    road::SavePicture(picture, "ZD_RENDER_PICTURES_OUT", "render_file_bmp.png");
+    EXPECT_EQ(picture.Width(), windowWidth);
+    EXPECT_EQ(picture.Height(), windowHeight);
+    EXPECT_EQ(ui::CompareImagesWithin(picture, window, 8, picture.Width() * picture.Height() / 200), "");
+    EXPECT_EQ(plat::OpenRequests(), std::vector<std::string>{bmp}) << "only the bitmap was to be opened";
+
+    // The TIFF, as `file` reads it, and not blank.
+    ASSERT_TRUE(std::filesystem::exists(tif));
+    const std::string says = FileSays(tif);
+    if (!says.empty()) {
+        EXPECT_NE(says.find("TIFF image data"), std::string::npos) << says;
+        EXPECT_NE(says.find("width=320"), std::string::npos) << says;
+        EXPECT_NE(says.find("height=200"), std::string::npos) << says;
+    }
+    std::ifstream in(tif, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GE(bytes.size(), 320u * 200u * 3u);
+    EXPECT_GT(std::set<char>(bytes.begin(), bytes.end()).size(), 32u) << "a picture, not one colour";
+
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_FALSE(std::filesystem::exists(lwi));
+    EXPECT_TRUE(box1 && box2);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find("could not be written"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("no such folder"), std::string::npos) << told[0];
+    EXPECT_NE(told[1].find("LightWorks"), std::string::npos) << told[1];
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -265,3 +265,90 @@ TEST_F(RenderFileRoad, PicturesOfTheChosenFormatAndSizeAreWritten) {
 
 }  // namespace
 }  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+// Brightness of a pixel (the sum of its channels).
+int Brightness(uint32_t argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF); }
+
+// A block standing on a ground slab, the sun switched on and placed through Render > Sun Light
+// Settings at Greenwich at noon: in June the short shadow lies north of the block, the south
+// is lit; in December the shadow reaches much further north.
+TEST_F(RenderFileRoad, TheSunLightSettingsPlaceTheSunAndItsShadow) {
+    InstallLanguage();
+    plat::Image june, december;
+    bool opened = false, again = false;
+    const Pt3D north(0, 1.5, 0.01), south(0, -1.5, 0.01), farNorth(0, 3.5, 0.01);
+    int june_north = 0, june_south = 0, june_far = 0, dec_south = 0, dec_far = 0;
+    const auto at = [](const plat::Image& image, const Pt3D& p) {
+        const POINT q = PixelOf(p);
+        return Brightness(image.Pixel(q.x, q.y));
+    };
+    auto place = [&](int16_t monthItem, bool* seen) {
+        return Answer("SunLightSet", [=](qenDialog* d) {
+            auto* sun = dynamic_cast<qenSunLightSettingsDlgC*>(d);
+            ASSERT_NE(sun, nullptr);
+            Type(d, qenSunLightSettingsDlgC::kLatitude, "51.48");
+            Type(d, qenSunLightSettingsDlgC::kLongitude, "0");
+            Type(d, qenSunLightSettingsDlgC::kZone, "0");
+            Type(d, qenSunLightSettingsDlgC::kYear, "2024");
+            Pick(d, qenSunLightSettingsDlgC::kMonth, monthItem);
+            Type(d, qenSunLightSettingsDlgC::kDay, "21");
+            Type(d, qenSunLightSettingsDlgC::kHour, "12");
+            Type(d, qenSunLightSettingsDlgC::kMinute, "0");
+            Type(d, qenSunLightSettingsDlgC::kSecond, "0");
+            if (sun->work.use_scene_lights)
+                Press(d, qenSunLightSettingsDlgC::kSceneLights);  // the sun alone
+        }, seen);
+    };
+    WhenStarted([&] {
+        gCurrentView->SetStandardOrientation(3, 0);  // from the top: north is up the window
+        gCurrentView->SetViewWindow(-6, -6, -6, 6, 6, 6);
+        // Blocks stand on the centre of their base.
+        auto* ground = new BlockClass(Pt3D(0, 0, -0.2), 10, 10, 0.2);
+        auto* block = new BlockClass(Pt3D(0, 0, 0), 2, 2, 2);
+        for (EntData* e : {static_cast<EntData*>(ground), static_cast<EntData*>(block)}) {
+            DocEntities()->Add(e);
+            e->UpdateExtents(17);
+        }
+        Chain({[&] {
+                   gMainMenuBar->RunItemCommand(Cmd(139, 13));  // the sun on
+                   driver().OnIdle(place(5, &opened));
+                   gMainMenuBar->RunItemCommand(kSunSettings);
+               },
+               [&] {
+                   gMainMenuBar->RunItemCommand(Cmd(139, 7));  // ray traced with shadows
+                   june = ui::SnapshotClient(window_);
+                   road::SavePicture(june, "ZD_RENDER_PICTURES_OUT", "sun_june.png");
+                   driver().OnIdle(place(11, &again));
+                   gMainMenuBar->RunItemCommand(kSunSettings);
+               },
+               [&] {
+                   gMainMenuBar->RunItemCommand(Cmd(139, 7));
+                   december = ui::SnapshotClient(window_);
+                   road::SavePicture(december, "ZD_RENDER_PICTURES_OUT", "sun_december.png");
+                   const SunSettings* sun = RENU_GetModelSunSettings(0);
+                   ASSERT_NE(sun, nullptr);
+                   EXPECT_DOUBLE_EQ(sun->latitude, 51.48);
+                   EXPECT_EQ(sun->month, 12);
+                   EXPECT_EQ(sun->use_scene_lights, 0);
+                   EXPECT_EQ(sun->is_on, 1);
+                   june_north = at(june, north), june_south = at(june, south), june_far = at(june, farNorth);
+                   dec_south = at(december, south), dec_far = at(december, farNorth);
+                   SetDocumentModified(true);
+                   QuitWithoutSaving();
+               }});
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_TRUE(opened && again);
+    ASSERT_FALSE(june.IsNull() || december.IsNull());
+    // June: shadow just north of the block, sun on the south side and further north.
+    EXPECT_GT(june_south, june_north + 60) << "the June shadow points north";
+    EXPECT_GT(june_far, june_north + 60) << "the June shadow is short";
+    // December: the low sun throws the shadow far north.
+    EXPECT_GT(dec_south, dec_far + 60) << "the December shadow is long";
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -46,6 +46,8 @@
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "solids/primitives/prim_classes.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/qen_dialog.h"
 #include "renderdata/light_class.h"
 
 namespace zdtest {
@@ -813,6 +815,52 @@ TEST_F(RenderRealRoad, RaytracedAsInTheRealProgram) {
     });
     EXPECT_EQ(Run(path), 0);
     ASSERT_FALSE(frame.IsNull());
+}
+
+// Render > Render to File with the dialog's first offer (a bitmap of the window's size, the
+// window's ray trace): the file equals the one the real program wrote (ZD_RENDER_REAL_FILE of
+// tests/app/real_render_file_road.sh) and the window's own render.
+TEST_F(RenderRealRoad, RenderedToFileAsInTheRealProgram) {
+    const std::string path = dir.file("render.zd"), bmp = dir.file("render_file.bmp");
+    WriteDocument(path);
+    plat::Image window;
+    bool answered = false;
+    WhenStarted([&] {
+        driver().Key('F', ui::kCtrl);
+        Chain({[&] {
+                   gMainMenuBar->RunItemCommand(Cmd(139, 6));
+                   window = ui::SnapshotClient(ProgramRoadTest::DocWindow());
+                   session.dialogs().ScriptSave(bmp);
+                   driver().OnIdle([&] {
+                       const HWND top = Dlg_ModalTop();
+                       qenDialog* d = nullptr;
+                       ASSERT_TRUE(top && Win_GetWindowObject(top, &d) && d);
+                       answered = true;
+                       SendMessageA(d->FindControl(kIdOk)->GetSysObj(), BM_CLICK, 0, 0);
+                       PostMessageA(top, WM_NULL, 0, 0);
+                   });
+                   gMainMenuBar->RunItemCommand(Cmd(139, 10));
+               },
+               [&] {
+                   SetDocumentModified(true);
+                   QuitWithoutSaving();
+               }});
+    });
+    EXPECT_EQ(Run(path), 0);
+    EXPECT_TRUE(answered);
+    const plat::Image written = plat::Image::Load(bmp);
+    ASSERT_FALSE(written.IsNull());
+    road::SavePicture(written, "ZD_RENDER_PICTURES_OUT", "render_file_headless.png");
+    EXPECT_EQ(written.Width(), window.Width());
+    EXPECT_EQ(written.Height(), window.Height());
+    EXPECT_EQ(ui::CompareImagesWithin(written, window, 8, written.Width() * written.Height() / 200), "");
+    if (const char* real = std::getenv("ZD_RENDER_REAL_FILE")) {
+        const plat::Image theirs = plat::Image::Load(real);
+        ASSERT_FALSE(theirs.IsNull()) << real;
+        EXPECT_EQ(theirs.Width(), written.Width());
+        EXPECT_EQ(theirs.Height(), written.Height());
+        EXPECT_EQ(ui::CompareImagesWithin(theirs, written, 8, written.Width() * written.Height() / 200), "");
+    }
 }
 
 TEST_F(RenderRealRoad, TheFeatureTreeIsBuiltAgainAfterARender) {

@@ -140,13 +140,13 @@ qenSunLightSettingsDlgC::qenSunLightSettingsDlgC(uint32_t style, uint32_t flags,
 
     // Colour.
     const int c = 306 + d;
-    AddControl(new qenGroupControl(this, kColourGroup, 0, Menu_Text(5627).c_str(), R(8, c, 431, c + 160)));
+    AddControl(new qenGroupControl(this, kColourGroup, 0, Menu_Text(5627).c_str(), R(8, c, 431, c + 150)));
     auto* modes = drop(kColourMode, R(16, c + 18, 130, c + 120));
     for (uint32_t t : {5628u, 5629u, 5631u})
         modes->Add(Menu_Text(t).c_str());
     AddControl(new qenTextControl(this, kColourName, 0, "", R(162, c + 22, 320, c + 38)));
     push(kChooseColour, Menu_Text(2597), R(324, c + 18, 424, c + 41));
-    AddControl(new qenGroupControl(this, kTemperatureGroup, 0, Menu_Text(5632).c_str(), R(14, c + 48, 425, c + 154)));
+    AddControl(new qenGroupControl(this, kTemperatureGroup, 0, Menu_Text(5632).c_str(), R(14, c + 48, 425, c + 144)));
     label(kPresetLabel, 5633, R(22, c + 68, 120, c + 84));
     auto* presets = drop(kPreset, R(124, c + 64, 300, c + 260));
     for (uint32_t t = 5615; t <= 5626; ++t)
@@ -159,32 +159,32 @@ qenSunLightSettingsDlgC::qenSunLightSettingsDlgC(uint32_t style, uint32_t flags,
     AddControl(new qenBitmapControl(this, kStrip, 0, kStripBitmap, R(24, c + 120, 317, c + 134)));
 
     // Intensity and sky.
-    const int n = 472 + d;
-    AddControl(new qenGroupControl(this, kIntensityGroup, 0, Menu_Text(5634).c_str(), R(8, n, 431, n + 70)));
+    const int n = 462 + d;
+    AddControl(new qenGroupControl(this, kIntensityGroup, 0, Menu_Text(5634).c_str(), R(8, n, 431, n + 62)));
     AddControl(new qenRadioBtnControl(this, kAutoIntensity, kTabStop | kGroupStart, Menu_Text(5635).c_str(),
                                       R(16, n + 18, 150, n + 36)));
     AddControl(new qenRadioBtnControl(this, kGivenIntensity, kTabStop, Menu_Text(5636).c_str(),
-                                      R(16, n + 42, 150, n + 60)));
+                                      R(16, n + 40, 150, n + 58)));
     label(kIntensityLabel, 5637, R(156, n + 20, 210, n + 36));
     edit(kIntensity, R(214, n + 16, 290, n + 38));
-    label(kUnitLabel, 5638, R(156, n + 46, 210, n + 62));
-    auto* units = drop(kUnits, R(214, n + 42, 424, n + 140));
+    label(kUnitLabel, 5638, R(156, n + 42, 210, n + 58));
+    auto* units = drop(kUnits, R(214, n + 38, 424, n + 140));
     for (uint32_t t : {5639u, 5640u, 5641u})
         units->Add(Menu_Text(t).c_str());
-    const int s = n + 76;
+    const int s = n + 66;
     check(kUseSky, 5642, R(16, s, 200, s + 18));
-    AddControl(new qenGroupControl(this, kSkyGroup, 0, Menu_Text(5643).c_str(), R(8, s + 20, 431, s + 136)));
-    label(kSkyListLabel, 5644, R(16, s + 38, 150, s + 54));
-    auto* sky = new qenListControl(this, kSkyList, kTabStop | kGroupStart, R(16, s + 56, 150, s + 128), 0);
+    AddControl(new qenGroupControl(this, kSkyGroup, 0, Menu_Text(5643).c_str(), R(8, s + 18, 431, s + 118)));
+    label(kSkyListLabel, 5644, R(16, s + 34, 150, s + 50));
+    auto* sky = new qenListControl(this, kSkyList, kTabStop | kGroupStart, R(16, s + 52, 150, s + 112), 0);
     AddControl(sky);
     for (uint32_t t = 5645; t <= 5648; ++t)
         sky->Add(Menu_Text(t).c_str());
-    AddControl(new qenTextControl(this, kSkyCaption, 0, Menu_Text(5649).c_str(), R(160, s + 38, 420, s + 54)));
-    edit(kSkyValue, R(160, s + 56, 260, s + 78));
-    AddControl(new qenSliderControl(this, kSkySlider, kTabStop | kGroupStart, R(160, s + 82, 420, s + 104)));
-    label(kSkyLabel1, 5650, R(160, s + 108, 220, s + 124));
-    label(kSkyLabel2, 5651, R(260, s + 108, 320, s + 124));
-    label(kSkyLabel3, 5652, R(360, s + 108, 420, s + 124));
+    AddControl(new qenTextControl(this, kSkyCaption, 0, Menu_Text(5649).c_str(), R(160, s + 34, 420, s + 50)));
+    edit(kSkyValue, R(160, s + 52, 260, s + 74));
+    AddControl(new qenSliderControl(this, kSkySlider, kTabStop | kGroupStart, R(160, s + 76, 420, s + 96)));
+    label(kSkyLabel1, 5650, R(160, s + 98, 220, s + 114));
+    label(kSkyLabel2, 5651, R(260, s + 98, 320, s + 114));
+    label(kSkyLabel3, 5652, R(360, s + 98, 420, s + 114));
 
     AddControl(new qenPushBtnControl(this, kIdOk, 0x1 | kTabStop | kGroupStart, Menu_Text(128).c_str(),
                                      R(270, 654 + d, 346, 680 + d)));

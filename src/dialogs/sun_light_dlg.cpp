@@ -508,8 +508,8 @@ void qenSunLightSettingsDlgC::RunOrientation() {
     orientation.SetNorth(sun->north);
     orientation.SetEastFromUp(sun->up);
     if (orientation.DoModal()) {
-        sun->north = orientation.north;
-        sun->up = orientation.GetUp();
+        sun->SetNorth(orientation.north);
+        sun->SetUp(orientation.GetUp());
     }
 }
 
@@ -678,7 +678,7 @@ void CopySun(const SunSettings& from, SunSettings& to, bool timeLine) {
     to.pressure = from.pressure;
     to.alpha = from.alpha;
     to.aod = from.aod;
-    to.SetCustomColor(from.custom_sun_color);
+    to.SetCustomColor(from.GetCustomColor());
 }
 
 int16_t Run(bool timeLine) {

@@ -48,7 +48,6 @@ namespace {
 int32_t g_refused = 0;
 w32::HWND g_shownWindow = nullptr;  // the window that shows the last render, until redrawn
 int16_t g_fileResult = 0;           // the last render to a file: 1 written, 0 not
-bool g_fileSizeKept = false;        // the world's output size was chosen in the dialog
 
 // Our own texts (appended to the string table).
 constexpr uint32_t kKindNotWritten = 5801;  // a format this renderer does not write
@@ -282,8 +281,8 @@ bool RENDER_AskFileSettings(RenderWorld& world, ViewClass& view, int16_t preset,
     qenRenFileDlgC dialog(preset, 1);
     dialog.RenderStyle = RENDER_GetChoiceName(world.renderMode, nullptr, 0) ? world.renderMode : 3;
     dialog.FileKind = world.outputType;
-    dialog.ImageWidth = g_fileSizeKept ? world.outputWidth : std::max<int32_t>(1, pixelWidth);
-    dialog.ImageHeight = g_fileSizeKept ? world.outputHeight : std::max<int32_t>(1, pixelHeight);
+    dialog.ImageWidth = world.outputSizeChosen ? world.outputWidth : std::max<int32_t>(1, pixelWidth);
+    dialog.ImageHeight = world.outputSizeChosen ? world.outputHeight : std::max<int32_t>(1, pixelHeight);
     dialog.AspectRatio = ratio;
     dialog.ViewAngle = view.IsPerspective() ? view.GetFieldOfView(1) * kDegrees : world.fieldOfView;
     dialog.PanSteps = static_cast<uint16_t>(std::clamp<int32_t>(world.panFrames, 0, 65535));
@@ -306,7 +305,7 @@ bool RENDER_AskFileSettings(RenderWorld& world, ViewClass& view, int16_t preset,
     choice->openResult = dialog.OpenResult != 0;
     world.outputWidth = dialog.ImageWidth;
     world.outputHeight = dialog.ImageHeight;
-    g_fileSizeKept = true;
+    world.outputSizeChosen = 1;
     world.SetImageText1(dialog.GetText108(text, sizeof text));
     world.SetImageText2(dialog.GetText110(text, sizeof text));
     world.panFrames = static_cast<int16_t>(std::min<int32_t>(dialog.PanSteps, 32767));

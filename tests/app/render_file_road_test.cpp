@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -153,6 +154,8 @@ TEST_F(RenderFileRoad, PicturesOfTheChosenFormatAndSizeAreWritten) {
     const std::string missing = dir.file("no such folder/scene.bmp"), lwi = dir.file("scene.lwi");
     plat::Image window;
     bool first = false, second = false, third = false, fourth = false, box1 = false, box2 = false;
+    bool epsSeen = false, jpgSeen = false;
+    const std::string eps = dir.file("scene.eps"), jpg = dir.file("scene.jpeg");
     std::vector<std::string> told;
     int32_t windowWidth = 0, windowHeight = 0;
     // Each stage runs when the program waits, the next one queued only once it returned: a
@@ -201,6 +204,25 @@ TEST_F(RenderFileRoad, PicturesOfTheChosenFormatAndSizeAreWritten) {
                                     Type(d, qenRenFileDlgC::kHeight, "200");
                                     Press(d, qenRenFileDlgC::kOpenResult);
                                 }, &second));
+               },
+               [&] {
+                   // Encapsulated PostScript and JPEG at sizes of their own.
+                   renderToFile([&] { session.dialogs().ScriptSave(eps); },
+                                Answer("Render to File", [&](qenDialog* d) {
+                                    Pick(d, qenRenFileDlgC::kFormat, 5);
+                                    Press(d, qenRenFileDlgC::kLock);
+                                    Type(d, qenRenFileDlgC::kWidth, "160");
+                                    Type(d, qenRenFileDlgC::kHeight, "100");
+                                }, &epsSeen));
+               },
+               [&] {
+                   renderToFile([&] { session.dialogs().ScriptSave(jpg); },
+                                Answer("Render to File", [&](qenDialog* d) {
+                                    Pick(d, qenRenFileDlgC::kFormat, 3);
+                                    Press(d, qenRenFileDlgC::kLock);
+                                    Type(d, qenRenFileDlgC::kWidth, "200");
+                                    Type(d, qenRenFileDlgC::kHeight, "120");
+                                }, &jpgSeen));
                },
                [&] {
                    // A folder that does not exist: the user is told, nothing is written.
@@ -254,6 +276,18 @@ TEST_F(RenderFileRoad, PicturesOfTheChosenFormatAndSizeAreWritten) {
     EXPECT_GE(bytes.size(), 320u * 200u * 3u);
     EXPECT_GT(std::set<char>(bytes.begin(), bytes.end()).size(), 32u) << "a picture, not one colour";
 
+    // The PostScript as Ghostscript draws it; the JPEG as Qt's reader reads it.
+    EXPECT_TRUE(epsSeen && jpgSeen);
+    ASSERT_TRUE(std::filesystem::exists(eps));
+    const std::string drawn = dir.file("eps.png");
+    const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r72 -o '" + drawn + "' '" + eps +
+                           "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(gs.c_str()), 0) << "Ghostscript refused " << eps;
+    EXPECT_FALSE(plat::Image::Load(drawn).IsNull());
+    const plat::Image jpeg = plat::Image::Load(jpg);
+    ASSERT_FALSE(jpeg.IsNull()) << jpg;
+    EXPECT_EQ(jpeg.Width(), 200);
+    EXPECT_EQ(jpeg.Height(), 120);
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_FALSE(std::filesystem::exists(lwi));
     EXPECT_TRUE(box1 && box2);

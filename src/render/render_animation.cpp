@@ -48,7 +48,6 @@ constexpr uint32_t kNoMovieTitle = 4440;
 constexpr uint32_t kSunEyePrompt = 5431;
 constexpr uint32_t kSunTargetPrompt = 5432;
 constexpr uint32_t kFrameCountPrompt = 5783;
-constexpr uint32_t kTiltCountPrompt = 5781;
 constexpr int32_t kDefaultFrames = 30;
 
 // The text that says which part of FFmpeg movies need and the system lacks.
@@ -366,20 +365,6 @@ int32_t RENDER_RenderTurntableMovie(RenderWorld& world, int16_t outputType) {
         return RENDER_RenderAnimation(
             RENDER_ObjectCamera(eye, target, pan, tilt, world.tiltStart, world.tiltEnd), 4 * pan * tilt - 2);
     return 0;
-}
-
-bool RENDER_AskTurntableSteps(RenderWorld& world, int16_t outputType) {
-    double pan = world.panFrames;
-    if (!UI_PromptNumber(kFrameCountPrompt, &pan))
-        return false;
-    world.panFrames = static_cast<int16_t>(std::clamp<long>(std::lround(pan), 1, 3600));
-    if (outputType == 29) {
-        double tilt = world.tiltFrames;
-        if (!UI_PromptNumber(kTiltCountPrompt, &tilt))
-            return false;
-        world.tiltFrames = static_cast<int16_t>(std::clamp<long>(std::lround(tilt), 1, 180));
-    }
-    return true;
 }
 
 void RENDER_AnimateAlongPath() {

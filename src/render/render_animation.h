@@ -73,6 +73,3 @@ void RENDER_AnimateSunStudy();
 // Output type 28 (panorama) or 29 (object) of the world's camera at its output size and
 // pan/tilt steps; answers the frames written.
 int32_t RENDER_RenderTurntableMovie(RenderWorld& world, int16_t outputType);
-// Asks for the pan steps (and for an object movie the tilt rows) into the world; false on a
-// cancel.
-bool RENDER_AskTurntableSteps(RenderWorld& world, int16_t outputType);

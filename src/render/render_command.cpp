@@ -7,9 +7,11 @@
 #include <cmath>
 #include <vector>
 
+#include "base/file_spec.h"
 #include "base/istring.h"
 #include "base/log.h"
 #include "dialogs/explorer/feature_tree_build.h"
+#include "dialogs/render_file_dlg.h"
 #include "display/analysis/analysis_display.h"
 #include "display/light_list.h"
 #include "display/views/view_renderer.h"
@@ -19,9 +21,12 @@
 #include "input/tool_events.h"
 #include "menus/menu_bar.h"
 #include "render/render_animation.h"
+#include "render/render_menu_commands.h"
 #include "render/render_scene.h"
 #include "renderdata/env_map_settings.h"
+#include "renderdata/render_settings.h"
 #include "renderdata/render_utils.h"
+#include "renderdata/sun_settings.h"
 #include "renderdata/wireframe_settings.h"
 #include "raytrace/li_driver.h"
 #include "renderdata/render_ui_hooks.h"
@@ -29,6 +34,9 @@
 #include "renderdata/shader_classes.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
+#include "shell/file_dialogs.h"
+#include "shell/message_box.h"
+#include "shell/ui_text.h"
 #include "shell/qen_menu.h"
 #include "shell/win_layer.h"
 #include "shell/win_menus.h"
@@ -39,6 +47,15 @@ namespace {
 
 int32_t g_refused = 0;
 w32::HWND g_shownWindow = nullptr;  // the window that shows the last render, until redrawn
+int16_t g_fileResult = 0;           // the last render to a file: 1 written, 0 not
+
+// Our own texts (appended to the string table).
+constexpr uint32_t kKindNotWritten = 5808;  // a format this renderer does not write
+constexpr uint32_t kFileNotWritten = 5809;  // the picture could not be written
+constexpr double kDegrees = 57.29577951308232;
+
+// The picture formats the renderer's file drivers write.
+bool KindIsWritten(int16_t kind) { return kind == 12 || (kind >= 19 && kind <= 22); }
 
 // Draws the window driver's picture (the tiles done so far, or the finished render) again.
 bool RefreshWindowDriver() {
@@ -195,21 +212,38 @@ void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region) {
     }
     world->SetCropInsets(nullptr);
 
-    if (toFile && (code == 28 || code == 29)) {
-        // The turntable movies of the window's camera at the window's size.
-        world->outputWidth = pixelWidth;
-        world->outputHeight = pixelHeight;
-        if (perspective)
-            world->SetFieldOfView(view->GetFieldOfView(1) * 57.29577951308232);
-        world->SetViewKind(1);
-        if (sceneOk && RENDER_AskTurntableSteps(*world, static_cast<int16_t>(code)))
-            RENDER_RenderTurntableMovie(*world, static_cast<int16_t>(code));
-        world->fieldOfView = savedFieldOfView;
-        RENDER_JournalMarker("# END: ren2_MenuRender()");
-        return;
-    }
     if (toFile) {
-        // Rendering to a file is chosen in the Render to File dialog, not in the program yet.
+        // The Render to File dialog chooses the style, format and size (and for the turntable
+        // movies their camera and steps); the picture then goes into the file named.
+        g_fileResult = 0;
+        const int16_t preset = code == 28 || code == 29 ? static_cast<int16_t>(code) : 0;
+        const double ratio = pixelHeight != 0 ? std::fabs(static_cast<double>(pixelWidth)) / std::fabs(static_cast<double>(pixelHeight)) : 0.0;
+        RenderFileChoice choice;
+        const bool asked = sceneOk && RENDER_AskFileSettings(*world, *view, preset, ratio, pixelWidth, pixelHeight, &choice);
+        if (asked && (choice.kind == 28 || choice.kind == 29)) {
+            world->SetViewKind(1);
+            world->SetViewPoints(F(choice.eye), F(choice.target), F(view->upPt));
+            world->SetFieldOfView(choice.viewAngle);
+            world->renderMode = choice.style;
+            g_fileResult = RENDER_RenderTurntableMovie(*world, choice.kind) > 0 ? 1 : 0;
+        } else if (asked) {
+            if (perspective)
+                world->SetFieldOfView(view->GetFieldOfView(1) * kDegrees);
+            world->SetParallelSize(viewWidth > 0 ? viewWidth : std::min(viewWidth, viewHeight));
+            RENDER_AddSceneContents(*world, 1);
+            RENDER_PumpUntilDone();
+            world->renderMode = choice.style;
+            world->LoadFileCrop();
+            g_fileResult = world->RenderToFile() ? 1 : 0;
+            world->SetCropInsets(nullptr);
+            if (!g_fileResult) {
+                const std::string text = Menu_Text(kFileNotWritten) + "\n" + world->outputFileName;
+                RunMessageBox(text.c_str(), Menu_Text(3752).c_str(), 0);
+            }
+        }
+        if (g_fileResult && choice.openResult && !(choice.kind == 28 || choice.kind == 29))
+            WINF_ShellOpen(world->outputFileName.c_str());
+        world->fieldOfView = savedFieldOfView;
         RENDER_JournalMarker("# END: ren2_MenuRender()");
         return;
     }
@@ -241,6 +275,67 @@ void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region) {
     RENDER_JournalMarker("# END: ren2_MenuRender()");
     EVT_ApplyCurrentCursor();
 }
+
+bool RENDER_AskFileSettings(RenderWorld& world, ViewClass& view, int16_t preset, double ratio, int32_t pixelWidth,
+                            int32_t pixelHeight, RenderFileChoice* choice) {
+    qenRenFileDlgC dialog(preset, 1);
+    dialog.RenderStyle = RENDER_GetChoiceName(world.renderMode, nullptr, 0) ? world.renderMode : 3;
+    dialog.FileKind = world.outputType;
+    dialog.ImageWidth = world.outputSizeChosen ? world.outputWidth : std::max<int32_t>(1, pixelWidth);
+    dialog.ImageHeight = world.outputSizeChosen ? world.outputHeight : std::max<int32_t>(1, pixelHeight);
+    dialog.AspectRatio = ratio;
+    dialog.ViewAngle = view.IsPerspective() ? view.GetFieldOfView(1) * kDegrees : world.fieldOfView;
+    dialog.PanSteps = static_cast<uint16_t>(std::clamp<int32_t>(world.panFrames, 0, 65535));
+    dialog.PanStart = world.panStart, dialog.PanEnd = world.panEnd, dialog.PanInitial = world.panInitial;
+    dialog.TiltSteps = static_cast<uint16_t>(std::clamp<int32_t>(world.tiltFrames, 0, 65535));
+    dialog.TiltStart = world.tiltStart, dialog.TiltEnd = world.tiltEnd, dialog.TiltInitial = world.tiltInitial;
+    const SunSettings* sun = RENU_GetModelSunSettings(0);
+    dialog.SunOn = sun && sun->is_on ? 1 : 0;
+    char text[80] = "";
+    dialog.SetText108(world.GetImageText1(text, sizeof text));
+    dialog.SetText110(world.GetImageText2(text, sizeof text));
+    dialog.SetPoint1(view.eyePt);
+    dialog.SetPoint2(view.refPt);
+    const int16_t ok = dialog.DoModal();
+    RenderMenu_SetMarks();  // the sun check box switches the model's sun at once
+    if (!ok)
+        return false;
+    choice->kind = dialog.FileKind;
+    choice->style = dialog.RenderStyle ? dialog.RenderStyle : 3;
+    choice->openResult = dialog.OpenResult != 0;
+    world.outputWidth = dialog.ImageWidth;
+    world.outputHeight = dialog.ImageHeight;
+    world.outputSizeChosen = 1;
+    world.SetImageText1(dialog.GetText108(text, sizeof text));
+    world.SetImageText2(dialog.GetText110(text, sizeof text));
+    world.panFrames = static_cast<int16_t>(std::min<int32_t>(dialog.PanSteps, 32767));
+    world.panStart = dialog.PanStart, world.panEnd = dialog.PanEnd, world.panInitial = dialog.PanInitial;
+    world.tiltFrames = static_cast<int16_t>(std::min<int32_t>(dialog.TiltSteps, 32767));
+    world.tiltStart = dialog.TiltStart, world.tiltEnd = dialog.TiltEnd, world.tiltInitial = dialog.TiltInitial;
+    if (choice->kind == 28 || choice->kind == 29) {
+        dialog.GetPoint1(&choice->eye);
+        dialog.GetPoint2(&choice->target);
+        choice->viewAngle = dialog.ViewAngle;
+        return true;  // the movie writer asks for the movie's file
+    }
+    if (choice->kind == 23 || !KindIsWritten(choice->kind)) {
+        RunMessageBox(Menu_Text(kKindNotWritten).c_str(), Menu_Text(3752).c_str(), 0);
+        return false;
+    }
+    world.SetOutputType(choice->kind);
+    // The file name: the one this document last rendered to, else the kind's default folder.
+    FileSpec spec;
+    if (!world.outputFileName.empty())
+        spec.SetFullPath(world.outputFileName.c_str());
+    if (!FDLG_GetSaveFileName(choice->kind, &spec))
+        return false;
+    char path[kFileSpecTextSize * 2] = "";
+    spec.GetFullPath(path, sizeof path);
+    world.SetOutputFileName(path);
+    return true;
+}
+
+int16_t RENDER_LastFileResult() { return g_fileResult; }
 
 int16_t RENDER_EnableMenus(int32_t code, int16_t region) {
     View_SetDynamicMode(1, 1);

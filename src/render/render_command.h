@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "math/pt3d.h"
+
 // Renders the active view: code the render choice (1-6, 7-10, 11, 12, -1), toFile into an
 // image file, region over a rectangle the user drags. Refused (logged) while a render runs.
 void RENDER_MenuRender(int32_t code, int16_t toFile, int16_t region);
@@ -29,3 +31,21 @@ int32_t RENDER_RefusedCount();
 // The view renderer the display calls for display modes 21 to 27 (installed at start-up).
 class ViewRenderer;
 ViewRenderer& Render_ViewRenderer();
+
+// What the Render to File dialog chose.
+struct RenderFileChoice {
+    int16_t kind = 19;
+    int32_t style = 3;
+    bool openResult = false;
+    Pt3D eye, target;  // the turntable movies' camera, in inches
+    double viewAngle = 55.0;
+};
+class ViewClass;
+// The Render to File dialog (preset 0, 28 or 29) filled from the world, the view and the sun
+// switch; after OK its choices go back into the world and, for a picture, the file name is
+// asked. ratio is the window's width over its height. False on a cancel or a format this
+// renderer does not write (the user is told).
+bool RENDER_AskFileSettings(RenderWorld& world, ViewClass& view, int16_t preset, double ratio, int32_t pixelWidth,
+                            int32_t pixelHeight, RenderFileChoice* choice);
+// 1 when the last render to a file wrote it (tests, the open-result step).
+int16_t RENDER_LastFileResult();

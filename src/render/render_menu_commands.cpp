@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "dialogs/sun_light_dlg.h"
 #include "document/document.h"
 #include "menus/menu_bar.h"
 #include "renderdata/env_map_defaults.h"
@@ -59,8 +60,8 @@ int16_t RENDER_RenderFromMenu(int16_t mode, int16_t) {
 }
 
 int16_t RENDER_RenderToFileFromMenu(int16_t, int16_t) {
-    NotAvailable("The Render to File dialog");
-    return 0;
+    RENDER_DisableMenus(0);
+    return 1;
 }
 
 int16_t RenderWorld_RefreshCurrent() { return RENDER_ShowLastImage(); }
@@ -98,10 +99,12 @@ int16_t RENDER_ToggleWireframe(int16_t, int16_t) { return Toggle(kWireframeItem)
 int16_t RenderMenu_RunDialog(int16_t, int16_t item) {
     static const char* const kDialogs[] = {"The foreground shader settings dialog",
                                            "The background shader settings dialog",
-                                           "The sun light settings dialog",
+                                           nullptr,
                                            "The environment map settings dialog",
                                            "The wireframe geometry settings dialog",
                                            "The advanced render settings dialog"};
+    if (item == 18)
+        return SunLightDlg_RunFromRenderSettings(0, 0);
     if (item >= 16 && item <= 21)
         NotAvailable(kDialogs[item - 16]);
     return 1;

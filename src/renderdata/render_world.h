@@ -67,6 +67,7 @@ public:
     int16_t outputType = 19;
     int32_t outputWidth = 64;
     int32_t outputHeight = 64;
+    int16_t outputSizeChosen = 0;  // the output size was chosen for a file (Render to File)
     int16_t cropOn = 0;
     int32_t crop[4] = {1, 0, 1, 0};  // left, right, top, bottom
     int16_t panFrames = 32;

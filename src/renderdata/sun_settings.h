@@ -49,6 +49,10 @@ public:
     double aod = 0.0;
 
     void SetCustomColor(const RGB8& colour) { custom_sun_color = colour; }
+    RGB8 GetCustomColor() const { return custom_sun_color; }
+    // The compass: stored as given, not normalised.
+    void SetNorth(const Pt3D& v) { north = v; }
+    void SetUp(const Pt3D& v) { up = v; }
 
     // The document record (version 3). Reading answers the version read when it is below 3,
     // else 0; fields the version lacks keep their values; the Render menu's sun item shows

@@ -10,6 +10,10 @@
 
 #include "common/movie_probe.h"
 #include "common/ui/program_road.h"
+#include "dialogs/render_file_dlg.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/qen_control.h"
+#include "toolkit/qen_dialog.h"
 #include "curves/line_class.h"
 #include "document/document.h"
 #include "document/ent_list.h"
@@ -255,10 +259,22 @@ TEST_F(AnimationRoad, PanoramicMovieOfTheActiveViewThroughTheMenu) {
         Scene();
         UseHost();
         driver().OnIdle([&] {
-            driver().Advance(300).Key(VK_END);
-            for (int i = 0; i < 4; ++i)
-                driver().Key(VK_BACK);
-            driver().Type("6").Key(VK_RETURN);
+            // The Render to File dialog of the panorama: six pan steps, OK.
+            driver().OnIdle([&] {
+                const HWND top = Dlg_ModalTop();
+                qenDialog* d = nullptr;
+                ASSERT_TRUE(top && Win_GetWindowObject(top, &d) && d);
+                auto* dialog = dynamic_cast<qenRenFileDlgC*>(d);
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->FileKind, 28);
+                qenControl* steps = d->FindControl(qenRenFileDlgC::kPanFirst + 1);
+                SetWindowTextA(steps->GetSysObj(), "6");
+                SendMessageA(d->GetSysObj(), WM_COMMAND,
+                             MAKEWPARAM(static_cast<uint16_t>(qenRenFileDlgC::kPanFirst + 1), EN_CHANGE),
+                             reinterpret_cast<LPARAM>(steps->GetSysObj()));
+                SendMessageA(d->FindControl(kIdOk)->GetSysObj(), BM_CLICK, 0, 0);
+                PostMessageA(top, WM_NULL, 0, 0);
+            });
             gMainMenuBar->RunItemCommand(Cmd(202, 5));  // Panoramic VR
             RenderWorld* world = RENDER_AppWorld();
             ASSERT_NE(world, nullptr);

@@ -37,6 +37,7 @@
 #include "renderdata/render_utils.h"
 #include "renderdata/render_world.h"
 #include "renderdata/shader_classes.h"
+#include "renderdata/sun_settings.h"
 #include "curves/line_class.h"
 #include "drafting/pict_class.h"
 #include "curves/point_class.h"
@@ -46,6 +47,8 @@
 #include "facets/facet_cache.h"
 #include "model/mesh_class.h"
 #include "solids/primitives/prim_classes.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/qen_dialog.h"
 #include "renderdata/light_class.h"
 
 namespace zdtest {
@@ -813,6 +816,115 @@ TEST_F(RenderRealRoad, RaytracedAsInTheRealProgram) {
     });
     EXPECT_EQ(Run(path), 0);
     ASSERT_FALSE(frame.IsNull());
+}
+
+// Render > Render to File with the dialog's first offer (a bitmap of the window's size, the
+// window's ray trace): the file equals the one the real program wrote (ZD_RENDER_REAL_FILE of
+// tests/app/real_render_file_road.sh) and the window's own render.
+TEST_F(RenderRealRoad, RenderedToFileAsInTheRealProgram) {
+    const std::string path = dir.file("render.zd"), bmp = dir.file("render_file.bmp");
+    WriteDocument(path);
+    plat::Image window;
+    bool answered = false;
+    WhenStarted([&] {
+        driver().Key('F', ui::kCtrl);
+        Chain({[&] {
+                   gMainMenuBar->RunItemCommand(Cmd(139, 6));
+                   window = ui::SnapshotClient(ProgramRoadTest::DocWindow());
+                   session.dialogs().ScriptSave(bmp);
+                   driver().OnIdle([&] {
+                       const HWND top = Dlg_ModalTop();
+                       qenDialog* d = nullptr;
+                       ASSERT_TRUE(top && Win_GetWindowObject(top, &d) && d);
+                       answered = true;
+                       SendMessageA(d->FindControl(kIdOk)->GetSysObj(), BM_CLICK, 0, 0);
+                       PostMessageA(top, WM_NULL, 0, 0);
+                   });
+                   gMainMenuBar->RunItemCommand(Cmd(139, 10));
+               },
+               [&] {
+                   SetDocumentModified(true);
+                   QuitWithoutSaving();
+               }});
+    });
+    EXPECT_EQ(Run(path), 0);
+    EXPECT_TRUE(answered);
+    const plat::Image written = plat::Image::Load(bmp);
+    ASSERT_FALSE(written.IsNull());
+    road::SavePicture(written, "ZD_RENDER_PICTURES_OUT", "render_file_headless.png");
+    EXPECT_EQ(written.Width(), window.Width());
+    EXPECT_EQ(written.Height(), window.Height());
+    EXPECT_EQ(ui::CompareImagesWithin(written, window, 8, written.Width() * written.Height() / 200), "");
+    if (const char* real = std::getenv("ZD_RENDER_REAL_FILE")) {
+        const plat::Image theirs = plat::Image::Load(real);
+        ASSERT_FALSE(theirs.IsNull()) << real;
+        EXPECT_EQ(theirs.Width(), written.Width());
+        EXPECT_EQ(theirs.Height(), written.Height());
+        EXPECT_EQ(ui::CompareImagesWithin(theirs, written, 8, written.Width() * written.Height() / 200), "");
+    }
+}
+
+// The document of tests/app/real_sun_dialog_road.sh: the render road's block and sphere and a
+// sun placed at Greenwich on 21 June 2024 at noon, so that the sun light dialog opens alike in
+// both runs (a sun without a date would open on the clock's).
+void WriteSunDocument(const std::string& path) {
+    ASSERT_TRUE(KernelStart());
+    Document_CreateActive();
+    auto* block = new BlockClass(Pt3D(-4, -2, 0), 3, 3, 3);
+    DocEntities()->Add(block);
+    SunSettings* sun = RENU_GetModelSunSettings(1);
+    ASSERT_NE(sun, nullptr);
+    sun->latitude = 51.48;
+    sun->year = 2024, sun->month = 6, sun->day = 21, sun->hour = 12;
+    sun->use_sky_type = 1;
+    ASSERT_TRUE(FILE_SaveDocumentAs(path, 1, 2));
+    delete gDocument;
+    gDocument = nullptr;
+}
+
+TEST_F(RenderRealRoad, REAL_WritesTheSunDocument) {
+    const char* out = std::getenv("ZD_SUN_DOC_OUT");
+    if (!out)
+        GTEST_SKIP() << "only for tests/app/real_sun_dialog_road.sh";
+    WriteSunDocument(out);
+}
+
+// Render > Sun Light Settings on the sun document: the dialog shows the stored place and date,
+// and its picture is the real program's (ZD_SUN_REAL_DIALOG, its window dumped by itself).
+TEST_F(RenderRealRoad, SunLightSettingsAsInTheRealProgram) {
+    const std::string path = dir.file("sun.zd");
+    WriteSunDocument(path);
+    bool shown = false;
+    WhenStarted([&] {
+        Chain({[&] {
+                   driver().OnIdle([&] {
+                       const HWND top = Dlg_ModalTop();
+                       qenDialog* d = nullptr;
+                       ASSERT_TRUE(top && Win_GetWindowObject(top, &d) && d && d->GetIniName());
+                       EXPECT_STREQ(d->GetIniName(), "SunLightSet");
+                       shown = true;
+                       char text[64] = "";
+                       d->GetItemText(105, text, sizeof text);
+                       EXPECT_STREQ(text, "51.48");
+                       d->GetItemText(116, text, sizeof text);
+                       EXPECT_STREQ(text, "2024");
+                       const plat::Image picture = ui::Snapshot(d->GetSysObj());
+                       road::SavePicture(picture, "ZD_RENDER_PICTURES_OUT", "sun_dialog_headless.png");
+                       if (const char* real = std::getenv("ZD_SUN_REAL_DIALOG"))
+                           road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                                picture.Width() * picture.Height() / 50);
+                       SendMessageA(d->FindControl(kIdCancel)->GetSysObj(), BM_CLICK, 0, 0);
+                       PostMessageA(top, WM_NULL, 0, 0);
+                   });
+                   gMainMenuBar->RunItemCommand(Cmd(139, 18));
+               },
+               [&] {
+                   SetDocumentModified(true);
+                   QuitWithoutSaving();
+               }});
+    });
+    EXPECT_EQ(Run(path), 0);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(RenderRealRoad, TheFeatureTreeIsBuiltAgainAfterARender) {

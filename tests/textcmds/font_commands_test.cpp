@@ -182,7 +182,7 @@ TEST_F(FontCommandsTest, ThePaletteItemOpensTheFontPaletteOnTheShownStyle) {
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(palette->IsOpen());
     auto* bold = dynamic_cast<qenCheckBtnControl*>(
-        palette->FindControl(qenTextFontDlgC::kFirstStyleBox + 1));
+        palette->FindControl(qenTextFontDlgC::kBold));
     ASSERT_NE(bold, nullptr);
     EXPECT_EQ(bold->IsChecked(), 1) << "the selected text's style";
     EXPECT_EQ(UndoCount(), undo);

@@ -126,7 +126,7 @@ void qenDimensionStdDlgC::Fill(int32_t standard) {
     const DimStdDefs* table = DimStdDefs_Get();
     if (!list)
         return;
-    list->ResetList();
+    list->ResetContent();  // the items and their data
     if (!table)
         return;
     for (int32_t i = 0; i < table->Count(); ++i) {

@@ -551,13 +551,15 @@ TEST_F(DimMenuTest, CancelledColourAndWeightDialogsChangeNothing) {
     // Confirmed, the typed weight reaches the dimension, whatever the process locale; a text
     // that is no number keeps it.
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    driver().Key(w32::VK_BACK).Type("2.5").Key(w32::VK_RETURN);
+    driver().Key(w32::VK_BACK).Type("2.5 pt").Key(w32::VK_RETURN);
     Choose(kDimWeightMenu, 15);
     if (german)
         std::setlocale(LC_ALL, "C");
     EXPECT_FLOAT_EQ(d->Header.lineStyle.GetWeight(), 2.5f);
     EXPECT_FLOAT_EQ(DIM_LastCustomWeight(), 2.5f);
-    driver().Type("abc").Key(w32::VK_RETURN);
+    // A text that is no size is said, and the dialog stays open until it is cancelled.
+    session.dialogs().ScriptMessageBox(w32::IDOK);
+    driver().Key(w32::VK_BACK).Type("abc").Key(w32::VK_RETURN).Key(w32::VK_ESCAPE);
     Choose(kDimWeightMenu, 15);
     EXPECT_FLOAT_EQ(d->Header.lineStyle.GetWeight(), 2.5f);
 
@@ -684,6 +686,7 @@ protected:
         Dlg* d = Open();
         qenEventPushBtn e(kEvPushed, d->FindControl(id));
         qenDialog::DispatchEvent(d, id, &e);
+        w32::PostMessageA(d->GetSysObj(), w32::WM_NULL, 0, 0);
     }
     static void Type(int32_t id, const char* text) { Open()->FindControl(id)->SetText(text); }
     static std::string Shown(int32_t id) {

@@ -887,6 +887,7 @@ TEST_F(DimStandardsDialogTest, RefusedNamesAndValuesSaveNothing) {
     RunDialog();
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0], Text(5804));
+    EXPECT_FALSE(Boxes()[0].empty());
     EXPECT_EQ(table->Count(), count);
     EXPECT_EQ(UserFileBytes(), before) << "StdDimen.ini untouched";
 }

@@ -2,7 +2,9 @@
 """Draws the program's own arrowhead pictures of the dimension and pen menus into
 data/bitmaps/<resource id>.bmp: monochrome (1 bit per pixel), black on white. Pictures 10060 to
 10067 (30 x 17) show a horizontal dimension line with its end symbol at the left end; 10083 to
-10085 (46 x 25) show the symbol alone; 1125, 1126, 1130 and 1131 (30 x 24) are the baseline and
+10085 (46 x 25) show the symbol alone; 10080 to 10082 (46 x 25) are the pictures of the Arrow Sizes
+dialog (dot and slash with their size, an arrowhead with its length and width, an arrowhead with
+its side and opening angle); 10050 (192 x 145) is the diagram of the dimension standards' distances; 1125, 1126, 1130 and 1131 (30 x 24) are the baseline and
 chain choices of the Horizontal and Vertical dimension tools. Run it again after changing a
 picture."""
 import os
@@ -169,12 +171,73 @@ def vertical_chain(p):
     v_dim(p, 12, 12, 22)
 
 
+def tick_h(p, x0, x1, y):
+    """A small measure line from x0 to x1 at y with end ticks."""
+    p.line(x0, y, x1, y)
+    p.line(x0, y - 2, x0, y + 2)
+    p.line(x1, y - 2, x1, y + 2)
+
+
+def tick_v(p, x, y0, y1):
+    p.line(x, y0, x, y1)
+    p.line(x - 2, y0, x + 2, y0)
+    p.line(x - 2, y1, x + 2, y1)
+
+
+def dot_and_slash(p):  # 10080: a filled dot and a slash, each with its size measured
+    p.circle(9, 10, 4, True)
+    tick_h(p, 5, 13, 20)
+    p.line(28, 15, 36, 5)
+    tick_h(p, 28, 36, 20)
+
+
+def arrow_length_width(p):  # 10082: an arrowhead, its length below and its width beside it
+    p.triangle((4, 10), (30, 4), (30, 16), True)
+    p.line(30, 10, 40, 10)
+    tick_h(p, 4, 30, 21)
+    tick_v(p, 36, 4, 16)
+
+
+def arrow_side_angle(p):  # 10081: an arrowhead, its side measured and its opening angle marked
+    p.triangle((4, 14), (30, 8), (30, 20), False)
+    p.line(30, 14, 42, 14)
+    p.line(6, 11, 30, 5)  # the side, measured beside the upper edge
+    p.line(6, 9, 6, 13)
+    p.line(30, 3, 30, 7)
+    for k in range(7):  # the arc of the angle
+        import math
+        a = math.radians(-13 + k * 26 / 6)
+        p.set(4 + 12 * math.cos(a), 14 + 12 * math.sin(a))
+
+
+def standards_diagram(p):  # 10050: a linear dimension with the distances the standards set
+    # two extension lines with their gap to the part and their overshoot past the dimension line
+    for x in (40, 150):
+        p.line(x, 120, x, 40)
+    p.line(20, 135, 170, 135)  # the part's edge
+    h_dim(p, 40, 150, 60)  # the dimension line
+    for x in range(80, 111, 6):  # the value text over it
+        p.line(x, 44, x + 4, 44)
+        p.line(x, 50, x + 4, 50)
+        p.line(x, 44, x, 50)
+    tick_v(p, 120, 52, 60)  # text offset
+    tick_v(p, 160, 40, 60)  # extension past the line
+    tick_v(p, 160, 120, 135)  # gap to the part
+    tick_v(p, 20, 60, 135)  # first offset
+    h_dim(p, 40, 150, 25)  # a second line, the next offset above the first
+    tick_v(p, 10, 25, 60)
+    p.line(150, 25, 182, 10)  # a leader with its arrow
+    p.triangle((150, 25), (158, 19), (160, 23), True)
+
+
 PICTURES = [
     (10060, 30, 17, arrow_narrow), (10061, 30, 17, arrow_straight_back),
     (10062, 30, 17, arrow_open), (10063, 30, 17, plain_line),
     (10064, 30, 17, stroke_rising), (10065, 30, 17, stroke_falling),
     (10066, 30, 17, dot_filled), (10067, 30, 17, dot_open),
     (10083, 46, 25, datum_filled), (10084, 46, 25, datum_open), (10085, 46, 25, cross),
+    (10080, 46, 25, dot_and_slash), (10081, 46, 25, arrow_side_angle),
+    (10082, 46, 25, arrow_length_width), (10050, 192, 145, standards_diagram),
     (1125, 30, 24, horizontal_baseline), (1126, 30, 24, horizontal_chain),
     (1130, 30, 24, vertical_baseline), (1131, 30, 24, vertical_chain),
 ]

@@ -135,6 +135,8 @@ void ResetPaletteLayout() {
     EntEditDlg_ResetPlacement(1);
     DesignExplorer_ResetPlacement(1);
     AttBomDlg_ResetPlacement(1);
+    SelectFontDlg_ResetPlacement(1);
+    SelectDimFontDlg_ResetPlacement(1);
 }
 
 int32_t ResetPaletteLayout_Count() { return gResets; }
@@ -176,8 +178,10 @@ public:
     void ResetPalettes() override {
         DrawWindow_ResetLayout();
         DesignExplorer_ResetPlacement(1);
-        // The BOM palette is put back and hidden.
+        // The BOM and font palettes are put back and hidden.
         AttBomDlg_ResetPlacement(0);
+        SelectFontDlg_ResetPlacement(0);
+        SelectDimFontDlg_ResetPlacement(0);
     }
 };
 

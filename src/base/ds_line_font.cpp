@@ -70,12 +70,12 @@ void dsLineFont::SetArrowEndFlag(int16_t on) {
 }
 
 void dsLineFont::SetArrowLength(float v) {
-    if (v > 1e-6f)
+    if (v > 1e-6f && std::isfinite(v))
         arrowLength = v;
 }
 
 void dsLineFont::SetArrowWidth(float v) {
-    if (v > 1e-6f)
+    if (v > 1e-6f && std::isfinite(v))
         arrowWidth = v;
 }
 
@@ -84,19 +84,19 @@ double dsLineFont::GetArrowSide() const {
     return std::sqrt(l * l + w * w / 4.0);
 }
 
-double dsLineFont::GetArrowAngle() const {
+double dsLineFont::GetArrowOpening() const {
     return 2.0 * MATH_SafeAtan2(arrowWidth / 2.0, arrowLength) * MATH_RAD_TO_DEG;
 }
 
 void dsLineFont::SetArrowSide(double s) {
-    if (!(s > 1e-6))
+    if (!(s > 1e-6) || !std::isfinite(s))
         return;
-    const double h = GetArrowAngle() / 2.0 * MATH_DEG_TO_RAD;
+    const double h = GetArrowOpening() / 2.0 * MATH_DEG_TO_RAD;
     SetArrowLength(static_cast<float>(SafeCos(h) * s));
     SetArrowWidth(static_cast<float>(2.0 * SafeSin(h) * s));
 }
 
-void dsLineFont::SetArrowAngle(double a) {
+void dsLineFont::SetArrowOpening(double a) {
     if (!(a > 1e-6 && a < 180.0))
         return;
     const double s = GetArrowSide();

@@ -61,6 +61,7 @@ public:
     float scale = 1.0f;      // pattern scale
     float weight = 1.0f;     // above 0 pixels; 0 or less a width in model units
     uint8_t editedMask = 0;  // fields the pen pages changed; never stored
+    uint8_t mixedMask = 0;   // the arrow sizes of the edited entities differ; never stored
 
     // The user pen style followed; the pen-style table (drafting/pen_style_table.h) makes a
     // line style follow one. Changing the colour, pattern, scale or weight ends it.
@@ -87,17 +88,25 @@ public:
 
     float GetArrowLength() const { return arrowLength; }
     float GetArrowWidth() const { return arrowWidth; }
-    // Values of 1e-6 and below leave the field as it was.
+    // Values of 1e-6 and below, and values that are not finite, leave the field as it was.
     void SetArrowLength(float v);
     void SetArrowWidth(float v);
+    // The size of dot and slash terminators: the arrow length under another name.
+    float GetDotSize() const { return arrowLength; }
+    void SetDotSize(float v) { SetArrowLength(v); }
     // Length of an arrowhead's side: sqrt(length^2 + width^2 / 4).
     double GetArrowSide() const;
-    // Full arrowhead angle in degrees: 2 atan2(width / 2, length).
-    double GetArrowAngle() const;
-    // Keeps the angle and gives the side s (nothing for s of 1e-6 or less).
+    // Full opening angle of an arrowhead in degrees: 2 atan2(width / 2, length).
+    double GetArrowOpening() const;
+    // Keeps the angle and gives the side s (nothing for s of 1e-6 or less, or not finite).
     void SetArrowSide(double s);
     // Keeps the side and gives the full angle a in degrees (nothing outside (1e-6, 180)).
-    void SetArrowAngle(double a);
+    void SetArrowOpening(double a);
+
+    // Bits of the mixed flags: the edited entities differ in arrow length (1) or width (2).
+    static constexpr uint8_t kMixedLength = 1;
+    static constexpr uint8_t kMixedWidth = 2;
+    uint8_t TestMixed(uint8_t bits) const { return mixedMask & bits; }
 
     uint8_t TestEdited(uint8_t bits) const { return editedMask & bits; }
     void MarkEdited(uint8_t bits) { editedMask |= bits; }

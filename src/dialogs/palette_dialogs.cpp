@@ -33,9 +33,10 @@ void ModelessPalettes_StartupSettings(int16_t read) {
     EntEditDlg_Command(read ? 99 : 100);
     DesignExplorer_Command(read ? 99 : 100, 0);
     SelectFontDlg_Command(read ? kFontPaletteReadStartup : kFontPaletteWriteStartup, 0);
+    SelectDimFontDlg_Command(read ? kFontPaletteReadStartup : kFontPaletteWriteStartup, 0);
     EquationDlg_Command(read ? 99 : 100);
     if (read)
         return;
-    for (const char* section : {"SelectMaskDlg", "SelectDimFontDlg", "Render Library"})
+    for (const char* section : {"SelectMaskDlg", "Render Library"})
         StandInStartupSetting(section);
 }

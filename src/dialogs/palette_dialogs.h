@@ -21,12 +21,17 @@ constexpr int16_t kFontPaletteReadStartup = 4;
 constexpr int16_t kFontPaletteWriteStartup = 5;
 void SelectFontDlg_Create(SelectSet* selection);
 void SelectFontDlg_Command(int16_t code, int16_t value);
+// Puts the palette back at its stored place (collapse modes cleared): keep 1 keeps it on the
+// screen, 0 hides it. Nothing while it does not exist.
+void SelectFontDlg_ResetPlacement(int16_t keep);
 // The dimension font palette: the text font palette whose choices run the Dimension menu's
 // font (178), size (179) and style (180) commands. With a selection set it is shown (made when
 // missing), with none destroyed. SelectDimFontDlg_Command (code, value) sets its controls while
-// it is shown: 1 a font index, 2 a point-size item (0 none), 3 the style bits.
+// it is shown: 1 a font index, 2 a point-size item (0 none), 3 the style bits; 4 and 5 read and
+// write its own "DisplayAtStartup" as the text palette's do.
 void SelectDimFontDlg_Create(SelectSet* selection);
 void SelectDimFontDlg_Command(int16_t code, int16_t value);
+void SelectDimFontDlg_ResetPlacement(int16_t keep);
 // The Cross Hatch palette (dialogs/cross_hatch_dlg.h): (0, 0) shows it (made when missing),
 // (1, 0) is Hatch Now: the current hatch pattern with its scale and rotation on the selection's
 // closed boundaries, hatches left as they are; (99, 99) destroys the palette. Every code first

@@ -423,11 +423,21 @@ void DIM_SetFontSizeFromMenu(int16_t item) {
 void DIM_EditArrowSizes() {
     dsLineFont copy = gEntityDefaults.dimensionPen;
     const std::vector<DimenClass*> dims = SelectedDimensions();
-    for (DimenClass* d : dims) {
-        copy.SetArrowLength(static_cast<float>(d->GetArrowLength(false)));
-        copy.SetArrowWidth(static_cast<float>(d->GetArrowHeight(false)));
+    // The first dimension's sizes; a size the dimensions differ in starts empty.
+    uint8_t mixed = 0;
+    if (!dims.empty()) {
+        const double firstLength = dims.front()->GetArrowLength(false);
+        const double firstWidth = dims.front()->GetArrowHeight(false);
+        copy.arrowLength = static_cast<float>(firstLength);
+        copy.arrowWidth = static_cast<float>(firstWidth);
+        for (DimenClass* d : dims) {
+            if (d->GetArrowLength(false) != firstLength)
+                mixed |= kArrowMixedLength;
+            if (d->GetArrowHeight(false) != firstWidth)
+                mixed |= kArrowMixedWidth;
+        }
     }
-    if (!ArrowSizeDlg_Run(&copy, 0, Menu_Text(kArrowTitle).c_str()))
+    if (!ArrowSizeDlg_Run(&copy, mixed, Menu_Text(kArrowTitle).c_str()))
         return;
     // A field left empty or holding no positive number comes back as 0: that size is kept.
     const double length = copy.GetArrowLength();
@@ -461,9 +471,18 @@ void DIM_EditStandards() {
     DimenClass* d = DIM_FindSelectedDimensions(nullptr);
     // The record holds plain values only: the copy carries no text component or frame.
     DimStdDef copy = d ? d->GetSettings() : DimDefaults();
-    if (DimStandardsDlg_Run(&copy) && d)
-        d->SetAttributeFlag((d->GetDimFlags() & kDimFlagSizesFollow) != 0);
+    DimStandardsDlg_Run(&copy);
     DIM_UpdateDimensionMenu();
+}
+
+void DIM_StandardChanged(int32_t standard) {
+    // New dimensions take the standard's values again when the defaults follow it.
+    DimStdDef r = DimDefaults();
+    DimStdDefs* table = DimStdDefs_Get();
+    if (!table || r.Standard != standard || !table->FindByStandard(standard))
+        return;
+    CopyFromStandard(&r, standard, false, table);
+    DimDefaults_Set(r);
 }
 
 void DIM_ChooseDimensionLayer() {
@@ -497,8 +516,11 @@ void DIM_DoMenuCommand(int16_t menu, int16_t item) {
     if (gAppContext && gAppContext->activeWindow >= 0)
         SelectDrawWindow(gAppContext->activeWindow, 0);
     if (menu == kDimFontMenu && item == kFontPaletteItem) {
-        if (gSelect)
+        if (gSelect) {
             SelectDimFontDlg_Create(gSelect);
+            // The palette opens on the font, size and style the menus show.
+            DIM_UpdateDimensionMenu();
+        }
         return;
     }
     if (menu == kDimMenu) {

@@ -72,6 +72,9 @@ void DIM_ConvertTolerances(int16_t from, int16_t to, double* upper, double* lowe
 // All check marks and grey states of the Dimension menu (after each choice, selection changes,
 // unit changes, font-menu changes and the standards dialog).
 void DIM_UpdateDimensionMenu();
+// After the standards dialog changed a standard's values: the defaults take them again when
+// they follow that standard, so new dimensions look like it.
+void DIM_StandardChanged(int32_t standard);
 // The Dimension menu's title enabled while nothing is selected or a selected displayable entity
 // is a dimension, greyed otherwise (after every change of the selection).
 void DIM_EnableDimensionMenu();

@@ -1,14 +1,45 @@
-// The Dimension Standards dialog: the table's standards in a list, saving a settings record under
-// a new name, replacing an editable standard after a confirmation, and deleting one.
+// The Standards Settings dialog: the editor of the dimension standards table. It shows the
+// chosen standard's layout distances, zero options and tolerance text size, saves edited
+// values into a user standard, saves them as a new one and deletes user standards; every change
+// goes to the table and to StdDimen.ini at once.
 #pragma once
 
 #include <cstdint>
 
-struct DimStdDef;
+#include "dimensions/dim_std_def.h"
+#include "toolkit/qen_dialog.h"
 
-// Modal, on a copy of the selection's or the defaults' settings (the record is not changed):
-// "Save As" adds a user standard under the typed name (written to StdDimen.ini), "Replace"
-// overwrites the chosen editable standard with the record, "Delete" removes the chosen editable
-// one. A refused name or a built-in standard is said in a message and changes nothing. The menu
-// marks follow each change of the table. True when it ends with OK.
-bool DimStandardsDlg_Run(const DimStdDef* record);
+class qenDimensionStdDlgC : public qenDialog {
+public:
+    static constexpr int32_t kList = 101, kTextOffset = 102, kDiagram = 103, kExtensionOver = 104,
+                             kNextOffsetLabel = 107, kFirstOffsetLabel = 108,
+                             kNextOffset = 105, kFirstOffset = 106, kArrowLeader = 109,
+                             kExtensionGap = 110, kSizesFollow = 111, kDimLeading = 112,
+                             kDimTrailing = 113, kTolLeading = 114, kTolTrailing = 115,
+                             kTolSize = 116, kDelete = 117, kSave = 118, kSaveAs = 119;
+    // The caller's settings (only read) preselect the standard that gives their look and start
+    // a new standard while none is chosen.
+    qenDimensionStdDlgC(const DimStdDef* record, uint32_t flags, uint32_t style);
+    ~qenDimensionStdDlgC() override;
+    void HandleItem(int32_t id, qenEvent* event) override;
+
+private:
+    void Fill(int32_t standard);
+    void ShowSelected();
+    void ShowItem(const DimStdDefItem& item);
+    // False (with a message) when a field holds a text that is not a number.
+    bool FieldsRead();
+    void ReadInto(DimStdDef* record);
+    int32_t SelectedStandard();
+    void Changed();
+    void Delete();
+    void Save();
+    void SaveAs();
+
+    DimStdDef record_;
+    int32_t shownIndex_ = -1;
+};
+
+// Runs the dialog modally on the settings (null does nothing); 0 when it ends (only Cancel or
+// closing ends it: every change is saved as it is made).
+int16_t DimStandardsDlg_Run(const DimStdDef* record);

@@ -87,7 +87,9 @@ DimStandardNameCheck DimStdDefs::CheckName(const char* name) {
     const size_t n = std::strlen(name);
     if (n > kDimNameChars - 1)
         return kDimNameTooLong;
-    if (std::strpbrk(name, "]=\r\n"))
+    // The name is a section name of StdDimen.ini: a leading "[" or a "]", "=", ";" or line
+    // break in it would make another section, an entry or a comment of the file.
+    if (name[0] == '[' || std::strpbrk(name, "]=;\r\n"))
         return kDimNameBadCharacter;
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     if (blank(name[0]) || blank(name[n - 1]))
@@ -252,6 +254,18 @@ const DimStdDefItem* DimStdDefs::FindByStandard(int32_t number, int32_t* index) 
 const DimStdDef* DimStdDefs::FindByStandard(int32_t number) const {
     const DimStdDefItem* item = FindByStandard(number, nullptr);
     return item ? &item->Record : nullptr;
+}
+
+void DimStdDefs::SetFullTolTextSize(int32_t index) {
+    if (index >= 0 && index < Count() && items_[static_cast<size_t>(index)].Record.TolTextSizePct == 0.0)
+        items_[static_cast<size_t>(index)].Record.TolTextSizePct = 1.0;
+}
+
+int32_t DimStdDefs::FindStandardOf(const DimStdDef& record) const {
+    for (const DimStdDefItem& item : items_)
+        if (DimStdDef::IsSameStyle(item.Record, record))
+            return item.Record.Standard;
+    return -1;
 }
 
 int32_t DimStdDefs::NextFreeStandard() const {

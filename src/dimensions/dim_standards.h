@@ -21,7 +21,7 @@ constexpr int32_t kDimStandardLimit = 32767;
 enum DimStandardNameCheck : int16_t {
     kDimNameOk = 0,
     kDimNameEmpty = 1,
-    kDimNameBadCharacter = 2,  // "]", "=", CR, LF or NUL
+    kDimNameBadCharacter = 2,  // a leading "[", or "]", "=", ";", CR or LF
     kDimNameOuterBlanks = 3,   // leading or trailing blanks
     kDimNameTooLong = 4,       // more than 32 characters
 };
@@ -43,6 +43,9 @@ public:
     const DimStdDefItem* FindByName(const char* name, int32_t* index = nullptr) const;
     const DimStdDefItem* FindByStandard(int32_t number, int32_t* index) const;
     const DimStdDef* FindByStandard(int32_t number) const override;
+    // The number of the first standard that gives the record's look (DimStdDef::IsSameStyle);
+    // -1 when none does.
+    int32_t FindStandardOf(const DimStdDef& record) const;
 
     // Adds a copy under the next free number; false for a name in use, a name that cannot be a
     // section name, or a full table. Writes no file.
@@ -50,6 +53,9 @@ public:
     // Replaces the editable item at the index and writes it to StdDimen.ini; false for a
     // read-only item, a bad name, a name another standard holds, or an index outside the table.
     bool UpdateStandard(int32_t index, const DimStdDefItem& item);
+    // Gives the item at the index a tolerance text size of 1 (the full size) when it has 0; in
+    // the table only (a size of 0 in a file reads as the full size).
+    void SetFullTolTextSize(int32_t index);
     // Writes the item's section to StdDimen.ini and its "Index" entry.
     bool WriteUserStandard(const DimStdDefItem& item);
     // Removes an editable standard from the table and from StdDimen.ini; false (nothing

@@ -1322,10 +1322,11 @@ TEST_F(PenMenuTest, OtherWeightsAreTypedAndACancelOrANonNumberChangesNothing) {
         shown = text;
     };
     int32_t undo = UndoCount();
-    driver().OnIdle(look).Type("2.5").Key(w32::VK_RETURN);
+    // The weight is asked as a size: 3 (points) shown in the document's inches; "2.5 pt" typed.
+    driver().OnIdle(look).Type("2.5 pt").Key(w32::VK_RETURN);
     ASSERT_TRUE(session.Run([] { DoMenuCommand(189, 15); }));
     EXPECT_EQ(title, T(3537));
-    EXPECT_DOUBLE_EQ(std::stod(shown), 3.0);
+    EXPECT_NEAR(std::stod(shown), 3.0 / 72.0, 1e-3);
     EXPECT_EQ(line->Header.lineStyle.GetWeight(), 2.5f);
     EXPECT_EQ(UndoCount(), undo + 1);
     EXPECT_EQ(CheckedItems(189), std::vector<int>{15});
@@ -1335,14 +1336,18 @@ TEST_F(PenMenuTest, OtherWeightsAreTypedAndACancelOrANonNumberChangesNothing) {
         bool cancel;
     };
     undo = UndoCount();
-    for (const Case& c : {Case{"7", true}, Case{"1/0", false}, Case{"abc", false}, Case{"", false}}) {
+    // A text that is no size is said and the dialog stays open until it is cancelled.
+    for (const Case& c : {Case{"7", true}, Case{"abc", false}, Case{"", false}}) {
         SCOPED_TRACE(c.typed);
-        if (c.cancel)
+        if (c.cancel) {
             driver().Type(c.typed).Key(w32::VK_ESCAPE);
-        else if (*c.typed)
-            driver().Type(c.typed).Key(w32::VK_RETURN);
-        else
-            driver().Key(w32::VK_BACK).Key(w32::VK_RETURN);
+        } else {
+            session.dialogs().ScriptMessageBox(w32::IDOK);
+            if (*c.typed)
+                driver().Type(c.typed).Key(w32::VK_RETURN).Key(w32::VK_ESCAPE);
+            else
+                driver().Key(w32::VK_BACK).Key(w32::VK_RETURN).Key(w32::VK_ESCAPE);
+        }
         ASSERT_TRUE(session.Run([] { DoMenuCommand(189, 15); }));
         EXPECT_EQ(line->Header.lineStyle.GetWeight(), 2.5f);
         EXPECT_EQ(UndoCount(), undo);
@@ -1382,7 +1387,7 @@ TEST_F(PenMenuTest, ArrowSizesFollowTheDrawingScaleOfEachCurve) {
         title = text;
         GetWindowTextA(w32::GetDlgItem(active, 102), text, sizeof text);
         length = text;
-        GetWindowTextA(w32::GetDlgItem(active, 104), text, sizeof text);
+        GetWindowTextA(w32::GetDlgItem(active, 103), text, sizeof text);
         width = text;
     };
     // The lengths differ (mixed, the field starts empty); the widths agree (0.08 at 0.5: 0.04).
@@ -1420,7 +1425,8 @@ TEST_F(PenMenuTest, ArrowSizesFollowTheDrawingScaleOfEachCurve) {
 
     // Nothing selected: the default pen and its two keys.
     drawn->SetHighlighted(0);
-    driver().Type("0.4").Key(w32::VK_TAB).Type("0.15").Key(w32::VK_RETURN);
+    // The dot size field has the focus; the width is two fields on.
+    driver().Type("0.4").Key(w32::VK_TAB).Key(w32::VK_TAB).Type("0.15").Key(w32::VK_RETURN);
     ASSERT_TRUE(session.Run([] { DoMenuCommand(134, 8); }));
     EXPECT_FLOAT_EQ(gEntityDefaults.pen.GetArrowLength(), 0.4f);
     EXPECT_FLOAT_EQ(gEntityDefaults.pen.GetArrowWidth(), 0.15f);

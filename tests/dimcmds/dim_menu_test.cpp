@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <clocale>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +19,11 @@
 #include "curves/line_class.h"
 #include "dim_tool_fixture.h"
 #include "dimcmds/dim_menu_commands.h"
+#include "dimcmds/dim_standards_dlg.h"
+#include "toolkit/dropdown_controls.h"
+#include "toolkit/qen_control.h"
+#include "toolkit/qen_event.h"
+#include "toolkit/qen_dialog.h"
 #include "dimcmds/dim_tools_radial.h"
 #include "document/entity_defaults.h"
 #include "drafting/aux_view_class.h"
@@ -544,13 +551,15 @@ TEST_F(DimMenuTest, CancelledColourAndWeightDialogsChangeNothing) {
     // Confirmed, the typed weight reaches the dimension, whatever the process locale; a text
     // that is no number keeps it.
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    driver().Key(w32::VK_BACK).Type("2.5").Key(w32::VK_RETURN);
+    driver().Key(w32::VK_BACK).Type("2.5 pt").Key(w32::VK_RETURN);
     Choose(kDimWeightMenu, 15);
     if (german)
         std::setlocale(LC_ALL, "C");
     EXPECT_FLOAT_EQ(d->Header.lineStyle.GetWeight(), 2.5f);
     EXPECT_FLOAT_EQ(DIM_LastCustomWeight(), 2.5f);
-    driver().Type("abc").Key(w32::VK_RETURN);
+    // A text that is no size is said, and the dialog stays open until it is cancelled.
+    session.dialogs().ScriptMessageBox(w32::IDOK);
+    driver().Key(w32::VK_BACK).Type("abc").Key(w32::VK_RETURN).Key(w32::VK_ESCAPE);
     Choose(kDimWeightMenu, 15);
     EXPECT_FLOAT_EQ(d->Header.lineStyle.GetWeight(), 2.5f);
 
@@ -601,7 +610,7 @@ TEST_F(DimMenuTest, ASizeChoiceSetsTheSelectionsHeightOrTheDefaultKey) {
     EXPECT_NEAR(std::stod(DefaultKey("DimFontHeight")), 0.25, 1e-9);
 }
 
-TEST_F(DimMenuTest, ArrowSizesOpenOnTheLastSelectedAndSetBothInOneStep) {
+TEST_F(DimMenuTest, ArrowSizesOfMixedDimensionsSetBothInOneStep) {
     DimenClass* a = Linear(0, 2, 1);
     DimenClass* b = Linear(0, 3, 3);
     a->SetHighlighted(1);
@@ -615,9 +624,16 @@ TEST_F(DimMenuTest, ArrowSizesOpenOnTheLastSelectedAndSetBothInOneStep) {
         shown = text;
     };
     const int32_t undo = UndoCount();
-    driver().OnIdle(look).Type("0.4").Key(w32::VK_TAB).Type("0.15").Key(w32::VK_RETURN);
+    // The two lengths differ: the length, the dot size, the side and the angle start empty.
+    driver()
+        .OnIdle(look)
+        .Key(w32::VK_TAB)
+        .Type("0.4")
+        .Key(w32::VK_TAB)
+        .Type("0.15")
+        .Key(w32::VK_RETURN);
     Choose(kDimMenu, 17);
-    EXPECT_DOUBLE_EQ(std::stod(shown), 0.3) << "the last selected dimension's length";
+    EXPECT_EQ(shown, "") << "mixed lengths";
     for (DimenClass* d : {a, b}) {
         EXPECT_NEAR(d->GetArrowLength(true), 0.4, 1e-6);
         EXPECT_NEAR(d->GetArrowHeight(true), 0.15, 1e-6);
@@ -626,88 +642,281 @@ TEST_F(DimMenuTest, ArrowSizesOpenOnTheLastSelectedAndSetBothInOneStep) {
     EXPECT_EQ(UndoName(), Text(479));
 }
 
-// The standards dialog driven through its controls.
+// A side length typed for the selected dimension keeps its opening angle.
+TEST_F(DimMenuTest, ATypedArrowSideKeepsTheAngleOfTheSelectedDimension) {
+    DimenClass* d = Linear(0, 2, 1);
+    d->SetArrowLength(0.2, true);
+    d->SetArrowHeight(0.1, true);
+    const double angle = 2 * std::atan2(0.05, 0.2);
+    const int32_t undo = UndoCount();
+    driver().OnIdle([] {
+        w32::HWND dlg = w32::GetActiveWindow();
+        w32::SetWindowTextA(w32::GetDlgItem(dlg, 104), "0.3");
+        w32::SendMessageA(w32::GetDlgItem(dlg, 98), w32::BM_CLICK, 0, 0);
+    });
+    Choose(kDimMenu, 17);
+    EXPECT_NEAR(d->GetArrowLength(true), 0.3 * std::cos(angle / 2), 1e-6);
+    EXPECT_NEAR(d->GetArrowHeight(true), 2 * 0.3 * std::sin(angle / 2), 1e-6);
+    EXPECT_EQ(UndoCount(), undo + 1);
+}
+
+// The Standards Settings dialog, opened from the Dimension menu and driven through its controls.
 class DimStandardsDialogTest : public DimMenuTest {
 protected:
-    static w32::HWND Item(int id) { return w32::GetDlgItem(w32::GetActiveWindow(), id); }
-    static void Press(int id) { w32::SendMessageA(Item(id), w32::BM_CLICK, 0, 0); }
-    static void Name(const char* text) { w32::SetWindowTextA(Item(103), text); }
-    static void ChooseRow(int row) {
-        w32::SendMessageA(Item(101), w32::LB_SETCURSEL, static_cast<w32::WPARAM>(row), 0);
+    using Dlg = qenDimensionStdDlgC;
+    static Dlg* Open() {
+        for (auto it = qenDialog_OpenList().rbegin(); it != qenDialog_OpenList().rend(); ++it)
+            if (auto* d = dynamic_cast<Dlg*>(*it))
+                return d;
+        return nullptr;
     }
-    static std::vector<std::string> UserFileSections() {
+    static qenDropDownControl* List() {
+        return dynamic_cast<qenDropDownControl*>(Open()->FindControl(Dlg::kList));
+    }
+    static int32_t Chosen() {
+        int32_t data = -1;
+        return List()->GetSelData(&data, nullptr) ? data : -1;
+    }
+    static void Choose(int32_t standard) {
+        ASSERT_TRUE(List()->SelectByData(standard, nullptr));
+        qenEventDropDown e(kEvSelChange, List());
+        qenDialog::DispatchEvent(Open(), Dlg::kList, &e);
+    }
+    static void Press(int32_t id) {
+        Dlg* d = Open();
+        qenEventPushBtn e(kEvPushed, d->FindControl(id));
+        qenDialog::DispatchEvent(d, id, &e);
+        w32::PostMessageA(d->GetSysObj(), w32::WM_NULL, 0, 0);
+    }
+    static void Type(int32_t id, const char* text) { Open()->FindControl(id)->SetText(text); }
+    static std::string Shown(int32_t id) {
+        char text[64] = {};
+        Open()->GetItemText(id, text, sizeof text);
+        return text;
+    }
+    static bool Enabled(int32_t id) { return Open()->FindControl(id)->IsEnabled() != 0; }
+    static std::string UserFilePath() {
         std::string path;
         FILE_GetIniFilePath(path, 2, kStdDimenFileId);
+        return path;
+    }
+    static std::string UserFileBytes() {
+        ResetIniFileDocuments();
+        std::ifstream in(UserFilePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static std::vector<std::string> UserFileSections() {
         std::vector<std::string> names;
-        IniFile(path, false).GetSectionNames(names);
+        IniFile(UserFilePath(), false).GetSectionNames(names);
         return names;
+    }
+    // Save As with the name typed into the name prompt.
+    void SaveAsSteps(const char* name) {
+        driver().OnIdle([] { Press(Dlg::kSaveAs); });
+        driver().OnIdle([name] { w32::SetWindowTextA(w32::GetFocus(), name); }).Key(w32::VK_RETURN);
+    }
+    // Runs the Dimension menu's standards item with the steps queued, closing the dialog after.
+    void RunDialog() {
+        driver().OnIdle([] { Press(kIdCancel); });
+        DimMenuTest::Choose(kDimMenu, 1);
+    }
+    void Answer(int button) { session.dialogs().ScriptMessageBox(button); }
+    std::vector<std::string> Boxes() {
+        std::vector<std::string> texts;
+        for (const plat::DialogQuestion& q : session.dialogs().Questions())
+            if (q.kind == plat::DialogKind::MessageBox)
+                texts.push_back(q.text);
+        return texts;
     }
 };
 
-TEST_F(DimStandardsDialogTest, SavesDeletesAndRefusesStandards) {
+TEST_F(DimStandardsDialogTest, OpensOnTheMatchingStandardOrOnTheSettingsMatchingNone) {
+    DimStdDefs* table = DimStdDefs_Get();
+    ASSERT_NE(table, nullptr);
+    DimStdDef r = DimDefaults();
+    CopyFromStandard(&r, 2, false, table);
+    DimDefaults_Set(r);
+    driver().OnIdle([&] {
+        EXPECT_EQ(Chosen(), 2) << "the built-in standard of the same look";
+        EXPECT_FALSE(Enabled(Dlg::kDelete));
+        EXPECT_FALSE(Enabled(Dlg::kSave));
+        EXPECT_EQ(Shown(kIdCancel), Text(129));
+    });
+    RunDialog();
+
+    r.Standard = 9999;
+    r.TextOffset = 0.375;
+    DimDefaults_Set(r);
+    driver().OnIdle([&] {
+        EXPECT_EQ(Chosen(), -1) << "settings of no standard";
+        EXPECT_NEAR(std::stod(Shown(Dlg::kTextOffset)), 0.375, 1e-6);
+        EXPECT_FALSE(Enabled(Dlg::kDelete));
+        EXPECT_FALSE(Enabled(Dlg::kSave));
+    });
+    RunDialog();
+    EXPECT_EQ(DimDefaults().TextOffset, 0.375) << "the dialog only reads the settings";
+}
+
+TEST_F(DimStandardsDialogTest, SaveAsSaveAndDeleteKeepTheTableAndTheFileInStep) {
     DimStdDefs* table = DimStdDefs_Get();
     ASSERT_NE(table, nullptr);
     const int32_t count = table->Count();
     const int32_t expected = table->NextFreeStandard();
-    driver().OnIdle([] {
-        Name("Bad]Name");
-        Press(104);
-        Name("Shop");
-        Press(104);
-        Press(99);
+    const DimStdDef builtIn = table->FindByStandard(1, nullptr)->Record;
+
+    // Save As from a built-in standard under a new name.
+    driver().OnIdle([] { Choose(1); });
+    SaveAsSteps("Shop");
+    driver().OnIdle([&] {
+        EXPECT_EQ(Chosen(), expected) << "the new standard is chosen";
+        EXPECT_TRUE(Enabled(Dlg::kSave));
+        EXPECT_EQ(Shown(kIdCancel), Text(2221));
     });
-    Choose(kDimMenu, 1);
-    ASSERT_EQ(MSGBOX_Questions().size(), 1u) << "the name with \"]\" is refused";
-    EXPECT_NE(MSGBOX_Questions()[0].text.find("]"), std::string::npos);
+    RunDialog();
     ASSERT_EQ(table->Count(), count + 1);
     const DimStdDefItem* shop = table->FindByName("Shop");
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->Record.Standard, expected);
     EXPECT_EQ(shop->Editable, 1);
+    EXPECT_EQ(shop->Record.ExtensionGap, builtIn.ExtensionGap) << "an untouched field, bit for bit";
+    EXPECT_EQ(shop->Record.ArrowType, DimDefaults().ArrowType) << "the defaults' arrows";
     const std::vector<std::string> sections = UserFileSections();
     EXPECT_NE(std::find(sections.begin(), sections.end(), "Shop"), sections.end());
     const std::vector<DimMenus::Entry>& entries = menus_.entries[kDimStandardsMenu];
     EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
                             [](const DimMenus::Entry& e) { return e.text == "Shop"; }));
 
-    // Replace: a built-in standard is refused; "Shop" takes the settings after a yes.
-    MSGBOX_Reset();
-    const int shopRow = static_cast<int>(table->Count() - 1);
-    DimStdDef changed = DimDefaults();
-    changed.ArrowType = 7;
-    DimDefaults_Set(changed);
-    MSGBOX_ScriptAnswer(1);  // the built-in standard's notice
-    MSGBOX_ScriptAnswer(1);  // yes, replace "Shop"
-    driver().OnIdle([shopRow] {
-        ChooseRow(0);
-        Press(105);
-        ChooseRow(shopRow);
-        Press(105);
-        Press(99);
+    // Save: the tolerance size in percent (0 and negative numbers read as 100), a distance.
+    struct Case {
+        const char* percent;
+        double stored;
+    };
+    for (const Case c : {Case{"50", 0.5}, Case{"0", 1.0}, Case{"-3", 1.0}}) {
+        const double gap = table->FindByName("Shop")->Record.ExtensionGap;
+        Answer(w32::IDYES);
+        driver().OnIdle([&] {
+            Choose(expected);
+            Type(Dlg::kTolSize, c.percent);
+            Type(Dlg::kTextOffset, "0.2");
+            Press(Dlg::kSave);
+        });
+        RunDialog();
+        const DimStdDefItem* saved = table->FindByName("Shop");
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->Record.TolTextSizePct, c.stored) << c.percent;
+        EXPECT_NEAR(saved->Record.TextOffset, 0.2, 1e-12);
+        EXPECT_EQ(saved->Record.ExtensionGap, gap) << "untouched";
+        EXPECT_EQ(saved->Record.Standard, expected);
+    }
+    // No: nothing saved.
+    Answer(w32::IDNO);
+    driver().OnIdle([&] {
+        Choose(expected);
+        Type(Dlg::kTextOffset, "0.9");
+        Press(Dlg::kSave);
+        EXPECT_EQ(Shown(kIdCancel), Text(129)) << "nothing changed yet";
     });
-    Choose(kDimMenu, 1);
-    ASSERT_EQ(MSGBOX_Questions().size(), 2u);
-    EXPECT_NE(MSGBOX_Questions()[1].text.find("Shop"), std::string::npos);
-    ASSERT_NE(table->FindByName("Shop"), nullptr);
-    EXPECT_EQ(table->FindByName("Shop")->Record.ArrowType, 7);
-    EXPECT_EQ(table->FindByName("Shop")->Record.Standard, expected) << "its number stays";
-    EXPECT_NE(table->GetAt(0)->Record.ArrowType, 7) << "built in: untouched";
+    RunDialog();
+    EXPECT_NEAR(table->FindByName("Shop")->Record.TextOffset, 0.2, 1e-12);
 
-    // A built-in standard cannot go; "Shop" can.
-    MSGBOX_Reset();
-    driver().OnIdle([shopRow] {
-        ChooseRow(0);
-        Press(106);
-        ChooseRow(shopRow);
-        Press(106);
-        Press(99);
+    // Save As over the user standard's name replaces its values; it keeps its name (as it was
+    // written), number and flag.
+    Answer(w32::IDYES);
+    driver().OnIdle([] {
+        Choose(1);
+        Type(Dlg::kExtensionGap, "0.33");
     });
-    Choose(kDimMenu, 1);
-    EXPECT_EQ(MSGBOX_Questions().size(), 1u);
+    SaveAsSteps("SHOP");
+    RunDialog();
+    ASSERT_EQ(table->Count(), count + 1);
+    shop = table->FindByName("Shop");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_STREQ(shop->Record.Name, "Shop");
+    EXPECT_EQ(shop->Record.Standard, expected);
+    EXPECT_EQ(shop->Editable, 1);
+    EXPECT_NEAR(shop->Record.ExtensionGap, 0.33, 1e-12);
+    EXPECT_EQ(table->FindByStandard(1, nullptr)->Record.ExtensionGap, builtIn.ExtensionGap);
+
+    // Delete the last entry of the list: the one before it is chosen.
+    Answer(w32::IDYES);
+    driver().OnIdle([&] {
+        Choose(expected);
+        Press(Dlg::kDelete);
+        EXPECT_EQ(Chosen(), table->GetAt(table->Count() - 1)->Record.Standard);
+        EXPECT_EQ(Shown(kIdCancel), Text(2221));
+    });
+    RunDialog();
     EXPECT_EQ(table->Count(), count);
     EXPECT_EQ(table->FindByName("Shop"), nullptr);
     const std::vector<std::string> after = UserFileSections();
     EXPECT_EQ(std::find(after.begin(), after.end(), "Shop"), after.end());
+}
+
+TEST_F(DimStandardsDialogTest, RefusedNamesAndValuesSaveNothing) {
+    DimStdDefs* table = DimStdDefs_Get();
+    ASSERT_NE(table, nullptr);
+    const int32_t count = table->Count();
+    char builtIn[kDimNameChars] = {};
+    table->FindByStandard(1, nullptr)->Record.GetName(builtIn, sizeof builtIn);
+    const std::string before = UserFileBytes();
+    struct Case {
+        const char* name;
+        uint32_t box;
+    };
+    const Case cases[] = {
+        {"", 2963}, {"Shop]", 2963}, {"[Shop", 2963}, {"a=b", 2963}, {"a;b", 2963},
+        {builtIn, 2965},
+    };
+    for (const Case& c : cases) {
+        session.dialogs().Reset();
+        Answer(w32::IDOK);
+        SaveAsSteps(c.name);
+        driver().OnIdle([] { EXPECT_EQ(Shown(kIdCancel), Text(129)); });
+        RunDialog();
+        ASSERT_EQ(Boxes().size(), 1u) << c.name;
+        EXPECT_EQ(Boxes()[0], Text(c.box)) << c.name;
+        EXPECT_EQ(table->Count(), count) << c.name;
+    }
+    // A distance that is not a number is said before the name is asked for.
+    session.dialogs().Reset();
+    Answer(w32::IDOK);
+    driver().OnIdle([] {
+        Type(Dlg::kFirstOffset, "abc");
+        Press(Dlg::kSaveAs);
+    });
+    RunDialog();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], Text(5814));
+    EXPECT_FALSE(Boxes()[0].empty());
+    EXPECT_EQ(table->Count(), count);
+    EXPECT_EQ(UserFileBytes(), before) << "StdDimen.ini untouched";
+}
+
+TEST_F(DimStandardsDialogTest, ChangingTheDefaultsStandardChangesNewDimensions) {
+    DimStdDefs* table = DimStdDefs_Get();
+    ASSERT_NE(table, nullptr);
+    DimStdDefItem mine;
+    mine.Editable = 1;
+    mine.Record = table->FindByStandard(1, nullptr)->Record;
+    mine.Record.SetName("Mine");
+    mine.Record.TolTextSizePct = 0.0;
+    ASSERT_TRUE(table->AddStandard(mine));
+    const int32_t number = table->FindByName("Mine")->Record.Standard;
+    DimMenuTest::Choose(kDimStandardsMenu, static_cast<int16_t>(number));
+    ASSERT_EQ(DimDefaults().Standard, number);
+    Answer(w32::IDYES);
+    driver().OnIdle([&] {
+        EXPECT_EQ(Chosen(), number);
+        EXPECT_EQ(Shown(Dlg::kTolSize), "100.0") << "a size of 0 is the full size";
+        EXPECT_EQ(table->FindByName("Mine")->Record.TolTextSizePct, 1.0);
+        Type(Dlg::kTextOffset, "0.4");
+        Press(Dlg::kSave);
+    });
+    RunDialog();
+    EXPECT_NEAR(DimDefaults().TextOffset, 0.4, 1e-12) << "the defaults follow their standard";
+    DimenClass* d = Linear(0, 2, 1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_NEAR(d->GetSettings().TextOffset, 0.4, 1e-12) << "a new dimension takes it";
 }
 
 }  // namespace

@@ -199,7 +199,8 @@ TEST_F(DimStandardsTest, NamesThatCannotBeSectionNamesAreRefused) {
         {"", kDimNameEmpty},          {"a]b", kDimNameBadCharacter},
         {"a=b", kDimNameBadCharacter}, {"a\rb", kDimNameBadCharacter},
         {"a\nb", kDimNameBadCharacter}, {" lead", kDimNameOuterBlanks},
-        {"trail ", kDimNameOuterBlanks},
+        {"trail ", kDimNameOuterBlanks}, {"[Shop", kDimNameBadCharacter},
+        {"Shop]", kDimNameBadCharacter},  {"a;b", kDimNameBadCharacter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

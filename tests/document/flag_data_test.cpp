@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "base/ds_line_font.h"
 #include "base/memory.h"
@@ -96,30 +97,44 @@ TEST_F(FlagDataTest, ArrowBytesKeepStyleAndShownFlagApart) {
 
 TEST_F(FlagDataTest, ArrowLengthWidthAngleAndSide) {
     dsLineFont f;
-    EXPECT_NEAR(f.GetArrowAngle(), 22.62, 0.01);
+    EXPECT_NEAR(f.GetArrowOpening(), 22.62, 0.01);
     EXPECT_NEAR(f.GetArrowSide(), 0.2550, 0.0001);
-    f.SetArrowAngle(90.0);
+    f.SetArrowOpening(90.0);
     EXPECT_NEAR(f.GetArrowSide(), 0.2550, 0.0001);
     EXPECT_NEAR(f.GetArrowLength(), 0.1803, 0.0001);
     EXPECT_NEAR(f.GetArrowWidth(), 0.3606, 0.0001);
-    EXPECT_NEAR(f.GetArrowAngle(), 90.0, 1e-4);
+    EXPECT_NEAR(f.GetArrowOpening(), 90.0, 1e-4);
 
     // Angles outside (1e-6, 180) and sides of 1e-6 or less change nothing.
     for (double a : {180.0, 0.0, -5.0, 1e-7}) {
-        f.SetArrowAngle(a);
-        EXPECT_NEAR(f.GetArrowAngle(), 90.0, 1e-4) << a;
+        f.SetArrowOpening(a);
+        EXPECT_NEAR(f.GetArrowOpening(), 90.0, 1e-4) << a;
     }
     f.SetArrowSide(1e-7);
     EXPECT_NEAR(f.GetArrowSide(), 0.2550, 0.0001);
     f.SetArrowSide(1.0);
     EXPECT_NEAR(f.GetArrowSide(), 1.0, 1e-6);
-    EXPECT_NEAR(f.GetArrowAngle(), 90.0, 1e-4);
+    EXPECT_NEAR(f.GetArrowOpening(), 90.0, 1e-4);
 
     f.SetArrowLength(1e-6f);
     f.SetArrowWidth(0.0f);
     EXPECT_NEAR(f.GetArrowSide(), 1.0, 1e-6);
     f.SetArrowLength(0.5f);
     EXPECT_EQ(f.GetArrowLength(), 0.5f);
+
+    // The dot size is the arrow length; values that are not finite change nothing.
+    f.SetDotSize(0.125f);
+    EXPECT_EQ(f.GetArrowLength(), 0.125f);
+    EXPECT_EQ(f.GetDotSize(), 0.125f);
+    const dsLineFont kept = f;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    f.SetDotSize(static_cast<float>(inf));
+    f.SetArrowWidth(static_cast<float>(nan));
+    f.SetArrowSide(inf);
+    f.SetArrowOpening(nan);
+    EXPECT_EQ(f.GetArrowLength(), kept.GetArrowLength());
+    EXPECT_EQ(f.GetArrowWidth(), kept.GetArrowWidth());
 }
 
 TEST_F(FlagDataTest, EditedMask) {

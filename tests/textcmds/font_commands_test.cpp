@@ -18,7 +18,10 @@
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/text_font_palette.h"
 #include "document/links/link_mgr.h"
+#include "menus/menu_items.h"
 #include "toolkit/check_controls.h"
+#include "toolkit/dropdown_controls.h"
+#include "toolkit/qen_event.h"
 #include "toolkit/dialog_class.h"
 #include "solids/solid_class.h"
 #include "solids/solid_regen.h"
@@ -182,11 +185,32 @@ TEST_F(FontCommandsTest, ThePaletteItemOpensTheFontPaletteOnTheShownStyle) {
     ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(palette->IsOpen());
     auto* bold = dynamic_cast<qenCheckBtnControl*>(
-        palette->FindControl(qenTextFontDlgC::kFirstStyleBox + 1));
+        palette->FindControl(qenTextFontDlgC::kBold));
     ASSERT_NE(bold, nullptr);
     EXPECT_EQ(bold->IsChecked(), 1) << "the selected text's style";
     EXPECT_EQ(UndoCount(), undo);
     EXPECT_EQ(t->GetFontId(), 2) << "the palette item is no font";
+
+    // A font chosen in the palette is the Font menu's command: the selected text takes it in
+    // one undo step; the same font chosen again issues nothing.
+    struct ToFontCommands : MenuCommands {
+        void Run(int16_t menuId, int16_t item) override { FontCmd_Run(menuId, item); }
+    } commands;
+    MenuCommands* before = Menu_InstallCommands(&commands);
+    auto* fonts = dynamic_cast<qenDropDownControl*>(palette->FindControl(qenTextFontDlgC::kFontList));
+    ASSERT_NE(fonts, nullptr);
+    int16_t count = 0;
+    fonts->GetItemCount(&count);
+    ASSERT_GE(count, 2);
+    const int16_t pick = palette->CurrentFont() == 0 ? 1 : 0;
+    fonts->SetSelection(pick);
+    qenEvent chosen(kEvSelChange, kEvGroupList, fonts);
+    palette->HandleItem(qenTextFontDlgC::kFontList, &chosen);
+    EXPECT_EQ(t->GetFontId(), FONT_GetIdAt(static_cast<int16_t>(pick + 1)));
+    EXPECT_EQ(UndoCount(), undo + 1);
+    palette->HandleItem(qenTextFontDlgC::kFontList, &chosen);
+    EXPECT_EQ(UndoCount(), undo + 1) << "the current font again";
+    Menu_InstallCommands(before);
     SelectFontDlg_Create(nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "base/ini_file.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/explorer/design_explorer.h"
+#include "dialogs/select_mask_dlg.h"
 #include "display/frame_window.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
@@ -135,6 +136,7 @@ void ResetPaletteLayout() {
     EntEditDlg_ResetPlacement(1);
     DesignExplorer_ResetPlacement(1);
     AttBomDlg_ResetPlacement(1);
+    SelectMaskDlg_ResetPlacement(1);
 }
 
 int32_t ResetPaletteLayout_Count() { return gResets; }
@@ -178,6 +180,8 @@ public:
         DesignExplorer_ResetPlacement(1);
         // The BOM palette is put back and hidden.
         AttBomDlg_ResetPlacement(0);
+        // So is the selection mask palette.
+        SelectMaskDlg_ResetPlacement(0);
     }
 };
 

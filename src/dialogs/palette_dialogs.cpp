@@ -10,9 +10,8 @@
 #include "base/ini_file.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/explorer/design_explorer.h"
+#include "dialogs/select_mask_dlg.h"
 
-void SelectMaskDlg_Show(SelectSet*) {}
-void SelectMaskDlg_Refresh(int16_t) {}
 void RenderLibraryDlg_Destroy(int16_t) {}
 
 namespace {
@@ -34,8 +33,9 @@ void ModelessPalettes_StartupSettings(int16_t read) {
     DesignExplorer_Command(read ? 99 : 100, 0);
     SelectFontDlg_Command(read ? kFontPaletteReadStartup : kFontPaletteWriteStartup, 0);
     EquationDlg_Command(read ? 99 : 100);
+    SelectMaskDlgNotify(read ? kSelectMaskStartup : kSelectMaskSave);
     if (read)
         return;
-    for (const char* section : {"SelectMaskDlg", "SelectDimFontDlg", "Render Library"})
+    for (const char* section : {"SelectDimFontDlg", "Render Library"})
         StandInStartupSetting(section);
 }

@@ -17,6 +17,7 @@
 #include "curves/line_class.h"
 #include "dialogs/const_line_dlg.h"
 #include "dialogs/convert_dlg.h"
+#include "dialogs/select_mask_dlg.h"
 #include "dialogs/bom_palette.h"
 #include "dialogs/explorer/design_explorer.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
@@ -117,8 +118,18 @@ void DoEditMenuCommand(int16_t item) {
     bool breaks = false;
     switch (item) {
     // The Edit Object palette follows what the step gave back.
-    case 1: Undo_DoUndo(0); EntEditDlg_Update(0); breaks = true; break;
-    case 2: Undo_DoRedo(0); EntEditDlg_Update(0); breaks = true; break;
+    case 1:
+        Undo_DoUndo(0);
+        EntEditDlg_Update(0);
+        SelectMaskDlgNotify(kSelectMaskTypes | kSelectMaskLayers | kSelectMaskColours);
+        breaks = true;
+        break;
+    case 2:
+        Undo_DoRedo(0);
+        EntEditDlg_Update(0);
+        SelectMaskDlgNotify(kSelectMaskTypes | kSelectMaskLayers | kSelectMaskColours);
+        breaks = true;
+        break;
     case 4: Edit_Cut(1); break;
     case 5: Edit_Copy(0); break;
     case 6: Edit_Copy(2); break;

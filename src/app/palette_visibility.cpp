@@ -13,6 +13,7 @@
 #include "base/ini_file.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/explorer/design_explorer.h"
+#include "dialogs/select_mask_dlg.h"
 #include "display/frame_window.h"
 #include "input/message_line.h"
 #include "menus/menu_bar.h"
@@ -137,6 +138,7 @@ void ResetPaletteLayout() {
     AttBomDlg_ResetPlacement(1);
     SelectFontDlg_ResetPlacement(1);
     SelectDimFontDlg_ResetPlacement(1);
+    SelectMaskDlg_ResetPlacement(1);
 }
 
 int32_t ResetPaletteLayout_Count() { return gResets; }
@@ -182,6 +184,8 @@ public:
         AttBomDlg_ResetPlacement(0);
         SelectFontDlg_ResetPlacement(0);
         SelectDimFontDlg_ResetPlacement(0);
+        // So is the selection mask palette.
+        SelectMaskDlg_ResetPlacement(0);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/explorer/explorer_refresh.h"
 #include "dialogs/explorer/feature_tree_build.h"
+#include "dialogs/select_mask_dlg.h"
 #include "document/doc_change.h"
 #include "document/document.h"
 #include "document/entity_defaults.h"
@@ -87,6 +88,7 @@ void UiDocumentEvents::LayersChanged(int16_t kind) {
         break;
     }
     DELayerMgr_Refresh(0);
+    SelectMaskDlgNotify(kSelectMaskTypes | kSelectMaskLayers | kSelectMaskColours);
 }
 
 void UiDocumentEvents::SelectionChanged() {
@@ -126,6 +128,8 @@ void UiDocumentEvents::UndoGroupClosed() {
     FontMenus_Rebuild();
     // The rebuilt dimension font list gets its check mark back.
     DIM_UpdateDimensionMenu();
+    // What the command made or removed shows in the selection mask's lists.
+    SelectMaskDlgNotify(kSelectMaskTypes | kSelectMaskLayers | kSelectMaskColours);
 }
 
 void UiDocumentEvents::EntitiesClosing() {

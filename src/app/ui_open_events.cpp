@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dialogs/explorer/design_explorer.h"
+#include "dialogs/select_mask_dlg.h"
 #include "display/doc_window.h"
 #include "display/draw_window_ops.h"
 #include "display/frame_window.h"
@@ -122,7 +123,7 @@ void UiOpenEvents::OpenFinished(bool /*merged*/) {
     if (EntryBar_Exists())
         EntryBar_SetEntityMode(WorkPlaneIsWorld() ? kEntryWorldPlane : kEntryWorkPlane, 0);
     DesignExplorer_RefreshAll();
-    SelectMaskDlgNotify(0, kSelectMaskDocumentChanged);
+    SelectMaskDlgNotify(kSelectMaskDocumentChanged);
     EquationDlg_Update(1);
     // The document shown, the spin it asked for turns the view until a button is pressed.
     if (spinAsked_) {

@@ -1,8 +1,7 @@
-// The modeless palettes as start-up and shut-down reach them that are not built yet: none of
-// them is ever open, so the destroy commands find nothing to destroy, and the commands that
-// would show one or use it say on the message line that it is not available yet. The snap
-// filters palette, the text font palette and the Cross Hatch palette have their own files
-// (snap_filters_dlg.cpp, text_font_palette.cpp, cross_hatch_dlg.cpp).
+// The start-up and shut-down settings of the modeless palettes, and the Render Library palette,
+// which is not built yet: it is never open, so its destroy command finds nothing to destroy.
+// The snap filters, text font, selection mask and Cross Hatch palettes have their own files
+// (snap_filters_dlg.cpp, text_font_palette.cpp, select_mask_dlg.cpp, cross_hatch_dlg.cpp).
 #include "dialogs/palette_dialogs.h"
 
 #include "base/alert_sink.h"
@@ -10,9 +9,8 @@
 #include "base/ini_file.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/explorer/design_explorer.h"
+#include "dialogs/select_mask_dlg.h"
 
-void SelectMaskDlg_Show(SelectSet*) {}
-void SelectMaskDlg_Refresh(int16_t) {}
 void RenderLibraryDlg_Destroy(int16_t) {}
 
 namespace {
@@ -35,8 +33,9 @@ void ModelessPalettes_StartupSettings(int16_t read) {
     SelectFontDlg_Command(read ? kFontPaletteReadStartup : kFontPaletteWriteStartup, 0);
     SelectDimFontDlg_Command(read ? kFontPaletteReadStartup : kFontPaletteWriteStartup, 0);
     EquationDlg_Command(read ? 99 : 100);
+    SelectMaskDlgNotify(read ? kSelectMaskStartup : kSelectMaskSave);
     if (read)
         return;
-    for (const char* section : {"SelectMaskDlg", "Render Library"})
+    for (const char* section : {"Render Library"})
         StandInStartupSetting(section);
 }

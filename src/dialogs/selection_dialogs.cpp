@@ -241,19 +241,58 @@ int16_t qenObjectResDlgC::Get(Value which, int16_t* changed) const {
 
 // ---- Eye Dropper Filter ----
 
-qenEyeDropperFiltersDlgC::qenEyeDropperFiltersDlgC()
-    : qenDialog(kIdDialog, "Eye Dropper Filter", Rect16{0, 0, 170, 96}, 0, 0,
-                "Eye Dropper Filter") {
-    EyedropperFilter& f = Eyedropper_Filter();
-    AddControl(new qenCheckBtnControl(this, kLineStyleCheck, 0x30000000, "Line style",
-                                      Rect16{10, 6, 160, 24}, &f.lineStyle));
-    AddControl(new qenCheckBtnControl(this, kColourCheck, 0x10000000, "Color",
-                                      Rect16{10, 28, 160, 46}, &f.colour));
-    AddControl(new qenCheckBtnControl(this, kMaterialCheck, 0x10000000, "Render material",
-                                      Rect16{10, 50, 160, 68}, &f.material));
-    AddControl(new qenCheckBtnControl(this, kLayerCheck, 0x10000000, "Layer",
-                                      Rect16{10, 72, 160, 90}, &f.layer));
+namespace {
+constexpr uint32_t kEyeDropperTitle = 3568;
+// The boxes from the top, 15 pixels apart: line style, colour, layer, render material.
+struct EyeDropperBox {
+    int32_t id;
+    uint32_t label;
+};
+constexpr EyeDropperBox kEyeDropperBoxes[] = {{101, 3569}, {102, 3570}, {104, 3571}, {103, 3572}};
+}  // namespace
+
+qenEyeDropperFiltersDlgC::qenEyeDropperFiltersDlgC(EyedropperFilter* filter, uint32_t style, uint32_t flags)
+    : qenDialog(kIdDialog, IStringRef(kEyeDropperTitle).Text(), Rect16{251, 129, 380, 192}, style, flags,
+                "Eye Dropper Filter"),
+      filter_(filter) {
     LoadPlacement(0x10000000u, nullptr);
+    int16_t top = 1;
+    for (const EyeDropperBox& b : kEyeDropperBoxes) {
+        AddControl(new qenCheckBtnControl(this, b.id, b.id == kLineStyleCheck ? 0x30000000u : 0x10000000u,
+                                          IStringRef(b.label).Text(),
+                                          Rect16{8, top, 128, static_cast<int16_t>(top + 15)}));
+        top = static_cast<int16_t>(top + 15);
+    }
 }
 
 qenEyeDropperFiltersDlgC::~qenEyeDropperFiltersDlgC() { SavePlacement(); }
+
+int16_t* qenEyeDropperFiltersDlgC::FlagOf(int32_t id) const {
+    if (!filter_)
+        return nullptr;
+    switch (id) {
+    case kLineStyleCheck: return &filter_->lineStyle;
+    case kColourCheck: return &filter_->colour;
+    case kMaterialCheck: return &filter_->material;
+    case kLayerCheck: return &filter_->layer;
+    default: return nullptr;
+    }
+}
+
+void qenEyeDropperFiltersDlgC::HandleItem(int32_t id, qenEvent* event) {
+    if (!event)
+        return;
+    if (id == kIdDialog && event->group == kEvGroupDlg && event->reason == kEvDlgShown) {
+        for (const EyeDropperBox& b : kEyeDropperBoxes)
+            if (auto* box = dynamic_cast<qenCheckBtnControl*>(FindControl(b.id)); box && FlagOf(b.id))
+                box->SetCheck(*FlagOf(b.id) ? 1 : 0);
+        EnableItem(kMaterialCheck, 1);
+        return;
+    }
+    if (event->reason == kEvCheckClicked)
+        if (int16_t* flag = FlagOf(id)) {
+            auto* box = dynamic_cast<qenCheckBtnControl*>(FindControl(id));
+            *flag = box && box->IsChecked() ? 1 : 0;
+            event->handled = 1;
+        }
+}

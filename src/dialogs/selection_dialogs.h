@@ -7,6 +7,8 @@
 #include "document/layer_question.h"
 #include "toolkit/qen_dialog.h"
 
+struct EyedropperFilter;
+
 class qenCheckBtnControl;
 class qenDropDownControl;
 class qenRadioBtnControl;
@@ -72,14 +74,20 @@ private:
     bool settingText_ = false;
 };
 
-// The "Eye Dropper Filter" palette: four check boxes bound to the eyedropper's filter flags.
-// Made on demand by the eyedropper, shown modeless.
+// The "Eye Dropper Filter" palette: four check boxes over the eyedropper's filter flags, which
+// the tool owns; showing the palette sets each box from its flag and a click stores it at once,
+// so the next target picked follows it. Made on demand by the eyedropper, shown modeless.
 class qenEyeDropperFiltersDlgC : public qenDialog {
 public:
-    qenEyeDropperFiltersDlgC();
+    qenEyeDropperFiltersDlgC(EyedropperFilter* filter, uint32_t style, uint32_t flags);
     ~qenEyeDropperFiltersDlgC() override;
+    void HandleItem(int32_t id, qenEvent* event) override;
     static constexpr int32_t kLineStyleCheck = 101;
     static constexpr int32_t kColourCheck = 102;
     static constexpr int32_t kMaterialCheck = 103;
     static constexpr int32_t kLayerCheck = 104;
+
+private:
+    int16_t* FlagOf(int32_t id) const;
+    EyedropperFilter* filter_;
 };

@@ -20,6 +20,11 @@ constexpr uint32_t LAYER_KIND_DRAWING = 2;
 constexpr uint32_t LAYER_KIND_GROUP = 4;
 // State bits of the flags.
 constexpr uint32_t LAYER_SELECTABLE = 0x08000000;
+// Bits of the selection mask palette while it runs (whether the layer has a row, and had one
+// before the latest scan); never stored.
+constexpr uint32_t LAYER_LISTED = 0x02000000;
+constexpr uint32_t LAYER_LISTED_BEFORE = 0x04000000;
+constexpr uint32_t LAYER_RUNTIME_BITS = LAYER_LISTED | LAYER_LISTED_BEFORE;
 constexpr uint32_t LAYER_CURRENT = 0x10000000;
 constexpr uint32_t LAYER_SHOWN = 0x20000000;
 constexpr uint32_t LAYER_LOCKED = 0x40000000;

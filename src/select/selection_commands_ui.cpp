@@ -251,7 +251,7 @@ qenEyeDropperFiltersDlgC* Eyedropper_FilterDialog() { return gFilterDialog; }
 
 qenEyeDropperFiltersDlgC* Eyedropper_ShowFilterDialog() {
     if (!gFilterDialog)
-        gFilterDialog = new qenEyeDropperFiltersDlgC();
+        gFilterDialog = new qenEyeDropperFiltersDlgC(&Eyedropper_Filter(), 0, 0);
     if (gFilterDialog->GetSysObj() && !gFilterDialog->IsOpen())
         gFilterDialog->DoModal();  // modeless: shown, returns at once
     return gFilterDialog;
@@ -280,11 +280,14 @@ bool PickInto(uint32_t prompt, int16_t maxCount) {
     return picked && gBreakFlag == 0 && Select_Count(0) > 0;
 }
 
-// Ctrl pressed while the eyedropper runs opens its filter palette.
-int16_t EyedropperCtrlHook(int16_t) {
+// Ctrl pressed while the eyedropper runs opens its filter palette (code 0 comes when Ctrl goes
+// down and up); other codes are left alone, so a Ctrl chord stays the chord's.
+int16_t EyedropperCtrlHook(int16_t code) {
+    if (code != 0)
+        return 0;
     if (gAppContext && gAppContext->inputCells[kCellCtrl] > 0)
         Eyedropper_ShowFilterDialog();
-    return 0;
+    return 1;
 }
 
 EntData* FirstSelected() {

@@ -69,6 +69,14 @@ int16_t qenListControl::GetTextLength(int16_t index, int16_t* length) {
 
 int16_t qenListControl::GetItemCount(int16_t* count) { return Win_ListGetCount(GetSysObj(), count); }
 
+int16_t qenListControl::SetItemData(int16_t index, intptr_t value) {
+    return Win_ListSetItemData(GetSysObj(), index, value);
+}
+
+int16_t qenListControl::GetItemData(int16_t index, intptr_t* value) {
+    return Win_ListGetItemData(GetSysObj(), index, value);
+}
+
 int16_t qenListControl::GetItemHeight(int16_t* height) {
     if (!IsOwnerDrawn())
         return 0;

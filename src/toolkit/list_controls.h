@@ -35,6 +35,9 @@ public:
     int16_t FindExact(const char* text, int16_t* index);
     int16_t GetTextLength(int16_t index, int16_t* length);
     int16_t GetItemCount(int16_t* count);
+    // The data value an item keeps beside its text (0 until set).
+    int16_t SetItemData(int16_t index, intptr_t value);
+    int16_t GetItemData(int16_t index, intptr_t* value);
 
     // Owner-drawn lists only.
     int16_t GetItemHeight(int16_t* height);

@@ -260,10 +260,6 @@ void DesignExplorer_RefreshAll() {
     DELayerMgr_Rebuild(0);
 }
 
-void SelectMaskDlgNotify(int32_t, int16_t code) {
-    if (code == 15)
-        ++gCounts.selectMask;
-}
 int16_t EquationDlg_Update(int16_t mode) {
     ++gCounts.equations;
     return EquationDlg_Refresh(mode);

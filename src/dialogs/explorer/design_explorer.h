@@ -75,8 +75,6 @@ void DesignExplorer_ResetPlacement(int16_t keep);
 
 // Rebuilds the pages of the palette when it exists (after a file was opened or imported).
 void DesignExplorer_RefreshAll();
-// Tells the selection-mask palette the document was replaced or extended (code 15).
-void SelectMaskDlgNotify(int32_t argument, int16_t code);
 // Refreshes the equations palette from the model: mode 2 selects the row named like the first
 // highlighted entity (clearing the selection when none matches), any other mode reloads the
 // rows keeping the selection. 0 without a palette.
@@ -84,7 +82,6 @@ int16_t EquationDlg_Update(int16_t mode);
 // How often each was called (status and tests).
 struct PaletteRefreshCounts {
     int32_t explorer = 0;
-    int32_t selectMask = 0;
     int32_t equations = 0;
 };
 const PaletteRefreshCounts& Palette_RefreshCounts();

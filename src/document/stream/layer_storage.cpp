@@ -56,7 +56,7 @@ int16_t WriteItems(const LayerClass* tree, DocumentStream* s, uint8_t type, int1
         item->color.Write(s, type);
         STRM_WriteGroupBegin(s, type, "qenBitField");
         STRM_WriteShort(s, type, 1);
-        STRM_WriteLong(s, type, static_cast<int32_t>(item->flags));
+        STRM_WriteLong(s, type, static_cast<int32_t>(item->flags & ~LAYER_RUNTIME_BITS));
         STRM_WriteGroupEnd(s, type);
         STRM_WriteStdString(s, type, "");
         if (version >= 2)
@@ -127,7 +127,7 @@ bool ReadItems(LayerClass* tree, DocumentStream* s, uint8_t type, uint16_t paren
         (*map)[number] = made;
         LayerItem* item = tree->GetLayerItem(static_cast<uint16_t>(made));
         item->color = colour;
-        item->flags = (flags & ~LAYER_CURRENT & ~0xFFu) | kind;
+        item->flags = (flags & ~LAYER_CURRENT & ~LAYER_RUNTIME_BITS & ~0xFFu) | kind;
         if (version >= 2)
             item->pen = pen;
         if (hasChild && !ReadItems(tree, s, type, static_cast<uint16_t>(made), map, depth + 1))

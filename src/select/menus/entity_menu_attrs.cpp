@@ -6,6 +6,7 @@
 
 #include "base/numeric_helpers.h"
 #include "dialogs/explorer/design_explorer.h"
+#include "dialogs/select_mask_dlg.h"
 #include "dialogs/explorer/explorer_refresh.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -34,8 +35,6 @@ constexpr uint32_t kUndoColor = 937;
 constexpr int16_t kFirstUserStyleItem = 15;
 constexpr int16_t kUserStyleCommandShift = 8;
 constexpr int16_t kOtherColorItem = 10;
-constexpr int16_t kSelectMaskColors = 4;
-constexpr int16_t kSelectMaskLayers = 2;
 constexpr int16_t kErase = 0, kDraw = 1;
 
 qenMenuItem* AddItem(qenMenu* menu, int16_t menuId, int16_t item, const std::string& text) {
@@ -317,7 +316,7 @@ void EntityMenu_SetColor(const EntityMenuList& list, int16_t item) {
         e->SetPenRecord(&colour);
         e->Draw(kDraw);
     }
-    SelectMaskDlgNotify(0, kSelectMaskColors);
+    SelectMaskDlgNotify(kSelectMaskColours);
     PEN_RefreshMenus(1);
 }
 
@@ -342,5 +341,5 @@ void EntityMenu_SetLayer(const EntityMenuList& list, const EntityLayerMenu& laye
     if (!DocLayers() || !DocLayers()->FindItem(layer))
         return;
     if (ChangeLayerOfEntities(list, static_cast<int16_t>(layer)) > 0)
-        SelectMaskDlgNotify(0, kSelectMaskLayers);
+        SelectMaskDlgNotify(kSelectMaskLayers);
 }

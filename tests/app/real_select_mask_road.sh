@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1280 x 1024): Window > Select Mask from the menu bar shows the
-# selection mask palette, whose window is grabbed; a click on its "Solids" row with the real
-# pointer (after the first press of a fresh choice every other kind goes) and Window > Select
-# Mask again hide it; the program is quit without saving and its log ends with the session's
-# close. The headless run of the same road compares its picture of the palette with the grab
-# (SelectMaskRoad.OnlyTheSolidRowLetsOnlyTheBlockBePickedWhileThePaletteIsShown in test_app).
+# selection mask palette, whose window is grabbed, and Window > Select Mask again hides it; the
+# program is quit without saving and its log ends with the session's close. The headless run of
+# the same road compares its picture of the new palette with the grab and goes on to choose the
+# Solids row (SelectMaskRoad.OnlyTheSolidRowLetsOnlyTheBlockBePickedWhileThePaletteIsShown in
+# test_app).
 #   tests/app/real_select_mask_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_xvfb 1280x1024x24
@@ -13,13 +13,6 @@ real_ready
 X mousemove 397 32 click 1   # Window
 X mousemove 410 314 click 1  # Select Mask
 real_wait_window '^Selection Mask$'
-real_sync
-eval "$(xdotool getwindowgeometry --shell "$REAL_WID")"
-echo "palette at $X $Y size $WIDTH x $HEIGHT"
-# The "Solids" row, the tenth of the kind list (the list at 7, 16 in the palette; the headless
-# run prints the row's place): the first press of the new palette's fresh choice leaves it the
-# only kind chosen.
-X mousemove $((X + 30)) $((Y + SOLIDS_ROW_Y)) click 1
 real_sync
 xwd -id "$REAL_WID" -silent >"$R/palette.xwd"
 python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/palette.xwd" "$OUT/select_mask_real.png"

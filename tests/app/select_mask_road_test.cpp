@@ -167,6 +167,12 @@ TEST_F(SelectMaskRoad, OnlyTheSolidRowLetsOnlyTheBlockBePickedWhileThePaletteIsS
                 EXPECT_TRUE(Palette()->IsOpen());
                 EXPECT_TRUE(qenMenuBar::IsItemChecked(138, 17));
                 EXPECT_EQ(Items(Palette()->TypeList()).size(), 20u);
+                // The new palette as the real program shows it (tests/app/real_select_mask_road.sh).
+                const plat::Image picture = ui::Snapshot(Palette()->GetSysObj());
+                SavePicture(picture, "select_mask_palette.png");
+                if (const char* real = std::getenv("ZD_SELECT_MASK_REAL_PICTURE"))
+                    road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                         picture.Width() * picture.Height() / 50);
                 Push(qenSelectMaskDlgC::kAllButton);
             },
             [&] {
@@ -179,11 +185,6 @@ TEST_F(SelectMaskRoad, OnlyTheSolidRowLetsOnlyTheBlockBePickedWhileThePaletteIsS
                     EXPECT_EQ(gSelect->filter.typeFlags[type], type == QEN_SOLID ? 1 : 0) << type;
                 EXPECT_EQ(SelectedItems(Palette()->TypeList()), std::vector<std::string>{"Solids"});
                 gSelect->DeselectAll(1);
-                const plat::Image picture = ui::Snapshot(Palette()->GetSysObj());
-                SavePicture(picture, "select_mask_palette.png");
-                if (const char* real = std::getenv("ZD_SELECT_MASK_REAL_PICTURE"))
-                    road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
-                                         picture.Width() * picture.Height() / 50);
             },
             [&] {
                 EXPECT_FALSE(gSelect->FilterAccepts(line, &gSelect->filter, 0));

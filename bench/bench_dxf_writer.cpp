@@ -1,5 +1,7 @@
-// Benchmark of the DXF writer: a drawing of 100,000 lines on two layers written as R2000 text,
-// in memory (the group output and the number formatting) and through the replacing file write.
+// Benchmark of the drawing writers: a drawing of 100,000 lines on two layers written as R2000
+// DXF text, in memory (the group output and the number formatting) and through the replacing
+// file write, and as an R2000 DWG in memory (the layout routines, the links, the object map and
+// the CRCs), with that file read back by the DWG reader.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -7,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "files/drawing/dwg/dwg_reader.h"
+#include "files/drawing/dwg/dwg_writer.h"
 #include "files/drawing/dxf_writer.h"
 
 namespace {
@@ -47,6 +51,28 @@ void BM_WriteLinesR2000File(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_WriteLinesR2000File)->Unit(benchmark::kMillisecond);
+
+void BM_WriteLinesR2000Dwg(benchmark::State& state) {
+    const drawing::Database& db = Lines();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string file = drawing::writeDwg(db, drawing::Version::R2000);
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_WriteLinesR2000Dwg)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBackLinesR2000Dwg(benchmark::State& state) {
+    const std::string file = drawing::writeDwg(Lines(), drawing::Version::R2000);
+    for (auto _ : state) {
+        auto db = drawing::readDwg(file);
+        benchmark::DoNotOptimize(db.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_ReadBackLinesR2000Dwg)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

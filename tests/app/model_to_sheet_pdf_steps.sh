@@ -47,7 +47,7 @@ model_to_sheet_page() {
     X key e
     real_wait_window '^Export$'
     X key Tab
-    for _ in 1 2 3 4 5 6 7 8 9; do X key Down; done
+    for _ in 1 2 3 4 5 6 7 8 9 10; do X key Down; done
     XN key Return
     real_file_dialog
     XD type --delay 20 "$OUT/sheet_$name.pdf"

@@ -1151,9 +1151,7 @@ std::string writeDxf(const Database& db, const DxfWriteOptions& options, DxfWrit
     return text;
 }
 
-void writeDxfFile(const Database& db, const std::string& path, const DxfWriteOptions& options,
-                  DxfWriteReport* report) {
-    const std::string text = writeDxf(db, options, report);
+void writeFileReplacing(const std::string& path, const std::string& text) {
     int error = 0;
     errno = 0;
     const bool ok = FILE_WriteReplacing(path, [&](std::FILE* f) {
@@ -1169,6 +1167,11 @@ void writeDxfFile(const Database& db, const std::string& path, const DxfWriteOpt
         error = errno;
     throw Error(ErrorCode::FileWriteError, "The file \"" + path + "\" cannot be written: " +
                                                (error ? std::strerror(error) : "the write failed"));
+}
+
+void writeDxfFile(const Database& db, const std::string& path, const DxfWriteOptions& options,
+                  DxfWriteReport* report) {
+    writeFileReplacing(path, writeDxf(db, options, report));
 }
 
 }  // namespace drawing

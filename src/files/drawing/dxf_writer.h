@@ -48,6 +48,12 @@ std::optional<Version> versionFromDwgCode(int code);
 std::string writeDxf(const Database& db, const DxfWriteOptions& options = {},
                      DxfWriteReport* report = nullptr);
 
+// Writes the bytes of a drawing file (DXF or DWG) to a temporary file in the target's folder,
+// which is renamed over the target only once it is whole and flushed. A failure raises Error
+// FileWriteError with the system's text, leaves no temporary file and an existing target as it
+// was.
+void writeFileReplacing(const std::string& path, const std::string& bytes);
+
 // Writes the DXF file: the text goes to a temporary file in the target's folder, which is
 // renamed over the target only once it is whole and flushed. A failure raises Error
 // FileWriteError with the system's text, leaves no temporary file and an existing target as it

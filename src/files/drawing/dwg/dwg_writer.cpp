@@ -2,7 +2,6 @@
 // entities' links, the header variables and classes, and the container.
 #include "files/drawing/dwg/dwg_writer.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -15,8 +14,8 @@
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
 #include "files/drawing/dxf_tokens.h"
+#include "files/drawing/dxf_writer.h"
 #include "files/drawing/text_codec.h"
-#include "files/file_replace.h"
 
 namespace drawing {
 
@@ -420,22 +419,7 @@ std::string writeDwg(const Database& db, Version version, DwgWriteReport* report
 }
 
 void writeDwgFile(const Database& db, const std::string& path, Version version, DwgWriteReport* report) {
-    const std::string bytes = writeDwg(db, version, report);
-    int error = 0;
-    errno = 0;
-    const bool ok = FILE_WriteReplacing(path, [&](std::FILE* f) {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) {
-            error = errno;
-            return false;
-        }
-        return true;
-    });
-    if (ok)
-        return;
-    if (!error)
-        error = errno;
-    throw Error(ErrorCode::FileWriteError, "The file \"" + path + "\" cannot be written: " +
-                                               (error ? std::strerror(error) : "the write failed"));
+    writeFileReplacing(path, writeDwg(db, version, report));
 }
 
 }  // namespace drawing

@@ -148,6 +148,12 @@ const char* FILE_GetIniFilePath(std::string& outPath, int16_t folderId, int16_t 
     return outPath.c_str();
 }
 
+std::string FILE_DialogsIniPath() {
+    std::string path;
+    FILE_GetIniFilePath(path, 2, 1);
+    return path;
+}
+
 void FILE_GetSharedFilePath(std::string& outPath, int16_t folderId, const std::string& name) {
     if (!ValidFolderId(folderId))
         LOGGER_Assert("IS_VALID_FOLDERID (FolderID)", __FILE__, __LINE__);

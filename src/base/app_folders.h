@@ -24,6 +24,9 @@ bool FILE_IsUserFile(int16_t fileId);
 // merge flag set). Returns outPath's text, or null (outPath emptied, an assertion in the log)
 // for an invalid file id.
 const char* FILE_GetIniFilePath(std::string& outPath, int16_t folderId, int16_t fileId);
+// The user's dialogs settings file (zdDialogs.ini in the settings folder), where the dialogs and
+// palettes keep their placements and options; empty when it has no path.
+std::string FILE_DialogsIniPath();
 // The path of a file that all users share: the shared root when it is writable, else the
 // user root, seeded from the shared copy or the program tree on first use.
 void FILE_GetSharedFilePath(std::string& outPath, int16_t folderId, const std::string& name);

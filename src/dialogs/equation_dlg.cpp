@@ -52,12 +52,6 @@ constexpr uint8_t kSketchDimensionLink = 115;
 
 qenEquationDlgC* gPalette = nullptr;
 
-std::string DialogsIni() {
-    std::string path;
-    FILE_GetIniFilePath(path, 2, 1);
-    return path;
-}
-
 int16_t S(int32_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
 
 std::string NameOf(EntData* e) {
@@ -544,7 +538,7 @@ void EquationDlg_Command(int16_t command) {
         gPalette = nullptr;
         break;
     case 99: {
-        const std::string file = DialogsIni();
+        const std::string file = FILE_DialogsIniPath();
         if (file.empty())
             break;
         IniFile ini(file, false);
@@ -555,7 +549,7 @@ void EquationDlg_Command(int16_t command) {
         break;
     }
     case 100: {
-        const std::string file = DialogsIni();
+        const std::string file = FILE_DialogsIniPath();
         if (file.empty())
             break;
         IniFile(file).SetBOOL(kSection, "DisplayAtStartup", gPalette && gPalette->IsOpen());

@@ -18,8 +18,7 @@ namespace {
 // A palette that is never shown records that it was not shown; at start-up it has nothing to
 // show, so its setting is not read.
 void StandInStartupSetting(const char* section) {
-    std::string file;
-    FILE_GetIniFilePath(file, 2, 1);
+    const std::string file = FILE_DialogsIniPath();
     if (!file.empty())
         IniFile(file).SetBOOL(section, "DisplayAtStartup", false);
 }

@@ -65,14 +65,8 @@ std::array<ColourRow, kSelColorFlags> gSelectMaskColorRows;
 int16_t gShowUsedOnly = 0;
 int16_t gAutoRefresh = 1;
 
-std::string DialogsIni() {
-    std::string path;
-    FILE_GetIniFilePath(path, 2, 1);
-    return path;
-}
-
 void ReadOptions() {
-    const std::string file = DialogsIni();
+    const std::string file = FILE_DialogsIniPath();
     if (file.empty())
         return;
     IniFile ini(file, false);
@@ -81,7 +75,7 @@ void ReadOptions() {
 }
 
 void WriteShowUsedOnly() {
-    const std::string file = DialogsIni();
+    const std::string file = FILE_DialogsIniPath();
     if (file.empty())
         return;
     IniFile(file).SetBOOL(kSection, "ShowUsedOnly", gShowUsedOnly);
@@ -185,7 +179,7 @@ bool SelectMask_AutoRefresh() { return gAutoRefresh != 0; }
 qenSelectMaskDlgC::qenSelectMaskDlgC()
     : qenDialog(100, IStringRef(kTitle).Text(), Rect16{50, 50, 430, 190}, 0, 0x08000000u, kSection) {
     LoadPlacement(0x10000000u, nullptr);
-    const std::string file = DialogsIni();
+    const std::string file = FILE_DialogsIniPath();
     if (!file.empty()) {
         IniFile ini(file, false);
         div1_ = ini.GetINT16(kSection, "Div1", 95);
@@ -570,7 +564,7 @@ void SelectMaskDlg_Refresh(int16_t force) {
 
 void SelectMaskDlgNotify(int16_t flags) {
     if (flags & kSelectMaskStartup) {
-        const std::string file = DialogsIni();
+        const std::string file = FILE_DialogsIniPath();
         if (file.empty())
             return;
         if (IniFile(file, false).GetBOOL(kSection, "DisplayAtStartup", false)) {
@@ -580,7 +574,7 @@ void SelectMaskDlgNotify(int16_t flags) {
         return;
     }
     if (flags & kSelectMaskSave) {
-        const std::string file = DialogsIni();
+        const std::string file = FILE_DialogsIniPath();
         if (!file.empty())
             IniFile(file).SetBOOL(kSection, "DisplayAtStartup", gPalette && gPalette->IsOpen());
         return;

@@ -49,14 +49,6 @@ void UncheckWindowItem() {
     qenMenuBar::CheckItem(kWindowMenu, kWindowItem, 0);
 }
 
-// The user's dialogs settings file (zdDialogs.ini in the settings folder), where the palette's
-// placement lives too.
-std::string DialogsIni() {
-    std::string path;
-    FILE_GetIniFilePath(path, 2, 1);
-    return path;
-}
-
 }  // namespace
 
 qenDraftAsstFiltersDlgC::qenDraftAsstFiltersDlgC(uint32_t style, uint32_t option)
@@ -162,7 +154,7 @@ void DraftAsstFilters_Command(int16_t command) {
         gPalette = nullptr;
         break;
     case 99: {
-        const std::string file = DialogsIni();
+        const std::string file = FILE_DialogsIniPath();
         if (file.empty())
             break;
         IniFile ini(file, false);
@@ -173,7 +165,7 @@ void DraftAsstFilters_Command(int16_t command) {
         break;
     }
     case 100: {
-        const std::string file = DialogsIni();
+        const std::string file = FILE_DialogsIniPath();
         if (file.empty())
             break;
         IniFile ini(file);

@@ -35,12 +35,6 @@ qenCheckBtnControl* Box(qenDialog* d, int32_t id) {
     return dynamic_cast<qenCheckBtnControl*>(d->FindControl(id));
 }
 
-std::string DialogsIni() {
-    std::string file;
-    FILE_GetIniFilePath(file, 2, 1);
-    return file;
-}
-
 }  // namespace
 
 qenTextFontDlgC::qenTextFontDlgC(bool forDimensions)
@@ -167,7 +161,7 @@ void qenTextFontDlgC::HandleItem(int32_t id, qenEvent* event) {
     if ((id == kBold || id == kItalics) && event->reason == kEvCheckClicked) {
         qenCheckBtnControl* box = Box(this, id);
         const bool on = box && box->IsChecked();
-        if (const std::string file = DialogsIni(); !file.empty()) {
+        if (const std::string file = FILE_DialogsIniPath(); !file.empty()) {
             char section[64] = {};
             GetIniSection(section, sizeof section);
             IniFile(file).SetBOOL(section[0] ? section : (forDimensions_ ? kDimSection : kTextSection),
@@ -200,7 +194,7 @@ void Create(qenTextFontDlgC*& palette, bool forDimensions, SelectSet* selection)
 
 void Command(qenTextFontDlgC*& palette, bool forDimensions, int16_t code, int16_t value) {
     if (code == kFontPaletteReadStartup || code == kFontPaletteWriteStartup) {
-        const std::string file = DialogsIni();
+        const std::string file = FILE_DialogsIniPath();
         if (file.empty())
             return;
         const char* section = forDimensions ? kDimSection : kTextSection;

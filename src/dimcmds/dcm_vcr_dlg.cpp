@@ -44,12 +44,6 @@ qenDcmVcrDlgC* gDialog = nullptr;
 
 std::string Text(uint32_t id) { return IStringRef(id).Text(); }
 
-std::string DialogsIni() {
-    std::string path;
-    FILE_GetIniFilePath(path, 2, 1);
-    return path;
-}
-
 // The undeleted entity of the active document with the id, of the type.
 EntData* FindLive(int32_t id, int32_t type) {
     if (!id || !DocEntities())
@@ -144,7 +138,7 @@ qenDcmVcrDlgC::qenDcmVcrDlgC(EntData* target, uint32_t style, uint32_t flags)
     : qenDialog(kIdDialog, Text(kTitle).c_str(), Rect16{50, 50, 434, 136}, style, flags, kSection),
       targetId_(target ? target->GetId() : 0), document_(gDocument) {
     LoadPlacement(0x10000000u, nullptr);
-    if (const std::string file = DialogsIni(); !file.empty()) {
+    if (const std::string file = FILE_DialogsIniPath(); !file.empty()) {
         IniFile ini(file, false);
         start_ = ini.GetDFLOAT(kSection, "StartVal", 1.0);
         end_ = ini.GetDFLOAT(kSection, "EndVal", 10.0);
@@ -185,7 +179,7 @@ qenDcmVcrDlgC::~qenDcmVcrDlgC() {
     StopRestore();
     SavePlacement();
     timer_.reset();
-    if (const std::string file = DialogsIni(); !file.empty()) {
+    if (const std::string file = FILE_DialogsIniPath(); !file.empty()) {
         IniFile ini(file);
         ini.SetDFLOAT(kSection, "StartVal", start_);
         ini.SetDFLOAT(kSection, "EndVal", end_);

@@ -104,12 +104,6 @@ int16_t EntryOfUnit(int16_t code) {
     return 0;
 }
 
-std::string DialogsIniPath() {
-    std::string file;
-    FILE_GetIniFilePath(file, 2, 1);
-    return file;
-}
-
 }  // namespace
 
 bool FontSize_ParseTyped(const char* text, double* number, std::string* word) {
@@ -262,7 +256,7 @@ void qenFontSizeDlgC::HandleItem(int32_t id, qenEvent* event) {
         selIndex_ = lastChosen_ = start;
         selUnit_ = kSizeUnits[start];
         uint32_t stored = 0;
-        if (const std::string file = DialogsIniPath(); !file.empty())
+        if (const std::string file = FILE_DialogsIniPath(); !file.empty())
             stored = IniFile(file, false).GetUINT32(kWeightSection, kWeightKey, 0);
         // A stored entry outside the list counts as the first.
         const int16_t chosen = stored < static_cast<uint32_t>(kUnitCount) ? static_cast<int16_t>(stored) : 0;
@@ -311,7 +305,7 @@ void qenFontSizeDlgC::HandleItem(int32_t id, qenEvent* event) {
             }
             if (value_)
                 *value_ = result;
-            if (const std::string file = DialogsIniPath(); !file.empty())
+            if (const std::string file = FILE_DialogsIniPath(); !file.empty())
                 IniFile(file).SetUINT32(kWeightSection, kWeightKey, static_cast<uint32_t>(selIndex_));
             End(1);
         } else if (id == kIdCancel) {

@@ -66,12 +66,6 @@ void LoadTitles() {
     gTitles.loaded = true;
 }
 
-std::string DialogsIni() {
-    std::string path;
-    FILE_GetIniFilePath(path, 2, 1);
-    return path;
-}
-
 // The key names of the page kind ids (ids 83 to 93 and 98 to 100 have none).
 struct KeyName {
     int32_t id;
@@ -403,7 +397,7 @@ std::string EntEditDlg_ControlKeyName(const qenEntEditCtlPage* page, int32_t pos
 
 int16_t EntEditDlg_Command(int16_t code) {
     LoadTitles();
-    const std::string ini = DialogsIni();
+    const std::string ini = FILE_DialogsIniPath();
     if (code == -2)
         code = gPalette && gPalette->IsOpen() ? -1 : 1;
     if (code == 99) {

@@ -47,13 +47,6 @@ std::string Text(uint32_t id) {
 
 bool Shown() { return gPalette && gPalette->IsOpen(); }
 
-// The user's dialogs settings file (zdDialogs.ini in the settings folder).
-std::string DialogsIni() {
-    std::string path;
-    FILE_GetIniFilePath(path, 2, 1);
-    return path;
-}
-
 }  // namespace
 
 qenDesignExplorerDlgC::qenDesignExplorerDlgC(uint32_t style, uint32_t flags)
@@ -210,7 +203,7 @@ int16_t DesignExplorer_Command(int16_t command, int32_t pageId) {
             gPalette->Disable();
         break;
     case 99: {
-        const std::string file = DialogsIni();
+        const std::string file = FILE_DialogsIniPath();
         if (!file.empty() && IniFile(file, false).GetBOOL(kSection, "DisplayAtStartup", false)) {
             gBreakFlag = 1;
             DesignExplorer_Command(1, pageId);
@@ -218,7 +211,7 @@ int16_t DesignExplorer_Command(int16_t command, int32_t pageId) {
         break;
     }
     case 100: {
-        const std::string file = DialogsIni();
+        const std::string file = FILE_DialogsIniPath();
         if (!file.empty())
             IniFile(file).SetBOOL(kSection, "DisplayAtStartup", Shown());
         break;

@@ -311,6 +311,10 @@ TEST_F(FeaturePagesTest, DeformSlidersFollowTheFieldsAndBadValuesAreNotWritten) 
     Key(Def::kAlpha, "-5");
     Key(Def::kRefine, "250.7");
     EXPECT_EQ(SliderAt(Def::kRefineSlider), 100.0) << "past the end: at the end";
+    Slide(Def::kBetaSlider, 45);
+    EXPECT_EQ(Number(Def::kBeta), 45.0);
+    Key(Def::kBeta, "60");
+    EXPECT_EQ(SliderAt(Def::kBetaSlider), 60.0) << "typing after a slide moves the slider";
     Slide(Def::kBetaSlider, 30);
     EXPECT_EQ(Number(Def::kBeta), 30.0);
     EXPECT_EQ(SliderAt(Def::kBetaSlider), 30.0);

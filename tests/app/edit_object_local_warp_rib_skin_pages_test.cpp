@@ -173,6 +173,46 @@ private:
     std::vector<SolidRegenHandler> saved_;
 };
 
+// ---- the pages' controls ------------------------------------------------------------------------
+
+TEST_F(FeaturePagesTest, ControlsAreKeyedByKindNameOrByTitleAndIdInCreationOrder) {
+    SolidClass* deform = Feature(SOLID_KIND_DEFORM);
+    SolidClass* skin = Feature(SOLID_KIND_SECTION_LOFT);
+    Show({deform});
+    struct Case {
+        int32_t kind;
+        int32_t id;
+        int32_t position;  // 1-based, static texts counted
+        const char* key;
+    };
+    const std::string title = IStringRef(3989).Text();
+    const std::vector<Case> cases = {
+        {qenSolDeformEditPage::kKindId, qenSolDeformEditPage::kBetaSlider, 8, "SolidDEFORM c8"},
+        {qenSolDeformEditPage::kKindId, qenSolDeformEditPage::kNeighbours4, 17, "SolidDEFORM c17"},
+        {qenSolFaceMoveEditPage::kKindId, qenSolFaceMoveEditPage::kDirZ, 8, "SolidFACEMOVE c8"},
+        {qenSolBendEditPage::kKindId, qenSolBendEditPage::kAngle, 4, "83 c4"},
+        {qenSolRibEditPage::kKindId, qenSolRibEditPage::kExtend, 9, "92 c9"},
+        {qenSolSkinEditPage::kKindId, qenSolSkinEditPage::kEndAngles, 7, "100 c7"},
+        {qenSolSkinEditPage::kKindId, qenSolSkinEditPage::kEndMag, 15, "100 c15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        qenEntEditCtlPage* page = nullptr;
+        for (qenEntEditCtlPage* p : EntEditDlg_Palette()->Pages())
+            if (p->GetId() == c.kind)
+                page = p;
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->IndexOfControl(page->FindControl(c.id)), c.position);
+        const std::string key = c.key;
+        EXPECT_EQ(EntEditDlg_ControlKeyName(page, c.position),
+                  key.rfind("Solid", 0) == 0 ? key : title + key);
+    }
+    // A skin and a deform together: neither page serves the pair.
+    Show({deform, skin});
+    EXPECT_FALSE(Tab(qenSolDeformEditPage::kKindId));
+    EXPECT_FALSE(Tab(qenSolSkinEditPage::kKindId));
+}
+
 // ---- face move, thicken, offset face ------------------------------------------------------------
 
 using Move = qenSolFaceMoveEditPage;

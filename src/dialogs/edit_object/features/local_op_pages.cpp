@@ -27,6 +27,7 @@
 namespace {
 
 constexpr uint32_t kTabStop = 0x10000000u;
+constexpr uint32_t kGroupStart = 0x20000000u;
 // A direction shorter than this has no direction.
 constexpr double kNoLength = 1e-14;
 
@@ -313,9 +314,11 @@ qenSolDeformEditPage::qenSolDeformEditPage(qenEntEditDlgC* palette, const char* 
     Label(this, kRefineLabel, 2111, {2, 79, 77, 92});
     Float(this, kRefine, {82, 76, 132, 99});
     slider(kRefineSlider, {134, 76, 194, 99});
+    // The six buttons are one group of their own: the first starts it and takes the tab stop.
     int16_t top = 109;
     for (const BoundaryRow& r : kBoundaryRows) {
-        auto* b = new qenRadioBtnControl(dialog, r.id, kTabStop, IStringRef(r.text).Text(),
+        const uint32_t style = r.id == kFree ? kTabStop | kGroupStart : 0u;
+        auto* b = new qenRadioBtnControl(dialog, r.id, style, IStringRef(r.text).Text(),
                                          {2, top, 197, static_cast<int16_t>(top + 13)});
         Put(this, b);
         boundary_.Add(b);

@@ -83,7 +83,7 @@ qenSolRibEditPage::qenSolRibEditPage(qenEntEditDlgC* palette, const char* title,
     Label(this, IStringRef(1030).Text(), {2, 62, 69, 75});
     Float(this, kAngle, {73, 59, 195, 82})->SetFormat(1);
     Label(this, IStringRef(5340).Text(), {2, 91, 69, 104});
-    auto* side = new qenDropDownControl(dialog, kSide, kTabStop | 0x4u, {73, 88, 195, 157},
+    auto* side = new qenDropDownControl(dialog, kSide, kTabStop, {73, 88, 195, 157},
                                         nullptr, 0, 0);
     Put(this, side);
     for (uint32_t text : {5333u, 5334u, 5335u})

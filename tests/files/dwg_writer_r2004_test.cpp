@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "dxf_peer_support.h"
 #include "files/drawing/dwg/bit_stream.h"
 #include "files/drawing/dwg/dwg_reader.h"
 #include "files/drawing/dwg/dwg_writer.h"
@@ -256,6 +257,47 @@ TEST(DwgR2004Writer, AChangedByteInAnyPageIsCaught) {
         address += size;
     }
     EXPECT_GT(pages, 12u);
+}
+
+// The files as tools/make_dwg_fixtures.py reads them with a decompressor and container reader
+// of its own: every checksum and CRC holds, the sections are there with their sizes, the
+// properties' comment and the objects' opening word read as written. A drawing of many lines
+// fills several compressed pages of the objects' section.
+TEST(DwgR2004Writer, TheFixtureScriptsOwnReaderTakesTheFiles) {
+    REQUIRE_PEER(zdtest::HasEzdxf(), "python3-ezdxf (tools/make_dwg_fixtures.py imports it)")
+    zdtest::TempDir temp;
+    auto lines = createDatabase();
+    for (int i = 0; i < 3000; ++i) {
+        auto line = std::make_unique<Line>();
+        line->start = {i * 0.5, (i % 70) * 0.25, 0.0};
+        line->end = {i * 0.5 + 1.0 / 7.0, 3.0, 0.0};
+        lines->appendEntity(lines->modelSpaceId(), std::move(line));
+    }
+    lines->summaryInfo().comments = "File was created by Korvane Dorrin";
+    const auto entities = readDwg(Fixture("entities_r2004.dwg"));
+    for (const auto& [what, db] : {std::pair<const char*, const Database*>{"lines", lines.get()},
+                                   std::pair<const char*, const Database*>{"entities", entities.get()}}) {
+        SCOPED_TRACE(what);
+        for (bool literal : {false, true}) {
+            const std::string path = temp.file(std::string(what) + (literal ? "_literal.dwg" : ".dwg"));
+            const std::string bytes = writeDwg(*db, Version::R2004, nullptr, literal);
+            ASSERT_TRUE(zdtest::WriteFileBytes(path, bytes));
+            const std::string json = zdtest::PeerLine("/usr/bin/python3 '" + zdtest::SourceDir() +
+                                                      "/tools/make_dwg_fixtures.py' --check-r2004 '" + path + "' 2>&1");
+            ASSERT_FALSE(json.empty()) << path;
+            EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
+            EXPECT_NE(json.find("\"objects_word\": 3530"), std::string::npos) << json;  // 0x0DCA
+            EXPECT_NE(json.find("\"header_sentinel\": \"cf7b1f23fdde38a95f7c68b84e6d335f\""), std::string::npos) << json;
+            for (const char* name : {"AcDb:Header", "AcDb:Classes", "AcDb:Handles", "AcDb:AcDbObjects", "AcDb:SummaryInfo",
+                                     "AcDb:AuxHeader", "AcDb:AppInfo", "AcDb:ObjFreeSpace", "AcDb:Template", "AcDb:Preview"})
+                EXPECT_NE(json.find(std::string("\"") + name + "\": "), std::string::npos) << name << "\n" << json;
+            const std::string objects = "\"AcDb:AcDbObjects\": " +
+                                        std::to_string(dwg::readPagedContainer(bytes).find("AcDb:AcDbObjects")->data.size());
+            EXPECT_NE(json.find(objects), std::string::npos) << json;
+            if (db == lines.get())
+                EXPECT_NE(json.find("\"File was created by Korvane Dorrin\""), std::string::npos) << json;
+        }
+    }
 }
 
 }  // namespace

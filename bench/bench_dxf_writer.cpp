@@ -1,7 +1,8 @@
 // Benchmark of the drawing writers: a drawing of 100,000 lines on two layers written as R2000
 // DXF text, in memory (the group output and the number formatting) and through the replacing
 // file write, and as an R2000 DWG in memory (the layout routines, the links, the object map and
-// the CRCs), with that file read back by the DWG reader.
+// the CRCs), with that file read back by the DWG reader; and as an R2004 DWG (the same objects in
+// the paged container, its data pages compressed), its size and the R2000 size as counters.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -73,6 +74,34 @@ void BM_ReadBackLinesR2000Dwg(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(BM_ReadBackLinesR2000Dwg)->Unit(benchmark::kMillisecond);
+
+void BM_WriteLinesR2004Dwg(benchmark::State& state) {
+    const drawing::Database& db = Lines();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string file = drawing::writeDwg(db, drawing::Version::R2004);
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    const size_t r2000 = drawing::writeDwg(db, drawing::Version::R2000).size();
+    const size_t literal = drawing::writeDwg(db, drawing::Version::R2004, nullptr, true).size();
+    state.counters["r2004_bytes"] = static_cast<double>(bytes);
+    state.counters["r2004_literal_bytes"] = static_cast<double>(literal);
+    state.counters["r2000_bytes"] = static_cast<double>(r2000);
+    state.counters["ratio_to_r2000"] = static_cast<double>(bytes) / static_cast<double>(r2000);
+}
+BENCHMARK(BM_WriteLinesR2004Dwg)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBackLinesR2004Dwg(benchmark::State& state) {
+    const std::string file = drawing::writeDwg(Lines(), drawing::Version::R2004);
+    for (auto _ : state) {
+        auto db = drawing::readDwg(file);
+        benchmark::DoNotOptimize(db.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_ReadBackLinesR2004Dwg)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -45,6 +45,11 @@ only the files of the drawings that change need to be copied).
 Every field is written with the bit code the description gives for it, in its order; the
 comments name the fields. The code is the DWG reader's second, independent statement of the
 layouts: the reader's suite checks the one against the other and against the DXF twin.
+
+    make_dwg_fixtures.py --check-r2004 FILE
+reads an R2004 file the program wrote with a decompressor and container reader of its own
+(every opcode form, every checksum and CRC) and prints its sections, properties and the errors
+found as "ZDRESULT {json}": the writer's suite checks its files with it.
 """
 import math
 import os
@@ -2308,7 +2313,190 @@ class Writer:
         return bytes(out)
 
 
+# ---- reading an R2004 file back: an independent check of the program's DWG writer ---------
+
+
+def r2004_decompress(src, size):
+    """The R2004 decompression of src into at most size bytes, every opcode form of the
+    description (the forms 0x10 to 0x1F included); raises ValueError on a broken stream."""
+    out = bytearray()
+    i = 0
+
+    def byte():
+        nonlocal i
+        if i >= len(src):
+            raise ValueError("the stream ends inside an opcode")
+        i += 1
+        return src[i - 1]
+
+    def literal_count():
+        nonlocal i
+        b = src[i] if i < len(src) else 0x11
+        if b >= 0x10:
+            return 0
+        i += 1
+        if b:
+            return b + 3
+        n = 0x0F
+        b = byte()
+        while b == 0:
+            n += 0xFF
+            b = byte()
+        return n + b + 3
+
+    def long_count():
+        b = byte()
+        if b:
+            return b
+        n = 0xFF
+        b = byte()
+        while b == 0:
+            n += 0xFF
+            b = byte()
+        return n + b
+
+    def copy_literal(n):
+        nonlocal i
+        if i + n > len(src):
+            raise ValueError("a literal run passes the stream's end")
+        out.extend(src[i:i + n])
+        i += n
+
+    copy_literal(literal_count())
+    while True:
+        op = byte()
+        if op == 0x11:
+            break
+        if op < 0x10:
+            raise ValueError("opcode 0x%02X where a match must stand" % op)
+        if op >= 0x40:
+            length = (op >> 4) - 1
+            offset = (byte() << 2) | ((op & 0x0C) >> 2)
+            lit = op & 3
+        else:
+            if op >= 0x21:
+                length = op - 0x1E
+            elif op == 0x20:
+                length = long_count() + 0x21
+            elif op == 0x10:
+                length = long_count() + 9
+            else:
+                length = (op & 0x0F) + 2
+            a, b = byte(), byte()
+            offset = (a >> 2) | (b << 6)
+            lit = a & 3
+            if op < 0x20:
+                offset += 0x3FFF
+        if offset + 1 > len(out):
+            raise ValueError("a match reaches before the data's start")
+        start = len(out) - offset - 1
+        for k in range(length):
+            out.append(out[start + k])
+        copy_literal(lit if lit else literal_count())
+        if len(out) > size:
+            raise ValueError("the data passes its size")
+    return bytes(out)
+
+
+def read_r2004(data):
+    """The sections of an R2004 file {name: bytes} with the list of what did not hold (the
+    file header's id and CRC32, the page types, every checksum, every page's size)."""
+    errors = []
+    mask = header_mask()
+    block = bytes(b ^ m for b, m in zip(data[0x80:0xEC], mask))
+    if block[:11] != b"AcFssFcAJMB":
+        errors.append("the file header's block has no file id")
+    if zlib.crc32(block[:0x68] + bytes(4)) != struct.unpack_from("<I", block, 0x68)[0]:
+        errors.append("the file header's CRC32")
+    page_map_at = struct.unpack_from("<Q", block, 0x54)[0] + 0x100
+    section_map_id = struct.unpack_from("<I", block, 0x5C)[0]
+
+    def system(at, kind, name):
+        t, size, packed, comp, total = struct.unpack_from("<IIIII", data, at)
+        if t != kind:
+            errors.append("the %s's page type" % name)
+        body = data[at + 0x14:at + 0x14 + packed]
+        if page_checksum(page_checksum(0, struct.pack("<IIIII", t, size, packed, comp, 0)), body) != total:
+            errors.append("the %s's checksum" % name)
+        plain = r2004_decompress(body, size) if comp == 2 else body
+        if len(plain) != size:
+            errors.append("the %s's size" % name)
+        return plain
+
+    pmap = system(page_map_at, 0x41630E3B, "page map")
+    where, address = {}, 0x100
+    for k in range(0, len(pmap) - 7, 8):
+        number, size = struct.unpack_from("<iI", pmap, k)
+        where[number] = address
+        address += size
+    smap = system(where[section_map_id], 0x4163003B, "section map")
+    count = struct.unpack_from("<I", smap, 0)[0]
+    k, sections = 20, {}
+    for _ in range(count):
+        size, pages, _largest, _one, compressed, sid, _enc = struct.unpack_from("<QIIIIII", smap, k)
+        name = smap[k + 32:k + 96].split(b"\0")[0].decode("latin-1")
+        k += 0x60
+        buf = bytearray(size)
+        for _ in range(pages):
+            number, packed, start = struct.unpack_from("<IIQ", smap, k)
+            k += 16
+            at = where[number]
+            words = struct.unpack_from("<8I", data, at)
+            head = [w ^ 0x4164536B ^ (at & 0xFFFFFFFF) for w in words]
+            if head[0] != 0x4163043B or head[1] != sid or head[2] != packed or head[4] != start:
+                errors.append("the header of page %d of %s" % (number, name))
+            body = data[at + 0x20:at + 0x20 + packed]
+            if page_checksum(0, body) != head[6]:
+                errors.append("the data checksum of page %d of %s" % (number, name))
+            zeroed = struct.pack("<8I", *(head[:5] + [0] + head[6:]))
+            if page_checksum(head[6], zeroed) != head[5]:
+                errors.append("the header checksum of page %d of %s" % (number, name))
+            plain = r2004_decompress(body, head[3]) if compressed == 2 else body
+            if len(plain) != head[3]:
+                errors.append("the size of page %d of %s" % (number, name))
+            take = min(len(plain), size - start)
+            buf[start:start + take] = plain[:take]
+        if name:
+            sections[name] = bytes(buf)
+    return sections, errors
+
+
+def summary_texts(section):
+    """The eight texts that open the drawing's properties (a 16-bit length with the zero)."""
+    texts, k = [], 0
+    for _ in range(8):
+        n = struct.unpack_from("<H", section, k)[0]
+        texts.append(section[k + 2:k + 2 + n].rstrip(b"\0").decode("cp1252", "replace"))
+        k += 2 + n
+    return texts
+
+
+def check_r2004(path):
+    """Prints "ZDRESULT " and the JSON of what the file holds: the sections and their sizes,
+    the properties' texts, the objects' opening word and the errors found."""
+    import json
+    with open(path, "rb") as f:
+        data = f.read()
+    result = {"version": data[:6].decode("latin-1")}
+    try:
+        sections, errors = read_r2004(data)
+        result["sections"] = {name: len(b) for name, b in sections.items()}
+        if "AcDb:SummaryInfo" in sections:
+            result["summary"] = summary_texts(sections["AcDb:SummaryInfo"])
+        objects = sections.get("AcDb:AcDbObjects", b"")
+        result["objects_word"] = struct.unpack_from("<H", objects, 0)[0] if len(objects) >= 2 else None
+        header = sections.get("AcDb:Header", b"")
+        result["header_sentinel"] = header[:16].hex()
+        result["errors"] = errors
+    except (ValueError, KeyError, struct.error, IndexError) as e:
+        result["errors"] = ["the file cannot be read: %s" % e]
+    print("ZDRESULT " + json.dumps(result, sort_keys=True))
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--check-r2004":
+        check_r2004(sys.argv[2])
+        return
     folder = sys.argv[1] if len(sys.argv) > 1 else "tests/fixtures/dwg"
     os.makedirs(folder, exist_ok=True)
     doc = build()

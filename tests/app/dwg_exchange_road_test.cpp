@@ -1,13 +1,15 @@
 // File > Export and File > Import of DWG drawings in the running program on the headless host:
-// a line and a circle; File > Export, "*.DWG" (the version list shows R2000), the save dialog:
-// the file is an R2000 DWG that the program's reader reads with every CRC checked (there is no
-// DWG peer on this system); File > New; File > Import, "*.DWG", the open dialog: the line and
-// the circle come back at their places in one undo step, drawn where the original was (pixel
-// probes of both pictures).
+// a line and a circle; File > Export, "*.DWG" (the version list shows R2000; the R2004 road
+// goes back to the version list with Shift+Tab twice and takes the next row, R2004), the save
+// dialog: the file is a DWG of that version that the program's reader reads with every CRC and
+// checksum checked (there is no DWG peer on this system); File > New; File > Import, "*.DWG",
+// the open dialog: the line and the circle come back at their places in one undo step, drawn
+// where the original was (pixel probes of both pictures).
 //
-// tests/app/real_dwg_exchange_road.sh takes the same keys in the real program under Xvfb and
-// grabs the window after the import; with ZD_DWG_EXCHANGE_REAL_GRAB naming the grab the
-// picture here is compared with it over the drawing area.
+// tests/app/real_dwg_exchange_road.sh (and real_dwg2004_exchange_road.sh) take the same keys in
+// the real program under Xvfb and grab the window after the import; with
+// ZD_DWG_EXCHANGE_REAL_GRAB (ZD_DWG2004_EXCHANGE_REAL_GRAB) naming the grab the picture here is
+// compared with it over the drawing area.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +47,11 @@ protected:
     static qenAutocadFilterC* Filter() {
         return Modal() ? dynamic_cast<qenAutocadFilterC*>(Modal()->CurrentFilter()) : nullptr;
     }
+    static int FocusId() {
+        qenControl* c = Modal() ? Modal()->FindControlByWindow(GetFocus()) : nullptr;
+        return c ? c->GetId() : -1;
+    }
+    void Road(bool r2004, const char* grabVariable, const char* grabName);
     // The line from (0, 0) to (4, 2) and the circle of radius 1 about (2, 2).
     static void AddDrawing() {
         DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(4, 2, 0)));
@@ -100,9 +107,9 @@ protected:
 };
 
 // The keys of the real road: Zoom All (E); File > Export, Tab to the list by format, Down twice
-// ("*.DWG"), Return; the save dialog. File > New; File > Import, Tab, Down three times
-// ("*.DWG"), Return; the open dialog; Zoom All.
-TEST_F(DwgExchangeRoad, ALineAndACircleGoOutAsDwgAndComeBack) {
+// ("*.DWG") (R2004: Shift+Tab twice to the version list, Down), Return; the save dialog. File >
+// New; File > Import, Tab, Down three times ("*.DWG"), Return; the open dialog; Zoom All.
+void DwgExchangeRoad::Road(bool r2004, const char* grabVariable, const char* grabName) {
     InstallLanguage();
     const std::string dwg = dir.file("drawing.dwg");
     WhenStarted([&] {
@@ -122,17 +129,24 @@ TEST_F(DwgExchangeRoad, ALineAndACircleGoOutAsDwgAndComeBack) {
         driver().OnIdle([&] {
             ASSERT_NE(Filter(), nullptr);
             EXPECT_EQ(Filter()->Description(), "*.DWG");
-            EXPECT_EQ(Filter()->VersionEntries(), (std::vector<int32_t>{1, 2, 3}));
+            EXPECT_EQ(Filter()->VersionEntries(), (std::vector<int32_t>{1, 2, 3, 4}));
             session.dialogs().ScriptSave(dwg);
         });
+        if (r2004) {
+            driver().Key(VK_TAB, ui::kShift).Key(VK_TAB, ui::kShift);
+            driver().OnIdle([&] { EXPECT_EQ(FocusId(), qenAutocadFilterC::kVersionList) << "the version list"; });
+            driver().Key(VK_DOWN);
+        }
         driver().Key(VK_RETURN);
         driver().OnIdle([&] {
             EXPECT_EQ(Modal(), nullptr) << "OK ended the dialog";
             ASSERT_TRUE(std::filesystem::exists(dwg));
             const std::string bytes = ReadFileBytes(dwg);
-            EXPECT_EQ(bytes.substr(0, 6), "AC1015") << "R2000, the list's default";
+            EXPECT_EQ(bytes.substr(0, 6), r2004 ? "AC1018" : "AC1015") << "R2000 is the list's default";
             std::unique_ptr<drawing::Database> db;
-            EXPECT_NO_THROW(db = drawing::readDwg(bytes)) << "every CRC verifies";
+            EXPECT_NO_THROW(db = drawing::readDwg(bytes)) << "every CRC and checksum verifies";
+            if (r2004 && db)
+                EXPECT_EQ(db->summaryInfo().comments, "File was created by Korvane Dorrin");
         });
         driver().Menu(Cmd(129, 1));
         driver().OnIdle([&] { EXPECT_TRUE(Live<LineClass>().empty()) << "a new document"; });
@@ -159,11 +173,19 @@ TEST_F(DwgExchangeRoad, ALineAndACircleGoOutAsDwgAndComeBack) {
             for (int k = 0; k < 4; ++k)
                 EXPECT_EQ(InkAround(picture, probes_[k]) > 0, ink_[k] > 0) << "probe " << k;
             EXPECT_EQ(ink_[3], 0) << "nothing beside the curves";
-            CompareFrame(DocWindow(), "ZD_DWG_EXCHANGE_REAL_GRAB", "dwg_exchange_real_road.png");
+            CompareFrame(DocWindow(), grabVariable, grabName);
         });
         QuitWithoutSaving();
     });
     EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(DwgExchangeRoad, ALineAndACircleGoOutAsDwgAndComeBack) {
+    Road(false, "ZD_DWG_EXCHANGE_REAL_GRAB", "dwg_exchange_real_road.png");
+}
+
+TEST_F(DwgExchangeRoad, ALineAndACircleGoOutAsR2004DwgAndComeBack) {
+    Road(true, "ZD_DWG2004_EXCHANGE_REAL_GRAB", "dwg2004_exchange_real_road.png");
 }
 
 // The document the real road opens first (tests/app/real_dwg_exchange_road.sh), written where

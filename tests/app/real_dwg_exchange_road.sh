@@ -8,7 +8,9 @@
 # reader, every CRC checked); the road counts the drawn pixels of the grab, and the headless
 # road (DwgExchangeRoad in test_app) takes the same keys and compares its picture with the grab
 # over the drawing area.
+# real_dwg2004_exchange_road.sh takes the R2004 row of the version list (ZD_DWG_EXCHANGE_R2004=1).
 #   tests/app/real_dwg_exchange_road.sh [build folder]
+R2004=${ZD_DWG_EXCHANGE_R2004:-0}
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 DOC="$OUT/drawing.zd"
 DWG="$OUT/drawing.dwg"
@@ -37,6 +39,12 @@ real_wait_window '^Export$'
 X key Tab
 X key Down
 X key Down
+if ((R2004)); then
+    # Back to the version list and its next row, R2004.
+    X key shift+Tab
+    X key shift+Tab
+    X key Down
+fi
 real_grab "$OUT/export_dialog.png"
 XN key Return
 answer_path "$DWG"
@@ -74,9 +82,15 @@ done
 real_running && real_fail "the program did not end after the quit questions"
 real_closed_cleanly || real_fail "the program did not close cleanly"
 
-[[ "$(head -c 6 "$DWG")" == "AC1015" ]] || real_fail "the exported drawing is no R2000 DWG"
 black=$(python3 tools/grab_colours.py "$GRAB" 400 120 1480 880 | awk '{ print $3 }')
 echo "black pixels of the imported drawing: $black"
 ((black > 300)) || real_fail "the imported drawing's window shows no curves"
-real_twin test_app 'DwgExchangeRoad.ALineAndACircleGoOutAsDwgAndComeBack' ZD_DWG_EXCHANGE_REAL_GRAB="$GRAB"
-real_done "a line and a circle exported as an R2000 DWG through the export dialog and imported again, as headless"
+if ((R2004)); then
+    [[ "$(head -c 6 "$DWG")" == "AC1018" ]] || real_fail "the exported drawing is no R2004 DWG"
+    real_twin test_app 'DwgExchangeRoad.ALineAndACircleGoOutAsR2004DwgAndComeBack' ZD_DWG2004_EXCHANGE_REAL_GRAB="$GRAB"
+    real_done "a line and a circle exported as an R2004 DWG through the export dialog and imported again, as headless"
+else
+    [[ "$(head -c 6 "$DWG")" == "AC1015" ]] || real_fail "the exported drawing is no R2000 DWG"
+    real_twin test_app 'DwgExchangeRoad.ALineAndACircleGoOutAsDwgAndComeBack' ZD_DWG_EXCHANGE_REAL_GRAB="$GRAB"
+    real_done "a line and a circle exported as an R2000 DWG through the export dialog and imported again, as headless"
+fi

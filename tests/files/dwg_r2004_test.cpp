@@ -15,6 +15,7 @@
 
 #include "common/test_support.h"
 #include "files/drawing/dwg/dwg_reader.h"
+#include "files/drawing/dwg/paged_writer.h"
 #include "files/drawing/dxf_reader.h"
 
 namespace drawing {
@@ -89,7 +90,7 @@ TEST(DwgR2004Compression, EveryOpcodeFormDecompressesToItsBytes) {
     }
     // The far forms: a run of 0x4000 bytes (the long form), then a match 0x4000 back.
     auto far_run = [&](const Bytes& match) {
-        Bytes in = compressR2004(reinterpret_cast<const uint8_t*>(far.data()), far.size());
+        Bytes in = compressR2004(reinterpret_cast<const uint8_t*>(far.data()), far.size(), dwg::PageCompression::LiteralOnly);
         in.pop_back();  // the end opcode
         std::string head = "abcd" + far.substr(4);
         std::copy(head.begin(), head.begin() + 4, in.end() - static_cast<ptrdiff_t>(far.size()));
@@ -151,11 +152,12 @@ TEST(DwgR2004Compression, TheLiteralCompressorRoundTrips) {
         Bytes data(n);
         for (uint8_t& b : data)
             b = static_cast<uint8_t>(random());
-        const Bytes packed = compressR2004(data.data(), data.size());
+        const Bytes packed = compressR2004(data.data(), data.size(), dwg::PageCompression::LiteralOnly);
         EXPECT_EQ(decompressR2004(packed.data(), packed.size(), n, "round trip"), data) << n;
     }
     const Bytes three = B({1, 2, 3});
-    EXPECT_THROW(compressR2004(three.data(), three.size()), Error);
+    for (auto mode : {dwg::PageCompression::LiteralOnly, dwg::PageCompression::Matches})
+        EXPECT_THROW(compressR2004(three.data(), three.size(), mode), Error);
 }
 
 TEST(DwgR2004Container, TheFileHeaderDecryptsToItsIdAndCrc) {
@@ -289,7 +291,7 @@ std::string WithSectionMap(std::string f, const std::function<void(Bytes&)>& edi
     }
     Bytes map = decompressR2004(reinterpret_cast<const uint8_t*>(f.data()) + at + 0x14, Le32(f, at + 8), Le32(f, at + 4), "test");
     edit(map);
-    const Bytes packed = compressR2004(map.data(), map.size());
+    const Bytes packed = compressR2004(map.data(), map.size(), dwg::PageCompression::LiteralOnly);
     EXPECT_EQ(packed.size(), Le32(f, at + 8));
     std::copy(packed.begin(), packed.end(), f.begin() + static_cast<ptrdiff_t>(at + 0x14));
     Put32(f, at + 16, 0);
@@ -305,7 +307,7 @@ TEST(DwgR2004Container, MapsThatRepeatOverlapOrLeaveTheFileAreErrors) {
     s.data.assign(3000, 7);
     s.pageSize = 1000;
     file.sections.push_back(s);
-    const std::string good = dwg::writePagedContainer(file);
+    const std::string good = dwg::writePagedContainer(file, dwg::PageCompression::LiteralOnly);
     ASSERT_EQ(dwg::readPagedContainer(good).sections.at(0).data, s.data);
     // The section's description follows the map's 20 bytes and the empty section's 0x60; its
     // pages' entries (number, size, start) follow its own 0x60.

@@ -223,9 +223,9 @@ TEST(DwgWriter, KeptKindsGoBackBitForBitInTheirOwnVersionOnly) {
     EXPECT_EQ(counted, 1);
 }
 
-TEST(DwgWriter, VersionsOutsideR13ToR2000AreRefused) {
+TEST(DwgWriter, VersionsOutsideR13ToR2004AreRefused) {
     const auto db = createDatabase();
-    for (Version v : {Version::R12, Version::R2004, Version::R2007, Version::R2018}) {
+    for (Version v : {Version::R12, Version::R2007, Version::R2018}) {
         try {
             writeDwg(*db, v);
             ADD_FAILURE() << acadverName(v);
@@ -258,40 +258,43 @@ TEST(DwgWriter, TextsOutsideTheCodePageComeBackWhole) {
 // ---- the file -------------------------------------------------------------------------------
 
 TEST(DwgWriter, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
-    const auto db = readDwg(Fixture("walls_r2000.dwg"));
-    zdtest::TempDir temp;
-    const std::filesystem::path folder = temp.path() / "locked";
-    std::filesystem::create_directory(folder);
-    const std::string old = (folder / "old.dwg").string();
-    ASSERT_TRUE(zdtest::WriteFileBytes(old, "old bytes"));
-    ::chmod(folder.c_str(), 0500);
-    if (::access(folder.c_str(), W_OK) != 0) {
-        try {
-            writeDwgFile(*db, old, Version::R2000);
-            ADD_FAILURE() << "the write to a locked folder succeeded";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), ErrorCode::FileWriteError);
-            EXPECT_NE(e.description().find(old), std::string::npos) << e.description();
+    for (Version version : {Version::R2000, Version::R2004}) {
+        SCOPED_TRACE(acadverName(version));
+        const auto db = readDwg(Fixture(version == Version::R2000 ? "walls_r2000.dwg" : "walls_r2004.dwg"));
+        zdtest::TempDir temp;
+        const std::filesystem::path folder = temp.path() / "locked";
+        std::filesystem::create_directory(folder);
+        const std::string old = (folder / "old.dwg").string();
+        ASSERT_TRUE(zdtest::WriteFileBytes(old, "old bytes"));
+        ::chmod(folder.c_str(), 0500);
+        if (::access(folder.c_str(), W_OK) != 0) {
+            try {
+                writeDwgFile(*db, old, version);
+                ADD_FAILURE() << "the write to a locked folder succeeded";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.code(), ErrorCode::FileWriteError);
+                EXPECT_NE(e.description().find(old), std::string::npos) << e.description();
+            }
+            EXPECT_EQ(zdtest::ReadFileBytes(old), "old bytes");
         }
-        EXPECT_EQ(zdtest::ReadFileBytes(old), "old bytes");
+        ::chmod(folder.c_str(), 0700);
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, 1u);
+        // A folder where the target should be: nothing replaced, no temporary file.
+        const std::filesystem::path busy = temp.path() / "busy.dwg";
+        std::filesystem::create_directory(busy);
+        EXPECT_THROW(writeDwgFile(*db, busy.string(), version), Error);
+        EXPECT_TRUE(std::filesystem::is_directory(busy));
+        files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+            files += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, 0u);
+        // A usable target is written whole.
+        writeDwgFile(*db, old, version);
+        EXPECT_EQ(readDwgFile(old)->handles(), db->handles());
     }
-    ::chmod(folder.c_str(), 0700);
-    size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 1u);
-    // A folder where the target should be: nothing replaced, no temporary file.
-    const std::filesystem::path busy = temp.path() / "busy.dwg";
-    std::filesystem::create_directory(busy);
-    EXPECT_THROW(writeDwgFile(*db, busy.string(), Version::R2000), Error);
-    EXPECT_TRUE(std::filesystem::is_directory(busy));
-    files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
-        files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 0u);
-    // A usable target is written whole.
-    writeDwgFile(*db, old, Version::R2000);
-    EXPECT_EQ(readDwgFile(old)->handles(), db->handles());
 }
 
 }  // namespace

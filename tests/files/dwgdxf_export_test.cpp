@@ -1,4 +1,4 @@
-// The drawing export: the driver (versions, units, the summary comment, DWG from R13 to R2000, failures
+// The drawing export: the driver (versions, units, the summary comment, DWG from R13 to R2004, failures
 // that keep the old file, the solid question), the database filler (applications, styles, line
 // types, layers, symbol blocks, the selection, the layout) and the writers of points, lines,
 // arcs, circles, ellipses, splines and bodies, read back by the program's own DXF reader and
@@ -187,9 +187,10 @@ public:
     std::vector<std::pair<int32_t, int16_t>> shown;
 };
 
-TEST_F(DwgExportTest, DwgIsWrittenFromR13ToR2000AndLaterVersionsAreRefused) {
+TEST_F(DwgExportTest, DwgIsWrittenFromR13ToR2004AndLaterVersionsAreRefused) {
     Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 2, 3)));
-    const struct { int32_t index; const char* acadver; } written[] = {{1, "AC1012"}, {2, "AC1014"}, {3, "AC1015"}};
+    const struct { int32_t index; const char* acadver; } written[] = {
+        {1, "AC1012"}, {2, "AC1014"}, {3, "AC1015"}, {4, "AC1018"}};
     for (const auto& c : written) {
         SCOPED_TRACE(c.index);
         const std::string path = temp_.file("part.dwg");
@@ -205,7 +206,7 @@ TEST_F(DwgExportTest, DwgIsWrittenFromR13ToR2000AndLaterVersionsAreRefused) {
     // Every kind of the drawing has its layout (the paper-space viewports too): nothing is left
     // out, so no export logs a line.
     EXPECT_TRUE(log_.empty()) << log_.front();
-    for (int32_t index : {4, 5}) {
+    for (int32_t index : {5, 9}) {
         SCOPED_TRACE(index);
         log_.clear();
         const std::string path = temp_.file("later.dwg");
@@ -213,7 +214,7 @@ TEST_F(DwgExportTest, DwgIsWrittenFromR13ToR2000AndLaterVersionsAreRefused) {
         EXPECT_FALSE(std::filesystem::exists(path));
         ASSERT_EQ(log_.size(), 1u);
         EXPECT_NE(log_[0].find("DWG"), std::string::npos) << log_[0];
-        EXPECT_NE(log_[0].find(index == 4 ? "AC1018" : "AC1021"), std::string::npos) << log_[0];
+        EXPECT_NE(log_[0].find("AC1021"), std::string::npos) << log_[0];
     }
 }
 
@@ -1018,66 +1019,73 @@ TEST_F(DwgExportRoundTrip, TheImportGivesTheSameCurvesAndVolume) {
     EXPECT_NEAR(volume, 24.0, 1e-9);
 }
 
-// The same document as DWG and as DXF of R2000: both read back to the same entities (kinds,
-// handles, owners, layers, colours, points, texts); the solid, whose kind the DWG layouts do
-// not cover yet, is left out of the DWG and said in the log. There is no DWG peer on this
-// system: the DXF twin is checked by ezdxf, the DWG by the program's reader and its CRCs.
+// The same document as DWG and as DXF of R2000 and of R2004: both read back to the same
+// entities (kinds, handles, owners, layers, colours, points, texts), the solid's SAT too. There
+// is no DWG peer on this system: the DXF twin is checked by ezdxf, the DWG by the program's
+// reader and its CRCs and checksums.
 TEST_F(DwgExportRoundTrip, DwgAndDxfOfOneDocumentReadToTheSameEntities) {
     AddCurvesAndSolid();
     auto* text = new TextClass(Pt3D(4, 6, 0), "Part 12");
     Add(text)->Changed();
-    const std::string dwg = temp_.file("twin.dwg"), dxf = temp_.file("twin.dxf");
-    ASSERT_TRUE(DxfWriter_Export(FileSpec(dwg.c_str()), 2, 0, 1, 3));
-    ASSERT_TRUE(DxfWriter_Export(FileSpec(dxf.c_str()), 2, 1, 1, 3));
-    const auto fromDwg = drawing::readDwgFile(dwg);
-    const auto fromDxf = drawing::readDxfFile(dxf);
-    ASSERT_TRUE(fromDwg && fromDxf);
-    for (const drawing::SymbolTableRecord& r : fromDxf->records(drawing::TableKind::Layer)) {
-        const auto* l = fromDwg->tryOpen<drawing::Layer>(r.handle());
-        ASSERT_NE(l, nullptr) << r.name();
-        EXPECT_EQ(l->name(), r.name());
-        EXPECT_EQ(l->color, drawing::cast<drawing::Layer>(r).color);
-    }
-    std::map<std::string, int> kinds;
-    for (const drawing::Entity& want : fromDxf->entities(fromDxf->modelSpaceId())) {
-        ++kinds[want.dxfName()];
-        const auto* got = fromDwg->tryOpen<drawing::Entity>(want.handle());
-        ASSERT_NE(got, nullptr) << want.dxfName();
-        if (const auto* solid = drawing::tryCast<drawing::Solid3d>(&want)) {
-            // The body's SAT text, the same from both files.
-            EXPECT_EQ(drawing::cast<drawing::Solid3d>(*got).satData, solid->satData);
+    for (int32_t version : {3, 4}) {
+        SCOPED_TRACE(version);
+        log_.clear();
+        const std::string dwg = temp_.file("twin.dwg"), dxf = temp_.file("twin.dxf");
+        ASSERT_TRUE(DxfWriter_Export(FileSpec(dwg.c_str()), 2, 0, 1, version));
+        ASSERT_TRUE(DxfWriter_Export(FileSpec(dxf.c_str()), 2, 1, 1, version));
+        EXPECT_EQ(zdtest::ReadFileBytes(dwg).substr(0, 6), version == 3 ? "AC1015" : "AC1018");
+        const auto fromDwg = drawing::readDwgFile(dwg);
+        const auto fromDxf = drawing::readDxfFile(dxf);
+        ASSERT_TRUE(fromDwg && fromDxf);
+        for (const drawing::SymbolTableRecord& r : fromDxf->records(drawing::TableKind::Layer)) {
+            const auto* l = fromDwg->tryOpen<drawing::Layer>(r.handle());
+            ASSERT_NE(l, nullptr) << r.name();
+            EXPECT_EQ(l->name(), r.name());
+            EXPECT_EQ(l->color, drawing::cast<drawing::Layer>(r).color);
         }
-        SCOPED_TRACE(want.dxfName());
-        EXPECT_EQ(got->dxfName(), want.dxfName());
-        EXPECT_EQ(got->owner, want.owner);
-        EXPECT_EQ(fromDwg->layerName(*got), fromDxf->layerName(want));
-        EXPECT_EQ(got->color, want.color);
-        // The DXF keeps 16 significant digits, the DWG every bit.
-        auto same = [](const drawing::Point3& a, const drawing::Point3& b) { return (a - b).length() < 1e-12; };
-        if (const auto* l = drawing::tryCast<drawing::Line>(&want)) {
-            EXPECT_TRUE(same(drawing::cast<drawing::Line>(*got).start, l->start));
-            EXPECT_TRUE(same(drawing::cast<drawing::Line>(*got).end, l->end));
-        } else if (const auto* a = drawing::tryCast<drawing::Arc>(&want)) {
-            EXPECT_TRUE(same(drawing::cast<drawing::Arc>(*got).center, a->center));
-            EXPECT_NEAR(drawing::cast<drawing::Arc>(*got).startAngle, a->startAngle, 1e-12);
-            EXPECT_NEAR(drawing::cast<drawing::Arc>(*got).endAngle, a->endAngle, 1e-12);
-        } else if (const auto* c = drawing::tryCast<drawing::Circle>(&want)) {
-            EXPECT_TRUE(same(drawing::cast<drawing::Circle>(*got).center, c->center));
-            EXPECT_NEAR(drawing::cast<drawing::Circle>(*got).radius, c->radius, 1e-12);
-        } else if (const auto* t = drawing::tryCast<drawing::Text>(&want)) {
-            EXPECT_EQ(drawing::cast<drawing::Text>(*got).textString, t->textString);
-            EXPECT_TRUE(same(drawing::cast<drawing::Text>(*got).position, t->position));
-            EXPECT_NEAR(drawing::cast<drawing::Text>(*got).height, t->height, 1e-12);
+        std::map<std::string, int> kinds;
+        for (const drawing::Entity& want : fromDxf->entities(fromDxf->modelSpaceId())) {
+            ++kinds[want.dxfName()];
+            const auto* got = fromDwg->tryOpen<drawing::Entity>(want.handle());
+            ASSERT_NE(got, nullptr) << want.dxfName();
+            if (const auto* solid = drawing::tryCast<drawing::Solid3d>(&want)) {
+                // The body's SAT text, the same from both files.
+                EXPECT_EQ(drawing::cast<drawing::Solid3d>(*got).satData, solid->satData);
+            }
+            SCOPED_TRACE(want.dxfName());
+            EXPECT_EQ(got->dxfName(), want.dxfName());
+            EXPECT_EQ(got->owner, want.owner);
+            EXPECT_EQ(fromDwg->layerName(*got), fromDxf->layerName(want));
+            EXPECT_EQ(got->color, want.color);
+            // The DXF keeps 16 significant digits, the DWG every bit.
+            auto same = [](const drawing::Point3& a, const drawing::Point3& b) { return (a - b).length() < 1e-12; };
+            if (const auto* l = drawing::tryCast<drawing::Line>(&want)) {
+                EXPECT_TRUE(same(drawing::cast<drawing::Line>(*got).start, l->start));
+                EXPECT_TRUE(same(drawing::cast<drawing::Line>(*got).end, l->end));
+            } else if (const auto* a = drawing::tryCast<drawing::Arc>(&want)) {
+                EXPECT_TRUE(same(drawing::cast<drawing::Arc>(*got).center, a->center));
+                EXPECT_NEAR(drawing::cast<drawing::Arc>(*got).startAngle, a->startAngle, 1e-12);
+                EXPECT_NEAR(drawing::cast<drawing::Arc>(*got).endAngle, a->endAngle, 1e-12);
+            } else if (const auto* c = drawing::tryCast<drawing::Circle>(&want)) {
+                EXPECT_TRUE(same(drawing::cast<drawing::Circle>(*got).center, c->center));
+                EXPECT_NEAR(drawing::cast<drawing::Circle>(*got).radius, c->radius, 1e-12);
+            } else if (const auto* t = drawing::tryCast<drawing::Text>(&want)) {
+                EXPECT_EQ(drawing::cast<drawing::Text>(*got).textString, t->textString);
+                EXPECT_TRUE(same(drawing::cast<drawing::Text>(*got).position, t->position));
+                EXPECT_NEAR(drawing::cast<drawing::Text>(*got).height, t->height, 1e-12);
+            }
         }
+        EXPECT_EQ(kinds["LINE"], 1);
+        EXPECT_EQ(kinds["CIRCLE"], 1);
+        EXPECT_EQ(kinds["ARC"], 1);
+        EXPECT_EQ(kinds["TEXT"], 1);
+        EXPECT_EQ(kinds["3DSOLID"], 1);
+        EXPECT_EQ(fromDwg->entityCount(fromDwg->modelSpaceId()), fromDxf->entityCount(fromDxf->modelSpaceId()));
+        if (version == 4)  // R2004 keeps the drawing's properties in a section of their own
+            EXPECT_EQ(fromDwg->summaryInfo().comments, "File was created by Korvane Dorrin");
+        for (const std::string& line : log_)
+            EXPECT_EQ(line.find("left out"), std::string::npos) << line;
     }
-    EXPECT_EQ(kinds["LINE"], 1);
-    EXPECT_EQ(kinds["CIRCLE"], 1);
-    EXPECT_EQ(kinds["ARC"], 1);
-    EXPECT_EQ(kinds["TEXT"], 1);
-    EXPECT_EQ(kinds["3DSOLID"], 1);
-    EXPECT_EQ(fromDwg->entityCount(fromDwg->modelSpaceId()), fromDxf->entityCount(fromDxf->modelSpaceId()));
-    for (const std::string& line : log_)
-        EXPECT_EQ(line.find("left out"), std::string::npos) << line;
 }
 
 using zdtest::HasEzdxf;

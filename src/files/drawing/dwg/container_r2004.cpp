@@ -1,4 +1,4 @@
-// The paged container of R2004 DWG files, read and written.
+// The paged container of R2004 DWG files, read (paged_writer.cpp writes it).
 #include "files/drawing/dwg/container_r2004.h"
 
 #include <zlib.h>
@@ -23,22 +23,14 @@ void Put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
-void Put64(uint8_t* p, uint64_t v) {
-    Put32(p, static_cast<uint32_t>(v));
-    Put32(p + 4, static_cast<uint32_t>(v >> 32));
-}
 
-constexpr size_t kHeaderBlockAt = 0x80;
-constexpr size_t kHeaderBlockSize = 0x6C;
-constexpr size_t kFirstPageAt = 0x100;
-constexpr size_t kSystemHeaderSize = 0x14;
-constexpr size_t kDataHeaderSize = 0x20;
-constexpr uint32_t kDataHeaderMask = 0x4164536B;
-constexpr char kFileId[12] = "AcFssFcAJMB";
+uint32_t Crc32(const uint8_t* p, size_t n) { return static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(n))); }
+
+}  // namespace
 
 // The sequence the file header's block is XORed with: a linear congruential generator of
 // seed 1, its bits 16 to 23.
-const uint8_t* HeaderMask() {
+const uint8_t* headerBlockMask() {
     static const auto mask = [] {
         std::vector<uint8_t> m(kHeaderBlockSize);
         uint32_t seed = 1;
@@ -50,13 +42,6 @@ const uint8_t* HeaderMask() {
     }();
     return mask.data();
 }
-
-uint32_t Crc32(const uint8_t* p, size_t n) { return static_cast<uint32_t>(crc32(0, p, static_cast<uInt>(n))); }
-
-// Pages are laid out in steps of 32 bytes.
-size_t Aligned(size_t n) { return (n + 31) & ~size_t{31}; }
-
-}  // namespace
 
 // ---- compression ---------------------------------------------------------------------------
 
@@ -150,26 +135,6 @@ Bytes decompressR2004(const uint8_t* in, size_t n, size_t outSize, const std::st
     return out;
 }
 
-Bytes compressR2004(const uint8_t* in, size_t n) {
-    Bytes out;
-    if (n > 0 && n < 4)
-        throw Error(ErrorCode::InvalidInput, "DWG: a compressed stream cannot open with a run of fewer than 4 bytes");
-    if (n >= 4) {
-        if (n <= 18) {
-            out.push_back(static_cast<uint8_t>(n - 3));
-        } else {
-            out.push_back(0);
-            size_t rest = n - 18;
-            for (; rest > 0xFF; rest -= 0xFF)
-                out.push_back(0);
-            out.push_back(static_cast<uint8_t>(rest));
-        }
-        out.insert(out.end(), in, in + n);
-    }
-    out.push_back(0x11);
-    return out;
-}
-
 uint32_t pageChecksum(uint32_t seed, const uint8_t* p, size_t n) {
     uint32_t a = seed & 0xFFFF, b = seed >> 16;
     while (n) {
@@ -233,7 +198,7 @@ void PagedReader::readFileHeader() {
     if (file_.security != 0)
         throw Error(ErrorCode::DecryptionFailed,
                     "DWG: the drawing is protected by a password; protected drawings are not read");
-    const uint8_t* mask = HeaderMask();
+    const uint8_t* mask = headerBlockMask();
     for (size_t k = 0; k < kHeaderBlockSize; ++k)
         block_[k] = data_[kHeaderBlockAt + k] ^ mask[k];
     if (std::memcmp(block_, kFileId, sizeof kFileId) != 0)
@@ -409,154 +374,5 @@ PagedFile PagedReader::read() {
 }  // namespace
 
 PagedFile readPagedContainer(std::string_view bytes) { return PagedReader(bytes).read(); }
-
-// ---- writing -------------------------------------------------------------------------------
-
-namespace {
-
-// A system page: its header, the compressed data and the checksum over both.
-Bytes SystemPage(uint32_t type, const Bytes& data) {
-    const Bytes packed = compressR2004(data.data(), data.size());
-    Bytes page(kSystemHeaderSize);
-    Put32(page.data(), type);
-    Put32(page.data() + 4, static_cast<uint32_t>(data.size()));
-    Put32(page.data() + 8, static_cast<uint32_t>(packed.size()));
-    Put32(page.data() + 12, 2);
-    const uint32_t sum = pageChecksum(pageChecksum(0, page.data(), kSystemHeaderSize), packed.data(), packed.size());
-    Put32(page.data() + 16, sum);
-    page.insert(page.end(), packed.begin(), packed.end());
-    page.resize(Aligned(page.size()));
-    return page;
-}
-
-}  // namespace
-
-std::string writePagedContainer(const PagedFile& file) {
-    std::vector<Bytes> pages;  // in file order; page numbers from 1
-    Bytes sectionMap(20);
-    uint32_t count = static_cast<uint32_t>(file.sections.size()) + 1;
-    Put32(sectionMap.data(), count);
-    Put32(sectionMap.data() + 4, 2);
-    Put32(sectionMap.data() + 8, kDataPageSize);
-    Put32(sectionMap.data() + 12, 0);
-    Put32(sectionMap.data() + 16, count);
-    auto describe = [&](const PagedSection& s, uint32_t id, const std::vector<std::array<uint64_t, 3>>& list,
-                        bool compressed) {
-        uint8_t d[0x60] = {};
-        Put64(d, s.data.size());
-        Put32(d + 8, static_cast<uint32_t>(list.size()));
-        Put32(d + 12, s.pageSize);
-        Put32(d + 16, 1);
-        Put32(d + 20, compressed ? 2 : 1);
-        Put32(d + 24, id);
-        Put32(d + 28, 0);
-        std::memcpy(d + 32, s.name.data(), std::min<size_t>(s.name.size(), 63));
-        sectionMap.insert(sectionMap.end(), d, d + sizeof d);
-        for (const auto& e : list) {
-            uint8_t q[16];
-            Put32(q, static_cast<uint32_t>(e[0]));
-            Put32(q + 4, static_cast<uint32_t>(e[1]));
-            Put64(q + 8, e[2]);
-            sectionMap.insert(sectionMap.end(), q, q + 16);
-        }
-    };
-    // The empty section 0 first, then the others numbered down from the count.
-    describe(PagedSection{}, 0, {}, true);
-    uint64_t address = kFirstPageAt;
-    for (size_t si = 0; si < file.sections.size(); ++si) {
-        const PagedSection& s = file.sections[si];
-        const uint32_t id = count - 1 - static_cast<uint32_t>(si);
-        if (s.pageSize == 0)
-            throw Error(ErrorCode::InvalidInput, "DWG: the section " + s.name + " has pages of no size");
-        std::vector<std::array<uint64_t, 3>> list;
-        // A compressed stream cannot hold 1 to 3 bytes alone: such a section is kept plain,
-        // and a last page that short takes 4 bytes from the page before.
-        const bool compressed = s.compressed && !(s.data.size() > 0 && s.data.size() < 4);
-        if (compressed && s.pageSize < 8)
-            throw Error(ErrorCode::InvalidInput, "DWG: the section " + s.name + " has pages of fewer than 8 bytes");
-        for (size_t start = 0; start < s.data.size();) {
-            size_t n = std::min<size_t>(s.pageSize, s.data.size() - start);
-            const size_t rest = s.data.size() - start - n;
-            if (compressed && rest > 0 && rest < 4)
-                n -= 4;
-            Bytes body = compressed ? compressR2004(s.data.data() + start, n)
-                                      : Bytes(s.data.begin() + static_cast<ptrdiff_t>(start),
-                                              s.data.begin() + static_cast<ptrdiff_t>(start + n));
-            uint8_t head[kDataHeaderSize] = {};
-            Put32(head, kDataPageType);
-            Put32(head + 4, id);
-            Put32(head + 8, static_cast<uint32_t>(body.size()));
-            Put32(head + 12, static_cast<uint32_t>(n));
-            Put32(head + 16, static_cast<uint32_t>(start));
-            const uint32_t dataSum = pageChecksum(0, body.data(), body.size());
-            Put32(head + 24, dataSum);
-            Put32(head + 20, pageChecksum(dataSum, head, kDataHeaderSize));
-            const uint32_t mask = kDataHeaderMask ^ static_cast<uint32_t>(address);
-            Bytes page(kDataHeaderSize);
-            for (size_t w = 0; w < kDataHeaderSize; w += 4)
-                Put32(page.data() + w, Le32(head + w) ^ mask);
-            page.insert(page.end(), body.begin(), body.end());
-            page.resize(Aligned(page.size()));
-            list.push_back({pages.size() + 1, body.size(), start});
-            address += page.size();
-            pages.push_back(std::move(page));
-            start += n;
-        }
-        describe(s, id, list, compressed);
-    }
-    // The section map, then the page map (which lists itself: its size does not depend on the
-    // values it holds, the compression keeping literal runs).
-    const uint32_t sectionMapId = static_cast<uint32_t>(pages.size()) + 1;
-    pages.push_back(SystemPage(kSectionMapType, sectionMap));
-    address += pages.back().size();
-    const uint32_t pageMapId = sectionMapId + 1;
-    Bytes pageMap(8 * pageMapId);
-    const size_t pageMapSize = SystemPage(kPageMapType, pageMap).size();
-    for (uint32_t n = 1; n <= pageMapId; ++n) {
-        Put32(pageMap.data() + 8 * (n - 1), n);
-        Put32(pageMap.data() + 8 * (n - 1) + 4, static_cast<uint32_t>(n < pageMapId ? pages[n - 1].size() : pageMapSize));
-    }
-    const uint64_t pageMapAt = address;
-    pages.push_back(SystemPage(kPageMapType, pageMap));
-    address += pages.back().size();
-
-    // The file header with its encrypted block.
-    uint8_t block[kHeaderBlockSize] = {};
-    std::memcpy(block, kFileId, sizeof kFileId);
-    Put32(block + 0x10, 0x6C);
-    Put32(block + 0x14, 0x04);
-    Put32(block + 0x24, 1);
-    Put32(block + 0x28, pageMapId);
-    Put64(block + 0x2C, address);
-    Put64(block + 0x34, address);  // the copy of the file header at the end
-    Put32(block + 0x40, pageMapId);
-    Put32(block + 0x44, 0x20);
-    Put32(block + 0x48, 0x80);
-    Put32(block + 0x4C, 0x40);
-    Put32(block + 0x50, pageMapId);
-    Put64(block + 0x54, pageMapAt - kFirstPageAt);
-    Put32(block + 0x5C, sectionMapId);
-    Put32(block + 0x60, pageMapId + 1);
-    Put32(block + 0x68, Crc32(block, kHeaderBlockSize));
-    std::string out(kFirstPageAt, '\0');
-    const char* version = acadverName(file.version);
-    std::memcpy(out.data(), version, 6);
-    out[0x0B] = static_cast<char>(file.maintenance);
-    out[0x0C] = 3;
-    out[0x11] = 0x19;  // the writer's version
-    out[0x13] = static_cast<char>(file.codePage & 0xFF);
-    out[0x14] = static_cast<char>(file.codePage >> 8);
-    Put32(reinterpret_cast<uint8_t*>(out.data()) + 0x18, file.security);
-    Put32(reinterpret_cast<uint8_t*>(out.data()) + 0x28, 0x80);
-    const uint8_t* mask = HeaderMask();
-    for (size_t k = 0; k < kHeaderBlockSize; ++k)
-        out[kHeaderBlockAt + k] = static_cast<char>(block[k] ^ mask[k]);
-    for (size_t k = 0; k < 0x14; ++k)
-        out[kHeaderBlockAt + kHeaderBlockSize + k] = static_cast<char>(mask[k]);
-    for (const Bytes& p : pages)
-        out.append(reinterpret_cast<const char*>(p.data()), p.size());
-    out.append(out.substr(0, kFirstPageAt));
-    return out;
-}
 
 }  // namespace drawing::dwg

@@ -26,15 +26,24 @@ inline constexpr uint32_t kSectionMapType = 0x4163003B;
 inline constexpr uint32_t kDataPageType = 0x4163043B;
 // The largest decompressed size of a data page as writers give it.
 inline constexpr uint32_t kDataPageSize = 0x7400;
+// The file header's encrypted block (where it lies, its size, the id it opens with), where the
+// pages start, the sizes of the system pages' and the data pages' headers and the word the data
+// pages' headers are XORed with (beside the page's address).
+inline constexpr size_t kHeaderBlockAt = 0x80;
+inline constexpr size_t kHeaderBlockSize = 0x6C;
+inline constexpr char kFileId[12] = "AcFssFcAJMB";
+inline constexpr size_t kFirstPageAt = 0x100;
+inline constexpr size_t kSystemHeaderSize = 0x14;
+inline constexpr size_t kDataHeaderSize = 0x20;
+inline constexpr uint32_t kDataHeaderMask = 0x4164536B;
+// The kHeaderBlockSize bytes the file header's block is XORed with.
+const uint8_t* headerBlockMask();
 
 // The R2004 decompression (an LZ77 form: literal runs and matches back into the output) of n
 // bytes into at most outSize bytes. Error DamagedFile, naming where, for a match that reaches
 // before the output's start, output past outSize, input that ends inside an opcode or without
 // the end opcode 0x11.
 Bytes decompressR2004(const uint8_t* in, size_t n, size_t outSize, const std::string& where);
-// A valid compressed form of the bytes: literal runs only (n of 0 or at least 4 bytes; shorter
-// runs cannot open a stream: Error InvalidInput).
-Bytes compressR2004(const uint8_t* in, size_t n);
 // The page checksum (an Adler-like sum in chunks of 0x15B0 bytes) of n bytes from seed.
 uint32_t pageChecksum(uint32_t seed, const uint8_t* p, size_t n);
 
@@ -60,7 +69,5 @@ struct PagedFile {
 // The sections of a paged file. Error DecryptionFailed for a protected drawing (whose sections
 // are encrypted in a way the reader does not know), DamagedFile for a broken container.
 PagedFile readPagedContainer(std::string_view bytes);
-// The bytes of a paged file of the sections (each split into pages of its page size).
-std::string writePagedContainer(const PagedFile& file);
 
 }  // namespace drawing::dwg

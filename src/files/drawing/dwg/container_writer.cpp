@@ -2,8 +2,9 @@
 #include "files/drawing/dwg/container_writer.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "files/drawing/dwg/container_r2004.h"
+#include "files/drawing/dwg/paged_writer.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/sections.h"
 
@@ -33,6 +34,144 @@ std::string Framed(const uint8_t* begin, const uint8_t* end, const std::vector<u
     s += sized;
     Put16(s, Crc(sized, kCrcSeed));
     s.append(reinterpret_cast<const char*>(end), 16);
+    return s;
+}
+
+// ---- the sections of R2004 beside the drawing's -----------------------------------------
+
+// A variable's first value, or the fallback when the list lacks it.
+const GroupValue* Variable(const std::vector<HeaderVariable>& vars, std::string_view name) {
+    for (const HeaderVariable& v : vars)
+        if (v.name == name && !v.groups.empty())
+            return &v.groups[0];
+    return nullptr;
+}
+double DateOf(const std::vector<HeaderVariable>& vars, std::string_view name) {
+    const GroupValue* g = Variable(vars, name);
+    return g && g->type() == GroupType::Double ? g->asDouble() : 0.0;
+}
+// A date as the day number and the milliseconds into the day.
+void PutDate(std::string& s, double t) {
+    const double days = std::floor(t);
+    Put32(s, static_cast<uint32_t>(static_cast<int32_t>(days)));
+    Put32(s, static_cast<uint32_t>(std::lround((t - days) * 86400000.0)));
+}
+// A text of these sections: its length with the closing zero (16 bits), its bytes, the zero.
+void PutText(std::string& s, const std::string& bytes) {
+    const std::string t = bytes.substr(0, 0xFFFE);
+    Put16(s, static_cast<uint16_t>(t.size() + 1));
+    s += t;
+    s += '\0';
+}
+
+// The drawing's properties: title, subject, author, keywords, comments, last saved by, revision
+// number and hyperlink base; the editing time, the dates of creation and change (each a day
+// number and milliseconds); the custom properties as a count and pairs of texts; two zero words.
+std::string SummarySection(const ContainerParts& parts) {
+    const SummaryInfo& i = parts.summary;
+    std::string s;
+    for (const std::string* t : {&i.title, &i.subject, &i.author, &i.keywords, &i.comments, &i.lastSavedBy,
+                                 &i.revisionNumber, &i.hyperlinkBase})
+        PutText(s, *t);
+    PutDate(s, DateOf(parts.variables, "$TDINDWG"));
+    PutDate(s, DateOf(parts.variables, "$TDCREATE"));
+    PutDate(s, DateOf(parts.variables, "$TDUPDATE"));
+    const size_t count = std::min<size_t>(i.customProperties.size(), 0xFFFF);
+    Put16(s, static_cast<uint16_t>(count));
+    for (size_t k = 0; k < count; ++k) {
+        PutText(s, i.customProperties[k].first);
+        PutText(s, i.customProperties[k].second);
+    }
+    Put32(s, 0);
+    Put32(s, 0);
+    return s;
+}
+
+// The auxiliary header: 0xFF 0x77 0x01, the version (25 for R2004) and maintenance version, the
+// number of saves (one) in its parts, the versions twice more, fixed words, the dates of creation
+// and change, the handle seed (-1 past 31 bits), zeros and the saves again.
+std::string AuxHeaderSection(const ContainerParts& parts) {
+    constexpr uint16_t kVersion = 25, kMaintenance = 0;
+    constexpr uint32_t kSaves = 1;
+    std::string s = "\xFF\x77\x01";
+    Put16(s, kVersion);
+    Put16(s, kMaintenance);
+    Put32(s, kSaves);
+    Put32(s, 0xFFFFFFFF);
+    Put16(s, static_cast<uint16_t>(kSaves));  // the saves in two parts: all in the first
+    Put16(s, 0);
+    Put32(s, 0);
+    for (int k = 0; k < 2; ++k) {
+        Put16(s, kVersion);
+        Put16(s, kMaintenance);
+    }
+    for (uint16_t w : {0x0005, 0x0893, 0x0005, 0x0893, 0x0000, 0x0001})
+        Put16(s, w);
+    for (int k = 0; k < 5; ++k)
+        Put32(s, 0);
+    PutDate(s, DateOf(parts.variables, "$TDCREATE"));
+    PutDate(s, DateOf(parts.variables, "$TDUPDATE"));
+    const GroupValue* seed = Variable(parts.variables, "$HANDSEED");
+    const Handle h = seed && seed->type() == GroupType::Handle ? seed->asHandle() : 0;
+    Put32(s, h < 0x7FFFFFFF ? static_cast<uint32_t>(h) : 0xFFFFFFFF);
+    Put32(s, 0);  // no educational plot stamp
+    Put16(s, 0);
+    Put16(s, static_cast<uint16_t>(kSaves));
+    for (int k = 0; k < 4; ++k)
+        Put32(s, 0);
+    Put32(s, kSaves);
+    for (int k = 0; k < 3; ++k)
+        Put32(s, 0);
+    return s;
+}
+
+// The application that wrote the file: "AppInfoDataList", 2, "4001", its product element and
+// its version.
+std::string AppInfoSection() {
+    std::string s;
+    PutText(s, "AppInfoDataList");
+    Put32(s, 2);
+    PutText(s, "4001");
+    PutText(s, "<ProductInformation name =\"Zandor\" build_version=\"1.0\" registry_version=\"1.0\" "
+               "install_id_string=\"Zandor\" registry_localeID=\"1033\"/>");
+    PutText(s, "1.0");
+    return s;
+}
+
+// The objects' free space: 0, the number of objects, the date of change, the objects' offset
+// (0: they open their section), and four pairs of words.
+std::string FreeSpaceSection(const ContainerParts& parts) {
+    std::string s;
+    Put32(s, 0);
+    Put32(s, static_cast<uint32_t>(parts.objects.size()));
+    PutDate(s, DateOf(parts.variables, "$TDUPDATE"));
+    Put32(s, 0);
+    s += static_cast<char>(4);
+    for (uint32_t w : {0x32u, 0x64u, 0x200u, 0xFFFFFFFFu}) {
+        Put32(s, w);
+        Put32(s, 0);
+    }
+    return s;
+}
+
+// The template: an empty description and $MEASUREMENT.
+std::string TemplateSection(const ContainerParts& parts) {
+    std::string s;
+    Put16(s, 0);
+    Put16(s, static_cast<uint16_t>(parts.measurement));
+    return s;
+}
+
+// The preview: its sentinels around the size of what follows (one byte) and no image.
+std::string PreviewSection() {
+    static constexpr uint8_t kBegin[16] = {0x1F, 0x25, 0x6D, 0x07, 0xD4, 0x36, 0x28, 0x28,
+                                           0x9D, 0x57, 0xCA, 0x3F, 0x9D, 0x44, 0x10, 0x2B};
+    static constexpr uint8_t kEnd[16] = {0xE0, 0xDA, 0x92, 0xF8, 0x2B, 0xC9, 0xD7, 0xD7,
+                                         0x62, 0xA8, 0x35, 0xC0, 0x62, 0xBB, 0xEF, 0xD4};
+    std::string s(reinterpret_cast<const char*>(kBegin), 16);
+    Put32(s, 1);
+    s += '\0';  // no image
+    s.append(reinterpret_cast<const char*>(kEnd), 16);
     return s;
 }
 
@@ -113,17 +252,27 @@ std::string writeContainer(ContainerParts& parts) {
         PagedFile file;
         file.version = v;
         file.codePage = parts.codePage;
-        auto add = [&](const char* name, const std::string& bytes) {
+        // The sections in the order of the section map, with their page sizes; the small
+        // ones (properties, preview, application) are not compressed.
+        auto add = [&](const char* name, const std::string& bytes, uint32_t pageSize, bool compressed) {
             PagedSection s;
             s.name = name;
             s.data.assign(bytes.begin(), bytes.end());
+            s.pageSize = pageSize;
+            s.compressed = compressed;
             file.sections.push_back(std::move(s));
         };
-        add("AcDb:Header", header);
-        add("AcDb:Classes", classes);
-        add("AcDb:Handles", mapBytes);
-        add("AcDb:AcDbObjects", objects);
-        return writePagedContainer(file);
+        add("AcDb:SummaryInfo", SummarySection(parts), 0x100, false);
+        add("AcDb:Preview", PreviewSection(), 0x400, false);
+        add("AcDb:AppInfo", AppInfoSection(), 0x80, false);
+        add("AcDb:AcDbObjects", objects, kDataPageSize, true);
+        add("AcDb:ObjFreeSpace", FreeSpaceSection(parts), kDataPageSize, true);
+        add("AcDb:Template", TemplateSection(parts), kDataPageSize, true);
+        add("AcDb:Handles", mapBytes, kDataPageSize, true);
+        add("AcDb:Classes", classes, kDataPageSize, true);
+        add("AcDb:AuxHeader", AuxHeaderSection(parts), kDataPageSize, true);
+        add("AcDb:Header", header, kDataPageSize, true);
+        return writePagedContainer(file, parts.compression);
     }
     const size_t mapAt = objectsStart + objects.size();  // (R13 to R2000)
     const size_t headerAt = mapAt + mapBytes.size();

@@ -1,8 +1,10 @@
 // The container of a DWG file of R13 to R2000, written: the file header with its section
 // locators and CRC, the objects (each its size, bytes and CRC), the object map in pages, the
 // header variables and the classes framed by their sentinels, sizes and CRCs; for R2004 the
-// same parts as the sections of the paged container. The reader's counterpart; what goes in
-// each object comes from the layout routines (encodeObject).
+// same parts as the sections of the paged container (paged_writer.h), with the sections beside
+// them: the drawing's properties, the auxiliary header, the application's name, the objects'
+// free space, the template (the measurement) and an empty preview. The reader's counterpart;
+// what goes in each object comes from the layout routines (encodeObject).
 #pragma once
 
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "files/drawing/dwg/objects.h"
+#include "files/drawing/dwg/paged_writer.h"
 #include "files/drawing/header.h"
 
 namespace drawing::dwg {
@@ -21,6 +24,13 @@ struct ContainerParts {
     std::vector<DwgClass> classes;
     // The objects' bytes (without size and CRC) in increasing handle order.
     std::vector<std::pair<Handle, Bytes>> objects;
+    // R2004: the drawing's properties with their texts in the drawing's code page (their bytes),
+    // $MEASUREMENT, and how the data pages are compressed. The dates and the handle seed of the
+    // sections beside the drawing's come from the variables ($TDCREATE, $TDUPDATE, $TDINDWG,
+    // $HANDSEED).
+    SummaryInfo summary;
+    int measurement = 0;
+    PageCompression compression = PageCompression::Matches;
 };
 
 // The bytes of the file. Error InvalidInput for objects out of handle order, NotImplemented

@@ -55,6 +55,7 @@ private:
     // R2004: the sections of the paged container stand for the file's parts.
     void readPaged();
     void readSummary();
+    void readTemplate();
     // The data of a section framed by its sentinels, size and CRC (at byte p of in); its name
     // in errors.
     std::pair<const uint8_t*, size_t> framedSection(Span in, size_t p, const uint8_t* begin, const uint8_t* end,
@@ -180,7 +181,7 @@ void Reader::readSummary() {
         k += n;
         while (!raw.empty() && raw.back() == '\0')
             raw.pop_back();
-        out = decodeText(raw, codePage_);
+        out = decodeEscapes(decodeText(raw, codePage_));
     };
     SummaryInfo& info = db_->summaryInfo();
     for (std::string* t : {&info.title, &info.subject, &info.author, &info.keywords, &info.comments, &info.lastSavedBy,
@@ -198,6 +199,21 @@ void Reader::readSummary() {
         text(value);
         info.customProperties.push_back({std::move(key), std::move(value)});
     }
+}
+
+// The template (R2004): a description (a 16-bit length and its bytes) and $MEASUREMENT. A
+// section too short for them, or a measurement other than 0 and 1, leaves the default.
+void Reader::readTemplate() {
+    const PagedSection* s = paged_.find("AcDb:Template");
+    if (!s || s->data.size() < 4)
+        return;
+    const Bytes& b = s->data;
+    const size_t n = b[0] | (b[1] << 8);
+    if (n > b.size() - 4)
+        return;
+    const int measurement = b[2 + n] | (b[3 + n] << 8);
+    if (measurement == 0 || measurement == 1)
+        db_->header().measurement = static_cast<int16_t>(measurement);
 }
 
 void Reader::readHeaderVariables() {
@@ -780,8 +796,10 @@ std::unique_ptr<Database> Reader::read() {
     if (!db_->paperSpaceId())
         db_->addBlock("*Paper_Space");
     checkOwners();
-    if (version_ >= Version::R2004)
+    if (version_ >= Version::R2004) {
         readSummary();
+        readTemplate();
+    }
     if (db_->summaryInfo() == SummaryInfo{})
         dxf::ReadSummaryInfo(*db_);
     return std::move(db_);

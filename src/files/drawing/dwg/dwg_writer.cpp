@@ -1,5 +1,6 @@
-// The DWG writer of R13 to R2000: the objects in handle order through the layout routines, the
-// entities' links, the header variables and classes, and the container.
+// The DWG writer of R13 to R2004: the objects in handle order through the layout routines, the
+// entities' links (R2004: the lists of what each owner holds), the header variables and
+// classes, and the container.
 #include "files/drawing/dwg/dwg_writer.h"
 
 #include <cstdio>
@@ -46,7 +47,8 @@ const char* ClassNameOf(const Object& o) {
 
 class Writer {
 public:
-    Writer(const Database& db, Version version) : db_(db), v_(version) {}
+    Writer(const Database& db, Version version, PageCompression compression)
+        : db_(db), v_(version), compression_(compression) {}
     std::string write();
     std::map<std::string, int> leftOut;
 
@@ -54,6 +56,7 @@ private:
     void makeClasses();
     void linkEntities();
     Bytes encode(const Object& o);
+    Bytes encodeOwned(const Object& o, Handle h);
     Bytes rawBits(const Object& o);
     std::vector<RawXData> extendedData(const Object& o);
     std::vector<HeaderVariable> headerVariables() const;
@@ -62,6 +65,7 @@ private:
 
     const Database& db_;
     Version v_;
+    PageCompression compression_;
     int codePage_ = 1252;
     std::string codePageName_ = "ANSI_1252";
     std::vector<DwgClass> classes_;
@@ -69,6 +73,8 @@ private:
     std::unordered_map<Handle, std::pair<Handle, Handle>> links_;
     // Each block record's first and last written entity.
     std::unordered_map<Handle, std::pair<Handle, Handle>> ends_;
+    // R2004: what each block record, insert and polyline lists (the written entities only).
+    std::unordered_map<Handle, std::vector<Handle>> ownedLists_;
 };
 
 bool IsRawBits(const Object& o) {
@@ -133,10 +139,12 @@ void Writer::linkEntities() {
             chain(owned);
             if (!owned.empty())
                 ends_[w.handle()] = {owned.front(), owned.back()};
+            ownedLists_[w.handle()] = std::move(owned);
         }
         chain(list);
         if (!list.empty())
             ends_[b] = {list.front(), list.back()};
+        ownedLists_[b] = std::move(list);
     }
 }
 
@@ -240,9 +248,41 @@ Bytes Writer::rawBits(const Object& o) {
 
 Bytes Writer::encode(const Object& o) {
     const Handle h = o.handle();
+    if (v_ >= Version::R2004) {
+        // The lists of what an owner holds name the written entities only (the database's keep
+        // the erased ones too).
+        const auto found = ownedLists_.find(h);
+        const std::vector<Handle> none;
+        const std::vector<Handle>& list = found != ownedLists_.end() ? found->second : none;
+        std::vector<Handle>* held = nullptr;
+        std::unique_ptr<Object> copy;
+        auto replace = [&](const std::vector<Handle>& current, auto member) {
+            if (current == list)
+                return;
+            copy = o.clone();
+            held = member(*copy);
+        };
+        if (const auto* b = tryCast<BlockRecord>(&o)) {
+            if (!(b->blockFlags & (BlockRecord::kXref | BlockRecord::kXrefOverlay)))
+                replace(b->entities, [](Object& c) { return &cast<BlockRecord>(c).entities; });
+        } else if (const auto* r = tryCast<BlockReference>(&o)) {
+            replace(r->attributes, [](Object& c) { return &cast<BlockReference>(c).attributes; });
+        } else if (const auto* vo = dynamic_cast<const VertexOwner*>(&o)) {
+            replace(vo->vertices, [](Object& c) { return &dynamic_cast<VertexOwner&>(c).vertices; });
+        }
+        if (copy) {
+            *held = list;
+            return encodeOwned(*copy, h);
+        }
+    }
+    return encodeOwned(o, h);
+}
+
+Bytes Writer::encodeOwned(const Object& o, Handle h) {
     const std::vector<RawXData> xdata = o.xdata.empty() ? std::vector<RawXData>{} : extendedData(o);
     if (const auto* e = tryCast<Entity>(&o)) {
-        const auto l = links_.find(h);
+        // R2004 and later link no entities: the owners list them.
+        const auto l = v_ >= Version::R2004 ? links_.end() : links_.find(h);
         const Handle previous = l != links_.end() ? l->second.first : kNullHandle;
         const Handle next = l != links_.end() ? l->second.second : kNullHandle;
         const auto owned = ends_.find(h);
@@ -347,9 +387,9 @@ std::vector<HeaderVariable> Writer::headerVariables() const {
 }
 
 std::string Writer::write() {
-    if (v_ != Version::R13 && v_ != Version::R14 && v_ != Version::R2000)
-        throw Error(ErrorCode::UnsupportedVersion, std::string("DWG: the writer writes R13, R14 and R2000, not ") +
-                                                       acadverName(v_));
+    if (v_ != Version::R13 && v_ != Version::R14 && v_ != Version::R2000 && v_ != Version::R2004)
+        throw Error(ErrorCode::UnsupportedVersion,
+                    std::string("DWG: the writer writes R13, R14, R2000 and R2004, not ") + acadverName(v_));
     codePage_ = codePageFromName(db_.header().dwgcodepage);
     codePageName_ = db_.header().dwgcodepage;
     // A code page the file header cannot name, or that this system cannot encode, gives way to
@@ -392,6 +432,18 @@ std::string Writer::write() {
         parts.objects.push_back({h, std::move(bytes)});
     }
     parts.variables = headerVariables();
+    // The drawing's properties in its code page (R2004).
+    SummaryInfo summary = db_.summaryInfo();
+    for (std::string* t : {&summary.title, &summary.subject, &summary.author, &summary.keywords, &summary.comments,
+                           &summary.lastSavedBy, &summary.revisionNumber, &summary.hyperlinkBase})
+        *t = encodeText(*t, codePage_, Unmappable::Escape);
+    for (auto& [key, value] : summary.customProperties) {
+        key = encodeText(key, codePage_, Unmappable::Escape);
+        value = encodeText(value, codePage_, Unmappable::Escape);
+    }
+    parts.summary = std::move(summary);
+    parts.measurement = db_.header().measurement;
+    parts.compression = compression_;
     return writeContainer(parts);
 }
 
@@ -404,8 +456,8 @@ int DwgWriteReport::leftOutCount() const {
     return n;
 }
 
-std::string writeDwg(const Database& db, Version version, DwgWriteReport* report) {
-    Writer w(db, version);
+std::string writeDwg(const Database& db, Version version, DwgWriteReport* report, bool literalPages) {
+    Writer w(db, version, literalPages ? PageCompression::LiteralOnly : PageCompression::Matches);
     std::string bytes = w.write();
     if (!w.leftOut.empty()) {
         std::string line = std::string("DWG ") + acadverName(version) + ": left out or written in another form:";

@@ -1,4 +1,5 @@
-// Writing a drawing database as a DWG file of R13, R14 or R2000 (AC1012, AC1014, AC1015): every
+// Writing a drawing database as a DWG file of R13, R14, R2000 or R2004 (AC1012, AC1014, AC1015,
+// AC1018; R2004 in the paged container, its owners listing what they hold): every
 // object in handle order through the layout routines the reader uses (control objects, table
 // records, dictionaries, layouts, block records, entities with their extended data), the
 // entities linked in the order of their blocks, the header variables from the database's typed
@@ -27,8 +28,10 @@ struct DwgWriteReport {
 };
 
 // The bytes of the DWG file of the database. Error UnsupportedVersion for a version other than
-// R13, R14 and R2000.
-std::string writeDwg(const Database& db, Version version, DwgWriteReport* report = nullptr);
+// R13, R14, R2000 and R2004. literalPages: R2004's data pages in literal runs only (valid and
+// larger; the compressor's fallback, and for tests).
+std::string writeDwg(const Database& db, Version version, DwgWriteReport* report = nullptr,
+                     bool literalPages = false);
 
 // Writes the DWG file through a temporary file in the target's folder, renamed over the target
 // only once it is whole and flushed. A failure raises Error FileWriteError with the system's

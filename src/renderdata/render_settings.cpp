@@ -76,8 +76,15 @@ std::string RENDER_IniPath() {
 }
 
 std::string RENDER_PresetsPath() {
+    // The shipped presets join the user's file once a run (per file): merged again at every
+    // look-up, a shipped preset the user deleted would come back at once.
+    static std::string merged;
     std::string path;
-    FILE_GetIniFilePath(path, 2, 32);
+    FILE_ResolvePath(path, 2, "RenderPresets.ini", true, false);
+    if (!path.empty() && path != merged) {
+        FILE_GetIniFilePath(path, 2, 32);
+        merged = path;
+    }
     return path;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "raytrace/li_system.h"
 #include "renderdata/render_settings.h"
@@ -264,6 +265,28 @@ TEST_F(Presets, NamesAreSortedAndOnlyStorableNamesPass) {
     }
     EXPECT_FALSE(RENDER_IsPresetNameStorable(std::string(256, 'x').c_str()));
     EXPECT_TRUE(RENDER_IsPresetNameStorable(std::string(255, 'x').c_str()));
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+TEST_F(Presets, AShippedPresetTheUserDeletedStaysDeleted) {
+    const std::string shipped = _QueryAppFolderPath(2) + "RenderPresets.ini";
+    std::filesystem::create_directories(std::filesystem::path(shipped).parent_path());
+    std::ofstream(shipped, std::ios::trunc) << "[Shipped]\noversampling_level=2\n";
+    ResetIniFileDocuments();
+    EXPECT_EQ(RENDER_PresetNames(), (std::vector<std::string>{"Shipped"})) << "copied for the user";
+    {
+        IniFile ini(RENDER_PresetsPath(), true);
+        ini.SetUINT32("Mine", "oversampling_level", 3);
+        ini.DeleteSection("Shipped");
+    }
+    ResetIniFileDocuments();
+    EXPECT_EQ(RENDER_PresetNames(), (std::vector<std::string>{"Mine"}));
+    std::filesystem::remove(shipped);
 }
 
 }  // namespace

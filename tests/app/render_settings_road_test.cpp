@@ -23,6 +23,7 @@
 #include "menus/menu_bar.h"
 #include "raytrace/li_shader.h"
 #include "renderdata/render_world.h"
+#include "renderdata/sun_settings.h"
 #include "renderdata/wireframe_settings.h"
 #include "solids/primitives/prim_classes.h"
 #include "toolkit/check_controls.h"
@@ -186,9 +187,33 @@ TEST_F(RenderSettingsRoad, APresetAndAntiAliasingReachTheRenderAndTheEdgeColourT
                        d->GetItemText(Dlg::kOversampling, text, sizeof text);
                        EXPECT_STREQ(text, "3");
                    });
+                   // The sun box switches the model and the menu's mark at once; Cancel keeps them.
+                   SetDocumentModified(false);
+                   WithDialog(21, [](qenDialog* d) {
+                       Tick(d, Dlg::kUseSun);
+                       Close(d, kIdCancel);
+                   });
+                   EXPECT_EQ(RENU_GetModelSunSettings(0)->is_on, 1);
+                   EXPECT_TRUE(qenMenuBar::IsItemChecked(139, 13));
+                   EXPECT_TRUE(gDocument->modified);
+                   // Choosing a preset sets the model's switches and marks from it (Draft: all
+                   // off); deleting it brings the defaults, the three switches off.
+                   WithDialog(21, [](qenDialog* d) {
+                       ChooseText(d, Dlg::kPresets, "Draft");
+                       EXPECT_FALSE(qenMenuBar::IsItemChecked(139, 13));
+                       SendMessageA(d->FindControl(Dlg::kDeletePreset)->GetSysObj(), BM_CLICK, 0, 0);
+                       EXPECT_EQ(SelectedPreset(d), RenderPreset_UnsavedText());
+                       Close(d, kIdCancel);
+                   });
+                   for (int item : {13, 14, 15})
+                       EXPECT_FALSE(qenMenuBar::IsItemChecked(139, item)) << item;
+                   EXPECT_EQ(RENU_GetModelSunSettings(0)->is_on, 0);
+                   EXPECT_EQ(RENU_GetModelWireframeSettings(0)->_is_on, 0);
+                   EXPECT_EQ(RENDER_PresetNames(), (std::vector<std::string>{"Presentation", "Standard"}));
                    SetDocumentModified(false);
                    WithDialog(20, [](qenDialog* d) {
                        EXPECT_STREQ(d->GetIniName(), "WireframeGeometrySet");
+                       road::SavePicture(ui::Snapshot(d->GetSysObj()), "ZD_RENDER_PICTURES_OUT", "wireframe_headless.png");
                        ChooseText(d, qenWireframeGeometrySettingsDlgC::kEdgeColour, Menu_Text(548));
                        Close(d, kIdOk);
                    });

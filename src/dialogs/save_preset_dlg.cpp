@@ -83,6 +83,9 @@ void qenSaveRenderPresetDlgC::OnOk() {
     // "Standard", so that asks too.
     for (const std::string& name : names) {
         if (StrEqualNoCase(name.c_str(), enteredName.c_str(), -1)) {
+            // "default" would land in the protected "Default" section: refused like "Default".
+            if (name == "Default")
+                return;
             if (MessageBox(kQuestion, Menu_Text(kReplaceText).c_str(), Menu_Text(kReplaceTitle).c_str()) != kIdYes)
                 return;
             break;

@@ -396,6 +396,19 @@ TEST_F(RenderSettingsDlg, TheSaveDialogsNameRulesAndTheReplaceQuestion) {
     EXPECT_EQ(ask.enteredName, "Studio");
     ASSERT_EQ(session.dialogs().Questions().size(), 2u);
     EXPECT_EQ(session.dialogs().Questions()[0].text, Menu_Text(5745));
+
+    // "default" is a name of its own, but the file knows sections without regard to case: over
+    // a stored "Default" it is refused without a question.
+    qenSaveRenderPresetDlgC lower;
+    lower.initialName = "default";
+    WithModal([&](qenDialog* d) {
+                  EXPECT_TRUE(Enabled(d, kIdOk));
+                  Push(d, kIdOk);
+                  EXPECT_FALSE(d->IsEnded());
+                  Push(d, kIdCancel);
+              },
+              [&] { lower.DoModal(); });
+    EXPECT_EQ(session.dialogs().Questions().size(), 2u);
 }
 
 TEST_F(RenderSettingsDlg, TheWireframeDialogOpensOnTheRecordAndKeepsItsRules) {

@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "dialogs/env_map_settings_dlg.h"
+#include "dialogs/render_settings_dlg.h"
 #include "dialogs/sun_light_dlg.h"
+#include "dialogs/wireframe_dlg.h"
 #include "document/document.h"
 #include "menus/menu_bar.h"
 #include "renderdata/env_map_defaults.h"
@@ -97,16 +100,15 @@ int16_t RENDER_ToggleEnvironment(int16_t, int16_t) {
 int16_t RENDER_ToggleWireframe(int16_t, int16_t) { return Toggle(kWireframeItem); }
 
 int16_t RenderMenu_RunDialog(int16_t, int16_t item) {
-    static const char* const kDialogs[] = {"The foreground shader settings dialog",
-                                           "The background shader settings dialog",
-                                           nullptr,
-                                           "The environment map settings dialog",
-                                           "The wireframe geometry settings dialog",
-                                           "The advanced render settings dialog"};
-    if (item == 18)
-        return SunLightDlg_RunFromRenderSettings(0, 0);
-    if (item >= 16 && item <= 21)
-        NotAvailable(kDialogs[item - 16]);
+    switch (item) {
+    case 16: NotAvailable("The foreground shader settings dialog"); break;
+    case 17: NotAvailable("The background shader settings dialog"); break;
+    case 18: return SunLightDlg_RunFromRenderSettings(0, 0);
+    case 19: return LwEnvMapSettingsDlg_Run(0, 0);
+    case 20: return WireframeGeometry_MenuCommand(0, 0);
+    case 21: return RenderSettingsDlg_Run(0, 0);
+    default: break;
+    }
     return 1;
 }
 

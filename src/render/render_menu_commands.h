@@ -1,6 +1,5 @@
 // What the Render menu's items run: renders of the current view (to its window or a file), the
-// last image, the three render switches and the render dialogs. Rendering to a file and the
-// dialogs need dialogs the program does not have yet and say so.
+// last image, the three render switches and the render dialogs.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +15,9 @@ int16_t RenderWorld_RefreshCurrent();
 int16_t RENDER_ToggleSun(int16_t menuId, int16_t item);
 int16_t RENDER_ToggleEnvironment(int16_t menuId, int16_t item);
 int16_t RENDER_ToggleWireframe(int16_t menuId, int16_t item);
-// The dialogs of items 16 to 21; they are not in the program yet. Answers 1.
+// The dialogs of items 16 to 21: the sun light, environment map, wireframe geometry and render
+// settings; the foreground and background shader settings are not in the program yet and say
+// so. Answers 1.
 int16_t RenderMenu_RunDialog(int16_t menuId, int16_t item);
 // Sets the marks of items 13 to 15 from the model's records (a window activated).
 void RenderMenu_SetMarks();

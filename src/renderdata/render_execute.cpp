@@ -295,7 +295,7 @@ LiStatus RenderWorld::DrawEdges() {
                                : LiPrimitiveListCreate(static_cast<int32_t>(primitives3D_.size()),
                                                        primitives3D_.data());
     LiPrimitiveListSet(edges);
-    const RGB8& c = wire->edges_colour;
+    const RGB8 c = wire->GetEdgeColour();
     LiShaderSetArg(vector, "line colour", LiValue::Triple(kLiColour, c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f));
     LiShaderSetArg(vector, "show all edges", LiValue::Bool(false));
     const uint32_t visible = (wire->visible_edges ? 8u : 0u) + (wire->silhouette_edges ? 4u : 0u) +

@@ -2,11 +2,15 @@
 // style shader's arguments, the shared ambient values and the render choice table.
 #include "renderdata/render_settings.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
 #include "base/app_folders.h"
+#include "base/document_units.h"
 #include "base/ds_line_font.h"
 #include "base/ini_file.h"
 #include "base/istring.h"
@@ -72,8 +76,15 @@ std::string RENDER_IniPath() {
 }
 
 std::string RENDER_PresetsPath() {
+    // The shipped presets join the user's file once a run (per file): merged again at every
+    // look-up, a shipped preset the user deleted would come back at once.
+    static std::string merged;
     std::string path;
-    FILE_GetIniFilePath(path, 2, 32);
+    FILE_ResolvePath(path, 2, "RenderPresets.ini", true, false);
+    if (!path.empty() && path != merged) {
+        FILE_GetIniFilePath(path, 2, 32);
+        merged = path;
+    }
     return path;
 }
 
@@ -120,6 +131,7 @@ void RENDER_LoadSettings(RenderWorld* world) {
     s.overrideGlobalBounces = Flag(ini, kUser, "override_global_bounces", s.overrideGlobalBounces);
     s.maxReflections = ini.GetINT32(kUser, "max_reflections", s.maxReflections);
     s.maxRefractions = ini.GetINT32(kUser, "max_refractions", s.maxRefractions);
+    RENDER_ClampSettings(&s);
 }
 
 void RENDER_SaveSettings(const RenderWorld* world) {
@@ -195,6 +207,7 @@ int16_t RENDER_LoadModeSettings(RenderSettingsRecord* s, int32_t mode) {
     s->maxRefractions = ini.GetINT32(section, "max_refractions", 3);
     s->oversamplingLevel = ini.GetINT32(section, "oversampling_level", 1);
     s->allowShadows = Flag(ini, section, "allow_shadows", 0);
+    RENDER_ClampSettings(s);
     return 1;
 }
 
@@ -246,39 +259,247 @@ int16_t RENDER_ApplySmoothing(LiHandle style, int32_t code) {
 
 // ---- presets -------------------------------------------------------------------------------
 
+namespace {
+
+constexpr const char* kDefaultsSection = "RENDER_DEFAULTS";
+
+// A switch by its key, else by its older key, else the default.
+int16_t FlagOr(const IniFile& ini, const char* section, const char* key, const char* older, int16_t def) {
+    bool missing = false;
+    const bool value = ini.GetBOOL(section, key, def != 0, &missing);
+    if (missing && older)
+        return Flag(ini, section, older, def);
+    return value ? 1 : 0;
+}
+
+double DoubleOr(const IniFile& ini, const char* section, const char* key, const char* older, double def) {
+    bool missing = false;
+    const double value = ini.GetDFLOAT(section, key, def, &missing);
+    if (missing && older)
+        return ini.GetDFLOAT(section, older, def);
+    return value;
+}
+
+// Fields 1-7 and 11-24 of the preset table.
+void ReadControlValues(const IniFile& ini, const char* section, const RenderPresetValues& d, RenderPresetValues* v) {
+    RenderSettingsRecord& s = v->settings;
+    const RenderSettingsRecord& ds = d.settings;
+    bool missing = false;
+    const uint16_t depth = ini.GetUINT16(section, "global_max_reflections", static_cast<uint16_t>(ds.reflectionDepth),
+                                         nullptr, &missing);
+    s.reflectionDepth = static_cast<int16_t>(missing ? ini.GetUINT16(section, "MaxRefl", static_cast<uint16_t>(ds.reflectionDepth))
+                                                     : depth);
+    s.sampleCutoff = DoubleOr(ini, section, "sample_cutoff", "SampleCutoff", ds.sampleCutoff);
+    s.transparentShadows = FlagOr(ini, section, "transparent_shadows", "TranspShadows", ds.transparentShadows);
+    bool useClipMissing = false;
+    const bool useClip = ini.GetBOOL(section, "use_clip", ds.autoClip == 0, &useClipMissing);
+    s.autoClip = useClipMissing ? Flag(ini, section, "AutoClip", ds.autoClip) : (useClip ? 0 : 1);
+    s.clipNear = DoubleOr(ini, section, "clip_near", "ClipNear", ds.clipNear);
+    s.clipFar = DoubleOr(ini, section, "clip_far", "ClipFar", ds.clipFar);
+    v->useMaterials = Flag(ini, section, "use_materials_for_rendering", d.useMaterials);
+    s.allowShadows = Flag(ini, section, "allow_shadows", ds.allowShadows);
+    s.antiAliasing = Flag(ini, section, "anti_aliasing", ds.antiAliasing);
+    s.antiAliasEdges = Flag(ini, section, "anti_alias_edges", ds.antiAliasEdges);
+    s.antiAliasShadows = Flag(ini, section, "anti_alias_shadows", ds.antiAliasShadows);
+    s.antiAliasReflections = Flag(ini, section, "anti_alias_reflections", ds.antiAliasReflections);
+    const auto whole = [&](const char* key, int32_t def) {
+        return static_cast<int32_t>(std::min<uint32_t>(ini.GetUINT32(section, key, static_cast<uint32_t>(def)), 0x7fffffffu));
+    };
+    s.textureQuality = whole("texture_quality", ds.textureQuality);
+    s.oversamplingLevel = whole("oversampling_level", ds.oversamplingLevel);
+    s.transparency = Flag(ini, section, "transparency", ds.transparency);
+    s.reflections = Flag(ini, section, "reflections", ds.reflections);
+    s.maxRayBounces = whole("max_ray_bounces", ds.maxRayBounces);
+    s.minRayContribution = ini.GetDFLOAT(section, "min_ray_contribution", ds.minRayContribution);
+    s.overrideGlobalBounces = Flag(ini, section, "override_global_bounces", ds.overrideGlobalBounces);
+    s.maxReflections = whole("max_reflections", ds.maxReflections);
+    s.maxRefractions = whole("max_refractions", ds.maxRefractions);
+    RENDER_ClampSettings(&s);
+}
+
+}  // namespace
+
+void RENDER_ClampSettings(RenderSettingsRecord* s) {
+    if (!s)
+        return;
+    const auto within = [](int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; };
+    s->oversamplingLevel = within(s->oversamplingLevel, 1, 16);
+    s->maxRayBounces = within(s->maxRayBounces, 1, 64);
+    s->maxReflections = within(s->maxReflections, 1, 64);
+    s->maxRefractions = within(s->maxRefractions, 1, 64);
+    if (!(s->sampleCutoff > 0.0))  // also not a number
+        s->sampleCutoff = 0.1;
+    else if (s->sampleCutoff > 1.0)
+        s->sampleCutoff = 1.0;
+    if (!(s->minRayContribution >= 0.0))
+        s->minRayContribution = s->minRayContribution < 0.0 ? 0.0 : 5.0;
+    else if (s->minRayContribution > 100.0)
+        s->minRayContribution = 100.0;
+    if (!std::isfinite(s->clipNear))
+        s->clipNear = 1.0;
+    if (!std::isfinite(s->clipFar))
+        s->clipFar = 100.0;
+}
+
+RenderPresetValues RENDER_BuiltInPresetValues() {
+    RenderPresetValues v;
+    RenderSettingsRecord& s = v.settings;
+    s.reflectionDepth = 16;
+    s.sampleCutoff = 0.1;
+    s.transparentShadows = 1;
+    s.autoClip = 1;
+    s.clipNear = 1.0;
+    s.clipFar = 100.0;
+    s.useAmbientLight = 0;
+    s.allowShadows = 0;
+    s.antiAliasing = s.antiAliasEdges = s.antiAliasShadows = s.antiAliasReflections = 0;
+    s.textureQuality = 0;
+    s.oversamplingLevel = 1;
+    s.transparency = 1;
+    s.reflections = 1;
+    s.maxRayBounces = 6;
+    s.minRayContribution = 5.0;
+    s.overrideGlobalBounces = 0;
+    s.maxReflections = 3;
+    s.maxRefractions = 3;
+    v.useMaterials = 0;
+    v.ambientIntensity = 0.2;
+    v.useSunlight = v.useEnvMap = v.renderWireframe = 0;
+    return v;
+}
+
+void RENDER_ReadDefaultPresetValues(RenderPresetValues* v) {
+    if (!v)
+        return;
+    const RGB8 colour = v->ambientColour;
+    RenderPresetValues d = RENDER_BuiltInPresetValues();
+    IniFile ini(SHADER_RenderFixPath(), false);
+    ReadControlValues(ini, kDefaultsSection, d, &d);
+    d.settings.useAmbientLight = 0;
+    d.ambientIntensity = 0.2;
+    d.ambientColour = colour;
+    d.useSunlight = d.useEnvMap = d.renderWireframe = 0;
+    *v = d;
+}
+
+void RENDER_ReadPresetValues(const IniFile& ini, const char* section, const RenderPresetValues& defaults,
+                             RenderPresetValues* v) {
+    if (!v || !section)
+        return;
+    const RGB8 colour = v->ambientColour;
+    RenderPresetValues r = *v;
+    ReadControlValues(ini, section, defaults, &r);
+    r.useSunlight = Flag(ini, section, "use_sunlight", defaults.useSunlight);
+    r.useEnvMap = Flag(ini, section, "use_envmap", defaults.useEnvMap);
+    r.renderWireframe = Flag(ini, section, "render_wireframe", defaults.renderWireframe);
+    r.settings.useAmbientLight = Flag(ini, section, "use_ambient_light", defaults.settings.useAmbientLight);
+    r.ambientIntensity = ini.GetDFLOAT(section, "ambient_light_intensity", defaults.ambientIntensity);
+    if (!std::isfinite(r.ambientIntensity))
+        r.ambientIntensity = defaults.ambientIntensity;
+    r.ambientColour = colour;
+    ini.GetRGB8(section, "ambient_light_color", &r.ambientColour.red, &r.ambientColour.green, &r.ambientColour.blue);
+    *v = r;
+}
+
+void RENDER_WritePresetValues(IniFile& ini, const char* name, const RenderPresetValues& v) {
+    if (!name)
+        return;
+    const RenderSettingsRecord& s = v.settings;
+    const auto u32 = [](int32_t x) { return static_cast<uint32_t>(x < 0 ? 0 : x); };
+    ini.SetUINT16(name, "global_max_reflections", static_cast<uint16_t>(s.reflectionDepth));
+    ini.SetDFLOAT(name, "sample_cutoff", s.sampleCutoff);
+    ini.SetBOOL(name, "transparent_shadows", s.transparentShadows != 0);
+    ini.SetBOOL(name, "use_clip", s.autoClip == 0);
+    ini.SetDFLOAT(name, "clip_near", s.clipNear);
+    ini.SetDFLOAT(name, "clip_far", s.clipFar);
+    ini.SetBOOL(name, "use_materials_for_rendering", v.useMaterials != 0);
+    ini.SetBOOL(name, "allow_shadows", s.allowShadows != 0);
+    ini.SetBOOL(name, "anti_aliasing", s.antiAliasing != 0);
+    ini.SetBOOL(name, "anti_alias_edges", s.antiAliasEdges != 0);
+    ini.SetBOOL(name, "anti_alias_shadows", s.antiAliasShadows != 0);
+    ini.SetBOOL(name, "anti_alias_reflections", s.antiAliasReflections != 0);
+    ini.SetUINT32(name, "texture_quality", u32(s.textureQuality));
+    ini.SetUINT32(name, "oversampling_level", u32(s.oversamplingLevel));
+    ini.SetBOOL(name, "transparency", s.transparency != 0);
+    ini.SetBOOL(name, "reflections", s.reflections != 0);
+    ini.SetUINT32(name, "max_ray_bounces", u32(s.maxRayBounces));
+    ini.SetDFLOAT(name, "min_ray_contribution", s.minRayContribution);
+    ini.SetBOOL(name, "override_global_bounces", s.overrideGlobalBounces != 0);
+    ini.SetUINT32(name, "max_reflections", u32(s.maxReflections));
+    ini.SetUINT32(name, "max_refractions", u32(s.maxRefractions));
+    ini.SetBOOL(name, "use_sunlight", v.useSunlight != 0);
+    ini.SetBOOL(name, "render_wireframe", v.renderWireframe != 0);
+    ini.SetBOOL(name, "use_envmap", v.useEnvMap != 0);
+    ini.SetBOOL(name, "use_ambient_light", s.useAmbientLight != 0);
+    ini.SetDFLOAT(name, "ambient_light_intensity", v.ambientIntensity);
+    ini.SetRGB(name, "ambient_light_color", v.ambientColour.red, v.ambientColour.green, v.ambientColour.blue);
+}
+
+std::vector<std::string> RENDER_PresetNames() {
+    std::vector<std::string> names;
+    const std::string path = RENDER_PresetsPath();
+    if (path.empty())
+        return names;
+    IniFile ini(path, false);
+    ini.SortSections(true);
+    ini.GetSectionNames(names);
+    return names;
+}
+
+bool RENDER_IsPresetNameStorable(const char* name) {
+    if (!name || !*name || std::strlen(name) > 255 || name[0] == ';')
+        return false;
+    for (const char* c = name; *c; ++c) {
+        const unsigned char b = static_cast<unsigned char>(*c);
+        if (b < 0x20 || b == 0x7f || b == '[' || b == ']' || b == '=')
+            return false;
+    }
+    return true;
+}
+
+void RENDER_GetPresetValues(const RenderWorld& world, RenderPresetValues* v) {
+    if (!v)
+        return;
+    v->settings = world.Settings();
+    v->settings.clipNear = InchesToUnits(world.Settings().clipNear, -1);
+    v->settings.clipFar = InchesToUnits(world.Settings().clipFar, -1);
+    v->useMaterials = world.useMaterials ? 1 : 0;
+    v->ambientIntensity = g_ambient;
+    v->ambientColour = g_ambientColour;
+}
+
+void RENDER_StorePresetValues(RenderWorld* world, const RenderPresetValues& v) {
+    if (!world)
+        return;
+    RenderSettingsRecord& s = world->Settings();
+    const double oldNear = s.clipNear, oldFar = s.clipFar;
+    s = v.settings;
+    s.clipNear = oldNear;
+    s.clipFar = oldFar;
+    world->SetClipRange(UnitsToInches(v.settings.clipNear, -1), UnitsToInches(v.settings.clipFar, -1));
+    world->useMaterials = v.useMaterials ? 1 : 0;
+    g_ambient = v.ambientIntensity;
+    g_ambientColour = v.ambientColour;
+}
+
 void RENDER_LoadPresetInto(RenderWorld* world, const char* name) {
     if (!world || !name)
         return;
     world->presetName = name;
     IniFile ini(RENDER_PresetsPath(), false);
-    RenderSettingsRecord& s = world->Settings();
-    s.reflectionDepth = ini.GetINT16(name, "MaxRefl", 16);
-    s.sampleCutoff = ini.GetDFLOAT(name, "SampleCutoff", 0.1);
-    s.transparentShadows = Flag(ini, name, "TranspShadows", 0);
-    s.autoClip = Flag(ini, name, "AutoClip", 1);
-    s.clipNear = ini.GetDFLOAT(name, "ClipNear", 1.0);
-    s.clipFar = ini.GetDFLOAT(name, "ClipFar", 100.0);
-    world->useMaterials = Flag(ini, name, "use_materials_for_rendering", 1);
-    s.allowShadows = Flag(ini, name, "allow_shadows", 0);
-    s.antiAliasing = Flag(ini, name, "anti_aliasing", 0);
-    s.antiAliasEdges = Flag(ini, name, "anti_alias_edges", 0);
-    s.antiAliasShadows = Flag(ini, name, "anti_alias_shadows", 0);
-    s.antiAliasReflections = Flag(ini, name, "anti_alias_reflections", 0);
-    s.textureQuality = ini.GetINT32(name, "texture_quality", 0);
-    s.oversamplingLevel = ini.GetINT32(name, "oversampling_level", 1);
-    s.transparency = Flag(ini, name, "transparency", 1);
-    s.reflections = Flag(ini, name, "reflections", 1);
-    s.maxRayBounces = ini.GetINT32(name, "max_ray_bounces", 6);
-    s.minRayContribution = ini.GetDFLOAT(name, "min_ray_contribution", 5.0);
-    s.overrideGlobalBounces = Flag(ini, name, "override_global_bounces", 0);
-    s.maxReflections = ini.GetINT32(name, "max_reflections", 3);
-    s.maxRefractions = ini.GetINT32(name, "max_refractions", 3);
-    RENDER_UiHooks().SetModelRenderSwitches(Flag(ini, name, "use_sunlight", 0), Flag(ini, name, "render_wireframe", 0),
-                                            Flag(ini, name, "use_envmap", 0));
-    s.useAmbientLight = Flag(ini, name, "use_ambient_light", 0);
+    // The loader's own values for missing keys: materials on, no transparent shadows.
+    RenderPresetValues defaults = RENDER_BuiltInPresetValues();
+    defaults.settings.transparentShadows = 0;
+    defaults.useMaterials = 1;
+    RenderPresetValues v = defaults;
+    v.ambientColour = g_ambientColour;
+    RENDER_ReadPresetValues(ini, name, defaults, &v);
+    RENDER_StorePresetValues(world, v);
+    RENDER_UiHooks().SetModelRenderSwitches(v.useSunlight, v.renderWireframe, v.useEnvMap);
+    RENDER_UiHooks().CheckRenderMenuItem(13, v.useSunlight);
+    RENDER_UiHooks().CheckRenderMenuItem(14, v.useEnvMap);
+    RENDER_UiHooks().CheckRenderMenuItem(15, v.renderWireframe);
     g_defaultAmbient = ini.GetDFLOAT(name, "default_ambient_light_intensity", 0.2);
-    g_ambient = ini.GetDFLOAT(name, "ambient_light_intensity", 0.2);
-    ini.GetRGB8(name, "ambient_light_color", &g_ambientColour.red, &g_ambientColour.green, &g_ambientColour.blue);
 }
 
 // ---- shared values -------------------------------------------------------------------------

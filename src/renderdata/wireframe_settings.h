@@ -9,6 +9,11 @@
 
 class DocumentStream;
 
+// The fields under the names the wireframe dialog gives them: _is_on WireframeOn,
+// wireframe_is_on LinesOn, use_common_line_weight LineWidthOn, common_line_weight LineWidth,
+// use_common_line_colour LineColourOn, common_line_colour LineColour, shadow_cast CastShadows,
+// shadow_receive ReceiveShadows, edges_is_on EdgesOn, edges_colour EdgeColour, visible_edges
+// EdgeClass8, silhouette_edges EdgeClass4, hidden_edges EdgeClass1, edges_line_weight EdgeWidth.
 class WireframeSettings {
 public:
     int16_t _is_on = 0;             // the settings are in force (Render menu item 15)
@@ -31,6 +36,9 @@ public:
     // documents of version 8.05 or 8.06. The Render menu's wireframe item shows _is_on when
     // read. A damaged record answers 100 and leaves the settings as they were.
     void Write(DocumentStream* s, uint8_t type) const;
+    // Copies of the two colours, as the renderer reads them.
+    RGB8 GetLineColour() const { return common_line_colour; }
+    RGB8 GetEdgeColour() const { return edges_colour; }
     int16_t Read(DocumentStream* s, uint8_t type);
 };
 

@@ -489,9 +489,9 @@ TEST(DwgReader, VersionsOutsideR13ToR2004AreRefusedByName) {
         EXPECT_NE(e.description().find("version not supported"), std::string::npos) << e.description();
         EXPECT_NE(e.description().find("AC1009"), std::string::npos) << e.description();
     }
-    // R2007 and later: refused by name; a protected R2004 or later drawing (security flags at
-    // 0x18) says so.
-    for (const char* v : {"AC1021", "AC1032"}) {
+    // R2007 (its own container) and later unknown versions: refused by name; a protected R2004
+    // or later drawing (security flags at 0x18) says so.
+    for (const char* v : {"AC1021", "AC1033"}) {
         std::string later = v + std::string(0x100, '\0');
         try {
             readDwg(later);

@@ -135,15 +135,21 @@ std::pair<const uint8_t*, size_t> Reader::framedSection(Span in, size_t p, const
     if (std::memcmp(data_ + p, begin, 16) != 0)
         Damaged(std::string("the ") + name + " section's start sentinel is wrong");
     const uint32_t n = Le32(data_ + p + 16);
-    if (n > size_ - p - 20 || size_ - p - 20 - n < 2 + 16)
+    // R2013 and later (and R2010 of a maintenance version past 3) give a second, high size
+    // word after the size (zero for the sections a reader can hold).
+    const bool highSize = version_ >= Version::R2013 || (version_ == Version::R2010 && maintenance_ > 3);
+    const size_t head = 20 + (highSize ? 4 : 0);
+    if (highSize && (size_ - p < head || Le32(data_ + p + 20) != 0))
+        Damaged(std::string("the ") + name + " section's high size word is not zero or lies beyond the end");
+    if (n > size_ - p - head || size_ - p - head - n < 2 + 16)
         Damaged(std::string("the ") + name + " section's size (" + std::to_string(n) + " bytes) runs past the end of the file");
     // The CRC covers the size and the data.
-    const uint16_t crc = crc16(data_ + p + 16, 4 + n, kCrcSeed);
-    if (crc != Le16(data_ + p + 20 + n))
+    const uint16_t crc = crc16(data_ + p + 16, head - 16 + n, kCrcSeed);
+    if (crc != Le16(data_ + p + head + n))
         Damaged(std::string("the CRC of the ") + name + " section does not match");
-    if (std::memcmp(data_ + p + 22 + n, end, 16) != 0)
+    if (std::memcmp(data_ + p + head + 2 + n, end, 16) != 0)
         Damaged(std::string("the ") + name + " section's end sentinel is wrong");
-    return {data_ + p + 20, n};
+    return {data_ + p + head, n};
 }
 
 Span Reader::section(const char* name) const {
@@ -204,6 +210,21 @@ void Reader::readHeaderVariables() {
     const auto [p, n] = version_ >= Version::R2004
                             ? framedSection(section("AcDb:Header"), 0, kHeaderBegin, kHeaderEnd, "header variables")
                             : framedSection({data_, size_}, locator(0)->seeker, kHeaderBegin, kHeaderEnd, "header variables");
+    if (version_ >= Version::R2007) {
+        // R2007 and later: the size in bits of the data and the strings (from the data's first
+        // bit, the size included), after which the handles follow; the strings close the data.
+        BitReader head(p, n, version_, "DWG header variables");
+        const uint32_t bits = static_cast<uint32_t>(head.readRL());
+        if (bits > n * 8 || bits <= 32)
+            head.fail("the size in bits (" + std::to_string(bits) + ") leaves the section");
+        const StringStream ss = locateStringStream(p, n, 32, bits, "DWG header variables");
+        BitReader strings(p, n, ss.begin, ss.end, version_, "DWG header variables (strings)");
+        BitReader io(p, n, 32, ss.dataEnd, version_, "DWG header variables");
+        BitReader handles(p, n, bits, n * 8, version_, "DWG header variables (handles)");
+        io.setStrings(&strings);
+        headerVariables(io, vars_, &handles);
+        return;
+    }
     BitReader io(p, n, version_, "DWG header variables");
     io.setCodePage(codePage_);
     headerVariables(io, vars_);
@@ -215,6 +236,17 @@ void Reader::readClasses() {
                             : framedSection({data_, size_}, locator(1)->seeker, kClassesBegin, kClassesEnd, "classes");
     BitReader io(p, n, version_, "DWG classes");
     io.setCodePage(codePage_);
+    // R2007 and later: the size in bits of the classes and their strings, which close them.
+    BitReader strings(p, n, version_, "DWG classes (strings)");
+    if (version_ >= Version::R2007) {
+        const uint32_t bits = static_cast<uint32_t>(io.readRL());
+        if (bits > n * 8 || bits <= 32)
+            io.fail("the size in bits (" + std::to_string(bits) + ") leaves the section");
+        const StringStream ss = locateStringStream(p, n, 32, bits, "DWG classes");
+        strings = BitReader(p, n, ss.begin, ss.end, version_, "DWG classes (strings)");
+        io = BitReader(p, n, 32, ss.dataEnd, version_, "DWG classes");
+        io.setStrings(&strings);
+    }
     if (version_ >= Version::R2004) {
         // The largest class number, two zero bytes and a set bit open the classes.
         io.readBS();
@@ -350,13 +382,22 @@ void Reader::linkOwned() {
 }
 
 // The extended data of one application as groups 1000 to 1071.
-Groups DecodeXData(const Bytes& bytes, Handle owner, int codePage) {
+Groups DecodeXData(const Bytes& bytes, Handle owner, int codePage, Version version) {
     BitReader io(bytes.data(), bytes.size(), Version::R2000, "DWG object " + Hex(owner) + " (extended data)");
     Groups g;
     while (io.bitsLeft() >= 8) {
         const int code = io.readRC();
         switch (code) {
-        case 0: {
+        case 0:
+            if (version >= Version::R2007) {
+                // R2007 and later: the count of UTF-16 units and the units.
+                const size_t len = io.checkCount(static_cast<uint16_t>(io.readRS()), 16, "extended-data text units");
+                std::vector<uint16_t> units(len);
+                for (uint16_t& u : units)
+                    u = static_cast<uint16_t>(io.readRS());
+                g.push_back(GroupValue::text(1000, decodeEscapes(utf16ToUtf8(units))));
+                break;
+            } else {
             const size_t len = io.readRC();
             io.readRS();  // the code page
             std::string s(len, '\0');
@@ -365,7 +406,7 @@ Groups DecodeXData(const Bytes& bytes, Handle owner, int codePage) {
                 c = static_cast<char>(io.readRC());
             g.push_back(GroupValue::text(1000, decodeEscapes(decodeText(s, codePage))));
             break;
-        }
+            }
         case 2: g.push_back(GroupValue::text(1002, io.readRC() ? "}" : "{")); break;
         case 3:
         case 5: {
@@ -744,7 +785,7 @@ std::unique_ptr<Database> Reader::read() {
             continue;
         for (const RawXData& x : p.xdata) {
             const auto* app = db_->tryOpen<RegApp>(x.application);
-            o->xdata.push_back({app ? app->name() : Hex(x.application), DecodeXData(x.bytes, p.handle, codePage_)});
+            o->xdata.push_back({app ? app->name() : Hex(x.application), DecodeXData(x.bytes, p.handle, codePage_, version_)});
         }
         if (auto* s = tryCast<DimStyle>(o))
             for (const auto& [var, name] : p.blockNames) {
@@ -815,6 +856,13 @@ Version dwgVersion(std::string_view bytes) {
                         "DWG: the drawing (version AC1018) is protected by a password; protected drawings are not read");
         return Version::R2004;
     }
+    if (v == "AC1024" || v == "AC1027" || v == "AC1032") {
+        // R2010, R2013 and R2018 keep R2004's paged container.
+        if (bytes.size() >= 0x1C && Le32(reinterpret_cast<const uint8_t*>(bytes.data()) + 0x18) != 0)
+            throw Error(ErrorCode::DecryptionFailed,
+                        "DWG: the drawing (version " + v + ") is protected by a password; protected drawings are not read");
+        return v == "AC1024" ? Version::R2010 : v == "AC1027" ? Version::R2013 : Version::R2018;
+    }
     std::string shown;
     for (char c : v)
         shown += (c >= 0x20 && c < 0x7F) ? c : '?';
@@ -827,10 +875,12 @@ Version dwgVersion(std::string_view bytes) {
                             "DWG: the drawing (version " + shown + ") is protected by a password; it is not read");
         }
         throw Error(ErrorCode::UnsupportedVersion,
-                    "DWG: version not supported yet: " + shown + " (R2007 and later)");
+                    "DWG: version not supported yet: " + shown +
+                        " (the reader reads AC1012, AC1014, AC1015, AC1018, AC1024, AC1027 and AC1032)");
     }
     throw Error(ErrorCode::UnsupportedVersion,
-                "DWG: version not supported: " + shown + " (the reader reads R13 to R2004: AC1012, AC1014, AC1015, AC1018)");
+                "DWG: version not supported: " + shown +
+                    " (the reader reads R13 to R2004 and R2010 to R2018: AC1012, AC1014, AC1015, AC1018, AC1024, AC1027, AC1032)");
 }
 
 std::unique_ptr<Database> readDwg(std::string_view bytes, std::vector<std::string>* notes) {

@@ -100,6 +100,8 @@ struct DecodedObject {
     // R2004 and later: the entities an owner (a block, an insert, a polyline) lists in order.
     std::vector<Handle> owned;
     bool keptWhole = false;
+    // R2013 and later: the entity's data (a 3D solid's modeler data) lies in the data store.
+    bool hasDataStore = false;
     // What the reader resolves once every object is in: the arrow blocks R13 and R14 dimension
     // styles name, and the line types of a multiline style's elements by their table index.
     std::vector<std::pair<DimVar, std::string>> blockNames;

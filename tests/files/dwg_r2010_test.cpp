@@ -1,0 +1,304 @@
+// DWG files of R2010, R2013 and R2018 (the object layout of R2007 and later in R2004's paged
+// container): the UTF-16 texts, the bit-coded object types and the strings stream of the bit
+// layer, the objects framed by their three streams and the checks of their sizes, and the
+// drawings of tools/make_dwg_fixtures.py read as their DXF twins.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/test_support.h"
+#include "files/drawing/dwg/bit_stream.h"
+#include "files/drawing/dwg/dwg_reader.h"
+#include "files/drawing/dwg/entity_layouts.h"
+#include "files/drawing/dwg/layout_context.h"
+#include "files/drawing/dwg/objects.h"
+#include "files/drawing/dxf_reader.h"
+
+namespace drawing {
+namespace {
+
+using dwg::BitReader;
+using dwg::BitWriter;
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(zdtest::FixturePath("dwg/" + name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.description();
+    }
+    return "";
+}
+
+const Version kLater[] = {Version::R2010, Version::R2013, Version::R2018};
+const char* const kSuffix[] = {"r2010", "r2013", "r2018"};
+
+// ---- the bit layer ---------------------------------------------------------------------------
+
+TEST(DwgLaterBitCodes, TextsAreUtf16InTheStringsStream) {
+    const char* texts[] = {"", "Walls", "W\xC3\xA4nde", "\xC3\x98 20 \xC2\xB1" "0,1", "Erste\\Pzweite",
+                           "\xF0\x9F\x93\x90 ruler"};  // a character outside the basic plane: a surrogate pair
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        BitWriter main(Version::R2018), strings(Version::R2018);
+        main.setStrings(&strings);
+        main.writeBS(7);
+        main.writeTV(t);
+        main.writeBS(9);
+        // The text takes a count and two bytes a unit in the strings stream, none in the data.
+        EXPECT_EQ(dwg::utf8ToUtf16(t).size() * 16 + (dwg::utf8ToUtf16(t).empty() ? 2 : 10), strings.position());
+        BitWriter all(Version::R2018);
+        all.append(main);
+        all.appendStringStream(strings);
+        const std::vector<uint8_t> bytes = all.bytes();
+        const dwg::StringStream ss = dwg::locateStringStream(bytes.data(), bytes.size(), 0, all.position(), "test");
+        ASSERT_TRUE(ss.present);
+        EXPECT_EQ(ss.dataEnd, main.position());
+        BitReader s(bytes.data(), bytes.size(), ss.begin, ss.end, Version::R2018, "strings");
+        BitReader d(bytes.data(), bytes.size(), 0, ss.dataEnd, Version::R2018, "data");
+        d.setStrings(&s);
+        EXPECT_EQ(d.readBS(), 7);
+        EXPECT_EQ(d.readTV(), t);
+        EXPECT_EQ(d.readBS(), 9);
+        EXPECT_EQ(s.bitsLeft(), 0u);
+    }
+    // Unpaired surrogates become U+FFFD; R2004 keeps its code-page texts.
+    EXPECT_EQ(dwg::utf16ToUtf8({0x41, 0xD800, 0x42}), "A\xEF\xBF\xBD" "B");
+    BitWriter old(Version::R2004);
+    old.writeTV("W\xC3\xA4nde");
+    EXPECT_EQ(old.position(), 10u + 5 * 8);
+}
+
+TEST(DwgLaterBitCodes, LongStringsStreamsTakeAHighSizeWord) {
+    // 0x8000 bits and more: the high word comes before the low one, which has 0x8000 set.
+    for (size_t units : {size_t(10), size_t(2100), size_t(4000)}) {
+        SCOPED_TRACE(units);
+        BitWriter main(Version::R2013), strings(Version::R2013);
+        main.setStrings(&strings);
+        const std::string text(units, 'x');
+        main.writeTV(text);
+        BitWriter all(Version::R2013);
+        all.writeRL(0x12345678);
+        all.append(main);
+        all.appendStringStream(strings);
+        const size_t words = strings.position() >= 0x8000 ? 2 : 1;
+        EXPECT_EQ(all.position(), 32 + strings.position() + 16 * words + 1);
+        const auto bytes = all.bytes();
+        const dwg::StringStream ss = dwg::locateStringStream(bytes.data(), bytes.size(), 32, all.position(), "test");
+        EXPECT_EQ(ss.begin, 32u);
+        EXPECT_EQ(ss.end - ss.begin, strings.position());
+        BitReader s(bytes.data(), bytes.size(), ss.begin, ss.end, Version::R2013, "strings");
+        EXPECT_EQ(s.readTU(), text);
+    }
+    // No texts: one zero bit.
+    BitWriter none(Version::R2010);
+    none.writeBS(3);
+    none.appendStringStream(BitWriter(Version::R2010));
+    const auto b = none.bytes();
+    const dwg::StringStream ss = dwg::locateStringStream(b.data(), b.size(), 0, none.position(), "test");
+    EXPECT_FALSE(ss.present);
+    EXPECT_EQ(ss.dataEnd, none.position() - 1);
+}
+
+TEST(DwgLaterBitCodes, ObjectTypesTakeTheirBitCodedForm) {
+    const struct {
+        int16_t type;
+        size_t bits;  // 2 + 8 or 2 + 16
+    } cases[] = {
+        {0x13, 10},    // LINE, a fixed type
+        {0x52, 10},    // LAYOUT's fixed type
+        {0xFF, 10},
+        {0x1F2, 10},   // the proxy entity: 0x1F0 + 2
+        {500, 10},     // the first class number
+        {0x2EF, 10},   // the last in the 0x1F0 range
+        {0x2F0, 18},   // a class number past it: a word
+        {0x100, 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        BitWriter w(Version::R2018);
+        w.writeObjectType(c.type);
+        EXPECT_EQ(w.position(), c.bits);
+        BitReader r(w.bytes().data(), w.bytes().size(), Version::R2018, "type");
+        EXPECT_EQ(r.readObjectType(), c.type);
+        // R2004 keeps the bit short.
+        BitWriter old(Version::R2004);
+        old.writeObjectType(c.type);
+        BitReader o(old.bytes().data(), old.bytes().size(), Version::R2004, "type");
+        EXPECT_EQ(o.readBS(), c.type);
+    }
+    // Codes 2 and 3 both give a word.
+    BitWriter w(Version::R2010);
+    w.writeBB(3);
+    w.writeRS(0x0321);
+    BitReader r(w.bytes().data(), w.bytes().size(), Version::R2010, "type");
+    EXPECT_EQ(r.readOT(), 0x0321);
+}
+
+TEST(DwgLaterBitCodes, StringsSizesOutsideTheDataAreErrors) {
+    // A flag set with a size longer than the data before it, and a size word that would lie
+    // before the object's first bit.
+    BitWriter w(Version::R2018);
+    w.writeBS(1);
+    w.writeRS(500);  // 500 bits of texts claimed, 2 + 16 bits there
+    w.writeB(true);
+    const auto b = w.bytes();
+    EXPECT_NE(ErrorOf([&] { dwg::locateStringStream(b.data(), b.size(), 0, w.position(), "DWG object 2A"); })
+                  .find("DWG object 2A"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf([&] { dwg::locateStringStream(b.data(), b.size(), 0, w.position(), "x"); }).find("leaves"),
+              std::string::npos);
+    BitWriter tiny(Version::R2018);
+    tiny.writeBits(0x3, 2);
+    const auto t = tiny.bytes();
+    EXPECT_NE(ErrorOf([&] { dwg::locateStringStream(t.data(), t.size(), 0, 2, "x"); }), "");
+    EXPECT_NE(ErrorOf([&] { dwg::locateStringStream(t.data(), t.size(), 0, 9, "x"); }), "");
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+// An object written for each later version reads back; its texts lie in the strings stream.
+TEST(DwgLaterObjects, LayoutRoutinesRoundTripThroughTheThreeStreams) {
+    const auto db = readDwg(Fixture("handmade_r2004.dwg"));
+    std::vector<dwg::DwgClass> classes;
+    int16_t number = 500;
+    for (const DrawingClass& c : db->classes())
+        classes.push_back({number++, 0, c.application, c.className, c.dxfName, false, int16_t(c.isEntity ? 0x1F2 : 0x1F3)});
+    for (Version v : kLater) {
+        SCOPED_TRACE(acadverName(v));
+        size_t written = 0;
+        for (Handle h : db->handles()) {
+            const Object& o = *db->getObject(h);
+            if (o.isKindOf<GenericObject>() || o.isKindOf<Entity>() || o.isKindOf<BlockRecord>() ||
+                o.isKindOf<SymbolTable>())
+                continue;
+            const Bytes bytes = dwg::encodeObject(o, v, 1252, classes);
+            dwg::DecodedObject back = dwg::decodeObject(bytes.data(), bytes.size(), h, v, classes, 1252);
+            ASSERT_TRUE(back.object) << o.dxfName();
+            EXPECT_EQ(back.object->dxfName(), o.dxfName());
+            EXPECT_EQ(back.owner, o.owner) << o.dxfName();
+            back.object->owner = back.owner;
+            EXPECT_EQ(dwg::encodeObject(*back.object, v, 1252, classes, h), bytes) << o.dxfName();
+            if (const auto* l = tryCast<Layer>(&o)) {
+                EXPECT_EQ(back.object->isKindOf<Layer>() ? cast<Layer>(*back.object).name() : "", l->name());
+            }
+            ++written;
+        }
+        EXPECT_GT(written, 25u);
+    }
+}
+
+// A layer of R2018 whose strings stream is cut short, or whose handle stream claims more than
+// the object, is an error naming the object's handle; checked before any stream is read.
+TEST(DwgLaterObjects, StreamSizesAreCheckedAgainstTheObject) {
+    Layer layer("W\xC3\xA4nde");
+    layer.owner = 2;
+    const Handle h = 0x4A;
+    for (Version v : kLater) {
+        SCOPED_TRACE(acadverName(v));
+        Bytes bytes = dwg::encodeObject(layer, v, 1252, {}, h);
+        const dwg::DecodedObject ok = dwg::decodeObject(bytes.data(), bytes.size(), h, v, {}, 1252);
+        ASSERT_TRUE(ok.object);
+        EXPECT_EQ(cast<Layer>(*ok.object).name(), "W\xC3\xA4nde");
+        // The handle stream's size opens the object: claim more bits than it holds.
+        Bytes big = bytes;
+        big[0] = 0x7F;  // an unsigned modular char of 127 bits: the object has fewer
+        if (big.size() * 8 > 127)
+            big.resize(10);
+        const std::string e1 = ErrorOf([&] { dwg::decodeObject(big.data(), big.size(), h, v, {}, 1252); });
+        EXPECT_NE(e1.find("4A"), std::string::npos) << e1;
+        // Cutting the object's last bytes moves the handle stream and the strings flag: the
+        // strings' size no longer fits, or the data runs into the handles.
+        for (size_t cut = 1; cut + 4 < bytes.size(); ++cut) {
+            Bytes shorter(bytes.begin(), bytes.end() - static_cast<ptrdiff_t>(cut));
+            const std::string e = ErrorOf([&] { dwg::decodeObject(shorter.data(), shorter.size(), h, v, {}, 1252); });
+            if (!e.empty())
+                EXPECT_NE(e.find("4A"), std::string::npos) << e;
+        }
+    }
+}
+
+// The LAYOUT objects of the R2018 entity drawing come as class numbers in the 0x1F0 range, the
+// entities with fixed types; an object of a class the reader does not know is kept whole under
+// its class name.
+TEST(DwgLaterObjects, ClassNumberedAndFixedTypesReadAsTheyAreCoded) {
+    const auto db = readDwg(Fixture("entities_r2018.dwg"));
+    size_t layouts = 0;
+    for (Handle h : db->handles())
+        if (db->getObject(h)->isKindOf<Layout>())
+            ++layouts;
+    EXPECT_GE(layouts, 2u);
+    const std::vector<dwg::DwgClass> classes = {
+        {0x2F3, 0, "ZandorApp", "ZdCustomThing", "ZD_CUSTOM", false, 0x1F3},
+    };
+    for (Version v : kLater) {
+        BitWriter type(v), after(v), body(v), handles(v), strings(v);
+        body.setStrings(&strings);
+        type.writeObjectType(0x2F3);
+        after.writeH({0, 0x77});
+        after.writeBS(0);  // no extended data
+        body.writeBL(0);
+        body.writeB(true);
+        if (v >= Version::R2013)
+            body.writeB(false);
+        body.writeTV("custom text");
+        handles.writeH({4, 0x0C});
+        const Bytes bytes = dwg::FrameObject(v, type, after, body, handles, &strings);
+        const dwg::DecodedObject o = dwg::decodeObject(bytes.data(), bytes.size(), 0x77, v, classes, 1252);
+        EXPECT_EQ(o.type, 0x2F3);
+        ASSERT_TRUE(o.object);
+        EXPECT_EQ(o.object->dxfName(), "ZD_CUSTOM");
+        EXPECT_TRUE(o.object->isKindOf<GenericObject>());
+    }
+    // A line: type 0x13 in two bits and a byte.
+    Line line;
+    line.end = {3, 4, 0};
+    const Bytes bytes = dwg::encodeEntity(line, Version::R2018, 1252, 0x55, kNullHandle, kNullHandle);
+    BitReader r(bytes.data(), bytes.size(), Version::R2018, "line");
+    r.readUMC();
+    EXPECT_EQ(r.readBB(), 0);
+    EXPECT_EQ(r.readRC(), 0x13);
+}
+
+// ---- the drawings ----------------------------------------------------------------------------
+
+TEST(DwgLaterDrawings, TextsReadAsTheirDxfTwins) {
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/strings.dxf"));
+    for (size_t k = 0; k < std::size(kSuffix); ++k) {
+        const char* s = kSuffix[k];
+        SCOPED_TRACE(s);
+        std::vector<std::string> notes;
+        const auto db = readDwg(Fixture(std::string("strings_") + s + ".dwg"), &notes);
+        EXPECT_TRUE(notes.empty()) << notes.front();
+        const Handle layer = db->findRecord(TableKind::Layer, "W\xC3\xA4nde");
+        ASSERT_NE(layer, kNullHandle);
+        EXPECT_EQ(layer, twin->findRecord(TableKind::Layer, "W\xC3\xA4nde"));
+        std::vector<std::string> got, want;
+        for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step()) {
+            if (const auto* t = tryCast<Text>(&w.object()))
+                got.push_back("TEXT " + t->textString);
+            if (const auto* m = tryCast<MText>(&w.object()))
+                got.push_back("MTEXT " + m->contents);
+            EXPECT_EQ(cast<Entity>(w.object()).layer, layer);
+        }
+        for (EntityWalk w = twin->entities(twin->modelSpaceId()); !w.done(); w.step()) {
+            if (const auto* t = tryCast<Text>(&w.object()))
+                want.push_back("TEXT " + t->textString);
+            if (const auto* m = tryCast<MText>(&w.object()))
+                want.push_back("MTEXT " + m->contents);
+        }
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(got, (std::vector<std::string>{"TEXT \xC3\x98 20 \xC2\xB1" "0,1", "MTEXT Erste Zeile\\Pzweite Zeile"}));
+        EXPECT_EQ(db->header().acadver, acadverName(kLater[k]));
+    }
+}
+
+}  // namespace
+}  // namespace drawing

@@ -651,6 +651,35 @@ def build_strings():
     return doc
 
 
+ACIS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "dxf", "acis")
+
+
+def build_solids():
+    """The solids drawing: a line, a circle, a 3D solid of the block 2 x 3 x 4 and one of the
+    sphere of radius 1. The DXF twin keeps their SAT text (the program's own ACIS 7.0 files of
+    tests/fixtures/dxf/acis); the DWG files of R2013 and later keep their SAB (the ASM 21800
+    files beside them) in the data store."""
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 4
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 0))
+    msp.add_circle((5, 5), 2.5)
+    for name in ("block", "sphere"):
+        with open(os.path.join(ACIS, name + "_v7.sat"), encoding="ascii") as f:
+            msp.add_3dsolid().sat = [line.rstrip("\n") for line in f if line.strip()]
+    return doc
+
+
+def solids_sab(doc):
+    """The SAB of the solids drawing's 3D solids by handle, in the order they were added."""
+    solids = [e for e in doc.modelspace() if e.dxftype() == "3DSOLID"]
+    out = {}
+    for e, name in zip(solids, ("block", "sphere")):
+        with open(os.path.join(ACIS, name + "_asm.sab"), "rb") as f:
+            out[hexh(e.dxf.handle)] = f.read()
+    return out
+
+
 def build_annotations():
     """The annotation drawing: the seven kinds of dimension (rendered by ezdxf into their
     anonymous "*D" blocks), a hatch of one pattern line whose path has an edge of each type, a
@@ -777,6 +806,8 @@ class Writer:
         self.version = version
         self.db = doc.entitydb
         self._lists = {}
+        # R2013 and later: the SAB of the modeler entities kept in the data store, by handle.
+        self.sab = {}
         # The sequence ends of inserts with attributes, by handle: their insert. ezdxf keeps a
         # sequence end for every insert; the file holds those that close attributes.
         self.seqend_owner = {}
@@ -1392,7 +1423,7 @@ class Writer:
         if self.r2004():
             d.B(1)                            # R2004: no extension dictionary
         if self.r2013():
-            d.B(0)                            # R2013: no data in the data store
+            d.B(me in self.sab)               # R2013: the entity's data lies in the data store
         lt = gv(dx, "linetype", "BYLAYER").upper()
         if not self.r2000():
             d.B(lt == "BYLAYER")              # R13, R14: the line type is by layer
@@ -1771,6 +1802,8 @@ class Writer:
             self.dimension(t, e, d, h)
         elif t == "HATCH":
             self.hatch(e, d, h)
+        elif t in ("3DSOLID", "REGION", "BODY") and hexh(dx.handle) in self.sab:
+            d.B(1)                            # R2013: empty here, the data store holds the body
         elif t in ("3DSOLID", "REGION", "BODY"):
             sat = "".join(line + "\n" for line in e.sat)
             d.B(not sat)                      # the body is empty
@@ -2689,7 +2722,42 @@ class Writer:
             handles += head + struct.pack(">H", crc16(head, 0xC0C1))
         sections = [("AcDb:Header", framed[0]), ("AcDb:Classes", framed[1]), ("AcDb:SummaryInfo", summary_section(self.doc)),
                     ("AcDb:Handles", bytes(handles)), ("AcDb:AcDbObjects", bytes(objects))]
+        if self.sab:
+            sections.append(("AcDb:AcDsPrototype_1b", self.data_store()))
         return paged_container(self.version, sections)
+
+    def data_store(self):
+        """R2013: the data store of the modeler entities' SAB. The file header (0x80 bytes: its
+        signature, size, two 2s, two 0s, the segment index's offset, 0, the number of segments,
+        the schema index's, data index's, search and previous save's segments, the store's size),
+        then the segments, each its header (0xD5AC, the 6-byte name, its number, 0, its size, 0,
+        the revision, three 0s, eight 0x55) and data: the segment index (offset and size of each
+        segment), the data index (the count, 0, then segment, offset and schema of each record),
+        the data ("_data_": each record its size and its bytes) and the search segment (the count,
+        then the owning entity's handle (RLL) and the record of each)."""
+        records = sorted(self.sab.items())
+
+        def segment(number, name, data):
+            head = struct.pack("<H", 0xD5AC) + name.encode("ascii")[:6].ljust(6, b"\0")
+            head += struct.pack("<8I", number, 0, 48 + len(data), 0, 1, 0, 0, 0) + b"\x55" * 8
+            return head + data
+
+        data, offsets = b"", []
+        for _, b in records:
+            offsets.append(len(data))
+            data += struct.pack("<I", len(b)) + b
+        datidx = struct.pack("<II", len(records), 0) + b"".join(struct.pack("<III", 2, o, 0) for o in offsets)
+        search = struct.pack("<I", len(records)) + b"".join(struct.pack("<QI", h, i) for i, (h, _) in enumerate(records))
+        body = [segment(1, "datidx", datidx), segment(2, "_data_", data), segment(3, "search", search)]
+        index_size = 48 + 8 * 4
+        at = [0x80, 0x80 + index_size]
+        for seg in body[:-1]:
+            at.append(at[-1] + len(seg))
+        sizes = [index_size] + [len(seg) for seg in body]
+        index = segment(0, "segidx", b"".join(struct.pack("<II", a, n) for a, n in zip(at, sizes)))
+        total = 0x80 + len(index) + sum(len(seg) for seg in body)
+        head = struct.pack("<14I", 0xD5AC, 0x80, 2, 2, 0, 0, 0x80 + 48, 0, 4, 0, 1, 3, 0, total).ljust(0x80, b"\0")
+        return head + index + b"".join(body)
 
 
 def main():
@@ -2707,14 +2775,18 @@ def main():
     for build_doc, stem, versions in [(build_entities, "entities", (R13, R14, R2000, R2004, R2010, R2013, R2018)),
                                       (build_walls, "walls", (R2000, R2004, R2010, R2013, R2018)),
                                       (build_strings, "strings", (R2010, R2013, R2018)),
+                                      (build_solids, "solids", (R2013, R2018)),
                                       (build_annotations, "annotations", (R13, R14, R2000, R2004))]:
         doc = build_doc()
         doc.saveas(os.path.join(folder, stem + ".dxf"))
         for version in versions:
             name = "%s_%s.dwg" % (stem, {R13: "r13", R14: "r14", R2000: "r2000", R2004: "r2004", R2010: "r2010",
                                          R2013: "r2013", R2018: "r2018"}[version])
+            writer = Writer(doc, version)
+            if stem == "solids":
+                writer.sab = solids_sab(doc)
             with open(os.path.join(folder, name), "wb") as f:
-                f.write(Writer(doc, version).write())
+                f.write(writer.write())
     # An R12 drawing's opening bytes: the reader names the version and refuses it.
     with open(os.path.join(folder, "r12_header.dwg"), "wb") as f:
         f.write(b"AC1009" + bytes(64))

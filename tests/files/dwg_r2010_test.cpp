@@ -11,11 +11,14 @@
 
 #include "common/test_support.h"
 #include "files/drawing/dwg/bit_stream.h"
+#include "files/drawing/dwg/container_r2004.h"
+#include "files/drawing/dwg/data_store.h"
 #include "files/drawing/dwg/dwg_reader.h"
 #include "files/drawing/dwg/entity_layouts.h"
 #include "files/drawing/dwg/layout_context.h"
 #include "files/drawing/dwg/objects.h"
 #include "files/drawing/dxf_reader.h"
+#include "kernel/sat/sat_tokens.h"
 
 namespace drawing {
 namespace {
@@ -297,6 +300,93 @@ TEST(DwgLaterDrawings, TextsReadAsTheirDxfTwins) {
         EXPECT_EQ(got, want);
         EXPECT_EQ(got, (std::vector<std::string>{"TEXT \xC3\x98 20 \xC2\xB1" "0,1", "MTEXT Erste Zeile\\Pzweite Zeile"}));
         EXPECT_EQ(db->header().acadver, acadverName(kLater[k]));
+    }
+}
+
+// The 3D solids of R2013 and R2018 keep their SAB in the data store, found by the entity's
+// handle; without its record a solid converts to nothing and is named in the notes, the rest
+// of the drawing reads.
+TEST(DwgLaterDrawings, SolidsFindTheirModelerDataInTheDataStore) {
+    for (const char* name : {"solids_r2013.dwg", "solids_r2018.dwg"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = Fixture(name);
+        std::vector<std::string> notes;
+        const auto db = readDwg(bytes, &notes);
+        EXPECT_TRUE(notes.empty()) << notes.front();
+        std::vector<std::string> kinds;
+        size_t solids = 0;
+        for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step()) {
+            kinds.push_back(w.object().dxfName());
+            if (const auto* m = tryCast<Solid3d>(&w.object())) {
+                ++solids;
+                ASSERT_FALSE(m->sabData.empty());
+                EXPECT_TRUE(m->satData.empty());
+                SatFile file;
+                std::string error;
+                EXPECT_TRUE(SatParseBinary(reinterpret_cast<const char*>(m->sabData.data()), m->sabData.size(), file, error))
+                    << error;
+                EXPECT_EQ(file.header.asmVersion, 21800);
+            }
+        }
+        EXPECT_EQ(kinds, (std::vector<std::string>{"LINE", "CIRCLE", "3DSOLID", "3DSOLID"}));
+        EXPECT_EQ(solids, 2u);
+
+        // The same drawing without its data store.
+        dwg::PagedFile paged = dwg::readPagedContainer(bytes);
+        std::erase_if(paged.sections, [](const dwg::PagedSection& s) { return s.name == "AcDb:AcDsPrototype_1b"; });
+        paged.version = dwgVersion(bytes);
+        std::vector<std::string> lost;
+        const auto without = readDwg(dwg::writePagedContainer(paged), &lost);
+        ASSERT_EQ(lost.size(), 2u);
+        EXPECT_NE(lost[0].find("no record in the data store"), std::string::npos) << lost[0];
+        size_t lines = 0, bare = 0;
+        for (EntityWalk w = without->entities(without->modelSpaceId()); !w.done(); w.step()) {
+            lines += w.object().isKindOf<Line>() || w.object().isKindOf<Circle>();
+            if (const auto* m = tryCast<Solid3d>(&w.object()))
+                bare += !m->hasData();
+        }
+        EXPECT_EQ(lines, 2u);
+        EXPECT_EQ(bare, 2u);
+    }
+}
+
+// A data store whose record, segment or count leaves the section is an error naming the part.
+TEST(DwgLaterDrawings, DataStoreRecordsThatLeaveTheirSectionAreErrors) {
+    const std::string bytes = Fixture("solids_r2018.dwg");
+    const dwg::PagedFile paged = dwg::readPagedContainer(bytes);
+    const dwg::PagedSection* s = paged.find("AcDb:AcDsPrototype_1b");
+    ASSERT_NE(s, nullptr);
+    const Bytes& store = s->data;
+    const dwg::DataStore ok = dwg::DataStore::read(store.data(), store.size());
+    EXPECT_EQ(ok.size(), 2u);
+    auto le32 = [&](const Bytes& b, size_t at) {
+        return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
+    };
+    auto put32 = [](Bytes& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    // The "_data_" segment is segment 2: its first record's size.
+    const size_t index = le32(store, 0x18);
+    const size_t dataAt = le32(store, index + 16) + 48;
+    const struct {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+        const char* says;
+    } cases[] = {
+        {"a record longer than its segment", [&](Bytes& b) { put32(b, dataAt, 0x7FFFFFF0); }, "leaves its segment"},
+        {"a segment past the end", [&](Bytes& b) { put32(b, index + 8, 0x7FFFFFF0); }, "leaves the section"},
+        {"the store's size", [&](Bytes& b) { put32(b, 0x34, 12); }, "size does not match"},
+        {"a segment count past the end", [&](Bytes& b) { put32(b, 0x20, 0x10000000); }, "leaves the section"},
+        {"a cut header", [&](Bytes& b) { b.resize(20); }, "cut short"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b = store;
+        c.damage(b);
+        const std::string e = ErrorOf([&] { dwg::DataStore::read(b.data(), b.size()); });
+        EXPECT_NE(e.find(c.says), std::string::npos) << e;
+        EXPECT_NE(e.find("data store"), std::string::npos) << e;
     }
 }
 

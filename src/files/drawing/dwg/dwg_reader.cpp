@@ -12,12 +12,14 @@
 
 #include "files/drawing/dwg/bit_stream.h"
 #include "files/drawing/dwg/container_r2004.h"
+#include "files/drawing/dwg/data_store.h"
 #include "files/drawing/dxf_reader.h"
 #include "files/drawing/dxf_summary.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
 #include "files/drawing/dwg/sections.h"
 #include "files/drawing/text_codec.h"
+#include "kernel/sat/sat_tokens.h"
 
 namespace drawing {
 
@@ -67,6 +69,8 @@ private:
     void readObjectMap();
     void readSecondHeader();
     void readObjects();
+    // R2013 and later: the modeler data of the entities that keep it in the data store.
+    void attachDataStore();
     void place();
     void placeEntities(const std::unordered_map<Handle, size_t>& at, std::vector<bool>& placed);
     void applyHeader();
@@ -355,6 +359,32 @@ void Reader::readObjects() {
         if (crc != Le16(data_ + at + head + n))
             Damaged("the CRC of the object " + Hex(handle) + " does not match");
         objects_.push_back(decodeObject(data_ + at + head, n, handle, version_, classes_, codePage_));
+    }
+}
+
+void Reader::attachDataStore() {
+    const PagedSection* s = paged_.find("AcDb:AcDsPrototype_1b");
+    const DataStore store = s ? DataStore::read(s->data.data(), s->data.size()) : DataStore();
+    for (DecodedObject& d : objects_) {
+        auto* m = d.isEntity ? tryCast<ModelerEntity>(d.object.get()) : nullptr;
+        if (!m || !d.hasDataStore || m->hasData())
+            continue;
+        const Bytes* sab = store.find(d.handle);
+        if (!sab) {
+            notes_.push_back("the " + m->dxfName() + " " + Hex(d.handle) +
+                             " has no record in the data store; it converts to nothing");
+            continue;
+        }
+        // The kernel's codec reads the bytes when the entity is converted; a record it refuses
+        // leaves the entity without a body.
+        SatFile file;
+        std::string error;
+        if (!SatParseBinary(reinterpret_cast<const char*>(sab->data()), sab->size(), file, error)) {
+            notes_.push_back("the modeler data of the " + m->dxfName() + " " + Hex(d.handle) +
+                             " in the data store is no SAB the kernel reads (" + error + "); it converts to nothing");
+            continue;
+        }
+        m->sabData = *sab;
     }
 }
 
@@ -748,6 +778,8 @@ std::unique_ptr<Database> Reader::read() {
     if (version_ < Version::R2004)
         readSecondHeader();
     readObjects();
+    if (version_ >= Version::R2013)
+        attachDataStore();
     linkOwned();
 
     db_ = std::make_unique<Database>();

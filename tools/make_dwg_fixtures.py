@@ -42,6 +42,18 @@ committed, so the suite needs neither ezdxf nor this script; run it again only t
 (and copy the DWG files to tests/fixtures/fuzz/dwg_reader_fuzz/, the fuzz target's seeds;
 only the files of the drawings that change need to be copied).
 
+The drawings of R2010, R2013 and R2018 (walls_, entities_ and strings_r2010/r2013/r2018.dwg,
+solids_r2013/r2018.dwg) follow the description's object layout of R2007 and later in R2004's
+paged container: each object opens (R2010 on) with the size in bits of its handle stream and the
+bit-coded type; its texts are UTF-16 in the strings stream that closes its data (the texts, their
+size in bits, a flag bit); the header variables and classes are framed alike with their size in
+bits; R2013 adds the high size word of the sections, the data-store flag of the objects and
+REQUIREDVERSIONS, and the data store (AcDb:AcDsPrototype_1b) of the solids' SAB; the per-version
+additions of the header variables, the table records and the entities are written where the
+functions of the R2010 part say. strings.dxf holds a layer "Wände", a text "Ø 20 ±0,1" and a
+multi-line text with a paragraph break; solids.dxf a line, a circle, the block 2 x 3 x 4 and the
+sphere of radius 1 (SAT text of tests/fixtures/dxf/acis; the DWG files hold the ASM SAB beside it).
+
 Every field is written with the bit code the description gives for it, in its order; the
 comments name the fields. The code is the DWG reader's second, independent statement of the
 layouts: the reader's suite checks the one against the other and against the DXF twin.

@@ -4,6 +4,7 @@
 // drawings of tools/make_dwg_fixtures.py read as their DXF twins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -270,6 +271,37 @@ TEST(DwgLaterObjects, ClassNumberedAndFixedTypesReadAsTheyAreCoded) {
     EXPECT_EQ(r.readRC(), 0x13);
 }
 
+// Every entity of the annotation drawing written in the layout of R2018, cut short and with bits
+// flipped, reads or raises Error: never anything else.
+TEST(DwgLaterObjects, CutAndFlippedObjectsNeverCrash) {
+    const auto db = readDwg(Fixture("annotations_r2000.dwg"));
+    const std::vector<dwg::DwgClass> classes = {
+        {600, 0, "ISM", "AcDbRasterImage", "IMAGE", false, 0x1F2},
+        {601, 0, "WipeOut", "AcDbWipeout", "WIPEOUT", false, 0x1F2},
+    };
+    size_t tried = 0;
+    for (Handle h : db->handles()) {
+        const auto* e = tryCast<Entity>(db->getObject(h));
+        if (!e || e->isKindOf<GenericEntity>() || !dwg::writesEntityLayout(*e))
+            continue;
+        const Bytes bytes = dwg::encodeEntity(*e, Version::R2018, 1252, h, kNullHandle, kNullHandle, kNullHandle,
+                                              kNullHandle, classes);
+        for (size_t k = 0; k < bytes.size() * 8; k += 7) {
+            Bytes flipped = bytes;
+            flipped[k / 8] ^= static_cast<uint8_t>(0x80 >> (k % 8));
+            for (const Bytes& b : {flipped, Bytes(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(k / 8))}) {
+                try {
+                    dwg::decodeObject(b.data(), b.size(), h, Version::R2018, classes, 1252);
+                } catch (const Error& err) {
+                    EXPECT_FALSE(err.description().empty());
+                }
+                ++tried;
+            }
+        }
+    }
+    EXPECT_GT(tried, 1000u);
+}
+
 // ---- the drawings ----------------------------------------------------------------------------
 
 TEST(DwgLaterDrawings, TextsReadAsTheirDxfTwins) {
@@ -347,6 +379,26 @@ TEST(DwgLaterDrawings, SolidsFindTheirModelerDataInTheDataStore) {
         }
         EXPECT_EQ(lines, 2u);
         EXPECT_EQ(bare, 2u);
+
+        // A record whose bytes the kernel's codec refuses: the solid has no body, named once.
+        dwg::PagedFile spoiled = dwg::readPagedContainer(bytes);
+        spoiled.version = dwgVersion(bytes);
+        for (dwg::PagedSection& s : spoiled.sections)
+            if (s.name == "AcDb:AcDsPrototype_1b") {
+                const std::string magic = "ACIS BinaryFile";
+                auto it = std::search(s.data.begin(), s.data.end(), magic.begin(), magic.end());
+                ASSERT_NE(it, s.data.end());
+                *it = 'X';  // the first record's magic
+            }
+        std::vector<std::string> refused;
+        const auto half = readDwg(dwg::writePagedContainer(spoiled), &refused);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_NE(refused[0].find("no SAB the kernel reads"), std::string::npos) << refused[0];
+        size_t withBody = 0;
+        for (EntityWalk w = half->entities(half->modelSpaceId()); !w.done(); w.step())
+            if (const auto* m = tryCast<Solid3d>(&w.object()))
+                withBody += m->hasData();
+        EXPECT_EQ(withBody, 1u);
     }
 }
 

@@ -2778,7 +2778,8 @@ def main():
     doc = build()
     doc.saveas(os.path.join(folder, "twin_r2000.dxf"))
     for version, name in [(R13, "handmade_r13.dwg"), (R14, "handmade_r14.dwg"), (R2000, "handmade_r2000.dwg"),
-                          (R2004, "handmade_r2004.dwg")]:
+                          (R2004, "handmade_r2004.dwg"), (R2010, "handmade_r2010.dwg"), (R2013, "handmade_r2013.dwg"),
+                          (R2018, "handmade_r2018.dwg")]:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(Writer(doc, version).write())
     # A protected R2004 drawing: the security flags of its file header are set.
@@ -2788,7 +2789,7 @@ def main():
                                       (build_walls, "walls", (R2000, R2004, R2010, R2013, R2018)),
                                       (build_strings, "strings", (R2010, R2013, R2018)),
                                       (build_solids, "solids", (R2013, R2018)),
-                                      (build_annotations, "annotations", (R13, R14, R2000, R2004))]:
+                                      (build_annotations, "annotations", (R13, R14, R2000, R2004, R2010, R2013, R2018))]:
         doc = build_doc()
         doc.saveas(os.path.join(folder, stem + ".dxf"))
         for version in versions:

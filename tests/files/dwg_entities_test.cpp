@@ -470,14 +470,15 @@ TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
 // paths, edges and pattern line, the 3D solid and the region with their SAT text.
 TEST(DwgEntities, TheAnnotationDrawingReadsToTheDatabaseOfItsDxfTwin) {
     const auto twin = readDxfFile(zdtest::FixturePath("dwg/annotations.dxf"));
-    for (const char* name : {"annotations_r13.dwg", "annotations_r14.dwg", "annotations_r2000.dwg", "annotations_r2004.dwg"}) {
+    for (const char* name : {"annotations_r13.dwg", "annotations_r14.dwg", "annotations_r2000.dwg", "annotations_r2004.dwg",
+                             "annotations_r2010.dwg", "annotations_r2013.dwg", "annotations_r2018.dwg"}) {
         SCOPED_TRACE(name);
         std::vector<std::string> notes;
         const auto db = readDwg(Fixture(name), &notes);
         for (const std::string& n : notes)
             ADD_FAILURE() << n;
-        const bool r2000 = std::string(name).find("r2000") != std::string::npos ||
-                           std::string(name).find("r2004") != std::string::npos;
+        const bool r2000 = std::string(name).find("r13") == std::string::npos &&
+                           std::string(name).find("r14") == std::string::npos;
         EXPECT_GT(ExpectSameAsTwin(*db, *twin, r2000), 80u);
         std::vector<std::string> kinds;
         size_t dimensions = 0;

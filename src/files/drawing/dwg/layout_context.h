@@ -1,5 +1,6 @@
-// What the layout routines of the DWG objects share: the two streams of an object (its data
-// and its handles) with the object's own handle, and the reading of flag bits.
+// What the layout routines of the DWG objects share: the streams of an object (its data, whose
+// reader or writer sends the texts of R2007 and later to the strings stream, and its handles)
+// with the object's own handle, and the reading of flag bits.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,4 @@
-// The objects of DWG files, R13 to R2000: the common data every object opens with, and one
+// The objects of DWG files, R13 to R2018: the common data every object opens with, and one
 // layout routine per kind of non-graphical object (control objects of the tables, table
 // records, dictionaries, xrecords, groups, multiline styles, placeholders, dictionary
 // variables, layouts) that reads an object into the drawing database's class or writes one from

@@ -211,6 +211,27 @@ TEST(DwgLaterObjects, StreamSizesAreCheckedAgainstTheObject) {
         const dwg::DecodedObject ok = dwg::decodeObject(bytes.data(), bytes.size(), h, v, {}, 1252);
         ASSERT_TRUE(ok.object);
         EXPECT_EQ(cast<Layer>(*ok.object).name(), "W\xC3\xA4nde");
+        // The strings stream's size word (the 16 bits before the flag at the data's end) made
+        // larger than the data before it: the strings are cut short.
+        {
+            BitReader r(bytes.data(), bytes.size(), v, "x");
+            const uint64_t handleBits = v >= Version::R2010 ? r.readUMC() : 0;
+            size_t end = bytes.size() * 8 - handleBits;
+            if (v < Version::R2010) {
+                r.readBS();
+                end = static_cast<size_t>(r.readRL());
+            }
+            Bytes cut = bytes;
+            for (size_t bit = end - 17; bit < end - 1; ++bit)  // 0x7FFF: no high word, 32767 bits
+                if (bit != end - 17)
+                    cut[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+            // The word is little-endian: its high byte's top bit (0x8000) is bit 8 of the run.
+            const size_t high = end - 17 + 8;
+            cut[high / 8] &= static_cast<uint8_t>(~(0x80 >> (high % 8)));
+            const std::string e = ErrorOf([&] { dwg::decodeObject(cut.data(), cut.size(), h, v, {}, 1252); });
+            EXPECT_NE(e.find("DWG object 4A"), std::string::npos) << e;
+            EXPECT_NE(e.find("strings stream"), std::string::npos) << e;
+        }
         // The handle stream's size opens the object: claim more bits than it holds.
         Bytes big = bytes;
         big[0] = 0x7F;  // an unsigned modular char of 127 bits: the object has fewer

@@ -42,6 +42,18 @@ committed, so the suite needs neither ezdxf nor this script; run it again only t
 (and copy the DWG files to tests/fixtures/fuzz/dwg_reader_fuzz/, the fuzz target's seeds;
 only the files of the drawings that change need to be copied).
 
+The drawings of R2010, R2013 and R2018 (walls_, entities_ and strings_r2010/r2013/r2018.dwg,
+solids_r2013/r2018.dwg) follow the description's object layout of R2007 and later in R2004's
+paged container: each object opens (R2010 on) with the size in bits of its handle stream and the
+bit-coded type; its texts are UTF-16 in the strings stream that closes its data (the texts, their
+size in bits, a flag bit); the header variables and classes are framed alike with their size in
+bits; R2013 adds the high size word of the sections, the data-store flag of the objects and
+REQUIREDVERSIONS, and the data store (AcDb:AcDsPrototype_1b) of the solids' SAB; the per-version
+additions of the header variables, the table records and the entities are written where the
+functions of the R2010 part say. strings.dxf holds a layer "Wände", a text "Ø 20 ±0,1" and a
+multi-line text with a paragraph break; solids.dxf a line, a circle, the block 2 x 3 x 4 and the
+sphere of radius 1 (SAT text of tests/fixtures/dxf/acis; the DWG files hold the ASM SAB beside it).
+
 Every field is written with the bit code the description gives for it, in its order; the
 comments name the fields. The code is the DWG reader's second, independent statement of the
 layouts: the reader's suite checks the one against the other and against the DXF twin.
@@ -60,6 +72,14 @@ import zlib
 import ezdxf
 
 R13, R14, R2000, R2004 = "AC1012", "AC1014", "AC1015", "AC1018"
+# R2010, R2013 and R2018 keep R2004's paged container with the object layout of R2007 and later.
+R2007, R2010, R2013, R2018 = "AC1021", "AC1024", "AC1027", "AC1032"
+ORDER = [R13, R14, R2000, R2004, R2007, R2010, R2013, R2018]
+
+
+def since(version, first):
+    """Whether version is first or a later one."""
+    return ORDER.index(version) >= ORDER.index(first)
 
 # ---- the bit codes -----------------------------------------------------------------------------
 
@@ -70,13 +90,20 @@ class Bits:
     def __init__(self, version):
         self.version = version
         self.bits = []
+        # R2007 and later: where the texts go (the strings stream) and, for the header
+        # variables, where the handles go.
+        self.strings = None
+        self.handles = None
 
     def r2000(self):
         # R2000 and later.
-        return self.version in (R2000, R2004)
+        return since(self.version, R2000)
 
     def r2004(self):
-        return self.version == R2004
+        return since(self.version, R2004)
+
+    def r2007(self):
+        return since(self.version, R2007)
 
     def raw(self, value, n):
         for i in range(n - 1, -1, -1):
@@ -191,6 +218,9 @@ class Bits:
 
     def H(self, code, handle):
         # The code and the number of bytes in one byte, then the bytes, the highest first.
+        if self.handles is not None:
+            self.handles.H(code, handle)
+            return
         h = handle if isinstance(handle, int) else int(handle or "0", 16)
         data = []
         while h:
@@ -201,7 +231,13 @@ class Bits:
             self.RC(b)
 
     def TV(self, text):
-        # A bit-short count, then the bytes in the drawing's code page (ANSI_1252).
+        # A bit-short count, then the bytes in the drawing's code page (ANSI_1252); R2007 and
+        # later write the text as TU in the strings stream.
+        if self.r2007():
+            if self.strings is None:
+                self.strings = Bits(self.version)
+            self.strings.TU(text)
+            return
         data = (text or "").encode("cp1252")
         self.BS(len(data))
         for b in data:
@@ -236,6 +272,65 @@ class Bits:
 
     def extend(self, other):
         self.bits.extend(other.bits)
+        if other.strings is not None and other.strings is not self.strings:
+            # R2007 and later: the texts of the part join this run's strings stream.
+            if self.strings is None:
+                self.strings = Bits(self.version)
+            self.strings.extend(other.strings)
+
+    # ---- the codes of R2007 and later ----
+
+    def TU(self, text):
+        # A bit-short count of UTF-16 units, then the units (little-endian words).
+        units = (text or "").encode("utf-16-le")
+        self.BS(len(units) // 2)
+        for b in units:
+            self.RC(b)
+
+    def OT(self, t):
+        # R2010 and later: the object type in two bits and a byte (0: the type; 1: the type -
+        # 0x1F0) or a word (2).
+        if t < 0x100:
+            self.BB(0)
+            self.RC(t)
+        elif 0x1F0 <= t < 0x2F0:
+            self.BB(1)
+            self.RC(t - 0x1F0)
+        else:
+            self.BB(2)
+            self.RS(t)
+
+    def UMC(self, v):
+        # Seven bits a byte, lowest first, the high bit: another byte follows (no sign bit).
+        while v >= 0x80:
+            self.RC(0x80 | (v & 0x7F))
+            v >>= 7
+        self.RC(v)
+
+    def BLL(self, v):
+        # Three bits give the number of bytes, then the bytes, lowest first.
+        data = []
+        while v:
+            data.append(v & 0xFF)
+            v >>= 8
+        self.raw(len(data), 3)
+        for b in data:
+            self.RC(b)
+
+    def string_stream(self, strings):
+        """Closes the data with a strings stream: its bits, its size in bits (a high word
+        first when it needs more than 15 bits), and the flag; a lone zero bit for none."""
+        n = strings.pos()
+        if n == 0:
+            self.B(0)
+            return
+        self.extend(strings)
+        if n >= 0x8000:
+            self.RS(n >> 15)
+            self.RS(0x8000 | (n & 0x7FFF))
+        else:
+            self.RS(n)
+        self.B(1)
 
     def pos(self):
         return len(self.bits)
@@ -559,6 +654,49 @@ def build_walls():
     return doc
 
 
+def build_strings():
+    """The texts of R2007 and later (UTF-16 in the strings streams): a layer "Wände", a text
+    "Ø 20 ±0,1" on it and a multi-line text with a paragraph break."""
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 4
+    doc.layers.add("W\u00e4nde", color=3)
+    msp = doc.modelspace()
+    msp.add_text("\u00d8 20 \u00b10,1", dxfattribs={"insert": (5, 5), "height": 2.5, "layer": "W\u00e4nde"})
+    msp.add_mtext("Erste Zeile\\Pzweite Zeile", dxfattribs={"insert": (5, 20, 0), "char_height": 2.5, "width": 50.0,
+                                                           "layer": "W\u00e4nde"})
+    msp.add_line((0, 0), (40, 0), dxfattribs={"layer": "W\u00e4nde"})
+    return doc
+
+
+ACIS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "dxf", "acis")
+
+
+def build_solids():
+    """The solids drawing: a line, a circle, a 3D solid of the block 2 x 3 x 4 and one of the
+    sphere of radius 1. The DXF twin keeps their SAT text (the program's own ACIS 7.0 files of
+    tests/fixtures/dxf/acis); the DWG files of R2013 and later keep their SAB (the ASM 21800
+    files beside them) in the data store."""
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 4
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 0))
+    msp.add_circle((5, 5), 2.5)
+    for name in ("block", "sphere"):
+        with open(os.path.join(ACIS, name + "_v7.sat"), encoding="ascii") as f:
+            msp.add_3dsolid().sat = [line.rstrip("\n") for line in f if line.strip()]
+    return doc
+
+
+def solids_sab(doc):
+    """The SAB of the solids drawing's 3D solids by handle, in the order they were added."""
+    solids = [e for e in doc.modelspace() if e.dxftype() == "3DSOLID"]
+    out = {}
+    for e, name in zip(solids, ("block", "sphere")):
+        with open(os.path.join(ACIS, name + "_asm.sab"), "rb") as f:
+            out[hexh(e.dxf.handle)] = f.read()
+    return out
+
+
 def build_annotations():
     """The annotation drawing: the seven kinds of dimension (rendered by ezdxf into their
     anonymous "*D" blocks), a hatch of one pattern line whose path has an edge of each type, a
@@ -685,6 +823,8 @@ class Writer:
         self.version = version
         self.db = doc.entitydb
         self._lists = {}
+        # R2013 and later: the SAB of the modeler entities kept in the data store, by handle.
+        self.sab = {}
         # The sequence ends of inserts with attributes, by handle: their insert. ezdxf keeps a
         # sequence end for every insert; the file holds those that close attributes.
         self.seqend_owner = {}
@@ -711,10 +851,22 @@ class Writer:
 
     def r2000(self):
         # R2000 and later.
-        return self.version in (R2000, R2004)
+        return since(self.version, R2000)
 
     def r2004(self):
-        return self.version == R2004
+        return since(self.version, R2004)
+
+    def r2007(self):
+        return since(self.version, R2007)
+
+    def r2010(self):
+        return since(self.version, R2010)
+
+    def r2013(self):
+        return since(self.version, R2013)
+
+    def r2018(self):
+        return since(self.version, R2018)
 
     def handle_of(self, table, name):
         if not name:
@@ -727,6 +879,8 @@ class Writer:
     def common(self, e, type_code, data, handles, entity=False):
         """The object's bytes: type, size in bits, handle, extended data, the reactors' count,
         then the object's data, and the handles from the size in bits on."""
+        if self.r2007():
+            return self.common_later(e, type_code, data, handles, entity)
         d = Bits(self.version)
         d.BS(type_code)
         head = Bits(self.version)
@@ -836,6 +990,10 @@ class Writer:
                 d.RC(0)                       # no inserts
                 d.TV(gv(dx, "description", ""))  # the description
                 d.BL(0)                       # no preview
+            if self.r2007():
+                d.BS(gv(dx, "units", 0))      # R2007: the insert units
+                d.B(gv(dx, "explode", 1))     # explodable
+                d.RC(gv(dx, "scale", 0))      # scales uniformly
             h.H(5, 0)                         # the external reference's block
             h.H(3, hexh(blk.block.dxf.handle))  # BLOCK
             listed = self.block_entities(hexh(dx.handle))
@@ -868,6 +1026,8 @@ class Writer:
             h.H(5, 0)                         # the external reference's block
             if self.r2000():
                 h.H(5, hexh(gv(dx, "plotstyle_handle", "0")))  # the plot style
+            if self.r2007():
+                h.H(5, hexh(gv(dx, "material_handle", "0")))  # R2007: the material
             h.H(5, self.handle_of(self.doc.linetypes, gv(dx, "linetype", "Continuous")))  # the line type
             return TYPES[t], d, h
         if t == "STYLE":
@@ -914,16 +1074,17 @@ class Writer:
             d.BD(total)                       # the pattern length
             d.RC(65)                          # alignment 'A'
             d.RC(len(dashes))                 # the number of dashes
-            area = bytearray(256)
+            area = bytearray(512 if self.r2007() else 256)
             used = 0
             for x in dashes:
                 shape = x["shape"]
                 if x["flags"] & 2:
-                    # A text dash: its text lies in the strings area at this offset.
-                    data = x["text"].encode("cp1252")
+                    # A text dash: its text lies in the strings area at this offset (R2007: in
+                    # UTF-16 with a zero word after it).
+                    data = x["text"].encode("utf-16-le" if self.r2007() else "cp1252")
                     area[used:used + len(data)] = data
                     shape = used
-                    used += len(data) + 1
+                    used += len(data) + (2 if self.r2007() else 1)
                 d.BD(x["length"])             # the dash's length
                 d.BS(shape)                   # the shape number (a text's offset)
                 d.RD(x["x"])                  # x offset
@@ -931,8 +1092,9 @@ class Writer:
                 d.BD(x["scale"])              # scale
                 d.BD(x["rotation"])           # rotation
                 d.BS(x["flags"])              # the shape flags
-            for b in area:
-                d.RC(b)                       # the strings area (256 bytes)
+            if not self.r2007() or any(x["flags"] & 2 for x in dashes):
+                for b in area:
+                    d.RC(b)                   # the strings area (256 bytes; R2007: 512, when a dash has a text)
             h.H(5, 0)                         # the external reference's block
             for x in dashes:
                 h.H(5, x["style"])            # the dash's shape file or style
@@ -954,6 +1116,7 @@ class Writer:
                 d.B(mode & (1 << i))          # the view mode's bits
             if self.r2000():
                 d.RC(gv(dx, "render_mode", 0))  # the render mode
+            self.default_lighting(d)
             d.RD2(gv(dx, "lower_left", (0, 0)))  # lower left
             d.RD2(gv(dx, "upper_right", (1, 1)))  # upper right
             d.B(mode & 8)                     # UCSFOLLOW
@@ -977,7 +1140,14 @@ class Writer:
                 d.BD3(gv(dx, "ucs_yaxis", (0, 1, 0)))  # the UCS Y axis
                 d.BD(0.0)                     # the UCS elevation
                 d.BS(0)                       # the orthographic type
+            if self.r2007():
+                d.BS(0)                       # R2007: the grid flags
+                d.BS(5)                       # the grid's major lines
             h.H(5, 0)                         # the external reference's block
+            if self.r2007():
+                h.H(4, 0)                     # R2007: the background
+                h.H(5, 0)                     # the visual style
+                h.H(3, 0)                     # the sun
             if self.r2000():
                 h.H(5, 0)                     # the base UCS
                 h.H(5, 0)                     # the named UCS
@@ -1021,6 +1191,8 @@ class Writer:
                 d.BS(g("dimatfit", 3))
                 d.BS(g("dimlwd", -2))
                 d.BS(g("dimlwe", -2))
+                if self.r2007():
+                    self.dimstyle_later(d, g)
             else:
                 for n, dv in [("dimtol", 0), ("dimlim", 0), ("dimtih", 0), ("dimtoh", 0), ("dimse1", 0), ("dimse2", 0),
                               ("dimalt", 0), ("dimtofl", 1), ("dimsah", 0), ("dimtix", 0), ("dimsoxd", 0)]:
@@ -1058,6 +1230,9 @@ class Writer:
             if self.r2000():
                 for n in ("dimldrblk", "dimblk", "dimblk1", "dimblk2"):
                     h.H(5, 0)                 # the arrow blocks (the default arrows)
+            if self.r2007():
+                for _ in range(3):
+                    h.H(5, 0)                 # R2007: DIMLTYPE, DIMLTEX1, DIMLTEX2
             return TYPES[t], d, h
         if t in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
             items = list(e.items())
@@ -1089,6 +1264,11 @@ class Writer:
                 if 10 <= tag.code <= 17:
                     for c in tag.value:
                         data.RD(c)            # a point: three doubles
+                elif (1 <= tag.code <= 9 or 300 <= tag.code <= 309) and self.r2007():
+                    raw = tag.value.encode("utf-16-le")
+                    data.RS(len(raw) // 2)    # R2007: a text's UTF-16 units and the units
+                    for b in raw:
+                        data.RC(b)
                 elif 1 <= tag.code <= 9 or 300 <= tag.code <= 309:
                     raw = tag.value.encode("cp1252")
                     data.RS(len(raw))         # a text: its length, code page, bytes
@@ -1131,7 +1311,10 @@ class Writer:
             for el in elements:
                 d.BD(el.offset)               # its offset
                 d.CMC(el.color)               # its colour
-                d.BS(0x7FFF)                  # its line type: by layer
+                if self.r2018():
+                    h.H(5, self.handle_of(self.doc.linetypes, "ByLayer"))  # R2018: its line type
+                else:
+                    d.BS(0x7FFF)              # its line type: by layer
             return TYPES[t], d, h
         if t == "LAYOUT":
             # The plot settings.
@@ -1256,6 +1439,8 @@ class Writer:
         d.BL(0)                               # no reactors
         if self.r2004():
             d.B(1)                            # R2004: no extension dictionary
+        if self.r2013():
+            d.B(me in self.sab)               # R2013: the entity's data lies in the data store
         lt = gv(dx, "linetype", "BYLAYER").upper()
         if not self.r2000():
             d.B(lt == "BYLAYER")              # R13, R14: the line type is by layer
@@ -1264,7 +1449,10 @@ class Writer:
         nolinks = links is None or (self.r2000() and links == (me - 1, me + 1))
         if links is None:
             links = (0, 0)
-        d.B(nolinks)                          # no links to the previous and next entity
+        if self.r2007():
+            nolinks = True                    # R2007: owners list what they hold, no links
+        else:
+            d.B(nolinks)                      # no links to the previous and next entity
         if self.r2004():
             d.BS(gv(dx, "color", 256))        # R2004: the entity colour, an index without flags
         else:
@@ -1274,6 +1462,13 @@ class Writer:
         if self.r2000():
             d.BB(ltflags)                     # line type: by layer, by block, continuous, named
             d.BB(0)                           # plot style by layer
+        if self.r2007():
+            d.BB(0)                           # R2007: the material by layer
+            d.RC(0)                           # R2007: the shadow flags
+        if self.r2010():
+            d.B(0)                            # R2010: no full, face or edge visual style
+            d.B(0)
+            d.B(0)
         d.BS(1 if t != "3DFACE" and gv(dx, "invisible", 0) else 0)  # invisibility
         if self.r2000():
             d.RC(weight_index(gv(dx, "lineweight", -1)))  # the line weight
@@ -1474,15 +1669,25 @@ class Writer:
                 d.B(0)                        # unknown
             if self.r2004():
                 d.BL(0)                       # R2004: no background fill
+            if self.r2018():
+                self.mtext_r2018(e, d, h, direction)
             h.H(5, self.handle_of(self.doc.styles, gv(dx, "style", "Standard")))  # the text style
         elif t == "TEXT":
             self.text_fields(e, d, h)
         elif t in ("ATTRIB", "ATTDEF"):
+            if self.r2010():
+                d.RC(0)                       # R2010: the attribute's version
             self.text_fields(e, d, h)
+            if self.r2018():
+                d.RC(1)                       # R2018: a single-line attribute
             d.TV(dx.tag)                      # the tag
             d.BS(gv(dx, "field_length", 0))   # the field length
             d.RC(gv(dx, "flags", 0))          # the attribute's flags
+            if self.r2007():
+                d.B(0)                        # R2007: the position is not locked
             if t == "ATTDEF":
+                if self.r2010():
+                    d.RC(0)                   # R2010: the definition's version
                 d.TV(gv(dx, "prompt", ""))    # the prompt
         elif t in ("INSERT", "MINSERT"):
             d.BD3(dx.insert)
@@ -1614,6 +1819,8 @@ class Writer:
             self.dimension(t, e, d, h)
         elif t == "HATCH":
             self.hatch(e, d, h)
+        elif t in ("3DSOLID", "REGION", "BODY") and hexh(dx.handle) in self.sab:
+            d.B(1)                            # R2013: empty here, the data store holds the body
         elif t in ("3DSOLID", "REGION", "BODY"):
             sat = "".join(line + "\n" for line in e.sat)
             d.B(not sat)                      # the body is empty
@@ -1776,6 +1983,8 @@ class Writer:
     def dimension(self, t, e, d, h):
         dx = e.dxf
         mid = list(gv(dx, "text_midpoint", (0, 0, 0)))
+        if self.r2010():
+            d.RC(0)                           # R2010: the dimension's version
         d.BD3(gv(dx, "extrusion", (0, 0, 1)))  # the extrusion
         d.RD2(mid)                            # the text's middle (OCS)
         d.BD(mid[2] if len(mid) > 2 else 0.0)  # the elevation of the OCS points
@@ -1791,6 +2000,10 @@ class Writer:
             d.BS(gv(dx, "line_spacing_style", 1))  # (72)
             d.BD(gv(dx, "line_spacing_factor", 1.0))  # (41)
             d.BD(gv(dx, "actual_measurement", 0.0))  # (42)
+        if self.r2007():
+            d.B(0)                            # R2007: unknown, the two arrows not flipped
+            d.B(0)
+            d.B(0)
         d.RD2(gv(dx, "insert", (0, 0, 0)))    # the clone point (12)
         p10 = gv(dx, "defpoint", (0, 0, 0))
         p13, p14 = gv(dx, "defpoint2", (0, 0, 0)), gv(dx, "defpoint3", (0, 0, 0))
@@ -1947,6 +2160,9 @@ class Writer:
     def header_variables(self):
         hd = self.doc.header
         d = Bits(self.version)
+        if self.r2007():
+            # R2007: the texts in the strings stream, the handles in their own stream.
+            d.strings, d.handles = Bits(self.version), Bits(self.version)
         r2000 = self.r2000()
         pre = not r2000
         tbl = lambda name: hexh(getattr(self.doc, name).head.dxf.handle)
@@ -1955,6 +2171,8 @@ class Writer:
         def dv(name, default):
             return hd.get(name, default)
 
+        if self.r2013():
+            d.BLL(0)                          # R2013: REQUIREDVERSIONS
         d.BD(412148564080.0)                  # unknown, its usual value
         d.BD(1.0)
         d.BD(1.0)
@@ -2117,6 +2335,8 @@ class Writer:
                 d.H(5, 0)                     # DIMLDRBLK, DIMBLK, DIMBLK1, DIMBLK2: the default arrows
             d.BS(dv("$DIMLWD", -2))
             d.BS(dv("$DIMLWE", -2))
+            if self.r2007():
+                self.header_dimvars_later(d, dv)
         for name in ["block_records", "layers", "styles", "linetypes", "views", "ucs", "viewports", "appids",
                      "dimstyles"]:
             d.H(3, tbl(name))                 # the control objects
@@ -2135,6 +2355,8 @@ class Writer:
             if self.r2004():
                 d.H(5, 0)                     # R2004: the materials and colours dictionaries (none)
                 d.H(5, 0)
+            if self.r2007():
+                d.H(5, 0)                     # R2007: the visual styles dictionary (none)
             flags = weight_index(dv("$CELWEIGHT", -1))
             flags |= (dv("$ENDCAPS", 0) & 3) << 5
             flags |= (dv("$JOINSTYLE", 0) & 3) << 7
@@ -2163,13 +2385,19 @@ class Writer:
         d.H(5, self.handle_of(self.doc.linetypes, "ByLayer"))
         d.H(5, self.handle_of(self.doc.linetypes, "ByBlock"))
         d.H(5, self.handle_of(self.doc.linetypes, "Continuous"))
+        if self.r2007():
+            self.header_tail_later(d)
         if self.version != R13:
             for _ in range(4):
                 d.BS(0)                       # R14 and later: four unknown shorts
+        if self.r2007():
+            return self.frame_later(d)
         return d.bytes()
 
     def classes(self):
         d = Bits(self.version)
+        if self.r2007():
+            d.strings = Bits(self.version)    # R2007: the texts in the strings stream
         if self.r2004():
             d.BS(500 + len(CLASS_KINDS) - 1)  # R2004: the largest class number, 0, 0, a set bit
             d.RC(0)
@@ -2187,6 +2415,8 @@ class Writer:
             if self.r2004():
                 for v in (1, 25, 0, 0, 0):    # R2004: the objects' count, version, maintenance, two unknown
                     d.BL(v)
+        if self.r2007():
+            return self.frame_later(d)
         return d.bytes()
 
     def write_r2004(self, security=0):
@@ -2234,6 +2464,8 @@ class Writer:
         version = self.version
         if version == R2004:
             return self.write_r2004()
+        if self.r2007():
+            return self.write_later()
         sections = {0: self.header_variables(), 1: self.classes()}
         sentinels = {
             0: (bytes.fromhex("CF7B1F23FDDE38A95F7C68B84E6D335F"), bytes.fromhex("3084E0DC0221C756A0839747B192CCA0")),
@@ -2311,6 +2543,238 @@ class Writer:
         assert len(head) == header_size
         out[0:header_size] = head
         return bytes(out)
+
+    # ---- R2010, R2013 and R2018 ---------------------------------------------------------------
+    # The object layout of R2007 and later (the description's chapters on the R2007 objects and
+    # the per-version additions), in R2004's paged container.
+
+    def common_later(self, e, type_code, data, handles, entity):
+        """An object of R2007 and later. R2010 and later: the size in bits of the handle stream
+        (UMC) and the type (OT); R2007: the type (BS) and the size in bits of data and strings
+        (RL). Then the handle, the extended data, the common data and the object's data; the
+        strings stream closes the data (its texts, their size, a flag bit); the handle stream
+        (owner, reactors, extension dictionary, the object's handles) follows to the end."""
+        v = self.version
+        body = Bits(v)
+        body.H(0, hexh(e.dxf.handle))         # the object's own handle
+        body.BS(0)                            # no extended data
+        reactors = [hexh(r) for r in (e.reactors.get() if e.reactors else [])]
+        xdic = hexh(e.extension_dict.handle) if e.has_extension_dict else 0
+        hs = Bits(v)
+        if entity:
+            body.extend(data)
+            hs.extend(handles)
+        else:
+            body.BL(len(reactors))            # the number of reactors
+            body.B(xdic == 0)                 # the extension dictionary is missing
+            if self.r2013():
+                body.B(0)                     # R2013: no data in the data store
+            body.extend(data)
+            hs.H(4, hexh(e.dxf.owner) if e.dxf.owner else self.owner_of(e))  # the owner
+            for r in reactors:
+                hs.H(4, r)                    # the reactors
+            if xdic:
+                hs.H(3, xdic)                 # the extension dictionary
+            hs.extend(handles)
+        main = Bits(v)
+        main.bits = list(body.bits)
+        main.string_stream(body.strings if body.strings is not None else Bits(v))
+        out = Bits(v)
+        t = Bits(v)
+        if self.r2010():
+            t.OT(type_code)
+            # The handle stream takes the last byte's spare bits.
+            bits = hs.pos()
+            for _ in range(8):
+                mc = Bits(v)
+                mc.UMC(bits)
+                front = mc.pos() + t.pos() + main.pos()
+                want = (front + hs.pos() + 7) // 8 * 8 - front
+                if want == bits:
+                    break
+                bits = want
+            out.UMC(bits)
+            out.extend(t)
+        else:
+            t.BS(type_code)
+            out.extend(t)
+            out.RL(t.pos() + 32 + main.pos())
+        out.bits.extend(main.bits)
+        out.bits.extend(hs.bits)
+        return out.bytes()
+
+    def frame_later(self, d):
+        """The header variables or classes of R2007 and later: the size in bits of the data and
+        the strings (from the section data's first bit, the size included), the data, the
+        strings stream, then the handles."""
+        v = self.version
+        main = Bits(v)
+        main.bits = list(d.bits)
+        main.string_stream(d.strings if d.strings is not None else Bits(v))
+        out = Bits(v)
+        out.RL(32 + main.pos())
+        out.bits.extend(main.bits)
+        if d.handles is not None:
+            out.bits.extend(d.handles.bits)
+        return out.bytes()
+
+    def default_lighting(self, d):
+        if self.r2007():
+            d.B(1)                            # R2007: the default lights are on
+            d.RC(1)                           # the default lighting type
+            d.BD(0.0)                         # brightness
+            d.BD(0.0)                         # contrast
+            d.CMC(250)                        # the ambient colour
+
+    def dimstyle_later(self, d, g):
+        d.BS(g("dimtfill", 0))                # R2007: DIMTFILL
+        d.CMC(g("dimtfillclr", 0))            # DIMTFILLCLR
+        d.BD(g("dimfxl", 1.0))                # DIMFXL
+        d.B(g("dimfxlon", 0))                 # DIMFXLON
+        d.BD(g("dimjogang", math.pi / 4))     # DIMJOGANG
+        if self.r2010():
+            d.B(0)                            # R2010: DIMTXTDIRECTION
+            d.BD(0.0)                         # DIMALTMZF
+            d.TV("")                          # DIMALTMZS
+            d.BD(0.0)                         # DIMMZF
+            d.TV("")                          # DIMMZS
+
+    def header_dimvars_later(self, d, dv):
+        d.BD(dv("$DIMFXL", 1.0))              # R2007: DIMFXL, DIMJOGANG, DIMTFILL, DIMTFILLCLR, DIMFXLON
+        d.BD(dv("$DIMJOGANG", math.pi / 4))
+        d.BS(dv("$DIMTFILL", 0))
+        d.CMC(dv("$DIMTFILLCLR", 0))
+        d.B(dv("$DIMFXLON", 0))
+        for _ in range(3):
+            d.H(5, 0)                         # DIMLTYPE, DIMLTEX1, DIMLTEX2
+        if self.r2010():
+            d.B(0)                            # R2010: DIMTXTDIRECTION, DIMALTMZF, DIMALTMZS, DIMMZF, DIMMZS
+            d.BD(0.0)
+            d.TV("")
+            d.BD(0.0)
+            d.TV("")
+
+    def header_tail_later(self, d):
+        d.B(0)                                # R2007: CAMERADISPLAY
+        d.BL(0)                               # unknown
+        d.BL(0)
+        d.BD(0.0)
+        for v in (2.0, 6.0, 2.0, 50.0, 0.0):
+            d.BD(v)                           # STEPSPERSEC, STEPSIZE, 3DDWFPREC, LENSLENGTH, CAMERAHEIGHT
+        d.RC(1)                               # SOLIDHIST
+        d.RC(1)                               # SHOWHIST
+        for v in (0.25, 4.0, math.pi / 2, math.pi / 2, 0.0, 0.0):
+            d.BD(v)                           # PSOLWIDTH, PSOLHEIGHT, LOFTANG1, LOFTANG2, LOFTMAG1, LOFTMAG2
+        d.BS(7)                               # LOFTPARAM
+        d.RC(1)                               # LOFTNORMALS
+        for v in (37.795, -122.394, 0.0):
+            d.BD(v)                           # LATITUDE, LONGITUDE, NORTHDIRECTION
+        d.BL(-8000)                           # TIMEZONE
+        for v in (1, 1, 2, 2):
+            d.RC(v)                           # LIGHTGLYPHDISPLAY, TILEMODELIGHTSYNCH, DWFFRAME, DGNFRAME
+        d.B(0)                                # unknown
+        d.CMC(1)                              # INTERFERECOLOR
+        for _ in range(3):
+            d.H(5, 0)                         # INTERFEREOBJVS, INTERFEREVPVS, DRAGVS
+        d.RC(0)                               # CSHADOW
+        d.BD(0.0)                             # SHADOWPLANELOCATION
+
+    def mtext_r2018(self, e, d, h, direction):
+        """R2018: a text that is not annotative repeats its frame and gives its columns."""
+        dx = e.dxf
+        d.B(1)                                # not annotative: the frame follows
+        d.BS(0)                               # its version
+        d.B(0)                                # the default flag
+        h.H(5, 0)                             # the registered application
+        d.BL(gv(dx, "attachment_point", 1))
+        d.BD3(direction)                      # the X axis
+        d.BD3(gv(dx, "insert", (0, 0, 0)))    # the insertion point
+        d.BD(gv(dx, "width", 0.0))            # the rectangle's width and height
+        d.BD(gv(dx, "rect_height", 0.0))
+        d.BD(gv(dx, "rect_width", 0.0))       # the extents' width and height
+        d.BD(gv(dx, "rect_height", 0.0))
+        d.BS(0)                               # no columns
+
+    def framed_later(self, body, begin, end):
+        """A section framed by its sentinels: the size (R2013: and a zero high size), the data,
+        the CRC of both and the end sentinel."""
+        size = struct.pack("<I", len(body))
+        if self.r2013():
+            size += struct.pack("<I", 0)
+        return bytes.fromhex(begin) + size + body + struct.pack("<H", crc16(size + body, 0xC0C1)) + bytes.fromhex(end)
+
+    def write_later(self):
+        """R2010, R2013 and R2018: the sections of R2004's paged container."""
+        framed = [self.framed_later(self.header_variables(), "CF7B1F23FDDE38A95F7C68B84E6D335F",
+                                    "3084E0DC0221C756A0839747B192CCA0"),
+                  self.framed_later(self.classes(), "8DA1C4B8C4A9F8C5C0DCF45FE7CFB68A",
+                                    "725E3B473B56073A3F230BA018304975")]
+        objects = bytearray(struct.pack("<I", 0x0DCA))
+        entries = []
+        for e in sorted(self.db.values(), key=lambda x: int(x.dxf.handle, 16)):
+            if self.skipped(e):
+                continue
+            data = self.object_bytes(e)
+            ms = Bits(self.version)
+            ms.MS(len(data))
+            chunk = ms.bytes() + data
+            entries.append((int(e.dxf.handle, 16), len(objects)))
+            objects += chunk + struct.pack("<H", crc16(chunk, 0xC0C1))
+        handles = bytearray()
+        last_h, last_loc = 0, 0
+        pages, page = [], Bits(self.version)
+        for handle, loc in entries:
+            pair = Bits(self.version)
+            pair.MC(handle - last_h)
+            pair.MC(loc - last_loc)
+            if len(page.bytes()) + len(pair.bytes()) > 2030:
+                pages.append(page.bytes())
+                page = Bits(self.version)
+            page.extend(pair)
+            last_h, last_loc = handle, loc
+        pages.append(page.bytes())
+        pages.append(b"")
+        for p in pages:
+            head = struct.pack(">H", len(p) + 2) + p
+            handles += head + struct.pack(">H", crc16(head, 0xC0C1))
+        sections = [("AcDb:Header", framed[0]), ("AcDb:Classes", framed[1]), ("AcDb:SummaryInfo", summary_section(self.doc)),
+                    ("AcDb:Handles", bytes(handles)), ("AcDb:AcDbObjects", bytes(objects))]
+        if self.sab:
+            sections.append(("AcDb:AcDsPrototype_1b", self.data_store()))
+        return paged_container(self.version, sections)
+
+    def data_store(self):
+        """R2013: the data store of the modeler entities' SAB. The file header (0x80 bytes: its
+        signature, size, two 2s, two 0s, the segment index's offset, 0, the number of segments,
+        the schema index's, data index's, search and previous save's segments, the store's size),
+        then the segments, each its header (0xD5AC, the 6-byte name, its number, 0, its size, 0,
+        the revision, three 0s, eight 0x55) and data: the segment index (offset and size of each
+        segment), the data index (the count, 0, then segment, offset and schema of each record),
+        the data ("_data_": each record its size and its bytes) and the search segment (the count,
+        then the owning entity's handle (RLL) and the record of each)."""
+        records = sorted(self.sab.items())
+
+        def segment(number, name, data):
+            head = struct.pack("<H", 0xD5AC) + name.encode("ascii")[:6].ljust(6, b"\0")
+            head += struct.pack("<8I", number, 0, 48 + len(data), 0, 1, 0, 0, 0) + b"\x55" * 8
+            return head + data
+
+        data, offsets = b"", []
+        for _, b in records:
+            offsets.append(len(data))
+            data += struct.pack("<I", len(b)) + b
+        datidx = struct.pack("<II", len(records), 0) + b"".join(struct.pack("<III", 2, o, 0) for o in offsets)
+        search = struct.pack("<I", len(records)) + b"".join(struct.pack("<QI", h, i) for i, (h, _) in enumerate(records))
+        body = [segment(1, "datidx", datidx), segment(2, "_data_", data), segment(3, "search", search)]
+        index_size = 48 + 8 * 4
+        at = [0x80, 0x80 + index_size]
+        for seg in body[:-1]:
+            at.append(at[-1] + len(seg))
+        sizes = [index_size] + [len(seg) for seg in body]
+        index = segment(0, "segidx", b"".join(struct.pack("<II", a, n) for a, n in zip(at, sizes)))
+        total = 0x80 + len(index) + sum(len(seg) for seg in body)
+        head = struct.pack("<14I", 0xD5AC, 0x80, 2, 2, 0, 0, 0x80 + 48, 0, 4, 0, 1, 3, 0, total).ljust(0x80, b"\0")
+        return head + index + b"".join(body)
 
 
 # ---- reading an R2004 file back: an independent check of the program's DWG writer ---------
@@ -2502,21 +2966,28 @@ def main():
     doc = build()
     doc.saveas(os.path.join(folder, "twin_r2000.dxf"))
     for version, name in [(R13, "handmade_r13.dwg"), (R14, "handmade_r14.dwg"), (R2000, "handmade_r2000.dwg"),
-                          (R2004, "handmade_r2004.dwg")]:
+                          (R2004, "handmade_r2004.dwg"), (R2010, "handmade_r2010.dwg"), (R2013, "handmade_r2013.dwg"),
+                          (R2018, "handmade_r2018.dwg")]:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(Writer(doc, version).write())
     # A protected R2004 drawing: the security flags of its file header are set.
     with open(os.path.join(folder, "protected_r2004.dwg"), "wb") as f:
         f.write(Writer(doc, R2004).write_r2004(security=1))
-    for build_doc, stem, versions in [(build_entities, "entities", (R13, R14, R2000, R2004)),
-                                      (build_walls, "walls", (R2000, R2004)),
-                                      (build_annotations, "annotations", (R13, R14, R2000, R2004))]:
+    for build_doc, stem, versions in [(build_entities, "entities", (R13, R14, R2000, R2004, R2010, R2013, R2018)),
+                                      (build_walls, "walls", (R2000, R2004, R2010, R2013, R2018)),
+                                      (build_strings, "strings", (R2010, R2013, R2018)),
+                                      (build_solids, "solids", (R2013, R2018)),
+                                      (build_annotations, "annotations", (R13, R14, R2000, R2004, R2010, R2013, R2018))]:
         doc = build_doc()
         doc.saveas(os.path.join(folder, stem + ".dxf"))
         for version in versions:
-            name = "%s_%s.dwg" % (stem, {R13: "r13", R14: "r14", R2000: "r2000", R2004: "r2004"}[version])
+            name = "%s_%s.dwg" % (stem, {R13: "r13", R14: "r14", R2000: "r2000", R2004: "r2004", R2010: "r2010",
+                                         R2013: "r2013", R2018: "r2018"}[version])
+            writer = Writer(doc, version)
+            if stem == "solids":
+                writer.sab = solids_sab(doc)
             with open(os.path.join(folder, name), "wb") as f:
-                f.write(Writer(doc, version).write())
+                f.write(writer.write())
     # An R12 drawing's opening bytes: the reader names the version and refuses it.
     with open(os.path.join(folder, "r12_header.dwg"), "wb") as f:
         f.write(b"AC1009" + bytes(64))

@@ -495,5 +495,12 @@ TEST_F(DxfFileImportRoad, AnR2004DwgDrawingComesInThroughTheImportDialogLikeItsD
     DwgWallsRoad("walls_r2004.dwg", "ZD_DWG2004_WALLS_REAL_GRAB");
 }
 
+// The same drawing as R2018 saves it (the objects of three streams, UTF-16 texts, bit-coded
+// types) in the paged container; tests/app/real_dwg2018_import_road.sh takes its half in the
+// real program.
+TEST_F(DxfFileImportRoad, AnR2018DwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin) {
+    DwgWallsRoad("walls_r2018.dwg", "ZD_DWG2018_WALLS_REAL_GRAB");
+}
+
 }  // namespace
 }  // namespace zdtest

@@ -440,12 +440,13 @@ size_t ExpectSameAsTwin(const Database& db, const Database& twin, bool r2000) {
 
 TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
     const auto twin = readDxfFile(zdtest::FixturePath("dwg/entities.dxf"));
-    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg"}) {
+    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg",
+                             "entities_r2010.dwg", "entities_r2013.dwg", "entities_r2018.dwg"}) {
         SCOPED_TRACE(name);
         std::vector<std::string> notes;
         const auto db = readDwg(Fixture(name), &notes);
-        const bool r2000 = std::string(name).find("r2000") != std::string::npos ||
-                           std::string(name).find("r2004") != std::string::npos;
+        const bool r2000 = std::string(name).find("r13") == std::string::npos &&
+                           std::string(name).find("r14") == std::string::npos;
         EXPECT_TRUE(notes.empty()) << notes.front();
         EXPECT_EQ(ExpectSameAsTwin(*db, *twin, r2000), 68u);
         // The insert with two attributes: their tags and values in order, the sequence end.
@@ -469,14 +470,15 @@ TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
 // paths, edges and pattern line, the 3D solid and the region with their SAT text.
 TEST(DwgEntities, TheAnnotationDrawingReadsToTheDatabaseOfItsDxfTwin) {
     const auto twin = readDxfFile(zdtest::FixturePath("dwg/annotations.dxf"));
-    for (const char* name : {"annotations_r13.dwg", "annotations_r14.dwg", "annotations_r2000.dwg", "annotations_r2004.dwg"}) {
+    for (const char* name : {"annotations_r13.dwg", "annotations_r14.dwg", "annotations_r2000.dwg", "annotations_r2004.dwg",
+                             "annotations_r2010.dwg", "annotations_r2013.dwg", "annotations_r2018.dwg"}) {
         SCOPED_TRACE(name);
         std::vector<std::string> notes;
         const auto db = readDwg(Fixture(name), &notes);
         for (const std::string& n : notes)
             ADD_FAILURE() << n;
-        const bool r2000 = std::string(name).find("r2000") != std::string::npos ||
-                           std::string(name).find("r2004") != std::string::npos;
+        const bool r2000 = std::string(name).find("r13") == std::string::npos &&
+                           std::string(name).find("r14") == std::string::npos;
         EXPECT_GT(ExpectSameAsTwin(*db, *twin, r2000), 80u);
         std::vector<std::string> kinds;
         size_t dimensions = 0;
@@ -521,20 +523,24 @@ const std::vector<dwg::DwgClass>& EntityClasses() {
     return classes;
 }
 
-Version VersionOf(const std::string& name) {
-    return name.find("r13") != std::string::npos ? Version::R13
-           : name.find("r14") != std::string::npos   ? Version::R14
-           : name.find("r2004") != std::string::npos ? Version::R2004
-                                                     : Version::R2000;
-}
-
 // Every entity read from the three files, written back through its layout routine, reads back
 // to the same fields.
 TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
-    for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg",
-                             "annotations_r13.dwg", "annotations_r14.dwg", "annotations_r2000.dwg"}) {
-        SCOPED_TRACE(name);
-        const Version v = VersionOf(name);
+    // The entities of the files, and of two of them written in the layouts of R2010, R2013 and
+    // R2018 (the three streams of each object).
+    const struct {
+        const char* name;
+        Version version;
+    } cases[] = {
+        {"entities_r13.dwg", Version::R13}, {"entities_r14.dwg", Version::R14}, {"entities_r2000.dwg", Version::R2000},
+        {"entities_r2004.dwg", Version::R2004}, {"annotations_r13.dwg", Version::R13},
+        {"annotations_r14.dwg", Version::R14}, {"annotations_r2000.dwg", Version::R2000},
+        {"entities_r2018.dwg", Version::R2018}, {"entities_r2004.dwg", Version::R2010},
+        {"annotations_r2000.dwg", Version::R2010}, {"annotations_r2000.dwg", Version::R2013},
+        {"annotations_r2000.dwg", Version::R2018},
+    };
+    for (const auto& [name, v] : cases) {
+        SCOPED_TRACE(std::string(name) + " as " + acadverName(v));
         const auto db = readDwg(Fixture(name));
         size_t written = 0;
         for (Handle h : db->handles()) {
@@ -570,7 +576,7 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             // The line types by block and continuous are written by handle here.
             if (d.linetypeFlags == 1 || d.linetypeFlags == 2)
                 ADD_FAILURE() << "flags " << int(d.linetypeFlags);
-            ExpectSameEntity(got, *e, v == Version::R2000);
+            ExpectSameEntity(got, *e, v >= Version::R2000);
             ++written;
         }
         EXPECT_GE(written, 68u);

@@ -29,6 +29,7 @@
 #include "kernel/curves/kernel_edges.h"
 #include "curves/line_class.h"
 #include "document/entity_test_support.h"
+#include "model/gei_queries.h"
 #include "model/model_test_support.h"
 #include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
@@ -925,8 +926,11 @@ TEST_F(DwgImportTest, DwgFilesImportAsTheirDxfTwins) {
         int16_t unitMode;
         std::vector<const char*> dwgs;
     } cases[] = {
-        {"walls.dxf", -1, {"walls_r2000.dwg", "walls_r2004.dwg"}},
-        {"entities.dxf", 4, {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg"}},
+        {"walls.dxf", -1, {"walls_r2000.dwg", "walls_r2004.dwg", "walls_r2010.dwg", "walls_r2013.dwg", "walls_r2018.dwg"}},
+        {"entities.dxf", 4, {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg",
+                             "entities_r2010.dwg", "entities_r2013.dwg", "entities_r2018.dwg"}},
+        // The line, the circle and the solids of R2013 and R2018 (SAB from the data store).
+        {"solids.dxf", -1, {"solids_r2013.dwg", "solids_r2018.dwg"}},
     };
     for (const auto& c : cases) {
         Fresh();
@@ -948,6 +952,17 @@ TEST_F(DwgImportTest, DwgFilesImportAsTheirDxfTwins) {
                 EXPECT_EQ(OfType(QEN_LINE)[0]->Header.layer, static_cast<int16_t>(walls));
                 // 25 mm in inches.
                 EXPECT_NEAR(static_cast<CircleClass*>(OfType(QEN_CIRCLE)[0])->GetRadius(), 25.0 / 25.4, 1e-12);
+            }
+            if (std::string(dwg).starts_with("solids_")) {
+                // The block 2 x 3 x 4 and the sphere of radius 1, in inches.
+                const std::vector<EntData*> solids = OfType(QEN_SOLID);
+                ASSERT_EQ(solids.size(), 2u);
+                const double inch3 = 25.4 * 25.4 * 25.4;
+                double v0 = 0.0, v1 = 0.0;
+                EXPECT_TRUE(GEI_IsClosedEntity(solids[0], &v0));
+                EXPECT_TRUE(GEI_IsClosedEntity(solids[1], &v1));
+                EXPECT_NEAR(v0 * inch3, 24.0, 24.0 * 1e-9);
+                EXPECT_NEAR(v1 * inch3, 4.0 * M_PI / 3.0, 4.0 * M_PI / 3.0 * 1e-9);
             }
         }
     }

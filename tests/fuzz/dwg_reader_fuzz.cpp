@@ -1,4 +1,4 @@
-// libFuzzer target for the DWG reader (R13 to R2004): any bytes are read as a DWG file, and
+// libFuzzer target for the DWG reader (R13 to R2004, R2010 to R2018): any bytes are read as a DWG file, and
 // once more behind the opening of a hand-made R2000 file's header, so that the fuzzer reaches
 // the sections past the version check. A read either gives a drawing whose handles all lie
 // below its seed and whose owner chains end, or raises drawing::Error with a description;
@@ -9,7 +9,9 @@
 // bytes are also read as the header variables section and as one object of each version (its
 // own handle taken as the map's), with the classes of the hand-made files, and decompressed
 // by the R2004 decompression (bounded by a page's size); the R2004 seeds reach the paged
-// container's file header, maps and pages,
+// container's file header, maps and pages; the R2010, R2013 and R2018 seeds (walls, entities,
+// texts, solids) the objects of three streams, the strings streams and the data store, which
+// the bytes are also read as,
 //     dwg_reader_fuzz corpus/ tests/fixtures/fuzz/dwg_reader_fuzz/
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include <string_view>
 
 #include "files/drawing/dwg/container_r2004.h"
+#include "files/drawing/dwg/data_store.h"
 #include "files/drawing/dwg/dwg_reader.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
@@ -67,7 +70,14 @@ void ReadParts(const uint8_t* data, size_t size) {
         if (e.description().empty())
             std::abort();
     }
-    for (Version v : {Version::R13, Version::R14, Version::R2000, Version::R2004}) {
+    try {
+        dwg::DataStore::read(data, size);
+    } catch (const Error& e) {
+        if (e.description().empty())
+            std::abort();
+    }
+    for (Version v : {Version::R13, Version::R14, Version::R2000, Version::R2004, Version::R2010, Version::R2013,
+                      Version::R2018}) {
         try {
             dwg::BitReader r(data, size, v, "fuzz");
             std::vector<HeaderVariable> vars;
@@ -78,8 +88,10 @@ void ReadParts(const uint8_t* data, size_t size) {
         }
         try {
             dwg::BitReader r(data, size, v, "fuzz");
-            r.readBS();
-            if (v >= Version::R2000)
+            if (v >= Version::R2010)
+                r.readUMC();
+            r.readObjectType();
+            if (v >= Version::R2000 && v < Version::R2010)
                 r.readRL();
             const Handle self = r.readH().value;
             dwg::decodeObject(data, size, self, v, classes, 1252);

@@ -70,6 +70,95 @@ Handle HandleRef::absolute(Handle self) const {
                                             hexHandle(value) + ") leaves the handles' range");
 }
 
+StringStream locateStringStream(const uint8_t* data, size_t size, size_t floor, size_t endBit,
+                                const std::string& where) {
+    if (endBit > size * 8 || endBit <= floor)
+        throw Error(ErrorCode::DamagedFile, where + ": the strings flag lies outside the object's data");
+    StringStream s;
+    BitReader r(data, size, floor, endBit, Version::R2007, where + " (strings)");
+    r.seek(endBit - 1);
+    s.present = r.readB();
+    s.begin = s.end = s.dataEnd = endBit - 1;
+    if (!s.present)
+        return s;
+    // The size words lie before the flag, the low one last.
+    auto word = [&](size_t at) -> uint32_t {
+        if (at < floor + 16)
+            r.fail("the strings stream's size lies before the object's data");
+        r.seek(at - 16);
+        return static_cast<uint16_t>(r.readRS());
+    };
+    size_t at = endBit - 1;
+    uint64_t n = word(at);
+    at -= 16;
+    if (n & 0x8000) {
+        n = (n & 0x7FFF) | (static_cast<uint64_t>(word(at)) << 15);
+        at -= 16;
+    }
+    if (n > at - floor)
+        r.fail("the strings stream's size (" + std::to_string(n) + " bits) leaves the object's data");
+    s.end = at;
+    s.begin = s.dataEnd = at - static_cast<size_t>(n);
+    return s;
+}
+
+std::string utf16ToUtf8(const std::vector<uint16_t>& units) {
+    std::string out;
+    auto put = [&](uint32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    for (size_t i = 0; i < units.size(); ++i) {
+        const uint32_t u = units[i];
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            put(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u < 0xE000) {
+            put(0xFFFD);
+        } else {
+            put(u);
+        }
+    }
+    return out;
+}
+
+std::vector<uint16_t> utf8ToUtf16(std::string_view utf8) {
+    const std::string clean = sanitizeUtf8(utf8);
+    std::vector<uint16_t> out;
+    for (size_t i = 0; i < clean.size();) {
+        const auto b = static_cast<uint8_t>(clean[i]);
+        uint32_t c = b;
+        size_t n = 1;
+        if (b >= 0xF0) c = b & 0x07, n = 4;
+        else if (b >= 0xE0) c = b & 0x0F, n = 3;
+        else if (b >= 0xC0) c = b & 0x1F, n = 2;
+        for (size_t k = 1; k < n && i + k < clean.size(); ++k)
+            c = (c << 6) | (static_cast<uint8_t>(clean[i + k]) & 0x3F);
+        i += n;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<uint16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<uint16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<uint16_t>(c));
+        }
+    }
+    return out;
+}
+
 // ---- reading -------------------------------------------------------------------------------
 
 BitReader::BitReader(const uint8_t* data, size_t size, Version version, std::string where)
@@ -289,7 +378,31 @@ std::string BitReader::readRawTV() {
     return s;
 }
 
-std::string BitReader::readTV() { return decodeEscapes(decodeText(readRawTV(), codePage_)); }
+std::string BitReader::readTV() {
+    if (version_ >= Version::R2007)
+        return strings_ ? strings_->readTU() : readTU();
+    return decodeEscapes(decodeText(readRawTV(), codePage_));
+}
+
+std::string BitReader::readTU() {
+    const int16_t n = readBS();
+    const size_t count = checkCount(static_cast<uint16_t>(n), 16, "text units");
+    std::vector<uint16_t> units(count);
+    for (uint16_t& u : units)
+        u = static_cast<uint16_t>(readRS());
+    // Texts may end in a zero unit.
+    while (!units.empty() && units.back() == 0)
+        units.pop_back();
+    return decodeEscapes(utf16ToUtf8(units));
+}
+
+int16_t BitReader::readOT() {
+    switch (readBB()) {
+    case 0: return readRC();
+    case 1: return static_cast<int16_t>(readRC() + 0x1F0);
+    default: return readRS();
+    }
+}
 
 double BitReader::readBT() {
     if (Since2000(version_) && readB())
@@ -523,7 +636,50 @@ void BitWriter::writeRawTV(std::string_view bytes) {
         writeRC(static_cast<uint8_t>(c));
 }
 
-void BitWriter::writeTV(std::string_view utf8) { writeRawTV(encodeText(utf8, codePage_, Unmappable::Escape)); }
+void BitWriter::writeTV(std::string_view utf8) {
+    if (version_ >= Version::R2007) {
+        (strings_ ? *strings_ : *this).writeTU(utf8);
+        return;
+    }
+    writeRawTV(encodeText(utf8, codePage_, Unmappable::Escape));
+}
+
+void BitWriter::writeTU(std::string_view utf8) {
+    const std::vector<uint16_t> units = utf8ToUtf16(utf8);
+    writeBS(static_cast<int16_t>(units.size()));
+    for (uint16_t u : units)
+        writeRS(static_cast<int16_t>(u));
+}
+
+void BitWriter::writeOT(int16_t type) {
+    const auto t = static_cast<uint16_t>(type);
+    if (t < 0x100) {
+        writeBB(0);
+        writeRC(static_cast<uint8_t>(t));
+    } else if (t >= 0x1F0 && t < 0x2F0) {
+        writeBB(1);
+        writeRC(static_cast<uint8_t>(t - 0x1F0));
+    } else {
+        writeBB(2);
+        writeRS(type);
+    }
+}
+
+void BitWriter::appendStringStream(const BitWriter& strings) {
+    const size_t n = strings.position();
+    if (n == 0) {
+        writeB(false);
+        return;
+    }
+    append(strings);
+    if (n >= 0x8000) {
+        writeRS(static_cast<int16_t>(n >> 15));
+        writeRS(static_cast<int16_t>(0x8000 | (n & 0x7FFF)));
+    } else {
+        writeRS(static_cast<int16_t>(n));
+    }
+    writeB(true);
+}
 
 void BitWriter::writeBT(double v) {
     if (Since2000(version_)) {

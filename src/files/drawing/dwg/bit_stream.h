@@ -1,5 +1,6 @@
-// The bit codes of DWG files (R13 to R2000, with the version rules of the later ones where a
-// code has them): a reader over a run of bits and a writer that builds one. Both offer the same
+// The bit codes of DWG files (R13 to R2018, with the version rules of the later ones where a
+// code has them: R2007 and later keep texts as UTF-16 in a strings stream, R2010 and later
+// code the object type in fewer bits): a reader over a run of bits and a writer that builds one. Both offer the same
 // calls by code name, each taking a reference (the reader sets it, the writer writes it), so
 // that one layout routine per object kind serves both directions. The reader never reads past
 // its end: a code that needs more bits than are left raises Error DamagedFile naming the place.
@@ -31,6 +32,23 @@ struct HandleRef {
 // A handle as errors and the exchange format write it (hexadecimal, upper case).
 std::string hexHandle(Handle h);
 
+// R2007 and later keep an object's texts in a stream of their own at the end of its data: the
+// texts, then their size in bits (a word, with 0x8000 set when a second, higher word comes
+// before it) and a bit that says whether there are texts. Where the texts lie in the bits
+// [begin, end) of data: present false (begin = end = the flag bit) for an object without texts.
+// Error DamagedFile, naming where, for a size that reaches before floor or a flag outside the run.
+struct StringStream {
+    bool present = false;
+    size_t begin = 0, end = 0;  // the texts; end is where the size words start
+    size_t dataEnd = 0;         // where the data before the texts ends
+};
+StringStream locateStringStream(const uint8_t* data, size_t size, size_t floor, size_t endBit,
+                                const std::string& where);
+
+// UTF-16LE code units and UTF-8 (an unpaired surrogate becomes U+FFFD).
+std::string utf16ToUtf8(const std::vector<uint16_t>& units);
+std::vector<uint16_t> utf8ToUtf16(std::string_view utf8);
+
 // The 16-bit CRC of DWG files over a run of bytes, from a seed (0xC0C1 for the sections and
 // objects, 0 for the file header).
 uint16_t crc16(const uint8_t* data, size_t size, uint16_t seed);
@@ -61,6 +79,9 @@ public:
     // The code page of the texts (a Windows code page number).
     void setCodePage(int codePage) { codePage_ = codePage; }
     int codePage() const { return codePage_; }
+    // R2007 and later: the stream the texts are read from (null: this one).
+    void setStrings(BitReader* strings) { strings_ = strings; }
+    BitReader* strings() const { return strings_; }
 
     // ---- values -------------------------------------------------------------------------------
     bool readB();
@@ -81,7 +102,14 @@ public:
     HandleRef readH();
     // The bytes of a text as the file holds them, and the text in UTF-8.
     std::string readRawTV();
+    // R2007 and later read a text as UTF-16 (a count of units, then the units) from the
+    // strings stream; earlier versions in the code page.
     std::string readTV();
+    std::string readTU();
+    // The type of an object: R2010 and later in two bits and one or two bytes (0: the byte,
+    // 1: the byte + 0x1F0, 2 and 3: a word), earlier a bit short.
+    int16_t readOT();
+    int16_t readObjectType() { return version_ >= Version::R2010 ? readOT() : readBS(); }
     double readBT();
     Vector3 readBE();
     int16_t readCMC();
@@ -122,6 +150,7 @@ private:
     Version version_;
     int codePage_ = 1252;
     std::string where_;
+    BitReader* strings_ = nullptr;
 };
 
 class BitWriter {
@@ -137,6 +166,12 @@ public:
     int codePage() const { return codePage_; }
     // Appends the bits of another writer.
     void append(const BitWriter& other);
+    // R2007 and later: the stream the texts are written to (null: this one).
+    void setStrings(BitWriter* strings) { strings_ = strings; }
+    BitWriter* strings() const { return strings_; }
+    // Appends a strings stream as R2007 and later close an object's data with it: the texts,
+    // their size in bits and the flag (a single zero bit for no texts).
+    void appendStringStream(const BitWriter& strings);
 
     void writeBits(uint64_t value, int n);
     void writeB(bool v) { writeBits(v ? 1 : 0, 1); }
@@ -157,6 +192,9 @@ public:
     void writeH(const HandleRef& v);
     void writeRawTV(std::string_view bytes);
     void writeTV(std::string_view utf8);
+    void writeTU(std::string_view utf8);
+    void writeOT(int16_t type);
+    void writeObjectType(int16_t type) { version_ >= Version::R2010 ? writeOT(type) : writeBS(type); }
     void writeBT(double v);
     void writeBE(const Vector3& v);
     // R13 to R2000 the index; R2004 and later the colour word too.
@@ -194,6 +232,7 @@ private:
     size_t bits_ = 0;
     Version version_;
     int codePage_ = 1252;
+    BitWriter* strings_ = nullptr;
 };
 
 }  // namespace drawing::dwg

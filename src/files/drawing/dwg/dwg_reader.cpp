@@ -12,12 +12,14 @@
 
 #include "files/drawing/dwg/bit_stream.h"
 #include "files/drawing/dwg/container_r2004.h"
+#include "files/drawing/dwg/data_store.h"
 #include "files/drawing/dxf_reader.h"
 #include "files/drawing/dxf_summary.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
 #include "files/drawing/dwg/sections.h"
 #include "files/drawing/text_codec.h"
+#include "kernel/sat/sat_tokens.h"
 
 namespace drawing {
 
@@ -68,6 +70,8 @@ private:
     void readObjectMap();
     void readSecondHeader();
     void readObjects();
+    // R2013 and later: the modeler data of the entities that keep it in the data store.
+    void attachDataStore();
     void place();
     void placeEntities(const std::unordered_map<Handle, size_t>& at, std::vector<bool>& placed);
     void applyHeader();
@@ -136,15 +140,21 @@ std::pair<const uint8_t*, size_t> Reader::framedSection(Span in, size_t p, const
     if (std::memcmp(data_ + p, begin, 16) != 0)
         Damaged(std::string("the ") + name + " section's start sentinel is wrong");
     const uint32_t n = Le32(data_ + p + 16);
-    if (n > size_ - p - 20 || size_ - p - 20 - n < 2 + 16)
+    // R2013 and later (and R2010 of a maintenance version past 3) give a second, high size
+    // word after the size (zero for the sections a reader can hold).
+    const bool highSize = version_ >= Version::R2013 || (version_ == Version::R2010 && maintenance_ > 3);
+    const size_t head = 20 + (highSize ? 4 : 0);
+    if (highSize && (size_ - p < head || Le32(data_ + p + 20) != 0))
+        Damaged(std::string("the ") + name + " section's high size word is not zero or lies beyond the end");
+    if (n > size_ - p - head || size_ - p - head - n < 2 + 16)
         Damaged(std::string("the ") + name + " section's size (" + std::to_string(n) + " bytes) runs past the end of the file");
     // The CRC covers the size and the data.
-    const uint16_t crc = crc16(data_ + p + 16, 4 + n, kCrcSeed);
-    if (crc != Le16(data_ + p + 20 + n))
+    const uint16_t crc = crc16(data_ + p + 16, head - 16 + n, kCrcSeed);
+    if (crc != Le16(data_ + p + head + n))
         Damaged(std::string("the CRC of the ") + name + " section does not match");
-    if (std::memcmp(data_ + p + 22 + n, end, 16) != 0)
+    if (std::memcmp(data_ + p + head + 2 + n, end, 16) != 0)
         Damaged(std::string("the ") + name + " section's end sentinel is wrong");
-    return {data_ + p + 20, n};
+    return {data_ + p + head, n};
 }
 
 Span Reader::section(const char* name) const {
@@ -220,6 +230,21 @@ void Reader::readHeaderVariables() {
     const auto [p, n] = version_ >= Version::R2004
                             ? framedSection(section("AcDb:Header"), 0, kHeaderBegin, kHeaderEnd, "header variables")
                             : framedSection({data_, size_}, locator(0)->seeker, kHeaderBegin, kHeaderEnd, "header variables");
+    if (version_ >= Version::R2007) {
+        // R2007 and later: the size in bits of the data and the strings (from the data's first
+        // bit, the size included), after which the handles follow; the strings close the data.
+        BitReader head(p, n, version_, "DWG header variables");
+        const uint32_t bits = static_cast<uint32_t>(head.readRL());
+        if (bits > n * 8 || bits <= 32)
+            head.fail("the size in bits (" + std::to_string(bits) + ") leaves the section");
+        const StringStream ss = locateStringStream(p, n, 32, bits, "DWG header variables");
+        BitReader strings(p, n, ss.begin, ss.end, version_, "DWG header variables (strings)");
+        BitReader io(p, n, 32, ss.dataEnd, version_, "DWG header variables");
+        BitReader handles(p, n, bits, n * 8, version_, "DWG header variables (handles)");
+        io.setStrings(&strings);
+        headerVariables(io, vars_, &handles);
+        return;
+    }
     BitReader io(p, n, version_, "DWG header variables");
     io.setCodePage(codePage_);
     headerVariables(io, vars_);
@@ -231,6 +256,17 @@ void Reader::readClasses() {
                             : framedSection({data_, size_}, locator(1)->seeker, kClassesBegin, kClassesEnd, "classes");
     BitReader io(p, n, version_, "DWG classes");
     io.setCodePage(codePage_);
+    // R2007 and later: the size in bits of the classes and their strings, which close them.
+    BitReader strings(p, n, version_, "DWG classes (strings)");
+    if (version_ >= Version::R2007) {
+        const uint32_t bits = static_cast<uint32_t>(io.readRL());
+        if (bits > n * 8 || bits <= 32)
+            io.fail("the size in bits (" + std::to_string(bits) + ") leaves the section");
+        const StringStream ss = locateStringStream(p, n, 32, bits, "DWG classes");
+        strings = BitReader(p, n, ss.begin, ss.end, version_, "DWG classes (strings)");
+        io = BitReader(p, n, 32, ss.dataEnd, version_, "DWG classes");
+        io.setStrings(&strings);
+    }
     if (version_ >= Version::R2004) {
         // The largest class number, two zero bytes and a set bit open the classes.
         io.readBS();
@@ -342,6 +378,32 @@ void Reader::readObjects() {
     }
 }
 
+void Reader::attachDataStore() {
+    const PagedSection* s = paged_.find("AcDb:AcDsPrototype_1b");
+    const DataStore store = s ? DataStore::read(s->data.data(), s->data.size()) : DataStore();
+    for (DecodedObject& d : objects_) {
+        auto* m = d.isEntity ? tryCast<ModelerEntity>(d.object.get()) : nullptr;
+        if (!m || !d.hasDataStore || m->hasData())
+            continue;
+        const Bytes* sab = store.find(d.handle);
+        if (!sab) {
+            notes_.push_back("the " + m->dxfName() + " " + Hex(d.handle) +
+                             " has no record in the data store; it converts to nothing");
+            continue;
+        }
+        // The kernel's codec reads the bytes when the entity is converted; a record it refuses
+        // leaves the entity without a body.
+        SatFile file;
+        std::string error;
+        if (!SatParseBinary(reinterpret_cast<const char*>(sab->data()), sab->size(), file, error)) {
+            notes_.push_back("the modeler data of the " + m->dxfName() + " " + Hex(d.handle) +
+                             " in the data store is no SAB the kernel reads (" + error + "); it converts to nothing");
+            continue;
+        }
+        m->sabData = *sab;
+    }
+}
+
 // R2004 and later list what an owner holds instead of linking it: the lists become the links
 // the placing follows.
 void Reader::linkOwned() {
@@ -366,13 +428,22 @@ void Reader::linkOwned() {
 }
 
 // The extended data of one application as groups 1000 to 1071.
-Groups DecodeXData(const Bytes& bytes, Handle owner, int codePage) {
+Groups DecodeXData(const Bytes& bytes, Handle owner, int codePage, Version version) {
     BitReader io(bytes.data(), bytes.size(), Version::R2000, "DWG object " + Hex(owner) + " (extended data)");
     Groups g;
     while (io.bitsLeft() >= 8) {
         const int code = io.readRC();
         switch (code) {
-        case 0: {
+        case 0:
+            if (version >= Version::R2007) {
+                // R2007 and later: the count of UTF-16 units and the units.
+                const size_t len = io.checkCount(static_cast<uint16_t>(io.readRS()), 16, "extended-data text units");
+                std::vector<uint16_t> units(len);
+                for (uint16_t& u : units)
+                    u = static_cast<uint16_t>(io.readRS());
+                g.push_back(GroupValue::text(1000, decodeEscapes(utf16ToUtf8(units))));
+                break;
+            } else {
             const size_t len = io.readRC();
             io.readRS();  // the code page
             std::string s(len, '\0');
@@ -381,7 +452,7 @@ Groups DecodeXData(const Bytes& bytes, Handle owner, int codePage) {
                 c = static_cast<char>(io.readRC());
             g.push_back(GroupValue::text(1000, decodeEscapes(decodeText(s, codePage))));
             break;
-        }
+            }
         case 2: g.push_back(GroupValue::text(1002, io.readRC() ? "}" : "{")); break;
         case 3:
         case 5: {
@@ -723,6 +794,8 @@ std::unique_ptr<Database> Reader::read() {
     if (version_ < Version::R2004)
         readSecondHeader();
     readObjects();
+    if (version_ >= Version::R2013)
+        attachDataStore();
     linkOwned();
 
     db_ = std::make_unique<Database>();
@@ -760,7 +833,7 @@ std::unique_ptr<Database> Reader::read() {
             continue;
         for (const RawXData& x : p.xdata) {
             const auto* app = db_->tryOpen<RegApp>(x.application);
-            o->xdata.push_back({app ? app->name() : Hex(x.application), DecodeXData(x.bytes, p.handle, codePage_)});
+            o->xdata.push_back({app ? app->name() : Hex(x.application), DecodeXData(x.bytes, p.handle, codePage_, version_)});
         }
         if (auto* s = tryCast<DimStyle>(o))
             for (const auto& [var, name] : p.blockNames) {
@@ -833,6 +906,13 @@ Version dwgVersion(std::string_view bytes) {
                         "DWG: the drawing (version AC1018) is protected by a password; protected drawings are not read");
         return Version::R2004;
     }
+    if (v == "AC1024" || v == "AC1027" || v == "AC1032") {
+        // R2010, R2013 and R2018 keep R2004's paged container.
+        if (bytes.size() >= 0x1C && Le32(reinterpret_cast<const uint8_t*>(bytes.data()) + 0x18) != 0)
+            throw Error(ErrorCode::DecryptionFailed,
+                        "DWG: the drawing (version " + v + ") is protected by a password; protected drawings are not read");
+        return v == "AC1024" ? Version::R2010 : v == "AC1027" ? Version::R2013 : Version::R2018;
+    }
     std::string shown;
     for (char c : v)
         shown += (c >= 0x20 && c < 0x7F) ? c : '?';
@@ -845,10 +925,12 @@ Version dwgVersion(std::string_view bytes) {
                             "DWG: the drawing (version " + shown + ") is protected by a password; it is not read");
         }
         throw Error(ErrorCode::UnsupportedVersion,
-                    "DWG: version not supported yet: " + shown + " (R2007 and later)");
+                    "DWG: version not supported yet: " + shown +
+                        " (the reader reads AC1012, AC1014, AC1015, AC1018, AC1024, AC1027 and AC1032)");
     }
     throw Error(ErrorCode::UnsupportedVersion,
-                "DWG: version not supported: " + shown + " (the reader reads R13 to R2004: AC1012, AC1014, AC1015, AC1018)");
+                "DWG: version not supported: " + shown +
+                    " (the reader reads R13 to R2004 and R2010 to R2018: AC1012, AC1014, AC1015, AC1018, AC1024, AC1027, AC1032)");
 }
 
 std::unique_ptr<Database> readDwg(std::string_view bytes, std::vector<std::string>* notes) {

@@ -1,17 +1,20 @@
-// Reading DWG files of R13, R14, R2000 and R2004 (AC1012, AC1014, AC1015, AC1018) into a
-// drawing database: the file header with its section locators (R2004: the paged container's
-// sections, container_r2004.h), the header variables, the classes, the object map
+// Reading DWG files of R13, R14, R2000, R2004, R2010, R2013 and R2018 (AC1012, AC1014, AC1015,
+// AC1018, AC1024, AC1027, AC1032) into a drawing database: the file header with its section
+// locators (R2004 and later: the paged container's sections, container_r2004.h; R2010 and later
+// with the object layout of R2007 and later, whose objects hold three streams: data, UTF-16
+// strings and handles), the header variables, the classes, the object map
 // and every non-graphical object (the tables and their records, dictionaries, xrecords, groups,
 // multiline styles, layouts ...) and the entities: those of the kinds whose layouts the reader
 // follows become the database's entities, in their blocks in the order of their links, with the
 // attributes of inserts; the others are kept whole (GenericEntity) with their raw bits under
-// their class name.
+// their class name. From R2013 on the 3D solids, regions and bodies find their SAB in the data
+// store (data_store.h) by their handle.
 //
 // Every count, size and offset of the file is checked against the data before use, every
 // section and object against its CRC; a file that breaks the format raises Error DamagedFile
-// naming the section or the object's handle, a version outside R13 to R2004
-// UnsupportedVersion, a protected drawing (R2004 and later) DecryptionFailed before anything of
-// it is read; the database of a failed read is dropped.
+// naming the section or the object's handle, another version (R2007, whose container differs,
+// among them) UnsupportedVersion, a protected drawing (R2004 and later) DecryptionFailed before
+// anything of it is read; the database of a failed read is dropped.
 #pragma once
 
 #include <memory>

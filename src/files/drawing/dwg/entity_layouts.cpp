@@ -22,6 +22,15 @@ struct EntityCommon {
     uint8_t linetypeFlags = 0;   // R2000
     uint8_t plotStyleFlags = 0;  // R2000
     Handle plotStyle = kNullHandle;
+    // R2007 and later: the material (3 names one) and the shadows; R2010 and later the
+    // visual styles (full, face, edge) each named when its flag is set; R2013 and later
+    // whether the data store holds data of the entity.
+    uint8_t materialFlags = 0;
+    uint8_t shadowFlags = 0;
+    Handle material = kNullHandle;
+    bool fullVisualStyle = false, faceVisualStyle = false, edgeVisualStyle = false;
+    Handle visualStyles[3] = {kNullHandle, kNullHandle, kNullHandle};
+    bool hasDataStore = false;
 };
 
 // The entity colour of R2004 and later: the index with flags (0x8000 a true colour follows,
@@ -58,11 +67,19 @@ template <class IO> void CommonEntityData(Ctx<IO>& c, Entity& e, EntityCommon& k
     bool noDictionary = e.extensionDictionary == kNullHandle;
     if (c.r2004())
         c.d.B(noDictionary);
+    // R2013 and later: whether the entity has data in the data store (3D solids keep their
+    // modeler data there).
+    if (c.r2013())
+        c.d.B(k.hasDataStore);
     // R13 and R14 say whether the line type is by layer; R2000 gives the line type's flags.
     bool byLayerLinetype = e.linetype == kNullHandle;
     if (!c.r2000())
         c.d.B(byLayerLinetype);
-    c.d.B(k.noLinks);
+    // R2007 and later list what an owner holds and give no links.
+    if (!c.r2007())
+        c.d.B(k.noLinks);
+    else
+        k.noLinks = true;
     bool colorBook = false;
     if (c.r2004()) {
         colorBook = EntityColor(c.d, e.color);
@@ -76,6 +93,15 @@ template <class IO> void CommonEntityData(Ctx<IO>& c, Entity& e, EntityCommon& k
     if (c.r2000()) {
         c.d.BB(k.linetypeFlags);
         c.d.BB(k.plotStyleFlags);
+    }
+    if (c.r2007()) {
+        c.d.BB(k.materialFlags);
+        c.d.RC(k.shadowFlags);
+    }
+    if (c.r2010()) {
+        c.d.B(k.fullVisualStyle);
+        c.d.B(k.faceVisualStyle);
+        c.d.B(k.edgeVisualStyle);
     }
     int16_t invisibility = e.invisible ? 1 : 0;
     c.d.BS(invisibility);
@@ -113,8 +139,18 @@ template <class IO> void CommonEntityData(Ctx<IO>& c, Entity& e, EntityCommon& k
         c.ref(e.layer, 5);
         if (k.linetypeFlags == 3)
             c.ref(e.linetype, 5);
+        if (k.materialFlags == 3 && c.r2007())
+            c.ref(k.material, 5);
         if (k.plotStyleFlags == 3)
             c.ref(k.plotStyle, 5);
+    }
+    if (c.r2010()) {
+        if (k.fullVisualStyle)
+            c.ref(k.visualStyles[0], 5);
+        if (k.faceVisualStyle)
+            c.ref(k.visualStyles[1], 5);
+        if (k.edgeVisualStyle)
+            c.ref(k.visualStyles[2], 5);
     }
 }
 
@@ -379,20 +415,92 @@ template <class IO> void MtextLayout(Ctx<IO>& c, MText& t) {
             c.d.BL(transparency);
         }
     }
+    if (c.r2018()) {
+        // R2018 and later: a text that is not annotative repeats its frame and gives its
+        // columns (the database keeps the frame once and no columns).
+        bool notAnnotative = true;
+        c.d.B(notAnnotative);
+        if (notAnnotative) {
+            int16_t version = 0, columnType = 0;
+            bool defaultFlag = false;
+            Handle app = kNullHandle;
+            int32_t attachment = t.attachment;
+            Vector3 xAxis = t.direction;
+            Point3 insertion = t.location;
+            double width = t.referenceWidth, height = t.actualHeight, extentWidth = t.actualWidth,
+                   extentHeight = t.actualHeight;
+            c.d.BS(version);
+            c.d.B(defaultFlag);
+            c.ref(app, 5);
+            c.d.BL(attachment);
+            c.d.BD3(xAxis);
+            c.d.BD3(insertion);
+            c.d.BD(width);
+            c.d.BD(height);
+            c.d.BD(extentWidth);
+            c.d.BD(extentHeight);
+            c.d.BS(columnType);
+            if (columnType != 0) {
+                int32_t count = 0;
+                double columnWidth = 0, gutter = 0;
+                bool autoHeight = false, reversed = false;
+                c.d.BL(count);
+                c.d.BD(columnWidth);
+                c.d.BD(gutter);
+                c.d.B(autoHeight);
+                c.d.B(reversed);
+                if constexpr (IO::kReading)
+                    if (!autoHeight && columnType == 2) {
+                        const size_t n = c.d.checkCount(count, 2, "column heights");
+                        for (size_t i = 0; i < n; ++i)
+                            c.d.readBD();
+                    }
+            }
+        }
+    }
     c.ref(t.style, 5);
 }
 
 template <class IO, class A> void AttributeFields(Ctx<IO>& c, A& a) {
+    // R2010 and later open the attribute with its version (0).
+    if (c.r2010()) {
+        uint8_t version = 0;
+        c.d.RC(version);
+    }
     TextLayout(c, a);
+    if (c.r2018()) {
+        // R2018 and later: the attribute's type (1 a single line; 2 and 4 a multi-line text,
+        // whose layout the reader does not follow: the entity is kept whole).
+        uint8_t kind = 1;
+        c.d.RC(kind);
+        if constexpr (IO::kReading)
+            if (kind != 1) {
+                if (c.out) {
+                    c.out->keptWhole = true;
+                    return;
+                }
+                c.d.fail("a multi-line attribute (type " + std::to_string(kind) + ")");
+            }
+    }
     c.d.TV(a.tag);
     c.d.BS(a.fieldLength);
     uint8_t flags = static_cast<uint8_t>(a.flags);
     c.d.RC(flags);
     a.flags = flags;
+    if (c.r2007()) {
+        bool lockPosition = false;
+        c.d.B(lockPosition);
+    }
 }
 
 template <class IO> void AttdefLayout(Ctx<IO>& c, AttributeDefinition& a) {
     AttributeFields(c, a);
+    if (c.out && c.out->keptWhole)
+        return;
+    if (c.r2010()) {
+        uint8_t version = 0;
+        c.d.RC(version);
+    }
     c.d.TV(a.prompt);
 }
 
@@ -637,6 +745,11 @@ template <class IO> void LwPolylineLayout(Ctx<IO>& c, LwPolyline& p) {
 // and rotation (dropped: the block is drawn as the dimension), and from R2000 the text's
 // attachment, line spacing and the measurement.
 template <class IO> void DimensionCommon(Ctx<IO>& c, Dimension& dim) {
+    // R2010 and later open the dimension with its version (0).
+    if (c.r2010()) {
+        uint8_t version = 0;
+        c.d.RC(version);
+    }
     c.d.BD3(dim.extrusion);
     Point2 mid{dim.textPosition.x, dim.textPosition.y};
     c.d.RD2(mid);
@@ -657,6 +770,13 @@ template <class IO> void DimensionCommon(Ctx<IO>& c, Dimension& dim) {
         c.d.BS(dim.lineSpacingStyle);
         c.d.BD(dim.lineSpacingFactor);
         c.d.BD(dim.measurement);
+    }
+    if (c.r2007()) {
+        // An unknown bit and whether the two arrows are flipped (the database keeps neither).
+        bool unknown = false, flip1 = false, flip2 = false;
+        c.d.B(unknown);
+        c.d.B(flip1);
+        c.d.B(flip2);
     }
     Point2 clone{dim.clonePoint.x, dim.clonePoint.y};
     c.d.RD2(clone);
@@ -1400,7 +1520,8 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
     // The graphics of an entity that has a preview: a kind kept whole keeps them among its
     // bytes; the others drop them (the program draws the entity from its data).
     if (d.readB()) {
-        const int32_t n = d.readRL();
+        // R2010 and later give the graphics' size in a 64-bit bit code.
+        const int64_t n = d.version() >= Version::R2010 ? d.readBLL() : d.readRL();
         Bytes graphics;
         d.Bytes(graphics, d.checkCount(n, 8, "preview graphics bytes"));
     }
@@ -1408,9 +1529,12 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
         bitSize = d.readRL();
     if (bitSize < 0 || static_cast<size_t>(bitSize) > size * 8 || static_cast<size_t>(bitSize) < d.position())
         d.fail("its size in bits (" + std::to_string(bitSize) + ") leaves the object's data");
+    // R2007 and later end the data where the strings stream starts (d ends there).
+    const size_t dataEnd = d.version() >= Version::R2007 ? d.end() : static_cast<size_t>(bitSize);
     const size_t dataStart = d.position();
-    BitReader d2(data, size, dataStart, static_cast<size_t>(bitSize), d.version(), d.where());
+    BitReader d2(data, size, dataStart, dataEnd, d.version(), d.where());
     d2.setCodePage(d.codePage());
+    d2.setStrings(d.strings());
     BitReader h(data, size, static_cast<size_t>(bitSize), size * 8, d.version(), d.where() + " (handles)");
     Ctx<BitReader> c{d2, h, out.handle, &out};
     const int16_t t = cls ? ClassKind(*cls) : out.type;
@@ -1432,8 +1556,9 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
         if (out.keptWhole) {
             // The kind's data takes a form the reader does not follow (a body in binary form
             // or one that is no SAT text): kept whole after all, its common data read again.
-            BitReader d3(data, size, dataStart, static_cast<size_t>(bitSize), d.version(), d.where());
+            BitReader d3(data, size, dataStart, dataEnd, d.version(), d.where());
             d3.setCodePage(d.codePage());
+            d3.setStrings(d.strings());
             BitReader h3(data, size, static_cast<size_t>(bitSize), size * 8, d.version(), d.where() + " (handles)");
             Ctx<BitReader> c3{d3, h3, out.handle, &out};
             e = keepWhole();
@@ -1441,9 +1566,10 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
             CommonEntityData(c3, *e, k);
         }
     }
-    if (d2.position() > static_cast<size_t>(bitSize))
+    if (d2.position() > dataEnd)
         d2.fail("the entity's data runs into its handles");
     out.isEntity = true;
+    out.hasDataStore = k.hasDataStore;
     out.entityMode = k.mode;
     out.owner = k.owner;
     out.linetypeFlags = c.r2000() ? k.linetypeFlags : (e->linetype ? 3 : 0);
@@ -1477,8 +1603,9 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
     }
     std::unique_ptr<Object> copy = entity.clone();
     auto& e = static_cast<Entity&>(*copy);
-    BitWriter body(version), h(version);
+    BitWriter body(version), h(version), strings(version);
     body.setCodePage(codePage);
+    body.setStrings(&strings);
     DecodedObject links;
     links.firstOwned = firstOwned;
     links.lastOwned = lastOwned;
@@ -1503,11 +1630,11 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
     KindLayout(c, t, e, blockName);
 
     BitWriter pre(version), afterSize(version);
-    pre.writeBS(number);
+    pre.writeObjectType(number);
     afterSize.writeH({0, self});
     WriteExtendedData(afterSize, xdata);
     afterSize.writeB(false);  // no preview graphics
-    return FrameObject(version, pre, afterSize, body, h);
+    return FrameObject(version, pre, afterSize, body, h, &strings);
 }
 
 }  // namespace drawing::dwg

@@ -1,4 +1,4 @@
-// The entities of DWG files, R13 to R2000: the common entity data (mode, reactors, extension
+// The entities of DWG files, R13 to R2018: the common entity data (mode, reactors, extension
 // dictionary, links to the previous and next entity, colour, line type, line-type scale,
 // invisibility, line weight, layer) and one layout routine per kind the reader follows, both
 // directions: texts, multi-line texts, attributes and their definitions, inserts and multiple inserts, 2D and 3D

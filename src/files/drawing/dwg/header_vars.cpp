@@ -1,4 +1,4 @@
-// The header variables of DWG files, R13 to R2004, in the order the section holds them.
+// The header variables of DWG files, R13 to R2018, in the order the section holds them.
 #include "files/drawing/dwg/header_vars.h"
 
 #include <cmath>
@@ -11,11 +11,13 @@ namespace drawing::dwg {
 
 namespace {
 
-enum class Code : uint8_t { B, BS, BL, BD, RC, TV, H, CMC, P3, P2, Time, Flags, Cpsn };
+enum class Code : uint8_t { B, BS, BL, BLL, BD, RC, TV, H, CMC, P3, P2, Time, Flags, Cpsn };
 
 // The versions that hold a variable.
-// R2000 stands for R2000 and later; R2004 for those R2004 adds.
-enum : uint8_t { R13 = 1, R14 = 2, R2000 = 4, R2004 = 8, Pre2000 = R13 | R14, All = R13 | R14 | R2000, R14On = R14 | R2000 };
+// R2000 stands for R2000 and later; R2004, R2007, R2010 and R2013 for those each adds (and the
+// later versions keep).
+enum : uint8_t { R13 = 1, R14 = 2, R2000 = 4, R2004 = 8, R2007 = 16, R2010 = 32, R2013 = 64,
+                 Pre2000 = R13 | R14, All = R13 | R14 | R2000, R14On = R14 | R2000 };
 
 struct VariableLayout {
     const char* name;
@@ -26,6 +28,7 @@ struct VariableLayout {
 
 // The section's variables. Names with "$" are those of the exchange format.
 constexpr VariableLayout kLayouts[] = {
+    {"REQUIREDVERSIONS", Code::BLL, R2013, 0},
     {"unknown 1", Code::BD, All, 0},  // 412148564080.0
     {"unknown 2", Code::BD, All, 0},  // 1.0
     {"unknown 3", Code::BD, All, 0},  // 1.0
@@ -267,6 +270,21 @@ constexpr VariableLayout kLayouts[] = {
     {"$DIMBLK2", Code::H, R2000, 5},
     {"$DIMLWD", Code::BS, R2000, 0},
     {"$DIMLWE", Code::BS, R2000, 0},
+    // R2007 adds the fixed extension lines, the jog angle, the text fill and the dimension
+    // line types; R2010 the text direction and the sub-unit suffixes.
+    {"$DIMFXL", Code::BD, R2007, 0},
+    {"$DIMJOGANG", Code::BD, R2007, 0},
+    {"$DIMTFILL", Code::BS, R2007, 0},
+    {"$DIMTFILLCLR", Code::CMC, R2007, 0},
+    {"$DIMFXLON", Code::B, R2007, 0},
+    {"$DIMLTYPE", Code::H, R2007, 5},
+    {"$DIMLTEX1", Code::H, R2007, 5},
+    {"$DIMLTEX2", Code::H, R2007, 5},
+    {"$DIMTXTDIRECTION", Code::B, R2010, 0},
+    {"$DIMALTMZF", Code::BD, R2010, 0},
+    {"$DIMALTMZS", Code::TV, R2010, 0},
+    {"$DIMMZF", Code::BD, R2010, 0},
+    {"$DIMMZS", Code::TV, R2010, 0},
     {hv::kBlockControl, Code::H, All, 3},
     {hv::kLayerControl, Code::H, All, 3},
     {hv::kStyleControl, Code::H, All, 3},
@@ -289,6 +307,7 @@ constexpr VariableLayout kLayouts[] = {
     {hv::kPlotStyleDictionary, Code::H, R2000, 5},
     {"materials dictionary", Code::H, R2004, 5},
     {"colors dictionary", Code::H, R2004, 5},
+    {"visual styles dictionary", Code::H, R2007, 5},
     {"flags", Code::Flags, R2000, 0},
     {"$INSUNITS", Code::BS, R2000, 0},
     {"$CEPSNTYPE", Code::BS, R2000, 0},
@@ -311,6 +330,43 @@ constexpr VariableLayout kLayouts[] = {
     {"BYLAYER line type", Code::H, All, 5},
     {"BYBLOCK line type", Code::H, All, 5},
     {"CONTINUOUS line type", Code::H, All, 5},
+    // R2007 adds the camera, the 3D navigation, the solids' history, the polysolid and loft
+    // defaults, the geographic location, the light glyphs, the frames and the interference
+    // and shadow settings.
+    {"$CAMERADISPLAY", Code::B, R2007, 0},
+    {"unknown 2007 1", Code::BL, R2007, 0},
+    {"unknown 2007 2", Code::BL, R2007, 0},
+    {"unknown 2007 3", Code::BD, R2007, 0},
+    {"$STEPSPERSEC", Code::BD, R2007, 0},
+    {"$STEPSIZE", Code::BD, R2007, 0},
+    {"$3DDWFPREC", Code::BD, R2007, 0},
+    {"$LENSLENGTH", Code::BD, R2007, 0},
+    {"$CAMERAHEIGHT", Code::BD, R2007, 0},
+    {"$SOLIDHIST", Code::RC, R2007, 0},
+    {"$SHOWHIST", Code::RC, R2007, 0},
+    {"$PSOLWIDTH", Code::BD, R2007, 0},
+    {"$PSOLHEIGHT", Code::BD, R2007, 0},
+    {"$LOFTANG1", Code::BD, R2007, 0},
+    {"$LOFTANG2", Code::BD, R2007, 0},
+    {"$LOFTMAG1", Code::BD, R2007, 0},
+    {"$LOFTMAG2", Code::BD, R2007, 0},
+    {"$LOFTPARAM", Code::BS, R2007, 0},
+    {"$LOFTNORMALS", Code::RC, R2007, 0},
+    {"$LATITUDE", Code::BD, R2007, 0},
+    {"$LONGITUDE", Code::BD, R2007, 0},
+    {"$NORTHDIRECTION", Code::BD, R2007, 0},
+    {"$TIMEZONE", Code::BL, R2007, 0},
+    {"$LIGHTGLYPHDISPLAY", Code::RC, R2007, 0},
+    {"$TILEMODELIGHTSYNCH", Code::RC, R2007, 0},
+    {"$DWFFRAME", Code::RC, R2007, 0},
+    {"$DGNFRAME", Code::RC, R2007, 0},
+    {"unknown 2007 4", Code::B, R2007, 0},
+    {"$INTERFERECOLOR", Code::CMC, R2007, 0},
+    {"$INTERFEREOBJVS", Code::H, R2007, 5},
+    {"$INTERFEREVPVS", Code::H, R2007, 5},
+    {"$DRAGVS", Code::H, R2007, 5},
+    {"$CSHADOW", Code::RC, R2007, 0},
+    {"$SHADOWPLANELOCATION", Code::BD, R2007, 0},
     {"unknown 54", Code::BS, R14On, 0},
     {"unknown 55", Code::BS, R14On, 0},
     {"unknown 56", Code::BS, R14On, 0},
@@ -322,7 +378,10 @@ uint8_t VersionBit(Version v) {
     case Version::R13: return R13;
     case Version::R14: return R14;
     case Version::R2000: return R2000;
-    default: return R2000 | R2004;
+    case Version::R2004: return R2000 | R2004;
+    case Version::R2007: return R2000 | R2004 | R2007;
+    case Version::R2010: return R2000 | R2004 | R2007 | R2010;
+    default: return R2000 | R2004 | R2007 | R2010 | R2013;
     }
 }
 
@@ -378,8 +437,9 @@ int64_t IntOf(const std::vector<HeaderVariable>& vars, std::string_view name) {
 
 void Push(std::vector<HeaderVariable>& vars, const char* name, Groups g) { vars.push_back({name, std::move(g)}); }
 
-void Read(BitReader& io, const VariableLayout& s, std::vector<HeaderVariable>& vars) {
+void Read(BitReader& io, BitReader& hs, const VariableLayout& s, std::vector<HeaderVariable>& vars) {
     switch (s.code) {
+    case Code::BLL: Push(vars, s.name, {GroupValue::integer(160, io.readBLL())}); break;
     case Code::B: Push(vars, s.name, {GroupValue::integer(70, io.readB())}); break;
     case Code::BS: Push(vars, s.name, {GroupValue::integer(70, io.readBS())}); break;
     case Code::RC: Push(vars, s.name, {GroupValue::integer(70, io.readRC())}); break;
@@ -387,10 +447,10 @@ void Read(BitReader& io, const VariableLayout& s, std::vector<HeaderVariable>& v
     case Code::BD: Push(vars, s.name, {GroupValue::real(40, io.readBD())}); break;
     case Code::TV: Push(vars, s.name, {GroupValue::text(1, io.readTV())}); break;
     case Code::CMC: Push(vars, s.name, {GroupValue::integer(62, io.readCMC())}); break;
-    case Code::H: Push(vars, s.name, {GroupValue::handle(5, io.readH().value)}); break;
+    case Code::H: Push(vars, s.name, {GroupValue::handle(5, hs.readH().value)}); break;
     case Code::Cpsn:
         if (IntOf(vars, "$CEPSNTYPE") == 3)
-            Push(vars, s.name, {GroupValue::handle(5, io.readH().value)});
+            Push(vars, s.name, {GroupValue::handle(5, hs.readH().value)});
         break;
     case Code::P3: {
         Point3 p;
@@ -427,12 +487,13 @@ void Read(BitReader& io, const VariableLayout& s, std::vector<HeaderVariable>& v
     }
 }
 
-void Write(BitWriter& io, const VariableLayout& s, const std::vector<HeaderVariable>& vars) {
+void Write(BitWriter& io, BitWriter& hs, const VariableLayout& s, const std::vector<HeaderVariable>& vars) {
     const Groups* g = Find(vars, s.name);
     const GroupValue none;
     const GroupValue& first = g && !g->empty() ? (*g)[0] : none;
     auto real = [&](size_t i) { return g && g->size() > i ? (*g)[i].asDouble() : 0.0; };
     switch (s.code) {
+    case Code::BLL: io.writeBLL(first.asInt()); break;
     case Code::B: io.writeB(first.asInt() != 0); break;
     case Code::BS: io.writeBS(static_cast<int16_t>(first.asInt())); break;
     case Code::RC: io.writeRC(static_cast<uint8_t>(first.asInt())); break;
@@ -440,10 +501,10 @@ void Write(BitWriter& io, const VariableLayout& s, const std::vector<HeaderVaria
     case Code::BD: io.writeBD(first.asDouble()); break;
     case Code::TV: io.writeTV(first.asString()); break;
     case Code::CMC: io.writeCMC(static_cast<int16_t>(first.asInt())); break;
-    case Code::H: io.writeH({s.handleCode, first.asHandle()}); break;
+    case Code::H: hs.writeH({s.handleCode, first.asHandle()}); break;
     case Code::Cpsn:
         if (IntOf(vars, "$CEPSNTYPE") == 3)
-            io.writeH({s.handleCode, first.asHandle()});
+            hs.writeH({s.handleCode, first.asHandle()});
         break;
     case Code::P3: io.writeBD(real(0)), io.writeBD(real(1)), io.writeBD(real(2)); break;
     case Code::P2: io.writeRD(real(0)), io.writeRD(real(1)); break;
@@ -472,18 +533,18 @@ void Write(BitWriter& io, const VariableLayout& s, const std::vector<HeaderVaria
 
 }  // namespace
 
-void headerVariables(BitReader& io, std::vector<HeaderVariable>& vars) {
+void headerVariables(BitReader& io, std::vector<HeaderVariable>& vars, BitReader* handles) {
     const uint8_t bit = VersionBit(io.version());
     for (const VariableLayout& s : kLayouts)
         if (s.versions & bit)
-            Read(io, s, vars);
+            Read(io, handles ? *handles : io, s, vars);
 }
 
-void headerVariables(BitWriter& io, std::vector<HeaderVariable>& vars) {
+void headerVariables(BitWriter& io, std::vector<HeaderVariable>& vars, BitWriter* handles) {
     const uint8_t bit = VersionBit(io.version());
     for (const VariableLayout& s : kLayouts)
         if (s.versions & bit)
-            Write(io, s, vars);
+            Write(io, handles ? *handles : io, s, vars);
 }
 
 namespace {

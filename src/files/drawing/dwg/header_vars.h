@@ -1,4 +1,4 @@
-// The header variables section of DWG files, R13 to R2000: one table gives every variable in
+// The header variables section of DWG files, R13 to R2018: one table gives every variable in
 // file order with its bit code and the versions that hold it, and one routine reads or writes
 // the section's data after it. Each value is a variable of the exchange format's form: a name
 // ("$LTSCALE"; the variables the exchange format lacks have names without "$") and its groups
@@ -39,9 +39,11 @@ inline constexpr const char* kModelSpace = "*MODEL_SPACE block record";
 
 // The variables of the section in file order. Reading appends each variable to vars; writing
 // takes each by its name from vars (a missing one is written as its default: 0, empty,
-// null). Error DamagedFile from the reader when the data ends inside a variable.
-void headerVariables(BitReader& io, std::vector<HeaderVariable>& vars);
-void headerVariables(BitWriter& io, std::vector<HeaderVariable>& vars);
+// null). Error DamagedFile from the reader when the data ends inside a variable. R2007 and
+// later keep the handles in a stream of their own (handles) and the texts in the strings
+// stream of io.
+void headerVariables(BitReader& io, std::vector<HeaderVariable>& vars, BitReader* handles = nullptr);
+void headerVariables(BitWriter& io, std::vector<HeaderVariable>& vars, BitWriter* handles = nullptr);
 
 // The line weight of the five-bit index that the flags variable and the layers hold (29 to
 // 31: by layer, by block, default), and back (a weight outside the list gives the default).

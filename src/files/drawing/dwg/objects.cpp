@@ -76,6 +76,15 @@ template <class IO> void BlockLayout(Ctx<IO>& c, BlockRecord& b) {
         else
             c.d.Bytes(b.preview, b.preview.size());
     }
+    if (c.r2007()) {
+        // R2007 and later: the block's units, whether it explodes and whether it scales
+        // uniformly.
+        c.d.BS(b.insertUnits);
+        c.d.B(b.explodable);
+        uint8_t uniform = b.scaleUniformly ? 1 : 0;
+        c.d.RC(uniform);
+        b.scaleUniformly = uniform != 0;
+    }
     XrefHandle(c);
     c.ref(b.blockBegin, 3);
     Handle first = c.out ? c.out->firstEntity : kNullHandle, last = c.out ? c.out->lastEntity : kNullHandle;
@@ -145,6 +154,8 @@ template <class IO> void LayerLayout(Ctx<IO>& c, Layer& l) {
     XrefHandle(c);
     if (c.r2000())
         c.ref(l.plotStyle, 5);
+    if (c.r2007())
+        c.ref(l.material, 5);
     c.ref(l.linetype, 5);
 }
 
@@ -164,9 +175,11 @@ template <class IO> void StyleLayout(Ctx<IO>& c, TextStyle& s) {
     XrefHandle(c);
 }
 
-// The strings area of a line type: R13 to R2000 keep 256 bytes, in which a text dash's text
-// starts at the offset its shape number gives.
+// The strings area of a line type: R13 to R2004 keep 256 bytes, in which a text dash's text
+// starts at the offset its shape number gives; R2007 and later 512 bytes of UTF-16 texts, and
+// only when a dash holds a text.
 constexpr size_t kStringsArea = 256;
+constexpr size_t kStringsAreaUnicode = 512;
 
 template <class IO> void LtypeLayout(Ctx<IO>& c, Linetype& t) {
     EntryCommon(c, t);
@@ -179,13 +192,25 @@ template <class IO> void LtypeLayout(Ctx<IO>& c, Linetype& t) {
     c.d.RC(n);
     if constexpr (IO::kReading)
         t.dashes.assign(c.d.checkCount(n, 6 * 2 + 64 * 2, "dashes"), {});
-    Bytes area(kStringsArea, 0);
+    const bool unicode = c.r2007();
+    const size_t areaSize = unicode ? kStringsAreaUnicode : kStringsArea;
+    Bytes area(areaSize, 0);
     size_t areaUsed = 0;
     for (Linetype::Dash& dash : t.dashes) {
         c.d.BD(dash.length);
         int16_t shape = dash.shapeNumber;
         if constexpr (!IO::kReading) {
-            if (!dash.text.empty() && areaUsed + dash.text.size() < kStringsArea) {
+            if (unicode && !dash.text.empty()) {
+                const std::vector<uint16_t> units = utf8ToUtf16(dash.text);
+                if (areaUsed + 2 * units.size() + 2 <= areaSize) {
+                    shape = static_cast<int16_t>(areaUsed);
+                    for (uint16_t u : units) {
+                        area[areaUsed++] = static_cast<uint8_t>(u);
+                        area[areaUsed++] = static_cast<uint8_t>(u >> 8);
+                    }
+                    areaUsed += 2;
+                }
+            } else if (!unicode && !dash.text.empty() && areaUsed + dash.text.size() < kStringsArea) {
                 shape = static_cast<int16_t>(areaUsed);
                 const std::string bytes = encodeText(dash.text, c.d.codePage(), Unmappable::Escape);
                 if (areaUsed + bytes.size() < kStringsArea) {
@@ -202,10 +227,23 @@ template <class IO> void LtypeLayout(Ctx<IO>& c, Linetype& t) {
         c.d.BD(dash.rotation);
         c.d.BS(dash.shapeFlags);
     }
-    c.d.Bytes(area, kStringsArea);
+    bool hasText = !unicode;
+    for (const Linetype::Dash& dash : t.dashes)
+        hasText = hasText || (dash.shapeFlags & Linetype::Dash::kText);
+    if (hasText)
+        c.d.Bytes(area, areaSize);
     for (Linetype::Dash& dash : t.dashes) {
         if constexpr (IO::kReading) {
-            if (dash.shapeFlags & Linetype::Dash::kText) {
+            if (unicode && (dash.shapeFlags & Linetype::Dash::kText)) {
+                const size_t at = static_cast<uint16_t>(dash.shapeNumber);
+                if (at >= areaSize || (at & 1))
+                    c.d.fail("a line-type text beyond its strings area");
+                std::vector<uint16_t> units;
+                for (size_t k = at; k + 1 < areaSize && (area[k] | area[k + 1]); k += 2)
+                    units.push_back(static_cast<uint16_t>(area[k] | (area[k + 1] << 8)));
+                dash.text = utf16ToUtf8(units);
+                dash.shapeNumber = 0;
+            } else if (dash.shapeFlags & Linetype::Dash::kText) {
                 const size_t at = static_cast<uint16_t>(dash.shapeNumber);
                 if (at >= kStringsArea)
                     c.d.fail("a line-type text beyond its strings area");
@@ -228,6 +266,22 @@ template <class IO> void ViewMode(IO& io, int16_t& mode) {
         FlagBit(io, mode, static_cast<int16_t>(1 << i));
 }
 
+// R2007 and later: the default lighting of a view or viewport (kept by the program's
+// defaults: the records hold no lighting).
+template <class IO> void DefaultLighting(Ctx<IO>& c) {
+    if (!c.r2007())
+        return;
+    bool useDefault = true;
+    uint8_t lightingType = 1;
+    double brightness = 0.0, contrast = 0.0;
+    int16_t ambient = 250;
+    c.d.B(useDefault);
+    c.d.RC(lightingType);
+    c.d.BD(brightness);
+    c.d.BD(contrast);
+    c.d.CMC(ambient);
+}
+
 template <class IO> void ViewLayout(Ctx<IO>& c, View& v) {
     EntryCommon(c, v);
     c.d.BD(v.height);
@@ -245,6 +299,7 @@ template <class IO> void ViewLayout(Ctx<IO>& c, View& v) {
         c.d.RC(render);
         v.renderMode = render;
     }
+    DefaultLighting(c);
     FlagBit(c.d, v.flags, 1);  // a paper-space view
     if (c.r2000()) {
         c.d.B(v.ucsAssociated);
@@ -255,11 +310,23 @@ template <class IO> void ViewLayout(Ctx<IO>& c, View& v) {
             c.d.BD3(origin), c.d.BD3(x), c.d.BD3(y), c.d.BD(elevation), c.d.BS(ortho);
         }
     }
+    if (c.r2007()) {
+        bool cameraPlottable = false;
+        c.d.B(cameraPlottable);
+    }
     XrefHandle(c);
     if (c.r2000() && v.ucsAssociated) {
         Handle base = kNullHandle, named = kNullHandle;
         c.ref(base, 5);
         c.ref(named, 5);
+    }
+    if (c.r2007()) {
+        // The background, the visual style, the sun and the live section.
+        Handle background = kNullHandle, style = kNullHandle, sun = kNullHandle, section = kNullHandle;
+        c.ref(background, 4);
+        c.ref(style, 5);
+        c.ref(sun, 3);
+        c.ref(section, 4);
     }
 }
 
@@ -303,6 +370,7 @@ template <class IO> void VportLayout(Ctx<IO>& c, ViewportRecord& v) {
         c.d.RC(render);
         v.renderMode = render;
     }
+    DefaultLighting(c);
     c.d.RD2(v.lowerLeft);
     c.d.RD2(v.upperRight);
     FlagBit(c.d, v.viewMode, 8);  // UCSFOLLOW
@@ -333,7 +401,19 @@ template <class IO> void VportLayout(Ctx<IO>& c, ViewportRecord& v) {
         c.d.BD(elevation);
         c.d.BS(ortho);
     }
+    if (c.r2007()) {
+        // The grid's display flags and its major lines.
+        int16_t gridFlags = 0, gridMajor = 5;
+        c.d.BS(gridFlags);
+        c.d.BS(gridMajor);
+    }
     XrefHandle(c);
+    if (c.r2007()) {
+        Handle background = kNullHandle, style = kNullHandle, sun = kNullHandle;
+        c.ref(background, 4);
+        c.ref(style, 5);
+        c.ref(sun, 3);
+    }
     if (c.r2000()) {
         Handle base = kNullHandle, named = kNullHandle;
         c.ref(base, 5);
@@ -441,6 +521,29 @@ template <class IO> void DimstyleLayout(Ctx<IO>& c, DimStyle& s) {
     else
         for (const DimField& f : kDimR13)
             DimField1(c.d, s.vars, f, c.out);
+    if (c.r2007()) {
+        // R2007 and later: the text fill, the fixed extension lines and the jog angle; R2010
+        // and later the text direction and the sub-unit suffixes. The database keeps none of
+        // them: they are read past.
+        int16_t fill = 0, fillColor = 0;
+        double fixedLength = 1.0, jog = 0.7853981633974483;
+        bool fixedOn = false;
+        c.d.BS(fill);
+        c.d.CMC(fillColor);
+        c.d.BD(fixedLength);
+        c.d.B(fixedOn);
+        c.d.BD(jog);
+        if (c.r2010()) {
+            bool direction = false;
+            double altFactor = 0.0, factor = 0.0;
+            std::string altSuffix, suffix;
+            c.d.B(direction);
+            c.d.BD(altFactor);
+            c.d.T(altSuffix);
+            c.d.BD(factor);
+            c.d.T(suffix);
+        }
+    }
     bool unknown = false;
     c.d.B(unknown);
     XrefHandle(c);
@@ -455,6 +558,13 @@ template <class IO> void DimstyleLayout(Ctx<IO>& c, DimStyle& s) {
         handleVar(V::Dimblk);
         handleVar(V::Dimblk1);
         handleVar(V::Dimblk2);
+    }
+    if (c.r2007()) {
+        // The line types of the dimension line and of the two extension lines.
+        Handle dimLinetype = kNullHandle, ext1 = kNullHandle, ext2 = kNullHandle;
+        c.ref(dimLinetype, 5);
+        c.ref(ext1, 5);
+        c.ref(ext2, 5);
     }
 }
 
@@ -478,7 +588,8 @@ template <class IO> void DictionaryLayout(Ctx<IO>& c, Dictionary& dict, bool wit
     std::vector<std::string> keys;
     std::vector<Handle> values;
     if constexpr (IO::kReading) {
-        c.d.checkCount(static_cast<int64_t>(count), 2, "dictionary keys");
+        // The keys lie in the strings stream from R2007 on.
+        (c.d.strings() ? *c.d.strings() : c.d).checkCount(static_cast<int64_t>(count), 2, "dictionary keys");
         keys.resize(count);
     } else {
         for (const Dictionary::Entry& e : dict.entries()) {
@@ -525,6 +636,17 @@ template <> void XrecordData(BitReader& io, Groups& data, int32_t size) {
         }
         switch (groupTypeOf(code)) {
         case GroupType::String: {
+            if (io.version() >= Version::R2007) {
+                // R2007 and later: the count of UTF-16 units and the units.
+                const size_t len = io.checkCount(static_cast<uint16_t>(io.readRS()), 16, "xrecord text units");
+                std::vector<uint16_t> units(len);
+                for (uint16_t& u : units)
+                    u = static_cast<uint16_t>(io.readRS());
+                while (!units.empty() && units.back() == 0)
+                    units.pop_back();
+                data.push_back(GroupValue::text(code, utf16ToUtf8(units)));
+                break;
+            }
             const size_t len = io.checkCount(static_cast<uint16_t>(io.readRS()), 8, "xrecord text bytes");
             io.readRC();  // the code page
             std::string s(len, '\0');
@@ -586,6 +708,13 @@ template <> void XrecordData(BitWriter& out, Groups& data, int32_t) {
         }
         switch (groupTypeOf(code)) {
         case GroupType::String: {
+            if (out.version() >= Version::R2007) {
+                const std::vector<uint16_t> units = utf8ToUtf16(g.asString());
+                io.writeRS(static_cast<int16_t>(units.size()));
+                for (uint16_t u : units)
+                    io.writeRS(static_cast<int16_t>(u));
+                break;
+            }
             const std::string s = encodeText(g.asString(), out.codePage(), Unmappable::Escape);
             io.writeRS(static_cast<int16_t>(s.size()));
             io.writeRC(30);
@@ -667,6 +796,11 @@ template <class IO> void MlineStyleLayout(Ctx<IO>& c, MlineStyle& m) {
         int16_t color = static_cast<int16_t>(e.color.index());
         c.d.CMC(color);
         e.color = Color::fromIndex(color < 0 ? 0 : color);
+        if (c.r2018()) {
+            // R2018 and later name the line type by its handle.
+            c.ref(e.linetype, 5);
+            continue;
+        }
         // The line type by its index in the line-type table (0x7FFF by layer, 0x7FFE by block).
         int16_t index = 0x7FFF;
         c.d.BS(index);
@@ -944,7 +1078,7 @@ template <class IO> void ClassLayoutT(IO& io, DwgClass& c) {
     io.BS(c.itemClassId);
     if (io.version() >= Version::R2004) {
         // The count of the class's objects, the version and maintenance version of the program
-        // that made it, two words of nothing.
+        // that made it, two words of nothing (R2007 and later keep the same).
         int32_t counts[5] = {0, 0, 0, 0, 0};
         for (int32_t& v : counts)
             io.BL(v);
@@ -955,16 +1089,60 @@ void classLayout(BitWriter& io, DwgClass& c) { ClassLayoutT(io, c); }
 
 // ---- reading -------------------------------------------------------------------------------
 
+namespace {
+DecodedObject DecodeObjectData(const uint8_t* data, size_t size, Handle mapHandle, Version version,
+                               const std::vector<DwgClass>& classes, int codePage);
+}  // namespace
+
 DecodedObject decodeObject(const uint8_t* data, size_t size, Handle mapHandle, Version version,
                            const std::vector<DwgClass>& classes, int codePage) {
+    // Every error of the object names it (a handle's code is checked where the object's
+    // handle is not known).
+    const std::string where = "DWG object " + Hex(mapHandle);
+    try {
+        return DecodeObjectData(data, size, mapHandle, version, classes, codePage);
+    } catch (const Error& e) {
+        if (e.description().find(where) != std::string::npos)
+            throw;
+        throw Error(e.code(), where + ": " + e.description());
+    }
+}
+
+namespace {
+
+DecodedObject DecodeObjectData(const uint8_t* data, size_t size, Handle mapHandle, Version version,
+                               const std::vector<DwgClass>& classes, int codePage) {
     const std::string where = "DWG object " + Hex(mapHandle);
     BitReader d(data, size, version, where);
     d.setCodePage(codePage);
     DecodedObject out;
-    out.type = d.readBS();
+    // R2010 and later: the size of the handle stream, which closes the object.
+    uint64_t handleBits = 0;
+    if (version >= Version::R2010) {
+        handleBits = d.readUMC();
+        if (handleBits > size * 8 - d.position())
+            d.fail("its handle stream (" + std::to_string(handleBits) + " bits) is larger than the object");
+    }
+    out.type = d.readObjectType();
     int32_t bitSize = 0;
-    if (version >= Version::R2000)
+    if (version >= Version::R2010)
+        bitSize = static_cast<int32_t>(size * 8 - handleBits);
+    else if (version >= Version::R2000)
         bitSize = d.readRL();
+    // R2007 and later: the strings stream ends the data; the three streams are checked
+    // against the object's size before any of them is read.
+    std::unique_ptr<BitReader> strings;
+    if (version >= Version::R2007) {
+        if (bitSize < 0 || static_cast<size_t>(bitSize) > size * 8 || static_cast<size_t>(bitSize) <= d.position())
+            d.fail("its size in bits (" + std::to_string(bitSize) + ") leaves the object's data");
+        const StringStream ss = locateStringStream(data, size, d.position(), static_cast<size_t>(bitSize), where);
+        strings = std::make_unique<BitReader>(data, size, ss.begin, ss.end, version, where + " (strings)");
+        strings->setCodePage(codePage);
+        BitReader limited(data, size, d.position(), ss.dataEnd, version, where);
+        limited.setCodePage(codePage);
+        d = limited;
+        d.setStrings(strings.get());
+    }
     const HandleRef self = d.readH();
     if (self.value != mapHandle)
         d.fail("the object's own handle " + Hex(self.value) + " differs from the object map's");
@@ -1002,8 +1180,13 @@ DecodedObject decodeObject(const uint8_t* data, size_t size, Handle mapHandle, V
         d.fail("its size in bits (" + std::to_string(bitSize) + ") leaves the object's data");
     const int32_t reactors = d.readBL();
     const bool noDictionary = version >= Version::R2004 && d.readB();
-    BitReader d2(data, size, d.position(), static_cast<size_t>(bitSize), version, where);
+    // R2013 and later: whether the object has data in the data store (kept there).
+    if (version >= Version::R2013)
+        d.readB();
+    const size_t dataEnd = version >= Version::R2007 ? d.end() : static_cast<size_t>(bitSize);
+    BitReader d2(data, size, d.position(), dataEnd, version, where);
     d2.setCodePage(codePage);
+    d2.setStrings(d.strings());
     BitReader h(data, size, static_cast<size_t>(bitSize), size * 8, version, where + " (handles)");
     Ctx<BitReader> c{d2, h, mapHandle, &out};
     // The owner, the reactors and the extension dictionary open the handles.
@@ -1028,10 +1211,12 @@ DecodedObject decodeObject(const uint8_t* data, size_t size, Handle mapHandle, V
     out.object->reactors = std::move(reactorIds);
     out.object->extensionDictionary = xdic;
     KindLayout(c, kind, *out.object);
-    if (d2.position() > static_cast<size_t>(bitSize))
+    if (d2.position() > dataEnd)
         d2.fail("the object's data runs into its handles");
     return out;
 }
+
+}  // namespace
 
 // ---- writing -------------------------------------------------------------------------------
 
@@ -1071,10 +1256,11 @@ Bytes encodeObject(const Object& object, Version version, int codePage, const st
             throw Error(ErrorCode::InvalidInput, "DWG: the drawing declares no class for " + dxf);
     }
     const Handle self = handle ? handle : object.handle();
-    BitWriter pre(version), body(version), h(version);
+    BitWriter pre(version), body(version), h(version), strings(version);
     pre.setCodePage(codePage);
     body.setCodePage(codePage);
-    pre.writeBS(t);
+    body.setStrings(&strings);
+    pre.writeObjectType(t);
     BitWriter afterSize(version);
     afterSize.setCodePage(codePage);
     afterSize.writeH({0, self});
@@ -1083,6 +1269,8 @@ Bytes encodeObject(const Object& object, Version version, int codePage, const st
     const bool noDictionary = object.extensionDictionary == kNullHandle && version >= Version::R2004;
     if (version >= Version::R2004)
         body.writeB(noDictionary);
+    if (version >= Version::R2013)
+        body.writeB(false);  // no data in the data store
     h.writeH({4, object.owner});
     for (Handle r : object.reactors)
         h.writeH({4, r});
@@ -1108,7 +1296,7 @@ Bytes encodeObject(const Object& object, Version version, int codePage, const st
     } else {
         KindLayout(c, kind, *copy);
     }
-    return FrameObject(version, pre, afterSize, body, h);
+    return FrameObject(version, pre, afterSize, body, h, &strings);
 }
 
 }  // namespace drawing::dwg

@@ -1,4 +1,4 @@
-// The objects of DWG files, R13 to R2000: the common data every object opens with, and one
+// The objects of DWG files, R13 to R2018: the common data every object opens with, and one
 // layout routine per kind of non-graphical object (control objects of the tables, table
 // records, dictionaries, xrecords, groups, multiline styles, placeholders, dictionary
 // variables, layouts) that reads an object into the drawing database's class or writes one from
@@ -100,6 +100,8 @@ struct DecodedObject {
     // R2004 and later: the entities an owner (a block, an insert, a polyline) lists in order.
     std::vector<Handle> owned;
     bool keptWhole = false;
+    // R2013 and later: the entity's data (a 3D solid's modeler data) lies in the data store.
+    bool hasDataStore = false;
     // What the reader resolves once every object is in: the arrow blocks R13 and R14 dimension
     // styles name, and the line types of a multiline style's elements by their table index.
     std::vector<std::pair<DimVar, std::string>> blockNames;

@@ -13,6 +13,7 @@
 #include "common/test_support.h"
 #include "files/drawing/dwg/bit_stream.h"
 #include "files/drawing/dwg/container_r2004.h"
+#include "files/drawing/dwg/paged_writer.h"
 #include "files/drawing/dwg/data_store.h"
 #include "files/drawing/dwg/dwg_reader.h"
 #include "files/drawing/dwg/entity_layouts.h"

@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "dialogs/render_material_dlg.h"
 #include "dialogs/sun_light_dlg.h"
 #include "document/document.h"
 #include "menus/menu_bar.h"
 #include "renderdata/env_map_defaults.h"
 #include "renderdata/env_map_settings.h"
+#include "renderdata/shader.h"
 #include "renderdata/sun_settings.h"
 #include "renderdata/wireframe_settings.h"
 #include "render/render_command.h"
@@ -103,6 +105,10 @@ int16_t RenderMenu_RunDialog(int16_t, int16_t item) {
                                            "The environment map settings dialog",
                                            "The wireframe geometry settings dialog",
                                            "The advanced render settings dialog"};
+    if (item == 16 || item == 17) {
+        RENU_EditModelShader(item == 16 ? kShaderClassForeground : kShaderClassBackground);
+        return 1;
+    }
     if (item == 18)
         return SunLightDlg_RunFromRenderSettings(0, 0);
     if (item >= 16 && item <= 21)

@@ -577,7 +577,8 @@ int16_t RENU_EditEntityMaterial(EntData* entity) {
     if (undo)
         undo->InitList(IStringRef(kUndoTextEdit).Text(), 1);
     props->UndoAction(UNDO_MISC_DATA, 0);
-    *material = edited;
+    // The shaders go into the material the entity's render primitive already wears.
+    material->CopySettings(edited);
     props->modified = 1;
     if (undo)
         undo->CloseList();

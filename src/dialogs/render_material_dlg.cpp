@@ -138,13 +138,15 @@ qenRenderMaterialDlgC::qenRenderMaterialDlgC(qenShader* shader, qenUserObj* pare
 }
 
 void qenRenderMaterialDlgC::Construct() {
+    LoadPlacement(0x10000000u, nullptr);
+    BuildContent();
+    // The pages' controls come after the frames, so that they lie over the page area's group
+    // box and take the pointer there.
     enumPage_ = std::make_unique<EnumCtlPage>(this, 0);
     intPage_ = std::make_unique<IntCtlPage>(this, 0);
     floatPage_ = std::make_unique<FloatCtlPage>(this, 0);
     colorPage_ = std::make_unique<ColorCtlPage>(this, 0);
     boolPage_ = std::make_unique<BoolCtlPage>(this, 0);
-    LoadPlacement(0x10000000u, nullptr);
-    BuildContent();
 }
 
 void qenRenderMaterialDlgC::BuildContent() {

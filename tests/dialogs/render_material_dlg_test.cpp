@@ -262,6 +262,18 @@ TEST_F(RenderMaterialDlg, MaterialModeClassesPrototypesAndSlots) {
     EXPECT_EQ(SelectedText(&dialog, D::kPrototypes), "dlgprobe");
     EXPECT_EQ(SelectedText(&dialog, D::kArguments), "count");
     EXPECT_TRUE(Visible(&dialog, D::kColourTexture));
+    // "Use Object Color" switches the working material's colour shader, not the caller's.
+    auto* box = dynamic_cast<qenCheckBtnControl*>(dialog.FindControl(D::kColourTexture));
+    ASSERT_NE(box, nullptr);
+    const int16_t was = dialog.WorkingMaterial()->HasColourTexture();
+    EXPECT_EQ(box->IsChecked() ? 1 : 0, was);
+    dialog.ClearModified();
+    box->SetCheck(was ? 0 : 1);
+    qenEventCheckBtn clicked(kEvCheckClicked, box);
+    qenDialog::DispatchEvent(&dialog, D::kColourTexture, &clicked);
+    EXPECT_EQ(dialog.WorkingMaterial()->HasColourTexture(), was ? 0 : 1);
+    EXPECT_EQ(material->HasColourTexture(), was);
+    EXPECT_EQ(dialog.IsModified(), 1);
     // The same prototype again changes nothing.
     dialog.ClearModified();
     qenShader* before = dialog.GetCurrentShader();

@@ -323,6 +323,9 @@ std::shared_ptr<ConstraintObject> ConstraintOf(const Prototype& prototype, int i
             if (real) {
                 c->floats.push_back(spec.lo);
                 c->floats.push_back(spec.hi);
+            } else if (spec.type == 33 || spec.type == 34) {  // 16-bit: held as such
+                c->shorts.push_back(static_cast<int16_t>(static_cast<int32_t>(spec.lo)));
+                c->shorts.push_back(static_cast<int16_t>(static_cast<int32_t>(spec.hi)));
             } else {
                 c->ints.push_back(static_cast<int32_t>(spec.lo));
                 c->ints.push_back(static_cast<int32_t>(spec.hi));

@@ -150,8 +150,8 @@ struct Prototype : Object {
     int FindArg(const std::string& argName) const;
 };
 // A parameter constraint as the enquiries hand it out: kind 1 limits, 2 a list of ENUM values;
-// the values (floats or 32-bit integers, in pairs for limits) and the limit flags (16-bit, one
-// per limit, 1 for a closed end).
+// the values (floats, 32-bit integers or, for the 16-bit types, 16-bit ones, in pairs for
+// limits) and the limit flags (16-bit, one per limit, 1 for a closed end).
 struct ConstraintObject : Object {
     std::string name;
     uint32_t kind = 0;
@@ -159,8 +159,13 @@ struct ConstraintObject : Object {
     uint32_t valueType = 0;
     std::vector<float> floats;
     std::vector<int32_t> ints;
+    std::vector<int16_t> shorts;  // the limits of the 16-bit integer types (33, 34), as they are held
     std::vector<int16_t> flags;
-    const void* Values() const { return floats.empty() ? static_cast<const void*>(ints.data()) : floats.data(); }
+    const void* Values() const {
+        if (!floats.empty())
+            return floats.data();
+        return shorts.empty() ? static_cast<const void*>(ints.data()) : shorts.data();
+    }
 };
 // A table of emission of a goniometric light: intensities over horizontal (0..360) and
 // vertical (0..180) angles, row by vertical angle.

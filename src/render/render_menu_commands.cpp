@@ -1,11 +1,11 @@
 // The Render menu's commands.
 #include "render/render_menu_commands.h"
-#include "base/alert_sink.h"
 #include "shell/ui_text.h"
 
 #include <string>
 
 #include "dialogs/env_map_settings_dlg.h"
+#include "dialogs/render_material_dlg.h"
 #include "dialogs/render_settings_dlg.h"
 #include "dialogs/sun_light_dlg.h"
 #include "dialogs/wireframe_dlg.h"
@@ -13,6 +13,7 @@
 #include "menus/menu_bar.h"
 #include "renderdata/env_map_defaults.h"
 #include "renderdata/env_map_settings.h"
+#include "renderdata/shader.h"
 #include "renderdata/sun_settings.h"
 #include "renderdata/wireframe_settings.h"
 #include "render/render_command.h"
@@ -27,14 +28,6 @@ constexpr int16_t kSunItem = 13;
 constexpr int16_t kEnvMapItem = 14;
 constexpr int16_t kWireframeItem = 15;
 constexpr int16_t kRedrawCommand = 1000;
-
-int32_t gNotAvailable = 0;
-
-// The one stand-in of a command not in the program yet: a line on the message line.
-void NotAvailable(const char* what) {
-    ++gNotAvailable;
-    Alerts_NotAvailable(what);
-}
 
 // The switch of a toggle item, made on demand; null for other items.
 int16_t* Switch(int16_t item, int16_t create) {
@@ -101,8 +94,8 @@ int16_t RENDER_ToggleWireframe(int16_t, int16_t) { return Toggle(kWireframeItem)
 
 int16_t RenderMenu_RunDialog(int16_t, int16_t item) {
     switch (item) {
-    case 16: NotAvailable("The foreground shader settings dialog"); break;
-    case 17: NotAvailable("The background shader settings dialog"); break;
+    case 16: RENU_EditModelShader(kShaderClassForeground); break;
+    case 17: RENU_EditModelShader(kShaderClassBackground); break;
     case 18: return SunLightDlg_RunFromRenderSettings(0, 0);
     case 19: return LwEnvMapSettingsDlg_Run(0, 0);
     case 20: return WireframeGeometry_MenuCommand(0, 0);
@@ -119,4 +112,3 @@ void RenderMenu_SetMarks() {
     }
 }
 
-int32_t RenderMenu_NotAvailableCount() { return gNotAvailable; }

@@ -21,5 +21,3 @@ int16_t RENDER_ToggleWireframe(int16_t menuId, int16_t item);
 int16_t RenderMenu_RunDialog(int16_t menuId, int16_t item);
 // Sets the marks of items 13 to 15 from the model's records (a window activated).
 void RenderMenu_SetMarks();
-// How many times a render or dialog said it is not available (tests).
-int32_t RenderMenu_NotAvailableCount();

@@ -108,6 +108,10 @@ public:
     int16_t ApplyColourShader(qenRenderDecal* decal);
     int16_t UsesEntityColour() const;
     int16_t SetUseEntityColour(int16_t on);
+    // The "Use Object Color" switch of the colour shader, as the material dialog's box shows
+    // it: on while the shader takes the entity's colour. One flag with UsesEntityColour.
+    int16_t HasColourTexture() const { return UsesEntityColour(); }
+    int16_t SetColourTexture(int16_t on) { return SetUseEntityColour(on); }
     int16_t SetEntityColour(const RGB8& colour, int16_t force);
     int16_t SetEntityColourValue(double r, double g, double b, int16_t force);
     void DumpShaders(const char* title) const;

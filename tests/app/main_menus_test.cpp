@@ -334,11 +334,9 @@ TEST_F(MainMenus, ChosenItemsReachTheirCommands) {
 TEST_F(MainMenus, RenderSwitchesFlipTheirRecordsAndMarks) {
     MakeBars();
     const std::vector<UINT> before = States(Bar(139));
-    const int32_t notAvailable = RenderMenu_NotAvailableCount();
     for (int item = 1; item <= 30; ++item)
         DoMenuCommand(139, static_cast<int16_t>(item));
     EXPECT_EQ(States(Bar(139)), before) << "the menu command of 139 does nothing";
-    EXPECT_EQ(RenderMenu_NotAvailableCount(), notAvailable);
     EXPECT_EQ(RENU_GetModelSunSettings(0), nullptr);
 
     SetDocumentModified(false);

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "base/istring.h"
+#include "dialogs/render_material_dlg.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "document/ent_data.h"
 #include "document/undo/undo_list.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_props.h"
 #include "renderdata/render_utils.h"
+#include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/edit_controls.h"
@@ -150,6 +152,8 @@ qenMaterialEditPage::qenMaterialEditPage(qenEntEditDlgC* palette, const char* ti
     }
     Put(this, new qenBoolChkBtnControl(dialog, kObjectColour, kTabStop, text(4803).c_str(),
                                        {10, 177, 127, 190}));
+    Put(this, new qenPushBtnControl(dialog, kEditMaterial, kTabStop, text(2435).c_str(),
+                                    {128, 176, 213, 198}));
 }
 
 qenMaterialEditPage::~qenMaterialEditPage() = default;
@@ -170,6 +174,8 @@ void qenMaterialEditPage::Reset() {
         s = Switch{};
     textureFile_.clear();
     namesDiffer_ = 0;
+    entities_ = 0;
+    firstEntity_ = 0;
 }
 
 int16_t qenMaterialEditPage::Accept(EntData* e) {
@@ -179,6 +185,8 @@ int16_t qenMaterialEditPage::Accept(EntData* e) {
     qenRenderMaterial* material = nullptr;
     if (!RENU_GetEntityMaterial(e, &props, &material) || !props || !material)
         return Refuse();
+    if (entities_++ == 0)
+        firstEntity_ = e->GetId();
     if (Lists(props))
         return 1;  // another selected item of the same render properties
     Collect(props, material, ListedCount() == 0);
@@ -286,6 +294,7 @@ void qenMaterialEditPage::Activate(int16_t show, int16_t focus) {
         dialog->EnableItem(kRows[i].field, p.available);
         dialog->EnableItem(kRows[i].slider, p.available);
     }
+    dialog->EnableItem(kEditMaterial, entities_ == 1 ? 1 : 0);
 }
 
 void qenMaterialEditPage::HandleItem(int32_t id, qenEvent* event) {
@@ -334,6 +343,11 @@ void qenMaterialEditPage::HandleItem(int32_t id, qenEvent* event) {
         }
         if (id == kObjectColour)
             event->handled = 1;
+    }
+    if (id == kEditMaterial && event->reason == kEvPushed) {
+        event->handled = 1;
+        if (EntData* entity = entities_ == 1 ? EntEdit_FindEntity(firstEntity_) : nullptr)
+            RENU_EditEntityMaterial(entity);
     }
 }
 

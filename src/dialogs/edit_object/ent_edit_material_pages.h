@@ -1,7 +1,8 @@
 // The material page of the Edit Object palette: the reflectivity, transparency, roughness and
 // texture scale of the render materials of the selected entities (each a number field with a
 // slider), the texture picture of their colour shader, the object-colour switch of that shader,
-// and the shadow, sidedness and backdrop switches of their render properties.
+// the shadow, sidedness and backdrop switches of their render properties, and the button that
+// opens the render material dialog on the material of a single selected entity.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
         kScaleLabel = 3159, kScale = 3160, kScaleSlider = 3161,
         kTextureLabel = 3162, kTexture = 3164,
         kCastsShadows = 3165, kReceivesShadows = 3166, kDoubleSided = 3167, kBackdrop = 3168,
-        kObjectColour = 3169
+        kObjectColour = 3169, kEditMaterial = 3170
     };
     // The four number properties, then the texture file.
     static constexpr int kNumbers = 4;
@@ -64,4 +65,7 @@ private:
     std::string textureFile_;
     int16_t namesDiffer_ = 0;
     Switch switches_[kSwitches];
+    // The entities accepted since the last reset, and the id of the first (the Edit button's).
+    int32_t entities_ = 0;
+    int32_t firstEntity_ = 0;
 };

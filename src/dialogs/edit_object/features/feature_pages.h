@@ -31,22 +31,10 @@ public:
 
 // Solid features (the primitives are in primitive_pages.h, shells, holes and blends in
 // shell_hole_blend_pages.h; the surface pages are in surface_pages.h).
-ZD_FEATURE_PAGE(qenSolLinearArrayEditPage, qenSolidEditPage, 97)
-ZD_FEATURE_PAGE(qenSolDuplicateEditPage, qenSolidEditPage, 97)
-ZD_FEATURE_PAGE(qenSolBossEditPage, qenSolidEditPage, 37)
-ZD_FEATURE_PAGE(qenSolDraftEditPage, qenSolidEditPage, 38)
-ZD_FEATURE_PAGE(qenSolPartingEditPage, qenSolidEditPage, 39)
-ZD_FEATURE_PAGE(qenSolCutoutEditPage, qenSolidEditPage, 40)
-ZD_FEATURE_PAGE(qenSolAddonEditPage, qenSolidEditPage, 41)
 ZD_FEATURE_PAGE(qenSolFaceMoveEditPage, qenSolidEditPage, 67)
 ZD_FEATURE_PAGE(qenSolThickenEditPage, qenSolidEditPage, 68)
 ZD_FEATURE_PAGE(qenSolDeformEditPage, qenSolidEditPage, 70)
-ZD_FEATURE_PAGE(qenSolLoftEditPage, qenSolidEditPage, 80)
 ZD_FEATURE_PAGE(qenSolOffsetFacePage, qenSolidEditPage, 82)
-ZD_FEATURE_PAGE(qenSolLatheEditPage, qenSolidEditPage, 42)
-ZD_FEATURE_PAGE(qenSolExtrudeEditPage, qenSolidEditPage, 43)
-ZD_FEATURE_PAGE(qenSolSweepEditPage, qenSolidEditPage, 44)
-ZD_FEATURE_PAGE(qenSolPipeEditPage, qenSolidEditPage, 45)
 ZD_FEATURE_PAGE(qenSolBendEditPage, qenSolidEditPage, 83)
 ZD_FEATURE_PAGE(qenSolStitchEditPage, qenSolidEditPage, 84)
 ZD_FEATURE_PAGE(qenSolSketchEditPage, qenSolidEditPage, 91)

@@ -16,14 +16,13 @@
 #include "dialogs/edit_object/features/boss_array_pages.h"
 #include "dialogs/edit_object/features/draft_parting_pages.h"
 #include "dialogs/edit_object/features/profile_pages.h"
-#include "display/views/view_commands.h"
+#include "document/draw_target.h"
 #include "document/links/link_mgr.h"
 #include "document/undo/undo_list.h"
 #include "input/message_line.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/queries/body_queries.h"
 #include "model/gei_entity.h"
-#include "platform/plat/snapshot.h"
 #include "select/xform/xform_cylin_spher.h"
 #include "select/xform/xform_dup_exchange.h"
 #include "shell/window_table.h"
@@ -140,9 +139,6 @@ protected:
         return data;
     }
     static std::string T(uint32_t id) { return IStringRef(id).Text(); }
-    static plat::Image Picture() {
-        return plat::SnapshotClient(Win_GetAppWindow(gAppContext->activeWindow));
-    }
     static void Direction(SolidClass* s, const Pt3D& d) {
         s->Dim[4] = d.x;
         s->Dim[5] = d.y;
@@ -310,7 +306,7 @@ protected:
         SolidClass* s = Solid(251);
         s->S1 = copies;
         s->S2 = 1;
-        s->Dim[0] = 30.0;
+        s->Dim[0] = 360.0 / copies;  // the step and the total angle agree
         s->Dim[1] = 360.0;
         s->Dim[2] = 1.0;
         s->ExtraPt[0] = Pt3D(0, 0, 1);
@@ -459,8 +455,37 @@ TEST_F(FeaturePagesTest, TheDraftPageListsEachFaceWithItsAngleAndEditsTheCurrent
     EXPECT_FALSE(Tab(P::kKindId)) << "one draft at a time";
 }
 
+// What the model window is sent: each polyline by its first point, with the pen mode it was
+// drawn in.
+class RecordingTarget : public DrawTarget {
+public:
+    void Polyline(int32_t n, const Pt3D* points, const dsLineFont*, int16_t) override {
+        if (n > 0)
+            lines.push_back({points[0], gAppContext ? gAppContext->penMode : 0});
+    }
+    struct Line {
+        Pt3D first;
+        int mode;
+    };
+    std::vector<Line> lines;
+    // Whether every polyline drawn so far was drawn an even number of times (an inverting mark
+    // drawn twice leaves the picture as it was).
+    bool AllTwice() const {
+        for (const Line& a : lines) {
+            int n = 0;
+            for (const Line& b : lines)
+                n += (a.first - b.first).Length() < 1e-12 ? 1 : 0;
+            if (n % 2)
+                return false;
+        }
+        return true;
+    }
+};
+
 TEST_F(FeaturePagesTest, TheDraftPageMarksTheCurrentFaceAndTakesTheMarkOffAgain) {
+    gRunState.regenAllowed = 1;
     SolidClass* draft = Keep(new BlockClass(Pt3D(1, 1, 0), 2.0, 2.0, 2.0));
+    gRunState.regenAllowed = 0;
     ASSERT_NE(draft->Body, nullptr);
     std::vector<int32_t> faces;
     for (int32_t i = 1; i <= KernelCount(draft->Body, KernelKind::Face); ++i)
@@ -469,30 +494,40 @@ TEST_F(FeaturePagesTest, TheDraftPageMarksTheCurrentFaceAndTakesTheMarkOffAgain)
     draft->SetKind(SOLID_KIND_TAPER);
     TaperSolidClass::SetFaceParam(draft, faces[0], 0, 5.0);
     TaperSolidClass::SetFaceParam(draft, faces[1], 0, 5.0);
+    RecordingTarget target;
+    DrawTarget* before = DrawOut_Install(&target);
     Show({draft});
     using P = qenSolDraftEditPage;
     ASSERT_TRUE(Tab(P::kKindId));
     Front(P::kKindId);
     auto* page = PageOf<P>();
+    EXPECT_EQ(page->MarkedFace(), faces[0]) << "the first line is current after the load";
     Pick(P::kList, -1);
     EXPECT_EQ(page->MarkedFace(), 0);
-    const plat::Image plain = Picture();
+    EXPECT_TRUE(target.AllTwice());
+    target.lines.clear();
 
     Pick(P::kList, 0);
     EXPECT_EQ(page->MarkedFace(), faces[0]);
-    const plat::Image first = Picture();
-    EXPECT_FALSE(first == plain) << "the first face is marked on the model";
+    const size_t firstEdges = target.lines.size();
+    EXPECT_EQ(firstEdges, 4u) << "a block face has four edges";
+    for (const RecordingTarget::Line& l : target.lines)
+        EXPECT_EQ(l.mode, 2) << "drawn inverting";
     Pick(P::kList, 1);
     EXPECT_EQ(page->MarkedFace(), faces[1]);
-    const plat::Image second = Picture();
-    EXPECT_FALSE(second == first);
+    ASSERT_EQ(target.lines.size(), 3 * firstEdges) << "the first face drawn off, the second on";
+    for (size_t i = 0; i < firstEdges; ++i)
+        EXPECT_LT((target.lines[firstEdges + i].first - target.lines[i].first).Length(), 1e-12)
+            << "the first face's mark is gone";
     Pick(P::kList, -1);
-    EXPECT_TRUE(Picture() == plain) << "drawn twice, each mark gave the picture back";
+    EXPECT_TRUE(target.AllTwice()) << "each mark drawn twice: the picture is back";
 
     Pick(P::kList, 1);
+    target.lines.clear();
     EntEditDlg_Command(-1);  // the palette closed: the mark goes with it
     EXPECT_EQ(page->MarkedFace(), 0);
-    EXPECT_TRUE(Picture() == plain);
+    EXPECT_EQ(target.lines.size(), firstEdges);
+    DrawOut_Install(before);
 }
 
 TEST_F(FeaturePagesTest, TwoPartingsShowTheirCommonAngleAndATypedOneGoesIntoBoth) {
@@ -535,8 +570,8 @@ TEST_F(FeaturePagesTest, ExtrusionsInTwoModesShareTheDepthAndOnlyTheFirstTakesAD
     Front(P::kKindId);
     EXPECT_DOUBLE_EQ(Number(P::kDepth), 2.0);
     EXPECT_EQ(Text(P::kDraft), "3\xb0");
-    EXPECT_EQ(Text(P::kZ), "1") << "the mode-1 solid's direction, normalised";
-    EXPECT_EQ(Text(P::kX), "0");
+    EXPECT_DOUBLE_EQ(Number(P::kZ), 1.0) << "the mode-1 solid's direction, normalised";
+    EXPECT_DOUBLE_EQ(Number(P::kX), 0.0);
     for (int32_t id : {P::kDepthLabel, P::kDepth, P::kDraftLabel, P::kDraft, P::kXLabel, P::kX,
                        P::kZ})
         EXPECT_TRUE(Visible(id)) << id;
@@ -570,7 +605,7 @@ TEST_F(FeaturePagesTest, DifferingDirectionsLeaveTheirAxesEmptyAndATypedAxisWrit
     using P = qenSolExtrudeEditPage;
     Front(P::kKindId);
     EXPECT_EQ(Text(P::kX), "");
-    EXPECT_EQ(Text(P::kY), "0");
+    EXPECT_DOUBLE_EQ(Number(P::kY), 0.0);
     EXPECT_EQ(Text(P::kZ), "");
     Type(P::kX, "1");
     const std::vector<const SolidClass*> marked = ApplyPage<P>({a, b});
@@ -631,11 +666,10 @@ TEST_F(FeaturePagesTest, ThinExtrusionsWithDifferentSidesSelectNoSideAndAChosenO
     EXPECT_DOUBLE_EQ(Number(P::kWall), 0.1);
 
     Choose(P::kSide, 2);
-    EXPECT_EQ(T(5045), [] {
-        char text[64] = {};
-        EntEditDlg_Palette()->GetItemText(P::kSide, text, sizeof text);
-        return std::string(text);
-    }());
+    std::string chosen;
+    auto* side = dynamic_cast<qenDropDownControl*>(EntEditDlg_Palette()->FindControl(P::kSide));
+    ASSERT_TRUE(side && side->GetSelectedText(&chosen));
+    EXPECT_EQ(chosen, T(5045));
     EXPECT_EQ(ApplyPage<P>({a, b}).size(), 2u);
     EXPECT_EQ(a->S1, 2);
     EXPECT_EQ(b->S1, 2);
@@ -746,8 +780,9 @@ TEST_F(FeaturePagesTest, CutoutsShowTheirDirectionNormalisedAndAddOnsAsStoredLen
     using C = qenSolCutoutEditPage;
     ASSERT_TRUE(Tab(C::kKindId));
     EXPECT_DOUBLE_EQ(Number(C::kZ), 1.0);
+    const int32_t steps = UndoSteps();
     EXPECT_TRUE(ApplyPage<C>({cutout}).empty());
-    EXPECT_TRUE(DocUndo()->IsUndoEmpty()) << "nothing typed: nothing recorded";
+    EXPECT_EQ(UndoSteps(), steps) << "nothing typed: nothing recorded";
     Type(C::kZ, "0");
     ApplyPage<C>({cutout});
     EXPECT_DOUBLE_EQ(cutout->Dim[4], 0.0);

@@ -6,6 +6,7 @@
 // undone.
 #include "app/edit_object_pages_fixture.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -139,6 +140,13 @@ protected:
         return data;
     }
     static std::string T(uint32_t id) { return IStringRef(id).Text(); }
+    // A field's number, read locale-free as the fields write it.
+    static double Num(int32_t id) {
+        const std::string text = Text(id);
+        double v = std::nan("");
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        return v;
+    }
     static void Direction(SolidClass* s, const Pt3D& d) {
         s->Dim[4] = d.x;
         s->Dim[5] = d.y;
@@ -187,8 +195,8 @@ TEST_F(FeaturePagesTest, TwoBossesShareTheirCommonValuesAndADiameterAloneIsWritt
     using P = qenSolBossEditPage;
     ASSERT_TRUE(Tab(P::kKindId));
     EXPECT_EQ(Text(P::kHeight), "") << "the heights differ";
-    EXPECT_NEAR(Number(P::kDiameter), 12.7, 1e-9);
-    EXPECT_NEAR(Number(P::kBlend), 2.54, 1e-9);
+    EXPECT_NEAR(Num(P::kDiameter), 12.7, 1e-9);
+    EXPECT_NEAR(Num(P::kBlend), 2.54, 1e-9);
     EXPECT_EQ(Text(P::kDraft), "7\xb0 30'");
 
     // Nothing typed: no undo record, nothing marked.
@@ -225,10 +233,10 @@ TEST_F(FeaturePagesTest, ABossAndAnArrayShowNeitherPageAndAFractionalCountStillM
     Show({array});
     ASSERT_TRUE(Active<P>());
     EXPECT_FALSE(Active<qenSolDuplicateEditPage>()) << "the two pages of id 97 split the kinds";
-    EXPECT_EQ(Number(P::kRows), 3);
-    EXPECT_EQ(Number(P::kColumns), 2);
-    EXPECT_DOUBLE_EQ(Number(P::kColumnSpacing), 0.5);
-    EXPECT_DOUBLE_EQ(Number(P::kRowSpacing), 0.75);
+    EXPECT_EQ(Num(P::kRows), 3);
+    EXPECT_EQ(Num(P::kColumns), 2);
+    EXPECT_DOUBLE_EQ(Num(P::kColumnSpacing), 0.5);
+    EXPECT_DOUBLE_EQ(Num(P::kRowSpacing), 0.75);
 
     Type(P::kColumns, "2.9");
     const std::vector<const SolidClass*> marked = ApplyPage<P>({array});
@@ -568,10 +576,10 @@ TEST_F(FeaturePagesTest, ExtrusionsInTwoModesShareTheDepthAndOnlyTheFirstTakesAD
     using P = qenSolExtrudeEditPage;
     ASSERT_TRUE(Tab(P::kKindId));
     Front(P::kKindId);
-    EXPECT_DOUBLE_EQ(Number(P::kDepth), 2.0);
+    EXPECT_DOUBLE_EQ(Num(P::kDepth), 2.0);
     EXPECT_EQ(Text(P::kDraft), "3\xb0");
-    EXPECT_DOUBLE_EQ(Number(P::kZ), 1.0) << "the mode-1 solid's direction, normalised";
-    EXPECT_DOUBLE_EQ(Number(P::kX), 0.0);
+    EXPECT_DOUBLE_EQ(Num(P::kZ), 1.0) << "the mode-1 solid's direction, normalised";
+    EXPECT_DOUBLE_EQ(Num(P::kX), 0.0);
     for (int32_t id : {P::kDepthLabel, P::kDepth, P::kDraftLabel, P::kDraft, P::kXLabel, P::kX,
                        P::kZ})
         EXPECT_TRUE(Visible(id)) << id;
@@ -605,7 +613,7 @@ TEST_F(FeaturePagesTest, DifferingDirectionsLeaveTheirAxesEmptyAndATypedAxisWrit
     using P = qenSolExtrudeEditPage;
     Front(P::kKindId);
     EXPECT_EQ(Text(P::kX), "");
-    EXPECT_DOUBLE_EQ(Number(P::kY), 0.0);
+    EXPECT_DOUBLE_EQ(Num(P::kY), 0.0);
     EXPECT_EQ(Text(P::kZ), "");
     Type(P::kX, "1");
     const std::vector<const SolidClass*> marked = ApplyPage<P>({a, b});
@@ -663,7 +671,7 @@ TEST_F(FeaturePagesTest, ThinExtrusionsWithDifferentSidesSelectNoSideAndAChosenO
     EXPECT_TRUE(Visible(P::kWall));
     EXPECT_FALSE(Visible(P::kDraft)) << "a thin extrusion has no draft";
     EXPECT_FALSE(Visible(P::kDraftLabel));
-    EXPECT_DOUBLE_EQ(Number(P::kWall), 0.1);
+    EXPECT_DOUBLE_EQ(Num(P::kWall), 0.1);
 
     Choose(P::kSide, 2);
     std::string chosen;
@@ -698,9 +706,9 @@ TEST_F(FeaturePagesTest, APipesInnerDiameterStaysBelowTheOuterAndAWallSetsIt) {
     reset();
     using P = qenSolPipeEditPage;
     Show({pipe});
-    EXPECT_DOUBLE_EQ(Number(P::kOuter), 10.0);
-    EXPECT_DOUBLE_EQ(Number(P::kInner), 6.0);
-    EXPECT_DOUBLE_EQ(Number(P::kWall), 2.0);
+    EXPECT_DOUBLE_EQ(Num(P::kOuter), 10.0);
+    EXPECT_DOUBLE_EQ(Num(P::kInner), 6.0);
+    EXPECT_DOUBLE_EQ(Num(P::kWall), 2.0);
     struct Case {
         const char* inner;
         const char* wall;
@@ -764,10 +772,10 @@ TEST_F(FeaturePagesTest, CutoutsShowTheirDirectionNormalisedAndAddOnsAsStoredLen
     Show({addon});
     using A = qenSolAddonEditPage;
     ASSERT_TRUE(Tab(A::kKindId));
-    EXPECT_DOUBLE_EQ(Number(A::kX), 0.0);
-    EXPECT_DOUBLE_EQ(Number(A::kY), 0.0);
-    EXPECT_DOUBLE_EQ(Number(A::kZ), 25.4);
-    EXPECT_DOUBLE_EQ(Number(A::kDepth), 25.4);
+    EXPECT_DOUBLE_EQ(Num(A::kX), 0.0);
+    EXPECT_DOUBLE_EQ(Num(A::kY), 0.0);
+    EXPECT_DOUBLE_EQ(Num(A::kZ), 25.4);
+    EXPECT_DOUBLE_EQ(Num(A::kDepth), 25.4);
     Type(A::kX, "25.4");
     ApplyPage<A>({addon});
     EXPECT_NEAR(addon->Dim[4], std::sqrt(0.5), 1e-12) << "stored normalised";
@@ -779,7 +787,7 @@ TEST_F(FeaturePagesTest, CutoutsShowTheirDirectionNormalisedAndAddOnsAsStoredLen
     Show({cutout});
     using C = qenSolCutoutEditPage;
     ASSERT_TRUE(Tab(C::kKindId));
-    EXPECT_DOUBLE_EQ(Number(C::kZ), 1.0);
+    EXPECT_DOUBLE_EQ(Num(C::kZ), 1.0);
     const int32_t steps = UndoSteps();
     EXPECT_TRUE(ApplyPage<C>({cutout}).empty());
     EXPECT_EQ(UndoSteps(), steps) << "nothing typed: nothing recorded";
@@ -831,7 +839,7 @@ TEST_F(FeaturePagesTest, AnExtrusionsTypedDepthRebuildsItsBodyAndUndoRestoresIt)
     EXPECT_TRUE(Messages().empty());
     EXPECT_DOUBLE_EQ(solid->Dim[0], 3.0);
     EXPECT_NEAR(volume(), 3.0 * kPi, 1e-6);
-    EXPECT_DOUBLE_EQ(Number(P::kDepth), 3.0) << "the page shows the rebuilt solid";
+    EXPECT_DOUBLE_EQ(Num(P::kDepth), 3.0) << "the page shows the rebuilt solid";
 
     Undo_DoUndo(0);
     EXPECT_DOUBLE_EQ(solid->Dim[0], 2.0);

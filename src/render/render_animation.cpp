@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "curves/curve_class.h"
+#include "dialogs/render_file_dlg.h"
 #include "document/ent_data.h"
 #include "document/selection/select_set.h"
 #include "entities/group_class.h"
@@ -20,7 +21,9 @@
 #include "input/tool_events.h"
 #include "raytrace/li_image.h"
 #include "render/render_command.h"
+#include "render/render_menu_commands.h"
 #include "renderdata/lw_image.h"
+#include "renderdata/render_settings.h"
 #include "renderdata/render_world.h"
 #include "renderdata/sun_settings.h"
 #include "shell/app_context.h"
@@ -30,7 +33,6 @@
 #include "shell/ui_text.h"
 #include "shell/window_table.h"
 #include "toolkit/progress_dlg.h"
-#include "toolkit/prompt_number.h"
 #include "views/view_class.h"
 
 namespace {
@@ -47,8 +49,10 @@ constexpr uint32_t kNoMovieText = 4439;
 constexpr uint32_t kNoMovieTitle = 4440;
 constexpr uint32_t kSunEyePrompt = 5431;
 constexpr uint32_t kSunTargetPrompt = 5432;
-constexpr uint32_t kFrameCountPrompt = 5783;
-constexpr int32_t kDefaultFrames = 30;
+// The width of an animation's movie the dialog proposes.
+constexpr int32_t kMovieWidth = 320;
+// The movie kinds the animation commands preset in the Render to File dialog.
+constexpr int16_t kWalkThroughMovie = 39, kFlyByMovie = 40, kPathsMovie = 41, kStaticMovie = 65;
 
 // The text that says which part of FFmpeg movies need and the system lacks.
 std::string NoMovieMessage() {
@@ -132,23 +136,56 @@ bool AskPoint(uint32_t prompt, Pt3D* point) {
     return true;
 }
 
-// What the settings dialog of an animation gives: the size of the active window, the view's
-// field of view in perspective and the number of frames the user types. False on a cancel.
-bool AskSettings(int32_t* frames) {
+// The Render to File dialog of an animation, preset to its movie kind (39 walk-through, 40
+// fly-by, 41 paths, 65 the static camera of a sun study): 320 pixels wide at the active
+// window's aspect ratio, the renderer's style, view angle and movie texts, the model's sun
+// switch and, for the static movie, the two picked points as its camera. After OK the
+// renderer takes the size, the view angle and the style, and `frames` the frame count (the
+// static movie's camera comes back as edited). False on a cancel.
+bool AskSettings(int16_t preset, int32_t* frames, Pt3D* eye = nullptr, Pt3D* target = nullptr) {
     RenderWorld* world = RENDER_AppWorld();
     if (!world || !gAppContext)
         return false;
-    double n = kDefaultFrames;
-    if (!UI_PromptNumber(kFrameCountPrompt, &n))
-        return false;
-    *frames = std::clamp(static_cast<int32_t>(std::lround(n)), 1, 100000);
     int16_t left = 0, top = 0, right = 0, bottom = 0;
     Win_GetWindowRect16(gAppContext->activeWindow, &left, &top, &right, &bottom);
-    world->outputWidth = std::max(1, right - left + 1);
-    world->outputHeight = std::max(1, bottom - top + 1);
+    const double w = std::fabs(static_cast<double>(right - left + 1));
+    const double h = std::fabs(static_cast<double>(bottom - top + 1));
+    qenRenFileDlgC dialog(preset, 1);
+    dialog.RenderStyle = RENDER_GetChoiceName(world->renderMode, nullptr, 0) ? world->renderMode : 3;
+    dialog.FileKind = preset;
+    dialog.ImageWidth = kMovieWidth;
+    dialog.AspectRatio = h > 0 ? w / h : 0.0;
+    dialog.ImageHeight = h > 0 ? std::max<int32_t>(1, static_cast<int32_t>(std::lround(kMovieWidth / dialog.AspectRatio)))
+                               : kMovieWidth;
     if (gMainView && gMainView->IsPerspective())
-        world->SetFieldOfView(gMainView->GetFieldOfView(1) / kDegrees);
+        dialog.ViewAngle = gMainView->GetFieldOfView(1) / kDegrees;
+    else if (world->fieldOfView > 0 && world->fieldOfView < 180)
+        dialog.ViewAngle = world->fieldOfView;
+    const SunSettings* sun = RENU_GetModelSunSettings(0);
+    dialog.SunOn = sun && sun->is_on ? 1 : 0;
+    char text[80] = "";
+    dialog.SetText108(world->GetImageText1(text, sizeof text));
+    dialog.SetText110(world->GetImageText2(text, sizeof text));
+    if (eye && target) {
+        dialog.SetPoint1(*eye);
+        dialog.SetPoint2(*target);
+    }
     MsgLine_Show(1, 0, "");
+    const int16_t ok = dialog.DoModal();
+    RenderMenu_SetMarks();  // the sun check box switches the model's sun at once
+    if (!ok)
+        return false;
+    *frames = std::clamp<int32_t>(dialog.FrameCount, 1, 100000);
+    world->outputWidth = std::max<int32_t>(1, dialog.ImageWidth);
+    world->outputHeight = std::max<int32_t>(1, dialog.ImageHeight);
+    world->SetFieldOfView(dialog.ViewAngle);
+    world->renderMode = dialog.RenderStyle ? dialog.RenderStyle : 3;
+    world->SetImageText1(dialog.GetText108(text, sizeof text));
+    world->SetImageText2(dialog.GetText110(text, sizeof text));
+    if (eye && target) {
+        dialog.GetPoint1(eye);
+        dialog.GetPoint2(target);
+    }
     world->SetViewKind(1);
     return true;
 }
@@ -370,7 +407,7 @@ int32_t RENDER_RenderTurntableMovie(RenderWorld& world, int16_t outputType) {
 void RENDER_AnimateAlongPath() {
     const std::vector<CurveClass*> curves = PickCurves(kAlongPathPrompt);
     int32_t frames = 0;
-    if (curves.empty() || !AskSettings(&frames))
+    if (curves.empty() || !AskSettings(kWalkThroughMovie, &frames))
         return;
     const CameraPath path = RENDER_AlongPathCamera(curves, frames);
     if (path.Frames())
@@ -383,7 +420,7 @@ void RENDER_AnimatePathToPoint() {
         return;
     Pt3D target;
     int32_t frames = 0;
-    if (!AskPoint(kPathToPointTarget, &target) || !AskSettings(&frames))
+    if (!AskPoint(kPathToPointTarget, &target) || !AskSettings(kFlyByMovie, &frames))
         return;
     const CameraPath path = RENDER_PathToPointCamera(curves, frames, target);
     if (path.Frames())
@@ -396,7 +433,7 @@ void RENDER_AnimateTwoPaths() {
         return;
     const std::vector<CurveClass*> targets = PickCurves(kTwoPathsTargetPrompt);
     int32_t frames = 0;
-    if (targets.empty() || !AskSettings(&frames))
+    if (targets.empty() || !AskSettings(kPathsMovie, &frames))
         return;
     const CameraPath path = RENDER_TwoPathsCamera(eyes, targets, frames);
     if (path.Frames())
@@ -406,7 +443,8 @@ void RENDER_AnimateTwoPaths() {
 void RENDER_AnimateSunStudy() {
     Pt3D eye, target;
     int32_t frames = 0;
-    if (!AskPoint(kSunEyePrompt, &eye) || !AskPoint(kSunTargetPrompt, &target) || !AskSettings(&frames))
+    if (!AskPoint(kSunEyePrompt, &eye) || !AskPoint(kSunTargetPrompt, &target) ||
+        !AskSettings(kStaticMovie, &frames, &eye, &target))
         return;
     RENDER_RenderAnimation(RENDER_SunStudyCamera(eye, target, frames));
 }

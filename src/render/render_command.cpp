@@ -289,6 +289,7 @@ bool RENDER_AskFileSettings(RenderWorld& world, ViewClass& view, int16_t preset,
     dialog.PanStart = world.panStart, dialog.PanEnd = world.panEnd, dialog.PanInitial = world.panInitial;
     dialog.TiltSteps = static_cast<uint16_t>(std::clamp<int32_t>(world.tiltFrames, 0, 65535));
     dialog.TiltStart = world.tiltStart, dialog.TiltEnd = world.tiltEnd, dialog.TiltInitial = world.tiltInitial;
+    dialog.ObjectMovieOption = world.objectMovieOption;
     const SunSettings* sun = RENU_GetModelSunSettings(0);
     dialog.SunOn = sun && sun->is_on ? 1 : 0;
     char text[80] = "";
@@ -316,6 +317,7 @@ bool RENDER_AskFileSettings(RenderWorld& world, ViewClass& view, int16_t preset,
         dialog.GetPoint1(&choice->eye);
         dialog.GetPoint2(&choice->target);
         choice->viewAngle = dialog.ViewAngle;
+        world.objectMovieOption = dialog.ObjectMovieOption;
         return true;  // the movie writer asks for the movie's file
     }
     if (choice->kind == 23 || !KindIsWritten(choice->kind)) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "common/movie_probe.h"
 #include "common/ui/program_road.h"
@@ -113,14 +114,41 @@ protected:
         QuitWithoutSaving();
     }
     void UseHost() { hostBefore_ = Movie_InstallHost(&host_); }
-    // Picks the path, then answers the frame count.
-    void PickPathAndFrames(const char* frames) {
+    // Picks the path, then answers the movie's Render to File dialog with the frame count
+    // (and checks its preset kind and proposed width); `edit` may change more before OK.
+    void PickPathAndFrames(const char* frames, int16_t kind = 39, std::function<void(qenRenFileDlgC*)> edit = nullptr) {
         ClickOn(Pt3D(-5, 0, 1), "the path");
-        driver().Advance(300).Key(VK_END);
-        for (int i = 0; i < 4; ++i)
-            driver().Key(VK_BACK);
-        driver().Type(frames).Key(VK_RETURN);
+        AnswerMovieDialog(frames, kind, std::move(edit));
     }
+    void AnswerMovieDialog(const char* frames, int16_t kind, std::function<void(qenRenFileDlgC*)> edit = nullptr) {
+        driver().OnIdle([=] {
+            const HWND top = Dlg_ModalTop();
+            qenDialog* d = nullptr;
+            ASSERT_TRUE(top && Win_GetWindowObject(top, &d) && d) << "no Render to File dialog";
+            auto* dialog = dynamic_cast<qenRenFileDlgC*>(d);
+            ASSERT_NE(dialog, nullptr);
+            ++movieDialogs;
+            EXPECT_EQ(dialog->FileKind, kind);
+            EXPECT_EQ(dialog->OfferedRows(), 12);
+            EXPECT_EQ(dialog->AddedHeight(), qenRenFileDlgC::AddedHeightOf(kind));
+            char width[32] = "";
+            GetWindowTextA(d->FindControl(qenRenFileDlgC::kWidth)->GetSysObj(), width, sizeof width);
+            EXPECT_STREQ(width, "320");
+            SetField(d, qenRenFileDlgC::kFrames, frames);
+            if (edit)
+                edit(dialog);
+            SendMessageA(d->FindControl(kIdOk)->GetSysObj(), BM_CLICK, 0, 0);
+            PostMessageA(top, WM_NULL, 0, 0);
+        });
+    }
+    static void SetField(qenDialog* d, int32_t id, const char* text) {
+        qenControl* field = d->FindControl(id);
+        ASSERT_NE(field, nullptr) << id;
+        SetWindowTextA(field->GetSysObj(), text);
+        SendMessageA(d->GetSysObj(), WM_COMMAND, MAKEWPARAM(static_cast<uint16_t>(id), EN_CHANGE),
+                     reinterpret_cast<LPARAM>(field->GetSysObj()));
+    }
+    int movieDialogs = 0;
     std::string movie_;
     PathHost host_;
     MovieHost* hostBefore_ = nullptr;
@@ -134,8 +162,16 @@ TEST_F(AnimationRoad, AlongAPathRecordsAMovieThatFfmpegReadsBack) {
         Scene();
         UseHost();
         driver().OnIdle([&] {
-            // The pick and the frame count are answered while the command waits for them.
-            PickPathAndFrames("4");
+            // The pick and the movie's dialog are answered while the command waits for them;
+            // the dialog as it opens is the real program's (tests/app/real_animation_road.sh).
+            PickPathAndFrames("4", 39, [](qenRenFileDlgC* d) {
+                if (const char* real = std::getenv("ZD_ANIM_REAL_DIALOG")) {
+                    const plat::Image picture = ui::Snapshot(d->GetSysObj());
+                    road::SavePicture(picture, "ZD_RENDER_PICTURES_OUT", "movie_dialog_headless.png");
+                    road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                         picture.Width() * picture.Height() / 50);
+                }
+            });
             gMainMenuBar->RunItemCommand(Cmd(202, 1));
             RenderWorld* world = RENDER_AppWorld();
             ASSERT_NE(world, nullptr);
@@ -152,7 +188,8 @@ TEST_F(AnimationRoad, AlongAPathRecordsAMovieThatFfmpegReadsBack) {
     EXPECT_EQ(probe.durations.size(), 5u) << "s = 0, 2.5, 5, 7.5 and 10";
     EXPECT_EQ(probe.width, windowW);
     EXPECT_EQ(probe.height, windowH);
-    EXPECT_GT(windowW, 100);
+    EXPECT_EQ(windowW, 320);
+    EXPECT_EQ(movieDialogs, 1);
     // The first frame looks along the path at the lit sphere: not all one colour.
     ASSERT_FALSE(probe.firstFrameRgb.empty());
     bool varied = false;
@@ -183,6 +220,93 @@ TEST_F(AnimationRoad, EscapeBetweenFramesKeepsTheFramesSoFar) {
     const MovieProbe probe = ProbeMovie(movie_);
     ASSERT_TRUE(probe.opened);
     EXPECT_EQ(probe.durations.size(), 2u);
+}
+
+// The static movie of Animation > Sun Study: the two picked points are the dialog's camera,
+// whose eye is edited there; its size and frame count make the movie.
+TEST_F(AnimationRoad, TheMovieDialogsCameraSizeAndFramesMakeTheMovie) {
+    InstallLanguage();
+    Pt3D eye, target;
+    double angle = 0;
+    int32_t height = 0;
+    WhenStarted([&] {
+        Scene();
+        UseHost();
+        driver().OnIdle([&] {
+            // The scene's view looks along X: the two clicks differ in Y and Z.
+            ClickOn(Pt3D(0, -8, 3), "the eye");
+            driver().Advance(300);
+            ClickOn(Pt3D(0, 6, 1), "the target");
+            driver().Advance(300);
+            AnswerMovieDialog("3", 65, [&](qenRenFileDlgC* d) {
+                Pt3D picked, other;
+                d->GetPoint1(&picked);
+                d->GetPoint2(&other);
+                EXPECT_NEAR(picked.y, -8, 0.2);
+                EXPECT_NEAR(other.y, 6, 0.2);
+                SetField(d, qenRenFileDlgC::kEyeFirst + 1, "-10");  // eye X, Y, Z
+                SetField(d, qenRenFileDlgC::kEyeFirst + 3, "0");
+                SetField(d, qenRenFileDlgC::kEyeFirst + 5, "4");
+                SetField(d, qenRenFileDlgC::kAngle, "40");
+                SetField(d, qenRenFileDlgC::kWidth, "64");
+            });
+            gMainMenuBar->RunItemCommand(Cmd(202, 14));
+            RenderWorld* world = RENDER_AppWorld();
+            ASSERT_NE(world, nullptr);
+            eye = Pt3D(world->eye.x, world->eye.y, world->eye.z);
+            target = Pt3D(world->target.x, world->target.y, world->target.z);
+            angle = world->fieldOfView;
+            height = world->outputHeight;
+            EXPECT_EQ(world->outputWidth, 64);
+            EXPECT_EQ(host_.asked, 1);
+            Quit();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_NEAR(eye.x, -10, 1e-5);
+    EXPECT_NEAR(eye.y, 0, 1e-5);
+    EXPECT_NEAR(eye.z, 4, 1e-5);
+    EXPECT_NEAR(target.y, 6, 0.2);
+    EXPECT_NEAR(angle, 40, 1e-9);
+    const MovieProbe probe = ProbeMovie(movie_);
+    ASSERT_TRUE(probe.opened);
+    EXPECT_EQ(probe.durations.size(), 4u) << "the static movie renders frames + 1 pictures";
+    EXPECT_EQ(probe.width, 64);
+    EXPECT_EQ(probe.height, height);
+    EXPECT_GT(height, 16);
+}
+
+// A Cancel of the fly-by's movie dialog asks for no file and writes nothing.
+TEST_F(AnimationRoad, CancellingTheMovieDialogWritesNothing) {
+    InstallLanguage();
+    bool shown = false;
+    WhenStarted([&] {
+        Scene();
+        UseHost();
+        driver().OnIdle([&] {
+            ClickOn(Pt3D(-5, 0, 1), "the path");
+            driver().Advance(300);
+            ClickOn(Pt3D(0, 6, 1), "the fly-by's target");
+            driver().Advance(300);
+            driver().OnIdle([&] {
+                const HWND top = Dlg_ModalTop();
+                qenDialog* d = nullptr;
+                ASSERT_TRUE(top && Win_GetWindowObject(top, &d) && d);
+                auto* dialog = dynamic_cast<qenRenFileDlgC*>(d);
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->FileKind, 40);
+                shown = true;
+                SendMessageA(d->FindControl(kIdCancel)->GetSysObj(), BM_CLICK, 0, 0);
+                PostMessageA(top, WM_NULL, 0, 0);
+            });
+            gMainMenuBar->RunItemCommand(Cmd(202, 2));
+            EXPECT_EQ(host_.asked, 0);
+            Quit();
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(std::filesystem::exists(movie_));
 }
 
 TEST_F(AnimationRoad, SunStudyRendersFromOneEyeAndPutsTheSunBack) {
@@ -313,17 +437,17 @@ TEST_F(AnimationRoad, WithoutTheMovieWriterTheMenuOnlySaysSo) {
 }
 
 
-// The movie of tests/app/real_animation_road.sh: Along a Path over a line with 4 typed as the
-// number of frames gives 5 frames, each of the model window's size in the real program.
+// The movie of tests/app/real_animation_road.sh: Along a Path over a line with the dialog's
+// proposed 10 frames gives 11 frames, 320 pixels wide, in the real program.
 TEST(AnimationRealRoad, REAL_TheRealProgramsMovieHasAFrameForEachStep) {
     const char* movie = std::getenv("ZD_ANIM_REAL_MOVIE");
     if (!movie)
         GTEST_SKIP() << "only for tests/app/real_animation_road.sh";
     const MovieProbe probe = ProbeMovie(movie);
     ASSERT_TRUE(probe.opened) << movie;
-    EXPECT_EQ(probe.durations.size(), 5u);
-    EXPECT_GT(probe.width, 200);
-    EXPECT_GT(probe.height, 200);
+    EXPECT_EQ(probe.durations.size(), 11u);
+    EXPECT_EQ(probe.width, 320);
+    EXPECT_GT(probe.height, 100);
     std::printf("real movie: %zu frames of %d x %d (%s)\n", probe.durations.size(), probe.width, probe.height,
                 probe.codec.c_str());
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The real program under Xvfb: two lines drawn with the Lines cell, Escape, then Animation >
-# Along a Path through real menu clicks, the first line picked, 4 typed as the number of frames,
-# the movie's name typed into the companion's save dialog and the movie settings taken; the
-# program is quit without saving and its log ends with the session's close. The headless half
-# then reads the movie back with FFmpeg: 5 frames (the line's start, three steps and its end)
-# of the model window's size (AnimationRealRoad.REAL_TheRealProgramsMovieHasAFrameForEachStep in
-# test_app).
+# Along a Path through real menu clicks, the first line picked, the movie's Render to File
+# dialog (dumped by itself) taken with its 10 frames and 320 pixels, the movie's name typed into
+# the companion's save dialog and the movie settings taken; the program is quit without saving
+# and its log ends with the session's close. The headless half then reads the movie back with
+# FFmpeg: 11 frames (the line's start, nine steps and its end) 320 pixels wide
+# (AnimationRealRoad.REAL_TheRealProgramsMovieHasAFrameForEachStep in test_app), and compares
+# its own picture of the dialog with the dump (AnimationRoad.AlongAPathRecordsAMovieThatFfmpegReadsBack).
 #   tests/app/real_animation_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 environ="$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ"
@@ -20,11 +21,11 @@ X mousemove 499 31 click 1  # Animation
 real_grab "$OUT/menu.png"
 X mousemove 530 50 click 1  # Along a Path, the first entry
 X mousemove 500 300 click 1  # the first line
-real_wait_window '^Input$'
-real_grab "$OUT/frames.png"
-# The number of frames; its OK opens the companion's save dialog for the movie.
-X key ctrl+a
-X type 4
+real_wait_window '^QT Walk Through Movie$'
+real_sync
+xwd -id "$REAL_WID" -silent >"$R/dialog.xwd"
+python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/dialog.xwd" "$OUT/movie_dialog_real.png"
+# OK takes the proposed frames and size and opens the companion's save dialog for the movie.
 XN key Return
 real_file_dialog
 XD type --delay 20 "$OUT/walk.mov"
@@ -40,4 +41,5 @@ real_grab "$OUT/after.png"
 real_quit n
 real_closed_cleanly || real_fail "the program did not close its session"
 real_twin test_app 'AnimationRealRoad.REAL_TheRealProgramsMovieHasAFrameForEachStep' ZD_ANIM_REAL_MOVIE="$OUT/walk.mov"
+real_twin test_app 'AnimationRoad.AlongAPathRecordsAMovieThatFfmpegReadsBack' ZD_ANIM_REAL_DIALOG="$OUT/movie_dialog_real.png"
 real_done "the movie along a line made through the real menus and dialogs has a frame for each step"

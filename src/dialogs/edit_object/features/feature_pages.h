@@ -1,8 +1,9 @@
-// The Edit Object pages of solid features: the base of the solid pages, which edits the feature
-// solid a picked face belongs to, and one class per kind of feature with its page kind id. The
-// primitive pages (primitive_pages.h) edit their solids; the pages declared here still refuse
-// every entity (no other feature has its fields on a page yet), so none shows. The surface
-// pages are in surface_pages.h.
+// The base of the Edit Object pages of solid features, which edits the feature solid a picked
+// face belongs to. The pages themselves are in primitive_pages.h (primitives),
+// shell_hole_blend_pages.h (shells, holes, blends), boss_array_pages.h (bosses, linear arrays,
+// duplicates), draft_parting_pages.h (drafts, partings), profile_pages.h (profile solids),
+// local_op_pages.h (local face operations), warp_stitch_pages.h (warps, stitches) and
+// rib_sketch_skin_pages.h (ribs, sketches, skins); the surface pages are in surface_pages.h.
 #pragma once
 
 #include <cstdint>
@@ -19,26 +20,3 @@ public:
     // otherwise).
     int16_t Accept(EntData* entity) override;
 };
-
-// A feature page whose kind id is fixed by its class.
-#define ZD_FEATURE_PAGE(Class, Base, kind)                                          \
-    class Class : public Base {                                                     \
-    public:                                                                         \
-        static constexpr int32_t kKindId = kind;                                    \
-        Class(qenEntEditDlgC* palette, const char* title, int32_t flags)            \
-            : Base(palette, kKindId, title, flags) {}                               \
-    };
-
-// Solid features (the primitives are in primitive_pages.h, shells, holes and blends in
-// shell_hole_blend_pages.h; the surface pages are in surface_pages.h).
-ZD_FEATURE_PAGE(qenSolFaceMoveEditPage, qenSolidEditPage, 67)
-ZD_FEATURE_PAGE(qenSolThickenEditPage, qenSolidEditPage, 68)
-ZD_FEATURE_PAGE(qenSolDeformEditPage, qenSolidEditPage, 70)
-ZD_FEATURE_PAGE(qenSolOffsetFacePage, qenSolidEditPage, 82)
-ZD_FEATURE_PAGE(qenSolBendEditPage, qenSolidEditPage, 83)
-ZD_FEATURE_PAGE(qenSolStitchEditPage, qenSolidEditPage, 84)
-ZD_FEATURE_PAGE(qenSolSketchEditPage, qenSolidEditPage, 91)
-ZD_FEATURE_PAGE(qenSolRibEditPage, qenSolidEditPage, 92)
-ZD_FEATURE_PAGE(qenSolTwistEditPage, qenSolidEditPage, 98)
-ZD_FEATURE_PAGE(qenSolStretchEditPage, qenSolidEditPage, 99)
-ZD_FEATURE_PAGE(qenSolSkinEditPage, qenSolidEditPage, 100)

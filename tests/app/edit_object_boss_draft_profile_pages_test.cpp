@@ -44,7 +44,7 @@ constexpr double kPi = 3.14159265358979323846;
 using w32::VK_ESCAPE;
 using w32::VK_RETURN;
 
-class FeaturePagesTest : public EditPagesTest {
+class BossDraftProfilePagesTest : public EditPagesTest {
 protected:
     void SetUp() override {
         EditPagesTest::SetUp();
@@ -157,7 +157,7 @@ protected:
 
 // ---- the profile accessors ----------------------------------------------------------------------
 
-TEST_F(FeaturePagesTest, TheProfileSettersKeepANearZeroDepthOrDirectionAndAnswerTheOldValue) {
+TEST_F(BossDraftProfilePagesTest, TheProfileSettersKeepANearZeroDepthOrDirectionAndAnswerTheOldValue) {
     SolidClass* s = Solid(SOLID_KIND_EXTRUDE);
     s->Dim[0] = 2.0;
     EXPECT_DOUBLE_EQ(s->SetProfileDepth(1e-9), 2.0);
@@ -180,7 +180,7 @@ TEST_F(FeaturePagesTest, TheProfileSettersKeepANearZeroDepthOrDirectionAndAnswer
 
 // ---- bosses and linear arrays -------------------------------------------------------------------
 
-TEST_F(FeaturePagesTest, TwoBossesShareTheirCommonValuesAndADiameterAloneIsWrittenIntoBoth) {
+TEST_F(BossDraftProfilePagesTest, TwoBossesShareTheirCommonValuesAndADiameterAloneIsWrittenIntoBoth) {
     gPrefsStore->UnitGroup()->SetUnitType(4);  // millimetres
     SolidClass* a = Solid(215);
     SolidClass* b = Solid(215);
@@ -217,7 +217,7 @@ TEST_F(FeaturePagesTest, TwoBossesShareTheirCommonValuesAndADiameterAloneIsWritt
     EXPECT_DOUBLE_EQ(a->Dim[0], 0.25);
 }
 
-TEST_F(FeaturePagesTest, ABossAndAnArrayShowNeitherPageAndAFractionalCountStillMarksTheArray) {
+TEST_F(BossDraftProfilePagesTest, ABossAndAnArrayShowNeitherPageAndAFractionalCountStillMarksTheArray) {
     SolidClass* boss = Solid(215);
     SolidClass* array = Solid(253);
     array->S1 = 2;
@@ -253,7 +253,7 @@ TEST_F(FeaturePagesTest, ABossAndAnArrayShowNeitherPageAndAFractionalCountStillM
     EXPECT_DOUBLE_EQ(array->Dim[0], 0.5);
 }
 
-TEST_F(FeaturePagesTest, ATextThatIsNoNumberIsRefusedWithAMessageAndWritesNothing) {
+TEST_F(BossDraftProfilePagesTest, ATextThatIsNoNumberIsRefusedWithAMessageAndWritesNothing) {
     SolidClass* boss = Solid(215);
     boss->Dim[1] = 1.0;
     Show({boss});
@@ -304,10 +304,10 @@ public:
     std::vector<int32_t> loaded;
 };
 
-class DuplicatePageTest : public FeaturePagesTest {
+class DuplicatePageTest : public BossDraftProfilePagesTest {
 protected:
     void SetUp() override {
-        FeaturePagesTest::SetUp();
+        BossDraftProfilePagesTest::SetUp();
         EntEdit_InstallDuplicateExchange(&typing_);
     }
     static SolidClass* Cylindrical(int16_t copies) {
@@ -414,7 +414,7 @@ TEST_F(DuplicatePageTest, ASolidDeletedWhileItsDialogIsOpenIsPassedOver) {
 
 // ---- drafts and partings ------------------------------------------------------------------------
 
-TEST_F(FeaturePagesTest, TheDraftPageListsEachFaceWithItsAngleAndEditsTheCurrentOne) {
+TEST_F(BossDraftProfilePagesTest, TheDraftPageListsEachFaceWithItsAngleAndEditsTheCurrentOne) {
     SolidClass* draft = Solid(SOLID_KIND_TAPER);
     TaperSolidClass::SetFaceParam(draft, 12, 3, 5.0);
     TaperSolidClass::SetFaceParam(draft, 15, 3, 0.0);
@@ -490,7 +490,7 @@ public:
     }
 };
 
-TEST_F(FeaturePagesTest, TheDraftPageMarksTheCurrentFaceAndTakesTheMarkOffAgain) {
+TEST_F(BossDraftProfilePagesTest, TheDraftPageMarksTheCurrentFaceAndTakesTheMarkOffAgain) {
     gRunState.regenAllowed = 1;
     SolidClass* draft = Keep(new BlockClass(Pt3D(1, 1, 0), 2.0, 2.0, 2.0));
     gRunState.regenAllowed = 0;
@@ -538,7 +538,7 @@ TEST_F(FeaturePagesTest, TheDraftPageMarksTheCurrentFaceAndTakesTheMarkOffAgain)
     DrawOut_Install(before);
 }
 
-TEST_F(FeaturePagesTest, TwoPartingsShowTheirCommonAngleAndATypedOneGoesIntoBoth) {
+TEST_F(BossDraftProfilePagesTest, TwoPartingsShowTheirCommonAngleAndATypedOneGoesIntoBoth) {
     SolidClass* a = Solid(232);
     SolidClass* b = Solid(232);
     a->Dim[0] = 1.0;
@@ -561,7 +561,7 @@ TEST_F(FeaturePagesTest, TwoPartingsShowTheirCommonAngleAndATypedOneGoesIntoBoth
 
 // ---- profile solids -----------------------------------------------------------------------------
 
-TEST_F(FeaturePagesTest, ExtrusionsInTwoModesShareTheDepthAndOnlyTheFirstTakesADirection) {
+TEST_F(BossDraftProfilePagesTest, ExtrusionsInTwoModesShareTheDepthAndOnlyTheFirstTakesADirection) {
     SolidClass* one = Solid(SOLID_KIND_EXTRUDE);
     SolidClass* four = Solid(SOLID_KIND_EXTRUDE);
     one->S2 = 1;
@@ -602,7 +602,7 @@ TEST_F(FeaturePagesTest, ExtrusionsInTwoModesShareTheDepthAndOnlyTheFirstTakesAD
     EXPECT_DOUBLE_EQ(one->Dim[0], 5.0) << "but is not stored";
 }
 
-TEST_F(FeaturePagesTest, DifferingDirectionsLeaveTheirAxesEmptyAndATypedAxisWritesOnlyWhereItDiffers) {
+TEST_F(BossDraftProfilePagesTest, DifferingDirectionsLeaveTheirAxesEmptyAndATypedAxisWritesOnlyWhereItDiffers) {
     SolidClass* a = Solid(SOLID_KIND_EXTRUDE);
     SolidClass* b = Solid(SOLID_KIND_EXTRUDE);
     a->S2 = b->S2 = 1;
@@ -626,7 +626,7 @@ TEST_F(FeaturePagesTest, DifferingDirectionsLeaveTheirAxesEmptyAndATypedAxisWrit
     EXPECT_DOUBLE_EQ(b->Dim[6], 1.0);
 }
 
-TEST_F(FeaturePagesTest, ARightAngleDraftIsRefusedWithAMessageWhileTheDepthIsWritten) {
+TEST_F(BossDraftProfilePagesTest, ARightAngleDraftIsRefusedWithAMessageWhileTheDepthIsWritten) {
     SolidClass* s = Solid(SOLID_KIND_EXTRUDE);
     s->S2 = 1;
     s->Dim[0] = 1.0;
@@ -652,7 +652,7 @@ TEST_F(FeaturePagesTest, ARightAngleDraftIsRefusedWithAMessageWhileTheDepthIsWri
     EXPECT_DOUBLE_EQ(s->Dim[1], 89.0);
 }
 
-TEST_F(FeaturePagesTest, ThinExtrusionsWithDifferentSidesSelectNoSideAndAChosenOneGoesIntoBoth) {
+TEST_F(BossDraftProfilePagesTest, ThinExtrusionsWithDifferentSidesSelectNoSideAndAChosenOneGoesIntoBoth) {
     SolidClass* a = Solid(241);
     SolidClass* b = Solid(241);
     a->S1 = 1;
@@ -697,7 +697,7 @@ TEST_F(FeaturePagesTest, ThinExtrusionsWithDifferentSidesSelectNoSideAndAChosenO
     EXPECT_DOUBLE_EQ(plain->Dim[1], 4.0) << "the draft only into the extrusion";
 }
 
-TEST_F(FeaturePagesTest, APipesInnerDiameterStaysBelowTheOuterAndAWallSetsIt) {
+TEST_F(BossDraftProfilePagesTest, APipesInnerDiameterStaysBelowTheOuterAndAWallSetsIt) {
     SolidClass* pipe = Solid(217);
     auto reset = [&] {
         pipe->Dim[0] = 5.0;
@@ -730,7 +730,7 @@ TEST_F(FeaturePagesTest, APipesInnerDiameterStaysBelowTheOuterAndAWallSetsIt) {
     EXPECT_TRUE(Messages().empty()) << "a refused pipe value shows no message";
 }
 
-TEST_F(FeaturePagesTest, TheLatheSweepAndLoftPagesWriteTheirTwoValues) {
+TEST_F(BossDraftProfilePagesTest, TheLatheSweepAndLoftPagesWriteTheirTwoValues) {
     SolidClass* lathe = Solid(SOLID_KIND_LATHE);
     lathe->Dim[0] = 360.0;
     SolidClass* sweep = Solid(SOLID_KIND_SWEEP);
@@ -764,7 +764,7 @@ TEST_F(FeaturePagesTest, TheLatheSweepAndLoftPagesWriteTheirTwoValues) {
     EXPECT_FALSE(Tab(qenSolSweepEditPage::kKindId));
 }
 
-TEST_F(FeaturePagesTest, CutoutsShowTheirDirectionNormalisedAndAddOnsAsStoredLengths) {
+TEST_F(BossDraftProfilePagesTest, CutoutsShowTheirDirectionNormalisedAndAddOnsAsStoredLengths) {
     gPrefsStore->UnitGroup()->SetUnitType(4);  // millimetres
     SolidClass* addon = Solid(219);
     addon->Dim[0] = 1.0;
@@ -803,7 +803,7 @@ TEST_F(FeaturePagesTest, CutoutsShowTheirDirectionNormalisedAndAddOnsAsStoredLen
 
 // ---- the road: a hand-built extrusion rebuilt from the palette ----------------------------------
 
-TEST_F(FeaturePagesTest, AnExtrusionsTypedDepthRebuildsItsBodyAndUndoRestoresIt) {
+TEST_F(BossDraftProfilePagesTest, AnExtrusionsTypedDepthRebuildsItsBodyAndUndoRestoresIt) {
     gRunState.regenAllowed = 1;
     auto* circle = Keep(new CircleClass(Pt3D(0, 0, 0), 1.0, Pt3D(0, 0, 1)));
     auto* profile = Keep(new ASurfClass());

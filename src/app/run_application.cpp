@@ -18,6 +18,7 @@
 #include "dialogs/movie_dialogs.h"
 #include "dialogs/symbol_manager_dlg.h"
 #include "select/symbol_tools.h"
+#include "select/xform/xform_dup_exchange.h"
 #include "app/alerts.h"
 #include "app/demo_player.h"
 #include "app/model_to_sheet.h"
@@ -54,6 +55,7 @@
 #include "display/drawing_view_paint.h"
 #include "dialogs/explorer/design_explorer.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/edit_object/features/boss_array_pages.h"
 #include "dialogs/line_pattern_dlg.h"
 #include "constraints/equation_table.h"
 #include "dialogs/palette_dialogs.h"
@@ -292,6 +294,7 @@ public:
         textDefaultsBefore_ = Text_InstallDefaults(&App_TextDefaults());
         sizeDialogBefore_ = FONT_InstallSizeDialog(&Menus_TextSizeDialog());
         planeInputBefore_ = PlaneInput_Install(&Select_WorkPlaneInput());
+        duplicateExchangeBefore_ = EntEdit_InstallDuplicateExchange(&Xform_DuplicateExchange());
         toolOptionsBefore_ = PREFS_InstallToolOptions(&ToolOpts_ForPrefs());
         pageMakerBefore_ = PREFS_InstallPageMaker(&PrefsDlg_PageMaker());
         fileQuestionBefore_ = FILTER_InstallFileQuestion(&Dialogs_FilterFileQuestion());
@@ -370,6 +373,7 @@ public:
         PREFS_InstallPageMaker(pageMakerBefore_);
         PREFS_InstallToolOptions(toolOptionsBefore_);
         PlaneInput_Install(planeInputBefore_);
+        EntEdit_InstallDuplicateExchange(duplicateExchangeBefore_);
         FONT_InstallSizeDialog(sizeDialogBefore_);
         Text_InstallDefaults(textDefaultsBefore_);
         Surf_InstallSectionCapFill(sectionCapsBefore_);
@@ -469,6 +473,7 @@ private:
     GestureCommands* gesturesBefore_ = nullptr;
     PrefsConstraintColours* constraintColoursBefore_ = nullptr;
     WorkPlaneInput* planeInputBefore_ = nullptr;
+    DuplicateExchange* duplicateExchangeBefore_ = nullptr;
     ViewPaletteDefaultTool* defaultToolBefore_ = nullptr;
     CurveValueEditor* curveEditorBefore_ = nullptr;
     TextBoxEditor textBoxEditorBefore_ = nullptr;

@@ -256,6 +256,16 @@ public:
     void SetKind(uint8_t kind) { Header.subtype = kind; }
     static bool IsPrimitiveKind(int32_t kind);
     bool IsPrimitive() const { return IsPrimitiveKind(Header.subtype); }
+    // The values of the profile solids (extrusions, thin extrusions, cutouts, add-ons):
+    // dimension 1 the depth, dimension 2 the draft angle or wall thickness, dimensions 5 to 7
+    // the direction. The setters answer the previous value; a depth or a direction within
+    // 1e-8 of zero is not stored. The direction is answered normalised and stored as given.
+    double GetProfileDepth() const { return Dim[0]; }
+    double SetProfileDepth(double depth);
+    double GetProfileDim2() const { return Dim[1]; }
+    double SetProfileDim2(double value);
+    Pt3D GetProfileDirection() const;
+    Pt3D SetProfileDirection(const Pt3D& direction);
     // Texts 1 and 2 (copied; null or "" clears).
     void SetText1(const char* text);
     void SetText2(const char* text);

@@ -208,6 +208,8 @@ TEST_F(FeatureTreeMenuRoad, CheckObjectListsTheBlockAndTheLineAndNextSelectsTheL
             EXPECT_TRUE(has("     Block"));
             EXPECT_TRUE(has("     Line"));
             EXPECT_EQ(lines.back(), "") << "the clean line's empty line";
+            EXPECT_FALSE(IsWindowEnabled(dlg->FindControl(qenValidateObjLogDlgC::kRepair)->GetSysObj()))
+                << "the current line's block passed its check";
             const plat::Image shown = ui::Snapshot(dlg->GetSysObj());
             SavePicture(shown, "check_object.png");
             CompareWithReal(shown, dlg->GetSysObj(), "check_object_real.png");

@@ -4,7 +4,7 @@
 # Feature Tree tab lists them; a click on the block's expander opens its node, and a real right click on the render properties' label (the point the
 # headless run prints, "road: ...") opens the node's menu (grabbed), Down four times and Return
 # choose Delete Render Properties (the palette grabbed); Ctrl+Z takes it back. Then Verify >
-# Check Object by the keyboard (Alt+I, fourteen Downs, Return) opens the log of the block and
+# Check Object by the keyboard (Alt+I, thirteen Downs, Return) opens the log of the block and
 # the line (grabbed) and Return closes it. The headless runs of the same roads compare the menu,
 # the palette and the log with the grabs (FeatureTreeMenuRoad.* in test_app).
 #   tests/app/real_feature_tree_menu_road.sh [build folder]
@@ -31,9 +31,10 @@ real_hold 0.3
 real_grab "$OUT/tree_menu_deleted_real.png"
 X key ctrl+z
 real_sync
+X mousemove 900 700 click 1  # the model window takes the keyboard back (the click selects nothing)
 X key ctrl+a
 X key alt+i
-for _ in $(seq 14); do X key Down; done
+for _ in $(seq 13); do X key Down; done  # Verify xyz, greyed, is passed over
 X key Return
 real_wait_window '^Verify Check Object$'
 real_hold 0.5
@@ -42,5 +43,5 @@ X key Return  # Close, the default button
 real_wait_gone '^Verify Check Object$'
 real_quit n
 real_closed_cleanly || real_fail "the program did not close its session"
-real_twin test_app 'FeatureTreeMenuRoad.*' ZD_TREE_MENU_REAL_GRABS="$OUT"
+real_twin test_app 'FeatureTreeMenuRoad.ARight*:FeatureTreeMenuRoad.CheckObject*' ZD_TREE_MENU_REAL_GRABS="$OUT"
 real_done "a real right click on a render properties' node opens the headless road's menu, its Delete takes the node away, and Verify > Check Object by the keyboard shows the headless road's log"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1280 x 1024) on a document of a block carrying render properties
 # and a line: Ctrl+A selects all, Ctrl+L shows the Design Explorer (on the layer page) and its
-# Feature Tree tab lists them; a click on the block's expander opens its node, and a real right click on the render properties' label (the point the
-# headless run prints, "road: ...") opens the node's menu (grabbed), Down four times and Return
-# choose Delete Render Properties (the palette grabbed); Ctrl+Z takes it back. Then Verify >
-# Check Object by the keyboard (Alt+I, thirteen Downs, Return) opens the log of the block and
-# the line (grabbed) and Return closes it. The headless runs of the same roads compare the menu,
-# the palette and the log with the grabs (FeatureTreeMenuRoad.* in test_app).
+# Feature Tree tab lists them; a click on the block's expander opens its node, a real right
+# click on the render properties' label (the points the headless run prints, "road: ...") opens
+# the node's menu (grabbed), Down four times and Return choose Delete Render Properties (the
+# palette grabbed), and Ctrl+Z takes it back. A click on the empty model window gives it the
+# keyboard back; Ctrl+A, then Verify > Check Object by the keyboard (Alt+I, thirteen Downs past
+# the greyed Verify xyz, Return) opens the log of the block and the line (grabbed) and Return
+# closes it. The headless runs of the same roads compare the menu, the palette and the log with
+# the grabs (FeatureTreeMenuRoad.* in test_app).
 #   tests/app/real_feature_tree_menu_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_twin test_app 'FeatureTreeMenuRoad.REAL_WritesTheDocumentOfTheRealRun' \

@@ -277,6 +277,12 @@ TEST_F(FeatureTreeMenu, TheTrackedMenuDeletesRenderPropertiesInOneUndoStep) {
     // Dismissed: nothing runs.
     EXPECT_EQ(ContextMenu(props, 0), 0);
     EXPECT_EQ(props->IsDeleted(255), 0);
+    // Rename opens the in-place field at once; Edit Object answers 1.
+    ASSERT_TRUE(Tree()->Select(NodeOf(solid), true));
+    EXPECT_EQ(ContextMenu(solid, kDEItemRename), 1);
+    EXPECT_TRUE(Tree()->IsEditing());
+    Tree()->EndInPlaceEdit(false);
+    EXPECT_EQ(ContextMenu(solid, kDEItemEdit), 1);
 }
 
 TEST_F(FeatureTreeMenu, DeletingADrawingViewWithoutParentsEmptiesTheSelection) {

@@ -213,11 +213,15 @@ int16_t DEFeatTree_EditEntity(EntData* entity) {
 int16_t DEFeatTree_DeleteEntity(EntData* entity) {
     if (!entity)
         return 1;
+    // The topmost ancestor through first parents (a chain that loops ends where it closes).
     EntData* top = nullptr;
+    std::vector<EntData*> seen{entity};
     for (EntData* at = entity; at;) {
         EntData* parent = nullptr;
-        if (!LinkMgr::GetParent(at, LINK_ALL, 1, &parent) || !parent || parent == entity || parent == top)
+        if (!LinkMgr::GetParent(at, LINK_ALL, 1, &parent) || !parent ||
+            std::find(seen.begin(), seen.end(), parent) != seen.end())
             break;
+        seen.push_back(parent);
         top = parent;
         at = parent;
     }

@@ -17,6 +17,8 @@
 #include "dialogs/cross_hatch_dlg.h"
 #include "dialogs/movie_dialogs.h"
 #include "dialogs/symbol_manager_dlg.h"
+#include "document/entity_hooks.h"
+#include "select/select_pick.h"
 #include "select/symbol_tools.h"
 #include "select/xform/xform_dup_exchange.h"
 #include "app/alerts.h"
@@ -311,6 +313,7 @@ public:
         viewPictureBefore_ = PictureFilter_InstallViewPicture(&Display_ActiveViewPicture());
         igesResultsBefore_ = IGES_InstallResultsDialog(&Dialogs_IgesResults());
         pathAskerBefore_ = FDLG_InstallPathAsker(&Links_PathRequestAsker());
+        pickerBefore_ = Doc_InstallEntityPicker(&Select_EntityPicker);
         stlMeshBefore_ = STL_InstallMeshQuestion(&Dialogs_StlMeshQuestion());
         convertUiBefore_ = ConvertType_InstallUi(&Dialogs_ConvertTypeUi());
         patternChooserBefore_ = LinePattern_InstallChooser(&Dialogs_LinePatternChooser());
@@ -361,6 +364,7 @@ public:
         STL_InstallMeshQuestion(stlMeshBefore_);
         ConvertType_InstallUi(convertUiBefore_);
         FDLG_InstallPathAsker(pathAskerBefore_);
+        Doc_InstallEntityPicker(pickerBefore_);
         IGES_InstallResultsDialog(igesResultsBefore_);
         PREFS_InstallWindowLayout(layoutBefore_);
         PREFS_InstallAutoSaveBackupWriter(backupBefore_);
@@ -459,6 +463,7 @@ private:
     WindowLayout* layoutBefore_ = nullptr;
     IgesResultsDialog* igesResultsBefore_ = nullptr;
     FilePathAsker* pathAskerBefore_ = nullptr;
+    EntityPicker pickerBefore_ = nullptr;
     StlMeshQuestion* stlMeshBefore_ = nullptr;
     ConvertTypeUi* convertUiBefore_ = nullptr;
     LinePatternChooser* patternChooserBefore_ = nullptr;

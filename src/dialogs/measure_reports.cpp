@@ -53,16 +53,10 @@
 namespace {
 
 constexpr uint32_t kOkText = 128, kCancelText = 129;
-// The Check Object dialog's Repair: its button, the words of a line after it, its undo step.
-constexpr uint32_t kRepairText = 4913, kRepairedText = 4914, kNotRepairedText = 4915;
-constexpr uint32_t kRepairUndoText = 4916;
 // The undo step of what OK of Planar Area Properties adds.
 constexpr uint32_t kAreaUndoText = 4653;
 constexpr uint32_t kReadOnly = 0x2;
 constexpr uint32_t kRightAligned = 0x4;
-// The check's words beside "valid" (a first fault is the checker's own text).
-constexpr const char* kNothingToCheck = "no kernel data to check";
-constexpr const char* kCheckFailed = "the check failed";
 
 Rect16 R(int l, int t, int r, int b) {
     return Rect16{int16_t(l), int16_t(t), int16_t(r), int16_t(b)};
@@ -610,139 +604,4 @@ void qenObjectCountDlgC::HandleItem(int32_t id, qenEvent* event) {
         End(1);
         event->handled = 1;
     }
-}
-
-// ---- Check object -------------------------------------------------------------------------------
-
-std::string qenValidateObjLogDlgC::CheckLine(EntData* entity) {
-    if (!entity)
-        return std::string();
-    const std::string name = EntityName(entity);
-    const int16_t type = entity->IsType(0);
-    if (entity->GetCategory() == ENT_CATEGORY_CURVE) {
-        GEI_EnsureEntity(entity);  // a curve builds its kernel edge on demand
-        char text[256] = {};
-        const int16_t code = GEI_CheckEdgeText(entity, text, static_cast<int32_t>(sizeof text));
-        if (code == 1)
-            return name + ": valid";
-        if (code == 0)
-            return name + ": " + std::string(kNothingToCheck);
-        std::string finding = text;
-        while (!finding.empty() && (finding.back() == '\n' || finding.back() == '\r'))
-            finding.pop_back();
-        return name + ": " + (finding.empty() ? std::string(kCheckFailed) : finding);
-    }
-    if (type != QEN_SOLID && type != QEN_ASURFACE)
-        return std::string();
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> log(std::tmpfile(), &std::fclose);
-    if (!log)
-        return name + ": " + std::string(kCheckFailed);
-    int16_t warnings = 0;
-    const int16_t passed = GEI_CheckEntityToLog(entity, &warnings, log.get());
-    if (!GEI_GetEntity(entity))
-        return name + ": " + std::string(kNothingToCheck);
-    // The first fault the checker wrote: "Error: <what>: <finding>".
-    std::rewind(log.get());
-    char line[512];
-    while (std::fgets(line, sizeof line, log.get())) {
-        if (std::strncmp(line, "Error: ", 7) != 0)
-            continue;
-        std::string fault = line + 7;
-        while (!fault.empty() && (fault.back() == '\n' || fault.back() == '\r'))
-            fault.pop_back();
-        return name + ": " + fault;
-    }
-    return passed ? name + ": valid" : name + ": " + std::string(kCheckFailed);
-}
-
-qenValidateObjLogDlgC::qenValidateObjLogDlgC(uint32_t flags)
-    : qenDialog(101, Menu_Text(3212).c_str(), R(50, 50, 519, 286), flags, 0, "Message Log") {
-    std::vector<EntData*> seen;
-    for (int32_t i = 0; gSelect && i < gSelect->GetCount(); ++i) {
-        EntData* e = gSelect->ItemEntity(i);
-        if (!e || std::find(seen.begin(), seen.end(), e) != seen.end())
-            continue;
-        seen.push_back(e);
-        const std::string line = CheckLine(e);
-        if (line.empty())
-            continue;
-        const bool body = e->IsType(QEN_SOLID) || e->IsType(QEN_ASURFACE);
-        const bool valid = line.size() >= 7 && line.compare(line.size() - 7, 7, ": valid") == 0;
-        checked_.push_back(Checked{e, lines_.size(), body && !valid && GEI_GetEntity(e) != nullptr});
-        lines_.push_back(line);
-    }
-    AddControl(new qenListControl(this, kList, 0, R(5, 5, 464, 199), 0));
-    ShowLines();
-    auto* repair = new qenPushBtnControl(this, kRepair, 0, Menu_Text(kRepairText).c_str(),
-                                         R(5, 206, 80, 229));
-    AddControl(repair);
-    repair->Enable(CanRepair() ? 1 : 0);
-    AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Menu_Text(kOkText).c_str(),
-                                     R(304, 206, 379, 229)));
-    AddControl(new qenPushBtnControl(this, kIdCancel, 0, Menu_Text(kCancelText).c_str(),
-                                     R(389, 206, 464, 229)));
-}
-
-qenValidateObjLogDlgC::~qenValidateObjLogDlgC() = default;
-
-void qenValidateObjLogDlgC::ShowLines() {
-    auto* list = dynamic_cast<qenListControl*>(FindControl(kList));
-    if (!list)
-        return;
-    list->ResetList();
-    for (const std::string& line : lines_)
-        list->AddItem(line.c_str(), 0);
-}
-
-bool qenValidateObjLogDlgC::CanRepair() const {
-    return std::any_of(checked_.begin(), checked_.end(), [](const Checked& c) { return c.faulty; });
-}
-
-int32_t qenValidateObjLogDlgC::Repair() {
-    if (!CanRepair())
-        return 0;
-    UndoList* undo = DocUndo();
-    const bool opened = undo && undo->InitList(Menu_Text(kRepairUndoText).c_str(), 1);
-    int32_t replaced = 0;
-    for (Checked& c : checked_) {
-        if (!c.faulty)
-            continue;
-        c.faulty = false;
-        const std::string name = EntityName(c.entity);
-        BodyRepair repair;
-        if (!GEI_RepairEntityBody(c.entity, &repair)) {
-            lines_[c.line] = name + ": " + Menu_Text(kNotRepairedText);
-            continue;
-        }
-        EntData* holder = ReplaceBodyUnderUndo(c.entity, repair.body);
-        if (!holder) {
-            lines_[c.line] = name + ": " + Menu_Text(kNotRepairedText);
-            continue;
-        }
-        ++replaced;
-        if (holder != c.entity && gSelect) {
-            gSelect->DeselectEntity(c.entity, 0, 1, 0);
-            gSelect->SelectEntity(holder, 0, 1, 0);
-        }
-        c.entity = holder;
-        lines_[c.line] = name + ": " + Menu_Text(kRepairedText) +
-                         CFormat(" (faces %d -> %d, edges %d -> %d, %s)", repair.facesBefore,
-                                 repair.facesAfter, repair.edgesBefore, repair.edgesAfter,
-                                 repair.closedAfter ? "closed" : "open");
-    }
-    if (opened)
-        undo->CloseList();
-    ShowLines();
-    if (qenControl* button = FindControl(kRepair))
-        button->Enable(CanRepair() ? 1 : 0);
-    return replaced;
-}
-
-void qenValidateObjLogDlgC::HandleItem(int32_t id, qenEvent* event) {
-    if (Pushed(event, id, kRepair)) {
-        Repair();
-        event->handled = 1;
-        return;
-    }
-    HandleOk(this, id, event);
 }

@@ -1,6 +1,6 @@
 // The report dialogs of the Verify menu: the planar area properties of one entity, the mass
-// properties of solids, the interference check's results, the object counts and the check of
-// the selected objects. Each shows what its command or its own count found, read-only, and is
+// properties of solids, the interference check's results and the object counts. Each shows what
+// its command or its own count found, read-only, and is
 // run modally and destroyed by its command.
 #pragma once
 
@@ -195,38 +195,4 @@ private:
     void ShowCounts();
     int32_t scope_ = -1;
     int64_t counts_[kScopes][kSlots];
-};
-
-// "Check Object": one line per selected solid, kernel surface and curve, in selection order,
-// from the kernel's check: the entity's name and "valid", or its first fault. OK, Cancel, and
-// Repair (enabled while a solid or kernel surface failed its check): each of those is healed
-// (GEI_RepairEntityBody) and its repaired body replaces the old one (ReplaceBodyUnderUndo), all
-// of them in one undo step (text 4916); its line then says what changed, or that it could not
-// be repaired and is left as it was.
-class qenValidateObjLogDlgC : public qenDialog {
-public:
-    explicit qenValidateObjLogDlgC(uint32_t flags);
-    ~qenValidateObjLogDlgC() override;
-    void HandleItem(int32_t id, qenEvent* event) override;
-    const std::vector<std::string>& Lines() const { return lines_; }
-    // Whether a checked solid or kernel surface failed its check and has not been repaired.
-    bool CanRepair() const;
-    // The Repair button's work; answers the number of bodies replaced.
-    int32_t Repair();
-
-    static constexpr int32_t kList = 103;
-    static constexpr int32_t kRepair = 104;
-    // The line of one entity; empty for an entity that is not checked (not a solid, kernel
-    // surface or curve).
-    static std::string CheckLine(EntData* entity);
-
-private:
-    struct Checked {
-        EntData* entity = nullptr;
-        size_t line = 0;     // its line
-        bool faulty = false; // a solid or kernel surface that failed and is not repaired
-    };
-    void ShowLines();
-    std::vector<std::string> lines_;
-    std::vector<Checked> checked_;
 };

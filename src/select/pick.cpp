@@ -654,6 +654,14 @@ int16_t SelectSet::MultiPickHook(int16_t) {
     return 0;
 }
 
+bool Select_EntityPicker(const SelFilter& filter, int16_t picks) {
+    if (!gSelect)
+        return false;
+    SelFilter copy = filter;
+    copy.requiredCount = picks > 0 ? picks : 1;
+    return gSelect->Pick(&copy, 1, 0);
+}
+
 bool SelectSet::Pick(const SelFilter* f, int16_t /*unused*/, uint8_t readMode) {
     if (!f)
         return false;

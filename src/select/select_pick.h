@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+struct SelFilter;
+
 // The "PickBoxSize" selection preference (8 without a store).
 int16_t Select_PickBoxSize();
 // The pick box (view-plane minimum x, minimum y, maximum x, maximum y) of a pixel rectangle
@@ -16,5 +18,8 @@ void Select_TrackPickRect(int16_t x, int16_t y, int16_t window, int16_t* rect, i
 // Shift pressed runs the pick-more loop (click or box adds with the last pick's filter) until
 // it is released; answers 2 when it ran the loop.
 int16_t Select_PickMoreHook(int16_t code);
+// The interactive pick the lower layers run through Doc_PickEntities: the selection set's pick
+// with the filter, waiting for that many items (at least one); false when broken off.
+bool Select_EntityPicker(const SelFilter& filter, int16_t picks);
 // Back to the start state (tests).
 void Select_ResetPickHooks();

@@ -30,6 +30,7 @@
 #include "curves/curve_class.h"
 #include "curves/point_class.h"
 #include "dialogs/measure_reports.h"
+#include "dialogs/validate_log.h"
 #include "dialogs/verify_dialogs.h"
 #include "document/doc_extents.h"
 #include "document/document.h"
@@ -344,8 +345,9 @@ void DamagedBlock() {
     DocEntities()->Add(solid);
 }
 
-// The damaged block is checked, repaired by the dialog's Repair and the dialog closed with OK:
-// a valid block of the same volume in one undo step, which Edit > Undo takes back.
+// The damaged block is checked (its name line is current, so Repair is offered), repaired by the
+// dialog's Repair and the dialog closed: a valid block of the same volume in one undo step named
+// by the Repair button, which Edit > Undo takes back.
 TEST_F(ModelSideRoad, CheckObjectRepairsADamagedBlockInOneUndoStep) {
     const std::string document = Document("damaged.zd", DamagedBlock);
     std::vector<std::string> before, after;
@@ -360,23 +362,24 @@ TEST_F(ModelSideRoad, CheckObjectRepairsADamagedBlockInOneUndoStep) {
                 auto* dlg = dynamic_cast<qenValidateObjLogDlgC*>(ModalDialog());
                 ASSERT_NE(dlg, nullptr) << "the check's dialog";
                 before = dlg->Lines();
+                session.dialogs().ScriptMessageBox(IDOK);  // the result of the repair
                 ClickControl(dlg, qenValidateObjLogDlgC::kRepair, "the Repair button");
                 driver().OnIdle([&, dlg] {
                     after = dlg->Lines();
-                    ClickControl(dlg, kIdOk, "the OK button");
+                    ClickControl(dlg, qenValidateObjLogDlgC::kClose, "the Close button");
                     driver().OnIdle([&] {
                         EXPECT_EQ(ModalDialog(), nullptr);
-                        ASSERT_EQ(before.size(), 1u);
-                        EXPECT_EQ(before[0].find(": valid"), std::string::npos) << before[0];
-                        ASSERT_EQ(after.size(), 1u);
-                        EXPECT_NE(after[0].find(": " + Menu_Text(4914) + " ("), std::string::npos)
-                            << after[0];
+                        ASSERT_GE(before.size(), 3u);
+                        EXPECT_EQ(before[1].find(Menu_Text(3685)), before[1].size() - Menu_Text(3685).size())
+                            << before[1];
+                        ASSERT_GE(after.size(), 3u);
+                        EXPECT_EQ(after[1].find(Menu_Text(3685)), std::string::npos) << after[1];
                         ASSERT_EQ(LiveSolids().size(), 1u);
                         SolidClass* block = LiveSolids()[0];
                         EXPECT_EQ(GEI_CheckEntity(GEI_GetEntity(block)), 1) << "repaired";
                         EXPECT_NEAR(VolumeOf(block), 24.0, 1e-3);
                         ASSERT_NE(DocUndo()->TopUndoCmd(), nullptr);
-                        EXPECT_EQ(DocUndo()->TopUndoCmd()->name, Menu_Text(4916));
+                        EXPECT_EQ(DocUndo()->TopUndoCmd()->name, Menu_Text(3213));
                         driver().Key('Z', ui::kCtrl);
                         driver().OnIdle([&] {
                             ASSERT_EQ(LiveSolids().size(), 1u);

@@ -5,7 +5,8 @@
 #   - Verify > Verify xyz on a block's corner, X typed as -1 and Return; Save As; Ctrl+Z;
 #     Save As again;
 #   - Verify > Verify Volume on an extruded letter "o", the box grabbed and closed;
-#   - Verify > Verify Check Object on a damaged block, Repair, OK; Save As;
+#   - Verify > Verify Check Object on a damaged block, Repair, the result's box answered,
+#     Close; Save As;
 #   - the Lines cell's Point, the message line's surfaces button, 3 Tab 3 Return, a click on
 #     a 4 x 4 sheet; the Select cell; Save As;
 #   - a block that owns an equation clicked, Ctrl+C, Ctrl+N, Ctrl+V; Save As.
@@ -75,14 +76,15 @@ X key Return
 real_wait_gone '^Verify Volume$'
 real_quit n
 
-# Check Object on the damaged block, Repair, OK.
+# Check Object on the damaged block, Repair, the result's box, Close.
 OPEN "$OUT/damaged.zd"
 CLICK 653 859                                      # the block's edge
 X mousemove 350 31 click 1                         # Verify
 X mousemove 390 312 click 1                        # Verify Check Object
 real_wait_window '^Verify Check Object$'
-CLICK 92 267                                       # Repair
-CLICK 391 267                                      # OK
+CLICK 225 270                                     # Repair
+real_answer_box Return '^Repair$'
+CLICK 453 270                                     # Close
 real_wait_gone '^Verify Check Object$'
 SAVE_AS "$OUT/repaired.zd"
 real_quit n

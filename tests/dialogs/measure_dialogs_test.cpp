@@ -1,7 +1,7 @@
 // The Verify menu's dialogs on their own: the checks of the curvature settings and what Apply
 // writes, the coordinate dialog's change rules in the document unit, the area and distance
 // dialogs' texts, the interference report's answer from its check box, the object counts of
-// the document and the selection, and the lines of the object check.
+// the document and the selection.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -453,121 +453,6 @@ TEST_F(MeasureDialogs, ObjectCountSizesInBytesKiloAndMega) {
                           // Three million facets of 40 bytes and their vertices: past 4 GB.
                           Case{24LL * 9000000 + 40LL * 3000000 * 40, 3000000, "4783.6 M(3000000)"}})
         EXPECT_EQ(qenObjectCountDlgC::SizeText(c.bytes, c.count), c.text) << c.bytes;
-}
-
-TEST_F(MeasureDialogs, TheObjectCheckListsEachSelectedSolidAndCurveOnce) {
-    gSelect = new SelectSet();
-    SolidClass* block = Block(Pt3D(0, 0, 0), Pt3D(1, 1, 1));
-    auto* l = new LineClass(Pt3D(0, 3, 0), Pt3D(1, 3, 0));
-    DocEntities()->Add(l);
-    l->Changed();
-    gSelect->SelectEntity(block);
-    gSelect->SelectEntity(l);
-    SelHit face;
-    face.entity = block;
-    face.kind = 6;
-    face.indices[0] = 7;
-    face.indexCount = 1;
-    gSelect->AddItem(&face, 1, 0);
-    qenValidateObjLogDlgC dlg(0x8000009);
-    char blockName[64] = {}, lineName[64] = {};
-    block->GetName(blockName, 64);
-    l->GetName(lineName, 64);
-    EXPECT_EQ(dlg.Lines(), (std::vector<std::string>{std::string(blockName) + ": valid",
-                                                     std::string(lineName) + ": valid"}));
-    auto* empty = new SolidClass();
-    DocEntities()->Add(empty);
-    EXPECT_EQ(qenValidateObjLogDlgC::CheckLine(empty).find(": valid"), std::string::npos);
-    EXPECT_EQ(Run(&dlg, [] {}, kIdCancel), 0);
-}
-
-// A damaged solid from a file: the bodies of a SAT fixture in plain solids.
-SolidClass* FixtureSolid(const char* name) {
-    std::ifstream in(SourceDir() + "/tests/fixtures/sat/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string bytes = text.str();
-    std::vector<SatReadBody> bodies;
-    std::string error;
-    EXPECT_TRUE(SatLoadBodies(bytes.data(), bytes.size(), bodies, error)) << name << ": " << error;
-    if (bodies.empty() || !bodies[0].body)
-        return nullptr;
-    auto* solid = new SolidClass();
-    solid->SetKind(SOLID_KIND_BODY);
-    GEI_SetEntity(solid, bodies[0].body, 1);
-    DocEntities()->Add(solid);
-    return solid;
-}
-
-// Repair heals each solid that failed the check and puts its body in place in one undo step,
-// saying what changed; a body that no healing makes valid stays as it was, and says so.
-TEST_F(MeasureDialogs, RepairHealsTheFaultySolidsAndLeavesTheUnhealableAsTheyWere) {
-    gSelect = new SelectSet();
-    SolidClass* good = Block(Pt3D(5, 0, 0), Pt3D(6, 1, 1));
-    SolidClass* gap = FixtureSolid("block_vertex_off_v7.sat");
-    SolidClass* crossing = FixtureSolid("crossing_boxes_v7.sat");
-    ASSERT_NE(gap, nullptr);
-    ASSERT_NE(crossing, nullptr);
-    for (SolidClass* s : {good, gap, crossing})
-        gSelect->SelectEntity(s);
-    BodyData* crossingBody = GEI_GetEntity(crossing);
-    BodyData* gapBody = GEI_GetEntity(gap);
-    ASSERT_EQ(GEI_CheckEntity(gapBody), 0) << "the fixture is damaged";
-    auto name = [](EntData* e) {
-        char text[64] = {};
-        e->GetName(text, 64);
-        return std::string(text);
-    };
-    qenValidateObjLogDlgC dlg(0x8000009);
-    ASSERT_EQ(dlg.Lines().size(), 3u);
-    EXPECT_EQ(dlg.Lines()[0], name(good) + ": valid");
-    EXPECT_NE(dlg.Lines()[1].find(name(gap) + ": "), std::string::npos);
-    EXPECT_EQ(dlg.Lines()[1].find(": valid"), std::string::npos);
-    EXPECT_TRUE(dlg.CanRepair());
-    const int32_t undoBefore = DocUndo()->CountUndo();
-    std::vector<std::string> after;
-    bool enabledBefore = false, enabledAfter = true;
-    EXPECT_EQ(Run(&dlg, [&] {
-                  enabledBefore = Enabled(&dlg, qenValidateObjLogDlgC::kRepair);
-                  Push(&dlg, qenValidateObjLogDlgC::kRepair);
-                  after = dlg.Lines();
-                  enabledAfter = Enabled(&dlg, qenValidateObjLogDlgC::kRepair);
-              }),
-              1);
-    EXPECT_TRUE(enabledBefore);
-    EXPECT_FALSE(enabledAfter) << "nothing left to repair";
-    ASSERT_EQ(after.size(), 3u);
-    EXPECT_EQ(after[0], name(good) + ": valid");
-    EXPECT_EQ(after[1], name(gap) + ": " + Menu_Text(4914) + " (faces 6 -> 6, edges 12 -> 12, closed)");
-    EXPECT_EQ(after[2], name(crossing) + ": " + Menu_Text(4915));
-    // The healed block is in place and valid, its volume kept; the crossing boxes are as they were.
-    ASSERT_NE(GEI_GetEntity(gap), gapBody);
-    EXPECT_EQ(GEI_CheckEntity(GEI_GetEntity(gap)), 1);
-    double volume = 0;
-    ASSERT_EQ(GEI_BodyMassProps(GEI_GetEntity(gap), &volume), 1);
-    EXPECT_NEAR(volume, 24.0, 1e-3);
-    EXPECT_EQ(GEI_GetEntity(crossing), crossingBody);
-    {
-        // The healed block goes through the document's body records and reads back valid (its
-        // healed vertex was only within its own tolerance of its edges).
-        std::vector<uint8_t> bytes;
-        std::string error;
-        ASSERT_TRUE(SatSaveBodies({GEI_GetEntity(gap)}, SatWriteOptions(), true, bytes, error)) << error;
-        std::vector<SatReadBody> read;
-        ASSERT_TRUE(SatLoadBodies(reinterpret_cast<const char*>(bytes.data()), bytes.size(), read, error)) << error;
-        ASSERT_EQ(read.size(), 1u);
-        ASSERT_NE(read[0].body, nullptr) << read[0].message;
-        EXPECT_EQ(GEI_CheckEntity(read[0].body), 1) << "the repair survives saving";
-        double reread = 0;
-        EXPECT_EQ(GEI_BodyMassProps(read[0].body, &reread), 1);
-        EXPECT_NEAR(reread, 24.0, 1e-3);
-        GEI_DeleteAcisEntity(read[0].body);
-    }
-    // One step takes the repair back.
-    EXPECT_EQ(DocUndo()->CountUndo(), undoBefore + 1);
-    EXPECT_EQ(DocUndo()->TopUndoCmd()->name, Menu_Text(4916));
-    Undo_DoUndo(0);
-    EXPECT_EQ(GEI_CheckEntity(GEI_GetEntity(gap)), 0) << "the damaged body is back";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "document/links/link_mgr.h"
 #include "document/selection/select_set.h"
 #include "model/xform_copy_link.h"
+#include "renderdata/render_props.h"
 #include "shell/app_context.h"
 
 namespace {
@@ -169,10 +170,12 @@ int16_t DEFeatTree_GetIcon(EntData* entity) {
         return Lookup(rows, sub);
     }
     case QEN_POINT: return sub == 0 || sub == 20 ? 147 : sub == 21 ? 148 : sub == 53 ? 330 : kDEDefaultIcon;
-    // The edited-material picture waits for the material editor's flag; until then every
-    // material shows the plain one.
+    // Render properties whose material was edited and not yet put into a library are marked.
     case QEN_MATERIAL:
-    case QEN_RENDERPROPS: return 6138;
+    case QEN_RENDERPROPS: {
+        auto* props = dynamic_cast<qenRenderProps*>(entity);
+        return props && props->modified != 0 ? 6147 : 6138;
+    }
     case QEN_ASURFACE: return SurfaceIcon(sub);
     case QEN_SYMBOL: return 263;
     case QEN_GROUP: return 298;
@@ -263,10 +266,14 @@ int32_t DEFeatTree_AddRenderLinks(EntData* entity, qenDETreeItem* node) {
     return total;
 }
 
+qenDEObjsTreeItem* DEFeatTree_AddTopNode(EntData* entity) {
+    return DEFeatTree_Page() ? DEFeatTree_AddNode(entity, nullptr, nullptr) : nullptr;
+}
+
 qenDEObjsTreeItem* DEFeatTree_AddSelected(EntData* entity) {
-    if (!Listable(entity) || !DEFeatTree_Page())
+    if (!Listable(entity))
         return nullptr;
-    return DEFeatTree_AddNode(entity, nullptr, nullptr);
+    return DEFeatTree_AddTopNode(entity);
 }
 
 void DEFeatTree_BuildSelected() {
@@ -285,6 +292,43 @@ void DEFeatTree_BuildSelected() {
         DEFeatTree_AddSelected(*it);
 }
 
+namespace {
+
+int32_t gDeferDepth = 0;
+// The rebuild asked for while deferred: -1 none, 0 a full rebuild, 1 the marks; the menu's
+// refresh is remembered apart.
+int16_t gDeferredMode = -1;
+bool gDeferredRefresh = false;
+
+}  // namespace
+
+void DEFeatTree_DeferRebuilds(bool defer) {
+    if (defer) {
+        ++gDeferDepth;
+        return;
+    }
+    if (gDeferDepth == 0 || --gDeferDepth > 0)
+        return;
+    const int16_t mode = gDeferredMode;
+    const bool refresh = gDeferredRefresh;
+    gDeferredMode = -1;
+    gDeferredRefresh = false;
+    if (mode >= 0)
+        DEFeatTree_Update(mode);
+    if (refresh && mode != 0)
+        DEFeatTree_SaveRestoreState(0);
+}
+
+bool DEFeatTree_RebuildsDeferred() { return gDeferDepth > 0; }
+
+void DEFeatTree_RequestRefresh() {
+    if (gDeferDepth > 0) {
+        gDeferredRefresh = true;
+        return;
+    }
+    DEFeatTree_SaveRestoreState(0);
+}
+
 void DEFeatTree_Rebuild(int16_t mode) {
     if (gSelect)
         gSelect->featureFace = 0;
@@ -292,6 +336,11 @@ void DEFeatTree_Rebuild(int16_t mode) {
     if (!page)
         return;
     page->SetDirty(true);
+    if (gDeferDepth > 0 && mode != 2) {
+        if (gDeferredMode != 0)
+            gDeferredMode = mode;
+        return;
+    }
     if (gAppContext && !gAppContext->featureTreeRefresh)
         return;
     if (mode == 2) {

@@ -19,6 +19,14 @@ constexpr int16_t kDEDefaultIcon = 6129;
 // is hidden, another tab is current, no drawing window is active or the tree-refresh switch is
 // off; the page stays dirty then and rebuilds when it is next shown.
 void DEFeatTree_Rebuild(int16_t mode);
+// While rebuilds are deferred (a node's menu command runs) a rebuild only marks the page dirty
+// and is remembered; ending the deferral runs the remembered rebuild once, the full one when any
+// asked for it. A clear (mode 2) is never deferred.
+void DEFeatTree_DeferRebuilds(bool defer);
+bool DEFeatTree_RebuildsDeferred();
+// The refresh of the node menu: the page rebuilt keeping its expanded and selected nodes, at
+// once or, while rebuilds are deferred, when they end.
+void DEFeatTree_RequestRefresh();
 // The same with the members of highlighted groups unhighlighted while it runs, so a selected
 // group is one node.
 void DEFeatTree_Update(int16_t mode);
@@ -26,6 +34,8 @@ void DEFeatTree_Update(int16_t mode);
 void DEFeatTree_BuildSelected();
 // The node of one entity at the top level; null for a null, deleted or hidden entity.
 qenDEObjsTreeItem* DEFeatTree_AddSelected(EntData* entity);
+// The entity's node at the top level of the page; null without a page.
+qenDEObjsTreeItem* DEFeatTree_AddTopNode(EntData* entity);
 // A node for the entity below the parent (top level without one), with the prefix; null when
 // the tree refused it.
 qenDEObjsTreeItem* DEFeatTree_AddNode(EntData* entity, qenDETreeItem* parent, const char* prefix);

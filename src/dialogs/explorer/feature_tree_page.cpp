@@ -1,13 +1,16 @@
 // The feature tree page, its nodes, the node table, the status marks and the expanded state.
 #include "dialogs/explorer/feature_tree_page.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <memory>
 #include <unordered_map>
 
 #include "dialogs/dimension_names.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/explorer/feature_tree_build.h"
+#include "dialogs/explorer/feature_tree_menu.h"
 #include "dialogs/explorer/feature_tree_select.h"
 #include "document/document.h"
 #include "document/ent_data.h"
@@ -283,7 +286,7 @@ bool DEFeatTree_RegisterNode(qenDEObjsTreeItem* node, EntData* entity) {
     if (!node || !entity)
         return false;
     node->onSelect = DEFeatTree_OnNodeSelected;
-    node->onContext = nullptr;
+    node->onContext = DEFeatTree_OnContextMenu;
     if (gTable && gTableCount < kDENodeTableCapacity)
         gTable[static_cast<size_t>(gTableCount++)] = DENodePair{entity->GetId(), node};
     return true;
@@ -364,6 +367,12 @@ void DEFeatTree_SaveRestoreState(int16_t mode) {
             if (EntData* e = entityOf(item); e && item->GetChildTree(&expanded) && expanded)
                 e->TreeExpanded = 1;
         });
+        // The selected nodes, by their entities, are selected again after the rebuild.
+        std::vector<int32_t> selected;
+        ForEachNode(tree->GetTreeData(), [&](qenTreeItem* item) {
+            if (item->GetData() && item->IsSelected())
+                selected.push_back(item->GetData());
+        });
         tree->Clear();
         DEFeatTree_ResetNodeTable();
         DEFeatTree_BuildSelected();
@@ -376,6 +385,16 @@ void DEFeatTree_SaveRestoreState(int16_t mode) {
                 int16_t changed = 0;
                 item->SetExpanded(e->TreeExpanded ? 1 : 0, 0, &changed);
             }
+        });
+        // Marked without their selection callbacks: the document's selection stays as it is.
+        ForEachNode(tree->GetTreeData(), [&](qenTreeItem* item) {
+            auto* node = dynamic_cast<qenDETreeItem*>(item);
+            if (!node || std::find(selected.begin(), selected.end(), item->GetData()) == selected.end())
+                return;
+            const qenDETreeItem::SelectCallback callback = node->onSelect;
+            node->onSelect = nullptr;
+            node->SetSelected(1);
+            node->onSelect = callback;
         });
         page->SetDirty(false);
         page->CountRebuild();

@@ -11,7 +11,9 @@
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
 #include "document/selection/select_set.h"
+#include "model/body_entity.h"
 #include "model/gei_entity.h"
+#include "model/gei_queries.h"
 #include "shell/app_context.h"
 #include "shell/event_pump.h"
 #include "shell/window_table.h"
@@ -107,6 +109,40 @@ void DEFeatTree_UnhighlightSelection() {
         ViewClass::DrawView(gCurrentView);
 }
 
+std::vector<int32_t> DEFeatTree_FaceEdgeIds(EntData* result, int32_t faceId) {
+    std::vector<int32_t> out;
+    if (!result)
+        return out;
+    // The edge records when the entity keeps them, else the edges of its body.
+    auto* bodyEntity = dynamic_cast<BodyEntity*>(result);
+    if (qenList* records = bodyEntity ? bodyEntity->EdgeRecordList() : nullptr; records && records->GetCount() > 0) {
+        for (int32_t i = 0; i < records->GetCount(); ++i)
+            if (const auto* r = static_cast<const SolidEdgeRecord*>(records->GetItem(i)))
+                if (r->face1 == faceId || r->face2 == faceId)
+                    out.push_back(r->edgeId);
+        return out;
+    }
+    for (int32_t edge : DEFeatTree_CollectIds(result, 2)) {
+        int32_t face1 = -1, face2 = -1;
+        if (GEI_GetEdgeFaceIds(result, edge, &face1, &face2) && (face1 == faceId || face2 == faceId))
+            out.push_back(edge);
+    }
+    return out;
+}
+
+bool DEFeatTree_HighlightFaceEdges(EntData* result, EntData* feature) {
+    auto* solid = feature ? dynamic_cast<SolidClass*>(feature) : nullptr;
+    if (!result || !solid || !ActsOnOneFace(solid->GetKind()))
+        return false;
+    const std::vector<int32_t> edges = DEFeatTree_FaceEdgeIds(result, solid->RefId1);
+    result->SetRefs(static_cast<int32_t>(edges.size()), edges.empty() ? nullptr : edges.data(), kEdgeRefs);
+    if (!edges.empty()) {
+        result->SetHighlighted(1);
+        result->Draw(1);
+    }
+    return true;
+}
+
 void DEFeatTree_HighlightFeature(EntData* feature) {
     if (!feature || !gSelect)
         return;
@@ -115,12 +151,8 @@ void DEFeatTree_HighlightFeature(EntData* feature) {
         return;
     auto* solid = dynamic_cast<SolidClass*>(feature);
     const int32_t kind = solid ? solid->GetKind() : 0;
-    if (ActsOnOneFace(kind)) {
-        // The edges of the one face the feature acts on need the solid's edge records, which
-        // the kernel adapter does not keep yet: the result is shown without edge references.
-        result->SetRefs(0, nullptr, kEdgeRefs);
+    if (DEFeatTree_HighlightFaceEdges(result, feature))
         return;
-    }
     const std::vector<int32_t> resultEdges = DEFeatTree_CollectIds(result, 2);
     const std::vector<int32_t> ownEdges = DEFeatTree_NewIds(feature, 2);
     std::vector<int32_t> ownFaces;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/measure_reports.h"
+#include "dialogs/validate_log.h"
 #include "dialogs/verify_dialogs.h"
 #include "document/document.h"
 #include "document/ent_data.h"

@@ -19,13 +19,16 @@
 #include "document/undo/undo_list.h"
 #include "dialogs/explorer/feature_tree_menu.h"
 #include "dialogs/explorer/feature_tree_page.h"
+#include "dialogs/render_material_dlg.h"
 #include "dialogs/validate_log.h"
 #include "document/links/link_mgr.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "model/gei_entity.h"
+#include "renderdata/render_material.h"
 #include "renderdata/render_props.h"
+#include "renderdata/render_utils.h"
 #include "shell/ui_text.h"
 #include "toolkit/dialog_class.h"
 
@@ -162,7 +165,7 @@ void FeatureTreeMenuRoad::OpenTheMenuOnFinish() {
     driver().OnIdle([&] {
         HMENU open = TrackedPopupMenu();
         ASSERT_NE(open, nullptr) << "the node's menu is open";
-        ASSERT_EQ(GetMenuItemCount(open), 5);
+        ASSERT_EQ(GetMenuItemCount(open), 6);
         char text[128] = {};
         GetMenuStringA(open, 4, text, sizeof text, MF_BYPOSITION);
         EXPECT_EQ(std::string(text), Menu_Text(4053));
@@ -187,6 +190,61 @@ void FeatureTreeMenuRoad::OpenTheMenuOnFinish() {
         EXPECT_NE(NodeNamed("Finish"), nullptr) << "Undo brings the render properties back";
         Leave();
     });
+}
+
+// Edit Material on the render properties' node: the render material dialog opens on the block's
+// material; its OK marks the properties' material edited, and the node shows that at once.
+TEST_F(FeatureTreeMenuRoad, EditMaterialOpensTheMaterialDialogAndTheNodeShowsTheEdit) {
+    const std::string path = dir.file("tree_menu.zd");
+    WriteDocument(path);
+    bool shown = false;
+    WhenStarted([&] {
+        driver().Key('A', ui::kCtrl);
+        driver().Menu(Cmd(138, 16));
+        driver().OnIdle([&] {
+            SolidClass* block = nullptr;
+            for (SolidClass* s : Solids())
+                block = s;
+            ASSERT_NE(block, nullptr);
+            ASSERT_EQ(RENU_SetEntityMaterial(block, new qenRenderMaterial()), 1);
+            qenRenderProps* props = nullptr;
+            ASSERT_TRUE(RENU_GetEntityMaterial(block, &props) && props);
+            props->modified = 0;
+            DEFeatTree_Update(0);
+        });
+        driver().OnIdle([&] {
+            SolidClass* block = nullptr;
+            for (SolidClass* s : Solids())
+                block = s;
+            qenRenderProps* props = nullptr;
+            ASSERT_TRUE(block && RENU_GetEntityMaterial(block, &props) && props);
+            qenDEObjsTreeItem* finish = nullptr;
+            for (int32_t i = 0; i < DEFeatTree_NodeCount(); ++i)
+                if (const DENodePair* pair = DEFeatTree_NodeAt(i); pair && pair->entityId == props->GetId())
+                    finish = pair->node;
+            ASSERT_NE(finish, nullptr) << "the block's render properties have their node";
+            EXPECT_EQ(finish->GetIcon(0), 6138);
+            driver().OnIdle([&, props] {
+                const HWND top = Dlg_ModalTop();
+                qenDialog* d = nullptr;
+                ASSERT_TRUE(top && Win_GetWindowObject(top, &d) && d) << "no material dialog";
+                EXPECT_NE(dynamic_cast<qenRenderMaterialDlgC*>(d), nullptr);
+                shown = true;
+                SendMessageA(d->FindControl(kIdOk)->GetSysObj(), BM_CLICK, 0, 0);
+                PostMessageA(top, WM_NULL, 0, 0);
+            });
+            EXPECT_EQ(DEFeatTree_EditMaterial(props, finish), 1);
+            EXPECT_EQ(props->modified, 1);
+            EXPECT_EQ(finish->GetIcon(0), 6147) << "the node shows the edited material at once";
+            // Render properties without an owner: nothing happens.
+            auto* alone = new qenRenderProps();
+            DocEntities()->Add(alone);
+            EXPECT_EQ(DEFeatTree_EditMaterial(alone, nullptr), 0);
+            Leave();
+        });
+    });
+    EXPECT_EQ(Run(path), 0);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(FeatureTreeMenuRoad, CheckObjectListsTheBlockAndTheLineAndNextSelectsTheLine) {

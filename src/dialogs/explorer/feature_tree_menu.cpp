@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/qen_list.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/render_material_dlg.h"
 #include "dialogs/tree_log_texts.h"
 #include "dialogs/explorer/feature_tree_build.h"
 #include "dialogs/explorer/feature_tree_page.h"
@@ -23,6 +24,7 @@
 #include "platform/w32/user.h"
 #include "solids/features/hole_class.h"
 #include "solids/features/hole_regen.h"
+#include "solids/features/solid_chain.h"
 #include "solids/solid_class.h"
 #include "toolkit/popup_menu.h"
 #include "toolkit/tree_control.h"
@@ -32,7 +34,7 @@ namespace {
 // Labels of the items.
 constexpr uint32_t kRefreshText = kTextTreeRefresh, kRenameText = 4675, kEditText = 1731;
 constexpr uint32_t kRemovePositionText = kTextRemoveHolePosition, kMovePositionText = kTextMoveHolePosition;
-constexpr uint32_t kDeletePropsText = 4053, kDeleteViewText = 4054;
+constexpr uint32_t kDeletePropsText = 4053, kDeleteViewText = 4054, kEditMaterialText = 4727;
 // The undo steps of deleting.
 constexpr uint32_t kDeletePropsUndo = 4640, kDeleteViewUndo = 4641;
 // Points of a hole position array.
@@ -120,10 +122,12 @@ int32_t DEFeatTree_MenuItems(EntData* entity, int16_t* items, int32_t capacity) 
         }
     const int16_t category = entity ? entity->GetCategory() : 0;
     if (entity && category != ENT_CATEGORY_CURVE && category != QEN_SOLID && category != QEN_ASURFACE) {
-        // The material items of render properties wait for the material editor.
+        // Adding a material to a library waits for the library's own dialog.
         if (entity->IsType(QEN_RENDERPROPS) || entity->IsType(QEN_DRAWINGVIEW)) {
             out.push_back(0);
             out.push_back(kDEItemDelete);
+            if (entity->IsType(QEN_RENDERPROPS))
+                out.push_back(kDEItemEditMaterial);
         }
     }
     const int32_t n = std::min<int32_t>(capacity, static_cast<int32_t>(out.size()));
@@ -158,6 +162,7 @@ int16_t DEFeatTree_OnContextMenu(qenDETreeItem* node, int16_t x, int16_t y) {
         case kDEItemDelete:
             menu.AddItem(kDEItemDelete, Text(isView ? kDeleteViewText : kDeletePropsText).c_str());
             break;
+        case kDEItemEditMaterial: menu.AddItem(kDEItemEditMaterial, Text(kEditMaterialText).c_str()); break;
         default: break;
         }
     }
@@ -183,11 +188,32 @@ int16_t DEFeatTree_OnContextMenu(qenDETreeItem* node, int16_t x, int16_t y) {
             EntEditDlg_Update(0);
         return 1;
     case kDEItemEdit: return DEFeatTree_EditEntity(entity);
+    case kDEItemEditMaterial: DEFeatTree_EditMaterial(entity, node); return 0;
     case kDEItemRefresh: DEFeatTree_RequestRefresh(); return 0;
     case kDEItemRemovePosition: DEFeatTree_RemoveHolePosition(entity); return 0;
     case kDEItemMovePosition: DEFeatTree_MoveHolePosition(entity); return 0;
     default: return 0;
     }
+}
+
+int16_t DEFeatTree_EditMaterial(EntData* props, qenDETreeItem* node) {
+    if (!props || !props->IsType(QEN_RENDERPROPS))
+        return 0;
+    EntData* owner = nullptr;
+    if (!LinkMgr::GetParent(props, LINK_RENDER_PROPS, 1, &owner) || !owner)
+        return 0;
+    if (owner->IsType(QEN_SOLID))
+        owner = WalkFeatureChain(owner, 0, 0, 0);
+    const int32_t propsId = props->GetId();
+    const int16_t ok = RENU_EditEntityMaterial(owner);
+    // The dialog's loop may have run other events: the properties and the node again.
+    props = DEFeatTree_FindEntity(propsId);
+    if (props && node && DEFeatTree_FindEntity(node->GetData()) == props) {
+        node->SetIcon(DEFeatTree_GetIcon(props));
+        if (qenTreeControl* tree = node->GetTreeControl())
+            tree->Repaint(false);
+    }
+    return ok;
 }
 
 int16_t DEFeatTree_EditEntity(EntData* entity) {

@@ -1,4 +1,4 @@
-// The shared pieces of the boss, array, duplicate, draft, parting and profile pages.
+// The shared pieces of the solid feature pages.
 #include "dialogs/edit_object/features/feature_page_fields.h"
 
 #include "base/document_units.h"

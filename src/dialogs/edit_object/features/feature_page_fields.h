@@ -1,6 +1,5 @@
-// What the feature pages of bosses, arrays, duplicates, drafts, partings and profile solids share:
-// making their labels and number fields, finding a field again, the units of a length field
-// and the refusal of a field whose text is no number.
+// What the solid feature pages share: making their labels and number fields, finding a field
+// again, the units of a length field and the refusal of a field whose text is no number.
 #pragma once
 
 #include <cstdint>

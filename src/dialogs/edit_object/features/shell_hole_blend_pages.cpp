@@ -13,6 +13,7 @@
 #include "base/qen_list.h"
 #include "base/text_utils.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/edit_object/features/feature_page_fields.h"
 #include "display/views/view_commands.h"
 #include "display/views/view_draw.h"
 #include "document/ent_data.h"
@@ -39,68 +40,14 @@
 
 namespace {
 
-// The message of a field whose text is no number, over the title of the value messages.
-constexpr uint32_t kNotANumberText = 5805;
-constexpr uint32_t kValueTitle = 2388;
-
 constexpr double kSame = 1e-8;
 constexpr uint32_t kFieldFlags = 0x10000000u;
-
-void Put(qenCtlPage* page, qenControl* control) {
-    page->GetDialog()->AddControl(control);
-    page->AddControl(control, 0);
-}
-
-void Label(qenCtlPage* page, int32_t id, uint32_t text, const Rect16& r) {
-    Put(page, new qenTextControl(page->GetDialog(), id, 0, IStringRef(text).Text(), r));
-}
-
-qenFloatControl* Float(qenCtlPage* page, int32_t id, const Rect16& r) {
-    auto* f = new qenFloatControl(page->GetDialog(), id, kFieldFlags, 0.0, r);
-    Put(page, f);
-    return f;
-}
-
-qenFloatControl* FloatOf(qenCtlPage* page, int32_t id) {
-    return dynamic_cast<qenFloatControl*>(page->FindControl(id));
-}
 
 bool IsSolidKind(const EntData* e, int32_t first, int32_t last) {
     if (!e || !e->IsType(QEN_SOLID))
         return false;
     const int32_t kind = e->IsSubType(255);
     return kind >= first && kind <= last;
-}
-
-double ToUnits(double inches) { return InchesToUnits(inches, -1); }
-double ToInches(double units) { return UnitsToInches(units, -1); }
-
-// A field whose text could not be read as a number: the field keeps no value (it counts as
-// mixed) but shows what was typed. A page refuses to write while one of its fields does.
-bool HoldsBadText(qenFloatControl* f) {
-    if (!f || !f->IsMixed())
-        return false;
-    char text[128] = {};
-    f->GetText(text, sizeof text);
-    for (const char* c = text; *c; ++c)
-        if (*c != ' ' && *c != '\t')
-            return true;
-    return false;
-}
-
-// Tells the user about the first field of the list that holds text that is no number; true
-// when one does (the page then writes nothing).
-bool RefuseBadText(qenEntEditCtlPage* page, std::initializer_list<int32_t> ids) {
-    for (int32_t id : ids) {
-        qenFloatControl* f = FloatOf(page, id);
-        if (!HoldsBadText(f))
-            continue;
-        if (qenEntEditDlgC* palette = page->Palette())
-            palette->MessageBox(1, IStringRef(kNotANumberText).Text(),
-                                IStringRef(kValueTitle).Text());
-        return true;
-    }
-    return false;
 }
 
 void FocusAndSelect(qenCtlPage* page, int32_t id) {
@@ -245,12 +192,12 @@ qenSolShellEditPage::qenSolShellEditPage(qenEntEditDlgC* palette, const char* ti
     qenDialog* dialog = GetDialog();
     if (!dialog)
         return;
-    Put(this, new qenGroupControl(dialog, kGroup, 0, IStringRef(2452).Text(), {0, 1, 194, 217}));
-    Label(this, kLabel, 2453, {7, 21, 37, 34});
-    Float(this, kThickness, {41, 17, 108, 40})->SetDisableWhenEmpty(1);
-    Put(this, new qenPushBtnControl(dialog, kSelect, kFieldFlags, IStringRef(2454).Text(),
+    FeaturePage_Put(this, new qenGroupControl(dialog, kGroup, 0, IStringRef(2452).Text(), {0, 1, 194, 217}));
+    FeaturePage_Label(this, kLabel, 2453, {7, 21, 37, 34});
+    FeaturePage_Float(this, kThickness, {41, 17, 108, 40})->SetDisableWhenEmpty(1);
+    FeaturePage_Put(this, new qenPushBtnControl(dialog, kSelect, kFieldFlags, IStringRef(2454).Text(),
                                     {112, 17, 190, 40}));
-    Put(this, new qenListControl(dialog, kList, kFieldFlags | kListMultiSel, {2, 45, 190, 213}, 0));
+    FeaturePage_Put(this, new qenListControl(dialog, kList, kFieldFlags | kListMultiSel, {2, 45, 190, 213}, 0));
     SetGroupMode(0);
 }
 
@@ -302,7 +249,7 @@ bool qenSolShellEditPage::Build(SolidClass* shell) {
             t = shell->Dim[0];
             f.usesDefault = 1;
         }
-        f.loaded = f.current = ToUnits(t);
+        f.loaded = f.current = FeaturePage_ToUnits(t);
         faces_.push_back(f);
     }
     std::stable_sort(faces_.begin(), faces_.end(), [](const Face& a, const Face& b) {
@@ -350,7 +297,7 @@ int16_t qenSolShellEditPage::Load() {
 }
 
 bool qenSolShellEditPage::Commit() {
-    qenFloatControl* field = FloatOf(this, kThickness);
+    qenFloatControl* field = FeaturePage_FloatOf(this, kThickness);
     double typed = 0.0;
     if (!field || !field->GetValueOrDefault(&typed))
         return false;
@@ -390,7 +337,7 @@ void qenSolShellEditPage::UpdateSelection() {
                 first = static_cast<int32_t>(i);
         }
     }
-    qenFloatControl* field = FloatOf(this, kThickness);
+    qenFloatControl* field = FeaturePage_FloatOf(this, kThickness);
     if (field) {
         field->Reset();
         for (const Face& f : faces_)
@@ -461,7 +408,7 @@ void qenSolShellEditPage::HandleItem(int32_t id, qenEvent* event) {
 
 void qenSolShellEditPage::Apply() {
     SolidClass* shell = One();
-    if (!shell || RefuseBadText(this, {kThickness}))
+    if (!shell || FeaturePage_RefuseBadText(this, {kThickness}))
         return;
     Commit();
     // The faces the hollowed solid has now: a face the solid lost since the load is not written.
@@ -475,7 +422,7 @@ void qenSolShellEditPage::Apply() {
         if (!written)
             shell->UndoAction(6, 0);
         written = true;
-        ShellSolidClass::SetFaceParams(shell, f.id, ToInches(f.current), f.flag);
+        ShellSolidClass::SetFaceParams(shell, f.id, FeaturePage_ToInches(f.current), f.flag);
     }
     double common = 0.0;
     bool first = true;
@@ -494,7 +441,7 @@ void qenSolShellEditPage::Apply() {
         return;
     LinkMgr::PropagateChange(1, shell);
     if (common > 0.0)
-        shell->Dim[0] = ToInches(common);
+        shell->Dim[0] = FeaturePage_ToInches(common);
 }
 
 // ---- holes --------------------------------------------------------------------------------------
@@ -527,26 +474,26 @@ qenSolHoleEditPage::qenSolHoleEditPage(qenEntEditDlgC* palette, const char* titl
         d->SetFontByName(nullptr, 0, 0);
         for (const auto& [text, data] : items)
             d->AddItem(IStringRef(text).Text(), data);
-        Put(this, d);
+        FeaturePage_Put(this, d);
     };
-    Label(this, -1, 2462, {1, 4, 61, 17});
+    FeaturePage_Label(this, -1, 2462, {1, 4, 61, 17});
     drop(kKind, {67, 1, 195, 184},
          {{1229, SOLID_KIND_HOLE}, {1231, SOLID_KIND_COUNTERSINK}, {1230, SOLID_KIND_COUNTERBORE}});
-    Label(this, -1, 2463, {1, 28, 61, 41});
+    FeaturePage_Label(this, -1, 2463, {1, 28, 61, 41});
     drop(kType, {67, 25, 195, 208}, {{2309, 0}, {2310, 1}, {2311, 2}, {2312, 3}});
-    Put(this, new qenGroupControl(dialog, -1, 0, IStringRef(1312).Text(), {1, 46, 195, 140}));
-    Label(this, kDepthLabel, 1218, {5, 66, 61, 79});
-    Float(this, kDepth, {67, 62, 191, 85});
-    Label(this, -1, 378, {5, 92, 61, 105});
-    Float(this, kDiameter, {67, 87, 191, 109});
-    Label(this, -1, 1030, {5, 114, 61, 127});
-    Float(this, kAngle, {67, 111, 191, 134})->SetFormat(1);
-    Put(this,
+    FeaturePage_Put(this, new qenGroupControl(dialog, -1, 0, IStringRef(1312).Text(), {1, 46, 195, 140}));
+    FeaturePage_Label(this, kDepthLabel, 1218, {5, 66, 61, 79});
+    FeaturePage_Float(this, kDepth, {67, 62, 191, 85});
+    FeaturePage_Label(this, -1, 378, {5, 92, 61, 105});
+    FeaturePage_Float(this, kDiameter, {67, 87, 191, 109});
+    FeaturePage_Label(this, -1, 1030, {5, 114, 61, 127});
+    FeaturePage_Float(this, kAngle, {67, 111, 191, 134})->SetFormat(1);
+    FeaturePage_Put(this,
         new qenGroupControl(dialog, kSecondGroup, 0, IStringRef(1230).Text(), {1, 142, 195, 210}));
-    Label(this, kSecondDiameterLabel, 378, {5, 161, 61, 174});
-    Float(this, kSecondDiameter, {67, 158, 191, 181});
-    Label(this, kSecondValueLabel, 1218, {5, 186, 61, 199});
-    Float(this, kSecondValue, {67, 183, 191, 206});
+    FeaturePage_Label(this, kSecondDiameterLabel, 378, {5, 161, 61, 174});
+    FeaturePage_Float(this, kSecondDiameter, {67, 158, 191, 181});
+    FeaturePage_Label(this, kSecondValueLabel, 1218, {5, 186, 61, 199});
+    FeaturePage_Float(this, kSecondValue, {67, 183, 191, 206});
 }
 
 qenSolHoleEditPage::~qenSolHoleEditPage() = default;
@@ -564,11 +511,11 @@ int16_t qenSolHoleEditPage::Accept(EntData* e) {
         return Refuse();
     kind_ = hole->GetKind();
     holeType_ = hole->GetHoleType();
-    if (qenFloatControl* f = FloatOf(this, kDiameter))
+    if (qenFloatControl* f = FeaturePage_FloatOf(this, kDiameter))
         f->LoadValue(hole->GetDiameter(true));
-    if (qenFloatControl* f = FloatOf(this, kDepth))
+    if (qenFloatControl* f = FeaturePage_FloatOf(this, kDepth))
         f->LoadValue(hole->GetDepth(true));
-    if (qenFloatControl* f = FloatOf(this, kAngle))
+    if (qenFloatControl* f = FeaturePage_FloatOf(this, kAngle))
         f->LoadValue(hole->GetTaperAngle(false));
     List(e);
     return 1;
@@ -611,8 +558,8 @@ void qenSolHoleEditPage::UpdateKindControls() {
     qenDialog* dialog = GetDialog();
     if (!hole || !dialog || !Selected(this, kKind, &kind))
         return;
-    qenFloatControl* second = FloatOf(this, kSecondDiameter);
-    qenFloatControl* value = FloatOf(this, kSecondValue);
+    qenFloatControl* second = FeaturePage_FloatOf(this, kSecondDiameter);
+    qenFloatControl* value = FeaturePage_FloatOf(this, kSecondValue);
     if (!second || !value)
         return;
     if (kind == SOLID_KIND_HOLE) {
@@ -653,7 +600,7 @@ void qenSolHoleEditPage::UpdateDepthControls() {
     qenDialog* dialog = GetDialog();
     if (!hole || !dialog || !Selected(this, kType, &type))
         return;
-    qenFloatControl* depth = FloatOf(this, kDepth);
+    qenFloatControl* depth = FeaturePage_FloatOf(this, kDepth);
     if (!depth)
         return;
     if (type == 0) {
@@ -686,23 +633,23 @@ void qenSolHoleEditPage::Apply() {
         return;
     if (!HoleClass::IsHoleKind(kind))
         return;
-    if (RefuseBadText(this, {kDiameter, kDepth, kAngle, kSecondDiameter, kSecondValue}))
+    if (FeaturePage_RefuseBadText(this, {kDiameter, kDepth, kAngle, kSecondDiameter, kSecondValue}))
         return;
     hole->UndoAction(6, 0);
     hole->SetSubType(static_cast<uint8_t>(kind));
     double v = 0.0;
-    if (qenFloatControl* f = FloatOf(this, kDiameter); f && f->GetValueOrDefault(&v))
+    if (qenFloatControl* f = FeaturePage_FloatOf(this, kDiameter); f && f->GetValueOrDefault(&v))
         hole->SetDiameter(v, true);
     // A depth only counts while the type has one (the field is emptied for the others).
-    if (qenFloatControl* f = FloatOf(this, kDepth); type == 0 && f && f->GetValueOrDefault(&v))
+    if (qenFloatControl* f = FeaturePage_FloatOf(this, kDepth); type == 0 && f && f->GetValueOrDefault(&v))
         hole->SetDepth(v, true);
-    if (qenFloatControl* f = FloatOf(this, kAngle); f && f->GetValueOrDefault(&v))
+    if (qenFloatControl* f = FeaturePage_FloatOf(this, kAngle); f && f->GetValueOrDefault(&v))
         hole->SetTaperAngle(v, false);
     // The second sizes belong to a counterbore or countersink only.
     if (kind != SOLID_KIND_HOLE) {
-        if (qenFloatControl* f = FloatOf(this, kSecondDiameter); f && f->GetValueOrDefault(&v))
+        if (qenFloatControl* f = FeaturePage_FloatOf(this, kSecondDiameter); f && f->GetValueOrDefault(&v))
             hole->SetSecondDiameter(v, true);
-        if (qenFloatControl* f = FloatOf(this, kSecondValue); f && f->GetValueOrDefault(&v)) {
+        if (qenFloatControl* f = FeaturePage_FloatOf(this, kSecondValue); f && f->GetValueOrDefault(&v)) {
             if (kind == SOLID_KIND_COUNTERBORE)
                 hole->SetSecondDepth(v, true);
             else
@@ -732,8 +679,8 @@ constexpr int32_t kLabelIds[4] = {qenSolBlendMultiEdgeEditPage::kLabel1,
                                   qenSolBlendMultiEdgeEditPage::kLabel4};
 
 // A stored value as the page shows it, and back.
-double ShownValue(VK kind, double stored) { return kind == VK::Length ? ToUnits(stored) : stored; }
-double StoredValue(VK kind, double shown) { return kind == VK::Length ? ToInches(shown) : shown; }
+double ShownValue(VK kind, double stored) { return kind == VK::Length ? FeaturePage_ToUnits(stored) : stored; }
+double StoredValue(VK kind, double shown) { return kind == VK::Length ? FeaturePage_ToInches(shown) : shown; }
 
 std::string ValueText(VK kind, double v) {
     char buffer[32] = {};
@@ -768,18 +715,18 @@ qenSolBlendMultiEdgeEditPage::qenSolBlendMultiEdgeEditPage(qenEntEditDlgC* palet
     qenDialog* dialog = GetDialog();
     if (!dialog)
         return;
-    Put(this, new qenGroupControl(dialog, kGroup, 0, IStringRef(2129).Text(), {0, 1, 194, 191}));
-    Label(this, kLabel1, 67, {4, 19, 46, 35});
-    Float(this, kValue1, {49, 16, 94, 39});
-    Label(this, kLabel2, 67, {100, 19, 142, 35});
-    Float(this, kValue2, {145, 16, 190, 39});
-    Label(this, kLabel3, 67, {4, 44, 46, 60});
-    Float(this, kValue3, {49, 41, 94, 64});
-    Label(this, kLabel4, 67, {100, 44, 142, 60});
-    Float(this, kValue4, {145, 41, 190, 64});
-    Put(this, new qenListControl(dialog, kList, kFieldFlags, {4, 40, 190, 187}, 0));
-    Label(this, kGlobalLabel, 2455, {4, 196, 66, 212});
-    Float(this, kGlobal, {69, 193, 114, 216});
+    FeaturePage_Put(this, new qenGroupControl(dialog, kGroup, 0, IStringRef(2129).Text(), {0, 1, 194, 191}));
+    FeaturePage_Label(this, kLabel1, 67, {4, 19, 46, 35});
+    FeaturePage_Float(this, kValue1, {49, 16, 94, 39});
+    FeaturePage_Label(this, kLabel2, 67, {100, 19, 142, 35});
+    FeaturePage_Float(this, kValue2, {145, 16, 190, 39});
+    FeaturePage_Label(this, kLabel3, 67, {4, 44, 46, 60});
+    FeaturePage_Float(this, kValue3, {49, 41, 94, 64});
+    FeaturePage_Label(this, kLabel4, 67, {100, 44, 142, 60});
+    FeaturePage_Float(this, kValue4, {145, 41, 190, 64});
+    FeaturePage_Put(this, new qenListControl(dialog, kList, kFieldFlags, {4, 40, 190, 187}, 0));
+    FeaturePage_Label(this, kGlobalLabel, 2455, {4, 196, 66, 212});
+    FeaturePage_Float(this, kGlobal, {69, 193, 114, 216});
 }
 
 qenSolBlendMultiEdgeEditPage::~qenSolBlendMultiEdgeEditPage() { ShowHighlight(false); }
@@ -846,7 +793,7 @@ void qenSolBlendMultiEdgeEditPage::Activate(int16_t show, int16_t focus) {
         dialog->SetItemText(kLabelIds[k], v.label.Text());
         dialog->ShowItem(kLabelIds[k], shown_[k]);
         dialog->ShowItem(kValueIds[k], shown_[k]);
-        if (qenFloatControl* f = FloatOf(this, kValueIds[k]))
+        if (qenFloatControl* f = FeaturePage_FloatOf(this, kValueIds[k]))
             f->SetFormat(v.kind == VK::Angle ? 1 : 0);
     }
     Rect16 list = listRect_;
@@ -866,15 +813,15 @@ void qenSolBlendMultiEdgeEditPage::BuildRows(SolidClass* solid) {
     const BlendCodeRow* code = CodeRow();
     for (int k = 0; k < 4; ++k) {
         shown_[k] = code && !code->values[k].label.Empty() ? 1 : 0;
-        if (qenFloatControl* f = FloatOf(this, kValueIds[k]))
+        if (qenFloatControl* f = FeaturePage_FloatOf(this, kValueIds[k]))
             f->SetFormat(code && code->values[k].kind == VK::Angle ? 1 : 0);
     }
     if (!solid || !code || solid->GetParamCount() == 0)
         return;
     RedrawUnhighlighted(Displayed(solid));
     double global = 0.0;
-    if (qenFloatControl* f = FloatOf(this, kGlobal))
-        f->LoadValue(BlendSolidClass::GetCommonValue(solid, &global) ? ToUnits(global) : 0.0);
+    if (qenFloatControl* f = FeaturePage_FloatOf(this, kGlobal))
+        f->LoadValue(BlendSolidClass::GetCommonValue(solid, &global) ? FeaturePage_ToUnits(global) : 0.0);
     const int32_t count = solid->GetParamCount();
     for (int32_t i = 0; i < count; ++i) {
         Row row;
@@ -957,7 +904,7 @@ bool qenSolBlendMultiEdgeEditPage::CommitCurrent() {
     Row& row = rows_[static_cast<size_t>(current_)];
     bool changed = false;
     for (int k = 0; k < 4; ++k) {
-        qenFloatControl* f = shown_[k] ? FloatOf(this, kValueIds[k]) : nullptr;
+        qenFloatControl* f = shown_[k] ? FeaturePage_FloatOf(this, kValueIds[k]) : nullptr;
         double v = 0.0;
         if (f && f->GetValueOrDefault(&v) && std::fabs(v - row.current[k]) >= kSame) {
             row.current[k] = v;
@@ -994,7 +941,7 @@ void qenSolBlendMultiEdgeEditPage::OnEdgeSelected() {
         }
         const Row& row = rows_[static_cast<size_t>(index)];
         for (int k = 0; k < 4; ++k)
-            if (qenFloatControl* f = shown_[k] ? FloatOf(this, kValueIds[k]) : nullptr)
+            if (qenFloatControl* f = shown_[k] ? FeaturePage_FloatOf(this, kValueIds[k]) : nullptr)
                 f->LoadValue(row.current[k]);
         current_ = index;
         ShowHighlight(true);
@@ -1086,7 +1033,7 @@ void qenSolBlendMultiEdgeEditPage::HandleItem(int32_t id, qenEvent* event) {
 }
 
 void qenSolBlendMultiEdgeEditPage::Apply() {
-    if (RefuseBadText(this, {kValue1, kValue2, kValue3, kValue4, kGlobal}))
+    if (FeaturePage_RefuseBadText(this, {kValue1, kValue2, kValue3, kValue4, kGlobal}))
         return;
     ShowHighlight(false);
     CommitCurrent();
@@ -1102,9 +1049,9 @@ void qenSolBlendMultiEdgeEditPage::Apply() {
     };
     double v = 0.0;
     if (BlendSolidClass::HasCommonValue(solid, -1))
-        if (qenFloatControl* f = FloatOf(this, kGlobal); f && f->GetValueOrDefault(&v)) {
+        if (qenFloatControl* f = FeaturePage_FloatOf(this, kGlobal); f && f->GetValueOrDefault(&v)) {
             before();
-            BlendSolidClass::SetCommonValue(solid, ToInches(v));
+            BlendSolidClass::SetCommonValue(solid, FeaturePage_ToInches(v));
         }
     for (size_t i = 0; i < rows_.size(); ++i) {
         const Row& row = rows_[i];
@@ -1194,10 +1141,10 @@ qenSolBlend2ValueEditPage::qenSolBlend2ValueEditPage(qenEntEditDlgC* palette, co
     : qenSolidEditPage(palette, kKindId, title, flags) {
     if (!GetDialog())
         return;
-    Label(this, kStartLabel, 2456, {8, 21, 61, 37});
-    Float(this, kStart, {74, 18, 190, 41});
-    Label(this, kEndLabel, 2457, {8, 47, 61, 63});
-    Float(this, kEnd, {74, 44, 190, 67});
+    FeaturePage_Label(this, kStartLabel, 2456, {8, 21, 61, 37});
+    FeaturePage_Float(this, kStart, {74, 18, 190, 41});
+    FeaturePage_Label(this, kEndLabel, 2457, {8, 47, 61, 63});
+    FeaturePage_Float(this, kEnd, {74, 44, 190, 67});
 }
 
 qenSolBlend2ValueEditPage::~qenSolBlend2ValueEditPage() = default;
@@ -1213,26 +1160,26 @@ int16_t qenSolBlend2ValueEditPage::Accept(EntData* e) {
     if (!first || !BlendSolidClass::GetEdgeParamsEx(solid, first->paramId, nullptr, nullptr, &v0,
                                                     &v1, nullptr))
         return 1;  // taken, but with nothing to show it is not listed
-    if (qenFloatControl* f = FloatOf(this, kStart))
-        f->AddValue(ToUnits(v0));
-    if (qenFloatControl* f = FloatOf(this, kEnd))
-        f->AddValue(ToUnits(v1));
+    if (qenFloatControl* f = FeaturePage_FloatOf(this, kStart))
+        f->AddValue(FeaturePage_ToUnits(v0));
+    if (qenFloatControl* f = FeaturePage_FloatOf(this, kEnd))
+        f->AddValue(FeaturePage_ToUnits(v1));
     List(e);
     return 1;
 }
 
 void qenSolBlend2ValueEditPage::Apply() {
-    if (RefuseBadText(this, {kStart, kEnd}))
+    if (FeaturePage_RefuseBadText(this, {kStart, kEnd}))
         return;
     double start = 0.0, end = 0.0;
-    qenFloatControl* fs = FloatOf(this, kStart);
-    qenFloatControl* fe = FloatOf(this, kEnd);
+    qenFloatControl* fs = FeaturePage_FloatOf(this, kStart);
+    qenFloatControl* fe = FeaturePage_FloatOf(this, kEnd);
     const bool newStart = fs && fs->GetValueOrDefault(&start);
     const bool newEnd = fe && fe->GetValueOrDefault(&end);
     if (!newStart && !newEnd)
         return;
-    start = ToInches(start);
-    end = ToInches(end);
+    start = FeaturePage_ToInches(start);
+    end = FeaturePage_ToInches(end);
     for (EntData* e : LiveEntities()) {
         auto* solid = dynamic_cast<SolidClass*>(e);
         if (!solid || !IsCodeOf(e, Page::TwoValue))
@@ -1271,8 +1218,8 @@ qenSolBlend1ValueEditPage::qenSolBlend1ValueEditPage(qenEntEditDlgC* palette, co
     : qenSolidEditPage(palette, kKindId, title, flags) {
     if (!GetDialog())
         return;
-    Label(this, kLabel, 2456, {8, 21, 61, 37});
-    Float(this, kValue, {74, 18, 190, 41});
+    FeaturePage_Label(this, kLabel, 2456, {8, 21, 61, 37});
+    FeaturePage_Float(this, kValue, {74, 18, 190, 41});
 }
 
 qenSolBlend1ValueEditPage::~qenSolBlend1ValueEditPage() = default;
@@ -1282,17 +1229,17 @@ int16_t qenSolBlend1ValueEditPage::Accept(EntData* e) {
         return applicable;
     if (!applicable || !IsCodeOf(e, Page::OneValue))
         return Refuse();
-    if (qenFloatControl* f = FloatOf(this, kValue))
-        f->AddValue(ToUnits(dynamic_cast<SolidClass*>(e)->Dim[0]));
+    if (qenFloatControl* f = FeaturePage_FloatOf(this, kValue))
+        f->AddValue(FeaturePage_ToUnits(dynamic_cast<SolidClass*>(e)->Dim[0]));
     List(e);
     return 1;
 }
 
 void qenSolBlend1ValueEditPage::Apply() {
-    if (RefuseBadText(this, {kValue}))
+    if (FeaturePage_RefuseBadText(this, {kValue}))
         return;
     double v = 0.0;
-    qenFloatControl* f = FloatOf(this, kValue);
+    qenFloatControl* f = FeaturePage_FloatOf(this, kValue);
     if (!f || !f->GetValueOrDefault(&v))
         return;
     for (EntData* e : LiveEntities()) {
@@ -1300,7 +1247,7 @@ void qenSolBlend1ValueEditPage::Apply() {
         if (!solid || !IsCodeOf(e, Page::OneValue))
             continue;
         solid->UndoAction(6, 0);
-        solid->Dim[0] = ToInches(v);
+        solid->Dim[0] = FeaturePage_ToInches(v);
         LinkMgr::PropagateChange(1, solid);
     }
 }

@@ -396,7 +396,7 @@ void qenPickObjDlgC::OnListEvent(qenEvent* event) {
         return;
     }
     const bool leftPress = event->group == kEvGroupBasic && event->reason == kEvMouseBtn &&
-                           (event->state & 1) && !(event->state & (2 | 128 | 256));
+                           (event->state & 1) && !(event->state & (2 | 128));
     if (leftPress) {
         // A click on a row picks it (the list itself does not tell a click on its current row).
         TrackRow(event->x, event->y);

@@ -182,7 +182,7 @@ TEST_F(PickObjectRoad, PerspectiveDistanceTypedChangesThePerspectiveViewAndCance
                                             {RECT{box.left - 2, box.top - 2, box.right + 2, box.bottom + 2}});
                     }
                     driver().Key(VK_ESCAPE);
-                    driver().OnIdle([] {
+                    driver().OnIdle([this] {
                         EXPECT_EQ(ModalDialog(), nullptr);
                         EXPECT_DOUBLE_EQ(gAppContext->perspectiveDistance, 0.3) << "Cancel keeps it";
                         EXPECT_DOUBLE_EQ(gCurrentView->GetPerspectiveDistance(),

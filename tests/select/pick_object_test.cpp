@@ -185,8 +185,12 @@ TEST_F(PickObjectList, EveryWayOfPickingNothingGivesEachHighlightBack) {
                     PostMessageA(open->GetSysObj(), WM_CLOSE, 0, 0);
                 else if (way == kEscape)
                     driver().Key(VK_ESCAPE);
-                else
+                else {
+                    // The window destroyed under the list (as the program's end does); a
+                    // message wakes its loop.
                     DestroyWindow(open->GetSysObj());
+                    PostMessageA(window_, WM_NULL, 0, 0);
+                }
             });
         });
         EXPECT_EQ(RunList(2, filter), 0) << way;

@@ -412,12 +412,14 @@ void qenPickObjDlgC::OnListEvent(qenEvent* event) {
         UpdateHighlight();
         event->handled = 1;
     } else if (event->reason == kEvSelChange && event->group == kEvGroupList) {
+        // A press on a row has picked it already; what changes the selection here is the
+        // keyboard, whose arrows move over the rows as the pointer does (Return picks).
         int16_t row = -1;
-        if (list_ && list_->GetSelectedIndex(&row, nullptr, 0) && row >= 0)
+        if (list_ && list_->GetSelectedIndex(&row, nullptr, 0) && row >= 0 &&
+            row < static_cast<int16_t>(rowMap_.size()) && row != currentRow_) {
             currentRow_ = row;
-        UpdateHighlight();
-        ApplyChoice(1);
-        End(1);
+            UpdateHighlight();
+        }
         event->handled = 1;
     }
 }

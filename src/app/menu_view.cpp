@@ -17,6 +17,8 @@ constexpr int32_t kGoToSavedPosition = 18;
 constexpr int32_t kDeleteSavedPosition = 19;
 constexpr int32_t kPropertiesPosition = 20;
 constexpr int32_t kAmbientItem = 60;
+// Texts of the View menu that the language file adds for this program.
+constexpr uint32_t kPerspectiveDistanceText = 5820;  // "Perspective Distance..."
 
 int16_t AmbientLightCallback(int16_t, int16_t) { return AmbientLightCommand(); }
 
@@ -44,6 +46,7 @@ qenMenu* Menu_Build132() {
         {22, 1762, '[', kAlt}, {23, 1763, ']', kAlt}, {24, 1764}, {25, 1765, 'F', kCtrl},
         {26, 1766, '4', kAlt}, {27, 1767, '6', kAlt}, {28, 1768}, {29, 4403}, {30, 4452},
         {0, 0}, {32, 1743}, {0, 0}, {34, 4404, 'T', kCtrl}, {35, 4405},
+        {36, kPerspectiveDistanceText},
     };
     for (const Row& r : kRows) {
         if (r.item == 0)

@@ -24,6 +24,7 @@
 #include "dialogs/palette_dialogs.h"
 #include "display/frame_window.h"
 #include "display/render_options.h"
+#include "display/views/perspective_dist_dlg.h"
 #include "display/views/trackball.h"
 #include "display/views/view_commands.h"
 #include "display/views/view_palette.h"
@@ -229,6 +230,9 @@ void DoViewMenuCommand(int16_t item) {
         RenderOptions_RunShadeOptions();
     } else if (item == 20) {
         View_EditProperties();
+    } else if (item == 36) {
+        double distance = 0.0;
+        View_EditPerspectiveDistance(&distance);
     } else if (item == 32) {
         // Show Axis: the model axis comes and goes in every view; the item is marked while
         // it shows.

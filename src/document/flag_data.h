@@ -38,6 +38,9 @@ struct FlagData {
     uint8_t chainMark = 0;
     int16_t loopMark = 0;
     uint8_t systemMade = 0;
+    // Never stored: a pass's temporary 16-bit mark (the Pick Object list keeps each
+    // candidate's highlight byte in it while it is open).
+    int16_t workMark = 0;
     // Never stored: the selection's state bytes. Bit 0 of the edit mode makes a pick on a
     // vertex select that point instead of the entity; a pick-excluded entity is never hit.
     uint8_t editMode = 0;

@@ -384,8 +384,23 @@ void ResolveAmbiguity(SelectSet& set, const SelFilter* f, int32_t chooserArg,
         // Only the chooser's mark may show which candidate was chosen.
         for (int16_t s = 0; s < gSavedCount; ++s)
             gSaved[s].entity->SetHighlighted(0);
-        qenPickObjDlgC chooser(hits, set.hitCount, *f, chooserArg, chooserText);
-        if (chooser.DoModal() == 0) {
+        // The list works on a copy of the filter; a group offered by the caller comes first.
+        const SelFilter filterCopy = *f;
+        qenPickObjDlgC::PopupArgs args;
+        args.hits = hits;
+        args.hitCount = &set.hitCount;
+        args.filter = &filterCopy;
+        if (chooserArg != 0 && chooserText)
+            args.label = chooserText;
+        int16_t chosen = 0;
+        if (args.label.empty()) {
+            qenPickObjDlgC chooser(hits, &set.hitCount, &filterCopy, 0xc000001u, 0);
+            chosen = chooser.DoModal();
+        } else {
+            qenPickObjDlgC chooser(args);
+            chosen = chooser.DoModal();
+        }
+        if (chosen == 0) {
             set.hitCount = 0;
             for (int16_t s = 0; s < gSavedCount; ++s)
                 gSaved[s].entity->SetHighlighted(gSaved[s].selected);

@@ -1,72 +1,202 @@
-// The input-string dialog.
+// The "Input String" and "Input XYZ" prompts and their run functions.
 #include "toolkit/input_str_dlg.h"
 
+#include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/text_utils.h"
 #include "calc/eval_expression.h"
+#include "shell/ui_text.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/edit_controls.h"
-#include "toolkit/qen_dialog.h"
 #include "toolkit/qen_event.h"
 
 namespace {
 
-constexpr int32_t kPromptId = 101;
-constexpr int32_t kFieldId = 102;
+constexpr uint32_t kOkText = 128, kCancelText = 129, kCoordinatesText = 2271, kXText = 2521,
+                   kYText = 2522, kZText = 2523, kXYZTitle = 2711, kStringTitle = 3536,
+                   kValueText = 5070;
+constexpr uint32_t kPlaceOnScreen = 0x10000000u, kPlaceOverOwner = 0x40000004u;
+constexpr uint32_t kTabGroup = 0x20000000u;
 
-class InputStrDlg : public qenDialog {
-public:
-    InputStrDlg(const char* prompt, const char* text)
-        : qenDialog(kIdDialog, "Input", Rect16{0, 0, 300, 100}, kDlgModal, 0, "InputStrDlg") {
-        AddControl(new qenTextControl(this, kPromptId, 0, prompt ? prompt : "", Rect16{10, 8, 290, 26}));
-        AddControl(new qenEditControl(this, kFieldId, 0, text ? text : "", Rect16{10, 30, 290, 51}));
-        AddControl(new qenPushBtnControl(this, kIdOk, 0x1, "OK", Rect16{130, 64, 205, 88}));
-        AddControl(new qenPushBtnControl(this, kIdCancel, 0, "Cancel", Rect16{215, 64, 290, 88}));
-        LoadPlacement(268435456u, nullptr);
-    }
-    ~InputStrDlg() override { SavePlacement(); }
+Rect16 R(int l, int t, int r, int b) { return Rect16{int16_t(l), int16_t(t), int16_t(r), int16_t(b)}; }
 
-    void HandleItem(int32_t id, qenEvent* event) override {
-        if (event->group == kEvGroupPushBtn && event->reason == kEvPushed && id == kIdOk) {
-            char buffer[1024] = {};
-            GetItemText(kFieldId, buffer, sizeof buffer);
-            typed = buffer;
-            End(1);
-            event->handled = 1;
-        }
-    }
-
-    std::string typed;
-};
+bool Pushed(const qenEvent* e) { return e->group == kEvGroupPushBtn && e->reason == kEvPushed; }
+bool Shown(int32_t id, const qenEvent* e) {
+    return id == kIdDialog && e->group == kEvGroupDlg && e->reason == kEvDlgShown;
+}
 
 }  // namespace
 
-bool InputStrDlg_RunText(const char* prompt, std::string* text) {
-    if (!text)
+// ---- Input String --------------------------------------------------------------------------
+
+qenInputStrDlgC::qenInputStrDlgC(qenUserObj* owner, const char* prompt, char* buffer,
+                                 int16_t bufferLength, uint32_t userData, uint32_t flags)
+    : qenDialog(owner, kIdDialog, Menu_Text(kStringTitle).c_str(), R(50, 50, 210, 131), flags,
+                userData, "Input String"),
+      prompt_(prompt),
+      buffer_(buffer),
+      bufferLength_(buffer ? bufferLength : 0),
+      hasOwner_(owner != nullptr) {
+    AddControl(new qenGroupControl(this, kGroupId, 0, Menu_Text(kValueText).c_str(), R(4, 4, 156, 46)));
+    auto* field = new qenEditControl(this, kFieldId, kTabGroup, "", R(8, 20, 152, 41));
+    if (bufferLength_ > 1)
+        field->LimitText(bufferLength_ - 1);
+    AddControl(field);
+    AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Menu_Text(kOkText).c_str(), R(4, 54, 76, 77)));
+    AddControl(new qenPushBtnControl(this, kIdCancel, kTabGroup, Menu_Text(kCancelText).c_str(),
+                                     R(85, 54, 157, 77)));
+    LoadPlacement(owner ? kPlaceOverOwner : kPlaceOnScreen, owner ? owner->GetSysObj() : nullptr);
+}
+
+qenInputStrDlgC::~qenInputStrDlgC() {
+    if (!hasOwner_)
+        SavePlacement();
+}
+
+void qenInputStrDlgC::HandleItem(int32_t id, qenEvent* event) {
+    if (Shown(id, event)) {
+        SetItemText(kGroupId, prompt_ ? prompt_ : "");
+        if (auto* field = dynamic_cast<qenEditControl*>(FindControl(kFieldId))) {
+            // The buffer's text up to its terminating zero or its end, whichever comes first.
+            std::string text;
+            if (buffer_ && bufferLength_ > 0)
+                text.assign(buffer_, strnlen(buffer_, static_cast<size_t>(bufferLength_)));
+            field->SetText(text.c_str());
+            field->SetFocus(1);
+            field->SelectAll();
+            if (auto* shown = dynamic_cast<qenEventDlg*>(event))
+                shown->focusSet = 1;
+        }
+        return;
+    }
+    if (!Pushed(event))
+        return;
+    if (id == kIdOk) {
+        if (buffer_ && bufferLength_ > 0) {
+            buffer_[0] = '\0';
+            GetItemText(kFieldId, buffer_, bufferLength_);
+            buffer_[bufferLength_ - 1] = '\0';
+        }
+        End(1);
+        event->handled = 1;
+    } else if (id == kIdCancel) {
+        End(0);
+        event->handled = 1;
+    }
+}
+
+// ---- Input XYZ -----------------------------------------------------------------------------
+
+qenInputXYZDlgC::qenInputXYZDlgC(const char* prompt, double* x, double* y, double* z,
+                                 uint32_t userData, uint32_t flags)
+    : qenDialog(kIdDialog, Menu_Text(kXYZTitle).c_str(), R(302, 97, 475, 223), flags, userData,
+                "Input XYZ"),
+      x_(x),
+      y_(y),
+      z_(z) {
+    AddControl(new qenGroupControl(this, 101, 0, Menu_Text(kCoordinatesText).c_str(), R(4, 4, 107, 93)));
+    AddControl(new qenTextControl(this, -1, 0, Menu_Text(kXText).c_str(), R(13, 24, 31, 37)));
+    AddControl(new qenEditControl(this, kXField, 0, "", R(40, 21, 98, 40)));
+    AddControl(new qenTextControl(this, -1, 0, Menu_Text(kYText).c_str(), R(13, 46, 31, 59)));
+    AddControl(new qenEditControl(this, kYField, 0, "", R(40, 43, 98, 63)));
+    AddControl(new qenTextControl(this, -1, 0, Menu_Text(kZText).c_str(), R(13, 69, 31, 82)));
+    AddControl(new qenEditControl(this, kZField, 0, "", R(40, 66, 98, 85)));
+    AddControl(new qenPushBtnControl(this, kIdOk, 0x1, Menu_Text(kOkText).c_str(), R(115, 11, 169, 34)));
+    AddControl(new qenPushBtnControl(this, kIdCancel, kTabGroup, Menu_Text(kCancelText).c_str(),
+                                     R(115, 38, 169, 61)));
+    AddControl(new qenTextControl(this, kPromptId, 2, prompt ? prompt : "", R(10, 103, 163, 116)));
+    AddControl(new qenBoxControl(this, -1, 4, R(4, 97, 169, 121)));
+    LoadPlacement(kPlaceOnScreen, nullptr);
+}
+
+qenInputXYZDlgC::~qenInputXYZDlgC() { SavePlacement(); }
+
+void qenInputXYZDlgC::HandleItem(int32_t id, qenEvent* event) {
+    double* const coords[3] = {x_, y_, z_};
+    const int32_t fields[3] = {kXField, kYField, kZField};
+    if (Shown(id, event)) {
+        for (int i = 0; i < 3; ++i)
+            if (coords[i])
+                SetItemNumber(fields[i], *coords[i], 0);
+        return;
+    }
+    if (!Pushed(event))
+        return;
+    if (id == kIdOk) {
+        // The whole text of each field is evaluated; an empty or failing field keeps its value.
+        for (int i = 0; i < 3; ++i)
+            if (coords[i])
+                GetItemDouble(fields[i], coords[i]);
+        End(1);
+        event->handled = 1;
+    } else if (id == kIdCancel) {
+        End(0);
+        event->handled = 1;
+    }
+}
+
+// ---- run functions ---------------------------------------------------------------------------
+
+bool InputStrDlg_RunText(const char* prompt, std::string* text, int16_t maxLength) {
+    if (!text || maxLength < 1)
         return false;
-    InputStrDlg dlg(prompt, text->c_str());
-    if (!dlg.GetSysObj())
+    std::vector<char> buffer(static_cast<size_t>(maxLength) + 1, '\0');
+    std::memcpy(buffer.data(), text->data(), std::min(text->size(), static_cast<size_t>(maxLength)));
+    qenInputStrDlgC dlg(nullptr, prompt, buffer.data(), static_cast<int16_t>(buffer.size()), 0,
+                        kDlgModal);
+    if (!dlg.GetSysObj() || dlg.DoModal() != 1)
         return false;
-    if (dlg.DoModal() != 1)
-        return false;
-    *text = dlg.typed;
+    *text = buffer.data();
     return true;
 }
 
-bool InputStrDlg_RunExpression(const char* prompt, double* value) {
+int16_t InputStrDlg_RunExpression(const char* prompt, double* value) {
     if (!value)
-        return false;
-    char number[33] = {};
-    FormatNumber(*value, number, sizeof number, 1, 0);
-    std::string text = number;
-    if (!InputStrDlg_RunText(prompt, &text) || text.empty())
-        return false;
+        return 0;
+    char buffer[32] = {};
+    if (!FormatNumber(*value, buffer, sizeof buffer, 1, 0))
+        return 0;
+    qenInputStrDlgC dlg(nullptr, prompt, buffer, sizeof buffer, 0, kDlgModal);
+    if (!dlg.GetSysObj() || dlg.DoModal() != 1)
+        return 0;
     const char* end = nullptr;
     double result = 0.0;
-    if (!EvalExpression(text.c_str(), &end, &result))
-        return false;
+    if (!buffer[0] || !EvalExpression(buffer, &end, &result))
+        return 0;
     *value = result;
-    return true;
+    return 1;
+}
+
+int16_t InputStrDlg_RunNumber(const char* prompt, int16_t* value) {
+    if (!value)
+        return 0;
+    char buffer[32] = {};
+    std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(*value));
+    qenInputStrDlgC dlg(nullptr, prompt, buffer, sizeof buffer, 0, kDlgModal);
+    if (!dlg.GetSysObj() || dlg.DoModal() != 1)
+        return 0;
+    // The leading number, after blanks and an optional plus sign, read in full and refused when
+    // it does not fit 16 bits.
+    const char* p = buffer;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '+' && p[1] >= '0' && p[1] <= '9')
+        ++p;
+    int16_t read = 0;
+    const auto [rest, error] = std::from_chars(p, buffer + std::strlen(buffer), read);
+    if (error != std::errc() || rest == p)
+        return 0;
+    *value = read;
+    return 1;
+}
+
+int16_t InputXYZDlg_Run(const char* prompt, double* x, double* y, double* z) {
+    qenInputXYZDlgC dlg(prompt, x, y, z, 0, kDlgModal);
+    if (!dlg.GetSysObj())
+        return 0;
+    return dlg.DoModal() == 1 ? 1 : 0;
 }

@@ -210,7 +210,8 @@ int16_t qenDialog::RunModalLoop() {
         gAppContext->SetCallback3(nullptr);
     }
     Dlg_BeginModal(GetSysObj());
-    while (!ended_ && GetSysObj()) {
+    // A window destroyed under the loop (the program closing) ends it too.
+    while (!ended_ && GetSysObj() && w32::IsWindow(GetSysObj())) {
         int16_t buttons = 0, windowId = -1;
         if (Win_GetNextEvent(nullptr, nullptr, nullptr, &buttons, &windowId, 0) < 0)
             break;

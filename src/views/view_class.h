@@ -229,6 +229,9 @@ double View_GetGlyphSize();
 // Switches the perspective of gCurrentView, refreshes extents and model box and applies the
 // window again. Answers 1.
 int16_t View_SwitchPerspective(int16_t on);
+// Turns gCurrentView's perspective on or off, recomputes the document's extents and fits the
+// view's window to them. Answers 0 without a current view.
+int16_t View_ZoomAll(int16_t perspective);
 // The factor the typed zoom proposes (2 at start; the typed and scale zooms replace it).
 double View_RememberedZoomFactor();
 void View_SetRememberedZoomFactor(double f);

@@ -333,6 +333,18 @@ void ViewClass::RestorePreviousView(int16_t redraw) {
     SetExtentsStale(1);
 }
 
+int16_t View_ZoomAll(int16_t perspective) {
+    ViewClass* v = gCurrentView;
+    if (!v)
+        return 0;
+    v->SetPerspective(perspective ? 1 : 0);
+    UpdateAllExtents(1);
+    if (!View_IsModelBoxFixed())
+        View_ComputeModelBox();
+    v->ZoomExtents(0, 0);
+    return 1;
+}
+
 int16_t View_SwitchPerspective(int16_t on) {
     ViewClass* v = gCurrentView;
     if (!v)

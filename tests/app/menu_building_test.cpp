@@ -624,7 +624,7 @@ TEST_F(MenuTest, TheViewMenuFollowsItsTable) {
                M(148, 1861), I(20, 4457), S, I(22, 1762, "Alt+["), I(23, 1763, "Alt+]"),
                I(24, 1764), I(25, 1765, "Ctrl+F"), I(26, 1766, "Alt+4"), I(27, 1767, "Alt+6"),
                I(28, 1768), I(29, 4403), I(30, 4452), S, I(32, 1743), S, I(34, 4404, "Ctrl+T"),
-               I(35, 4405), I(60, 3163)});
+               I(35, 4405), I(36, 5820), I(60, 3163)});
     EXPECT_EQ(view->GetSubMenuAt(18)->GetCount(), 0);
     EXPECT_EQ(view->GetSubMenuAt(19)->GetCount(), 0);
     EXPECT_TRUE(Greyed(view->GetNativeMenu(), 18));

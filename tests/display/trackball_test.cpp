@@ -18,6 +18,7 @@
 #include "display/analysis/analysis_display.h"
 #include "display/views/saved_views.h"
 #include "display/views/trackball.h"
+#include "document/doc_extents.h"
 #include "display/views/view_palette.h"
 #include "display/views/view_rotate_tool.h"
 #include "display/views/view_tools.h"
@@ -369,13 +370,18 @@ TEST_F(TrackballTest, TheOptionsCornerOpensTheDialogWhoseOkTakesItsValuesAndCanc
     ASSERT_TRUE(session.Run([] { gTrackball->HandleClick(5, 5); }));
     EXPECT_DOUBLE_EQ(gTrackball->angleStep, 7.5);
     EXPECT_EQ(gTrackball->axisFrame, 2);
-    // OK takes the values shown: the centre comes back in inches.
+    // OK takes the values shown: in the model-centre mode the fields show the centre of the
+    // model's box, which comes back in inches.
     driver().Key(w32::VK_RETURN);
     ASSERT_TRUE(session.Run([] { gTrackball->HandleClick(5, 5); }));
     EXPECT_DOUBLE_EQ(gTrackball->angleStep, 7.5);
     EXPECT_EQ(gTrackball->axisFrame, 2);
     EXPECT_EQ(gTrackball->centreMode, 2);
-    ExpectNear(gTrackball->centre, Pt3D(1, 2, 3), 1e-9, "centre");
+    Pt3D centre(0, 0, 0), lo, hi;
+    ComputeListExtents(2, &centre, &lo, &hi);
+    if (!(lo.x <= hi.x))
+        centre = Pt3D(0, 0, 0);
+    ExpectNear(gTrackball->centre, centre, 1e-6, "centre");
     EXPECT_EQ(gTrackball->state, 2);
 }
 

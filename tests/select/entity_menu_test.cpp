@@ -674,6 +674,10 @@ namespace {
 // A right click at a point of the view: which menu opens and for which entities.
 class RightClick : public EntityMenuTest {
 protected:
+    void SetUp() override {
+        EntityMenuTest::SetUp();
+        ASSERT_TRUE(Win_RegisterDialogClasses());  // the Pick Object list
+    }
     void TearDown() override {
         PickObject_SetScript(nullptr);
         EntityMenuTest::TearDown();

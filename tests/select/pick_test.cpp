@@ -27,6 +27,7 @@
 #include "select/select_tool.h"
 #include "shell/program_flags.h"
 #include "shell/window_table.h"
+#include "toolkit/dialog_class.h"
 #include "views/view_class.h"
 
 namespace zdtest {
@@ -41,6 +42,7 @@ protected:
         InstallLanguage();
         ASSERT_TRUE(IString_LoadTable());
         MakeFrame();
+        ASSERT_TRUE(Win_RegisterDialogClasses());  // the Pick Object list
         gStartupDone = 1;
         MessageLine_CreateWindow();
         gAppContext->activeWindow = OpenModelWindow(1);

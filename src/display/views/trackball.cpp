@@ -326,13 +326,13 @@ int16_t Trackball::OnDoubleClick(int16_t x, int16_t y) {
         ToggleState();
         PumpAll();
     } else {
-        ViewRotationOptions options{axisFrame, centreMode, centre, angleStep, state};
-        if (ViewRotationDlg_Run(&options)) {
-            axisFrame = options.axisFrame;
-            centreMode = options.centreMode;
-            angleStep = options.angleStep;
-            centre = Pt3D(UnitsToInches(options.centre.x, -1), UnitsToInches(options.centre.y, -1),
-                          UnitsToInches(options.centre.z, -1));
+        qenViewRotationDlgC dlg(axisFrame, centreMode, centre, angleStep, state, kDlgModal);
+        if (dlg.GetSysObj() && dlg.DoModal() == 1) {
+            axisFrame = dlg.rotationKind;
+            centreMode = dlg.centreMode;
+            angleStep = dlg.stepAngle;
+            centre = Pt3D(UnitsToInches(dlg.centre.x, -1), UnitsToInches(dlg.centre.y, -1),
+                          UnitsToInches(dlg.centre.z, -1));
         }
     }
     inDoubleClick_ = false;

@@ -1,20 +1,49 @@
-// The "View Rotation Options" dialog of the view-rotation panel: the axes the direction
-// buttons turn about (the model's or the view's), the rotation centre (a point or the centre
-// of the model) and the angle step.
+// The "View Rotation Options" dialog of the view-rotation panel: the rotation kind (the
+// model's axes or the view's), the step angle, and the centre of rotation: a point typed or
+// clicked in a view, or the centre of the model's extents.
 #pragma once
 
 #include <cstdint>
 
 #include "math/pt3d.h"
+#include "toolkit/qen_dialog.h"
 
-struct ViewRotationOptions {
-    int16_t axisFrame = 2;   // 1 the model's axes, 2 the view's
-    int16_t centreMode = 2;  // 1 the point, 2 the centre of the model
-    Pt3D centre;             // in: inches; out: the document's unit as typed
-    double angleStep = 5.0;
-    int16_t panelState = 1;
+class qenInputSet;
+class qenInputSetXYZ;
+class qenRadioBtnControl;
+
+class qenViewRotationDlgC : public qenDialog {
+public:
+    enum : int32_t {
+        kKindModel = 102, kKindView = 103, kStepGroup = 104, kStepField = 105,
+        kCentrePoint = 106, kCentreModel = 107, kXLabel = 108, kXField = 109, kYLabel = 110,
+        kYField = 111, kZLabel = 112, kZField = 113
+    };
+
+    // rotationKind: 1 the model's axes, 2 the view's; centreMode: 1 the point, 2 the centre of
+    // the model; centre in inches; step in degrees; style 1 (the trackball: only the centre can
+    // change) or 2 (the direction buttons); flags the dialog flags (1 modal).
+    qenViewRotationDlgC(int16_t rotationKind, int16_t centreMode, const Pt3D& centre,
+                        double stepAngle, int16_t style, uint32_t flags);
+    ~qenViewRotationDlgC() override;
+
+    void HandleItem(int32_t id, qenEvent* event) override;
+    // The labels, the centre fields and the active input set by the centre mode.
+    void UpdateCenterFields();
+
+    // The values after OK: the centre in the document's unit.
+    int16_t rotationKind;
+    int16_t centreMode;
+    Pt3D centre;
+    double stepAngle;
+    int16_t style;
+
+private:
+    void OnShow();
+    void OnOk();
+    void Check(int32_t on, int32_t off);
+
+    qenRadioBtnControl* radios_[4] = {};
+    qenInputSetXYZ* xyzSet_ = nullptr;
+    qenInputSet* plainSet_ = nullptr;
 };
-
-// Runs the dialog modally; true on OK with the chosen values (the centre in the document's
-// unit), false on Cancel (nothing changed). A field that does not evaluate keeps its value.
-bool ViewRotationDlg_Run(ViewRotationOptions* options);

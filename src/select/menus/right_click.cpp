@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int16_t kNoBracket = 4;
-constexpr uint32_t kChooserText = 5709;
 constexpr uint8_t kHitEdge = 5, kHitWhole = 3;
 
 struct Hit {
@@ -67,9 +66,8 @@ EntData* ChooseFromPrevious(const std::vector<EntData*>& previous, const SelFilt
     }
     for (EntData* e : previous)
         e->SetHighlighted(0);
-    const std::string text = Menu_Text(kChooserText);
-    qenPickObjDlgC chooser(records.data(), static_cast<int16_t>(records.size()), filter, 0,
-                           text.c_str());
+    int16_t count = static_cast<int16_t>(records.size());
+    qenPickObjDlgC chooser(records.data(), &count, &filter, 0xc000001u, 0);
     if (!chooser.DoModal())
         return nullptr;
     for (EntData* e : previous)

@@ -4,5 +4,5 @@
 
 #include <cstdint>
 
-// File menu: "Insert Catalog Part..."
+// File menu: "Insert Ca&talog Part..."
 inline constexpr uint32_t kTextInsertCatalogPart = 5820;

@@ -286,3 +286,16 @@ TEST_F(CatalogPartRoad, OnePathAfterTheSwitchWritesTrevanIntoTheCamFolder) {
 
 }  // namespace
 }  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+// The IGES file the real program's hidden conversion wrote, read back by Open CASCADE.
+TEST_F(CatalogPartRoad, REAL_TheConvertedFileReadsBack) {
+    const char* iges = std::getenv("ZD_CATALOG_PART_IGES");
+    ASSERT_NE(iges, nullptr);
+    EXPECT_EQ(SolidsIn(iges), 1);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -24,6 +24,8 @@
 #include "files/doc_save.h"
 #include "files/drm/drm_file.h"
 #include "files/open_dispatcher.h"
+#include "links/c3d_part_file.h"
+#include "links/iges_batch.h"
 #include "menus/main_tool_palette.h"
 #include "menus/menu_bar.h"
 #include "menus/popup_class.h"
@@ -267,10 +269,8 @@ void DoFileMenuCommand(int16_t item) {
     case 7: FileRevert(); break;
     case 9: FILE_RunImportExportDialog(1); break;
     case 10: FILE_RunImportExportDialog(0); break;
-    // The hand-off to the CAM program and the catalog part are not in the program yet: each
-    // says so and nothing else opens.
-    case 11:
-    case 12: Menu_NotInYet(kFileMenu, item); break;
+    case 11: IgesExport_HandOff(std::string(), std::string(), 1); break;
+    case 12: FILE_InsertCatalogPart(); break;
     case 17: DrawSizeDlg_Run(); break;
     case kConvertItem: FILE_RunConvertFilesDialog(); break;
     case 14: qenPrefsDlgC_Run(); break;

@@ -3,6 +3,7 @@
 #include "shell/ui_text.h"
 
 #include "app/menu_bars.h"
+#include "links/link_texts.h"
 #include "links/iges_batch.h"
 #include "menus/menu_bar.h"
 #include "shell/win_clipboard.h"
@@ -42,7 +43,7 @@ qenMenu* Menu_Build129() {
     // Revert has nothing to go back to yet.
     if (qenMenuItem* revert = menu->GetItemAt(menu->GetCount()))
         revert->SetEnabled(0);
-    AppendRows(menu, {kSeparator, {9, 1708}, {10, 1709}, {101, 5348}});
+    AppendRows(menu, {kSeparator, {9, 1708}, {10, 1709}, {101, 5348}, {12, kTextInsertCatalogPart}});
     if (IgesExport_GetCamCommand())
         AppendRows(menu, {{11, 5317}});
     AppendRows(menu, {kSeparator, {14, 1710}, {15, 1711}, kSeparator, {17, 1748}, {18, 1712},

@@ -15,6 +15,7 @@
 #include "app/menu_view.h"
 #include "app/menu_window.h"
 #include "app/menus_file_edit.h"
+#include "links/link_texts.h"
 #include "base/app_folders.h"
 #include "base/app_tree_fixture.h"
 #include "base/istring.h"
@@ -540,7 +541,8 @@ void CheckMenu(const qenMenu* menu, int menuId, const std::vector<Row>& rows) {
 TEST_F(MenuTest, TheFileMenusFollowTheirTables) {
     const std::vector<Row> head = {I(1, 1702, "Ctrl+N"), I(2, 1703, "Ctrl+O"), S,
                                    I(4, 1704, "Ctrl+F4"), I(5, 1705, "Ctrl+S"), I(6, 1706),
-                                   I(7, 1707), S, I(9, 1708), I(10, 1709), I(101, 5348)};
+                                   I(7, 1707), S, I(9, 1708), I(10, 1709), I(101, 5348),
+                                   I(12, kTextInsertCatalogPart)};
     const std::vector<Row> tail = {S, I(14, 1710), I(15, 1711), S, I(17, 1748), I(18, 1712),
                                    I(19, 1713, "Ctrl+P"), I(20, 1714), S, I(22, 1716, "Ctrl+Q")};
     for (bool cam : {false, true}) {
@@ -556,7 +558,7 @@ TEST_F(MenuTest, TheFileMenusFollowTheirTables) {
         rows.insert(rows.end(), tail.begin(), tail.end());
         qenMenu* file = Menu_Build129();
         CheckMenu(file, 129, rows);
-        for (int absent : {3, 8, 12, 13, 16, 21})
+        for (int absent : {3, 8, 13, 16, 21})
             EXPECT_EQ(file->FindItemById(129 * 256 + absent), nullptr) << absent;
         EXPECT_EQ(file->FindItemById(129 * 256 + 11) != nullptr, cam);
         EXPECT_EQ(file->GetItemAt(7)->IsEnabled(), 0) << "Revert is greyed when built";

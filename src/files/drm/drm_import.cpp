@@ -501,41 +501,12 @@ int16_t DrmImport_ReadModel(DrmFile* f, std::unique_ptr<DrmModel>* model, int16_
             *error = 1;
         return 0;
     };
-    const int16_t v = DrmImport().fileClassVersion;
     auto read = std::make_unique<DrmModel>();
-    if (DrmRecordName(&read->name, f) < 0)
+    DrmModelEntry entry;
+    if (DrmModelEntryTransfer(f, DrmImport().fileClassVersion, &entry) < 0)
         return fail();
-    if (v >= 6) {
-        int32_t flag = 0;
-        if (DrmRecord(f, "i", &flag) < 0)
-            return fail();
-        if (flag == 1) {
-            // The header variables: framed records, each a name and a value, up to "$END".
-            for (;;) {
-                int32_t pos = 0, raw = 0;
-                if (DrmRecord(f, "il", &pos, &raw) < 0)
-                    return fail();
-                const int32_t length = DrmResolveLength(f, raw);
-                const long start = Position(f);
-                if (length < 0 || start + static_cast<int64_t>(length) > f->size)
-                    return fail();
-                ShowProgress(f);
-                char name[257] = {};
-                uint16_t capacity = 256;
-                if (DrmRecord(f, "C", &capacity, name) < 0)
-                    return fail();
-                if (std::strcmp(name, "$END") == 0)
-                    break;
-                if (Position(f) != start + length)
-                    std::fseek(f->stream, start + length, SEEK_SET);
-            }
-        }
-    }
-    if (v >= 10 && DrmWorkPlaneBlock(f, 0, nullptr) < 0)
-        return fail();
-    int32_t count = 0;
-    if (DrmRecord(f, "l", &count) < 0 || count < 0 || count > DrmBytesLeft(f))
-        return fail();
+    read->name = entry.name;
+    const int32_t count = entry.recordCount;
     read->recordCount = count;
     for (int32_t i = 0; i < count; ++i) {
         int16_t status = 0;

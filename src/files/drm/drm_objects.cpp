@@ -602,3 +602,53 @@ int32_t DrmWorkPlaneBlock(DrmFile* f, int32_t write, DrmWorkPlaneEntry* entry) {
             return -1;
     return 0;
 }
+
+// ---- model list ----
+
+namespace {
+
+// The header variables: framed records, each a name and a value, up to "$END"; each value is
+// skipped by its record's length.
+int32_t SkipHeaderVariables(DrmFile* f) {
+    for (;;) {
+        int32_t pos = 0, raw = 0;
+        if (DrmRecord(f, "il", &pos, &raw) < 0)
+            return -1;
+        const int32_t length = DrmResolveLength(f, raw);
+        const long start = std::ftell(f->stream);
+        if (length < 0 || length > DrmBytesLeft(f))
+            return -1;
+        char name[257] = {};
+        uint16_t capacity = 256;
+        if (DrmRecord(f, "C", &capacity, name) < 0)
+            return -1;
+        const bool end = std::strcmp(name, "$END") == 0;
+        if (std::ftell(f->stream) > start + length)
+            return -1;
+        std::fseek(f->stream, start + length, SEEK_SET);
+        if (end)
+            return 0;
+    }
+}
+
+}  // namespace
+
+int32_t DrmModelEntryTransfer(DrmFile* f, int16_t content, DrmModelEntry* e) {
+    if (DrmRecordName(&e->name, f) < 0)
+        return -1;
+    if (content >= 6) {
+        if (!Reading(f))
+            e->hasVariables = 0;
+        if (DrmRecord(f, "i", &e->hasVariables) < 0)
+            return -1;
+        if (Reading(f) && e->hasVariables == 1 && SkipHeaderVariables(f) < 0)
+            return -1;
+    }
+    if (content >= 10 && DrmWorkPlaneBlock(f, Reading(f) ? 0 : 1, &e->workPlane) < 0)
+        return -1;
+    if (DrmRecord(f, "l", &e->recordCount) < 0)
+        return -1;
+    if (Reading(f) && (e->recordCount < 0 || e->recordCount > DrmBytesLeft(f)))
+        return -1;
+    return 0;
+}

@@ -254,3 +254,16 @@ int32_t DrmWorkPlaneEntryTransfer(DrmWorkPlaneEntry* entry, DrmFile* file);
 // A model's work-plane block: on write the record count 1 and one framed "wplane" record of
 // the entry; on read the records, each skipped by its length. -1 when the file failed.
 int32_t DrmWorkPlaneBlock(DrmFile* file, int32_t write, DrmWorkPlaneEntry* entry);
+
+// ---- model list ----
+
+// The head of one model of the model list: its name, the header variables (read and
+// skipped; none written), the work-plane block and the count of the records that follow.
+struct DrmModelEntry {
+    std::string name;
+    int32_t hasVariables = 0;
+    DrmWorkPlaneEntry workPlane;
+    int32_t recordCount = 0;
+};
+// -1 when the file failed or a count does not fit the bytes left.
+int32_t DrmModelEntryTransfer(DrmFile* file, int16_t content, DrmModelEntry* entry);

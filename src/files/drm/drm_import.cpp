@@ -356,8 +356,12 @@ int16_t DrmReadRecord(DrmFile* f, int16_t* status) {
     }
     const int16_t classIndex =
         static_cast<size_t>(pos) < f->classes.size() ? f->classes[static_cast<size_t>(pos)].index : 0;
-    if (classIndex != 0)
+    if (classIndex != 0) {
+        const int64_t outer = f->recordEnd;
+        f->recordEnd = end;
         DrmDispatchRecord(classIndex, f);
+        f->recordEnd = outer;
+    }
     const long at = Position(f);
     if (!f->ended && at == end && classIndex != 0)
         return classIndex;

@@ -129,7 +129,7 @@ int32_t BaseTail(DrmDimenRecord* d, DrmFile* f, bool withTexts) {
                   &d->byte100, &d->arrowHeight, &d->arrowLength, &d->toleranceDecimals,
                   &d->float075) < 0)
         return -1;
-    return withTexts ? Texts(f, &d->text1, &d->text2) : 0;
+    return withTexts && Texts(f, &d->text1, &d->text2) < 0 ? -1 : 0;
 }
 
 }  // namespace
@@ -560,16 +560,12 @@ int32_t DrmVolumeTransfer(DrmVolumeRecord* r, DrmFile* f) {
         }
     }
     // The trailing transform is not written; a reader takes it when the record holds it.
+    // Twelve doubles take at least twelve bytes.
     r->hasTransform = false;
-    if (Reading(f) && DrmBytesLeft(f) > 0) {
-        const long at = std::ftell(f->stream);
-        if (DrmRecord(f, "12d", r->transform) >= 0) {
-            r->hasTransform = true;
-        } else {
-            std::clearerr(f->stream);
-            f->ended = false;
-            std::fseek(f->stream, at, SEEK_SET);
-        }
+    if (Reading(f) && f->recordEnd >= 0 && std::ftell(f->stream) + 12 <= f->recordEnd) {
+        if (DrmRecord(f, "12d", r->transform) < 0)
+            return -1;
+        r->hasTransform = true;
     }
     return 0;
 }

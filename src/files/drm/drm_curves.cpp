@@ -3,6 +3,7 @@
 // curves.
 #include "files/drm/drm_curves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -370,6 +371,48 @@ bool DrmRecords_Visit(DrmSplineRecord* r, DrmFile* f) {
     if (!r || !f || f->mode != 'r')
         return false;
     return ReadSpline(r, f, 0);
+}
+
+namespace {
+
+bool WriteSpline(DrmSplineRecord* s, DrmFile* f, int32_t depth) {
+    if (depth > kMaxChainDepth || s->count < 0 || s->count > 0x7FFF)
+        return false;
+    if (DrmGeomHeader(&s->g, f) < 0)
+        return false;
+    const int32_t n = s->count;
+    const bool rational = s->flags & 1;
+    auto count = static_cast<int16_t>(n);
+    int16_t dimension = 3;
+    int16_t flags = static_cast<int16_t>(s->flags | 4);
+    int32_t next = s->chained ? 1 : 0;
+    if (DrmRecord(f, "sss sss l", &s->order, &dimension, &count, &count, &s->segmentIndex,
+                  &flags, &next) < 0)
+        return false;
+    // Short arrays are written padded with zeros, so the layout stays whole.
+    auto full = [](const std::vector<double>& a, size_t size, double fill) {
+        std::vector<double> out(a);
+        out.resize(size, fill);
+        return out;
+    };
+    const auto un = static_cast<size_t>(n);
+    std::vector<double> x = full(s->x, un, 0.0), y = full(s->y, un, 0.0), z = full(s->z, un, 0.0);
+    std::vector<double> w = full(s->w, un, 1.0);
+    std::vector<double> knots = full(s->knots, un + static_cast<size_t>(std::max<int16_t>(s->order, 0)), 0.0);
+    if (n > 0 && (DrmRecord(f, "*d *d *d", n, x.data(), n, y.data(), n, z.data()) < 0 ||
+                  (rational && DrmRecord(f, "*d", n, w.data()) < 0)))
+        return false;
+    if (!knots.empty() && DrmRecord(f, "*d", static_cast<int32_t>(knots.size()), knots.data()) < 0)
+        return false;
+    return !s->chained || WriteSpline(s->chained.get(), f, depth + 1);
+}
+
+}  // namespace
+
+bool DrmSplineTransfer(DrmSplineRecord* r, DrmFile* f) {
+    if (!r || !f)
+        return false;
+    return f->mode == 'r' ? ReadSpline(r, f, 0) : WriteSpline(r, f, 0);
 }
 
 // ---- converters ----

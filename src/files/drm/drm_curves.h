@@ -90,6 +90,9 @@ int32_t DrmChainLayout(DrmChainRecord* record, DrmFile* file);
 // Reads a spline record (and the records chained to it); false when its point count is outside
 // 0 to 100000 or its arrays are not all in the file.
 bool DrmRecords_Visit(DrmSplineRecord* record, DrmFile* file);
+// Reads or writes a spline record and its chain. The writer writes the count and capacity as
+// 16-bit values, sets flag bit 2 and announces each chained spline; nothing is normalised.
+bool DrmSplineTransfer(DrmSplineRecord* record, DrmFile* file);
 
 // Converters: each makes the entities of the record and gives each DrmApplyAttributes. The
 // arc's kind is its circle definition kind: 9 for classes 28 and 31, 8 for 29, 10 for 30.

@@ -73,6 +73,7 @@ struct DrmFile {
     int32_t openMode = 0;
     uint8_t subVersion = 0;
     uint32_t offsets[7] = {};             // section offsets by section id (1..6)
+    int64_t recordEnd = -1;               // the end of the record being read (-1: none)
 };
 
 using DrmGroupLetter = std::function<int32_t(DrmFile*, int32_t count, EntData** group)>;

@@ -14,6 +14,7 @@
 #include "document/links/link_mgr.h"
 #include "files/drm/drm_codec.h"
 #include "files/drm/drm_curves.h"
+#include "files/drm/drm_objects.h"
 #include "files/drm/drm_records.h"
 #include "files/drm/drm_sections.h"
 #include "files/drm/drm_sheets.h"
@@ -40,7 +41,10 @@ void ShowProgress(DrmFile* f) {
 }
 
 // The kinds of record the table knows.
-enum class Reader : uint8_t { None, Line, Arc, Point, Ellipse, Chain, Text, Style, Spline };
+enum class Reader : uint8_t {
+    None, Line, Arc, Point, Ellipse, Chain, Text, Style, Spline, Dimen, LinearDimen, RadialDimen,
+    AngularDimen, Clump, Instance, Wall, Hatch, Fill, NurbSurf, Light, Volume
+};
 
 struct Dispatch {
     int16_t classIndex;
@@ -48,10 +52,19 @@ struct Dispatch {
     int16_t arcKind;
 };
 
-// One row per class that this reader converts; every other class (the dimensions, clumps,
-// symbol instances, walls, hatches, fills, NURBS surfaces, lights, volumes and balloons among
-// them) is skipped by its length.
+// One row per class that this reader reads; every other class (balloons and work planes among
+// them) is skipped by its length. The dimensions, symbol instances, walls, hatches, fills,
+// NURBS surfaces, lights and volumes are read and make no entity yet; the records nested in
+// clumps, walls, hatches and volumes are read as records of their own.
 constexpr Dispatch kDispatch[] = {
+    {kDrmClassDimen, Reader::Dimen, 0},   {kDrmClassLinearDimen, Reader::LinearDimen, 0},
+    {kDrmClassRadialDimen, Reader::RadialDimen, 0}, {kDrmClassRadDimen, Reader::RadialDimen, 0},
+    {kDrmClassDiaDimen, Reader::RadialDimen, 0}, {kDrmClassAngularDimen, Reader::AngularDimen, 0},
+    {kDrmClassClump, Reader::Clump, 0},   {kDrmClassInstance, Reader::Instance, 0},
+    {kDrmClassWall, Reader::Wall, 0},     {kDrmClassUnits, Reader::Hatch, 0},
+    {kDrmClassHatch, Reader::Hatch, 0},   {kDrmClassFill, Reader::Fill, 0},
+    {kDrmClassNurbSurface, Reader::NurbSurf, 0}, {kDrmClassLight, Reader::Light, 0},
+    {kDrmClassVolume, Reader::Volume, 0},
     {kDrmClassLine, Reader::Line, 0},     {kDrmClassArc, Reader::Arc, 9},
     {kDrmClassArc3Pt, Reader::Arc, 8},    {kDrmClassArcTan, Reader::Arc, 10},
     {kDrmClassArcCtr, Reader::Arc, 9},    {kDrmClassPoint, Reader::Point, 0},
@@ -79,6 +92,13 @@ void ReadSpline(DrmImportContext& ctx, DrmFile* f) {
         return;
     CopyCommonPart(record.g, &record.chained->g);
     DrmConvertSpline(ctx, *record.chained);
+}
+
+// A record nested in another, read as a record of its own.
+bool ReadMember(DrmFile* f, int32_t /*index*/) {
+    int16_t status = 0;
+    DrmReadRecord(f, &status);
+    return status >= 0;
 }
 
 void RunReader(const Dispatch& d, DrmFile* f) {
@@ -132,6 +152,82 @@ void RunReader(const Dispatch& d, DrmFile* f) {
     case Reader::Spline:
         ReadSpline(ctx, f);
         break;
+    case Reader::Dimen: {
+        DrmDimenRecord r;
+        DrmDimenInit(d.classIndex, &r);
+        DrmDimenTransfer(ctx, &r, f);
+        break;
+    }
+    case Reader::LinearDimen: {
+        DrmLinearDimenRecord r;
+        DrmLinearDimenInit(d.classIndex, &r);
+        DrmLinearDimenTransfer(ctx, &r, f);
+        break;
+    }
+    case Reader::RadialDimen: {
+        DrmRadialDimenRecord r;
+        DrmRadialDimenInit(d.classIndex, &r);
+        DrmRadialDimenTransfer(ctx, &r, f);
+        break;
+    }
+    case Reader::AngularDimen: {
+        DrmAngularDimenRecord r;
+        DrmAngularDimenInit(d.classIndex, &r);
+        DrmAngularDimenTransfer(ctx, &r, f);
+        break;
+    }
+    case Reader::Clump: {
+        DrmClumpRecord r;
+        DrmClumpInit(&r);
+        r.members = ReadMember;
+        DrmClumpTransfer(&r, f);
+        break;
+    }
+    case Reader::Instance: {
+        DrmInstanceRecord r;
+        DrmInstanceInit(d.classIndex, &r);
+        DrmInstanceTransfer(&r, f);
+        break;
+    }
+    case Reader::Wall: {
+        DrmWallRecord r;
+        DrmWallInit(d.classIndex, &r);
+        r.contents = ReadMember;
+        DrmWallTransfer(&r, f);
+        break;
+    }
+    case Reader::Hatch: {
+        DrmHatchRecord r;
+        DrmHatchInit(d.classIndex, &r);
+        r.curves = ReadMember;
+        DrmHatchTransfer(ctx, &r, f);
+        break;
+    }
+    case Reader::Fill: {
+        DrmFillRecord r;
+        DrmFillInit(d.classIndex, &r);
+        DrmFillTransfer(&r, f);
+        break;
+    }
+    case Reader::NurbSurf: {
+        DrmNurbSurfRecord r;
+        DrmNurbSurfInit(d.classIndex, &r);
+        DrmNurbSurfTransfer(ctx, &r, f);
+        break;
+    }
+    case Reader::Light: {
+        DrmLightRecord r;
+        DrmLightInit(d.classIndex, &r);
+        DrmLightTransfer(&r, f);
+        break;
+    }
+    case Reader::Volume: {
+        DrmVolumeRecord r;
+        DrmVolumeInit(&r);
+        r.parts = ReadMember;
+        DrmVolumeTransfer(&r, f);
+        break;
+    }
     case Reader::None:
         break;
     }
@@ -260,8 +356,12 @@ int16_t DrmReadRecord(DrmFile* f, int16_t* status) {
     }
     const int16_t classIndex =
         static_cast<size_t>(pos) < f->classes.size() ? f->classes[static_cast<size_t>(pos)].index : 0;
-    if (classIndex != 0)
+    if (classIndex != 0) {
+        const int64_t outer = f->recordEnd;
+        f->recordEnd = end;
         DrmDispatchRecord(classIndex, f);
+        f->recordEnd = outer;
+    }
     const long at = Position(f);
     if (!f->ended && at == end && classIndex != 0)
         return classIndex;
@@ -337,14 +437,13 @@ int32_t DrmReadSymbolRefs(DrmFile* f, int32_t count, DrmSymbolRefs* refs) {
             if (refs->cursor >= refs->names.size())
                 refs->names.resize(refs->cursor + 1);
             std::string& slot = refs->names[refs->cursor];
+            // Newer files name the symbol by its place in the symbol table; older ones, and
+            // a place the table does not hold, by the name written.
+            const DrmSymbolDef* def = nullptr;
             if (version >= 1 && definition >= 0 &&
-                static_cast<size_t>(definition) < f->symbols.size()) {
-                const DrmSymbolDef* def = f->symbols[static_cast<size_t>(definition)];
-                if (!def)
-                    slot = name ? name : "";
-                else
-                    slot = def->name;
-            }
+                static_cast<size_t>(definition) < f->symbols.size())
+                def = f->symbols[static_cast<size_t>(definition)];
+            slot = def ? def->name : (name ? name : "");
         }
         DrmFreeText(&name);
         bool failed = false;
@@ -406,50 +505,12 @@ int16_t DrmImport_ReadModel(DrmFile* f, std::unique_ptr<DrmModel>* model, int16_
             *error = 1;
         return 0;
     };
-    const int16_t v = DrmImport().fileClassVersion;
     auto read = std::make_unique<DrmModel>();
-    if (DrmRecordName(&read->name, f) < 0)
+    DrmModelEntry entry;
+    if (DrmModelEntryTransfer(f, DrmImport().fileClassVersion, &entry) < 0)
         return fail();
-    if (v >= 6) {
-        int32_t flag = 0;
-        if (DrmRecord(f, "i", &flag) < 0)
-            return fail();
-        if (flag == 1) {
-            // The header variables: framed records, each a name and a value, up to "$END".
-            for (;;) {
-                int32_t pos = 0, raw = 0;
-                if (DrmRecord(f, "il", &pos, &raw) < 0)
-                    return fail();
-                const int32_t length = DrmResolveLength(f, raw);
-                const long start = Position(f);
-                if (length < 0 || start + static_cast<int64_t>(length) > f->size)
-                    return fail();
-                ShowProgress(f);
-                char name[257] = {};
-                uint16_t capacity = 256;
-                if (DrmRecord(f, "C", &capacity, name) < 0)
-                    return fail();
-                if (std::strcmp(name, "$END") == 0)
-                    break;
-                if (Position(f) != start + length)
-                    std::fseek(f->stream, start + length, SEEK_SET);
-            }
-        }
-    }
-    if (v >= 10) {
-        int32_t records = 0, second = 0;
-        if (DrmRecord(f, "ii", &records, &second) < 0 || records < 0 || records > DrmBytesLeft(f))
-            return fail();
-        for (int32_t i = 0; i < records; ++i) {
-            int16_t status = 0;
-            DrmReadRecord(f, &status);
-            if (status < 0)
-                return fail();
-        }
-    }
-    int32_t count = 0;
-    if (DrmRecord(f, "l", &count) < 0 || count < 0 || count > DrmBytesLeft(f))
-        return fail();
+    read->name = entry.name;
+    const int32_t count = entry.recordCount;
     read->recordCount = count;
     for (int32_t i = 0; i < count; ++i) {
         int16_t status = 0;

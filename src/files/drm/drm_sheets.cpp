@@ -20,44 +20,87 @@ namespace {
 
 constexpr int32_t kMaxViews = 100000;
 
-struct DrmSheetView {
-    std::string name;
-    double frame[4] = {};        // x0, y0, x1, y1 on the sheet
-    int32_t model = 0;           // 0-based
-    int32_t viewId = 0;
-    double scale = 1.0;
-    double pan[2] = {};
-    double eyeOffset[3] = {0, 0, 1};
-    double reference[3] = {};
-    double up[3] = {0, 1, 0};
-};
+}  // namespace
 
-// The view record: its name, frame, model and view id, the fields of newer files that are
-// carried and not used, and the view transform with its four matrices, the third giving the
-// scale and the pan.
-bool ReadViewRecord(DrmFile* f, int16_t content, DrmSheetView* v) {
-    if (DrmRecordName(&v->name, f) < 0 || DrmRecord(f, "dddd", v->frame, v->frame + 1, v->frame + 2, v->frame + 3) < 0 ||
-        DrmRecord(f, "i", &v->model) < 0)
-        return false;
-    if (content > 1 && DrmRecord(f, "i", &v->viewId) < 0)
-        return false;
-    if (content > 11) {
-        int16_t a = 0, b = 0, c = 0;
-        double p[3] = {}, q[3] = {}, d1 = 0, d2 = 0;
-        if (DrmRecord(f, "s s 3d s 3d d d", &a, &b, p, &c, q, &d1, &d2) < 0)
-            return false;
+int32_t DrmViewTransform(DrmFile* f, DrmSheetView* v) {
+    double* m2 = v->matrices[2];
+    double* m3 = v->matrices[3];
+    if (f->mode != 'r' && std::all_of(m2, m2 + 16, [](double x) { return x == 0.0; })) {
+        const double s = v->scale != 0.0 ? v->scale : 1.0;
+        const double m[16] = {s, 0, 0, v->pan[0], 0, s, 0, v->pan[1], 0, 0, s, 0, 0, 0, 0, 1};
+        const double inv[16] = {1 / s, 0, 0, -v->pan[0] / s, 0, 1 / s, 0, -v->pan[1] / s,
+                                0, 0, 1 / s, 0, 0, 0, 0, 1};
+        std::copy(m, m + 16, m2);
+        std::copy(inv, inv + 16, m3);
     }
-    double scale = 1.0;
-    if (DrmRecord(f, "d 2d 3d 3d 3d", &scale, v->pan, v->eyeOffset, v->reference, v->up) < 0)
-        return false;
-    double m[4][16] = {};
-    if (DrmRecord(f, "16d 16d 16d 16d", m[0], m[1], m[2], m[3]) < 0)
-        return false;
-    v->scale = m[2][0];
-    v->pan[0] = m[2][3];
-    v->pan[1] = m[2][7];
-    return DrmBytesLeft(f) >= 0;
+    if (DrmRecord(f, "d 2d 3d 3d 3d", &v->scale, v->pan, v->eyeOffset, v->reference, v->up) < 0)
+        return -1;
+    if (DrmRecord(f, "16d 16d 16d 16d", v->matrices[0], v->matrices[1], m2, m3) < 0)
+        return -1;
+    if (f->mode == 'r') {
+        v->scale = m2[0];
+        v->pan[0] = m2[3];
+        v->pan[1] = m2[7];
+    }
+    return DrmBytesLeft(f) >= 0 ? 0 : -1;
 }
+
+int32_t DrmViewRead(DrmFile* f, int16_t content, DrmSheetView* v) {
+    if (DrmRecordName(&v->name, f) < 0 ||
+        DrmRecord(f, "dddd i", v->frame, v->frame + 1, v->frame + 2, v->frame + 3, &v->model) < 0)
+        return -1;
+    if (content > 1 && DrmRecord(f, "i", &v->viewId) < 0)
+        return -1;
+    if (content > 11 && DrmRecord(f, "s s 3d s 3d d d", v->shorts, v->shorts + 1, v->points[0],
+                                  v->shorts + 2, v->points[1], v->extra, v->extra + 1) < 0)
+        return -1;
+    return DrmViewTransform(f, v);
+}
+
+int32_t DrmSheetRead(DrmFile* f, int16_t content, bool last, DrmSheetRecord* sh) {
+    const bool reading = f->mode == 'r';
+    if (DrmRecordName(&sh->name, f) < 0 ||
+        DrmRecord(f, "cssss", &sh->flag, sh->values, sh->values + 1, sh->values + 2,
+                  sh->values + 3) < 0)
+        return -1;
+    int32_t count = static_cast<int32_t>(sh->views.size()) + (last ? 1 : 0);
+    if (DrmRecord(f, "i", &count) < 0)
+        return -1;
+    if (reading) {
+        sh->viewCount = count;
+        sh->views.clear();
+        if (count > 0 && count < kMaxViews) {
+            const int32_t toRead = last ? count - 1 : count;
+            for (int32_t i = 0; i < toRead; ++i) {
+                // A view takes well over 64 bytes.
+                if (DrmBytesLeft(f) < 64)
+                    return -1;
+                sh->views.emplace_back();
+                if (DrmViewRead(f, content, &sh->views.back()) < 0) {
+                    sh->views.pop_back();
+                    return -1;
+                }
+            }
+        }
+    } else {
+        for (DrmSheetView& v : sh->views)
+            if (DrmViewRead(f, content, &v) < 0)
+                return -1;
+    }
+    double scale72 = sh->scale * 72.0;
+    if (DrmRecord(f, "3d ll", sh->origin, sh->longs, sh->longs + 1) < 0 ||
+        DrmRecord(f, "d 16d 16d", &scale72, sh->matrix, sh->inverse) < 0)
+        return -1;
+    if (reading)
+        sh->scale = scale72 / 72.0;
+    if (content > 2 && DrmRecord(f, "4d d", sh->four, &sh->one) < 0)
+        return -1;
+    if (content > 10 && DrmRecord(f, "ccc", sh->bytes, sh->bytes + 1, sh->bytes + 2) < 0)
+        return -1;
+    return 0;
+}
+
+namespace {
 
 bool IsViewLike(const EntData* e) {
     return e->IsType(QEN_VIEW) || e->IsType(QEN_DRAWINGVIEW);
@@ -122,17 +165,12 @@ void MakeDrawingView(const DrmSheetView& v, qenList* viewCopies) {
     ImpAppendToList(&res, ctx.importList, drawing);
 }
 
-// One sheet: its name, flag byte and four values, its views (one fewer on the last sheet),
-// the origin, the scale and matrices, and the values of newer files. False when it is damaged.
+// One sheet and the drawing views of its views. False when it is damaged (the views read
+// before the damage are made).
 bool ReadSheet(DrmFile* f, int16_t content, bool last, qenList* viewCopies, int32_t* viewsRead) {
-    std::string name;
-    uint8_t flag = 0;
-    int16_t values[4] = {};
-    if (DrmRecordName(&name, f) < 0 || DrmRecord(f, "cssss", &flag, values, values + 1, values + 2, values + 3) < 0)
-        return false;
-    int32_t count = 0;
-    if (DrmRecord(f, "i", &count) < 0)
-        return false;
+    DrmSheetRecord sheet;
+    const bool ok = DrmSheetRead(f, content, last, &sheet) >= 0;
+    const int32_t count = sheet.viewCount;
     if (count > 0 && count < kMaxViews) {
         DrmImportContext& ctx = DrmImport();
         // Entities whose whole tag equals the count lose their tag: for model 0 they show in
@@ -141,30 +179,12 @@ bool ReadSheet(DrmFile* f, int16_t content, bool last, qenList* viewCopies, int3
             for (int32_t i = 0; i < ctx.importList->GetCount(); ++i)
                 if (auto* e = static_cast<EntData*>(ctx.importList->GetItem(i)); e && e->SourceMark == count)
                     e->SourceMark = 0;
-        const int32_t toRead = last ? count - 1 : count;
-        for (int32_t i = 0; i < toRead; ++i) {
-            DrmSheetView v;
-            if (!ReadViewRecord(f, content, &v))
-                return false;
-            ++*viewsRead;
-            MakeDrawingView(v, viewCopies);
-        }
     }
-    double origin[3] = {}, scale = 0, m1[16] = {}, m2[16] = {};
-    int32_t l1 = 0, l2 = 0;
-    if (DrmRecord(f, "3d ll", origin, &l1, &l2) < 0 || DrmRecord(f, "d 16d 16d", &scale, m1, m2) < 0)
-        return false;
-    if (content > 2) {
-        double four[4] = {}, one = 0;
-        if (DrmRecord(f, "4d d", four, &one) < 0)
-            return false;
+    for (const DrmSheetView& v : sheet.views) {
+        ++*viewsRead;
+        MakeDrawingView(v, viewCopies);
     }
-    if (content > 10) {
-        uint8_t bytes[3] = {};
-        if (DrmRecord(f, "ccc", bytes, bytes + 1, bytes + 2) < 0)
-            return false;
-    }
-    return true;
+    return ok;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/log.h"
 #include "document/ent_data.h"
 #include "entities/app_fonts.h"
 #include "entities/font_table.h"
@@ -155,6 +156,11 @@ void DrmText_Init(int16_t classIndex, DrmTextRecord* r) {
     DrmGeomRecord_Init(classIndex, &r->g);
 }
 
+namespace {
+// The most paragraphs of a text and runs of a paragraph a file may give.
+constexpr int32_t kMaxTextCount = 100000;
+}  // namespace
+
 int32_t DrmTextLayout(DrmImportContext& ctx, DrmTextRecord* r, DrmFile* f) {
     if (f->mode != 'r')
         return -1;   // texts are written by the export, which is not part of this reader
@@ -168,8 +174,11 @@ int32_t DrmTextLayout(DrmImportContext& ctx, DrmTextRecord* r, DrmFile* f) {
     if (r->boxWidth > 1e15)
         r->boxWidth = 1e15;
     // Each paragraph takes at least five bytes.
-    if (r->paragraphCount < 0 || static_cast<int64_t>(r->paragraphCount) * 5 > DrmBytesLeft(f))
+    if (r->paragraphCount < 0 || r->paragraphCount > kMaxTextCount ||
+        static_cast<int64_t>(r->paragraphCount) * 5 > DrmBytesLeft(f)) {
+        LOGGER_Assert("count is invalid", __FILE__, __LINE__);
         return -1;
+    }
     r->style = DrmStyleRef(ctx, f);
     if (f->ended)
         return -1;
@@ -180,8 +189,10 @@ int32_t DrmTextLayout(DrmImportContext& ctx, DrmTextRecord* r, DrmFile* f) {
         int32_t dropped[2] = {}, runs = 0, length = 0;
         if (DrmRecord(f, "iiii", dropped, dropped + 1, &runs, &length) < 0)
             return -1;
-        if (runs < 0 || static_cast<int64_t>(runs) * 2 > DrmBytesLeft(f))
+        if (runs < 0 || runs > kMaxTextCount || static_cast<int64_t>(runs) * 2 > DrmBytesLeft(f)) {
+            LOGGER_Assert("count is invalid", __FILE__, __LINE__);
             return -1;
+        }
         for (int32_t k = 0; k < runs; ++k) {
             DrmTextRun run;
             run.style = DrmStyleRef(ctx, f);

@@ -332,6 +332,11 @@ void qenRenderLibraryDlgC::PaintPreviews() {
                 }
         }
         const SpecPreviewImage* picture = spec ? &spec->GetPreviewImage(nullptr, 0) : nullptr;
+        // A spec without a stored picture gets it rendered once, the first time it is shown.
+        if (spec && picture && !picture->IsValid() && spec->IsImgAllowed() && !rendered_.count(spec)) {
+            rendered_.insert(spec);
+            picture = &spec->GetPreviewImage(nullptr, 1);
+        }
         const LwImageRect square{left + 3, top + 3, left + 66, top + 66};
         if (picture && picture->IsValid()) {
             LwImage image;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,8 @@ private:
     int32_t curType_ = -1, curCategory_ = -1;
     qenRenderSpec* hovered_ = nullptr;
     bool controlsMade_ = false;
+    // The specs whose preview was rendered (or tried) while painting.
+    std::set<const qenRenderSpec*> rendered_;
     int16_t lastX_ = -1, lastY_ = -1;
 };
 

@@ -24,6 +24,7 @@
 #include "renderdata/render_material.h"
 #include "renderdata/render_spec_db.h"
 #include "shell/ui_text.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/image_file_chooser.h"
 #include "toolkit/slider_control.h"
 #include "toolkit/toolkit_fixture.h"
@@ -417,6 +418,46 @@ TEST(PictureProbe, MeasuresHeadersAndRefusesTheRest) {
     EXPECT_EQ(w, 0);
     EXPECT_FALSE(rt::PictureProbeFileSize((dir / "missing.bmp").string(), &w, &h));
     fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zdtest
+
+namespace zdtest {
+namespace {
+
+qenDialog* ModalTopDialog() {
+    qenDialog* dialog = nullptr;
+    if (w32::HWND top = Dlg_ModalTop())
+        Win_GetWindowObject(top, &dialog);
+    return dialog;
+}
+
+// The command over the model's record: Cancel keeps it, OK stores the edited copy.
+TEST_F(RenderLibrary, TheCommandStoresTheMapOnOKOnly) {
+    WritePicture(fs::path(folders[12]) / "sky.bmp", 8, 8);
+    for (const int32_t button : {kIdCancel, kIdOk}) {
+        driver().OnIdle([button] {
+            qenDialog* d = ModalTopDialog();
+            ASSERT_NE(d, nullptr);
+            auto* kinds = dynamic_cast<qenDropDownControl*>(d->FindControl(EnvDlg::kKind));
+            kinds->SetSelection(EnvMapSettings::Sphere);
+            qenEventDropDown e(kEvSelChange, kinds);
+            qenDialog::DispatchEvent(d, EnvDlg::kKind, &e);
+            auto* slot = dynamic_cast<qenFilesDropDownControl*>(d->FindControl(EnvDlg::SlotId(0)));
+            ASSERT_TRUE(slot->SelectByText("sky.bmp"));
+            qenEventDropDown s(kEvSelChange, slot);
+            qenDialog::DispatchEvent(d, EnvDlg::SlotId(0), &s);
+            qenEventPushBtn push(kEvPushed, d->FindControl(button));
+            qenDialog::DispatchEvent(d, button, &push);
+            w32::PostMessageA(d->GetSysObj(), w32::WM_NULL, 0, 0);
+        });
+        EXPECT_TRUE(session.Run([] { EXPECT_EQ(LwEnvMapSettingsDlg_Run(0, 0), 1); }));
+        const EnvMapSettings* model = RENU_GetModelEnvMapSettings(0);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->type, button == kIdOk ? EnvMapSettings::Sphere : EnvMapSettings::Cube) << button;
+        EXPECT_EQ(model->images[0], button == kIdOk ? "sky.bmp" : "") << button;
+    }
 }
 
 }  // namespace

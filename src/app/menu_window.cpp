@@ -15,9 +15,8 @@ constexpr int32_t kLibraryItem = 15;
 constexpr int32_t kAssemblyItem = kAssemblyWindowSlot;
 constexpr uint32_t kAssemblyText = 5771;
 
-int16_t RenderLibraryCallback(int16_t menuId, int16_t item) {
-    return RenderLibraryDlg_Command(menuId, item);
-}
+// The item shows and hides the palette.
+int16_t RenderLibraryCallback(int16_t, int16_t) { return RenderLibraryDlg_Command(0, 0); }
 
 }  // namespace
 

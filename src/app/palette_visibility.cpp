@@ -7,6 +7,7 @@
 #include "dialogs/bom_palette.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/palette_dialogs.h"
+#include "dialogs/render_library_dlg.h"
 
 #include "app/other_menus.h"
 #include "base/app_folders.h"
@@ -139,6 +140,7 @@ void ResetPaletteLayout() {
     SelectFontDlg_ResetPlacement(1);
     SelectDimFontDlg_ResetPlacement(1);
     SelectMaskDlg_ResetPlacement(1);
+    RenderLibraryDlg_ResetPlacement(1);
 }
 
 int32_t ResetPaletteLayout_Count() { return gResets; }
@@ -186,6 +188,7 @@ public:
         SelectDimFontDlg_ResetPlacement(0);
         // So is the selection mask palette.
         SelectMaskDlg_ResetPlacement(0);
+        RenderLibraryDlg_ResetPlacement(0);
     }
 };
 

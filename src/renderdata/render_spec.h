@@ -67,6 +67,11 @@ public:
     // path, category or name.
     virtual int16_t WriteSpecFile(const char* path = nullptr, const char* category = nullptr,
                                   const char* name = nullptr);
+    // The header of a new or rewritten spec file: the file emptied, then "Info"'s category and
+    // name (and the SysDefined and ImgAllowed keys as the spec has them); 0 as WriteSpecFile.
+    int16_t SaveHeader(const char* path, const char* category, const char* name) {
+        return WriteSpecFile(path, category, name);
+    }
     // The picture, read or rendered (the given spec's scene, this one's without).
     virtual const SpecPreviewImage& GetPreviewImage(qenRenderSpec* spec = nullptr, int16_t render = 0);
     // 0 when the picture file was deleted.

@@ -209,7 +209,7 @@ void qenFilesDropDownControl::HandleEvent(qenDialog* dialog, qenEvent* event) {
         return;
     }
     std::string chosen;
-    if (ImageFile_ChooseAndConvert(&chosen, folderId_,
+    if (ImageFile_ChooseAndCopy(&chosen, folderId_,
                                    filter_.empty() ? kImageKindsListed : kImageKindsAll)) {
         RefreshAllForFolder(folderId_);
         SelectByText(chosen.c_str());

@@ -3,84 +3,73 @@
 #include "toolkit/image_file_chooser.h"
 
 #include <filesystem>
-#include <fstream>
-#include <algorithm>
-#include <iterator>
 #include <system_error>
 
 #include "base/alert_sink.h"
-#include "shell/file_dialogs.h"
-#include <cstring>
-
 #include "base/app_folders.h"
 #include "base/file_spec.h"
-#include "base/folder_search.h"
-#include "base/qen_folder.h"
+#include "platform/plat/services.h"
+#include "shell/file_dialogs.h"
+#include "shell/ui_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool SameContents(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec)
-        return false;
-    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-    return fa && fb &&
-           std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
-                      std::istreambuf_iterator<char>(fb));
-}
+constexpr uint32_t kTextRefused = 5593, kTextCopied = 5265, kTextNotCopied = 5266, kTextFrom = 5267,
+                   kTextTo = 5268;
 
-void Tell(const std::string& text) { AlertBox(kMessageBoxOk, text.c_str(), "Pictures"); }
+const char* const kEveryKind[] = {".bmp", ".jpg", ".lwi", ".tif", ".tga", ".jpeg"};
+const char* const kKind66[] = {".png", ".pbm", ".pgm", ".ppm", ".xbm", ".xpm", ".gif", ".hdr",
+                               ".ico", ".wbmp", ".cut", ".g3", ".iff", ".lbm", ".jng", ".koa",
+                               ".mng", ".pcd", ".pcx", ".psd", ".ras", ".sgi"};
+
+// Copies over an existing file; false for a copy onto the source itself (compared by device
+// and inode), which must never truncate it.
+bool CopyInto(const fs::path& source, const fs::path& destination) {
+    std::error_code ec;
+    if (fs::exists(destination, ec) && fs::equivalent(source, destination, ec))
+        return false;
+    fs::create_directories(destination.parent_path(), ec);
+    if (!plat::CopyFileTo(source.string(), destination.string(), true) || !fs::is_regular_file(destination, ec))
+        return false;
+    fs::permissions(destination, fs::perms::owner_write, fs::perm_options::add, ec);
+    return !ec;
+}
 
 }  // namespace
 
-bool ImageFile_ChooseAndConvert(std::string* name, int16_t folderId, int16_t fileKinds) {
-    FileSpec spec;
-    if (!FDLG_GetOpenFileName(&spec, fileKinds) || !spec.name[0])
-        return false;
-    const fs::path source = fs::path(spec.folder) / spec.name;
-    // A picture of that name anywhere in the folder (the user's copy or the program's) is the
-    // one the folder lists: take it when it is the chosen file, never shadow or replace it.
-    if (folderId >= 0 && folderId <= 32) {
-        FolderDesc desc;
-        desc.folderId = folderId;
-        qenFolder folder(desc);
-        folder.Refresh(1);
-        for (int32_t i = 0; i < folder.GetCount(); ++i) {
-            const char* listed = folder.GetNameText(i);
-            std::string path;
-            if (!listed || std::strcmp(listed, spec.name) != 0 || !folder.GetFullPath(i, path))
-                continue;
-            std::error_code ec;
-            if (!fs::equivalent(source, path, ec) && !SameContents(source, path)) {
-                Tell(std::string("A different picture named \"") + spec.name +
-                     "\" is already in the folder; rename the file to add it.");
-                return false;
-            }
-            if (name)
-                *name = spec.name;
+bool ImageFile_IsAcceptedName(const std::string& name, int16_t fileKind) {
+    for (const char* suffix : kEveryKind)
+        if (name.find(suffix) != std::string::npos)
             return true;
-        }
-    }
-    // The folder itself (an empty name copies nothing): the user's own for layered folders.
-    std::string target;
-    FILE_ResolvePath(target, folderId, "", true, false);
-    if (!target.empty())
-        target += spec.name;
-    if (target.empty()) {
-        Tell(std::string("The picture \"") + spec.name + "\" cannot be placed in this folder.");
+    if (fileKind == kImageKindsAll)
+        for (const char* suffix : kKind66)
+            if (name.find(suffix) != std::string::npos)
+                return true;
+    return false;
+}
+
+bool ImageFile_ChooseAndCopy(std::string* name, int16_t folderId, int16_t fileKind) {
+    FileSpec spec;
+    if (!FDLG_GetOpenFileName(&spec, fileKind) || !spec.name[0])
+        return false;
+    const std::string chosen = spec.name;
+    const fs::path source = fs::path(spec.folder) / chosen;
+    if (!ImageFile_IsAcceptedName(chosen, fileKind)) {
+        AlertBox(kMessageBoxOk, Menu_Text(kTextRefused).c_str(), "Warning!");
         return false;
     }
-    std::error_code ec;
-    const fs::path destination(target);
-    fs::create_directories(destination.parent_path(), ec);
-    if (!fs::copy_file(source, destination, fs::copy_options::none, ec) || ec) {
-        Tell(std::string("The picture \"") + spec.name + "\" could not be copied: " +
-             ec.message());
+    std::string folder;
+    FILE_ResolvePath(folder, folderId, "", true, false);
+    const fs::path destination = folder.empty() ? fs::path() : fs::path(folder) / chosen;
+    const bool copied = !folder.empty() && CopyInto(source, destination);
+    const std::string text = Menu_Text(copied ? kTextCopied : kTextNotCopied) + "\n\n" + Menu_Text(kTextFrom) + "\n" +
+                             source.string() + "\n\n" + Menu_Text(kTextTo) + "\n" + destination.string();
+    AlertBox(kMessageBoxOk, text.c_str(), copied ? "" : "Error");
+    if (!copied)
         return false;
-    }
     if (name)
-        *name = spec.name;
+        *name = chosen.substr(0, 254);
     return true;
 }

@@ -677,7 +677,8 @@ TEST_F(MenuTest, ItemsWithCallbacksOfTheirOwn) {
     EXPECT_TRUE(Menu_CommandsRun().empty());
     // The render library: its own callback too.
     EXPECT_EQ(gMainMenuBar->RunItemCommand(138 * 256 + 15), 1);
-    EXPECT_EQ(RenderLibraryDlg_ToggleCount(), 1);
+    ASSERT_NE(RenderLibraryDlg_Palette(), nullptr);
+    RenderLibraryDlg_Destroy(0);
     EXPECT_TRUE(Menu_CommandsRun().empty());
     // The rest reach DoMenuCommand with (menu, item).
     for (int32_t id : {183 * 256 + 4, 141 * 256 + 3, 138 * 256 + 25, 138 * 256 + 26,

@@ -194,6 +194,11 @@ TEST_F(MenuWalkRoad, EveryItemOpensWhatTheTableSaysAndNoOtherItemsDialog) {
     std::filesystem::create_directories(Tree("Environ"));
     std::filesystem::copy_file(SourceDir() + "/data/Environ/XHatch.ini", Tree("Environ/XHatch.ini"),
                                std::filesystem::copy_options::overwrite_existing);
+    // The shipped render libraries, which the Render Library palette shows.
+    std::filesystem::create_directories(Tree("ZidudErarez"));
+    for (const char* library : {"Backgrounds", "Decals", "Foregrounds", "Materials", "EnvMaps"})
+        std::filesystem::copy(SourceDir() + "/data/ZidudErarez/" + library, Tree(std::string("ZidudErarez/") + library),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     std::vector<Choice> choices;
     std::map<std::pair<int, int>, std::string> saw;
     session.dialogs().SetFailureHandler([](const std::string&) {});

@@ -169,7 +169,7 @@ void ResetInterfaceState() {
     Journal_Reset();
 #endif
 #ifdef ZD_TEST_HAS_DIALOGS
-    RenderLibraryDlg_ResetCount();
+    RenderLibraryDlg_Destroy(0);
 #endif
 #ifdef ZD_TEST_HAS_SHELL
     WindowTable_Reset();

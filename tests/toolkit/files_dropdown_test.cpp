@@ -172,16 +172,20 @@ TEST_F(FilesDropDownTest, AChosenPictureJoinsEveryDropDownOfTheFolderAndCancelGo
     std::getline(in, text);
     EXPECT_EQ(text, "new picture");
 
-    // A different picture of a name the folder holds is refused (nothing replaced) and the
-    // selection goes back.
+    // A picture of a name the folder holds is copied over it into the user's own folder (the
+    // copy is told) and chosen; the program's own file stays as it was.
     const fs::path clash = fs::path(root) / "elsewhere" / "a.jpg";
     Touch(clash, "another a");
     session.dialogs().ScriptOpen(clash.string());
     MSGBOX_Reset();
     Pick(first, 1);
-    EXPECT_EQ(Selected(first), outside.filename().string());
+    EXPECT_EQ(Selected(first), "a.jpg");
     EXPECT_EQ(MessageBox_Count(), 1);
-    EXPECT_FALSE(fs::exists(fs::path(userFolder) / "a.jpg"));  // not shadowed by a copy of the user's
+    {
+        std::ifstream copied(fs::path(userFolder) / "a.jpg");
+        std::getline(copied, text);
+        EXPECT_EQ(text, "another a");
+    }
     std::ifstream keptIn(folder / "a.jpg");
     std::getline(keptIn, text);
     EXPECT_EQ(text, "picture");

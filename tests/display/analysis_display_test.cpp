@@ -204,9 +204,13 @@ TEST_F(AnalysisDisplayTest, AZebraRunPutsTheModesBackAndLeavesDoubleBufferingOff
         ASSERT_NE(dlg, nullptr);
         listed = dlg->List()->Count();
         during = gRenderOptions->StaticMode;
-        dlg->SetItemText(qenZebraSettingsDlgC::kStripes, "12");
-        dlg->Apply();
-        Push(dlg, qenZebraSettingsDlgC::kClose);
+        SetWindowTextA(dlg->FindControl(qenZebraSettingsDlgC::kStripes)->GetSysObj(), "12");
+        dlg->FindControl(qenZebraSettingsDlgC::kStripes)->ClearChanged();
+        qenEventEdit typed(kEvTextChange, dlg->FindControl(qenZebraSettingsDlgC::kStripes));
+        qenDialog::DispatchEvent(dlg, qenZebraSettingsDlgC::kStripes, &typed);
+        dlg->TimerTick(1);
+        qenEventDlg close(kEvDlgClose);
+        qenDialog::DispatchEvent(dlg, kIdDialog, &close);
     }).Move(window_, 5, 5);
     ASSERT_TRUE(session_->Run([] { RENDER_AnalysisCommand(1); }));
     EXPECT_EQ(listed, 1);

@@ -480,29 +480,79 @@ int16_t EnvMapDlg_Run(RenderEnvMapSettings* settings) {
 
 // ---- zebra ----------------------------------------------------------------------------------------
 
-qenZebraSettingsDlgC::qenZebraSettingsDlgC(const char* title, ZebraSettings* settings,
-                                           EntListClass* list, qenUserObj* owner, uint32_t flags)
-    : qenDialog(owner, kIdDialog, title ? title : "", Rect16{0, 0, 260, 160}, 0, flags,
-                "Zebra Settings"),
+namespace {
+
+constexpr uint32_t kDarkShareText = 5820;  // "Dark share:"
+
+// A stripe count as typed: a whole number, its magnitude when negative; 0 when unreadable.
+int32_t CountOfText(const char* text) {
+    char* end = nullptr;
+    const double v = std::strtod(text ? text : "", &end);
+    if (!text || end == text || !std::isfinite(v))
+        return 0;
+    while (*end == ' ')
+        ++end;
+    if (*end)
+        return 0;
+    return static_cast<int32_t>(std::min(std::fabs(std::trunc(v)), 32767.0));
+}
+
+}  // namespace
+
+bool qenZebraSettingsDlgC::RadiiOfBox(const Pt3D& min, const Pt3D& max, Pt3D* centre, double radii[3]) {
+    const double v[6] = {min.x, min.y, min.z, max.x, max.y, max.z};
+    for (double d : v)
+        if (!std::isfinite(d) || std::fabs(d) >= 1e20)
+            return false;
+    if (min.x > max.x || min.y > max.y || min.z > max.z)
+        return false;
+    const Pt3D c((min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2);
+    const double hx = max.x - c.x, hy = max.y - c.y, hz = max.z - c.z;
+    auto root = [](double a) { return a < 1e-14 ? 0.0 : std::sqrt(a); };
+    radii[0] = 1.5 * root(hy * hy + hz * hz);
+    radii[1] = 1.5 * root(hx * hx + hz * hz);
+    radii[2] = 1.5 * root(hx * hx + hy * hy);
+    *centre = c;
+    return true;
+}
+
+qenZebraSettingsDlgC::qenZebraSettingsDlgC(const char* title, ZebraSettings* settings, EntListClass* list,
+                                           uint32_t style, uint32_t flags)
+    : qenUpdateTimerDlgC(kIdDialog, title ? title : "", R(50, 50, 280, 170), 1, "ZebraNormPlotSettings", style,
+                         flags),
       settings_(settings),
       list_(list) {
-    ZebraSettings fallback;
-    const ZebraSettings& s = settings ? *settings : fallback;
-    AddControl(new qenTextControl(this, 0, 0, "Axis:", Rect16{10, 12, 110, 30}));
-    auto* axis = new qenDropDownControl(this, kAxis, 0, Rect16{115, 8, 245, 30}, nullptr, 0, 0);
-    AddControl(axis);
-    for (const char* t : {"X", "Y", "Z"})
-        axis->Add(t);
-    axis->SetSelection(s.axis);
-    AddControl(new qenTextControl(this, 0, 0, "Stripes:", Rect16{10, 40, 110, 58}));
-    AddControl(new qenFloatControl(this, kStripes, 0, double(s.stripeCount), Rect16{115, 36, 245, 58}));
-    AddControl(new qenTextControl(this, 0, 0, "Radius:", Rect16{10, 66, 110, 84}));
-    AddControl(new qenFloatControl(this, kRadius, 0, s.radius, Rect16{115, 62, 245, 84}));
-    AddControl(new qenTextControl(this, 0, 0, "Dark share:", Rect16{10, 92, 110, 110}));
-    AddControl(new qenFloatControl(this, kRatio, 0, s.darkRatio, Rect16{115, 88, 245, 110}));
-    AddControl(new qenPushBtnControl(this, kIdApply, 0x1, "Apply", Rect16{80, 124, 160, 148}));
-    AddControl(new qenPushBtnControl(this, kClose, 0, "Close", Rect16{170, 124, 245, 148}));
-    LoadPlacement(268435456u, nullptr);
+    if (settings) {
+        count_ = settings->stripeCount;
+        axisRadio_ = settings->axis == 1 ? kAxisY : settings->axis == 2 ? kAxisZ : kAxisX;
+        radius_ = settings->radius;
+        ratio_ = settings->darkRatio;
+        centre_ = settings->centre;
+        for (double& r : radii_)
+            r = settings->radius;
+    }
+    LoadPlacement(0x10000000u, nullptr);
+    AddControl(new qenTextControl(this, kStripesLabel, 0, Menu_Text(3598).c_str(), R(8, 7, 115, 24)));
+    AddControl(new qenEditControl(this, kStripes, kTabStop, "", R(120, 4, 170, 27)));
+    AddControl(new qenGroupControl(this, kAxisGroup, 0, Menu_Text(3599).c_str(), R(4, 29, 226, 65)));
+    const uint32_t axisTexts[3] = {2296, 2297, 2298};
+    for (int i = 0; i < 3; ++i)
+        AddControl(new qenRadioBtnControl(this, kAxisX + i, kTabStop | (i == 0 ? 0x20000000u : 0u),
+                                          Menu_Text(axisTexts[i]).c_str(), R(12 + 70 * i, 43, 78 + 70 * i, 59)));
+    AddControl(new qenTextControl(this, kRatioLabel, 0, Menu_Text(kDarkShareText).c_str(), R(8, 75, 115, 92)));
+    AddControl(new qenFloatControl(this, kRatio, kTabStop | 0x20000000u, ratio_, R(120, 72, 170, 95)));
+    // The radii come from the entities' extents; a list without extents keeps the record's.
+    Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+    for (EntListElement* n = EntListClass::GetFirst(list); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || !e->Extents)
+            continue;
+        const Pt3D& a = e->Extents->modelMin;
+        const Pt3D& b = e->Extents->modelMax;
+        lo = Pt3D(std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z));
+        hi = Pt3D(std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z));
+    }
+    RadiiOfBox(lo, hi, &centre_, radii_);
     gZebraDlg = this;
 }
 
@@ -512,35 +562,98 @@ qenZebraSettingsDlgC::~qenZebraSettingsDlgC() {
     SavePlacement();
 }
 
-void qenZebraSettingsDlgC::Apply() {
-    if (settings_) {
-        auto* axis = dynamic_cast<qenDropDownControl*>(FindControl(kAxis));
-        int16_t index = -1;
-        if (axis && axis->GetSelectedIndex(&index, nullptr, 0))
-            settings_->SetAxis(index);
-        double value = 0;
-        if (GetItemDouble(kStripes, &value) && value > 0 && value < 32767)
-            settings_->SetStripeCount(static_cast<int16_t>(value));
-        if (GetItemDouble(kRadius, &value))
-            settings_->SetRadius(value);
-        if (GetItemDouble(kRatio, &value))
-            settings_->SetDarkRatio(value);
-    }
-    if (gMainView)
-        ViewClass::DrawView(gMainView);
+void qenZebraSettingsDlgC::SetAxis(int32_t radioId) {
+    if (radioId >= kAxisX && radioId <= kAxisZ)
+        axisRadio_ = radioId;
+    radius_ = radii_[axisRadio_ - kAxisX];
+}
+
+void qenZebraSettingsDlgC::OnOpen() {
+    SetItemText(kStripes, std::to_string(count_).c_str());
+    for (int32_t id = kAxisX; id <= kAxisZ; ++id)
+        if (auto* r = dynamic_cast<qenRadioBtnControl*>(FindControl(id)))
+            r->SetChecked(id == axisRadio_ ? 1 : 0);
+    SetAxis(0);
+    UpdateTimer().SetActive(1);
+}
+
+void qenZebraSettingsDlgC::TimerTick(int16_t) {
+    if (!dirty_ || !settings_)
+        return;
+    settings_->SetStripeCount(count_);
+    settings_->SetAxis(static_cast<int16_t>(axisRadio_ - kAxisX));
+    settings_->SetRadius(radius_);
+    settings_->SetCentre(centre_);
+    settings_->SetDarkRatio(ratio_);
+    if (gRenderOptions)
+        gRenderOptions->DrawingMode = gRenderOptions->StaticMode;
+    if (gAppContext)
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+    dirty_ = 0;
 }
 
 void qenZebraSettingsDlgC::HandleItem(int32_t id, qenEvent* e) {
-    if (!Pushed(e))
+    if (!e)
         return;
-    if (id == kIdApply) {
-        Apply();
-        e->handled = 1;
-    } else if (id == kClose || id == kIdCancel) {
-        Hide();
-        gBreakFlag = 1;
-        e->handled = 1;
+    if (id == kIdDialog && e->group == kEvGroupDlg) {
+        if (e->reason == kEvDlgShown) {
+            qenDialog::HandleItem(id, e);
+            OnOpen();
+            e->handled = 1;
+        } else if (e->reason == kEvDlgClose) {
+            Hide();
+            gBreakFlag = 1;
+            e->handled = 1;
+        } else if (e->reason == kEvDlgMoved) {
+            UpdateTimer().Stop();
+            if (gRenderOptions && gRenderOptions->DrawingMode != gRenderOptions->DynamicMode)
+                gRenderOptions->DrawingMode = gRenderOptions->DynamicMode;
+            dirty_ = 1;
+            UpdateTimer().SetActive(1);
+            e->handled = 1;
+        } else {
+            qenDialog::HandleItem(id, e);
+        }
+        return;
     }
+    const bool text = e->reason == kEvTextChange;
+    const bool radio = e->reason == kEvRadioClicked;
+    if ((id == kStripes && text) || (id == kRatio && text) || (id >= kAxisX && id <= kAxisZ && radio)) {
+        // The next write comes a whole second after this change.
+        UpdateTimer().Stop();
+        if (id == kStripes) {
+            char buffer[64] = "";
+            GetItemText(kStripes, buffer, sizeof buffer);
+            const int32_t n = CountOfText(buffer);
+            qenControl* c = FindControl(kStripes);
+            if (c && c->IsChanged()) {
+                count_ = static_cast<int16_t>(n);
+            } else if (n != 0 && n != count_) {
+                // A count reads as at least two stripes.
+                count_ = static_cast<int16_t>(std::max<int32_t>(n, 2));
+                dirty_ = 1;
+            }
+        } else if (id == kRatio) {
+            double v = 0.0;
+            if (GetItemDouble(kRatio, &v) && v > 0.0 && v < 1.0 && v != ratio_) {
+                ratio_ = v;
+                dirty_ = 1;
+            }
+        } else if (id != axisRadio_) {
+            if (auto* r = dynamic_cast<qenRadioBtnControl*>(FindControl(id)); r && !r->IsChecked())
+                r->SetChecked(1);
+            for (int32_t other = kAxisX; other <= kAxisZ; ++other)
+                if (other != id)
+                    if (auto* r = dynamic_cast<qenRadioBtnControl*>(FindControl(other)))
+                        r->SetChecked(0);
+            SetAxis(id);
+            dirty_ = 1;
+        }
+        UpdateTimer().SetActive(1);
+        e->handled = 1;
+        return;
+    }
+    qenDialog::HandleItem(id, e);
 }
 
 // ---- false-colour plots -------------------------------------------------------------------------

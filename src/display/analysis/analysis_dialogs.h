@@ -87,20 +87,40 @@ private:
     std::vector<std::string> presets_;
 };
 
-// The zebra stripe settings (modeless): axis, stripes, radius and dark ratio of the settings;
-// each change redraws the view. Close (or Escape) hides it and raises the break flag.
-class qenZebraSettingsDlgC : public qenDialog {
+// The zebra stripe settings, shown without a modal loop on the update timer: the stripe count,
+// the axis (its radius from the entities' extents) and the dark share. Changes are written into
+// the record, and the active window repainted, about a second after the last one. The close box
+// hides the dialog and raises the break flag.
+class qenZebraSettingsDlgC : public qenUpdateTimerDlgC {
 public:
-    enum : int32_t { kAxis = 301, kStripes, kRadius, kRatio, kClose };
-    qenZebraSettingsDlgC(const char* title, ZebraSettings* settings, EntListClass* list,
-                         qenUserObj* owner, uint32_t flags);
+    enum : int32_t {
+        kStripesLabel = 101, kStripes = 102, kAxisGroup = 103, kAxisX = 104, kAxisY = 105, kAxisZ = 106,
+        kRatioLabel = 120, kRatio = 121
+    };
+    qenZebraSettingsDlgC(const char* title, ZebraSettings* settings, EntListClass* list, uint32_t style,
+                         uint32_t flags);
     ~qenZebraSettingsDlgC() override;
     void HandleItem(int32_t id, qenEvent* event) override;
-    // Reads the fields into the settings (out-of-range values are ignored) and redraws.
-    void Apply();
+    // Writes the dialog's values into the record when something changed, and repaints.
+    void TimerTick(int16_t redraw) override;
     EntListClass* List() const { return list_; }
+    // The centre of a box and the stripe radius about X, Y and Z (1.5 times the half diagonal
+    // across the axis); false, nothing written, for an empty or non-finite box.
+    static bool RadiiOfBox(const Pt3D& min, const Pt3D& max, Pt3D* centre, double radii[3]);
+    double Radius() const { return radius_; }
+    double AxisRadius(int axis) const { return radii_[axis]; }
+    const Pt3D& Centre() const { return centre_; }
+    bool Dirty() const { return dirty_ != 0; }
 
 private:
+    void OnOpen();
+    void SetAxis(int32_t radioId);
+    int16_t count_ = 25;
+    int32_t axisRadio_ = kAxisX;
+    double radius_ = 50.0, ratio_ = 0.4;
+    Pt3D centre_{0, 0, 0};
+    double radii_[3] = {50.0, 50.0, 50.0};
+    int16_t dirty_ = 1;
     ZebraSettings* settings_;
     EntListClass* list_;
 };

@@ -2,6 +2,8 @@
 // flag rises; the line and area tools draw a feedback light while the points are entered.
 #include "render/light_tools.h"
 
+#include "dialogs/ambient_light_dlg.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -458,10 +460,16 @@ int16_t AmbientLightCommand() {
     if (!DocEntities())
         return 1;
     LightClass* light = FindAmbientLight();
-    // The settings dialog is not in the program yet: the light keeps the values it has (a new
-    // one the defaults), and the message line says so.
-    const double intensity = light ? light->Data().intensity : kAmbientIntensity;
-    const RGB8 colour = light ? light->Colour() : RGB8(255, 255, 255);
+    // The dialog edits the light's colour and intensity (white at 0.2 for a model without one);
+    // OK stores them in the light or makes the light, Cancel changes nothing.
+    double intensity = light ? light->Data().intensity : kAmbientIntensity;
+    RGB8 colour = light ? light->Colour() : RGB8(255, 255, 255);
+    {
+        qenLightSourcePropsDlgC dialog(&colour, &intensity, 0, 1);
+        if (!dialog.DoModal())
+            return 1;
+    }
+    light = FindAmbientLight();
     OpenUndo(kAmbientUndo);
     if (light) {
         light->UndoAction(UNDO_MISC_DATA, 0);
@@ -476,10 +484,7 @@ int16_t AmbientLightCommand() {
     }
     CloseUndo();
     light->Changed();
-    char text[160];
-    std::snprintf(text, sizeof text, "%s: intensity %.2f, colour %d, %d, %d (the settings dialog is not available yet)",
-                  Menu_Text(kAmbientUndo).c_str(), intensity, colour.red, colour.green, colour.blue);
-    MsgLine_Show(2, 0, text);
+    SetDocumentModified(true);
     if (gCurrentView && CurrentDisplayMode() != 1)
         ViewClass::DrawView(gCurrentView);
     return 1;

@@ -667,13 +667,13 @@ TEST_F(MenuTest, ItemsWithCallbacksOfTheirOwn) {
     Menu_CreateMenuBars();
     RecordMenus({132, 138, 141, 183});
     Menu_ResetCommandsRun();
-    // The ambient light: its own callback, not DoMenuCommand; it makes the document's one.
+    // The ambient light: its own callback, not DoMenuCommand; its settings dialog is not
+    // confirmed here, so no light is made (the command's own test confirms it).
     gDocument = new Document();
     gDocument->entities = new EntListClass();
     gDocument->undo = new UndoList();
     EXPECT_EQ(gMainMenuBar->RunItemCommand(132 * 256 + 60), 1);
-    ASSERT_NE(FindAmbientLight(), nullptr);
-    EXPECT_EQ(FindAmbientLight()->Header.shown, 0);
+    EXPECT_EQ(FindAmbientLight(), nullptr);
     EXPECT_TRUE(Menu_CommandsRun().empty());
     // The render library: its own callback too.
     EXPECT_EQ(gMainMenuBar->RunItemCommand(138 * 256 + 15), 1);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "base/app_folders.h"
@@ -40,6 +42,9 @@
 #include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/qen_event.h"
+#include "toolkit/slider_control.h"
+#include "base/ini_file.h"
+#include "renderdata/render_settings.h"
 #include "views/view_record.h"
 #include "workplane/cp_class.h"
 
@@ -199,9 +204,13 @@ TEST_F(AnalysisDisplayTest, AZebraRunPutsTheModesBackAndLeavesDoubleBufferingOff
         ASSERT_NE(dlg, nullptr);
         listed = dlg->List()->Count();
         during = gRenderOptions->StaticMode;
-        dlg->SetItemText(qenZebraSettingsDlgC::kStripes, "12");
-        dlg->Apply();
-        Push(dlg, qenZebraSettingsDlgC::kClose);
+        SetWindowTextA(dlg->FindControl(qenZebraSettingsDlgC::kStripes)->GetSysObj(), "12");
+        dlg->FindControl(qenZebraSettingsDlgC::kStripes)->ClearChanged();
+        qenEventEdit typed(kEvTextChange, dlg->FindControl(qenZebraSettingsDlgC::kStripes));
+        qenDialog::DispatchEvent(dlg, qenZebraSettingsDlgC::kStripes, &typed);
+        dlg->TimerTick(1);
+        qenEventDlg close(kEvDlgClose);
+        qenDialog::DispatchEvent(dlg, kIdDialog, &close);
     }).Move(window_, 5, 5);
     ASSERT_TRUE(session_->Run([] { RENDER_AnalysisCommand(1); }));
     EXPECT_EQ(listed, 1);
@@ -596,13 +605,17 @@ TEST_F(AnalysisDisplayTest, CancelledShadeOptionsPutBothAlphasBack) {
 // the preset name is kept only for draw-now mode 27.
 TEST_F(AnalysisDisplayTest, AcceptedShadeOptionsStoreTheModesAndThePreset) {
     struct Case {
-        int16_t nowIndex;  // in the draw-now list (21-27)
+        int16_t nowIndex;  // in the draw-now list
         uint8_t now;
         const char* preset;
     };
     TempDir root;
     FILE_SetUserRoot(root.path().string());
-    for (const Case& c : {Case{6, 27, "Studio"}, Case{1, 22, ""}}) {
+    ResetIniFileDocuments();
+    std::filesystem::create_directories(std::filesystem::path(RENDER_PresetsPath()).parent_path());
+    std::ofstream(RENDER_PresetsPath(), std::ios::trunc) << "[Studio]\nanti_aliasing=TRUE\n[Default]\n";
+    // Rows 8-13 are the render modes 21-26, then the presets sorted by name.
+    for (const Case& c : {Case{15, 27, "Studio"}, Case{9, 22, ""}}) {
         SCOPED_TRACE(c.now);
         Modes(1, 1, 3, 1);
         gRenderOptions->UserShadedStaticMode = 6;
@@ -615,8 +628,11 @@ TEST_F(AnalysisDisplayTest, AcceptedShadeOptionsStoreTheModesAndThePreset) {
             dynamic_cast<qenDropDownControl*>(dlg->FindControl(kShadeNow))
                 ->SetSelection(c.nowIndex);
             dynamic_cast<qenCheckBtnControl*>(dlg->FindControl(kShadeFacetEdges))->SetCheck(1);
-            dlg->SetItemText(kShadeIntensity, "35");
-            dlg->SetItemText(kShadePreset, "Studio");
+            auto* slider = dynamic_cast<qenSliderControl*>(dlg->FindControl(kShadeIntensity));
+            ASSERT_NE(slider, nullptr);
+            slider->MoveToValue(35.0);
+            qenEventSlider moved(2304, slider);
+            qenDialog::DispatchEvent(dlg, kShadeIntensity, &moved);
             Push(dlg, kIdOk);
         });
         int16_t result = -1;

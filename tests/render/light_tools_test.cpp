@@ -29,6 +29,9 @@
 #include "curves/line_class.h"
 #include "entities/surf_class.h"
 #include "platform/w32/user.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/qen_dialog.h"
+#include "toolkit/qen_event.h"
 #include "shell/ui_text.h"
 #include "kernel/kernel_startup.h"
 #include "solids/primitives/prim_classes.h"
@@ -202,17 +205,32 @@ TEST_F(LightToolsTest, ToolLoopsEndOnTheBreakFlagLeavingNothing) {
 }
 
 TEST_F(LightToolsTest, TheAmbientCommandMakesOneHiddenLightAndEditsItTheSecondTime) {
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    // Each run answers the settings dialog with OK.
+    auto confirmed = [this] {
+        driver().OnIdle([] {
+            qenDialog* d = nullptr;
+            if (w32::HWND top = Dlg_ModalTop())
+                Win_GetWindowObject(top, &d);
+            ASSERT_NE(d, nullptr);
+            qenEventPushBtn ok(kEvPushed, d->FindControl(kIdOk));
+            qenDialog::DispatchEvent(d, kIdOk, &ok);
+            w32::PostMessageA(d->GetSysObj(), w32::WM_NULL, 0, 0);
+        });
+        int16_t result = 0;
+        EXPECT_TRUE(session.Run([&] { result = AmbientLightCommand(); }));
+        return result;
+    };
     EXPECT_EQ(FindAmbientLight(), nullptr);
-    ASSERT_EQ(AmbientLightCommand(), 1);
+    ASSERT_EQ(confirmed(), 1);
     LightClass* ambient = FindAmbientLight();
     ASSERT_NE(ambient, nullptr);
     EXPECT_EQ(ambient->Header.shown, 0);
     EXPECT_DOUBLE_EQ(ambient->Data().intensity, 0.2);
     ExpectPt(ambient->RefPts(0), Pt3D(0, 0, 0));
     ExpectPt(ambient->GetDirection(), Pt3D(0, 0, 1));
-    EXPECT_NE(std::string(MsgLine_GetShown()).find("not available yet"), std::string::npos);
     ambient->MutableData().intensity = 0.4;
-    ASSERT_EQ(AmbientLightCommand(), 1);
+    ASSERT_EQ(confirmed(), 1);
     EXPECT_EQ(FindAmbientLight(), ambient);
     EXPECT_EQ(LiveLights(), 1u);
     EXPECT_DOUBLE_EQ(ambient->Data().intensity, 0.4);

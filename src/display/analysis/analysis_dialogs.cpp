@@ -31,6 +31,9 @@
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/edit_controls.h"
 #include "toolkit/qen_event.h"
+#include "toolkit/slider_control.h"
+#include "base/ini_file.h"
+#include "renderdata/render_settings.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 
@@ -87,89 +90,297 @@ bool Pushed(qenEvent* e) { return e->group == kEvGroupPushBtn && e->reason == kE
 
 // ---- shade options ------------------------------------------------------------------------------
 
-class ShadeOptionsDlg : public qenDialog {
-public:
-    explicit ShadeOptionsDlg(ShadeOptionsValues* v)
-        : qenDialog(kIdDialog, "Shade Options", Rect16{0, 0, 360, 330}, kDlgModal, 0,
-                    "Shade Options"),
-          v_(v) {
-        AddControl(new qenTextControl(this, 0, 0, "Static:", Rect16{10, 12, 90, 30}));
-        AddModeList(this, kShadeStatic, Rect16{95, 8, 250, 30}, kDrawModes, 8, v->staticMode);
-        AddControl(new qenTextControl(this, 0, 0, "Dynamic:", Rect16{10, 40, 90, 58}));
-        AddModeList(this, kShadeDynamic, Rect16{95, 36, 250, 58}, kDrawModes, 8, v->dynamicMode);
-        AddControl(new qenTextControl(this, 0, 0, "Draw now:", Rect16{10, 68, 90, 86}));
-        AddModeList(this, kShadeNow, Rect16{95, 64, 250, 86}, kNowModes, 7, v->nowMode);
-        AddCheck(this, kShadeFlip, "Flip normals", Rect16{10, 96, 170, 114}, v->flipNormals);
-        AddCheck(this, kShadeAntiAlias, "Anti-alias", Rect16{180, 96, 350, 114}, v->antiAlias);
-        AddCheck(this, kShadeZBufCurves, "Depth-test curves", Rect16{10, 118, 170, 136},
-                 v->zBufCurves);
-        AddCheck(this, kShadeEyeClip, "Clip at the eye", Rect16{180, 118, 350, 136}, v->eyeClip);
-        AddCheck(this, kShadeFacetEdges, "Facet edges", Rect16{10, 140, 170, 158}, v->facetEdges);
-        AddCheck(this, kShadeCulling, "Draw back faces", Rect16{180, 140, 350, 158},
-                 v->noClipPlanes ? 1 : 0);
-        AddCheck(this, kShadeTransparency, "Transparency %:", Rect16{10, 168, 170, 186},
-                 v->useTransparency);
-        AddControl(new qenFloatControl(this, kShadeIntensity, 0, double(v->transparencyIntensity),
-                                       Rect16{180, 166, 260, 188}));
-        AddCheck(this, kShadeClipPlanes, "Clip planes %:", Rect16{10, 196, 170, 214},
-                 v->useClipPlanes);
-        AddControl(new qenFloatControl(this, kShadeClipIntensity, 0,
-                                       double(v->clipPlaneTransparencyIntensity),
-                                       Rect16{180, 194, 260, 216}));
-        AddCheck(this, kShadeEnvMap, "Environment map", Rect16{10, 224, 170, 242},
-                 v->useEnvironmentMap);
-        AddControl(new qenTextControl(this, 0, 0, "Preset:", Rect16{10, 254, 90, 272}));
-        AddControl(new qenEditControl(this, kShadePreset, 0, v->preset.c_str(),
-                                      Rect16{95, 250, 350, 272}));
-        AddOkCancel(this, 180, 292);
-        LoadPlacement(268435456u, nullptr);
-        gShadeDlg = this;
-    }
-    ~ShadeOptionsDlg() override {
-        gShadeDlg = nullptr;
-        SavePlacement();
-    }
+constexpr uint32_t kTabStop = 0x10000000u;
 
-    void HandleItem(int32_t id, qenEvent* e) override {
-        if (e->group == kEvGroupEdit && e->reason == kEvTextChange) {
-            // The transparencies are shown while they are typed.
-            double value = 0;
-            if (id == kShadeIntensity && GetItemDouble(id, &value))
-                SYS_SetAlphaA(value);
-            else if (id == kShadeClipIntensity && GetItemDouble(id, &value))
-                SYS_SetAlphaC(value);
+Rect16 R(int l, int t, int r, int b) { return Rect16{int16_t(l), int16_t(t), int16_t(r), int16_t(b)}; }
+
+std::string PercentText(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+qenSliderControl* AddPercentSlider(qenDialog* d, int32_t id, const Rect16& r) {
+    auto* slider = new qenSliderControl(d, id, kTabStop, r);
+    slider->SetRange(0.0, 100.0, 100);
+    slider->SetLineStepValue(1.0);
+    slider->SetPageStepValue(20.0);
+    d->AddControl(slider);
+    return slider;
+}
+
+}  // namespace
+
+qenRenderOptionsDlgC::qenRenderOptionsDlgC()
+    : qenDialog(kIdDialog, Menu_Text(2533).c_str(), R(50, 50, 415, 280), 0x8000001u, 0, "Shade Options") {
+    LoadPlacement(0x10000000u, nullptr);
+    {
+        IniFile presets(RENDER_PresetsPath(), false);
+        presets.SortSections(true);
+        presets.GetSectionNames(presets_);
+    }
+    auto label = [&](uint32_t text, Rect16 r) { AddControl(new qenTextControl(this, 0, 0, Menu_Text(text).c_str(), r)); };
+    auto list = [&](int32_t id, Rect16 r) { AddControl(new qenDropDownControl(this, id, kTabStop, r, nullptr, 0, 0)); };
+    auto check = [&](int32_t id, uint32_t text, Rect16 r) {
+        AddControl(new qenCheckBtnControl(this, id, kTabStop, Menu_Text(text).c_str(), r));
+    };
+    label(2534, R(10, 12, 110, 28));
+    list(kShadeStatic, R(115, 8, 270, 200));
+    label(2535, R(10, 38, 110, 54));
+    list(kShadeDynamic, R(115, 34, 270, 200));
+    label(2536, R(10, 64, 110, 80));
+    list(kShadeNow, R(115, 60, 270, 300));
+    check(kShadeFlip, 2538, R(10, 88, 180, 104));
+    check(kShadeAntiAlias, 3193, R(185, 88, 355, 104));
+    check(kShadeZBufCurves, 3194, R(10, 106, 180, 122));
+    check(kShadeEyeClip, 3592, R(185, 106, 355, 122));
+    check(kShadeFacetEdges, 4737, R(10, 124, 180, 140));
+    check(kShadeTransparency, 4738, R(10, 148, 150, 164));
+    AddControl(new qenTextControl(this, kShadeIntensityText, 0, "0", R(152, 148, 190, 164)));
+    AddPercentSlider(this, kShadeIntensity, R(192, 144, 355, 166));
+    check(kShadeClipPlanes, 5099, R(10, 168, 150, 184));
+    AddControl(new qenTextControl(this, kShadeClipLabel, 0, Menu_Text(2428).c_str(), R(26, 188, 150, 204)));
+    AddControl(new qenTextControl(this, kShadeClipIntensityText, 0, "0.0", R(152, 188, 190, 204)));
+    AddPercentSlider(this, kShadeClipIntensity, R(192, 184, 355, 206));
+    check(kShadeCulling, 5100, R(185, 124, 355, 140));
+    check(kShadeEnvMap, 5455, R(10, 210, 180, 226));
+    HideItem(kShadeEnvMap);
+    AddControl(new qenPushBtnControl(this, kIdOk, 0x1 | kTabStop, Menu_Text(128).c_str(), R(200, 208, 275, 230)));
+    AddControl(new qenPushBtnControl(this, kIdCancel, kTabStop, Menu_Text(129).c_str(), R(280, 208, 355, 230)));
+    AddControl(new qenPushBtnControl(this, kShadeEditEnvMap, 0x1 | kTabStop, "Edit...", R(10, 208, 90, 230)));
+    HideItem(kShadeEditEnvMap);
+    gShadeDlg = this;
+}
+
+qenRenderOptionsDlgC::~qenRenderOptionsDlgC() {
+    if (gShadeDlg == this)
+        gShadeDlg = nullptr;
+    SavePlacement();
+}
+
+int16_t qenRenderOptionsDlgC::NowIndexOfHeld(int16_t held) {
+    return held >= 20 && held <= 26 ? static_cast<int16_t>(held - 12) : held;
+}
+
+int16_t qenRenderOptionsDlgC::HeldOfNowIndex(int16_t index) {
+    if (index >= 8 && index <= 13)
+        return static_cast<int16_t>(index + 12);
+    return index >= 14 ? int16_t(26) : index;
+}
+
+void qenRenderOptionsDlgC::CopyIn(const ShadeOptionsValues& v) {
+    mode[0] = int16_t(v.staticMode) - 1;
+    mode[1] = int16_t(v.dynamicMode) - 1;
+    mode[2] = int16_t(v.nowMode) - 1;
+    const uint8_t in[8] = {v.flipNormals, v.antiAlias, v.zBufCurves, v.eyeClip, v.facetEdges,
+                           v.useTransparency, v.useClipPlanes, uint8_t(v.noClipPlanes != 0)};
+    for (int i = 0; i < 8; ++i)
+        switches[i] = in[i] ? 1 : 0;
+    firstPercent = v.transparencyIntensity;
+    secondPercent = v.clipPlaneTransparencyIntensity;
+    envMapOn = v.useEnvironmentMap;
+    envMap = v.envMap;
+    preset = v.preset.substr(0, 255);
+}
+
+void qenRenderOptionsDlgC::CopyOut(ShadeOptionsValues* v) const {
+    v->staticMode = static_cast<uint8_t>(mode[0] + 1);
+    v->dynamicMode = static_cast<uint8_t>(mode[1] + 1);
+    v->nowMode = static_cast<uint8_t>(mode[2] + 1);
+    uint8_t* out[7] = {&v->flipNormals, &v->antiAlias, &v->zBufCurves, &v->eyeClip, &v->facetEdges,
+                       &v->useTransparency, &v->useClipPlanes};
+    for (int i = 0; i < 7; ++i)
+        *out[i] = switches[i] ? 1 : 0;
+    v->noClipPlanes = switches[7] ? 1 : 0;
+    v->transparencyIntensity = firstPercent;
+    v->clipPlaneTransparencyIntensity = secondPercent;
+    v->useEnvironmentMap = envMapOn;
+    v->envMap = envMap;
+    v->preset = preset;
+}
+
+void qenRenderOptionsDlgC::OnShow() {
+    auto* first = dynamic_cast<qenDropDownControl*>(FindControl(kShadeStatic));
+    auto* second = dynamic_cast<qenDropDownControl*>(FindControl(kShadeDynamic));
+    auto* third = dynamic_cast<qenDropDownControl*>(FindControl(kShadeNow));
+    if (!first || !second || !third || !FindControl(kShadeFlip)) {
+        End(0);
+        return;
+    }
+    for (auto* l : {first, second, third}) {
+        l->ResetList();
+        for (int m = 1; m <= 8; ++m)
+            l->Add(RenderOptions_ModeName(static_cast<uint8_t>(m), nullptr, 0));
+    }
+    for (int m = 21; m <= 26; ++m)
+        third->Add(RenderOptions_ModeName(static_cast<uint8_t>(m), nullptr, 0));
+    for (const std::string& name : presets_)
+        third->Add(name.c_str());
+    first->SetSelection(mode[0] >= 0 && mode[0] < 8 ? mode[0] : -1);
+    second->SetSelection(mode[1] >= 0 && mode[1] < 8 ? mode[1] : -1);
+    const int16_t index = NowIndexOfHeld(mode[2]);
+    if (index == 14) {
+        // The preset of that name, else "Default".
+        int16_t at = -1, fallback = -1;
+        for (size_t i = 0; i < presets_.size(); ++i) {
+            if (presets_[i] == preset && at < 0)
+                at = static_cast<int16_t>(14 + i);
+            if (presets_[i] == "Default" && fallback < 0)
+                fallback = static_cast<int16_t>(14 + i);
+        }
+        third->SetSelection(at >= 0 ? at : fallback);
+    } else {
+        third->SetSelection(index >= 0 && index < 14 ? index : -1);
+    }
+    const int32_t boxes[8] = {kShadeFlip, kShadeAntiAlias, kShadeZBufCurves, kShadeEyeClip, kShadeFacetEdges,
+                              kShadeTransparency, kShadeClipPlanes, kShadeCulling};
+    for (int i = 0; i < 8; ++i)
+        if (auto* c = dynamic_cast<qenCheckBtnControl*>(FindControl(boxes[i])))
+            c->SetCheck(switches[i]);
+    if (auto* c = dynamic_cast<qenCheckBtnControl*>(FindControl(kShadeEnvMap)))
+        c->SetCheck(envMapOn ? 1 : 0);
+    SetItemText(kShadeIntensityText, PercentText(firstPercent, 0).c_str());
+    SetItemText(kShadeClipIntensityText, PercentText(secondPercent, 1).c_str());
+    if (auto* s1 = dynamic_cast<qenSliderControl*>(FindControl(kShadeIntensity)))
+        s1->MoveToValue(firstPercent);
+    if (auto* s2 = dynamic_cast<qenSliderControl*>(FindControl(kShadeClipIntensity)))
+        s2->MoveToValue(secondPercent);
+    EnableFirst(switches[5] != 0);
+    EnableSecond(switches[6] != 0);
+    EnableItem(kShadeEditEnvMap, envMapOn ? 1 : 0);
+}
+
+void qenRenderOptionsDlgC::EnableFirst(bool on) {
+    EnableItem(kShadeIntensityText, on ? 1 : 0);
+    EnableItem(kShadeIntensity, on ? 1 : 0);
+}
+
+void qenRenderOptionsDlgC::EnableSecond(bool on) {
+    for (int32_t id : {kShadeClipIntensity, kShadeClipIntensityText, kShadeClipLabel})
+        EnableItem(id, on ? 1 : 0);
+}
+
+void qenRenderOptionsDlgC::OnOk() {
+    int16_t index[3] = {-1, -1, -1};
+    const int32_t lists[3] = {kShadeStatic, kShadeDynamic, kShadeNow};
+    for (int i = 0; i < 3; ++i)
+        if (auto* l = dynamic_cast<qenBaseListControl*>(FindControl(lists[i])))
+            l->GetCurSel(&index[i], nullptr, 0);
+    // A mode list left without a choice keeps that mode; everything else is still taken.
+    if (index[0] >= 0)
+        mode[0] = index[0];
+    if (index[1] >= 0)
+        mode[1] = index[1];
+    if (index[2] >= 0) {
+        mode[2] = HeldOfNowIndex(index[2]);
+        if (index[2] >= 14) {
+            std::string text;
+            if (auto* l = dynamic_cast<qenDropDownControl*>(FindControl(kShadeNow)))
+                l->GetSelectedText(&text);
+            preset = text.substr(0, 255);
+        }
+    }
+    const int32_t boxes[8] = {kShadeFlip, kShadeAntiAlias, kShadeZBufCurves, kShadeEyeClip, kShadeFacetEdges,
+                              kShadeTransparency, kShadeClipPlanes, kShadeCulling};
+    for (int i = 0; i < 8; ++i)
+        if (auto* c = dynamic_cast<qenCheckBtnControl*>(FindControl(boxes[i])))
+            switches[i] = c->IsChecked() ? 1 : 0;
+    if (auto* c = dynamic_cast<qenCheckBtnControl*>(FindControl(kShadeEnvMap)))
+        envMapOn = c->IsChecked() ? 1 : 0;
+    double value = 0.0;
+    if (auto* s1 = dynamic_cast<qenSliderControl*>(FindControl(kShadeIntensity)); s1 && s1->GetValue(&value))
+        firstPercent = static_cast<float>(value);
+    End(1);
+}
+
+void qenRenderOptionsDlgC::RedrawView() {
+    if (gAppContext)
+        W2D_SelectWindow(gAppContext->activeWindow);
+    if (gCurrentView)
+        ViewClass::DrawView(gCurrentView);
+}
+
+void qenRenderOptionsDlgC::OnSlider(int32_t id) {
+    auto* slider = dynamic_cast<qenSliderControl*>(FindControl(id));
+    double value = 0.0;
+    if (!slider || !slider->GetValue(&value))
+        return;
+    if (id == kShadeIntensity) {
+        SetItemText(kShadeIntensityText, PercentText(value, 0).c_str());
+        SYS_SetAlphaA(value);
+    } else {
+        if (value >= 0)
+            SetItemText(kShadeClipIntensityText, PercentText(value, 1).c_str());
+        secondPercent = static_cast<float>(value);
+        SYS_SetAlphaC(value);
+    }
+    RedrawView();
+}
+
+void qenRenderOptionsDlgC::OnEditEnvMap() {
+    RenderEnvMapSettings copy = envMap;
+    if (EnvMapDlg_Run(&copy))
+        envMap = copy;
+}
+
+void qenRenderOptionsDlgC::HandleItem(int32_t id, qenEvent* e) {
+    if (!e)
+        return;
+    if (id == kIdDialog && e->group == kEvGroupDlg && e->reason == kEvDlgShown) {
+        qenDialog::HandleItem(id, e);
+        OnShow();
+        e->handled = 1;
+        return;
+    }
+    if (Pushed(e)) {
+        if (id == kIdOk) {
+            OnOk();
+            e->handled = 1;
             return;
         }
-        if (!Pushed(e) || id != kIdOk)
+        if (id == kIdCancel) {
+            End(0);
+            e->handled = 1;
             return;
-        ShadeOptionsValues& v = *v_;
-        v.staticMode = SelectedMode(this, kShadeStatic, kDrawModes, 8, v.staticMode);
-        v.dynamicMode = SelectedMode(this, kShadeDynamic, kDrawModes, 8, v.dynamicMode);
-        v.nowMode = SelectedMode(this, kShadeNow, kNowModes, 7, v.nowMode);
-        v.flipNormals = Checked(this, kShadeFlip, v.flipNormals);
-        v.antiAlias = Checked(this, kShadeAntiAlias, v.antiAlias);
-        v.zBufCurves = Checked(this, kShadeZBufCurves, v.zBufCurves);
-        v.eyeClip = Checked(this, kShadeEyeClip, v.eyeClip);
-        v.facetEdges = Checked(this, kShadeFacetEdges, v.facetEdges);
-        v.useTransparency = Checked(this, kShadeTransparency, v.useTransparency);
-        v.useClipPlanes = Checked(this, kShadeClipPlanes, v.useClipPlanes);
-        v.noClipPlanes = Checked(this, kShadeCulling, v.noClipPlanes ? 1 : 0);
-        v.useEnvironmentMap = Checked(this, kShadeEnvMap, v.useEnvironmentMap);
-        double value = 0;
-        if (GetItemDouble(kShadeIntensity, &value) && value >= 0 && value <= 100)
-            v.transparencyIntensity = static_cast<float>(value);
-        if (GetItemDouble(kShadeClipIntensity, &value) && value >= 0 && value <= 100)
-            v.clipPlaneTransparencyIntensity = static_cast<float>(value);
-        char text[256] = {};
-        GetItemText(kShadePreset, text, sizeof text);
-        v.preset = text;
-        End(1);
-        e->handled = 1;
+        }
+        if (id == kShadeEditEnvMap) {
+            OnEditEnvMap();
+            e->handled = 1;
+            return;
+        }
     }
+    if (e->group == kEvGroupCheckBtn && e->reason == kEvCheckClicked) {
+        auto* c = dynamic_cast<qenCheckBtnControl*>(FindControl(id));
+        const bool on = c && c->IsChecked();
+        if (id == kShadeTransparency) {
+            EnableFirst(on);
+            e->handled = 1;
+            return;
+        }
+        if (id == kShadeClipPlanes) {
+            EnableSecond(on);
+            e->handled = 1;
+            return;
+        }
+        if (id == kShadeEnvMap) {
+            EnableItem(kShadeEditEnvMap, on ? 1 : 0);
+            if (on && envMap.ShaderType < 0 && envMap.ThicknessLevel < 0 && envMap.StripesOrientation < 0 &&
+                envMap.UseObjectColor < 0)
+                OnEditEnvMap();
+            e->handled = 1;
+            return;
+        }
+    }
+    if ((id == kShadeIntensity || id == kShadeClipIntensity) && e->group == kEvGroupSlider && e->reason >= 2304 &&
+        e->reason <= 2312) {
+        OnSlider(id);
+        e->handled = 1;
+        return;
+    }
+    qenDialog::HandleItem(id, e);
+}
 
-private:
-    ShadeOptionsValues* v_;
-};
+namespace {
 
 // ---- environment map ---------------------------------------------------------------------------
 
@@ -236,10 +447,17 @@ qenFalseColorDlgC* FalseColorDlg_Current() { return gPlotDlg; }
 int16_t RenderOptionsDlg_Run(ShadeOptionsValues* values) {
     if (!values)
         return 0;
-    ShadeOptionsDlg dlg(values);
-    if (!dlg.GetSysObj())
-        return 0;
-    return dlg.DoModal() == 1 ? 1 : 0;
+    int16_t result = 0;
+    {
+        qenRenderOptionsDlgC dlg;
+        if (!dlg.GetSysObj())
+            return 0;
+        dlg.CopyIn(*values);
+        result = dlg.DoModal() == 1 ? 1 : 0;
+        if (result)
+            dlg.CopyOut(values);
+    }
+    return result;
 }
 
 int16_t EnvMapDlg_Run(RenderEnvMapSettings* settings) {
@@ -262,29 +480,79 @@ int16_t EnvMapDlg_Run(RenderEnvMapSettings* settings) {
 
 // ---- zebra ----------------------------------------------------------------------------------------
 
-qenZebraSettingsDlgC::qenZebraSettingsDlgC(const char* title, ZebraSettings* settings,
-                                           EntListClass* list, qenUserObj* owner, uint32_t flags)
-    : qenDialog(owner, kIdDialog, title ? title : "", Rect16{0, 0, 260, 160}, 0, flags,
-                "Zebra Settings"),
+namespace {
+
+constexpr uint32_t kDarkShareText = 5828;  // "Dark share:"
+
+// A stripe count as typed: a whole number, its magnitude when negative; 0 when unreadable.
+int32_t CountOfText(const char* text) {
+    char* end = nullptr;
+    const double v = std::strtod(text ? text : "", &end);
+    if (!text || end == text || !std::isfinite(v))
+        return 0;
+    while (*end == ' ')
+        ++end;
+    if (*end)
+        return 0;
+    return static_cast<int32_t>(std::min(std::fabs(std::trunc(v)), 32767.0));
+}
+
+}  // namespace
+
+bool qenZebraSettingsDlgC::RadiiOfBox(const Pt3D& min, const Pt3D& max, Pt3D* centre, double radii[3]) {
+    const double v[6] = {min.x, min.y, min.z, max.x, max.y, max.z};
+    for (double d : v)
+        if (!std::isfinite(d) || std::fabs(d) >= 1e20)
+            return false;
+    if (min.x > max.x || min.y > max.y || min.z > max.z)
+        return false;
+    const Pt3D c((min.x + max.x) / 2, (min.y + max.y) / 2, (min.z + max.z) / 2);
+    const double hx = max.x - c.x, hy = max.y - c.y, hz = max.z - c.z;
+    auto root = [](double a) { return a < 1e-14 ? 0.0 : std::sqrt(a); };
+    radii[0] = 1.5 * root(hy * hy + hz * hz);
+    radii[1] = 1.5 * root(hx * hx + hz * hz);
+    radii[2] = 1.5 * root(hx * hx + hy * hy);
+    *centre = c;
+    return true;
+}
+
+qenZebraSettingsDlgC::qenZebraSettingsDlgC(const char* title, ZebraSettings* settings, EntListClass* list,
+                                           uint32_t style, uint32_t flags)
+    : qenUpdateTimerDlgC(kIdDialog, title ? title : "", R(50, 50, 280, 170), 1, "ZebraNormPlotSettings", style,
+                         flags),
       settings_(settings),
       list_(list) {
-    ZebraSettings fallback;
-    const ZebraSettings& s = settings ? *settings : fallback;
-    AddControl(new qenTextControl(this, 0, 0, "Axis:", Rect16{10, 12, 110, 30}));
-    auto* axis = new qenDropDownControl(this, kAxis, 0, Rect16{115, 8, 245, 30}, nullptr, 0, 0);
-    AddControl(axis);
-    for (const char* t : {"X", "Y", "Z"})
-        axis->Add(t);
-    axis->SetSelection(s.axis);
-    AddControl(new qenTextControl(this, 0, 0, "Stripes:", Rect16{10, 40, 110, 58}));
-    AddControl(new qenFloatControl(this, kStripes, 0, double(s.stripeCount), Rect16{115, 36, 245, 58}));
-    AddControl(new qenTextControl(this, 0, 0, "Radius:", Rect16{10, 66, 110, 84}));
-    AddControl(new qenFloatControl(this, kRadius, 0, s.radius, Rect16{115, 62, 245, 84}));
-    AddControl(new qenTextControl(this, 0, 0, "Dark share:", Rect16{10, 92, 110, 110}));
-    AddControl(new qenFloatControl(this, kRatio, 0, s.darkRatio, Rect16{115, 88, 245, 110}));
-    AddControl(new qenPushBtnControl(this, kIdApply, 0x1, "Apply", Rect16{80, 124, 160, 148}));
-    AddControl(new qenPushBtnControl(this, kClose, 0, "Close", Rect16{170, 124, 245, 148}));
-    LoadPlacement(268435456u, nullptr);
+    if (settings) {
+        count_ = settings->stripeCount;
+        axisRadio_ = settings->axis == 1 ? kAxisY : settings->axis == 2 ? kAxisZ : kAxisX;
+        radius_ = settings->radius;
+        ratio_ = settings->darkRatio;
+        centre_ = settings->centre;
+        for (double& r : radii_)
+            r = settings->radius;
+    }
+    LoadPlacement(0x10000000u, nullptr);
+    AddControl(new qenTextControl(this, kStripesLabel, 0, Menu_Text(3598).c_str(), R(8, 7, 115, 24)));
+    AddControl(new qenEditControl(this, kStripes, kTabStop, "", R(120, 4, 170, 27)));
+    AddControl(new qenGroupControl(this, kAxisGroup, 0, Menu_Text(3599).c_str(), R(4, 29, 226, 65)));
+    const uint32_t axisTexts[3] = {2296, 2297, 2298};
+    for (int i = 0; i < 3; ++i)
+        AddControl(new qenRadioBtnControl(this, kAxisX + i, kTabStop | (i == 0 ? 0x20000000u : 0u),
+                                          Menu_Text(axisTexts[i]).c_str(), R(12 + 70 * i, 43, 78 + 70 * i, 59)));
+    AddControl(new qenTextControl(this, kRatioLabel, 0, Menu_Text(kDarkShareText).c_str(), R(8, 75, 115, 92)));
+    AddControl(new qenFloatControl(this, kRatio, kTabStop | 0x20000000u, ratio_, R(120, 72, 170, 95)));
+    // The radii come from the entities' extents; a list without extents keeps the record's.
+    Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
+    for (EntListElement* n = EntListClass::GetFirst(list); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        if (!e || !e->Extents)
+            continue;
+        const Pt3D& a = e->Extents->modelMin;
+        const Pt3D& b = e->Extents->modelMax;
+        lo = Pt3D(std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z));
+        hi = Pt3D(std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z));
+    }
+    RadiiOfBox(lo, hi, &centre_, radii_);
     gZebraDlg = this;
 }
 
@@ -294,35 +562,98 @@ qenZebraSettingsDlgC::~qenZebraSettingsDlgC() {
     SavePlacement();
 }
 
-void qenZebraSettingsDlgC::Apply() {
-    if (settings_) {
-        auto* axis = dynamic_cast<qenDropDownControl*>(FindControl(kAxis));
-        int16_t index = -1;
-        if (axis && axis->GetSelectedIndex(&index, nullptr, 0))
-            settings_->SetAxis(index);
-        double value = 0;
-        if (GetItemDouble(kStripes, &value) && value > 0 && value < 32767)
-            settings_->SetStripeCount(static_cast<int16_t>(value));
-        if (GetItemDouble(kRadius, &value))
-            settings_->SetRadius(value);
-        if (GetItemDouble(kRatio, &value))
-            settings_->SetDarkRatio(value);
-    }
-    if (gMainView)
-        ViewClass::DrawView(gMainView);
+void qenZebraSettingsDlgC::SetAxis(int32_t radioId) {
+    if (radioId >= kAxisX && radioId <= kAxisZ)
+        axisRadio_ = radioId;
+    radius_ = radii_[axisRadio_ - kAxisX];
+}
+
+void qenZebraSettingsDlgC::OnOpen() {
+    SetItemText(kStripes, std::to_string(count_).c_str());
+    for (int32_t id = kAxisX; id <= kAxisZ; ++id)
+        if (auto* r = dynamic_cast<qenRadioBtnControl*>(FindControl(id)))
+            r->SetChecked(id == axisRadio_ ? 1 : 0);
+    SetAxis(0);
+    UpdateTimer().SetActive(1);
+}
+
+void qenZebraSettingsDlgC::TimerTick(int16_t) {
+    if (!dirty_ || !settings_)
+        return;
+    settings_->SetStripeCount(count_);
+    settings_->SetAxis(static_cast<int16_t>(axisRadio_ - kAxisX));
+    settings_->SetRadius(radius_);
+    settings_->SetCentre(centre_);
+    settings_->SetDarkRatio(ratio_);
+    if (gRenderOptions)
+        gRenderOptions->DrawingMode = gRenderOptions->StaticMode;
+    if (gAppContext)
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+    dirty_ = 0;
 }
 
 void qenZebraSettingsDlgC::HandleItem(int32_t id, qenEvent* e) {
-    if (!Pushed(e))
+    if (!e)
         return;
-    if (id == kIdApply) {
-        Apply();
-        e->handled = 1;
-    } else if (id == kClose || id == kIdCancel) {
-        Hide();
-        gBreakFlag = 1;
-        e->handled = 1;
+    if (id == kIdDialog && e->group == kEvGroupDlg) {
+        if (e->reason == kEvDlgShown) {
+            qenDialog::HandleItem(id, e);
+            OnOpen();
+            e->handled = 1;
+        } else if (e->reason == kEvDlgClose) {
+            Hide();
+            gBreakFlag = 1;
+            e->handled = 1;
+        } else if (e->reason == kEvDlgMoved) {
+            UpdateTimer().Stop();
+            if (gRenderOptions && gRenderOptions->DrawingMode != gRenderOptions->DynamicMode)
+                gRenderOptions->DrawingMode = gRenderOptions->DynamicMode;
+            dirty_ = 1;
+            UpdateTimer().SetActive(1);
+            e->handled = 1;
+        } else {
+            qenDialog::HandleItem(id, e);
+        }
+        return;
     }
+    const bool text = e->reason == kEvTextChange;
+    const bool radio = e->reason == kEvRadioClicked;
+    if ((id == kStripes && text) || (id == kRatio && text) || (id >= kAxisX && id <= kAxisZ && radio)) {
+        // The next write comes a whole second after this change.
+        UpdateTimer().Stop();
+        if (id == kStripes) {
+            char buffer[64] = "";
+            GetItemText(kStripes, buffer, sizeof buffer);
+            const int32_t n = CountOfText(buffer);
+            qenControl* c = FindControl(kStripes);
+            if (c && c->IsChanged()) {
+                count_ = static_cast<int16_t>(n);
+            } else if (n != 0 && n != count_) {
+                // A count reads as at least two stripes.
+                count_ = static_cast<int16_t>(std::max<int32_t>(n, 2));
+                dirty_ = 1;
+            }
+        } else if (id == kRatio) {
+            double v = 0.0;
+            if (GetItemDouble(kRatio, &v) && v > 0.0 && v < 1.0 && v != ratio_) {
+                ratio_ = v;
+                dirty_ = 1;
+            }
+        } else if (id != axisRadio_) {
+            if (auto* r = dynamic_cast<qenRadioBtnControl*>(FindControl(id)); r && !r->IsChecked())
+                r->SetChecked(1);
+            for (int32_t other = kAxisX; other <= kAxisZ; ++other)
+                if (other != id)
+                    if (auto* r = dynamic_cast<qenRadioBtnControl*>(FindControl(other)))
+                        r->SetChecked(0);
+            SetAxis(id);
+            dirty_ = 1;
+        }
+        UpdateTimer().SetActive(1);
+        e->handled = 1;
+        return;
+    }
+    qenDialog::HandleItem(id, e);
 }
 
 // ---- false-colour plots -------------------------------------------------------------------------

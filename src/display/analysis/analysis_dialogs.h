@@ -18,46 +18,109 @@ class EntData;
 class EntListClass;
 class ZebraSettings;
 
-// What the shade-options dialog edits.
+// What the shade-options dialog edits, its sixteen exchange values in order: the static,
+// dynamic and draw-now modes (1-8; the draw-now mode also 21-26, the render modes, and 27, the
+// preset named last); the display switches (flip normals, anti-alias, depth-tested curves, the
+// eye clip, facet edges); the two transparency switches; the first transparency; the back-face
+// switch; the environment-map switch and record; the second transparency; the preset name.
+// The switches read and come back as 0 or 1.
 struct ShadeOptionsValues {
     uint8_t staticMode = 1, dynamicMode = 1, nowMode = 3;
     uint8_t flipNormals = 0, antiAlias = 0, zBufCurves = 0, eyeClip = 0, facetEdges = 0;
     uint8_t useTransparency = 0, useClipPlanes = 0;
-    float transparencyIntensity = 20.0f, clipPlaneTransparencyIntensity = 80.0f;
+    float transparencyIntensity = 20.0f;
     int16_t noClipPlanes = 0;  // the back-face culling choice
     uint8_t useEnvironmentMap = 0;
     RenderEnvMapSettings envMap;
+    float clipPlaneTransparencyIntensity = 80.0f;
     std::string preset;
 };
 
 // Runs "Shade Options" modally on the values; non-zero (the values changed in place) when
-// accepted. Typing a transparency shows it at once (the caller puts it back when cancelled).
+// accepted. Moving a transparency slider shows it at once (the caller puts it back when
+// cancelled).
 int16_t RenderOptionsDlg_Run(ShadeOptionsValues* values);
 // The dialog while it runs (null otherwise): tests answer it.
 qenDialog* RenderOptionsDlg_Current();
 
 // Control ids of the shade-options dialog.
 enum ShadeOptionsIds : int32_t {
-    kShadeStatic = 201, kShadeDynamic, kShadeNow, kShadeFlip, kShadeAntiAlias, kShadeZBufCurves,
-    kShadeEyeClip, kShadeFacetEdges, kShadeTransparency, kShadeClipPlanes, kShadeIntensity,
-    kShadeClipIntensity, kShadeCulling, kShadeEnvMap, kShadePreset
+    kShadeStatic = 101, kShadeDynamic = 102, kShadeNow = 103, kShadeFlip = 104, kShadeAntiAlias = 105,
+    kShadeZBufCurves = 106, kShadeEyeClip = 107, kShadeFacetEdges = 108, kShadeTransparency = 109,
+    kShadeClipPlanes = 110, kShadeCulling = 111, kShadeEnvMap = 112, kShadeIntensityText = 113,
+    kShadeIntensity = 114, kShadeClipIntensityText = 115, kShadeClipIntensity = 116,
+    kShadeClipLabel = 117, kShadeEditEnvMap = 3
 };
-// The static and dynamic mode lists hold modes 1-8, the draw-now list 21-27, in order.
+// The static and dynamic mode lists hold modes 1-8; the draw-now list modes 1-8, the render
+// modes 21-26 and then the render presets (mode 27), in order.
 
-// The zebra stripe settings (modeless): axis, stripes, radius and dark ratio of the settings;
-// each change redraws the view. Close (or Escape) hides it and raises the break flag.
-class qenZebraSettingsDlgC : public qenDialog {
+// "Shade Options": the modes are held as mode - 1 (the draw-now render modes as 20-25, a preset
+// as 26), the switches as 0 or 1; OK takes every value the controls hold.
+class qenRenderOptionsDlgC : public qenDialog {
 public:
-    enum : int32_t { kAxis = 301, kStripes, kRadius, kRatio, kClose };
-    qenZebraSettingsDlgC(const char* title, ZebraSettings* settings, EntListClass* list,
-                         qenUserObj* owner, uint32_t flags);
-    ~qenZebraSettingsDlgC() override;
+    qenRenderOptionsDlgC();
+    ~qenRenderOptionsDlgC() override;
     void HandleItem(int32_t id, qenEvent* event) override;
-    // Reads the fields into the settings (out-of-range values are ignored) and redraws.
-    void Apply();
-    EntListClass* List() const { return list_; }
+    void CopyIn(const ShadeOptionsValues& values);
+    void CopyOut(ShadeOptionsValues* values) const;
+    // The draw-now list's row of a held value and back (20-26 are rows 8-14).
+    static int16_t NowIndexOfHeld(int16_t held);
+    static int16_t HeldOfNowIndex(int16_t index);
+    const std::vector<std::string>& Presets() const { return presets_; }
+
+    int16_t mode[3] = {0, 0, 2};
+    // Flip, anti-alias, curves, eye clip, facet edges, the two transparencies, back faces.
+    int16_t switches[8] = {};
+    float firstPercent = 20.0f, secondPercent = 80.0f;
+    uint8_t envMapOn = 0;
+    RenderEnvMapSettings envMap;
+    std::string preset;
 
 private:
+    void OnShow();
+    void OnOk();
+    void OnSlider(int32_t id);
+    void OnEditEnvMap();
+    void EnableFirst(bool on);
+    void EnableSecond(bool on);
+    void RedrawView();
+    std::vector<std::string> presets_;
+};
+
+// The zebra stripe settings, shown without a modal loop on the update timer: the stripe count,
+// the axis (its radius from the entities' extents) and the dark share. Changes are written into
+// the record, and the active window repainted, about a second after the last one. The close box
+// hides the dialog and raises the break flag.
+class qenZebraSettingsDlgC : public qenUpdateTimerDlgC {
+public:
+    enum : int32_t {
+        kStripesLabel = 101, kStripes = 102, kAxisGroup = 103, kAxisX = 104, kAxisY = 105, kAxisZ = 106,
+        kRatioLabel = 120, kRatio = 121
+    };
+    qenZebraSettingsDlgC(const char* title, ZebraSettings* settings, EntListClass* list, uint32_t style,
+                         uint32_t flags);
+    ~qenZebraSettingsDlgC() override;
+    void HandleItem(int32_t id, qenEvent* event) override;
+    // Writes the dialog's values into the record when something changed, and repaints.
+    void TimerTick(int16_t redraw) override;
+    EntListClass* List() const { return list_; }
+    // The centre of a box and the stripe radius about X, Y and Z (1.5 times the half diagonal
+    // across the axis); false, nothing written, for an empty or non-finite box.
+    static bool RadiiOfBox(const Pt3D& min, const Pt3D& max, Pt3D* centre, double radii[3]);
+    double Radius() const { return radius_; }
+    double AxisRadius(int axis) const { return radii_[axis]; }
+    const Pt3D& Centre() const { return centre_; }
+    bool Dirty() const { return dirty_ != 0; }
+
+private:
+    void OnOpen();
+    void SetAxis(int32_t radioId);
+    int16_t count_ = 25;
+    int32_t axisRadio_ = kAxisX;
+    double radius_ = 50.0, ratio_ = 0.4;
+    Pt3D centre_{0, 0, 0};
+    double radii_[3] = {50.0, 50.0, 50.0};
+    int16_t dirty_ = 1;
     ZebraSettings* settings_;
     EntListClass* list_;
 };

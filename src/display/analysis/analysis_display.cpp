@@ -214,8 +214,8 @@ void RunZebra(int16_t mode, EntListClass* analysed) {
     gBreakFlag = 0;
     {
         qenZebraSettingsDlgC dlg(Text(mode == 33 ? kZebraReflectedTitle : kZebraNormalTitle),
-                                 &gZebraSettings, analysed, nullptr, 0);
-        dlg.DoModal();
+                                 &gZebraSettings, analysed, 0, 0x8000000u);
+        dlg.DoModal();  // shown without a modal loop (the dialog is not modal)
         // The stripes as the dialog opens.
         if (gMainView)
             ViewClass::DrawView(gMainView, mode, 1, 1, nullptr);

@@ -24,7 +24,7 @@ real_xvfb 1280x1024x24
 real_program
 real_ready
 X mousemove 17 32 click 1                  # File
-X mousemove 60 240 click 1                 # Preferences
+X mousemove 60 258 click 1                 # Preferences
 real_wait_window '^Preferences'
 X mousemove "$ROWX" "$ROWY" click 1
 X type 5

@@ -11,7 +11,7 @@ real_xvfb 1280x1024x24
 
 open_preferences() {
     X mousemove 17 32 click 1
-    X mousemove 60 240 click 1
+    X mousemove 60 258 click 1
     real_wait_window '^Preferences$'
     real_sync
 }

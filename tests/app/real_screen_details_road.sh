@@ -19,7 +19,7 @@ real_wait_stable 82 90 200 120
 real_grab "$OUT/triad.png"
 # 2. The Colors page.
 X mousemove 17 32 click 1
-X mousemove 60 240 click 1
+X mousemove 60 258 click 1
 real_wait_window '^Preferences$'
 X key Home
 xwd -id "$REAL_WID" -silent >"$R/colours.xwd"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1280 x 1024) on the grey block document: View > Ambient Light
 # (Alt+V, Up to the menu's last item) opens the ambient light settings dialog and View > Display
-# Options (the item above it) the Shade Options dialog; each window is dumped by itself and closed
-# with Escape. The headless run of the same road (ShadeDialogsRoad.TheDialogsAsInTheRealProgram in
-# test_app) compares its pictures of the two dialogs with the dumps.
+# Options (two items above it, past Perspective Distance) the Shade Options dialog; each window
+# is dumped by itself and closed with Escape. The headless run of the same road
+# (ShadeDialogsRoad.TheDialogsAsInTheRealProgram in test_app) compares its pictures of the two
+# dialogs with the dumps.
 #   tests/app/real_shade_dialogs_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
 real_twin test_app ShadeDialogsRoad.REAL_WritesTheDocument ZD_SHADE_DIALOGS_DOC_OUT="$OUT/block.zd" >/dev/null
@@ -24,6 +25,7 @@ X key Up
 X key Return
 dump '^Ambient Light Settings$' ambient_light_real.png
 X key alt+v
+X key Up
 X key Up
 X key Up
 X key Return

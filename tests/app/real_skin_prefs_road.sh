@@ -17,7 +17,7 @@ real_program
 real_ready
 # File, then its Preferences entry.
 X mousemove 17 32 click 1
-X mousemove 60 240 click 1
+X mousemove 60 258 click 1
 real_wait_window '^Preferences$'
 X mousemove "$ROW_X" "$ROW_Y" click 1
 # The skin list: opened, its first entry ("Blue") chosen; Return for OK.

@@ -13,7 +13,7 @@ PICTURE="$OUT/space_mouse_page_real.png"
 real_program
 real_ready
 X mousemove 17 32 click 1                  # File
-X mousemove 60 240 click 1                 # Preferences
+X mousemove 60 258 click 1                 # Preferences
 real_wait_window '^Preferences$'
 X mousemove 466 532 click 1                # the Space Mouse row
 X mousemove 577 397 click 1                # the box that switches the 3D mouse on

@@ -88,7 +88,7 @@ pick_block
 # File > Preferences (menu clicks), the Units page (End), the unit list (Shift+Tab),
 # Millimeters (Down three times), OK (Return).
 X mousemove 17 32 click 1
-X mousemove 60 240 click 1
+X mousemove 60 258 click 1
 real_wait_window '^Preferences$'
 X key End
 X key shift+Tab

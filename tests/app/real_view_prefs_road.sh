@@ -10,7 +10,7 @@ real_program
 real_ready
 # File > Preferences..., the Colours page, OK.
 X mousemove 17 32 click 1
-X mousemove 60 240 click 1
+X mousemove 60 258 click 1
 real_wait_window '^Preferences$'
 X key Home
 X key Return

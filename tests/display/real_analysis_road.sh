@@ -2,9 +2,9 @@
 # The real program under Xvfb (1280 x 1024, the frame maximised) with the zebra analysis: a
 # sphere document (written by the headless half) opened from the command line, shown isometric
 # and zoomed to all, the sphere selected with a box, Verify > Surface Analysis > Zebra
-# Stripes... chosen from the menu bar; the screen is grabbed, the dialog closed and the document
-# saved with its view (File > Save As). The headless half then shades the same document and
-# view and compares it with the grab outside the dialog
+# Stripes... chosen from the menu bar; the screen is grabbed and the document saved with its
+# view (File > Save As) while the settings stay open. The headless half then shades the same
+# document and view and compares it with the grab outside the dialog
 # (SoftShadeTest.REAL_TheRealRunsZebraEqualsTheHeadlessPicture in test_display).
 #   tests/display/real_analysis_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
@@ -30,8 +30,7 @@ X mousemove 559 340
 X mousemove 559 412 click 1                       # Zebra Stripes...
 real_wait_window '^Zebra'
 real_grab "$OUT/zebra_real.png"
-X mousemove 716 574 click 1                       # Close
-real_wait_gone '^Zebra'
+# The zebra settings stay open (a palette without a Close button); the save goes on beside it.
 X mousemove 17 31 click 1                         # File
 XN mousemove 50 134 click 1                       # Save As...
 real_file_dialog

@@ -18,7 +18,8 @@ import ezdxf
 
 
 def bolt():
-    doc = ezdxf.new("R2000", setup=True)
+    doc = ezdxf.new("R2000")
+    doc.linetypes.add("DASHED", pattern=[0.75, 0.5, -0.25], description="Dashed __ __ __")
     doc.layers.add("Center", color=1).off()
     doc.layers.add("Hidden", color=5).freeze()
     msp = doc.modelspace()

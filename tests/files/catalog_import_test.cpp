@@ -353,3 +353,22 @@ TEST_F(CatalogImportTest, DamagedPartsGiveTheReadersErrorAndNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parts of other programs (FreeCAD's and dxflib's writers): every one converts and brings
+// entities, each once.
+TEST_F(CatalogImportTest, PartsOfOtherPrograms) {
+    for (const char* fixture : {"dxf/freecad_r14.dxf", "dxf/freecad_polylines_r12.dxf", "dxf/dxflib_r2000.dxf"}) {
+        Open(fixture);
+        std::vector<EntData*> made = Convert();
+        EXPECT_GT(made.size(), 0u) << fixture;
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(std::adjacent_find(made.begin(), made.end()), made.end()) << fixture;
+        ImpResult r;
+        ImpDeleteList(&r, list_);
+        ImpNewList(&r, &list_);
+    }
+}
+
+}  // namespace

@@ -1069,3 +1069,63 @@ ImpResult ImpCreateGridMesh(ImpResult* result, const Pt3D* points, int32_t n, in
     *meshOut = mesh;
     return Store(result, 0);
 }
+
+// ---- helpers of the catalog-part import ----
+
+ImpResult ImpFinishSymbols(ImpResult* result, qenList* list) {
+    if (!list)
+        return Store(result, -1);
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        auto* e = static_cast<EntData*>(list->GetItem(i));
+        if (e && e->IsType(QEN_SYMBOL) && e->IsSubType(1))
+            e->Changed();
+    }
+    return Store(result, 0);
+}
+
+ImpResult ImpCreateExtrusionMesh(ImpResult* result, EntData* curve, const Pt3D& vector,
+                                 EntData** meshOut) {
+    if (!meshOut)
+        return Store(result, -1);
+    *meshOut = nullptr;
+    const double length = std::sqrt(vector.x * vector.x + vector.y * vector.y + vector.z * vector.z);
+    if (!curve || !(length > 0.0) || !std::isfinite(length))
+        return Store(result, -1);
+    auto* mesh = new (std::nothrow) MeshClass();
+    if (!mesh)
+        return Store(result, -1);
+    mesh->SetSubType(MESH_EXTRUSION);
+    mesh->ExtrusionVector = vector;
+    mesh->SampleCount = curve->IsType(QEN_LINE) ? 2.0 : 24.0;
+    if (!Mesh_BuildExtrusion(mesh, curve)) {
+        delete mesh;
+        return Store(result, -1);
+    }
+    LinkMgr::AddLink(curve, mesh, LINK_EXTRUDE_MESH, 0, 1);
+    *meshOut = mesh;
+    return Store(result, 0);
+}
+
+ImpResult ImpCreateSurfaceMesh(ImpResult* result, const Pt3D* points, int32_t n, int32_t rows,
+                               int32_t columns, EntData** meshOut) {
+    return ImpCreateGridMesh(result, points, n, rows, columns, 0, 0, meshOut);
+}
+
+ImpResult ImpCreateBSplineWithTangents(ImpResult* result, const Pt3D* points, int32_t n,
+                                       const Pt3D& start, const Pt3D& end, EntData** splineOut) {
+    if (!splineOut)
+        return Store(result, -1);
+    *splineOut = nullptr;
+    if (!points || n < 2)
+        return Store(result, -1);
+    auto isZero = [](const Pt3D& v) { return v.x == 0.0 && v.y == 0.0 && v.z == 0.0; };
+    const bool hasStart = !isZero(start), hasEnd = !isZero(end);
+    if (!hasStart && !hasEnd) {
+        ImpCreateBSplineFromPoints(result, 1, points, n, splineOut);
+        return Store(result, *splineOut ? 0 : -1);
+    }
+    const Pt3D chordStart = points[1] - points[0];
+    const Pt3D chordEnd = points[n - 1] - points[n - 2];
+    return ImpCreateBSplineWithEnds(result, points, n, hasStart ? start : chordStart,
+                                    hasEnd ? end : chordEnd, splineOut);
+}

@@ -228,3 +228,23 @@ ImpResult ImpCreatePoly(ImpResult* result, const Pt3D* points, int32_t n, EntDat
 ImpResult ImpCreateGridMesh(ImpResult* result, const Pt3D* points, int32_t n, int32_t rows,
                             int32_t columns, int16_t closeRows, int16_t closeColumns,
                             EntData** meshOut);
+
+// ---- helpers of the catalog-part import ----
+// The symbol definitions of the list, after their members were linked: each rebuilds its
+// extents from its members. 0, or -1 for a null list.
+ImpResult ImpFinishSymbols(ImpResult* result, qenList* list);
+// A mesh swept from the curve along the vector (an extrusion mesh linked to the curve, which
+// rebuilds it when the curve changes); lines in one strip, other curves sampled 24 times. -1
+// without curve or out argument, for a zero vector or a curve that cannot be sampled.
+ImpResult ImpCreateExtrusionMesh(ImpResult* result, EntData* curve, const Pt3D& vector,
+                                 EntData** meshOut);
+// The surface mesh of the fitted points of a smooth polygon mesh: rows by columns of them, as
+// a grid. -1 as ImpCreateGridMesh.
+ImpResult ImpCreateSurfaceMesh(ImpResult* result, const Pt3D* points, int32_t n, int32_t rows,
+                               int32_t columns, EntData** meshOut);
+// A B-spline through the fit points with the start and end tangents (zero tangents leave that
+// end free): ImpCreateBSplineWithEnds when both are given, a plain fit when neither is; with
+// one given the other end takes the chord's direction. -1 for fewer than 2 points or a failed
+// fit.
+ImpResult ImpCreateBSplineWithTangents(ImpResult* result, const Pt3D* points, int32_t n,
+                                       const Pt3D& start, const Pt3D& end, EntData** splineOut);

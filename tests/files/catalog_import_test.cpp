@@ -288,7 +288,7 @@ TEST_F(CatalogImportTest, TheBoltPartOfEzdxf) {
     EXPECT_EQ(circles.size(), 7u);
     int physical = 0;
     for (EntData* c : circles)
-        physical += std::fabs(c->Header.lineStyle.GetScale() + 0.5f) < 1e-6 ? 1 : 0;
+        physical += std::fabs(c->Header.lineStyle.GetWeight() + 0.5f) < 1e-6 ? 1 : 0;
     EXPECT_EQ(physical, 4);  // the POLYLINE of constant width 0.5
     // Lines: five of the outline, the centre line, the thick line.
     const auto lines = OfType(made, QEN_LINE);
@@ -296,7 +296,7 @@ TEST_F(CatalogImportTest, TheBoltPartOfEzdxf) {
     int dashed = 0, widthHalf = 0;
     for (EntData* l : lines) {
         dashed += l->Header.lineStyle.GetPattern() != 0 ? 1 : 0;
-        widthHalf += std::fabs(l->Header.lineStyle.GetScale() - 0.5f) < 1e-6 ? 1 : 0;
+        widthHalf += std::fabs(l->Header.lineStyle.GetWeight() - 0.5f) < 1e-6 ? 1 : 0;
     }
     EXPECT_EQ(dashed, 1);
     EXPECT_EQ(widthHalf, 0);

@@ -142,8 +142,8 @@ void DxfToolkit_FinishEntity(const Entity& source, EntData* entity, int16_t inGr
     const DxfToolkitDrawing* d = gState.drawing;
     if (const Linetype* lt = d ? d->linetypeOf(source) : nullptr)
         ImpSetPattern(&r, entity, lt->name().c_str());
-    // The line-type scale goes into the pen's second float; its first is the pen width.
-    entity->Header.lineStyle.SetWeight(static_cast<float>(source.linetypeScale));
+    // The line-type scale is the pen's pattern scale; the pen width is its weight.
+    ImpSetLineTypeScale(&r, entity, static_cast<float>(source.linetypeScale));
     if (gState.options.createLayers) {
         if (const Layer* layer = d ? d->layerOf(source) : nullptr) {
             gState.lastLayerName = layer->name();

@@ -71,7 +71,7 @@ void Segment(const Entity& src, const Pt3D& a, const Pt3D& b, double bulge) {
         ImpCreateLine(&r, a, b, &e);
     if (!e)
         return;
-    ImpSetScale(&r, e, S().polyPenWidth);
+    ImpSetWeight(&r, e, S().polyPenWidth);
     Finish(src, e, 0, 1);
 }
 
@@ -221,7 +221,7 @@ void PolylineEnd(const Entity& src) {
     }
     if (made) {
         if (!(f & 16))
-            ImpSetScale(&r, made, s.polyPenWidth);
+            ImpSetWeight(&r, made, s.polyPenWidth);
         Finish(src, made, 0, 1);
     }
     s.points.clear();
@@ -254,7 +254,7 @@ void ConvertLwPolyline(const LwPolyline& pl) {
             ImpCreateLine(&r, p0, p1, &e);
         if (!e)
             return;
-        ImpSetScale(&r, e, width);
+        ImpSetWeight(&r, e, width);
         DxfToolkit_FinishEntity(pl, e, group ? 1 : 0, 1);
         if (group)
             ImpAddToGroup(&r, e, group);

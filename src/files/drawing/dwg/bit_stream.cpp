@@ -5,6 +5,7 @@
 
 #include "files/drawing/colors.h"
 #include "files/drawing/text_codec.h"
+#include "platform/plat/code_page.h"
 
 namespace drawing::dwg {
 
@@ -104,23 +105,7 @@ StringStream locateStringStream(const uint8_t* data, size_t size, size_t floor, 
 
 std::string utf16ToUtf8(const std::vector<uint16_t>& units) {
     std::string out;
-    auto put = [&](uint32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    };
+    auto put = [&](uint32_t c) { plat::AppendUtf8(out, c); };
     for (size_t i = 0; i < units.size(); ++i) {
         const uint32_t u = units[i];
         if (u >= 0xD800 && u < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {

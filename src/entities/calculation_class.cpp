@@ -174,19 +174,25 @@ int16_t InsertCalculation(const char* key, const char* data, const char* name) {
     return 1;
 }
 
-int16_t ChangeCalculation(const char* key, const char* data, const char* name) {
+CalculationClass* Calculation_FindByKey(const char* key) {
     EntListClass* list = DocEntities();
-    if (!key || !data || !name || !list)
-        return 0;
-    CalculationClass* found = nullptr;
-    for (EntListElement* n = list->GetFirst(); n && !found; n = n->GetNext()) {
+    if (!key || !list)
+        return nullptr;
+    for (EntListElement* n = list->GetFirst(); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         if (!e || e->IsDeleted(255) != 0 || !e->IsType(QEN_CALCULATION))
             continue;
         auto* c = dynamic_cast<CalculationClass*>(e);
         if (c && c->key && *c->key == key)
-            found = c;
+            return c;
     }
+    return nullptr;
+}
+
+int16_t ChangeCalculation(const char* key, const char* data, const char* name) {
+    if (!key || !data || !name || !DocEntities())
+        return 0;
+    CalculationClass* found = Calculation_FindByKey(key);
     if (!found)
         return 0;
     UndoList* undo = DocUndo();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog_test_reader.h"
+#include "common/catalog_test_reader.h"
 #include "base/named_color_table.h"
 #include "common/test_support.h"
 #include "curves/line_class.h"

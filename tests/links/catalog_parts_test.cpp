@@ -23,6 +23,7 @@
 #include "document/undo/undo_list.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/poly_class.h"
+#include "entities/app_fonts.h"
 #include "entities/calculation_class.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
@@ -440,6 +441,7 @@ TEST_F(CatalogParts, A2dPartLandsOnTheCatalogLayersAsOneGroupInOneUndoStep) {
         } else if (auto* text = dynamic_cast<TextClass*>(m)) {
             EXPECT_EQ(layer, "TEXT");
             EXPECT_NEAR(text->GetHeight(nullptr, true), 2.5 * 1.25, 1e-5);
+            EXPECT_EQ(text->GetFontId(), FONT_GetDefaultIndex());
         }
     }
     EXPECT_EQ(lines, 8);

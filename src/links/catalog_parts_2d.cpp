@@ -371,7 +371,9 @@ void Catalog_MapLayerKeywords() {
             gSetAside.emplace_back(static_cast<uint16_t>(at), number);
         }
     }
-    for (int32_t n = 1; n < kCatalogLayerCount; ++n) {
+    // "OUTLINE" too: the drawing's layer "0" falls onto the outline layer an earlier part left
+    // rather than making a second layer of that name.
+    for (int32_t n = 0; n < kCatalogLayerCount; ++n) {
         const int32_t at = layers->FindLayer(kLayers[n].keyword);
         if (at < 0)
             continue;

@@ -34,7 +34,8 @@ int16_t Catalog_Change2dPartImpl(const char* path, const char* id, const char* p
                                  int16_t millimetres, int32_t drawOrder, const char* name);
 
 // The two halves of the layer mapping around the reading: document layers named by a keyword
-// take its number as their name (so the drawing's numbered layers fall onto them); afterwards
+// take its number as their name (so the drawing's numbered layers fall onto them), and the
+// document's own layers named by such a number are set aside for the time; afterwards
 // the numbered layers take their keywords, colours and visibility, and the entities read after
 // last on the patterned layers their line patterns.
 void Catalog_MapLayerKeywords();

@@ -491,8 +491,7 @@ TEST_F(CatalogParts, AnEarlierScrewLayerTakesTheNewScrewLinesAndKeepsItsName) {
     const int32_t layers = DocLayers()->CountDrawingLayers(1, -1);
     ASSERT_EQ(Catalog_Insert2dPartImpl(Drawing("catalog_2d_part_r2000.dxf").c_str(), "Q", "q", 0,
                                        0, "B"), 1);
-    EXPECT_EQ(DocLayers()->CountDrawingLayers(1, -1), layers + 1)
-        << "only the drawing's layer 0 comes again as a second OUTLINE";
+    EXPECT_EQ(DocLayers()->CountDrawingLayers(1, -1), layers) << "not even a second OUTLINE";
     onScrew = 0;
     for (EntData* e : Live(QEN_LINE))
         onScrew += e->GetLayer() == screw;

@@ -325,8 +325,11 @@ void DxfToolkit_ApplyDimStyle(DimenClass* d, const DimStyle& style, const Dimens
             d->SetTolLeadingZeros(i16);
             d->SetTolTrailingZeros(i16);
             break;
+        // The arrow blocks by name, and by handle as newer drawings give them.
         case 6:
-        case 7: d->SetArrowType(DxfToolkit_ArrowKind(o.text)); break;
+        case 7:
+        case 343:
+        case 344: d->SetArrowType(DxfToolkit_ArrowKind(o.text)); break;
         default: break;
         }
     }

@@ -364,6 +364,14 @@ TEST_F(CatalogDimensionTest, KindsTextsStylesOverridesAndArrows) {
                                kDimAngular, kDimOrdinateX};
     for (size_t i = 0; i < dims.size(); ++i)
         EXPECT_EQ(dims[i]->Kind(), kinds[i]) << i;
+    // What each measures: the linear 10 units, the radius 5, the diameter 10, the angles between
+    // (50,0)-(60,0) and (50,0)-(58,6) and about (50,20) from (60,20) to (55,28).
+    const double pi = 3.14159265358979323846;
+    const std::pair<size_t, double> measures[] = {{1, 10.0}, {7, 5.0}, {8, 10.0},
+                                                   {9, std::atan2(6.0, 8.0) * 180 / pi},
+                                                   {10, std::atan2(8.0, 5.0) * 180 / pi}};
+    for (const auto& [i, value] : measures)
+        EXPECT_NEAR(dims[i]->MeasureValue(), value, 1e-6) << i;
     // "%%c<>mm": the diameter sign before, "mm" after; "<>" alone neither.
     EXPECT_EQ(Part(dims[1], kDimPartPrefix), "\xD8");
     EXPECT_EQ(Part(dims[1], kDimPartSuffix), "mm");

@@ -12,7 +12,7 @@ constexpr int16_t kProgressSpinner = 3;  // the busy spinner: one step of activi
 
 // A progress window of one piece of work: one or two text lines, each with a bar fed with a
 // fraction from 0 to 1. The interface's form is the program's progress dialog; this base shows
-// nothing and only keeps what it was given.
+// nothing and only keeps what it was given (the dialog keeps it in its place).
 class ProgressWindow {
 public:
     virtual ~ProgressWindow() = default;
@@ -23,11 +23,11 @@ public:
     virtual void SetProgress1(double fraction) { progress1_ = fraction; }
     virtual void SetProgress2(double fraction) { progress2_ = fraction; }
 
-    bool Shown() const { return shown_; }
-    const std::string& Text1() const { return text1_; }
-    const std::string& Text2() const { return text2_; }
-    double Progress1() const { return progress1_; }
-    double Progress2() const { return progress2_; }
+    virtual bool Shown() const { return shown_; }
+    virtual std::string Text1() const { return text1_; }
+    virtual std::string Text2() const { return text2_; }
+    virtual double Progress1() const { return progress1_; }
+    virtual double Progress2() const { return progress2_; }
 
 private:
     bool shown_ = false;

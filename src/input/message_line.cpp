@@ -77,37 +77,36 @@ public:
             dialog_->Hide();
     }
     void Show() override {
-        ProgressWindow::Show();
         shown_ = true;
         dialog_->DoModal();
         Flush();
     }
     void Hide() override {
-        ProgressWindow::Hide();
         if (shown_)
             dialog_->Hide();
         shown_ = false;
     }
     void SetText1(const char* text) override {
-        ProgressWindow::SetText1(text);
         dialog_->SetText1(text);
         Flush();
     }
     void SetText2(const char* text) override {
-        ProgressWindow::SetText2(text);
         dialog_->SetText2(text);
         Flush();
     }
     void SetProgress1(double fraction) override {
-        ProgressWindow::SetProgress1(fraction);
         dialog_->SetProgress1(fraction);
         Flush();
     }
     void SetProgress2(double fraction) override {
-        ProgressWindow::SetProgress2(fraction);
         dialog_->SetProgress2(fraction);
         Flush();
     }
+    bool Shown() const override { return shown_; }
+    std::string Text1() const override { return dialog_->Text1(); }
+    std::string Text2() const override { return dialog_->Text2(); }
+    double Progress1() const override { return dialog_->Progress1(); }
+    double Progress2() const override { return dialog_->Progress2(); }
 
 private:
     void Flush() {
@@ -118,6 +117,7 @@ private:
         w32::GdiFlush();
     }
     std::unique_ptr<qenProgressDlgC> dialog_;
+    // The dialog's own visibility (it has no accessor of it).
     bool shown_ = false;
 };
 

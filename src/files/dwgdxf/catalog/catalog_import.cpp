@@ -23,6 +23,7 @@
 #include "files/drawing/dxf_reader.h"
 #include "files/dwgdxf/catalog/catalog_toolkit.h"
 #include "files/dwgdxf/dxf_reader_driver.h"
+#include "files/dwgdxf/ex_protocol_extension.h"
 #include "files/filters/dxf_filter.h"
 #include "files/import_helpers.h"
 
@@ -353,7 +354,7 @@ int16_t DxfToolkit_ImportFile(FileSpec spec, int16_t /*flag*/, const qenDXFFilte
             DxfReader_TrackEmptyLayers(0, &emptyBefore);
     } catch (const std::exception& e) {
         // Anything else that breaks the conversion ends it the same way, and is noted.
-        LOGGER_Assert(e.what(), "modeling/files/dorrinread", -1);
+        LOGGER_Assert(e.what(), kDxfReaderSource, -1);
         result = 0;
         DropList(list);
         if (tracked)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,68 @@ public:
         if (kind == 1)
             MsgLine_EndProgress(1);
     }
+    std::unique_ptr<ProgressWindow> OpenWindow(bool twoBars) override;
 };
+
+// The progress window of the lower layers: a progress dialog of its own, drawn and put on the
+// screen at each change, since the work that feeds it keeps the program from reading its
+// messages.
+class DialogProgressWindow : public ProgressWindow {
+public:
+    explicit DialogProgressWindow(bool twoBars)
+        : dialog_(std::make_unique<qenProgressDlgC>(twoBars ? qenProgressDlgC::kTwoBars : 0, 0, 0)) {}
+    ~DialogProgressWindow() override {
+        if (shown_)
+            dialog_->Hide();
+    }
+    void Show() override {
+        shown_ = true;
+        dialog_->DoModal();
+        Flush();
+    }
+    void Hide() override {
+        if (shown_)
+            dialog_->Hide();
+        shown_ = false;
+    }
+    void SetText1(const char* text) override {
+        dialog_->SetText1(text);
+        Flush();
+    }
+    void SetText2(const char* text) override {
+        dialog_->SetText2(text);
+        Flush();
+    }
+    void SetProgress1(double fraction) override {
+        dialog_->SetProgress1(fraction);
+        Flush();
+    }
+    void SetProgress2(double fraction) override {
+        dialog_->SetProgress2(fraction);
+        Flush();
+    }
+    bool Shown() const override { return shown_; }
+    std::string Text1() const override { return dialog_->Text1(); }
+    std::string Text2() const override { return dialog_->Text2(); }
+    double Progress1() const override { return dialog_->Progress1(); }
+    double Progress2() const override { return dialog_->Progress2(); }
+
+private:
+    void Flush() {
+        if (!shown_)
+            return;
+        if (w32::HWND window = dialog_->GetSysObj())
+            w32::RedrawWindow(window, nullptr, nullptr, w32::RDW_UPDATENOW | w32::RDW_ALLCHILDREN);
+        w32::GdiFlush();
+    }
+    std::unique_ptr<qenProgressDlgC> dialog_;
+    // The dialog's own visibility (it has no accessor of it).
+    bool shown_ = false;
+};
+
+std::unique_ptr<ProgressWindow> MessageLineProgress::OpenWindow(bool twoBars) {
+    return std::make_unique<DialogProgressWindow>(twoBars);
+}
 
 // Colour roles of the line's drawing.
 constexpr int16_t kRoleShadow = 0;

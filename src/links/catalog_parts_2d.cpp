@@ -22,6 +22,7 @@
 #include "entities/app_fonts.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
+#include "files/dwgdxf/catalog/catalog_import.h"
 #include "files/filters/dxf_filter.h"
 #include "files/import_extras.h"
 #include "files/import_helpers.h"
@@ -81,10 +82,9 @@ const int32_t kPatternedLayers[] = {1, 4, 7, 11, 13, 16, 17};
 
 CatalogDrawingReader gReader = nullptr;
 
-// The reader of the program until the drawing reader of the catalog's parts is connected.
-int16_t ProgramReader(const FileSpec& /*file*/, qenDXFFilterC* /*filter*/) {
-    Log::Warning("The catalog's 2D part cannot be read: no drawing reader for it.");
-    return 0;
+// The program's reader of the catalog's 2D parts (DXF or DWG).
+int16_t ProgramReader(const FileSpec& file, qenDXFFilterC* filter) {
+    return DxfToolkit_ImportFile(file, 1, filter);
 }
 
 std::string NumberText(int32_t n) { return std::to_string(n); }

@@ -16,7 +16,6 @@
 #include "links/catalog_parts_2d.h"
 #include "links/catalog_parts_3d.h"
 #include "links/catalog_protocols.h"
-#include "common/catalog_test_reader.h"
 #include "shell/app_context.h"
 #include "shell/window_table.h"
 #include "solids/solid_class.h"
@@ -28,14 +27,6 @@ namespace fs = std::filesystem;
 
 class CatalogPartsRoad : public OpenedDocumentRoad {
 protected:
-    void SetUp() override {
-        OpenedDocumentRoad::SetUp();
-        Catalog_SetDrawingReader(CatalogTestReader);
-    }
-    void TearDown() override {
-        Catalog_SetDrawingReader(nullptr);
-        OpenedDocumentRoad::TearDown();
-    }
     static int Groups() { return static_cast<int>(Live(QEN_GROUP).size()); }
 };
 

@@ -53,7 +53,6 @@ protected:
         LinePattern_Reset();
         NamedColorTable_Create();
         Catalog_ResetPartCursor();
-        Catalog_SetDrawingReader(zdtest::CatalogTestReader);
     }
     void TearDown() override {
         Catalog_SetDrawingReader(nullptr);

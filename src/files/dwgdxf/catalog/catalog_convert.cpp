@@ -31,6 +31,10 @@ namespace {
 
 DxfToolkitState gState;
 
+// The texts of the conversion's steps on line 2 of the progress window.
+constexpr uint32_t kTextLayers = 722, kTextLineTypes = 723, kTextFirstOfSixTables = 724,
+                   kTextBlocks = 730, kTextEntities = 731, kTextFirstTable = 732;
+
 Pt3D P(const drawing::Point3& p) { return Pt3D(p.x, p.y, p.z); }
 
 bool IsDefaultZ(const drawing::Vector3& v) {
@@ -180,7 +184,10 @@ void DxfToolkit_FinishEntity(const Entity& source, EntData* entity, int16_t inGr
 void DxfToolkit_ImportLayers() {
     if (!gState.drawing)
         return;
-    for (const Layer* layer : gState.drawing->layers()) {
+    const std::vector<const Layer*> layers = gState.drawing->layers();
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const Layer* layer = layers[i];
+        DxfToolkit_ProgressRecord(static_cast<int32_t>(i), static_cast<int32_t>(layers.size()));
         const int16_t colour = DxfToolkit_MapLayerColor(layer->color.index());
         ImpResult r;
         ImpGetLayer(&r, layer->name().c_str(), layer->isOff() ? 0 : 1, layer->isLocked() ? 1 : 0, colour);
@@ -194,7 +201,10 @@ void DxfToolkit_ImportLayers() {
 void DxfToolkit_ImportLineTypes() {
     if (!gState.drawing)
         return;
-    for (const Linetype* lt : gState.drawing->linetypes()) {
+    const std::vector<const Linetype*> linetypes = gState.drawing->linetypes();
+    for (size_t i = 0; i < linetypes.size(); ++i) {
+        const Linetype* lt = linetypes[i];
+        DxfToolkit_ProgressRecord(static_cast<int32_t>(i), static_cast<int32_t>(linetypes.size()));
         if (lt->dashes.empty())
             continue;
         std::vector<double> lengths;
@@ -255,8 +265,11 @@ void DxfToolkit_ImportBlocks() {
     if (!gState.drawing)
         return;
     const std::vector<const BlockRecord*> blocks = gState.drawing->blockRecords();
+    const auto steps = static_cast<int32_t>(2 * blocks.size());
+    int32_t step = 0;
     // First pass: a symbol for every block.
     for (const BlockRecord* block : blocks) {
+        DxfToolkit_ProgressRecord(step++, steps);
         if (block->isLayout())
             continue;
         for (const DxfToolkitRecord& rec : gState.drawing->entities(*block)) {
@@ -270,6 +283,7 @@ void DxfToolkit_ImportBlocks() {
     }
     // Second pass: the entities of every block but model and paper space.
     for (const BlockRecord* block : blocks) {
+        DxfToolkit_ProgressRecord(step++, steps);
         if (block->isLayout())
             continue;
         gState.previousType = 0;
@@ -294,10 +308,15 @@ void DxfToolkit_ConvertModelAndPaperSpace() {
     gState.previousType = 0;
     gState.currentSymbol = nullptr;
     const Database& db = gState.drawing->database();
+    std::vector<DxfToolkitRecord> records;
     for (Handle h : {db.paperSpaceId(), db.modelSpaceId()})
         if (const BlockRecord* block = gState.drawing->blockRecord(h))
             for (const DxfToolkitRecord& rec : gState.drawing->entities(*block))
-                DxfToolkit_ConvertEntity(rec);
+                records.push_back(rec);
+    for (size_t i = 0; i < records.size(); ++i) {
+        DxfToolkit_ProgressRecord(static_cast<int32_t>(i), static_cast<int32_t>(records.size()));
+        DxfToolkit_ConvertEntity(records[i]);
+    }
 }
 
 int16_t DxfToolkit_ConvertDrawing() {
@@ -306,10 +325,24 @@ int16_t DxfToolkit_ConvertDrawing() {
     gState.blockNames.clear();
     gState.nameCounter = 1;
     gState.counts = DxfToolkitCounts();
-    if (gState.options.createLayers)
+    // The table of registered applications, read and passed over; the header is in hand.
+    DxfToolkit_ProgressStep(3, kTextFirstTable);
+    DxfToolkit_ProgressRecord(0, 1);
+    if (gState.options.createLayers) {
+        DxfToolkit_ProgressStep(4, kTextLayers);
         DxfToolkit_ImportLayers();
+    }
+    DxfToolkit_ProgressStep(5, kTextLineTypes);
     DxfToolkit_ImportLineTypes();
+    // Six further tables (text styles, dimension styles, views, coordinate systems, viewports,
+    // the block table's own records), passed over; the dimensions read their styles themselves.
+    for (int16_t k = 0; k < 6; ++k) {
+        DxfToolkit_ProgressStep(static_cast<int16_t>(6 + k), kTextFirstOfSixTables + k);
+        DxfToolkit_ProgressRecord(0, 1);
+    }
+    DxfToolkit_ProgressStep(12, kTextBlocks);
     DxfToolkit_ImportBlocks();
+    DxfToolkit_ProgressStep(13, kTextEntities);
     DxfToolkit_ConvertModelAndPaperSpace();
     if (gState.pendingFaceMesh) {
         gState.pendingFaceMesh->Changed();

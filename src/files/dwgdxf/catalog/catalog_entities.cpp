@@ -515,7 +515,10 @@ void DxfToolkit_ConvertEntity(const DxfToolkitRecord& record) {
     case kDxtBlock:
     case kDxtEndBlock:
         break;
-    case kDxtDimension: ++s.counts.dimensions; break;
+    case kDxtDimension:
+        ++s.counts.dimensions;
+        DxfToolkit_ConvertDimension(record);
+        break;
     case kDxtShape: ++s.counts.shapes; break;
     case kDxtViewport: ++s.counts.viewports; break;
     case kDxtTolerance: ++s.counts.tolerances; break;

@@ -18,6 +18,7 @@
 #include "files/drawing/database.h"
 #include "math/pt3d.h"
 
+class DimenClass;
 class EntData;
 class MeshClass;
 class qenList;
@@ -133,6 +134,14 @@ void DxfToolkit_BeginConversion(const DxfToolkitDrawing* drawing, qenList* list,
 // 5 and 6, else 1.
 double DxfToolkit_UnitFactor(int16_t unitCode);
 
+// ---- progress ----
+
+// The start of a step of the conversion: bar 1 at thirteenths/13 and line 2 the text of the
+// number. Record i of n of the step: bar 2 at (i + 1) / n (n at least 1) and the spinner one
+// step on. Both answer nothing while no import shows its progress.
+void DxfToolkit_ProgressStep(int16_t thirteenths, uint32_t textId);
+void DxfToolkit_ProgressRecord(int32_t i, int32_t n);
+
 // ---- tables, colours and finishing ----
 
 // The tables and entities of the drawing of DxfToolkit_BeginConversion: 1 when every step
@@ -172,3 +181,17 @@ uint8_t DxfToolkit_CleanTextCodes(std::string& text);
 // Removes a leading multi-line-text code: "\A1;" and its kin through the first ';', or the two
 // characters of "\P", "\L", "\l", "\O", "\o".
 void DxfToolkit_StripMTextLead(std::string& text);
+
+// ---- dimensions ----
+
+// Converts the DIMENSION of the record in the style it names (or the drawing's only style):
+// linear, angular by two lines and by three points, radius, diameter and ordinate dimensions.
+void DxfToolkit_ConvertDimension(const DxfToolkitRecord& record);
+// The style's settings, then the overrides the dimension carries in its extended data
+// ("DSTYLE"), their scale and their length factor.
+void DxfToolkit_ApplyDimStyle(DimenClass* dimension, const drawing::DimStyle& style,
+                              const drawing::Dimension& source);
+// The drawing's text override as prefix (before "<") and suffix (after "<>").
+void DxfToolkit_SetDimensionText(DimenClass* dimension, const std::string& text);
+// The program's arrow kind of an arrow block name ("_ARCHTICK" 6 ...; any other 1).
+int16_t DxfToolkit_ArrowKind(const std::string& name);

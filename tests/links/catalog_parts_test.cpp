@@ -53,6 +53,7 @@ protected:
         LinePattern_Reset();
         NamedColorTable_Create();
         Catalog_ResetPartCursor();
+        Catalog_SetDrawingReader(zdtest::CatalogKeepLayersReader);
     }
     void TearDown() override {
         Catalog_SetDrawingReader(nullptr);
@@ -602,13 +603,28 @@ TEST_F(CatalogParts, A2dChangeThatFailsLeavesNoGroupNoMemberAndTheLayerNames) {
     EXPECT_EQ(Layer("1"), own) << "only the document's own layer bears a number";
     EXPECT_EQ(DocUndo()->CountUndo(), undos);
 
-    // The program's own reader, until the drawing reader is connected, reads nothing.
+    // A part file that is not there reads nothing.
     Catalog_SetDrawingReader(nullptr);
-    path = Drawing("catalog_2d_symbol_r2000.dxf");
-    EXPECT_EQ(Catalog_Insert2dPartImpl(path.c_str(), "N", "p", 0, 20, "x"), 0);
-    EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(Count(), before);
     EXPECT_EQ(Catalog_Insert2dPartImpl(nullptr, "N", "p", 0, 20, "x"), 0);
+    EXPECT_EQ(Catalog_Insert2dPartImpl((path + ".gone").c_str(), "N", "p", 0, 20, "x"), 0);
+    EXPECT_EQ(Count(), before);
+}
+
+TEST_F(CatalogParts, TheProgramsReaderDropsTheLayersThePartLeftEmpty) {
+    Catalog_SetDrawingReader(nullptr);
+    const int32_t own = Layer("1");
+    ASSERT_EQ(Catalog_Insert2dPartImpl(Drawing("catalog_2d_part_r2000.dxf").c_str(), "P", "p", 0,
+                                       0, "Bolt"), 1);
+    ASSERT_EQ(Groups().size(), 1u);
+    EXPECT_EQ(Groups()[0]->Members().size(), 10u);
+    for (const char* used : {"OUTLINE", "SCREW", "HATCH"})
+        EXPECT_GE(Layer(used), 0) << used;
+    for (const char* empty : {"DIMHIDDEN", "HYDRAULICS", "FAT"})
+        EXPECT_LT(Layer(empty), 0) << empty;
+    for (int32_t n = 0; n < kCatalogLayerCount; ++n) {
+        const int32_t numbered = Layer(std::to_string(n).c_str());
+        EXPECT_TRUE(numbered < 0 || numbered == own) << n;
+    }
 }
 
 TEST(CatalogColours, CodesMapToNamedColours) {

@@ -254,7 +254,8 @@ TEST(DwgR2007Compression, EveryPageDecompressesToWhatWasCompressed) {
 // ---- the container and the drawings ------------------------------------------------------------
 
 TEST(DwgR2007Writer, TheReadersDrawingsWriteBackToTheSameDatabaseAndBytes) {
-    for (const char* name : {"handmade_r2010.dwg", "entities_r2010.dwg", "annotations_r2010.dwg", "walls_r2010.dwg",
+    for (const char* name : {"handmade_r2007.dwg", "entities_r2007.dwg", "annotations_r2007.dwg", "strings_r2007.dwg",
+                             "handmade_r2010.dwg", "entities_r2010.dwg", "annotations_r2010.dwg", "walls_r2010.dwg",
                              "strings_r2010.dwg", "handmade_r2004.dwg", "entities_r2004.dwg", "handmade_r2000.dwg"}) {
         SCOPED_TRACE(name);
         const auto db = readDwg(Fixture(name));

@@ -266,8 +266,8 @@ TEST(DwgReader, HeaderVariablesOfTheHandMadeR2000File) {
 // drawing: the records, dictionaries, layouts, the group and the xrecord, by their handles.
 TEST(DwgReader, HandMadeFilesReadToTheDatabaseOfTheirDxfTwin) {
     const auto twin = readDxfFile(zdtest::FixturePath("dwg/twin_r2000.dxf"));
-    for (const char* name : {"handmade_r13.dwg", "handmade_r14.dwg", "handmade_r2000.dwg", "handmade_r2010.dwg",
-                             "handmade_r2013.dwg", "handmade_r2018.dwg"}) {
+    for (const char* name : {"handmade_r13.dwg", "handmade_r14.dwg", "handmade_r2000.dwg", "handmade_r2007.dwg",
+                             "handmade_r2010.dwg", "handmade_r2013.dwg", "handmade_r2018.dwg"}) {
         SCOPED_TRACE(name);
         const auto db = readDwg(Fixture(name));
         const bool r2000 = std::string(name).find("r13") == std::string::npos &&

@@ -346,6 +346,78 @@ TEST(DwgR2007Container, ChangedBytesAreCorrectedOrCaught) {
     }
 }
 
+// A page whose bytes were changed and coded again passes the code: its CRC64 catches it, and the
+// error names the page. The section map's CRC alike.
+TEST(DwgR2007Container, TheCrcsCatchWhatTheCodeCannot) {
+    PagedFile file;
+    file.version = Version::R2007;
+    PagedSection s;
+    s.name = "AcDb:Stored";
+    s.data = Random(100, 9);
+    s.compressed = false;
+    file.sections.push_back(s);
+    const std::string f = writeR2007Container(file);
+    ASSERT_EQ(readR2007Container(f).sections.at(0).data, s.data);
+    // The first page: 104 bytes (padded to 8) in one block of 251 data bytes.
+    auto recode = [&](size_t at, size_t blocks, int checks, size_t byte) {
+        std::string g = f;
+        const auto* p = reinterpret_cast<const uint8_t*>(g.data()) + at;
+        Bytes data = rsDecodeInterleaved(p, blocks * 255, blocks, checks, "the page");
+        data[byte] ^= 0x20;
+        const Bytes coded = rsEncodeInterleaved(data.data(), data.size(), checks);
+        std::copy(coded.begin(), coded.end(), g.begin() + static_cast<long>(at));
+        return g;
+    };
+    const std::string e = ErrorOf([&] { readR2007Container(recode(kR2007PagesAt, 1, 4, 5)); });
+    EXPECT_NE(e.find("AcDb:Stored, page 1: the CRC of its compressed data does not match"), std::string::npos) << e;
+    // The file header's record is repeated over its blocks: a changed first copy (coded again)
+    // gives way to the next; every copy changed is an error.
+    auto header = [&](int changedCopies) {
+        std::string g = f;
+        const auto* p = reinterpret_cast<const uint8_t*>(g.data()) + 0x80;
+        Bytes data = rsDecodeInterleaved(p, 3 * 255, 3, 16, "the header");
+        const int32_t stated = static_cast<int32_t>(data[0x18] | (data[0x19] << 8) | (data[0x1A] << 16) |
+                                                    (static_cast<uint32_t>(data[0x1B]) << 24));
+        const size_t length = (0x20 + static_cast<size_t>(stated < 0 ? -stated : stated) + 7) / 8 * 8;
+        EXPECT_GE(data.size() / length, 2u) << "the record fits twice at least";
+        for (int c = 0; c < changedCopies; ++c)
+            data[static_cast<size_t>(c) * length + 0x21] ^= 0x10;
+        const Bytes coded = rsEncodeInterleaved(data.data(), data.size(), 16);
+        std::copy(coded.begin(), coded.end(), g.begin() + 0x80);
+        return std::make_pair(g, static_cast<int>(data.size() / length));
+    };
+    EXPECT_EQ(readR2007Container(header(1).first).sections.at(0).data, s.data) << "the second copy serves";
+    const int copies = header(0).second;
+    EXPECT_EQ(readR2007Container(header(copies - 1).first).sections.at(0).data, s.data) << "the last copy serves";
+    EXPECT_NE(ErrorOf([&] { readR2007Container(header(copies).first); }).find("no copy of the R2007 file header"),
+              std::string::npos);
+}
+
+// Random damage anywhere in R2007 files: an error with a description, never a crash.
+TEST(DwgR2007Container, RandomDamageNeverCrashes) {
+    std::mt19937 rng(7);
+    for (const char* name : {"walls_r2007.dwg", "handmade_r2007.dwg"}) {
+        const std::string f = Fixture(name);
+        for (int k = 0; k < 150; ++k) {
+            std::string g = f;
+            const int changes = 1 + static_cast<int>(rng() % 40);
+            // Bursts (past the code's reach) in one place, or scattered bytes.
+            const size_t at = rng() % g.size();
+            for (int c = 0; c < changes; ++c) {
+                const size_t where = k % 2 ? (at + static_cast<size_t>(c)) % g.size() : rng() % g.size();
+                g[where] = static_cast<char>(rng());
+            }
+            if (k % 5 == 0)
+                g.resize(rng() % g.size());
+            try {
+                readDwg(g);
+            } catch (const Error& e) {
+                EXPECT_FALSE(e.description().empty());
+            }
+        }
+    }
+}
+
 // Sections of many pages and of none through the container alone.
 TEST(DwgR2007Container, SectionsOfManyPagesRoundTrip) {
     PagedFile file;

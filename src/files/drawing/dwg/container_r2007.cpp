@@ -708,7 +708,8 @@ PagedFile readR2007Container(std::string_view bytes) {
         section.pageCount = static_cast<uint32_t>(pageCount);
         section.compressed = compression == 2;
         section.encrypted = static_cast<int32_t>(encrypted);
-        section.data.reserve(static_cast<size_t>(dataSize));
+        // The data grows page by page: each page takes at least a coded block of the file of
+        // its own, so nothing is allocated from the stated size alone.
         for (uint64_t i = 0; i < pageCount; ++i, k += 48) {
             const uint8_t* q = smap.data() + k;
             const uint64_t start = Le64(q), size = Le64(q + 16), comp = Le64(q + 24), crcComp = Le64(q + 32),

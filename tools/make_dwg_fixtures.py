@@ -54,6 +54,15 @@ functions of the R2010 part say. strings.dxf holds a layer "Wände", a text "Ø 
 multi-line text with a paragraph break; solids.dxf a line, a circle, the block 2 x 3 x 4 and the
 sphere of radius 1 (SAT text of tests/fixtures/dxf/acis; the DWG files hold the ASM SAB beside it).
 
+The drawings of R2007 (handmade_, walls_, entities_, strings_ and annotations_r2007.dwg) have
+the same object layout (the type as a BS, the size in bits of data and strings as an RL) in
+R2007's own container (r2007_container): the file header's data compressed, repeated and
+Reed-Solomon coded at 0x80, the data pages compressed and coded in (255, 251) blocks, the section
+map and page map coded in (255, 239) blocks with their data three times, CRC64 checksums, the
+drawing's properties in UTF-16. With the clock and the GUIDs of ezdxf held still (a wrapper that
+fixes datetime.now and uuid4 before the script runs) two runs give the same bytes, and the files
+of the other versions are those the script wrote before R2007 was added.
+
 Every field is written with the bit code the description gives for it, in its order; the
 comments name the fields. The code is the DWG reader's second, independent statement of the
 layouts: the reader's suite checks the one against the other and against the DXF twin.

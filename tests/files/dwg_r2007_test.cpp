@@ -16,6 +16,7 @@
 #include "files/drawing/dwg/bit_stream.h"
 #include "files/drawing/dwg/dwg_reader.h"
 #include "files/drawing/dwg/dwg_writer.h"
+#include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dxf_reader.h"
 #include "files/drawing/dxf_writer.h"
 
@@ -140,34 +141,34 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
         b.insert(b.end(), p.begin(), p.end());
     return b;
 }
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes Txt(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 TEST(DwgR2007Compression, EveryOpcodeFormDecompressesToItsBytes) {
-    const Bytes abc = Text("abcdefgh");
+    const Bytes abc = Txt("abcdefgh");
     struct Case {
         const char* name;
         Bytes stream;
         Bytes want;
     };
     const Case cases[] = {
-        {"a short opening literal run", {0x20, 0, 0, 3, 'x', 'y', 'z'}, Text("xyz")},
+        {"a short opening literal run", {0x20, 0, 0, 3, 'x', 'y', 'z'}, Txt("xyz")},
         {"an opening run of 8", Cat({{0x00}, abc}), abc},
         {"an opening run of 23 (one length byte)", Cat({{0x0F, 0x00}, Bytes(23, 'q')}), Bytes(23, 'q')},
         {"an opening run of 23 + 255 + 2 (length words)", Cat({{0x0F, 0xFF, 0x02, 0x00}, Bytes(280, 'r')}),
          Bytes(280, 'r')},
         // 0x30-0xEF: length op >> 4, distance (op & 15) + (b1 >> 3 << 4) + 1.
-        {"a short match", Cat({{0x00}, abc, {0x37, 0x00}}), Text("abcdefghabc")},
-        {"a short match and 2 literal bytes", Cat({{0x00}, abc, {0x47, 0x02}, Text("XY")}), Text("abcdefghabcdXY")},
+        {"a short match", Cat({{0x00}, abc, {0x37, 0x00}}), Txt("abcdefghabc")},
+        {"a short match and 2 literal bytes", Cat({{0x00}, abc, {0x47, 0x02}, Txt("XY")}), Txt("abcdefghabcdXY")},
         // 0x10-0x1F: length (op & 15) + 3, distance b1 + (b2 >> 3 << 8) + 1.
-        {"a middle match", Cat({{0x00}, abc, {0x12, 0x07, 0x00}}), Text("abcdefghabcde")},
+        {"a middle match", Cat({{0x00}, abc, {0x12, 0x07, 0x00}}), Txt("abcdefghabcde")},
         // 0x00-0x0F after a run: length (op & 15) + 19, distance b1 + ((b2 >> 3 & 15) << 8) + 1.
         {"a long match after a run", Cat({{0x00}, abc, {0x00, 0x07, 0x00}}),
-         Cat({abc, Text("abcdefghabcdefghabc")})},
+         Cat({abc, Txt("abcdefghabcdefghabc")})},
         {"a long match with the length's high bit", Cat({{0x00}, abc, {0x01, 0x07, 0x80}}),
-         Cat({abc, Text("abcdefghabcdefghabcdefghabcdefghabcd")})},
+         Cat({abc, Txt("abcdefghabcdefghabcdefghabcdefghabcd")})},
         // 0xF0-0xFF after a match: the long form again.
         {"a long match after a match", Cat({{0x00}, abc, {0x37, 0x00}, {0xF0, 0x0A, 0x00}}),
-         Cat({abc, Text("abc"), Text("abcdefghabcabcdefgh")})},
+         Cat({abc, Txt("abc"), Txt("abcdefghabcabcdefgh")})},
         // 0x20-0x27: length (op & 7) + (b3 & 0xF8), distance b1 + (b2 << 8).
         {"a far match", Cat({{0x00}, abc, {0x20, 0x08, 0x00, 0x08}}), Cat({abc, abc})},
         // 0x28-0x2F: length (op & 7) + (b3 << 3) + (b4 >> 3 << 11) + 0x100, distance +1.
@@ -178,8 +179,8 @@ TEST(DwgR2007Compression, EveryOpcodeFormDecompressesToItsBytes) {
                       r.push_back(abc[i % 8]);
                   return r;
               }()})},
-        {"a match, a run of 8 after it", Cat({{0x00}, abc, {0x37, 0x00}, {0x00}, Text("12345678")}),
-         Cat({abc, Text("abc"), Text("12345678")})},
+        {"a match, a run of 8 after it", Cat({{0x00}, abc, {0x37, 0x00}, {0x00}, Txt("12345678")}),
+         Cat({abc, Txt("abc"), Txt("12345678")})},
         {"an empty stream", {}, {}},
     };
     for (const Case& c : cases) {
@@ -189,7 +190,7 @@ TEST(DwgR2007Compression, EveryOpcodeFormDecompressesToItsBytes) {
 }
 
 TEST(DwgR2007Compression, BrokenStreamsAreErrors) {
-    const Bytes abc = Text("abcdefgh");
+    const Bytes abc = Txt("abcdefgh");
     struct Case {
         const char* name;
         Bytes stream;
@@ -275,6 +276,14 @@ TEST(DwgR2007Writer, TheReadersDrawingsWriteBackToTheSameDatabaseAndBytes) {
             EXPECT_EQ(b->owner, o->owner) << hexHandle(h);
         }
         EXPECT_EQ(back->summaryInfo(), db->summaryInfo());
+        if (std::string(name).find("r2007") != std::string::npos) {
+            // Read from R2007, written as R2007: nothing is left out, the same database.
+            EXPECT_EQ(report.leftOutCount(), 0);
+            EXPECT_EQ(back->handles(), db->handles());
+            const std::string want = DxfText(*db), got = DxfText(*back);
+            EXPECT_TRUE(want == got) << FirstDifference(want, got);
+            EXPECT_EQ(back->header().dwgVariables, db->header().dwgVariables);
+        }
         // The read-back written again: the same bytes, the same database.
         const std::string again = writeDwg(*back, Version::R2007);
         EXPECT_TRUE(again == bytes) << "the second write differs";
@@ -296,6 +305,37 @@ TEST(DwgR2007Writer, ThePropertiesComeBackInUnicode) {
     EXPECT_EQ(back->summaryInfo(), db->summaryInfo());
     EXPECT_EQ(back->header().measurement, 1);
     EXPECT_EQ(back->header().acadver, "AC1021");
+}
+
+// Texts and names of any script come back whole: R2007 keeps them in UTF-16 (no escapes), in
+// the objects, the extended data and the header's texts; the file header names the drawing's
+// code page.
+TEST(DwgR2007Writer, TextsOfAnyScriptComeBackWhole) {
+    auto db = createDatabase();
+    db->header().dwgcodepage = "ANSI_1251";
+    auto t = std::make_unique<Text>();
+    t->textString = "Maße ≤ 5 Ω 日本 Щ";
+    XDataEntry x;
+    x.application = "ACAD";
+    x.groups = {GroupValue::text(1000, "Ω und ≤")};
+    t->xdata.push_back(x);
+    db->appendEntity(db->modelSpaceId(), std::move(t));
+    db->addRecord(std::make_unique<Layer>("Schicht-é-Ж"));
+    const std::string bytes = writeDwg(*db, Version::R2007);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[0x13]) | (static_cast<uint8_t>(bytes[0x14]) << 8),
+              codePageNumberOfName("ANSI_1251"));
+    const auto back = readDwg(bytes);
+    EXPECT_EQ(back->header().dwgcodepage, "ANSI_1251");
+    bool found = false;
+    for (const Entity& e : back->entities(back->modelSpaceId()))
+        if (const auto* text = tryCast<Text>(&e)) {
+            EXPECT_EQ(text->textString, "Maße ≤ 5 Ω 日本 Щ");
+            ASSERT_EQ(text->xdata.size(), 1u);
+            EXPECT_EQ(text->xdata[0].groups, x.groups);
+            found = true;
+        }
+    EXPECT_TRUE(found);
+    EXPECT_NE(back->findRecord(TableKind::Layer, "Schicht-é-Ж"), kNullHandle);
 }
 
 // Every CRC of a written file verifies (the read succeeds); a changed byte inside a page is

@@ -144,9 +144,15 @@ std::string AuxHeaderSection(const ContainerParts& parts) {
 }
 
 // The application that wrote the file: "AppInfoDataList", 2, "4001", its product element and
-// its version.
-std::string AppInfoSection() {
+// its version (R2007: the texts in UTF-16).
+std::string AppInfoSection(bool unicode) {
     std::string s;
+    const auto PutText = [&](std::string& out, const std::string& t) {
+        if (unicode)
+            PutText16(out, t);
+        else
+            dwg::PutText(out, t);
+    };
     PutText(s, "AppInfoDataList");
     Put32(s, 2);
     PutText(s, "4001");
@@ -306,7 +312,7 @@ std::string writeContainer(ContainerParts& parts) {
         };
         add("AcDb:SummaryInfo", SummarySection(parts), 0x100, false);
         add("AcDb:Preview", PreviewSection(), 0x400, false);
-        add("AcDb:AppInfo", AppInfoSection(), 0x80, false);
+        add("AcDb:AppInfo", AppInfoSection(v == Version::R2007), 0x80, false);
         add("AcDb:AcDbObjects", objects, kDataPageSize, true);
         add("AcDb:ObjFreeSpace", FreeSpaceSection(parts), kDataPageSize, true);
         add("AcDb:Template", TemplateSection(parts), kDataPageSize, true);

@@ -2,7 +2,9 @@
 // real, a point and integers; a hundred to a dictionary), composed once in memory through the
 // layout routines' writing direction and the container writer, read into a drawing database:
 // the object map and every object. The same drawing in R2004's paged container (its pages
-// decompressed, checksummed and joined first), and the R2004 decompression of 10 MB alone.
+// decompressed, checksummed and joined first) and in R2007's coded one (its pages' Reed-Solomon
+// blocks checked, decompressed and their CRC64s verified first), and the R2004 decompression of
+// 10 MB alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -100,6 +102,19 @@ void BM_ReadR2004Drawing(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(BM_ReadR2004Drawing)->Unit(benchmark::kMillisecond);
+
+void BM_ReadR2007Drawing(benchmark::State& state) {
+    static const std::string file = Compose(Version::R2007);
+    size_t objects = 0;
+    for (auto _ : state) {
+        const auto db = readDwg(file);
+        objects = db->objectCount();
+        benchmark::DoNotOptimize(objects);
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(BM_ReadR2007Drawing)->Unit(benchmark::kMillisecond);
 
 // 10 MB of pages (0x7400 bytes each) of a stream with runs and matches of every length form.
 void BM_DecompressR2004(benchmark::State& state) {

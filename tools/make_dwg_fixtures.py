@@ -54,6 +54,15 @@ functions of the R2010 part say. strings.dxf holds a layer "Wände", a text "Ø 
 multi-line text with a paragraph break; solids.dxf a line, a circle, the block 2 x 3 x 4 and the
 sphere of radius 1 (SAT text of tests/fixtures/dxf/acis; the DWG files hold the ASM SAB beside it).
 
+The drawings of R2007 (handmade_, walls_, entities_, strings_ and annotations_r2007.dwg) have
+the same object layout (the type as a BS, the size in bits of data and strings as an RL) in
+R2007's own container (r2007_container): the file header's data compressed, repeated and
+Reed-Solomon coded at 0x80, the data pages compressed and coded in (255, 251) blocks, the section
+map and page map coded in (255, 239) blocks with their data three times, CRC64 checksums, the
+drawing's properties in UTF-16. With the clock and the GUIDs of ezdxf held still (a wrapper that
+fixes datetime.now and uuid4 before the script runs) two runs give the same bytes, and the files
+of the other versions are those the script wrote before R2007 was added.
+
 Every field is written with the bit code the description gives for it, in its order; the
 comments name the fields. The code is the DWG reader's second, independent statement of the
 layouts: the reader's suite checks the one against the other and against the DXF twin.
@@ -477,9 +486,221 @@ def paged_container(version, sections, security=0, code_page=30, page_size=0x740
     return out + bytes(head)
 
 
-def summary_section(doc):
+# ---- R2007: its coded container -------------------------------------------------------------
+# The file header's data (34 64-bit words) compressed, framed as a record (CRC64 of the rest, a
+# key, CRC64 of the data, its size, 0) repeated over the 3 x 239 data bytes of three (255, 239)
+# Reed-Solomon blocks interleaved at 0x80 (byte k of block b at 0x80 + 3k + b); the pages from
+# 0x480: the data pages compressed, padded to 8 and coded in (255, 251) blocks, interleaved; the
+# section map and the page map (system pages) with their data repeated 3 times and coded in
+# (255, 239) blocks. CRC64 is ECMA-182 (not reflected, seed 0); GF(256) is that of
+# x^8 + x^4 + x^3 + x^2 + 1, the generator's roots a^0 .. a^(checks - 1).
+
+def crc64(data, seed=0):
+    c = seed
+    for b in data:
+        c ^= b << 56
+        for _ in range(8):
+            c = ((c << 1) ^ 0x42F0E1EBA9EA3693) if c & (1 << 63) else c << 1
+            c &= 0xFFFFFFFFFFFFFFFF
+    return c
+
+
+GF_EXP, GF_LOG = [0] * 512, [0] * 256
+_x = 1
+for _i in range(255):
+    GF_EXP[_i] = _x
+    GF_LOG[_x] = _i
+    _x <<= 1
+    if _x & 0x100:
+        _x ^= 0x11D
+for _i in range(255, 512):
+    GF_EXP[_i] = GF_EXP[_i - 255]
+
+
+def gf_mul(a, b):
+    return GF_EXP[GF_LOG[a] + GF_LOG[b]] if a and b else 0
+
+
+def rs_generator(checks):
+    g = [1]
+    for i in range(checks):
+        nxt = [0] * (len(g) + 1)
+        for j, c in enumerate(g):
+            nxt[j] ^= c
+            nxt[j + 1] ^= gf_mul(c, GF_EXP[i])
+        g = nxt
+    return g
+
+
+RS_GEN = {16: rs_generator(16), 4: rs_generator(4)}
+
+
+def rs_block(data, checks):
+    """The 255-byte code word: the 255 - checks data bytes, then the remainder of
+    data(x) x^checks by the generator."""
+    g = RS_GEN[checks]
+    r = [0] * checks
+    for d in data:
+        fb = d ^ r[0]
+        r = [r[j + 1] ^ gf_mul(fb, g[j + 1]) for j in range(checks - 1)] + [gf_mul(fb, g[checks])]
+    return bytes(data) + bytes(r)
+
+
+def rs_interleaved(data, checks):
+    k = 255 - checks
+    blocks = max(1, (len(data) + k - 1) // k)
+    data = bytes(data).ljust(blocks * k, b"\0")
+    coded = [rs_block(data[b * k:(b + 1) * k], checks) for b in range(blocks)]
+    return bytes(coded[b][j] for j in range(255) for b in range(blocks))
+
+
+def r2007_compress(data):
+    """The R2007 compression: a literal run opens (0x20 0 0 n for 1 to 7 bytes, else n - 8, 0x0F
+    and a byte, 0xFF and words past 23 + 255), then matches, each closing on a byte whose low
+    three bits count the literal bytes after it (longer runs take their own length opcode):
+    length 3 to 14 within 512 bytes as (length << 4 | distance - 1 & 15) and (distance - 1 >> 4)
+    << 3; longer ones within 65535 as 0x20 | length & 7, the distance (16 bits), length & 0xF8 (to
+    255)."""
+    out = bytearray()
+    n = len(data)
+    if n == 0:
+        return b""
+    last = {}
+    pos, lit = 0, 0
+    after_match, low_at, started = False, 0, False
+
+    def literal(a, b):
+        nonlocal after_match, started
+        m = b - a
+        if m == 0:
+            return
+        if not started:
+            started = True
+            if m < 8:
+                out.extend((0x20, 0, 0, m))
+            else:
+                length(m)
+        elif after_match and m < 8:
+            out[low_at] |= m
+        else:
+            length(m)
+        out.extend(data[a:b])
+        after_match = False
+
+    def length(m):
+        if m < 0x17:
+            out.append(m - 8)
+            return
+        out.append(0x0F)
+        rest = m - 0x17
+        if rest < 0xFF:
+            out.append(rest)
+            return
+        out.append(0xFF)
+        rest -= 0xFF
+        while True:
+            w = min(rest, 0xFFFF)
+            out.extend(struct.pack("<H", w))
+            rest -= w
+            if w != 0xFFFF:
+                break
+
+    while pos < n:
+        best, dist = 0, 0
+        if pos > 0 and pos + 3 <= n:
+            cand = last.get(data[pos:pos + 3])
+            if cand is not None and pos - cand <= 0xFFFF:
+                m = 0
+                while pos + m < n and m < 255 and data[cand + m] == data[pos + m]:
+                    m += 1
+                best, dist = m, pos - cand
+        if best >= 3:
+            literal(lit, pos)
+            if best <= 14 and dist <= 512:
+                out.extend(((best << 4) | ((dist - 1) & 15), ((dist - 1) >> 4) << 3))
+            else:
+                out.extend((0x20 | (best & 7), dist & 0xFF, dist >> 8, best & 0xF8))
+            low_at = len(out) - 1
+            after_match = True
+            for k in range(best):
+                if pos + k + 3 <= n:
+                    last[data[pos + k:pos + k + 3]] = pos + k
+            pos += best
+            lit = pos
+        else:
+            if pos + 3 <= n:
+                last[data[pos:pos + 3]] = pos
+            pos += 1
+    literal(lit, n)
+    return bytes(out)
+
+
+def align8(b):
+    return bytes(b) + bytes(-len(b) % 8)
+
+
+def r2007_system_page(data, compress):
+    packed = r2007_compress(data) if compress else b""
+    if not compress or len(packed) >= len(data):
+        packed = bytes(data)
+    coded = align8(rs_interleaved(align8(packed) * 3, 16))
+    return coded, len(packed), crc64(packed), crc64(data)
+
+
+def r2007_container(sections, code_page=30, page_size=0x7400):
+    """An R2007 file of the named sections [(name, bytes)]."""
+    pages, ids = [], []
+    smap = bytearray()
+    for name, data in sections:
+        count = (len(data) + page_size - 1) // page_size
+        uname = name.encode("utf-16-le") + b"\0\0"
+        name_hash = crc64(name.encode()) & 0xFFFFFFFF
+        smap += struct.pack("<8Q", len(data), page_size, 0, name_hash, len(uname), 0, 2, count) + uname
+        for i in range(count):
+            chunk = data[i * page_size:(i + 1) * page_size]
+            packed = r2007_compress(chunk)
+            if len(packed) >= len(chunk):
+                packed = bytes(chunk)
+            coded = align8(rs_interleaved(align8(packed), 4))
+            pages.append(coded)
+            ids.append(len(pages))
+            smap += struct.pack("<6Q", i * page_size, len(pages), len(chunk), len(packed), crc64(packed), crc64(chunk))
+    coded, s_comp, s_crc_comp, s_crc = r2007_system_page(bytes(smap), True)
+    pages.append(coded)
+    section_map_id = len(pages)
+    page_map_id = section_map_id + 1
+    map_size = page_map_id * 16
+    own = len(align8(rs_interleaved(align8(bytes(map_size)) * 3, 16)))
+    pmap = b"".join(struct.pack("<Qq", len(p), k + 1) for k, p in enumerate(pages)) + struct.pack("<Qq", own, page_map_id)
+    page_map_offset = sum(len(p) for p in pages)
+    coded, p_comp, p_crc_comp, p_crc = r2007_system_page(pmap, False)
+    assert len(coded) == own
+    pages.append(coded)
+    body = b"".join(pages)
+    words = [0x70, 0x480 + len(body), p_crc_comp, 3, 0, 0, 0, page_map_offset, page_map_id, 0, p_comp, len(pmap),
+             page_map_id, page_map_id, 0x20, 0x40, p_crc, 0xF800, 4, 1, len(sections) + 1, s_crc, s_comp, 0,
+             section_map_id, len(smap), s_crc_comp, 3, 0, 0x60100, 0, 0, 0]
+    assert len(words) == 33
+    head_data = struct.pack("<33Q", *words)
+    head_data += struct.pack("<Q", crc64(head_data))
+    packed = r2007_compress(head_data)
+    record = struct.pack("<QQQiI", 0, 0, crc64(packed), len(packed), 0) + packed
+    record = align8(struct.pack("<Q", crc64(record[8:])) + record[8:])
+    blocks = (record * (717 // len(record))).ljust(717, b"\0")
+    head = bytearray(0x480)
+    head[0:6] = R2007.encode()
+    head[0x0C] = 3
+    head[0x11] = 0x1B
+    head[0x13:0x15] = struct.pack("<H", code_page)
+    head[0x28:0x2C] = struct.pack("<I", 0x80)
+    head[0x80:0x80 + 765] = rs_interleaved(blocks, 16)
+    return bytes(head) + body
+
+
+def summary_section(doc, unicode=False):
     """The drawing's properties (R2004): the eight texts (a 16-bit length with the closing
-    zero, the bytes), the editing time and the two dates, no custom properties, two zeros."""
+    zero, the bytes; R2007: the length in UTF-16 units and the units), the editing time and the
+    two dates, no custom properties, two zeros."""
     props = {}
     try:
         rec = doc.rootdict.get("DWGPROPS")
@@ -490,10 +711,14 @@ def summary_section(doc):
             props.setdefault(code, value)
     out = bytearray()
     for code in (2, 3, 4, 7, 6, 8, 9):      # title, subject, author, keywords, comments, saved by, revision
-        t = str(props.get(code, "")).encode("cp1252") + b"\0"
-        out += struct.pack("<H", len(t)) + t
-    t = b"\0"                               # the hyperlink base
-    out += struct.pack("<H", len(t)) + t
+        if unicode:
+            t = str(props.get(code, "")).encode("utf-16-le") + b"\0\0"
+            out += struct.pack("<H", len(t) // 2) + t
+        else:
+            t = str(props.get(code, "")).encode("cp1252") + b"\0"
+            out += struct.pack("<H", len(t)) + t
+    t = b"\0\0" if unicode else b"\0"      # the hyperlink base
+    out += struct.pack("<H", len(t) // (2 if unicode else 1)) + t
     out += bytes(24) + struct.pack("<H", 0) + bytes(8)
     return bytes(out)
 
@@ -2737,8 +2962,11 @@ class Writer:
         for p in pages:
             head = struct.pack(">H", len(p) + 2) + p
             handles += head + struct.pack(">H", crc16(head, 0xC0C1))
-        sections = [("AcDb:Header", framed[0]), ("AcDb:Classes", framed[1]), ("AcDb:SummaryInfo", summary_section(self.doc)),
+        sections = [("AcDb:Header", framed[0]), ("AcDb:Classes", framed[1]),
+                    ("AcDb:SummaryInfo", summary_section(self.doc, unicode=self.version == R2007)),
                     ("AcDb:Handles", bytes(handles)), ("AcDb:AcDbObjects", bytes(objects))]
+        if self.version == R2007:
+            return r2007_container(sections)
         if self.sab:
             sections.append(("AcDb:AcDsPrototype_1b", self.data_store()))
         return paged_container(self.version, sections)
@@ -2966,22 +3194,22 @@ def main():
     doc = build()
     doc.saveas(os.path.join(folder, "twin_r2000.dxf"))
     for version, name in [(R13, "handmade_r13.dwg"), (R14, "handmade_r14.dwg"), (R2000, "handmade_r2000.dwg"),
-                          (R2004, "handmade_r2004.dwg"), (R2010, "handmade_r2010.dwg"), (R2013, "handmade_r2013.dwg"),
+                          (R2004, "handmade_r2004.dwg"), (R2007, "handmade_r2007.dwg"), (R2010, "handmade_r2010.dwg"), (R2013, "handmade_r2013.dwg"),
                           (R2018, "handmade_r2018.dwg")]:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(Writer(doc, version).write())
     # A protected R2004 drawing: the security flags of its file header are set.
     with open(os.path.join(folder, "protected_r2004.dwg"), "wb") as f:
         f.write(Writer(doc, R2004).write_r2004(security=1))
-    for build_doc, stem, versions in [(build_entities, "entities", (R13, R14, R2000, R2004, R2010, R2013, R2018)),
-                                      (build_walls, "walls", (R2000, R2004, R2010, R2013, R2018)),
-                                      (build_strings, "strings", (R2010, R2013, R2018)),
+    for build_doc, stem, versions in [(build_entities, "entities", (R13, R14, R2000, R2004, R2007, R2010, R2013, R2018)),
+                                      (build_walls, "walls", (R2000, R2004, R2007, R2010, R2013, R2018)),
+                                      (build_strings, "strings", (R2007, R2010, R2013, R2018)),
                                       (build_solids, "solids", (R2013, R2018)),
-                                      (build_annotations, "annotations", (R13, R14, R2000, R2004, R2010, R2013, R2018))]:
+                                      (build_annotations, "annotations", (R13, R14, R2000, R2004, R2007, R2010, R2013, R2018))]:
         doc = build_doc()
         doc.saveas(os.path.join(folder, stem + ".dxf"))
         for version in versions:
-            name = "%s_%s.dwg" % (stem, {R13: "r13", R14: "r14", R2000: "r2000", R2004: "r2004", R2010: "r2010",
+            name = "%s_%s.dwg" % (stem, {R13: "r13", R14: "r14", R2000: "r2000", R2004: "r2004", R2007: "r2007", R2010: "r2010",
                                          R2013: "r2013", R2018: "r2018"}[version])
             writer = Writer(doc, version)
             if stem == "solids":

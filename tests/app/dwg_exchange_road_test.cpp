@@ -1,15 +1,17 @@
 // File > Export and File > Import of DWG drawings in the running program on the headless host:
-// a line and a circle; File > Export, "*.DWG" (the version list shows R2000; the R2004 road
-// goes back to the version list with Shift+Tab twice and takes the next row, R2004), the save
+// a line and a circle; File > Export, "*.DWG" (the version list shows R2000; the R2004 and R2007
+// roads go back to the version list with Shift+Tab twice and take the next row or the one after,
+// R2004 or R2007), the save
 // dialog: the file is a DWG of that version that the program's reader reads with every CRC and
 // checksum checked (there is no DWG peer on this system); File > New; File > Import, "*.DWG",
 // the open dialog: the line and the circle come back at their places in one undo step, drawn
 // where the original was (pixel probes of both pictures).
 //
-// tests/app/real_dwg_exchange_road.sh (and real_dwg2004_exchange_road.sh) take the same keys in
-// the real program under Xvfb and grab the window after the import; with
-// ZD_DWG_EXCHANGE_REAL_GRAB (ZD_DWG2004_EXCHANGE_REAL_GRAB) naming the grab the picture here is
-// compared with it over the drawing area.
+// tests/app/real_dwg_exchange_road.sh (and real_dwg2004_exchange_road.sh,
+// real_dwg2007_exchange_road.sh) take the same keys in the real program under Xvfb and grab the
+// window after the import; with ZD_DWG_EXCHANGE_REAL_GRAB (ZD_DWG2004_EXCHANGE_REAL_GRAB,
+// ZD_DWG2007_EXCHANGE_REAL_GRAB) naming the grab the picture here is compared with it over the
+// drawing area.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,7 +53,7 @@ protected:
         qenControl* c = Modal() ? Modal()->FindControlByWindow(GetFocus()) : nullptr;
         return c ? c->GetId() : -1;
     }
-    void Road(bool r2004, const char* grabVariable, const char* grabName);
+    void Road(int rows, const char* grabVariable, const char* grabName);
     // The line from (0, 0) to (4, 2) and the circle of radius 1 about (2, 2).
     static void AddDrawing() {
         DocEntities()->Add(new LineClass(Pt3D(0, 0, 0), Pt3D(4, 2, 0)));
@@ -107,9 +109,11 @@ protected:
 };
 
 // The keys of the real road: Zoom All (E); File > Export, Tab to the list by format, Down twice
-// ("*.DWG") (R2004: Shift+Tab twice to the version list, Down), Return; the save dialog. File >
+// ("*.DWG") (R2004, R2007: Shift+Tab twice to the version list, Down once or twice), Return; the
+// save dialog. File >
 // New; File > Import, Tab, Down three times ("*.DWG"), Return; the open dialog; Zoom All.
-void DwgExchangeRoad::Road(bool r2004, const char* grabVariable, const char* grabName) {
+void DwgExchangeRoad::Road(int rows, const char* grabVariable, const char* grabName) {
+    static const char* const kWritten[] = {"AC1015", "AC1018", "AC1021"};
     InstallLanguage();
     const std::string dwg = dir.file("drawing.dwg");
     WhenStarted([&] {
@@ -129,23 +133,24 @@ void DwgExchangeRoad::Road(bool r2004, const char* grabVariable, const char* gra
         driver().OnIdle([&] {
             ASSERT_NE(Filter(), nullptr);
             EXPECT_EQ(Filter()->Description(), "*.DWG");
-            EXPECT_EQ(Filter()->VersionEntries(), (std::vector<int32_t>{1, 2, 3, 4}));
+            EXPECT_EQ(Filter()->VersionEntries(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
             session.dialogs().ScriptSave(dwg);
         });
-        if (r2004) {
+        if (rows > 0) {
             driver().Key(VK_TAB, ui::kShift).Key(VK_TAB, ui::kShift);
             driver().OnIdle([&] { EXPECT_EQ(FocusId(), qenAutocadFilterC::kVersionList) << "the version list"; });
-            driver().Key(VK_DOWN);
+            for (int k = 0; k < rows; ++k)
+                driver().Key(VK_DOWN);
         }
         driver().Key(VK_RETURN);
         driver().OnIdle([&] {
             EXPECT_EQ(Modal(), nullptr) << "OK ended the dialog";
             ASSERT_TRUE(std::filesystem::exists(dwg));
             const std::string bytes = ReadFileBytes(dwg);
-            EXPECT_EQ(bytes.substr(0, 6), r2004 ? "AC1018" : "AC1015") << "R2000 is the list's default";
+            EXPECT_EQ(bytes.substr(0, 6), kWritten[rows]) << "R2000 is the list's default";
             std::unique_ptr<drawing::Database> db;
             EXPECT_NO_THROW(db = drawing::readDwg(bytes)) << "every CRC and checksum verifies";
-            if (r2004 && db)
+            if (rows > 0 && db)
                 EXPECT_EQ(db->summaryInfo().comments, "File was created by Korvane Dorrin");
         });
         driver().Menu(Cmd(129, 1));
@@ -181,11 +186,15 @@ void DwgExchangeRoad::Road(bool r2004, const char* grabVariable, const char* gra
 }
 
 TEST_F(DwgExchangeRoad, ALineAndACircleGoOutAsDwgAndComeBack) {
-    Road(false, "ZD_DWG_EXCHANGE_REAL_GRAB", "dwg_exchange_real_road.png");
+    Road(0, "ZD_DWG_EXCHANGE_REAL_GRAB", "dwg_exchange_real_road.png");
 }
 
 TEST_F(DwgExchangeRoad, ALineAndACircleGoOutAsR2004DwgAndComeBack) {
-    Road(true, "ZD_DWG2004_EXCHANGE_REAL_GRAB", "dwg2004_exchange_real_road.png");
+    Road(1, "ZD_DWG2004_EXCHANGE_REAL_GRAB", "dwg2004_exchange_real_road.png");
+}
+
+TEST_F(DwgExchangeRoad, ALineAndACircleGoOutAsR2007DwgAndComeBack) {
+    Road(2, "ZD_DWG2007_EXCHANGE_REAL_GRAB", "dwg2007_exchange_real_road.png");
 }
 
 // The document the real road opens first (tests/app/real_dwg_exchange_road.sh), written where

@@ -498,6 +498,12 @@ TEST_F(DxfFileImportRoad, AnR2004DwgDrawingComesInThroughTheImportDialogLikeItsD
 // The same drawing as R2018 saves it (the objects of three streams, UTF-16 texts, bit-coded
 // types) in the paged container; tests/app/real_dwg2018_import_road.sh takes its half in the
 // real program.
+// The same drawing in the coded container of R2007 (Reed-Solomon coded header and pages, the
+// R2007 compression); tests/app/real_dwg2007_import_road.sh takes its half in the real program.
+TEST_F(DxfFileImportRoad, AnR2007DwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin) {
+    DwgWallsRoad("walls_r2007.dwg", "ZD_DWG2007_WALLS_REAL_GRAB");
+}
+
 TEST_F(DxfFileImportRoad, AnR2018DwgDrawingComesInThroughTheImportDialogLikeItsDxfTwin) {
     DwgWallsRoad("walls_r2018.dwg", "ZD_DWG2018_WALLS_REAL_GRAB");
 }

@@ -441,7 +441,7 @@ size_t ExpectSameAsTwin(const Database& db, const Database& twin, bool r2000) {
 TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
     const auto twin = readDxfFile(zdtest::FixturePath("dwg/entities.dxf"));
     for (const char* name : {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg",
-                             "entities_r2010.dwg", "entities_r2013.dwg", "entities_r2018.dwg"}) {
+                             "entities_r2007.dwg", "entities_r2010.dwg", "entities_r2013.dwg", "entities_r2018.dwg"}) {
         SCOPED_TRACE(name);
         std::vector<std::string> notes;
         const auto db = readDwg(Fixture(name), &notes);
@@ -471,7 +471,8 @@ TEST(DwgEntities, TheEntityDrawingReadsToTheDatabaseOfItsDxfTwin) {
 TEST(DwgEntities, TheAnnotationDrawingReadsToTheDatabaseOfItsDxfTwin) {
     const auto twin = readDxfFile(zdtest::FixturePath("dwg/annotations.dxf"));
     for (const char* name : {"annotations_r13.dwg", "annotations_r14.dwg", "annotations_r2000.dwg", "annotations_r2004.dwg",
-                             "annotations_r2010.dwg", "annotations_r2013.dwg", "annotations_r2018.dwg"}) {
+                             "annotations_r2007.dwg", "annotations_r2010.dwg", "annotations_r2013.dwg",
+                             "annotations_r2018.dwg"}) {
         SCOPED_TRACE(name);
         std::vector<std::string> notes;
         const auto db = readDwg(Fixture(name), &notes);

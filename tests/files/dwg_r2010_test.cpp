@@ -42,8 +42,8 @@ std::string ErrorOf(const std::function<void()>& f) {
     return "";
 }
 
-const Version kLater[] = {Version::R2010, Version::R2013, Version::R2018};
-const char* const kSuffix[] = {"r2010", "r2013", "r2018"};
+const Version kLater[] = {Version::R2007, Version::R2010, Version::R2013, Version::R2018};
+const char* const kSuffix[] = {"r2007", "r2010", "r2013", "r2018"};
 
 // ---- the bit layer ---------------------------------------------------------------------------
 

@@ -266,8 +266,8 @@ TEST(DwgReader, HeaderVariablesOfTheHandMadeR2000File) {
 // drawing: the records, dictionaries, layouts, the group and the xrecord, by their handles.
 TEST(DwgReader, HandMadeFilesReadToTheDatabaseOfTheirDxfTwin) {
     const auto twin = readDxfFile(zdtest::FixturePath("dwg/twin_r2000.dxf"));
-    for (const char* name : {"handmade_r13.dwg", "handmade_r14.dwg", "handmade_r2000.dwg", "handmade_r2010.dwg",
-                             "handmade_r2013.dwg", "handmade_r2018.dwg"}) {
+    for (const char* name : {"handmade_r13.dwg", "handmade_r14.dwg", "handmade_r2000.dwg", "handmade_r2007.dwg",
+                             "handmade_r2010.dwg", "handmade_r2013.dwg", "handmade_r2018.dwg"}) {
         SCOPED_TRACE(name);
         const auto db = readDwg(Fixture(name));
         const bool r2000 = std::string(name).find("r13") == std::string::npos &&
@@ -482,7 +482,7 @@ TEST(DwgReader, LayoutRoutinesWriteTheObjectsTheyRead) {
 
 // ---- versions and damaged files ---------------------------------------------------------------
 
-TEST(DwgReader, VersionsOutsideR13ToR2004AreRefusedByName) {
+TEST(DwgReader, VersionsOutsideR13ToR2018AreRefusedByName) {
     try {
         readDwg(Fixture("r12_header.dwg"));
         ADD_FAILURE() << "AC1009 was read";
@@ -491,9 +491,9 @@ TEST(DwgReader, VersionsOutsideR13ToR2004AreRefusedByName) {
         EXPECT_NE(e.description().find("version not supported"), std::string::npos) << e.description();
         EXPECT_NE(e.description().find("AC1009"), std::string::npos) << e.description();
     }
-    // R2007 (its own container) and later unknown versions: refused by name; a protected R2004
-    // or later drawing (security flags at 0x18) says so.
-    for (const char* v : {"AC1021", "AC1033"}) {
+    // Later unknown versions: refused by name; a protected R2004 or later drawing (security
+    // flags at 0x18) says so.
+    for (const char* v : {"AC1033"}) {
         std::string later = v + std::string(0x100, '\0');
         try {
             readDwg(later);
@@ -503,8 +503,8 @@ TEST(DwgReader, VersionsOutsideR13ToR2004AreRefusedByName) {
             EXPECT_NE(e.description().find(v), std::string::npos) << e.description();
         }
     }
-    for (const char* v : {"AC1018", "AC1024"}) {
-        std::string r2004 = v + std::string(0x100, '\0');
+    for (const char* v : {"AC1018", "AC1021", "AC1024"}) {
+        std::string r2004 = v + std::string(0x500, '\0');
         r2004[0x18] = 1;
         try {
             readDwg(r2004);

@@ -187,10 +187,10 @@ public:
     std::vector<std::pair<int32_t, int16_t>> shown;
 };
 
-TEST_F(DwgExportTest, DwgIsWrittenFromR13ToR2004AndLaterVersionsAreRefused) {
+TEST_F(DwgExportTest, DwgIsWrittenFromR13ToR2007) {
     Add(new LineClass(Pt3D(0, 0, 0), Pt3D(1, 2, 3)));
     const struct { int32_t index; const char* acadver; } written[] = {
-        {1, "AC1012"}, {2, "AC1014"}, {3, "AC1015"}, {4, "AC1018"}};
+        {1, "AC1012"}, {2, "AC1014"}, {3, "AC1015"}, {4, "AC1018"}, {5, "AC1021"}, {9, "AC1021"}};
     for (const auto& c : written) {
         SCOPED_TRACE(c.index);
         const std::string path = temp_.file("part.dwg");
@@ -206,16 +206,6 @@ TEST_F(DwgExportTest, DwgIsWrittenFromR13ToR2004AndLaterVersionsAreRefused) {
     // Every kind of the drawing has its layout (the paper-space viewports too): nothing is left
     // out, so no export logs a line.
     EXPECT_TRUE(log_.empty()) << log_.front();
-    for (int32_t index : {5, 9}) {
-        SCOPED_TRACE(index);
-        log_.clear();
-        const std::string path = temp_.file("later.dwg");
-        EXPECT_FALSE(DxfWriter_Export(FileSpec(path.c_str()), 2, 0, 1, index));
-        EXPECT_FALSE(std::filesystem::exists(path));
-        ASSERT_EQ(log_.size(), 1u);
-        EXPECT_NE(log_[0].find("DWG"), std::string::npos) << log_[0];
-        EXPECT_NE(log_[0].find("AC1021"), std::string::npos) << log_[0];
-    }
 }
 
 // The oldest version code writes a DWG of R13 with that code's bodies (the solid as 3D faces)
@@ -1019,7 +1009,7 @@ TEST_F(DwgExportRoundTrip, TheImportGivesTheSameCurvesAndVolume) {
     EXPECT_NEAR(volume, 24.0, 1e-9);
 }
 
-// The same document as DWG and as DXF of R2000 and of R2004: both read back to the same
+// The same document as DWG and as DXF of R2000, R2004 and R2007: both read back to the same
 // entities (kinds, handles, owners, layers, colours, points, texts), the solid's SAT too. There
 // is no DWG peer on this system: the DXF twin is checked by ezdxf, the DWG by the program's
 // reader and its CRCs and checksums.
@@ -1027,13 +1017,13 @@ TEST_F(DwgExportRoundTrip, DwgAndDxfOfOneDocumentReadToTheSameEntities) {
     AddCurvesAndSolid();
     auto* text = new TextClass(Pt3D(4, 6, 0), "Part 12");
     Add(text)->Changed();
-    for (int32_t version : {3, 4}) {
+    for (int32_t version : {3, 4, 5}) {
         SCOPED_TRACE(version);
         log_.clear();
         const std::string dwg = temp_.file("twin.dwg"), dxf = temp_.file("twin.dxf");
         ASSERT_TRUE(DxfWriter_Export(FileSpec(dwg.c_str()), 2, 0, 1, version));
         ASSERT_TRUE(DxfWriter_Export(FileSpec(dxf.c_str()), 2, 1, 1, version));
-        EXPECT_EQ(zdtest::ReadFileBytes(dwg).substr(0, 6), version == 3 ? "AC1015" : "AC1018");
+        EXPECT_EQ(zdtest::ReadFileBytes(dwg).substr(0, 6), version == 3 ? "AC1015" : version == 4 ? "AC1018" : "AC1021");
         const auto fromDwg = drawing::readDwgFile(dwg);
         const auto fromDxf = drawing::readDxfFile(dxf);
         ASSERT_TRUE(fromDwg && fromDxf);

@@ -880,10 +880,10 @@ TEST_F(DwgImportTest, DamagedAndDwgFilesAddNothingAndTwoImportsInARowWork) {
     EXPECT_GE(CountContaining(log_, "DWG"), 1);
     EXPECT_EQ(DocEntities()->Count(), before);
     // A version the program does not read: the refusal is logged, and noted for the import's box.
-    const std::string dwg = WriteTemp("new.dwg", std::string("AC1021") + std::string(64, '\0'));
+    const std::string dwg = WriteTemp("new.dwg", std::string("AC1033") + std::string(64, '\0'));
     log_.clear();
     EXPECT_FALSE(ImportFile(dwg));
-    EXPECT_EQ(CountContaining(log_, "AC1021"), 2);
+    EXPECT_EQ(CountContaining(log_, "AC1033"), 2);
     EXPECT_EQ(DocEntities()->Count(), before);
     // A protected R2004 drawing: refused once, with nothing added and no password asked.
     log_.clear();
@@ -926,9 +926,10 @@ TEST_F(DwgImportTest, DwgFilesImportAsTheirDxfTwins) {
         int16_t unitMode;
         std::vector<const char*> dwgs;
     } cases[] = {
-        {"walls.dxf", -1, {"walls_r2000.dwg", "walls_r2004.dwg", "walls_r2010.dwg", "walls_r2013.dwg", "walls_r2018.dwg"}},
+        {"walls.dxf", -1, {"walls_r2000.dwg", "walls_r2004.dwg", "walls_r2007.dwg", "walls_r2010.dwg", "walls_r2013.dwg",
+                           "walls_r2018.dwg"}},
         {"entities.dxf", 4, {"entities_r13.dwg", "entities_r14.dwg", "entities_r2000.dwg", "entities_r2004.dwg",
-                             "entities_r2010.dwg", "entities_r2013.dwg", "entities_r2018.dwg"}},
+                             "entities_r2007.dwg", "entities_r2010.dwg", "entities_r2013.dwg", "entities_r2018.dwg"}},
         // The line, the circle and the solids of R2013 and R2018 (SAB from the data store).
         {"solids.dxf", -1, {"solids_r2013.dwg", "solids_r2018.dwg"}},
     };

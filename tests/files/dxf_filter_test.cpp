@@ -330,13 +330,13 @@ TEST_F(AutocadFilterTest, TheExportPageListsTheVersionsAndPresetsTheUnitFromTheD
     EXPECT_EQ(exchange.writes[0].version, 0);
 
     // The DWG filter retitles its group boxes and offers the versions it writes, R13, R14,
-    // R2000 and R2004; a stored version it does not offer shows R2000.
+    // R2000, R2004 and R2007.
     RecordingPage dwgPage(page->file);
     qenDWGFilterC dwg(&owner, 0, &dwgPage, "*.DWG");
     ASSERT_EQ(dwg.BuildOptionControls(0), 1);
     EXPECT_EQ(dwgPage.made[0].label, "DWG version");
     EXPECT_EQ(dwgPage.made[2].label, "DWG units");
-    EXPECT_EQ(dwg.VersionEntries(), (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(dwg.VersionEntries(), (std::vector<int32_t>{1, 2, 3, 4, 5}));
     EXPECT_EQ(dwgPage.ById(309)->selected, 2);
     ASSERT_EQ(dwg.BuildOptionControls(1), 1);
     EXPECT_EQ(dwgPage.made[4].label, "DWG import");
@@ -433,14 +433,14 @@ TEST_F(AutocadFilterTest, TheOpenDispatcherReadsDrawingsWithTheStoredOptions) {
     // A DWG drawing of a version the program does not read: the drawing reader's refusal names
     // its version, nothing is added.
     const std::string dwgPath = PathOf("new.dwg");
-    std::ofstream(dwgPath, std::ios::binary) << std::string("AC1021") + std::string(64, '\0');
+    std::ofstream(dwgPath, std::ios::binary) << std::string("AC1033") + std::string(64, '\0');
     FileSpec dwg(dwgPath.c_str());
     MSGBOX_Reset();
     before = LiveCount();
     EXPECT_EQ(FILE_OpenOrImport(&dwg, 18, kOpenModeMerge), 0);
     EXPECT_EQ(LiveCount(), before);
     ASSERT_EQ(MSGBOX_Questions().size(), 1u);
-    EXPECT_NE(MSGBOX_Questions()[0].text.find("DWG drawing of version AC1021 (release 2007)"),
+    EXPECT_NE(MSGBOX_Questions()[0].text.find("DWG drawing of version AC1033"),
               std::string::npos)
         << MSGBOX_Questions()[0].text;
     EXPECT_EQ(MSGBOX_Questions()[0].text.find("not available"), std::string::npos);

@@ -1,4 +1,4 @@
-// libFuzzer target for the DWG reader (R13 to R2004, R2010 to R2018): any bytes are read as a DWG file, and
+// libFuzzer target for the DWG reader (R13 to R2018): any bytes are read as a DWG file, and
 // once more behind the opening of a hand-made R2000 file's header, so that the fuzzer reaches
 // the sections past the version check. A read either gives a drawing whose handles all lie
 // below its seed and whose owner chains end, or raises drawing::Error with a description;
@@ -11,14 +11,18 @@
 // by the R2004 decompression (bounded by a page's size); the R2004 seeds reach the paged
 // container's file header, maps and pages; the R2010, R2013 and R2018 seeds (walls, entities,
 // texts, solids) the objects of three streams, the strings streams and the data store, which
-// the bytes are also read as,
+// the bytes are also read as; the R2007 seeds (walls, entities, texts, annotations) the coded
+// file header, its copies and maps, the Reed-Solomon decoding and the R2007 decompression, which
+// the bytes also go through (coded blocks as many as fit, bounded by the bytes; a page's size),
 //     dwg_reader_fuzz corpus/ tests/fixtures/fuzz/dwg_reader_fuzz/
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "files/drawing/dwg/container_r2004.h"
+#include "files/drawing/dwg/container_r2007.h"
 #include "files/drawing/dwg/data_store.h"
 #include "files/drawing/dwg/dwg_reader.h"
 #include "files/drawing/dwg/header_vars.h"
@@ -71,13 +75,32 @@ void ReadParts(const uint8_t* data, size_t size) {
             std::abort();
     }
     try {
+        const Bytes out = dwg::decompressR2007(data, size, dwg::kR2007PageSize, "fuzz");
+        if (out.size() != dwg::kR2007PageSize)
+            std::abort();
+    } catch (const Error& e) {
+        if (e.description().empty())
+            std::abort();
+    }
+    for (int checks : {16, 4}) {
+        try {
+            const size_t blocks = std::min<size_t>(size / 255, 64);
+            const Bytes out = dwg::rsDecodeInterleaved(data, size, blocks, checks, "fuzz");
+            if (out.size() != blocks * static_cast<size_t>(255 - checks))
+                std::abort();
+        } catch (const Error& e) {
+            if (e.description().empty())
+                std::abort();
+        }
+    }
+    try {
         dwg::DataStore::read(data, size);
     } catch (const Error& e) {
         if (e.description().empty())
             std::abort();
     }
-    for (Version v : {Version::R13, Version::R14, Version::R2000, Version::R2004, Version::R2010, Version::R2013,
-                      Version::R2018}) {
+    for (Version v : {Version::R13, Version::R14, Version::R2000, Version::R2004, Version::R2007, Version::R2010,
+                      Version::R2013, Version::R2018}) {
         try {
             dwg::BitReader r(data, size, v, "fuzz");
             std::vector<HeaderVariable> vars;

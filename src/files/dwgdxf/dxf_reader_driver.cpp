@@ -275,8 +275,8 @@ bool DxfReader_Import(const FileSpec& file, int16_t unitMode, bool createLayers,
     try {
         const std::string dwgVersion = DwgVersionOf(path);
         if (dwgVersion == "AC1012" || dwgVersion == "AC1014" || dwgVersion == "AC1015" || dwgVersion == "AC1018" ||
-            dwgVersion == "AC1024" || dwgVersion == "AC1027" || dwgVersion == "AC1032") {
-            // R13 to R2004 and R2010 to R2018: read here, with one line of the log for each entity
+            dwgVersion == "AC1021" || dwgVersion == "AC1024" || dwgVersion == "AC1027" || dwgVersion == "AC1032") {
+            // R13 to R2018: read here, with one line of the log for each entity
             // left out and each kind kept whole.
             std::vector<std::string> notes;
             std::unique_ptr<drawing::Database> db = drawing::readDwgFile(path, &notes);

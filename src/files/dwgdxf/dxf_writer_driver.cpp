@@ -78,11 +78,6 @@ bool DxfWriter_Export(const FileSpec& file, int16_t mode, uint8_t dxf, int16_t u
         const bool writtenAsR13 = !dxf && *version == drawing::Version::R12;
         if (writtenAsR13)
             version = drawing::Version::R13;
-        if (!dxf && *version > drawing::Version::R2004)
-            throw drawing::Error(drawing::ErrorCode::UnsupportedVersion,
-                                 std::string("DWG drawings of ") + drawing::acadverName(*version) +
-                                     " cannot be written yet; \"" + path +
-                                     "\" was not written (choose R13 to R2004, or export as DXF)");
 
         std::unique_ptr<drawing::Database> db = services.createDatabase(true, 0);
         db->summaryInfo().comments = kSummaryComment;

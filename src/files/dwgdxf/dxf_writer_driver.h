@@ -25,9 +25,9 @@ double DxfWriter_UnitFactor(int16_t unitsCode);
 // DWG otherwise. True when the whole file was written. On any failure the error's text is
 // logged once under modeling/files/DxfWriter, false is answered, and an existing target keeps
 // its old bytes; no message is shown. The document is never changed. DWG is written as R13,
-// R14 or R2000 (version indices 1 to 3); index 0 writes R13 with the oldest version's bodies
-// (3D faces) and says on the message line that the drawing was written as Release 13; a later
-// DWG version is refused (logged, false, no file made).
+// R14, R2000, R2004 or R2007 (version indices 1 to 5, every index above 5 as R2007); index 0
+// writes R13 with the oldest version's bodies (3D faces) and says on the message line that the
+// drawing was written as Release 13.
 bool DxfWriter_Export(const FileSpec& file, int16_t mode, uint8_t dxf, int16_t unitsCode,
                       int32_t versionIndex);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "files/drawing/dwg/container_r2007.h"
 #include "files/drawing/dwg/paged_writer.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/sections.h"
@@ -64,12 +65,29 @@ void PutText(std::string& s, const std::string& bytes) {
     s += '\0';
 }
 
+// R2007: the length in UTF-16 units with the closing zero, the units, the zero.
+void PutText16(std::string& s, const std::string& utf8) {
+    std::vector<uint16_t> units = utf8ToUtf16(utf8);
+    if (units.size() > 0xFFFE)
+        units.resize(0xFFFE);
+    Put16(s, static_cast<uint16_t>(units.size() + 1));
+    for (uint16_t u : units)
+        Put16(s, u);
+    Put16(s, 0);
+}
+
 // The drawing's properties: title, subject, author, keywords, comments, last saved by, revision
 // number and hyperlink base; the editing time, the dates of creation and change (each a day
 // number and milliseconds); the custom properties as a count and pairs of texts; two zero words.
 std::string SummarySection(const ContainerParts& parts) {
     const SummaryInfo& i = parts.summary;
     std::string s;
+    const auto PutText = [&](std::string& out, const std::string& t) {
+        if (parts.version == Version::R2007)
+            PutText16(out, t);
+        else
+            dwg::PutText(out, t);
+    };
     for (const std::string* t : {&i.title, &i.subject, &i.author, &i.keywords, &i.comments, &i.lastSavedBy,
                                  &i.revisionNumber, &i.hyperlinkBase})
         PutText(s, *t);
@@ -91,7 +109,7 @@ std::string SummarySection(const ContainerParts& parts) {
 // number of saves (one) in its parts, the versions twice more, fixed words, the dates of creation
 // and change, the handle seed (-1 past 31 bits), zeros and the saves again.
 std::string AuxHeaderSection(const ContainerParts& parts) {
-    constexpr uint16_t kVersion = 25, kMaintenance = 0;
+    const uint16_t kVersion = parts.version == Version::R2007 ? 27 : 25, kMaintenance = 0;
     constexpr uint32_t kSaves = 1;
     std::string s = "\xFF\x77\x01";
     Put16(s, kVersion);
@@ -126,9 +144,15 @@ std::string AuxHeaderSection(const ContainerParts& parts) {
 }
 
 // The application that wrote the file: "AppInfoDataList", 2, "4001", its product element and
-// its version.
-std::string AppInfoSection() {
+// its version (R2007: the texts in UTF-16).
+std::string AppInfoSection(bool unicode) {
     std::string s;
+    const auto PutText = [&](std::string& out, const std::string& t) {
+        if (unicode)
+            PutText16(out, t);
+        else
+            dwg::PutText(out, t);
+    };
     PutText(s, "AppInfoDataList");
     Put32(s, 2);
     PutText(s, "4001");
@@ -180,7 +204,7 @@ std::string PreviewSection() {
 std::string writeContainer(ContainerParts& parts) {
     const Version v = parts.version;
     const bool paged = v >= Version::R2004;
-    if (v > Version::R2004)
+    if (v > Version::R2007)
         throw Error(ErrorCode::NotImplemented, std::string("DWG: files of ") + acadverName(v) + " are not written yet");
     const int locatorCount = v >= Version::R2000 ? 6 : 5;
     // R2004: the objects' section opens with 0x0DCA and the map counts from its start.
@@ -232,8 +256,23 @@ std::string writeContainer(ContainerParts& parts) {
         page(pairs.bytes());
     page({});
     BitWriter hw(v);
-    headerVariables(hw, parts.variables);
-    BitWriter cw(v);
+    BitWriter cw(v), classStrings(v);
+    if (v >= Version::R2007) {
+        // The size in bits of the data and its strings (from the section's first bit), the
+        // data, the strings stream, the handles.
+        BitWriter data(v), strings(v), handles(v);
+        data.setStrings(&strings);
+        headerVariables(data, parts.variables, &handles);
+        BitWriter body(v);
+        body.append(data);
+        body.appendStringStream(strings);
+        hw.writeRL(static_cast<int32_t>(32 + body.position()));
+        hw.append(body);
+        hw.append(handles);
+        cw.setStrings(&classStrings);
+    } else {
+        headerVariables(hw, parts.variables);
+    }
     if (paged) {
         // The largest class number, two zero bytes and a set bit open the classes.
         int16_t largest = 0;
@@ -246,6 +285,15 @@ std::string writeContainer(ContainerParts& parts) {
     }
     for (DwgClass& c : parts.classes)
         classLayout(cw, c);
+    if (v >= Version::R2007) {
+        // The classes' size in bits with their strings, which close them.
+        BitWriter body(v);
+        body.append(cw);
+        body.appendStringStream(classStrings);
+        cw = BitWriter(v);
+        cw.writeRL(static_cast<int32_t>(32 + body.position()));
+        cw.append(body);
+    }
     const std::string header = Framed(kHeaderBegin, kHeaderEnd, hw.bytes());
     const std::string classes = Framed(kClassesBegin, kClassesEnd, cw.bytes());
     if (paged) {
@@ -264,7 +312,7 @@ std::string writeContainer(ContainerParts& parts) {
         };
         add("AcDb:SummaryInfo", SummarySection(parts), 0x100, false);
         add("AcDb:Preview", PreviewSection(), 0x400, false);
-        add("AcDb:AppInfo", AppInfoSection(), 0x80, false);
+        add("AcDb:AppInfo", AppInfoSection(v == Version::R2007), 0x80, false);
         add("AcDb:AcDbObjects", objects, kDataPageSize, true);
         add("AcDb:ObjFreeSpace", FreeSpaceSection(parts), kDataPageSize, true);
         add("AcDb:Template", TemplateSection(parts), kDataPageSize, true);
@@ -272,7 +320,8 @@ std::string writeContainer(ContainerParts& parts) {
         add("AcDb:Classes", classes, kDataPageSize, true);
         add("AcDb:AuxHeader", AuxHeaderSection(parts), kDataPageSize, true);
         add("AcDb:Header", header, kDataPageSize, true);
-        return writePagedContainer(file, parts.compression);
+        return v == Version::R2007 ? writeR2007Container(file, parts.compression)
+                                   : writePagedContainer(file, parts.compression);
     }
     const size_t mapAt = objectsStart + objects.size();  // (R13 to R2000)
     const size_t headerAt = mapAt + mapBytes.size();

@@ -12,6 +12,7 @@
 
 #include "files/drawing/dwg/bit_stream.h"
 #include "files/drawing/dwg/container_r2004.h"
+#include "files/drawing/dwg/container_r2007.h"
 #include "files/drawing/dwg/data_store.h"
 #include "files/drawing/dxf_reader.h"
 #include "files/drawing/dxf_summary.h"
@@ -165,7 +166,8 @@ Span Reader::section(const char* name) const {
 }
 
 void Reader::readPaged() {
-    paged_ = readPagedContainer(std::string_view(reinterpret_cast<const char*>(data_), size_));
+    const std::string_view bytes(reinterpret_cast<const char*>(data_), size_);
+    paged_ = version_ == Version::R2007 ? readR2007Container(bytes) : readPagedContainer(bytes);
     maintenance_ = paged_.maintenance;
     codePageName_ = codePageNameOfNumber(paged_.codePage);
     codePage_ = codePageFromName(codePageName_);
@@ -185,6 +187,20 @@ void Reader::readSummary() {
             Damaged("the section AcDb:SummaryInfo is cut short");
         const size_t n = b[k] | (b[k + 1] << 8);
         k += 2;
+        if (version_ == Version::R2007) {
+            // R2007: UTF-16 units, the closing zero counted.
+            if (n > (b.size() - k) / 2)
+                Damaged("a text of the section AcDb:SummaryInfo runs past its end");
+            std::vector<uint16_t> units(n);
+            for (uint16_t& u : units) {
+                u = static_cast<uint16_t>(b[k] | (b[k + 1] << 8));
+                k += 2;
+            }
+            while (!units.empty() && units.back() == 0)
+                units.pop_back();
+            out = utf16ToUtf8(units);
+            return;
+        }
         if (n > b.size() - k)
             Damaged("a text of the section AcDb:SummaryInfo runs past its end");
         std::string raw(reinterpret_cast<const char*>(b.data() + k), n);
@@ -906,12 +922,12 @@ Version dwgVersion(std::string_view bytes) {
                         "DWG: the drawing (version AC1018) is protected by a password; protected drawings are not read");
         return Version::R2004;
     }
-    if (v == "AC1024" || v == "AC1027" || v == "AC1032") {
-        // R2010, R2013 and R2018 keep R2004's paged container.
+    if (v == "AC1021" || v == "AC1024" || v == "AC1027" || v == "AC1032") {
+        // R2007 has a container of its own; R2010, R2013 and R2018 keep R2004's.
         if (bytes.size() >= 0x1C && Le32(reinterpret_cast<const uint8_t*>(bytes.data()) + 0x18) != 0)
             throw Error(ErrorCode::DecryptionFailed,
                         "DWG: the drawing (version " + v + ") is protected by a password; protected drawings are not read");
-        return v == "AC1024" ? Version::R2010 : v == "AC1027" ? Version::R2013 : Version::R2018;
+        return v == "AC1021" ? Version::R2007 : v == "AC1024" ? Version::R2010 : v == "AC1027" ? Version::R2013 : Version::R2018;
     }
     std::string shown;
     for (char c : v)
@@ -926,11 +942,11 @@ Version dwgVersion(std::string_view bytes) {
         }
         throw Error(ErrorCode::UnsupportedVersion,
                     "DWG: version not supported yet: " + shown +
-                        " (the reader reads AC1012, AC1014, AC1015, AC1018, AC1024, AC1027 and AC1032)");
+                        " (the reader reads AC1012, AC1014, AC1015, AC1018, AC1021, AC1024, AC1027 and AC1032)");
     }
     throw Error(ErrorCode::UnsupportedVersion,
                 "DWG: version not supported: " + shown +
-                    " (the reader reads R13 to R2004 and R2010 to R2018: AC1012, AC1014, AC1015, AC1018, AC1024, AC1027, AC1032)");
+                    " (the reader reads R13 to R2018: AC1012, AC1014, AC1015, AC1018, AC1021, AC1024, AC1027, AC1032)");
 }
 
 std::unique_ptr<Database> readDwg(std::string_view bytes, std::vector<std::string>* notes) {

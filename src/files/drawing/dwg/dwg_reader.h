@@ -1,6 +1,7 @@
-// Reading DWG files of R13, R14, R2000, R2004, R2010, R2013 and R2018 (AC1012, AC1014, AC1015,
-// AC1018, AC1024, AC1027, AC1032) into a drawing database: the file header with its section
-// locators (R2004 and later: the paged container's sections, container_r2004.h; R2010 and later
+// Reading DWG files of R13, R14, R2000, R2004, R2007, R2010, R2013 and R2018 (AC1012, AC1014,
+// AC1015, AC1018, AC1021, AC1024, AC1027, AC1032) into a drawing database: the file header with
+// its section locators (R2004 and later: the paged container's sections, container_r2004.h; R2007
+// its own coded container, container_r2007.h; R2007 and later
 // with the object layout of R2007 and later, whose objects hold three streams: data, UTF-16
 // strings and handles), the header variables, the classes, the object map
 // and every non-graphical object (the tables and their records, dictionaries, xrecords, groups,
@@ -12,8 +13,7 @@
 //
 // Every count, size and offset of the file is checked against the data before use, every
 // section and object against its CRC; a file that breaks the format raises Error DamagedFile
-// naming the section or the object's handle, another version (R2007, whose container differs,
-// among them) UnsupportedVersion, a protected drawing (R2004 and later) DecryptionFailed before
+// naming the section or the object's handle, another version UnsupportedVersion, a protected drawing (R2004 and later) DecryptionFailed before
 // anything of it is read; the database of a failed read is dropped.
 #pragma once
 

@@ -161,6 +161,19 @@ std::vector<RawXData> Writer::extendedData(const Object& o) {
             const int code = v.code();
             switch (code) {
             case 1000: {
+                if (v_ >= Version::R2007) {
+                    // R2007 and later: the count of UTF-16 units and the units.
+                    const std::vector<uint16_t> units = utf8ToUtf16(v.asString());
+                    if (units.size() > 0x7FFF) {
+                        fits = false;
+                        break;
+                    }
+                    w.writeRC(0);
+                    w.writeRS(static_cast<int16_t>(units.size()));
+                    for (uint16_t u : units)
+                        w.writeRS(static_cast<int16_t>(u));
+                    break;
+                }
                 const std::string s = encodeText(v.asString(), codePage_, Unmappable::Escape);
                 if (s.size() > 255) {
                     fits = false;
@@ -387,9 +400,10 @@ std::vector<HeaderVariable> Writer::headerVariables() const {
 }
 
 std::string Writer::write() {
-    if (v_ != Version::R13 && v_ != Version::R14 && v_ != Version::R2000 && v_ != Version::R2004)
+    if (v_ != Version::R13 && v_ != Version::R14 && v_ != Version::R2000 && v_ != Version::R2004 &&
+        v_ != Version::R2007)
         throw Error(ErrorCode::UnsupportedVersion,
-                    std::string("DWG: the writer writes R13, R14, R2000 and R2004, not ") + acadverName(v_));
+                    std::string("DWG: the writer writes R13, R14, R2000, R2004 and R2007, not ") + acadverName(v_));
     codePage_ = codePageFromName(db_.header().dwgcodepage);
     codePageName_ = db_.header().dwgcodepage;
     // A code page the file header cannot name, or that this system cannot encode, gives way to
@@ -432,12 +446,15 @@ std::string Writer::write() {
         parts.objects.push_back({h, std::move(bytes)});
     }
     parts.variables = headerVariables();
-    // The drawing's properties in its code page (R2004).
+    // The drawing's properties in its code page (R2004; R2007 keeps them in UTF-16).
     SummaryInfo summary = db_.summaryInfo();
     for (std::string* t : {&summary.title, &summary.subject, &summary.author, &summary.keywords, &summary.comments,
                            &summary.lastSavedBy, &summary.revisionNumber, &summary.hyperlinkBase})
-        *t = encodeText(*t, codePage_, Unmappable::Escape);
+        if (v_ < Version::R2007)
+            *t = encodeText(*t, codePage_, Unmappable::Escape);
     for (auto& [key, value] : summary.customProperties) {
+        if (v_ >= Version::R2007)
+            break;
         key = encodeText(key, codePage_, Unmappable::Escape);
         value = encodeText(value, codePage_, Unmappable::Escape);
     }

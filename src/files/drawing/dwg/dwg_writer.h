@@ -1,5 +1,6 @@
-// Writing a drawing database as a DWG file of R13, R14, R2000 or R2004 (AC1012, AC1014, AC1015,
-// AC1018; R2004 in the paged container, its owners listing what they hold): every
+// Writing a drawing database as a DWG file of R13, R14, R2000, R2004 or R2007 (AC1012, AC1014,
+// AC1015, AC1018, AC1021; R2004 in the paged container, R2007 in its coded one, container_r2007.h;
+// from R2004 on the owners listing what they hold): every
 // object in handle order through the layout routines the reader uses (control objects, table
 // records, dictionaries, layouts, block records, entities with their extended data), the
 // entities linked in the order of their blocks, the header variables from the database's typed
@@ -28,7 +29,7 @@ struct DwgWriteReport {
 };
 
 // The bytes of the DWG file of the database. Error UnsupportedVersion for a version other than
-// R13, R14, R2000 and R2004. literalPages: R2004's data pages in literal runs only (valid and
+// R13, R14, R2000, R2004 and R2007. literalPages: R2004's and R2007's data pages in literal runs only (valid and
 // larger; the compressor's fallback, and for tests).
 std::string writeDwg(const Database& db, Version version, DwgWriteReport* report = nullptr,
                      bool literalPages = false);

@@ -233,6 +233,8 @@ void qenShortCutMgrDlgC::HandleItem(int32_t id, qenEvent* event) {
     bool handled = true;
     if (id == kIdDialog && event->group == kEvGroupDlg && reason == kEvDlgShown) {
         OnOpen();
+        // The key field keeps the keyboard the opening gave it.
+        static_cast<qenEventDlg*>(event)->focusSet = 1;
     } else if (id == kSetList && reason == kEvSelChange) {
         SelectKeySet();
     } else if (id == kCategoryList && reason == kEvSelChange) {

@@ -15,6 +15,7 @@
 #include "constraints/equation_record.h"
 #include "constraints/sketch_mode.h"
 #include "dialogs/cross_hatch_dlg.h"
+#include "dialogs/language_dlg.h"
 #include "dialogs/movie_dialogs.h"
 #include "dialogs/symbol_manager_dlg.h"
 #include "document/entity_hooks.h"
@@ -654,25 +655,29 @@ int16_t FirstRunSetup() {
     FILE_GetIniFilePath(stringsPath, kLanguageFolder, kStringsIniFile);
     std::string installPath;
     FILE_GetSharedFilePath(installPath, -1, "installinit.ini");
-    std::string chosen;
-    {
+    // The language the program starts with, "Auto" (the language in use) when none is stored.
+    const auto storedLanguage = [&stringsPath] {
         IniFile strings(stringsPath, false);
-        chosen = strings.GetString("IString", IString::LanguageKey(), IString_CurrentLanguage());
-    }
+        return strings.GetString("IString", IString::LanguageKey(), std::string("Auto"));
+    };
+    const std::string chosen = storedLanguage();
     bool firstTime = true;
+    bool asked = false;
     {
         IniFile install(installPath, true);
-        firstTime = install.GetBOOL("IString", "FirstTime", true);
-        if (firstTime) {
-            // The language selection keeps the language in use: there is one language file.
+        bool missing = true;
+        firstTime = install.GetBOOL("IString", "FirstTime", true, &missing);
+        // The installation asks for the language question by its flag; without the file (a
+        // tree no installation set up) the language in use is kept.
+        asked = firstTime && !missing;
+        if (firstTime)
             install.SetBOOL("IString", "FirstTime", 0);
-        }
     }
     if (firstTime) {
-        IniFile strings(stringsPath, false);
-        const std::string now =
-            strings.GetString("IString", IString::LanguageKey(), IString_CurrentLanguage());
-        return now != chosen ? kFirstRunRestart : kFirstRunGoOn;
+        if (asked && !IGESX_HasHideArg())
+            LanguageSelectDlg_Run(stringsPath);
+        ResetIniFileDocuments();
+        return storedLanguage() != chosen ? kFirstRunRestart : kFirstRunGoOn;
     }
     ResetIniFileDocuments();
     IniFile again(installPath, false);

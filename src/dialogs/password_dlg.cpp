@@ -1,6 +1,9 @@
 // The password dialog and the program's password question.
 #include "dialogs/password_dlg.h"
 
+#include <cstring>
+#include <utility>
+
 #include "base/istring.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
@@ -8,6 +11,8 @@
 #include "toolkit/qen_event.h"
 
 namespace {
+
+std::function<void(const char*, size_t)> gWipeCheck;
 
 constexpr const char* kTitle = "Enter Password";
 constexpr const char* kName = "Password";
@@ -32,9 +37,28 @@ qenPasswordDlgC::qenPasswordDlgC(qenUserObj* owner)
 }
 
 qenPasswordDlgC::~qenPasswordDlgC() {
-    // The field gives its text up before its window goes.
+    // The field's own copy is overwritten in place (a text of the same length reuses its
+    // storage) before it is emptied, and the dialog's buffer is wiped.
+    char typed[kMaxLength] = {};
+    const int16_t n = GetItemText(kPasswordField, typed, kMaxLength) ? static_cast<int16_t>(std::strlen(typed)) : 0;
+    if (n > 0) {
+        std::memset(typed, '*', static_cast<size_t>(n));
+        SetItemText(kPasswordField, typed);
+    }
+    drawing::wipeBytes(typed, sizeof typed);
     SetItemText(kPasswordField, "");
-    password_.clear();
+    drawing::wipeBytes(text_, sizeof text_);
+    length_ = 0;
+    if (gWipeCheck)
+        gWipeCheck(text_, sizeof text_);
+}
+
+drawing::SecretString qenPasswordDlgC::Password() const {
+    return drawing::SecretString(std::string_view(text_, length_));
+}
+
+void qenPasswordDlgC::SetWipeCheck(std::function<void(const char*, size_t)> check) {
+    gWipeCheck = std::move(check);
 }
 
 void qenPasswordDlgC::HandleItem(int32_t id, qenEvent* event) {
@@ -45,11 +69,9 @@ void qenPasswordDlgC::HandleItem(int32_t id, qenEvent* event) {
         return;
     }
     if (id == kIdOk) {
-        char typed[kMaxLength] = {};
-        GetItemText(kPasswordField, typed, kMaxLength);
-        password_.assign(typed);
-        drawing::wipeBytes(typed, sizeof typed);
-        SetItemText(kPasswordField, "");
+        drawing::wipeBytes(text_, sizeof text_);
+        GetItemText(kPasswordField, text_, kMaxLength);
+        length_ = std::strlen(text_);
         End(1);
         event->handled = 1;
     } else if (id == kIdCancel) {

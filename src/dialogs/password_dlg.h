@@ -2,7 +2,9 @@
 // and the question of the drawing readers that the program answers with it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "files/drawing/host_services.h"
 #include "toolkit/qen_dialog.h"
@@ -19,10 +21,17 @@ public:
     // Cancel ends with 0, and so does closing the window.
     void HandleItem(int32_t id, qenEvent* event) override;
     // What was typed, after OK; empty before.
-    const drawing::SecretString& Password() const { return password_; }
+    drawing::SecretString Password() const;
+    // Tests: called by the destructor with the dialog's text buffer once it has been wiped,
+    // before its memory goes; an empty function removes it.
+    static void SetWipeCheck(std::function<void(const char* buffer, size_t size)> check);
+
+    static constexpr size_t kTextSize = 1024;  // 1023 characters and the terminating zero
 
 private:
-    drawing::SecretString password_;
+    // The typed text after OK: kept in the dialog only, never logged, wiped on destruction.
+    char text_[kTextSize] = {};
+    size_t length_ = 0;
 };
 
 // The question of the drawing readers: the dialog above, run modally without an owner.

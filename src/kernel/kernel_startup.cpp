@@ -7,6 +7,7 @@
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
 #include <Message_PrinterOStream.hxx>
+#include <Standard_Version.hxx>
 #include <TCollection_AsciiString.hxx>
 
 #include <cstring>
@@ -193,4 +194,13 @@ double KernelOptions_FuzzyValue() {
 
 void KernelOptions_Reset() {
     gOptions = KernelOptionValues();
+}
+
+void Kernel_GetVersion(int* major, int* minor, int* point) {
+    if (major)
+        *major = OCC_VERSION_MAJOR;
+    if (minor)
+        *minor = OCC_VERSION_MINOR;
+    if (point)
+        *point = OCC_VERSION_MAINTENANCE;
 }

@@ -39,3 +39,7 @@ double KernelOptions_FuzzyValue();
 void KernelOptions_Reset();
 
 inline constexpr double kKernelRestingResAbs = 1e-6;
+
+// The version of the kernel the program is linked with (major, minor and maintenance numbers);
+// each out optional.
+void Kernel_GetVersion(int* major, int* minor, int* point);

@@ -18,6 +18,7 @@
 #include "platform/w32/controls.h"
 #include "shell/app_context.h"
 #include "shell/resource_dialogs.h"
+#include "toolkit/dialog_class.h"
 
 namespace zdtest {
 namespace {
@@ -124,9 +125,18 @@ TEST_F(HelpMenu, WithoutHelpIniOnlyAboutWorks) {
     EXPECT_TRUE(HelpMenu_Entries().empty());
     DoMenuCommand(142, 1);
     EXPECT_TRUE(Opened().empty());
-    DoMenuCommand(142, 128);
-    EXPECT_TRUE(Splash_IsShown());
-    Splash_Close();
+    // Help > About runs the About box modally; a click outside its credits closes it.
+    Win_RegisterDialogClasses();
+    bool shown = false;
+    driver().OnIdle([&] {
+        qenSplashDlgC* about = Splash_Window();
+        shown = about && about->IsAbout() && Splash_IsShown();
+        if (about)
+            driver().Click(about->GetSysObj(), 300, 100);
+    });
+    EXPECT_TRUE(session.Run([] { DoMenuCommand(142, 128); }));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(Splash_IsShown());
     EXPECT_EQ(StrReplaceAll("aXbXX", "X", "XY"), "aXYbXYXY");
 }
 

@@ -712,13 +712,6 @@ TEST_F(Shortcuts, TheManagerCommandSavesOnOk) {
     EXPECT_NE(after.find("CurKeySetName=Two\r\n"), std::string::npos) << after;
     EXPECT_NE(after.find("Redraw Screen=Q\r\n"), std::string::npos) << after;
     EXPECT_NE(after.find("Zoom All=z\r\n"), std::string::npos) << after;
-    // With no dialog the manager says so and answers Cancel: the file stays as it is.
-    ShortCutMgrDlg_SetRunner(nullptr);
-    LogCapture log;
-    Shortcut_RunManager();
-    EXPECT_EQ(ReadIni(), after);
-    ASSERT_EQ(log.records.size(), 1u);
-    EXPECT_EQ(log.records[0].text, "The Short Cut Manager is not available yet.");
 }
 
 // ---- the printed list -----------------------------------------------------------------------

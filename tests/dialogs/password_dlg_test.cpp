@@ -3,10 +3,15 @@
 // the dialog's picture instead of what was typed.
 #include "dialogs/password_dlg.h"
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "common/ui/session.h"
 #include "platform/w32/user.h"
+#include "shell/journal.h"
 #include "toolkit/toolkit_fixture.h"
 
 namespace zdtest {
@@ -128,6 +133,49 @@ TEST_F(PasswordDlgTest, TheFieldShowsAsterisksInsteadOfTheTypedLetters) {
         Dialogs_PasswordAsker().askPassword(password);
     }));
     EXPECT_TRUE(compared);
+}
+
+// The typed password lives in the dialog's buffer, which is zeros once the dialog is destroyed;
+// a journal recorded meanwhile holds no key of it.
+TEST_F(PasswordDlgTest, TheBufferIsWipedAndTheJournalKeepsNoKeyOfThePassword) {
+    const std::string journal = dir.file("typed.jnl");
+    ASSERT_TRUE(Journal_RecordTo(journal));
+    int checks = 0;
+    bool zeros = false;
+    qenPasswordDlgC::SetWipeCheck([&](const char* buffer, size_t size) {
+        ++checks;
+        zeros = size == qenPasswordDlgC::kTextSize &&
+                std::all_of(buffer, buffer + size, [](char c) { return c == 0; });
+    });
+    TypeIntoField("Qz7#pw");
+    Press(kIdOk);
+    drawing::SecretString password;
+    bool answer = false;
+    EXPECT_TRUE(session.Run([&] { answer = Dialogs_PasswordAsker().askPassword(password); }));
+    qenPasswordDlgC::SetWipeCheck(nullptr);
+    Journal_Stop();
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(password.view(), "Qz7#pw") << "the caller has the typed text";
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(zeros) << "the dialog's buffer holds zeros after it is destroyed";
+    // No key or character message of the typed letters in the journal.
+    std::ifstream in(journal, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        for (const char c : std::string("Qz7#pw"))
+            EXPECT_EQ(line.find(std::string("char=") + c), std::string::npos) << line;
+        // window, parameter, message, time, wparam, x, y
+        std::istringstream words(line);
+        long window = 0, parameter = 0, message = 0, time = 0, wparam = 0;
+        if (!(words >> window >> parameter >> message >> time >> wparam))
+            continue;
+        const bool keyMessage = message == 0x100 || message == 0x101 || message == 0x102;
+        if (keyMessage)
+            for (const char c : std::string("Qz7#pw"))
+                EXPECT_NE(wparam, static_cast<unsigned char>(c)) << line;
+    }
 }
 
 }  // namespace

@@ -106,6 +106,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 HBITMAP LoadBitmapA(HINSTANCE instance, const char* name);
 // The folder of the program's pictures (tests; by default bitmaps/ beside the program's bin/).
 void SetBitmapFolder(const std::string& folder);
+// The folder LoadBitmapA reads from.
+std::string GetBitmapFolder();
 // Colour, unless the DC is a memory DC holding a monochrome bitmap (then monochrome).
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 

@@ -1050,6 +1050,8 @@ std::string DefaultBitmapFolder() {
 
 void SetBitmapFolder(const std::string& folder) { BitmapFolder() = folder; }
 
+std::string GetBitmapFolder() { return BitmapFolder().empty() ? DefaultBitmapFolder() : BitmapFolder(); }
+
 HBITMAP LoadBitmapA(HINSTANCE, const char* name) {
     if (!IS_INTRESOURCE(name))
         return nullptr;

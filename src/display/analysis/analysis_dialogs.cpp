@@ -1,5 +1,6 @@
 // The shade-options, zebra, environment-map and false-colour plot dialogs.
 #include "display/analysis/analysis_dialogs.h"
+#include "display/analysis/env_map_pages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "toolkit/check_controls.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/edit_controls.h"
+#include "toolkit/list_controls.h"
 #include "toolkit/qen_event.h"
 #include "toolkit/slider_control.h"
 #include "base/ini_file.h"
@@ -41,50 +43,8 @@ namespace {
 
 qenDialog* gShadeDlg = nullptr;
 qenZebraSettingsDlgC* gZebraDlg = nullptr;
-qenDialog* gEnvDlg = nullptr;
+qenEnvMapDlg* gEnvDlg = nullptr;
 qenFalseColorDlgC* gPlotDlg = nullptr;
-
-constexpr uint8_t kDrawModes[] = {1, 2, 3, 4, 5, 6, 7, 8};
-constexpr uint8_t kNowModes[] = {21, 22, 23, 24, 25, 26, 27};
-
-qenDropDownControl* AddModeList(qenDialog* d, int32_t id, const Rect16& r, const uint8_t* modes,
-                                int n, uint8_t current) {
-    auto* list = new qenDropDownControl(d, id, 0, r, nullptr, 0, 0);
-    d->AddControl(list);
-    for (int i = 0; i < n; ++i) {
-        list->Add(RenderOptions_ModeName(modes[i], nullptr, 0));
-        if (modes[i] == current)
-            list->SetSelection(static_cast<int16_t>(i));
-    }
-    return list;
-}
-
-uint8_t SelectedMode(qenDialog* d, int32_t id, const uint8_t* modes, int n, uint8_t old) {
-    auto* list = dynamic_cast<qenDropDownControl*>(d->FindControl(id));
-    int16_t index = -1;
-    if (!list || !list->GetSelectedIndex(&index, nullptr, 0) || index < 0 || index >= n)
-        return old;
-    return modes[index];
-}
-
-qenCheckBtnControl* AddCheck(qenDialog* d, int32_t id, const char* text, const Rect16& r,
-                             uint8_t on) {
-    auto* c = new qenCheckBtnControl(d, id, 0, text, r);
-    d->AddControl(c);
-    c->SetCheck(on ? 1 : 0);
-    return c;
-}
-
-uint8_t Checked(qenDialog* d, int32_t id, uint8_t old) {
-    auto* c = dynamic_cast<qenCheckBtnControl*>(d->FindControl(id));
-    return c ? (c->IsChecked() ? 1 : 0) : old;
-}
-
-void AddOkCancel(qenDialog* d, int16_t x, int16_t y) {
-    d->AddControl(new qenPushBtnControl(d, kIdOk, 0x1, "OK", Rect16{x, y, int16_t(x + 75), int16_t(y + 24)}));
-    d->AddControl(new qenPushBtnControl(d, kIdCancel, 0, "Cancel",
-                                        Rect16{int16_t(x + 85), y, int16_t(x + 160), int16_t(y + 24)}));
-}
 
 bool Pushed(qenEvent* e) { return e->group == kEvGroupPushBtn && e->reason == kEvPushed; }
 
@@ -318,9 +278,9 @@ void qenRenderOptionsDlgC::OnSlider(int32_t id) {
 }
 
 void qenRenderOptionsDlgC::OnEditEnvMap() {
-    RenderEnvMapSettings copy = envMap;
-    if (EnvMapDlg_Run(&copy))
-        envMap = copy;
+    qenEnvMapDlg dlg(envMap, this, 0, 0x8000001u);
+    if (dlg.DoModal() == 1)
+        envMap = dlg.Record();
 }
 
 void qenRenderOptionsDlgC::HandleItem(int32_t id, qenEvent* e) {
@@ -380,68 +340,9 @@ void qenRenderOptionsDlgC::HandleItem(int32_t id, qenEvent* e) {
     qenDialog::HandleItem(id, e);
 }
 
-namespace {
-
-// ---- environment map ---------------------------------------------------------------------------
-
-class EnvMapDlg : public qenDialog {
-public:
-    enum : int32_t { kKind = 501, kThickness, kOrientation, kObjectColour, kFile };
-    explicit EnvMapDlg(RenderEnvMapSettings* s)
-        : qenDialog(kIdDialog, "Environment Map Settings", Rect16{0, 0, 320, 190}, kDlgModal, 0,
-                    "Environment Map Settings"),
-          s_(s) {
-        AddControl(new qenTextControl(this, 0, 0, "Map:", Rect16{10, 12, 100, 30}));
-        auto* kind = new qenDropDownControl(this, kKind, 0, Rect16{105, 8, 300, 30}, nullptr, 0, 0);
-        AddControl(kind);
-        for (const char* t : {"Picture file", "Plain colour", "Zebra stripes"})
-            kind->Add(t);
-        kind->SetSelection(static_cast<int16_t>(s->ShaderType));
-        AddControl(new qenTextControl(this, 0, 0, "Stripe width (0-4):", Rect16{10, 42, 150, 60}));
-        AddControl(new qenFloatControl(this, kThickness, 0, double(s->ThicknessLevel),
-                                       Rect16{155, 38, 215, 60}));
-        AddCheck(this, kOrientation, "Horizontal stripes", Rect16{10, 70, 200, 88},
-                 s->StripesOrientation == 1);
-        AddCheck(this, kObjectColour, "Use the object's colour", Rect16{10, 94, 250, 112},
-                 s->UseObjectColor);
-        AddControl(new qenEditControl(this, kFile, 0, s->FileNameStr.c_str(),
-                                      Rect16{10, 120, 300, 142}));
-        AddOkCancel(this, 140, 156);
-        LoadPlacement(268435456u, nullptr);
-        gEnvDlg = this;
-    }
-    ~EnvMapDlg() override {
-        gEnvDlg = nullptr;
-        SavePlacement();
-    }
-    void HandleItem(int32_t id, qenEvent* e) override {
-        if (!Pushed(e) || id != kIdOk)
-            return;
-        auto* kind = dynamic_cast<qenDropDownControl*>(FindControl(kKind));
-        int16_t index = -1;
-        if (kind && kind->GetSelectedIndex(&index, nullptr, 0) && index >= 0 && index <= 2)
-            s_->ShaderType = index;
-        double thickness = 0;
-        if (GetItemDouble(kThickness, &thickness) && thickness >= 0 && thickness <= 4)
-            s_->ThicknessLevel = static_cast<int32_t>(thickness);
-        s_->StripesOrientation = Checked(this, kOrientation, 0) ? 1 : 0;
-        s_->UseObjectColor = Checked(this, kObjectColour, s_->UseObjectColor);
-        char text[1024] = {};
-        GetItemText(kFile, text, sizeof text);
-        s_->FileNameStr = text;
-        End(1);
-        e->handled = 1;
-    }
-
-private:
-    RenderEnvMapSettings* s_;
-};
-
-}  // namespace
-
 qenDialog* RenderOptionsDlg_Current() { return gShadeDlg; }
 qenZebraSettingsDlgC* ZebraSettingsDlg_Current() { return gZebraDlg; }
-qenDialog* EnvMapDlg_Current() { return gEnvDlg; }
+qenEnvMapDlg* EnvMapDlg_Current() { return gEnvDlg; }
 qenFalseColorDlgC* FalseColorDlg_Current() { return gPlotDlg; }
 
 int16_t RenderOptionsDlg_Run(ShadeOptionsValues* values) {
@@ -460,22 +361,334 @@ int16_t RenderOptionsDlg_Run(ShadeOptionsValues* values) {
     return result;
 }
 
-int16_t EnvMapDlg_Run(RenderEnvMapSettings* settings) {
-    if (!settings)
-        return 0;
-    RenderEnvMapSettings copy = *settings;
-    int16_t accepted = 0;
-    {
-        EnvMapDlg dlg(&copy);
-        if (!dlg.GetSysObj())
-            return 0;
-        accepted = dlg.DoModal() == 1 ? 1 : 0;
+// ---- environment map ---------------------------------------------------------------------------
+
+namespace {
+
+// Texts.
+constexpr uint32_t kEnvTitleText = 5519, kClassText = 2839, kClassRowText = 5537, kShaderText = 2840,
+                   kPictureFileText = 5520, kPlainColourText = 5521, kStripesText = 5522,
+                   kObjectColourText = 4803, kArgumentsText = 2841, kValueText = 2842, kPreviewText = 2843,
+                   kAutomaticText = 2850, kUpdateText = 2837, kNoAttributeText = 2854, kFileAttrText = 5523,
+                   kColourAttrText = 5524, kThicknessAttrText = 5525, kDirectionAttrText = 5526;
+constexpr uint32_t kPreviewShapeTexts[6] = {2844, 2845, 2846, 5261, 2848, 2849};
+
+// Set while a page is being activated: what that does is no change of the user's.
+bool gActivatingPage = false;
+
+std::string EnvMapTitle() {
+    // The menu item's text without its ellipsis.
+    std::string title = Menu_Text(kEnvTitleText);
+    while (!title.empty() && (title.back() == '.' || title.back() == ' '))
+        title.pop_back();
+    return title;
+}
+
+bool SelectedText(qenDialog* d, int32_t id, std::string* text) {
+    auto* list = dynamic_cast<qenBaseListControl*>(d->FindControl(id));
+    char buffer[256] = "";
+    int16_t index = -1;
+    if (!list || !list->GetSelectedIndex(&index, buffer, sizeof buffer) || index < 0)
+        return false;
+    *text = buffer;
+    return true;
+}
+
+}  // namespace
+
+UpdateTimerEM::UpdateTimerEM(qenEnvMapDlg* owner) : qenTimer(nullptr, 6), owner_(owner) { oneShot = 1; }
+
+void UpdateTimerEM::StartCountdown() {
+    count_ = 10;
+    owner_->ShowCountdown(count_);
+    SetActive(1);
+}
+
+void UpdateTimerEM::StopCountdown() {
+    owner_->ShowCountdown(0);
+    Stop();
+}
+
+void UpdateTimerEM::Notify(int32_t code) {
+    if (code != kTimerFired) {
+        qenTimer::Notify(code);
+        return;
     }
-    if (accepted) {
-        copy.BuildTexture();
-        *settings = copy;
+    Stop();
+    if (--count_ > 0) {
+        SetActive(1);
+        owner_->ShowCountdown(count_);
+        return;
     }
-    return accepted;
+    count_ = 0;
+    owner_->Update();
+}
+
+qenEnvMapDlg::qenEnvMapDlg(const RenderEnvMapSettings& record, qenUserObj* owner, uint32_t flags, uint32_t style)
+    : qenDialog(owner, kDialogId, EnvMapTitle().c_str(), R(400, 400, 861, 652), style, flags,
+                "Environment Map Settings"),
+      record_(record),
+      timer_(this) {
+    timer_.SetIntervalTenths(1);
+    LoadPlacement(0x10000000u, nullptr);
+    BuildControls();
+    if (auto* classes = dynamic_cast<qenDropDownControl*>(FindControl(kClassList))) {
+        classes->ResetList();
+        classes->Add(Menu_Text(kClassRowText).c_str());
+    }
+    CreatePages();
+    FillShaderTypes();
+    FillAttributes();
+    std::string attribute;
+    if (SelectedText(this, kAttrList, &attribute))
+        SelectPage(attribute.c_str());
+    else
+        SelectPage(nullptr);
+    gEnvDlg = this;
+}
+
+qenEnvMapDlg::~qenEnvMapDlg() {
+    if (gEnvDlg == this)
+        gEnvDlg = nullptr;
+    // No countdown step may reach the dialog while its pages go.
+    TimerMgr().RemoveTimer(&timer_);
+    current_ = nullptr;
+    delete filePage_;
+    delete colourPage_;
+    delete stripePage_;
+    filePage_ = nullptr;
+    colourPage_ = nullptr;
+    stripePage_ = nullptr;
+    SavePlacement();
+}
+
+void qenEnvMapDlg::BuildControls() {
+    auto text = [&](int32_t id, const std::string& t, Rect16 r) { AddControl(new qenTextControl(this, id, 0, t.c_str(), r)); };
+    auto group = [&](int32_t id, uint32_t t, Rect16 r) {
+        AddControl(new qenGroupControl(this, id, 0, Menu_Text(t).c_str(), r));
+    };
+    text(kClassLabel, Menu_Text(kClassText), R(8, 10, 60, 26));
+    AddControl(new qenDropDownControl(this, kClassList, kTabStop | 0x20000000u, R(64, 6, 304, 120), nullptr, 0, 0));
+    group(kShaderGroup, kShaderText, R(4, 34, 150, 142));
+    AddControl(new qenListControl(this, kShaderList, kTabStop | 0x20000000u, R(10, 50, 144, 136), 0));
+    AddControl(new qenCheckBtnControl(this, kObjectColour, kTabStop | 0x20000000u, Menu_Text(kObjectColourText).c_str(),
+                                      R(160, 190, 300, 208)));
+    HideItem(kObjectColour);
+    if (auto* c = dynamic_cast<qenCheckBtnControl*>(FindControl(kObjectColour)))
+        c->SetCheck(record_.UseObjectColor ? 1 : 0);
+    group(kAttrGroup, kArgumentsText, R(154, 34, 304, 142));
+    AddControl(new qenListControl(this, kAttrList, kTabStop | 0x20000000u, R(160, 50, 298, 136), 0));
+    group(kValueGroup, kValueText, R(308, 34, 457, 216));
+    group(kPreviewGroup, kPreviewText, R(4, 146, 304, 216));
+    auto* shapes = new qenDropDownControl(this, kPreviewShape, kTabStop | 0x20000000u, R(10, 162, 150, 300), nullptr, 0, 0);
+    AddControl(shapes);
+    for (uint32_t t : kPreviewShapeTexts)
+        shapes->Add(Menu_Text(t).c_str());
+    AddControl(new qenCheckBtnControl(this, kAutomatic, kTabStop | 0x20000000u, Menu_Text(kAutomaticText).c_str(),
+                                      R(10, 190, 150, 208)));
+    AddControl(new qenPushBtnControl(this, kUpdate, kTabStop | 0x20000000u, Menu_Text(kUpdateText).c_str(),
+                                     R(160, 160, 298, 184)));
+    text(kHint, "Help text goes here", R(8, 226, 290, 244));
+    AddControl(new qenPushBtnControl(this, kIdOk, 0x1 | kTabStop | 0x20000000u, Menu_Text(128).c_str(),
+                                     R(300, 222, 376, 246)));
+    AddControl(new qenPushBtnControl(this, kIdCancel, kTabStop, Menu_Text(129).c_str(), R(381, 222, 457, 246)));
+}
+
+void qenEnvMapDlg::CreatePages() {
+    filePage_ = new qenStringCtrlEMPage(this);
+    colourPage_ = new qenColorCtrlEMPage(this);
+    stripePage_ = new qenThicknessCtrlEMPage(this);
+    current_ = filePage_;
+}
+
+void qenEnvMapDlg::FillShaderTypes() {
+    auto* list = dynamic_cast<qenListControl*>(FindControl(kShaderList));
+    if (!list)
+        return;
+    list->ResetList();
+    for (uint32_t t : {kPictureFileText, kPlainColourText, kStripesText})
+        list->Add(Menu_Text(t).c_str());
+    list->SetSelection(record_.ShaderType >= 0 && record_.ShaderType <= 2 ? int16_t(record_.ShaderType) : int16_t(-1));
+}
+
+void qenEnvMapDlg::FillAttributes() {
+    auto* list = dynamic_cast<qenListControl*>(FindControl(kAttrList));
+    if (!list)
+        return;
+    list->ResetList();
+    std::string kind;
+    if (!SelectedText(this, kShaderList, &kind)) {
+        EnableItem(kAttrGroup, 0);
+        EnableItem(kAttrList, 0);
+        return;
+    }
+    EnableItem(kAttrGroup, 1);
+    EnableItem(kAttrList, 1);
+    list->SetRedraw(0);
+    if (kind == Menu_Text(kPictureFileText)) {
+        list->Add(Menu_Text(kFileAttrText).c_str());
+        list->SelectByText(Menu_Text(kFileAttrText).c_str());
+    } else if (kind == Menu_Text(kPlainColourText)) {
+        list->Add(Menu_Text(kColourAttrText).c_str());
+        list->SelectByText(Menu_Text(kColourAttrText).c_str());
+    } else if (kind == Menu_Text(kStripesText)) {
+        list->Add(Menu_Text(kThicknessAttrText).c_str());
+        list->Add(Menu_Text(kDirectionAttrText).c_str());
+        list->SetSelection(record_.AttributeNum == 0 || record_.AttributeNum == 1 ? int16_t(record_.AttributeNum)
+                                                                                 : int16_t(-1));
+    }
+    list->SetRedraw(1);
+}
+
+void qenEnvMapDlg::SelectPage(const char* attribute) {
+    if (current_)
+        current_->Deactivate();
+    current_ = nullptr;
+    if (attribute) {
+        qenCtrlEMPage* page = nullptr;
+        const std::string a = attribute;
+        if (a == Menu_Text(kFileAttrText)) {
+            page = filePage_;
+        } else if (a == Menu_Text(kColourAttrText)) {
+            page = colourPage_;
+        } else if (a == Menu_Text(kThicknessAttrText)) {
+            page = stripePage_;
+            record_.AttributeNum = 0;
+            stripePage_->SetMode(0);
+        } else if (a == Menu_Text(kDirectionAttrText)) {
+            page = stripePage_;
+            record_.AttributeNum = 1;
+            stripePage_->SetMode(1);
+        }
+        if (page) {
+            current_ = page;
+            gActivatingPage = true;
+            page->SetAttrName(attribute);
+            page->Activate(1, 1);
+            gActivatingPage = false;
+        }
+    } else {
+        if (auto* list = dynamic_cast<qenListControl*>(FindControl(kAttrList))) {
+            list->ResetList();
+            list->Add(Menu_Text(kNoAttributeText).c_str());
+        }
+        SetItemText(kValueGroup, Menu_Text(kValueText).c_str());
+        SetHint(Menu_Text(kNoAttributeText).c_str());
+    }
+    if (current_)
+        current_->Apply();
+    const int16_t on = attribute ? 1 : 0;
+    EnableItem(kAttrGroup, on);
+    EnableItem(kValueGroup, on);
+    EnableItem(kAttrList, on);
+}
+
+void qenEnvMapDlg::SetHint(const char* text) { SetItemText(kHint, text ? text : ""); }
+
+void qenEnvMapDlg::ShowCountdown(int32_t n) {
+    std::string caption = Menu_Text(kUpdateText);
+    if (n != 0) {
+        // Locale-free: always a point before the tenths.
+        const int32_t tenths = n < 0 ? -n : n;
+        char number[32];
+        std::snprintf(number, sizeof number, " %s%d.%d", n < 0 ? "-" : "", tenths / 10, tenths % 10);
+        caption += number;
+    }
+    SetItemText(kUpdate, caption.c_str());
+}
+
+void qenEnvMapDlg::MarkModified() {
+    if (!gActivatingPage)
+        SetModified(1);
+}
+
+void qenEnvMapDlg::SetModified(int16_t flag) {
+    modified_ = flag;
+    EnableItem(kUpdate, flag ? 1 : 0);
+    auto* automatic = dynamic_cast<qenCheckBtnControl*>(FindControl(kAutomatic));
+    if (flag && automatic && automatic->IsChecked()) {
+        timer_.Stop();
+        timer_.SetIntervalTenths(1);
+        timer_.StartCountdown();
+    }
+}
+
+void qenEnvMapDlg::OnAttributeChanged() {
+    std::string kind, attribute;
+    if (SelectedText(this, kShaderList, &kind) && SelectedText(this, kAttrList, &attribute))
+        SelectPage(attribute.substr(0, 63).c_str());
+    else
+        SelectPage(nullptr);
+}
+
+void qenEnvMapDlg::HandleItem(int32_t id, qenEvent* e) {
+    if (!e)
+        return;
+    if (id == kDialogId && e->group == kEvGroupDlg) {
+        if (e->reason == kEvDlgShown) {
+            qenDialog::HandleItem(id, e);
+            for (int32_t list : {kClassList, kPreviewShape})
+                if (auto* l = dynamic_cast<qenDropDownControl*>(FindControl(list)))
+                    l->SetSelection(0);
+            MarkModified();
+            SetModified(1);
+            Update();
+            e->handled = 1;
+            return;
+        }
+        if (e->reason == kEvDlgClose) {
+            End(0);
+            e->handled = 1;
+            return;
+        }
+    }
+    const bool pushed = Pushed(e);
+    const bool selection = e->reason == kEvSelChange;
+    const bool checked = e->group == kEvGroupCheckBtn && e->reason == kEvCheckClicked;
+    if (pushed && id == kIdOk) {
+        if (current_)
+            current_->Apply();
+        End(1);
+        e->handled = 1;
+    } else if (pushed && id == kIdCancel) {
+        End(0);
+        e->handled = 1;
+    } else if (checked && id == kObjectColour) {
+        record_.UseObjectColor = record_.UseObjectColor ? 0 : 1;
+        SetModified(1);
+        e->handled = 1;
+    } else if (selection && id == kShaderList) {
+        int16_t row = -1;
+        if (auto* l = dynamic_cast<qenListControl*>(FindControl(kShaderList)); l && l->GetSelectedIndex(&row, nullptr, 0))
+            record_.ShaderType = row;
+        FillAttributes();
+        OnAttributeChanged();
+        SetModified(1);
+        e->handled = 1;
+    } else if (selection && id == kAttrList) {
+        OnAttributeChanged();
+        e->handled = 1;
+    } else if (selection && id == kPreviewShape) {
+        MarkModified();
+        e->handled = 1;
+    } else if (checked && id == kAutomatic) {
+        auto* automatic = dynamic_cast<qenCheckBtnControl*>(FindControl(kAutomatic));
+        if (!automatic || !automatic->IsChecked()) {
+            timer_.StopCountdown();
+        } else if (modified_) {
+            timer_.Stop();
+            timer_.SetIntervalTenths(1);
+            timer_.StartCountdown();
+        }
+        e->handled = 1;
+    } else if (pushed && id == kUpdate) {
+        Update();
+        e->handled = 1;
+    }
+    if (!e->handled && current_)
+        current_->HandleItem(id, e);
+    if (!e->handled)
+        qenDialog::HandleItem(id, e);
 }
 
 // ---- zebra ----------------------------------------------------------------------------------------

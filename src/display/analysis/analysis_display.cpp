@@ -252,11 +252,14 @@ void RunEnvironmentMap() {
     RenderEnvMapSettings copy = window ? window->envMap
                                        : (gRenderOptions ? gRenderOptions->EnvMapSettings
                                                          : RenderEnvMapSettings());
-    if (EnvMapDlg_Run(&copy)) {
-        if (window)
-            window->envMap = copy;
-        if (gRenderOptions)
-            gRenderOptions->EnvMapSettings = copy;
+    {
+        qenEnvMapDlg dlg(copy, nullptr, 0, 0x8000001u);
+        if (dlg.DoModal() == 1) {
+            if (window)
+                window->envMap = dlg.Record();
+            if (gRenderOptions)
+                gRenderOptions->EnvMapSettings = dlg.Record();
+        }
     }
     SetDocumentModified(true);
     ++gRedrawCount;

@@ -729,9 +729,41 @@ bool qenZebraSettingsDlgC::RadiiOfBox(const Pt3D& min, const Pt3D& max, Pt3D* ce
     return true;
 }
 
+namespace {
+
+constexpr uint32_t kColourGroupText = 3602, kFirstColourText = 3600, kSecondColourText = 3601,
+                   kZebraChannelTexts[3] = {548, 549, 550}, kZebraCloseText = 2221;
+constexpr int8_t kZebraEscape = 5;  // the key code of Escape in the toolkit's key events
+constexpr int32_t kZebraEdits[3] = {qenZebraSettingsDlgC::kRedEdit, qenZebraSettingsDlgC::kGreenEdit,
+                                    qenZebraSettingsDlgC::kBlueEdit};
+constexpr int32_t kZebraSliders[3] = {qenZebraSettingsDlgC::kRedSlider, qenZebraSettingsDlgC::kGreenSlider,
+                                      qenZebraSettingsDlgC::kBlueSlider};
+constexpr int32_t kZebraLabels[3] = {qenZebraSettingsDlgC::kRedLabel, qenZebraSettingsDlgC::kGreenLabel,
+                                     qenZebraSettingsDlgC::kBlueLabel};
+
+// A whole number as typed into a count or channel field; false for a text that is none.
+bool ReadWhole(const char* text, double* value) {
+    if (!text)
+        return false;
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || !std::isfinite(v))
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end)
+        return false;
+    *value = std::trunc(v);
+    return true;
+}
+
+}  // namespace
+
 qenZebraSettingsDlgC::qenZebraSettingsDlgC(const char* title, ZebraSettings* settings, EntListClass* list,
                                            uint32_t style, uint32_t flags)
-    : qenUpdateTimerDlgC(kIdDialog, title ? title : "", R(50, 50, 280, 170), 1, "ZebraNormPlotSettings", style,
+    : qenUpdateTimerDlgC(kIdDialog, title ? title : "", R(50, 50, 280, 325), 1, "ZebraNormPlotSettings", style,
                          flags),
       settings_(settings),
       list_(list) {
@@ -741,19 +773,45 @@ qenZebraSettingsDlgC::qenZebraSettingsDlgC(const char* title, ZebraSettings* set
         radius_ = settings->radius;
         ratio_ = settings->darkRatio;
         centre_ = settings->centre;
+        colour1_ = settings->darkColor;
+        colour2_ = settings->lightColor;
         for (double& r : radii_)
             r = settings->radius;
     }
+    swatch1_ = R(12, 87, 24, 99);
+    swatch2_ = R(118, 87, 130, 99);
+    for (int32_t& entry : order_)
+        entry = -1;
     LoadPlacement(0x10000000u, nullptr);
+    constexpr uint32_t kGroupStart = 0x20000000u;
     AddControl(new qenTextControl(this, kStripesLabel, 0, Menu_Text(3598).c_str(), R(8, 7, 115, 24)));
-    AddControl(new qenEditControl(this, kStripes, kTabStop, "", R(120, 4, 170, 27)));
+    AddControl(new qenEditControl(this, kStripes, kTabStop | kGroupStart, "", R(120, 4, 170, 27)));
     AddControl(new qenGroupControl(this, kAxisGroup, 0, Menu_Text(3599).c_str(), R(4, 29, 226, 65)));
     const uint32_t axisTexts[3] = {2296, 2297, 2298};
     for (int i = 0; i < 3; ++i)
-        AddControl(new qenRadioBtnControl(this, kAxisX + i, kTabStop | (i == 0 ? 0x20000000u : 0u),
+        AddControl(new qenRadioBtnControl(this, kAxisX + i, kTabStop | (i == 0 ? kGroupStart : 0u),
                                           Menu_Text(axisTexts[i]).c_str(), R(12 + 70 * i, 43, 78 + 70 * i, 59)));
-    AddControl(new qenTextControl(this, kRatioLabel, 0, Menu_Text(kDarkShareText).c_str(), R(8, 75, 115, 92)));
-    AddControl(new qenFloatControl(this, kRatio, kTabStop | 0x20000000u, ratio_, R(120, 72, 170, 95)));
+    AddControl(new qenGroupControl(this, kColourGroup, 0, Menu_Text(kColourGroupText).c_str(), R(4, 69, 226, 211)));
+    AddControl(new qenRadioBtnControl(this, kFirstColour, kTabStop | kGroupStart, Menu_Text(kFirstColourText).c_str(),
+                                      R(28, 85, 112, 101)));
+    AddControl(new qenRadioBtnControl(this, kSecondColour, kTabStop, Menu_Text(kSecondColourText).c_str(),
+                                      R(134, 85, 220, 101)));
+    AddControl(new qenDropDownControl(this, kNames, kTabStop | kGroupStart, R(16, 108, 214, 215), nullptr, 0, 0));
+    for (int row = 0; row < 3; ++row) {
+        const int top = 136 + 25 * row;
+        AddControl(new qenTextControl(this, kZebraLabels[row], 0, Menu_Text(kZebraChannelTexts[row]).c_str(),
+                                      R(16, top + 3, 60, top + 19)));
+        AddControl(new qenEditControl(this, kZebraEdits[row], kTabStop | kGroupStart, "", R(62, top, 100, top + 21)));
+        auto* slider = new qenSliderControl(this, kZebraSliders[row], kTabStop | kGroupStart, R(104, top, 214, top + 21));
+        slider->SetPosRange(0, 255);
+        slider->SetLineStep(4);
+        slider->SetPageStep(32);
+        AddControl(slider);
+    }
+    AddControl(new qenTextControl(this, kRatioLabel, 0, Menu_Text(kDarkShareText).c_str(), R(8, 221, 115, 238)));
+    AddControl(new qenFloatControl(this, kRatio, kTabStop | kGroupStart, ratio_, R(120, 218, 170, 241)));
+    AddControl(new qenPushBtnControl(this, kCloseButton, 0x1 | kTabStop | kGroupStart,
+                                     Menu_Text(kZebraCloseText).c_str(), R(150, 246, 226, 270)));
     // The radii come from the entities' extents; a list without extents keeps the record's.
     Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
     for (EntListElement* n = EntListClass::GetFirst(list); n; n = n->GetNext()) {
@@ -781,13 +839,91 @@ void qenZebraSettingsDlgC::SetAxis(int32_t radioId) {
     radius_ = radii_[axisRadio_ - kAxisX];
 }
 
+uint8_t& qenZebraSettingsDlgC::Channel(int row) {
+    return row == 0 ? edited_->red : row == 1 ? edited_->green : edited_->blue;
+}
+
+void qenZebraSettingsDlgC::ShowChannel(int row) {
+    if (qenControl* edit = FindControl(kZebraEdits[row]))
+        edit->SetTextByProgram(std::to_string(Channel(row)).c_str());
+}
+
+void qenZebraSettingsDlgC::InvalidateSwatch(const Rect16& swatch) {
+    if (!GetSysObj())
+        return;
+    const w32::RECT r{swatch.left, swatch.top, swatch.right + 1, swatch.bottom + 1};
+    w32::InvalidateRect(GetSysObj(), &r, 0);
+}
+
+void qenZebraSettingsDlgC::SelectColourTarget(int32_t radioId) {
+    if (radioId == kFirstColour || radioId == kSecondColour)
+        colourRadio_ = radioId;
+    for (int32_t id : {kFirstColour, kSecondColour})
+        if (auto* r = dynamic_cast<qenRadioBtnControl*>(FindControl(id)))
+            r->SetChecked(id == colourRadio_ ? 1 : 0);
+    edited_ = colourRadio_ == kSecondColour ? &colour2_ : &colour1_;
+    editedSwatch_ = colourRadio_ == kSecondColour ? &swatch2_ : &swatch1_;
+    SelectMatchingName();
+    ReadPickedColour();
+}
+
+void qenZebraSettingsDlgC::SelectMatchingName() {
+    auto* names = dynamic_cast<qenDropDownControl*>(FindControl(kNames));
+    if (!names || !gNamedColorTable)
+        return;
+    const std::string name = gNamedColorTable->GetColorName(*edited_, 0);
+    for (int i = 0; i < 256; ++i)
+        if (order_[i] >= 0 && name == gNamedColorTable->At(order_[i]).name) {
+            names->SetSelection(static_cast<int16_t>(i));
+            return;
+        }
+    names->SetSelection(-1);
+}
+
+void qenZebraSettingsDlgC::ReadPickedColour() {
+    auto* names = dynamic_cast<qenDropDownControl*>(FindControl(kNames));
+    int16_t row = -1;
+    if (names && gNamedColorTable && names->GetSelectedIndex(&row, nullptr, 0) && row >= 0 && row < 256 &&
+        order_[row] >= 0) {
+        int16_t found = 0;
+        const RGB8 picked = gNamedColorTable->GetColor(order_[row], &found);
+        if (found) {
+            *edited_ = picked;
+            InvalidateSwatch(*editedSwatch_);
+        }
+    }
+    for (int r = 0; r < 3; ++r) {
+        ShowChannel(r);
+        if (auto* slider = dynamic_cast<qenSliderControl*>(FindControl(kZebraSliders[r])))
+            slider->MoveTo(Channel(r));
+    }
+}
+
 void qenZebraSettingsDlgC::OnOpen() {
+    if (auto* names = dynamic_cast<qenDropDownControl*>(FindControl(kNames)); names && gNamedColorTable) {
+        const NamedColorTable& table = *gNamedColorTable;
+        for (int32_t i = 0; i < 256; ++i)
+            order_[i] = i;
+        std::sort(std::begin(order_), std::end(order_),
+                  [&table](int32_t a, int32_t b) { return std::strcmp(table.At(a).name, table.At(b).name) < 0; });
+        names->ResetList();
+        names->SetRedraw(0);
+        for (int32_t index : order_)
+            names->Add(table.At(index).name);
+        names->SetRedraw(1);
+    }
     SetItemText(kStripes, std::to_string(count_).c_str());
     for (int32_t id = kAxisX; id <= kAxisZ; ++id)
         if (auto* r = dynamic_cast<qenRadioBtnControl*>(FindControl(id)))
             r->SetChecked(id == axisRadio_ ? 1 : 0);
     SetAxis(0);
+    SelectColourTarget(0);
     UpdateTimer().SetActive(1);
+}
+
+void qenZebraSettingsDlgC::Close() {
+    Hide();
+    gBreakFlag = 1;
 }
 
 void qenZebraSettingsDlgC::TimerTick(int16_t) {
@@ -795,6 +931,8 @@ void qenZebraSettingsDlgC::TimerTick(int16_t) {
         return;
     settings_->SetStripeCount(count_);
     settings_->SetAxis(static_cast<int16_t>(axisRadio_ - kAxisX));
+    settings_->darkColor = colour1_;
+    settings_->lightColor = colour2_;
     settings_->SetRadius(radius_);
     settings_->SetCentre(centre_);
     settings_->SetDarkRatio(ratio_);
@@ -805,17 +943,90 @@ void qenZebraSettingsDlgC::TimerTick(int16_t) {
     dirty_ = 0;
 }
 
+void qenZebraSettingsDlgC::OnChannelEdit(int row) {
+    qenControl* edit = FindControl(kZebraEdits[row]);
+    char buffer[64] = "";
+    if (edit)
+        edit->GetText(buffer, sizeof buffer);
+    double typed = 0.0;
+    const bool readable = ReadWhole(buffer, &typed);
+    const bool byProgram = (edit && edit->IsChanged()) || echo_[row];
+    if (edit)
+        edit->ClearChanged();
+    echo_[row] = 0;
+    if (!readable)
+        return;
+    // What the field gives is what its slider shows: 0..255.
+    const int value = static_cast<int>(std::clamp(typed, 0.0, 255.0));
+    auto* slider = dynamic_cast<qenSliderControl*>(FindControl(kZebraSliders[row]));
+    if (byProgram) {
+        if (slider)
+            slider->MoveTo(value);
+        return;
+    }
+    if (value == Channel(row))
+        return;
+    Channel(row) = static_cast<uint8_t>(value);
+    if (slider)
+        slider->MoveTo(value);
+    InvalidateSwatch(*editedSwatch_);
+    SelectMatchingName();
+    dirty_ = 1;
+}
+
+void qenZebraSettingsDlgC::OnChannelSlider(int row, qenEvent* e) {
+    UpdateTimer().Stop();
+    if (e->reason == 2310) {
+        SelectMatchingName();
+        UpdateTimer().SetActive(1);
+        return;
+    }
+    auto* slider = dynamic_cast<qenSliderControl*>(FindControl(kZebraSliders[row]));
+    int32_t position = 0;
+    if (auto* moved = dynamic_cast<qenEventSlider*>(e)) {
+        position = moved->position32;
+    } else if (slider) {
+        uint16_t pos = 0;
+        slider->GetPos(&pos);
+        position = pos;
+    }
+    Channel(row) = static_cast<uint8_t>(std::clamp<int32_t>(position, 0, 255));
+    echo_[row] = 1;
+    ShowChannel(row);
+    echo_[row] = 0;
+    if (e->reason == 2304) {
+        SelectMatchingName();
+        dirty_ = 1;
+        UpdateTimer().SetActive(1);
+    }
+    InvalidateSwatch(*editedSwatch_);
+}
+
 void qenZebraSettingsDlgC::HandleItem(int32_t id, qenEvent* e) {
     if (!e)
         return;
+    // Escape on the dialog or any of its controls closes it as the close box does.
+    if (e->group == kEvGroupBasic && e->reason == kEvKeyDown && e->key == kZebraEscape) {
+        Close();
+        e->handled = 1;
+        return;
+    }
     if (id == kIdDialog && e->group == kEvGroupDlg) {
         if (e->reason == kEvDlgShown) {
             qenDialog::HandleItem(id, e);
             OnOpen();
             e->handled = 1;
         } else if (e->reason == kEvDlgClose) {
-            Hide();
-            gBreakFlag = 1;
+            Close();
+            e->handled = 1;
+        } else if (e->reason == kEvDlgPaint) {
+            const RGB8 black(0, 0, 0);
+            for (auto [colour, swatch] : {std::pair{&colour1_, &swatch1_}, std::pair{&colour2_, &swatch2_}}) {
+                W2D_SetColor(colour);
+                W2D_FillRect(2, swatch->left, swatch->top, swatch->right, swatch->bottom, 0);
+                W2D_SetColor(&black);
+                W2D_FillRect(5, swatch->left, swatch->top, swatch->right, swatch->bottom, 0);
+            }
             e->handled = 1;
         } else if (e->reason == kEvDlgMoved) {
             UpdateTimer().Stop();
@@ -829,9 +1040,23 @@ void qenZebraSettingsDlgC::HandleItem(int32_t id, qenEvent* e) {
         }
         return;
     }
+    if (id == kCloseButton && Pushed(e)) {
+        Close();
+        e->handled = 1;
+        return;
+    }
+    for (int row = 0; row < 3; ++row)
+        if (id == kZebraSliders[row] && e->group == kEvGroupSlider && e->reason >= 2304 && e->reason <= 2312) {
+            OnChannelSlider(row, e);
+            e->handled = 1;
+            return;
+        }
     const bool text = e->reason == kEvTextChange;
     const bool radio = e->reason == kEvRadioClicked;
-    if ((id == kStripes && text) || (id == kRatio && text) || (id >= kAxisX && id <= kAxisZ && radio)) {
+    const bool channel = text && (id == kRedEdit || id == kGreenEdit || id == kBlueEdit);
+    if ((id == kStripes && text) || (id == kRatio && text) || (id >= kAxisX && id <= kAxisZ && radio) ||
+        ((id == kFirstColour || id == kSecondColour) && radio) || (id == kNames && e->reason == kEvSelChange) ||
+        channel) {
         // The next write comes a whole second after this change.
         UpdateTimer().Stop();
         if (id == kStripes) {
@@ -852,6 +1077,14 @@ void qenZebraSettingsDlgC::HandleItem(int32_t id, qenEvent* e) {
                 ratio_ = v;
                 dirty_ = 1;
             }
+        } else if (id == kFirstColour || id == kSecondColour) {
+            if (id != colourRadio_)
+                SelectColourTarget(id);
+        } else if (id == kNames) {
+            ReadPickedColour();
+            dirty_ = 1;
+        } else if (channel) {
+            OnChannelEdit(id == kRedEdit ? 0 : id == kGreenEdit ? 1 : 2);
         } else if (id != axisRadio_) {
             if (auto* r = dynamic_cast<qenRadioBtnControl*>(FindControl(id)); r && !r->IsChecked())
                 r->SetChecked(1);

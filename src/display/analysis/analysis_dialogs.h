@@ -89,14 +89,17 @@ private:
 };
 
 // The zebra stripe settings, shown without a modal loop on the update timer: the stripe count,
-// the axis (its radius from the entities' extents) and the dark share. Changes are written into
-// the record, and the active window repainted, about a second after the last one. The close box
-// hides the dialog and raises the break flag.
+// the axis (its radius from the entities' extents), the two stripe colours (by name, channels or
+// sliders, with a swatch each) and the dark share. Changes are written into the record, and the
+// active window repainted, about a second after the last one. The close box, the Close button
+// and Escape hide the dialog and raise the break flag.
 class qenZebraSettingsDlgC : public qenUpdateTimerDlgC {
 public:
     enum : int32_t {
         kStripesLabel = 101, kStripes = 102, kAxisGroup = 103, kAxisX = 104, kAxisY = 105, kAxisZ = 106,
-        kRatioLabel = 120, kRatio = 121
+        kColourGroup = 107, kFirstColour = 108, kSecondColour = 109, kNames = 110, kRedLabel = 111, kRedEdit = 112,
+        kRedSlider = 113, kGreenLabel = 114, kGreenEdit = 115, kGreenSlider = 116, kBlueLabel = 117,
+        kBlueEdit = 118, kBlueSlider = 119, kRatioLabel = 120, kRatio = 121, kCloseButton = 122
     };
     qenZebraSettingsDlgC(const char* title, ZebraSettings* settings, EntListClass* list, uint32_t style,
                          uint32_t flags);
@@ -112,16 +115,36 @@ public:
     double AxisRadius(int axis) const { return radii_[axis]; }
     const Pt3D& Centre() const { return centre_; }
     bool Dirty() const { return dirty_ != 0; }
+    // The first (dark) and second (light) colour as the dialog holds them.
+    const RGB8& FirstColour() const { return colour1_; }
+    const RGB8& SecondColour() const { return colour2_; }
+    int32_t EditedColourRadio() const { return colourRadio_; }
 
 private:
     void OnOpen();
+    void Close();
     void SetAxis(int32_t radioId);
+    void SelectColourTarget(int32_t radioId);
+    void SelectMatchingName();
+    void ReadPickedColour();
+    void OnChannelEdit(int row);
+    void OnChannelSlider(int row, qenEvent* event);
+    void ShowChannel(int row);
+    void InvalidateSwatch(const Rect16& swatch);
+    uint8_t& Channel(int row);
     int16_t count_ = 25;
     int32_t axisRadio_ = kAxisX;
+    int32_t colourRadio_ = kFirstColour;
     double radius_ = 50.0, ratio_ = 0.4;
     Pt3D centre_{0, 0, 0};
     double radii_[3] = {50.0, 50.0, 50.0};
+    RGB8 colour1_{20, 20, 20}, colour2_{190, 190, 190};
+    Rect16 swatch1_{}, swatch2_{};
+    int32_t order_[256] = {};
     int16_t dirty_ = 1;
+    RGB8* edited_ = &colour1_;
+    Rect16* editedSwatch_ = &swatch1_;
+    int16_t echo_[3] = {0, 0, 0};
     ZebraSettings* settings_;
     EntListClass* list_;
 };

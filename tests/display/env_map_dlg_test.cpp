@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/app_folders.h"
+#include "base/named_color_table.h"
 #include "base/qen_timer.h"
 #include "common/scripted_alerts.h"
 #include "common/test_support.h"
@@ -95,6 +96,8 @@ protected:
     void SetUp() override {
         ViewToolsTest::SetUp();
         ASSERT_TRUE(Win_RegisterDialogClasses());
+        if (!gNamedColorTable)
+            NamedColorTable_Create();
         qenFilesDropDownControl::ResetRegistry();
         // The shipped stripe pictures in the environment-map folder, all but the thinnest
         // vertical ones.
@@ -287,6 +290,17 @@ TEST_F(EnvMapDlgTest, ColourChannelsAreKeptToTheirRangeAndMakeAPlainPicture) {
     qenEventSlider ended(2310, slider);
     qenDialog::DispatchEvent(&dlg, Colour::kBlueSlider, &ended);
     EXPECT_EQ(dlg.Record().Blue, 128);
+    // A name picked: its colour in the fields and the record, its row as the record's name.
+    auto* names = dynamic_cast<qenDropDownControl*>(dlg.FindControl(Colour::kNames));
+    ASSERT_TRUE(names->SelectByText(Menu_Text(548).c_str()));
+    int16_t row = -1;
+    names->GetSelectedIndex(&row, nullptr, 0);
+    Pick(&dlg, Colour::kNames, row);
+    EXPECT_EQ(Text(&dlg, Colour::kGreenEdit), "0");
+    EXPECT_EQ(dlg.Record().Red, 255);
+    EXPECT_EQ(dlg.Record().Green, 0);
+    EXPECT_EQ(dlg.Record().Blue, 0);
+    EXPECT_EQ(dlg.Record().Color, row);
 }
 
 TEST_F(EnvMapDlgTest, PictureFilesOfTheFolderAndAnUnreadableOneReportedOnce) {

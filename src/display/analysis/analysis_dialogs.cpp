@@ -13,6 +13,7 @@
 #include "display/gl/soft_shade.h"
 #include "display/gl/sys_gl.h"
 #include "document/document.h"
+#include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "input/point_input.h"
 #include "model/gei_face_queries.h"
@@ -816,7 +817,8 @@ qenZebraSettingsDlgC::qenZebraSettingsDlgC(const char* title, ZebraSettings* set
     Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
     for (EntListElement* n = EntListClass::GetFirst(list); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
-        if (!e || !e->Extents)
+        // The stored bounds, made when nothing needed them yet.
+        if (!e || (!e->Extents && !EnsureExtentsCache(e)) || !e->Extents)
             continue;
         const Pt3D& a = e->Extents->modelMin;
         const Pt3D& b = e->Extents->modelMax;

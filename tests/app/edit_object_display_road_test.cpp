@@ -23,7 +23,10 @@
 #include "document/document.h"
 #include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
+#include "views/view_record.h"
 #include "toolkit/check_controls.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/list_controls.h"
 #include "toolkit/qen_event.h"
 #include "toolkit/tab_controls.h"
 
@@ -176,6 +179,45 @@ TEST_F(DisplayPageRoad, TheCurvatureEditButtonRunsThePlotSettingsOverTheBlock) {
             driver().OnIdle([&] { session.dialogs().ScriptMessageBox(IDNO); });
             CloseFrame();
             SendMessageA(Item(P::kCurvatureEdit), BM_CLICK, 0, 0);
+        });
+    });
+    EXPECT_EQ(Run(document), 0);
+}
+
+// The environment map's Edit... button runs the environment-map dialog on the window's map
+// while the plot buttons wait; its OK gives the window the map chosen (a plain colour).
+TEST_F(DisplayPageRoad, TheEnvironmentMapEditButtonRunsTheDialogOnTheWindowsMap) {
+    const std::string document = RoadDocument("ZD_DISPLAY_REAL_DOC_UNUSED");
+    bool opened = false, othersDisabled = false;
+    WhenStarted([&] {
+        driver().Key('A', ui::kCtrl);
+        driver().Menu(Cmd(138, 18));
+        driver().Advance(600).OnIdle([&] {
+            ASSERT_NE(EntEditDlg_Palette(), nullptr);
+            driver().OnIdle([&] {
+                qenEnvMapDlg* dlg = EnvMapDlg_Current();
+                ASSERT_NE(dlg, nullptr);
+                opened = true;
+                othersDisabled = !IsWindowEnabled(Item(P::kCurvatureEdit)) && !IsWindowEnabled(Item(P::kDraftEdit));
+                auto* list = dynamic_cast<qenBaseListControl*>(dlg->FindControl(qenEnvMapDlg::kShaderList));
+                ASSERT_NE(list, nullptr);
+                list->SetSelection(1);
+                qenEventList picked(kEvSelChange, dlg->FindControl(qenEnvMapDlg::kShaderList));
+                qenDialog::DispatchEvent(dlg, qenEnvMapDlg::kShaderList, &picked);
+                SendMessageA(dlg->FindControl(kIdOk)->GetSysObj(), BM_CLICK, 0, 0);
+                PostMessageA(dlg->GetSysObj(), WM_NULL, 0, 0);
+            });
+            driver().Advance(300).OnIdle([&] {
+                EXPECT_TRUE(opened);
+                EXPECT_TRUE(othersDisabled);
+                EXPECT_TRUE(IsWindowEnabled(Item(P::kCurvatureEdit)));
+                EXPECT_EQ(EnvMapDlg_Current(), nullptr);
+                ASSERT_NE(gCurrentAnalysisSettings, nullptr);
+                EXPECT_EQ(gCurrentAnalysisSettings->envMap.ShaderType, 1);
+                SetDocumentModified(true);
+                QuitWithoutSaving();
+            });
+            SendMessageA(Item(P::kEnvMapEdit), BM_CLICK, 0, 0);
         });
     });
     EXPECT_EQ(Run(document), 0);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1280 x 1024) on the grey block document: View > Ambient Light
 # (Alt+V, Up to the menu's last item) opens the ambient light settings dialog and View > Display
-# Options (two items above it, past Perspective Distance) the Shade Options dialog; each window
-# is dumped by itself and closed with Escape. The headless run of the same road
-# (ShadeDialogsRoad.TheDialogsAsInTheRealProgram in test_app) compares its pictures of the two
+# Options (two items above it, past Perspective Distance) the Shade Options dialog, and Verify >
+# Surface Analysis > Environment Map... the environment-map dialog; each window is dumped by
+# itself and closed with Escape. The headless run of the same road
+# (ShadeDialogsRoad.TheDialogsAsInTheRealProgram in test_app) compares its pictures of the three
 # dialogs with the dumps.
 #   tests/app/real_shade_dialogs_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
@@ -30,8 +31,13 @@ X key Up
 X key Up
 X key Return
 dump '^Shade Options$' shade_options_real.png
+X mousemove 350 31 click 1                        # Verify
+X mousemove 394 338 click 1                       # Surface Analysis (the last item)
+X mousemove 559 340 click 1                       # Environment Map... (its first item)
+dump '^Environment Map$' env_map_real.png
 real_quit n
 real_closed_cleanly || real_fail "the program did not close cleanly"
 real_twin test_app ShadeDialogsRoad.TheDialogsAsInTheRealProgram ZD_SHADE_DIALOGS_DOC="$OUT/block.zd" \
-    ZD_AMBIENT_REAL_DIALOG="$OUT/ambient_light_real.png" ZD_SHADE_OPTIONS_REAL_DIALOG="$OUT/shade_options_real.png"
-real_done "the real View menu opens the ambient light and Shade Options dialogs, which match the headless pictures"
+    ZD_AMBIENT_REAL_DIALOG="$OUT/ambient_light_real.png" ZD_SHADE_OPTIONS_REAL_DIALOG="$OUT/shade_options_real.png" \
+    ZD_ENV_MAP_REAL_DIALOG="$OUT/env_map_real.png"
+real_done "the real View menu opens the ambient light and Shade Options dialogs and the Verify menu the environment-map dialog, which match the headless pictures"

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "base/app_folders.h"
+#include "common/test_support.h"
 #include "common/ui/program_road.h"
 #include "dialogs/ambient_light_dlg.h"
 #include "display/analysis/analysis_dialogs.h"
@@ -112,10 +115,20 @@ TEST_F(ShadeDialogsRoad, REAL_WritesTheDocument) {
     WriteBlockDocument(out);
 }
 
-// Both dialogs as the real program opens them the first time; their pictures are the real
-// program's when ZD_SHADE_OPTIONS_REAL_DIALOG and ZD_AMBIENT_REAL_DIALOG name the dumps.
+// The three dialogs as the real program opens them the first time; their pictures are the real
+// program's when ZD_SHADE_OPTIONS_REAL_DIALOG, ZD_AMBIENT_REAL_DIALOG and ZD_ENV_MAP_REAL_DIALOG
+// name the dumps.
 TEST_F(ShadeDialogsRoad, TheDialogsAsInTheRealProgram) {
     const std::string path = RoadDocument("ZD_SHADE_DIALOGS_DOC");
+    // The shipped stripe pictures in the environment-map folder, as the installed program has
+    // them.
+    for (const char* name : {"ZebraMediumV.bmp", "ZebraMediumH.bmp"}) {
+        std::string picture;
+        FILE_GetFolderPath(picture, 29, name);
+        ASSERT_FALSE(picture.empty());
+        std::filesystem::create_directories(std::filesystem::path(picture).parent_path());
+        ASSERT_TRUE(WriteFileBytes(picture, ReadFileBytes(SourceDir() + "/data/ZidudErarez/Textures/EnvMap/" + name)));
+    }
     int shown = 0;
     WhenStarted([&] {
         Chain({[&] {
@@ -132,12 +145,25 @@ TEST_F(ShadeDialogsRoad, TheDialogsAsInTheRealProgram) {
                    });
                },
                [&] {
+                   // Verify > Surface Analysis > Environment Map..., on the window's map (the
+                   // medium stripes, thickness shown).
+                   driver().OnIdle([&] {
+                       qenDialog* d = ModalTop();
+                       ASSERT_NE(d, nullptr);
+                       ++shown;
+                       EXPECT_EQ(d, EnvMapDlg_Current());
+                       Compare(d, "env_map_headless.png", "ZD_ENV_MAP_REAL_DIALOG");
+                       Close(d, kIdCancel);
+                   });
+                   gMainMenuBar->RunItemCommand(Cmd(204, 8));
+               },
+               [&] {
                    SetDocumentModified(true);
                    QuitWithoutSaving();
                }});
     });
     EXPECT_EQ(Run(path), 0);
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(shown, 3);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "base/app_folders.h"
 #include "base/qen_timer.h"
 #include "base/win_ticks.h"
+#include "platform/w32/controls.h"
+#include "platform/w32/gdi.h"
 #include "platform/w32/user.h"
 #include "base/memory.h"
 #include "base/run_state.h"
@@ -35,10 +37,12 @@
 #include "kernel/kernel_types.h"
 #include "model/gei_entity.h"
 #include "model/mesh_arrays.h"
+#include "shell/win2d.h"
 #include "solids/solid_class.h"
 #include "toolkit/button_controls.h"
 #include "toolkit/check_controls.h"
 #include "toolkit/edit_controls.h"
+#include "toolkit/list_controls.h"
 #include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/qen_event.h"
@@ -220,6 +224,77 @@ TEST_F(AnalysisDisplayTest, AZebraRunPutsTheModesBackAndLeavesDoubleBufferingOff
     EXPECT_EQ(gRenderOptions->DoubleBuffer, 0);
     EXPECT_EQ(RENDER_AnalysisRedrawCount(), redraws + 1);
     EXPECT_GT(block->FaceList ? block->FaceList->GetFaceCount() : 0, 0);
+    gZebraSettings = ZebraSettings();
+}
+
+// The zebra mode on a selected sphere: a count of 12 and axis Y typed and clicked, then a second
+// of the fake clock; the tick writes the settings and the repainted view shows the new stripes
+// (its golden picture). Escape in the document window closes the dialog.
+TEST_F(AnalysisDisplayTest, RoadTheZebraCountAndAxisFollowASecondLater) {
+    auto* sphere = new SolidClass();
+    sphere->SetKind(SOLID_KIND_BODY);
+    GEI_SetEntity(sphere, Sphere(Pt3D(0, 0, 0), 0.8).release(), 1);
+    sphere->Header.lineStyle.color = RGB8(200, 200, 200);
+    DocEntities()->Add(sphere);
+    sphere->Header.highlight = 1;
+    Select_SelectHighlighted();
+    gZebraSettings = ZebraSettings();
+    Modes(3, 3, 21, 3);
+    TopView();
+    gMainView = &view_;
+    gDrawingSuspended = 0;
+    plat::Image before, after;
+    bool written = false;
+    // The view's stripes as the window paints them, drawn into a picture of the view's size.
+    const auto shade = [&] {
+        w32::HDC mem = w32::CreateCompatibleDC(nullptr);
+        w32::HBITMAP bitmap = w32::CreateBitmap(width_, height_, 1, 32, nullptr);
+        w32::HGDIOBJ old = w32::SelectObject(mem, bitmap);
+        w32::HBRUSH white = w32::CreateSolidBrush(w32::RGB(255, 255, 255));
+        const w32::RECT all{0, 0, width_, height_};
+        w32::FillRect(mem, &all, white);
+        w32::DeleteObject(white);
+        W2D_SetTargetDC(mem);
+        const uint8_t glDrawing = gAppContext->glDrawing;
+        gAppContext->glDrawing = 0;
+        RENDER_DrawDisplayMode(33);
+        gAppContext->glDrawing = glDrawing;
+        W2D_SetTargetDC(nullptr);
+        plat::Image picture(width_, height_);
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) {
+                const w32::COLORREF c = w32::GetPixel(mem, x, y);
+                picture.SetPixel(x, y, 0xFF000000u | (uint32_t(w32::GetRValue(c)) << 16) |
+                                           (uint32_t(w32::GetGValue(c)) << 8) | w32::GetBValue(c));
+            }
+        w32::SelectObject(mem, old);
+        w32::DeleteObject(bitmap);
+        w32::DeleteDC(mem);
+        return picture;
+    };
+    driver().OnIdle([&] {
+        qenZebraSettingsDlgC* dlg = ZebraSettingsDlg_Current();
+        ASSERT_NE(dlg, nullptr);
+        before = shade();
+        Type(dlg, qenZebraSettingsDlgC::kStripes, "12");
+        w32::SendMessageA(dlg->FindControl(qenZebraSettingsDlgC::kAxisY)->GetSysObj(), w32::BM_CLICK, 0, 0);
+    });
+    driver().Advance(1100).Advance(20).OnIdle([&] {
+        written = gZebraSettings.stripeCount == 12 && gZebraSettings.axis == 1;
+        after = shade();
+    });
+    driver().Key(w32::VK_ESCAPE);
+    ASSERT_TRUE(session_->Run([] { RENDER_AnalysisCommand(1); }));
+    gDrawingSuspended = 1;
+    gMainView = nullptr;
+    EXPECT_EQ(ZebraSettingsDlg_Current(), nullptr) << "Escape closed the dialog";
+    EXPECT_TRUE(written) << "the settings reached the record within the second";
+    EXPECT_EQ(gZebraSettings.stripeCount, 12);
+    EXPECT_EQ(gZebraSettings.axis, 1);
+    ASSERT_FALSE(before.IsNull());
+    ASSERT_FALSE(after.IsNull());
+    EXPECT_NE(ui::CompareImagesWithin(before, after, 8, 0), "") << "the view changed";
+    ExpectGoldenPicture(after, "zebra_count12_axis_y.png");
     gZebraSettings = ZebraSettings();
 }
 
@@ -569,6 +644,74 @@ TEST_F(AnalysisDisplayTest, TheEnvironmentLayerMultipliesItsMapWithTheObjectsCol
         EXPECT_EQ(offFull, 0) << "pen " << int(pen.red) << " at the full percent";
         EXPECT_EQ(offHalf, 0) << "pen " << int(pen.red) << " at half the percent";
     }
+    gMainView = nullptr;
+}
+
+// The environment-map mode of the analysis menu on a sphere whose environment layer is on: the
+// zebra stripes picked at the thickest width and OK show on the sphere (its golden picture),
+// and Cancel afterwards leaves the window's map as it was.
+TEST_F(AnalysisDisplayTest, RoadTheEnvironmentMapModeShowsTheThickestStripesOnASphere) {
+    for (const char* name : {"ZebraThickestV.bmp", "ZebraThickestH.bmp", "ZebraMediumV.bmp", "ZebraMediumH.bmp"}) {
+        std::string path;
+        FILE_GetFolderPath(path, 29, name);
+        ASSERT_FALSE(path.empty());
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(WriteFileBytes(path, ReadFileBytes(SourceDir() + "/data/ZidudErarez/Textures/EnvMap/" + name)));
+    }
+    auto* solid = new SolidClass();
+    solid->SetKind(SOLID_KIND_BODY);
+    GEI_SetEntity(solid, Sphere(Pt3D(0, 0, 0), 0.8).release(), 1);
+    solid->Header.lineStyle.color = RGB8(220, 40, 40);
+    DocEntities()->Add(solid);
+    solid->MeshBufs.enabled[MESHBUF_ENVIRONMENT] = 1;
+    solid->MeshBufs.percent[MESHBUF_ENVIRONMENT] = 100.0;
+    analysis_.envMap.UseObjectColor = 0;
+    TopView();
+    gMainView = &view_;
+    const auto draw = [&] {
+        EXPECT_TRUE(Begin(3));
+        gAppContext->glDrawing = 1;
+        EXPECT_GT(RENDER_DrawShadedEntity(solid, 38), 0);
+        gAppContext->glDrawing = 0;
+        return End();
+    };
+    const plat::Image medium = draw();
+    const auto pick = [](qenDialog* d, int32_t id, int16_t row) {
+        auto* list = dynamic_cast<qenBaseListControl*>(d->FindControl(id));
+        ASSERT_NE(list, nullptr);
+        list->SetSelection(row);
+        qenEventList e(kEvSelChange, d->FindControl(id));
+        qenDialog::DispatchEvent(d, id, &e);
+    };
+    bool asked = false;
+    driver().OnIdle([&] {
+        qenEnvMapDlg* dlg = EnvMapDlg_Current();
+        ASSERT_NE(dlg, nullptr);
+        asked = true;
+        pick(dlg, qenEnvMapDlg::kShaderList, 2);
+        pick(dlg, qenEnvMapDlg::kAttrList, 0);
+        w32::SendMessageA(dlg->FindControl(1057)->GetSysObj(), w32::BM_CLICK, 0, 0);  // thickest
+        w32::SendMessageA(dlg->FindControl(kIdOk)->GetSysObj(), w32::BM_CLICK, 0, 0);
+        w32::PostMessageA(dlg->GetSysObj(), w32::WM_NULL, 0, 0);
+    });
+    ASSERT_TRUE(session_->Run([] { RENDER_AnalysisCommand(8); }));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(analysis_.envMap.ThicknessLevel, 4);
+    EXPECT_EQ(gRenderOptions->EnvMapSettings.ThicknessLevel, 4);
+    const plat::Image thickest = draw();
+    EXPECT_NE(ui::CompareImagesWithin(medium, thickest, 8, 0), "") << "the stripes changed";
+    ExpectGoldenPicture(thickest, "env_map_thickest_sphere.png");
+    // Cancel keeps the map.
+    driver().OnIdle([&] {
+        qenEnvMapDlg* dlg = EnvMapDlg_Current();
+        ASSERT_NE(dlg, nullptr);
+        pick(dlg, qenEnvMapDlg::kShaderList, 1);
+        w32::SendMessageA(dlg->FindControl(kIdCancel)->GetSysObj(), w32::BM_CLICK, 0, 0);
+        w32::PostMessageA(dlg->GetSysObj(), w32::WM_NULL, 0, 0);
+    });
+    ASSERT_TRUE(session_->Run([] { RENDER_AnalysisCommand(8); }));
+    EXPECT_EQ(analysis_.envMap.ShaderType, 2);
+    EXPECT_EQ(ui::CompareImagesWithin(draw(), thickest, 0, 0), "");
     gMainView = nullptr;
 }
 

@@ -30,7 +30,22 @@ X mousemove 559 340
 X mousemove 559 412 click 1                       # Zebra Stripes...
 real_wait_window '^Zebra'
 real_grab "$OUT/zebra_real.png"
-# The zebra settings stay open (a palette without a Close button); the save goes on beside it.
+# The dialog's rectangle on the screen, left out of the comparisons.
+geometry="$(xdotool getwindowgeometry --shell "$REAL_WID")"
+wx="$(sed -n 's/^X=//p' <<<"$geometry")"; wy="$(sed -n 's/^Y=//p' <<<"$geometry")"
+ww="$(sed -n 's/^WIDTH=//p' <<<"$geometry")"; wh="$(sed -n 's/^HEIGHT=//p' <<<"$geometry")"
+MASK="$wx,$wy,$((wx + ww)),$((wy + wh))"
+# The stripe count typed with the keyboard and axis Y clicked; the settings reach the stripes a
+# second after the last change. Points of the dialog's window: its client area lies 3 right
+# and 22 down of the window's corner.
+X mousemove --window "$REAL_WID" 148 37 click 1     # the stripe count
+X key End BackSpace BackSpace BackSpace BackSpace
+X type 12
+X mousemove --window "$REAL_WID" 118 73 click 1     # Y
+real_hold 1.5
+real_wait_stable 529 166 524 524 500 10
+real_grab "$OUT/zebra_real_12y.png"
+# The zebra settings stay open; the save goes on beside them.
 X mousemove 17 31 click 1                         # File
 XN mousemove 50 134 click 1                       # Save As...
 real_file_dialog
@@ -42,5 +57,6 @@ real_quit n
 real_closed_cleanly
 real_twin test_display SoftShadeTest.REAL_TheRealRunsZebraEqualsTheHeadlessPicture \
     ZD_ANALYSIS_REAL_DOC="$OUT/sphere_view.zd" ZD_ANALYSIS_REAL_GRAB="$OUT/zebra_real.png" \
-    ZD_ANALYSIS_REAL_MASK=500,415,780,605 ZD_DISPLAY_PICTURES_OUT="$OUT"
-real_done "the zebra stripes of the selected sphere in the real window equal the headless shading"
+    ZD_ANALYSIS_REAL_MASK="$MASK" ZD_ANALYSIS_REAL_GRAB_12Y="$OUT/zebra_real_12y.png" \
+    ZD_ANALYSIS_REAL_MASK_12Y="$MASK" ZD_DISPLAY_PICTURES_OUT="$OUT"
+real_done "the zebra stripes of the selected sphere in the real window, as the settings open and after the count 12 and axis Y typed and clicked in them, equal the headless shading"

@@ -15,8 +15,11 @@
 
 #include "base/file_spec.h"
 #include "base/memory.h"
+#include "base/named_color_table.h"
 #include "common/test_support.h"
+#include "display/analysis/analysis_dialogs.h"
 #include "display/analysis/analysis_display.h"
+#include "display/frame_window.h"
 #include "display/gl/facet_list.h"
 #include "display/light_list.h"
 #include "display/gl/painter_output.h"
@@ -29,8 +32,12 @@
 #include "files/eps_writer.h"
 #include "files/open_dispatcher.h"
 #include "model/gei_entity.h"
+#include "platform/w32/user.h"
 #include "shell/printing.h"
 #include "solids/solid_class.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/edit_controls.h"
+#include "toolkit/qen_event.h"
 #include "views/saved_view_record.h"
 
 namespace zdtest {
@@ -705,35 +712,12 @@ TEST_F(SoftShadeTest, EpsTrianglesAreWrittenLocaleFreeAndOnlyWhenFinite) {
 // Xvfb: the sphere document opened, selected, Verify > Surface Analysis > Zebra Stripes, the
 // screen grabbed and the document saved with its view). The same document and view shaded here
 // headless must equal the grabbed window where the dialog does not cover it.
-TEST_F(SoftShadeTest, REAL_TheRealRunsZebraEqualsTheHeadlessPicture) {
-    const char* doc = std::getenv("ZD_ANALYSIS_REAL_DOC");
-    const char* grab = std::getenv("ZD_ANALYSIS_REAL_GRAB");
-    if (!doc || !grab)
-        GTEST_SKIP() << "run by tests/display/real_analysis_road.sh";
-    int mask[4] = {0, 0, 0, 0};  // the dialog's rectangle on the screen
-    if (const char* m = std::getenv("ZD_ANALYSIS_REAL_MASK"))
-        std::sscanf(m, "%d,%d,%d,%d", &mask[0], &mask[1], &mask[2], &mask[3]);
-    FileSpec spec(doc);
-    ASSERT_EQ(FILE_OpenNativeDocument(&spec, 1, 101), 1);
-    const ViewClass* main = View_MainViewRecord();
-    ASSERT_NE(main, nullptr);
-    const int w = main->sMaxX - main->sMinX, h = main->sMaxY - main->sMinY;
-    ASSERT_GT(w, 100);
-    OpenDevice(w, h);
-    view_.CopyFields(*main);
-    gCurrentView = &view_;
-    gAppContext->printing = 0;
-    EntData* sphere = DocEntities()->GetFirstEnt();
-    ASSERT_NE(sphere, nullptr);
-    sphere->Header.highlight = 1;
-    ASSERT_EQ(RENDER_PrepareZebraFacets(), 0);
-    RENDER_DrawDisplayMode(33);
-    const plat::Image headless = Snapshot();
-    if (const char* out = std::getenv("ZD_DISPLAY_PICTURES_OUT"))
-        headless.SavePng((std::filesystem::path(out) / "zebra_real_headless.png").string());
-    const plat::Image screen = plat::Image::Load(grab);
-    ASSERT_FALSE(screen.IsNull());
-    // The shaded pixels of the headless picture.
+// Where the grab's client area best matches the headless picture's shaded pixels outside the
+// dialog's rectangle on the screen; fails when more than one in fifty of them differ there.
+void ExpectGrabLikeHeadless(const plat::Image& headless, const plat::Image& screen, const int mask[4],
+                            const char* what) {
+    SCOPED_TRACE(what);
+    const int w = headless.Width(), h = headless.Height();
     std::vector<std::pair<int, int>> shaded;
     for (int y = 0; y < h; y += 2)
         for (int x = 0; x < w; x += 2)
@@ -758,7 +742,6 @@ TEST_F(SoftShadeTest, REAL_TheRealRunsZebraEqualsTheHeadlessPicture) {
         *compared = n;
         return bad;
     };
-    // Where the window's client area lies on the screen.
     int best = -1, bx = 0, by = 0, compared = 0;
     for (int oy = 0; oy <= 160; ++oy)
         for (int ox = 0; ox <= 40; ++ox) {
@@ -772,9 +755,91 @@ TEST_F(SoftShadeTest, REAL_TheRealRunsZebraEqualsTheHeadlessPicture) {
             }
         }
     ASSERT_GT(compared, 1000);
-    std::printf("the grab's client area at %d,%d: %d of %d shaded pixels differ\n", bx, by, best,
+    std::printf("%s: the grab's client area at %d,%d: %d of %d shaded pixels differ\n", what, bx, by, best,
                 compared);
     EXPECT_LT(best, compared / 50) << "at " << bx << "," << by << ": " << best << " of " << compared;
+}
+
+void ReadMask(const char* variable, int mask[4]) {
+    if (const char* m = std::getenv(variable))
+        std::sscanf(m, "%d,%d,%d,%d", &mask[0], &mask[1], &mask[2], &mask[3]);
+}
+
+// The first grab is the stripes as the zebra settings open; the second (when given) after the
+// stripe count 12 and axis Y were typed and clicked in the real dialog and a second passed. Its
+// headless half runs the same dialog on the sphere, types and clicks the same, and lets one
+// tick write the settings.
+TEST_F(SoftShadeTest, REAL_TheRealRunsZebraEqualsTheHeadlessPicture) {
+    const char* doc = std::getenv("ZD_ANALYSIS_REAL_DOC");
+    const char* grab = std::getenv("ZD_ANALYSIS_REAL_GRAB");
+    if (!doc || !grab)
+        GTEST_SKIP() << "run by tests/display/real_analysis_road.sh";
+    int mask[4] = {0, 0, 0, 0};  // the dialog's rectangle on the screen
+    ReadMask("ZD_ANALYSIS_REAL_MASK", mask);
+    FileSpec spec(doc);
+    ASSERT_EQ(FILE_OpenNativeDocument(&spec, 1, 101), 1);
+    const ViewClass* main = View_MainViewRecord();
+    ASSERT_NE(main, nullptr);
+    const int w = main->sMaxX - main->sMinX, h = main->sMaxY - main->sMinY;
+    ASSERT_GT(w, 100);
+    OpenDevice(w, h);
+    view_.CopyFields(*main);
+    gCurrentView = &view_;
+    gAppContext->printing = 0;
+    EntData* sphere = DocEntities()->GetFirstEnt();
+    ASSERT_NE(sphere, nullptr);
+    sphere->Header.highlight = 1;
+    ASSERT_EQ(RENDER_PrepareZebraFacets(), 0);
+    gZebraSettings = ZebraSettings();
+    RENDER_DrawDisplayMode(33);
+    const plat::Image headless = Snapshot();
+    if (const char* out = std::getenv("ZD_DISPLAY_PICTURES_OUT"))
+        headless.SavePng((std::filesystem::path(out) / "zebra_real_headless.png").string());
+    const plat::Image screen = plat::Image::Load(grab);
+    ASSERT_FALSE(screen.IsNull());
+    ExpectGrabLikeHeadless(headless, screen, mask, "as the settings open");
+
+    const char* second = std::getenv("ZD_ANALYSIS_REAL_GRAB_12Y");
+    if (!second)
+        return;
+    int secondMask[4] = {0, 0, 0, 0};
+    ReadMask("ZD_ANALYSIS_REAL_MASK_12Y", secondMask);
+    // The frame the dialog belongs to.
+    ASSERT_TRUE(RegisterWindowClasses());
+    ASSERT_TRUE(Win_RegisterDialogClasses());
+    ASSERT_TRUE(CreateFrameWindow());
+    if (!gNamedColorTable)
+        NamedColorTable_Create();
+    EntListClass list;
+    list.Add(sphere);
+    {
+        qenZebraSettingsDlgC dlg("Zebra", &gZebraSettings, &list, 0, 0x8000000u);
+        ASSERT_NE(dlg.GetSysObj(), nullptr);
+        dlg.DoModal();
+        qenControl* count = dlg.FindControl(qenZebraSettingsDlgC::kStripes);
+        w32::SetWindowTextA(count->GetSysObj(), "12");
+        count->ClearChanged();
+        qenEventEdit typed(kEvTextChange, count);
+        qenDialog::DispatchEvent(&dlg, qenZebraSettingsDlgC::kStripes, &typed);
+        qenEventRadioBtn y(kEvRadioClicked, dlg.FindControl(qenZebraSettingsDlgC::kAxisY));
+        qenDialog::DispatchEvent(&dlg, qenZebraSettingsDlgC::kAxisY, &y);
+        dlg.TimerTick(1);
+        list.Clear(false);
+    }
+    EXPECT_EQ(gZebraSettings.stripeCount, 12);
+    EXPECT_EQ(gZebraSettings.axis, 1);
+    Clear();
+    W2D_SetTargetDC(mem_);
+    gAppContext->printing = 0;
+    RENDER_DrawDisplayMode(33);
+    const plat::Image headless12 = Snapshot();
+    if (const char* out = std::getenv("ZD_DISPLAY_PICTURES_OUT"))
+        headless12.SavePng((std::filesystem::path(out) / "zebra_real_headless_12y.png").string());
+    const plat::Image screen12 = plat::Image::Load(second);
+    ASSERT_FALSE(screen12.IsNull());
+    EXPECT_NE(ui::CompareImagesWithin(headless, headless12, 8, 0), "") << "the stripes changed";
+    ExpectGrabLikeHeadless(headless12, screen12, secondMask, "count 12 about Y");
+    gZebraSettings = ZebraSettings();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/named_color_table.h"
 #include "base/qen_timer.h"
 #include "display/analysis/analysis_dialogs.h"
 #include "display/gl/soft_shade.h"
@@ -13,9 +14,12 @@
 #include "platform/w32/user.h"
 #include "shell/program_flags.h"
 #include "toolkit/button_controls.h"
+#include "shell/ui_text.h"
 #include "toolkit/dialog_class.h"
+#include "toolkit/dropdown_controls.h"
 #include "toolkit/edit_controls.h"
 #include "toolkit/qen_event.h"
+#include "toolkit/slider_control.h"
 
 namespace zdtest {
 namespace {
@@ -41,6 +45,8 @@ protected:
     void SetUp() override {
         ViewToolsTest::SetUp();
         ASSERT_TRUE(Win_RegisterDialogClasses());
+        if (!gNamedColorTable)
+            NamedColorTable_Create();
     }
     void Advance(int ms) {
         session.clock().Advance(ms);
@@ -119,6 +125,73 @@ TEST_F(ZebraDlg, ChangesReachTheRecordASecondAfterTheLastOne) {
     EXPECT_EQ(gBreakFlag, 1);
     EXPECT_FALSE(w32::IsWindowVisible(dlg.GetSysObj()));
     gBreakFlag = 0;
+}
+
+// The two colours: a channel typed beyond its range is kept to it with the slider agreeing, a
+// name picked sets the edited colour, switching the edited colour marks nothing, and the tick
+// writes both colours into the record.
+TEST_F(ZebraDlg, TheTwoStripeColoursReachTheRecord) {
+    ZebraSettings record;
+    record.darkColor = RGB8(20, 20, 20);
+    record.lightColor = RGB8(190, 190, 190);
+    EntListClass empty;
+    Zebra dlg("Zebra", &record, &empty, 0, 0x8000000u);
+    dlg.DoModal();
+    char text[32] = "";
+    dlg.GetItemText(Zebra::kRedEdit, text, sizeof text);
+    EXPECT_STREQ(text, "20") << "the first colour is edited first";
+    Advance(1100);  // the opening write
+    struct Case { const char* typed; int red; } cases[] = {{"300", 255}, {"-20", 0}, {"120", 120}};
+    for (const Case& c : cases) {
+        Type(&dlg, Zebra::kRedEdit, c.typed);
+        EXPECT_EQ(dlg.FirstColour().red, c.red) << c.typed;
+        uint16_t at = 0;
+        dynamic_cast<qenSliderControl*>(dlg.FindControl(Zebra::kRedSlider))->GetPos(&at);
+        EXPECT_EQ(at, c.red) << c.typed;
+    }
+    Type(&dlg, Zebra::kRedEdit, "abc");
+    EXPECT_EQ(dlg.FirstColour().red, 120) << "no number changes nothing";
+    Advance(1100);
+    EXPECT_EQ(record.darkColor.red, 120);
+    // The second colour by its name in the list.
+    qenEventRadioBtn second(kEvRadioClicked, dlg.FindControl(Zebra::kSecondColour));
+    qenDialog::DispatchEvent(&dlg, Zebra::kSecondColour, &second);
+    EXPECT_EQ(dlg.EditedColourRadio(), Zebra::kSecondColour);
+    EXPECT_FALSE(dlg.Dirty()) << "switching the edited colour marks nothing";
+    auto* names = dynamic_cast<qenDropDownControl*>(dlg.FindControl(Zebra::kNames));
+    ASSERT_NE(names, nullptr);
+    const std::string red = Menu_Text(548);
+    ASSERT_TRUE(names->SelectByText(red.c_str()));
+    qenEventDropDown picked(kEvSelChange, names);
+    qenDialog::DispatchEvent(&dlg, Zebra::kNames, &picked);
+    EXPECT_TRUE(dlg.SecondColour().Equals(RGB8(255, 0, 0)));
+    dlg.GetItemText(Zebra::kRedEdit, text, sizeof text);
+    EXPECT_STREQ(text, "255");
+    Advance(1100);
+    EXPECT_TRUE(record.lightColor.Equals(RGB8(255, 0, 0)));
+    EXPECT_EQ(record.darkColor.red, 120);
+}
+
+// The Close button and Escape close the dialog as its close box does.
+TEST_F(ZebraDlg, CloseButtonAndEscapeCloseIt) {
+    ZebraSettings record;
+    EntListClass empty;
+    for (int escape = 0; escape < 2; ++escape) {
+        Zebra dlg("Zebra", &record, &empty, 0, 0x8000000u);
+        dlg.DoModal();
+        ASSERT_TRUE(w32::IsWindowVisible(dlg.GetSysObj()));
+        gBreakFlag = 0;
+        if (escape) {
+            qenEvent key(kEvKeyDown, kEvGroupBasic, dlg.FindControl(Zebra::kStripes));
+            key.key = 5;
+            qenDialog::DispatchEvent(&dlg, Zebra::kStripes, &key);
+        } else {
+            w32::SendMessageA(dlg.FindControl(Zebra::kCloseButton)->GetSysObj(), w32::BM_CLICK, 0, 0);
+        }
+        EXPECT_EQ(gBreakFlag, 1) << escape;
+        EXPECT_FALSE(w32::IsWindowVisible(dlg.GetSysObj())) << escape;
+        gBreakFlag = 0;
+    }
 }
 
 }  // namespace

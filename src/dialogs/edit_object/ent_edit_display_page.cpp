@@ -437,9 +437,11 @@ void qenDisplayEditPage::EditEnvironmentMap() {
     qenDialog* dialog = GetDialog();
     dialog->EnableItem(kCurvatureEdit, 0);
     dialog->EnableItem(kDraftEdit, 0);
-    RenderEnvMapSettings copy = window->envMap;
-    if (EnvMapDlg_Run(&copy) && gCurrentAnalysisSettings == window)
-        window->envMap = copy;
+    {
+        qenEnvMapDlg dlg(window->envMap, nullptr, 0, 0x8000001u);
+        if (dlg.DoModal() == 1 && gCurrentAnalysisSettings == window)
+            window->envMap = dlg.Record();
+    }
     RedrawAllWindows(1);
     dialog->EnableItem(kCurvatureEdit, 1);
     dialog->EnableItem(kDraftEdit, 1);

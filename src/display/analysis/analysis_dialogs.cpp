@@ -1,5 +1,6 @@
 // The shade-options, zebra, environment-map and false-colour plot dialogs.
 #include "display/analysis/analysis_dialogs.h"
+#include "display/analysis/env_map_pages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "display/gl/soft_shade.h"
 #include "display/gl/sys_gl.h"
 #include "document/document.h"
+#include "document/ent_data_draw.h"
 #include "document/ent_list.h"
 #include "input/point_input.h"
 #include "model/gei_face_queries.h"
@@ -30,6 +32,7 @@
 #include "toolkit/check_controls.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/edit_controls.h"
+#include "toolkit/list_controls.h"
 #include "toolkit/qen_event.h"
 #include "toolkit/slider_control.h"
 #include "base/ini_file.h"
@@ -41,50 +44,8 @@ namespace {
 
 qenDialog* gShadeDlg = nullptr;
 qenZebraSettingsDlgC* gZebraDlg = nullptr;
-qenDialog* gEnvDlg = nullptr;
+qenEnvMapDlg* gEnvDlg = nullptr;
 qenFalseColorDlgC* gPlotDlg = nullptr;
-
-constexpr uint8_t kDrawModes[] = {1, 2, 3, 4, 5, 6, 7, 8};
-constexpr uint8_t kNowModes[] = {21, 22, 23, 24, 25, 26, 27};
-
-qenDropDownControl* AddModeList(qenDialog* d, int32_t id, const Rect16& r, const uint8_t* modes,
-                                int n, uint8_t current) {
-    auto* list = new qenDropDownControl(d, id, 0, r, nullptr, 0, 0);
-    d->AddControl(list);
-    for (int i = 0; i < n; ++i) {
-        list->Add(RenderOptions_ModeName(modes[i], nullptr, 0));
-        if (modes[i] == current)
-            list->SetSelection(static_cast<int16_t>(i));
-    }
-    return list;
-}
-
-uint8_t SelectedMode(qenDialog* d, int32_t id, const uint8_t* modes, int n, uint8_t old) {
-    auto* list = dynamic_cast<qenDropDownControl*>(d->FindControl(id));
-    int16_t index = -1;
-    if (!list || !list->GetSelectedIndex(&index, nullptr, 0) || index < 0 || index >= n)
-        return old;
-    return modes[index];
-}
-
-qenCheckBtnControl* AddCheck(qenDialog* d, int32_t id, const char* text, const Rect16& r,
-                             uint8_t on) {
-    auto* c = new qenCheckBtnControl(d, id, 0, text, r);
-    d->AddControl(c);
-    c->SetCheck(on ? 1 : 0);
-    return c;
-}
-
-uint8_t Checked(qenDialog* d, int32_t id, uint8_t old) {
-    auto* c = dynamic_cast<qenCheckBtnControl*>(d->FindControl(id));
-    return c ? (c->IsChecked() ? 1 : 0) : old;
-}
-
-void AddOkCancel(qenDialog* d, int16_t x, int16_t y) {
-    d->AddControl(new qenPushBtnControl(d, kIdOk, 0x1, "OK", Rect16{x, y, int16_t(x + 75), int16_t(y + 24)}));
-    d->AddControl(new qenPushBtnControl(d, kIdCancel, 0, "Cancel",
-                                        Rect16{int16_t(x + 85), y, int16_t(x + 160), int16_t(y + 24)}));
-}
 
 bool Pushed(qenEvent* e) { return e->group == kEvGroupPushBtn && e->reason == kEvPushed; }
 
@@ -318,9 +279,9 @@ void qenRenderOptionsDlgC::OnSlider(int32_t id) {
 }
 
 void qenRenderOptionsDlgC::OnEditEnvMap() {
-    RenderEnvMapSettings copy = envMap;
-    if (EnvMapDlg_Run(&copy))
-        envMap = copy;
+    qenEnvMapDlg dlg(envMap, this, 0, 0x8000001u);
+    if (dlg.DoModal() == 1)
+        envMap = dlg.Record();
 }
 
 void qenRenderOptionsDlgC::HandleItem(int32_t id, qenEvent* e) {
@@ -380,68 +341,9 @@ void qenRenderOptionsDlgC::HandleItem(int32_t id, qenEvent* e) {
     qenDialog::HandleItem(id, e);
 }
 
-namespace {
-
-// ---- environment map ---------------------------------------------------------------------------
-
-class EnvMapDlg : public qenDialog {
-public:
-    enum : int32_t { kKind = 501, kThickness, kOrientation, kObjectColour, kFile };
-    explicit EnvMapDlg(RenderEnvMapSettings* s)
-        : qenDialog(kIdDialog, "Environment Map Settings", Rect16{0, 0, 320, 190}, kDlgModal, 0,
-                    "Environment Map Settings"),
-          s_(s) {
-        AddControl(new qenTextControl(this, 0, 0, "Map:", Rect16{10, 12, 100, 30}));
-        auto* kind = new qenDropDownControl(this, kKind, 0, Rect16{105, 8, 300, 30}, nullptr, 0, 0);
-        AddControl(kind);
-        for (const char* t : {"Picture file", "Plain colour", "Zebra stripes"})
-            kind->Add(t);
-        kind->SetSelection(static_cast<int16_t>(s->ShaderType));
-        AddControl(new qenTextControl(this, 0, 0, "Stripe width (0-4):", Rect16{10, 42, 150, 60}));
-        AddControl(new qenFloatControl(this, kThickness, 0, double(s->ThicknessLevel),
-                                       Rect16{155, 38, 215, 60}));
-        AddCheck(this, kOrientation, "Horizontal stripes", Rect16{10, 70, 200, 88},
-                 s->StripesOrientation == 1);
-        AddCheck(this, kObjectColour, "Use the object's colour", Rect16{10, 94, 250, 112},
-                 s->UseObjectColor);
-        AddControl(new qenEditControl(this, kFile, 0, s->FileNameStr.c_str(),
-                                      Rect16{10, 120, 300, 142}));
-        AddOkCancel(this, 140, 156);
-        LoadPlacement(268435456u, nullptr);
-        gEnvDlg = this;
-    }
-    ~EnvMapDlg() override {
-        gEnvDlg = nullptr;
-        SavePlacement();
-    }
-    void HandleItem(int32_t id, qenEvent* e) override {
-        if (!Pushed(e) || id != kIdOk)
-            return;
-        auto* kind = dynamic_cast<qenDropDownControl*>(FindControl(kKind));
-        int16_t index = -1;
-        if (kind && kind->GetSelectedIndex(&index, nullptr, 0) && index >= 0 && index <= 2)
-            s_->ShaderType = index;
-        double thickness = 0;
-        if (GetItemDouble(kThickness, &thickness) && thickness >= 0 && thickness <= 4)
-            s_->ThicknessLevel = static_cast<int32_t>(thickness);
-        s_->StripesOrientation = Checked(this, kOrientation, 0) ? 1 : 0;
-        s_->UseObjectColor = Checked(this, kObjectColour, s_->UseObjectColor);
-        char text[1024] = {};
-        GetItemText(kFile, text, sizeof text);
-        s_->FileNameStr = text;
-        End(1);
-        e->handled = 1;
-    }
-
-private:
-    RenderEnvMapSettings* s_;
-};
-
-}  // namespace
-
 qenDialog* RenderOptionsDlg_Current() { return gShadeDlg; }
 qenZebraSettingsDlgC* ZebraSettingsDlg_Current() { return gZebraDlg; }
-qenDialog* EnvMapDlg_Current() { return gEnvDlg; }
+qenEnvMapDlg* EnvMapDlg_Current() { return gEnvDlg; }
 qenFalseColorDlgC* FalseColorDlg_Current() { return gPlotDlg; }
 
 int16_t RenderOptionsDlg_Run(ShadeOptionsValues* values) {
@@ -460,22 +362,334 @@ int16_t RenderOptionsDlg_Run(ShadeOptionsValues* values) {
     return result;
 }
 
-int16_t EnvMapDlg_Run(RenderEnvMapSettings* settings) {
-    if (!settings)
-        return 0;
-    RenderEnvMapSettings copy = *settings;
-    int16_t accepted = 0;
-    {
-        EnvMapDlg dlg(&copy);
-        if (!dlg.GetSysObj())
-            return 0;
-        accepted = dlg.DoModal() == 1 ? 1 : 0;
+// ---- environment map ---------------------------------------------------------------------------
+
+namespace {
+
+// Texts.
+constexpr uint32_t kEnvTitleText = 5519, kClassText = 2839, kClassRowText = 5537, kShaderText = 2840,
+                   kPictureFileText = 5520, kPlainColourText = 5521, kStripesText = 5522,
+                   kObjectColourText = 4803, kArgumentsText = 2841, kValueText = 2842, kPreviewText = 2843,
+                   kAutomaticText = 2850, kUpdateText = 2837, kNoAttributeText = 2854, kFileAttrText = 5523,
+                   kColourAttrText = 5524, kThicknessAttrText = 5525, kDirectionAttrText = 5526;
+constexpr uint32_t kPreviewShapeTexts[6] = {2844, 2845, 2846, 5261, 2848, 2849};
+
+// Set while a page is being activated: what that does is no change of the user's.
+bool gActivatingPage = false;
+
+std::string EnvMapTitle() {
+    // The menu item's text without its ellipsis.
+    std::string title = Menu_Text(kEnvTitleText);
+    while (!title.empty() && (title.back() == '.' || title.back() == ' '))
+        title.pop_back();
+    return title;
+}
+
+bool SelectedText(qenDialog* d, int32_t id, std::string* text) {
+    auto* list = dynamic_cast<qenBaseListControl*>(d->FindControl(id));
+    char buffer[256] = "";
+    int16_t index = -1;
+    if (!list || !list->GetSelectedIndex(&index, buffer, sizeof buffer) || index < 0)
+        return false;
+    *text = buffer;
+    return true;
+}
+
+}  // namespace
+
+UpdateTimerEM::UpdateTimerEM(qenEnvMapDlg* owner) : qenTimer(nullptr, 6), owner_(owner) { oneShot = 1; }
+
+void UpdateTimerEM::StartCountdown() {
+    count_ = 10;
+    owner_->ShowCountdown(count_);
+    SetActive(1);
+}
+
+void UpdateTimerEM::StopCountdown() {
+    owner_->ShowCountdown(0);
+    Stop();
+}
+
+void UpdateTimerEM::Notify(int32_t code) {
+    if (code != kTimerFired) {
+        qenTimer::Notify(code);
+        return;
     }
-    if (accepted) {
-        copy.BuildTexture();
-        *settings = copy;
+    Stop();
+    if (--count_ > 0) {
+        SetActive(1);
+        owner_->ShowCountdown(count_);
+        return;
     }
-    return accepted;
+    count_ = 0;
+    owner_->Update();
+}
+
+qenEnvMapDlg::qenEnvMapDlg(const RenderEnvMapSettings& record, qenUserObj* owner, uint32_t flags, uint32_t style)
+    : qenDialog(owner, kDialogId, EnvMapTitle().c_str(), R(400, 400, 861, 652), style, flags,
+                "Environment Map Settings"),
+      record_(record),
+      timer_(this) {
+    timer_.SetIntervalTenths(1);
+    LoadPlacement(0x10000000u, nullptr);
+    BuildControls();
+    if (auto* classes = dynamic_cast<qenDropDownControl*>(FindControl(kClassList))) {
+        classes->ResetList();
+        classes->Add(Menu_Text(kClassRowText).c_str());
+    }
+    CreatePages();
+    FillShaderTypes();
+    FillAttributes();
+    std::string attribute;
+    if (SelectedText(this, kAttrList, &attribute))
+        SelectPage(attribute.c_str());
+    else
+        SelectPage(nullptr);
+    gEnvDlg = this;
+}
+
+qenEnvMapDlg::~qenEnvMapDlg() {
+    if (gEnvDlg == this)
+        gEnvDlg = nullptr;
+    // No countdown step may reach the dialog while its pages go.
+    TimerMgr().RemoveTimer(&timer_);
+    current_ = nullptr;
+    delete filePage_;
+    delete colourPage_;
+    delete stripePage_;
+    filePage_ = nullptr;
+    colourPage_ = nullptr;
+    stripePage_ = nullptr;
+    SavePlacement();
+}
+
+void qenEnvMapDlg::BuildControls() {
+    auto text = [&](int32_t id, const std::string& t, Rect16 r) { AddControl(new qenTextControl(this, id, 0, t.c_str(), r)); };
+    auto group = [&](int32_t id, uint32_t t, Rect16 r) {
+        AddControl(new qenGroupControl(this, id, 0, Menu_Text(t).c_str(), r));
+    };
+    text(kClassLabel, Menu_Text(kClassText), R(8, 10, 60, 26));
+    AddControl(new qenDropDownControl(this, kClassList, kTabStop | 0x20000000u, R(64, 6, 304, 120), nullptr, 0, 0));
+    group(kShaderGroup, kShaderText, R(4, 34, 150, 142));
+    AddControl(new qenListControl(this, kShaderList, kTabStop | 0x20000000u, R(10, 50, 144, 136), 0));
+    AddControl(new qenCheckBtnControl(this, kObjectColour, kTabStop | 0x20000000u, Menu_Text(kObjectColourText).c_str(),
+                                      R(160, 190, 300, 208)));
+    HideItem(kObjectColour);
+    if (auto* c = dynamic_cast<qenCheckBtnControl*>(FindControl(kObjectColour)))
+        c->SetCheck(record_.UseObjectColor ? 1 : 0);
+    group(kAttrGroup, kArgumentsText, R(154, 34, 304, 142));
+    AddControl(new qenListControl(this, kAttrList, kTabStop | 0x20000000u, R(160, 50, 298, 136), 0));
+    group(kValueGroup, kValueText, R(308, 34, 457, 216));
+    group(kPreviewGroup, kPreviewText, R(4, 146, 304, 216));
+    auto* shapes = new qenDropDownControl(this, kPreviewShape, kTabStop | 0x20000000u, R(10, 162, 150, 300), nullptr, 0, 0);
+    AddControl(shapes);
+    for (uint32_t t : kPreviewShapeTexts)
+        shapes->Add(Menu_Text(t).c_str());
+    AddControl(new qenCheckBtnControl(this, kAutomatic, kTabStop | 0x20000000u, Menu_Text(kAutomaticText).c_str(),
+                                      R(10, 190, 150, 208)));
+    AddControl(new qenPushBtnControl(this, kUpdate, kTabStop | 0x20000000u, Menu_Text(kUpdateText).c_str(),
+                                     R(160, 160, 298, 184)));
+    text(kHint, "Help text goes here", R(8, 226, 290, 244));
+    AddControl(new qenPushBtnControl(this, kIdOk, 0x1 | kTabStop | 0x20000000u, Menu_Text(128).c_str(),
+                                     R(300, 222, 376, 246)));
+    AddControl(new qenPushBtnControl(this, kIdCancel, kTabStop, Menu_Text(129).c_str(), R(381, 222, 457, 246)));
+}
+
+void qenEnvMapDlg::CreatePages() {
+    filePage_ = new qenStringCtrlEMPage(this);
+    colourPage_ = new qenColorCtrlEMPage(this);
+    stripePage_ = new qenThicknessCtrlEMPage(this);
+    current_ = filePage_;
+}
+
+void qenEnvMapDlg::FillShaderTypes() {
+    auto* list = dynamic_cast<qenListControl*>(FindControl(kShaderList));
+    if (!list)
+        return;
+    list->ResetList();
+    for (uint32_t t : {kPictureFileText, kPlainColourText, kStripesText})
+        list->Add(Menu_Text(t).c_str());
+    list->SetSelection(record_.ShaderType >= 0 && record_.ShaderType <= 2 ? int16_t(record_.ShaderType) : int16_t(-1));
+}
+
+void qenEnvMapDlg::FillAttributes() {
+    auto* list = dynamic_cast<qenListControl*>(FindControl(kAttrList));
+    if (!list)
+        return;
+    list->ResetList();
+    std::string kind;
+    if (!SelectedText(this, kShaderList, &kind)) {
+        EnableItem(kAttrGroup, 0);
+        EnableItem(kAttrList, 0);
+        return;
+    }
+    EnableItem(kAttrGroup, 1);
+    EnableItem(kAttrList, 1);
+    list->SetRedraw(0);
+    if (kind == Menu_Text(kPictureFileText)) {
+        list->Add(Menu_Text(kFileAttrText).c_str());
+        list->SelectByText(Menu_Text(kFileAttrText).c_str());
+    } else if (kind == Menu_Text(kPlainColourText)) {
+        list->Add(Menu_Text(kColourAttrText).c_str());
+        list->SelectByText(Menu_Text(kColourAttrText).c_str());
+    } else if (kind == Menu_Text(kStripesText)) {
+        list->Add(Menu_Text(kThicknessAttrText).c_str());
+        list->Add(Menu_Text(kDirectionAttrText).c_str());
+        list->SetSelection(record_.AttributeNum == 0 || record_.AttributeNum == 1 ? int16_t(record_.AttributeNum)
+                                                                                 : int16_t(-1));
+    }
+    list->SetRedraw(1);
+}
+
+void qenEnvMapDlg::SelectPage(const char* attribute) {
+    if (current_)
+        current_->Deactivate();
+    current_ = nullptr;
+    if (attribute) {
+        qenCtrlEMPage* page = nullptr;
+        const std::string a = attribute;
+        if (a == Menu_Text(kFileAttrText)) {
+            page = filePage_;
+        } else if (a == Menu_Text(kColourAttrText)) {
+            page = colourPage_;
+        } else if (a == Menu_Text(kThicknessAttrText)) {
+            page = stripePage_;
+            record_.AttributeNum = 0;
+            stripePage_->SetMode(0);
+        } else if (a == Menu_Text(kDirectionAttrText)) {
+            page = stripePage_;
+            record_.AttributeNum = 1;
+            stripePage_->SetMode(1);
+        }
+        if (page) {
+            current_ = page;
+            gActivatingPage = true;
+            page->SetAttrName(attribute);
+            page->Activate(1, 1);
+            gActivatingPage = false;
+        }
+    } else {
+        if (auto* list = dynamic_cast<qenListControl*>(FindControl(kAttrList))) {
+            list->ResetList();
+            list->Add(Menu_Text(kNoAttributeText).c_str());
+        }
+        SetItemText(kValueGroup, Menu_Text(kValueText).c_str());
+        SetHint(Menu_Text(kNoAttributeText).c_str());
+    }
+    if (current_)
+        current_->Apply();
+    const int16_t on = attribute ? 1 : 0;
+    EnableItem(kAttrGroup, on);
+    EnableItem(kValueGroup, on);
+    EnableItem(kAttrList, on);
+}
+
+void qenEnvMapDlg::SetHint(const char* text) { SetItemText(kHint, text ? text : ""); }
+
+void qenEnvMapDlg::ShowCountdown(int32_t n) {
+    std::string caption = Menu_Text(kUpdateText);
+    if (n != 0) {
+        // Locale-free: always a point before the tenths.
+        const int32_t tenths = n < 0 ? -n : n;
+        char number[32];
+        std::snprintf(number, sizeof number, " %s%d.%d", n < 0 ? "-" : "", tenths / 10, tenths % 10);
+        caption += number;
+    }
+    SetItemText(kUpdate, caption.c_str());
+}
+
+void qenEnvMapDlg::MarkModified() {
+    if (!gActivatingPage)
+        SetModified(1);
+}
+
+void qenEnvMapDlg::SetModified(int16_t flag) {
+    modified_ = flag;
+    EnableItem(kUpdate, flag ? 1 : 0);
+    auto* automatic = dynamic_cast<qenCheckBtnControl*>(FindControl(kAutomatic));
+    if (flag && automatic && automatic->IsChecked()) {
+        timer_.Stop();
+        timer_.SetIntervalTenths(1);
+        timer_.StartCountdown();
+    }
+}
+
+void qenEnvMapDlg::OnAttributeChanged() {
+    std::string kind, attribute;
+    if (SelectedText(this, kShaderList, &kind) && SelectedText(this, kAttrList, &attribute))
+        SelectPage(attribute.substr(0, 63).c_str());
+    else
+        SelectPage(nullptr);
+}
+
+void qenEnvMapDlg::HandleItem(int32_t id, qenEvent* e) {
+    if (!e)
+        return;
+    if (id == kDialogId && e->group == kEvGroupDlg) {
+        if (e->reason == kEvDlgShown) {
+            qenDialog::HandleItem(id, e);
+            for (int32_t list : {kClassList, kPreviewShape})
+                if (auto* l = dynamic_cast<qenDropDownControl*>(FindControl(list)))
+                    l->SetSelection(0);
+            MarkModified();
+            SetModified(1);
+            Update();
+            e->handled = 1;
+            return;
+        }
+        if (e->reason == kEvDlgClose) {
+            End(0);
+            e->handled = 1;
+            return;
+        }
+    }
+    const bool pushed = Pushed(e);
+    const bool selection = e->reason == kEvSelChange;
+    const bool checked = e->group == kEvGroupCheckBtn && e->reason == kEvCheckClicked;
+    if (pushed && id == kIdOk) {
+        if (current_)
+            current_->Apply();
+        End(1);
+        e->handled = 1;
+    } else if (pushed && id == kIdCancel) {
+        End(0);
+        e->handled = 1;
+    } else if (checked && id == kObjectColour) {
+        record_.UseObjectColor = record_.UseObjectColor ? 0 : 1;
+        SetModified(1);
+        e->handled = 1;
+    } else if (selection && id == kShaderList) {
+        int16_t row = -1;
+        if (auto* l = dynamic_cast<qenListControl*>(FindControl(kShaderList)); l && l->GetSelectedIndex(&row, nullptr, 0))
+            record_.ShaderType = row;
+        FillAttributes();
+        OnAttributeChanged();
+        SetModified(1);
+        e->handled = 1;
+    } else if (selection && id == kAttrList) {
+        OnAttributeChanged();
+        e->handled = 1;
+    } else if (selection && id == kPreviewShape) {
+        MarkModified();
+        e->handled = 1;
+    } else if (checked && id == kAutomatic) {
+        auto* automatic = dynamic_cast<qenCheckBtnControl*>(FindControl(kAutomatic));
+        if (!automatic || !automatic->IsChecked()) {
+            timer_.StopCountdown();
+        } else if (modified_) {
+            timer_.Stop();
+            timer_.SetIntervalTenths(1);
+            timer_.StartCountdown();
+        }
+        e->handled = 1;
+    } else if (pushed && id == kUpdate) {
+        Update();
+        e->handled = 1;
+    }
+    if (!e->handled && current_)
+        current_->HandleItem(id, e);
+    if (!e->handled)
+        qenDialog::HandleItem(id, e);
 }
 
 // ---- zebra ----------------------------------------------------------------------------------------
@@ -516,9 +730,41 @@ bool qenZebraSettingsDlgC::RadiiOfBox(const Pt3D& min, const Pt3D& max, Pt3D* ce
     return true;
 }
 
+namespace {
+
+constexpr uint32_t kColourGroupText = 3602, kFirstColourText = 3600, kSecondColourText = 3601,
+                   kZebraChannelTexts[3] = {548, 549, 550}, kZebraCloseText = 2221;
+constexpr int8_t kZebraEscape = 5;  // the key code of Escape in the toolkit's key events
+constexpr int32_t kZebraEdits[3] = {qenZebraSettingsDlgC::kRedEdit, qenZebraSettingsDlgC::kGreenEdit,
+                                    qenZebraSettingsDlgC::kBlueEdit};
+constexpr int32_t kZebraSliders[3] = {qenZebraSettingsDlgC::kRedSlider, qenZebraSettingsDlgC::kGreenSlider,
+                                      qenZebraSettingsDlgC::kBlueSlider};
+constexpr int32_t kZebraLabels[3] = {qenZebraSettingsDlgC::kRedLabel, qenZebraSettingsDlgC::kGreenLabel,
+                                     qenZebraSettingsDlgC::kBlueLabel};
+
+// A whole number as typed into a count or channel field; false for a text that is none.
+bool ReadWhole(const char* text, double* value) {
+    if (!text)
+        return false;
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || !std::isfinite(v))
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end)
+        return false;
+    *value = std::trunc(v);
+    return true;
+}
+
+}  // namespace
+
 qenZebraSettingsDlgC::qenZebraSettingsDlgC(const char* title, ZebraSettings* settings, EntListClass* list,
                                            uint32_t style, uint32_t flags)
-    : qenUpdateTimerDlgC(kIdDialog, title ? title : "", R(50, 50, 280, 170), 1, "ZebraNormPlotSettings", style,
+    : qenUpdateTimerDlgC(kIdDialog, title ? title : "", R(50, 50, 280, 325), 1, "ZebraNormPlotSettings", style,
                          flags),
       settings_(settings),
       list_(list) {
@@ -528,24 +774,51 @@ qenZebraSettingsDlgC::qenZebraSettingsDlgC(const char* title, ZebraSettings* set
         radius_ = settings->radius;
         ratio_ = settings->darkRatio;
         centre_ = settings->centre;
+        colour1_ = settings->darkColor;
+        colour2_ = settings->lightColor;
         for (double& r : radii_)
             r = settings->radius;
     }
+    swatch1_ = R(12, 87, 24, 99);
+    swatch2_ = R(118, 87, 130, 99);
+    for (int32_t& entry : order_)
+        entry = -1;
     LoadPlacement(0x10000000u, nullptr);
+    constexpr uint32_t kGroupStart = 0x20000000u;
     AddControl(new qenTextControl(this, kStripesLabel, 0, Menu_Text(3598).c_str(), R(8, 7, 115, 24)));
-    AddControl(new qenEditControl(this, kStripes, kTabStop, "", R(120, 4, 170, 27)));
+    AddControl(new qenEditControl(this, kStripes, kTabStop | kGroupStart, "", R(120, 4, 170, 27)));
     AddControl(new qenGroupControl(this, kAxisGroup, 0, Menu_Text(3599).c_str(), R(4, 29, 226, 65)));
     const uint32_t axisTexts[3] = {2296, 2297, 2298};
     for (int i = 0; i < 3; ++i)
-        AddControl(new qenRadioBtnControl(this, kAxisX + i, kTabStop | (i == 0 ? 0x20000000u : 0u),
+        AddControl(new qenRadioBtnControl(this, kAxisX + i, kTabStop | (i == 0 ? kGroupStart : 0u),
                                           Menu_Text(axisTexts[i]).c_str(), R(12 + 70 * i, 43, 78 + 70 * i, 59)));
-    AddControl(new qenTextControl(this, kRatioLabel, 0, Menu_Text(kDarkShareText).c_str(), R(8, 75, 115, 92)));
-    AddControl(new qenFloatControl(this, kRatio, kTabStop | 0x20000000u, ratio_, R(120, 72, 170, 95)));
+    AddControl(new qenGroupControl(this, kColourGroup, 0, Menu_Text(kColourGroupText).c_str(), R(4, 69, 226, 211)));
+    AddControl(new qenRadioBtnControl(this, kFirstColour, kTabStop | kGroupStart, Menu_Text(kFirstColourText).c_str(),
+                                      R(28, 85, 112, 101)));
+    AddControl(new qenRadioBtnControl(this, kSecondColour, kTabStop, Menu_Text(kSecondColourText).c_str(),
+                                      R(134, 85, 220, 101)));
+    AddControl(new qenDropDownControl(this, kNames, kTabStop | kGroupStart, R(16, 108, 214, 215), nullptr, 0, 0));
+    for (int row = 0; row < 3; ++row) {
+        const int top = 136 + 25 * row;
+        AddControl(new qenTextControl(this, kZebraLabels[row], 0, Menu_Text(kZebraChannelTexts[row]).c_str(),
+                                      R(16, top + 3, 60, top + 19)));
+        AddControl(new qenEditControl(this, kZebraEdits[row], kTabStop | kGroupStart, "", R(62, top, 100, top + 21)));
+        auto* slider = new qenSliderControl(this, kZebraSliders[row], kTabStop | kGroupStart, R(104, top, 214, top + 21));
+        slider->SetPosRange(0, 255);
+        slider->SetLineStep(4);
+        slider->SetPageStep(32);
+        AddControl(slider);
+    }
+    AddControl(new qenTextControl(this, kRatioLabel, 0, Menu_Text(kDarkShareText).c_str(), R(8, 221, 115, 238)));
+    AddControl(new qenFloatControl(this, kRatio, kTabStop | kGroupStart, ratio_, R(120, 218, 170, 241)));
+    AddControl(new qenPushBtnControl(this, kCloseButton, 0x1 | kTabStop | kGroupStart,
+                                     Menu_Text(kZebraCloseText).c_str(), R(150, 246, 226, 270)));
     // The radii come from the entities' extents; a list without extents keeps the record's.
     Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);
     for (EntListElement* n = EntListClass::GetFirst(list); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
-        if (!e || !e->Extents)
+        // The stored bounds, made when nothing needed them yet.
+        if (!e || (!e->Extents && !EnsureExtentsCache(e)) || !e->Extents)
             continue;
         const Pt3D& a = e->Extents->modelMin;
         const Pt3D& b = e->Extents->modelMax;
@@ -568,13 +841,91 @@ void qenZebraSettingsDlgC::SetAxis(int32_t radioId) {
     radius_ = radii_[axisRadio_ - kAxisX];
 }
 
+uint8_t& qenZebraSettingsDlgC::Channel(int row) {
+    return row == 0 ? edited_->red : row == 1 ? edited_->green : edited_->blue;
+}
+
+void qenZebraSettingsDlgC::ShowChannel(int row) {
+    if (qenControl* edit = FindControl(kZebraEdits[row]))
+        edit->SetTextByProgram(std::to_string(Channel(row)).c_str());
+}
+
+void qenZebraSettingsDlgC::InvalidateSwatch(const Rect16& swatch) {
+    if (!GetSysObj())
+        return;
+    const w32::RECT r{swatch.left, swatch.top, swatch.right + 1, swatch.bottom + 1};
+    w32::InvalidateRect(GetSysObj(), &r, 0);
+}
+
+void qenZebraSettingsDlgC::SelectColourTarget(int32_t radioId) {
+    if (radioId == kFirstColour || radioId == kSecondColour)
+        colourRadio_ = radioId;
+    for (int32_t id : {kFirstColour, kSecondColour})
+        if (auto* r = dynamic_cast<qenRadioBtnControl*>(FindControl(id)))
+            r->SetChecked(id == colourRadio_ ? 1 : 0);
+    edited_ = colourRadio_ == kSecondColour ? &colour2_ : &colour1_;
+    editedSwatch_ = colourRadio_ == kSecondColour ? &swatch2_ : &swatch1_;
+    SelectMatchingName();
+    ReadPickedColour();
+}
+
+void qenZebraSettingsDlgC::SelectMatchingName() {
+    auto* names = dynamic_cast<qenDropDownControl*>(FindControl(kNames));
+    if (!names || !gNamedColorTable)
+        return;
+    const std::string name = gNamedColorTable->GetColorName(*edited_, 0);
+    for (int i = 0; i < 256; ++i)
+        if (order_[i] >= 0 && name == gNamedColorTable->At(order_[i]).name) {
+            names->SetSelection(static_cast<int16_t>(i));
+            return;
+        }
+    names->SetSelection(-1);
+}
+
+void qenZebraSettingsDlgC::ReadPickedColour() {
+    auto* names = dynamic_cast<qenDropDownControl*>(FindControl(kNames));
+    int16_t row = -1;
+    if (names && gNamedColorTable && names->GetSelectedIndex(&row, nullptr, 0) && row >= 0 && row < 256 &&
+        order_[row] >= 0) {
+        int16_t found = 0;
+        const RGB8 picked = gNamedColorTable->GetColor(order_[row], &found);
+        if (found) {
+            *edited_ = picked;
+            InvalidateSwatch(*editedSwatch_);
+        }
+    }
+    for (int r = 0; r < 3; ++r) {
+        ShowChannel(r);
+        if (auto* slider = dynamic_cast<qenSliderControl*>(FindControl(kZebraSliders[r])))
+            slider->MoveTo(Channel(r));
+    }
+}
+
 void qenZebraSettingsDlgC::OnOpen() {
+    if (auto* names = dynamic_cast<qenDropDownControl*>(FindControl(kNames)); names && gNamedColorTable) {
+        const NamedColorTable& table = *gNamedColorTable;
+        for (int32_t i = 0; i < 256; ++i)
+            order_[i] = i;
+        std::sort(std::begin(order_), std::end(order_),
+                  [&table](int32_t a, int32_t b) { return std::strcmp(table.At(a).name, table.At(b).name) < 0; });
+        names->ResetList();
+        names->SetRedraw(0);
+        for (int32_t index : order_)
+            names->Add(table.At(index).name);
+        names->SetRedraw(1);
+    }
     SetItemText(kStripes, std::to_string(count_).c_str());
     for (int32_t id = kAxisX; id <= kAxisZ; ++id)
         if (auto* r = dynamic_cast<qenRadioBtnControl*>(FindControl(id)))
             r->SetChecked(id == axisRadio_ ? 1 : 0);
     SetAxis(0);
+    SelectColourTarget(0);
     UpdateTimer().SetActive(1);
+}
+
+void qenZebraSettingsDlgC::Close() {
+    Hide();
+    gBreakFlag = 1;
 }
 
 void qenZebraSettingsDlgC::TimerTick(int16_t) {
@@ -582,6 +933,8 @@ void qenZebraSettingsDlgC::TimerTick(int16_t) {
         return;
     settings_->SetStripeCount(count_);
     settings_->SetAxis(static_cast<int16_t>(axisRadio_ - kAxisX));
+    settings_->darkColor = colour1_;
+    settings_->lightColor = colour2_;
     settings_->SetRadius(radius_);
     settings_->SetCentre(centre_);
     settings_->SetDarkRatio(ratio_);
@@ -592,17 +945,90 @@ void qenZebraSettingsDlgC::TimerTick(int16_t) {
     dirty_ = 0;
 }
 
+void qenZebraSettingsDlgC::OnChannelEdit(int row) {
+    qenControl* edit = FindControl(kZebraEdits[row]);
+    char buffer[64] = "";
+    if (edit)
+        edit->GetText(buffer, sizeof buffer);
+    double typed = 0.0;
+    const bool readable = ReadWhole(buffer, &typed);
+    const bool byProgram = (edit && edit->IsChanged()) || echo_[row];
+    if (edit)
+        edit->ClearChanged();
+    echo_[row] = 0;
+    if (!readable)
+        return;
+    // What the field gives is what its slider shows: 0..255.
+    const int value = static_cast<int>(std::clamp(typed, 0.0, 255.0));
+    auto* slider = dynamic_cast<qenSliderControl*>(FindControl(kZebraSliders[row]));
+    if (byProgram) {
+        if (slider)
+            slider->MoveTo(value);
+        return;
+    }
+    if (value == Channel(row))
+        return;
+    Channel(row) = static_cast<uint8_t>(value);
+    if (slider)
+        slider->MoveTo(value);
+    InvalidateSwatch(*editedSwatch_);
+    SelectMatchingName();
+    dirty_ = 1;
+}
+
+void qenZebraSettingsDlgC::OnChannelSlider(int row, qenEvent* e) {
+    UpdateTimer().Stop();
+    if (e->reason == 2310) {
+        SelectMatchingName();
+        UpdateTimer().SetActive(1);
+        return;
+    }
+    auto* slider = dynamic_cast<qenSliderControl*>(FindControl(kZebraSliders[row]));
+    int32_t position = 0;
+    if (auto* moved = dynamic_cast<qenEventSlider*>(e)) {
+        position = moved->position32;
+    } else if (slider) {
+        uint16_t pos = 0;
+        slider->GetPos(&pos);
+        position = pos;
+    }
+    Channel(row) = static_cast<uint8_t>(std::clamp<int32_t>(position, 0, 255));
+    echo_[row] = 1;
+    ShowChannel(row);
+    echo_[row] = 0;
+    if (e->reason == 2304) {
+        SelectMatchingName();
+        dirty_ = 1;
+        UpdateTimer().SetActive(1);
+    }
+    InvalidateSwatch(*editedSwatch_);
+}
+
 void qenZebraSettingsDlgC::HandleItem(int32_t id, qenEvent* e) {
     if (!e)
         return;
+    // Escape on the dialog or any of its controls closes it as the close box does.
+    if (e->group == kEvGroupBasic && e->reason == kEvKeyDown && e->key == kZebraEscape) {
+        Close();
+        e->handled = 1;
+        return;
+    }
     if (id == kIdDialog && e->group == kEvGroupDlg) {
         if (e->reason == kEvDlgShown) {
             qenDialog::HandleItem(id, e);
             OnOpen();
             e->handled = 1;
         } else if (e->reason == kEvDlgClose) {
-            Hide();
-            gBreakFlag = 1;
+            Close();
+            e->handled = 1;
+        } else if (e->reason == kEvDlgPaint) {
+            const RGB8 black(0, 0, 0);
+            for (auto [colour, swatch] : {std::pair{&colour1_, &swatch1_}, std::pair{&colour2_, &swatch2_}}) {
+                W2D_SetColor(colour);
+                W2D_FillRect(2, swatch->left, swatch->top, swatch->right, swatch->bottom, 0);
+                W2D_SetColor(&black);
+                W2D_FillRect(5, swatch->left, swatch->top, swatch->right, swatch->bottom, 0);
+            }
             e->handled = 1;
         } else if (e->reason == kEvDlgMoved) {
             UpdateTimer().Stop();
@@ -616,9 +1042,23 @@ void qenZebraSettingsDlgC::HandleItem(int32_t id, qenEvent* e) {
         }
         return;
     }
+    if (id == kCloseButton && Pushed(e)) {
+        Close();
+        e->handled = 1;
+        return;
+    }
+    for (int row = 0; row < 3; ++row)
+        if (id == kZebraSliders[row] && e->group == kEvGroupSlider && e->reason >= 2304 && e->reason <= 2312) {
+            OnChannelSlider(row, e);
+            e->handled = 1;
+            return;
+        }
     const bool text = e->reason == kEvTextChange;
     const bool radio = e->reason == kEvRadioClicked;
-    if ((id == kStripes && text) || (id == kRatio && text) || (id >= kAxisX && id <= kAxisZ && radio)) {
+    const bool channel = text && (id == kRedEdit || id == kGreenEdit || id == kBlueEdit);
+    if ((id == kStripes && text) || (id == kRatio && text) || (id >= kAxisX && id <= kAxisZ && radio) ||
+        ((id == kFirstColour || id == kSecondColour) && radio) || (id == kNames && e->reason == kEvSelChange) ||
+        channel) {
         // The next write comes a whole second after this change.
         UpdateTimer().Stop();
         if (id == kStripes) {
@@ -639,6 +1079,14 @@ void qenZebraSettingsDlgC::HandleItem(int32_t id, qenEvent* e) {
                 ratio_ = v;
                 dirty_ = 1;
             }
+        } else if (id == kFirstColour || id == kSecondColour) {
+            if (id != colourRadio_)
+                SelectColourTarget(id);
+        } else if (id == kNames) {
+            ReadPickedColour();
+            dirty_ = 1;
+        } else if (channel) {
+            OnChannelEdit(id == kRedEdit ? 0 : id == kGreenEdit ? 1 : 2);
         } else if (id != axisRadio_) {
             if (auto* r = dynamic_cast<qenRadioBtnControl*>(FindControl(id)); r && !r->IsChecked())
                 r->SetChecked(1);

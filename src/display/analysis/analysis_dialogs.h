@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/ds_line_font.h"
+#include "base/qen_timer.h"
 
 #include "input/entity_ref.h"
 #include "toolkit/qen_dialog.h"
@@ -88,14 +89,17 @@ private:
 };
 
 // The zebra stripe settings, shown without a modal loop on the update timer: the stripe count,
-// the axis (its radius from the entities' extents) and the dark share. Changes are written into
-// the record, and the active window repainted, about a second after the last one. The close box
-// hides the dialog and raises the break flag.
+// the axis (its radius from the entities' extents), the two stripe colours (by name, channels or
+// sliders, with a swatch each) and the dark share. Changes are written into the record, and the
+// active window repainted, about a second after the last one. The close box, the Close button
+// and Escape hide the dialog and raise the break flag.
 class qenZebraSettingsDlgC : public qenUpdateTimerDlgC {
 public:
     enum : int32_t {
         kStripesLabel = 101, kStripes = 102, kAxisGroup = 103, kAxisX = 104, kAxisY = 105, kAxisZ = 106,
-        kRatioLabel = 120, kRatio = 121
+        kColourGroup = 107, kFirstColour = 108, kSecondColour = 109, kNames = 110, kRedLabel = 111, kRedEdit = 112,
+        kRedSlider = 113, kGreenLabel = 114, kGreenEdit = 115, kGreenSlider = 116, kBlueLabel = 117,
+        kBlueEdit = 118, kBlueSlider = 119, kRatioLabel = 120, kRatio = 121, kCloseButton = 122
     };
     qenZebraSettingsDlgC(const char* title, ZebraSettings* settings, EntListClass* list, uint32_t style,
                          uint32_t flags);
@@ -111,26 +115,120 @@ public:
     double AxisRadius(int axis) const { return radii_[axis]; }
     const Pt3D& Centre() const { return centre_; }
     bool Dirty() const { return dirty_ != 0; }
+    // The first (dark) and second (light) colour as the dialog holds them.
+    const RGB8& FirstColour() const { return colour1_; }
+    const RGB8& SecondColour() const { return colour2_; }
+    int32_t EditedColourRadio() const { return colourRadio_; }
 
 private:
     void OnOpen();
+    void Close();
     void SetAxis(int32_t radioId);
+    void SelectColourTarget(int32_t radioId);
+    void SelectMatchingName();
+    void ReadPickedColour();
+    void OnChannelEdit(int row);
+    void OnChannelSlider(int row, qenEvent* event);
+    void ShowChannel(int row);
+    void InvalidateSwatch(const Rect16& swatch);
+    uint8_t& Channel(int row);
     int16_t count_ = 25;
     int32_t axisRadio_ = kAxisX;
+    int32_t colourRadio_ = kFirstColour;
     double radius_ = 50.0, ratio_ = 0.4;
     Pt3D centre_{0, 0, 0};
     double radii_[3] = {50.0, 50.0, 50.0};
+    RGB8 colour1_{20, 20, 20}, colour2_{190, 190, 190};
+    Rect16 swatch1_{}, swatch2_{};
+    int32_t order_[256] = {};
     int16_t dirty_ = 1;
+    RGB8* edited_ = &colour1_;
+    Rect16* editedSwatch_ = &swatch1_;
+    int16_t echo_[3] = {0, 0, 0};
     ZebraSettings* settings_;
     EntListClass* list_;
 };
 // The open zebra dialog (null when none).
 qenZebraSettingsDlgC* ZebraSettingsDlg_Current();
 
-// "Environment Map Settings" on a copy of the settings; non-zero and the copy in *settings
-// when accepted.
-int16_t EnvMapDlg_Run(RenderEnvMapSettings* settings);
-qenDialog* EnvMapDlg_Current();
+// "Environment Map Settings": the reflection picture of the shaded views. On the left the three
+// kinds of picture (a file of the environment-map folder, a plain colour, zebra stripes), in
+// the middle the attributes of the chosen kind, on the right the page that edits the chosen
+// attribute (env_map_pages.h). The dialog works on its own copy of the record, whose picture
+// every page change replaces; the caller runs DoModal and, on 1, copies Record() back.
+class qenCtrlEMPage;
+class qenStringCtrlEMPage;
+class qenColorCtrlEMPage;
+class qenThicknessCtrlEMPage;
+class qenEnvMapDlg;
+
+// The automatic-update countdown: ten one-shot steps of a tenth of a second shown on the update
+// button, then the dialog's update step.
+class UpdateTimerEM : public qenTimer {
+public:
+    explicit UpdateTimerEM(qenEnvMapDlg* owner);
+    void StartCountdown();
+    void StopCountdown();
+    void Notify(int32_t code) override;
+    int32_t Count() const { return count_; }
+
+private:
+    qenEnvMapDlg* owner_;
+    int32_t count_ = 0;
+};
+
+class qenEnvMapDlg : public qenDialog {
+public:
+    enum : int32_t {
+        kDialogId = 1000, kClassLabel = 1003, kClassList = 1004, kObjectColour = 1005, kShaderGroup = 1006,
+        kShaderList = 1007, kAttrGroup = 1008, kAttrList = 1009, kValueGroup = 1010, kPreviewGroup = 1012,
+        kAutomatic = 1014, kUpdate = 1016, kPreviewShape = 1017, kHint = 1019
+    };
+    // The callers pass style 0x8000001 (modal) and flags 0; "Shade Options" passes itself as
+    // the owner.
+    qenEnvMapDlg(const RenderEnvMapSettings& record, qenUserObj* owner, uint32_t flags, uint32_t style);
+    // The countdown leaves the timer manager before the pages go.
+    ~qenEnvMapDlg() override;
+    void HandleItem(int32_t id, qenEvent* event) override;
+
+    RenderEnvMapSettings& Record() { return record_; }
+    // The hint line ("" for none).
+    void SetHint(const char* text);
+    // The update button's caption: its plain text for 0, else the text and n / 10 seconds.
+    void ShowCountdown(int32_t n);
+    // The update step: the views take the settings only when the caller copies them back.
+    void Update() { ++updates_; }
+    int32_t UpdateCount() const { return updates_; }
+    // Chooses the page of an attribute text (null: none) and applies it at once.
+    void SelectPage(const char* attribute);
+
+    qenCtrlEMPage* CurrentPage() const { return current_; }
+    qenStringCtrlEMPage* FilePage() const { return filePage_; }
+    qenColorCtrlEMPage* ColourPage() const { return colourPage_; }
+    qenThicknessCtrlEMPage* StripePage() const { return stripePage_; }
+    int16_t IsModified() const { return modified_; }
+    UpdateTimerEM& Countdown() { return timer_; }
+
+private:
+    void BuildControls();
+    void CreatePages();
+    void FillShaderTypes();
+    void FillAttributes();
+    void OnAttributeChanged();
+    void MarkModified();
+    void SetModified(int16_t flag);
+
+    RenderEnvMapSettings record_;
+    qenCtrlEMPage* current_ = nullptr;
+    qenStringCtrlEMPage* filePage_ = nullptr;
+    qenColorCtrlEMPage* colourPage_ = nullptr;
+    qenThicknessCtrlEMPage* stripePage_ = nullptr;
+    UpdateTimerEM timer_;
+    int16_t modified_ = 0;
+    int32_t updates_ = 0;
+};
+// The environment-map dialog while it runs (null otherwise): tests answer it.
+qenEnvMapDlg* EnvMapDlg_Current();
 
 // The false-colour plots of solids and kernel surfaces: a value at every vertex of an entity's
 // display mesh (a curvature, or the draft angle against the work plane) is mapped through a

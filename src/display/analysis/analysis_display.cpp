@@ -39,6 +39,7 @@
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "toolkit/qen_dialog.h"
+#include "toolkit/qen_event.h"
 #include "views/view_class.h"
 #include "workplane/cp_class.h"
 
@@ -187,16 +188,6 @@ void RedrawStatic() {
     ViewClass::DrawView(gMainView, mode, 1, 1, nullptr);
 }
 
-// The analysis reads input until the break flag is raised; the menu choice that started it may
-// have raised it already.
-void ReadUntilBreak() {
-    while (!gBreakFlag) {
-        int16_t x = 0, y = 0, button = 0, window = -1;
-        uint8_t key = 126;
-        EVT_ReadInput(&x, &y, &key, &button, 1, &window);
-    }
-}
-
 const char* Text(uint32_t id) { return gIString ? gIString->GetString(id) : ""; }
 
 void RunZebra(int16_t mode, EntListClass* analysed) {
@@ -219,7 +210,17 @@ void RunZebra(int16_t mode, EntListClass* analysed) {
         // The stripes as the dialog opens.
         if (gMainView)
             ViewClass::DrawView(gMainView, mode, 1, 1, nullptr);
-        ReadUntilBreak();
+        // Escape, which the modeless dialog never sees while the document window has the
+        // keyboard, closes it as its close box does.
+        while (!gBreakFlag) {
+            int16_t x = 0, y = 0, button = 0, window = -1;
+            uint8_t key = 126;
+            EVT_ReadInput(&x, &y, &key, &button, 1, &window);
+            if (key == 27) {
+                qenEventDlg close(kEvDlgClose);
+                dlg.HandleItem(kIdDialog, &close);
+            }
+        }
         qenMenuBar::EnableItem(132, 34, 1);
     }
 }
@@ -252,11 +253,14 @@ void RunEnvironmentMap() {
     RenderEnvMapSettings copy = window ? window->envMap
                                        : (gRenderOptions ? gRenderOptions->EnvMapSettings
                                                          : RenderEnvMapSettings());
-    if (EnvMapDlg_Run(&copy)) {
-        if (window)
-            window->envMap = copy;
-        if (gRenderOptions)
-            gRenderOptions->EnvMapSettings = copy;
+    {
+        qenEnvMapDlg dlg(copy, nullptr, 0, 0x8000001u);
+        if (dlg.DoModal() == 1) {
+            if (window)
+                window->envMap = dlg.Record();
+            if (gRenderOptions)
+                gRenderOptions->EnvMapSettings = dlg.Record();
+        }
     }
     SetDocumentModified(true);
     ++gRedrawCount;

@@ -448,7 +448,7 @@ TEST_F(Shading, ArgumentConstraintsAnswerTheirLimitsAndChoices) {
     // An integer range, and an argument without one.
     ASSERT_EQ(LiShaderParameterEnquire(spot, "shadow quality", kLiEnquireRangeValues, &v), kLiOk);
     EXPECT_EQ(static_cast<const int32_t*>(v.p)[1], 64);
-    EXPECT_EQ(LiShaderParameterEnquire(spot, "location", kLiEnquireRangeCount, &v), kLiNotFound);
+    EXPECT_EQ(LiShaderParameterEnquire(spot, "shadows", kLiEnquireRangeCount, &v), kLiNotFound);
     // Intensity is open above.
     ASSERT_EQ(LiShaderParameterEnquire(spot, "intensity", kLiEnquireRangeFlags, &v), kLiOk);
     EXPECT_EQ(static_cast<const int16_t*>(v.p)[1], 0);

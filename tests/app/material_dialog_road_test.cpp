@@ -472,7 +472,7 @@ TEST_F(MaterialDialogRoad, ThePreviewShowsTheEditedColourAndTheModelWindowRender
                     });
                     SendMessageA(Item(P::kEditMaterial), BM_CLICK, 0, 0);
                     EXPECT_TRUE(BlockColour().Equals(before_)) << "Cancel left the material as it was";
-                    driver().OnIdle([this] { session.dialogs().ScriptMessageBox(IDNO); });
+                    EXPECT_FALSE(IsDocumentModified()) << "and the document unchanged";
                     CloseFrame();
                 });
             });

@@ -29,6 +29,7 @@
 #include "document/document.h"
 #include "document/selection/select_set.h"
 #include "dialogs/material_preview.h"
+#include "dialogs/sharg_shader_page.h"
 #include "files/doc_save.h"
 #include "shell/ui_text.h"
 #include "kernel/kernel_body.h"
@@ -361,12 +362,13 @@ RECT PreviewInWindow(D* dialog) {
 
 // Edit Object's material page opens the dialog on the block's material: class Color, "plain",
 // the colour typed red; a second after the last change (the fake clock) the preview shows the
-// block red. Render in Model with the first render mode changes the model window's picture,
-// and Cancel leaves the material as it was. tests/app/real_material_preview_road.sh takes the
+// block red. Render in Model with the first render mode changes the model window's picture; a
+// decal's base colour opens the nested shader dialog, cancelled; and Cancel leaves the material
+// as it was. tests/app/real_material_preview_road.sh takes the
 // same steps with the real pointer (ZD_MATPREV_DOC_OUT: the document for it) and hands its dump
 // of the dialog back (ZD_MATPREV_REAL_DIALOG), whose preview is compared with this picture.
 TEST_F(MaterialDialogRoad, ThePreviewShowsTheEditedColourAndTheModelWindowRendersIt) {
-    bool previewed = false, rendered = false;
+    bool previewed = false, rendered = false, nestedSeen = false;
     plat::Image model;
     WhenStarted([&] {
         MakeScene();
@@ -464,6 +466,29 @@ TEST_F(MaterialDialogRoad, ThePreviewShowsTheEditedColourAndTheModelWindowRender
                                 EXPECT_LT(Mean(after, middle, 20, 8), 40.0);
                                 EXPECT_TRUE(BlockColour().Equals(before_)) << "the material is its own again";
                                 rendered = true;
+                                // A decal's base colour: the shader page opens a nested dialog
+                                // of the colour shader, while the owner waits.
+                                NoteOnDialog(dialog, D::kPrototypes, IndexOf(dialog, D::kPrototypes, "decal"), "decal");
+                                Choose(dialog, D::kPrototypes, "decal");
+                                NoteOnDialog(dialog, D::kArguments, IndexOf(dialog, D::kArguments, "base colour"),
+                                             "base colour");
+                                Choose(dialog, D::kArguments, "base colour");
+                                EXPECT_NE(dynamic_cast<ShaderCtlPage*>(dialog->GetCurrentPage()), nullptr);
+                                EXPECT_EQ(dialog->InfoText(), Menu_Text(2868));
+                                NoteOnDialog(dialog, ShaderCtlPage::kEdit, -1, "the shader button");
+                                driver().OnIdle([&, dialog] {
+                                    D* nested = TheDialog();
+                                    ASSERT_NE(nested, nullptr);
+                                    ASSERT_NE(nested, dialog);
+                                    EXPECT_STREQ(nested->GetIniName(), "Render Shader Settings");
+                                    EXPECT_FALSE(IsWindowEnabled(dialog->GetSysObj())) << "the owner waits";
+                                    nestedSeen = true;
+                                    NoteOnDialog(nested, kIdCancel, -1, "the nested Cancel");
+                                    SendMessageA(nested->FindControl(kIdCancel)->GetSysObj(), BM_CLICK, 0, 0);
+                                    PostMessageA(nested->GetSysObj(), WM_NULL, 0, 0);
+                                });
+                                SendMessageA(dialog->FindControl(ShaderCtlPage::kEdit)->GetSysObj(), BM_CLICK, 0, 0);
+                                EXPECT_TRUE(IsWindowEnabled(dialog->GetSysObj()));
                                 SendMessageA(dialog->FindControl(kIdCancel)->GetSysObj(), BM_CLICK, 0, 0);
                                 PostMessageA(dialog->GetSysObj(), WM_NULL, 0, 0);
                             });
@@ -481,6 +506,7 @@ TEST_F(MaterialDialogRoad, ThePreviewShowsTheEditedColourAndTheModelWindowRender
     EXPECT_EQ(ProgramRoadTest::Run(), 0);
     EXPECT_TRUE(previewed);
     EXPECT_TRUE(rendered);
+    EXPECT_TRUE(nestedSeen);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 # 0 and 0 (the dialog-relative points the headless run prints, "road: ..."). A second and a
 # half later the automatic preview has rendered: the dialog is dumped by itself and its preview
 # must be red in the middle; Render in Model and Preview then render the model window, whose
-# grab must show the red block; Cancel. The headless road then compares its own picture of the
+# grab must show the red block; the prototype "decal", its argument "base colour" and the shader
+# page's button open the nested shader dialog, which is cancelled; Cancel. The headless road then compares its own picture of the
 # preview with the dump. Both put "isa=sse2" in their Render.ini, so that both trace alike.
 #   tests/app/real_material_preview_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
@@ -27,8 +28,12 @@ read -r BX BY <<<"$(point "the blue field")"
 read -r MX MY <<<"$(point "render in model")"
 read -r VX VY <<<"$(point "Preview")"
 read -r CX CY <<<"$(point "Cancel")"
+read -r DPX DPY <<<"$(point "decal")"
+read -r BCX BCY <<<"$(point "base colour")"
+read -r SBX SBY <<<"$(point "the shader button")"
+read -r NCX NCY <<<"$(point "the nested Cancel")"
 [[ -n "$TX" && -n "$EX" && -n "$PX" && -n "$AX" && -n "$RX" && -n "$GX" && -n "$BX" && -n "$MX" && -n "$VX" &&
-    -n "$CX" ]] || real_fail "the headless run printed no palette or dialog points"
+    -n "$CX" && -n "$DPX" && -n "$BCX" && -n "$SBX" && -n "$NCX" ]] || real_fail "the headless run printed no palette or dialog points"
 environ="$REAL_ENV/XDG_DATA_HOME/Korvane-Dorrin/Modeling V8/Environ"
 mkdir -p "$environ"
 printf '[LightWorks]\nDeviceConfig=isa=sse2\n' >"$environ/Render.ini"
@@ -75,6 +80,17 @@ real_sync 60
 sleep 1
 real_sync 60
 real_grab "$OUT/material_preview_model_real.png"
+# A decal's base colour: its button opens the nested shader dialog, which is cancelled.
+click "$DPX" "$DPY"  # the prototype "decal"
+click "$BCX" "$BCY"  # the argument "base colour"
+click "$SBX" "$SBY"  # the shader page's button
+real_wait_window '^Render Shader Settings$'
+real_sync
+eval "$(xdotool getwindowgeometry --shell "$REAL_WID" | sed 's/^/NESTED_/')"
+X mousemove $((NESTED_X + NCX - 3)) $((NESTED_Y + NCY - 3))
+X mousemove $((NESTED_X + NCX)) $((NESTED_Y + NCY)) click 1  # the nested Cancel
+real_wait_gone '^Render Shader Settings$'
+real_sync
 click "$CX" "$CY"  # Cancel
 real_wait_gone '^Render Material Settings$'
 real_quit n

@@ -60,6 +60,7 @@
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/edit_object/features/boss_array_pages.h"
 #include "dialogs/line_pattern_dlg.h"
+#include "dialogs/material_preview.h"
 #include "constraints/equation_table.h"
 #include "dialogs/palette_dialogs.h"
 #include "dialogs/prefs/prefs_dlg.h"
@@ -278,6 +279,7 @@ public:
         decalHostBefore_ = RENDER_SetDecalHost(&Render_DecalHost());
         groupMembersBefore_ = RENU_InstallGroupMembers(&GroupClass::CollectMembersDeep);
         viewRendererBefore_ = View_InstallRenderer(&Render_ViewRenderer());
+        previewObjectsBefore_ = MaterialDlg_InstallObjects(&Render_MaterialPreviewObjects());
         // Drawing views in the rendered modes show their members rendered.
         drawingViewRendererBefore_ = DrawingView_InstallRenderer(&Render_DrawingViewRenderer());
         solidEditorBefore_ = SelectTool_InstallSolidEditor(&SolidCmd_ValueEditor());
@@ -402,6 +404,7 @@ public:
         RENDER_SetDecalHost(decalHostBefore_);
         RENU_InstallGroupMembers(groupMembersBefore_);
         View_InstallRenderer(viewRendererBefore_);
+        MaterialDlg_InstallObjects(previewObjectsBefore_);
         DrawingView_InstallRenderer(drawingViewRendererBefore_);
         ViewPalette_InstallDefaultTool(defaultToolBefore_);
         DraftAsst_InstallListener(assistantBefore_);
@@ -487,6 +490,7 @@ private:
     TextureFileFixer* textureFixerBefore_ = nullptr;
     DecalHost* decalHostBefore_ = nullptr;
     ViewRenderer* viewRendererBefore_ = nullptr;
+    MaterialPreviewObjects* previewObjectsBefore_ = nullptr;
     DrawingViewRenderer* drawingViewRendererBefore_ = nullptr;
     SolidValueEditor* solidEditorBefore_ = nullptr;
     DimensionValueEditor* dimensionEditorBefore_ = nullptr;

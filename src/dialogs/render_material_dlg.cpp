@@ -10,17 +10,23 @@
 #include "base/istring.h"
 #include "base/log.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
+#include "dialogs/material_preview.h"
 #include "dialogs/sharg_colour_page.h"
 #include "dialogs/sharg_numeric_pages.h"
 #include "dialogs/sharg_pages.h"
+#include "dialogs/sharg_point_pages.h"
+#include "dialogs/sharg_shader_page.h"
+#include "dialogs/sharg_string_page.h"
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/undo/undo_list.h"
 #include "platform/w32/user.h"
 #include "raytrace/li_types.h"
+#include "renderdata/lw_image.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_props.h"
 #include "renderdata/render_utils.h"
+#include "renderdata/render_world.h"
 #include "renderdata/shader.h"
 #include "renderdata/shader_classes.h"
 #include "shell/ui_text.h"
@@ -29,6 +35,7 @@
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/list_controls.h"
 #include "toolkit/qen_event.h"
+#include "toolkit/qen_input_set.h"
 
 namespace {
 
@@ -39,7 +46,7 @@ constexpr uint32_t kTitleMaterial = 2836, kTitleShader = 2838, kTextPreview = 28
                    kTextValue = 2842, kTextPreviewGroup = 2843, kTextAutoPreview = 2850,
                    kTextNoRange = 2853, kTextNoArgument = 2854, kTextUseObjectColour = 4803,
                    kTextInWindow = 5326, kTextOk = 128, kTextCancel = 129, kTextEntityShape = 2847;
-constexpr uint32_t kShapeTexts[] = {2844, 2845, 2846, 2848};
+constexpr uint32_t kShapeTexts[] = {2844, 2845, 2846, 5261, 2848};
 constexpr uint32_t kModeTexts[] = {3166, 3167, 3168, 4419, 4699, 4698};
 constexpr uint32_t kTabStop = 0x10000000u;
 constexpr size_t kNameSize = 64;
@@ -119,6 +126,14 @@ qenRenderMaterialDlgC::qenRenderMaterialDlgC(qenRenderMaterial* material, EntDat
         workMaterial_ = std::make_unique<qenRenderMaterial>();
     }
     currentShader_ = workMaterial_->GetShader(kShaderClassColor);
+    // The entity itself is a shape of the preview when it is neither render properties nor a
+    // light; without it the model window shows no edited material of this dialog.
+    if (entity_ && !entity_->IsType(QEN_RENDERPROPS) && !entity_->IsType(QEN_LIGHT)) {
+        if (auto* shapes = Find<qenDropDownControl>(this, kPreviewShape))
+            shapes->Add(Menu_Text(kTextEntityShape).c_str());
+    } else {
+        DisableItem(kPreviewInWindow);
+    }
 }
 
 qenRenderMaterialDlgC::qenRenderMaterialDlgC(qenShader* shader, qenUserObj* parent, uint32_t flags,
@@ -135,6 +150,10 @@ qenRenderMaterialDlgC::qenRenderMaterialDlgC(qenShader* shader, qenUserObj* pare
     if (shader)
         workShader_.reset(CopyOfClass(*shader));
     currentShader_ = workShader_.get();
+    // Only the model's background and foreground show in the model window.
+    const int16_t cls = shader ? shader->GetClass() : 0;
+    if (cls != kShaderClassBackground && cls != kShaderClassForeground)
+        DisableItem(kPreviewInWindow);
 }
 
 void qenRenderMaterialDlgC::Construct() {
@@ -146,7 +165,18 @@ void qenRenderMaterialDlgC::Construct() {
     intPage_ = std::make_unique<IntCtlPage>(this, 0);
     floatPage_ = std::make_unique<FloatCtlPage>(this, 0);
     colorPage_ = std::make_unique<ColorCtlPage>(this, 0);
+    pointPage_ = std::make_unique<PointCtlPage>(this, 0);
+    vectorPage_ = std::make_unique<VectorCtlPage>(this, 0);
     boolPage_ = std::make_unique<BoolCtlPage>(this, 0);
+    shaderPage_ = std::make_unique<ShaderCtlPage>(this, 0);
+    stringPage_ = std::make_unique<StringCtlPage>(this, 0);
+    boundsPage_ = std::make_unique<BoundsCtlPage>(this, 0);
+    // The preview's own world and picture, and its countdown.
+    world_ = std::make_unique<RenderWorld>();
+    LwImageRect rect;
+    rect.left = kPreviewLeft, rect.top = kPreviewTop, rect.right = kPreviewRight - 1, rect.bottom = kPreviewBottom - 1;
+    image_ = std::make_unique<LwImage>(rect);
+    timer_ = std::make_unique<UpdateTimer>(this);
 }
 
 void qenRenderMaterialDlgC::BuildContent() {
@@ -171,8 +201,11 @@ void qenRenderMaterialDlgC::BuildContent() {
     AddControl(shapes);
     for (uint32_t id : kShapeTexts)
         shapes->Add(text(id).c_str());
-    AddControl(new qenCheckBtnControl(this, kAutoPreview, kTabStop, text(kTextAutoPreview).c_str(),
-                                      R(474, 192, 636, 205)));
+    auto* automatic = new qenCheckBtnControl(this, kAutoPreview, kTabStop, text(kTextAutoPreview).c_str(),
+                                             R(474, 192, 636, 205));
+    AddControl(automatic);
+    // The preview follows the changes unless the user turns it off.
+    automatic->SetCheck(1);
     AddControl(new qenCheckBtnControl(this, kPreviewInWindow, kTabStop, text(kTextInWindow).c_str(),
                                       R(474, 208, 636, 221)));
     auto* modes = new qenDropDownControl(this, kPreviewMode, kTabStop, R(474, 224, 636, 330), nullptr, 0, 0);
@@ -181,21 +214,37 @@ void qenRenderMaterialDlgC::BuildContent() {
         modes->Add(text(id).c_str());
     modes->SetSelection(0);
     AddControl(new qenPushBtnControl(this, kPreview, 0x1, text(kTextPreview).c_str(), R(474, 244, 554, 264)));
-    for (int32_t id : {kPreviewGroup, kPreviewShape, kAutoPreview, kPreviewInWindow, kPreviewMode, kPreview})
-        DisableItem(id);
+    DisableItem(kPreview);
     AddControl(new qenTextControl(this, kInfo, 0, "Help text goes here", R(8, 281, 486, 297)));
     AddControl(new qenPushBtnControl(this, kIdOk, 0, text(kTextOk).c_str(), R(494, 276, 564, 298)));
     AddControl(new qenPushBtnControl(this, kIdCancel, 0, text(kTextCancel).c_str(), R(572, 276, 642, 298)));
+    // The dialog's own input set: it is active while no page takes points from a view.
+    inputSet_ = std::make_unique<qenInputSet>(this, 1, 1, 0, nullptr);
+    AddInputSet(inputSet_.get(), 0);
+}
+
+void qenRenderMaterialDlgC::ResetInputSet() {
+    if (inputSet_)
+        SetActiveInputSet(inputSet_.get());
 }
 
 qenRenderMaterialDlgC::~qenRenderMaterialDlgC() {
+    // The countdown stops first: nothing renders while the dialog goes.
+    timer_.reset();
     if (GetOption() == 0)
         SavePlacement();
     if (currentPage_)
         currentPage_->Deactivate();
     currentPage_ = nullptr;
+    world_.reset();
+    if (image_)
+        image_->Release();
+    workMaterial_.reset();
     if (workShader_)
         workShader_->Release();
+    workShader_.reset();
+    if (RenderWorld* app = RENDER_AppWorld())
+        app->EndInteractive();
 }
 
 // ---- events ---------------------------------------------------------------------------------
@@ -215,7 +264,11 @@ void qenRenderMaterialDlgC::HandleItem(int32_t id, qenEvent* event) {
             event->handled = 1;
             return;
         }
-        // A paint goes on to the page (the colour swatch).
+        // A paint draws the preview picture and goes on to the page (the colour swatch).
+        if (event->reason == kEvDlgPaint)
+            PaintPreview();
+    } else if (HandlePreviewItem(id, event)) {
+        return;
     } else if (id == kClassList && event->reason == kEvSelChange) {
         ShowClass();
         event->handled = 1;
@@ -248,22 +301,29 @@ void qenRenderMaterialDlgC::HandleItem(int32_t id, qenEvent* event) {
 }
 
 void qenRenderMaterialDlgC::OnShow() {
+    ResetInputSet();
     if (auto* classes = Find<qenDropDownControl>(this, kClassList))
         classes->SetSelection(0);
     if (auto* shapes = Find<qenDropDownControl>(this, kPreviewShape)) {
-        // The entity itself is a shape of the preview when it is neither render properties nor
-        // a light.
+        // The entity's own item when the list offers it, else the first shape.
+        int16_t index = -1;
         if (entity_ && !entity_->IsType(QEN_RENDERPROPS) && !entity_->IsType(QEN_LIGHT)) {
             const std::string own = Menu_Text(kTextEntityShape);
-            shapes->Add(own.c_str());
-            if (!shapes->SelectByText(own.c_str()))
-                shapes->SetSelection(0);
-        } else {
-            shapes->SetSelection(0);
+            int16_t count = 0;
+            shapes->GetItemCount(&count);
+            for (int16_t i = 0; i < count && index < 0; ++i) {
+                std::string item;
+                if (shapes->GetItemText(i, &item) && item == own)
+                    index = i;
+            }
         }
+        shapes->SetSelection(index >= 0 ? index : 0);
     }
     ShowClass();
-    SetModified();
+    // The shape was chosen: the preview renders at once.
+    ArgChanged();
+    SetModified(1);
+    RenderPreview();
 }
 
 void qenRenderMaterialDlgC::ShowClass() {
@@ -410,7 +470,7 @@ void qenRenderMaterialDlgC::SelectPrototype() {
             box->SetCheck(workMaterial_->HasColourTexture() ? 1 : 0);
         box->Show(texture ? 1 : 0);
     }
-    SetModified();
+    SetModified(1);
 }
 
 void qenRenderMaterialDlgC::ShowArgumentPage() {
@@ -434,6 +494,7 @@ void qenRenderMaterialDlgC::ActivateArgPage(const char* argument, uint32_t type)
     if (currentPage_)
         currentPage_->Deactivate();
     currentPage_ = nullptr;
+    ResetInputSet();
     if (!argument) {
         if (auto* arguments = Find<qenListControl>(this, kArguments)) {
             arguments->ResetList();
@@ -446,8 +507,6 @@ void qenRenderMaterialDlgC::ActivateArgPage(const char* argument, uint32_t type)
         return;
     }
     ShArgCtlPage* page = nullptr;
-    // The kinds whose pages are still to come: the page area stays off and the line says why.
-    bool later = false;
     const char* tag = nullptr;
     if (currentShader_->HasArgRange(argument, 0)) {
         switch (type) {
@@ -460,19 +519,19 @@ void qenRenderMaterialDlgC::ActivateArgPage(const char* argument, uint32_t type)
         case rt::kLiEnum: page = enumPage_.get(); break;
         case rt::kLiBoolean: page = boolPage_.get(); break;
         case rt::kLiColour: page = colorPage_.get(); break;
-        case rt::kLiVector:
-        case rt::kLiPoint:
-        case rt::kLiString:
-        case rt::kLiShader: later = true; break;
+        case rt::kLiVector: page = vectorPage_.get(); break;
+        case rt::kLiPoint: page = pointPage_.get(); break;
+        case rt::kLiString: page = stringPage_.get(); break;
+        case rt::kLiShader: page = shaderPage_.get(); break;
         default: w32::MessageBeep(w32::MB_OK); break;
         }
     } else {
         switch (type) {
         case rt::kLiBoolean: page = boolPage_.get(); break;
         case rt::kLiColour: page = colorPage_.get(), tag = "COLOR"; break;
-        case rt::kLiString: later = true, tag = "STRING"; break;
-        case kShaderTypeBounds: later = true, tag = "BOUNDS"; break;
-        case rt::kLiShader: later = true, tag = "SHADER"; break;
+        case rt::kLiString: page = stringPage_.get(), tag = "STRING"; break;
+        case kShaderTypeBounds: page = boundsPage_.get(), tag = "BOUNDS"; break;
+        case rt::kLiShader: page = shaderPage_.get(), tag = "SHADER"; break;
         default: tag = "UNKNOWN"; break;
         }
         if (tag) {
@@ -493,16 +552,10 @@ void qenRenderMaterialDlgC::ActivateArgPage(const char* argument, uint32_t type)
             page->Activate(1, 1);
         }
         currentPage_ = page;
-    } else if (later) {
-        char typeName[kNameSize] = {};
-        SHADER_TypeName(type, typeName, sizeof typeName);
-        char line[kInfoSize] = {};
-        std::snprintf(line, sizeof line, Menu_Text(kRenderMatTextNoPageYet).c_str(), typeName);
-        SetInfoPlain(line);
     }
     EnableItem(kArguments, 1);
     EnableItem(kArgumentGroup, 1);
-    EnableItem(kPageGroup, later ? 0 : 1);
+    EnableItem(kPageGroup, 1);
 }
 
 void qenRenderMaterialDlgC::OnColourTexture() {
@@ -510,7 +563,7 @@ void qenRenderMaterialDlgC::OnColourTexture() {
         return;
     auto* box = Find<qenCheckBtnControl>(this, kColourTexture);
     workMaterial_->SetColourTexture(box && box->IsChecked() ? 1 : 0);
-    SetModified();
+    SetModified(1);
 }
 
 std::string qenRenderMaterialDlgC::ComposeInfo(const char* range, const char* hint) {
@@ -543,12 +596,14 @@ void qenRenderMaterialDlgC::ArgChanged() {
     if (ShArgPageLoading::IsSet())
         return;
     ++changes_;
-    SetModified();
+    SetModified(1);
 }
 
 void qenRenderMaterialDlgC::OnOk() {
-    if (currentPage_)
+    if (currentPage_) {
+        StorePreviewShape();
         currentPage_->Apply();
+    }
     if (!shaderMode_ && callerMaterial_ && workMaterial_)
         *callerMaterial_ = *workMaterial_;
     else if (shaderMode_ && callerShader_ && workShader_)
@@ -570,6 +625,8 @@ int16_t RENU_EditEntityMaterial(EntData* entity) {
     EntEditDlg_Command(-5);
     {
         qenRenderMaterialDlgC dialog(&edited, entity, nullptr, 0, 0x8000001);
+        // The model window renders the entity in the material it wears.
+        dialog.SetModelMaterial(material);
         ok = dialog.DoModal() ? 1 : 0;
     }
     EntEditDlg_Command(-4);
@@ -593,18 +650,23 @@ int16_t RENU_EditModelShader(int16_t classNumber) {
     if (classNumber != kShaderClassForeground && classNumber != kShaderClassBackground)
         return 0;
     std::unique_ptr<qenShader> edited;
+    qenShader* model = nullptr;
     if (classNumber == kShaderClassBackground) {
-        const qenShaderBackground* held = RENU_GetModelBackgroundShader(1);
+        qenShaderBackground* held = RENU_GetModelBackgroundShader(1);
         edited.reset(held && held->GetHandle() ? new qenShaderBackground(*held) : new qenShaderBackground("plain"));
+        model = held && held->GetHandle() ? held : nullptr;
     } else {
-        const qenShaderForeground* held = RENU_GetModelForegroundShader();
+        qenShaderForeground* held = RENU_GetModelForegroundShader();
         edited.reset(held && held->GetHandle() ? new qenShaderForeground(*held) : new qenShaderForeground("none"));
+        model = held && held->GetHandle() ? held : nullptr;
     }
     if (!edited->GetHandle())
         return 0;
     int16_t ok = 0;
     {
         qenRenderMaterialDlgC dialog(edited.get(), nullptr, 0, 0x8000001);
+        // The model window renders with the model's own shader.
+        dialog.SetModelShader(model);
         ok = dialog.DoModal() ? 1 : 0;
     }
     if (!ok)

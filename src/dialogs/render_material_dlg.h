@@ -19,11 +19,15 @@ class IntCtlPage;
 class FloatCtlPage;
 class ColorCtlPage;
 class BoolCtlPage;
-
-// Texts of the dialog that the language file holds beyond the numbered ones.
-enum : uint32_t {
-    kRenderMatTextNoPageYet = 5815,  // "%s arguments are not edited in this dialog yet"
-};
+class PointCtlPage;
+class VectorCtlPage;
+class BoundsCtlPage;
+class ShaderCtlPage;
+class StringCtlPage;
+class qenInputSet;
+class RenderWorld;
+class LwImage;
+class UpdateTimer;
 
 class qenRenderMaterialDlgC : public qenDialog {
 public:
@@ -33,6 +37,8 @@ public:
         kPreviewGroup = 112, kAutoPreview = 114, kPreviewInWindow = 115, kPreview = 116,
         kPreviewShape = 117, kPreviewMode = 118, kInfo = 119
     };
+    // The preview picture's rectangle (120 x 116 pixels).
+    static constexpr int16_t kPreviewLeft = 494, kPreviewTop = 70, kPreviewRight = 614, kPreviewBottom = 186;
 
     // Material mode: a copy of the material (a new one without), the entity it belongs to.
     qenRenderMaterialDlgC(qenRenderMaterial* material, EntData* entity, qenUserObj* parent,
@@ -58,6 +64,9 @@ public:
     // The argument changes reported since the dialog was made (loading a page reports none).
     int32_t ChangeCount() const { return changes_; }
     void ClearModified() { modified_ = 0; }
+    // The edited data changed (1: the Preview button is enabled and, with automatic preview,
+    // the countdown starts again) or was rendered (0).
+    void SetModified(int16_t flag);
     qenRenderMaterial* WorkingMaterial() const { return workMaterial_.get(); }
     qenShader* WorkingShader() const { return workShader_.get(); }
     // The text of the information line.
@@ -65,6 +74,30 @@ public:
 
     // The composed information line, bounded to 511 characters.
     static std::string ComposeInfo(const char* range, const char* hint);
+
+    // ---- preview (material_preview.cpp) ----
+    // Renders the preview picture of the edited material or shader on the chosen shape.
+    void RenderPreview();
+    // Renders the model window in the chosen mode with the edited data in place of the
+    // caller's (or the model's, see SetModelMaterial), which get their own back afterwards.
+    void RenderInModel();
+    // Fills the preview's world; false when no shape is chosen.
+    bool BuildPreviewScene();
+    // The chosen shape's keyword into the caller's material.
+    void StorePreviewShape();
+    // The Preview button's text at a number of ticks left.
+    void ShowCountdown(int32_t ticks);
+    UpdateTimer& PreviewTimer() { return *timer_; }
+    const LwImage& PreviewImage() const { return *image_; }
+    RenderWorld* PreviewWorld() const { return world_.get(); }
+    // The preview renders done (tests).
+    int32_t PreviewRenders() const { return previewRenders_; }
+    // The material or shader the model renders with, when it is not the caller's (a caller
+    // that edits a copy of it): Render in Model swaps the edited data into this one.
+    void SetModelMaterial(qenRenderMaterial* material) { modelMaterial_ = material; }
+    void SetModelShader(qenShader* shader) { modelShader_ = shader; }
+    // The dialog's own input set (active while no page takes points).
+    qenInputSet* DialogInputSet() const { return inputSet_.get(); }
 
 private:
     void Construct();
@@ -80,7 +113,10 @@ private:
     void ActivateArgPage(const char* argument, uint32_t type);
     void OnColourTexture();
     void OnOk();
-    void SetModified() { modified_ = 1; }
+    // The preview's controls (material_preview.cpp); true when the event was the preview's.
+    bool HandlePreviewItem(int32_t id, qenEvent* event);
+    void PaintPreview();
+    void ResetInputSet();
 
     qenRenderMaterial* callerMaterial_ = nullptr;
     std::unique_ptr<qenRenderMaterial> workMaterial_;
@@ -99,6 +135,20 @@ private:
     std::unique_ptr<FloatCtlPage> floatPage_;
     std::unique_ptr<ColorCtlPage> colorPage_;
     std::unique_ptr<BoolCtlPage> boolPage_;
+    std::unique_ptr<ShaderCtlPage> shaderPage_;
+    std::unique_ptr<StringCtlPage> stringPage_;
+    std::unique_ptr<BoundsCtlPage> boundsPage_;
+    std::unique_ptr<PointCtlPage> pointPage_;
+    std::unique_ptr<VectorCtlPage> vectorPage_;
+    std::unique_ptr<qenInputSet> inputSet_;
+    std::unique_ptr<RenderWorld> world_;
+    std::unique_ptr<LwImage> image_;
+    std::unique_ptr<UpdateTimer> timer_;
+    // The material a previewed shader of a material's class is shown in.
+    std::unique_ptr<qenRenderMaterial> shaderMaterial_;
+    qenRenderMaterial* modelMaterial_ = nullptr;
+    qenShader* modelShader_ = nullptr;
+    int32_t previewRenders_ = 0;
 };
 
 // Opens the dialog on the entity's render material with the Edit Object palette disabled around

@@ -45,8 +45,23 @@ ArgumentSpec Colour(const char* name, float r, float g, float b) {
     return a;
 }
 ArgumentSpec Flag(const char* name, bool on) { return {name, kLiBoolean, {on ? 1.0f : 0.0f, 0, 0}}; }
-ArgumentSpec Place(const char* name, float x, float y, float z) { return {name, kLiPoint, {x, y, z}}; }
-ArgumentSpec Direction(const char* name, float x, float y, float z) { return {name, kLiVector, {x, y, z}}; }
+// A point: any coordinates (open at both ends, per component), so the material dialog edits it.
+ArgumentSpec Place(const char* name, float x, float y, float z) {
+    ArgumentSpec a{name, kLiPoint, {x, y, z}};
+    a.range = Range::PerComponent;
+    a.lo = -kInf;
+    a.hi = kInf;
+    a.loClosed = a.hiClosed = false;
+    return a;
+}
+// A direction: each component from -1 to 1.
+ArgumentSpec Direction(const char* name, float x, float y, float z) {
+    ArgumentSpec a{name, kLiVector, {x, y, z}};
+    a.range = Range::PerComponent;
+    a.lo = -1;
+    a.hi = 1;
+    return a;
+}
 ArgumentSpec Text(const char* name) { return {name, kLiString, {0, 0, 0}}; }
 ArgumentSpec Held(const char* name) { return {name, kLiPointer, {0, 0, 0}}; }
 ArgumentSpec Sub(const char* name) { return {name, kLiShader, {0, 0, 0}}; }

@@ -233,8 +233,13 @@ LiStatus LiShaderGetArg(LiHandle shader, const char* name, LiValue* value) {
     // pointer is taken from it now.
     if (value->type == kLiString)
         value->s = a->text.c_str();
-    if (a->shader)  // the held shader's live handle (0 when it has none any more)
+    if (a->shader) {
+        // The held shader's live handle; one that has none (a copy's, or one whose handle was
+        // let go) is lent one, which stays valid while the shader is held.
         value->h = Sys().handles.HandleOf(a->shader.get());
+        if (!value->h)
+            value->h = Sys().handles.Lend(Kind::Shader, a->shader);
+    }
     return kLiOk;
 }
 

@@ -36,6 +36,9 @@ public:
     }
     // The handle of a live object, or 0 when its handle was destroyed.
     LiHandle HandleOf(const Object* object) const;
+    // A handle lent to an object that others hold (a shader held by an argument): the table
+    // does not keep the object alive, and the handle goes stale when the last holder lets go.
+    LiHandle Lend(Kind kind, const std::shared_ptr<Object>& object);
     void Clear();
     size_t Count() const;
 
@@ -44,7 +47,10 @@ private:
         Kind kind{};
         uint8_t generation = 0;
         std::shared_ptr<Object> object;
+        std::weak_ptr<Object> lent;  // a lent handle's object (object is then empty)
     };
+    // The slot's object, owned or lent; null when it has none.
+    std::shared_ptr<Object> Held(const Slot& s) const { return s.object ? s.object : s.lent.lock(); }
     static constexpr size_t kReuseDelay = 4096;
     std::vector<Slot> slots_;
     std::deque<uint32_t> free_;

@@ -14,6 +14,18 @@
 namespace rt {
 namespace detail {
 
+LiHandle HandleTable::Lend(Kind kind, const std::shared_ptr<Object>& object) {
+    if (!object)
+        return 0;
+    const LiHandle handle = Add(kind, object);
+    if (handle) {
+        Slot& s = slots_[(handle & 0xFFFFF) - 1];
+        s.lent = s.object;
+        s.object.reset();
+    }
+    return handle;
+}
+
 LiHandle HandleTable::Add(Kind kind, std::shared_ptr<Object> object) {
     uint32_t slot;
     // A freed slot waits behind many others before it is used again, so that its generation
@@ -41,9 +53,10 @@ std::shared_ptr<Object> HandleTable::Find(LiHandle handle, Kind kind) const {
     if (slot >= slots_.size())
         return nullptr;
     const Slot& s = slots_[slot];
-    if (!s.object || s.kind != kind || s.generation != ((handle >> 20) & 0xFF))
+    std::shared_ptr<Object> held = Held(s);
+    if (!held || s.kind != kind || s.generation != ((handle >> 20) & 0xFF))
         return nullptr;
-    return s.object;
+    return held;
 }
 
 bool HandleTable::Remove(LiHandle handle, Kind kind) {
@@ -53,6 +66,7 @@ bool HandleTable::Remove(LiHandle handle, Kind kind) {
     Slot& s = slots_[slot];
     std::shared_ptr<Object> keep = std::move(s.object);  // freed after the slot is consistent
     s.object.reset();
+    s.lent.reset();
     ++s.generation;
     free_.push_back(slot);
     return true;
@@ -60,7 +74,7 @@ bool HandleTable::Remove(LiHandle handle, Kind kind) {
 
 LiHandle HandleTable::HandleOf(const Object* object) const {
     for (size_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].object.get() == object && object)
+        if (object && (slots_[i].object.get() == object || (!slots_[i].object && Held(slots_[i]).get() == object)))
             return (static_cast<uint32_t>(slots_[i].kind) << 28) |
                    (static_cast<uint32_t>(slots_[i].generation) << 20) |
                    static_cast<uint32_t>(i + 1);
@@ -77,7 +91,7 @@ void HandleTable::Clear() {
 size_t HandleTable::Count() const {
     size_t n = 0;
     for (const Slot& s : slots_)
-        if (s.object)
+        if (Held(s))
             ++n;
     return n;
 }

@@ -11,6 +11,7 @@
 #include "base/istring.h"
 #include "base/log.h"
 #include "dialogs/explorer/feature_tree_build.h"
+#include "dialogs/material_preview.h"
 #include "dialogs/render_file_dlg.h"
 #include "display/analysis/analysis_display.h"
 #include "display/light_list.h"
@@ -399,4 +400,21 @@ int16_t RENDER_ShowLastImage() {
 ViewRenderer& Render_ViewRenderer() {
     static CommandRenderer renderer;
     return renderer;
+}
+
+namespace {
+
+// The entity converted as a render converts it, wearing the dialog's material.
+class PreviewObjects : public MaterialPreviewObjects {
+public:
+    int16_t AddObject(RenderWorld& world, EntData* entity, rt::LiHandle material) override {
+        return entity ? RENDER_AddObject(world, entity, material) : 0;
+    }
+};
+
+}  // namespace
+
+MaterialPreviewObjects& Render_MaterialPreviewObjects() {
+    static PreviewObjects objects;
+    return objects;
 }

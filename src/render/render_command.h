@@ -31,6 +31,9 @@ int32_t RENDER_RefusedCount();
 // The view renderer the display calls for display modes 21 to 27 (installed at start-up).
 class ViewRenderer;
 ViewRenderer& Render_ViewRenderer();
+// The edited entity in the render material dialog's preview (installed at start-up).
+class MaterialPreviewObjects;
+MaterialPreviewObjects& Render_MaterialPreviewObjects();
 
 // What the Render to File dialog chose.
 struct RenderFileChoice {

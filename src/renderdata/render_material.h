@@ -145,6 +145,9 @@ public:
     // The preview scene written with a spec file, chosen by its shape and a material category
     // (material_preview_params.cpp).
     static void InitPreviewParameters(CPreviewSectionInfo& set, const char* category);
+    // The shape the material's preview is shown on ("Sphere", ...), written with its spec file.
+    void SetPreviewShape(const char* shape) { previewShape_ = shape ? shape : ""; }
+    const std::string& GetPreviewShape() const { return previewShape_; }
 
     const MaterialEditParam& EditParam(int index) const { return edit_[index]; }
     MaterialEditParam& EditParam(int index) { return edit_[index]; }

@@ -54,6 +54,8 @@ public:
     // 1 when perspDistance is above 0.
     int16_t IsPerspective() const { return perspDistance > 0.0 ? 1 : 0; }
     void SetPerspective(int16_t on);
+    // The sign of the perspective distance: positive (perspective on) or negative (off).
+    void SetScaleSign(int16_t on) { SetPerspective(on); }
     // |perspDistance|; a distance of exactly 0 first becomes -100.
     double GetPerspectiveDistance();
     double GetPerspectiveDistance() const;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 #include <string>
 
@@ -27,7 +28,10 @@
 #include "dialogs/sharg_colour_page.h"
 #include "document/document.h"
 #include "document/selection/select_set.h"
+#include "dialogs/material_preview.h"
+#include "dialogs/sharg_shader_page.h"
 #include "files/doc_save.h"
+#include "shell/ui_text.h"
 #include "kernel/kernel_body.h"
 #include "menus/menu_bar.h"
 #include "model/gei_entity.h"
@@ -343,6 +347,166 @@ TEST_F(MaterialDialogRoad, TheBackgroundShaderDialogSetsTheTopColour) {
     });
     EXPECT_EQ(Run(path), 0);
     EXPECT_TRUE(shown);
+}
+
+// The preview picture's rectangle of a dialog in the dialog window's own picture (frame
+// included, as the real program's dump of the window).
+RECT PreviewInWindow(D* dialog) {
+    POINT origin{0, 0};
+    ClientToScreen(dialog->GetSysObj(), &origin);
+    RECT window{};
+    GetWindowRect(dialog->GetSysObj(), &window);
+    const int dx = origin.x - window.left, dy = origin.y - window.top;
+    return RECT{D::kPreviewLeft + dx, D::kPreviewTop + dy, D::kPreviewRight + dx, D::kPreviewBottom + dy};
+}
+
+// Edit Object's material page opens the dialog on the block's material: class Color, "plain",
+// the colour typed red; a second after the last change (the fake clock) the preview shows the
+// block red. Render in Model with the first render mode changes the model window's picture; a
+// decal's base colour opens the nested shader dialog, cancelled; and Cancel leaves the material
+// as it was. tests/app/real_material_preview_road.sh takes the
+// same steps with the real pointer (ZD_MATPREV_DOC_OUT: the document for it) and hands its dump
+// of the dialog back (ZD_MATPREV_REAL_DIALOG), whose preview is compared with this picture.
+TEST_F(MaterialDialogRoad, ThePreviewShowsTheEditedColourAndTheModelWindowRendersIt) {
+    bool previewed = false, rendered = false, nestedSeen = false;
+    plat::Image model;
+    WhenStarted([&] {
+        MakeScene();
+        if (const char* out = std::getenv("ZD_MATPREV_DOC_OUT")) {
+            EXPECT_TRUE(FILE_SaveDocumentAs(out, 1, 2));
+        }
+        driver().Key('F', ui::kCtrl);  // View > Zoom All
+        MoveAt(window_, 1270, 1010);
+        driver().OnIdle([&] {
+            ASSERT_NE(TheBlock(), nullptr);
+            before_ = BlockColour();
+            model = ui::SnapshotClient(DocWindow());
+            driver().Key('A', ui::kCtrl);
+            driver().Advance(300).OnIdle([&] { ASSERT_EQ(gSelect->GetCount(), 1); });
+            driver().Menu(Cmd(138, 18));  // Window > Edit Object
+            driver().Advance(600).OnIdle([&] {
+                qenEntEditDlgC* palette = EntEditDlg_Palette();
+                ASSERT_TRUE(palette && palette->IsOpen());
+                POINT tab{};
+                ASSERT_TRUE(MaterialTab(&tab));
+                RECT pr{};
+                GetWindowRect(palette->GetSysObj(), &pr);
+                POINT onScreen = tab;
+                ClientToScreen(palette->Tabs()->GetSysObj(), &onScreen);
+                std::fprintf(stderr, "road: the Material tab at %ld %ld of the palette\n",
+                             static_cast<long>(onScreen.x - pr.left), static_cast<long>(onScreen.y - pr.top));
+                driver().Click(palette->Tabs()->GetSysObj(), tab.x, tab.y);
+                driver().Advance(300).OnIdle([&, pr] {
+                    RECT er{};
+                    GetWindowRect(Item(P::kEditMaterial), &er);
+                    std::fprintf(stderr, "road: the Edit button at %ld %ld of the palette\n",
+                                 static_cast<long>((er.left + er.right) / 2 - pr.left),
+                                 static_cast<long>((er.top + er.bottom) / 2 - pr.top));
+                    driver().OnIdle([&] {
+                        D* dialog = TheDialog();
+                        ASSERT_NE(dialog, nullptr);
+                        EXPECT_STREQ(dialog->GetIniName(), "Render Material Settings");
+                        // The block itself is the preview's shape.
+                        char shape[64] = {};
+                        dynamic_cast<qenBaseListControl*>(dialog->FindControl(D::kPreviewShape))
+                            ->GetSelectedText(shape, sizeof shape);
+                        EXPECT_EQ(std::string(shape), Menu_Text(2847));
+                        Choose(dialog, D::kClassList, "Color");
+                        NoteOnDialog(dialog, D::kPrototypes, IndexOf(dialog, D::kPrototypes, "plain"), "plain");
+                        Choose(dialog, D::kPrototypes, "plain");
+                        NoteOnDialog(dialog, D::kArguments, IndexOf(dialog, D::kArguments, "colour"), "colour");
+                        Choose(dialog, D::kArguments, "colour");
+                        if (auto* box = dynamic_cast<qenCheckBtnControl*>(dialog->FindControl(D::kColourTexture));
+                            box && box->IsChecked()) {
+                            NoteOnDialog(dialog, D::kColourTexture, -1, "the object colour box");
+                            SendMessageA(box->GetSysObj(), BM_CLICK, 0, 0);
+                        }
+                        NoteOnDialog(dialog, ColorCtlPage::kRedEdit, -1, "the red field");
+                        NoteOnDialog(dialog, ColorCtlPage::kGreenEdit, -1, "the green field");
+                        NoteOnDialog(dialog, ColorCtlPage::kBlueEdit, -1, "the blue field");
+                        NoteOnDialog(dialog, D::kPreviewInWindow, -1, "render in model");
+                        NoteOnDialog(dialog, D::kPreview, -1, "Preview");
+                        NoteOnDialog(dialog, kIdCancel, -1, "Cancel");
+                        for (auto [id, text] : {std::pair{ColorCtlPage::kRedEdit, "255"},
+                                                std::pair{ColorCtlPage::kGreenEdit, "0"},
+                                                std::pair{ColorCtlPage::kBlueEdit, "0"}})
+                            SetWindowTextA(dialog->FindControl(id)->GetSysObj(), text);
+                        const int32_t renders = dialog->PreviewRenders();
+                        EXPECT_TRUE(dialog->PreviewTimer().IsActive()) << "the countdown runs";
+                        // Ten tenths of a second on the fake clock, then the preview renders.
+                        for (int i = 0; i < 10; ++i)
+                            driver().Advance(100);
+                        auto probe = std::make_shared<std::function<void()>>();
+                        *probe = [&, dialog, renders, probe] {
+                            if (dialog->PreviewRenders() == renders) {
+                                driver().Advance(20).OnIdle(*probe);
+                                return;
+                            }
+                            previewed = true;
+                            const plat::Image picture = ui::Snapshot(dialog->GetSysObj());
+                            road::SavePicture(picture, "ZD_ROAD_PICTURES", "material_preview_headless.png");
+                            const RECT r = PreviewInWindow(dialog);
+                            const uint32_t centre = picture.Pixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                            EXPECT_GT((centre >> 16) & 0xFF, 150u) << std::hex << centre;
+                            EXPECT_LT((centre >> 8) & 0xFF, 60u) << std::hex << centre;
+                            EXPECT_LT(centre & 0xFF, 60u) << std::hex << centre;
+                            if (const char* real = std::getenv("ZD_MATPREV_REAL_DIALOG"))
+                                road::ExpectLikeGrab(picture, real, r.left, r.top, r.right - r.left,
+                                                     r.bottom - r.top, 40, (r.right - r.left) * (r.bottom - r.top) / 10,
+                                                     "the preview");
+                            // The model window in the first render mode, with the edited colour.
+                            SendMessageA(dialog->FindControl(D::kPreviewInWindow)->GetSysObj(), BM_CLICK, 0, 0);
+                            SendMessageA(dialog->FindControl(D::kPreview)->GetSysObj(), BM_CLICK, 0, 0);
+                            driver().OnIdle([&, dialog] {
+                                const plat::Image after = ui::SnapshotClient(DocWindow());
+                                FramePicture("material_preview_model.png");
+                                const POINT middle = PixelOf(Pt3D(2, 2, 2));
+                                EXPECT_GT(Mean(after, middle, 20, 16), Mean(model, middle, 20, 16) + 20)
+                                    << "the model window shows the red block";
+                                EXPECT_LT(Mean(after, middle, 20, 8), 40.0);
+                                EXPECT_TRUE(BlockColour().Equals(before_)) << "the material is its own again";
+                                rendered = true;
+                                // A decal's base colour: the shader page opens a nested dialog
+                                // of the colour shader, while the owner waits.
+                                NoteOnDialog(dialog, D::kPrototypes, IndexOf(dialog, D::kPrototypes, "decal"), "decal");
+                                Choose(dialog, D::kPrototypes, "decal");
+                                NoteOnDialog(dialog, D::kArguments, IndexOf(dialog, D::kArguments, "base colour"),
+                                             "base colour");
+                                Choose(dialog, D::kArguments, "base colour");
+                                EXPECT_NE(dynamic_cast<ShaderCtlPage*>(dialog->GetCurrentPage()), nullptr);
+                                EXPECT_EQ(dialog->InfoText(), Menu_Text(2868));
+                                NoteOnDialog(dialog, ShaderCtlPage::kEdit, -1, "the shader button");
+                                driver().OnIdle([&, dialog] {
+                                    D* nested = TheDialog();
+                                    ASSERT_NE(nested, nullptr);
+                                    ASSERT_NE(nested, dialog);
+                                    EXPECT_STREQ(nested->GetIniName(), "Render Shader Settings");
+                                    EXPECT_FALSE(IsWindowEnabled(dialog->GetSysObj())) << "the owner waits";
+                                    nestedSeen = true;
+                                    NoteOnDialog(nested, kIdCancel, -1, "the nested Cancel");
+                                    SendMessageA(nested->FindControl(kIdCancel)->GetSysObj(), BM_CLICK, 0, 0);
+                                    PostMessageA(nested->GetSysObj(), WM_NULL, 0, 0);
+                                });
+                                SendMessageA(dialog->FindControl(ShaderCtlPage::kEdit)->GetSysObj(), BM_CLICK, 0, 0);
+                                EXPECT_TRUE(IsWindowEnabled(dialog->GetSysObj()));
+                                SendMessageA(dialog->FindControl(kIdCancel)->GetSysObj(), BM_CLICK, 0, 0);
+                                PostMessageA(dialog->GetSysObj(), WM_NULL, 0, 0);
+                            });
+                        };
+                        driver().OnIdle(*probe);
+                    });
+                    SendMessageA(Item(P::kEditMaterial), BM_CLICK, 0, 0);
+                    EXPECT_TRUE(BlockColour().Equals(before_)) << "Cancel left the material as it was";
+                    EXPECT_FALSE(IsDocumentModified()) << "and the document unchanged";
+                    CloseFrame();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(ProgramRoadTest::Run(), 0);
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(rendered);
+    EXPECT_TRUE(nestedSeen);
 }
 
 }  // namespace

@@ -448,7 +448,7 @@ TEST_F(Shading, ArgumentConstraintsAnswerTheirLimitsAndChoices) {
     // An integer range, and an argument without one.
     ASSERT_EQ(LiShaderParameterEnquire(spot, "shadow quality", kLiEnquireRangeValues, &v), kLiOk);
     EXPECT_EQ(static_cast<const int32_t*>(v.p)[1], 64);
-    EXPECT_EQ(LiShaderParameterEnquire(spot, "location", kLiEnquireRangeCount, &v), kLiNotFound);
+    EXPECT_EQ(LiShaderParameterEnquire(spot, "shadows", kLiEnquireRangeCount, &v), kLiNotFound);
     // Intensity is open above.
     ASSERT_EQ(LiShaderParameterEnquire(spot, "intensity", kLiEnquireRangeFlags, &v), kLiOk);
     EXPECT_EQ(static_cast<const int16_t*>(v.p)[1], 0);
@@ -473,8 +473,8 @@ TEST_F(Shading, ArgumentConstraintsAnswerTheirLimitsAndChoices) {
     ASSERT_EQ(LiParamConstraintEnquire(constraint, kLiConstraintName, &v), kLiOk);
     EXPECT_STREQ(v.s, "fall off");
     EXPECT_EQ(LiParamConstraintEnquire(constraint, kLiConstraintFlags, &v), kLiNotFound);
-    LiHandle location = LiShaderArgFindFromName(proto, "location");
-    ASSERT_EQ(LiParameterEnquire(location, kLiEnquireRangeOpen, &v), kLiOk);
+    LiHandle flag = LiShaderArgFindFromName(proto, "shadows");
+    ASSERT_EQ(LiParameterEnquire(flag, kLiEnquireRangeOpen, &v), kLiOk);
     EXPECT_EQ(v.h, 0u);
     EXPECT_EQ(LiParamConstraintEnquire(0, kLiConstraintKind, &v), kLiBadHandle);
 }
@@ -705,6 +705,33 @@ TEST_F(Shading, AnAntiAliasedRenderIsOnePassAndStopsInItsFirstSamples) {
     EXPECT_EQ(std::count(data, data + 1024 * 1024 * 3, 255), 0);  // no tile was handed over
     LiCallBackSet(kLiCallbackFrame, {});
     LiCallBackSet(kLiCallbackProgress, {});
+}
+
+TEST_F(Shading, AShaderHeldByACopysArgumentIsLentAHandleThatGoesWithIt) {
+    LiHandle decal = LiShaderCreate(kLiClassColour, "decal");
+    LiHandle base = LiShaderCreate(kLiClassColour, "plain");
+    LiValue v;
+    v.type = kLiShader;
+    v.h = base;
+    ASSERT_EQ(LiShaderSetArg(decal, "base colour", v), kLiOk);
+    ASSERT_EQ(LiShaderDestroy(base), kLiOk);  // the argument holds it on
+    // A copy holds a copy of the base, which has no handle of its own: it is lent one.
+    LiHandle copy = LiShaderCopy(decal);
+    LiValue held;
+    ASSERT_EQ(LiShaderGetArg(copy, "base colour", &held), kLiOk);
+    ASSERT_NE(held.h, 0u);
+    ASSERT_EQ(LiShaderSetArg(held.h, "colour", LiValue::Triple(kLiColour, 0, 1, 0)), kLiOk);
+    LiValue again;
+    ASSERT_EQ(LiShaderGetArg(copy, "base colour", &again), kLiOk);
+    EXPECT_EQ(again.h, held.h) << "the same shader, the same handle";
+    // The argument lets go of it: the lent handle goes stale instead of keeping it alive.
+    LiValue none;
+    none.type = kLiShader;
+    none.h = 0;
+    ASSERT_EQ(LiShaderSetArg(copy, "base colour", none), kLiOk);
+    EXPECT_EQ(LiShaderGetArg(held.h, "colour", &again), kLiBadHandle);
+    LiShaderDestroy(copy);
+    LiShaderDestroy(decal);
 }
 
 }  // namespace

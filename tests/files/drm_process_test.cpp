@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -176,6 +179,12 @@ protected:
     }
 
     int16_t Import(const std::string& path, int16_t autoHeal = -1) {
+        // The files are the fuzz target's seeds (behind the option byte: 1 the filter's).
+        if (const char* folder = std::getenv("ZD_WRITE_DRM_SEEDS")) {
+            const std::string name = std::filesystem::path(path).stem().string();
+            std::ofstream seed(std::string(folder) + "/process_" + name, std::ios::binary);
+            seed << (autoHeal < 0 ? '\x00' : '\x03') << zdtest::ReadAll(path).substr(12);
+        }
         if (autoHeal < 0)
             return DrmFile_Import(FileSpec(path.c_str()), nullptr);
         DrmImportOptions options;
@@ -692,6 +701,81 @@ TEST_F(DrmVolumeTest, ATrimmedSurfaceIsBoundedByTheEdgesOnlyWhenEveryTrimCurveMa
     surfaces = Entities(QEN_ASURFACE);
     ASSERT_EQ(surfaces.size(), 1u);
     EXPECT_NE(surfaces[0]->IsSubType(255), ASURF_KIND_PROFILE) << "trimmed by its own curves";
+}
+
+// ---- the program roads' file ----
+
+// Two models: "Parts" with the 2 x 3 x 4 box as a volume and an instance of the file's symbol
+// "Bolt" at (4, 0, 0), "Notes" with a horizontal dimension of the box's 2 along its front edge.
+TEST_F(DrmVolumeTest, TheShippedModelsFixtureIsThisFile) {
+    const std::string path = dir_.file("models_volume.drm");
+    {
+        std::vector<DrmNurbSurfRecord> faces = BoxFaces(2, 3, 4);
+        const std::string built = Make("models_volume.drm", {
+            {"Parts", 2, [&](DrmFixtureWriter& w) {
+                 w.Begin(kDrmClassVolume);
+                 DrmVolumeRecord v;
+                 DrmVolumeInit(&v);
+                 v.partIsEdge.assign(faces.size(), 0);
+                 v.parts = [&](DrmFile*, int32_t i) {
+                     DrmNurbSurfRecord s = Copy(faces[static_cast<size_t>(i)]);
+                     s.g.colour = 4;
+                     w.Begin(kDrmClassNurbSurface);
+                     DrmNurbSurfTransfer(ctx_, &s, w.f);
+                     w.End();
+                     return true;
+                 };
+                 DrmVolumeTransfer(&v, w.f);
+                 w.End();
+                 w.SetVersion(kDrmClassSymbolMaster, 1);
+                 w.SetVersion(kDrmClassInstance, 2);
+                 w.Begin(kDrmClassInstance);
+                 w.Common(DrmCommon{});
+                 char name[] = "Bolt";
+                 char* text = name;
+                 int32_t parameters = 0, definition = -1;
+                 DrmRecord(w.f, "Sii", &text, &parameters, &definition);
+                 double m[16] = {1, 0, 0, 4, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+                 DrmRecord(w.f, "16R", m);
+                 char empty[1] = {};
+                 text = empty;
+                 DrmRecord(w.f, "S", &text);
+                 DrmRecord(w.f, "S", &text);
+                 w.End();
+             }},
+            {"Notes", 1, [&](DrmFixtureWriter& w) {
+                 DrmLinearDimenRecord r;
+                 DrmLinearDimenInit(kDrmClassLinearDimen, &r);
+                 r.kind = 1;
+                 r.p1 = Pt3D(0, 0, 0);
+                 r.p2 = Pt3D(2, 0, 0);
+                 r.p3 = Pt3D(1, -1.5, 0);
+                 r.xAxis = Pt3D(1, 0, 0);
+                 r.yAxis = Pt3D(0, 1, 0);
+                 w.Begin(kDrmClassLinearDimen);
+                 DrmLinearDimenTransfer(ctx_, &r, w.f);
+                 w.End();
+             }}},
+            {{"Bolt", Pt3D(0, 0, 0), {{Pt3D(-0.5, 0, 0), Pt3D(0.5, 0, 0)},
+                                      {Pt3D(0, -0.5, 0), Pt3D(0, 0.5, 0)}}}});
+        ASSERT_EQ(built, path);
+    }
+    const std::string shipped = zdtest::FixturePath("drm/models_volume.drm");
+    if (std::getenv("ZD_WRITE_DRM_FIXTURE"))
+        zdtest::WriteAll(shipped, zdtest::ReadAll(path));
+    EXPECT_EQ(zdtest::ReadAll(shipped), zdtest::ReadAll(path));
+
+    // What the roads rely on: File > Open keeps the volume's surfaces as a group, the import
+    // with the filter's options stitches them into the solid.
+    ASSERT_EQ(Import(path), 1);
+    EXPECT_GT(DocLayers()->FindLayer("Parts"), 0);
+    EXPECT_GT(DocLayers()->FindLayer("Notes"), 0);
+    EXPECT_EQ(Entities(QEN_ASURFACE).size(), 6u);
+    EXPECT_EQ(Entities(QEN_DIMENSION).size(), 1u);
+    EXPECT_EQ(Entities(QEN_SYMBOL).size(), 2u);
+    DocEntities()->Clear(true);
+    ASSERT_EQ(Import(path, 1), 1);
+    EXPECT_EQ(Entities(QEN_SOLID).size(), 1u);
 }
 
 }  // namespace

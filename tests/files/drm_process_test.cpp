@@ -705,8 +705,8 @@ TEST_F(DrmVolumeTest, ATrimmedSurfaceIsBoundedByTheEdgesOnlyWhenEveryTrimCurveMa
 
 // ---- the program roads' file ----
 
-// Two models: "Parts" with the 2 x 3 x 4 box as a volume and an instance of the file's symbol
-// "Bolt" at (4, 0, 0), "Notes" with a horizontal dimension of the box's 2 along its front edge.
+// Two models: "Parts" with the 2 x 3 x 4 box as a volume and a horizontal dimension of the box's
+// 2 along its front edge, "Notes" with an instance of the file's symbol "Bolt" at (4, 0, 0).
 TEST_F(DrmVolumeTest, TheShippedModelsFixtureIsThisFile) {
     const std::string path = dir_.file("models_volume.drm");
     {
@@ -727,6 +727,21 @@ TEST_F(DrmVolumeTest, TheShippedModelsFixtureIsThisFile) {
                  };
                  DrmVolumeTransfer(&v, w.f);
                  w.End();
+                 DrmLinearDimenRecord r;
+                 DrmLinearDimenInit(kDrmClassLinearDimen, &r);
+                 r.kind = 1;
+                 r.p1 = Pt3D(0, 0, 0);
+                 r.p2 = Pt3D(2, 0, 0);
+                 r.p3 = Pt3D(1, -1.5, 0);
+                 r.xAxis = Pt3D(1, 0, 0);
+                 r.yAxis = Pt3D(0, 1, 0);
+                 r.d.arrowHeight = 0.06f;
+                 r.d.arrowLength = 0.15f;
+                 w.Begin(kDrmClassLinearDimen);
+                 DrmLinearDimenTransfer(ctx_, &r, w.f);
+                 w.End();
+             }},
+            {"Notes", 1, [&](DrmFixtureWriter& w) {
                  w.SetVersion(kDrmClassSymbolMaster, 1);
                  w.SetVersion(kDrmClassInstance, 2);
                  w.Begin(kDrmClassInstance);
@@ -742,19 +757,6 @@ TEST_F(DrmVolumeTest, TheShippedModelsFixtureIsThisFile) {
                  DrmRecord(w.f, "S", &text);
                  DrmRecord(w.f, "S", &text);
                  w.End();
-             }},
-            {"Notes", 1, [&](DrmFixtureWriter& w) {
-                 DrmLinearDimenRecord r;
-                 DrmLinearDimenInit(kDrmClassLinearDimen, &r);
-                 r.kind = 1;
-                 r.p1 = Pt3D(0, 0, 0);
-                 r.p2 = Pt3D(2, 0, 0);
-                 r.p3 = Pt3D(1, -1.5, 0);
-                 r.xAxis = Pt3D(1, 0, 0);
-                 r.yAxis = Pt3D(0, 1, 0);
-                 w.Begin(kDrmClassLinearDimen);
-                 DrmLinearDimenTransfer(ctx_, &r, w.f);
-                 w.End();
              }}},
             {{"Bolt", Pt3D(0, 0, 0), {{Pt3D(-0.5, 0, 0), Pt3D(0.5, 0, 0)},
                                       {Pt3D(0, -0.5, 0), Pt3D(0, 0.5, 0)}}}});
@@ -768,10 +770,19 @@ TEST_F(DrmVolumeTest, TheShippedModelsFixtureIsThisFile) {
     // What the roads rely on: File > Open keeps the volume's surfaces as a group, the import
     // with the filter's options stitches them into the solid.
     ASSERT_EQ(Import(path), 1);
-    EXPECT_GT(DocLayers()->FindLayer("Parts"), 0);
-    EXPECT_GT(DocLayers()->FindLayer("Notes"), 0);
+    ASSERT_GT(DocLayers()->FindLayer("Parts"), 0);
+    ASSERT_GT(DocLayers()->FindLayer("Notes"), 0);
+    EXPECT_FALSE(DocLayers()->IsVisible(static_cast<uint16_t>(DocLayers()->FindLayer("Notes"))));
     EXPECT_EQ(Entities(QEN_ASURFACE).size(), 6u);
-    EXPECT_EQ(Entities(QEN_DIMENSION).size(), 1u);
+    ASSERT_EQ(Entities(QEN_DIMENSION).size(), 1u);
+    {
+        auto* dim = static_cast<DimenClass*>(Entities(QEN_DIMENSION)[0]);
+        TextClass* main = dim->GetPart(kDimPartMain);
+        ASSERT_NE(main, nullptr);
+        EXPECT_NE(std::string(main->text).find('2'), std::string::npos) << main->text;
+        EXPECT_GT(dim->GetFontHeight(true), 0.0);
+        EXPECT_NEAR(dim->GetArrowLength(true), 0.15, 1e-6);
+    }
     EXPECT_EQ(Entities(QEN_SYMBOL).size(), 2u);
     DocEntities()->Clear(true);
     ASSERT_EQ(Import(path, 1), 1);

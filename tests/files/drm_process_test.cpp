@@ -404,6 +404,43 @@ TEST_F(DrmProcessTest, ClumpsBecomeGroupsNestedAsTheyAreAndMovedByTheirMatrix) {
     }
 }
 
+TEST_F(DrmProcessTest, WallsAndHatchesYieldTheRecordsTheyHoldAndFillsNothing) {
+    const std::string path = Make("wall.drm", {{"M", 3, [&](DrmFixtureWriter& w) {
+        w.Begin(kDrmClassWall);
+        DrmWallRecord wall;
+        DrmWallInit(kDrmClassWall, &wall);
+        wall.p2 = Pt3D(4, 0, 0);
+        wall.width = 0.5;
+        wall.contentCount = 2;
+        wall.contents = [&](DrmFile*, int32_t i) {
+            w.Line(DrmCommon{}, Pt3D(0, i * 0.5, 0), Pt3D(4, i * 0.5, 0));
+            return true;
+        };
+        DrmWallTransfer(&wall, w.f);
+        w.End();
+        w.Begin(kDrmClassHatch);
+        DrmHatchRecord hatch;
+        DrmHatchInit(kDrmClassHatch, &hatch);
+        hatch.style = std::make_shared<DrmStyle>();
+        hatch.style->kind = kDrmStyleHatch;
+        hatch.curveCount = 1;
+        hatch.curves = [&](DrmFile*, int32_t) {
+            w.Line(DrmCommon{}, Pt3D(0, 2, 0), Pt3D(1, 2, 0));
+            return true;
+        };
+        DrmHatchTransfer(ctx_, &hatch, w.f);
+        w.End();
+        w.Begin(kDrmClassFill);
+        DrmFillRecord fill;
+        DrmFillInit(kDrmClassFill, &fill);
+        DrmFillTransfer(&fill, w.f);
+        w.End();
+    }}});
+    ASSERT_EQ(Import(path), 1);
+    EXPECT_EQ(Entities(QEN_LINE).size(), 3u);
+    EXPECT_EQ(Entities().size(), 3u) << "the fill makes nothing";
+}
+
 // ---- symbols ----
 
 TEST_F(DrmProcessTest, UnnamedInstancesAreCountedForTheRunAndNamedOnesPlaceTheFileSymbol) {

@@ -499,6 +499,45 @@ TEST_F(DrmProcessTest, UnnamedInstancesAreCountedForTheRunAndNamedOnesPlaceTheFi
     EXPECT_NEAR(at.x, 5.0, 1e-12);
 }
 
+TEST_F(DrmProcessTest, AMillimetreFileScalesTheSymbolAndItsInstanceOnce) {
+    const std::string path = Make("metric.drm", {{"M", 1, [&](DrmFixtureWriter& w) {
+        w.SetVersion(kDrmClassSymbolMaster, 1);
+        w.SetVersion(kDrmClassInstance, 2);
+        w.Begin(kDrmClassInstance);
+        w.Common(DrmCommon{});
+        char name[] = "Pin";
+        char* text = name;
+        int32_t parameters = 0, definition = -1;
+        DrmRecord(w.f, "Sii", &text, &parameters, &definition);
+        double m[16] = {1, 0, 0, 50.8, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        DrmRecord(w.f, "16R", m);
+        char empty[1] = {};
+        text = empty;
+        DrmRecord(w.f, "S", &text);
+        DrmRecord(w.f, "S", &text);
+        w.End();
+    }}}, {{"Pin", Pt3D(0, 0, 0), {{Pt3D(0, 0, 0), Pt3D(25.4, 0, 0)}}}});
+    zdtest::MarkMillimetres(path);
+    ASSERT_EQ(Import(path), 1);
+    SymbolClass* placed = nullptr;
+    SymbolClass* definitionOf = nullptr;
+    for (EntData* e : Entities(QEN_SYMBOL))
+        if (static_cast<SymbolClass*>(e)->IsInstance())
+            placed = static_cast<SymbolClass*>(e);
+    ASSERT_NE(placed, nullptr);
+    ASSERT_TRUE(SymbolClass::GetInstanceOf(placed, &definitionOf));
+    Pt3D at;
+    placed->GetPts(&at, 0);
+    EXPECT_NEAR(at.x, 2.0, 1e-9);
+    EXPECT_NEAR(placed->scale.x, 1.0, 1e-12);
+    const auto members = definitionOf->Members();
+    ASSERT_EQ(members.size(), 1u);
+    Pt3D a, b;
+    members[0]->GetPts(&a, 0);
+    members[0]->GetPts(&b, 1);
+    EXPECT_NEAR(b.x - a.x, 1.0, 1e-9);
+}
+
 // ---- lights ----
 
 TEST_F(DrmProcessTest, LightsTakeTheirKindPositionDirectionColourAndAreOn) {

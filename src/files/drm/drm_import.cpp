@@ -12,6 +12,7 @@
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
+#include "drafting/symbol_class.h"
 #include "files/drm/drm_codec.h"
 #include "files/drm/drm_curves.h"
 #include "files/drm/drm_objects.h"
@@ -533,8 +534,17 @@ int16_t DrmFile_FinishImport(std::vector<uint16_t>* emptyBefore, int32_t /*zero*
         for (int32_t i = 0; i < imported->GetCount(); ++i) {
             auto* e = static_cast<EntData*>(imported->GetItem(i));
             // A group's members are in the list themselves; moving the group moves nothing.
-            if (e && !e->IsType(QEN_GROUP))
-                e->Transform(XFORM_ALL_POINTS, &toInches);
+            if (!e || e->IsType(QEN_GROUP))
+                continue;
+            // The members of a symbol definition are scaled themselves: an instance moves to
+            // its place at the scale it has.
+            if (auto* symbol = dynamic_cast<SymbolClass*>(e); symbol && symbol->IsInstance()) {
+                for (int32_t k = 0; k < symbol->NumDefPts && symbol->Pts; ++k)
+                    symbol->Pts[k] = symbol->Pts[k] * (1.0 / 25.4);
+                symbol->Changed();
+                continue;
+            }
+            e->Transform(XFORM_ALL_POINTS, &toInches);
         }
     }
     ImpResult res = 0;

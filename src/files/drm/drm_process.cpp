@@ -219,6 +219,8 @@ ASurfClass* GridSurface(const SplineSurfData& data) {
         DeleteEntity(rebuilt);
         return nullptr;
     }
+    // The boundary curves are gone: the surface keeps its body as its definition.
+    rebuilt->SetSubType(ASURF_KIND_SPLINE_DATA);
     return rebuilt;
 }
 

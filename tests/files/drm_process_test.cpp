@@ -36,6 +36,7 @@
 #include "model/gei_queries.h"
 #include "model/model_test_support.h"
 #include "renderdata/light_class.h"
+#include "solids/features/solid_stitch_loft.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "views/view_class.h"
@@ -706,6 +707,40 @@ protected:
     }
 };
 
+TEST_F(DrmVolumeTest, ATrimmedSurfaceOutsideAVolumeIsTrimmedByItsOwnLoop) {
+    // The lower-left half of the 2 x 2 square, by three lines in its parameter space.
+    DrmNurbSurfRecord face = Patch({0, 0, 0}, {0, 2, 0}, {2, 0, 0}, {2, 2, 0});
+    face.flags = 2;
+    face.loops.resize(1);
+    face.loops[0].sets.resize(1);
+    const std::pair<Pt3D, Pt3D> trim[3] = {{{0, 0, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 1, 0}},
+                                            {{0, 1, 0}, {0, 0, 0}}};
+    for (const auto& [a, b] : trim) {
+        DrmTrimCurve c;
+        c.classIndex = kDrmClassLine;
+        c.line = std::make_unique<DrmLineRecord>();
+        DrmLine_Init(kDrmClassLine, c.line.get());
+        c.line->start = a;
+        c.line->end = b;
+        face.loops[0].sets[0].push_back(std::move(c));
+    }
+    const std::string path = Make("trimmed.drm", {{"M", 1, [&](DrmFixtureWriter& w) {
+        DrmNurbSurfRecord s = Copy(face);
+        w.Begin(kDrmClassNurbSurface);
+        DrmNurbSurfTransfer(ctx_, &s, w.f);
+        w.End();
+    }}});
+    ASSERT_EQ(Import(path), 1);
+    const auto surfaces = Entities(QEN_ASURFACE);
+    ASSERT_EQ(surfaces.size(), 1u);
+    qenList edges;
+    GEI_FreeEdgesToCurves(surfaces[0], &edges);
+    EXPECT_EQ(edges.GetCount(), 3) << "the triangle of the loop";
+    for (int32_t i = 0; i < edges.GetCount(); ++i)
+        delete static_cast<EntData*>(edges.GetItem(i));
+    EXPECT_TRUE(Entities(QEN_LINE).empty()) << "the trim curves are not left in the model";
+}
+
 TEST_F(DrmVolumeTest, WithoutAutoHealAVolumeIsAGroupOfItsSurfaces) {
     ASSERT_EQ(Import(Volume("box.drm", BoxFaces(2, 3, 4)), 0), 1);
     const auto groups = Entities(QEN_GROUP);
@@ -777,6 +812,11 @@ TEST_F(DrmVolumeTest, ATrimmedSurfaceIsBoundedByTheEdgesOnlyWhenEveryTrimCurveMa
     surfaces = Entities(QEN_ASURFACE);
     ASSERT_EQ(surfaces.size(), 1u);
     EXPECT_NE(surfaces[0]->IsSubType(255), ASURF_KIND_PROFILE) << "trimmed by its own curves";
+    qenList free;
+    GEI_FreeEdgesToCurves(surfaces[0], &free);
+    EXPECT_EQ(free.GetCount(), 3) << "the triangle of its loop";
+    for (int32_t i = 0; i < free.GetCount(); ++i)
+        delete static_cast<EntData*>(free.GetItem(i));
 }
 
 // ---- the program roads' file ----

@@ -285,13 +285,49 @@ std::vector<EntData*> TrimCurves(const DrmNurbSurfRecord& r) {
     return out;
 }
 
-// The surface of the spline data trimmed by the curves (fractions of its parameter box);
-// null when the trim fails.
-EntData* TrimmedSurface(const SplineSurfData& data, const std::vector<EntData*>& trims) {
+// The image on the surface of a trim curve (fractions of its parameter box): a line when it
+// runs straight, else a spline through points of it; null when the surface cannot be evaluated.
+EntData* ModelCurve(EntData* trim, EntData* base) {
+    auto* t = dynamic_cast<CurveClass*>(trim);
+    if (!t || !base)
+        return nullptr;
+    constexpr int32_t kSamples = 17;
+    std::vector<Pt3D> points;
+    for (int32_t k = 0; k < kSamples; ++k) {
+        Pt3D uv, position, normal;
+        if (t->Evaluate(0, static_cast<double>(k) / (kSamples - 1), &uv, nullptr) != 1 ||
+            GEI_EvalFaceAtFraction(base, uv.x, uv.y, &position, &normal, 1) != 1)
+            return nullptr;
+        points.push_back(position);
+    }
+    const Pt3D a = points.front(), b = points.back();
+    const double chord = Distance(a, b);
+    bool straight = chord > 1e-9;
+    for (const Pt3D& p : points) {
+        if (!straight)
+            break;
+        const Pt3D along = (b - a) * (1.0 / chord);
+        const Pt3D off = p - a;
+        const double t0 = off.x * along.x + off.y * along.y + off.z * along.z;
+        straight = Distance(p, a + along * t0) < 1e-9;
+    }
+    ImpResult res = 0;
+    EntData* made = nullptr;
+    if (straight)
+        ImpCreateLine(&res, a, b, &made);
+    else
+        ImpCreateBSplineFromPoints(&res, 1, points.data(), kSamples, &made);
+    return res == 0 ? made : nullptr;
+}
+
+// The surface of the spline data trimmed by the curves (fractions of its parameter box), the
+// untrimmed surface base giving their images in the model; null when the trim fails.
+EntData* TrimmedSurface(const SplineSurfData& data, const std::vector<EntData*>& trims,
+                        EntData* base) {
     if (trims.empty())
         return nullptr;
     const ParamBox box = BoxOf(data);
-    qenList params;
+    qenList params, models;
     std::vector<EntData*> made;
     for (EntData* t : trims) {
         Matrix3D m;
@@ -300,13 +336,22 @@ EntData* TrimmedSurface(const SplineSurfData& data, const std::vector<EntData*>&
         m.m[3][0] = box.u0;
         m.m[3][1] = box.v0;
         m.SetType(4);
-        if (EntData* copy = t->CloneTransformed(&m)) {
+        EntData* copy = t->CloneTransformed(&m);
+        EntData* model = ModelCurve(t, base);
+        if (copy)
             made.push_back(copy);
-            params.Append(copy);
+        if (model)
+            made.push_back(model);
+        if (!copy || !model) {
+            for (EntData* e : made)
+                DeleteEntity(e);
+            return nullptr;
         }
+        params.Append(copy);
+        models.Append(model);
     }
     EntData* trimmed = nullptr;
-    const bool ok = TrimData_WriteIgesLog(&data, &params, nullptr, &trimmed, 1) && trimmed;
+    const bool ok = TrimData_WriteIgesLog(&data, &params, &models, &trimmed, 1) && trimmed;
     for (EntData* e : made)
         DeleteEntity(e);
     if (!ok) {
@@ -755,7 +800,7 @@ void DrmNurbSurf_Process(DrmImportContext& ctx, DrmNurbSurfRecord& r) {
         ctx.trimCollection->push_back(trimmed ? TrimCurves(r) : std::vector<EntData*>());
     } else if (trimmed) {
         std::vector<EntData*> trims = TrimCurves(r);
-        if (EntData* t = TrimmedSurface(data, trims)) {
+        if (EntData* t = TrimmedSurface(data, trims, surface)) {
             DeleteEntity(surface);
             surface = static_cast<ASurfClass*>(t);
             SetIsolines(surface, r);
@@ -852,7 +897,7 @@ void StitchVolume(DrmImportContext& ctx, qenList* edges, std::vector<EntData*>* 
             }
         } else if (s->IsType(QEN_ASURFACE) && static_cast<ASurfClass*>(s)->IsSubType(255) ==
                                                    ASURF_KIND_SPLINE_DATA) {
-            made = TrimmedSurface(static_cast<ASurfClass*>(s)->SplineData, list);
+            made = TrimmedSurface(static_cast<ASurfClass*>(s)->SplineData, list, s);
             if (made) {
                 RGB8 pen;
                 ImpGetPenColor(&res, s, &pen);

@@ -36,6 +36,7 @@
 #include "drafting/poly_class.h"
 #include "model/mesh_class.h"
 #include "document/document.h"
+#include "renderdata/light_class.h"
 
 namespace {
 
@@ -1128,4 +1129,28 @@ ImpResult ImpCreateBSplineWithTangents(ImpResult* result, const Pt3D* points, in
     const Pt3D chordEnd = points[n - 1] - points[n - 2];
     return ImpCreateBSplineWithEnds(result, points, n, hasStart ? start : chordStart,
                                     hasEnd ? end : chordEnd, splineOut);
+}
+
+ImpResult ImpCreateLight(ImpResult* result, const Pt3D& position, const Pt3D& target, uint8_t kind,
+                         double red, double green, double blue, double intensity,
+                         EntData** lightOut) {
+    if (!lightOut)
+        return Store(result, -1);
+    *lightOut = nullptr;
+    const double values[] = {position.x, position.y, position.z, target.x, target.y, target.z,
+                             red, green, blue, intensity};
+    for (double v : values)
+        if (!std::isfinite(v))
+            return Store(result, -1);
+    if (kind != LIGHT_DISTANT && kind != LIGHT_POINT && kind != LIGHT_SPOT && kind != LIGHT_AMBIENT)
+        return Store(result, -1);
+    auto* light = new (std::nothrow) LightClass(kind, position, target - position, intensity);
+    if (!light)
+        return Store(result, -1);
+    light->MutableData().on = 1;
+    ImpResult r = 0;
+    ImpSetPen(&r, light, ImpPenOfUnitColour(red, green, blue));
+    light->Changed();
+    *lightOut = light;
+    return Store(result, 0);
 }

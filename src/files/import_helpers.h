@@ -199,6 +199,15 @@ ImpResult ImpCreateSymbolInstance(ImpResult* result, const char* name, const Pt3
                                   const double scales[3], double angle, EntData** instanceOut,
                                   qenList* list);
 
+// ---- lights ----
+// A light of the kind (LIGHT_DISTANT, LIGHT_POINT, LIGHT_SPOT, LIGHT_AMBIENT) at the position,
+// aimed at the target (straight down when they coincide), with the colour (channels 0 to 1),
+// the intensity and switched on. Not in any list. -1 without an out argument, for values that
+// are not finite or another kind.
+ImpResult ImpCreateLight(ImpResult* result, const Pt3D& position, const Pt3D& target, uint8_t kind,
+                         double red, double green, double blue, double intensity,
+                         EntData** lightOut);
+
 // ---- placement and grid rules ----
 // The placement of a symbol instance: exact-zero scales become 1, negative ones positive with
 // the mirror code 1 (x), 2 (y) or 3 (z) of the last negative one; a negative angle (radians)

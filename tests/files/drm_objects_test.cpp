@@ -860,7 +860,7 @@ TEST_F(DrmObjectsImportTest, EveryKindWholeOrCutShortLeavesTheStreamAtItsEnd) {
             ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
             int32_t lines = 0;
             for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
-                if (!e->entity->IsDeleted(255))
+                if (!e->entity->IsDeleted(255) && e->entity->IsType(QEN_LINE))
                     ++lines;
             if (cut)
                 EXPECT_GE(lines, 1);

@@ -176,6 +176,11 @@ void DrmImportContext::ResetImportSettings() {
     solidList = faceList = surfaceList = nullptr;
     discardSurfaceEntities = false;
     symbolEntities.clear();
+    symbols.clear();
+    currentSymbol = nullptr;
+    symbolDepth = 0;
+    trimCollection = nullptr;
+    modelLayerShown = 1;
     recordCountdown = 100;
     viewsRead = false;
 }

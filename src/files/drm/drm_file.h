@@ -112,7 +112,13 @@ struct DrmImportContext {
     qenList* faceList = nullptr;
     qenList* surfaceList = nullptr;
     bool discardSurfaceEntities = false;
-    std::vector<EntData*> symbolEntities;  // made for symbol definitions, which nothing keeps yet
+    std::vector<EntData*> symbolEntities;  // the members of the file's symbol definitions
+    std::vector<EntData*> symbols;         // the symbol definitions made of them
+    EntData* currentSymbol = nullptr;      // the definition whose members are being read
+    int32_t symbolDepth = 0;               // the group depth of the definition's own members
+    // The trim lists of the volume being read, one per surface (null outside a volume).
+    std::vector<std::vector<EntData*>>* trimCollection = nullptr;
+    int16_t modelLayerShown = 1;      // 1 until a model that holds a record was read
     int32_t recordCountdown = 100;    // records until the memory display is refreshed
     bool viewsRead = false;           // a view of a sheet was read: tagged entities are members
 

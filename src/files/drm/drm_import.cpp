@@ -12,9 +12,11 @@
 #include "document/ent_data.h"
 #include "document/layer_class.h"
 #include "document/links/link_mgr.h"
+#include "drafting/symbol_class.h"
 #include "files/drm/drm_codec.h"
 #include "files/drm/drm_curves.h"
 #include "files/drm/drm_objects.h"
+#include "files/drm/drm_process.h"
 #include "files/drm/drm_records.h"
 #include "files/drm/drm_sections.h"
 #include "files/drm/drm_sheets.h"
@@ -53,9 +55,9 @@ struct Dispatch {
 };
 
 // One row per class that this reader reads; every other class (balloons and work planes among
-// them) is skipped by its length. The dimensions, symbol instances, walls, hatches, fills,
-// NURBS surfaces, lights and volumes are read and make no entity yet; the records nested in
-// clumps, walls, hatches and volumes are read as records of their own.
+// them) is skipped by its length. Fills are read and make nothing; the records nested in
+// walls and hatches are read as records of their own, those of clumps as members of a group
+// and those of volumes as the volume's edges and surfaces.
 constexpr Dispatch kDispatch[] = {
     {kDrmClassDimen, Reader::Dimen, 0},   {kDrmClassLinearDimen, Reader::LinearDimen, 0},
     {kDrmClassRadialDimen, Reader::RadialDimen, 0}, {kDrmClassRadDimen, Reader::RadialDimen, 0},
@@ -153,6 +155,7 @@ void RunReader(const Dispatch& d, DrmFile* f) {
         ReadSpline(ctx, f);
         break;
     case Reader::Dimen: {
+        // The base class of the dimensions alone measures nothing.
         DrmDimenRecord r;
         DrmDimenInit(d.classIndex, &r);
         DrmDimenTransfer(ctx, &r, f);
@@ -161,32 +164,32 @@ void RunReader(const Dispatch& d, DrmFile* f) {
     case Reader::LinearDimen: {
         DrmLinearDimenRecord r;
         DrmLinearDimenInit(d.classIndex, &r);
-        DrmLinearDimenTransfer(ctx, &r, f);
+        if (DrmLinearDimenTransfer(ctx, &r, f) >= 0)
+            DrmLinearDimen_Process(ctx, r);
         break;
     }
     case Reader::RadialDimen: {
         DrmRadialDimenRecord r;
         DrmRadialDimenInit(d.classIndex, &r);
-        DrmRadialDimenTransfer(ctx, &r, f);
+        if (DrmRadialDimenTransfer(ctx, &r, f) >= 0)
+            DrmRadialDimen_Process(ctx, r);
         break;
     }
     case Reader::AngularDimen: {
         DrmAngularDimenRecord r;
         DrmAngularDimenInit(d.classIndex, &r);
-        DrmAngularDimenTransfer(ctx, &r, f);
+        if (DrmAngularDimenTransfer(ctx, &r, f) >= 0)
+            DrmAngularDimen_Process(ctx, r);
         break;
     }
-    case Reader::Clump: {
-        DrmClumpRecord r;
-        DrmClumpInit(&r);
-        r.members = ReadMember;
-        DrmClumpTransfer(&r, f);
+    case Reader::Clump:
+        DrmClump_Read(ctx, f);
         break;
-    }
     case Reader::Instance: {
         DrmInstanceRecord r;
         DrmInstanceInit(d.classIndex, &r);
-        DrmInstanceTransfer(&r, f);
+        if (DrmInstanceTransfer(&r, f) >= 0)
+            DrmInstance_Process(ctx, r);
         break;
     }
     case Reader::Wall: {
@@ -212,22 +215,20 @@ void RunReader(const Dispatch& d, DrmFile* f) {
     case Reader::NurbSurf: {
         DrmNurbSurfRecord r;
         DrmNurbSurfInit(d.classIndex, &r);
-        DrmNurbSurfTransfer(ctx, &r, f);
+        if (DrmNurbSurfTransfer(ctx, &r, f) >= 0)
+            DrmNurbSurf_Process(ctx, r);
         break;
     }
     case Reader::Light: {
         DrmLightRecord r;
         DrmLightInit(d.classIndex, &r);
-        DrmLightTransfer(&r, f);
+        if (DrmLightTransfer(&r, f) >= 0)
+            DrmLight_Process(ctx, r);
         break;
     }
-    case Reader::Volume: {
-        DrmVolumeRecord r;
-        DrmVolumeInit(&r);
-        r.parts = ReadMember;
-        DrmVolumeTransfer(&r, f);
+    case Reader::Volume:
+        DrmVolume_Read(ctx, f);
         break;
-    }
     case Reader::None:
         break;
     }
@@ -294,19 +295,6 @@ void ReadLeadingData(DrmFile* f, int16_t* status) {
 void ReadModels(DrmFile* f) {
     int16_t handled = 0;
     DrmImport_ReadDocument(f, nullptr, &handled);
-    if (handled)
-        return;
-    int32_t count = 0;
-    if (DrmRecord(f, "i", &count) < 0 || count < 0 || count > DrmBytesLeft(f))
-        return;
-    for (int32_t i = 0; i < count; ++i) {
-        DrmImport().modelNumber = static_cast<uint16_t>(i);
-        std::unique_ptr<DrmModel> model;
-        int16_t error = 0;
-        DrmImport_ReadModel(f, &model, &error, i == count - 1 ? 1 : 0);
-        if (error)
-            break;
-    }
 }
 
 // Why a file cannot be imported, said once; false when it can be tried.
@@ -393,8 +381,35 @@ int32_t DrmReadGroups(DrmFile* f, int32_t count, EntData** groups) {
         int32_t members = 0;
         if (DrmRecord(f, "i", &members) < 0 || members < 0 || members > DrmBytesLeft(f))
             break;
-        EntData* group = nullptr;
         ImpResult res = 0;
+        if (ctx.readingSymbol) {
+            // The records of a symbol definition become its members; the section names it
+            // and places its base point once the members are read.
+            EntData* symbol = nullptr;
+            ImpCreateSymbol(&res, Pt3D(0, 0, 0), nullptr, &symbol);
+            if (res != 0 || !symbol)
+                break;
+            EntData* outerSymbol = ctx.currentSymbol;
+            const int32_t outerDepth = ctx.symbolDepth;
+            EntData* outerGroup = ctx.currentGroup;
+            ctx.currentSymbol = symbol;
+            ctx.symbolDepth = ctx.groupDepth;
+            ctx.currentGroup = nullptr;
+            for (int32_t k = 0; k < members; ++k) {
+                int16_t status = 0;
+                DrmReadRecord(f, &status);
+                if (status < 0)
+                    break;
+            }
+            ctx.currentSymbol = outerSymbol;
+            ctx.symbolDepth = outerDepth;
+            ctx.currentGroup = outerGroup;
+            ctx.symbols.push_back(symbol);
+            if (groups)
+                groups[i] = symbol;
+            continue;
+        }
+        EntData* group = nullptr;
         ImpCreateGroup(&res, "Dorrin Group1", &group);
         if (res != 0 || !group)
             break;
@@ -410,10 +425,7 @@ int32_t DrmReadGroups(DrmFile* f, int32_t count, EntData** groups) {
         group->Changed();
         if (outer)
             ImpAddToGroup(&res, group, outer);
-        if (ctx.readingSymbol || !ctx.importList)
-            ctx.symbolEntities.push_back(group);
-        else
-            ImpAppendToList(&res, ctx.importList, group);
+        DrmFileEntity(ctx, group, 0);
         if (groups)
             groups[i] = group;
     }
@@ -482,48 +494,21 @@ int16_t DrmImport_Begin(int16_t start, std::vector<uint16_t>* emptyBefore) {
     if (!start || !emptyBefore)
         return 0;
     emptyBefore->clear();
-    LayerClass* layers = DocLayers();
-    if (DrmImport().keepEmptyLayers || !layers)
+    if (DrmImport().keepEmptyLayers)
         return 0;
-    for (uint16_t n = layers->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1); n != LAYER_NONE;
-         n = layers->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1))
-        if (layers->CountEntities(n, nullptr) == 0)
-            emptyBefore->push_back(n);
+    DrmLayers_Snapshot(1, emptyBefore);
     return 0;
 }
 
-int16_t DrmImport_ReadDocument(DrmFile* /*file*/, void* /*out*/, int16_t* handled) {
+int16_t DrmImport_ReadDocument(DrmFile* f, void* out, int16_t* handled) {
+    int32_t count = 0;
+    int16_t error = 0;
+    DrmModels_Read(DrmImport(), f, &count, &error);
+    if (out)
+        *static_cast<int32_t*>(out) = count;
     if (handled)
-        *handled = 0;
-    return 0;
-}
-
-int16_t DrmImport_ReadModel(DrmFile* f, std::unique_ptr<DrmModel>* model, int16_t* error,
-                            int16_t /*last*/) {
-    auto fail = [&]() -> int16_t {
-        if (error)
-            *error = 1;
-        return 0;
-    };
-    auto read = std::make_unique<DrmModel>();
-    DrmModelEntry entry;
-    if (DrmModelEntryTransfer(f, DrmImport().fileClassVersion, &entry) < 0)
-        return fail();
-    read->name = entry.name;
-    const int32_t count = entry.recordCount;
-    read->recordCount = count;
-    for (int32_t i = 0; i < count; ++i) {
-        int16_t status = 0;
-        DrmReadRecord(f, &status);
-        if (status < 0) {
-            if (model)
-                *model = std::move(read);
-            return fail();
-        }
-    }
-    if (model)
-        *model = std::move(read);
-    return 1;
+        *handled = 1;
+    return error ? 0 : 1;
 }
 
 int16_t DrmFile_FinishImport(std::vector<uint16_t>* emptyBefore, int32_t /*zero*/,
@@ -534,19 +519,38 @@ int16_t DrmFile_FinishImport(std::vector<uint16_t>* emptyBefore, int32_t /*zero*
             imported->Append(viewCopies->GetItem(i));
         viewCopies->RemoveAll(0, 0);
     }
+    // The symbol definitions and their members join the document with the rest.
+    if (imported) {
+        for (EntData* e : ctx.symbols)
+            imported->Append(e);
+        for (EntData* e : ctx.symbolEntities)
+            imported->Append(e);
+        ctx.symbols.clear();
+        ctx.symbolEntities.clear();
+    }
     if (imported && ctx.millimetres) {
         Matrix3D toInches;
         toInches.ScaleUniform(1.0 / 25.4);
         for (int32_t i = 0; i < imported->GetCount(); ++i) {
             auto* e = static_cast<EntData*>(imported->GetItem(i));
             // A group's members are in the list themselves; moving the group moves nothing.
-            if (e && !e->IsType(QEN_GROUP))
-                e->Transform(XFORM_ALL_POINTS, &toInches);
+            if (!e || e->IsType(QEN_GROUP))
+                continue;
+            // The members of a symbol definition are scaled themselves: an instance moves to
+            // its place at the scale it has.
+            if (auto* symbol = dynamic_cast<SymbolClass*>(e); symbol && symbol->IsInstance()) {
+                for (int32_t k = 0; k < symbol->NumDefPts && symbol->Pts; ++k)
+                    symbol->Pts[k] = symbol->Pts[k] * (1.0 / 25.4);
+                symbol->Changed();
+                continue;
+            }
+            e->Transform(XFORM_ALL_POINTS, &toInches);
         }
     }
     ImpResult res = 0;
     if (imported) {
         if (DocEntities()) {
+            ImpFinishSymbols(&res, imported);
             ImpAddToDocument(&res, &imported, 1, ctx.viewsRead ? 1 : 0);
         } else {
             for (int32_t i = 0; i < imported->GetCount(); ++i)
@@ -554,24 +558,10 @@ int16_t DrmFile_FinishImport(std::vector<uint16_t>* emptyBefore, int32_t /*zero*
             imported->RemoveAll(0, 0);
         }
     }
-    // What symbol definitions were made of has no symbol entity to go to yet.
+    // Without a document nothing can keep what was read.
     Destroy(&ctx.symbolEntities);
-    LayerClass* layers = DocLayers();
-    if (!ctx.keepEmptyLayers && layers && emptyBefore) {
-        std::vector<uint16_t> remove;
-        for (uint16_t n = layers->GetFirstLayer(LAYER_KIND_DRAWING, 1, -1); n != LAYER_NONE;
-             n = layers->GetNextLayer(n, LAYER_KIND_DRAWING, 1, -1)) {
-            bool kept = false;
-            for (uint16_t k : *emptyBefore)
-                kept = kept || k == n;
-            if (!kept && n != layers->GetCurrentLayer() && layers->CountEntities(n, nullptr) == 0)
-                remove.push_back(n);
-        }
-        // Deepest first, so that a parent is never removed before its children were looked at.
-        for (auto it = remove.rbegin(); it != remove.rend(); ++it)
-            if (layers->CountEntities(*it, nullptr) == 0)
-                layers->RemoveLayer(*it, 0, 0);
-    }
+    if (!ctx.keepEmptyLayers && emptyBefore)
+        DrmLayers_Snapshot(0, emptyBefore);
     return 0;
 }
 

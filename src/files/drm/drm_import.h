@@ -51,21 +51,14 @@ struct DrmSymbolRefs {
 int32_t DrmSkipBlobs(DrmFile* file);
 
 // ---- the model part ----
-struct DrmModel {
-    std::string name;
-    int32_t recordCount = 0;
-};
 
 // Starts (start 1) or ends (0) the import state; on starting, unless empty layers are kept,
 // the layers that are empty already are noted in emptyBefore so that the finish keeps them.
 int16_t DrmImport_Begin(int16_t start, std::vector<uint16_t>* emptyBefore);
-// The document part after the leading data; *handled is set when it read the models itself.
-// This reader reads no document part of its own: *handled 0.
+// The document part after the leading data: the model list, each model with its records
+// (and, when there are several, a layer of its own). *handled 1; out, when given, receives the
+// model count (int32_t). 0 when a model could not be read (the models before it are in).
 int16_t DrmImport_ReadDocument(DrmFile* file, void* out, int16_t* handled);
-// One model: its name, its header variables, its work-plane block, its record count and its
-// records. *error is set (1) when a record read failed.
-int16_t DrmImport_ReadModel(DrmFile* file, std::unique_ptr<DrmModel>* model, int16_t* error,
-                            int16_t last);
 // Adds the imported entities to the document (scaled by 1/25.4 for a millimetre file), removes
 // the layers the import made and left empty unless they are kept, and ends the import state.
 int16_t DrmFile_FinishImport(std::vector<uint16_t>* emptyBefore, int32_t zero, qenList* imported,

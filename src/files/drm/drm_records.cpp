@@ -10,6 +10,7 @@
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
 #include "files/drm/drm_codec.h"
+#include "files/drm/drm_process.h"
 #include "files/import_extras.h"
 
 const float DrmColorTable[65][3] = {
@@ -246,28 +247,5 @@ void DrmApplyAttributes(DrmImportContext& ctx, EntData* entity, const DrmGeomRec
     }
     if (ctx.groupDepth > 0 && ctx.currentGroup && ctx.currentGroup != entity)
         ImpAddToGroup(&res, entity, ctx.currentGroup);
-    if (ctx.solidList) {
-        ctx.solidList->Append(entity);
-    } else if (ctx.faceList) {
-        if (entity->GetCategory() == 1)
-            ImpAppendToList(&res, ctx.importList, entity);
-        else
-            ctx.faceList->Append(entity);
-    } else if (ctx.surfaceList) {
-        if (ctx.discardSurfaceEntities) {
-            LinkMgr::UnlinkEntity(entity, 0, 0);
-            delete entity;
-        } else if (!ctx.surfaceList->Find(entity)) {
-            ctx.surfaceList->Append(entity);
-        }
-    } else if (ctx.readingSymbol) {
-        ctx.symbolEntities.push_back(entity);
-    } else {
-        entity->SourceMark = static_cast<int32_t>((static_cast<uint32_t>(ctx.modelNumber) << 16) |
-                                                  record.tagByte);
-        if (ctx.importList)
-            ImpAppendToList(&res, ctx.importList, entity);
-        else
-            ctx.symbolEntities.push_back(entity);   // nowhere to go: freed with the import
-    }
+    DrmFileEntity(ctx, entity, record.tagByte);
 }

@@ -7,6 +7,7 @@
 #include "base/document_units.h"
 #include "base/named_color_table.h"
 #include "document/layer_class.h"
+#include "drafting/symbol_class.h"
 #include "files/drm/drm_codec.h"
 #include "files/import_helpers.h"
 #include "files/import_views.h"
@@ -173,6 +174,14 @@ int32_t ReadSymbols(DrmFile* f) {
         def->group = group;
         def->name = DrmCutUtf8(DrmSplitPathTail(name ? name : ""), 255);
         def->insertion = Pt3D(at[0], at[1], at[2]);
+        // The definition the import made of the members takes the name and base point.
+        if (group && group->IsType(QEN_SYMBOL)) {
+            auto* symbol = static_cast<SymbolClass*>(group);
+            if (!def->name.empty())
+                symbol->SetSymbolName(def->name.c_str());
+            symbol->AssignPts(&def->insertion, 1);
+            symbol->Changed();
+        }
         def->value = value;
         def->flags = flags;
         f->symbols[static_cast<size_t>(i)] = def;

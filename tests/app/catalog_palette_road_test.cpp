@@ -77,6 +77,13 @@ protected:
     std::string log;
 };
 
+TEST_F(CatalogPaletteRoad, REAL_WritesTheDocumentOfTheRealRun) {
+    const char* out = std::getenv("ZD_CATALOG_OUT");
+    ASSERT_NE(out, nullptr);
+    fs::create_directories(out);
+    WriteBlockDocument(std::string(out) + "/block.zd");
+}
+
 TEST_F(CatalogPaletteRoad, PartsCatalogStartsTheCatalogWhoseInsertButtonInsertsAPart) {
     const std::string document = dir.file("block.zd");
     WriteBlockDocument(document);
@@ -85,7 +92,7 @@ TEST_F(CatalogPaletteRoad, PartsCatalogStartsTheCatalogWhoseInsertButtonInsertsA
     plat::Image without, with;
     WhenStarted([&] {
         before = Solids().size();
-        ASSERT_EQ(qenMenuBar::ItemText(129, kFilePartsCatalogItem), "Parts Catalog");
+        ASSERT_EQ(qenMenuBar::ItemText(129, kFilePartsCatalogItem), "Parts Catalo&g");
         EXPECT_FALSE(qenMenuBar::IsItemChecked(129, kFilePartsCatalogItem));
         driver().Menu(Cmd(129, kFilePartsCatalogItem));
         driver().Move(window_, 5, 5).Advance(600);
@@ -144,6 +151,24 @@ TEST_F(CatalogPaletteRoad, PartsCatalogStartsTheCatalogWhoseInsertButtonInsertsA
                 const size_t calls = Calls().size();
                 Catalog_RunPaletteCommand();
                 EXPECT_EQ(Calls().size(), calls);
+            });
+            // Edit > Undo takes the part back: its right side (x = 5 mm) goes, the view stays.
+            driver().Menu(Cmd(130, 1));
+            driver().OnIdle(
+                [&] { Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1); });
+            driver().Move(window_, 6, 6).Advance(600);
+            driver().OnIdle([&] {
+                EXPECT_EQ(Solids().size(), before);
+                const plat::Image undone = FramePicture("catalog_palette_undone");
+                const POINT model = Screen(ModelWindow(), 0, 0);
+                auto at = [&](const Pt3D& p) {
+                    const POINT px = PixelOf(p);
+                    return POINT{px.x + model.x, px.y + model.y};
+                };
+                EXPECT_GT(ChangedAround(undone, with, at(Pt3D(5 / 25.4, 0.2, 0)), 2), 0)
+                    << "the part's right side was drawn";
+                EXPECT_EQ(ChangedAround(undone, with, at(Pt3D(1.2, 0.5, 0)), 2), 0)
+                    << "away from it nothing changed";
                 QuitWithoutSaving();
             });
         });

@@ -22,6 +22,8 @@
 #include "entities/app_fonts.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
+#include "base/qen_list.h"
+#include "files/dwgdxf/catalog/catalog_toolkit.h"
 #include "files/filters/dxf_filter.h"
 #include "files/import_extras.h"
 #include "files/import_helpers.h"
@@ -81,10 +83,36 @@ const int32_t kPatternedLayers[] = {1, 4, 7, 11, 13, 16, 17};
 
 CatalogDrawingReader gReader = nullptr;
 
-// The reader of the program until the drawing reader of the catalog's parts is connected.
-int16_t ProgramReader(const FileSpec& /*file*/, qenDXFFilterC* /*filter*/) {
-    Log::Warning("The catalog's 2D part cannot be read: no drawing reader for it.");
-    return 0;
+// The program's reader of the catalog's drawings: the drawing converted into the document by
+// the catalog-part import's conversion, with the filter's layer and unit options.
+int16_t ProgramReader(const FileSpec& file, qenDXFFilterC* filter) {
+    char path[2 * kFileSpecTextSize + 2];
+    file.GetFullPath(path, sizeof path);
+    DxfToolkitDrawing drawing;
+    std::string error;
+    if (!drawing.open(path, &error)) {
+        Log::Warning("The catalog's 2D part cannot be read: " + error);
+        return 0;
+    }
+    DxfToolkitOptions options;
+    if (filter) {
+        static const int16_t kUnitCodes[5] = {1, 2, 4, 5, 6};
+        options.createLayers = filter->CreateLayers != 0;
+        options.keepEmptyLayers = filter->KeepEmptyLayers != 0;
+        options.displayAllLayers = filter->DisplayAllLayers != 0;
+        if (filter->Units >= 0 && filter->Units < 5)
+            options.unitCode = kUnitCodes[filter->Units];
+    }
+    qenList* list = nullptr;
+    ImpResult r = 0;
+    ImpNewList(&r, &list);
+    DxfToolkit_BeginConversion(&drawing, list, options);
+    const int16_t ok = DxfToolkit_ConvertDrawing();
+    DxfToolkit_BeginConversion(nullptr, nullptr, DxfToolkitOptions());
+    if (ok)
+        ImpAddToDocument(&r, &list, 0, 1);
+    ImpDeleteList(&r, list);
+    return ok;
 }
 
 std::string NumberText(int32_t n) { return std::to_string(n); }

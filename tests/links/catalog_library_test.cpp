@@ -17,7 +17,6 @@
 #include "base/app_folders.h"
 #include "base/ini_file.h"
 #include "base/log.h"
-#include "common/catalog_test_reader.h"
 #include "common/test_support.h"
 #include "document/ent_list.h"
 #include "document/selection/select_set.h"
@@ -52,7 +51,7 @@ protected:
     void SetUp() override {
         GeiTest::SetUp();
         Catalog_ResetPartCursor();
-        Catalog_SetDrawingReader(zdtest::CatalogTestReader);
+        Catalog_SetDrawingReader(nullptr);  // the program's own reader of the drawings
         folder = Temp().path() / "catalog";
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);

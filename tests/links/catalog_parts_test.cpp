@@ -603,12 +603,17 @@ TEST_F(CatalogParts, A2dChangeThatFailsLeavesNoGroupNoMemberAndTheLayerNames) {
     EXPECT_EQ(Layer("1"), own) << "only the document's own layer bears a number";
     EXPECT_EQ(DocUndo()->CountUndo(), undos);
 
-    // The program's own reader, until the drawing reader is connected, reads nothing.
+    // The program's own reader refuses a damaged drawing and reads a good one.
     Catalog_SetDrawingReader(nullptr);
-    path = Drawing("catalog_2d_symbol_r2000.dxf");
+    path = Part("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n", "damaged.dxf");
     EXPECT_EQ(Catalog_Insert2dPartImpl(path.c_str(), "N", "p", 0, 20, "x"), 0);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(Count(), before);
+    path = Drawing("catalog_2d_symbol_r2000.dxf");
+    EXPECT_EQ(Catalog_Insert2dPartImpl(path.c_str(), "N", "p", 0, 20, "x"), 1);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_NE(Catalog_FindGroupPart("N"), nullptr);
+    Catalog_SetDrawingReader(zdtest::CatalogTestReader);
     EXPECT_EQ(Catalog_Insert2dPartImpl(nullptr, "N", "p", 0, 20, "x"), 0);
 }
 

@@ -25,6 +25,7 @@
 #include "files/drm/drm_file.h"
 #include "files/open_dispatcher.h"
 #include "links/c3d_part_file.h"
+#include "links/catalog_library.h"
 #include "links/iges_batch.h"
 #include "menus/main_tool_palette.h"
 #include "menus/menu_bar.h"
@@ -271,6 +272,7 @@ void DoFileMenuCommand(int16_t item) {
     case 10: FILE_RunImportExportDialog(0); break;
     case 11: IgesExport_HandOff(std::string(), std::string(), 1); break;
     case 12: FILE_InsertCatalogPart(); break;
+    case kFilePartsCatalogItem: Catalog_ToggleFromMenu(); break;
     case 17: DrawSizeDlg_Run(); break;
     case kConvertItem: FILE_RunConvertFilesDialog(); break;
     case 14: qenPrefsDlgC_Run(); break;

@@ -34,6 +34,7 @@
 #include "shell/app_context.h"
 #include "shell/win_cursors.h"
 #include "solidcmds/solid_tools.h"
+#include "links/catalog_library.h"
 #include "surfcmds/surf_palette.h"
 #include "textcmds/text_tools.h"
 
@@ -178,7 +179,7 @@ void DispatchPaletteCommand(int16_t palette, int16_t item) {
         break;
     case kPaletteDraftingViews: DraftingViewToolDispatch(); break;
     case kPaletteAssemblies: AssemblyTool_Run(); break;
-    case kPaletteNone: break;
+    case kPaletteCatalog: Catalog_RunPaletteCommand(); break;
     case kPaletteSketch: SketchTool_Run(); break;
     default: {
         const std::string prompt = gIString ? gIString->GetString(kPromptUnknownPalette) : "";

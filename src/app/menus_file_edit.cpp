@@ -4,6 +4,7 @@
 
 #include "app/menu_bars.h"
 #include "links/link_texts.h"
+#include "links/catalog_library.h"
 #include "links/iges_batch.h"
 #include "menus/menu_bar.h"
 #include "shell/win_clipboard.h"
@@ -46,6 +47,11 @@ qenMenu* Menu_Build129() {
     AppendRows(menu, {kSeparator, {9, 1708}, {10, 1709}, {101, 5348}, {12, kTextInsertCatalogPart}});
     if (IgesExport_GetCamCommand())
         AppendRows(menu, {{11, 5317}});
+    if (Catalog_Available()) {
+        AppendRows(menu, {{kFilePartsCatalogItem, kTextPartsCatalog}});
+        if (qenMenuItem* catalog = menu->GetItemAt(menu->GetCount()))
+            catalog->SetChecked(Catalog_IsRunning() ? 1 : 0);
+    }
     AppendRows(menu, {kSeparator, {14, 1710}, {15, 1711}, kSeparator, {17, 1748}, {18, 1712},
                       {19, 1713, 'P', kCtrl}, {20, 1714}, kSeparator, {22, 1716, 'Q', kCtrl}});
     return menu;

@@ -159,7 +159,7 @@ void CalculationClass::DrawGeometry(int16_t /*mode*/) {
         DrawOut().PointMark(Pts[0]);
 }
 
-int16_t InsertCalculation(const char* key, const char* data, const char* name) {
+int16_t Catalog_InsertCalculation(const char* key, const char* data, const char* name) {
     EntListClass* list = DocEntities();
     if (!key || !data || !name || !list)
         return 0;
@@ -189,7 +189,7 @@ CalculationClass* Calculation_FindByKey(const char* key) {
     return nullptr;
 }
 
-int16_t ChangeCalculation(const char* key, const char* data, const char* name) {
+int16_t Catalog_ChangeCalculation(const char* key, const char* data, const char* name) {
     if (!key || !data || !name || !DocEntities())
         return 0;
     CalculationClass* found = Calculation_FindByKey(key);

@@ -40,8 +40,8 @@ public:
 // document in one undo step; 1, else 0. Change: the first undeleted calculation of the
 // document (in list order) whose key equals key (case-sensitive) gets the new data and name in
 // one undo step; 1, else 0 (also without one, changing nothing).
-int16_t InsertCalculation(const char* key, const char* data, const char* name);
-int16_t ChangeCalculation(const char* key, const char* data, const char* name);
+int16_t Catalog_InsertCalculation(const char* key, const char* data, const char* name);
+int16_t Catalog_ChangeCalculation(const char* key, const char* data, const char* name);
 // The first undeleted calculation of the document (in list order) whose key equals key; null
 // without one, without a document or for a null key.
 CalculationClass* Calculation_FindByKey(const char* key);

@@ -104,9 +104,9 @@ TEST_F(Calculations, DamagedRecordsAreRefused) {
 }
 
 TEST_F(Calculations, InsertMakesOneUndoStep) {
-    EXPECT_EQ(InsertCalculation("K1", nullptr, "N"), 0);
+    EXPECT_EQ(Catalog_InsertCalculation("K1", nullptr, "N"), 0);
     EXPECT_TRUE(InDocument().empty());
-    EXPECT_EQ(InsertCalculation("K1", "D", "N"), 1);
+    EXPECT_EQ(Catalog_InsertCalculation("K1", "D", "N"), 1);
     ASSERT_EQ(InDocument().size(), 1u);
     EXPECT_EQ(DocUndo()->CountUndo(), 1);
     EXPECT_EQ(std::string(DocUndo()->TopUndoCmd()->name), IStringRef(3658).Text());
@@ -115,16 +115,16 @@ TEST_F(Calculations, InsertMakesOneUndoStep) {
 }
 
 TEST_F(Calculations, ChangeFindsTheFirstLiveKeyAndUndoRestoresIt) {
-    ASSERT_EQ(InsertCalculation("K1", "first", "One"), 1);
-    ASSERT_EQ(InsertCalculation("K1", "second", "Two"), 1);
-    ASSERT_EQ(InsertCalculation("K2", "other", "Three"), 1);
+    ASSERT_EQ(Catalog_InsertCalculation("K1", "first", "One"), 1);
+    ASSERT_EQ(Catalog_InsertCalculation("K1", "second", "Two"), 1);
+    ASSERT_EQ(Catalog_InsertCalculation("K2", "other", "Three"), 1);
     const int32_t steps = DocUndo()->CountUndo();
-    EXPECT_EQ(ChangeCalculation("K9", "x", "y"), 0);
-    EXPECT_EQ(ChangeCalculation("k1", "x", "y"), 0);  // keys are case-sensitive
+    EXPECT_EQ(Catalog_ChangeCalculation("K9", "x", "y"), 0);
+    EXPECT_EQ(Catalog_ChangeCalculation("k1", "x", "y"), 0);  // keys are case-sensitive
     EXPECT_EQ(DocUndo()->CountUndo(), steps);
     std::vector<CalculationClass*> c = InDocument();
     ASSERT_EQ(c.size(), 3u);
-    EXPECT_EQ(ChangeCalculation("K1", "new", "Renamed"), 1);
+    EXPECT_EQ(Catalog_ChangeCalculation("K1", "new", "Renamed"), 1);
     EXPECT_EQ(*c[0]->data, "new");
     EXPECT_STREQ(c[0]->Name, "Renamed");
     EXPECT_EQ(*c[1]->data, "second");
@@ -137,7 +137,7 @@ TEST_F(Calculations, ChangeFindsTheFirstLiveKeyAndUndoRestoresIt) {
     // A deleted calculation is passed over.
     c[1]->SetDeleted(2);
     c[0]->SetDeleted(2);
-    EXPECT_EQ(ChangeCalculation("K1", "x", "y"), 0);
+    EXPECT_EQ(Catalog_ChangeCalculation("K1", "x", "y"), 0);
 }
 
 TEST_F(Calculations, ASnapshotOfARecordWithoutAKeyRecordsNone) {

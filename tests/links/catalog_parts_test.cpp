@@ -302,7 +302,7 @@ TEST_F(CatalogParts, ProtocolsAreCopiedOnlyWhereTheBufferHoldsThem) {
     EXPECT_FALSE(IsDocumentModified());
 
     // A calculation record answers when no solid or group carries the id.
-    ASSERT_EQ(InsertCalculation("CALC", "data", "Shaft"), 1);
+    ASSERT_EQ(Catalog_InsertCalculation("CALC", "data", "Shaft"), 1);
     EXPECT_EQ(Catalog_ConnectProtocol("CALC", "data 2"), 1);
     size = 16;
     EXPECT_EQ(Catalog_GetProtocol("CALC", buffer, &size), 1);
@@ -358,13 +358,13 @@ TEST_F(CatalogParts, TheSelectedCatalogPartsAreEnumeratedOneByOne) {
 
 TEST_F(CatalogParts, CalculationRecordsAreInsertedAndChangedInOneUndoStepEach) {
     const int32_t undos = DocUndo()->CountUndo();
-    ASSERT_EQ(InsertCalculation("K1", "first", "Shaft"), 1);
+    ASSERT_EQ(Catalog_InsertCalculation("K1", "first", "Shaft"), 1);
     EXPECT_EQ(TopUndo(), UndoName(3658));
     CalculationClass* c = Catalog_FindCalculation("K1");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(*c->data, "first");
     EXPECT_STREQ(c->Name, "Shaft");
-    ASSERT_EQ(ChangeCalculation("K1", "second", "Axle"), 1);
+    ASSERT_EQ(Catalog_ChangeCalculation("K1", "second", "Axle"), 1);
     EXPECT_EQ(TopUndo(), UndoName(3659));
     EXPECT_EQ(*c->data, "second");
     EXPECT_STREQ(c->Name, "Axle");
@@ -372,10 +372,10 @@ TEST_F(CatalogParts, CalculationRecordsAreInsertedAndChangedInOneUndoStepEach) {
     for (int i = 0; i < 3; ++i) {
         const char* t[3] = {"K1", "x", "y"};
         t[i] = nullptr;
-        EXPECT_EQ(InsertCalculation(t[0], t[1], t[2]), 0);
-        EXPECT_EQ(ChangeCalculation(t[0], t[1], t[2]), 0);
+        EXPECT_EQ(Catalog_InsertCalculation(t[0], t[1], t[2]), 0);
+        EXPECT_EQ(Catalog_ChangeCalculation(t[0], t[1], t[2]), 0);
     }
-    EXPECT_EQ(ChangeCalculation("K2", "x", "y"), 0);
+    EXPECT_EQ(Catalog_ChangeCalculation("K2", "x", "y"), 0);
     EXPECT_EQ(DocUndo()->CountUndo(), undos + 2);
 }
 
@@ -603,8 +603,12 @@ TEST_F(CatalogParts, A2dChangeThatFailsLeavesNoGroupNoMemberAndTheLayerNames) {
     EXPECT_EQ(Layer("1"), own) << "only the document's own layer bears a number";
     EXPECT_EQ(DocUndo()->CountUndo(), undos);
 
-    // A part file that is not there reads nothing.
+    // The program's own reader refuses a damaged drawing and a part file that is not there.
     Catalog_SetDrawingReader(nullptr);
+    path = Part("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n", "damaged.dxf");
+    EXPECT_EQ(Catalog_Insert2dPartImpl(path.c_str(), "N", "p", 0, 20, "x"), 0);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Count(), before);
     EXPECT_EQ(Catalog_Insert2dPartImpl(nullptr, "N", "p", 0, 20, "x"), 0);
     EXPECT_EQ(Catalog_Insert2dPartImpl((path + ".gone").c_str(), "N", "p", 0, 20, "x"), 0);
     EXPECT_EQ(Count(), before);

@@ -38,6 +38,22 @@ qenDropDownControl* List(qenDialog* d) {
     return dynamic_cast<qenDropDownControl*>(d->FindControl(qenAddMaterialToLibDlgC::kCategoryList));
 }
 
+// Selects the entry whose text is exactly the text (letter case too), else none.
+void SelectExactly(qenDropDownControl* list, const std::string& text) {
+    if (!list)
+        return;
+    int16_t count = 0;
+    list->GetItemCount(&count);
+    for (int16_t i = 0; i < count && !text.empty(); ++i) {
+        std::string entry;
+        if (list->GetItemText(i, &entry) && entry == text) {
+            list->SetSelection(i);
+            return;
+        }
+    }
+    list->SetSelection(-1);
+}
+
 }  // namespace
 
 bool RENU_IsLibraryNamePart(const std::string& text) {
@@ -87,9 +103,7 @@ void qenAddMaterialToLibDlgC::OnOpen() {
     if (auto* field = dynamic_cast<qenEditControl*>(FindControl(kCategoryField)))
         field->LimitText(static_cast<int32_t>(kMaxCategory));
     SetItemText(kCategoryField, category_.c_str());
-    if (auto* list = List(this))
-        if (category_.empty() || !list->SelectByText(category_.c_str()))
-            list->SetSelection(-1);
+    SelectExactly(List(this), category_);
     if (auto* field = dynamic_cast<qenEditControl*>(FindControl(kNameField)))
         field->LimitText(static_cast<int32_t>(kMaxName));
     SetItemText(kNameField, name_.c_str());
@@ -131,9 +145,7 @@ void qenAddMaterialToLibDlgC::HandleItem(int32_t id, qenEvent* event) {
             return;  // the dialog wrote the text itself
         if (id == kCategoryField) {
             category_ = FieldText(this, id).substr(0, kMaxCategory);
-            if (auto* list = List(this))
-                if (category_.empty() || !list->SelectByText(category_.c_str()))
-                    list->SetSelection(-1);
+            SelectExactly(List(this), category_);
         } else {
             name_ = FieldText(this, id).substr(0, kMaxName);
         }

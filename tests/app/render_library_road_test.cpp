@@ -45,7 +45,7 @@ std::string TreeBin() {
 
 // The centre of the cell of the visible entry with that full name (client coordinates of the
 // palette); (-1, -1) when it is not on screen.
-POINT RenderLibraryRoad_CellOf(qenRenderLibraryDlgC* p, const char* fullName) {
+w32::POINT RenderLibraryRoad_CellOf(qenRenderLibraryDlgC* p, const char* fullName) {
     qenRenderSpecDB* library = p->CurrentLibrary();
     for (size_t k = 0; library && k < p->Visible().size(); ++k) {
         int32_t cursor = 0, i = 0;
@@ -319,13 +319,13 @@ TEST_F(RenderLibraryRealRoad, DraggedAsInTheRealProgram) {
             ASSERT_NE(p, nullptr);
             ASSERT_NE(p->CurrentLibrary(), nullptr);
             ASSERT_EQ(p->CurrentLibrary()->GetKind(), kSpecKindMaterial);
-            const POINT cell = RenderLibraryRoad_CellOf(p, "Metal.Chrome");
+            const w32::POINT cell = RenderLibraryRoad_CellOf(p, "Metal.Chrome");
             ASSERT_GE(cell.x, 0);
-            RECT client{};
+            w32::RECT client{};
             w32::GetClientRect(ModelWindow(), &client);
-            const POINT drop{client.right / 2, client.bottom / 2};
+            const w32::POINT drop{client.right / 2, client.bottom / 2};
             if (const char* points = std::getenv("ZD_LIBRARY_POINTS_OUT")) {
-                const POINT a = Screen(p->GetSysObj(), cell.x, cell.y), b = Screen(ModelWindow(), drop.x, drop.y);
+                const w32::POINT a = Screen(p->GetSysObj(), cell.x, cell.y), b = Screen(ModelWindow(), drop.x, drop.y);
                 std::ofstream(points) << a.x << " " << a.y << " " << b.x << " " << b.y << "\n";
             }
             HWND palette = p->GetSysObj();

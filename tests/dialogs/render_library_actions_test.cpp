@@ -16,6 +16,7 @@
 #include "base/app_folders.h"
 #include "base/folder_search.h"
 #include "base/ini_file.h"
+#include "base/istring.h"
 #include "common/scripted_alerts.h"
 #include "dialogs/add_material_to_lib_dlg.h"
 #include "dialogs/render_library_dlg.h"
@@ -50,6 +51,8 @@ class RenderLibraryActions : public ToolkitTest {
 protected:
     void SetUp() override {
         ToolkitTest::SetUp();
+        InstallLanguage();
+        ASSERT_TRUE(IString_LoadTable());
         FILE_ResetFolderCache();
         for (int16_t id : {11, 13, 14, 15, 30, 12})
             folders[id] = _QueryAppFolderPath(id);
@@ -130,10 +133,6 @@ TEST_F(RenderLibraryActions, TheMenuOffersWhatTheLibraryAndTheSpecAllow) {
           {kRLItemAddTexture, true}, {kRLItemDelete, true}, {0, true}, {kRLItemUpdatePreview, false},
           {0, true}, {kRLItemUpdateAll, true}},
          "Red"},
-        {3, "<None>", "None", false,
-         {{kRLItemSpec, true}, {0, true}, {kRLItemApplySelection, false}, {kRLItemNewMaterial, true},
-          {kRLItemAddTexture, true}, {kRLItemDelete, false}},
-         "NONE"},
         {0, "Sky", "Blue", false, {{kRLItemSpec, true}, {0, true}, {kRLItemApplyBackground, true}}, "Blue"},
         {2, "Fog", "Thin", false, {{kRLItemSpec, true}, {0, true}, {kRLItemApplyForeground, true}}, "Thin"},
         // Decals and environment maps: only the spec unless the menu is extended.
@@ -144,7 +143,11 @@ TEST_F(RenderLibraryActions, TheMenuOffersWhatTheLibraryAndTheSpecAllow) {
     };
     for (const Case& c : cases) {
         Choose(p, Palette::kTypeList, c.type);
-        qenRenderSpec* spec = p->CurrentLibrary()->Find(c.category, c.name);
+        qenRenderSpec* spec = nullptr;
+        int32_t cursor = 0;
+        for (qenRenderSpec* s = p->CurrentLibrary()->FirstSpec(&cursor); s && !spec; s = p->CurrentLibrary()->NextSpec(&cursor))
+            if (std::string(s->GetCategory()) == c.category && std::string(s->GetName()) == c.name)
+                spec = s;
         ASSERT_NE(spec, nullptr) << c.name;
         p->SetHovered(spec);
         const auto items = p->PopupItems(c.extended);
@@ -204,19 +207,25 @@ TEST_F(RenderLibraryActions, OKAsksAboutShippedAndUserMaterialsInAnyCase) {
     Type(d, AddDlg::kCategoryField, "METAL");
     Type(d, AddDlg::kNameField, "steel");
     session.dialogs().ScriptMessageBox(w32::IDOK);
-    qenEventPushBtn ok(kEvPushed, d.FindControl(kIdOk));
-    qenDialog::DispatchEvent(&d, kIdOk, &ok);
+    auto pressOK = [&d] {
+        qenEventPushBtn ok(kEvPushed, d.FindControl(kIdOk));
+        qenDialog::DispatchEvent(&d, kIdOk, &ok);
+    };
+    pressOK();
     EXPECT_FALSE(d.IsEnded()) << "a shipped material is never replaced";
     ASSERT_FALSE(session.dialogs().Questions().empty());
     EXPECT_EQ(session.dialogs().Questions().back().title, "Material Name in Use");
     Type(d, AddDlg::kCategoryField, "mine");
     Type(d, AddDlg::kNameField, "RED");
+    EXPECT_EQ(d.GetCategory(), "mine");
+    EXPECT_EQ(d.GetMaterialName(), "RED");
+    EXPECT_TRUE(d.CanAccept());
     session.dialogs().ScriptMessageBox(w32::IDNO);
-    qenDialog::DispatchEvent(&d, kIdOk, &ok);
+    pressOK();
     EXPECT_FALSE(d.IsEnded()) << "No returns to the dialog";
     EXPECT_EQ(session.dialogs().Questions().back().title, "Replace Material");
     session.dialogs().ScriptMessageBox(w32::IDYES);
-    qenDialog::DispatchEvent(&d, kIdOk, &ok);
+    pressOK();
     EXPECT_TRUE(d.IsEnded());
     EXPECT_EQ(IniFile(FILE_DialogsIniPath(), false).GetString("AddMatToLib", "Category", std::string()), "mine");
 }

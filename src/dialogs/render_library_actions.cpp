@@ -3,6 +3,7 @@
 #include "dialogs/render_library_actions.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -100,6 +101,7 @@ bool FacePlacement(qenRenderDecal* decal, EntData* carrier, const Pt3D& cursor, 
 }  // namespace
 
 void RenderLibrary_ApplyDropCallback(InputEvent* event, Pt3D*, int16_t code) {
+    fprintf(stderr, "DBG drop code=%d entity=%p break=%d\n", code, event ? (void*)event->highlightedEntity : nullptr, gBreakFlag);
     qenRenderSpec* spec = DraggedSpec(event);
     if (code != 3 || !spec || gBreakFlag)
         return;
@@ -172,6 +174,7 @@ void RenderLibrary_DecalDragCallback(InputEvent* event, Pt3D* point, int16_t cod
 // ---- the palette's drag ------------------------------------------------------------------------
 
 bool qenRenderLibraryDlgC::StartDrag() {
+    fprintf(stderr, "DBG StartDrag hovered=%p pending=%d\n", (void*)hovered_, EVT_GetPendingPick());
     qenRenderSpecDB* library = CurrentLibrary();
     if (!hovered_ || !library || EVT_GetPendingPick() != 0)
         return false;

@@ -480,24 +480,27 @@ void qenRenderLibraryDlgC::HandleItem(int32_t id, qenEvent* event) {
             return;
         }
         const bool left = (event->state & 1u) != 0;
+        // Mouse events carry screen points; the grid works in client points.
+        w32::POINT at{event->x, event->y};
+        if (GetSysObj())
+            w32::ScreenToClient(GetSysObj(), &at);
+        const int16_t cx = int16_t(at.x), cy = int16_t(at.y);
         if (event->reason == kEvMouseMove) {
             if (left && !DragRunning()) {
                 StartDrag();
             } else if (!left && DragRunning()) {
                 EVT_ClearPendingPick();  // released over the palette: dropped without effect
             } else if (!(event->state & 0x7) && !DragRunning()) {
-                TrackHover(event->x, event->y);
+                TrackHover(cx, cy);
             }
         } else if ((event->state & 1u) && !DragRunning()) {
-            TrackHover(event->x, event->y);
+            TrackHover(cx, cy);
             if (hovered_)
                 Win_SetCursor(114);
         } else if ((event->state & 2u) && !left) {
-            lastX_ = event->x;
-            lastY_ = event->y;
-            w32::POINT p{event->x, event->y};
-            if (GetSysObj())
-                w32::ClientToScreen(GetSysObj(), &p);
+            lastX_ = cx;
+            lastY_ = cy;
+            const w32::POINT p{event->x, event->y};
             const bool control = (event->state & 24u) != 0 || w32::GetKeyState(w32::VK_CONTROL) < 0;
             if (!RunPopupMenu(int16_t(p.x), int16_t(p.y), control)) {
                 w32::POINT now{};
@@ -512,8 +515,8 @@ void qenRenderLibraryDlgC::HandleItem(int32_t id, qenEvent* event) {
             event->handled = 1;
             return;
         }
-        lastX_ = event->x;
-        lastY_ = event->y;
+        lastX_ = cx;
+        lastY_ = cy;
         event->handled = 1;
         return;
     }

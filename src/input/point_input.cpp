@@ -4,6 +4,7 @@
 #include "constraints/sketch_mode.h"
 
 #include <cstdlib>
+#include <cstdio>
 
 #include "curves/point_class.h"
 #include "document/ent_data.h"
@@ -98,6 +99,7 @@ void Highlight(EntData* e, uint8_t on) {
 }
 
 void RunObjectDrop(const PendingPick& pick) {
+    fprintf(stderr, "DBG RunObjectDrop\n");
     InputEvent event;
     event.feedback = pick.callback;
     event.userValue = pick.value;

@@ -123,6 +123,12 @@ protected:
             driver().Release(window_, drop.x, drop.y);
         }
     }
+    // A pixel of the model window away from the block, inside the view.
+    POINT EmptySpace() const {
+        w32::RECT client{};
+        w32::GetClientRect(window_, &client);
+        return POINT{client.left + 60, client.bottom - 60};
+    }
     static std::string MaterialName(EntData* e) {
         qenRenderMaterial* material = nullptr;
         if (!RENU_GetEntityMaterial(e, nullptr, &material) || !material)
@@ -151,7 +157,7 @@ TEST_F(RenderLibraryRoad, AChromeMaterialDraggedOntoABlockRendersChromeAndUndoes
             ASSERT_GE(cell.x, 0) << "Metal.Chrome is on the palette's first page";
             // First onto empty space: nothing is recorded.
             const int32_t before = DocUndo()->CountUndo();
-            DragFromPalette(p, cell, POINT{8, 8});
+            DragFromPalette(p, cell, EmptySpace());
             driver().OnIdle([&, p, cell, before] {
                 emptyDropRecordedNothing = DocUndo()->CountUndo() == before && MaterialName(block).empty();
                 DragFromPalette(p, cell, PixelOf(Pt3D(0, 0, 2)));
@@ -164,11 +170,14 @@ TEST_F(RenderLibraryRoad, AChromeMaterialDraggedOntoABlockRendersChromeAndUndoes
                     gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, 7));   // Raytrace Shadows On
                     chrome = ui::SnapshotClient(window_);
                     road::SavePicture(chrome, "ZD_RENDER_PICTURES_OUT", "library_chrome_drop.png");
-                    driver().Menu(Cmd(130, 1));  // Edit > Undo
+                    // The menu step is queued only now: a render lets the queue run on.
                     driver().OnIdle([&] {
-                        afterUndo = MaterialName(block);
-                        SetDocumentModified(true);
-                        QuitWithoutSaving();
+                        gMainMenuBar->RunItemCommand(Cmd(130, 1));  // Edit > Undo
+                        driver().OnIdle([&] {
+                            afterUndo = MaterialName(block);
+                            SetDocumentModified(true);
+                            QuitWithoutSaving();
+                        });
                     });
                 });
             });
@@ -210,7 +219,7 @@ TEST_F(RenderLibraryRoad, ABackgroundDroppedAnywhereSetsTheModelsBackgroundInOne
             const int32_t before = DocUndo()->CountUndo();
             const qenShaderBackground* was = RENU_GetModelBackgroundShader(0);
             const rt::LiHandle wasHandle = was ? was->GetHandle() : 0;
-            DragFromPalette(p, cell, POINT{10, 10});
+            DragFromPalette(p, cell, EmptySpace());
             driver().OnIdle([&, before, wasHandle] {
                 steps = DocUndo()->CountUndo() - before;
                 const qenShaderBackground* now = RENU_GetModelBackgroundShader(0);
@@ -241,8 +250,8 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheTopFaceAndStaysWhereDropped) {
             qenRenderLibraryDlgC* p = Library(1);
             ASSERT_NE(p, nullptr);
             qenRenderSpecDB* library = p->CurrentLibrary();
-            ASSERT_NE(library->Find("Logo", "Round"), nullptr) << "the shipped logo decal";
-            const POINT cell = CellOf(p, "Logo.Round");
+            ASSERT_NE(library->Find("Labels", "Logo"), nullptr) << "the shipped logo decal";
+            const POINT cell = CellOf(p, "Labels.Logo");
             ASSERT_GE(cell.x, 0);
             // Escape during the drag: no decal, no undo step.
             const int32_t before = DocUndo()->CountUndo();

@@ -3,7 +3,6 @@
 #include "dialogs/render_library_actions.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "document/links/link_mgr.h"
 #include "document/selection/select_set.h"
 #include "document/undo/undo_list.h"
+#include "input/draft_asst.h"
 #include "input/input_event.h"
 #include "input/point_input.h"
 #include "menus/main_tool_palette.h"
@@ -77,14 +77,33 @@ bool FacePlacement(qenRenderDecal* decal, EntData* carrier, const Pt3D& cursor, 
     EntData* target = host.TargetOf(carrier, 1);
     if (!target || !gCurrentView)
         return false;
-    Pt3D eye = gCurrentView->viewNorm;
-    eye.Normalize();
+    // The line of sight through the cursor point, cast from both ends: the hit nearer to the
+    // eye is the face the pointer is over.
+    Pt3D sight = gCurrentView->viewNorm;
+    sight.Normalize();
     const double reach = std::max(1.0, host.ModelDiagonal()) * 10.0;
-    const Pt3D origin = cursor + eye * reach;
     Pt3D hit;
     int32_t face = -1;
     double u = 0, v = 0;
-    if (!host.RayPick(target, 1, origin, Pt3D(-eye.x, -eye.y, -eye.z), 0.001, &hit, &face, &u, &v) || face < 0)
+    bool found = false;
+    for (double side : {1.0, -1.0}) {
+        const Pt3D along = sight * side;
+        Pt3D at;
+        int32_t f = -1;
+        double fu = 0, fv = 0;
+        if (!host.RayPick(target, 1, cursor + along * reach, Pt3D(-along.x, -along.y, -along.z), 0.001, &at, &f, &fu,
+                          &fv) ||
+            f < 0)
+            continue;
+        if (!found || DraftAsst::IsNearerToEye(at, hit)) {
+            hit = at;
+            face = f;
+            u = fu;
+            v = fv;
+            found = true;
+        }
+    }
+    if (!found)
         return false;
     if (!host.EvalFace(target, face, u, v, point, normal))
         return false;
@@ -101,7 +120,6 @@ bool FacePlacement(qenRenderDecal* decal, EntData* carrier, const Pt3D& cursor, 
 }  // namespace
 
 void RenderLibrary_ApplyDropCallback(InputEvent* event, Pt3D*, int16_t code) {
-    fprintf(stderr, "DBG drop code=%d entity=%p break=%d\n", code, event ? (void*)event->highlightedEntity : nullptr, gBreakFlag);
     qenRenderSpec* spec = DraggedSpec(event);
     if (code != 3 || !spec || gBreakFlag)
         return;
@@ -174,7 +192,6 @@ void RenderLibrary_DecalDragCallback(InputEvent* event, Pt3D* point, int16_t cod
 // ---- the palette's drag ------------------------------------------------------------------------
 
 bool qenRenderLibraryDlgC::StartDrag() {
-    fprintf(stderr, "DBG StartDrag hovered=%p pending=%d\n", (void*)hovered_, EVT_GetPendingPick());
     qenRenderSpecDB* library = CurrentLibrary();
     if (!hovered_ || !library || EVT_GetPendingPick() != 0)
         return false;

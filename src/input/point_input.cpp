@@ -4,7 +4,6 @@
 #include "constraints/sketch_mode.h"
 
 #include <cstdlib>
-#include <cstdio>
 
 #include "curves/point_class.h"
 #include "document/ent_data.h"
@@ -67,10 +66,10 @@ void PumpWhileNoBreak() {
 
 EVT_DropTargetFinder gDropTargetFinder = nullptr;
 
-EntData* DropTargetAt(int16_t x, int16_t y, int32_t* faceId) {
+EntData* DropTargetAt(int16_t x, int16_t y, int32_t* faceId, Pt3D* at) {
     if (faceId)
         *faceId = -1;
-    return gDropTargetFinder ? gDropTargetFinder(x, y, faceId) : nullptr;
+    return gDropTargetFinder ? gDropTargetFinder(x, y, faceId, at) : nullptr;
 }
 
 // One event of a drag: its pixel and window, and whether the left button is still held (read
@@ -85,7 +84,8 @@ bool DragStep(int16_t* x, int16_t* y, int16_t* window, bool* held) {
     const w32::MSG& m = gWinInput.lastMessage;
     if (m.message >= w32::WM_MOUSEFIRST && m.message <= w32::WM_MOUSELAST)
         *held = (m.wParam & w32::MK_LBUTTON) != 0;
-    if (key == 27)
+    // Escape ends the drag, also when a dialog (the palette) took the key.
+    if (key == 27 || Win_IsKeyDown(w32::VK_ESCAPE))
         gBreakFlag = 1;
     return !gBreakFlag;
 }
@@ -99,7 +99,6 @@ void Highlight(EntData* e, uint8_t on) {
 }
 
 void RunObjectDrop(const PendingPick& pick) {
-    fprintf(stderr, "DBG RunObjectDrop\n");
     InputEvent event;
     event.feedback = pick.callback;
     event.userValue = pick.value;
@@ -114,7 +113,7 @@ void RunObjectDrop(const PendingPick& pick) {
         EntData* now = nullptr;
         if (inView) {
             SelectDrawWindow(window, 0);
-            now = DropTargetAt(x, y, nullptr);
+            now = DropTargetAt(x, y, nullptr, nullptr);
         }
         if (now != under) {
             if (under)
@@ -157,9 +156,12 @@ void RunPointDrag(const PendingPick& pick) {
             continue;
         SelectDrawWindow(window, 0);
         int32_t face = -1;
-        event.highlightedEntity = DropTargetAt(x, y, &face);
-        event.highlightedFaceId = event.highlightedEntity ? face : -1;
+        Pt3D hit;
         DraftAsst::PixelPoint(x, y, &point);
+        event.highlightedEntity = DropTargetAt(x, y, &face, &hit);
+        event.highlightedFaceId = event.highlightedEntity ? face : -1;
+        if (event.highlightedEntity)
+            point = hit;
         Pt3D copy = point;
         pick.callback(&event, &copy, 1);
     }

@@ -840,7 +840,7 @@ EntData* SelectSet::FirstAtPoint(const SelFilter* f, const int16_t* rect, SelHit
     return nullptr;
 }
 
-EntData* Select_DropTargetAt(int16_t x, int16_t y, int32_t* faceId) {
+EntData* Select_DropTargetAt(int16_t x, int16_t y, int32_t* faceId, Pt3D* at) {
     if (faceId)
         *faceId = -1;
     if (!gSelect)
@@ -858,6 +858,8 @@ EntData* Select_DropTargetAt(int16_t x, int16_t y, int32_t* faceId) {
     EntData* e = gSelect->FirstAtPoint(&filter, rect, &hit);
     if (e && faceId && hit.kind == 6)
         *faceId = hit.Index(0);
+    if (e && at)
+        *at = hit.points[0];
     return e;
 }
 

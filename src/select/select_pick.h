@@ -26,5 +26,7 @@ void Select_ResetPickHooks();
 
 class EntData;
 // The topmost solid, surface, mesh, plane or group under a pixel of the current view, with the
-// face hit there (-1 none): the target of a drop from a palette. Nothing is selected.
-EntData* Select_DropTargetAt(int16_t x, int16_t y, int32_t* faceId);
+// face hit there (-1 none) and the model point hit: the target of a drop from a palette.
+// Nothing is selected.
+struct Pt3D;
+EntData* Select_DropTargetAt(int16_t x, int16_t y, int32_t* faceId, Pt3D* at);

@@ -3,11 +3,12 @@
 // makes the block chrome (its ray-traced render against the chrome golden picture), selected
 // alone with the selection tool current, in one undo step that Edit > Undo takes back; a
 // material dropped on empty space records nothing; a background dropped anywhere sets the
-// model's background; the shipped logo decal dragged onto the block's top face follows the face
+// model's background; the shipped logo decal dragged onto the block's face follows the face
 // and stays where it is dropped, linked to the block, while a decal drag ended with Escape
 // leaves nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "document/links/link_mgr.h"
 #include "document/undo/undo_list.h"
 #include "menus/menu_bar.h"
+#include "renderdata/decal_host.h"
 #include "renderdata/render_decal.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_props.h"
@@ -123,6 +125,8 @@ protected:
             driver().Release(window_, drop.x, drop.y);
         }
     }
+    // A little below a pixel (on the face under the block's top edge).
+    static POINT Below(POINT p) { return POINT{p.x, p.y + 25}; }
     // A pixel of the model window away from the block, inside the view.
     POINT EmptySpace() const {
         w32::RECT client{};
@@ -234,14 +238,14 @@ TEST_F(RenderLibraryRoad, ABackgroundDroppedAnywhereSetsTheModelsBackgroundInOne
     EXPECT_TRUE(changed);
 }
 
-TEST_F(RenderLibraryRoad, ADecalFollowsTheTopFaceAndStaysWhereDropped) {
+TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
     InstallLanguage();
     BlockClass* block = nullptr;
     int decals = -1, decalsAfterEscape = -1, stepsOfEscape = -1;
     bool linked = false, selectedAlone = false;
     double offFace = 1.0;
     WhenStarted([&] {
-        TopView();
+        IsoView();
         block = new BlockClass(Pt3D(-2, -2, -2), 4, 4, 4);
         DocEntities()->Add(block);
         block->UpdateExtents(17);
@@ -255,11 +259,11 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheTopFaceAndStaysWhereDropped) {
             ASSERT_GE(cell.x, 0);
             // Escape during the drag: no decal, no undo step.
             const int32_t before = DocUndo()->CountUndo();
-            DragFromPalette(p, cell, PixelOf(Pt3D(0.5, 0.5, 2)), true);
+            DragFromPalette(p, cell, Below(PixelOf(Pt3D(0, 0, 2))), true);
             driver().OnIdle([&, p, cell, before] {
                 decalsAfterEscape = static_cast<int>(Live<qenRenderDecal>().size());
                 stepsOfEscape = DocUndo()->CountUndo() - before;
-                DragFromPalette(p, cell, PixelOf(Pt3D(0.5, 0.5, 2)));
+                DragFromPalette(p, cell, Below(PixelOf(Pt3D(0, 0, 2))));
                 driver().OnIdle([&] {
                     const auto live = Live<qenRenderDecal>();
                     decals = static_cast<int>(live.size());
@@ -268,8 +272,13 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheTopFaceAndStaysWhereDropped) {
                         EntData* carrier = DECAL_Carrier(d);
                         linked = carrier == block;
                         selectedAlone = gSelect->GetCount() == 1 && gSelect->ItemEntity(0) == d;
-                        if (d->HasPoints())
-                            offFace = std::fabs(d->Pts[0].z - 2.0);
+                        // On the face the pointer was over: the face's own point at the decal's place.
+                        const DecalHost& host = RENDER_DecalHost();
+                        Pt3D onFace, normal;
+                        const DecalPlacement& at = d->Placement();
+                        if (d->HasPoints() && at.faceId >= 0 &&
+                            host.EvalFace(host.TargetOf(block, 0), at.faceId, at.u, at.v, &onFace, &normal))
+                            offFace = Distance(onFace, d->Pts[0]);
                     }
                     SetDocumentModified(true);
                     QuitWithoutSaving();
@@ -283,7 +292,7 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheTopFaceAndStaysWhereDropped) {
     EXPECT_EQ(decals, 1);
     EXPECT_TRUE(linked);
     EXPECT_TRUE(selectedAlone);
-    EXPECT_LT(offFace, 1e-9) << "the decal's point lies on the top face";
+    EXPECT_LT(offFace, 1e-9) << "the decal's point lies on the face";
 }
 
 // The headless twin of tests/app/real_render_library_road_drop.sh: the grey block document

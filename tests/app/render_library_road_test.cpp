@@ -339,9 +339,19 @@ TEST_F(RenderLibraryRealRoad, DraggedAsInTheRealProgram) {
             ASSERT_EQ(p->CurrentLibrary()->GetKind(), kSpecKindMaterial);
             const w32::POINT cell = RenderLibraryRoad_CellOf(p, "Metal.Chrome");
             ASSERT_GE(cell.x, 0);
-            w32::RECT client{};
-            w32::GetClientRect(ModelWindow(), &client);
-            const w32::POINT drop{client.right / 2, client.bottom / 2};
+            // A point of the block's top face that the palette does not cover.
+            w32::RECT covered{};
+            w32::GetWindowRect(p->GetSysObj(), &covered);
+            w32::POINT drop{-1, -1};
+            for (const Pt3D& q : {Pt3D(0, 0, 0.5), Pt3D(-1.2, 0, 0.5), Pt3D(1.2, 0, 0.5), Pt3D(0, -0.6, 0.5)}) {
+                const w32::POINT at = PixelOf(q), screen = Screen(ModelWindow(), at.x, at.y);
+                if (screen.x < covered.left || screen.x > covered.right || screen.y < covered.top ||
+                    screen.y > covered.bottom) {
+                    drop = at;
+                    break;
+                }
+            }
+            ASSERT_GE(drop.x, 0) << "the palette covers the block";
             if (const char* points = std::getenv("ZD_LIBRARY_POINTS_OUT")) {
                 const w32::POINT a = Screen(p->GetSysObj(), cell.x, cell.y), b = Screen(ModelWindow(), drop.x, drop.y);
                 std::ofstream(points) << a.x << " " << a.y << " " << b.x << " " << b.y << "\n";

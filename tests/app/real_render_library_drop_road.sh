@@ -2,8 +2,8 @@
 # The real program under Xvfb (1280 x 1024) on the grey block document: View > Isometric by
 # real clicks, Ctrl+F zooms to it, Window > Render Library through the keyboard opens the
 # palette on the Metal materials (the settings ask for them), and "Metal.Chrome" is dragged with
-# the real pointer from its preview onto the middle of the model window (press, moves, release);
-# Render > Environment Map and Render > Raytrace Shadows On through the keyboard, and the screen
+# the real pointer from its preview onto the block (press, moves, release); a click on empty
+# space, Render > Environment Map and Render > Raytrace Shadows On through the keyboard, and the screen
 # is grabbed. The headless run of the same road compares its frame with the grab over the model
 # window (RenderLibraryRealRoad.DraggedAsInTheRealProgram in test_app); a first headless run
 # tells where the preview and the drop point lie on the screen.
@@ -39,7 +39,9 @@ X mousemove $((PX + 12)) $((PY + 12))
 X mousemove $((BX - 20)) $((BY - 10))
 X mousemove "$BX" "$BY"
 X mouseup 1
-# Render > Environment Map, then Render > Raytrace Shadows On (as the chrome road types them).
+# A click on empty space of the view takes the keyboard back from the palette; then Render >
+# Environment Map and Render > Raytrace Shadows On as the chrome road types them.
+X mousemove 150 850 click 1
 X key alt+r
 for _ in $(seq 10); do X key Down; done
 X key Return

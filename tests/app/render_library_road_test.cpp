@@ -373,8 +373,12 @@ TEST_F(RenderLibraryRealRoad, DraggedAsInTheRealProgram) {
                 driver().OnIdle([&] {
                     gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, 7));
                     frame = FramePicture("render_library_drop_real_road.png");
+                    // The palette is a window of its own in the headless frame picture.
+                    w32::RECT palette{};
+                    if (RenderLibraryDlg_Palette())
+                        w32::GetWindowRect(RenderLibraryDlg_Palette()->GetSysObj(), &palette);
                     if (const char* grab = std::getenv("ZD_LIBRARY_REAL_GRAB"))
-                        CompareWithRealGrab(frame, grab);
+                        CompareWithRealGrab(frame, grab, {palette});
                     SetDocumentModified(true);
                     QuitWithoutSaving();
                 });

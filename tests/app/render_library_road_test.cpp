@@ -4,7 +4,7 @@
 // alone with the selection tool current, in one undo step that Edit > Undo takes back; a
 // material dropped on empty space records nothing; a background dropped anywhere sets the
 // model's background; the shipped logo decal dragged onto the block's face follows the face
-// and stays where it is dropped, linked to the block, while a decal drag ended with Escape
+// and stays where it is dropped, linked to the block, in one undo step, while a decal drag ended with Escape
 // leaves nothing.
 #include <gtest/gtest.h>
 
@@ -241,7 +241,7 @@ TEST_F(RenderLibraryRoad, ABackgroundDroppedAnywhereSetsTheModelsBackgroundInOne
 TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
     InstallLanguage();
     BlockClass* block = nullptr;
-    int decals = -1, decalsAfterEscape = -1, stepsOfEscape = -1;
+    int decals = -1, decalsAfterEscape = -1, stepsOfEscape = -1, stepsOfDrop = -1;
     bool linked = false, selectedAlone = false;
     double offFace = 1.0;
     WhenStarted([&] {
@@ -264,7 +264,8 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
                 decalsAfterEscape = static_cast<int>(Live<qenRenderDecal>().size());
                 stepsOfEscape = DocUndo()->CountUndo() - before;
                 DragFromPalette(p, cell, Below(PixelOf(Pt3D(0, 0, 2))));
-                driver().OnIdle([&] {
+                driver().OnIdle([&, before] {
+                    stepsOfDrop = DocUndo()->CountUndo() - before;
                     const auto live = Live<qenRenderDecal>();
                     decals = static_cast<int>(live.size());
                     if (live.size() == 1) {
@@ -290,6 +291,7 @@ TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
     EXPECT_EQ(decalsAfterEscape, 0);
     EXPECT_EQ(stepsOfEscape, 0);
     EXPECT_EQ(decals, 1);
+    EXPECT_EQ(stepsOfDrop, 1);
     EXPECT_TRUE(linked);
     EXPECT_TRUE(selectedAlone);
     EXPECT_LT(offFace, 1e-9) << "the decal's point lies on the face";

@@ -1,7 +1,7 @@
 // The Render Library's drags in the running program on the headless host: Window > Render
 // Library, Materials, "MetalChrome" dragged with the pointer from its preview onto a block
 // makes the block chrome (its ray-traced render against the chrome golden picture), selected
-// alone with the selection tool current, in one undo step that Edit > Undo takes back; a
+// alone, in one undo step that Edit > Undo takes back; a
 // material dropped on empty space records nothing; a background dropped anywhere sets the
 // model's background; the shipped logo decal dragged onto the block's face follows the face
 // and stays where it is dropped, linked to the block, in one undo step, while a decal drag ended with Escape

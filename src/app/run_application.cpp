@@ -118,6 +118,7 @@
 #include "input/input_display.h"
 #include "input/input_set_kinds.h"
 #include "input/message_line.h"
+#include "input/point_input.h"
 #include "input/tool_events.h"
 #include "input/tool_keys.h"
 #include "input/window_input_routes.h"
@@ -263,6 +264,7 @@ public:
         marksBefore_ = Marks_Install(&Menus_MenuMarks());
         snapBefore_ = Caption_InstallSnap(&Menus_PaletteSnap());
         routesBefore_ = EventPump_InstallWindowRoutes(&Input_WindowRoutes());
+        EVT_SetDropTargetFinder(Select_DropTargetAt);
         deviceBefore_ = W2D_InstallDevice(&Display_DrawingDevice());
         promptsBefore_ = InputSet_InstallPrompts(&Input_SetPrompts());
         commandsBefore_ = Menu_InstallCommands(&App_MenuCommands());
@@ -416,6 +418,7 @@ public:
         InputSet_InstallPrompts(promptsBefore_);
         W2D_InstallDevice(deviceBefore_);
         EventPump_InstallWindowRoutes(routesBefore_);
+        EVT_SetDropTargetFinder(nullptr);
         Caption_InstallSnap(snapBefore_);
         Marks_Install(marksBefore_);
         Progress_Install(nullptr);

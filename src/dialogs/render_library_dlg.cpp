@@ -8,6 +8,7 @@
 #include "base/app_folders.h"
 #include "platform/w32/user.h"
 #include "base/ini_file.h"
+#include "input/point_input.h"
 #include "renderdata/lw_image.h"
 #include "renderdata/render_material.h"
 #include "renderdata/render_spec.h"
@@ -31,9 +32,6 @@ constexpr uint32_t kTitleText = 2680, kAllText = 2688, kShippedText = 2689, kUse
 constexpr int32_t kWindowMenu = 138, kLibraryItem = 15;
 
 qenRenderLibraryDlgC* gPalette = nullptr;
-
-// Dragging a preview onto the model is not in the palette yet, so no drag ever runs.
-bool DragRunning() { return false; }
 
 Rect16 R(int l, int t, int r, int b) { return Rect16{int16_t(l), int16_t(t), int16_t(r), int16_t(b)}; }
 
@@ -476,15 +474,50 @@ void qenRenderLibraryDlgC::HandleItem(int32_t id, qenEvent* event) {
     if (id == kIdDialog && event->group == kEvGroupBasic &&
         (event->reason == kEvMouseMove || event->reason == kEvMouseBtn)) {
         const bool cursorAsked = (event->state & 0x80000000u) != 0;
-        if (event->reason == kEvMouseMove && !(event->state & 0x7) && !DragRunning())
-            TrackHover(event->x, event->y);
-        lastX_ = event->x;
-        lastY_ = event->y;
-        if (cursorAsked)
+        if (cursorAsked) {
             Win_SetCursor(CursorNumber());
-        event->handled = cursorAsked ? 1 : event->handled;
-        if (!cursorAsked)
             event->handled = 1;
+            return;
+        }
+        const bool left = (event->state & 1u) != 0;
+        // Mouse events carry screen points; the grid works in client points.
+        w32::POINT at{event->x, event->y};
+        if (GetSysObj())
+            w32::ScreenToClient(GetSysObj(), &at);
+        const int16_t cx = int16_t(at.x), cy = int16_t(at.y);
+        if (event->reason == kEvMouseMove) {
+            if (left && !DragRunning()) {
+                StartDrag();
+            } else if (!left && DragRunning()) {
+                EVT_ClearPendingPick();  // released over the palette: dropped without effect
+            } else if (!(event->state & 0x7) && !DragRunning()) {
+                TrackHover(cx, cy);
+            }
+        } else if ((event->state & 1u) && !DragRunning()) {
+            TrackHover(cx, cy);
+            if (hovered_)
+                Win_SetCursor(114);
+        } else if ((event->state & 2u) && !left) {
+            lastX_ = cx;
+            lastY_ = cy;
+            const w32::POINT p{event->x, event->y};
+            const bool control = (event->state & 24u) != 0 || w32::GetKeyState(w32::VK_CONTROL) < 0;
+            if (!RunPopupMenu(int16_t(p.x), int16_t(p.y), control)) {
+                w32::POINT now{};
+                w32::GetCursorPos(&now);
+                if (GetSysObj())
+                    w32::ScreenToClient(GetSysObj(), &now);
+                if (TrackHover(now.x, now.y)) {
+                    lastX_ = int16_t(now.x);
+                    lastY_ = int16_t(now.y);
+                }
+            }
+            event->handled = 1;
+            return;
+        }
+        lastX_ = cx;
+        lastY_ = cy;
+        event->handled = 1;
         return;
     }
     if (id == kTypeList && event->reason == kEvSelChange) {

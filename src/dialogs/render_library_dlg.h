@@ -74,6 +74,35 @@ public:
     // The cursor the palette asks for now (0 arrow, 9 over a spec, 114 while dragging).
     int16_t CursorNumber() const;
 
+    // ---- actions (render_library_actions.cpp) ----
+    // Registers the drag of the hovered spec with the input layer; false without one.
+    bool StartDrag();
+    bool DragRunning() const;
+    // One entry of the pop-up menu: its item (0 a separator), text and whether it is enabled.
+    struct MenuEntry {
+        int32_t item = 0;
+        std::string text;
+        bool enabled = true;
+    };
+    // The menu for the hovered spec and the current library (extended: Control or
+    // "AlwaysShowExtendedMenu").
+    std::vector<MenuEntry> PopupItems(bool extended) const;
+    // Shows the menu at a screen point and runs the chosen item; non-zero when it did something.
+    int16_t RunPopupMenu(int16_t screenX, int16_t screenY, bool extended);
+    int16_t RunMenuItem(int32_t item);
+    // The material dialog on the default material, then the library's Add Material dialog.
+    int16_t NewMaterial();
+    // A user material's file, preview and library entry; the file first, so that a file that
+    // cannot be deleted leaves the entry.
+    bool DeleteMaterialSpec(qenRenderSpec* spec);
+    // Renders the preview of every listed spec with a category that allows one, with a progress
+    // window; Escape or Cancel stops it with a beep.
+    int16_t UpdateAllPreviews();
+    // How many previews the last UpdateAllPreviews rendered.
+    int32_t LastUpdatedCount() const { return lastUpdated_; }
+    // The hovered spec is set as the hover would (tests).
+    void SetHovered(qenRenderSpec* spec) { hovered_ = spec; }
+
 private:
     struct TypeRecord {
         qenRenderSpecDB* library = nullptr;
@@ -93,6 +122,7 @@ private:
     // The specs whose preview was rendered (or tried) while painting.
     std::set<const qenRenderSpec*> rendered_;
     int16_t lastX_ = -1, lastY_ = -1;
+    int32_t lastUpdated_ = 0;
 };
 
 // The palette command: 0 makes the palette (when missing) and, unless createOnly, shows or hides

@@ -91,6 +91,8 @@ public:
     int32_t userValue = 0;
     int32_t highlightedFaceId = -1;
     EntData* highlightedEntity = nullptr;
+    // An entity a drag made and owns until its callback hands it on or deletes it.
+    EntData* ownedEntity = nullptr;
     uint8_t snapToAllEntities = 1;
 
 private:

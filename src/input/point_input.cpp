@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "curves/point_class.h"
+#include "document/ent_data.h"
+#include "document/selection/select_set.h"
 #include "input/draft_asst.h"
 #include "input/entry_bar.h"
 #include "input/input_display.h"
@@ -35,6 +37,7 @@ struct PendingPick {
     int32_t type = 0;
     InputFeedback callback = nullptr;
     int32_t value = 0;
+    void* data = nullptr;
 } gPick;
 
 int16_t ActiveWindow() { return gAppContext ? gAppContext->activeWindow : -1; }
@@ -61,6 +64,113 @@ void PumpWhileNoBreak() {
     }
 }
 
+EVT_DropTargetFinder gDropTargetFinder = nullptr;
+
+EntData* DropTargetAt(int16_t x, int16_t y, int32_t* faceId, Pt3D* at) {
+    if (faceId)
+        *faceId = -1;
+    return gDropTargetFinder ? gDropTargetFinder(x, y, faceId, at) : nullptr;
+}
+
+// One event of a drag: its pixel and window, and whether the left button is still held (read
+// from the mouse message itself; other messages leave it as it was).
+bool DragStep(int16_t* x, int16_t* y, int16_t* window, bool* held) {
+    uint8_t key = kKeyNone;
+    int16_t buttons = 0;
+    if (Win_GetNextEvent(x, y, &key, &buttons, window, 0) < 0) {
+        gBreakFlag = 1;
+        return false;
+    }
+    const w32::MSG& m = gWinInput.lastMessage;
+    if (m.message >= w32::WM_MOUSEFIRST && m.message <= w32::WM_MOUSELAST)
+        *held = (m.wParam & w32::MK_LBUTTON) != 0;
+    // Escape ends the drag, also when a dialog (the palette) took the key.
+    if (key == 27 || Win_IsKeyDown(w32::VK_ESCAPE))
+        gBreakFlag = 1;
+    return !gBreakFlag;
+}
+
+void Highlight(EntData* e, uint8_t on) {
+    if (!e)
+        return;
+    SelectDrawWindow(ActiveWindow(), 0);
+    e->SetHighlighted(on);
+    e->Draw(5);
+}
+
+void RunObjectDrop(const PendingPick& pick) {
+    InputEvent event;
+    event.feedback = pick.callback;
+    event.userValue = pick.value;
+    event.userData = pick.data;
+    EntData* under = nullptr;
+    uint8_t before = 0;
+    bool held = true, inView = false;
+    int16_t x = 0, y = 0, window = -1;
+    EVT_Cursor(1, 114, ActiveWindow());
+    while (held && DragStep(&x, &y, &window, &held)) {
+        inView = window != -1 && window == ActiveWindow();
+        EntData* now = nullptr;
+        if (inView) {
+            SelectDrawWindow(window, 0);
+            now = DropTargetAt(x, y, nullptr, nullptr);
+        }
+        if (now != under) {
+            if (under)
+                Highlight(under, before);
+            under = now;
+            if (under) {
+                before = under->Header.highlight;
+                Highlight(under, 1);
+            }
+        }
+    }
+    if (under)
+        Highlight(under, before);
+    const bool dropped = inView && !gBreakFlag;
+    if (!dropped)
+        under = nullptr;
+    else if (under && gSelect)
+        gSelect->SelectEntity(under, 1, 1, 1);
+    event.highlightedEntity = under;
+    Pt3D point;
+    if (dropped)
+        DraftAsst::PixelPoint(x, y, &point);
+    EVT_Cursor(2, 0, ActiveWindow());
+    pick.callback(&event, &point, dropped ? 3 : 4);
+}
+
+void RunPointDrag(const PendingPick& pick) {
+    InputEvent event(1, 1);
+    event.showMarks = 0;
+    event.feedback = pick.callback;
+    event.userValue = pick.value;
+    event.userData = pick.data;
+    bool held = true, inView = false;
+    int16_t x = 0, y = 0, window = -1;
+    EVT_Cursor(1, 114, ActiveWindow());
+    Pt3D point;
+    while (held && DragStep(&x, &y, &window, &held)) {
+        inView = window != -1 && window == ActiveWindow();
+        if (!inView)
+            continue;
+        SelectDrawWindow(window, 0);
+        int32_t face = -1;
+        Pt3D hit;
+        DraftAsst::PixelPoint(x, y, &point);
+        event.highlightedEntity = DropTargetAt(x, y, &face, &hit);
+        event.highlightedFaceId = event.highlightedEntity ? face : -1;
+        if (event.highlightedEntity)
+            point = hit;
+        Pt3D copy = point;
+        pick.callback(&event, &copy, 1);
+    }
+    const bool dropped = inView && !gBreakFlag;
+    EVT_Cursor(2, 0, ActiveWindow());
+    Pt3D copy = point;
+    pick.callback(&event, &copy, dropped ? 3 : 4);
+}
+
 // Runs an armed pick (its type is stored negated meanwhile, so a nested read does not start
 // it again); answers whether one ran.
 bool RunPendingPick() {
@@ -68,22 +178,10 @@ bool RunPendingPick() {
         return false;
     const PendingPick pick = gPick;
     gPick.type = -pick.type;
-    if (pick.type == 2) {
-        InputEvent event(1, 1);
-        event.showMarks = 0;
-        event.feedback = pick.callback;
-        event.userValue = pick.value;
-        event.Collect(1);
-        DraftAsst::ApplySnapSet();
-    } else {
-        // Pointing at an object comes with the selection's drop-target pick; the callback
-        // hears the end of the pick as it would after one.
-        InputEvent event;
-        event.feedback = pick.callback;
-        event.userValue = pick.value;
-        Pt3D origin;
-        pick.callback(&event, &origin, 3);
-    }
+    if (pick.type == 2)
+        RunPointDrag(pick);
+    else
+        RunObjectDrop(pick);
     gPick = PendingPick{};
     return true;
 }
@@ -323,13 +421,15 @@ void EVT_GetLastClick(int16_t* x, int16_t* y) {
 }
 const Pt3D& EVT_LastPoint() { return gLastPoint; }
 
-int16_t EVT_SetPendingPick(int32_t type, InputFeedback callback, int32_t value) {
+int16_t EVT_SetPendingPick(int32_t type, InputFeedback callback, int32_t value, void* data) {
     gPick.type = type;
     gPick.callback = callback;
     gPick.value = value;
+    gPick.data = data;
     return (type == 1 || type == 2) && callback ? 1 : 0;
 }
 void EVT_ClearPendingPick() { gPick.type = 0; }
+void EVT_SetDropTargetFinder(EVT_DropTargetFinder finder) { gDropTargetFinder = finder; }
 int32_t EVT_GetPendingPick() { return gPick.type; }
 
 void EVT_ResetPointInput() {

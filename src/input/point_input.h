@@ -51,10 +51,24 @@ void EVT_GetLastClick(int16_t* x, int16_t* y);
 // The point the next EVT_GetPoints read starts from.
 const Pt3D& EVT_LastPoint();
 
-// A deferred pick that a dialog arms and the next EVT_ReadInput runs: type 1 picks an object,
-// 2 a point. Answers non-zero only for type 1 or 2 with a callback.
-int16_t EVT_SetPendingPick(int32_t type, InputFeedback callback, int32_t value);
+// A deferred pick that a dialog arms and the next EVT_ReadInput runs (a drag out of a palette
+// onto the model, the left button held). Type 1 drops onto an object: while the button is held
+// the solid, surface, mesh, plane or group under the cursor in the active drawing window is
+// highlighted (cursor 114); at the release that entity is selected and the callback hears code
+// 3 with it as the event's highlighted entity (none over empty space), or code 4 when the
+// release was outside the drawing window or Escape (the break flag) ended the drag. Type 2
+// follows the cursor: code 1 for every move in the drawing window (the entity and face under
+// the cursor in the event's highlighted fields, the point hit on it as the point), then 3 for a release there, or 4 for any
+// other end. The value goes to the event's userValue, the data to its userData. Answers
+// non-zero only for type 1 or 2 with a callback.
+int16_t EVT_SetPendingPick(int32_t type, InputFeedback callback, int32_t value, void* data = nullptr);
 void EVT_ClearPendingPick();
+// What a drag asks for the entity under a pixel of the active drawing window (and the face hit
+// there, -1 none, with the model point hit); the selection installs it at start-up. Without one
+// a drag finds nothing.
+class EntData;
+using EVT_DropTargetFinder = EntData* (*)(int16_t x, int16_t y, int32_t* faceId, Pt3D* at);
+void EVT_SetDropTargetFinder(EVT_DropTargetFinder finder);
 int32_t EVT_GetPendingPick();
 
 // Back to the start state (tests, start of a run).

@@ -814,6 +814,55 @@ int16_t SelectSet::CollectAtPoint(const SelFilter* f, const int16_t* rect, qenLi
     return 1;
 }
 
+EntData* SelectSet::FirstAtPoint(const SelFilter* f, const int16_t* rect, SelHit* out) {
+    if (!f || !rect)
+        return nullptr;
+    RefreshStaleExtents();
+    double box[4];
+    Select_MakePickBox(rect, box);
+    const int16_t size = Select_PickBoxSize();
+    const int16_t half = static_cast<int16_t>(size / 2);
+    const int16_t cx = static_cast<int16_t>(rect[0] + half), cy = static_cast<int16_t>(rect[1] + half);
+    SelFilter click = *f;
+    click.multiHit = 0;
+    for (EntListElement* n = EntListClass::GetLast(DocEntities()); n; n = n->GetPrev()) {
+        EntData* e = n->GetEnt();
+        if (!Pickable(*this, e, &click) || !e->Extents || !e->InScreenBox(cx, cy, size))
+            continue;
+        SelHit rec;
+        rec.pointPick = 1;
+        if (e->HitTest(&click, box, &rec)) {
+            if (out)
+                SelHit_Copy(&rec, out);
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+EntData* Select_DropTargetAt(int16_t x, int16_t y, int32_t* faceId, Pt3D* at) {
+    if (faceId)
+        *faceId = -1;
+    if (!gSelect)
+        return nullptr;
+    SelFilter filter = gSelect->filter;
+    SelFilter_Set(&filter, 0, SELF_CLEAR_ALL);
+    for (int32_t type : {QEN_SURFACE, QEN_MESH, QEN_SOLID, QEN_ASURFACE, QEN_GROUP})
+        SelFilter_Set(&filter, static_cast<int16_t>(type), SELF_SET);
+    filter.pickFlags = 32;
+    const int16_t side = Select_PickBoxSize();
+    const int16_t half = static_cast<int16_t>(side / 2);
+    const int16_t rect[4] = {static_cast<int16_t>(x - half), static_cast<int16_t>(y - half),
+                             static_cast<int16_t>(x - half + side), static_cast<int16_t>(y - half + side)};
+    SelHit hit;
+    EntData* e = gSelect->FirstAtPoint(&filter, rect, &hit);
+    if (e && faceId && hit.kind == 6)
+        *faceId = hit.Index(0);
+    if (e && at)
+        *at = hit.points[0];
+    return e;
+}
+
 // ---- curves near a point -----------------------------------------------------------------------
 
 void SelectSet::InsertByDistance(EntData* entity, const Pt3D& nearest, const Pt3D& point) {

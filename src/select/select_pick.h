@@ -23,3 +23,10 @@ int16_t Select_PickMoreHook(int16_t code);
 bool Select_EntityPicker(const SelFilter& filter, int16_t picks);
 // Back to the start state (tests).
 void Select_ResetPickHooks();
+
+class EntData;
+// The topmost solid, surface, mesh, plane or group under a pixel of the current view, with the
+// face hit there (-1 none) and the model point hit: the target of a drop from a palette.
+// Nothing is selected.
+struct Pt3D;
+EntData* Select_DropTargetAt(int16_t x, int16_t y, int32_t* faceId, Pt3D* at);

@@ -1,7 +1,8 @@
 // The feature tree's node menu and Verify > Check Object in the running program on the headless
 // host, on a document of a block carrying render properties and a line: Select All and Window >
 // Design Explorer list them; a right click on the render properties' node opens its menu (Refresh,
-// Rename, Objects, a separator, Delete Render Properties), whose Delete takes the node away in one
+// Rename, Objects, a separator, Delete Render Properties, Add Material to Library, Edit Material),
+// whose Delete takes the node away in one
 // undo step that Edit > Undo takes back; Verify > Check Object on the block and the line lists
 // both with their name lines, and Next makes the line the selection. The real runs' grabs
 // (tests/app/real_feature_tree_menu_road.sh) are compared with the pictures here:
@@ -165,7 +166,7 @@ void FeatureTreeMenuRoad::OpenTheMenuOnFinish() {
     driver().OnIdle([&] {
         HMENU open = TrackedPopupMenu();
         ASSERT_NE(open, nullptr) << "the node's menu is open";
-        ASSERT_EQ(GetMenuItemCount(open), 6);
+        ASSERT_EQ(GetMenuItemCount(open), 7);
         char text[128] = {};
         GetMenuStringA(open, 4, text, sizeof text, MF_BYPOSITION);
         EXPECT_EQ(std::string(text), Menu_Text(4053));

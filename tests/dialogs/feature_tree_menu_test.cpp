@@ -210,8 +210,7 @@ TEST_F(FeatureTreeMenu, EachKindOfNodeOffersItsItems) {
     EXPECT_EQ(Items(line), always);
     EXPECT_EQ(Items(Body("Solid")), always);
     EXPECT_EQ(Items(Add(QEN_ASURFACE, 11, "Surface")), always);
-    EXPECT_EQ(Items(Add(QEN_RENDERPROPS, 0, "Props")), (std::vector<int16_t>{20, 1, 7, 0, 6, 19}))
-        << "adding to a library waits for its dialog";
+    EXPECT_EQ(Items(Add(QEN_RENDERPROPS, 0, "Props")), (std::vector<int16_t>{20, 1, 7, 0, 6, 18, 19}));
     EXPECT_EQ(Items(Add(QEN_DRAWINGVIEW, 0, "View")), deletable);
     EXPECT_EQ(Items(Point(Pt3D(0, 0, 0))), always) << "a point without a hole";
     // Points of a hole by the records of the hole's chain: the last record is never counted.
@@ -261,7 +260,7 @@ TEST_F(FeatureTreeMenu, TheTrackedMenuDeletesRenderPropertiesInOneUndoStep) {
             ids.push_back(w32::GetMenuItemID(menu, i));
     });
     EXPECT_EQ(answer, 1);
-    EXPECT_EQ(ids, (std::vector<unsigned>{7680 + 20, 7680 + 1, 7680 + 7, 0u, 7680 + 6, 7680 + 19}));
+    EXPECT_EQ(ids, (std::vector<unsigned>{7680 + 20, 7680 + 1, 7680 + 7, 0u, 7680 + 6, 7680 + 18, 7680 + 19}));
     EXPECT_NE(Tree()->Generation(), generation) << "the tree was rebuilt";
     EXPECT_EQ(props->IsDeleted(255), 2);
     EXPECT_EQ(NodeOf(props), nullptr);

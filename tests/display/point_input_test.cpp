@@ -248,17 +248,28 @@ TEST_F(PointInputTest, APlaneCollectionFlattensTheFourthAndFifthPoints) {
     EXPECT_NEAR(event.RefPts(4).y, 4.0, 1e-12);
 }
 
+// A pending point drag (a palette's drag onto the model, the button held) runs at the next
+// read: every move in the drawing window is step 1, the release there step 3; Escape ends it
+// with step 4. Either way the break flag is raised and the pick is gone.
 TEST_F(PointInputTest, APendingPointPickRunsAtTheNextReadAndRaisesTheBreakFlag) {
     EXPECT_EQ(EVT_SetPendingPick(3, Record, 0), 0);
     EXPECT_EQ(EVT_SetPendingPick(2, nullptr, 0), 0);
-    EXPECT_EQ(EVT_SetPendingPick(2, Record, 7), 1);
-    gPhases.clear();
-    driver().Move(window_, 90, 90).Click(window_, 100, 90);
-    ASSERT_TRUE(session.Run([] { EVT_ReadInput(nullptr, nullptr, nullptr, nullptr, 0, nullptr); }));
-    EXPECT_EQ(gBreakFlag, 1);
-    EXPECT_EQ(EVT_GetPendingPick(), 0);
-    ASSERT_FALSE(gPhases.empty());
-    EXPECT_EQ(gPhases.back(), 4);
+    for (bool escape : {false, true}) {
+        EXPECT_EQ(EVT_SetPendingPick(2, Record, 7), 1);
+        gPhases.clear();
+        gBreakFlag = 0;
+        driver().Press(window_, 90, 90).Move(window_, 95, 90).Move(window_, 100, 90);
+        if (escape)
+            driver().Key(VK_ESCAPE);
+        driver().Release(window_, 100, 90);
+        ASSERT_TRUE(session.Run([] { EVT_ReadInput(nullptr, nullptr, nullptr, nullptr, 0, nullptr); }));
+        EXPECT_EQ(gBreakFlag, 1);
+        EXPECT_EQ(EVT_GetPendingPick(), 0);
+        ASSERT_GE(gPhases.size(), 2u) << escape;
+        EXPECT_EQ(gPhases.front(), 1) << escape;
+        EXPECT_EQ(gPhases.back(), escape ? 4 : 3);
+        driver().Clear();
+    }
 }
 
 }  // namespace

@@ -10,8 +10,12 @@
 #include "base/istring.h"
 #include "base/log.h"
 #include "base/qen_list.h"
+#include "dialogs/add_material_to_lib_dlg.h"
 #include "dialogs/edit_object/ent_edit_dlg.h"
 #include "dialogs/render_material_dlg.h"
+#include "renderdata/render_material.h"
+#include "renderdata/render_props.h"
+#include "renderdata/render_utils.h"
 #include "dialogs/tree_log_texts.h"
 #include "dialogs/explorer/feature_tree_build.h"
 #include "dialogs/explorer/feature_tree_page.h"
@@ -34,7 +38,8 @@ namespace {
 // Labels of the items.
 constexpr uint32_t kRefreshText = kTextTreeRefresh, kRenameText = 4675, kEditText = 1731;
 constexpr uint32_t kRemovePositionText = kTextRemoveHolePosition, kMovePositionText = kTextMoveHolePosition;
-constexpr uint32_t kDeletePropsText = 4053, kDeleteViewText = 4054, kEditMaterialText = 4727;
+constexpr uint32_t kDeletePropsText = 4053, kDeleteViewText = 4054, kEditMaterialText = 4727,
+                   kAddToLibraryText = 4617;
 // The undo steps of deleting.
 constexpr uint32_t kDeletePropsUndo = 4640, kDeleteViewUndo = 4641;
 // Points of a hole position array.
@@ -122,12 +127,13 @@ int32_t DEFeatTree_MenuItems(EntData* entity, int16_t* items, int32_t capacity) 
         }
     const int16_t category = entity ? entity->GetCategory() : 0;
     if (entity && category != ENT_CATEGORY_CURVE && category != QEN_SOLID && category != QEN_ASURFACE) {
-        // Adding a material to a library waits for the library's own dialog.
         if (entity->IsType(QEN_RENDERPROPS) || entity->IsType(QEN_DRAWINGVIEW)) {
             out.push_back(0);
             out.push_back(kDEItemDelete);
-            if (entity->IsType(QEN_RENDERPROPS))
+            if (entity->IsType(QEN_RENDERPROPS)) {
+                out.push_back(kDEItemAddMaterialToLib);
                 out.push_back(kDEItemEditMaterial);
+            }
         }
     }
     const int32_t n = std::min<int32_t>(capacity, static_cast<int32_t>(out.size()));
@@ -162,6 +168,7 @@ int16_t DEFeatTree_OnContextMenu(qenDETreeItem* node, int16_t x, int16_t y) {
         case kDEItemDelete:
             menu.AddItem(kDEItemDelete, Text(isView ? kDeleteViewText : kDeletePropsText).c_str());
             break;
+        case kDEItemAddMaterialToLib: menu.AddItem(kDEItemAddMaterialToLib, Text(kAddToLibraryText).c_str()); break;
         case kDEItemEditMaterial: menu.AddItem(kDEItemEditMaterial, Text(kEditMaterialText).c_str()); break;
         default: break;
         }
@@ -188,12 +195,27 @@ int16_t DEFeatTree_OnContextMenu(qenDETreeItem* node, int16_t x, int16_t y) {
             EntEditDlg_Update(0);
         return 1;
     case kDEItemEdit: return DEFeatTree_EditEntity(entity);
+    case kDEItemAddMaterialToLib: DEFeatTree_AddMaterialToLibrary(entity); return 0;
     case kDEItemEditMaterial: DEFeatTree_EditMaterial(entity, node); return 0;
     case kDEItemRefresh: DEFeatTree_RequestRefresh(); return 0;
     case kDEItemRemovePosition: DEFeatTree_RemoveHolePosition(entity); return 0;
     case kDEItemMovePosition: DEFeatTree_MoveHolePosition(entity); return 0;
     default: return 0;
     }
+}
+
+int16_t DEFeatTree_AddMaterialToLibrary(EntData* entity) {
+    qenRenderProps* props = nullptr;
+    qenRenderMaterial* material = nullptr;
+    if (!entity || !RENU_GetEntityMaterial(entity, &props, &material) || !material)
+        return 0;
+    const int32_t propsId = props ? props->GetId() : -1;
+    if (!RENU_AddMaterialToLibDlg(material))
+        return 0;
+    // The dialog's loop may have run other events: the properties again.
+    if (auto* again = dynamic_cast<qenRenderProps*>(DEFeatTree_FindEntity(propsId)))
+        again->modified = 0;
+    return 1;
 }
 
 int16_t DEFeatTree_EditMaterial(EntData* props, qenDETreeItem* node) {

@@ -14,6 +14,7 @@ constexpr int32_t kDEFeatTreeMenuId = 30;
 constexpr int16_t kDEItemRename = 1;
 constexpr int16_t kDEItemDelete = 6;
 constexpr int16_t kDEItemEdit = 7;
+constexpr int16_t kDEItemAddMaterialToLib = 18;
 constexpr int16_t kDEItemEditMaterial = 19;
 constexpr int16_t kDEItemRefresh = 20;
 constexpr int16_t kDEItemRemovePosition = 25;
@@ -30,6 +31,9 @@ int32_t DEFeatTree_MenuItems(EntData* entity, int16_t* items, int32_t capacity);
 // Opens the Edit Object palette on this entity alone; the selection is as before afterwards.
 // 0 when a call is already running, else 1.
 int16_t DEFeatTree_EditEntity(EntData* entity);
+// Item 18: the material of the render properties into the Render Library (Add Material to
+// Library); its edited-material flag is cleared when the material was added.
+int16_t DEFeatTree_AddMaterialToLibrary(EntData* entity);
 // Edits the material of render properties on their owner (the last solid of a solid's feature
 // chain) in the render material dialog, then gives the node the icon the properties have now.
 // Nothing happens without an owner; 1 after OK.

@@ -134,6 +134,9 @@ public:
     bool PickAtPoint(const SelFilter* filter, const int16_t* rect, int16_t click, int16_t mode,
                      int32_t chooserArg, const char* chooserText);
     int16_t CollectAtPoint(const SelFilter* filter, const int16_t* rect, qenList* out);
+    // The topmost entity the filter admits under the pick rectangle (a click's test, nothing
+    // selected or highlighted); its hit (face id, point) into out when given. Null when none.
+    EntData* FirstAtPoint(const SelFilter* filter, const int16_t* rect, SelHit* out);
     bool PickInWindow(const SelFilter* filter);
     int16_t HitTestAll(int16_t x, int16_t y, const double* box, const SelFilter* filter,
                        int16_t mode, int32_t chooserArg, const char* chooserText);

@@ -1,0 +1,396 @@
+// The Render Library's drags in the running program on the headless host: Window > Render
+// Library, Materials, "MetalChrome" dragged with the pointer from its preview onto a block
+// makes the block chrome (its ray-traced render against the chrome golden picture), selected
+// alone, in one undo step that Edit > Undo takes back; a
+// material dropped on empty space records nothing; a background dropped anywhere sets the
+// model's background; the shipped logo decal dragged onto the block's face follows the face
+// and stays where it is dropped, linked to the block, in one undo step, while a decal drag ended with Escape
+// leaves nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/app_folders.h"
+#include "base/ini_file.h"
+#include "base/win_folders.h"
+#include "common/ui/program_road.h"
+#include "dialogs/render_library_dlg.h"
+#include "document/links/link_mgr.h"
+#include "document/undo/undo_list.h"
+#include "menus/menu_bar.h"
+#include "renderdata/decal_host.h"
+#include "renderdata/render_decal.h"
+#include "renderdata/render_material.h"
+#include "renderdata/render_props.h"
+#include "renderdata/render_spec_db.h"
+#include "renderdata/render_utils.h"
+#include "solids/primitives/prim_classes.h"
+#include "toolkit/dropdown_controls.h"
+#include "toolkit/qen_event.h"
+
+namespace zdtest {
+namespace {
+
+constexpr w32::UINT Cmd(int menu, int item) { return static_cast<w32::UINT>(menu * 256 + item); }
+constexpr int kRenderMenu = 139;
+
+std::string TreeBin() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return exe.parent_path().string() + "/tree/bin/";
+}
+
+// The centre of the cell of the visible entry with that full name (client coordinates of the
+// palette); (-1, -1) when it is not on screen.
+w32::POINT RenderLibraryRoad_CellOf(qenRenderLibraryDlgC* p, const char* fullName) {
+    qenRenderSpecDB* library = p->CurrentLibrary();
+    for (size_t k = 0; library && k < p->Visible().size(); ++k) {
+        int32_t cursor = 0, i = 0;
+        for (qenRenderSpec* s = library->FirstSpec(&cursor); s; s = library->NextSpec(&cursor), ++i)
+            if (i == p->Visible()[k].index && std::string(s->GetFullName()) == fullName) {
+                const int32_t at = static_cast<int32_t>(k) - p->FirstVisibleIndex();
+                if (at < 0 || at >= p->Rows() * p->Columns())
+                    return {-1, -1};
+                const int32_t r = at % p->Rows(), c = at / p->Rows();
+                return {p->PreviewArea().left + 70 * c + 35, p->PreviewArea().top + 70 * r + 35};
+            }
+    }
+    return {-1, -1};
+}
+
+class RenderLibraryRoad : public ProgramRoadTest {
+protected:
+    RenderLibraryRoad() : ProgramRoadTest(Options{.drawInModelWindow = true, .flatBackground = true}) {}
+    void SetUp() override {
+        ProgramRoadTest::SetUp();
+        ASSERT_TRUE(std::filesystem::exists(TreeBin() + "../ZidudErarez/Materials/MetalChrome.dsm"))
+            << "the program tree is not staged: " << TreeBin();
+        WINF_SetProgramDir(TreeBin());
+        ASSERT_TRUE(road::WriteRenderIni());
+    }
+    void TearDown() override {
+        RenderLibraryDlg_Destroy(0);
+        WINF_SetProgramDir("");
+        ProgramRoadTest::TearDown();
+    }
+    static void IsoView() {
+        gCurrentView->SetStandardOrientation(7, 0);
+        gCurrentView->SetViewWindow(-5, -5, -5, 5, 5, 5);
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+    }
+    static void TopView() {
+        gCurrentView->SetStandardOrientation(3, 0);
+        gCurrentView->SetViewWindow(-5, -5, -5, 5, 5, 5);
+        Win_InvalidateAppWindow(gAppContext->activeWindow, 0, 0, -1, -1);
+    }
+    // The palette on the library of that type and the category of that text (all without).
+    static qenRenderLibraryDlgC* Library(int16_t type, const char* category = nullptr) {
+        qenRenderLibraryDlgC* p = RenderLibraryDlg_Palette();
+        if (!p)
+            return nullptr;
+        for (int32_t id : {qenRenderLibraryDlgC::kTypeList, qenRenderLibraryDlgC::kCategoryList}) {
+            auto* list = dynamic_cast<qenDropDownControl*>(p->FindControl(id));
+            if (!list)
+                return nullptr;
+            if (id == qenRenderLibraryDlgC::kTypeList)
+                list->SetSelection(type);
+            else if (!category || !list->SelectByText(category))
+                list->SetSelection(0);
+            qenEventDropDown e(kEvSelChange, list);
+            qenDialog::DispatchEvent(p, id, &e);
+        }
+        return p;
+    }
+    static POINT CellOf(qenRenderLibraryDlgC* p, const char* fullName) { return RenderLibraryRoad_CellOf(p, fullName); }
+    // Hover, press over the preview, two moves in the palette, moves into the model window and
+    // the release (or Escape) at the pixel.
+    void DragFromPalette(qenRenderLibraryDlgC* p, POINT cell, POINT drop, bool escape = false) {
+        HWND palette = p->GetSysObj();
+        driver().Move(palette, cell.x, cell.y);
+        driver().Press(palette, cell.x, cell.y);
+        driver().Move(palette, cell.x + 4, cell.y + 4);
+        driver().Move(palette, cell.x + 12, cell.y + 12);
+        driver().Move(window_, drop.x - 20, drop.y - 10);
+        driver().Move(window_, drop.x - 5, drop.y - 2);
+        driver().Move(window_, drop.x, drop.y);
+        if (escape) {
+            driver().Key(w32::VK_ESCAPE);
+            driver().Release(window_, drop.x, drop.y);
+        } else {
+            driver().Release(window_, drop.x, drop.y);
+        }
+    }
+    // A little below a pixel (on the face under the block's top edge).
+    static POINT Below(POINT p) { return POINT{p.x, p.y + 25}; }
+    // A pixel of the model window away from the block, inside the view.
+    POINT EmptySpace() const {
+        w32::RECT client{};
+        w32::GetClientRect(window_, &client);
+        return POINT{client.left + 60, client.bottom - 60};
+    }
+    static std::string MaterialName(EntData* e) {
+        qenRenderMaterial* material = nullptr;
+        if (!RENU_GetEntityMaterial(e, nullptr, &material) || !material)
+            return std::string();
+        return material->GetFullName();
+    }
+};
+
+TEST_F(RenderLibraryRoad, AChromeMaterialDraggedOntoABlockRendersChromeAndUndoes) {
+    InstallLanguage();
+    BlockClass* block = nullptr;
+    plat::Image chrome, undone;
+    std::string undoName, afterUndo = "?";
+    int selected = -1;
+    bool selectedIsBlock = false, emptyDropRecordedNothing = false;
+    WhenStarted([&] {
+        IsoView();
+        block = new BlockClass(Pt3D(-2, -2, -2), 4, 4, 4);
+        DocEntities()->Add(block);
+        block->UpdateExtents(17);
+        driver().Menu(Cmd(138, 15));  // Window > Render Library
+        driver().OnIdle([&] {
+            qenRenderLibraryDlgC* p = Library(3, "Metal");
+            ASSERT_NE(p, nullptr);
+            const POINT cell = CellOf(p, "Metal.Chrome");
+            ASSERT_GE(cell.x, 0) << "Metal.Chrome is on the palette's first page";
+            // First onto empty space: nothing is recorded.
+            const int32_t before = DocUndo()->CountUndo();
+            DragFromPalette(p, cell, EmptySpace());
+            driver().OnIdle([&, p, cell, before] {
+                emptyDropRecordedNothing = DocUndo()->CountUndo() == before && MaterialName(block).empty();
+                DragFromPalette(p, cell, PixelOf(Pt3D(0, 0, 2)));
+                driver().OnIdle([&] {
+                    undoName = DocUndo()->TopUndoCmd() ? DocUndo()->TopUndoCmd()->name : "";
+                    selected = gSelect->GetCount();
+                    selectedIsBlock = selected == 1 && gSelect->ItemEntity(0) == block;
+                    EXPECT_EQ(MaterialName(block), "Metal.Chrome");
+                    gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, 14));  // the environment map on
+                    gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, 7));   // Raytrace Shadows On
+                    chrome = ui::SnapshotClient(window_);
+                    road::SavePicture(chrome, "ZD_RENDER_PICTURES_OUT", "library_chrome_drop.png");
+                    // The menu step is queued only now: a render lets the queue run on.
+                    driver().OnIdle([&] {
+                        gMainMenuBar->RunItemCommand(Cmd(130, 1));  // Edit > Undo
+                        driver().OnIdle([&] {
+                            afterUndo = MaterialName(block);
+                            SetDocumentModified(true);
+                            QuitWithoutSaving();
+                        });
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(emptyDropRecordedNothing) << "a material dropped on empty space";
+    EXPECT_EQ(undoName, "Undo Metal.Chrome ");
+    EXPECT_EQ(selected, 1);
+    EXPECT_TRUE(selectedIsBlock);
+    EXPECT_EQ(afterUndo, "") << "Edit > Undo takes the material back";
+    ASSERT_FALSE(chrome.IsNull());
+    const std::string golden = SourceDir() + "/tests/fixtures/render/road_chrome_env.png";
+    const plat::Image expected = plat::Image::Load(golden);
+    ASSERT_FALSE(expected.IsNull()) << golden;
+    EXPECT_EQ(ui::CompareImagesWithin(chrome, expected, 8, chrome.Width() * chrome.Height() / 200), "");
+}
+
+TEST_F(RenderLibraryRoad, ABackgroundDroppedAnywhereSetsTheModelsBackgroundInOneStep) {
+    InstallLanguage();
+    int32_t steps = -1;
+    bool changed = false;
+    WhenStarted([&] {
+        IsoView();
+        driver().Menu(Cmd(138, 15));
+        driver().OnIdle([&] {
+            qenRenderLibraryDlgC* p = Library(0);
+            ASSERT_NE(p, nullptr);
+            ASSERT_FALSE(p->Visible().empty());
+            // The first background with a category of its own.
+            qenRenderSpecDB* library = p->CurrentLibrary();
+            std::string name;
+            int32_t cursor = 0;
+            for (qenRenderSpec* s = library->FirstSpec(&cursor); s && name.empty(); s = library->NextSpec(&cursor))
+                if (std::string(s->GetCategory()) != qenRenderSpec::kNone)
+                    name = s->GetFullName();
+            const POINT cell = CellOf(p, name.c_str());
+            ASSERT_GE(cell.x, 0);
+            const int32_t before = DocUndo()->CountUndo();
+            const qenShaderBackground* was = RENU_GetModelBackgroundShader(0);
+            const rt::LiHandle wasHandle = was ? was->GetHandle() : 0;
+            DragFromPalette(p, cell, EmptySpace());
+            driver().OnIdle([&, before, wasHandle] {
+                steps = DocUndo()->CountUndo() - before;
+                const qenShaderBackground* now = RENU_GetModelBackgroundShader(0);
+                changed = now && now->GetHandle() && now->GetHandle() != wasHandle;
+                SetDocumentModified(true);
+                QuitWithoutSaving();
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(RenderLibraryRoad, ADecalFollowsTheBlocksFaceAndStaysWhereDropped) {
+    InstallLanguage();
+    BlockClass* block = nullptr;
+    int decals = -1, decalsAfterEscape = -1, stepsOfEscape = -1, stepsOfDrop = -1;
+    bool linked = false, selectedAlone = false;
+    double offFace = 1.0;
+    WhenStarted([&] {
+        IsoView();
+        block = new BlockClass(Pt3D(-2, -2, -2), 4, 4, 4);
+        DocEntities()->Add(block);
+        block->UpdateExtents(17);
+        driver().Menu(Cmd(138, 15));
+        driver().OnIdle([&] {
+            qenRenderLibraryDlgC* p = Library(1);
+            ASSERT_NE(p, nullptr);
+            qenRenderSpecDB* library = p->CurrentLibrary();
+            ASSERT_NE(library->Find("Labels", "Logo"), nullptr) << "the shipped logo decal";
+            const POINT cell = CellOf(p, "Labels.Logo");
+            ASSERT_GE(cell.x, 0);
+            // Escape during the drag: no decal, no undo step.
+            const int32_t before = DocUndo()->CountUndo();
+            DragFromPalette(p, cell, Below(PixelOf(Pt3D(0, 0, 2))), true);
+            driver().OnIdle([&, p, cell, before] {
+                decalsAfterEscape = static_cast<int>(Live<qenRenderDecal>().size());
+                stepsOfEscape = DocUndo()->CountUndo() - before;
+                DragFromPalette(p, cell, Below(PixelOf(Pt3D(0, 0, 2))));
+                driver().OnIdle([&, before] {
+                    stepsOfDrop = DocUndo()->CountUndo() - before;
+                    const auto live = Live<qenRenderDecal>();
+                    decals = static_cast<int>(live.size());
+                    if (live.size() == 1) {
+                        qenRenderDecal* d = live[0];
+                        EntData* carrier = DECAL_Carrier(d);
+                        linked = carrier == block;
+                        selectedAlone = gSelect->GetCount() == 1 && gSelect->ItemEntity(0) == d;
+                        // On the face the pointer was over: the face's own point at the decal's place.
+                        const DecalHost& host = RENDER_DecalHost();
+                        Pt3D onFace, normal;
+                        const DecalPlacement& at = d->Placement();
+                        if (d->HasPoints() && at.faceId >= 0 &&
+                            host.EvalFace(host.TargetOf(block, 0), at.faceId, at.u, at.v, &onFace, &normal))
+                            offFace = Distance(onFace, d->Pts[0]);
+                    }
+                    SetDocumentModified(true);
+                    QuitWithoutSaving();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(decalsAfterEscape, 0);
+    EXPECT_EQ(stepsOfEscape, 0);
+    EXPECT_EQ(decals, 1);
+    EXPECT_EQ(stepsOfDrop, 1);
+    EXPECT_TRUE(linked);
+    EXPECT_TRUE(selectedAlone);
+    EXPECT_LT(offFace, 1e-9) << "the decal's point lies on the face";
+}
+
+// The headless twin of tests/app/real_render_library_road_drop.sh: the grey block document
+// opened, View > Isometric, Zoom All, Window > Render Library on the Metal materials (as the
+// real run's settings ask), "Metal.Chrome" dragged from its preview onto the middle of the
+// model window, the environment map on and Raytrace Shadows On; the frame against the real
+// program's grab. The first run only tells the real run where the preview and the drop are.
+class RenderLibraryRealRoad : public OpenedDocumentRoad {
+protected:
+    void SetUp() override {
+        OpenedDocumentRoad::SetUp();
+        WINF_SetProgramDir(TreeBin());
+        ASSERT_TRUE(road::WriteRenderIni());
+        IniFile(FILE_DialogsIniPath()).SetString("Render Library", "CurType", "Materials");
+        IniFile(FILE_DialogsIniPath()).SetString("Render Library", "Materials", "Metal");
+    }
+    void TearDown() override {
+        RenderLibraryDlg_Destroy(0);
+        WINF_SetProgramDir("");
+        OpenedDocumentRoad::TearDown();
+    }
+};
+
+TEST_F(RenderLibraryRealRoad, REAL_WritesTheDocumentOfTheRealRun) {
+    const char* out = std::getenv("ZD_LIBRARY_DOC_OUT");
+    if (!out)
+        GTEST_SKIP() << "only for tests/app/real_render_library_drop_road.sh";
+    WriteBlockDocument(out);
+}
+
+TEST_F(RenderLibraryRealRoad, DraggedAsInTheRealProgram) {
+    const std::string path = dir.file("block.zd");
+    WriteBlockDocument(path);
+    plat::Image frame;
+    std::string material;
+    WhenStarted([&] {
+        driver().Menu(Cmd(132, 9));    // View > Isometric
+        driver().Key('F', ui::kCtrl);  // Zoom All
+        driver().Menu(Cmd(138, 15));   // Window > Render Library
+        driver().OnIdle([&] {
+            qenRenderLibraryDlgC* p = RenderLibraryDlg_Palette();
+            ASSERT_NE(p, nullptr);
+            ASSERT_NE(p->CurrentLibrary(), nullptr);
+            ASSERT_EQ(p->CurrentLibrary()->GetKind(), kSpecKindMaterial);
+            const w32::POINT cell = RenderLibraryRoad_CellOf(p, "Metal.Chrome");
+            ASSERT_GE(cell.x, 0);
+            // A point of the block's top face that the palette does not cover.
+            w32::RECT covered{};
+            w32::GetWindowRect(p->GetSysObj(), &covered);
+            w32::POINT drop{-1, -1};
+            for (const Pt3D& q : {Pt3D(0, 0, 0.5), Pt3D(-1.2, 0, 0.5), Pt3D(1.2, 0, 0.5), Pt3D(0, -0.6, 0.5)}) {
+                const w32::POINT at = PixelOf(q), screen = Screen(ModelWindow(), at.x, at.y);
+                if (screen.x < covered.left || screen.x > covered.right || screen.y < covered.top ||
+                    screen.y > covered.bottom) {
+                    drop = at;
+                    break;
+                }
+            }
+            ASSERT_GE(drop.x, 0) << "the palette covers the block";
+            if (const char* points = std::getenv("ZD_LIBRARY_POINTS_OUT")) {
+                const w32::POINT a = Screen(p->GetSysObj(), cell.x, cell.y), b = Screen(ModelWindow(), drop.x, drop.y);
+                std::ofstream(points) << a.x << " " << a.y << " " << b.x << " " << b.y << "\n";
+            }
+            HWND palette = p->GetSysObj();
+            driver().Move(palette, cell.x, cell.y);
+            driver().Press(palette, cell.x, cell.y);
+            driver().Move(palette, cell.x + 4, cell.y + 4);
+            driver().Move(palette, cell.x + 12, cell.y + 12);
+            driver().Move(ModelWindow(), drop.x - 20, drop.y - 10);
+            driver().Move(ModelWindow(), drop.x, drop.y);
+            driver().Release(ModelWindow(), drop.x, drop.y);
+            driver().OnIdle([&] {
+                EntData* block = Solids().empty() ? nullptr : Solids().front();
+                qenRenderMaterial* worn = nullptr;
+                if (block && RENU_GetEntityMaterial(block, nullptr, &worn) && worn)
+                    material = worn->GetFullName();
+                gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, 14));
+                driver().OnIdle([&] {
+                    gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, 7));
+                    frame = FramePicture("render_library_drop_real_road.png");
+                    // The palette is a window of its own in the headless frame picture.
+                    w32::RECT palette{};
+                    if (RenderLibraryDlg_Palette())
+                        w32::GetWindowRect(RenderLibraryDlg_Palette()->GetSysObj(), &palette);
+                    if (const char* grab = std::getenv("ZD_LIBRARY_REAL_GRAB"))
+                        CompareWithRealGrab(frame, grab, {palette});
+                    SetDocumentModified(true);
+                    QuitWithoutSaving();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(path), 0);
+    EXPECT_EQ(material, "Metal.Chrome");
+    ASSERT_FALSE(frame.IsNull());
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -31,14 +31,14 @@ done
 
 # The render command's roads: the block and the sphere ray traced into the model window, two
 # blocks in the default material of the program tree, a block's shadow under a placed spot, and
-# a chrome block under the default environment map; the shipped logo decal on a block's top face.
+# a chrome block under the default environment map, a chrome ball under the studio cross; the shipped logo decal on a block's top face.
 ROAD_OUT="$(mktemp -d)"
 trap 'rm -rf "$OUT" "$ROAD_OUT"' EXIT
 QT_QPA_PLATFORM=offscreen ZD_RENDER_PICTURES_OUT="$ROAD_OUT" "$BUILD_DIR/test_app" \
     --gtest_filter='RenderRoad.RayTracedWithShadowsIntoTheWindowAndShownAgain:RenderMaterialRoad.BlocksWithoutMaterial*:LightRenderRoad.ASpotLight*:RenderEnvMapRoad.*:DecalRenderRoad.*' \
     >/dev/null || true
 mkdir -p tests/fixtures/render
-for name in road_render road_material road_spot_shadow road_chrome_env decal_block; do
+for name in road_render road_material road_spot_shadow road_chrome_env road_chrome_ball_cross decal_block; do
     [[ -f "$ROAD_OUT/$name.png" ]] || { echo "no picture $name was drawn" >&2; exit 1; }
     cp "$ROAD_OUT/$name.png" "tests/fixtures/render/$name.png"
     echo "tests/fixtures/render/$name.png"

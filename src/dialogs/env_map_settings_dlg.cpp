@@ -12,6 +12,7 @@
 #include "dialogs/env_map_to_library.h"
 #include "dialogs/render_library_texts.h"
 #include "document/document.h"
+#include "document/undo/undo_list.h"
 #include "raytrace/picture_probe.h"
 #include "renderdata/env_map_settings.h"
 #include "shell/ui_text.h"
@@ -24,7 +25,7 @@
 namespace {
 
 constexpr int16_t kTexturesFolder = 12;
-constexpr uint32_t kTitleText = 5434, kFrameText = 5435, kKindLabel = 5436, kFirstKindText = 5437,
+constexpr uint32_t kUndoText = 3771, kTitleText = 5434, kFrameText = 5435, kKindLabel = 5436, kFirstKindText = 5437,
                    kPicturesText = 5444, kFirstSlotLabel = 5445, kCentreText = 5451, kSizeText = 5452,
                    kOkText = 128, kCancelText = 129;
 constexpr uint32_t kAxisText[3] = {2546, 2163, 2547};
@@ -245,7 +246,14 @@ int16_t LwEnvMapSettingsDlg_Run(int16_t, int16_t) {
     dialog.SetSettings(working.get());
     if (dialog.DoModal()) {
         SetDocumentModified(true);
+        // The previous record goes to the undo list as one step of its own, named as the menu
+        // item that opened the dialog.
+        UndoList* undo = DocUndo();
+        const bool opened =
+            undo && undo->InitList((Menu_Text(kUndoText) + " " + Menu_Text(kTitleText)).c_str(), 1);
         RENU_SetModelEnvMap(std::move(working), 1);
+        if (opened)
+            undo->CloseList();
     }
     return 1;
 }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "base/win_folders.h"
+#include "dialogs/env_map_settings_dlg.h"
+#include "document/undo/undo_list.h"
 #include "common/ui/program_road.h"
 #include "files/doc_save.h"
 #include "kernel/kernel_startup.h"
@@ -19,6 +21,9 @@
 #include "renderdata/render_material.h"
 #include "renderdata/render_utils.h"
 #include "solids/primitives/prim_classes.h"
+#include "toolkit/dialog_class.h"
+#include "toolkit/dropdown_controls.h"
+#include "toolkit/qen_event.h"
 
 namespace zdtest {
 namespace {
@@ -144,6 +149,95 @@ TEST_F(RenderEnvMapRoad, AChromeBlockMirrorsTheEnvironmentMapAndKeepsItWhenOpene
     EXPECT_GT(Changed(plain, mirrored), mirrored.Width() * mirrored.Height() / 50);
     EXPECT_TRUE(checkedAfterOpen);
     EXPECT_EQ(ui::CompareImagesWithin(reopened, mirrored, 8, mirrored.Width() * mirrored.Height() / 200), "");
+}
+
+// Render > Environment Map Settings: the shipped studio cross chosen in the Cross layout, OK, and
+// the chrome ball mirrors it (against the golden picture); Edit > Undo takes the settings back to
+// the studio cube the map was switched on with, and the ball shows that again.
+TEST_F(RenderEnvMapRoad, TheSettingsDialogsCrossMapShowsInAChromeBallAndUndoTakesItBack) {
+    InstallLanguage();
+    plat::Image cube, cross, undone;
+    int16_t typeAfterOk = -1, typeAfterUndo = -1;
+    std::string pictureAfterOk, pictureAfterUndo;
+    int32_t undosBefore = -1, undosAfterOk = -1;
+    bool scripted = false;
+    WhenStarted([&] {
+        IsoView();
+        auto* ball = new SphereClass(Pt3D(0, 0, 0), 3);
+        DocEntities()->Add(ball);
+        ball->UpdateExtents(17);
+        const qenMaterialSpec chrome((TreeBin() + "../ZidudErarez/Materials/MetalChrome.dsm").c_str());
+        ASSERT_TRUE(chrome.IsValid());
+        ASSERT_EQ(RENU_SetEntityMaterialFromSpec(ball, &chrome), 1);
+        driver().OnIdle([&] {
+            gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, kEnvMapItem));  // on: the studio cube
+            gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, kRaytraceShadowsOn));
+            cube = ui::SnapshotClient(window_);
+            undosBefore = DocUndo()->CountUndo();
+            driver().Menu(Cmd(kRenderMenu, 19));  // Render > Environment Map Settings
+            driver().OnIdle([&] {
+                qenDialog* d = nullptr;
+                if (w32::HWND top = Dlg_ModalTop())
+                    Win_GetWindowObject(top, &d);
+                ASSERT_NE(d, nullptr) << "the settings dialog is open";
+                auto* kinds = dynamic_cast<qenDropDownControl*>(d->FindControl(qenLwEnvMapSettingsDlgC::kKind));
+                ASSERT_NE(kinds, nullptr);
+                kinds->SetSelection(EnvMapSettings::Cross);
+                qenEventDropDown k(kEvSelChange, kinds);
+                qenDialog::DispatchEvent(d, qenLwEnvMapSettingsDlgC::kKind, &k);
+                auto* slot = dynamic_cast<qenFilesDropDownControl*>(
+                    d->FindControl(qenLwEnvMapSettingsDlgC::SlotId(0)));
+                ASSERT_NE(slot, nullptr);
+                ASSERT_TRUE(slot->SelectByText("EnvStudioCross.tga"));
+                qenEventDropDown e(kEvSelChange, slot);
+                qenDialog::DispatchEvent(d, qenLwEnvMapSettingsDlgC::SlotId(0), &e);
+                qenEventPushBtn ok(kEvPushed, d->FindControl(kIdOk));
+                qenDialog::DispatchEvent(d, kIdOk, &ok);
+                scripted = true;
+                w32::PostMessageA(d->GetSysObj(), w32::WM_NULL, 0, 0);
+            });
+            driver().OnIdle([&] {
+                undosAfterOk = DocUndo()->CountUndo();
+                if (const EnvMapSettings* env = RENU_GetModelEnvMapSettings(0)) {
+                    typeAfterOk = env->type;
+                    pictureAfterOk = env->images[0];
+                }
+                gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, kRaytraceShadowsOn));
+                cross = ui::SnapshotClient(window_);
+                road::SavePicture(cross, "ZD_RENDER_PICTURES_OUT", "road_chrome_ball_cross.png");
+                driver().OnIdle([&] {
+                    gMainMenuBar->RunItemCommand(Cmd(130, 1));  // Edit > Undo
+                    driver().OnIdle([&] {
+                        if (const EnvMapSettings* env = RENU_GetModelEnvMapSettings(0)) {
+                            typeAfterUndo = env->type;
+                            pictureAfterUndo = env->images[0];
+                        }
+                        gMainMenuBar->RunItemCommand(Cmd(kRenderMenu, kRaytraceShadowsOn));
+                        undone = ui::SnapshotClient(window_);
+                        SetDocumentModified(true);
+                        QuitWithoutSaving();
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(scripted);
+    EXPECT_EQ(undosAfterOk, undosBefore + 1) << "OK is one undo step";
+    EXPECT_EQ(typeAfterOk, EnvMapSettings::Cross);
+    EXPECT_EQ(pictureAfterOk, "EnvStudioCross.tga");
+    EXPECT_EQ(typeAfterUndo, EnvMapSettings::Cube);
+    EXPECT_EQ(pictureAfterUndo, "EnvStudioPosX.tga");
+    ASSERT_FALSE(cross.IsNull());
+    ASSERT_FALSE(undone.IsNull());
+    const std::string golden = SourceDir() + "/tests/fixtures/render/road_chrome_ball_cross.png";
+    const plat::Image expected = plat::Image::Load(golden);
+    EXPECT_FALSE(expected.IsNull()) << golden << " (tools/remake_raytrace_goldens.sh makes it)";
+    if (!expected.IsNull()) {
+        EXPECT_EQ(ui::CompareImagesWithin(cross, expected, 8, cross.Width() * cross.Height() / 200), "");
+    }
+    EXPECT_EQ(ui::CompareImagesWithin(undone, cube, 8, cube.Width() * cube.Height() / 200), "")
+        << "after Undo the ball mirrors the studio cube again";
 }
 
 // The default map is taken only by settings that name no picture of their own.

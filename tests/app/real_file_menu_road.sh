@@ -2,8 +2,8 @@
 # The real program under Xvfb and its File menu, item by item through the keyboard (Alt+F and
 # the item's letter): Import, Export, Convert Files and Preferences each open their own window,
 # found by its title and grabbed, and Escape closes it; Open brings up the companion's file
-# dialog; Print Layout opens its own window (not the Convert window); the Short Cut Manager says
-# in the program's log that it is not available yet and opens no window. Then the headless walk of
+# dialog; Print Layout opens its own window (not the Convert window) and the Short Cut Manager
+# its own. Then the headless walk of
 # every menu item (MenuWalkRoad in test_app) checks the whole table.
 #   tests/app/real_file_menu_road.sh [build folder]
 source "$(dirname "$0")/../common/real_run.sh" "$@"
@@ -57,13 +57,11 @@ XD key Escape
 real_sync
 no_dialog_window Open
 
-X key alt+f
-X key m
-real_wait_log 'The Short Cut Manager is not available yet\.' 30 "$log"
+dialog_item m "Short Cut Manager"
 no_dialog_window "Short Cut Manager"
 
 real_grab "$OUT/file_menu_screen.png"
 real_quit n
 real_closed_cleanly
 real_twin test_app 'MenuWalkRoad.*'
-real_done "Import, Export, Convert Files and Preferences open their own windows, Open the file dialog, Print Layout its own dialog, the Short Cut Manager says it is not in yet and opens nothing; every menu item opens what its table says"
+real_done "Import, Export, Convert Files and Preferences open their own windows, Open the file dialog, Print Layout and the Short Cut Manager their own dialogs; every menu item opens what its table says"

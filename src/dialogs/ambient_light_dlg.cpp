@@ -197,15 +197,7 @@ void qenLightSourcePropsDlgC::OnChannelSlider(int channel, qenEvent* event) {
     auto* slider = Find<qenSliderControl>(this, kSliders[channel]);
     if (!slider)
         return;
-    int32_t position = 0;
-    if (auto* moved = dynamic_cast<qenEventSlider*>(event)) {
-        position = moved->position32;
-    } else {
-        uint16_t pos = 0;
-        slider->GetPos(&pos);
-        position = pos;
-    }
-    position = std::clamp<int32_t>(position, 0, 255);
+    const int32_t position = Slider_ChannelPosition(slider, event);
     Channel(work_, channel) = static_cast<uint8_t>(position);
     echo_[static_cast<size_t>(channel)] = 1;
     ShowChannel(channel, position);

@@ -217,15 +217,7 @@ void ColorCtlPage::OnSlider(int channel, qenEvent* event) {
     qenControl* edit = Control(kEdits[channel]);
     if (!slider || !edit)
         return;
-    int32_t position = 0;
-    if (auto* moved = dynamic_cast<qenEventSlider*>(event)) {
-        position = moved->position32;
-    } else {
-        uint16_t pos = 0;
-        slider->GetPos(&pos);
-        position = pos;
-    }
-    position = std::clamp<int32_t>(position, 0, 255);
+    const int32_t position = Slider_ChannelPosition(slider, event);
     Channel(channel) = static_cast<uint8_t>(position);
     char old[32] = {};
     edit->GetText(old, sizeof old);

@@ -2,6 +2,7 @@
 #include "surfaces/spline_surface_entities.h"
 
 #include <charconv>
+#include <new>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include <vector>
 
+#include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_types.h"
 #include "kernel/spline_surfaces.h"
@@ -141,4 +143,28 @@ int16_t GEI_FitSplineSurface(int32_t nu, int32_t nv, double tolerance, const Pt3
     if (!KernelFitSplineSheet(nu, nv, tolerance, grid, &sheet).ok())
         return 0;
     return Store(target, sheet);
+}
+
+ASurfClass* ASurf_NewSplineSurface(SplineSurfData record, std::string* refusal) {
+    BodyData* sheet = nullptr;
+    const KernelResult r = KernelSplineSheetFromRecord(record, &sheet);
+    if (!r.ok() || !sheet) {
+        if (refusal)
+            *refusal = r.Message();
+        return nullptr;
+    }
+    auto* surface = new (std::nothrow) ASurfClass();
+    if (!surface) {
+        GEI_DeleteAcisEntity(sheet);
+        return nullptr;
+    }
+    surface->SetSubType(ASURF_KIND_SPLINE_DATA);
+    GEI_SetEntity(surface, sheet, 0);
+    surface->SplineData = std::move(record);
+    if (surface->Regenerate() != 1) {
+        LinkMgr::UnlinkEntity(surface, 0, 0);
+        delete surface;
+        return nullptr;
+    }
+    return surface;
 }

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "kernel/spline_surf_data.h"
 #include "math/pt3d.h"
 
+class ASurfClass;
 class EntData;
 
 // Fills *record from the first face of the entity's body (converted to a spline when it is an
@@ -41,3 +43,8 @@ int16_t GEI_MakeSplineFaceGrid(SplineGridData grid, EntData* target);
 // counts along u and v and its point array. Failures are not reported.
 int16_t GEI_FitSplineSurface(int32_t nu, int32_t nv, double tolerance, const Pt3D* points,
                              EntData* target);
+
+// A new spline surface (kind 225) keeping the record, its body the record's one-face sheet, and
+// regenerated; null when the kernel refuses the record (its text in *refusal when given) or the
+// surface cannot be regenerated (nothing is left behind).
+ASurfClass* ASurf_NewSplineSurface(SplineSurfData record, std::string* refusal = nullptr);

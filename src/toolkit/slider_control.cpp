@@ -1,10 +1,12 @@
 // The slider control.
 #include "toolkit/slider_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/native_controls.h"
 #include "toolkit/qen_dialog.h"
+#include "toolkit/qen_event.h"
 
 qenSliderControl::qenSliderControl(qenDialog* dialog, int32_t id, uint32_t flags, const Rect16& rect)
     : qenControl(dialog, kObjSlider, id, flags) {
@@ -158,3 +160,15 @@ int16_t qenSliderControl::StepToValue(int32_t positions, double* step) const {
 
 int16_t qenSliderControl::GetLineStepValue(double* step) const { return StepToValue(GetLineStep(), step); }
 int16_t qenSliderControl::GetPageStepValue(double* step) const { return StepToValue(GetPageStep(), step); }
+
+int32_t Slider_ChannelPosition(const qenSliderControl* slider, qenEvent* event) {
+    int32_t position = 0;
+    if (auto* moved = dynamic_cast<qenEventSlider*>(event)) {
+        position = moved->position32;
+    } else if (slider) {
+        uint16_t pos = 0;
+        slider->GetPos(&pos);
+        position = pos;
+    }
+    return std::clamp<int32_t>(position, 0, 255);
+}

@@ -14,6 +14,8 @@ enum : uint32_t {
     kSliderTicksTop = 0x8,    // trackbar: automatic ticks on the top
 };
 
+class qenEvent;
+
 class qenSliderControl : public qenControl {
 public:
     // The native control starts with positions 0..10000, a line step of 100 and a page step
@@ -64,3 +66,7 @@ private:
     double valueMax_ = 1.0;
     int16_t clamp_ = 1;
 };
+
+// A colour channel's slider moved: the position the event carries (else the slider's own; 0
+// without either), kept to 0..255.
+int32_t Slider_ChannelPosition(const qenSliderControl* slider, qenEvent* event);

@@ -984,15 +984,8 @@ void qenZebraSettingsDlgC::OnChannelSlider(int row, qenEvent* e) {
         return;
     }
     auto* slider = dynamic_cast<qenSliderControl*>(FindControl(kZebraSliders[row]));
-    int32_t position = 0;
-    if (auto* moved = dynamic_cast<qenEventSlider*>(e)) {
-        position = moved->position32;
-    } else if (slider) {
-        uint16_t pos = 0;
-        slider->GetPos(&pos);
-        position = pos;
-    }
-    Channel(row) = static_cast<uint8_t>(std::clamp<int32_t>(position, 0, 255));
+    const int32_t position = Slider_ChannelPosition(slider, e);
+    Channel(row) = static_cast<uint8_t>(position);
     echo_[row] = 1;
     ShowChannel(row);
     echo_[row] = 0;

@@ -291,15 +291,7 @@ void qenColorCtrlEMPage::OnSlider(int row, qenEvent* event) {
     auto* slider = Find<qenSliderControl>(owner_, kSliders[row]);
     if (!slider)
         return;
-    int32_t position = 0;
-    if (auto* moved = dynamic_cast<qenEventSlider*>(event)) {
-        position = moved->position32;
-    } else {
-        uint16_t pos = 0;
-        slider->GetPos(&pos);
-        position = pos;
-    }
-    position = std::clamp<int32_t>(position, 0, 255);
+    const int32_t position = Slider_ChannelPosition(slider, event);
     Channel(row) = static_cast<uint8_t>(position);
     sliderWrites_[row] = 1;
     ShowChannel(row);

@@ -162,25 +162,7 @@ void SetIsolines(ASurfClass* surface, const DrmNurbSurfRecord& r) {
 }
 
 // The spline surface of the data (kind 225); null when the kernel refuses it.
-ASurfClass* SplineSurface(const SplineSurfData& data) {
-    BodyData* sheet = nullptr;
-    const KernelResult r = KernelSplineSheetFromRecord(data, &sheet);
-    if (!r.ok() || !sheet)
-        return nullptr;
-    auto* surface = new (std::nothrow) ASurfClass();
-    if (!surface) {
-        GEI_DeleteAcisEntity(sheet);
-        return nullptr;
-    }
-    surface->SetSubType(ASURF_KIND_SPLINE_DATA);
-    GEI_SetEntity(surface, sheet, 0);
-    surface->SplineData = data;
-    if (surface->Regenerate() != 1) {
-        DeleteEntity(surface);
-        return nullptr;
-    }
-    return surface;
-}
+ASurfClass* SplineSurface(const SplineSurfData& data) { return ASurf_NewSplineSurface(data); }
 
 // The grid surface of the record, repaired when the kernel finds fault with it; null when
 // none can be made.

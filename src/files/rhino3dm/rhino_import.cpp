@@ -38,6 +38,7 @@
 #include "model/mesh_class.h"
 #include "solids/solid_class.h"
 #include "solids/features/solid_stitch_loft.h"
+#include "surfaces/spline_surface_entities.h"
 #include "surfaces/trim_iges.h"
 #include "surfaces/asurf_class.h"
 
@@ -399,24 +400,10 @@ EntData* Converter::NurbsSurface(const NurbsSurfaceData& s, qenList* paramCurves
         }
         return trimmed;
     }
-    BodyData* sheet = nullptr;
-    const KernelResult r = KernelSplineSheetFromRecord(record, &sheet);
-    if (!r.ok() || !sheet) {
-        Trace("WARNING: NURBS surface not made: " + r.Message());
-        return nullptr;
-    }
-    auto* surface = new (std::nothrow) ASurfClass();
-    if (!surface) {
-        GEI_DeleteAcisEntity(sheet);
-        return nullptr;
-    }
-    surface->SetSubType(ASURF_KIND_SPLINE_DATA);
-    GEI_SetEntity(surface, sheet, 0);
-    surface->SplineData = std::move(record);
-    if (surface->Regenerate() != 1) {
-        Destroy(surface);
-        return nullptr;
-    }
+    std::string refusal;
+    ASurfClass* surface = ASurf_NewSplineSurface(std::move(record), &refusal);
+    if (!surface && !refusal.empty())
+        Trace("WARNING: NURBS surface not made: " + refusal);
     return surface;
 }
 

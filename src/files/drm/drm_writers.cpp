@@ -1,0 +1,488 @@
+// The entity writers of the older Dorrin 3D export: each entity kind becomes the records the
+// reader of the format takes (lines, arcs, points, ellipses, splines in their Bezier form with
+// the B-spline chained behind, and groups as clumps of their members' records).
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "base/qen_list.h"
+#include "curves/circles/circle_class.h"
+#include "curves/curve_kernel.h"
+#include "curves/ellipse_class.h"
+#include "curves/splines/curve_sample.h"
+#include "document/ent_data.h"
+#include "document/links/link_mgr.h"
+#include "entities/group_class.h"
+#include "files/drm/drm_codec.h"
+#include "files/drm/drm_curves.h"
+#include "files/drm/drm_export.h"
+#include "files/drm/drm_objects.h"
+#include "files/drm/drm_records.h"
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+uint8_t ColourIndex(EntData* e) {
+    RGB8 c;
+    e->GetEffectivePen(&c);
+    if (c.red == 255 && c.green == 0 && c.blue == 255)
+        return 6;
+    for (int i = 0; i < 65; ++i) {
+        const auto b = [](float v) { return static_cast<uint8_t>(v * 255.0f); };
+        if (b(DrmColorTable[i][0]) == c.red && b(DrmColorTable[i][1]) == c.green &&
+            b(DrmColorTable[i][2]) == c.blue)
+            return static_cast<uint8_t>(i);
+    }
+    return 0;
+}
+
+int32_t WeightIndex(EntData* e) {
+    const double w = e->Header.lineStyle.GetScale();
+    for (int k = 0; k < 8; ++k)
+        if (std::fabs(DrmWeightTable[k] - w) < 1e-6)
+            return k;
+    return 0;
+}
+
+int16_t g_classOfHeader = 0;
+
+void FillHeader(EntData* e, const DrmExportContext& ctx, int16_t classIndex, DrmGeomRecord* g) {
+    DrmGeomRecord_Init(classIndex, g);
+    if (!e)
+        return;
+    const int16_t layer = e->Header.layer;
+    if (ctx.file && layer >= 0 && static_cast<size_t>(layer) < ctx.file->layerMap.size())
+        g->layer = static_cast<uint8_t>(ctx.file->layerMap[static_cast<size_t>(layer)]);
+    g->SetPatternWeight(0, WeightIndex(e));
+    g->colour = ColourIndex(e);
+    g->attributes = (e->Header.flagMask & 1) ? kDrmAttrOption : 0;
+    g->tagByte = 0;
+    g->tag = static_cast<uint32_t>(e->GetId()) & 0xFFFFFF;
+}
+
+// One framed record of the class around body.
+DrmRecordWriter Framed(int16_t classIndex, std::function<bool(DrmFile*)> body) {
+    return [classIndex, body = std::move(body)](DrmFile* f) {
+        const int32_t at = DrmFile_FindClass(f, classIndex, true);
+        if (at < 0)
+            return false;
+        DrmBeginRecord(f, at);
+        const bool ok = body(f);
+        DrmEndRecord(f, 1);
+        return ok;
+    };
+}
+
+// Arrow kind and size of the pen.
+void Arrows(EntData* e, uint16_t* word, float* size) {
+    const dsLineFont& pen = e->Header.lineStyle;
+    auto kindOf = [&](uint8_t type, float* s) {
+        const uint8_t kind = type >= 1 && type <= 8 ? static_cast<uint8_t>(type - 1) : 0;
+        *s = kind == 6 || kind == 7 ? pen.GetArrowLength() * 2.25f : pen.GetArrowLength() / 1.25f;
+        return kind;
+    };
+    *word = 0;
+    *size = 0.0f;
+    if (pen.GetArrowStartFlag()) {
+        *word = static_cast<uint16_t>(kDrmArrowStart | kindOf(pen.GetArrowStart(), size));
+    }
+    if (pen.GetArrowEndFlag()) {
+        if (!(*word & kDrmArrowStart))
+            *word = kindOf(pen.GetArrowEnd(), size);
+        *word |= kDrmArrowEnd;
+    }
+}
+
+DrmRecordWriter LineRecord(EntData* source, const DrmExportContext& ctx, const Pt3D& a,
+                           const Pt3D& b, bool arrows) {
+    auto r = std::make_shared<DrmLineRecord>();
+    DrmLine_Init(kDrmClassLine, r.get());
+    FillHeader(source, ctx, kDrmClassLine, &r->g);
+    r->start = a;
+    r->end = b;
+    float size = 0.0f;
+    if (arrows && source)
+        Arrows(source, &r->arrows, &size);
+    return Framed(kDrmClassLine, [r, size](DrmFile* f) {
+        DrmImport().arrowSize = size;
+        DrmImport().arrowKind = static_cast<uint8_t>(r->arrows & 0xFF);
+        return DrmLineLayout(DrmImport(), r.get(), f) >= 0;
+    });
+}
+
+// A clump of the member records.
+DrmRecordWriter Clump(std::vector<DrmRecordWriter> members) {
+    auto list = std::make_shared<std::vector<DrmRecordWriter>>(std::move(members));
+    return Framed(kDrmClassClump, [list](DrmFile* f) {
+        DrmClumpRecord r;
+        DrmClumpInit(&r);
+        r.memberCount = static_cast<int32_t>(list->size());
+        r.members = [list](DrmFile* file, int32_t i) { return (*list)[static_cast<size_t>(i)](file); };
+        return DrmClumpTransfer(&r, f) >= 0;
+    });
+}
+
+void WriteLine(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    const int32_t n = e->GetNumPts();
+    if (n < 2)
+        return;
+    Pt3D a, b;
+    if (n == 2) {
+        e->GetPts(&a, 0);
+        e->GetPts(&b, 1);
+        out->push_back(LineRecord(e, ctx, a, b, true));
+        return;
+    }
+    const int32_t step = e->IsSubType(2) ? 2 : 1;
+    std::vector<DrmRecordWriter> members;
+    for (int32_t i = 0; i + 1 < n; i += step) {
+        e->GetPts(&a, i);
+        e->GetPts(&b, i + 1);
+        members.push_back(LineRecord(e, ctx, a, b, true));
+    }
+    out->push_back(Clump(std::move(members)));
+}
+
+void WritePolygon(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    const int32_t n = e->GetNumPts();
+    Pt3D a, b;
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        e->GetPts(&a, i);
+        e->GetPts(&b, i + 1);
+        out->push_back(LineRecord(e, ctx, a, b, false));
+    }
+}
+
+void WritePoint(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    Pt3D p;
+    e->GetPts(&p, 0);
+    out->push_back(LineRecord(e, ctx, p, p, false));
+}
+
+void WriteCircle(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    auto* c = static_cast<CircleClass*>(e);
+    int16_t cls = 0;
+    bool full = false;
+    switch (e->IsSubType(255)) {
+    case 3: full = true; [[fallthrough]];
+    case 4: case 8: cls = kDrmClassArc3Pt; break;
+    case 1: case 2: case 7: full = true; [[fallthrough]];
+    case 5: case 6: case 9: cls = kDrmClassArcCtr; break;
+    case 10: cls = kDrmClassArcTan; break;
+    default: return;
+    }
+    auto r = std::make_shared<DrmArcRecord>();
+    DrmArc_Init(cls, r.get());
+    FillHeader(e, ctx, cls, &r->g);
+    Pt3D centre, normal;
+    c->GetCenter(&centre);
+    c->GetNormal(&normal);
+    r->centre = centre;
+    r->p1 = c->GetStartPoint();
+    r->p2 = c->GetEndPoint();
+    r->tangent = normal.Cross(r->p1 - centre);
+    r->radius = c->GetRadius();
+    if (cls == kDrmClassArcCtr) {
+        r->q = centre;
+    } else {
+        Pt3D through;
+        e->GetPts(&through, 1);
+        r->q = through;
+    }
+    r->extra = normal;
+    if (full)
+        r->flags |= kDrmArcReversed;
+    float size = 0.0f;
+    Arrows(e, &r->arrows, &size);
+    out->push_back(Framed(cls, [r, size](DrmFile* f) {
+        DrmImport().arrowSize = size;
+        return DrmArcLayout(DrmImport(), r.get(), f) >= 0;
+    }));
+}
+
+}  // namespace
+
+// ---- splines ----
+
+int32_t DrmKnotSpan(double u, const std::vector<double>& knots, int32_t order) {
+    u = std::clamp(u, 0.0, 1.0);
+    const auto n = static_cast<int32_t>(knots.size());
+    int32_t i = order;
+    while (i < n && knots[static_cast<size_t>(i)] < u)
+        ++i;
+    if (i < n && knots[static_cast<size_t>(i)] == u && u < 1.0) {
+        while (i + 1 < n && knots[static_cast<size_t>(i + 1)] == u)
+            ++i;
+        return i;
+    }
+    return i - 1;
+}
+
+void DrmSpline_InsertKnot(DrmSplineRecord* r, double u) {
+    const int32_t p = r->order - 1;
+    const int32_t k = DrmKnotSpan(u, r->knots, r->order);
+    const bool rational = r->flags & 1;
+    std::vector<std::vector<double>*> arrays = {&r->x, &r->y, &r->z};
+    if (rational)
+        arrays.push_back(&r->w);
+    for (std::vector<double>* a : arrays) {
+        std::vector<double> old = *a;
+        old.resize(static_cast<size_t>(r->count), 0.0);
+        std::vector<double> next(static_cast<size_t>(r->count + 1));
+        for (int32_t i = 0; i <= r->count; ++i) {
+            if (i <= k - p) {
+                next[static_cast<size_t>(i)] = old[static_cast<size_t>(std::min(i, r->count - 1))];
+            } else if (i > k) {
+                next[static_cast<size_t>(i)] = old[static_cast<size_t>(i - 1)];
+            } else {
+                const double ti = r->knots[static_cast<size_t>(i)];
+                const double tip = r->knots[static_cast<size_t>(i + p)];
+                double alpha = std::fabs(u - ti) >= std::fabs(tip - ti) * 1e60 ? ti : (u - ti) / (tip - ti);
+                next[static_cast<size_t>(i)] =
+                    (1 - alpha) * old[static_cast<size_t>(i - 1)] + alpha * old[static_cast<size_t>(i)];
+            }
+        }
+        *a = std::move(next);
+    }
+    r->knots.insert(r->knots.begin() + k + 1, u);
+    ++r->count;
+}
+
+namespace {
+
+// Rational control points are kept as weighted (homogeneous) coordinates while knots go in, so
+// the curve stays the same.
+void Homogeneous(DrmSplineRecord* r, bool to) {
+    if (!(r->flags & 1))
+        return;
+    for (int32_t i = 0; i < r->count; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        const double w = r->w[k];
+        if (to) {
+            r->x[k] *= w; r->y[k] *= w; r->z[k] *= w;
+        } else if (w != 0.0) {
+            r->x[k] /= w; r->y[k] /= w; r->z[k] /= w;
+        }
+    }
+}
+
+int32_t Multiplicity(const std::vector<double>& knots, double u) {
+    return static_cast<int32_t>(std::count(knots.begin(), knots.end(), u));
+}
+
+}  // namespace
+
+bool DrmSpline_FromCurve(EntData* curve, DrmSplineRecord* r) {
+    int16_t degree = 0, rational = 0;
+    qenList points(sizeof(Pt3D), 0), weights(sizeof(double), 0), knots(sizeof(double), 0);
+    EntData* sample = nullptr;
+    bool ok = GEI_GetCurveSplineLists(curve, &degree, &rational, &points, &weights, &knots) != 0;
+    if (!ok && SampleCurvePoints(curve, &sample, 0) && sample) {
+        points.RemoveAll(0, 0);
+        weights.RemoveAll(0, 0);
+        knots.RemoveAll(0, 0);
+        ok = GEI_GetCurveSplineLists(sample, &degree, &rational, &points, &weights, &knots) != 0;
+        delete sample;
+    }
+    const int32_t n = points.GetCount();
+    // The kernel gives the knots without the outer two of the full vector: they repeat their
+    // neighbours.
+    if (ok && degree >= 1 && knots.GetCount() == n + degree - 1 && n >= 1) {
+        const double first = *static_cast<const double*>(knots.GetItem(0));
+        const double last = *static_cast<const double*>(knots.GetItem(knots.GetCount() - 1));
+        qenList full(sizeof(double), 0);
+        full.Append(&first);
+        for (int32_t i = 0; i < knots.GetCount(); ++i)
+            full.Append(knots.GetItem(i));
+        full.Append(&last);
+        knots = full;
+    }
+    if (!ok || degree < 1 || n < degree + 1 || knots.GetCount() != n + degree + 1)
+        return false;
+    r->order = static_cast<int16_t>(degree + 1);
+    r->count = n;
+    r->dimension = 3;
+    r->flags = static_cast<int16_t>((r->flags & ~7) | 4 | (rational ? 1 : 0));
+    r->segmentIndex = static_cast<int16_t>(n - 1);
+    r->x.resize(static_cast<size_t>(n));
+    r->y.resize(static_cast<size_t>(n));
+    r->z.resize(static_cast<size_t>(n));
+    r->w.assign(static_cast<size_t>(n), 1.0);
+    for (int32_t i = 0; i < n; ++i) {
+        const auto* p = static_cast<const Pt3D*>(points.GetItem(i));
+        r->x[static_cast<size_t>(i)] = p->x;
+        r->y[static_cast<size_t>(i)] = p->y;
+        r->z[static_cast<size_t>(i)] = p->z;
+        if (rational && i < weights.GetCount())
+            r->w[static_cast<size_t>(i)] = *static_cast<const double*>(weights.GetItem(i));
+    }
+    const int32_t m = knots.GetCount();
+    const double t0 = *static_cast<const double*>(knots.GetItem(0));
+    const double t1 = *static_cast<const double*>(knots.GetItem(m - 1));
+    if (!(t1 > t0))
+        return false;
+    r->knots.resize(static_cast<size_t>(m));
+    for (int32_t j = 0; j < m; ++j)
+        r->knots[static_cast<size_t>(j)] = (*static_cast<const double*>(knots.GetItem(j)) - t0) / (t1 - t0);
+    return true;
+}
+
+void DrmSpline_Clamp(DrmSplineRecord* r) {
+    Homogeneous(r, true);
+    const int32_t p = r->order - 1;
+    for (double u : {0.0, 1.0}) {
+        int32_t have = Multiplicity(r->knots, u);
+        // The end knots outside the curve's range do not count.
+        have = std::min(have, p + 1);
+        for (int32_t i = have; i < p; ++i)
+            DrmSpline_InsertKnot(r, u);
+    }
+    Homogeneous(r, false);
+}
+
+std::unique_ptr<DrmSplineRecord> DrmSpline_ToBezier(std::unique_ptr<DrmSplineRecord> bspline) {
+    auto b = std::make_unique<DrmSplineRecord>();
+    DrmGeomRecord_Init(kDrmClassSpline, &b->g);
+    b->order = bspline->order;
+    b->dimension = bspline->dimension;
+    b->flags = bspline->flags;
+    b->count = bspline->count;
+    b->x = bspline->x;
+    b->y = bspline->y;
+    b->z = bspline->z;
+    b->w = bspline->w;
+    b->knots = bspline->knots;
+    const int32_t p = b->order - 1;
+    Homogeneous(b.get(), true);
+    for (size_t i = static_cast<size_t>(b->order); i < b->knots.size(); ++i) {
+        const double u = b->knots[i];
+        if (!(u > 0.0 && u < 1.0))
+            continue;
+        const int32_t have = Multiplicity(b->knots, u);
+        for (int32_t k = have; k < p; ++k)
+            DrmSpline_InsertKnot(b.get(), u);
+        i += static_cast<size_t>(std::max(0, p - 1));
+    }
+    Homogeneous(b.get(), false);
+    b->flags = static_cast<int16_t>(b->flags | 2);
+    std::vector<double> breaks = {0.0};
+    for (int32_t idx = b->order; idx <= b->count && idx < static_cast<int32_t>(b->knots.size());
+         idx += p) {
+        breaks.push_back(b->knots[static_cast<size_t>(idx)]);
+    }
+    b->segmentIndex = static_cast<int16_t>((b->count - 1) / p);
+    breaks.resize(static_cast<size_t>(b->segmentIndex + 1), 1.0);
+    breaks[static_cast<size_t>(b->segmentIndex)] = 1.0;
+    b->knots = breaks;
+    b->chained = std::move(bspline);
+    return b;
+}
+
+namespace {
+
+bool SplineRecords(EntData* curve, EntData* source, const DrmExportContext& ctx,
+                   std::vector<DrmRecordWriter>* out) {
+    auto bs = std::make_unique<DrmSplineRecord>();
+    DrmSpline_Init(kDrmClassSpline, bs.get());
+    FillHeader(source, ctx, kDrmClassSpline, &bs->g);
+    if (!DrmSpline_FromCurve(curve, bs.get()))
+        return false;
+    DrmSpline_Clamp(bs.get());
+    std::shared_ptr<DrmSplineRecord> bezier = DrmSpline_ToBezier(std::move(bs));
+    FillHeader(source, ctx, kDrmClassSpline, &bezier->g);
+    FillHeader(source, ctx, kDrmClassSpline, &bezier->chained->g);
+    out->push_back(Framed(kDrmClassSpline, [bezier](DrmFile* f) {
+        return DrmSplineTransfer(bezier.get(), f);
+    }));
+    return true;
+}
+
+void WriteEllipse(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    auto* el = static_cast<EllipseClass*>(e);
+    const double start = el->GetStartAngle(), end = el->GetEndAngle();
+    const Pt3D xa = el->GetXAxis(), ya = el->GetYAxis();
+    const Pt3D n = xa.Cross(ya);
+    const bool partial = start != 0.0 || end != 360.0;
+    if (partial && !(n.x == 0.0 && n.y == 0.0 && n.z == 1.0)) {
+        SplineRecords(e, e, ctx, out);
+        return;
+    }
+    auto r = std::make_shared<DrmEllipseRecord>();
+    DrmEllipse_Init(kDrmClassEllipse, r.get());
+    FillHeader(e, ctx, kDrmClassEllipse, &r->g);
+    const Pt3D major = xa * el->GetMajorRadius(), minor = ya * el->GetMinorRadius();
+    const Pt3D c = el->GetCenter();
+    const double m[9] = {major.x, minor.x, c.x, major.y, minor.y, c.y, major.z, minor.z, c.z};
+    std::copy(m, m + 9, r->m);
+    r->start = start * kRadiansPerDegree;
+    r->end = end * kRadiansPerDegree;
+    r->words[0] = 1;
+    r->words[1] = 0;
+    out->push_back(Framed(kDrmClassEllipse, [r](DrmFile* f) { return DrmEllipseLayout(r.get(), f) >= 0; }));
+}
+
+struct MemberSearch {
+    bool found = false;
+};
+
+int16_t NoteGroup(EntData* other, void* context) {
+    if (other && other->IsType(QEN_GROUP)) {
+        static_cast<MemberSearch*>(context)->found = true;
+        return 0;
+    }
+    return 1;
+}
+
+bool IsGroupMember(EntData* e) {
+    MemberSearch s;
+    LinkMgr::ForEachChild(e->Links, LINK_GROUP, NoteGroup, &s);
+    return s.found;
+}
+
+void WriteGroup(EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    auto* g = static_cast<GroupClass*>(e);
+    if (ctx.groupDepth >= kDrmMaxGroupDepth)
+        return;
+    std::vector<DrmRecordWriter> members;
+    ++ctx.groupDepth;
+    for (EntData* m : g->Members())
+        DrmExport_CollectEntity(m, ctx, true, &members);
+    --ctx.groupDepth;
+    out->push_back(Clump(std::move(members)));
+}
+
+}  // namespace
+
+bool DrmExport_IsExportable(EntData* e, const DrmExportContext& ctx) {
+    if (!e || e->Header.drawingViewId != 0)
+        return false;
+    if (ctx.mode == 3)
+        return ctx.groupDepth > 0 || (e->IsHighlighted(255) && e->IsDisplayable());
+    return !e->IsDeleted(255) && e->Header.shown && (ctx.groupDepth > 0 || !IsGroupMember(e));
+}
+
+void DrmExport_CollectEntity(EntData* e, DrmExportContext& ctx, bool forced,
+                             std::vector<DrmRecordWriter>* out) {
+    if (!e || (!forced && !DrmExport_IsExportable(e, ctx)))
+        return;
+    switch (e->IsType(0)) {
+    case QEN_LINE: WriteLine(e, ctx, out); break;
+    case QEN_CIRCLE: WriteCircle(e, ctx, out); break;
+    case QEN_CONIC: case QEN_SPLINE: case QEN_ACURVE: case QEN_BSPLINE:
+        SplineRecords(e, e, ctx, out);
+        break;
+    case QEN_ELLIPSE: WriteEllipse(e, ctx, out); break;
+    case QEN_POLYGON: WritePolygon(e, ctx, out); break;
+    case QEN_POINT: WritePoint(e, ctx, out); break;
+    case QEN_GROUP: WriteGroup(e, ctx, out); break;
+    default: break;
+    }
+}
+
+int32_t DrmExport_CountRecords(EntData* e, DrmExportContext& ctx) {
+    std::vector<DrmRecordWriter> records;
+    DrmExport_CollectEntity(e, ctx, false, &records);
+    return static_cast<int32_t>(records.size());
+}

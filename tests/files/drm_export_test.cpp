@@ -20,6 +20,7 @@
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "entities/group_class.h"
+#include "entities/text_class.h"
 #include "files/drm/drm_codec.h"
 #include "files/drm/drm_curves.h"
 #include "files/drm/drm_import.h"
@@ -28,6 +29,7 @@
 #include "files/drm/drm_sheets.h"
 #include "files/drm_fixture.h"
 #include "files/file_progress.h"
+#include "files/import_extras.h"
 #include "files/import_helpers.h"
 #include "model/model_test_support.h"
 #include "views/view_class.h"
@@ -238,12 +240,19 @@ TEST_F(DrmExportTest, RoundTripGivesTheModelsCurves) {
     const Pt3D ctrl[4] = {{0, 0, 2}, {1, 2, 2}, {2, 2, 2}, {3, 0, 2}};
     ImpCreateBSplineFromPoints(&res, 3, ctrl, 4, &spline);
     Add(spline);
+    EntData* text = nullptr;
+    ImpCreateText(&res, Pt3D(2, 3, 0), &text);
+    ASSERT_TRUE(text);
+    static_cast<TextClass*>(text)->SetText("Hello");
+    ImpSetTextHeightF(&res, 0.5f, text);
+    text->Changed();
+    Add(text);
     ASSERT_TRUE(line && arc && circle && polyline && spline);
     const std::string path = dir_.file("curves.dr6");
     ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
     const ReadBack head = ReadFile(path);
     ASSERT_TRUE(head.ok);
-    EXPECT_EQ(head.model.recordCount, 5);
+    EXPECT_EQ(head.model.recordCount, 6);
 
     ClearDocument();
     ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
@@ -279,6 +288,14 @@ TEST_F(DrmExportTest, RoundTripGivesTheModelsCurves) {
         }
     }
     EXPECT_EQ(full, 1);
+    std::vector<EntData*> texts = Entities(QEN_TEXT);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_STREQ(static_cast<TextClass*>(texts[0])->GetText(), "Hello");
+    Pt3D at;
+    texts[0]->GetPts(&at, 0);
+    EXPECT_NEAR((at - Pt3D(2, 3, 0)).Length(), 0.0, 1e-9);
+    float h = 0.0f;
+    EXPECT_NEAR(static_cast<TextClass*>(texts[0])->GetHeight(&h, false), 0.5, 1e-6);
     std::vector<EntData*> splines = Entities(QEN_BSPLINE);
     if (splines.empty())
         splines = Entities(QEN_SPLINE);

@@ -13,12 +13,15 @@
 #include "curves/splines/curve_sample.h"
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
+#include "entities/font_table.h"
 #include "entities/group_class.h"
+#include "entities/text_class.h"
 #include "files/drm/drm_codec.h"
 #include "files/drm/drm_curves.h"
 #include "files/drm/drm_export.h"
 #include "files/drm/drm_objects.h"
 #include "files/drm/drm_records.h"
+#include "files/drm/drm_text.h"
 
 namespace {
 
@@ -423,6 +426,62 @@ void WriteEllipse(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecord
     out->push_back(Framed(kDrmClassEllipse, [r](DrmFile* f) { return DrmEllipseLayout(r.get(), f) >= 0; }));
 }
 
+// A text as one paragraph of one run, its font and height in the run's style; the text stands
+// on its plane at its angle, the matrix's origin one height above the insertion point.
+void WriteText(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    auto* t = static_cast<TextClass*>(e);
+    const char* characters = t->GetText();
+    if (!characters || !e->GetNumPts())
+        return;
+    auto g = std::make_shared<DrmGeomRecord>();
+    FillHeader(e, ctx, kDrmClassText, g.get());
+    float heightF = 0.0f;
+    const double height = t->GetHeight(&heightF, false);
+    const double angle = t->GetAngle() * kRadiansPerDegree;
+    const Pt3D x(std::cos(angle), std::sin(angle), 0.0), y(-std::sin(angle), std::cos(angle), 0.0);
+    const Pt3D z(0, 0, 1);
+    Pt3D at;
+    e->GetPts(&at, 0);
+    const Pt3D origin = at + y * height;
+    auto m = std::make_shared<std::vector<double>>(std::vector<double>{
+        x.x, y.x, z.x, origin.x, x.y, y.y, z.y, origin.y, x.z, y.z, z.z, origin.z, 0, 0, 0, 1});
+    Pt3D box[5];
+    double width = 0.0, spacing = height;
+    if (t->ComputeLayout(box)) {
+        spacing = (box[2] - box[1]).Length();
+        width = (box[3] - box[0]).Length();
+    }
+    auto style = std::make_shared<DrmStyle>();
+    style->kind = kDrmStyleText;
+    style->size = static_cast<float>(height);
+    style->code = t->GetStyleFlags();
+    char font[256] = {};
+    if (const char* name = GetFontNameById(t->GetFontId(), font, sizeof font))
+        style->fontName = std::string(name).substr(0, 255);
+    const std::string text = std::string(characters).substr(0, 255);
+    out->push_back(Framed(kDrmClassText, [g, m, style, text, at, width, spacing](DrmFile* f) {
+        if (DrmGeomHeader(g.get(), f) < 0)
+            return false;
+        double matrix[16];
+        std::copy(m->begin(), m->end(), matrix);
+        double box = width, second = spacing;
+        int16_t flags = 256;
+        double base[3] = {at.x, at.y, at.z};
+        int32_t value = 0, paragraphs = 1, none = -1, dropped = -1, runs = 1;
+        auto length = static_cast<int32_t>(text.size());
+        if (DrmRecord(f, "16dxxs3dii", matrix, &box, &second, &flags, base, &value, &paragraphs) < 0 ||
+            DrmRecord(f, "l", &none) < 0 ||   // the text's own style: none
+            DrmRecord(f, "l", &none) < 0 ||   // the paragraph's: none (the text at its point)
+            DrmRecord(f, "iiii", &dropped, &dropped, &runs, &length) < 0 ||
+            DrmWriteStyleRef(style, f) < 0 || DrmRecord(f, "i", &value) < 0)
+            return false;
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back(0);
+        auto n = static_cast<uint16_t>(text.size());
+        return DrmRecord(f, "C", &n, buffer.data()) >= 0;
+    }));
+}
+
 struct MemberSearch {
     bool found = false;
 };
@@ -477,6 +536,7 @@ void DrmExport_CollectEntity(EntData* e, DrmExportContext& ctx, bool forced,
     case QEN_POLYGON: WritePolygon(e, ctx, out); break;
     case QEN_POINT: WritePoint(e, ctx, out); break;
     case QEN_GROUP: WriteGroup(e, ctx, out); break;
+    case QEN_TEXT: WriteText(e, ctx, out); break;
     default: break;
     }
 }

@@ -31,7 +31,11 @@
 #include "files/file_progress.h"
 #include "files/import_extras.h"
 #include "files/import_helpers.h"
+#include "kernel/kernel_body.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
 #include "model/model_test_support.h"
+#include "solids/solid_class.h"
 #include "views/view_class.h"
 
 namespace {
@@ -306,6 +310,27 @@ TEST_F(DrmExportTest, RoundTripGivesTheModelsCurves) {
     ASSERT_EQ(pts.GetCount(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR((*static_cast<Pt3D*>(pts.GetItem(i)) - ctrl[i]).Length(), 0.0, 1e-9) << i;
+}
+
+TEST_F(DrmExportTest, BlockSolidComesBackAsASolidOfItsVolume) {
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), &body).ok());
+    auto* solid = new SolidClass();
+    GEI_SetEntity(solid, body, 1);
+    Add(solid);
+    DrmExportContext ctx;
+    EXPECT_EQ(DrmExport_CountRecords(solid, ctx), 1);
+    const std::string path = dir_.file("block.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    ClearDocument();
+    DrmImportOptions options;
+    options.autoHeal = 1;
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), &options), 1);
+    const auto solids = Entities(QEN_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    double volume = 0.0;
+    ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
+    EXPECT_NEAR(volume, 24.0, 24.0 * 1e-9);
 }
 
 TEST_F(DrmExportTest, SelectionExportWritesTheMarkedEntitiesAndWholeGroups) {

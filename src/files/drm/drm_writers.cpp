@@ -16,6 +16,9 @@
 #include "entities/font_table.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
+#include "surfaces/face_nurbs_data.h"
 #include "files/drm/drm_codec.h"
 #include "files/drm/drm_curves.h"
 #include "files/drm/drm_export.h"
@@ -482,6 +485,108 @@ void WriteText(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWri
     }));
 }
 
+// Whether the face's parameter loops are only the boundary of the unit square (an untrimmed
+// face).
+bool SquareOnly(qenList* loops2D) {
+    if (loops2D->GetCount() == 0)
+        return true;
+    if (loops2D->GetCount() != 1)
+        return false;
+    auto* loop = static_cast<qenList*>(loops2D->GetItem(0));
+    if (!loop)
+        return false;
+    auto onEdge = [](double v) { return std::fabs(v) < 1e-9 || std::fabs(v - 1.0) < 1e-9; };
+    for (int32_t i = 0; i < loop->GetCount(); ++i) {
+        auto* c = static_cast<EntData*>(loop->GetItem(i));
+        if (!c)
+            return false;
+        // Every defining point (a line's ends, a kernel curve's control points) on one side of
+        // the square.
+        std::vector<Pt3D> pts;
+        qenList control(sizeof(Pt3D), 0);
+        int16_t degree = 0, rational = 0;
+        if (!c->IsType(QEN_LINE) &&
+            GEI_GetCurveSplineLists(c, &degree, &rational, &control, nullptr, nullptr)) {
+            for (int32_t k = 0; k < control.GetCount(); ++k)
+                pts.push_back(*static_cast<const Pt3D*>(control.GetItem(k)));
+        } else if (c->IsType(QEN_LINE) || c->IsType(QEN_ACURVE)) {
+            for (int32_t k = 0; k < c->GetNumPts(); ++k) {
+                Pt3D p;
+                c->GetPts(&p, k);
+                pts.push_back(p);
+            }
+        }
+        if (pts.size() < 2)
+            return false;
+        bool alongU = onEdge(pts[0].y), alongV = onEdge(pts[0].x);
+        for (const Pt3D& p : pts) {
+            alongU = alongU && std::fabs(p.y - pts[0].y) < 1e-9;
+            alongV = alongV && std::fabs(p.x - pts[0].x) < 1e-9;
+        }
+        if (!alongU && !alongV)
+            return false;
+    }
+    return true;
+}
+
+// A solid or kernel surface as a volume of NURBS surface records, one per face. Faces bounded by
+// trimming loops are not written: an entity with such a face writes nothing.
+void WriteVolume(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    int32_t isoU = 4, isoV = 4;
+    if (e->IsType(QEN_SOLID)) {
+        auto* s = static_cast<SolidClass*>(e);
+        isoU = std::max<int32_t>(4, s->IsoU);
+        isoV = std::max<int32_t>(4, s->IsoV);
+    }
+    NurbsFaceSet faces;
+    if (!GEI_FaceToNurbsData(e, &faces) || faces.faces.empty())
+        return;
+    auto records = std::make_shared<std::vector<std::shared_ptr<DrmNurbSurfRecord>>>();
+    for (const KernelRef& face : faces.faces) {
+        SplineSurfData d;
+        qenList loops3D, loops2D;
+        const bool got = GEI_FaceTrimData(face, &d, &loops3D, &loops2D) != 0;
+        const bool square = got && SquareOnly(&loops2D);
+        TrimLoops_Free(&loops3D);
+        TrimLoops_Free(&loops2D);
+        if (!square || d.nu < 2 || d.nv < 2 ||
+            d.points.size() != static_cast<size_t>(d.nu) * static_cast<size_t>(d.nv))
+            return;
+        auto r = std::make_shared<DrmNurbSurfRecord>();
+        DrmNurbSurfInit(kDrmClassNurbSurface, r.get());
+        FillHeader(e, ctx, kDrmClassNurbSurface, &r->g);
+        const bool rational = d.rationalU || d.rationalV;
+        DrmNurbSurfAlloc(r.get(), d.degreeU + 1, d.degreeV + 1, d.nu, d.nv, isoU + 2, isoV + 2,
+                         rational ? 1 : 0);
+        for (int32_t u = 0; u < d.nu; ++u)
+            for (int32_t v = 0; v < d.nv; ++v) {
+                const size_t k = static_cast<size_t>(u) * static_cast<size_t>(d.nv) + static_cast<size_t>(v);
+                r->points[static_cast<size_t>(u)][static_cast<size_t>(v)] = d.points[k];
+                r->weights[static_cast<size_t>(u)][static_cast<size_t>(v)] =
+                    rational && k < d.weights.size() ? d.weights[k] : 1.0;
+            }
+        r->uKnots = d.knotsU;
+        r->vKnots = d.knotsV;
+        records->push_back(r);
+    }
+    out->push_back(Framed(kDrmClassVolume, [records, isoU, isoV](DrmFile* f) {
+        DrmVolumeRecord v;
+        DrmVolumeInit(&v);
+        v.uIsolines = isoU;
+        v.vIsolines = isoV;
+        v.partIsEdge.assign(records->size(), 0);
+        v.parts = [records](DrmFile* file, int32_t i) {
+            auto& r = (*records)[static_cast<size_t>(i)];
+            const int32_t at = DrmFile_FindClass(file, kDrmClassNurbSurface, true);
+            DrmBeginRecord(file, at);
+            const bool ok = DrmNurbSurfTransfer(DrmImport(), r.get(), file) >= 0;
+            DrmEndRecord(file, 1);
+            return ok;
+        };
+        return DrmVolumeTransfer(&v, f) >= 0;
+    }));
+}
+
 struct MemberSearch {
     bool found = false;
 };
@@ -537,6 +642,7 @@ void DrmExport_CollectEntity(EntData* e, DrmExportContext& ctx, bool forced,
     case QEN_POINT: WritePoint(e, ctx, out); break;
     case QEN_GROUP: WriteGroup(e, ctx, out); break;
     case QEN_TEXT: WriteText(e, ctx, out); break;
+    case QEN_SOLID: case QEN_ASURFACE: WriteVolume(e, ctx, out); break;
     default: break;
     }
 }

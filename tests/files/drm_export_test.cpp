@@ -17,6 +17,8 @@
 #include "common/test_support.h"
 #include "curves/circles/circle_class.h"
 #include "curves/curve_kernel.h"
+#include "dimensions/dim_defaults.h"
+#include "dimensions/dimen_class.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "entities/group_class.h"
@@ -220,9 +222,15 @@ TEST_F(DrmExportTest, InteriorKnotsGoToFullMultiplicityAndRationalWeightsStay) {
     EXPECT_DOUBLE_EQ(bez->w[0], 1.0);
     EXPECT_DOUBLE_EQ(bez->w[2], 2.0);
     EXPECT_DOUBLE_EQ(bez->w[4], 1.0);
-    // The curve point at the knot: the homogeneous average of points 1 and 2.
-    EXPECT_NEAR(bez->x[2], 1.5, 1e-12);
-    EXPECT_NEAR(bez->y[2], 1.0, 1e-12);
+    // The curve point at the knot, the average of points 1 and 2 weighted: (1.5, 1) with weight
+    // 2, kept multiplied by its weight as the Bezier form stores it.
+    EXPECT_NEAR(bez->x[2], 3.0, 1e-12);
+    EXPECT_NEAR(bez->y[2], 2.0, 1e-12);
+    EXPECT_NEAR(bez->x[0], 0.0, 1e-12);
+    EXPECT_NEAR(bez->x[1], 2.0, 1e-12);   // point 1 (1, 1) times its weight 2
+    // The B-spline behind it keeps its own points.
+    ASSERT_TRUE(bez->chained);
+    EXPECT_DOUBLE_EQ(bez->chained->x[1], 1.0);
 }
 
 TEST_F(DrmExportTest, RoundTripGivesTheModelsCurves) {
@@ -331,6 +339,32 @@ TEST_F(DrmExportTest, BlockSolidComesBackAsASolidOfItsVolume) {
     double volume = 0.0;
     ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
     EXPECT_NEAR(volume, 24.0, 24.0 * 1e-9);
+}
+
+TEST_F(DrmExportTest, HorizontalDimensionComesBackMeasuringTheSame) {
+    auto* dim = new HVPDim(&DimDefaults());
+    const Pt3D p[3] = {{0, 0, 0}, {2, 1, 0}, {1, 3, 0}};
+    dim->AssignPts(p, 3);
+    dim->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    dim->SetSubType(kDimHorizontal);
+    dim->SetTextPart(kDimPartPrefix, "ab");
+    HVPDim::UpdateExtensions(*dim);
+    dim->Changed();
+    Add(dim);
+    const std::string path = dir_.file("dimension.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    ClearDocument();
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+    const auto dims = Entities(QEN_DIMENSION);
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_EQ(dims[0]->IsSubType(255), kDimHorizontal);
+    auto* back = static_cast<DimenClass*>(dims[0]);
+    EXPECT_NEAR(back->MeasureValue(), 2.0, 1e-9);
+    for (int i = 0; i < 3; ++i) {
+        Pt3D q;
+        back->GetPts(&q, i);
+        EXPECT_NEAR((q - p[i]).Length(), 0.0, 1e-9) << i;
+    }
 }
 
 TEST_F(DrmExportTest, SelectionExportWritesTheMarkedEntitiesAndWholeGroups) {

@@ -33,7 +33,7 @@ void RegisterClasses(DrmFile* f) {
         {kDrmClassFile, kContentVersion}, {kDrmClassGObject, 3}, {kDrmClassLine, 3},
         {kDrmClassArc3Pt, 4}, {kDrmClassArcTan, 4}, {kDrmClassArcCtr, 4},
         {kDrmClassPoint, 1}, {kDrmClassEllipse, 1}, {kDrmClassSpline, 1},
-        {kDrmClassClump, 3}, {kDrmClassWorkPlane, 1}, {kDrmClassText, 1}, {kDrmClassStyle, 4}, {kDrmClassVolume, 1},
+        {kDrmClassClump, 3}, {kDrmClassWorkPlane, 1}, {kDrmClassText, 1}, {kDrmClassStyle, 4}, {kDrmClassVolume, 1}, {kDrmClassDimen, 4}, {kDrmClassLinearDimen, 5},
         {kDrmClassNurbSurface, 4}};
     for (const auto& [cls, version] : versions) {
         const int32_t at = DrmFile_FindClass(f, cls, true);

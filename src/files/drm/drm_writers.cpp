@@ -13,6 +13,7 @@
 #include "curves/splines/curve_sample.h"
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"
+#include "dimensions/dimen_class.h"
 #include "entities/font_table.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
@@ -371,7 +372,8 @@ std::unique_ptr<DrmSplineRecord> DrmSpline_ToBezier(std::unique_ptr<DrmSplineRec
             DrmSpline_InsertKnot(b.get(), u);
         i += static_cast<size_t>(std::max(0, p - 1));
     }
-    Homogeneous(b.get(), false);
+    // The Bezier form of a rational spline keeps its points multiplied by their weights, as the
+    // format's readers take them.
     b->flags = static_cast<int16_t>(b->flags | 2);
     std::vector<double> breaks = {0.0};
     for (int32_t idx = b->order; idx <= b->count && idx < static_cast<int32_t>(b->knots.size());
@@ -587,6 +589,52 @@ void WriteVolume(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordW
     }));
 }
 
+// A horizontal, vertical or aligned dimension as a linear dimension record: its three points, its
+// tolerances, decimals, arrows, zero suppression, text and placements, and its plane.
+void WriteLinearDimension(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    auto* dim = static_cast<DimenClass*>(e);
+    if (e->GetNumPts() < 3)
+        return;
+    auto r = std::make_shared<DrmLinearDimenRecord>();
+    DrmLinearDimenInit(kDrmClassLinearDimen, r.get());
+    FillHeader(e, ctx, kDrmClassLinearDimen, &r->d.g);
+    e->GetPts(&r->p1, 0);
+    e->GetPts(&r->p2, 1);
+    e->GetPts(&r->p3, 2);
+    DrmDimenRecord& d = r->d;
+    d.lowerTolerance = static_cast<float>(dim->GetLowerTol());
+    d.upperTolerance = static_cast<float>(dim->GetUpperTol());
+    d.decimals = static_cast<uint8_t>(dim->GetDecimals());
+    d.toleranceDecimals = static_cast<uint8_t>(dim->GetTolDecimals());
+    d.arrowType = static_cast<uint8_t>(dim->GetArrowType() - 1);
+    d.arrowHeight = static_cast<float>(dim->GetArrowHeight(true));
+    d.arrowLength = static_cast<float>(dim->GetArrowLength(true));
+    d.zeroSuppression = static_cast<uint8_t>((dim->GetDimLeadingZeros() ? 1 : 0) |
+                                             (dim->GetDimTrailingZeros() ? 2 : 0) |
+                                             (dim->GetTolLeadingZeros() ? 4 : 0) |
+                                             (dim->GetTolTrailingZeros() ? 8 : 0));
+    d.text = dim->GetTextString().substr(0, 255);
+    const uint8_t placement = dim->GetTextPlacement();
+    d.textPlacement = placement == 3 ? 1 : placement == 4 ? 2 : 0;
+    switch (dim->GetTolDisplayMode()) {
+    case 2: d.toleranceMode = 1; break;
+    case 3: d.toleranceMode = 7; break;
+    case 4: d.toleranceMode = 8; break;
+    case 5: d.toleranceMode = 3; break;
+    case 6: d.toleranceMode = 4; break;
+    case 7: d.toleranceMode = 5; break;
+    case 8: d.toleranceMode = 6; break;
+    case 13: d.toleranceMode = 2; break;
+    default: d.toleranceMode = 0; break;
+    }
+    r->kind = e->IsSubType(kDimHorizontal) ? 1 : e->IsSubType(kDimVertical) ? 0 : 2;
+    r->xAxis = dim->GetSettings().PlaneX;
+    r->yAxis = dim->GetSettings().PlaneY;
+    out->push_back(Framed(kDrmClassLinearDimen, [r](DrmFile* f) {
+        return DrmLinearDimenTransfer(DrmImport(), r.get(), f) >= 0;
+    }));
+}
+
 struct MemberSearch {
     bool found = false;
 };
@@ -643,6 +691,10 @@ void DrmExport_CollectEntity(EntData* e, DrmExportContext& ctx, bool forced,
     case QEN_GROUP: WriteGroup(e, ctx, out); break;
     case QEN_TEXT: WriteText(e, ctx, out); break;
     case QEN_SOLID: case QEN_ASURFACE: WriteVolume(e, ctx, out); break;
+    case QEN_DIMENSION:
+        if (e->IsSubType(kDimHorizontal) || e->IsSubType(kDimVertical) || e->IsSubType(kDimOblique))
+            WriteLinearDimension(e, ctx, out);
+        break;
     default: break;
     }
 }

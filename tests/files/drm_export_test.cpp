@@ -38,6 +38,8 @@
 #include "model/gei_queries.h"
 #include "model/model_test_support.h"
 #include "solids/solid_class.h"
+#include "curves/line_class.h"
+#include "model/mesh_class.h"
 #include "views/view_class.h"
 
 namespace {
@@ -365,6 +367,49 @@ TEST_F(DrmExportTest, HorizontalDimensionComesBackMeasuringTheSame) {
         back->GetPts(&q, i);
         EXPECT_NEAR((q - p[i]).Length(), 0.0, 1e-9) << i;
     }
+}
+
+TEST_F(DrmExportTest, MeshEdgesAndExplodedAngularDimensionLeaveTheDocumentAsItWas) {
+    // Two triangles sharing an edge: three line records each.
+    ImpResult res = 0;
+    EntData* mesh = nullptr;
+    const Pt3D grid[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    ImpCreateGridMesh(&res, grid, 4, 2, 2, 0, 0, &mesh);
+    ASSERT_TRUE(mesh);
+    auto* m = static_cast<MeshClass*>(mesh);
+    const MeshFace two[2] = {{{0, 1, 2, -1}}, {{1, 3, 2, -1}}};
+    ASSERT_TRUE(m->AssignFaces(two, 2));
+    EXPECT_EQ(Count(mesh), 6);
+    delete mesh;
+
+    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(3, 0, 0));
+    auto* b = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 3, 0));
+    a->Changed();
+    b->Changed();
+    Add(a);
+    Add(b);
+    auto* angle = new AngularDimen(&DimDefaults());
+    angle->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    const Pt3D six[6] = {a->Pts[0], a->Pts[1], b->Pts[0], b->Pts[1], {2, 2, 0}, {2, 2, 0}};
+    angle->AssignPts(six, 6);
+    angle->SetSubType(kDimAngular);
+    angle->Changed();
+    Add(angle);
+    int32_t before = 0;
+    for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+        ++before;
+    DrmExportContext ctx;
+    const int32_t pieces = DrmExport_CountRecords(angle, ctx);
+    EXPECT_GT(pieces, 0) << "the dimension is written as its pieces";
+    const std::string path = dir_.file("angular.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    int32_t after = 0;
+    for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+        ++after;
+    EXPECT_EQ(after, before) << "no piece is left in the document";
+    const ReadBack head = ReadFile(path);
+    ASSERT_TRUE(head.ok);
+    EXPECT_EQ(head.model.recordCount, 2 + pieces);
 }
 
 TEST_F(DrmExportTest, SelectionExportWritesTheMarkedEntitiesAndWholeGroups) {

@@ -17,6 +17,7 @@
 #include "entities/font_table.h"
 #include "entities/group_class.h"
 #include "entities/text_class.h"
+#include "model/mesh_class.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/face_nurbs_data.h"
@@ -635,6 +636,39 @@ void WriteLinearDimension(EntData* e, const DrmExportContext& ctx, std::vector<D
     }));
 }
 
+// A mesh as the line records of its faces' edges (an edge two faces share is written for each).
+void WriteMesh(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    auto* m = static_cast<MeshClass*>(e);
+    if (!m->Faces || !m->Vertices)
+        return;
+    auto at = [&](int32_t i, Pt3D* p) {
+        if (i < 0 || i >= m->VertexCount)
+            return false;
+        *p = Pt3D(m->Vertices[i].x, m->Vertices[i].y, m->Vertices[i].z);
+        return true;
+    };
+    for (int32_t f = 0; f < m->FaceCount; ++f) {
+        const MeshFace& face = m->Faces[f];
+        Pt3D a, b, c, d;
+        if (!at(face.vertex[0], &a) || !at(face.vertex[1], &b) || !at(face.vertex[2], &c))
+            continue;
+        out->push_back(LineRecord(e, ctx, a, b, false));
+        out->push_back(LineRecord(e, ctx, b, c, false));
+        if (face.vertex[3] >= 0 && at(face.vertex[3], &d)) {
+            out->push_back(LineRecord(e, ctx, c, d, false));
+            out->push_back(LineRecord(e, ctx, d, a, false));
+        } else {
+            out->push_back(LineRecord(e, ctx, c, a, false));
+        }
+    }
+}
+
+// The dimension kinds the format has no record of, written as the pieces they explode into.
+bool ExplodedKind(int32_t subtype) {
+    return subtype == 80 || (subtype >= 82 && subtype <= 91) || (subtype >= 96 && subtype <= 103) ||
+           subtype == 106;
+}
+
 struct MemberSearch {
     bool found = false;
 };
@@ -691,9 +725,18 @@ void DrmExport_CollectEntity(EntData* e, DrmExportContext& ctx, bool forced,
     case QEN_GROUP: WriteGroup(e, ctx, out); break;
     case QEN_TEXT: WriteText(e, ctx, out); break;
     case QEN_SOLID: case QEN_ASURFACE: WriteVolume(e, ctx, out); break;
+    case QEN_MESH: WriteMesh(e, ctx, out); break;
     case QEN_DIMENSION:
-        if (e->IsSubType(kDimHorizontal) || e->IsSubType(kDimVertical) || e->IsSubType(kDimOblique))
+        if (e->IsSubType(kDimHorizontal) || e->IsSubType(kDimVertical) || e->IsSubType(kDimOblique)) {
             WriteLinearDimension(e, ctx, out);
+        } else if (ExplodedKind(e->IsSubType(255))) {
+            // The pieces live in a list of their own: the writers take what they need of them
+            // now, and they go when it does, never joining the document.
+            std::vector<std::unique_ptr<EntData>> pieces;
+            static_cast<DimenClass*>(e)->Explode(&pieces);
+            for (const auto& piece : pieces)
+                DrmExport_CollectEntity(piece.get(), ctx, true, out);
+        }
         break;
     default: break;
     }

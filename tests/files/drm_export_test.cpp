@@ -30,6 +30,7 @@
 #include "files/drm/drm_sections.h"
 #include "files/drm/drm_sheets.h"
 #include "files/drm_fixture.h"
+#include "files/filters/draft_filter.h"
 #include "files/file_progress.h"
 #include "files/import_extras.h"
 #include "files/import_helpers.h"
@@ -410,6 +411,43 @@ TEST_F(DrmExportTest, MeshEdgesAndExplodedAngularDimensionLeaveTheDocumentAsItWa
     const ReadBack head = ReadFile(path);
     ASSERT_TRUE(head.ok);
     EXPECT_EQ(head.model.recordCount, 2 + pieces);
+}
+
+TEST_F(DrmExportTest, DraftFilterWritesTheViewsFlatCurvesAndNoVolume) {
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), &body).ok());
+    auto* solid = new SolidClass();
+    GEI_SetEntity(solid, body, 1);
+    Add(solid);
+    ImpResult res = 0;
+    EntData* line = nullptr;
+    ImpCreateLine(&res, Pt3D(0, 0, 1), Pt3D(1, 1, 5), &line);
+    Add(line);
+    EntData* arc = nullptr;
+    ImpCreateArc(&res, Pt3D(0, 0, 2), 1.0, 0.0, M_PI, &arc);
+    Add(arc);
+    const std::string path = dir_.file("draft.drm");
+    qenDraftFilterC draft(nullptr, nullptr);
+    EXPECT_EQ(draft.GetTypeId(), 16);
+    EXPECT_EQ(draft.CanExport(), 1);
+    EXPECT_EQ(draft.CanImport(), 0);
+    ASSERT_EQ(draft.Export(FileSpec(path.c_str())), 1);
+    const ReadBack head = ReadFile(path);
+    ASSERT_TRUE(head.ok);
+    EXPECT_EQ(head.model.recordCount, 2) << "the line and the arc; the solid writes no volume";
+    ClearDocument();
+    DrmImportOptions options;
+    options.autoHeal = 1;
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), &options), 1);
+    EXPECT_TRUE(Entities(QEN_SOLID).empty());
+    EXPECT_TRUE(Entities(QEN_ASURFACE).empty());
+    const auto lines = Entities(QEN_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    Pt3D a, b;
+    lines[0]->GetPts(&a, 0);
+    lines[0]->GetPts(&b, 1);
+    EXPECT_DOUBLE_EQ(a.z, 0.0);
+    EXPECT_DOUBLE_EQ(b.z, 0.0);
 }
 
 TEST_F(DrmExportTest, SelectionExportWritesTheMarkedEntitiesAndWholeGroups) {

@@ -38,12 +38,18 @@ real_wait_file "$OUTFILE"
 # File > Close of the fixture's document (its save question, when it asks, answered No), File >
 # New, then File > Open of the exported file.
 X key alt+f; X key c
-real_hold 1
-if xdotool search --onlyvisible --name '^Zandor$' >/dev/null 2>&1; then real_answer_box n; fi
+for _ in $(seq 30); do
+    if xdotool search --onlyvisible --name '^Zandor$' >/dev/null 2>&1; then
+        real_answer_box n
+        break
+    fi
+    sleep 0.1
+done
 real_sync
 X key alt+f
 X key n
 real_sync
+real_hold 1
 X key alt+f
 XN key o
 real_file_dialog '^Open$'

@@ -526,7 +526,7 @@ TEST_F(ConvertRoad, TheKeysOfTheRealRun) {
         driver().Key(VK_TAB);
         for (int i = 0; i < 6; ++i)
             driver().Key(VK_DOWN);
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_TAB).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_TAB).Key(VK_DOWN);
         driver().Key(VK_TAB).Key(VK_TAB).Key(VK_TAB).Key(VK_SPACE);
         driver().OnIdle([&] {
             auto* dlg = Modal<qenConvertFilesDlgC>();
@@ -580,7 +580,7 @@ TEST_F(ConvertRoad, TheKeysOfTheRealRun) {
         driver().OnIdle([&] { EXPECT_EQ(Live<SolidClass>().size(), 1u) << "the block came in"; });
         driver().Key('F', ui::kAlt).Key('E');
         driver().Key(VK_TAB);
-        for (int i = 0; i < 14; ++i)
+        for (int i = 0; i < 15; ++i)
             driver().Key(VK_DOWN);
         driver().Key(VK_TAB, ui::kShift).Key(VK_TAB, ui::kShift).Key(VK_TAB, ui::kShift);
         for (int i = 0; i < 8; ++i)

@@ -129,7 +129,7 @@ void DwgExchangeRoad::Road(int rows, const char* grabVariable, const char* grabN
         });
         driver().Menu(Cmd(129, 10));
         driver().OnIdle([&] { ASSERT_NE(Modal(), nullptr) << "File > Export shows the dialog"; });
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Filter(), nullptr);
             EXPECT_EQ(Filter()->Description(), "*.DWG");

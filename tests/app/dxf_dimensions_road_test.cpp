@@ -173,7 +173,7 @@ TEST_F(DxfDimensionsRoad, AnAlignedAndARadiusDimensionComeInGoOutAndComeBack) {
         // In again, out through File > Export, File > New and in from the written file.
         ThroughTheDialog(9, drawing, 0, 0);
         driver().OnIdle([&] { ExpectTheTwo(unit_); });
-        ThroughTheDialog(10, written, 3, 2);
+        ThroughTheDialog(10, written, 4, 2);
         driver().OnIdle([&] { ASSERT_TRUE(std::filesystem::exists(written)); });
         driver().Menu(Cmd(129, 1));
         driver().OnIdle([&] { EXPECT_TRUE(Dimensions().empty()) << "a new document"; });

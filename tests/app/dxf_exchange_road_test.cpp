@@ -129,7 +129,7 @@ TEST_F(DxfExchangeRoad, ALineACircleAndABlockGoOutAsDxfAndComeBack) {
         AddDrawing();
         driver().Menu(Cmd(129, 10));
         driver().OnIdle([&] { ASSERT_NE(Modal(), nullptr) << "File > Export shows the dialog"; });
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().Key(VK_TAB, ui::kShift);
         driver().Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([&] {
@@ -227,7 +227,7 @@ TEST_F(DxfExchangeRoad, TheParasolidRowSaysPlainlyThatItCannotBeExchanged) {
     WhenStarted([&] {
         AddDrawing();
         SetDocumentModified(true);  // the quit asks, and is told not to save
-        for (const auto& [item, downs] : {std::pair{10, 7}, std::pair{9, 8}}) {
+        for (const auto& [item, downs] : {std::pair{10, 8}, std::pair{9, 8}}) {
             driver().Menu(Cmd(129, item));
             driver().Key(VK_TAB);
             for (int i = 0; i < downs; ++i)

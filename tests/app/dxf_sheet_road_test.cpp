@@ -282,7 +282,7 @@ protected:
     // units list, Down twice: millimetres; Return) with the save dialog answered.
     void ExportKeys(const std::string& dxf) {
         driver().Menu(Cmd(129, 10));
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().Key(VK_TAB, ui::kShift);
         driver().Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([&, dxf] {

@@ -129,7 +129,7 @@ TEST_F(EpsCgmRoad, ExportTheTopViewAsEpsAndCgm) {
         driver().OnIdle([&] { before = ui::SnapshotClient(window_); });
         // "*.TV", "*.DS", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B",
         // then "*.EPS" and "*.CGM".
-        ExportThrough(8, "*.EPS", eps);
+        ExportThrough(9, "*.EPS", eps);
         driver().OnIdle([&] {
             EXPECT_EQ(Modal(), nullptr);
             // The window drawn again after the page is the window as it was: nothing picked

@@ -47,7 +47,7 @@ TEST_F(FacetRoad, ExportABlockAndImportItsFacetsAsAMesh) {
         // "*.TV", "*.DS", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
         // "*.X_T, *.X_B", "*.EPS", "*.CGM", "*.PDF", then "*.FAC".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 11; ++i)
+        for (int i = 0; i < 12; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

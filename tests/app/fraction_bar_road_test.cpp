@@ -225,7 +225,7 @@ TEST_F(FractionBarRoad, TheStackedFractionsBarShowsInTheViewAndOnThePage) {
             // File > Export of a PDF, the options as they come.
             driver().Menu(Cmd(129, 10));
             driver().Key(VK_TAB);
-            for (int i = 0; i < 10; ++i)
+            for (int i = 0; i < 11; ++i)
                 driver().Key(VK_DOWN);
             driver().OnIdle([&] {
                 session.dialogs().ScriptSave(pdf);

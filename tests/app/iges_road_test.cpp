@@ -122,7 +122,7 @@ TEST_F(IgesRoad, ExportARedBlockAndALineAsIgesAndImportThem) {
         driver().Menu(Cmd(129, 10));
         driver().OnIdle([&] { ASSERT_NE(Modal(), nullptr) << "File > Export shows the dialog"; });
         // The list by format: "*.TV", "*.DS", "*.DWG", "*.DXF", "*.IGS, *.IGES".
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal()->CurrentFilter(), nullptr);
             EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.IGS, *.IGES");

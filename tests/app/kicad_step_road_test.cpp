@@ -100,7 +100,7 @@ TEST_F(KiCadStepRoad, ImportAKiCadModelAndExportItAsStep) {
         driver().Menu(Cmd(129, 10));
         driver().OnIdle([&] { ASSERT_NE(Modal(), nullptr) << "File > Export shows the dialog"; });
         // The list by format: "*.TV", "*.DS", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP".
-        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
+        driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN).Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal()->CurrentFilter(), nullptr);
             EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.STP, *.STEP");

@@ -277,7 +277,7 @@ TEST_F(PdfRoad, TwoPagesEachDrawingItsLayer) {
         // "*.TV", "*.DS", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT",
         // "*.X_T, *.X_B", "*.EPS", "*.CGM", then "*.PDF".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 11; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             auto* exportDlg = ModalAs<qenImportExportDlgC>();
@@ -346,7 +346,7 @@ TEST_P(PdfAttachRoad, AnExportedAttachmentIsNamedAfterTheDocumentWithTheChosenFo
         SetDocumentModified(true);  // the quit asks, and is told not to save
         driver().Menu(Cmd(129, 10));
         driver().Key(VK_TAB);
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 11; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             auto* exportDlg = ModalAs<qenImportExportDlgC>();
@@ -378,6 +378,8 @@ TEST_P(PdfAttachRoad, AnExportedAttachmentIsNamedAfterTheDocumentWithTheChosenFo
                     const LRESULT row = SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                      reinterpret_cast<LPARAM>(c.format));
                     ASSERT_GE(row, 0) << "no row " << c.format;
+                    // Scrolled into view, as a user scrolls to a row below the list's end.
+                    SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
                     RECT r{};
                     SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
                     const int y = (r.top + r.bottom) / 2;

@@ -76,6 +76,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
+X key Down   # "*.DRM, *.DR6" stands third in the list by format
 for _ in $(seq 14); do X key Down; done
 X key shift+Tab
 X key shift+Tab

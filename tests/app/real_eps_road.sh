@@ -29,6 +29,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
+X key Down   # "*.DRM, *.DR6" stands third in the list by format
 for _ in 1 2 3 4 5 6 7 8; do X key Down; done
 look "$OUT/export_dialog.png"
 XN key Return

@@ -36,6 +36,7 @@ X key e
 real_wait_window '^Export$'
 EXPORT=$REAL_WID
 X key Tab
+X key Down   # "*.DRM, *.DR6" stands third in the list by format
 X key Down
 X key Down
 X key Down

@@ -31,6 +31,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
+X key Down   # "*.DRM, *.DR6" stands third in the list by format
 for _ in 1 2 3 4 5 6; do X key Down; done
 X key shift+Tab
 for _ in 1 2 3 4 5; do X key Up; done

@@ -46,6 +46,7 @@ X key e
 real_wait_window '^Export$'
 export_wid=$REAL_WID
 X key Tab
+X key Down   # "*.DRM, *.DR6" stands third in the list by format
 for _ in 1 2 3 4 5 6 7 8 9 10; do X key Down; done
 client_origin "$export_wid" "$EXPORT_W" "$EXPORT_H"
 click_at "$ATTACH_X" "$ATTACH_Y"

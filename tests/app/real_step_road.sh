@@ -27,6 +27,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
+X key Down   # "*.DRM, *.DR6" stands third in the list by format
 X key Down
 X key Down
 X key Down

@@ -43,6 +43,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
+X key Down   # "*.DRM, *.DR6" stands third in the list by format
 for _ in $(seq 15); do X key Down; done
 real_grab "$OUT/export_dialog_screen.png"
 XN key Return

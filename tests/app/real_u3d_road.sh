@@ -26,6 +26,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
+X key Down   # "*.DRM, *.DR6" stands third in the list by format
 for _ in $(seq 19); do X key Down; done
 # The slider and the box at their places in the dialog's window (frame and caption included)
 # as the headless road checks them: 168, 100 and 168, 146, and a little inside.

@@ -27,6 +27,7 @@ X key alt+f
 X key e
 real_wait_window '^Export$'
 X key Tab
+X key Down   # "*.DRM, *.DR6" stands third in the list by format
 for _ in $(seq 12); do X key Down; done
 # "Version 2.0": its place in the dialog's window (frame and caption included) as the headless
 # road checks it, 189, 107, and a little inside.

@@ -140,7 +140,7 @@ TEST_F(StlRoad, ExportBlockAndSphereAsBinaryStlAndImportThemAsMeshes) {
         // "*.TV", "*.DS", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B",
         // "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL", "*.RAW", "*.JPG, *.BMP...", then "*.STL".
         driver().Key(VK_TAB);
-        for (int i = 0; i < 15; ++i)
+        for (int i = 0; i < 16; ++i)
             driver().Key(VK_DOWN);
         // The binary button's window is known once the dialog is up: the rest of the road is
         // queued from there, in order behind the click.

@@ -105,7 +105,7 @@ TEST_F(TextFileRoad, ImportAListAsTextsAndExportThemBack) {
         // "*.EXP, *.DLV...", then "*.TXT".
         driver().Menu(Cmd(129, 10));
         driver().Key(VK_TAB);
-        for (int i = 0; i < 18; ++i)
+        for (int i = 0; i < 19; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

@@ -85,7 +85,7 @@ TEST_F(U3DRoad, ExportARedBlockAndASphereAsU3D) {
                  RGB8{0, 0, 255}, "Ball");
         driver().Menu(Cmd(129, 10));
         driver().Key(VK_TAB);
-        for (int i = 0; i < 19; ++i)
+        for (int i = 0; i < 20; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([&] {
             ASSERT_NE(Modal(), nullptr);

@@ -90,7 +90,7 @@ TEST_F(VrmlRoad, ExportARedBlockAndASphereAsVrml2) {
                           RGB8{0, 0, 255});
         driver().Menu(Cmd(129, 10));
         driver().Key(VK_TAB);
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 13; ++i)
             driver().Key(VK_DOWN);
         driver().OnIdle([] {
             ASSERT_NE(Modal(), nullptr);

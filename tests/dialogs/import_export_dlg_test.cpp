@@ -159,13 +159,13 @@ TEST_F(ImportExportDialog, EachDirectionListsOnlyItsFilters) {
     Dlg exportDlg(nullptr, 0, 0, 0);
     Show(exportDlg);
     EXPECT_EQ(Items(exportDlg, Dlg::kFormatList),
-              (std::vector<std::string>{"*.TV", "*.DS", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
+              (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
                                         "*.SAT", "*.X_T, *.X_B", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL", "*.RAW", "*.JPG, *.BMP...",
                                         "*.STL",
                                         "*.AI", "*.EXP, *.DLV...", "*.TXT", "*.W3D"}));
     EXPECT_EQ(Items(exportDlg, Dlg::kApplicationList).front(), "2D");
-    // The older Dorrin 3D, Rhino, COB, 3D Studio and picture import filters are made for both
-    // directions and list themselves for imports only.
+    // The Rhino, COB, 3D Studio and picture import filters are made for both directions and
+    // list themselves for imports only.
     EXPECT_EQ(exportDlg.FormatFilters().size(), 26u);
 }
 

@@ -1004,7 +1004,7 @@ TEST_F(DrmImportTest, TheFilterOffersItsBoxesWithTheirDefaultsAndKeepsThemInItsS
     qenDRMFilterC filter(&owner, &page, "*.DRM, *.DR6");
     EXPECT_EQ(filter.GetTypeId(), 57);
     EXPECT_EQ(filter.CanImport(), 1);
-    EXPECT_EQ(filter.CanExport(), 0) << "until the format's writer is in";
+    EXPECT_EQ(filter.CanExport(), 1);
     EXPECT_EQ(filter.BuildOptionControls(0), 0) << "no export options";
     ASSERT_EQ(filter.BuildOptionControls(1), 1);
     ASSERT_EQ(page.made.size(), 6u);

@@ -179,7 +179,7 @@ TEST(FilterLists, TheOwnerReceivesAFilterPerPresentRowWithItsValues) {
                                                  "*.STP, *.STEP", "*.SAT", "*.X_T, *.X_B", "*.FAC", "*.COB", "Message 5545",
                                                  "*.3DM", "*.STL", "*.AI", "*.3DS",
                                                  "*.EXP, *.DLV...", "*.SPL", "*.TXT"}));
-    EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
+    EXPECT_EQ(exports, (std::vector<std::string>{"*.TV", "*.DS", "*.DRM, *.DR6", "*.DWG", "*.DXF", "*.IGS, *.IGES", "*.STP, *.STEP",
                                                  "*.SAT", "*.X_T, *.X_B", "*.EPS", "*.CGM", "*.PDF", "*.FAC", "*.WRL",
                                                  "*.RAW", "*.JPG, *.BMP...",
                                                  "*.STL", "*.AI", "*.EXP, *.DLV...", "*.TXT",

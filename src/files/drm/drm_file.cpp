@@ -285,12 +285,14 @@ int16_t DrmFile_Close(DrmFile* f) {
         WriteHeader(f);
         std::fseek(f->stream, 0, SEEK_END);
     }
+    // A write that failed anywhere (the disk full, the stream broken) fails the close.
+    bool failed = false;
     if (f->stream)
-        std::fflush(f->stream);
+        failed = std::fflush(f->stream) != 0 || std::ferror(f->stream) != 0;
     DrmFile_RunPhase(f, writing ? kDrmPhaseCloseWrite : kDrmPhaseCloseRead);
     Release(f);
     DrmImport().ResetLetters();
-    return 1;
+    return writing && failed ? 0 : 1;
 }
 
 void DrmFile_RunPhase(DrmFile* f, int32_t phase) {

@@ -4,6 +4,7 @@
 
 #include "base/file_spec.h"
 #include "document/links/link_mgr.h"
+#include "files/drm/drm_export.h"
 #include "files/file_progress.h"
 #include "files/filters/import_frame.h"
 
@@ -37,8 +38,7 @@ int16_t* Field(DrmImportOptions& o, int32_t i) {
 
 qenDRMFilterC::qenDRMFilterC(FilterOwner* owner, FilterOptionsPage* page, const char* description,
                              int16_t lower)
-    // Export stays off until the writer of the format is in the program.
-    : qenFileFilterC(owner, page, kTypeId, description, "dr6", 1, 0, 0), lower_(lower) {
+    : qenFileFilterC(owner, page, kTypeId, description, "dr6", 1, 1, 0), lower_(lower) {
     options_.createLayers = 1;
     options_.keepEmptyLayers = 0;
     options_.displayAllLayers = 1;
@@ -58,6 +58,10 @@ int16_t qenDRMFilterC::Import(const FileSpec* spec) {
         LinkMgr::UpdateAll(0);
         return read;
     });
+}
+
+int16_t qenDRMFilterC::Export(const FileSpec& spec) {
+    return ExportMarked([this, &spec](int16_t mode) { return DrmFile_Export(spec, mode, this, 0); });
 }
 
 int16_t qenDRMFilterC::BuildOptionControls(int16_t forImport) {

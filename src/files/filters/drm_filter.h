@@ -1,6 +1,6 @@
 // The filter of older Dorrin 3D model files in the Import/Export and Convert dialogs: imports a
 // file into the document (merged in one undo step when asked) with the layer and healing
-// options of its options page.
+// options of its options page, and exports the model or the selection as such a file.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,8 @@ public:
     // Imports the file (or, without one, the file the open-file question gives) in the import
     // frame with the options. 0 when the question was cancelled or the file could not be read.
     int16_t Import(const FileSpec* spec) override;
+    // Writes the model, or with mergeOrSelection the selection, as a 3D file of the format.
+    int16_t Export(const FileSpec& spec) override;
     // Import: the group of the three layer boxes and the auto-heal box (made once, then shown;
     // the feature-recognition box is made but never shown). Export has no options (0).
     int16_t BuildOptionControls(int16_t forImport) override;

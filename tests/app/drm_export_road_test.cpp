@@ -1,0 +1,124 @@
+// File > Export of an older Dorrin 3D file in the running program on the headless host: a line,
+// an arc and a text; File > Export, "*.DRM, *.DR6", the save dialog answered with the file;
+// File > New; File > Open of the file: the line and the arc come back and are drawn where the
+// original's were (pixel probes against the original window and the empty one).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "common/ui/program_road.h"
+#include "curves/circles/circle_class.h"
+#include "curves/line_class.h"
+#include "dialogs/exchange/import_export_dlg.h"
+#include "files/import_extras.h"
+#include "files/import_helpers.h"
+#include "toolkit/dialog_class.h"
+
+namespace zdtest {
+namespace {
+
+using namespace w32;
+
+constexpr UINT Cmd(int menu, int item) { return static_cast<UINT>(menu * 256 + item); }
+
+class DrmExportRoad : public ProgramRoadTest {
+protected:
+    DrmExportRoad() : ProgramRoadTest(Options{.shippedBitmaps = true}) {}
+    static qenImportExportDlgC* Modal() {
+        qenDialog* dialog = nullptr;
+        if (HWND top = Dlg_ModalTop())
+            Win_GetWindowObject(top, &dialog);
+        return dynamic_cast<qenImportExportDlgC*>(dialog);
+    }
+};
+
+TEST_F(DrmExportRoad, ExportedModelOpensAgainWithItsCurvesDrawnWhereTheyWere) {
+    InstallLanguage();
+    const std::string file = dir.file("exported.dr6");
+    plat::Image original, empty, opened;
+    POINT onLine{}, onArc{}, beside{};
+    std::function<void()> exported, reopened;
+    WhenStarted([&] {
+        ImpResult res = 0;
+        EntData* line = nullptr;
+        ImpCreateLine(&res, Pt3D(0, 0, 0), Pt3D(3, 0, 0), &line);
+        EntData* arc = nullptr;
+        ImpCreateArc(&res, Pt3D(0, 0, 0), 2.0, 0.0, M_PI / 2, &arc);
+        ASSERT_TRUE(line && arc);
+        DocEntities()->Add(line);
+        DocEntities()->Add(arc);
+        line->Changed();
+        arc->Changed();
+        driver().Move(window_, 5, 5).Move(window_, 6, 6);
+        driver().OnIdle([&] {
+            InvalidateRect(window_, nullptr, TRUE);
+            driver().Move(window_, 7, 7);
+            driver().OnIdle([&] {
+                onLine = PixelOf(Pt3D(2.5, 0, 0));
+                onArc = PixelOf(Pt3D(std::sqrt(2.0), std::sqrt(2.0), 0));
+                beside = PixelOf(Pt3D(3.5, -1.0, 0));
+                original = ui::SnapshotClient(window_);
+                SavePicture(original, "drm_export_original.png");
+                // File > Export; the list by format: "*.TV", "*.DS", then "*.DRM, *.DR6".
+                driver().Menu(Cmd(129, 10));
+                driver().Key(VK_TAB).Key(VK_DOWN).Key(VK_DOWN);
+                driver().OnIdle([&] {
+                    ASSERT_NE(Modal(), nullptr) << "File > Export shows the dialog";
+                    EXPECT_EQ(Modal()->CurrentFilter()->Description(), "*.DRM, *.DR6");
+                    session.dialogs().ScriptSave(file);
+                    driver().Key(VK_RETURN);
+                    driver().OnIdle(exported);
+                });
+            });
+        });
+    });
+    exported = [&] {
+        EXPECT_EQ(Modal(), nullptr);
+        ASSERT_TRUE(std::filesystem::exists(file));
+        driver().Menu(Cmd(129, 1));   // File > New
+        driver().Move(Win_FrameWindow(), 5, 5);
+        driver().OnIdle([&] {
+            window_ = DocWindow();
+            ASSERT_NE(window_, nullptr);
+            EXPECT_TRUE(Live<LineClass>().empty());
+            empty = ui::SnapshotClient(window_);
+            session.dialogs().ScriptOpen(file);
+            driver().Menu(Cmd(129, 2));   // File > Open
+            driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+            driver().OnIdle([&] {
+                window_ = DocWindow();
+                ASSERT_NE(window_, nullptr);
+                driver().Move(window_, 5, 5);
+                driver().OnIdle(reopened);
+            });
+        });
+    };
+    reopened = [&] {
+        const auto lines = Live<LineClass>();
+        const auto arcs = Live<CircleClass>();
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_NEAR(arcs[0]->GetRadius(), 2.0, 1e-9);
+        EXPECT_EQ(Live(QEN_DRAWINGVIEW).size(), 0u) << "no drawing view";
+        opened = ui::SnapshotClient(window_);
+        SavePicture(empty, "drm_export_empty.png");
+        SavePicture(opened, "drm_export_opened.png");
+        EXPECT_GT(ChangedAround(empty, opened, PixelOf(Pt3D(2.5, 0, 0)), 2), 0) << "the line is drawn";
+        EXPECT_GT(ChangedAround(empty, opened, PixelOf(Pt3D(std::sqrt(2.0), std::sqrt(2.0), 0)), 2), 0)
+            << "the arc is drawn";
+        EXPECT_EQ(ChangedAround(empty, opened, PixelOf(Pt3D(3.5, -1.0, 0)), 2), 0);
+        // Where the original window drew them.
+        EXPECT_GT(ChangedAround(empty, original, onLine, 2), 0);
+        EXPECT_GT(ChangedAround(empty, original, onArc, 2), 0);
+        EXPECT_EQ(ChangedAround(empty, original, beside, 2), 0);
+        const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+        SavePicture(frame, "drm_export_real_road.png");
+        QuitWithoutSaving();
+    };
+    EXPECT_EQ(Run(), 0);
+}
+
+}  // namespace
+}  // namespace zdtest

@@ -1,0 +1,522 @@
+// The older Dorrin 3D export: the fixed leading data, model and sheet of an empty document, the
+// records each kind writes, the spline's Bezier form, and round trips through the import; a
+// write that fails keeps the old file.
+#include "files/drm/drm_export.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "base/file_spec.h"
+#include "common/scripted_alerts.h"
+#include "common/test_support.h"
+#include "curves/circles/circle_class.h"
+#include "curves/curve_kernel.h"
+#include "dimensions/dim_defaults.h"
+#include "dimensions/dimen_class.h"
+#include "document/ent_list.h"
+#include "document/links/link_mgr.h"
+#include "entities/group_class.h"
+#include "entities/text_class.h"
+#include "files/drm/drm_codec.h"
+#include "files/drm/drm_curves.h"
+#include "files/drm/drm_import.h"
+#include "files/drm/drm_objects.h"
+#include "files/drm/drm_sections.h"
+#include "files/drm/drm_sheets.h"
+#include "files/drm_fixture.h"
+#include "files/filters/draft_filter.h"
+#include "files/file_progress.h"
+#include "files/import_extras.h"
+#include "files/import_helpers.h"
+#include "kernel/kernel_body.h"
+#include "model/gei_entity.h"
+#include "model/gei_queries.h"
+#include "model/model_test_support.h"
+#include "solids/solid_class.h"
+#include "curves/line_class.h"
+#include "model/mesh_class.h"
+#include "views/view_class.h"
+
+namespace {
+
+class DrmExportTest : public GeiTest {
+protected:
+    void SetUp() override {
+        GeiTest::SetUp();
+        MSGBOX_Reset();
+        view_.viewMin = Pt3D(-10, -10, -10);
+        view_.viewMax = Pt3D(10, 10, 10);
+        savedView_ = gCurrentView;
+        gCurrentView = &view_;
+        DrmExport_ResetViewCounter();
+    }
+    void TearDown() override {
+        gCurrentView = savedView_;
+        GeiTest::TearDown();
+    }
+
+    static EntData* Add(EntData* e) {
+        if (e)
+            DocEntities()->Add(e);
+        return e;
+    }
+    static std::vector<EntData*> Entities(int32_t type = 0) {
+        std::vector<EntData*> out;
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+            if (!e->entity->IsDeleted(255) && (type == 0 || e->entity->IsType(type)))
+                out.push_back(e->entity);
+        return out;
+    }
+    static void ClearDocument() {
+        for (EntData* e : Entities())
+            e->SetDeleted(1);
+    }
+    int32_t Count(EntData* e) {
+        DrmExportContext ctx;
+        return DrmExport_CountRecords(e, ctx);
+    }
+
+    zdtest::TempDir dir_;
+    ViewClass view_;
+    ViewClass* savedView_ = nullptr;
+};
+
+// The file's leading data, model head and sheet, read back item by item.
+struct ReadBack {
+    std::string name;
+    int16_t content = 0;
+    int16_t four[4] = {};
+    DrmModelEntry model;
+    DrmSheetRecord sheet;
+    bool ok = false;
+};
+
+ReadBack ReadFile(const std::string& path) {
+    ReadBack r;
+    DrmImport().Reset();
+    DrmFile* f = nullptr;
+    if (!DrmFile_Open(&f, path.c_str(), static_cast<int32_t>(path.size()), kDrmModeRead) || !f)
+        return r;
+    r.content = static_cast<int16_t>(DrmFile_ClassVersion(f, kDrmClassFile, 0));
+    DrmImport().fileClassVersion = r.content;
+    int32_t pos = 0, length = 0;
+    bool ok = DrmRecordName(&r.name, f) >= 0;
+    for (int i = 0; ok && i < 2; ++i) {
+        ok = DrmReadRecord(f, &pos, &length) != 0;
+        if (ok)
+            for (int32_t b = 0; b < length; ++b)
+                DrmGetByte(f);
+    }
+    int32_t blob = -1, planes = -1, flags = -1, models = 0;
+    ok = ok && DrmRecord(f, "ssss", r.four, r.four + 1, r.four + 2, r.four + 3) >= 0 &&
+         DrmRecord(f, "iil", &blob, &planes, &flags) >= 0 && blob == 0 && planes == 0 &&
+         DrmRecord(f, "i", &models) >= 0 && models == 1 &&
+         DrmModelEntryTransfer(f, r.content, &r.model) >= 0;
+    // The records of the model are skipped.
+    for (int32_t i = 0; ok && i < r.model.recordCount; ++i)
+        ok = DrmSkipFramed(f);
+    int32_t sheets = 0;
+    ok = ok && DrmRecord(f, "i", &sheets) >= 0 && sheets == 1 &&
+         DrmSheetRead(f, r.content, false, &r.sheet) >= 0;
+    DrmFile_Close(f);
+    DrmImport().Reset();
+    r.ok = ok;
+    return r;
+}
+
+TEST_F(DrmExportTest, EmptyDocumentWritesTheModelHeadAndTheFixedSheetWithNumberedViews) {
+    const std::string a = dir_.file("empty1.dr6"), b = dir_.file("empty2.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(a.c_str(), 2, 0), 1);
+    ASSERT_EQ(DrmFile_ExportPath(b.c_str(), 2, 0), 1);
+    const ReadBack r = ReadFile(a);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.content, 14);
+    EXPECT_EQ(r.name, a);
+    EXPECT_EQ(r.four[0], 5);
+    EXPECT_EQ(r.four[3], 480);
+    EXPECT_EQ(r.model.name, "Model 1");
+    EXPECT_EQ(r.model.recordCount, 0);
+    EXPECT_EQ(r.sheet.name, "Sheet 1");
+    ASSERT_EQ(r.sheet.views.size(), 1u);
+    EXPECT_EQ(r.sheet.views[0].name, "View 1");
+    EXPECT_DOUBLE_EQ(r.sheet.origin[0], -6.671875);
+    EXPECT_DOUBLE_EQ(r.sheet.origin[1], 4.7447916666667);
+    EXPECT_DOUBLE_EQ(r.sheet.scale * 72.0, 72.0);
+    const ReadBack second = ReadFile(b);
+    ASSERT_TRUE(second.ok);
+    ASSERT_EQ(second.sheet.views.size(), 1u);
+    EXPECT_EQ(second.sheet.views[0].name, "View 2");
+    // Read by the import, the file gives nothing and no drawing view.
+    ASSERT_EQ(DrmFile_Import(FileSpec(a.c_str()), nullptr), 1);
+    EXPECT_TRUE(Entities().empty());
+}
+
+TEST_F(DrmExportTest, RecordsPerKind) {
+    ImpResult res = 0;
+    EntData* polyline = nullptr;
+    const Pt3D three[3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    ImpCreateLineWithPts(&res, three, 3, &polyline);
+    ASSERT_TRUE(polyline);
+    EXPECT_EQ(Count(polyline), 1);   // one clump
+    EntData* poly = nullptr;
+    const Pt3D four[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    ImpCreatePoly(&res, four, 4, &poly);
+    ASSERT_TRUE(poly);
+    EXPECT_EQ(Count(poly), 3);
+    EntData* point = nullptr;
+    ImpCreatePoint(&res, Pt3D(1, 2, 3), &point);
+    EXPECT_EQ(Count(point), 1);
+    EntData* shortLine = nullptr;
+    const Pt3D one[1] = {{0, 0, 0}};
+    ImpCreateLineWithPts(&res, one, 1, &shortLine);
+    if (shortLine)
+        EXPECT_EQ(Count(shortLine), 0);
+    for (EntData* e : {polyline, poly, point, shortLine})
+        delete e;
+}
+
+TEST_F(DrmExportTest, CubicBezierHasOneSegmentChainedToTheBSpline) {
+    auto bs = std::make_unique<DrmSplineRecord>();
+    DrmSpline_Init(kDrmClassSpline, bs.get());
+    bs->order = 4;
+    bs->count = 4;
+    bs->flags = 4;
+    bs->x = {0, 1, 2, 3};
+    bs->y = {0, 1, 1, 0};
+    bs->z = {0, 0, 0, 0};
+    bs->w = {1, 1, 1, 1};
+    bs->knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    DrmSpline_Clamp(bs.get());
+    EXPECT_EQ(bs->count, 4);
+    auto bez = DrmSpline_ToBezier(std::move(bs));
+    EXPECT_EQ(bez->segmentIndex, 1);
+    EXPECT_TRUE(bez->flags & 2);
+    ASSERT_TRUE(bez->chained);
+    EXPECT_EQ(bez->chained->count, 4);
+    EXPECT_EQ(bez->count, 4);
+}
+
+TEST_F(DrmExportTest, InteriorKnotsGoToFullMultiplicityAndRationalWeightsStay) {
+    // A rational quadratic with one interior knot: two Bezier segments of three points.
+    auto bs = std::make_unique<DrmSplineRecord>();
+    DrmSpline_Init(kDrmClassSpline, bs.get());
+    bs->order = 3;
+    bs->count = 4;
+    bs->flags = 5;
+    bs->x = {0, 1, 2, 3};
+    bs->y = {0, 1, 1, 0};
+    bs->z = {0, 0, 0, 0};
+    bs->w = {1, 2, 2, 1};
+    bs->knots = {0, 0, 0, 0.5, 1, 1, 1};
+    auto bez = DrmSpline_ToBezier(std::move(bs));
+    EXPECT_EQ(bez->count, 5);
+    EXPECT_EQ(bez->segmentIndex, 2);
+    ASSERT_EQ(bez->knots.size(), 3u);
+    EXPECT_DOUBLE_EQ(bez->knots[1], 0.5);
+    EXPECT_DOUBLE_EQ(bez->knots[2], 1.0);
+    ASSERT_EQ(bez->w.size(), 5u);
+    // The new middle point's weight is the average of its neighbours' (knot at the middle).
+    EXPECT_DOUBLE_EQ(bez->w[0], 1.0);
+    EXPECT_DOUBLE_EQ(bez->w[2], 2.0);
+    EXPECT_DOUBLE_EQ(bez->w[4], 1.0);
+    // The curve point at the knot, the average of points 1 and 2 weighted: (1.5, 1) with weight
+    // 2, kept multiplied by its weight as the Bezier form stores it.
+    EXPECT_NEAR(bez->x[2], 3.0, 1e-12);
+    EXPECT_NEAR(bez->y[2], 2.0, 1e-12);
+    EXPECT_NEAR(bez->x[0], 0.0, 1e-12);
+    EXPECT_NEAR(bez->x[1], 2.0, 1e-12);   // point 1 (1, 1) times its weight 2
+    // The B-spline behind it keeps its own points.
+    ASSERT_TRUE(bez->chained);
+    EXPECT_DOUBLE_EQ(bez->chained->x[1], 1.0);
+}
+
+TEST_F(DrmExportTest, RoundTripGivesTheModelsCurves) {
+    ImpResult res = 0;
+    EntData* line = nullptr;
+    ImpCreateLine(&res, Pt3D(0, 0, 0), Pt3D(3, 4, 0), &line);
+    Add(line);
+    EntData* arc = nullptr;
+    ImpCreateArc(&res, Pt3D(1, 1, 0), 2.0, 0.0, M_PI / 2, &arc);
+    Add(arc);
+    EntData* circle = nullptr;
+    ImpCreateCircle(&res, Pt3D(5, 5, 0), 1.5, &circle);
+    Add(circle);
+    EntData* polyline = nullptr;
+    const Pt3D three[3] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}};
+    ImpCreateLineWithPts(&res, three, 3, &polyline);
+    Add(polyline);
+    EntData* spline = nullptr;
+    const Pt3D ctrl[4] = {{0, 0, 2}, {1, 2, 2}, {2, 2, 2}, {3, 0, 2}};
+    ImpCreateBSplineFromPoints(&res, 3, ctrl, 4, &spline);
+    Add(spline);
+    EntData* text = nullptr;
+    ImpCreateText(&res, Pt3D(2, 3, 0), &text);
+    ASSERT_TRUE(text);
+    static_cast<TextClass*>(text)->SetText("Hello");
+    ImpSetTextHeightF(&res, 0.5f, text);
+    text->Changed();
+    Add(text);
+    ASSERT_TRUE(line && arc && circle && polyline && spline);
+    const std::string path = dir_.file("curves.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    const ReadBack head = ReadFile(path);
+    ASSERT_TRUE(head.ok);
+    EXPECT_EQ(head.model.recordCount, 6);
+
+    ClearDocument();
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+    EXPECT_EQ(Entities(QEN_DRAWINGVIEW).size(), 0u);
+    // The line, and the polyline's two segments in a group.
+    std::vector<EntData*> lines = Entities(QEN_LINE);
+    ASSERT_EQ(lines.size(), 3u);
+    bool found = false;
+    for (EntData* l : lines) {
+        Pt3D a, b;
+        l->GetPts(&a, 0);
+        l->GetPts(&b, 1);
+        if ((a - Pt3D(0, 0, 0)).Length() < 1e-9 && (b - Pt3D(3, 4, 0)).Length() < 1e-9)
+            found = true;
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Entities(QEN_GROUP).size(), 1u);
+    std::vector<EntData*> circles = Entities(QEN_CIRCLE);
+    ASSERT_EQ(circles.size(), 2u);
+    int full = 0;
+    for (EntData* e : circles) {
+        auto* c = static_cast<CircleClass*>(e);
+        Pt3D centre;
+        c->GetCenter(&centre);
+        if ((centre - Pt3D(5, 5, 0)).Length() < 1e-9) {
+            EXPECT_NEAR(c->GetRadius(), 1.5, 1e-9);
+            ++full;
+        } else {
+            EXPECT_NEAR((centre - Pt3D(1, 1, 0)).Length(), 0.0, 1e-9);
+            EXPECT_NEAR(c->GetRadius(), 2.0, 1e-9);
+            EXPECT_NEAR((c->GetStartPoint() - Pt3D(3, 1, 0)).Length(), 0.0, 1e-9);
+            EXPECT_NEAR((c->GetEndPoint() - Pt3D(1, 3, 0)).Length(), 0.0, 1e-9);
+        }
+    }
+    EXPECT_EQ(full, 1);
+    std::vector<EntData*> texts = Entities(QEN_TEXT);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_STREQ(static_cast<TextClass*>(texts[0])->GetText(), "Hello");
+    Pt3D at;
+    texts[0]->GetPts(&at, 0);
+    EXPECT_NEAR((at - Pt3D(2, 3, 0)).Length(), 0.0, 1e-9);
+    float h = 0.0f;
+    EXPECT_NEAR(static_cast<TextClass*>(texts[0])->GetHeight(&h, false), 0.5, 1e-6);
+    std::vector<EntData*> splines = Entities(QEN_BSPLINE);
+    if (splines.empty())
+        splines = Entities(QEN_SPLINE);
+    ASSERT_EQ(splines.size(), 1u);
+    int16_t degree = 0, rational = 0;
+    qenList pts(sizeof(Pt3D), 0);
+    ASSERT_TRUE(GEI_GetCurveSplineLists(splines[0], &degree, &rational, &pts, nullptr, nullptr));
+    ASSERT_EQ(pts.GetCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR((*static_cast<Pt3D*>(pts.GetItem(i)) - ctrl[i]).Length(), 0.0, 1e-9) << i;
+}
+
+TEST_F(DrmExportTest, BlockSolidComesBackAsASolidOfItsVolume) {
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), &body).ok());
+    auto* solid = new SolidClass();
+    GEI_SetEntity(solid, body, 1);
+    Add(solid);
+    DrmExportContext ctx;
+    EXPECT_EQ(DrmExport_CountRecords(solid, ctx), 1);
+    const std::string path = dir_.file("block.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    ClearDocument();
+    DrmImportOptions options;
+    options.autoHeal = 1;
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), &options), 1);
+    const auto solids = Entities(QEN_SOLID);
+    ASSERT_EQ(solids.size(), 1u);
+    double volume = 0.0;
+    ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
+    EXPECT_NEAR(volume, 24.0, 24.0 * 1e-9);
+}
+
+TEST_F(DrmExportTest, HorizontalDimensionComesBackMeasuringTheSame) {
+    auto* dim = new HVPDim(&DimDefaults());
+    const Pt3D p[3] = {{0, 0, 0}, {2, 1, 0}, {1, 3, 0}};
+    dim->AssignPts(p, 3);
+    dim->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    dim->SetSubType(kDimHorizontal);
+    dim->SetTextPart(kDimPartPrefix, "ab");
+    HVPDim::UpdateExtensions(*dim);
+    dim->Changed();
+    Add(dim);
+    const std::string path = dir_.file("dimension.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    ClearDocument();
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+    const auto dims = Entities(QEN_DIMENSION);
+    ASSERT_EQ(dims.size(), 1u);
+    EXPECT_EQ(dims[0]->IsSubType(255), kDimHorizontal);
+    auto* back = static_cast<DimenClass*>(dims[0]);
+    EXPECT_NEAR(back->MeasureValue(), 2.0, 1e-9);
+    for (int i = 0; i < 3; ++i) {
+        Pt3D q;
+        back->GetPts(&q, i);
+        EXPECT_NEAR((q - p[i]).Length(), 0.0, 1e-9) << i;
+    }
+}
+
+TEST_F(DrmExportTest, MeshEdgesAndExplodedAngularDimensionLeaveTheDocumentAsItWas) {
+    // Two triangles sharing an edge: three line records each.
+    ImpResult res = 0;
+    EntData* mesh = nullptr;
+    const Pt3D grid[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    ImpCreateGridMesh(&res, grid, 4, 2, 2, 0, 0, &mesh);
+    ASSERT_TRUE(mesh);
+    auto* m = static_cast<MeshClass*>(mesh);
+    const MeshFace two[2] = {{{0, 1, 2, -1}}, {{1, 3, 2, -1}}};
+    ASSERT_TRUE(m->AssignFaces(two, 2));
+    EXPECT_EQ(Count(mesh), 6);
+    delete mesh;
+
+    auto* a = new LineClass(Pt3D(0, 0, 0), Pt3D(3, 0, 0));
+    auto* b = new LineClass(Pt3D(0, 0, 0), Pt3D(0, 3, 0));
+    a->Changed();
+    b->Changed();
+    Add(a);
+    Add(b);
+    auto* angle = new AngularDimen(&DimDefaults());
+    angle->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 1, 0));
+    const Pt3D six[6] = {a->Pts[0], a->Pts[1], b->Pts[0], b->Pts[1], {2, 2, 0}, {2, 2, 0}};
+    angle->AssignPts(six, 6);
+    angle->SetSubType(kDimAngular);
+    angle->Changed();
+    Add(angle);
+    int32_t before = 0;
+    for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+        ++before;
+    DrmExportContext ctx;
+    const int32_t pieces = DrmExport_CountRecords(angle, ctx);
+    EXPECT_GT(pieces, 0) << "the dimension is written as its pieces";
+    const std::string path = dir_.file("angular.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    int32_t after = 0;
+    for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+        ++after;
+    EXPECT_EQ(after, before) << "no piece is left in the document";
+    const ReadBack head = ReadFile(path);
+    ASSERT_TRUE(head.ok);
+    EXPECT_EQ(head.model.recordCount, 2 + pieces);
+}
+
+TEST_F(DrmExportTest, DraftFilterWritesTheViewsFlatCurvesAndNoVolume) {
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), &body).ok());
+    auto* solid = new SolidClass();
+    GEI_SetEntity(solid, body, 1);
+    Add(solid);
+    ImpResult res = 0;
+    EntData* line = nullptr;
+    ImpCreateLine(&res, Pt3D(0, 0, 1), Pt3D(1, 1, 5), &line);
+    Add(line);
+    EntData* arc = nullptr;
+    ImpCreateArc(&res, Pt3D(0, 0, 2), 1.0, 0.0, M_PI, &arc);
+    Add(arc);
+    const std::string path = dir_.file("draft.drm");
+    qenDraftFilterC draft(nullptr, nullptr);
+    EXPECT_EQ(draft.GetTypeId(), 16);
+    EXPECT_EQ(draft.CanExport(), 1);
+    EXPECT_EQ(draft.CanImport(), 0);
+    ASSERT_EQ(draft.Export(FileSpec(path.c_str())), 1);
+    const ReadBack head = ReadFile(path);
+    ASSERT_TRUE(head.ok);
+    EXPECT_EQ(head.model.recordCount, 2) << "the line and the arc; the solid writes no volume";
+    ClearDocument();
+    DrmImportOptions options;
+    options.autoHeal = 1;
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), &options), 1);
+    EXPECT_TRUE(Entities(QEN_SOLID).empty());
+    EXPECT_TRUE(Entities(QEN_ASURFACE).empty());
+    const auto lines = Entities(QEN_LINE);
+    ASSERT_EQ(lines.size(), 1u);
+    Pt3D a, b;
+    lines[0]->GetPts(&a, 0);
+    lines[0]->GetPts(&b, 1);
+    EXPECT_DOUBLE_EQ(a.z, 0.0);
+    EXPECT_DOUBLE_EQ(b.z, 0.0);
+}
+
+TEST_F(DrmExportTest, SelectionExportWritesTheMarkedEntitiesAndWholeGroups) {
+    ImpResult res = 0;
+    EntData *a = nullptr, *b = nullptr, *c = nullptr, *group = nullptr;
+    ImpCreateLine(&res, Pt3D(0, 0, 0), Pt3D(1, 0, 0), &a);
+    ImpCreateLine(&res, Pt3D(0, 1, 0), Pt3D(1, 1, 0), &b);
+    ImpCreateLine(&res, Pt3D(0, 2, 0), Pt3D(1, 2, 0), &c);
+    ImpCreateGroup(&res, "G", &group);
+    ASSERT_TRUE(a && b && c && group);
+    Add(a);
+    Add(b);
+    Add(c);
+    Add(group);
+    ImpAddToGroup(&res, b, group);
+    ImpAddToGroup(&res, c, group);
+    DrmExportContext all;
+    // Mode 2: the members are written through their group only.
+    EXPECT_EQ(DrmExport_CountRecords(a, all), 1);
+    EXPECT_EQ(DrmExport_CountRecords(b, all), 0);
+    EXPECT_EQ(DrmExport_CountRecords(group, all), 1);
+    a->SetHighlighted(1);
+    group->SetHighlighted(1);
+    const std::string path = dir_.file("selection.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 3, 0), 1);
+    const ReadBack head = ReadFile(path);
+    ASSERT_TRUE(head.ok);
+    EXPECT_EQ(head.model.recordCount, 2);
+    a->SetHighlighted(0);
+    group->SetHighlighted(0);
+    ClearDocument();
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+    EXPECT_EQ(Entities(QEN_LINE).size(), 3u);
+    EXPECT_EQ(Entities(QEN_GROUP).size(), 1u);
+}
+
+TEST_F(DrmExportTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    ImpResult res = 0;
+    for (int i = 0; i < 200; ++i) {
+        EntData* l = nullptr;
+        ImpCreateLine(&res, Pt3D(i, 0, 0), Pt3D(i, 1, 0), &l);
+        Add(l);
+    }
+    const std::string path = dir_.file("old.dr6");
+    const std::string old = "the old file's bytes";
+    zdtest::WriteAll(path, old);
+    // Writes beyond 2000 bytes fail (the file-size limit), as on a full disk.
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 2000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    MSGBOX_Reset();
+    const int16_t written = DrmFile_Export(FileSpec(path.c_str()), 2, nullptr, 0);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(MessageBox_Count(), 1);
+    EXPECT_EQ(MessageBox_LastText(), FILE_MessageText(kDrmExportFailedText));
+    EXPECT_EQ(zdtest::ReadAll(path), old);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        (void)entry, ++files;
+    EXPECT_EQ(files, 1);
+    // A folder that does not exist fails the same way.
+    MSGBOX_Reset();
+    EXPECT_EQ(DrmFile_Export(FileSpec(dir_.file("none/x.dr6").c_str()), 2, nullptr, 0), 0);
+    EXPECT_EQ(MessageBox_Count(), 1);
+}
+
+}  // namespace

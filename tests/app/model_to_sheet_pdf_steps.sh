@@ -47,6 +47,7 @@ model_to_sheet_page() {
     X key e
     real_wait_window '^Export$'
     X key Tab
+    X key Down   # "*.DRM, *.DR6" stands third in the list by format
     for _ in 1 2 3 4 5 6 7 8 9 10; do X key Down; done
     XN key Return
     real_file_dialog

@@ -385,6 +385,7 @@ TEST_P(PdfAttachRoad, AnExportedAttachmentIsNamedAfterTheDocumentWithTheChosenFo
                     const int y = (r.top + r.bottom) / 2;
                     HWND a = attach->GetSysObj();
                     layout_ += ClientSize("ATTACH_DLG", a) + Place("FORMAT_ROW", a, list, 10, y) +
+                               "FORMAT_ROW_INDEX=" + std::to_string(row) + "\n" +
                                Place("ATTACH_OK", a, attach->FindControl(kIdOk)->GetSysObj(), 6, 6);
                     driver().Move(list, 10, y).Click(list, 10, y);
                     ClickControl(attach, kIdOk);

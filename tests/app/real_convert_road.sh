@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The real program under Xvfb: File > Convert Files through the keyboard (Tab, Down six times:
-# "*.STP, *.STEP"; Tab, Down four times: "*.IGS, *.IGES"; Tab, Down: LF; Tab three times to the folder
+# "*.STP, *.STEP"; Tab, Down five times: "*.IGS, *.IGES"; Tab, Down: LF; Tab three times to the folder
 # box, Space, Return), the program's folder dialog twice (the folder of two STEP files written
 # by the headless road, then the output folder), Return on the summary; File > Import of one of
 # the STEP files (Tab, Down six times, Return) and the companion's open dialog; then File >
-# Export (Tab, Down fourteen times: "*.JPG, *.BMP..."; Shift+Tab three times to the format list, Down
+# Export (Tab, Down fifteen times: "*.JPG, *.BMP..."; Shift+Tab three times to the format list, Down
 # eight times: "PNG"; Return) and the companion's save dialog. FreeCAD reads both IGES files as
 # valid blocks of six faces, Open CASCADE reads them too and the PNG is found in the screen grab
 # taken after the export (ConvertRoad.REAL_TheRealRunsFilesAreReadBack in test_app), and the
@@ -35,6 +35,7 @@ real_wait_window '^Convert$'
 X key Tab
 for _ in 1 2 3 4 5 6; do X key Down; done
 X key Tab
+X key Down   # "*.DRM, *.DR6" stands third in the output list by format
 X key Down
 X key Down
 X key Down

@@ -55,7 +55,11 @@ click_at "$ADD_EXPORT_X" "$ADD_EXPORT_Y"
 real_wait_window '^Attach File$'
 attach_wid=$REAL_WID
 client_origin "$attach_wid" "$ATTACH_DLG_W" "$ATTACH_DLG_H"
+# The headless road scrolls the format's row into view before its click; here the click gives the
+# list the keyboard, and Home and Down walk to the row.
 click_at "$FORMAT_ROW_X" "$FORMAT_ROW_Y"
+X key Home
+for _ in $(seq "$FORMAT_ROW_INDEX"); do X key Down; done
 real_grab "$OUT/attach_dialog.png"
 click_at "$ATTACH_OK_X" "$ATTACH_OK_Y"
 real_wait_gone '^Attach File$'

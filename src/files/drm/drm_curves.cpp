@@ -164,6 +164,79 @@ bool ReadSpline(DrmSplineRecord* s, DrmFile* file, int32_t depth) {
     return true;
 }
 
+// The full knot vector of a spline record. The Bezier form stores only its breakpoints (knots 0
+// to the segment index): each inner one stands for order - 1 equal knots and the two ends for
+// order each. Breakpoints that do not rise (the reader has put a fixed vector in their place)
+// are taken evenly spaced: with every inner knot at full multiplicity each segment's shape is
+// its own points' alone. A record whose point count does not fit its segments gives its stored
+// knots when they are a whole vector; an empty answer when neither gives one.
+std::vector<double> FullKnots(const DrmSplineRecord& r) {
+    const int32_t n = r.count, order = r.order, segments = r.segmentIndex;
+    const auto stored = static_cast<int32_t>(r.knots.size());
+    if ((r.flags & 2) && order >= 2 && segments >= 1 && n == segments * (order - 1) + 1) {
+        bool rising = stored >= segments + 1;
+        for (int32_t i = 1; i <= segments && rising; ++i)
+            rising = r.knots[static_cast<size_t>(i)] > r.knots[static_cast<size_t>(i - 1)];
+        std::vector<double> full;
+        for (int32_t i = 0; i <= segments; ++i) {
+            const int32_t times = i == 0 || i == segments ? order : order - 1;
+            const double at = rising ? r.knots[static_cast<size_t>(i)] : static_cast<double>(i) / segments;
+            full.insert(full.end(), static_cast<size_t>(times), at);
+        }
+        return full;
+    }
+    if (stored < n + order)
+        return {};
+    std::vector<double> full(r.knots.begin(), r.knots.begin() + n + order);
+    for (size_t i = 1; i < full.size(); ++i)
+        if (!(full[i] >= full[i - 1]))
+            return {};
+    if (!(full.back() > full.front()))
+        return {};
+    return full;
+}
+
+// Whether a plain B-spline record converts into exactly its curve: a line of two points, or a
+// cubic on evenly spaced clamped knots, which the program's B-spline of control points has.
+bool PlainFormIsExact(const DrmSplineRecord& r) {
+    if ((r.flags & 3) != 0)
+        return false;
+    if (r.order == 2 && r.count == 2)
+        return true;
+    const int32_t n = r.count;
+    if (r.order != 4 || n < 4 || static_cast<int32_t>(r.knots.size()) < n + 4)
+        return false;
+    for (int32_t i = 0; i < n + 4; ++i) {
+        const double even = i < 4 ? 0.0 : i >= n ? 1.0 : static_cast<double>(i - 3) / (n - 3);
+        if (std::fabs(r.knots[static_cast<size_t>(i)] - even) > 1e-9)
+            return false;
+    }
+    return true;
+}
+
+// A kernel curve of the record's degree on its whole knot vector, its points and weights; null
+// when the kernel refuses them.
+EntData* KernelCurve(const DrmSplineRecord& r, const std::vector<Pt3D>& points) {
+    const std::vector<double> knots = FullKnots(r);
+    const bool rational = r.flags & 1;
+    if (knots.empty() || (rational && static_cast<int32_t>(r.w.size()) < r.count))
+        return nullptr;
+    auto* curve = new (std::nothrow) ACurveClass();
+    if (!curve)
+        return nullptr;
+    if (!GEI_MakeNurbsWire(static_cast<int16_t>(r.order - 1), rational ? 1 : 0, r.count,
+                           static_cast<int32_t>(knots.size()), knots.data(), points.data(),
+                           rational ? r.w.data() : nullptr, curve)) {
+        Destroy(curve);
+        return nullptr;
+    }
+    curve->Changed();
+    qenList converted;
+    converted.Append(curve);
+    ACurveClass::ConvertACurveList(&converted);
+    return curve;
+}
+
 EntData* LineOrNothing(const Pt3D& a, const Pt3D& b) {
     EntData* line = nullptr;
     ImpResult res = 0;
@@ -561,30 +634,13 @@ int16_t DrmConvertSpline(DrmImportContext& ctx, const DrmSplineRecord& r) {
     }
     ImpResult res = 0;
     EntData* made = nullptr;
-    if (form == 3) {
-        if (r.order == 4) {
-            EntData* spline = nullptr;
-            ImpCreateBSplineFromPoints(&res, 1, points.data(), n, &spline);
-            if (res != 0 || !spline)
-                return 0;
-            SampleCurvePoints(spline, &made, 0);
-            Destroy(spline);
-        } else if (r.order == 3) {
-            auto* curve = new (std::nothrow) ACurveClass();
-            if (!curve)
-                return 0;
-            const int32_t knots = n + r.order;
-            if (static_cast<int32_t>(r.knots.size()) < knots || static_cast<int32_t>(r.w.size()) < n ||
-                !GEI_MakeNurbsWire(2, static_cast<int16_t>(r.flags & 1), n, knots, r.knots.data(),
-                                   points.data(), r.w.data(), curve)) {
-                Destroy(curve);
-                return 0;
-            }
-            curve->Changed();
-            qenList converted;
-            converted.Append(curve);
-            ACurveClass::ConvertACurveList(&converted);
-            made = curve;
+    if (form == 3 || form == 2) {
+        // The Bezier form describes the curve whole: a kernel curve of it, except where the
+        // plain B-spline chained behind converts exactly into the program's own B-spline.
+        if (form == 2 && r.chained && PlainFormIsExact(*r.chained))
+            return 0;
+        if (r.order >= 3 || form == 2) {
+            made = KernelCurve(r, points);
         } else if (r.order == 2 && n == 2) {
             made = LineOrNothing(points[0], points[1]);
         }

@@ -25,6 +25,7 @@
 #include "files/drm/drm_codec.h"
 #include "files/drm/drm_curves.h"
 #include "files/drm/drm_export.h"
+#include "files/drm/drm_flat.h"
 #include "files/drm/drm_objects.h"
 #include "files/drm/drm_records.h"
 #include "files/drm/drm_text.h"
@@ -702,137 +703,6 @@ void WriteGroup(EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>*
 
 }  // namespace
 
-namespace {
-
-// The flat form: the current view's frame, a point put into the view's plane and given in the
-// frame's coordinates (x along the view's X, y along its Y, z 0).
-struct ViewFrame {
-    Pt3D x = Pt3D(1, 0, 0), y = Pt3D(0, 1, 0), direction = Pt3D(0, 0, -1);
-    Pt3D Flat(const Pt3D& p) const { return Pt3D(p.Dot(x), p.Dot(y), 0.0); }
-};
-
-ViewFrame CurrentFrame() {
-    ViewFrame f;
-    if (!gCurrentView)
-        return f;
-    Pt3D o, ex, ey;
-    gCurrentView->ViewToWorld(0, 0, 0, &o);
-    gCurrentView->ViewToWorld(1, 0, 0, &ex);
-    gCurrentView->ViewToWorld(0, 1, 0, &ey);
-    const Pt3D x = ex - o, y = ey - o;
-    if (x.Length() > 0.0 && y.Length() > 0.0) {
-        f.x = x / x.Length();
-        f.y = y / y.Length();
-    }
-    f.direction = gCurrentView->ViewDirection();
-    return f;
-}
-
-void FlatSegments(EntData* source, const DrmExportContext& ctx, const std::vector<Pt3D>& points,
-                  int32_t step, std::vector<DrmRecordWriter>* out) {
-    const ViewFrame frame = CurrentFrame();
-    for (size_t i = 0; i + 1 < points.size(); i += static_cast<size_t>(step))
-        out->push_back(LineRecord(source, ctx, frame.Flat(points[i]), frame.Flat(points[i + 1]), true));
-}
-
-std::vector<Pt3D> PointsOf(EntData* e) {
-    std::vector<Pt3D> pts(static_cast<size_t>(std::max<int32_t>(0, e->GetNumPts())));
-    for (size_t i = 0; i < pts.size(); ++i)
-        e->GetPts(&pts[i], static_cast<int32_t>(i));
-    return pts;
-}
-
-// A curve in the flat form: lines by their projected ends, every other curve by its spline form
-// with the control points projected (the projection is affine, so the curve is exact).
-void FlatCurve(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
-    if (e->IsType(QEN_LINE)) {
-        const std::vector<Pt3D> pts = PointsOf(e);
-        if (pts.size() < 2)
-            return;
-        if (pts.size() == 2) {
-            FlatSegments(e, ctx, pts, 1, out);
-            return;
-        }
-        std::vector<DrmRecordWriter> members;
-        FlatSegments(e, ctx, pts, e->IsSubType(2) ? 2 : 1, &members);
-        out->push_back(Clump(std::move(members)));
-        return;
-    }
-    auto bs = std::make_unique<DrmSplineRecord>();
-    DrmSpline_Init(kDrmClassSpline, bs.get());
-    FillHeader(e, ctx, kDrmClassSpline, &bs->g);
-    if (!DrmSpline_FromCurve(e, bs.get()))
-        return;
-    const ViewFrame frame = CurrentFrame();
-    for (int32_t i = 0; i < bs->count; ++i) {
-        const size_t k = static_cast<size_t>(i);
-        const Pt3D q = frame.Flat(Pt3D(bs->x[k], bs->y[k], bs->z[k]));
-        bs->x[k] = q.x;
-        bs->y[k] = q.y;
-        bs->z[k] = 0.0;
-    }
-    DrmSpline_Clamp(bs.get());
-    std::shared_ptr<DrmSplineRecord> bezier = DrmSpline_ToBezier(std::move(bs));
-    FillHeader(e, ctx, kDrmClassSpline, &bezier->g);
-    FillHeader(e, ctx, kDrmClassSpline, &bezier->chained->g);
-    out->push_back(Framed(kDrmClassSpline, [bezier](DrmFile* f) { return DrmSplineTransfer(bezier.get(), f); }));
-}
-
-// The flat form of an entity; false when the 3D writer takes it as it is.
-bool CollectFlat(EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
-    switch (e->IsType(0)) {
-    case QEN_LINE: case QEN_CIRCLE: case QEN_CONIC: case QEN_SPLINE: case QEN_ELLIPSE:
-    case QEN_ACURVE: case QEN_BSPLINE:
-        FlatCurve(e, ctx, out);
-        return true;
-    case QEN_POLYGON:
-        FlatSegments(e, ctx, PointsOf(e), 1, out);
-        return true;
-    case QEN_POINT: {
-        std::vector<Pt3D> p = PointsOf(e);
-        if (!p.empty()) {
-            p.resize(1);
-            p.push_back(p[0]);
-            FlatSegments(e, ctx, p, 1, out);
-        }
-        return true;
-    }
-    case QEN_MESH: {
-        // Each face's edges with its corners put into the view's plane.
-        auto* mesh = static_cast<MeshClass*>(e);
-        if (!mesh->Faces || !mesh->Vertices)
-            return true;
-        for (int32_t f = 0; f < mesh->FaceCount; ++f) {
-            std::vector<Pt3D> corners;
-            for (int32_t c = 0; c < 4; ++c) {
-                const int32_t v = mesh->Faces[f].vertex[c];
-                if (v >= 0 && v < mesh->VertexCount)
-                    corners.emplace_back(mesh->Vertices[v].x, mesh->Vertices[v].y, mesh->Vertices[v].z);
-            }
-            if (corners.size() < 3)
-                continue;
-            corners.push_back(corners[0]);
-            FlatSegments(e, ctx, corners, 1, out);
-        }
-        return true;
-    }
-    case QEN_TEXT: {
-        // Only a text that faces the view exactly is written.
-        const ViewFrame frame = CurrentFrame();
-        if (frame.direction.Dot(Pt3D(0, 0, 1)) != -1.0)
-            return true;
-        return false;
-    }
-    case QEN_SOLID: case QEN_ASURFACE: case QEN_DIMENSION: case QEN_HATCH:
-        // No volume or surface records in the flat form; their projected curves are not written.
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
-
 bool DrmExport_IsExportable(EntData* e, const DrmExportContext& ctx) {
     if (!e || e->Header.drawingViewId != 0)
         return false;
@@ -845,7 +715,7 @@ void DrmExport_CollectEntity(EntData* e, DrmExportContext& ctx, bool forced,
                              std::vector<DrmRecordWriter>* out) {
     if (!e || (!forced && !DrmExport_IsExportable(e, ctx)))
         return;
-    if (ctx.flat && CollectFlat(e, ctx, out))
+    if (ctx.flat && DrmFlat_Collect(e, ctx, out))
         return;
     switch (e->IsType(0)) {
     case QEN_LINE: WriteLine(e, ctx, out); break;

@@ -1,0 +1,460 @@
+// The flat form of the older Dorrin 3D export and the splines of both forms read back: rational
+// and plain splines, open and closed, arcs and full circles come back as the same curves; solids
+// come back as the lines of their hidden-line view, dimensions and hatches as their pieces,
+// drawing views as their sheet contents and texts put into the view.
+#include "files/drm/drm_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/file_spec.h"
+#include "common/scripted_alerts.h"
+#include "common/test_support.h"
+#include "curves/acurve_class.h"
+#include "curves/circles/circle_class.h"
+#include "curves/curve_kernel.h"
+#include "curves/line_class.h"
+#include "dimensions/dim_defaults.h"
+#include "dimensions/dimen_class.h"
+#include "document/ent_list.h"
+#include "document/links/link_mgr.h"
+#include "drafting/aux_view_class.h"
+#include "drafting/hatch_class.h"
+#include "entities/text_class.h"
+#include "files/drm/drm_curves.h"
+#include "files/drm/drm_import.h"
+#include "files/filters/draft_filter.h"
+#include "files/import_extras.h"
+#include "files/import_helpers.h"
+#include "kernel/kernel_body.h"
+#include "model/gei_entity.h"
+#include "model/model_test_support.h"
+#include "solids/solid_class.h"
+#include "views/view_class.h"
+
+namespace {
+
+constexpr double kTolerance = 1e-8;
+const double kS = std::sqrt(0.5);
+
+class DrmFlatTest : public GeiTest {
+protected:
+    void SetUp() override {
+        GeiTest::SetUp();
+        MSGBOX_Reset();
+        savedView_ = gCurrentView;
+        gCurrentView = &view_;
+        Look(Pt3D(0, 0, 1));
+        DrmExport_ResetViewCounter();
+    }
+    void TearDown() override {
+        gCurrentView = savedView_;
+        GeiTest::TearDown();
+    }
+
+    // A parallel view of the origin from a direction.
+    void Look(const Pt3D& from) {
+        const Pt3D up = std::fabs(from.z) > 0.99 ? Pt3D(0, 1, 0) : Pt3D(0, 0, 1);
+        ASSERT_EQ(view_.SetCamera(from * 100.0, Pt3D(0, 0, 0), up), 1);
+        view_.viewMin = Pt3D(-50, -50, -1000);
+        view_.viewMax = Pt3D(50, 50, 1000);
+    }
+    // The view's X and Y in the model.
+    void Axes(Pt3D* x, Pt3D* y) const {
+        Pt3D o, ex, ey;
+        view_.ViewToWorld(0, 0, 0, &o);
+        view_.ViewToWorld(1, 0, 0, &ex);
+        view_.ViewToWorld(0, 1, 0, &ey);
+        *x = (ex - o) / (ex - o).Length();
+        *y = (ey - o) / (ey - o).Length();
+    }
+    Pt3D Flat(const Pt3D& p) const {
+        Pt3D x, y;
+        Axes(&x, &y);
+        return Pt3D(p.Dot(x), p.Dot(y), 0.0);
+    }
+
+    static EntData* Add(EntData* e) {
+        if (e)
+            DocEntities()->Add(e);
+        return e;
+    }
+    static std::vector<EntData*> Entities(int32_t type = 0) {
+        std::vector<EntData*> out;
+        for (EntListElement* e = DocEntities()->GetFirst(); e; e = e->GetNext())
+            if (!e->entity->IsDeleted(255) && (type == 0 || e->entity->IsType(type)) &&
+                e->entity->Header.drawingViewId == 0)
+                out.push_back(e->entity);
+        return out;
+    }
+    static std::vector<EntData*> Curves() {
+        std::vector<EntData*> out;
+        for (EntData* e : Entities())
+            if (e->GetCategory() == ENT_CATEGORY_CURVE && !e->IsType(QEN_POINT))
+                out.push_back(e);
+        return out;
+    }
+    static void ClearDocument() {
+        for (EntData* e : Entities())
+            e->SetDeleted(1);
+    }
+    // Writes the document in a form, clears it and reads the file back.
+    void RoundTrip(int16_t flat) {
+        const std::string path = dir_.file(flat ? "flat.drm" : "model.dr6");
+        ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, flat), 1);
+        ClearDocument();
+        ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+    }
+
+    zdtest::TempDir dir_;
+    ViewClass view_;
+    ViewClass* savedView_ = nullptr;
+};
+
+// A kernel curve of a spline.
+struct SplineCase {
+    const char* name;
+    int16_t degree;
+    std::vector<Pt3D> points;
+    std::vector<double> weights;   // empty: not rational
+    std::vector<double> knots;     // the whole vector
+};
+
+EntData* KernelCurve(const SplineCase& c) {
+    auto* curve = new ACurveClass();
+    const bool rational = !c.weights.empty();
+    EXPECT_EQ(GEI_MakeNurbsWire(c.degree, rational ? 1 : 0, static_cast<int32_t>(c.points.size()),
+                                static_cast<int32_t>(c.knots.size()), c.knots.data(), c.points.data(),
+                                rational ? c.weights.data() : nullptr, curve),
+              1)
+        << c.name;
+    curve->Changed();
+    return curve;
+}
+
+// The largest distance from points along one curve to the other, both ways.
+double Apart(EntData* a, EntData* b) {
+    double worst = 0.0;
+    for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+        for (int i = 0; i <= 40; ++i) {
+            Pt3D p, q, tangent;
+            double t = 0.0;
+            if (!GEI_CurvePointAt(from, i / 40.0, &p, nullptr) ||
+                !GEI_ClosestPointOnEdge(to, p, &q, &tangent, &t))
+                return 1e9;
+            worst = std::max(worst, (q - p).Length());
+        }
+    }
+    return worst;
+}
+
+const std::vector<SplineCase>& SplineCases() {
+    static const std::vector<SplineCase> cases = {
+        {"quarter arc", 2, {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {1, kS, 1}, {0, 0, 0, 1, 1, 1}},
+        {"half circle", 2, {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {-2, 2, 0}, {-2, 0, 0}},
+         {1, kS, 1, kS, 1}, {0, 0, 0, 0.5, 0.5, 1, 1, 1}},
+        {"full circle of four segments", 2,
+         {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {-2, 2, 0}, {-2, 0, 0}, {-2, -2, 0}, {0, -2, 0},
+          {2, -2, 0}, {2, 0, 0}},
+         {1, kS, 1, kS, 1, kS, 1, kS, 1}, {0, 0, 0, .25, .25, .5, .5, .75, .75, 1, 1, 1}},
+        {"full circle of three segments", 2,
+         {{1, 0, 0}, {1, std::sqrt(3.0), 0}, {-0.5, std::sqrt(3.0) / 2, 0}, {-2, 0, 0},
+          {-0.5, -std::sqrt(3.0) / 2, 0}, {1, -std::sqrt(3.0), 0}, {1, 0, 0}},
+         {1, 0.5, 1, 0.5, 1, 0.5, 1}, {0, 0, 0, 1. / 3, 1. / 3, 2. / 3, 2. / 3, 1, 1, 1}},
+        {"rational cubic", 3, {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}}, {1, 2, 2, 1},
+         {0, 0, 0, 0, 1, 1, 1, 1}},
+        {"cubic with uneven knots", 3,
+         {{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {3, 1, 0}, {4, -1, 0}, {5, 0, 0}}, {},
+         {0, 0, 0, 0, 0.2, 0.7, 1, 1, 1, 1}},
+        {"closed cubic", 3,
+         {{0, 0, 0}, {2, -1, 0}, {4, 0, 0}, {4, 3, 0}, {2, 4, 0}, {0, 3, 0}, {0, 0, 0}}, {},
+         {0, 0, 0, 0, .25, .5, .75, 1, 1, 1, 1}},
+        {"quadratic", 2, {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}}, {}, {0, 0, 0, 0.4, 1, 1, 1}},
+    };
+    return cases;
+}
+
+TEST_F(DrmFlatTest, SplinesComeBackAsTheSameCurvesInBothForms) {
+    for (const int16_t flat : {0, 1}) {
+        for (const SplineCase& c : SplineCases()) {
+            SCOPED_TRACE(std::string(c.name) + (flat ? ", flat" : ", 3D"));
+            ClearDocument();
+            std::unique_ptr<EntData> original(KernelCurve(c));
+            Add(KernelCurve(c));
+            RoundTrip(flat);
+            const auto back = Curves();
+            ASSERT_EQ(back.size(), 1u);
+            EXPECT_LT(Apart(original.get(), back[0]), kTolerance);
+        }
+    }
+}
+
+TEST_F(DrmFlatTest, ATiltedRationalCircleComesBackInTheThreeDForm) {
+    // A full circle in a plane through the X axis turned 30 degrees: written as a spline.
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    SplineCase circle = SplineCases()[2];
+    for (Pt3D& p : circle.points)
+        p = Pt3D(p.x, p.y * c, p.y * s);
+    std::unique_ptr<EntData> original(KernelCurve(circle));
+    Add(KernelCurve(circle));
+    RoundTrip(0);
+    const auto back = Curves();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_LT(Apart(original.get(), back[0]), kTolerance);
+}
+
+TEST_F(DrmFlatTest, CirclesFacingTheViewStayArcsAndOthersComeBackProjected) {
+    // Seen from the front (along +Y): an arc in the XZ plane faces the view, a circle in the XY
+    // plane is seen edge on, one in a tilted plane as an ellipse.
+    Look(Pt3D(0, -1, 0));
+    ImpResult res = 0;
+    EntData* facing = nullptr;
+    ImpCreateArc(&res, Pt3D(0, 0, 0), 2.0, 0.0, M_PI / 2, &facing);
+    ASSERT_TRUE(facing);
+    Matrix3D upright(1, -90.0);   // the XY plane turned onto XZ
+    facing->Transform(2, &upright);
+    facing->Changed();
+    Add(facing);
+    Pt3D facingNormal;
+    static_cast<CircleClass*>(facing)->GetNormal(&facingNormal);
+    ASSERT_NEAR(std::fabs(facingNormal.y), 1.0, 1e-12);
+    const Pt3D start = static_cast<CircleClass*>(facing)->GetStartPoint();
+    const Pt3D end = static_cast<CircleClass*>(facing)->GetEndPoint();
+    const double c = std::cos(M_PI / 3), s = std::sin(M_PI / 3);
+    SplineCase tilted = SplineCases()[2];
+    for (Pt3D& p : tilted.points)
+        p = Pt3D(p.x + 10, p.y * c, p.y * s);
+    Add(KernelCurve(tilted));
+    RoundTrip(1);
+    const auto circles = Entities(QEN_CIRCLE);
+    ASSERT_EQ(circles.size(), 1u);
+    auto* arc = static_cast<CircleClass*>(circles[0]);
+    EXPECT_NEAR(arc->GetRadius(), 2.0, 1e-9);
+    Pt3D centre;
+    arc->GetCenter(&centre);
+    EXPECT_NEAR(centre.Length(), 0.0, 1e-9);
+    // The ends where the view shows them, in either sense.
+    const Pt3D a = arc->GetStartPoint(), b = arc->GetEndPoint();
+    const double same = (a - Flat(start)).Length() + (b - Flat(end)).Length();
+    const double swapped = (a - Flat(end)).Length() + (b - Flat(start)).Length();
+    EXPECT_LT(std::min(same, swapped), 1e-9);
+    // The tilted circle: an ellipse of half axes 2 and 2 sin 60 about (10, 0).
+    const auto curves = Curves();
+    ASSERT_EQ(curves.size(), 2u);
+    EntData* ellipse = curves[0] == circles[0] ? curves[1] : curves[0];
+    for (int i = 0; i < 12; ++i) {
+        const double t = 2 * M_PI * i / 12;
+        const Pt3D on = Flat(Pt3D(10 + 2 * std::cos(t), 2 * std::sin(t) * c, 2 * std::sin(t) * s));
+        Pt3D q, tangent;
+        double u = 0;
+        ASSERT_TRUE(GEI_ClosestPointOnEdge(ellipse, on, &q, &tangent, &u));
+        EXPECT_LT((q - on).Length(), kTolerance) << i;
+    }
+}
+
+// The lines read back: their count and total length, all in the plane z = 0.
+void ExpectLines(const std::vector<EntData*>& lines, size_t count, double length) {
+    ASSERT_EQ(lines.size(), count);
+    double total = 0.0;
+    for (EntData* l : lines) {
+        Pt3D a, b;
+        l->GetPts(&a, 0);
+        l->GetPts(&b, 1);
+        EXPECT_NEAR(a.z, 0.0, 1e-12);
+        EXPECT_NEAR(b.z, 0.0, 1e-12);
+        total += (b - a).Length();
+    }
+    EXPECT_NEAR(total, length, 1e-7);
+}
+
+TEST_F(DrmFlatTest, ABlockComesBackAsTheLinesOfItsHiddenLineView) {
+    struct Case {
+        const char* name;
+        Pt3D from;
+        size_t lines;
+        double length;
+    };
+    // A 2 x 3 x 4 block: from the top its outline of four edges; from a corner its hexagon of
+    // six edges and the three edges meeting at the corner nearest the eye, each edge of length
+    // l seen shortened to l sqrt(2/3).
+    const double iso = std::sqrt(2.0 / 3.0);
+    const Case cases[] = {
+        {"top", Pt3D(0, 0, 1), 4, 10.0},
+        {"iso", Pt3D(1, 1, 1) / std::sqrt(3.0), 9, (2 + 3 + 4) * 3 * iso},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDocument();
+        Look(c.from);
+        BodyData* body = nullptr;
+        ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), &body).ok());
+        auto* solid = new SolidClass();
+        GEI_SetEntity(solid, body, 1);
+        Add(solid);
+        RoundTrip(1);
+        EXPECT_TRUE(Entities(QEN_SOLID).empty());
+        EXPECT_TRUE(Entities(QEN_ASURFACE).empty());
+        ExpectLines(Entities(QEN_LINE), c.lines, c.length);
+    }
+}
+
+TEST_F(DrmFlatTest, DimensionsAndHatchesComeBackAsTheirPiecesInTheView) {
+    Look(Pt3D(0, -1, 0));   // from the front: model x and z become the drawing's x and y
+    auto* dim = new HVPDim(&DimDefaults());
+    const Pt3D p[3] = {{0, 0, 0}, {2, 0, 1}, {1, 0, 3}};
+    dim->AssignPts(p, 3);
+    dim->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+    dim->SetSubType(kDimHorizontal);
+    dim->SetTextPart(kDimPartPrefix, "ab");
+    HVPDim::UpdateExtensions(*dim);
+    dim->Changed();
+    Add(dim);
+    std::vector<std::unique_ptr<EntData>> pieces;
+    const int32_t pieceCount = dim->Explode(&pieces);
+    ASSERT_GT(pieceCount, 0);
+    auto* hatch = new HatchClass();
+    const Pt3D segments[4] = {Pt3D(5, 0, 0), Pt3D(6, 0, 0), Pt3D(5, 0, 1), Pt3D(6, 0, 2)};
+    hatch->AssignPts(segments, 4);
+    hatch->SetSubType(HatchClass::kDetached);
+    Add(hatch);
+    const size_t before = Entities().size();
+    const std::string path = dir_.file("pieces.drm");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 1), 1);
+    EXPECT_EQ(Entities().size(), before) << "no piece is left in the document";
+    ClearDocument();
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+    EXPECT_TRUE(Entities(QEN_DIMENSION).empty());
+    EXPECT_TRUE(Entities(QEN_HATCH).empty());
+    // The dimension's texts, flat in the view where the view shows them.
+    std::vector<Pt3D> expected;
+    for (const auto& piece : pieces)
+        if (piece->IsType(QEN_TEXT)) {
+            Pt3D was;
+            piece->GetPts(&was, 0);
+            expected.push_back(Flat(was));
+        }
+    const auto texts = Entities(QEN_TEXT);
+    ASSERT_EQ(texts.size(), expected.size());
+    ASSERT_FALSE(texts.empty());
+    bool prefix = false;
+    for (EntData* t : texts) {
+        prefix = prefix || std::string(static_cast<TextClass*>(t)->GetText()).find("ab") != std::string::npos;
+        Pt3D at;
+        t->GetPts(&at, 0);
+        EXPECT_NEAR(at.z, 0.0, 1e-12);
+        double nearest = 1e9;
+        for (const Pt3D& e : expected)
+            nearest = std::min(nearest, (at - e).Length());
+        EXPECT_LT(nearest, 1e-9);
+    }
+    EXPECT_TRUE(prefix);
+    // The hatch's two lines where the view shows them, besides the dimension's.
+    int hatchLines = 0;
+    for (EntData* l : Entities(QEN_LINE)) {
+        Pt3D a, b;
+        l->GetPts(&a, 0);
+        l->GetPts(&b, 1);
+        EXPECT_NEAR(a.z, 0.0, 1e-12);
+        if ((a - Pt3D(5, 0, 0)).Length() < 1e-9 && (b - Pt3D(6, 0, 0)).Length() < 1e-9)
+            ++hatchLines;
+        if ((a - Pt3D(5, 1, 0)).Length() < 1e-9 && (b - Pt3D(6, 2, 0)).Length() < 1e-9)
+            ++hatchLines;
+    }
+    EXPECT_EQ(hatchLines, 2);
+    EXPECT_GE(Entities(QEN_LINE).size(), 3u) << "the dimension's lines as well";
+}
+
+TEST_F(DrmFlatTest, TextsComeBackAtTheirPointInTheViewTurnedAsTheViewSeesThem) {
+    struct Case {
+        const char* name;
+        Pt3D from;
+        double angle;       // the text's own, turning it in the XY plane
+        double seen;        // the angle the view shows
+    };
+    const Case cases[] = {
+        {"top, facing", Pt3D(0, 0, 1), 30.0, 30.0},
+        {"front, edge on", Pt3D(0, -1, 0), 30.0, 0.0},
+        {"right, edge on", Pt3D(1, 0, 0), 60.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDocument();
+        Look(c.from);
+        ImpResult res = 0;
+        EntData* text = nullptr;
+        ImpCreateText(&res, Pt3D(1, 2, 3), &text);
+        ASSERT_TRUE(text);
+        auto* t = static_cast<TextClass*>(text);
+        t->SetText("Note");
+        ImpSetTextHeightF(&res, 0.5f, text);
+        t->SetAngle(c.angle);
+        text->Changed();
+        Add(text);
+        RoundTrip(1);
+        const auto texts = Entities(QEN_TEXT);
+        ASSERT_EQ(texts.size(), 1u);
+        auto* back = static_cast<TextClass*>(texts[0]);
+        EXPECT_STREQ(back->GetText(), "Note");
+        Pt3D at;
+        back->GetPts(&at, 0);
+        EXPECT_NEAR((at - Flat(Pt3D(1, 2, 3))).Length(), 0.0, 1e-9);
+        EXPECT_NEAR(std::remainder(back->GetAngle() - c.seen, 360.0), 0.0, 1e-4);
+        float h = 0.0f;
+        EXPECT_NEAR(back->GetHeight(&h, false), 0.5, 1e-6);
+    }
+}
+
+TEST_F(DrmFlatTest, ADrawingViewComesBackAsItsSheetContents) {
+    // A drawing view of scale 2 whose frame is centred on (12, 3.5), showing two lines and its
+    // label "A".
+    auto* view = new AuxViewClass();
+    view->SetSubType(AUXVIEW_DRAWING);
+    auto own = std::make_unique<ViewClass>();
+    own->name = "Top";
+    view->SetOwnedView(std::move(own));
+    view->settings.windowMinX = -2;
+    view->settings.windowMaxX = 2;
+    view->settings.windowMinY = -1.5;
+    view->settings.windowMaxY = 1.5;
+    view->SetScale(2);
+    view->settings.showLabel = 1;
+    view->SetName("A");
+    const Pt3D frame[2] = {Pt3D(10, 5, 0), Pt3D(14, 2, 0)};
+    view->AssignPts(frame, 2);
+    Add(view);
+    const Pt3D ends[2][2] = {{Pt3D(0, 0, 0), Pt3D(0.5, 0, 0)}, {Pt3D(-0.5, -0.25, 0), Pt3D(0.5, 0.25, 0)}};
+    for (const auto& e : ends) {
+        auto* line = new LineClass(e[0], e[1]);
+        line->Header.drawingViewId = view->GetId();
+        Add(line);
+        LinkMgr::AddLink(view, line, LINK_AUXVIEW_CHILD, 0, 1);
+    }
+    const size_t before = Entities().size();
+    const std::string path = dir_.file("sheet.drm");
+    qenDraftFilterC draft(nullptr, nullptr);
+    ASSERT_EQ(draft.Export(FileSpec(path.c_str())), 1);
+    EXPECT_EQ(Entities().size(), before);
+    for (EntListElement* n = DocEntities()->GetFirst(); n; n = n->GetNext())
+        n->entity->SetDeleted(1);
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+    EXPECT_TRUE(Entities(QEN_DRAWINGVIEW).empty());
+    const Pt3D expected[2][2] = {{Pt3D(12, 3.5, 0), Pt3D(13, 3.5, 0)}, {Pt3D(11, 3, 0), Pt3D(13, 4, 0)}};
+    const auto lines = Entities(QEN_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        Pt3D a, b;
+        lines[i]->GetPts(&a, 0);
+        lines[i]->GetPts(&b, 1);
+        EXPECT_NEAR((a - expected[i][0]).Length(), 0.0, 1e-9) << i;
+        EXPECT_NEAR((b - expected[i][1]).Length(), 0.0, 1e-9) << i;
+    }
+    const auto texts = Entities(QEN_TEXT);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_STREQ(static_cast<TextClass*>(texts[0])->GetText(), "A");
+}
+
+}  // namespace

@@ -434,20 +434,24 @@ TEST_F(DrmExportTest, DraftFilterWritesTheViewsFlatCurvesAndNoVolume) {
     ASSERT_EQ(draft.Export(FileSpec(path.c_str())), 1);
     const ReadBack head = ReadFile(path);
     ASSERT_TRUE(head.ok);
-    EXPECT_EQ(head.model.recordCount, 2) << "the line and the arc; the solid writes no volume";
+    EXPECT_GT(head.model.recordCount, 2) << "the line, the arc and the solid's curves";
     ClearDocument();
     DrmImportOptions options;
     options.autoHeal = 1;
     ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), &options), 1);
     EXPECT_TRUE(Entities(QEN_SOLID).empty());
     EXPECT_TRUE(Entities(QEN_ASURFACE).empty());
-    const auto lines = Entities(QEN_LINE);
-    ASSERT_EQ(lines.size(), 1u);
-    Pt3D a, b;
-    lines[0]->GetPts(&a, 0);
-    lines[0]->GetPts(&b, 1);
-    EXPECT_DOUBLE_EQ(a.z, 0.0);
-    EXPECT_DOUBLE_EQ(b.z, 0.0);
+    // Every line flat, the model's line among them where the top view shows it.
+    bool found = false;
+    for (EntData* l : Entities(QEN_LINE)) {
+        Pt3D a, b;
+        l->GetPts(&a, 0);
+        l->GetPts(&b, 1);
+        EXPECT_DOUBLE_EQ(a.z, 0.0);
+        EXPECT_DOUBLE_EQ(b.z, 0.0);
+        found = found || ((a - Pt3D(0, 0, 0)).Length() < 1e-12 && (b - Pt3D(1, 1, 0)).Length() < 1e-12);
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(DrmExportTest, SelectionExportWritesTheMarkedEntitiesAndWholeGroups) {

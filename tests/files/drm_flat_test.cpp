@@ -24,6 +24,8 @@
 #include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
+#include "document/draw_target.h"
+#include "solids/hidden_lines/hidden_lines.h"
 #include "entities/text_class.h"
 #include "files/drm/drm_curves.h"
 #include "files/drm/drm_import.h"
@@ -299,6 +301,63 @@ TEST_F(DrmFlatTest, ABlockComesBackAsTheLinesOfItsHiddenLineView) {
         EXPECT_TRUE(Entities(QEN_SOLID).empty());
         EXPECT_TRUE(Entities(QEN_ASURFACE).empty());
         ExpectLines(Entities(QEN_LINE), c.lines, c.length);
+    }
+}
+
+// A draw target whose display mode is given.
+class ModeTarget : public DrawTarget {
+public:
+    explicit ModeTarget(int16_t mode) : mode_(mode) { before_ = DrawOut_Install(this); }
+    ~ModeTarget() override { DrawOut_Install(before_); }
+    int16_t DisplayMode() const override { return mode_; }
+
+private:
+    DrawTarget* before_ = nullptr;
+    int16_t mode_;
+};
+
+TEST_F(DrmFlatTest, TheHiddenDimmedModeAddsTheHiddenEdges) {
+    // From a corner the three edges meeting at the far corner are hidden.
+    const ModeTarget mode(HLR_MODE_HIDDEN_DIMMED);
+    Look(Pt3D(1, 1, 1) / std::sqrt(3.0));
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), &body).ok());
+    auto* solid = new SolidClass();
+    GEI_SetEntity(solid, body, 1);
+    Add(solid);
+    RoundTrip(1);
+    ExpectLines(Entities(QEN_LINE), 12, (2 + 3 + 4) * 4 * std::sqrt(2.0 / 3.0));
+}
+
+TEST_F(DrmFlatTest, ACylinderSeenFromTheSideGivesItsSilhouettes) {
+    Look(Pt3D(0, -1, 0));
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(0, 0, 0), Pt3D(0, 0, 4), 1.0, 1.0, &body).ok());
+    auto* solid = new SolidClass();
+    GEI_SetEntity(solid, body, 1);
+    Add(solid);
+    RoundTrip(1);
+    // Two outlines of the height at x = -1 and x = 1; the end circles seen edge on lie along
+    // y = 0 and y = 4.
+    int outlines = 0;
+    for (EntData* l : Entities(QEN_LINE)) {
+        Pt3D a, b;
+        l->GetPts(&a, 0);
+        l->GetPts(&b, 1);
+        if (std::fabs(std::fabs(a.x) - 1.0) < 1e-9 && std::fabs(b.x - a.x) < 1e-9 &&
+            std::fabs(std::fabs(b.y - a.y) - 4.0) < 1e-9)
+            ++outlines;
+    }
+    EXPECT_EQ(outlines, 2);
+    for (EntData* c : Curves()) {
+        Pt3D p;
+        for (double t : {0.0, 0.3, 0.7, 1.0}) {
+            ASSERT_TRUE(GEI_CurvePointAt(c, t, &p, nullptr));
+            EXPECT_NEAR(p.z, 0.0, 1e-9);
+            EXPECT_LE(std::fabs(p.x), 1.0 + 1e-9);
+            EXPECT_TRUE(std::fabs(p.y) < 1e-9 || std::fabs(p.y - 4.0) < 1e-9 || std::fabs(p.x) > 1.0 - 1e-9)
+                << "an outline or an end circle edge on";
+        }
     }
 }
 

@@ -26,6 +26,8 @@
 #include "model/mesh_class.h"
 #include "solids/hidden_lines/hidden_line_view.h"
 #include "solids/hidden_lines/hidden_lines.h"
+#include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
 #include "views/view_class.h"
 
 namespace {
@@ -100,6 +102,7 @@ void WriteTemporary(EntData* temp, EntData* source, DrmExportContext& ctx,
     Destroy(temp);
 }
 
+// A line between two points put into the view; arrows only when the source is a line.
 void Segment(const Frame& f, const Pt3D& a, const Pt3D& b, EntData* source, DrmExportContext& ctx,
              std::vector<DrmRecordWriter>* out) {
     const Pt3D p = f.Flat(a), q = f.Flat(b);
@@ -111,6 +114,12 @@ void Segment(const Frame& f, const Pt3D& a, const Pt3D& b, EntData* source, DrmE
     if (res != 0) {
         Destroy(line);
         return;
+    }
+    if (source && !source->IsType(QEN_LINE)) {
+        EntData::CopyAttributes(source, line);
+        line->Header.lineStyle.SetArrowStartFlag(0);
+        line->Header.lineStyle.SetArrowEndFlag(0);
+        source = line;
     }
     WriteTemporary(line, source, ctx, out);
 }
@@ -252,17 +261,37 @@ void Body(const Frame& f, EntData* e, DrmExportContext& ctx, std::vector<DrmReco
     const uint8_t highlight = e->Header.highlight;
     gCurrentView->preciseHiddenLine = 1;
     e->SetHighlighted(0);
-    ComputeHiddenLineView(gCurrentView, 1.0, 0, &sources, &results, pens);
+    const int16_t computed = ComputeHiddenLineView(gCurrentView, 1.0, 0, &sources, &results, pens);
     e->SetHighlighted(highlight);
     gCurrentView->preciseHiddenLine = precise;
     for (int32_t i = 0; i < results.GetCount(); ++i) {
         auto* curve = static_cast<EntData*>(results.GetItem(i));
         if (!curve)
             continue;
-        curve->Header.layer = e->Header.layer;
-        Curve(f, curve, curve, ctx, out);
+        if (computed == 1) {
+            curve->Header.layer = e->Header.layer;
+            Curve(f, curve, curve, ctx, out);
+        }
         Destroy(curve);
     }
+    if (computed == 1)
+        return;
+    // Without a hidden-line view (the computation failed or was interrupted) the entity is not
+    // lost: its display curves (edges, silhouettes, isolines) are put into the view instead.
+    qenList* lists[3] = {};
+    if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+        lists[0] = &solid->EdgeCurves;
+        lists[1] = &solid->SilhouetteCurves;
+        lists[2] = &solid->IsoCurves;
+    } else if (auto* surface = dynamic_cast<ASurfClass*>(e)) {
+        lists[0] = &surface->EdgeCurves;
+        lists[1] = &surface->SilhouetteCurves;
+        lists[2] = &surface->IsoCurves;
+    }
+    for (qenList* list : lists)
+        for (int32_t i = 0; list && i < list->GetCount(); ++i)
+            if (auto* curve = static_cast<EntData*>(list->GetItem(i)))
+                Curve(f, curve, e, ctx, out);
 }
 
 void Mesh(const Frame& f, EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {

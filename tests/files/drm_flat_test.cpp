@@ -258,6 +258,46 @@ TEST_F(DrmFlatTest, CirclesFacingTheViewStayArcsAndOthersComeBackProjected) {
     }
 }
 
+TEST_F(DrmFlatTest, PolylinesPolygonsAndPointsKeepTheirFormInTheView) {
+    Look(Pt3D(0, -1, 0));   // from the front: model x and z become the drawing's x and y
+    ImpResult res = 0;
+    EntData* polyline = nullptr;
+    const Pt3D three[3] = {{0, 1, 0}, {1, 2, 1}, {2, 3, 0}};
+    ImpCreateLineWithPts(&res, three, 3, &polyline);
+    Add(polyline);
+    EntData* polygon = nullptr;
+    const Pt3D square[4] = {{5, 0, 0}, {6, 1, 0}, {6, 2, 1}, {5, 3, 1}};
+    ImpCreatePoly(&res, square, 4, &polygon);
+    Add(polygon);
+    EntData* point = nullptr;
+    ImpCreatePoint(&res, Pt3D(3, 7, 4), &point);
+    Add(point);
+    ASSERT_TRUE(polyline && polygon && point);
+    RoundTrip(1);
+    EXPECT_EQ(Entities(QEN_GROUP).size(), 1u) << "the polyline's segments together";
+    const auto lines = Entities(QEN_LINE);
+    ASSERT_EQ(lines.size(), 2u + 3u);
+    std::vector<std::pair<Pt3D, Pt3D>> expected = {{Flat(three[0]), Flat(three[1])},
+                                                   {Flat(three[1]), Flat(three[2])}};
+    for (int i = 0; i < 3; ++i)
+        expected.emplace_back(Flat(square[i]), Flat(square[i + 1]));
+    for (const auto& [a, b] : expected) {
+        bool found = false;
+        for (EntData* l : lines) {
+            Pt3D p, q;
+            l->GetPts(&p, 0);
+            l->GetPts(&q, 1);
+            found = found || ((p - a).Length() < 1e-12 && (q - b).Length() < 1e-12);
+        }
+        EXPECT_TRUE(found) << a.x << " " << a.y << " to " << b.x << " " << b.y;
+    }
+    const auto points = Entities(QEN_POINT);
+    ASSERT_EQ(points.size(), 1u);
+    Pt3D at;
+    points[0]->GetPts(&at, 0);
+    EXPECT_NEAR((at - Pt3D(3, 4, 0)).Length(), 0.0, 1e-12);
+}
+
 // The lines read back: their count and total length, all in the plane z = 0.
 void ExpectLines(const std::vector<EntData*>& lines, size_t count, double length) {
     ASSERT_EQ(lines.size(), count);

@@ -174,9 +174,13 @@ void Curve(const Frame& f, EntData* e, EntData* source, DrmExportContext& ctx,
             return;
         }
         // A polyline keeps its form (a group of its segments) with its points in the frame.
-        EntData* copy = e->CloneTransformed(nullptr);
-        if (!copy)
+        const Matrix3D identity;
+        EntData* copy = e->CloneTransformed(&identity);
+        if (!copy) {
+            for (size_t i = 0; i + 1 < pts.size(); i += e->IsSubType(2) ? 2 : 1)
+                Segment(f, pts[i], pts[i + 1], source, ctx, out);
             return;
+        }
         for (size_t i = 0; i < pts.size(); ++i)
             copy->SetPts(static_cast<int32_t>(i), f.Flat(pts[i]));
         copy->Changed();

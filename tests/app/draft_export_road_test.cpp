@@ -3,6 +3,12 @@
 // it); File > New; File > Open of the file: the block's outline and the circle come back as flat
 // lines and an arc, drawn where the original window showed them (pixel probes against the
 // original window and the empty one).
+//
+// DraftOpenRoad opens the shipped drawing tests/fixtures/drm/draft_view.drm (a block and a
+// circle seen from a corner, written by the filter) through File > Open; tests/app/
+// real_draft_open_road.sh takes that road in the real program under Xvfb and grabs the window,
+// and with ZD_DRAFT_REAL_GRAB naming the grab the picture here is compared with it over the
+// drawing area.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -126,6 +132,61 @@ TEST_F(DraftExportRoad, TheFlatDrawingOfTheViewOpensAgainDrawnWhereTheModelWas) 
         EXPECT_EQ(ChangedAround(empty, original, besidePixel, 2), 0);
         QuitWithoutSaving();
     };
+    EXPECT_EQ(Run(), 0);
+}
+
+class DraftOpenRoad : public ProgramRoadTest {
+protected:
+    DraftOpenRoad() : ProgramRoadTest(Options{.shippedBitmaps = true}) {}
+};
+
+TEST_F(DraftOpenRoad, TheDrawingOpensWithTheBlocksNineEdgesAndTheCirclesEllipse) {
+    InstallLanguage();
+    const std::string file = dir.file("draft_view.drm");
+    std::filesystem::copy_file(FixturePath("drm/draft_view.drm"), file);
+    plat::Image empty;
+    WhenStarted([&] {
+        driver().Move(window_, 5, 5);
+        driver().OnIdle([&] {
+            empty = ui::SnapshotClient(window_);
+            session.dialogs().ScriptOpen(file);
+            driver().Menu(Cmd(129, 2));   // File > Open
+            driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+            driver().OnIdle([&] {
+                window_ = DocWindow();
+                ASSERT_NE(window_, nullptr);
+                driver().Move(window_, 5, 5);
+                driver().OnIdle([&] {
+                    const auto lines = Live<LineClass>();
+                    ASSERT_EQ(lines.size(), 9u) << "the hexagon and the three near edges";
+                    EXPECT_EQ(Live(QEN_ACURVE).size(), 1u) << "the circle seen as an ellipse";
+                    const plat::Image opened = ui::SnapshotClient(window_);
+                    SavePicture(opened, "draft_open_opened.png");
+                    // The middle of every edge is drawn.
+                    for (LineClass* l : lines) {
+                        Pt3D a, b;
+                        l->GetPts(&a, 0);
+                        l->GetPts(&b, 1);
+                        EXPECT_GT(ChangedAround(empty, opened, PixelOf((a + b) * 0.5), 2), 0);
+                    }
+                    const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+                    SavePicture(frame, "draft_open_real_road.png");
+                    RECT client{};
+                    GetClientRect(window_, &client);
+                    POINT lo{client.left, client.top};
+                    ClientToScreen(window_, &lo);
+                    RECT outer{};
+                    GetWindowRect(Win_FrameWindow(), &outer);
+                    const int left = lo.x - outer.left + 160, upper = lo.y - outer.top + 10;
+                    const int width = client.right - client.left - 180;
+                    const int height = client.bottom - client.top - 30;
+                    CompareWithGrab(frame, "ZD_DRAFT_REAL_GRAB", left, upper, width, height, 24,
+                                    width * height / 200);
+                    QuitWithoutSaving();
+                });
+            });
+        });
+    });
     EXPECT_EQ(Run(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -554,6 +555,45 @@ TEST_F(DrmFlatTest, ADrawingViewComesBackAsItsSheetContents) {
     const auto texts = Entities(QEN_TEXT);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_STREQ(static_cast<TextClass*>(texts[0])->GetText(), "A");
+}
+
+// The shipped drawing tests/fixtures/drm/draft_view.drm (the open roads read it): a 2 x 3 x 4
+// block and a circle of radius 2 in the XY plane about (6, -6, 0), seen from a corner, written
+// by the Draft filter. With ZD_WRITE_DRAFT_FIXTURE naming a path the drawing is written there.
+TEST_F(DrmFlatTest, TheShippedDraftDrawingIsTheBlockAndTheCircleSeenFromACorner) {
+    Look(Pt3D(1, 1, 1) / std::sqrt(3.0));
+    BodyData* body = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), &body).ok());
+    auto* solid = new SolidClass();
+    GEI_SetEntity(solid, body, 1);
+    Add(solid);
+    SplineCase circle = SplineCases()[2];
+    for (Pt3D& p : circle.points)
+        p = p + Pt3D(6, -6, 0);
+    std::unique_ptr<EntData> original(KernelCurve(circle));
+    Add(KernelCurve(circle));
+    if (const char* target = std::getenv("ZD_WRITE_DRAFT_FIXTURE")) {
+        qenDraftFilterC draft(nullptr, nullptr);
+        ASSERT_EQ(draft.Export(FileSpec(target)), 1);
+    }
+    ClearDocument();
+    ASSERT_EQ(DrmFile_Import(FileSpec(zdtest::FixturePath("drm/draft_view.drm").c_str()), nullptr), 1);
+    ExpectLines(Entities(QEN_LINE), 9, (2 + 3 + 4) * 3 * std::sqrt(2.0 / 3.0));
+    const auto curves = Curves();
+    ASSERT_EQ(curves.size(), 10u);
+    EntData* ellipse = nullptr;
+    for (EntData* c : curves)
+        if (!c->IsType(QEN_LINE))
+            ellipse = c;
+    ASSERT_NE(ellipse, nullptr);
+    for (int i = 0; i < 12; ++i) {
+        const double t = 2 * M_PI * i / 12;
+        const Pt3D on = Flat(Pt3D(6 + 2 * std::cos(t), -6 + 2 * std::sin(t), 0));
+        Pt3D q, tangent;
+        double u = 0;
+        ASSERT_TRUE(GEI_ClosestPointOnEdge(ellipse, on, &q, &tangent, &u));
+        EXPECT_LT((q - on).Length(), kTolerance) << i;
+    }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "model/gei_entity.h"
 #include "model/model_test_support.h"
 #include "solids/solid_class.h"
+#include "surfaces/asurf_class.h"
 #include "views/view_class.h"
 
 namespace {
@@ -368,6 +369,19 @@ TEST_F(DrmFlatTest, TheHiddenDimmedModeAddsTheHiddenEdges) {
     Add(solid);
     RoundTrip(1);
     ExpectLines(Entities(QEN_LINE), 12, (2 + 3 + 4) * 4 * std::sqrt(2.0 / 3.0));
+}
+
+TEST_F(DrmFlatTest, AKernelSurfaceComesBackAsTheLinesOfItsBoundary) {
+    Look(Pt3D(1, 1, 1) / std::sqrt(3.0));
+    const Pt3D square[4] = {{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}};
+    BodyData* sheet = nullptr;
+    ASSERT_TRUE(KernelMakePolygonSheet(square, 4, &sheet).ok());
+    auto* surface = new ASurfClass();
+    GEI_SetEntity(surface, sheet, 1);
+    Add(surface);
+    RoundTrip(1);
+    EXPECT_TRUE(Entities(QEN_ASURFACE).empty());
+    ExpectLines(Entities(QEN_LINE), 4, 4 * 2 * std::sqrt(2.0 / 3.0));
 }
 
 TEST_F(DrmFlatTest, ACylinderSeenFromTheSideGivesItsSilhouettes) {

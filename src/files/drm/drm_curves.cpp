@@ -13,7 +13,6 @@
 #include "curves/acurve_class.h"
 #include "curves/circles/circle_class.h"
 #include "curves/curve_kernel.h"
-#include "curves/splines/curve_sample.h"
 #include "curves/ellipse_class.h"
 #include "document/ent_data.h"
 #include "document/links/link_mgr.h"

@@ -7,6 +7,7 @@
 #include "files/drawing/dwg/container_r2007.h"
 #include "files/drawing/dwg/paged_writer.h"
 #include "files/drawing/dwg/header_vars.h"
+#include "files/drawing/dwg/preview.h"
 #include "files/drawing/dwg/sections.h"
 
 namespace drawing::dwg {
@@ -186,19 +187,6 @@ std::string TemplateSection(const ContainerParts& parts) {
     return s;
 }
 
-// The preview: its sentinels around the size of what follows (one byte) and no image.
-std::string PreviewSection() {
-    static constexpr uint8_t kBegin[16] = {0x1F, 0x25, 0x6D, 0x07, 0xD4, 0x36, 0x28, 0x28,
-                                           0x9D, 0x57, 0xCA, 0x3F, 0x9D, 0x44, 0x10, 0x2B};
-    static constexpr uint8_t kEnd[16] = {0xE0, 0xDA, 0x92, 0xF8, 0x2B, 0xC9, 0xD7, 0xD7,
-                                         0x62, 0xA8, 0x35, 0xC0, 0x62, 0xBB, 0xEF, 0xD4};
-    std::string s(reinterpret_cast<const char*>(kBegin), 16);
-    Put32(s, 1);
-    s += '\0';  // no image
-    s.append(reinterpret_cast<const char*>(kEnd), 16);
-    return s;
-}
-
 }  // namespace
 
 std::string writeContainer(ContainerParts& parts) {
@@ -311,7 +299,7 @@ std::string writeContainer(ContainerParts& parts) {
             file.sections.push_back(std::move(s));
         };
         add("AcDb:SummaryInfo", SummarySection(parts), 0x100, false);
-        add("AcDb:Preview", PreviewSection(), 0x400, false);
+        add("AcDb:Preview", previewData(parts.preview, 0), 0x400, false);
         add("AcDb:AppInfo", AppInfoSection(v == Version::R2007), 0x80, false);
         add("AcDb:AcDbObjects", objects, kDataPageSize, true);
         add("AcDb:ObjFreeSpace", FreeSpaceSection(parts), kDataPageSize, true);
@@ -330,7 +318,9 @@ std::string writeContainer(ContainerParts& parts) {
     f += std::string(5, '\0');
     f += static_cast<char>(v == Version::R13 ? 0 : 6);  // the maintenance version
     f += '\x01';
-    Put32(f, 0);  // no preview
+    // The preview after the classes, when the drawing has one.
+    const size_t previewAt = parts.preview.empty() ? 0 : classesAt + classes.size();
+    Put32(f, static_cast<uint32_t>(previewAt));
     f += std::string(2, '\0');
     Put16(f, static_cast<uint16_t>(parts.codePage));
     Put32(f, static_cast<uint32_t>(locatorCount));
@@ -344,6 +334,8 @@ std::string writeContainer(ContainerParts& parts) {
     Put16(f, static_cast<uint16_t>(Crc(f, 0) ^ locatorCrcMask(static_cast<uint32_t>(locatorCount))));
     f.append(reinterpret_cast<const char*>(kFileHeaderEnd), 16);
     f += objects + mapBytes + header + classes;
+    if (previewAt)
+        f += previewData(parts.preview, previewAt);
     return f;
 }
 

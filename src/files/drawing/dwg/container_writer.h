@@ -3,7 +3,8 @@
 // header variables and the classes framed by their sentinels, sizes and CRCs; for R2004 the
 // same parts as the sections of the paged container (paged_writer.h), with the sections beside
 // them: the drawing's properties, the auxiliary header, the application's name, the objects'
-// free space, the template (the measurement) and an empty preview. The reader's counterpart;
+// free space, the template (the measurement) and the preview;
+// R13 to R2000 keep the preview after the classes, where the file header's address leads. The reader's counterpart;
 // what goes in each object comes from the layout routines (encodeObject).
 #pragma once
 
@@ -31,6 +32,8 @@ struct ContainerParts {
     SummaryInfo summary;
     int measurement = 0;
     PageCompression compression = PageCompression::Matches;
+    // The preview picture (a BMP, or from R2013 on a PNG; none when empty).
+    Bytes preview;
 };
 
 // The bytes of the file. Error InvalidInput for objects out of handle order, NotImplemented

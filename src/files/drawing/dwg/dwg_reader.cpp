@@ -18,6 +18,7 @@
 #include "files/drawing/dxf_summary.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
+#include "files/drawing/dwg/preview.h"
 #include "files/drawing/dwg/sections.h"
 #include "files/drawing/text_codec.h"
 #include "kernel/sat/sat_tokens.h"
@@ -59,6 +60,8 @@ private:
     void readPaged();
     void readSummary();
     void readTemplate();
+    // The preview picture; a damaged one is named in the notes and left out.
+    void readPreview();
     // The data of a section framed by its sentinels, size and CRC (at byte p of in); its name
     // in errors.
     std::pair<const uint8_t*, size_t> framedSection(Span in, size_t p, const uint8_t* begin, const uint8_t* end,
@@ -240,6 +243,19 @@ void Reader::readTemplate() {
     const int measurement = b[2 + n] | (b[3 + n] << 8);
     if (measurement == 0 || measurement == 1)
         db_->header().measurement = static_cast<int16_t>(measurement);
+}
+
+void Reader::readPreview() {
+    try {
+        if (version_ >= Version::R2004) {
+            if (const PagedSection* s = paged_.find("AcDb:Preview"); s && !s->data.empty())
+                db_->thumbnail() = dwg::readPreview(s->data.data(), s->data.size());
+        } else if (const uint32_t at = size_ >= 0x11 ? Le32(data_ + 0x0D) : 0; at != 0 && at < size_) {
+            db_->thumbnail() = dwg::readPreview(data_ + at, size_ - at);
+        }
+    } catch (const Error& e) {
+        notes_.push_back(e.description() + "; the drawing is read without its preview");
+    }
 }
 
 void Reader::readHeaderVariables() {
@@ -891,6 +907,7 @@ std::unique_ptr<Database> Reader::read() {
     }
     if (db_->summaryInfo() == SummaryInfo{})
         dxf::ReadSummaryInfo(*db_);
+    readPreview();
     return std::move(db_);
 }
 

@@ -14,6 +14,8 @@
 #include "files/drawing/dwg/entity_layouts.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
+#include "files/drawing/dwg/preview.h"
+#include "files/drawing/dxf_summary.h"
 #include "files/drawing/dxf_tokens.h"
 #include "files/drawing/dxf_writer.h"
 #include "files/drawing/text_codec.h"
@@ -53,6 +55,7 @@ public:
     std::map<std::string, int> leftOut;
 
 private:
+    void planSummary();
     void makeClasses();
     void linkEntities();
     Bytes encode(const Object& o);
@@ -75,6 +78,12 @@ private:
     std::unordered_map<Handle, std::pair<Handle, Handle>> ends_;
     // R2004: what each block record, insert and polyline lists (the written entities only).
     std::unordered_map<Handle, std::vector<Handle>> ownedLists_;
+    // R2000: the drawing's properties in the xrecord the named-object dictionary names DWGPROPS.
+    // A changed record goes as its replacement; a new one takes the handle seed, and the
+    // dictionary its entry.
+    std::unordered_map<Handle, std::unique_ptr<Object>> replaced_;
+    std::unique_ptr<Xrecord> newSummary_;
+    Handle newSummaryHandle_ = kNullHandle;
 };
 
 bool IsRawBits(const Object& o) {
@@ -94,6 +103,41 @@ bool Writer::writes(const Object& o) const {
     return true;
 }
 
+void Writer::planSummary() {
+    const SummaryInfo& info = db_.summaryInfo();
+    if (v_ != Version::R2000 || info == SummaryInfo{})
+        return;
+    const Handle root = db_.namedObjectsDictionaryId();
+    const auto* dictionary = root ? db_.tryOpen<Dictionary>(root) : nullptr;
+    if (!dictionary || dictionary->isErased()) {
+        leaveOut("drawing properties (no named-object dictionary)");
+        return;
+    }
+    const Handle existing = dictionary->getAt("DWGPROPS");
+    if (existing) {
+        const auto* x = db_.tryOpen<Xrecord>(existing);
+        if (!x || x->isErased()) {
+            leaveOut("drawing properties (DWGPROPS names no record)");
+            return;
+        }
+        SummaryInfo held;
+        if (dxf::SummaryFromGroups(x->data, held) && held == info)
+            return;
+        std::unique_ptr<Object> copy = x->clone();
+        cast<Xrecord>(*copy).data = dxf::SummaryGroups(info);
+        replaced_[existing] = std::move(copy);
+        return;
+    }
+    newSummaryHandle_ = db_.handseed();
+    newSummary_ = std::make_unique<Xrecord>();
+    newSummary_->owner = root;
+    newSummary_->reactors = {root};
+    newSummary_->data = dxf::SummaryGroups(info);
+    std::unique_ptr<Object> copy = dictionary->clone();
+    cast<Dictionary>(*copy).setAt("DWGPROPS", newSummaryHandle_);
+    replaced_[root] = std::move(copy);
+}
+
 void Writer::makeClasses() {
     int16_t number = type::kFirstClass;
     for (const DrawingClass& c : db_.classes())
@@ -105,8 +149,13 @@ void Writer::makeClasses() {
                 return true;
         return false;
     };
-    for (Handle h : db_.handles()) {
-        const Object& o = *db_.getObject(h);
+    std::vector<const Object*> written;
+    for (Handle h : db_.handles())
+        written.push_back(db_.getObject(h));
+    if (newSummary_)
+        written.push_back(newSummary_.get());
+    for (const Object* w : written) {
+        const Object& o = *w;
         const char* name = ClassNameOf(o);
         if (!name || !writes(o) || has(name))
             continue;
@@ -322,7 +371,7 @@ Bytes Writer::encodeOwned(const Object& o, Handle h) {
     const auto owned = ends_.find(h);
     const Handle first = owned != ends_.end() ? owned->second.first : kNullHandle;
     const Handle last = owned != ends_.end() ? owned->second.second : kNullHandle;
-    return encodeObject(o, v_, codePage_, classes_, kNullHandle, &xdata, first, last);
+    return encodeObject(o, v_, codePage_, classes_, h, &xdata, first, last);
 }
 
 std::vector<HeaderVariable> Writer::headerVariables() const {
@@ -369,7 +418,7 @@ std::vector<HeaderVariable> Writer::headerVariables() const {
             handle(name, h);
         }
     }
-    handle("$HANDSEED", db_.handseed());
+    handle("$HANDSEED", newSummary_ ? newSummaryHandle_ + 1 : db_.handseed());
     const std::pair<const char*, TableKind> controls[] = {
         {hv::kBlockControl, TableKind::Block},     {hv::kLayerControl, TableKind::Layer},
         {hv::kStyleControl, TableKind::TextStyle}, {hv::kLinetypeControl, TableKind::Linetype},
@@ -413,6 +462,7 @@ std::string Writer::write() {
         codePage_ = codePageFromName("ANSI_1252");
         codePageName_ = "ANSI_1252";
     }
+    planSummary();
     makeClasses();
     linkEntities();
     ContainerParts parts;
@@ -435,7 +485,8 @@ std::string Writer::write() {
             }
         } else {
             try {
-                bytes = encode(o);
+                const auto r = replaced_.find(h);
+                bytes = r != replaced_.end() ? encodeOwned(*r->second, h) : encode(o);
             } catch (const Error& e) {
                 if (e.code() != ErrorCode::NotImplemented)
                     throw;
@@ -445,6 +496,8 @@ std::string Writer::write() {
         }
         parts.objects.push_back({h, std::move(bytes)});
     }
+    if (newSummary_)
+        parts.objects.push_back({newSummaryHandle_, encodeOwned(*newSummary_, newSummaryHandle_)});
     parts.variables = headerVariables();
     // The drawing's properties in its code page (R2004; R2007 keeps them in UTF-16).
     SummaryInfo summary = db_.summaryInfo();
@@ -461,6 +514,10 @@ std::string Writer::write() {
     parts.summary = std::move(summary);
     parts.measurement = db_.header().measurement;
     parts.compression = compression_;
+    if (previewHolds(db_.thumbnail(), v_))
+        parts.preview = db_.thumbnail();
+    else
+        leaveOut("preview picture (PNG)");
     return writeContainer(parts);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "files/drawing/dwg/container_r2007.h"
+#include "files/drawing/dwg/data_store.h"
 #include "files/drawing/dwg/paged_writer.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/preview.h"
@@ -28,9 +29,12 @@ uint16_t Crc(const std::string& s, uint16_t seed) {
     return crc16(reinterpret_cast<const uint8_t*>(s.data()), s.size(), seed);
 }
 
-std::string Framed(const uint8_t* begin, const uint8_t* end, const std::vector<uint8_t>& body) {
+// R2013 and later follow the size by a high size word (0).
+std::string Framed(const uint8_t* begin, const uint8_t* end, const std::vector<uint8_t>& body, bool highSize) {
     std::string sized;
     Put32(sized, static_cast<uint32_t>(body.size()));
+    if (highSize)
+        Put32(sized, 0);
     sized.append(body.begin(), body.end());
     std::string s(reinterpret_cast<const char*>(begin), 16);
     s += sized;
@@ -84,7 +88,7 @@ std::string SummarySection(const ContainerParts& parts) {
     const SummaryInfo& i = parts.summary;
     std::string s;
     const auto PutText = [&](std::string& out, const std::string& t) {
-        if (parts.version == Version::R2007)
+        if (parts.version >= Version::R2007)
             PutText16(out, t);
         else
             dwg::PutText(out, t);
@@ -106,11 +110,17 @@ std::string SummarySection(const ContainerParts& parts) {
     return s;
 }
 
-// The auxiliary header: 0xFF 0x77 0x01, the version (25 for R2004) and maintenance version, the
+// The auxiliary header: 0xFF 0x77 0x01, the version (25 for R2004, 27 R2007, 29 R2010, 31 R2013,
+// 33 R2018) and maintenance version, the
 // number of saves (one) in its parts, the versions twice more, fixed words, the dates of creation
 // and change, the handle seed (-1 past 31 bits), zeros and the saves again.
 std::string AuxHeaderSection(const ContainerParts& parts) {
-    const uint16_t kVersion = parts.version == Version::R2007 ? 27 : 25, kMaintenance = 0;
+    const uint16_t kVersion = parts.version == Version::R2004   ? 25
+                              : parts.version == Version::R2007 ? 27
+                              : parts.version == Version::R2010 ? 29
+                              : parts.version == Version::R2013 ? 31
+                                                                : 33;
+    const uint16_t kMaintenance = 0;
     constexpr uint32_t kSaves = 1;
     std::string s = "\xFF\x77\x01";
     Put16(s, kVersion);
@@ -192,8 +202,8 @@ std::string TemplateSection(const ContainerParts& parts) {
 std::string writeContainer(ContainerParts& parts) {
     const Version v = parts.version;
     const bool paged = v >= Version::R2004;
-    if (v > Version::R2007)
-        throw Error(ErrorCode::NotImplemented, std::string("DWG: files of ") + acadverName(v) + " are not written yet");
+    if (v > Version::R2018)
+        throw Error(ErrorCode::NotImplemented, std::string("DWG: files of ") + acadverName(v) + " are not written");
     const int locatorCount = v >= Version::R2000 ? 6 : 5;
     // R2004: the objects' section opens with 0x0DCA and the map counts from its start.
     const size_t objectsStart = paged ? 0 : 0x19 + 9 * static_cast<size_t>(locatorCount) + 2 + 16;
@@ -282,8 +292,9 @@ std::string writeContainer(ContainerParts& parts) {
         cw.writeRL(static_cast<int32_t>(32 + body.position()));
         cw.append(body);
     }
-    const std::string header = Framed(kHeaderBegin, kHeaderEnd, hw.bytes());
-    const std::string classes = Framed(kClassesBegin, kClassesEnd, cw.bytes());
+    const bool highSize = v >= Version::R2013;
+    const std::string header = Framed(kHeaderBegin, kHeaderEnd, hw.bytes(), highSize);
+    const std::string classes = Framed(kClassesBegin, kClassesEnd, cw.bytes(), highSize);
     if (paged) {
         PagedFile file;
         file.version = v;
@@ -300,7 +311,7 @@ std::string writeContainer(ContainerParts& parts) {
         };
         add("AcDb:SummaryInfo", SummarySection(parts), 0x100, false);
         add("AcDb:Preview", previewData(parts.preview, 0), 0x400, false);
-        add("AcDb:AppInfo", AppInfoSection(v == Version::R2007), 0x80, false);
+        add("AcDb:AppInfo", AppInfoSection(v >= Version::R2007), 0x80, false);
         add("AcDb:AcDbObjects", objects, kDataPageSize, true);
         add("AcDb:ObjFreeSpace", FreeSpaceSection(parts), kDataPageSize, true);
         add("AcDb:Template", TemplateSection(parts), kDataPageSize, true);
@@ -308,6 +319,11 @@ std::string writeContainer(ContainerParts& parts) {
         add("AcDb:Classes", classes, kDataPageSize, true);
         add("AcDb:AuxHeader", AuxHeaderSection(parts), kDataPageSize, true);
         add("AcDb:Header", header, kDataPageSize, true);
+        // R2013 and later: the modeler data of the solids, regions and bodies in the data store.
+        if (v >= Version::R2013 && !parts.dataStore.empty()) {
+            const Bytes store = writeDataStore(parts.dataStore);
+            add("AcDb:AcDsPrototype_1b", std::string(store.begin(), store.end()), kDataPageSize, true);
+        }
         return v == Version::R2007 ? writeR2007Container(file, parts.compression)
                                    : writePagedContainer(file, parts.compression);
     }

@@ -32,12 +32,14 @@ struct ContainerParts {
     SummaryInfo summary;
     int measurement = 0;
     PageCompression compression = PageCompression::Matches;
+    // R2013 and later: the modeler data (SAB) of the entities of the handles, for the data store.
+    std::vector<std::pair<Handle, Bytes>> dataStore;
     // The preview picture (a BMP, or from R2013 on a PNG; none when empty).
     Bytes preview;
 };
 
 // The bytes of the file. Error InvalidInput for objects out of handle order, NotImplemented
-// for a version after R2004.
+// for a version after R2018 (R2010 and later in R2004's paged container).
 std::string writeContainer(ContainerParts& parts);
 
 }  // namespace drawing::dwg

@@ -184,50 +184,66 @@ void Reader::readSummary() {
     if (!s)
         return;
     const Bytes& b = s->data;
-    size_t k = 0;
-    auto text = [&](std::string& out) {
-        if (b.size() - k < 2)
-            Damaged("the section AcDb:SummaryInfo is cut short");
-        const size_t n = b[k] | (b[k + 1] << 8);
-        k += 2;
-        if (version_ == Version::R2007) {
-            // R2007: UTF-16 units, the closing zero counted.
-            if (n > (b.size() - k) / 2)
-                Damaged("a text of the section AcDb:SummaryInfo runs past its end");
-            std::vector<uint16_t> units(n);
-            for (uint16_t& u : units) {
-                u = static_cast<uint16_t>(b[k] | (b[k + 1] << 8));
-                k += 2;
+    // R2007 and later keep the texts in UTF-16; the program's first R2010 to R2018 files kept
+    // them in the code page, so a section that does not hold as UTF-16 (each text closed by its
+    // zero) is read in the code page.
+    auto parse = [&](bool unicode, bool strict) {
+        size_t k = 0;
+        auto text = [&](std::string& out) {
+            if (b.size() - k < 2)
+                Damaged("the section AcDb:SummaryInfo is cut short");
+            const size_t n = b[k] | (b[k + 1] << 8);
+            k += 2;
+            if (unicode) {
+                // UTF-16 units, the closing zero counted.
+                if (n > (b.size() - k) / 2)
+                    Damaged("a text of the section AcDb:SummaryInfo runs past its end");
+                std::vector<uint16_t> units(n);
+                for (uint16_t& u : units) {
+                    u = static_cast<uint16_t>(b[k] | (b[k + 1] << 8));
+                    k += 2;
+                }
+                if (strict && n > 0 && units.back() != 0)
+                    Damaged("a text of the section AcDb:SummaryInfo lacks its closing zero");
+                while (!units.empty() && units.back() == 0)
+                    units.pop_back();
+                out = utf16ToUtf8(units);
+                return;
             }
-            while (!units.empty() && units.back() == 0)
-                units.pop_back();
-            out = utf16ToUtf8(units);
-            return;
+            if (n > b.size() - k)
+                Damaged("a text of the section AcDb:SummaryInfo runs past its end");
+            std::string raw(reinterpret_cast<const char*>(b.data() + k), n);
+            k += n;
+            while (!raw.empty() && raw.back() == '\0')
+                raw.pop_back();
+            out = decodeEscapes(decodeText(raw, codePage_));
+        };
+        SummaryInfo info;
+        for (std::string* t : {&info.title, &info.subject, &info.author, &info.keywords, &info.comments,
+                               &info.lastSavedBy, &info.revisionNumber, &info.hyperlinkBase})
+            text(*t);
+        // The total editing time and the dates of creation and change: 8 bytes each.
+        if (b.size() - k >= 24 + 2) {
+            k += 24;
+            const size_t count = b[k] | (b[k + 1] << 8);
+            k += 2;
+            for (size_t i = 0; i < count; ++i) {
+                std::string key, value;
+                text(key);
+                text(value);
+                info.customProperties.push_back({std::move(key), std::move(value)});
+            }
         }
-        if (n > b.size() - k)
-            Damaged("a text of the section AcDb:SummaryInfo runs past its end");
-        std::string raw(reinterpret_cast<const char*>(b.data() + k), n);
-        k += n;
-        while (!raw.empty() && raw.back() == '\0')
-            raw.pop_back();
-        out = decodeEscapes(decodeText(raw, codePage_));
+        db_->summaryInfo() = std::move(info);
     };
-    SummaryInfo& info = db_->summaryInfo();
-    for (std::string* t : {&info.title, &info.subject, &info.author, &info.keywords, &info.comments, &info.lastSavedBy,
-                           &info.revisionNumber, &info.hyperlinkBase})
-        text(*t);
-    // The total editing time and the dates of creation and change: 8 bytes each.
-    if (b.size() - k < 24 + 2)
-        return;
-    k += 24;
-    const size_t count = b[k] | (b[k + 1] << 8);
-    k += 2;
-    for (size_t i = 0; i < count; ++i) {
-        std::string key, value;
-        text(key);
-        text(value);
-        info.customProperties.push_back({std::move(key), std::move(value)});
+    if (version_ >= Version::R2010) {
+        try {
+            parse(true, true);
+            return;
+        } catch (const Error&) {
+        }
     }
+    parse(version_ == Version::R2007, false);
 }
 
 // The template (R2004): a description (a 16-bit length and its bytes) and $MEASUREMENT. A

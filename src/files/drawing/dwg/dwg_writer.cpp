@@ -19,6 +19,7 @@
 #include "files/drawing/dxf_tokens.h"
 #include "files/drawing/dxf_writer.h"
 #include "files/drawing/text_codec.h"
+#include "kernel/sat/sat_tokens.h"
 
 namespace drawing {
 
@@ -59,6 +60,7 @@ private:
     void makeClasses();
     void linkEntities();
     Bytes encode(const Object& o);
+    std::unique_ptr<Object> modelerForm(const ModelerEntity& m);
     Bytes encodeOwned(const Object& o, Handle h);
     Bytes rawBits(const Object& o);
     std::vector<RawXData> extendedData(const Object& o);
@@ -84,6 +86,8 @@ private:
     std::unordered_map<Handle, std::unique_ptr<Object>> replaced_;
     std::unique_ptr<Xrecord> newSummary_;
     Handle newSummaryHandle_ = kNullHandle;
+    // R2013 and later: the modeler data of the written solids, regions and bodies.
+    std::vector<std::pair<Handle, Bytes>> dataStore_;
 };
 
 bool IsRawBits(const Object& o) {
@@ -340,7 +344,42 @@ Bytes Writer::encode(const Object& o) {
     return encodeOwned(o, h);
 }
 
-Bytes Writer::encodeOwned(const Object& o, Handle h) {
+// The body in the form of the version: from R2013 on SAB (kept in the data store), before it SAT
+// text; null when the entity's own form is the version's. A body the kernel's codec cannot
+// turn into the other form stays as it is from R2013 on (SAT text in the entity) and is left
+// out before it.
+std::unique_ptr<Object> Writer::modelerForm(const ModelerEntity& m) {
+    SatFile file;
+    std::string error;
+    if (v_ >= Version::R2013 && !m.satData.empty()) {
+        if (!SatParseText(m.satData.data(), m.satData.size(), file, error))
+            return nullptr;
+        std::unique_ptr<Object> copy = m.clone();
+        auto& c = cast<ModelerEntity>(*copy);
+        c.sabData = SatWriteBinary(file);
+        c.satData.clear();
+        return copy;
+    }
+    if (v_ < Version::R2013 && m.satData.empty() && !m.sabData.empty()) {
+        std::unique_ptr<Object> copy = m.clone();
+        auto& c = cast<ModelerEntity>(*copy);
+        c.sabData.clear();
+        if (SatParseBinary(reinterpret_cast<const char*>(m.sabData.data()), m.sabData.size(), file, error))
+            c.satData = SatWriteText(file);
+        else
+            leaveOut("body of " + m.dxfName() + " (its SAB is not read)");
+        return copy;
+    }
+    return nullptr;
+}
+
+Bytes Writer::encodeOwned(const Object& original, Handle h) {
+    std::unique_ptr<Object> converted;
+    if (const auto* m = tryCast<ModelerEntity>(&original))
+        converted = modelerForm(*m);
+    const Object& o = converted ? *converted : original;
+    if (const auto* m = tryCast<ModelerEntity>(&o); m && v_ >= Version::R2013 && m->satData.empty() && !m->sabData.empty())
+        dataStore_.push_back({h, m->sabData});
     const std::vector<RawXData> xdata = o.xdata.empty() ? std::vector<RawXData>{} : extendedData(o);
     if (const auto* e = tryCast<Entity>(&o)) {
         // R2004 and later link no entities: the owners list them.
@@ -449,10 +488,9 @@ std::vector<HeaderVariable> Writer::headerVariables() const {
 }
 
 std::string Writer::write() {
-    if (v_ != Version::R13 && v_ != Version::R14 && v_ != Version::R2000 && v_ != Version::R2004 &&
-        v_ != Version::R2007)
+    if (v_ < Version::R13 || v_ > Version::R2018)
         throw Error(ErrorCode::UnsupportedVersion,
-                    std::string("DWG: the writer writes R13, R14, R2000, R2004 and R2007, not ") + acadverName(v_));
+                    std::string("DWG: the writer writes R13 to R2018 (AC1012 to AC1032), not ") + acadverName(v_));
     codePage_ = codePageFromName(db_.header().dwgcodepage);
     codePageName_ = db_.header().dwgcodepage;
     // A code page the file header cannot name, or that this system cannot encode, gives way to
@@ -514,6 +552,7 @@ std::string Writer::write() {
     parts.summary = std::move(summary);
     parts.measurement = db_.header().measurement;
     parts.compression = compression_;
+    parts.dataStore = std::move(dataStore_);
     if (previewHolds(db_.thumbnail(), v_))
         parts.preview = db_.thumbnail();
     else

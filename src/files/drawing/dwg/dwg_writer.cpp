@@ -303,7 +303,10 @@ Bytes Writer::rawBits(const Object& o) {
     const Bytes& bytes = o.rawGroups[1].asBytes();
     // The type it names must be the fixed type or the class of its name in this file.
     BitReader r(bytes.data(), bytes.size(), v_, "DWG object " + hexHandle(o.handle()));
-    const int16_t t = r.readBS();
+    // R2010 and later open the object with the size of its handle stream, then the coded type.
+    if (v_ >= Version::R2010)
+        r.readUMC();
+    const int16_t t = r.readObjectType();
     if (t >= type::kFirstClass) {
         const size_t k = static_cast<size_t>(t - type::kFirstClass);
         if (k >= classes_.size() || classes_[k].dxfName != o.dxfName())

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/test_support.h"
+#include "dxf_peer_support.h"
 #include "files/drawing/dwg/bit_stream.h"
 #include "files/drawing/dwg/container_r2004.h"
 #include "files/drawing/dwg/data_store.h"
@@ -239,6 +240,29 @@ TEST(DwgLaterWriter, AChangedByteIsCaught) {
     }
     // Bytes of a page's padding change nothing; the others are found.
     EXPECT_GT(caught, 40);
+}
+
+// The read-back of each later version, written by the DXF writer (R2007, its latest) as the
+// DWG's twin: ezdxf audits it clean and finds the entities of the drawing.
+TEST(DwgLaterWriter, EzdxfAuditsTheTwinOfTheReadBackClean) {
+    REQUIRE_PEER(zdtest::HasEzdxf(), "python3-ezdxf")
+    zdtest::TempDir temp;
+    for (const Later& l : kLater) {
+        SCOPED_TRACE(l.suffix);
+        const auto db = readDwg(Fixture(std::string("walls_") + l.suffix + ".dwg"));
+        const auto back = readDwg(writeDwg(*db, l.version));
+        DxfWriteOptions o;
+        o.version = Version::R2007;
+        const std::string path = temp.file(std::string("twin_") + l.suffix + ".dxf");
+        ASSERT_TRUE(zdtest::WriteFileBytes(path, writeDxf(*back, o)));
+        const std::string json =
+            zdtest::PeerLine("/usr/bin/python3 '" + zdtest::SourceDir() + "/tools/dxf_peer_check.py' '" + path + "' 2>&1");
+        ASSERT_FALSE(json.empty());
+        EXPECT_EQ(json.find("\"error\""), std::string::npos) << json;
+        EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
+        for (const char* kind : {"\"LINE\": 1", "\"CIRCLE\": 1", "\"TEXT\": 1"})
+            EXPECT_NE(json.find(kind), std::string::npos) << kind << " " << json;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The DWG writer of R13 to R2004: the objects in handle order through the layout routines, the
-// entities' links (R2004: the lists of what each owner holds), the header variables and
-// classes, and the container.
+// The DWG writer of R13 to R2018: the objects in handle order through the layout routines, the
+// entities' links (R2004 and later: the lists of what each owner holds), the header variables
+// and classes, the drawing's properties, the preview, the data store and the container.
 #include "files/drawing/dwg/dwg_writer.h"
 
 #include <cstdio>

@@ -265,5 +265,31 @@ TEST(DwgLaterWriter, EzdxfAuditsTheTwinOfTheReadBackClean) {
     }
 }
 
+// The files as tools/make_dwg_fixtures.py reads them with a decompressor and container reader of
+// its own: every checksum and CRC holds, the sections are there (the data store from R2013 on),
+// the properties' comment reads as written.
+TEST(DwgLaterWriter, TheFixtureScriptsOwnReaderTakesTheFiles) {
+    REQUIRE_PEER(zdtest::HasEzdxf(), "python3-ezdxf (tools/make_dwg_fixtures.py imports it)")
+    zdtest::TempDir temp;
+    auto db = readDwg(Fixture("solids_r2018.dwg"));
+    db->summaryInfo().comments = "File was created by Korvane Dorrin";
+    for (const Later& l : kLater) {
+        SCOPED_TRACE(l.suffix);
+        const std::string path = temp.file(std::string("solids_") + l.suffix + ".dwg");
+        ASSERT_TRUE(zdtest::WriteFileBytes(path, writeDwg(*db, l.version)));
+        const std::string json = zdtest::PeerLine("/usr/bin/python3 '" + zdtest::SourceDir() +
+                                                  "/tools/make_dwg_fixtures.py' --check-r2004 '" + path + "' 2>&1");
+        ASSERT_FALSE(json.empty()) << path;
+        EXPECT_NE(json.find("\"errors\": []"), std::string::npos) << json;
+        EXPECT_NE(json.find(std::string("\"version\": \"") + acadverName(l.version) + "\""), std::string::npos) << json;
+        for (const char* name : {"AcDb:Header", "AcDb:Classes", "AcDb:Handles", "AcDb:AcDbObjects", "AcDb:SummaryInfo",
+                                 "AcDb:AuxHeader", "AcDb:AppInfo", "AcDb:Preview"})
+            EXPECT_NE(json.find(std::string("\"") + name + "\": "), std::string::npos) << name << "\n" << json;
+        EXPECT_EQ(json.find("\"AcDb:AcDsPrototype_1b\": ") != std::string::npos, l.version >= Version::R2013) << json;
+        // The comment, read from its UTF-16 units.
+        EXPECT_NE(json.find("\"File was created by Korvane Dorrin\""), std::string::npos) << json;
+    }
+}
+
 }  // namespace
 }  // namespace drawing

@@ -103,6 +103,20 @@ void BM_ReadBackLinesR2004Dwg(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadBackLinesR2004Dwg)->Unit(benchmark::kMillisecond);
 
+// R2018: the objects' three streams and UTF-16 strings in the paged container.
+void BM_WriteLinesR2018Dwg(benchmark::State& state) {
+    const drawing::Database& db = Lines();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string file = drawing::writeDwg(db, drawing::Version::R2018);
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["r2018_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WriteLinesR2018Dwg)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

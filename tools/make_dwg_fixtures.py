@@ -3153,8 +3153,23 @@ def read_r2004(data):
     return sections, errors
 
 
-def summary_texts(section):
-    """The eight texts that open the drawing's properties (a 16-bit length with the zero)."""
+def summary_texts(section, unicode=False):
+    """The eight texts that open the drawing's properties (a 16-bit length with the zero; R2007
+    and later in UTF-16 units, which the files of R2010 to R2018 this script writes keep in
+    cp1252: a section whose texts do not close with a zero unit is read so)."""
+    if unicode:
+        try:
+            texts, k = [], 0
+            for _ in range(8):
+                n = struct.unpack_from("<H", section, k)[0]
+                raw = section[k + 2:k + 2 + 2 * n]
+                if len(raw) != 2 * n or (n and raw[-2:] != b"\0\0"):
+                    raise ValueError("no UTF-16 text")
+                texts.append(raw.decode("utf-16-le").rstrip("\0"))
+                k += 2 + 2 * n
+            return texts
+        except (ValueError, struct.error, UnicodeDecodeError):
+            pass
     texts, k = [], 0
     for _ in range(8):
         n = struct.unpack_from("<H", section, k)[0]
@@ -3174,7 +3189,7 @@ def check_r2004(path):
         sections, errors = read_r2004(data)
         result["sections"] = {name: len(b) for name, b in sections.items()}
         if "AcDb:SummaryInfo" in sections:
-            result["summary"] = summary_texts(sections["AcDb:SummaryInfo"])
+            result["summary"] = summary_texts(sections["AcDb:SummaryInfo"], data[:6] >= b"AC1021")
         objects = sections.get("AcDb:AcDbObjects", b"")
         result["objects_word"] = struct.unpack_from("<H", objects, 0)[0] if len(objects) >= 2 else None
         header = sections.get("AcDb:Header", b"")

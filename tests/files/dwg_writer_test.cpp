@@ -223,9 +223,9 @@ TEST(DwgWriter, KeptKindsGoBackBitForBitInTheirOwnVersionOnly) {
     EXPECT_EQ(counted, 1);
 }
 
-TEST(DwgWriter, VersionsOutsideR13ToR2007AreRefused) {
+TEST(DwgWriter, VersionsBeforeR13AreRefused) {
     const auto db = createDatabase();
-    for (Version v : {Version::R12, Version::R2010, Version::R2018}) {
+    for (Version v : {Version::R12}) {
         try {
             writeDwg(*db, v);
             ADD_FAILURE() << acadverName(v);

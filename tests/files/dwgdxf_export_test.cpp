@@ -1071,8 +1071,9 @@ TEST_F(DwgExportRoundTrip, DwgAndDxfOfOneDocumentReadToTheSameEntities) {
         EXPECT_EQ(kinds["TEXT"], 1);
         EXPECT_EQ(kinds["3DSOLID"], 1);
         EXPECT_EQ(fromDwg->entityCount(fromDwg->modelSpaceId()), fromDxf->entityCount(fromDxf->modelSpaceId()));
-        if (version == 4)  // R2004 keeps the drawing's properties in a section of their own
-            EXPECT_EQ(fromDwg->summaryInfo().comments, "File was created by Korvane Dorrin");
+        // R2000 keeps the drawing's properties in the DWGPROPS xrecord, R2004 and R2007 in a
+        // section of their own.
+        EXPECT_EQ(fromDwg->summaryInfo().comments, "File was created by Korvane Dorrin");
         for (const std::string& line : log_)
             EXPECT_EQ(line.find("left out"), std::string::npos) << line;
     }

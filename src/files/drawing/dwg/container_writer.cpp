@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "files/drawing/dwg/container_r2007.h"
+#include "files/drawing/dwg/data_store.h"
 #include "files/drawing/dwg/paged_writer.h"
 #include "files/drawing/dwg/header_vars.h"
+#include "files/drawing/dwg/preview.h"
 #include "files/drawing/dwg/sections.h"
 
 namespace drawing::dwg {
@@ -27,9 +29,12 @@ uint16_t Crc(const std::string& s, uint16_t seed) {
     return crc16(reinterpret_cast<const uint8_t*>(s.data()), s.size(), seed);
 }
 
-std::string Framed(const uint8_t* begin, const uint8_t* end, const std::vector<uint8_t>& body) {
+// R2013 and later follow the size by a high size word (0).
+std::string Framed(const uint8_t* begin, const uint8_t* end, const std::vector<uint8_t>& body, bool highSize) {
     std::string sized;
     Put32(sized, static_cast<uint32_t>(body.size()));
+    if (highSize)
+        Put32(sized, 0);
     sized.append(body.begin(), body.end());
     std::string s(reinterpret_cast<const char*>(begin), 16);
     s += sized;
@@ -83,7 +88,7 @@ std::string SummarySection(const ContainerParts& parts) {
     const SummaryInfo& i = parts.summary;
     std::string s;
     const auto PutText = [&](std::string& out, const std::string& t) {
-        if (parts.version == Version::R2007)
+        if (parts.version >= Version::R2007)
             PutText16(out, t);
         else
             dwg::PutText(out, t);
@@ -105,11 +110,17 @@ std::string SummarySection(const ContainerParts& parts) {
     return s;
 }
 
-// The auxiliary header: 0xFF 0x77 0x01, the version (25 for R2004) and maintenance version, the
+// The auxiliary header: 0xFF 0x77 0x01, the version (25 for R2004, 27 R2007, 29 R2010, 31 R2013,
+// 33 R2018) and maintenance version, the
 // number of saves (one) in its parts, the versions twice more, fixed words, the dates of creation
 // and change, the handle seed (-1 past 31 bits), zeros and the saves again.
 std::string AuxHeaderSection(const ContainerParts& parts) {
-    const uint16_t kVersion = parts.version == Version::R2007 ? 27 : 25, kMaintenance = 0;
+    const uint16_t kVersion = parts.version == Version::R2004   ? 25
+                              : parts.version == Version::R2007 ? 27
+                              : parts.version == Version::R2010 ? 29
+                              : parts.version == Version::R2013 ? 31
+                                                                : 33;
+    const uint16_t kMaintenance = 0;
     constexpr uint32_t kSaves = 1;
     std::string s = "\xFF\x77\x01";
     Put16(s, kVersion);
@@ -186,26 +197,13 @@ std::string TemplateSection(const ContainerParts& parts) {
     return s;
 }
 
-// The preview: its sentinels around the size of what follows (one byte) and no image.
-std::string PreviewSection() {
-    static constexpr uint8_t kBegin[16] = {0x1F, 0x25, 0x6D, 0x07, 0xD4, 0x36, 0x28, 0x28,
-                                           0x9D, 0x57, 0xCA, 0x3F, 0x9D, 0x44, 0x10, 0x2B};
-    static constexpr uint8_t kEnd[16] = {0xE0, 0xDA, 0x92, 0xF8, 0x2B, 0xC9, 0xD7, 0xD7,
-                                         0x62, 0xA8, 0x35, 0xC0, 0x62, 0xBB, 0xEF, 0xD4};
-    std::string s(reinterpret_cast<const char*>(kBegin), 16);
-    Put32(s, 1);
-    s += '\0';  // no image
-    s.append(reinterpret_cast<const char*>(kEnd), 16);
-    return s;
-}
-
 }  // namespace
 
 std::string writeContainer(ContainerParts& parts) {
     const Version v = parts.version;
     const bool paged = v >= Version::R2004;
-    if (v > Version::R2007)
-        throw Error(ErrorCode::NotImplemented, std::string("DWG: files of ") + acadverName(v) + " are not written yet");
+    if (v > Version::R2018)
+        throw Error(ErrorCode::NotImplemented, std::string("DWG: files of ") + acadverName(v) + " are not written");
     const int locatorCount = v >= Version::R2000 ? 6 : 5;
     // R2004: the objects' section opens with 0x0DCA and the map counts from its start.
     const size_t objectsStart = paged ? 0 : 0x19 + 9 * static_cast<size_t>(locatorCount) + 2 + 16;
@@ -294,8 +292,9 @@ std::string writeContainer(ContainerParts& parts) {
         cw.writeRL(static_cast<int32_t>(32 + body.position()));
         cw.append(body);
     }
-    const std::string header = Framed(kHeaderBegin, kHeaderEnd, hw.bytes());
-    const std::string classes = Framed(kClassesBegin, kClassesEnd, cw.bytes());
+    const bool highSize = v >= Version::R2013;
+    const std::string header = Framed(kHeaderBegin, kHeaderEnd, hw.bytes(), highSize);
+    const std::string classes = Framed(kClassesBegin, kClassesEnd, cw.bytes(), highSize);
     if (paged) {
         PagedFile file;
         file.version = v;
@@ -311,8 +310,8 @@ std::string writeContainer(ContainerParts& parts) {
             file.sections.push_back(std::move(s));
         };
         add("AcDb:SummaryInfo", SummarySection(parts), 0x100, false);
-        add("AcDb:Preview", PreviewSection(), 0x400, false);
-        add("AcDb:AppInfo", AppInfoSection(v == Version::R2007), 0x80, false);
+        add("AcDb:Preview", previewData(parts.preview, 0), 0x400, false);
+        add("AcDb:AppInfo", AppInfoSection(v >= Version::R2007), 0x80, false);
         add("AcDb:AcDbObjects", objects, kDataPageSize, true);
         add("AcDb:ObjFreeSpace", FreeSpaceSection(parts), kDataPageSize, true);
         add("AcDb:Template", TemplateSection(parts), kDataPageSize, true);
@@ -320,6 +319,11 @@ std::string writeContainer(ContainerParts& parts) {
         add("AcDb:Classes", classes, kDataPageSize, true);
         add("AcDb:AuxHeader", AuxHeaderSection(parts), kDataPageSize, true);
         add("AcDb:Header", header, kDataPageSize, true);
+        // R2013 and later: the modeler data of the solids, regions and bodies in the data store.
+        if (v >= Version::R2013 && !parts.dataStore.empty()) {
+            const Bytes store = writeDataStore(parts.dataStore);
+            add("AcDb:AcDsPrototype_1b", std::string(store.begin(), store.end()), kDataPageSize, true);
+        }
         return v == Version::R2007 ? writeR2007Container(file, parts.compression)
                                    : writePagedContainer(file, parts.compression);
     }
@@ -330,7 +334,9 @@ std::string writeContainer(ContainerParts& parts) {
     f += std::string(5, '\0');
     f += static_cast<char>(v == Version::R13 ? 0 : 6);  // the maintenance version
     f += '\x01';
-    Put32(f, 0);  // no preview
+    // The preview after the classes, when the drawing has one.
+    const size_t previewAt = parts.preview.empty() ? 0 : classesAt + classes.size();
+    Put32(f, static_cast<uint32_t>(previewAt));
     f += std::string(2, '\0');
     Put16(f, static_cast<uint16_t>(parts.codePage));
     Put32(f, static_cast<uint32_t>(locatorCount));
@@ -344,6 +350,8 @@ std::string writeContainer(ContainerParts& parts) {
     Put16(f, static_cast<uint16_t>(Crc(f, 0) ^ locatorCrcMask(static_cast<uint32_t>(locatorCount))));
     f.append(reinterpret_cast<const char*>(kFileHeaderEnd), 16);
     f += objects + mapBytes + header + classes;
+    if (previewAt)
+        f += previewData(parts.preview, previewAt);
     return f;
 }
 

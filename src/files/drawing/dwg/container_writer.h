@@ -1,10 +1,12 @@
 // The container of a DWG file of R13 to R2000, written: the file header with its section
 // locators and CRC, the objects (each its size, bytes and CRC), the object map in pages, the
-// header variables and the classes framed by their sentinels, sizes and CRCs; for R2004 the
-// same parts as the sections of the paged container (paged_writer.h), with the sections beside
-// them: the drawing's properties, the auxiliary header, the application's name, the objects'
-// free space, the template (the measurement) and an empty preview. The reader's counterpart;
-// what goes in each object comes from the layout routines (encodeObject).
+// header variables and the classes framed by their sentinels, sizes and CRCs, and the preview
+// after the classes, where the file header's address leads. For R2004 and later the same parts
+// as the sections of the paged container (paged_writer.h; R2007's coded one, container_r2007.h),
+// with the sections beside them: the drawing's properties, the auxiliary header, the
+// application's name, the objects' free space, the template (the measurement), the preview and,
+// from R2013 on, the data store. The reader's counterpart; what goes in each object comes from
+// the layout routines (encodeObject).
 #pragma once
 
 #include <string>
@@ -31,10 +33,14 @@ struct ContainerParts {
     SummaryInfo summary;
     int measurement = 0;
     PageCompression compression = PageCompression::Matches;
+    // R2013 and later: the modeler data (SAB) of the entities of the handles, for the data store.
+    std::vector<std::pair<Handle, Bytes>> dataStore;
+    // The preview picture (a BMP, or from R2013 on a PNG; none when empty).
+    Bytes preview;
 };
 
 // The bytes of the file. Error InvalidInput for objects out of handle order, NotImplemented
-// for a version after R2004.
+// for a version after R2018 (R2010 and later in R2004's paged container).
 std::string writeContainer(ContainerParts& parts);
 
 }  // namespace drawing::dwg

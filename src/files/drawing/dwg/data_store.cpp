@@ -2,6 +2,7 @@
 // segment that links each record to its entity's handle.
 #include "files/drawing/dwg/data_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -116,6 +117,82 @@ DataStore DataStore::read(const uint8_t* data, size_t size) {
             Damaged("the entity " + hexHandle(handle) + " has two records");
     }
     return store;
+}
+
+namespace {
+
+void Put32(Bytes& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A segment: its header (signature, name, number, 0, size with the header, 0, the store's
+// revision 1, three zeros, eight 0x55) and its data.
+Bytes Segment(uint32_t number, const char* name, const Bytes& data) {
+    Bytes s;
+    s.push_back(kSegmentSignature & 0xFF);
+    s.push_back(kSegmentSignature >> 8);
+    char padded[6] = {};
+    std::memcpy(padded, name, std::min<size_t>(std::strlen(name), 6));
+    s.insert(s.end(), padded, padded + 6);
+    for (uint32_t w : {number, 0u, static_cast<uint32_t>(kSegmentHeaderSize + data.size()), 0u, 1u, 0u, 0u, 0u})
+        Put32(s, w);
+    s.insert(s.end(), 8, 0x55);
+    s.insert(s.end(), data.begin(), data.end());
+    return s;
+}
+
+}  // namespace
+
+Bytes writeDataStore(std::vector<std::pair<Handle, Bytes>> records) {
+    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < records.size(); ++i)
+        if (records[i].first == records[i - 1].first)
+            throw Error(ErrorCode::InvalidInput, "DWG data store: two records of the entity " + hexHandle(records[i].first));
+    // The segments after the index: the data index (1), the data (2), the search segment (3).
+    Bytes data, dataIndex, search;
+    Put32(dataIndex, static_cast<uint32_t>(records.size()));
+    Put32(dataIndex, 0);
+    Put32(search, static_cast<uint32_t>(records.size()));
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto& [handle, bytes] = records[i];
+        Put32(dataIndex, 2);  // the segment of its data
+        Put32(dataIndex, static_cast<uint32_t>(data.size()));
+        Put32(dataIndex, 0);  // its schema
+        Put32(data, static_cast<uint32_t>(bytes.size()));
+        data.insert(data.end(), bytes.begin(), bytes.end());
+        Put32(search, static_cast<uint32_t>(handle));
+        Put32(search, static_cast<uint32_t>(handle >> 32));
+        Put32(search, static_cast<uint32_t>(i));
+    }
+    const Bytes body[3] = {Segment(1, "datidx", dataIndex), Segment(2, "_data_", data), Segment(3, "search", search)};
+    constexpr size_t kStoreHeaderSize = 0x80;
+    constexpr uint32_t kSegments = 4;
+    const size_t indexSize = kSegmentHeaderSize + 8 * kSegments;
+    Bytes index;
+    size_t at = kStoreHeaderSize + indexSize;
+    Put32(index, static_cast<uint32_t>(kStoreHeaderSize));
+    Put32(index, static_cast<uint32_t>(indexSize));
+    for (const Bytes& seg : body) {
+        Put32(index, static_cast<uint32_t>(at));
+        Put32(index, static_cast<uint32_t>(seg.size()));
+        at += seg.size();
+    }
+    const size_t total = at;
+    Bytes out;
+    // The file header: signature, its size, 2, 2, 0, 0, the segment index's data, 0, the number of
+    // segments, the schema index's segment (none: 0), the data index's, the search segment, the
+    // previous save's (0), the store's size.
+    for (uint32_t w : {uint32_t{kSegmentSignature}, uint32_t{kStoreHeaderSize}, 2u, 2u, 0u, 0u,
+                       static_cast<uint32_t>(kStoreHeaderSize + kSegmentHeaderSize), 0u, kSegments, 0u, 1u, 3u, 0u,
+                       static_cast<uint32_t>(total)})
+        Put32(out, w);
+    out.resize(kStoreHeaderSize, 0);
+    const Bytes indexSegment = Segment(0, "segidx", index);
+    out.insert(out.end(), indexSegment.begin(), indexSegment.end());
+    for (const Bytes& seg : body)
+        out.insert(out.end(), seg.begin(), seg.end());
+    return out;
 }
 
 const Bytes* DataStore::find(Handle entity) const {

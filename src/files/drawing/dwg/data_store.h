@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "files/drawing/group.h"
 #include "files/drawing/drawing_types.h"
@@ -41,5 +43,11 @@ public:
 private:
     std::unordered_map<Handle, Bytes> records_;
 };
+
+// The section's bytes of a store holding each entity's record (its modeler data), in the layout
+// above: the file header, the segment index, the data index, one "_data_" segment and the search
+// segment, each record its size and bytes in the order of the handles. Error InvalidInput for
+// two records of one handle.
+Bytes writeDataStore(std::vector<std::pair<Handle, Bytes>> records);
 
 }  // namespace drawing::dwg

@@ -18,6 +18,7 @@
 #include "files/drawing/dxf_summary.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
+#include "files/drawing/dwg/preview.h"
 #include "files/drawing/dwg/sections.h"
 #include "files/drawing/text_codec.h"
 #include "kernel/sat/sat_tokens.h"
@@ -59,6 +60,8 @@ private:
     void readPaged();
     void readSummary();
     void readTemplate();
+    // The preview picture; a damaged one is named in the notes and left out.
+    void readPreview();
     // The data of a section framed by its sentinels, size and CRC (at byte p of in); its name
     // in errors.
     std::pair<const uint8_t*, size_t> framedSection(Span in, size_t p, const uint8_t* begin, const uint8_t* end,
@@ -181,50 +184,66 @@ void Reader::readSummary() {
     if (!s)
         return;
     const Bytes& b = s->data;
-    size_t k = 0;
-    auto text = [&](std::string& out) {
-        if (b.size() - k < 2)
-            Damaged("the section AcDb:SummaryInfo is cut short");
-        const size_t n = b[k] | (b[k + 1] << 8);
-        k += 2;
-        if (version_ == Version::R2007) {
-            // R2007: UTF-16 units, the closing zero counted.
-            if (n > (b.size() - k) / 2)
-                Damaged("a text of the section AcDb:SummaryInfo runs past its end");
-            std::vector<uint16_t> units(n);
-            for (uint16_t& u : units) {
-                u = static_cast<uint16_t>(b[k] | (b[k + 1] << 8));
-                k += 2;
+    // R2007 and later keep the texts in UTF-16; the program's first R2010 to R2018 files kept
+    // them in the code page, so a section that does not hold as UTF-16 (each text closed by its
+    // zero) is read in the code page.
+    auto parse = [&](bool unicode, bool strict) {
+        size_t k = 0;
+        auto text = [&](std::string& out) {
+            if (b.size() - k < 2)
+                Damaged("the section AcDb:SummaryInfo is cut short");
+            const size_t n = b[k] | (b[k + 1] << 8);
+            k += 2;
+            if (unicode) {
+                // UTF-16 units, the closing zero counted.
+                if (n > (b.size() - k) / 2)
+                    Damaged("a text of the section AcDb:SummaryInfo runs past its end");
+                std::vector<uint16_t> units(n);
+                for (uint16_t& u : units) {
+                    u = static_cast<uint16_t>(b[k] | (b[k + 1] << 8));
+                    k += 2;
+                }
+                if (strict && n > 0 && units.back() != 0)
+                    Damaged("a text of the section AcDb:SummaryInfo lacks its closing zero");
+                while (!units.empty() && units.back() == 0)
+                    units.pop_back();
+                out = utf16ToUtf8(units);
+                return;
             }
-            while (!units.empty() && units.back() == 0)
-                units.pop_back();
-            out = utf16ToUtf8(units);
-            return;
+            if (n > b.size() - k)
+                Damaged("a text of the section AcDb:SummaryInfo runs past its end");
+            std::string raw(reinterpret_cast<const char*>(b.data() + k), n);
+            k += n;
+            while (!raw.empty() && raw.back() == '\0')
+                raw.pop_back();
+            out = decodeEscapes(decodeText(raw, codePage_));
+        };
+        SummaryInfo info;
+        for (std::string* t : {&info.title, &info.subject, &info.author, &info.keywords, &info.comments,
+                               &info.lastSavedBy, &info.revisionNumber, &info.hyperlinkBase})
+            text(*t);
+        // The total editing time and the dates of creation and change: 8 bytes each.
+        if (b.size() - k >= 24 + 2) {
+            k += 24;
+            const size_t count = b[k] | (b[k + 1] << 8);
+            k += 2;
+            for (size_t i = 0; i < count; ++i) {
+                std::string key, value;
+                text(key);
+                text(value);
+                info.customProperties.push_back({std::move(key), std::move(value)});
+            }
         }
-        if (n > b.size() - k)
-            Damaged("a text of the section AcDb:SummaryInfo runs past its end");
-        std::string raw(reinterpret_cast<const char*>(b.data() + k), n);
-        k += n;
-        while (!raw.empty() && raw.back() == '\0')
-            raw.pop_back();
-        out = decodeEscapes(decodeText(raw, codePage_));
+        db_->summaryInfo() = std::move(info);
     };
-    SummaryInfo& info = db_->summaryInfo();
-    for (std::string* t : {&info.title, &info.subject, &info.author, &info.keywords, &info.comments, &info.lastSavedBy,
-                           &info.revisionNumber, &info.hyperlinkBase})
-        text(*t);
-    // The total editing time and the dates of creation and change: 8 bytes each.
-    if (b.size() - k < 24 + 2)
-        return;
-    k += 24;
-    const size_t count = b[k] | (b[k + 1] << 8);
-    k += 2;
-    for (size_t i = 0; i < count; ++i) {
-        std::string key, value;
-        text(key);
-        text(value);
-        info.customProperties.push_back({std::move(key), std::move(value)});
+    if (version_ >= Version::R2010) {
+        try {
+            parse(true, true);
+            return;
+        } catch (const Error&) {
+        }
     }
+    parse(version_ == Version::R2007, false);
 }
 
 // The template (R2004): a description (a 16-bit length and its bytes) and $MEASUREMENT. A
@@ -240,6 +259,19 @@ void Reader::readTemplate() {
     const int measurement = b[2 + n] | (b[3 + n] << 8);
     if (measurement == 0 || measurement == 1)
         db_->header().measurement = static_cast<int16_t>(measurement);
+}
+
+void Reader::readPreview() {
+    try {
+        if (version_ >= Version::R2004) {
+            if (const PagedSection* s = paged_.find("AcDb:Preview"); s && !s->data.empty())
+                db_->thumbnail() = dwg::readPreview(s->data.data(), s->data.size());
+        } else if (const uint32_t at = size_ >= 0x11 ? Le32(data_ + 0x0D) : 0; at != 0 && at < size_) {
+            db_->thumbnail() = dwg::readPreview(data_ + at, size_ - at);
+        }
+    } catch (const Error& e) {
+        notes_.push_back(e.description() + "; the drawing is read without its preview");
+    }
 }
 
 void Reader::readHeaderVariables() {
@@ -891,6 +923,7 @@ std::unique_ptr<Database> Reader::read() {
     }
     if (db_->summaryInfo() == SummaryInfo{})
         dxf::ReadSummaryInfo(*db_);
+    readPreview();
     return std::move(db_);
 }
 

@@ -1,6 +1,6 @@
-// The DWG writer of R13 to R2004: the objects in handle order through the layout routines, the
-// entities' links (R2004: the lists of what each owner holds), the header variables and
-// classes, and the container.
+// The DWG writer of R13 to R2018: the objects in handle order through the layout routines, the
+// entities' links (R2004 and later: the lists of what each owner holds), the header variables
+// and classes, the drawing's properties, the preview, the data store and the container.
 #include "files/drawing/dwg/dwg_writer.h"
 
 #include <cstdio>
@@ -14,9 +14,12 @@
 #include "files/drawing/dwg/entity_layouts.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
+#include "files/drawing/dwg/preview.h"
+#include "files/drawing/dxf_summary.h"
 #include "files/drawing/dxf_tokens.h"
 #include "files/drawing/dxf_writer.h"
 #include "files/drawing/text_codec.h"
+#include "kernel/sat/sat_tokens.h"
 
 namespace drawing {
 
@@ -53,9 +56,11 @@ public:
     std::map<std::string, int> leftOut;
 
 private:
+    void planSummary();
     void makeClasses();
     void linkEntities();
     Bytes encode(const Object& o);
+    std::unique_ptr<Object> modelerForm(const ModelerEntity& m);
     Bytes encodeOwned(const Object& o, Handle h);
     Bytes rawBits(const Object& o);
     std::vector<RawXData> extendedData(const Object& o);
@@ -75,6 +80,14 @@ private:
     std::unordered_map<Handle, std::pair<Handle, Handle>> ends_;
     // R2004: what each block record, insert and polyline lists (the written entities only).
     std::unordered_map<Handle, std::vector<Handle>> ownedLists_;
+    // R2000: the drawing's properties in the xrecord the named-object dictionary names DWGPROPS.
+    // A changed record goes as its replacement; a new one takes the handle seed, and the
+    // dictionary its entry.
+    std::unordered_map<Handle, std::unique_ptr<Object>> replaced_;
+    std::unique_ptr<Xrecord> newSummary_;
+    Handle newSummaryHandle_ = kNullHandle;
+    // R2013 and later: the modeler data of the written solids, regions and bodies.
+    std::vector<std::pair<Handle, Bytes>> dataStore_;
 };
 
 bool IsRawBits(const Object& o) {
@@ -94,6 +107,41 @@ bool Writer::writes(const Object& o) const {
     return true;
 }
 
+void Writer::planSummary() {
+    const SummaryInfo& info = db_.summaryInfo();
+    if (v_ != Version::R2000 || info == SummaryInfo{})
+        return;
+    const Handle root = db_.namedObjectsDictionaryId();
+    const auto* dictionary = root ? db_.tryOpen<Dictionary>(root) : nullptr;
+    if (!dictionary || dictionary->isErased()) {
+        leaveOut("drawing properties (no named-object dictionary)");
+        return;
+    }
+    const Handle existing = dictionary->getAt("DWGPROPS");
+    if (existing) {
+        const auto* x = db_.tryOpen<Xrecord>(existing);
+        if (!x || x->isErased()) {
+            leaveOut("drawing properties (DWGPROPS names no record)");
+            return;
+        }
+        SummaryInfo held;
+        if (dxf::SummaryFromGroups(x->data, held) && held == info)
+            return;
+        std::unique_ptr<Object> copy = x->clone();
+        cast<Xrecord>(*copy).data = dxf::SummaryGroups(info);
+        replaced_[existing] = std::move(copy);
+        return;
+    }
+    newSummaryHandle_ = db_.handseed();
+    newSummary_ = std::make_unique<Xrecord>();
+    newSummary_->owner = root;
+    newSummary_->reactors = {root};
+    newSummary_->data = dxf::SummaryGroups(info);
+    std::unique_ptr<Object> copy = dictionary->clone();
+    cast<Dictionary>(*copy).setAt("DWGPROPS", newSummaryHandle_);
+    replaced_[root] = std::move(copy);
+}
+
 void Writer::makeClasses() {
     int16_t number = type::kFirstClass;
     for (const DrawingClass& c : db_.classes())
@@ -105,8 +153,13 @@ void Writer::makeClasses() {
                 return true;
         return false;
     };
-    for (Handle h : db_.handles()) {
-        const Object& o = *db_.getObject(h);
+    std::vector<const Object*> written;
+    for (Handle h : db_.handles())
+        written.push_back(db_.getObject(h));
+    if (newSummary_)
+        written.push_back(newSummary_.get());
+    for (const Object* w : written) {
+        const Object& o = *w;
         const char* name = ClassNameOf(o);
         if (!name || !writes(o) || has(name))
             continue;
@@ -250,7 +303,10 @@ Bytes Writer::rawBits(const Object& o) {
     const Bytes& bytes = o.rawGroups[1].asBytes();
     // The type it names must be the fixed type or the class of its name in this file.
     BitReader r(bytes.data(), bytes.size(), v_, "DWG object " + hexHandle(o.handle()));
-    const int16_t t = r.readBS();
+    // R2010 and later open the object with the size of its handle stream, then the coded type.
+    if (v_ >= Version::R2010)
+        r.readUMC();
+    const int16_t t = r.readObjectType();
     if (t >= type::kFirstClass) {
         const size_t k = static_cast<size_t>(t - type::kFirstClass);
         if (k >= classes_.size() || classes_[k].dxfName != o.dxfName())
@@ -291,7 +347,42 @@ Bytes Writer::encode(const Object& o) {
     return encodeOwned(o, h);
 }
 
-Bytes Writer::encodeOwned(const Object& o, Handle h) {
+// The body in the form of the version: from R2013 on SAB (kept in the data store), before it SAT
+// text; null when the entity's own form is the version's. A body the kernel's codec cannot
+// turn into the other form stays as it is from R2013 on (SAT text in the entity) and is left
+// out before it.
+std::unique_ptr<Object> Writer::modelerForm(const ModelerEntity& m) {
+    SatFile file;
+    std::string error;
+    if (v_ >= Version::R2013 && !m.satData.empty()) {
+        if (!SatParseText(m.satData.data(), m.satData.size(), file, error))
+            return nullptr;
+        std::unique_ptr<Object> copy = m.clone();
+        auto& c = cast<ModelerEntity>(*copy);
+        c.sabData = SatWriteBinary(file);
+        c.satData.clear();
+        return copy;
+    }
+    if (v_ < Version::R2013 && m.satData.empty() && !m.sabData.empty()) {
+        std::unique_ptr<Object> copy = m.clone();
+        auto& c = cast<ModelerEntity>(*copy);
+        c.sabData.clear();
+        if (SatParseBinary(reinterpret_cast<const char*>(m.sabData.data()), m.sabData.size(), file, error))
+            c.satData = SatWriteText(file);
+        else
+            leaveOut("body of " + m.dxfName() + " (its SAB is not read)");
+        return copy;
+    }
+    return nullptr;
+}
+
+Bytes Writer::encodeOwned(const Object& original, Handle h) {
+    std::unique_ptr<Object> converted;
+    if (const auto* m = tryCast<ModelerEntity>(&original))
+        converted = modelerForm(*m);
+    const Object& o = converted ? *converted : original;
+    if (const auto* m = tryCast<ModelerEntity>(&o); m && v_ >= Version::R2013 && m->satData.empty() && !m->sabData.empty())
+        dataStore_.push_back({h, m->sabData});
     const std::vector<RawXData> xdata = o.xdata.empty() ? std::vector<RawXData>{} : extendedData(o);
     if (const auto* e = tryCast<Entity>(&o)) {
         // R2004 and later link no entities: the owners list them.
@@ -322,7 +413,7 @@ Bytes Writer::encodeOwned(const Object& o, Handle h) {
     const auto owned = ends_.find(h);
     const Handle first = owned != ends_.end() ? owned->second.first : kNullHandle;
     const Handle last = owned != ends_.end() ? owned->second.second : kNullHandle;
-    return encodeObject(o, v_, codePage_, classes_, kNullHandle, &xdata, first, last);
+    return encodeObject(o, v_, codePage_, classes_, h, &xdata, first, last);
 }
 
 std::vector<HeaderVariable> Writer::headerVariables() const {
@@ -369,7 +460,7 @@ std::vector<HeaderVariable> Writer::headerVariables() const {
             handle(name, h);
         }
     }
-    handle("$HANDSEED", db_.handseed());
+    handle("$HANDSEED", newSummary_ ? newSummaryHandle_ + 1 : db_.handseed());
     const std::pair<const char*, TableKind> controls[] = {
         {hv::kBlockControl, TableKind::Block},     {hv::kLayerControl, TableKind::Layer},
         {hv::kStyleControl, TableKind::TextStyle}, {hv::kLinetypeControl, TableKind::Linetype},
@@ -400,10 +491,9 @@ std::vector<HeaderVariable> Writer::headerVariables() const {
 }
 
 std::string Writer::write() {
-    if (v_ != Version::R13 && v_ != Version::R14 && v_ != Version::R2000 && v_ != Version::R2004 &&
-        v_ != Version::R2007)
+    if (v_ < Version::R13 || v_ > Version::R2018)
         throw Error(ErrorCode::UnsupportedVersion,
-                    std::string("DWG: the writer writes R13, R14, R2000, R2004 and R2007, not ") + acadverName(v_));
+                    std::string("DWG: the writer writes R13 to R2018 (AC1012 to AC1032), not ") + acadverName(v_));
     codePage_ = codePageFromName(db_.header().dwgcodepage);
     codePageName_ = db_.header().dwgcodepage;
     // A code page the file header cannot name, or that this system cannot encode, gives way to
@@ -413,6 +503,7 @@ std::string Writer::write() {
         codePage_ = codePageFromName("ANSI_1252");
         codePageName_ = "ANSI_1252";
     }
+    planSummary();
     makeClasses();
     linkEntities();
     ContainerParts parts;
@@ -435,7 +526,8 @@ std::string Writer::write() {
             }
         } else {
             try {
-                bytes = encode(o);
+                const auto r = replaced_.find(h);
+                bytes = r != replaced_.end() ? encodeOwned(*r->second, h) : encode(o);
             } catch (const Error& e) {
                 if (e.code() != ErrorCode::NotImplemented)
                     throw;
@@ -445,6 +537,8 @@ std::string Writer::write() {
         }
         parts.objects.push_back({h, std::move(bytes)});
     }
+    if (newSummary_)
+        parts.objects.push_back({newSummaryHandle_, encodeOwned(*newSummary_, newSummaryHandle_)});
     parts.variables = headerVariables();
     // The drawing's properties in its code page (R2004; R2007 keeps them in UTF-16).
     SummaryInfo summary = db_.summaryInfo();
@@ -461,6 +555,11 @@ std::string Writer::write() {
     parts.summary = std::move(summary);
     parts.measurement = db_.header().measurement;
     parts.compression = compression_;
+    parts.dataStore = std::move(dataStore_);
+    if (previewHolds(db_.thumbnail(), v_))
+        parts.preview = db_.thumbnail();
+    else
+        leaveOut("preview picture (PNG)");
     return writeContainer(parts);
 }
 

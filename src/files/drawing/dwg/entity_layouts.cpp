@@ -1623,6 +1623,10 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
     k.previous = previous;
     k.next = next;
     k.linetypeFlags = entity.linetype ? 3 : 0;
+    // R2013 and later: a body in its binary form (SAB) lies in the data store, the entity's
+    // own data empty.
+    if (const auto* m = tryCast<ModelerEntity>(&entity); m && version >= Version::R2013 && m->satData.empty())
+        k.hasDataStore = !m->sabData.empty();
     CommonEntityData(c, e, k);
     std::string blockName;
     if (t == type::kBlock && entity.database())

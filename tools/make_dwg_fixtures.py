@@ -63,6 +63,17 @@ drawing's properties in UTF-16. With the clock and the GUIDs of ezdxf held still
 fixes datetime.now and uuid4 before the script runs) two runs give the same bytes, and the files
 of the other versions are those the script wrote before R2007 was added.
 
+The records drawing (records.dxf, saved by ezdxf as R2004, with records_r2000.dwg and
+records_r2004.dwg): layers of a true colour with a colour-book name (group 430, which ezdxf 0.18
+does not write, is added to the twin by add_colour_names), of a true colour alone and of a
+transparency (the extended data of AcCmTransparency), a view "Front" that the paper-space layout
+plots, two viewports that layout lists (R2004), a metric $MEASUREMENT; R2000 holds the template
+with the measurement and the auxiliary header at locators 4 and 5, R2004 the sections beside the
+drawing's (the auxiliary header, the application, the file dependencies, the revision history,
+the objects' free space, the template and a section of an unknown name). Only these three files
+came from the run that added them; the layouts' viewport lists of R2004 and later came with it,
+so the other files of those versions, written before, list none.
+
 Every field is written with the bit code the description gives for it, in its order; the
 comments name the fields. The code is the DWG reader's second, independent statement of the
 layouts: the reader's suite checks the one against the other and against the DXF twin.

@@ -4,6 +4,7 @@
 // template's measurement and the auxiliary header of R2000, the sections beside the drawing's of
 // R2004 kept as they are, and damaged ones.
 #include "files/drawing/dwg/dwg_reader.h"
+#include "files/drawing/dwg/dwg_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,30 @@ TEST(DwgRecords, TheMeasurementAndTheAuxiliaryHeaderOfR2000) {
     const auto plain = readDwg(Fixture("handmade_r2000.dwg"));
     EXPECT_EQ(plain->header().measurement, 0);
     EXPECT_TRUE(plain->dwgSections().empty());
+}
+
+// The DWG writer writes the records the reader read: the true colours with their names, the
+// extended data of the transparency, the layout's plot view and viewports, the measurement.
+TEST(DwgRecords, WrittenAgainTheRecordsReadTheSame) {
+    const auto db = readDwg(Fixture("records_r2004.dwg"));
+    for (Version v : {Version::R2004, Version::R2007}) {
+        SCOPED_TRACE(acadverName(v));
+        std::vector<std::string> notes;
+        const auto back = readDwg(writeDwg(*db, v), &notes);
+        for (const char* name : {"Rust", "Teal", "Glass"}) {
+            const auto& want = db->open<Layer>(db->findRecord(TableKind::Layer, name));
+            const auto& got = back->open<Layer>(back->findRecord(TableKind::Layer, name));
+            EXPECT_EQ(got.color, want.color) << name;
+            ASSERT_EQ(got.xdata.size(), want.xdata.size()) << name;
+            for (size_t i = 0; i < got.xdata.size(); ++i)
+                EXPECT_EQ(got.xdata[i].groups, want.xdata[i].groups) << name;
+        }
+        const auto& layouts = back->open<Dictionary>(back->namedObject("ACAD_LAYOUT"));
+        EXPECT_EQ(back->open<Layout>(layouts.getAt("Layout1")).plotViewName, "Front");
+        EXPECT_EQ(back->header().measurement, 1);
+        for (const std::string& n : notes)
+            EXPECT_EQ(n.find("layout"), std::string::npos) << n;
+    }
 }
 
 // The file header's locators 4 (the template) and 5 (the auxiliary header) of the R2000 file, and

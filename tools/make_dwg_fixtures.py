@@ -63,6 +63,17 @@ drawing's properties in UTF-16. With the clock and the GUIDs of ezdxf held still
 fixes datetime.now and uuid4 before the script runs) two runs give the same bytes, and the files
 of the other versions are those the script wrote before R2007 was added.
 
+The records drawing (records.dxf, saved by ezdxf as R2004, with records_r2000.dwg and
+records_r2004.dwg): layers of a true colour with a colour-book name (group 430, which ezdxf 0.18
+does not write, is added to the twin by add_colour_names), of a true colour alone and of a
+transparency (the extended data of AcCmTransparency), a view "Front" that the paper-space layout
+plots, two viewports that layout lists (R2004), a metric $MEASUREMENT; R2000 holds the template
+with the measurement and the auxiliary header at locators 4 and 5, R2004 the sections beside the
+drawing's (the auxiliary header, the application, the file dependencies, the revision history,
+the objects' free space, the template and a section of an unknown name). Only these three files
+came from the run that added them; the layouts' viewport lists of R2004 and later came with it,
+so the other files of those versions, written before, list none.
+
 Every field is written with the bit code the description gives for it, in its order; the
 comments name the fields. The code is the DWG reader's second, independent statement of the
 layouts: the reader's suite checks the one against the other and against the DXF twin.
@@ -262,6 +273,18 @@ class Bits:
         word = 0xC0000000 if index == 256 else 0xC1000000 if index == 0 else 0xC3000000 | index
         self.BL(word - (1 << 32) if word >= 1 << 31 else word)
         self.RC(0)
+
+    def CMC_true(self, rgb, name="", book=""):
+        """R2004: a true colour (0xC2 and its red, green and blue) with the colour's name and its
+        book's when given (flags 1 and 2)."""
+        self.BS(0)
+        word = 0xC2000000 | rgb
+        self.BL(word - (1 << 32))
+        self.RC((1 if name else 0) | (2 if book else 0))
+        if name:
+            self.TV(name)
+        if book:
+            self.TV(book)
 
     def MC(self, v):
         # Seven bits a byte, lowest first; the last byte holds six and the sign (0x40).
@@ -982,6 +1005,108 @@ def build_annotations():
     return doc
 
 
+# The colour names of the records drawing's layers: the colour's and its book's (the exchange
+# format joins them as "BOOK$COLOR" in group 430, which ezdxf 0.18 does not write: the script adds
+# it to the twin).
+COLOUR_NAMES = {"Rust": ("RAL 2001", "RAL CLASSIC")}
+
+
+def build_records():
+    """The records drawing (R2004): layers of a true colour with a colour-book name, a true
+    colour alone and a transparency (its extended data), a view "Front" that the paper-space
+    layout plots, two viewports of that layout, a metric measurement; its DWG files hold the
+    sections beside the drawing's (records_sections)."""
+    doc = ezdxf.new("R2004")
+    doc.header["$INSUNITS"] = 4
+    doc.header["$MEASUREMENT"] = 1
+    doc.header["$TDCREATE"] = 2460000.25
+    doc.header["$TDUPDATE"] = 2460001.5
+    # The true colours with their nearest index colours, which R2000 holds.
+    doc.layers.add("Rust", color=32).rgb = (183, 65, 14)
+    doc.layers.add("Teal", color=134).rgb = (0, 128, 128)
+    doc.layers.add("Glass", color=4).transparency = 0.5
+    doc.layers.add("VIEWPORTS", color=7)  # ezdxf puts viewports there without adding it
+    doc.views.new("Front", dxfattribs={"height": 50.0, "width": 80.0, "center": (40, 25)})
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (80, 50), dxfattribs={"layer": "Rust"})
+    paper = doc.layout("Layout1")
+    paper.dxf_layout.dxf.plot_view_name = "Front"
+    paper.add_viewport(center=(100, 80), size=(150, 100), view_center_point=(40, 25), view_height=60)
+    paper.add_viewport(center=(250, 80), size=(80, 60), view_center_point=(10, 10), view_height=20)
+    meta = doc.rootdict.get("EZDXF_META")
+    for key in list(meta.keys()):
+        meta[key].dxf.value = "fixed"
+    return doc
+
+
+def add_colour_names(path):
+    """Adds group 430 (the colour's name) after the true colour of the layers COLOUR_NAMES
+    names, in the twin ezdxf wrote."""
+    with open(path, encoding="cp1252", newline="") as f:
+        lines = f.read().split("\n")
+    out, layer = [], None
+    for i, line in enumerate(lines):
+        out.append(line)
+        if i > 0 and lines[i - 1].strip() == "2" and line.strip() in COLOUR_NAMES:
+            layer = line.strip()
+        if layer and i > 0 and lines[i - 1].strip() == "420":
+            name, book = COLOUR_NAMES[layer]
+            eol = "\r" if line.endswith("\r") else ""
+            out += ["430" + eol, (book + "$" + name if book else name) + eol]
+            layer = None
+    with open(path, "w", encoding="cp1252", newline="") as f:
+        f.write("\n".join(out))
+
+
+def aux_header(version, doc, saves):
+    """The auxiliary header: 0xFF 0x77 0x01, the version's number (R2000 23, R2004 25) and its
+    maintenance version, the number of saves (in two parts again), the versions twice more,
+    fixed words, the dates of creation and change (day and milliseconds), the handle seed, no
+    educational stamp, the saves again and zeros."""
+    number = {R2000: 23, R2004: 25}[version]
+
+    def date(t):
+        days = int(math.floor(t))
+        return struct.pack("<II", days, int(round((t - days) * 86400000)))
+    out = b"\xff\x77\x01" + struct.pack("<HHIi", number, 0, saves, -1)
+    out += struct.pack("<HHI", saves, 0, 0)
+    out += struct.pack("<HHHH", number, 0, number, 0)
+    out += struct.pack("<6H", 5, 0x893, 5, 0x893, 0, 1) + bytes(20)
+    out += date(doc.header["$TDCREATE"]) + date(doc.header["$TDUPDATE"])
+    out += struct.pack("<IIHH", int(doc.header["$HANDSEED"], 16), 0, 0, saves) + bytes(16)
+    out += struct.pack("<I", saves) + bytes(12)
+    return out
+
+
+def text16(s):
+    """A text of the sections beside the drawing's (R2004): its length with the closing zero
+    (16 bits), its bytes and the zero."""
+    b = s.encode("cp1252") + b"\0"
+    return struct.pack("<H", len(b)) + b
+
+
+def records_sections(version, doc):
+    """The sections beside the drawing's: the template (an empty description and $MEASUREMENT)
+    and the auxiliary header; R2004 besides the application that wrote the file, the file
+    dependencies (the features, then per file its name, path, fingerprint and version, the
+    feature's index, a time stamp, references and a flag), the revision history (three zeros),
+    the objects' free space (0, the objects' count, the date, the offset, four pairs of words)."""
+    template = struct.pack("<HH", 0, doc.header["$MEASUREMENT"])
+    aux = aux_header(version, doc, 7)
+    if version == R2000:
+        return [("AcDb:Template", template), ("AcDb:AuxHeader", aux)]
+    app = text16("AppInfoDataList") + struct.pack("<I", 2) + text16("4001")
+    app += text16('<ProductInformation name ="Fixture script"/>') + text16("1.0")
+    deps = struct.pack("<I", 1) + text16("Acad:Text")
+    deps += struct.pack("<I", 1) + text16("romans.shx") + text16("") + text16("") + text16("")
+    deps += struct.pack("<iiHi", 0, 0, 1, 0)
+    history = struct.pack("<III", 0, 0, 0)
+    free = struct.pack("<III", 0, 40, 2460001) + struct.pack("<II", 43200000, 0) + bytes([4])
+    free += b"".join(struct.pack("<II", w, 0) for w in (0x32, 0x64, 0x200, 0xFFFFFFFF))
+    return [("AcDb:AuxHeader", aux), ("AcDb:AppInfo", app), ("AcDb:FileDepList", deps), ("AcDb:RevHistory", history),
+            ("AcDb:ObjFreeSpace", free), ("AcDb:Template", template), ("AcDb:Zandor_Unknown", b"kept as it is")]
+
+
 # ---- the objects -------------------------------------------------------------------------------
 
 TYPES = {"TEXT": 0x01, "ATTRIB": 0x02, "ATTDEF": 0x03, "SEQEND": 0x06, "INSERT": 0x07, "MINSERT": 0x08,
@@ -1110,7 +1235,12 @@ class Writer:
         d.BS(type_code)
         head = Bits(self.version)
         head.H(0, hexh(e.dxf.handle))         # the object's own handle
-        head.BS(0)                            # no extended data
+        for app, items in self.xdata_of(e):
+            head.BS(len(items))               # the extended data of an application: its size,
+            head.H(5, app)                    # the application's handle
+            for b in items:
+                head.RC(b)                    # and its items
+        head.BS(0)                            # the end of the extended data
         if entity and not self.r2000():
             head.B(0)                         # R13, R14: no preview graphics, before the size
         reactors = [hexh(r) for r in (e.reactors.get() if e.reactors else [])]
@@ -1146,6 +1276,27 @@ class Writer:
         out.extend(body)
         out.extend(h)
         return out.bytes()
+
+    def xdata_of(self, e):
+        """The extended data of an object (only the kinds of items the drawings hold: 1070,
+        1071), per application: its APPID's handle and the items' bytes (a code byte and the
+        value)."""
+        out = []
+        if not e.xdata:
+            return out
+        for app, tags in e.xdata.data.items():
+            data = bytearray()
+            for tag in tags:
+                if tag.code == 1001:
+                    continue
+                if tag.code == 1071:
+                    data += bytes([71]) + struct.pack("<i", tag.value)   # 71: an RL
+                elif tag.code == 1070:
+                    data += bytes([70]) + struct.pack("<h", tag.value)   # 70: an RS
+                else:
+                    raise ValueError("no extended-data form for the code %d" % tag.code)
+            out.append((hexh(self.doc.appids.get(app).dxf.handle), bytes(data)))
+        return out
 
     def owner_of(self, e):
         # The viewport configuration "*Active" names no owner in ezdxf: its table.
@@ -1247,7 +1398,12 @@ class Writer:
                 d.B(off)                      # off
                 d.B(flags & 2)                # frozen in new viewports
                 d.B(flags & 4)                # locked
-            d.CMC(abs(color))                 # the colour
+            true_color = dx.get("true_color")
+            if true_color is not None and self.r2004():
+                name, book = COLOUR_NAMES.get(dx.name, ("", ""))
+                d.CMC_true(true_color, name, book)  # R2004: the true colour and its names
+            else:
+                d.CMC(abs(color))             # the colour
             h.H(5, 0)                         # the external reference's block
             if self.r2000():
                 h.H(5, hexh(gv(dx, "plotstyle_handle", "0")))  # the plot style
@@ -1376,6 +1532,27 @@ class Writer:
             if self.r2000():
                 h.H(5, 0)                     # the base UCS
                 h.H(5, 0)                     # the named UCS
+            return TYPES[t], d, h
+        if t == "VIEW":
+            self.entry(d, e)
+            d.BD(gv(dx, "height", 1.0))       # the view height
+            d.BD(gv(dx, "width", 1.0))        # the view width
+            d.RD2(gv(dx, "center", (0, 0)))   # the view centre
+            d.BD3(gv(dx, "target", (0, 0, 0)))  # the target
+            d.BD3(gv(dx, "direction", (0, 0, 1)))  # the view direction
+            d.BD(math.radians(gv(dx, "view_twist", 0.0)))  # the twist angle
+            d.BD(gv(dx, "focal_length", 50.0))  # the lens length
+            d.BD(gv(dx, "front_clipping", 0.0))  # front clip
+            d.BD(gv(dx, "back_clipping", 0.0))  # back clip
+            mode = gv(dx, "view_mode", 0)
+            for i in range(4):
+                d.B(mode & (1 << i))          # the view mode's bits
+            if self.r2000():
+                d.RC(gv(dx, "render_mode", 0))  # the render mode
+            d.B(gv(dx, "flags", 0) & 1)       # a paper-space view
+            if self.r2000():
+                d.B(0)                        # no UCS associated
+            h.H(5, 0)                         # the external reference's block
             return TYPES[t], d, h
         if t == "APPID":
             self.entry(d, e)
@@ -1577,13 +1754,20 @@ class Writer:
             d.BS(gv(dx, "ucs_type", 0))
             d.BD3(gv(dx, "extmin", (1e20, 1e20, 1e20)))
             d.BD3(gv(dx, "extmax", (-1e20, -1e20, -1e20)))
+            viewports = []
             if self.r2004():
-                d.BL(0)                       # R2004: no viewports listed
-                h.H(5, 0)                     # R2004: no plot view
+                for x in self.block_entities(hexh(gv(dx, "block_record_handle", "0"))):
+                    if self.db.get("%X" % x).dxftype() == "VIEWPORT":
+                        viewports.append(x)
+                d.BL(len(viewports))          # R2004: the layout's viewports (the list follows the handles)
+                view = gv(dx, "plot_view_name", "")
+                h.H(5, self.handle_of(self.doc.views, view) if view else 0)  # R2004: the plot view
             h.H(4, hexh(gv(dx, "block_record_handle", "0")))  # the paper-space block record
             h.H(4, hexh(gv(dx, "viewport_handle", "0")))  # the last active viewport
             h.H(5, hexh(gv(dx, "base_ucs_handle", "0")))  # the base UCS
             h.H(5, hexh(gv(dx, "ucs_handle", "0")))  # the named UCS
+            for v in viewports:
+                h.H(4, v)                     # R2004: the viewports
             return CLASS_NUMBER[t], d, h
         if t in ("MATERIAL", "MLEADERSTYLE", "RASTERVARIABLES", "IMAGEDEF", "IMAGEDEF_REACTOR", "WIPEOUTVARIABLES"):
             # Kinds the reader keeps whole: their common data only.
@@ -2644,7 +2828,7 @@ class Writer:
             return self.frame_later(d)
         return d.bytes()
 
-    def write_r2004(self, security=0):
+    def write_r2004(self, security=0, beside=()):
         """R2004: the sections of the paged container. The header variables and the classes are
         framed as R2000 frames them; the objects' section opens with 0x0DCA and the object map
         counts its offsets from that section's start."""
@@ -2681,14 +2865,17 @@ class Writer:
         for p in pages:
             head = struct.pack(">H", len(p) + 2) + p
             handles += head + struct.pack(">H", crc16(head, 0xC0C1))
-        sections = [("AcDb:Header", framed[0]), ("AcDb:Classes", framed[1]), ("AcDb:SummaryInfo", summary_section(self.doc)),
-                    ("AcDb:Handles", bytes(handles)), ("AcDb:AcDbObjects", bytes(objects))]
+        sections = [("AcDb:Header", framed[0]), ("AcDb:Classes", framed[1]), ("AcDb:SummaryInfo", summary_section(self.doc))]
+        sections += list(beside)              # the sections beside the drawing's, when given
+        sections += [("AcDb:Handles", bytes(handles)), ("AcDb:AcDbObjects", bytes(objects))]
         return paged_container(self.version, sections, security=security)
 
-    def write(self):
+    def write(self, beside=()):
+        """The file; beside, the sections beside the drawing's: R2004 [(name, bytes)] in the paged
+        container, R2000 the template (locator 4) and the auxiliary header (locator 5) by name."""
         version = self.version
         if version == R2004:
-            return self.write_r2004()
+            return self.write_r2004(beside=beside)
         if self.r2007():
             return self.write_later()
         sections = {0: self.header_variables(), 1: self.classes()}
@@ -2749,9 +2936,16 @@ class Writer:
                   bytes.fromhex("2B84DE31D76C6040ACDBBFF6EDC355FE"))
         locators[3] = (len(out), len(second))
         out += second
+        located = dict(beside)
         locators[4] = (0, 0)                  # no measurement section
+        if "AcDb:Template" in located:
+            locators[4] = (len(out), len(located["AcDb:Template"]))  # the template with the measurement
+            out += located["AcDb:Template"]
         if version == R2000:
             locators[5] = (0, 0)              # no auxiliary header
+            if "AcDb:AuxHeader" in located:
+                locators[5] = (len(out), len(located["AcDb:AuxHeader"]))  # the auxiliary header
+                out += located["AcDb:AuxHeader"]
         # The file header: version, five zeros, the maintenance version, 1, no preview, the
         # application's bytes, code page 30 (ANSI_1252), the locators, the CRC (XOR-ed by the
         # locators' count) and the sentinel.
@@ -3231,6 +3425,14 @@ def main():
                 writer.sab = solids_sab(doc)
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(writer.write())
+    # The records drawing: true colours and their names, a transparency, the layout's R2004
+    # fields, and the sections beside the drawing's.
+    doc = build_records()
+    doc.saveas(os.path.join(folder, "records.dxf"))
+    add_colour_names(os.path.join(folder, "records.dxf"))
+    for version, name in [(R2000, "records_r2000.dwg"), (R2004, "records_r2004.dwg")]:
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(Writer(doc, version).write(beside=records_sections(version, doc)))
     # An R12 drawing's opening bytes: the reader names the version and refuses it.
     with open(os.path.join(folder, "r12_header.dwg"), "wb") as f:
         f.write(b"AC1009" + bytes(64))

@@ -969,6 +969,22 @@ TEST_F(DwgImportTest, DwgFilesImportAsTheirDxfTwins) {
     }
 }
 
+// The records drawing's line lies on "Rust", a layer of a true colour: the R2004 file gives its
+// line the colour its DXF twin gives, not the nearest index colour.
+TEST_F(DwgImportTest, ATrueColourLayerImportsAsItsDxfTwin) {
+    RGB8 colours[2];
+    int k = 0;
+    for (const char* name : {"records.dxf", "records_r2004.dwg"}) {
+        SCOPED_TRACE(name);
+        Fresh();
+        ASSERT_TRUE(ImportFile(zdtest::FixturePath(std::string("dwg/") + name), -1));
+        ASSERT_EQ(OfType(QEN_LINE).size(), 1u);
+        colours[k++] = OfType(QEN_LINE)[0]->Header.lineStyle.GetColor();
+    }
+    EXPECT_TRUE(colours[0].Equals(RGB8(183, 65, 14)));
+    EXPECT_TRUE(colours[1].Equals(colours[0]));
+}
+
 // ---- files other programs wrote ------------------------------------------------------------
 
 bool HasLine(const std::vector<EntData*>& lines, Pt3D a, Pt3D b) {

@@ -103,6 +103,12 @@ public:
     const std::vector<DrawingClass>& classes() const { return classes_; }
     Bytes& thumbnail() { return thumbnail_; }
     const Bytes& thumbnail() const { return thumbnail_; }
+    // The sections of a DWG file that the drawing holds nowhere else (the auxiliary header, the
+    // application's name and history, the file dependencies, the revision history, the objects'
+    // free space, sections of unknown names), each its name ("AcDb:AuxHeader") and its bytes as
+    // the file held them, in file order, for the DWG writer.
+    std::vector<std::pair<std::string, Bytes>>& dwgSections() { return dwgSections_; }
+    const std::vector<std::pair<std::string, Bytes>>& dwgSections() const { return dwgSections_; }
 
     // ---- handles and objects --------------------------------------------------------------------
 
@@ -278,6 +284,7 @@ private:
     SummaryInfo summary_;
     std::vector<DrawingClass> classes_;
     Bytes thumbnail_;
+    std::vector<std::pair<std::string, Bytes>> dwgSections_;
 };
 
 // A new drawing with its default records: layer "0"; line types "ByBlock", "ByLayer" and

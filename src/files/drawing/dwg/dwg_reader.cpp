@@ -62,6 +62,10 @@ private:
     void readTemplate();
     // The preview picture; a damaged one is named in the notes and left out.
     void readPreview();
+    void readMeasurement(const uint8_t* b, size_t n);
+    void checkAuxHeader(const uint8_t* b, size_t n) const;
+    void keepSections();
+    void readLocatedSections();
     // The data of a section framed by its sentinels, size and CRC (at byte p of in); its name
     // in errors.
     std::pair<const uint8_t*, size_t> framedSection(Span in, size_t p, const uint8_t* begin, const uint8_t* end,
@@ -80,6 +84,7 @@ private:
     void placeEntities(const std::unordered_map<Handle, size_t>& at, std::vector<bool>& placed);
     void applyHeader();
     void checkOwners() const;
+    void resolveLayout(Layout& l, Handle plotView, const std::vector<Handle>& viewports);
     const Locator* locator(uint8_t n) const {
         for (const Locator& l : locators_)
             if (l.number == n)
@@ -97,6 +102,7 @@ private:
     std::string codePageName_ = "ANSI_1252";
     int maintenance_ = 0;
     std::vector<Locator> locators_;
+    Bytes freeSpace_;  // R13 to R2000: the objects' free space, when locator 3 names it
     std::vector<HeaderVariable> vars_;
     std::vector<DwgClass> classes_;
     std::vector<std::pair<Handle, size_t>> map_;
@@ -246,19 +252,81 @@ void Reader::readSummary() {
     parse(version_ == Version::R2007, false);
 }
 
-// The template (R2004): a description (a 16-bit length and its bytes) and $MEASUREMENT. A
-// section too short for them, or a measurement other than 0 and 1, leaves the default.
-void Reader::readTemplate() {
-    const PagedSection* s = paged_.find("AcDb:Template");
-    if (!s || s->data.size() < 4)
-        return;
-    const Bytes& b = s->data;
-    const size_t n = b[0] | (b[1] << 8);
-    if (n > b.size() - 4)
-        return;
-    const int measurement = b[2 + n] | (b[3 + n] << 8);
+// The template: a description (a 16-bit length and its bytes) and $MEASUREMENT (16 bits); R13 to
+// R2000 may hold the measurement alone. The measurement, 0 (imperial) or 1 (metric), goes into
+// the header, which owns it; a section that holds neither form, or another value, leaves the
+// default and is named in the notes.
+void Reader::readMeasurement(const uint8_t* b, size_t n) {
+    int measurement = -1;
+    if (n == 2) {
+        measurement = b[0] | (b[1] << 8);
+    } else if (n >= 4) {
+        const size_t text = b[0] | (b[1] << 8);
+        if (text <= n - 4)
+            measurement = b[2 + text] | (b[3 + text] << 8);
+        else if (n == 4)
+            measurement = static_cast<int>(text);  // the measurement alone in a 32-bit word
+    }
     if (measurement == 0 || measurement == 1)
         db_->header().measurement = static_cast<int16_t>(measurement);
+    else
+        notes_.push_back("the template section (" + std::to_string(n) +
+                         " bytes) gives no measurement of 0 or 1; the drawing keeps the imperial default");
+}
+
+void Reader::readTemplate() {
+    if (const PagedSection* s = paged_.find("AcDb:Template"))
+        readMeasurement(s->data.data(), s->data.size());
+}
+
+// The auxiliary header (R2000 and later): 0xFF 0x77 0x01, the version's number and its
+// maintenance version, the number of saves and the drawing's dates and handle seed again. Its
+// opening bytes are checked; a version number other than the file's is named in the notes.
+void Reader::checkAuxHeader(const uint8_t* b, size_t n) const {
+    if (n < 7)
+        Damaged("the auxiliary header is cut short (" + std::to_string(n) + " bytes)");
+    if (b[0] != 0xFF || b[1] != 0x77 || b[2] != 0x01)
+        Damaged("the auxiliary header does not open with FF 77 01");
+}
+
+// The sections beside the drawing's, kept raw for the writer: all but those the reader takes into
+// the drawing (the header variables, classes, object map, objects, properties, template and data
+// store), the preview, and the protection and signature, which no longer hold once the drawing is
+// written again.
+void Reader::keepSections() {
+    static const char* const taken[] = {"AcDb:Header",   "AcDb:Classes",  "AcDb:Handles",  "AcDb:AcDbObjects",
+                                        "AcDb:SummaryInfo", "AcDb:Template", "AcDb:Preview", "AcDb:AcDsPrototype_1b",
+                                        "AcDb:Security", "AcDb:Signature"};
+    for (const PagedSection& s : paged_.sections) {
+        if (std::find_if(std::begin(taken), std::end(taken), [&](const char* t) { return s.name == t; }) !=
+            std::end(taken))
+            continue;
+        if (s.name == "AcDb:AuxHeader")
+            checkAuxHeader(s.data.data(), s.data.size());
+        db_->dwgSections().push_back({s.name, s.data});
+    }
+}
+
+// R13 to R2000: the template with the measurement (locator 4) and, R2000, the auxiliary header
+// (locator 5), each where its locator says; a locator of size 0 names no section.
+void Reader::readLocatedSections() {
+    auto span = [&](uint8_t k, const char* name) -> Span {
+        const Locator* at = locator(k);
+        if (!at || at->size == 0)
+            return {};
+        if (at->seeker > size_ || at->size > size_ - at->seeker)
+            Damaged(std::string("the ") + name + " lies beyond the end of the file");
+        return {data_ + at->seeker, at->size};
+    };
+    if (!freeSpace_.empty())
+        db_->dwgSections().push_back({"AcDb:ObjFreeSpace", std::move(freeSpace_)});
+    if (const Span t = span(4, "template section"); t.p)
+        readMeasurement(t.p, t.n);
+    if (version_ == Version::R2000)
+        if (const Span a = span(5, "auxiliary header"); a.p) {
+            checkAuxHeader(a.p, a.n);
+            db_->dwgSections().push_back({"AcDb:AuxHeader", Bytes(a.p, a.p + a.n)});
+        }
 }
 
 void Reader::readPreview() {
@@ -386,15 +454,23 @@ void Reader::readObjectMap() {
     }
 }
 
+// Locator 3 names the second header, or the objects' free space that the second header follows
+// (the free space is kept raw for the writer); a second header, where one opens, is checked.
 void Reader::readSecondHeader() {
     const Locator* at = locator(3);
     if (!at || at->size == 0 || at->seeker == 0)
         return;
-    const size_t p = at->seeker;
+    size_t p = at->seeker;
     if (p > size_ || size_ - p < 16 + 4)
         Damaged("the second header lies beyond the end of the file");
-    if (std::memcmp(data_ + p, kSecondHeaderBegin, 16) != 0)
-        Damaged("the second header's start sentinel is wrong");
+    if (std::memcmp(data_ + p, kSecondHeaderBegin, 16) != 0) {
+        if (at->size > size_ - p)
+            Damaged("the objects' free space lies beyond the end of the file");
+        freeSpace_.assign(data_ + p, data_ + p + at->size);
+        p += at->size;
+        if (size_ - p < 16 + 4 || std::memcmp(data_ + p, kSecondHeaderBegin, 16) != 0)
+            return;
+    }
     const uint32_t n = Le32(data_ + p + 16);
     if (n > size_ - p - 20 || size_ - p - 20 - n < 16)
         Damaged("the second header's size runs past the end of the file");
@@ -805,6 +881,27 @@ void Reader::placeEntities(const std::unordered_map<Handle, size_t>& at, std::ve
                          " kept whole (the reader does not follow its layout); they convert to nothing");
 }
 
+// R2004 and later: a layout names its plot view by its handle, and lists its viewports, which
+// its block owns (the writer lists them from there). A handle that names no view, or a listed
+// object that is no viewport of the layout's block, is named in the notes.
+void Reader::resolveLayout(Layout& l, Handle plotView, const std::vector<Handle>& viewports) {
+    if (plotView) {
+        if (const auto* v = db_->tryOpen<View>(plotView))
+            l.plotViewName = v->name();
+        else
+            notes_.push_back("the layout " + Hex(l.handle()) + " names the object " + Hex(plotView) +
+                             " as its plot view, which is no view; it is left out");
+    }
+    const auto* block = db_->tryOpen<BlockRecord>(l.blockRecord);
+    for (Handle h : viewports) {
+        const bool own = block && db_->tryOpen<Viewport>(h) &&
+                         std::find(block->entities.begin(), block->entities.end(), h) != block->entities.end();
+        if (!own)
+            notes_.push_back("the layout " + Hex(l.handle()) + " lists the object " + Hex(h) +
+                             " among its viewports, which is no viewport of its block; it is left out");
+    }
+}
+
 void Reader::checkOwners() const {
     // Owner chains end: a chain that comes back to an object runs in a cycle.
     std::unordered_map<Handle, int> state;
@@ -865,14 +962,18 @@ std::unique_ptr<Database> Reader::read() {
         std::vector<std::pair<DimVar, std::string>> blockNames;
         std::vector<int16_t> linetypeIndices;
         std::vector<RawXData> xdata;
+        std::vector<Handle> layoutViewports;
+        Handle plotView = kNullHandle;
     };
     std::vector<Pending> pending;
     std::vector<Handle> linetypes;
     for (DecodedObject& d : objects_) {
         if (d.isControl && d.table == TableKind::Linetype)
             linetypes = d.entries;
-        if (!d.blockNames.empty() || !d.linetypeIndices.empty() || !d.xdata.empty())
-            pending.push_back({d.handle, std::move(d.blockNames), std::move(d.linetypeIndices), std::move(d.xdata)});
+        if (!d.blockNames.empty() || !d.linetypeIndices.empty() || !d.xdata.empty() || !d.layoutViewports.empty() ||
+            d.plotView)
+            pending.push_back({d.handle, std::move(d.blockNames), std::move(d.linetypeIndices), std::move(d.xdata),
+                               std::move(d.layoutViewports), d.plotView});
     }
     place();
     for (Pending& p : pending) {
@@ -890,6 +991,8 @@ std::unique_ptr<Database> Reader::read() {
                 else
                     s->rawGroups.push_back(GroupValue::text(dimVarInfo(var).code, name));
             }
+        if (auto* l = tryCast<Layout>(o))
+            resolveLayout(*l, p.plotView, p.layoutViewports);
         if (auto* m = tryCast<MlineStyle>(o))
             for (size_t i = 0; i < m->elements.size() && i < p.linetypeIndices.size(); ++i) {
                 const int16_t k = p.linetypeIndices[i];
@@ -920,6 +1023,9 @@ std::unique_ptr<Database> Reader::read() {
     if (version_ >= Version::R2004) {
         readSummary();
         readTemplate();
+        keepSections();
+    } else {
+        readLocatedSections();
     }
     if (db_->summaryInfo() == SummaryInfo{})
         dxf::ReadSummaryInfo(*db_);

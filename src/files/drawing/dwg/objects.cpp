@@ -16,6 +16,71 @@ namespace {
 
 std::string Hex(uint64_t v) { return hexHandle(v); }
 
+// ---- colours --------------------------------------------------------------------------------
+
+// The colour of a record or object. R13 to R2000 hold its index alone (negative for a layer that
+// is off); R2004 and later an index of 0, the colour word (its high byte the method: 0xC0 by
+// layer, 0xC1 by block, 0xC2 a true colour in the low bytes, 0xC3 an index in the low byte) and
+// a flag byte announcing the colour's name (1) and its book's (2), which the exchange format
+// joins as "BOOK$COLOR". An older writer's index in place of the 0 stands for the colour. negative
+// tells whether the index was negative (its value stands as the colour).
+template <class IO> void RecordColor(IO& io, Color& color, bool* negative = nullptr) {
+    if (negative)
+        *negative = false;
+    if constexpr (IO::kReading) {
+        int index = io.readBS();
+        uint32_t value = 0;
+        std::string name, book;
+        if (io.version() >= Version::R2004) {
+            value = static_cast<uint32_t>(io.readBL());
+            const uint8_t names = io.readRC();
+            if (names & 1)
+                name = io.readTV();
+            if (names & 2)
+                book = io.readTV();
+        }
+        if (index < 0) {
+            if (negative)
+                *negative = true;
+            index = -index;
+        }
+        if (index > 256)
+            io.fail("a colour index of " + std::to_string(index));
+        if (io.version() < Version::R2004 || index != 0) {
+            color = Color::fromIndex(index);
+        } else {
+            switch (value >> 24) {
+            case 0xC1: color = Color::byBlock(); break;
+            case 0xC2: color = Color::fromTrueColorValue(value & 0xFFFFFF); break;
+            case 0xC3: color = (value & 0xFF) ? Color::fromIndex(static_cast<int>(value & 0xFF)) : Color::byBlock(); break;
+            default: color = Color::byLayer(); break;  // 0xC0, and the "none" of 0xC8
+            }
+        }
+        if (!name.empty())
+            color.setName(book.empty() ? name : book + "$" + name);
+    } else {
+        if (io.version() < Version::R2004) {
+            io.writeBS(static_cast<int16_t>(color.index()));
+            return;
+        }
+        io.writeBS(0);
+        const uint32_t value = color.isByLayer()   ? 0xC0000000u
+                               : color.isByBlock() ? 0xC1000000u
+                               : color.isTrueColor() ? 0xC2000000u | color.trueColorValue()
+                                                     : 0xC3000000u | static_cast<uint32_t>(color.index());
+        io.writeBL(static_cast<int32_t>(value));
+        const std::string& full = color.name();
+        const size_t dollar = full.find('$');
+        const std::string name = dollar == std::string::npos ? full : full.substr(dollar + 1);
+        const std::string book = dollar == std::string::npos ? std::string() : full.substr(0, dollar);
+        io.writeRC(static_cast<uint8_t>((name.empty() ? 0 : 1) | (book.empty() ? 0 : 2)));
+        if (!name.empty())
+            io.writeTV(name);
+        if (!book.empty())
+            io.writeTV(book);
+    }
+}
+
 // ---- table records -------------------------------------------------------------------------
 
 template <class IO> void EntryCommon(Ctx<IO>& c, SymbolTableRecord& r) {
@@ -139,17 +204,12 @@ template <class IO> void LayerLayout(Ctx<IO>& c, Layer& l) {
             l.lineWeight = lineWeightOfIndex((v >> 5) & 0x1F);
         }
     }
-    int16_t color = static_cast<int16_t>(l.color.index());
-    c.d.CMC(color);
+    // A negative colour is a layer that is off.
+    bool negative = false;
+    RecordColor(c.d, l.color, &negative);
     if constexpr (IO::kReading) {
-        // A negative colour is a layer that is off.
-        if (color < 0) {
-            off = true;
-            color = static_cast<int16_t>(-color);
-        }
-        l.color = Color::fromIndex(color);
         l.flags = flags;
-        l.off = off;
+        l.off = off || negative;
     }
     XrefHandle(c);
     if (c.r2000())
@@ -781,9 +841,7 @@ template <class IO> void MlineStyleLayout(Ctx<IO>& c, MlineStyle& m) {
     c.d.TV(m.name);
     c.d.TV(m.description);
     c.d.BS(m.flags);
-    int16_t fill = static_cast<int16_t>(m.fillColor.index());
-    c.d.CMC(fill);
-    m.fillColor = Color::fromIndex(fill < 0 ? 0 : fill);
+    RecordColor(c.d, m.fillColor);
     c.d.BD(m.startAngle);
     c.d.BD(m.endAngle);
     uint8_t n = static_cast<uint8_t>(m.elements.size());
@@ -793,9 +851,7 @@ template <class IO> void MlineStyleLayout(Ctx<IO>& c, MlineStyle& m) {
     for (size_t i = 0; i < m.elements.size(); ++i) {
         MlineStyle::Element& e = m.elements[i];
         c.d.BD(e.offset);
-        int16_t color = static_cast<int16_t>(e.color.index());
-        c.d.CMC(color);
-        e.color = Color::fromIndex(color < 0 ? 0 : color);
+        RecordColor(c.d, e.color);
         if (c.r2018()) {
             // R2018 and later name the line type by its handle.
             c.ref(e.linetype, 5);
@@ -858,13 +914,20 @@ template <class IO> void LayoutLayout(Ctx<IO>& c, Layout& l) {
     c.d.BD3(l.extMin);
     c.d.BD3(l.extMax);
     // R2004 and later: the layout's viewports (their count here, the list in the handles) and
-    // the plot view's handle.
+    // the plot view by its handle. The reader resolves the view to its name and checks the list
+    // against the viewports of the layout's block, which own them; the writer gives both.
     std::vector<Handle> viewports;
+    Handle plotView = kNullHandle;
+    if constexpr (!IO::kReading) {
+        if (c.out) {
+            viewports = c.out->layoutViewports;
+            plotView = c.out->plotView;
+        }
+    }
     size_t viewportCount = 0;
     if (c.r2004()) {
         int32_t n = 0;
         viewportCount = c.count(n, viewports.size(), true);
-        Handle plotView = kNullHandle;
         c.ref(plotView, 5);
     }
     c.ref(l.blockRecord, 4);
@@ -872,6 +935,12 @@ template <class IO> void LayoutLayout(Ctx<IO>& c, Layout& l) {
     c.ref(l.baseUcs, 5);
     c.ref(l.ucs, 5);
     c.refs(viewports, viewportCount, 4);
+    if constexpr (IO::kReading) {
+        if (c.out) {
+            c.out->layoutViewports = std::move(viewports);
+            c.out->plotView = plotView;
+        }
+    }
 }
 
 // ---- the common data -----------------------------------------------------------------------
@@ -1220,6 +1289,19 @@ DecodedObject DecodeObjectData(const uint8_t* data, size_t size, Handle mapHandl
 
 // ---- writing -------------------------------------------------------------------------------
 
+namespace {
+// What a layout's R2004 fields name: the viewports of its block in the block's order, and its
+// plot view by name.
+void LayoutLinks(const Database& db, const Layout& layout, DecodedObject& links) {
+    if (const auto* block = db.tryOpen<BlockRecord>(layout.blockRecord))
+        for (Handle e : block->entities)
+            if (const auto* vp = db.tryOpen<Viewport>(e); vp && !vp->isErased())
+                links.layoutViewports.push_back(e);
+    if (!layout.plotViewName.empty())
+        links.plotView = db.findRecord(TableKind::View, layout.plotViewName);
+}
+}  // namespace
+
 Bytes encodeObject(const Object& object, Version version, int codePage, const std::vector<DwgClass>& classes,
                    Handle handle, const std::vector<RawXData>* xdata, Handle firstEntity, Handle lastEntity) {
     std::unique_ptr<Object> copy = object.clone();
@@ -1279,7 +1361,9 @@ Bytes encodeObject(const Object& object, Version version, int codePage, const st
     DecodedObject links;
     links.firstEntity = firstEntity;
     links.lastEntity = lastEntity;
-    Ctx<BitWriter> c{body, h, self, kind == Kind::Block ? &links : nullptr};
+    if (kind == Kind::Layout && object.database())
+        LayoutLinks(*object.database(), cast<Layout>(object), links);
+    Ctx<BitWriter> c{body, h, self, kind == Kind::Block || kind == Kind::Layout ? &links : nullptr};
     if (kind == Kind::Control) {
         // Model and paper space, ByLayer and ByBlock stand outside the count, after the entries.
         const auto& table = cast<SymbolTable>(object);

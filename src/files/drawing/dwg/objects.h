@@ -99,6 +99,9 @@ struct DecodedObject {
     uint8_t linetypeFlags = 3;
     // R2004 and later: the entities an owner (a block, an insert, a polyline) lists in order.
     std::vector<Handle> owned;
+    // A layout of R2004 and later: the viewports it lists and its plot view.
+    std::vector<Handle> layoutViewports;
+    Handle plotView = kNullHandle;
     bool keptWhole = false;
     // R2013 and later: the entity's data (a 3D solid's modeler data) lies in the data store.
     bool hasDataStore = false;

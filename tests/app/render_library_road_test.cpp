@@ -30,6 +30,7 @@
 #include "renderdata/render_spec_db.h"
 #include "renderdata/render_utils.h"
 #include "solids/primitives/prim_classes.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/qen_event.h"
 
@@ -398,7 +399,9 @@ TEST_F(RenderLibraryRealRoad, DraggedAsInTheRealProgram) {
 // re-flows into the vertical layout of five columns by six rows, which the palette's window
 // then fits. Its picture is saved and compared with the real program's dump of the palette
 // (ZD_LIBRARY_REAL_PALETTE). Then the left edge dragged 70 pixels further left makes six
-// columns and leaves the right edge where it was. The run prints where the corner lay
+// columns and leaves the right edge where it was; Render > Environment Map Settings opens its
+// dialog, whose picture is compared with the real program's dump of it
+// (ZD_LIBRARY_REAL_ENVMAP), and Escape cancels it. The run prints where the corner lay
 // ("road: palette corner at x y") for the real script.
 class RenderLibraryResizeRoad : public ProgramRoadTest {
 protected:
@@ -437,8 +440,8 @@ TEST_F(RenderLibraryResizeRoad, TheCornerDraggedWithThePointerReflowsTheGrid) {
     w32::RECT client{};
     int16_t layout = 0, widenedLayout = 0;
     int32_t rows = 0, columns = 0, widenedColumns = 0;
-    bool previews = false;
-    plat::Image picture;
+    bool previews = false, envMapClosed = false;
+    plat::Image picture, envMap;
     WhenStarted([&] {
         driver().Menu(Cmd(138, 15));  // Window > Render Library
         driver().OnIdle([&] {
@@ -456,7 +459,7 @@ TEST_F(RenderLibraryResizeRoad, TheCornerDraggedWithThePointerReflowsTheGrid) {
                 rows = p->Rows();
                 columns = p->Columns();
                 previews = !p->Visible().empty();
-                driver().Move(palette, client.right + 200, client.bottom / 2);
+                driver().Move(nullptr, 1270, 1010);  // off the palette
                 driver().OnIdle([&, p] {
                     picture = ui::Snapshot(palette);
                     road::SavePicture(picture, "ZD_ROAD_PICTURES", "render_library_resized.png");
@@ -469,8 +472,27 @@ TEST_F(RenderLibraryResizeRoad, TheCornerDraggedWithThePointerReflowsTheGrid) {
                         w32::GetWindowRect(palette, &widened);
                         widenedLayout = p->LayoutCode();
                         widenedColumns = p->Columns();
-                        SetDocumentModified(true);
-                        QuitWithoutSaving();
+                        // Render > Environment Map Settings by clicks, as in the real run (the
+                        // palette has the keyboard).
+                        driver().Advance(1000).Move(nullptr, 446, 32).Click(nullptr, 446, 32);
+                        driver().Move(nullptr, 512, 340).Click(nullptr, 512, 340);
+                        driver().OnIdle([&] {
+                            qenDialog* d = nullptr;
+                            if (w32::HWND top = Dlg_ModalTop())
+                                Win_GetWindowObject(top, &d);
+                            ASSERT_NE(d, nullptr) << "the settings dialog is open";
+                            envMap = ui::Snapshot(d->GetSysObj());
+                            road::SavePicture(envMap, "ZD_ROAD_PICTURES", "env_map_settings.png");
+                            if (const char* real = std::getenv("ZD_LIBRARY_REAL_ENVMAP"))
+                                road::ExpectLikeGrab(envMap, real, 0, 0, envMap.Width(), envMap.Height(), 24,
+                                                     envMap.Width() * envMap.Height() / 100, "the settings dialog");
+                            driver().Key(w32::VK_ESCAPE);
+                            driver().OnIdle([&] {
+                                envMapClosed = Dlg_ModalTop() == nullptr;
+                                SetDocumentModified(true);
+                                QuitWithoutSaving();
+                            });
+                        });
                     });
                 });
             });
@@ -491,6 +513,8 @@ TEST_F(RenderLibraryResizeRoad, TheCornerDraggedWithThePointerReflowsTheGrid) {
     EXPECT_EQ(widenedColumns, 6);
     EXPECT_EQ(widened.right, resized.right) << "the left edge dragged keeps the right one";
     EXPECT_EQ(widened.right - widened.left, resized.right - resized.left + 70);
+    EXPECT_FALSE(envMap.IsNull());
+    EXPECT_TRUE(envMapClosed) << "Escape cancels the settings dialog";
 }
 
 }  // namespace

@@ -426,8 +426,11 @@ protected:
     }
     // Press at the screen point, four even moves on the way, release at the point moved by
     // (dx, dy); in screen points, as the palette's client area moves with a dragged left edge.
-    void DragFrame(POINT at, int dx, int dy) {
-        driver().Advance(1000).Move(nullptr, at.x, at.y).Press(nullptr, at.x, at.y);
+    void DragFrame(POINT at, int dx, int dy, w32::HCURSOR* cursorOver = nullptr) {
+        driver().Advance(1000).Move(nullptr, at.x, at.y);
+        if (cursorOver)
+            driver().OnIdle([cursorOver] { *cursorOver = w32::GetCursor(); });
+        driver().Press(nullptr, at.x, at.y);
         for (int k = 1; k <= 4; ++k)
             driver().Move(nullptr, at.x + dx * k / 4, at.y + dy * k / 4);
         driver().Release(nullptr, at.x + dx, at.y + dy);
@@ -441,6 +444,7 @@ TEST_F(RenderLibraryResizeRoad, TheCornerDraggedWithThePointerReflowsTheGrid) {
     int16_t layout = 0, widenedLayout = 0;
     int32_t rows = 0, columns = 0, widenedColumns = 0;
     bool previews = false, envMapClosed = false;
+    w32::HCURSOR cornerCursor = nullptr;
     plat::Image picture, envMap;
     WhenStarted([&] {
         driver().Menu(Cmd(138, 15));  // Window > Render Library
@@ -451,7 +455,7 @@ TEST_F(RenderLibraryResizeRoad, TheCornerDraggedWithThePointerReflowsTheGrid) {
             w32::GetWindowRect(palette, &before);
             const POINT corner = FromWindow(palette, before.right - before.left - 2, before.bottom - before.top - 2);
             Note("palette corner", corner);
-            DragFrame(corner, -70, 350);
+            DragFrame(corner, -70, 350, &cornerCursor);
             driver().OnIdle([&, p] {
                 w32::GetWindowRect(palette, &resized);
                 w32::GetClientRect(palette, &client);
@@ -500,6 +504,8 @@ TEST_F(RenderLibraryResizeRoad, TheCornerDraggedWithThePointerReflowsTheGrid) {
     });
     EXPECT_EQ(Run(), 0);
     ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(cornerCursor, w32::LoadCursorA(nullptr, w32::MAKEINTRESOURCEA(w32::IDC_SIZENWSE)))
+        << "the corner shows the sizing cursor";
     EXPECT_EQ(layout, qenRenderLibraryDlgC::kVertical);
     EXPECT_EQ(columns, 5);
     EXPECT_EQ(rows, 6);

@@ -399,7 +399,7 @@ TEST_F(RenderLibraryRealRoad, DraggedAsInTheRealProgram) {
 // re-flows into the vertical layout of five columns by six rows, which the palette's window
 // then fits. Its picture is saved and compared with the real program's dump of the palette
 // (ZD_LIBRARY_REAL_PALETTE). Then the left edge dragged 70 pixels further left makes six
-// columns and leaves the right edge where it was; Render > Environment Map Settings opens its
+// columns and leaves the right edge where it was, and the caption drags the palette; Render > Environment Map Settings opens its
 // dialog, whose picture is compared with the real program's dump of it
 // (ZD_LIBRARY_REAL_ENVMAP), and Escape cancels it. The run prints where the corner lay
 // ("road: palette corner at x y") for the real script.
@@ -439,7 +439,7 @@ protected:
 
 TEST_F(RenderLibraryResizeRoad, TheCornerDraggedWithThePointerReflowsTheGrid) {
     HWND palette = nullptr;
-    w32::RECT before{}, resized{}, widened{};
+    w32::RECT before{}, resized{}, widened{}, moved{};
     w32::RECT client{};
     int16_t layout = 0, widenedLayout = 0;
     int32_t rows = 0, columns = 0, widenedColumns = 0;
@@ -476,6 +476,9 @@ TEST_F(RenderLibraryResizeRoad, TheCornerDraggedWithThePointerReflowsTheGrid) {
                         w32::GetWindowRect(palette, &widened);
                         widenedLayout = p->LayoutCode();
                         widenedColumns = p->Columns();
+                        // The caption drags the palette, as its frame sizes it.
+                        DragFrame(FromWindow(palette, 60, 13), 30, 20);
+                        driver().OnIdle([&] { w32::GetWindowRect(palette, &moved); });
                         // Render > Environment Map Settings by clicks, as in the real run (the
                         // palette has the keyboard).
                         driver().Advance(1000).Move(nullptr, 446, 32).Click(nullptr, 446, 32);
@@ -519,6 +522,9 @@ TEST_F(RenderLibraryResizeRoad, TheCornerDraggedWithThePointerReflowsTheGrid) {
     EXPECT_EQ(widenedColumns, 6);
     EXPECT_EQ(widened.right, resized.right) << "the left edge dragged keeps the right one";
     EXPECT_EQ(widened.right - widened.left, resized.right - resized.left + 70);
+    EXPECT_NE(moved.left, widened.left) << "the caption drags the palette";
+    EXPECT_EQ(moved.right - moved.left, widened.right - widened.left);
+    EXPECT_EQ(moved.bottom - moved.top, widened.bottom - widened.top);
     EXPECT_FALSE(envMap.IsNull());
     EXPECT_TRUE(envMapClosed) << "Escape cancels the settings dialog";
 }

@@ -117,6 +117,8 @@ TEST_F(FrameSizingTest, TheWindowSnapsTheRectangleAndTheTrackingSizesBoundIt) {
 TEST_F(FrameSizingTest, EscapePutsTheWindowBackAndTheKeyGoesNoFurther) {
     HWND win = MakeTop("Sized", 100, 80, 200, 150, WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE);
     ASSERT_NE(win, nullptr);
+    SetFocus(win);
+    ASSERT_EQ(GetFocus(), win) << "the keys go to the window unless the loop keeps them";
     const std::vector<LONG> before = Edges(win);
     std::vector<LONG> during;
     MessageLog().clear();

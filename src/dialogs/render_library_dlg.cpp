@@ -473,6 +473,12 @@ void qenRenderLibraryDlgC::HandleItem(int32_t id, qenEvent* event) {
     }
     if (id == kIdDialog && event->group == kEvGroupBasic &&
         (event->reason == kEvMouseMove || event->reason == kEvMouseBtn)) {
+        // The caption and the sizing frame are the window's: moving, sizing, their cursors and
+        // the collapse menu.
+        if (event->state & kStateNonClient) {
+            qenDialog::HandleItem(id, event);
+            return;
+        }
         const bool cursorAsked = (event->state & 0x80000000u) != 0;
         if (cursorAsked) {
             Win_SetCursor(CursorNumber());

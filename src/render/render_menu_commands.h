@@ -15,9 +15,9 @@ int16_t RenderWorld_RefreshCurrent();
 int16_t RENDER_ToggleSun(int16_t menuId, int16_t item);
 int16_t RENDER_ToggleEnvironment(int16_t menuId, int16_t item);
 int16_t RENDER_ToggleWireframe(int16_t menuId, int16_t item);
-// The dialogs of items 16 to 21: the sun light, environment map, wireframe geometry and render
-// settings; the foreground and background shader settings are not in the program yet and say
-// so. Answers 1.
+// The dialogs of items 16 to 21: the foreground and background shader settings, the sun light,
+// environment map, wireframe geometry and render settings. Answers 1 (the two shader items) or
+// what the dialog's command answers.
 int16_t RenderMenu_RunDialog(int16_t menuId, int16_t item);
 // Sets the marks of items 13 to 15 from the model's records (a window activated).
 void RenderMenu_SetMarks();

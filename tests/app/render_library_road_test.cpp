@@ -30,6 +30,7 @@
 #include "renderdata/render_spec_db.h"
 #include "renderdata/render_utils.h"
 #include "solids/primitives/prim_classes.h"
+#include "toolkit/dialog_class.h"
 #include "toolkit/dropdown_controls.h"
 #include "toolkit/qen_event.h"
 
@@ -390,6 +391,142 @@ TEST_F(RenderLibraryRealRoad, DraggedAsInTheRealProgram) {
     EXPECT_EQ(Run(path), 0);
     EXPECT_EQ(material, "Metal.Chrome");
     ASSERT_FALSE(frame.IsNull());
+}
+
+// The headless twin of tests/app/real_render_library_road.sh: on a 1280 x 1024 screen, Window >
+// Render Library on the materials (the settings ask for them), then the palette's lower-right corner dragged with the pointer 70 pixels left
+// and 350 down (press on the frame, four moves, release): the six-by-one horizontal grid
+// re-flows into the vertical layout of five columns by six rows, which the palette's window
+// then fits. Its picture is saved and compared with the real program's dump of the palette
+// (ZD_LIBRARY_REAL_PALETTE). Then the left edge dragged 70 pixels further left makes six
+// columns and leaves the right edge where it was, and the caption drags the palette; Render > Environment Map Settings opens its
+// dialog, whose picture is compared with the real program's dump of it
+// (ZD_LIBRARY_REAL_ENVMAP), and Escape cancels it. The run prints where the corner lay
+// ("road: palette corner at x y") for the real script.
+class RenderLibraryResizeRoad : public ProgramRoadTest {
+protected:
+    void SetUp() override {
+        ProgramRoadTest::SetUp();
+        InstallLanguage();
+        session.host().SetScreenRect(w32::RECT{0, 0, 1280, 1024});
+        WINF_SetProgramDir(TreeBin());
+        ASSERT_TRUE(road::WriteRenderIni());
+        IniFile(FILE_DialogsIniPath()).SetString("Render Library", "CurType", "Materials");
+    }
+    void TearDown() override {
+        RenderLibraryDlg_Destroy(0);
+        WINF_SetProgramDir("");
+        ProgramRoadTest::TearDown();
+    }
+    // A point of the window's frame (window coordinates) on the screen.
+    static POINT FromWindow(HWND hwnd, int wx, int wy) {
+        w32::RECT wr{};
+        w32::GetWindowRect(hwnd, &wr);
+        return POINT{wr.left + wx, wr.top + wy};
+    }
+    // Press at the screen point, four even moves on the way, release at the point moved by
+    // (dx, dy); in screen points, as the palette's client area moves with a dragged left edge.
+    void DragFrame(POINT at, int dx, int dy, w32::HCURSOR* cursorOver = nullptr) {
+        driver().Advance(1000).Move(nullptr, at.x, at.y);
+        if (cursorOver)
+            driver().OnIdle([cursorOver] { *cursorOver = w32::GetCursor(); });
+        driver().Press(nullptr, at.x, at.y);
+        for (int k = 1; k <= 4; ++k)
+            driver().Move(nullptr, at.x + dx * k / 4, at.y + dy * k / 4);
+        driver().Release(nullptr, at.x + dx, at.y + dy);
+    }
+};
+
+TEST_F(RenderLibraryResizeRoad, TheCornerDraggedWithThePointerReflowsTheGrid) {
+    HWND palette = nullptr;
+    w32::RECT before{}, resized{}, widened{}, moved{};
+    w32::RECT client{};
+    int16_t layout = 0, widenedLayout = 0;
+    int32_t rows = 0, columns = 0, widenedColumns = 0;
+    bool previews = false, envMapClosed = false;
+    w32::HCURSOR cornerCursor = nullptr;
+    plat::Image picture, envMap;
+    WhenStarted([&] {
+        driver().Menu(Cmd(138, 15));  // Window > Render Library
+        driver().OnIdle([&] {
+            qenRenderLibraryDlgC* p = RenderLibraryDlg_Palette();
+            ASSERT_NE(p, nullptr);
+            palette = p->GetSysObj();
+            w32::GetWindowRect(palette, &before);
+            const POINT corner = FromWindow(palette, before.right - before.left - 2, before.bottom - before.top - 2);
+            Note("palette corner", corner);
+            DragFrame(corner, -70, 350, &cornerCursor);
+            driver().OnIdle([&, p] {
+                w32::GetWindowRect(palette, &resized);
+                w32::GetClientRect(palette, &client);
+                layout = p->LayoutCode();
+                rows = p->Rows();
+                columns = p->Columns();
+                previews = !p->Visible().empty();
+                driver().Move(nullptr, 1270, 1010);  // off the palette
+                driver().OnIdle([&, p] {
+                    picture = ui::Snapshot(palette);
+                    road::SavePicture(picture, "ZD_ROAD_PICTURES", "render_library_resized.png");
+                    if (const char* real = std::getenv("ZD_LIBRARY_REAL_PALETTE"))
+                        road::ExpectLikeGrab(picture, real, 0, 0, picture.Width(), picture.Height(), 24,
+                                             picture.Width() * picture.Height() / 100, "the resized palette");
+                    const POINT edge = FromWindow(palette, 1, (resized.bottom - resized.top) / 2);
+                    DragFrame(edge, -70, 0);
+                    driver().OnIdle([&, p] {
+                        w32::GetWindowRect(palette, &widened);
+                        widenedLayout = p->LayoutCode();
+                        widenedColumns = p->Columns();
+                        // The caption drags the palette, as its frame sizes it.
+                        DragFrame(FromWindow(palette, 60, 13), 30, 20);
+                        driver().OnIdle([&] { w32::GetWindowRect(palette, &moved); });
+                        // Render > Environment Map Settings by clicks, as in the real run (the
+                        // palette has the keyboard).
+                        driver().Advance(1000).Move(nullptr, 446, 32).Click(nullptr, 446, 32);
+                        driver().Move(nullptr, 512, 340).Click(nullptr, 512, 340);
+                        driver().OnIdle([&] {
+                            qenDialog* d = nullptr;
+                            if (w32::HWND top = Dlg_ModalTop())
+                                Win_GetWindowObject(top, &d);
+                            ASSERT_NE(d, nullptr) << "the settings dialog is open";
+                            envMap = ui::Snapshot(d->GetSysObj());
+                            road::SavePicture(envMap, "ZD_ROAD_PICTURES", "env_map_settings.png");
+                            if (const char* real = std::getenv("ZD_LIBRARY_REAL_ENVMAP"))
+                                road::ExpectLikeGrab(envMap, real, 0, 0, envMap.Width(), envMap.Height(), 24,
+                                                     envMap.Width() * envMap.Height() / 100, "the settings dialog");
+                            driver().Key(w32::VK_ESCAPE);
+                            driver().OnIdle([&] {
+                                envMapClosed = Dlg_ModalTop() == nullptr;
+                                SetDocumentModified(true);
+                                QuitWithoutSaving();
+                            });
+                        });
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(Run(), 0);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(cornerCursor, w32::LoadCursorA(nullptr, w32::MAKEINTRESOURCEA(w32::IDC_SIZENWSE)))
+        << "the corner shows the sizing cursor";
+    EXPECT_EQ(layout, qenRenderLibraryDlgC::kVertical);
+    EXPECT_EQ(columns, 5);
+    EXPECT_EQ(rows, 6);
+    EXPECT_EQ(client.right - client.left, 391);
+    EXPECT_EQ(client.bottom - client.top, 482);
+    EXPECT_EQ(resized.left, before.left) << "the left and top edges stay";
+    EXPECT_EQ(resized.top, before.top);
+    EXPECT_TRUE(previews);
+    ASSERT_FALSE(picture.IsNull());
+    EXPECT_EQ(widenedLayout, qenRenderLibraryDlgC::kVertical);
+    EXPECT_EQ(widenedColumns, 6);
+    EXPECT_EQ(widened.right, resized.right) << "the left edge dragged keeps the right one";
+    EXPECT_EQ(widened.right - widened.left, resized.right - resized.left + 70);
+    EXPECT_NE(moved.left, widened.left) << "the caption drags the palette";
+    EXPECT_EQ(moved.right - moved.left, widened.right - widened.left);
+    EXPECT_EQ(moved.bottom - moved.top, widened.bottom - widened.top);
+    EXPECT_FALSE(envMap.IsNull());
+    EXPECT_TRUE(envMapClosed) << "Escape cancels the settings dialog";
 }
 
 }  // namespace

@@ -311,6 +311,130 @@ void MoveByMouse(HWND hwnd, LPARAM lParam) {
     SetWindowPos(hwnd, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The dragged edge of a size loop (WM_SIZING's wParam, SC_SIZE's low bits): the hit-test codes
+// HTLEFT .. HTBOTTOMRIGHT in the same order, from 1.
+constexpr int kSizeLeft = 1, kSizeRight = 2, kSizeTop = 3, kSizeTopLeft = 4, kSizeTopRight = 5,
+              kSizeBottom = 6, kSizeBottomLeft = 7, kSizeBottomRight = 8;
+
+// The smallest window a size loop leaves when the window asks for nothing else: its frame and
+// caption with a little of the client area.
+POINT DefaultMinTrackSize(const Window& w) {
+    const RECT in = NonClientInsets(w);
+    return POINT{in.left + in.right + 16, in.top + in.bottom + 8};
+}
+
+// Places a window at a screen rectangle (its parent's coordinates for a child).
+void PlaceAtScreenRect(HWND hwnd, const RECT& r) {
+    POINT topLeft{r.left, r.top};
+    if (HWND parent = GetParent(hwnd); parent && (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD))
+        ScreenToClient(parent, &topLeft);
+    SetWindowPos(hwnd, nullptr, topLeft.x, topLeft.y, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// SC_SIZE from a press on a sizing frame (the command's low bits the dragged edge, 1 .. 8, the
+// press's screen point in lParam): between WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE the dragged
+// edges follow the pointer until the left button is released, the opposite ones staying where
+// they are. The window's size is kept within WM_GETMINMAXINFO's tracking sizes, each rectangle
+// is offered to the window in WM_SIZING (screen coordinates, which it may change) and the
+// window takes it at once, so that its contents follow the pointer. Escape puts the window back
+// as it was. A maximized or minimized window keeps its size.
+void SizeByMouse(HWND hwnd, int edge, LPARAM lParam) {
+    Window* w = FindWin(hwnd);
+    if (!w || w->maximized || w->minimized || edge < kSizeLeft || edge > kSizeBottomRight)
+        return;
+    const bool left = edge == kSizeLeft || edge == kSizeTopLeft || edge == kSizeBottomLeft;
+    const bool right = edge == kSizeRight || edge == kSizeTopRight || edge == kSizeBottomRight;
+    const bool top = edge == kSizeTop || edge == kSizeTopLeft || edge == kSizeTopRight;
+    const bool bottom = edge == kSizeBottom || edge == kSizeBottomLeft || edge == kSizeBottomRight;
+    RECT start;
+    GetWindowRect(hwnd, &start);
+    MINMAXINFO limits{};
+    limits.ptMinTrackSize = DefaultMinTrackSize(*w);
+    limits.ptMaxTrackSize = POINT{32767, 32767};
+    SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    if (!IsWindow(hwnd))
+        return;
+    const int minW = std::max<int>(1, limits.ptMinTrackSize.x), minH = std::max<int>(1, limits.ptMinTrackSize.y);
+    const int maxW = std::max<int>(minW, limits.ptMaxTrackSize.x), maxH = std::max<int>(minH, limits.ptMaxTrackSize.y);
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const int cursor = (left && top) || (right && bottom)   ? IDC_SIZENWSE
+                       : (left && bottom) || (right && top) ? IDC_SIZENESW
+                       : (left || right)                    ? IDC_SIZEWE
+                                                            : IDC_SIZENS;
+    SendMessageA(hwnd, WM_ENTERSIZEMOVE, 0, 0);
+    if (!IsWindow(hwnd))
+        return;
+    SetCapture(hwnd);
+    SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(cursor)));
+    RECT shown = start;
+    auto follow = [&](POINT pt) {
+        RECT r = start;
+        const int dx = pt.x - at.x, dy = pt.y - at.y;
+        if (left)
+            r.left = std::clamp<LONG>(start.left + dx, start.right - maxW, start.right - minW);
+        if (right)
+            r.right = std::clamp<LONG>(start.right + dx, start.left + minW, start.left + maxW);
+        if (top)
+            r.top = std::clamp<LONG>(start.top + dy, start.bottom - maxH, start.bottom - minH);
+        if (bottom)
+            r.bottom = std::clamp<LONG>(start.bottom + dy, start.top + minH, start.top + maxH);
+        SendMessageA(hwnd, WM_SIZING, static_cast<WPARAM>(edge), reinterpret_cast<LPARAM>(&r));
+        if (!IsWindow(hwnd) || EqualRect(&r, &shown))
+            return;
+        shown = r;
+        PlaceAtScreenRect(hwnd, r);
+    };
+    // After Escape the loop waits for the key's release (which it keeps from the window, where
+    // it would mean Cancel) or the button's, following the pointer no more.
+    bool cancelled = false;
+    for (;;) {
+        MSG m;
+        const BOOL got = GetMessageA(&m, nullptr, 0, 0);
+        if (got <= 0) {
+            if (got == 0)
+                PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        const bool mouse = (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
+                           (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK);
+        const bool escape = (m.message == WM_KEYDOWN || m.message == WM_KEYUP) &&
+                            m.wParam == static_cast<WPARAM>(VK_ESCAPE);
+        if (escape) {
+            if (!cancelled && IsWindow(hwnd) && !EqualRect(&shown, &start))
+                PlaceAtScreenRect(hwnd, start);
+            cancelled = true;
+            if (m.message == WM_KEYUP)
+                break;
+            continue;
+        }
+        if (cancelled) {
+            if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP)
+                break;
+            if (mouse)
+                continue;
+        }
+        if (!mouse) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+            if (!IsWindow(hwnd))
+                return;
+            continue;
+        }
+        if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE || m.message == WM_LBUTTONUP ||
+            m.message == WM_NCLBUTTONUP)
+            follow(m.pt);
+        if (!IsWindow(hwnd))
+            return;
+        if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP)
+            break;
+    }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (IsWindow(hwnd))
+        SendMessageA(hwnd, WM_EXITSIZEMOVE, 0, 0);
+}
+
 LRESULT CtlColor(UINT msg, WPARAM wParam) {
     HDC dc = reinterpret_cast<HDC>(wParam);
     const bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
@@ -395,6 +519,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             CloseBoxPress(hwnd, lParam);
         else if (wParam == static_cast<WPARAM>(HTCAPTION))
             SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        else if (wParam >= static_cast<WPARAM>(HTLEFT) && wParam <= static_cast<WPARAM>(HTBOTTOMRIGHT))
+            SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE | (wParam - HTLEFT + 1), lParam);
         return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
@@ -404,6 +530,7 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if ((wParam & 0xF) == static_cast<WPARAM>(HTCAPTION))
                 MoveByMouse(hwnd, lParam);
             break;
+        case SC_SIZE: SizeByMouse(hwnd, static_cast<int>(wParam & 0xF), lParam); break;
         case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;

@@ -453,6 +453,7 @@ TEST_F(DrmFlatTest, ADimensionFacingTheViewComesBackAsADimensionAndOthersWriteNo
         ASSERT_EQ(dims.size(), 1u);
         auto* back = static_cast<DimenClass*>(dims[0]);
         EXPECT_TRUE(back->IsSubType(kDimHorizontal));
+        EXPECT_NE(back->GetTextString().find("ab"), std::string::npos);
         for (int32_t i = 0; i < 3; ++i) {
             Pt3D at;
             back->GetPts(&at, i);

@@ -1,6 +1,6 @@
 // The Dorrin Draft filter in the running program on the headless host: a block and a circle in
 // the document window, the flat drawing of its view written through the filter (no list offers
-// it); File > New; File > Open of the file: the block's outline and the circle come back as flat
+// it); File > New; File > Open of the file: the block's edges and the circle come back as flat
 // lines and an arc, drawn where the original window showed them (pixel probes against the
 // original window and the empty one).
 //
@@ -140,7 +140,7 @@ protected:
     DraftOpenRoad() : ProgramRoadTest(Options{.shippedBitmaps = true}) {}
 };
 
-TEST_F(DraftOpenRoad, TheDrawingOpensWithTheBlocksNineEdgesAndTheCirclesEllipse) {
+TEST_F(DraftOpenRoad, TheDrawingOpensWithTheBlocksTwelveEdgesAndTheCirclesEllipse) {
     InstallLanguage();
     const std::string file = dir.file("draft_view.drm");
     std::filesystem::copy_file(FixturePath("drm/draft_view.drm"), file);
@@ -158,7 +158,7 @@ TEST_F(DraftOpenRoad, TheDrawingOpensWithTheBlocksNineEdgesAndTheCirclesEllipse)
                 driver().Move(window_, 5, 5);
                 driver().OnIdle([&] {
                     const auto lines = Live<LineClass>();
-                    ASSERT_EQ(lines.size(), 9u) << "the hexagon and the three near edges";
+                    ASSERT_EQ(lines.size(), 12u) << "all the block's edges, none hidden";
                     EXPECT_EQ(Live(QEN_ACURVE).size(), 1u) << "the circle seen as an ellipse";
                     const plat::Image opened = ui::SnapshotClient(window_);
                     SavePicture(opened, "draft_open_opened.png");

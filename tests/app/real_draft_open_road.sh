@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb (1920 x 1080), a drawing written by the Dorrin Draft filter: File >
 # Open by keyboard through the companion's file dialog, the path of
-# tests/fixtures/drm/draft_view.drm typed into it and Enter (a block's nine edges and a circle's
+# tests/fixtures/drm/draft_view.drm typed into it and Enter (a block's twelve edges and a circle's
 # ellipse, as a corner view showed them); the window probe grabs the window. The headless road
 # (DraftOpenRoad in test_app) takes the same steps, checks the lines and the ellipse and compares
 # its picture with the grab over the drawing area.

@@ -1,7 +1,8 @@
 // The flat form of the older Dorrin 3D export and the splines of both forms read back: rational
 // and plain splines, open and closed, arcs and full circles come back as the same curves; solids
-// come back as the lines of their hidden-line view, dimensions and hatches as their pieces,
-// drawing views as their sheet contents and texts put into the view.
+// and surfaces come back as all their edges and silhouettes put into the view (a straight edge
+// seen end on as its point), texts and dimensions only when they face the view, hatches as the
+// 3D form writes them and drawing views as the curves of their sheet.
 #include "files/drm/drm_export.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,6 @@
 #include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
 #include "drafting/hatch_class.h"
-#include "document/draw_target.h"
-#include "solids/hidden_lines/hidden_lines.h"
 #include "entities/text_class.h"
 #include "files/drm/drm_curves.h"
 #include "files/drm/drm_import.h"
@@ -274,7 +273,10 @@ TEST_F(DrmFlatTest, PolylinesPolygonsAndPointsKeepTheirFormInTheView) {
     EntData* point = nullptr;
     ImpCreatePoint(&res, Pt3D(3, 7, 4), &point);
     Add(point);
-    ASSERT_TRUE(polyline && polygon && point);
+    EntData* endOn = nullptr;   // along the view: seen as its point
+    ImpCreateLine(&res, Pt3D(8, 0, 2), Pt3D(8, 5, 2), &endOn);
+    Add(endOn);
+    ASSERT_TRUE(polyline && polygon && point && endOn);
     RoundTrip(1);
     EXPECT_EQ(Entities(QEN_GROUP).size(), 1u) << "the polyline's segments together";
     const auto lines = Entities(QEN_LINE);
@@ -294,10 +296,16 @@ TEST_F(DrmFlatTest, PolylinesPolygonsAndPointsKeepTheirFormInTheView) {
         EXPECT_TRUE(found) << a.x << " " << a.y << " to " << b.x << " " << b.y;
     }
     const auto points = Entities(QEN_POINT);
-    ASSERT_EQ(points.size(), 1u);
-    Pt3D at;
-    points[0]->GetPts(&at, 0);
-    EXPECT_NEAR((at - Pt3D(3, 4, 0)).Length(), 0.0, 1e-12);
+    ASSERT_EQ(points.size(), 2u);
+    for (const Pt3D& want : {Pt3D(3, 4, 0), Pt3D(8, 2, 0)}) {
+        double nearest = 1e9;
+        for (EntData* p : points) {
+            Pt3D at;
+            p->GetPts(&at, 0);
+            nearest = std::min(nearest, (at - want).Length());
+        }
+        EXPECT_LT(nearest, 1e-12) << want.x << " " << want.y;
+    }
 }
 
 // The lines read back: their count and total length, all in the plane z = 0.
@@ -315,20 +323,22 @@ void ExpectLines(const std::vector<EntData*>& lines, size_t count, double length
     EXPECT_NEAR(total, length, 1e-7);
 }
 
-TEST_F(DrmFlatTest, ABlockComesBackAsTheLinesOfItsHiddenLineView) {
+TEST_F(DrmFlatTest, ABlockComesBackAsAllItsEdgesInTheView) {
     struct Case {
         const char* name;
         Pt3D from;
         size_t lines;
         double length;
+        size_t points;
     };
-    // A 2 x 3 x 4 block: from the top its outline of four edges; from a corner its hexagon of
-    // six edges and the three edges meeting at the corner nearest the eye, each edge of length
-    // l seen shortened to l sqrt(2/3).
+    // A 2 x 3 x 4 block, none of its edges hidden: from the top its top and bottom outlines on
+    // each other, the silhouettes of its four sides (seen edge on) on them as well, and its four
+    // upright edges seen end on as the corners' points; from a corner all twelve edges, each of
+    // length l seen shortened to l sqrt(2/3), and no silhouette.
     const double iso = std::sqrt(2.0 / 3.0);
     const Case cases[] = {
-        {"top", Pt3D(0, 0, 1), 4, 10.0},
-        {"iso", Pt3D(1, 1, 1) / std::sqrt(3.0), 9, (2 + 3 + 4) * 3 * iso},
+        {"top", Pt3D(0, 0, 1), 16, 40.0, 4},
+        {"iso", Pt3D(1, 1, 1) / std::sqrt(3.0), 12, (2 + 3 + 4) * 4 * iso, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,32 +353,17 @@ TEST_F(DrmFlatTest, ABlockComesBackAsTheLinesOfItsHiddenLineView) {
         EXPECT_TRUE(Entities(QEN_SOLID).empty());
         EXPECT_TRUE(Entities(QEN_ASURFACE).empty());
         ExpectLines(Entities(QEN_LINE), c.lines, c.length);
+        const auto points = Entities(QEN_POINT);
+        ASSERT_EQ(points.size(), c.points);
+        for (EntData* p : points) {
+            Pt3D at;
+            p->GetPts(&at, 0);
+            EXPECT_NEAR(at.z, 0.0, 1e-12);
+            EXPECT_TRUE((std::fabs(at.x) < 1e-9 || std::fabs(at.x - 2) < 1e-9) &&
+                        (std::fabs(at.y) < 1e-9 || std::fabs(at.y - 3) < 1e-9))
+                << "a corner, not the origin only: " << at.x << " " << at.y;
+        }
     }
-}
-
-// A draw target whose display mode is given.
-class ModeTarget : public DrawTarget {
-public:
-    explicit ModeTarget(int16_t mode) : mode_(mode) { before_ = DrawOut_Install(this); }
-    ~ModeTarget() override { DrawOut_Install(before_); }
-    int16_t DisplayMode() const override { return mode_; }
-
-private:
-    DrawTarget* before_ = nullptr;
-    int16_t mode_;
-};
-
-TEST_F(DrmFlatTest, TheHiddenDimmedModeAddsTheHiddenEdges) {
-    // From a corner the three edges meeting at the far corner are hidden.
-    const ModeTarget mode(HLR_MODE_HIDDEN_DIMMED);
-    Look(Pt3D(1, 1, 1) / std::sqrt(3.0));
-    BodyData* body = nullptr;
-    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(2, 3, 4), &body).ok());
-    auto* solid = new SolidClass();
-    GEI_SetEntity(solid, body, 1);
-    Add(solid);
-    RoundTrip(1);
-    ExpectLines(Entities(QEN_LINE), 12, (2 + 3 + 4) * 4 * std::sqrt(2.0 / 3.0));
 }
 
 TEST_F(DrmFlatTest, AKernelSurfaceComesBackAsTheLinesOfItsBoundary) {
@@ -392,18 +387,19 @@ TEST_F(DrmFlatTest, ACylinderSeenFromTheSideGivesItsSilhouettes) {
     GEI_SetEntity(solid, body, 1);
     Add(solid);
     RoundTrip(1);
-    // Two outlines of the height at x = -1 and x = 1; the end circles seen edge on lie along
-    // y = 0 and y = 4.
-    int outlines = 0;
+    // The silhouettes of the height at x = -1 and x = 1 (and the seam edge on one of them); the
+    // end circles seen edge on lie along y = 0 and y = 4.
+    int left = 0, right = 0;
     for (EntData* l : Entities(QEN_LINE)) {
         Pt3D a, b;
         l->GetPts(&a, 0);
         l->GetPts(&b, 1);
         if (std::fabs(std::fabs(a.x) - 1.0) < 1e-9 && std::fabs(b.x - a.x) < 1e-9 &&
             std::fabs(std::fabs(b.y - a.y) - 4.0) < 1e-9)
-            ++outlines;
+            ++(a.x < 0 ? left : right);
     }
-    EXPECT_EQ(outlines, 2);
+    EXPECT_GE(left, 1);
+    EXPECT_GE(right, 1);
     for (EntData* c : Curves()) {
         Pt3D p;
         for (double t : {0.0, 0.3, 0.7, 1.0}) {
@@ -416,83 +412,83 @@ TEST_F(DrmFlatTest, ACylinderSeenFromTheSideGivesItsSilhouettes) {
     }
 }
 
-TEST_F(DrmFlatTest, DimensionsAndHatchesComeBackAsTheirPiecesInTheView) {
-    Look(Pt3D(0, -1, 0));   // from the front: model x and z become the drawing's x and y
-    auto* dim = new HVPDim(&DimDefaults());
-    const Pt3D p[3] = {{0, 0, 0}, {2, 0, 1}, {1, 0, 3}};
-    dim->AssignPts(p, 3);
-    dim->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 0, 1));
-    dim->SetSubType(kDimHorizontal);
-    dim->SetTextPart(kDimPartPrefix, "ab");
-    HVPDim::UpdateExtensions(*dim);
-    dim->Changed();
-    Add(dim);
-    std::vector<std::unique_ptr<EntData>> pieces;
-    const int32_t pieceCount = dim->Explode(&pieces);
-    ASSERT_GT(pieceCount, 0);
+TEST_F(DrmFlatTest, ADimensionFacingTheViewComesBackAsADimensionAndOthersWriteNothing) {
+    struct Case {
+        const char* name;
+        Pt3D from;
+        bool written;
+    };
+    // A horizontal dimension in the XZ plane (its normal -Y): it faces the front view only.
+    const Case cases[] = {
+        {"front, facing", Pt3D(0, -1, 0), true},
+        {"back, turned away", Pt3D(0, 1, 0), false},
+        {"top, edge on", Pt3D(0, 0, 1), false},
+        {"corner, tilted", Pt3D(1, -1, 1) / std::sqrt(3.0), false},
+    };
+    const Pt3D p[3] = {{0, 2, 0}, {2, 2, 1}, {1, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDocument();
+        Look(c.from);
+        auto* dim = new HVPDim(&DimDefaults());
+        dim->AssignPts(p, 3);
+        dim->SetPlane(Pt3D(1, 0, 0), Pt3D(0, 0, 1));
+        dim->SetSubType(kDimHorizontal);
+        dim->SetTextPart(kDimPartPrefix, "ab");
+        HVPDim::UpdateExtensions(*dim);
+        dim->Changed();
+        Add(dim);
+        const size_t before = Entities().size();
+        const std::string path = dir_.file("dimension.drm");
+        ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 1), 1);
+        EXPECT_EQ(Entities().size(), before) << "no copy is left in the document";
+        ClearDocument();
+        ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+        const auto dims = Entities(QEN_DIMENSION);
+        if (!c.written) {
+            EXPECT_TRUE(Entities().empty());
+            continue;
+        }
+        EXPECT_TRUE(Entities(QEN_LINE).empty()) << "a dimension record, not its pieces";
+        ASSERT_EQ(dims.size(), 1u);
+        auto* back = static_cast<DimenClass*>(dims[0]);
+        EXPECT_TRUE(back->IsSubType(kDimHorizontal));
+        EXPECT_NE(back->GetTextString().find("ab"), std::string::npos);
+        for (int32_t i = 0; i < 3; ++i) {
+            Pt3D at;
+            back->GetPts(&at, i);
+            EXPECT_NEAR((at - Flat(p[i])).Length(), 0.0, 1e-9) << i;
+        }
+        EXPECT_NEAR((back->GetSettings().PlaneX - Pt3D(1, 0, 0)).Length(), 0.0, 1e-9);
+        EXPECT_NEAR((back->GetSettings().PlaneY - Pt3D(0, 1, 0)).Length(), 0.0, 1e-9);
+    }
+}
+
+TEST_F(DrmFlatTest, AHatchIsWrittenAsTheThreeDFormWritesIt) {
+    Look(Pt3D(0, -1, 0));
     auto* hatch = new HatchClass();
     const Pt3D segments[4] = {Pt3D(5, 0, 0), Pt3D(6, 0, 0), Pt3D(5, 0, 1), Pt3D(6, 0, 2)};
     hatch->AssignPts(segments, 4);
     hatch->SetSubType(HatchClass::kDetached);
     Add(hatch);
-    const size_t before = Entities().size();
-    const std::string path = dir_.file("pieces.drm");
-    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 1), 1);
-    EXPECT_EQ(Entities().size(), before) << "no piece is left in the document";
-    ClearDocument();
-    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
-    EXPECT_TRUE(Entities(QEN_DIMENSION).empty());
-    EXPECT_TRUE(Entities(QEN_HATCH).empty());
-    // The dimension's texts, flat in the view where the view shows them.
-    std::vector<Pt3D> expected;
-    for (const auto& piece : pieces)
-        if (piece->IsType(QEN_TEXT)) {
-            Pt3D was;
-            piece->GetPts(&was, 0);
-            expected.push_back(Flat(was));
-        }
-    const auto texts = Entities(QEN_TEXT);
-    ASSERT_EQ(texts.size(), expected.size());
-    ASSERT_FALSE(texts.empty());
-    bool prefix = false;
-    for (EntData* t : texts) {
-        prefix = prefix || std::string(static_cast<TextClass*>(t)->GetText()).find("ab") != std::string::npos;
-        Pt3D at;
-        t->GetPts(&at, 0);
-        EXPECT_NEAR(at.z, 0.0, 1e-12);
-        double nearest = 1e9;
-        for (const Pt3D& e : expected)
-            nearest = std::min(nearest, (at - e).Length());
-        EXPECT_LT(nearest, 1e-9);
-    }
-    EXPECT_TRUE(prefix);
-    // The hatch's two lines where the view shows them, besides the dimension's.
-    int hatchLines = 0;
-    for (EntData* l : Entities(QEN_LINE)) {
-        Pt3D a, b;
-        l->GetPts(&a, 0);
-        l->GetPts(&b, 1);
-        EXPECT_NEAR(a.z, 0.0, 1e-12);
-        if ((a - Pt3D(5, 0, 0)).Length() < 1e-9 && (b - Pt3D(6, 0, 0)).Length() < 1e-9)
-            ++hatchLines;
-        if ((a - Pt3D(5, 1, 0)).Length() < 1e-9 && (b - Pt3D(6, 2, 0)).Length() < 1e-9)
-            ++hatchLines;
-    }
-    EXPECT_EQ(hatchLines, 2);
-    EXPECT_GE(Entities(QEN_LINE).size(), 3u) << "the dimension's lines as well";
+    DrmExportContext model, flat;
+    flat.flat = 1;
+    EXPECT_EQ(DrmExport_CountRecords(hatch, flat), DrmExport_CountRecords(hatch, model));
 }
 
-TEST_F(DrmFlatTest, TextsComeBackAtTheirPointInTheViewTurnedAsTheViewSeesThem) {
+TEST_F(DrmFlatTest, ATextComesBackOnlyWhenItFacesTheView) {
     struct Case {
         const char* name;
         Pt3D from;
-        double angle;       // the text's own, turning it in the XY plane
-        double seen;        // the angle the view shows
+        bool inViewPlane;   // the text's axes those of the view
+        bool written;
     };
     const Case cases[] = {
-        {"top, facing", Pt3D(0, 0, 1), 30.0, 30.0},
-        {"front, edge on", Pt3D(0, -1, 0), 30.0, 0.0},
-        {"right, edge on", Pt3D(1, 0, 0), 60.0, 0.0},
+        {"top, facing", Pt3D(0, 0, 1), false, true},
+        {"corner, in the view's plane", Pt3D(1, 1, 1) / std::sqrt(3.0), true, true},
+        {"bottom, turned away", Pt3D(0, 0, -1), false, false},
+        {"front, edge on", Pt3D(0, -1, 0), false, false},
+        {"corner, tilted", Pt3D(1, 1, 1) / std::sqrt(3.0), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -505,26 +501,38 @@ TEST_F(DrmFlatTest, TextsComeBackAtTheirPointInTheViewTurnedAsTheViewSeesThem) {
         auto* t = static_cast<TextClass*>(text);
         t->SetText("Note");
         ImpSetTextHeightF(&res, 0.5f, text);
-        t->SetAngle(c.angle);
+        if (c.inViewPlane) {
+            Pt3D x, y;
+            Axes(&x, &y);
+            t->xAxis = x;
+            t->yAxis = y;
+            t->normal = view_.ViewDirection();
+        }
+        t->SetAngle(30.0);
         text->Changed();
         Add(text);
         RoundTrip(1);
         const auto texts = Entities(QEN_TEXT);
+        if (!c.written) {
+            EXPECT_TRUE(Entities().empty());
+            continue;
+        }
         ASSERT_EQ(texts.size(), 1u);
         auto* back = static_cast<TextClass*>(texts[0]);
         EXPECT_STREQ(back->GetText(), "Note");
         Pt3D at;
         back->GetPts(&at, 0);
         EXPECT_NEAR((at - Flat(Pt3D(1, 2, 3))).Length(), 0.0, 1e-9);
-        EXPECT_NEAR(std::remainder(back->GetAngle() - c.seen, 360.0), 0.0, 1e-4);
+        EXPECT_NEAR((back->normal - Pt3D(0, 0, 1)).Length(), 0.0, 1e-9);
+        EXPECT_NEAR(std::remainder(back->GetAngle() - 30.0, 360.0), 0.0, 1e-4);
         float h = 0.0f;
         EXPECT_NEAR(back->GetHeight(&h, false), 0.5, 1e-6);
     }
 }
 
-TEST_F(DrmFlatTest, ADrawingViewComesBackAsItsSheetContents) {
+TEST_F(DrmFlatTest, ADrawingViewComesBackAsTheCurvesOfItsSheet) {
     // A drawing view of scale 2 whose frame is centred on (12, 3.5), showing two lines and its
-    // label "A".
+    // label "A" (a text, not one of its curves).
     auto* view = new AuxViewClass();
     view->SetSubType(AUXVIEW_DRAWING);
     auto own = std::make_unique<ViewClass>();
@@ -566,9 +574,7 @@ TEST_F(DrmFlatTest, ADrawingViewComesBackAsItsSheetContents) {
         EXPECT_NEAR((a - expected[i][0]).Length(), 0.0, 1e-9) << i;
         EXPECT_NEAR((b - expected[i][1]).Length(), 0.0, 1e-9) << i;
     }
-    const auto texts = Entities(QEN_TEXT);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_STREQ(static_cast<TextClass*>(texts[0])->GetText(), "A");
+    EXPECT_TRUE(Entities(QEN_TEXT).empty());
 }
 
 // The shipped drawing tests/fixtures/drm/draft_view.drm (the open roads read it): a 2 x 3 x 4
@@ -592,9 +598,9 @@ TEST_F(DrmFlatTest, TheShippedDraftDrawingIsTheBlockAndTheCircleSeenFromACorner)
     }
     ClearDocument();
     ASSERT_EQ(DrmFile_Import(FileSpec(zdtest::FixturePath("drm/draft_view.drm").c_str()), nullptr), 1);
-    ExpectLines(Entities(QEN_LINE), 9, (2 + 3 + 4) * 3 * std::sqrt(2.0 / 3.0));
+    ExpectLines(Entities(QEN_LINE), 12, (2 + 3 + 4) * 4 * std::sqrt(2.0 / 3.0));
     const auto curves = Curves();
-    ASSERT_EQ(curves.size(), 10u);
+    ASSERT_EQ(curves.size(), 13u);
     EntData* ellipse = nullptr;
     for (EntData* c : curves)
         if (!c->IsType(QEN_LINE))

@@ -11,21 +11,17 @@
 #include "curves/circles/circle_class.h"
 #include "curves/curve_kernel.h"
 #include "curves/ellipse_class.h"
-#include "curves/hatch_curves.h"
 #include "dimensions/dimen_class.h"
 #include "document/ent_data.h"
 #include "document/ent_data_draw.h"
 #include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
-#include "drafting/hatch_class.h"
 #include "entities/text_class.h"
 #include "files/drawing_view_sheet.h"
 #include "files/drm/drm_curves.h"
 #include "files/import_helpers.h"
 #include "math/matrix3d.h"
 #include "model/mesh_class.h"
-#include "solids/hidden_lines/hidden_line_view.h"
-#include "solids/hidden_lines/hidden_lines.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "views/view_class.h"
@@ -35,8 +31,14 @@ namespace {
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 // How closely a plane must face the view to be written as it stands.
 constexpr double kFacing = 1e-9;
-// Stretches shorter than this (an edge seen end on) are left out.
+// A curve whose view spans no more than this (an edge seen end on) is written as the point the
+// view shows of it.
 constexpr double kShortest = 1e-9;
+// How far the dot product of a text's or dimension's unit normal with the view's may fall short
+// of 1 (rounding only) for it to face the view.
+constexpr double kFacesExactly = 1e-12;
+// The silhouettes-only mode of SolidClass::Tessellate.
+constexpr int16_t kSilhouettesOnly = 1000;
 
 // The current view's frame: unit X and Y of the view in the model, the normal towards the
 // viewer, and the transform that carries the frame onto the world axes.
@@ -48,6 +50,11 @@ struct Frame {
     bool Faces(const Pt3D& normal) const {
         const double l = normal.Length();
         return l > 0.0 && std::fabs(std::fabs(normal.Dot(n)) / l - 1.0) <= kFacing;
+    }
+    // Turned towards the viewer, not away nor tilted.
+    bool FacesExactly(const Pt3D& normal) const {
+        const double l = normal.Length();
+        return l > 0.0 && normal.Dot(n) / l >= 1.0 - kFacesExactly;
     }
     // The frame's transform followed by the shift that brings a plane at depth d to z 0.
     Matrix3D Down(double depth) const {
@@ -102,12 +109,27 @@ void WriteTemporary(EntData* temp, EntData* source, DrmExportContext& ctx,
     Destroy(temp);
 }
 
-// A line between two points put into the view; arrows only when the source is a line.
+// A point of the view's frame (z 0) as a point record.
+void FramePoint(const Pt3D& at, EntData* source, DrmExportContext& ctx,
+                std::vector<DrmRecordWriter>* out) {
+    ImpResult res = 0;
+    EntData* point = nullptr;
+    ImpCreatePoint(&res, at, &point);
+    if (res == 0)
+        WriteTemporary(point, source, ctx, out);
+    else
+        Destroy(point);
+}
+
+// A line between two points put into the view; arrows only when the source is a line. Seen end
+// on it is the point the view shows.
 void Segment(const Frame& f, const Pt3D& a, const Pt3D& b, EntData* source, DrmExportContext& ctx,
              std::vector<DrmRecordWriter>* out) {
     const Pt3D p = f.Flat(a), q = f.Flat(b);
-    if ((q - p).Length() <= kShortest)
-        return;   // seen end on
+    if ((q - p).Length() <= kShortest) {
+        FramePoint(p, source, ctx, out);
+        return;
+    }
     ImpResult res = 0;
     EntData* line = nullptr;
     ImpCreateLine(&res, p, q, &line);
@@ -145,8 +167,12 @@ void SplineCurve(const Frame& f, EntData* e, EntData* source, DrmExportContext& 
         points[k] = f.Flat(Pt3D(r.x[k], r.y[k], r.z[k]));
         extent = std::max(extent, (points[k] - points[0]).Length());
     }
-    if (extent <= kShortest)
-        return;   // a curve seen end on
+    if (extent <= kShortest) {
+        // A curve seen end on (a straight one): the point the view shows.
+        if (!points.empty())
+            FramePoint(points[0], source, ctx, out);
+        return;
+    }
     auto* curve = new (std::nothrow) ACurveClass();
     if (!curve)
         return;
@@ -211,83 +237,57 @@ void Curve(const Frame& f, EntData* e, EntData* source, DrmExportContext& ctx,
     SplineCurve(f, e, source, ctx, out);
 }
 
-// A text at its insertion point put into the view, turned as the view sees its baseline (a
-// plain text, which always faces the screen, upright).
-void Text(const Frame& f, EntData* e, EntData* source, DrmExportContext& ctx,
-          std::vector<DrmRecordWriter>* out) {
-    auto* t = static_cast<TextClass*>(e);
-    if (!e->HasPts() || e->GetNumPts() < 1)
+// A copy of a text or dimension that faces the view, in the view's frame with each of its points
+// put into the plane z = 0, written by the 3D form and deleted; nothing for one that does not
+// face the view (it shows only as a line or not at all).
+void FacingCopy(const Frame& f, EntData* e, const Pt3D& normal, DrmExportContext& ctx,
+                std::vector<DrmRecordWriter>* out) {
+    if (!f.FacesExactly(normal) || !e->HasPts())
         return;
-    const Matrix3D identity;
-    auto* copy = dynamic_cast<TextClass*>(e->CloneTransformed(&identity));
+    EntData* copy = e->CloneTransformed(&f.toFrame);
     if (!copy)
         return;
-    double degrees = 0.0;
-    if (!e->IsSubType(1)) {
-        const double a = t->GetAngle() * kRadiansPerDegree;
-        const double lx = t->xAxis.Length(), ly = t->yAxis.Length();
-        Pt3D along = t->xAxis;
-        if (lx > 0.0 && ly > 0.0)
-            along = t->xAxis * (std::cos(a) / lx) + t->yAxis * (std::sin(a) / ly);
-        const Pt3D seen = f.Flat(along);
-        if (seen.Length() > 1e-12)
-            degrees = std::atan2(seen.y, seen.x) / kRadiansPerDegree;
-        if (degrees < 0.0)
-            degrees += 360.0;
+    for (int32_t i = 0; i < copy->GetNumPts(); ++i) {
+        Pt3D p;
+        copy->GetPts(&p, i);
+        p.z = 0.0;
+        copy->SetPts(i, p);
     }
-    Pt3D at;
-    e->GetPts(&at, 0);
-    copy->SetPts(0, f.Flat(at));
-    const double width = t->xAxis.Length() > 0.0 ? t->xAxis.Length() : 1.0;
-    copy->normal = Pt3D(0, 0, 1);
-    copy->xAxis = Pt3D(width, 0, 0);
-    copy->yAxis = Pt3D(0, 1, 0);
-    copy->SetAngle(degrees);
     copy->Changed();
-    WriteTemporary(copy, source, ctx, out);
+    WriteTemporary(copy, e, ctx, out);
 }
 
-void Entity(const Frame& f, EntData* e, EntData* source, DrmExportContext& ctx,
-            std::vector<DrmRecordWriter>* out);
+void Text(const Frame& f, EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    FacingCopy(f, e, static_cast<TextClass*>(e)->normal, ctx, out);
+}
 
-// The hidden-line projection of a solid or kernel surface in the current view.
+// A dimension by its own record kind (or, for the kinds without one, the pieces the 3D form
+// writes for it).
+void Dimension(const Frame& f, EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    const DimStdDef& s = static_cast<DimenClass*>(e)->GetSettings();
+    FacingCopy(f, e, s.PlaneX.Cross(s.PlaneY), ctx, out);
+}
+
+// A solid or kernel surface by its display curves put into the view: all its edges (none
+// hidden), its silhouettes for the current view and its isolines.
 void Body(const Frame& f, EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
-    if (!gCurrentView)
-        return;
-    qenList sources;
-    sources.Append(e);
-    qenList results;
-    const bool hidden = CurrentDisplayMode() == HLR_MODE_HIDDEN_DIMMED;
-    // Visible, hidden, hidden full circle (as hidden), tangent and outline stretches, each with
-    // its class's own pen.
-    const uint8_t pens[5] = {255, static_cast<uint8_t>(hidden ? 255 : 0), 0, 255, 255};
-    const int16_t precise = gCurrentView->preciseHiddenLine;
-    const uint8_t highlight = e->Header.highlight;
-    gCurrentView->preciseHiddenLine = 1;
-    e->SetHighlighted(0);
-    const int16_t computed = ComputeHiddenLineView(gCurrentView, 1.0, 0, &sources, &results, pens);
-    e->SetHighlighted(highlight);
-    gCurrentView->preciseHiddenLine = precise;
-    for (int32_t i = 0; i < results.GetCount(); ++i) {
-        auto* curve = static_cast<EntData*>(results.GetItem(i));
-        if (!curve)
-            continue;
-        if (computed == 1) {
-            curve->Header.layer = e->Header.layer;
-            Curve(f, curve, curve, ctx, out);
-        }
-        Destroy(curve);
-    }
-    if (computed == 1)
-        return;
-    // Without a hidden-line view (the computation failed or was interrupted) the entity is not
-    // lost: its display curves (edges, silhouettes, isolines) are put into the view instead.
     qenList* lists[3] = {};
     if (auto* solid = dynamic_cast<SolidClass*>(e)) {
+        // The curves the window shows: made when the solid has none yet, the automatic
+        // silhouettes brought up to the current view.
+        if (solid->EdgeCurves.GetCount() == 0 && solid->SilhouetteCurves.GetCount() == 0)
+            solid->Tessellate(1, 0, 0);
+        else if (gCurrentView && solid->GetSilhouette() == SOLID_SILHOUETTE_AUTO &&
+                 (solid->SilhouettesLater || !solid->SilhouettesFitTheView()))
+            solid->Tessellate(kSilhouettesOnly, 0, 0);
         lists[0] = &solid->EdgeCurves;
         lists[1] = &solid->SilhouetteCurves;
         lists[2] = &solid->IsoCurves;
     } else if (auto* surface = dynamic_cast<ASurfClass*>(e)) {
+        if (gCurrentView)
+            surface->RefreshViewCurves();
+        if (surface->EdgeCurves.GetCount() == 0)
+            surface->Tessellate(1, 0, 0);
         lists[0] = &surface->EdgeCurves;
         lists[1] = &surface->SilhouetteCurves;
         lists[2] = &surface->IsoCurves;
@@ -316,46 +316,36 @@ void Mesh(const Frame& f, EntData* e, DrmExportContext& ctx, std::vector<DrmReco
     }
 }
 
-// A dimension by the pieces it explodes into (a list of its own, never in the document).
-void Dimension(const Frame& f, EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
-    std::vector<std::unique_ptr<EntData>> pieces;
-    static_cast<DimenClass*>(e)->Explode(&pieces);
-    for (const auto& piece : pieces) {
-        if (!piece)
-            continue;
-        piece->Header.layer = e->Header.layer;
-        Entity(f, piece.get(), piece.get(), ctx, out);
+// A curve of a drawing view's sheet, which lies in the sheet: carried into the view's frame as
+// it stands.
+void SheetCurve(const Frame& f, EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+    if (EntData* copy = e->CloneTransformed(&f.toFrame)) {
+        copy->Changed();
+        WriteTemporary(copy, e, ctx, out);
     }
 }
 
-void Hatch(const Frame& f, EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
-    std::vector<EntData*> lines;
-    if (!HATCH_ExplodeToLines(static_cast<HatchClass*>(e), &lines))
-        return;
-    for (EntData* line : lines) {
-        const std::vector<Pt3D> pts = PointsOf(line);
-        if (pts.size() >= 2)
-            Segment(f, pts[0], pts[1], e, ctx, out);
-        Destroy(line);
-    }
-}
+} // namespace
 
-// A drawing view by its sheet contents; the groups among them are written by their members,
-// which the list holds as well.
-void DrawingView(const Frame& f, EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
+void DrmFlat_DrawingView(EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
     auto* view = dynamic_cast<AuxViewClass*>(e);
     if (!view)
         return;
+    const Frame f = CurrentFrame();
     std::vector<EntData*> made;
     DrawingView_MakeSheetEntities(view, &made, 0);
     std::vector<std::unique_ptr<EntData>> owned(made.begin(), made.end());
+    // The view regenerated as curves: its lines, arcs and curves (a hatch's among them); the
+    // sheet's texts, dimensions and the groups of those lines are not written.
     for (auto& m : owned)
-        if (m && !m->IsType(QEN_GROUP))
-            Entity(f, m.get(), m.get(), ctx, out);
+        if (m && m->GetCategory() == ENT_CATEGORY_CURVE && !m->IsType(QEN_GROUP))
+            SheetCurve(f, m.get(), ctx, out);
     for (auto& m : owned)
         if (m)
             LinkMgr::UnlinkEntity(m.get(), 0, 0);
 }
+
+namespace {
 
 void Entity(const Frame& f, EntData* e, EntData* source, DrmExportContext& ctx,
             std::vector<DrmRecordWriter>* out) {
@@ -372,22 +362,14 @@ void Entity(const Frame& f, EntData* e, EntData* source, DrmExportContext& ctx,
     }
     case QEN_POINT: {
         const std::vector<Pt3D> pts = PointsOf(e);
-        ImpResult res = 0;
-        EntData* point = nullptr;
         if (!pts.empty())
-            ImpCreatePoint(&res, f.Flat(pts[0]), &point);
-        if (res == 0)
-            WriteTemporary(point, source, ctx, out);
-        else
-            Destroy(point);
+            FramePoint(f.Flat(pts[0]), source, ctx, out);
         break;
     }
     case QEN_MESH: Mesh(f, e, ctx, out); break;
-    case QEN_TEXT: Text(f, e, source, ctx, out); break;
+    case QEN_TEXT: Text(f, e, ctx, out); break;
     case QEN_SOLID: case QEN_ASURFACE: Body(f, e, ctx, out); break;
     case QEN_DIMENSION: Dimension(f, e, ctx, out); break;
-    case QEN_HATCH: Hatch(f, e, ctx, out); break;
-    case QEN_DRAWINGVIEW: DrawingView(f, e, ctx, out); break;
     default: break;
     }
 }
@@ -395,8 +377,12 @@ void Entity(const Frame& f, EntData* e, EntData* source, DrmExportContext& ctx,
 }  // namespace
 
 bool DrmFlat_Collect(EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
-    if (!e || e->IsType(QEN_GROUP))
+    if (!e || e->IsType(QEN_GROUP) || e->IsType(QEN_HATCH))
         return false;
+    if (e->IsType(QEN_DRAWINGVIEW)) {
+        DrmFlat_DrawingView(e, ctx, out);
+        return true;
+    }
     Entity(CurrentFrame(), e, e, ctx, out);
     return true;
 }

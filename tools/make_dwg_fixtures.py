@@ -263,6 +263,17 @@ class Bits:
         self.BL(word - (1 << 32) if word >= 1 << 31 else word)
         self.RC(0)
 
+    def full_color(self, index, true=None):
+        # R2004: a colour in its full form: the index 0, the colour word (0xC0 by layer, 0xC1
+        # by block, 0xC2 a true colour, 0xC3 an index), no names.
+        self.BS(0)
+        if true is not None:
+            word = 0xC2000000 | (true & 0xFFFFFF)
+        else:
+            word = 0xC0000000 if index == 256 else 0xC1000000 if index == 0 else 0xC3000000 | index
+        self.BL(word - (1 << 32) if word >= 1 << 31 else word)
+        self.RC(0)
+
     def MC(self, v):
         # Seven bits a byte, lowest first; the last byte holds six and the sign (0x40).
         neg = v < 0
@@ -982,6 +993,60 @@ def build_annotations():
     return doc
 
 
+def build_fills():
+    """The fills of R2004 and later (the twin is an R2007 DXF, where ezdxf writes them): multi-line
+    texts with a background mask of an index colour, of a true colour with a transparency and of
+    the window's colour, and hatches filled by a two-colour and by a one-colour gradient."""
+    doc = ezdxf.new("R2007")
+    doc.header["$INSUNITS"] = 4
+    msp = doc.modelspace()
+    m = msp.add_mtext("Masked", dxfattribs={"insert": (0, 0, 0), "char_height": 2.5, "width": 30.0})
+    m.set_bg_color(3, scale=2.0)
+    m = msp.add_mtext("True masked", dxfattribs={"insert": (0, 10, 0), "char_height": 2.5, "width": 30.0})
+    m.set_bg_color((10, 200, 30), scale=1.25)
+    m.dxf.bg_fill_transparency = 0x02000040
+    m = msp.add_mtext("Window masked", dxfattribs={"insert": (0, 20, 0), "char_height": 2.5})
+    m.set_bg_color("canvas", scale=1.5)
+    msp.add_mtext("Plain", dxfattribs={"insert": (0, 30, 0), "char_height": 2.5})
+    two = msp.add_hatch()
+    two.set_gradient(color1=(255, 0, 0), color2=(0, 0, 255), rotation=30.0, centered=0.0, name="CYLINDER")
+    two.paths.add_polyline_path([(40, 0), (60, 0), (60, 10), (40, 10)], is_closed=True, flags=1)
+    one = msp.add_hatch()
+    one.set_gradient(color1=(0, 128, 64), rotation=0.0, centered=1.0, one_color=1, tint=0.75, name="SPHERICAL")
+    one.paths.add_polyline_path([(70, 0), (80, 0), (80, 10)], is_closed=True, flags=1)
+    msp.add_hatch(color=4).paths.add_polyline_path([(90, 0), (95, 0), (95, 5)], is_closed=True, flags=1)
+    return doc
+
+
+def build_viewports():
+    """The paper-space viewport of R13 and R14, whose view those versions keep in extended data:
+    a viewport with its view, modes, snap, grid and two frozen layers."""
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 4
+    doc.layers.add("Walls", color=1)
+    doc.layers.add("Hidden", color=5)
+    doc.layers.add("Notes", color=3)
+    doc.layers.add("VIEWPORTS", color=7)  # ezdxf puts viewports there without adding it
+    paper = doc.layout("Layout1")
+    vp = paper.add_viewport(center=(120, 90), size=(160, 110), view_center_point=(55.5, 22.25), view_height=140)
+    vp.dxf.view_target_point = (1.0, 2.0, 3.0)
+    vp.dxf.view_direction_vector = (0.0, -1.0, 1.0)
+    vp.dxf.view_twist_angle = 20.0
+    vp.dxf.perspective_lens_length = 35.0
+    vp.dxf.front_clip_plane_z_value = 4.5
+    vp.dxf.back_clip_plane_z_value = -2.5
+    vp.dxf.snap_angle = 15.0
+    vp.dxf.snap_base_point = (1.5, 2.5)
+    vp.dxf.snap_spacing = (2.5, 5.0)
+    vp.dxf.grid_spacing = (10.0, 20.0)
+    vp.dxf.circle_zoom = 750
+    # Front clipping, the UCS icon, grid, the isometric plane "top" and the bit always set.
+    vp.dxf.flags = 0x2 | 0x20 | 0x200 | 0x1000 | 0x8000
+    vp.frozen_layers = ["Hidden", "Notes"]
+    paper.add_line((0, 0), (10, 10))
+    return doc
+
+
 # ---- the objects -------------------------------------------------------------------------------
 
 TYPES = {"TEXT": 0x01, "ATTRIB": 0x02, "ATTDEF": 0x03, "SEQEND": 0x06, "INSERT": 0x07, "MINSERT": 0x08,
@@ -1050,6 +1115,9 @@ class Writer:
         self._lists = {}
         # R2013 and later: the SAB of the modeler entities kept in the data store, by handle.
         self.sab = {}
+        # R13 and R14: write the view of paper-space viewports as the extended data "MVIEW" of
+        # the application ACAD (the drawings written before it keep their bytes without).
+        self.mview = False
         # The sequence ends of inserts with attributes, by handle: their insert. ezdxf keeps a
         # sequence end for every insert; the file holds those that close attributes.
         self.seqend_owner = {}
@@ -1110,7 +1178,13 @@ class Writer:
         d.BS(type_code)
         head = Bits(self.version)
         head.H(0, hexh(e.dxf.handle))         # the object's own handle
-        head.BS(0)                            # no extended data
+        if entity and self.mview and e.dxftype() == "VIEWPORT" and not self.r2000():
+            x = self.mview_xdata(e)
+            head.BS(len(x))                   # R13, R14: the view's extended data, its size,
+            head.H(5, self.handle_of(self.doc.appids, "ACAD"))  # the application ACAD
+            for b in x:
+                head.RC(b)                    # and its bytes
+        head.BS(0)                            # no (more) extended data
         if entity and not self.r2000():
             head.B(0)                         # R13, R14: no preview graphics, before the size
         reactors = [hexh(r) for r in (e.reactors.get() if e.reactors else [])]
@@ -1146,6 +1220,68 @@ class Writer:
         out.extend(body)
         out.extend(h)
         return out.bytes()
+
+    def mview_xdata(self, e):
+        """The extended data of an R13 or R14 viewport: "MVIEW", "{", the version 16, the view's
+        target, direction, twist, height, centre, lens and clipping, its modes one by one, snap
+        and grid, hidden in plot, "{" the frozen layers (their handles) "}" "}"."""
+        dx = e.dxf
+        flags = gv(dx, "flags", 0)
+        x = Bits(R2000)
+        def text(s):
+            x.RC(0)
+            x.RC(len(s))
+            x.RS(30)                          # the code page
+            for c in s.encode("ascii"):
+                x.RC(c)
+        def brace(close):
+            x.RC(2)
+            x.RC(1 if close else 0)
+        def i70(v):
+            x.RC(70)
+            x.RS(v)
+        def r40(v):
+            x.RC(40)
+            x.RD(v)
+        def p10(p):
+            x.RC(10)
+            for c in list(p)[:3]:
+                x.RD(c)
+        text("MVIEW")
+        brace(False)
+        i70(16)
+        p10(gv(dx, "view_target_point", (0, 0, 0)))
+        p10(gv(dx, "view_direction_vector", (0, 0, 1)))
+        r40(math.radians(gv(dx, "view_twist_angle", 0.0)))
+        r40(gv(dx, "view_height", 1.0))
+        c = gv(dx, "view_center_point", (0, 0))
+        r40(c[0])
+        r40(c[1])
+        r40(gv(dx, "perspective_lens_length", 50.0))
+        r40(gv(dx, "front_clip_plane_z_value", 0.0))
+        r40(gv(dx, "back_clip_plane_z_value", 0.0))
+        i70(flags & 0x1F)                     # the view mode
+        i70(gv(dx, "circle_zoom", 100))
+        i70(1 if flags & 0x80 else 0)         # fast zoom
+        i70((1 if flags & 0x20 else 0) | (2 if flags & 0x40 else 0))  # the UCS icon
+        i70(1 if flags & 0x100 else 0)        # snap
+        i70(1 if flags & 0x200 else 0)        # grid
+        i70(1 if flags & 0x400 else 0)        # the snap style
+        pair = flags & 0x3000
+        i70(0 if pair == 0x3000 else 1 if pair == 0x1000 else 2)  # the isometric plane
+        r40(math.radians(gv(dx, "snap_angle", 0.0)))
+        for p in (gv(dx, "snap_base_point", (0, 0)), gv(dx, "snap_spacing", (10, 10)), gv(dx, "grid_spacing", (10, 10))):
+            r40(p[0])
+            r40(p[1])
+        i70(1 if flags & 0x800 else 0)        # hidden in plot
+        brace(False)
+        for n in (e.frozen_layers or []):
+            x.RC(3)                           # a frozen layer by its handle
+            for b in int(self.handle_of(self.doc.layers, n)).to_bytes(8, "big"):
+                x.RC(b)
+        brace(True)
+        brace(True)
+        return x.bytes()
 
     def owner_of(self, e):
         # The viewport configuration "*Active" names no owner in ezdxf: its table.
@@ -1893,7 +2029,13 @@ class Writer:
                 d.BD(gv(dx, "line_spacing_factor", 1.0))
                 d.B(0)                        # unknown
             if self.r2004():
-                d.BL(0)                       # R2004: no background fill
+                flags = gv(dx, "bg_fill", 0)
+                d.BL(flags)                   # R2004: the background mask's flags
+                if flags & 1 or (self.r2018() and flags & 16):
+                    d.BD(gv(dx, "box_fill_scale", 1.5))   # its border
+                    true = gv(dx, "bg_fill_true_color", None)
+                    d.full_color(gv(dx, "bg_fill_color", 256), true)  # its colour
+                    d.BL(gv(dx, "bg_fill_transparency", 0))    # its transparency
             if self.r2018():
                 self.mtext_r2018(e, d, h, direction)
             h.H(5, self.handle_of(self.doc.styles, gv(dx, "style", "Standard")))  # the text style
@@ -2270,16 +2412,33 @@ class Writer:
     def hatch(self, e, d, h):
         dx = e.dxf
         if self.r2004():
-            # R2004: no gradient fill (flag, reserved, angle, shift, single colour, tint, no
-            # colours, no name).
-            d.BL(0)
-            d.BL(0)
-            d.BD(0.0)
-            d.BD(0.0)
-            d.BL(0)
-            d.BD(0.0)
-            d.BL(0)
-            d.TV("")
+            g = e.gradient
+            if g is None:
+                # R2004: no gradient fill (flag, reserved, angle, shift, single colour, tint, no
+                # colours, no name).
+                d.BL(0)
+                d.BL(0)
+                d.BD(0.0)
+                d.BD(0.0)
+                d.BL(0)
+                d.BD(0.0)
+                d.BL(0)
+                d.TV("")
+            else:
+                # R2004: the gradient fill: whether there is one, reserved, its angle (radians),
+                # shift, one colour, tint, its colours (place and colour) and its name.
+                d.BL(g.kind)
+                d.BL(0)
+                d.BD(math.radians(g.rotation))
+                d.BD(g.centered)
+                d.BL(g.one_color)
+                d.BD(g.tint)
+                d.BL(g.number_of_colors)
+                for k in range(g.number_of_colors):
+                    d.BD(float(k))            # the colour's place, as ezdxf gives it (463)
+                    rgb = g.color1 if k == 0 else g.color2
+                    d.full_color(0, (rgb[0] << 16) | (rgb[1] << 8) | rgb[2])
+                d.TV(g.name)
         d.BD(list(gv(dx, "elevation", (0, 0, 0)))[2])  # the elevation
         d.BD3(gv(dx, "extrusion", (0, 0, 1)))
         d.TV(gv(dx, "pattern_name", "SOLID"))
@@ -3189,8 +3348,46 @@ def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--check-r2004":
         check_r2004(sys.argv[2])
         return
-    folder = sys.argv[1] if len(sys.argv) > 1 else "tests/fixtures/dwg"
+    # --only STEM,STEM writes only the drawings named (the other files keep their bytes).
+    args = sys.argv[1:]
+    only = None
+    if len(args) >= 2 and args[0] == "--only":
+        only = set(args[1].split(","))
+        args = args[2:]
+    folder = args[0] if args else "tests/fixtures/dwg"
     os.makedirs(folder, exist_ok=True)
+    if only is None:
+        write_handmade(folder)
+    for build_doc, stem, versions in DRAWINGS:
+        if only is not None and stem not in only:
+            continue
+        doc = build_doc()
+        doc.saveas(os.path.join(folder, stem + ".dxf"))
+        for version in versions:
+            name = "%s_%s.dwg" % (stem, {R13: "r13", R14: "r14", R2000: "r2000", R2004: "r2004", R2007: "r2007", R2010: "r2010",
+                                         R2013: "r2013", R2018: "r2018"}[version])
+            writer = Writer(doc, version)
+            writer.mview = stem == "viewports"
+            if stem == "solids":
+                writer.sab = solids_sab(doc)
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(writer.write())
+    if only is None:
+        # An R12 drawing's opening bytes: the reader names the version and refuses it.
+        with open(os.path.join(folder, "r12_header.dwg"), "wb") as f:
+            f.write(b"AC1009" + bytes(64))
+
+
+DRAWINGS = [(build_entities, "entities", (R13, R14, R2000, R2004, R2007, R2010, R2013, R2018)),
+            (build_walls, "walls", (R2000, R2004, R2007, R2010, R2013, R2018)),
+            (build_strings, "strings", (R2007, R2010, R2013, R2018)),
+            (build_solids, "solids", (R2013, R2018)),
+            (build_annotations, "annotations", (R13, R14, R2000, R2004, R2007, R2010, R2013, R2018)),
+            (build_fills, "fills", (R2004, R2007, R2018)),
+            (build_viewports, "viewports", (R13, R14, R2000))]
+
+
+def write_handmade(folder):
     doc = build()
     doc.saveas(os.path.join(folder, "twin_r2000.dxf"))
     for version, name in [(R13, "handmade_r13.dwg"), (R14, "handmade_r14.dwg"), (R2000, "handmade_r2000.dwg"),
@@ -3201,24 +3398,6 @@ def main():
     # A protected R2004 drawing: the security flags of its file header are set.
     with open(os.path.join(folder, "protected_r2004.dwg"), "wb") as f:
         f.write(Writer(doc, R2004).write_r2004(security=1))
-    for build_doc, stem, versions in [(build_entities, "entities", (R13, R14, R2000, R2004, R2007, R2010, R2013, R2018)),
-                                      (build_walls, "walls", (R2000, R2004, R2007, R2010, R2013, R2018)),
-                                      (build_strings, "strings", (R2007, R2010, R2013, R2018)),
-                                      (build_solids, "solids", (R2013, R2018)),
-                                      (build_annotations, "annotations", (R13, R14, R2000, R2004, R2007, R2010, R2013, R2018))]:
-        doc = build_doc()
-        doc.saveas(os.path.join(folder, stem + ".dxf"))
-        for version in versions:
-            name = "%s_%s.dwg" % (stem, {R13: "r13", R14: "r14", R2000: "r2000", R2004: "r2004", R2007: "r2007", R2010: "r2010",
-                                         R2013: "r2013", R2018: "r2018"}[version])
-            writer = Writer(doc, version)
-            if stem == "solids":
-                writer.sab = solids_sab(doc)
-            with open(os.path.join(folder, name), "wb") as f:
-                f.write(writer.write())
-    # An R12 drawing's opening bytes: the reader names the version and refuses it.
-    with open(os.path.join(folder, "r12_header.dwg"), "wb") as f:
-        f.write(b"AC1009" + bytes(64))
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
 #include "files/drawing/dxf_reader.h"
+#include "files/drawing/dxf_writer.h"
 #include "files/drawing/text_codec.h"
 
 namespace drawing {
@@ -152,6 +153,10 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
         EXPECT_EQ(g.drawingDirection, w->drawingDirection) << what;
         EXPECT_EQ(g.lineSpacingStyle, w->lineSpacingStyle) << what;
         EXPECT_NEAR(g.lineSpacingFactor, w->lineSpacingFactor, kTol) << what;
+        EXPECT_EQ(g.backgroundFlags, w->backgroundFlags) << what;
+        EXPECT_NEAR(g.backgroundScale, w->backgroundScale, kTol) << what;
+        EXPECT_EQ(g.backgroundColor, w->backgroundColor) << what;
+        EXPECT_EQ(g.backgroundTransparency, w->backgroundTransparency) << what;
         const Database& gotDb = got.database() ? *got.database() : *want.database();
         EXPECT_TRUE(equalsNoCase(StyleName(gotDb, g.style), StyleName(*want.database(), w->style))) << what;
     } else if (const auto* w = tryCast<LwPolyline>(&want)) {
@@ -304,6 +309,13 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
                 EXPECT_EQ(ge.weights, we.weights) << what << " " << edge;
             }
         }
+        EXPECT_EQ(g.gradientFill, w->gradientFill) << what;
+        EXPECT_NEAR(g.gradientAngle, w->gradientAngle, kTol) << what;
+        EXPECT_NEAR(g.gradientShift, w->gradientShift, kTol) << what;
+        EXPECT_EQ(g.gradientOneColor, w->gradientOneColor) << what;
+        EXPECT_NEAR(g.gradientTint, w->gradientTint, kTol) << what;
+        EXPECT_EQ(g.gradientColors, w->gradientColors) << what;
+        EXPECT_EQ(g.gradientName, w->gradientName) << what;
         ASSERT_EQ(g.patternLines.size(), w->patternLines.size()) << what;
         for (size_t i = 0; i < g.patternLines.size(); ++i) {
             EXPECT_NEAR(g.patternLines[i].angle, w->patternLines[i].angle, kTol) << what;
@@ -515,6 +527,142 @@ TEST(DwgEntities, TheAnnotationDrawingReadsToTheDatabaseOfItsDxfTwin) {
     }
 }
 
+// The fills of R2004 and later: the background masks of multi-line texts (an index colour, a
+// true colour with its transparency, the window's colour, none) and the gradients of hatches
+// (two colours, one colour with its tint), as the twin has them.
+TEST(DwgEntities, TheFillDrawingKeepsBackgroundMasksAndGradients) {
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/fills.dxf"));
+    for (const char* name : {"fills_r2004.dwg", "fills_r2007.dwg", "fills_r2018.dwg"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> notes;
+        const auto db = readDwg(Fixture(name), &notes);
+        for (const std::string& n : notes)
+            ADD_FAILURE() << n;
+        EXPECT_EQ(ExpectSameAsTwin(*db, *twin, true), 7u);
+        std::vector<std::string> masks, gradients;
+        for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step()) {
+            if (const auto* m = tryCast<MText>(&w.object()))
+                masks.push_back(std::to_string(m->backgroundFlags) + " " + std::to_string(m->backgroundColor.index()) +
+                                (m->backgroundColor.isTrueColor() ? " true" : ""));
+            if (const auto* h = tryCast<Hatch>(&w.object()))
+                gradients.push_back(h->gradientName + " " + std::to_string(h->gradientColors.size()));
+        }
+        // The twin itself, read by the exchange format's reader, holds them as ezdxf wrote them.
+        EXPECT_EQ(masks, (std::vector<std::string>{"1 3", "1 " + std::to_string(Color::fromRgb(10, 200, 30).index()) + " true",
+                                                   "3 0", "0 256"}));
+        EXPECT_EQ(gradients, (std::vector<std::string>{"CYLINDER 2", "SPHERICAL 2", " 0"}));
+    }
+    const MText* mask = nullptr;
+    for (EntityWalk w = twin->entities(twin->modelSpaceId()); !w.done(); w.step())
+        if (const auto* m = tryCast<MText>(&w.object()); m && m->backgroundColor.isTrueColor())
+            mask = m;
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->backgroundColor.trueColorValue(), 0x0AC81Eu);
+    EXPECT_EQ(mask->backgroundTransparency, 0x02000040);
+    EXPECT_NEAR(mask->backgroundScale, 1.25, kTol);
+    std::vector<const Hatch*> hatches;
+    for (EntityWalk w = twin->entities(twin->modelSpaceId()); !w.done(); w.step())
+        if (const auto* h = tryCast<Hatch>(&w.object()))
+            hatches.push_back(h);
+    ASSERT_EQ(hatches.size(), 3u);
+    EXPECT_NEAR(hatches[0]->gradientAngle, M_PI / 6, 1e-12);
+    EXPECT_EQ(hatches[0]->gradientColors.at(1).color, Color::fromRgb(0, 0, 255));
+    EXPECT_TRUE(hatches[1]->gradientOneColor);
+    EXPECT_NEAR(hatches[1]->gradientTint, 0.75, kTol);
+    EXPECT_NEAR(hatches[1]->gradientShift, 1.0, kTol);
+    EXPECT_FALSE(hatches[2]->hasGradient());
+    // The exchange format's writer gives them back (R2004 and R2007), and R2000 has no room
+    // for them.
+    for (Version v : {Version::R2004, Version::R2007, Version::R2000}) {
+        SCOPED_TRACE(acadverName(v));
+        DxfWriteOptions options;
+        options.version = v;
+        const auto back = readDxf(writeDxf(*twin, options));
+        std::vector<const Entity*> a, b;
+        for (EntityWalk w = twin->entities(twin->modelSpaceId()); !w.done(); w.step())
+            a.push_back(&w.object());
+        for (EntityWalk w = back->entities(back->modelSpaceId()); !w.done(); w.step())
+            b.push_back(&w.object());
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (const auto* m = tryCast<MText>(a[i])) {
+                const auto& g = cast<MText>(*b[i]);
+                EXPECT_EQ(g.backgroundFlags, v == Version::R2000 ? 0 : m->backgroundFlags);
+                if (v != Version::R2000) {
+                    EXPECT_EQ(g.backgroundColor, m->backgroundColor);
+                    EXPECT_EQ(g.backgroundScale, m->backgroundScale);
+                    EXPECT_EQ(g.backgroundTransparency, m->backgroundTransparency);
+                }
+            }
+            if (const auto* h = tryCast<Hatch>(a[i])) {
+                const auto& g = cast<Hatch>(*b[i]);
+                EXPECT_EQ(g.hasGradient(), v != Version::R2000 && h->hasGradient());
+                if (v != Version::R2000) {
+                    EXPECT_EQ(g.gradientColors, h->gradientColors);
+                    EXPECT_EQ(g.gradientName, h->gradientName);
+                    EXPECT_EQ(g.gradientOneColor, h->gradientOneColor);
+                    EXPECT_NEAR(g.gradientTint, h->gradientTint, kTol);
+                    EXPECT_NEAR(g.gradientAngle, h->gradientAngle, kTol);
+                }
+                EXPECT_TRUE(g.rawGroups.empty());
+            }
+        }
+    }
+}
+
+// R13 and R14 keep a viewport's view in its extended data ("MVIEW"): read into the viewport's
+// fields as R2000 gives them, the extended data taken.
+TEST(DwgEntities, ViewportsOfR13AndR14TakeTheirViewFromTheExtendedData) {
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/viewports.dxf"));
+    const Viewport* want = nullptr;
+    for (EntityWalk w = twin->entities(twin->paperSpaceId()); !w.done(); w.step())
+        if (const auto* v = tryCast<Viewport>(&w.object()); v && v->width == 160.0)
+            want = v;
+    ASSERT_NE(want, nullptr);
+    ASSERT_EQ(want->frozenLayers.size(), 2u);
+    for (const char* name : {"viewports_r13.dwg", "viewports_r14.dwg", "viewports_r2000.dwg"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> notes;
+        const auto db = readDwg(Fixture(name), &notes);
+        for (const std::string& n : notes)
+            ADD_FAILURE() << n;
+        const bool r2000 = std::string(name).find("r2000") != std::string::npos;
+        EXPECT_GE(ExpectSameAsTwin(*db, *twin, r2000), 2u);
+        const auto& got = db->open<Viewport>(want->handle());
+        // Field by field, also where the comparison of R13 and R14 above leaves them out.
+        ExpectSameEntity(got, *want, true);
+        ExpectNear(got.viewTarget, {1, 2, 3}, "target");
+        EXPECT_EQ(got.snapBase, want->snapBase);
+        EXPECT_NEAR(got.snapAngle, want->snapAngle, kTol);
+        EXPECT_NEAR(got.frontClip, 4.5, kTol);
+        EXPECT_NEAR(got.backClip, -2.5, kTol);
+        EXPECT_EQ(got.statusFlags, 0x2 | 0x20 | 0x200 | 0x1000 | 0x8000);
+        EXPECT_EQ(db->recordName(got.frozenLayers.at(1)), "Notes");
+        EXPECT_EQ(got.xdataFor("ACAD"), nullptr);
+    }
+}
+
+// Extended data of ACAD on a viewport that is not the view's form stays as it came.
+TEST(DwgEntities, ViewportExtendedDataOfAnotherFormIsLeftAlone) {
+    const Groups cases[] = {
+        {GroupValue::text(1000, "OTHER")},
+        {GroupValue::text(1000, "MVIEW"), GroupValue::text(1002, "{"), GroupValue::integer(1070, 16)},
+        {},
+    };
+    for (const Groups& g : cases) {
+        Viewport v;
+        v.width = 5.0;
+        v.setXData("ACAD", g);
+        EXPECT_FALSE(dwg::takeViewportExtendedData(v));
+        ASSERT_NE(v.xdataFor("ACAD"), nullptr);
+        EXPECT_EQ(*v.xdataFor("ACAD"), g);
+        EXPECT_EQ(v.width, 5.0);
+        EXPECT_EQ(v.viewHeight, 1.0);
+    }
+    Viewport none;
+    EXPECT_FALSE(dwg::takeViewportExtendedData(none));
+}
+
 // The entity classes of the annotation drawing (kinds that only come as classes).
 const std::vector<dwg::DwgClass>& EntityClasses() {
     static const std::vector<dwg::DwgClass> classes = {
@@ -538,7 +686,9 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
         {"annotations_r14.dwg", Version::R14}, {"annotations_r2000.dwg", Version::R2000},
         {"entities_r2018.dwg", Version::R2018}, {"entities_r2004.dwg", Version::R2010},
         {"annotations_r2000.dwg", Version::R2010}, {"annotations_r2000.dwg", Version::R2013},
-        {"annotations_r2000.dwg", Version::R2018},
+        {"annotations_r2000.dwg", Version::R2018}, {"fills_r2004.dwg", Version::R2004},
+        {"fills_r2007.dwg", Version::R2010}, {"fills_r2018.dwg", Version::R2018},
+        {"viewports_r14.dwg", Version::R2000},
     };
     for (const auto& [name, v] : cases) {
         SCOPED_TRACE(std::string(name) + " as " + acadverName(v));
@@ -580,7 +730,7 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             ExpectSameEntity(got, *e, v >= Version::R2000);
             ++written;
         }
-        EXPECT_GE(written, 68u);
+        EXPECT_GE(written, std::string(name).rfind("fills", 0) == 0 ? 7u : std::string(name).rfind("viewports", 0) == 0 ? 2u : 68u);
     }
 }
 

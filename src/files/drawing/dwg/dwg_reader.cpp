@@ -14,6 +14,7 @@
 #include "files/drawing/dwg/container_r2004.h"
 #include "files/drawing/dwg/container_r2007.h"
 #include "files/drawing/dwg/data_store.h"
+#include "files/drawing/dwg/entity_layouts.h"
 #include "files/drawing/dxf_reader.h"
 #include "files/drawing/dxf_summary.h"
 #include "files/drawing/dwg/header_vars.h"
@@ -851,6 +852,8 @@ std::unique_ptr<Database> Reader::read() {
             const auto* app = db_->tryOpen<RegApp>(x.application);
             o->xdata.push_back({app ? app->name() : Hex(x.application), DecodeXData(x.bytes, p.handle, codePage_, version_)});
         }
+        if (auto* v = tryCast<Viewport>(o); v && version_ < Version::R2000)
+            takeViewportExtendedData(*v);
         if (auto* s = tryCast<DimStyle>(o))
             for (const auto& [var, name] : p.blockNames) {
                 if (Handle b = db_->findRecord(TableKind::Block, name))

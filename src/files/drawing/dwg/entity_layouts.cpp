@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/layout_context.h"
 #include "files/drawing/dxf_reader.h"
+#include "files/drawing/text_codec.h"
 
 namespace drawing::dwg {
 
@@ -57,6 +59,49 @@ template <class IO> bool EntityColor(IO& io, Color& color) {
             color = Color::fromIndex(index <= 256 ? index : 256);
     }
     return flags & 0x4000;
+}
+
+// A colour of R2004 and later in its full form: an index (0), the colour word (its high byte
+// the method: 0xC0 by layer, 0xC1 by block, 0xC2 a true colour, 0xC3 an index) and a byte whose
+// bits say that the colour's name (1) and its book's name (2) follow.
+template <class IO> void FullColor(IO& io, Color& color) {
+    int16_t index = 0;
+    int32_t word = 0;
+    uint8_t names = 0;
+    std::string name, book;
+    if constexpr (!IO::kReading) {
+        const uint32_t w = color.isByLayer()   ? 0xC0000000u
+                           : color.isByBlock() ? 0xC1000000u
+                           : color.isTrueColor() ? 0xC2000000u | color.trueColorValue()
+                                                 : 0xC3000000u | static_cast<uint32_t>(color.index() & 0xFF);
+        word = static_cast<int32_t>(w);
+        if (!color.name().empty()) {
+            // The name is kept "BOOK$COLOR".
+            const size_t at = color.name().find('$');
+            names = at == std::string::npos ? 1 : 3;
+            name = at == std::string::npos ? color.name() : color.name().substr(at + 1);
+            book = at == std::string::npos ? std::string() : color.name().substr(0, at);
+        }
+    }
+    io.BS(index);
+    io.BL(word);
+    io.RC(names);
+    if (names & 1)
+        io.TV(name);
+    if (names & 2)
+        io.TV(book);
+    if constexpr (IO::kReading) {
+        const uint32_t w = static_cast<uint32_t>(word);
+        switch (w >> 24) {
+        case 0xC0: color = Color::byLayer(); break;
+        case 0xC1: color = Color::byBlock(); break;
+        case 0xC2: color = Color::fromTrueColorValue(w & 0xFFFFFF); break;
+        case 0xC3: color = Color::fromIndex((w & 0xFF) == 0 ? 256 : static_cast<int>(w & 0xFF)); break;
+        default: color = Color::fromIndex(index >= 0 && index <= 256 ? index : 256); break;
+        }
+        if (names & 1)
+            color.setName((names & 2) && !book.empty() ? book + "$" + name : name);
+    }
 }
 
 template <class IO> void CommonEntityData(Ctx<IO>& c, Entity& e, EntityCommon& k) {
@@ -403,16 +448,13 @@ template <class IO> void MtextLayout(Ctx<IO>& c, MText& t) {
         c.d.B(unknown);
     }
     if (c.r2004()) {
-        // The background fill (its scale, colour and transparency), which the text does not keep.
-        int32_t background = 0;
-        c.d.BL(background);
-        if (background & 1) {
-            double scale = 1.5;
-            int16_t color = 256;
-            int32_t transparency = 0;
-            c.d.BD(scale);
-            c.d.CMC(color);
-            c.d.BL(transparency);
+        // The background mask: its flags, and for a filled one (from R2018 a framed one too)
+        // its border, colour and transparency.
+        c.d.BL(t.backgroundFlags);
+        if ((t.backgroundFlags & 1) || (c.r2018() && (t.backgroundFlags & 16))) {
+            c.d.BD(t.backgroundScale);
+            FullColor(c.d, t.backgroundColor);
+            c.d.BL(t.backgroundTransparency);
         }
     }
     if (c.r2018()) {
@@ -978,31 +1020,28 @@ template <class IO> void HatchPatternLineLayout(Ctx<IO>& c, Hatch::PatternLine& 
 
 template <class IO> void HatchLayout(Ctx<IO>& c, Hatch& h) {
     if (c.r2004()) {
-        // The gradient fill of R2004 and later: read past (the drawing keeps no gradient), and
-        // written as none.
-        int32_t gradient = 0, reserved = 0, singleColour = 0, colours = 0;
-        double angle = 0, shift = 0, tint = 0;
-        std::string name;
+        // The gradient fill of R2004 and later: whether there is one, a reserved word, its
+        // angle, shift, one colour or two and the tint, its colours and its name.
+        int32_t gradient = h.gradientFill ? 1 : 0, oneColor = h.gradientOneColor ? 1 : 0;
         c.d.BL(gradient);
-        c.d.BL(reserved);
-        c.d.BD(angle);
-        c.d.BD(shift);
-        c.d.BL(singleColour);
-        c.d.BD(tint);
+        c.d.BL(h.gradientReserved);
+        c.d.BD(h.gradientAngle);
+        c.d.BD(h.gradientShift);
+        c.d.BL(oneColor);
+        c.d.BD(h.gradientTint);
+        int32_t colours = static_cast<int32_t>(h.gradientColors.size());
         c.d.BL(colours);
-        if constexpr (IO::kReading)
-            colours = static_cast<int32_t>(c.d.checkCount(colours, 8, "hatch gradient colours"));
-        for (int32_t i = 0; i < colours; ++i) {
-            double value = 0;
-            int16_t unknown = 0;
-            int32_t rgb = 0;
-            uint8_t byte = 0;
-            c.d.BD(value);
-            c.d.BS(unknown);
-            c.d.BL(rgb);
-            c.d.RC(byte);
+        if constexpr (IO::kReading) {
+            h.gradientFill = gradient != 0;
+            h.gradientOneColor = oneColor != 0;
+            // Each colour takes at least its place (2 bits) and its colour (12).
+            h.gradientColors.assign(c.d.checkCount(colours, 14, "hatch gradient colours"), {});
         }
-        c.d.TV(name);
+        for (Hatch::GradientColor& g : h.gradientColors) {
+            c.d.BD(g.value);
+            FullColor(c.d, g.color);
+        }
+        c.d.TV(h.gradientName);
     }
     c.d.BD(h.elevation);
     c.d.BD3(h.extrusion);
@@ -1582,6 +1621,86 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
         out.next = k.next;
     }
     out.object = std::move(e);
+}
+
+bool takeViewportExtendedData(Viewport& v) {
+    auto it = std::find_if(v.xdata.begin(), v.xdata.end(), [](const XDataEntry& x) { return equalsNoCase(x.application, "ACAD"); });
+    if (it == v.xdata.end())
+        return false;
+    const Groups& g = it->groups;
+    size_t i = 0;
+    bool ok = true;
+    auto next = [&](int code) -> const GroupValue* {
+        if (!ok || i >= g.size() || g[i].code() != code) {
+            ok = false;
+            return nullptr;
+        }
+        return &g[i++];
+    };
+    auto real = [&]() { const GroupValue* x = next(1040); return x ? x->asDouble() : 0.0; };
+    auto integer = [&]() { const GroupValue* x = next(1070); return x ? x->asInt() : 0; };
+    auto point = [&]() {
+        Point3 p;
+        const GroupValue* x = next(1010);
+        const GroupValue* y = next(1020);
+        const GroupValue* z = next(1030);
+        if (x && y && z)
+            p = {x->asDouble(), y->asDouble(), z->asDouble()};
+        return p;
+    };
+    auto text = [&](int code, const char* want) {
+        const GroupValue* x = next(code);
+        if (x && x->asString() != want)
+            ok = false;
+    };
+    Viewport t = v;
+    text(1000, "MVIEW");
+    text(1002, "{");
+    integer();  // the version of the data (16)
+    t.viewTarget = point();
+    t.viewDirection = point();
+    t.twistAngle = real();
+    t.viewHeight = real();
+    t.viewCenter.x = real();
+    t.viewCenter.y = real();
+    t.lensLength = real();
+    t.frontClip = real();
+    t.backClip = real();
+    // The modes come one by one; the viewport keeps them as bits.
+    const int64_t viewMode = integer();
+    t.circleSides = static_cast<int16_t>(integer());
+    const int64_t fastZoom = integer(), ucsIcon = integer(), snap = integer(), grid = integer();
+    const int64_t snapStyle = integer(), isoPair = integer();
+    t.snapAngle = real();
+    t.snapBase.x = real();
+    t.snapBase.y = real();
+    t.snapSpacing.x = real();
+    t.snapSpacing.y = real();
+    t.gridSpacing.x = real();
+    t.gridSpacing.y = real();
+    const int64_t hiddenInPlot = integer();
+    text(1002, "{");
+    t.frozenLayers.clear();
+    while (ok && i < g.size() && g[i].code() == 1003) {
+        // The file gives each layer by its handle.
+        try {
+            t.frozenLayers.push_back(std::stoull(g[i].asString(), nullptr, 16));
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        ++i;
+    }
+    text(1002, "}");
+    text(1002, "}");
+    if (!ok || i != g.size())
+        return false;
+    t.statusFlags = static_cast<int32_t>((viewMode & 0x1F) | ((ucsIcon & 1) ? 0x20 : 0) | ((ucsIcon & 2) ? 0x40 : 0) |
+                                         (fastZoom ? 0x80 : 0) | (snap ? 0x100 : 0) | (grid ? 0x200 : 0) |
+                                         (snapStyle ? 0x400 : 0) | (hiddenInPlot ? 0x800 : 0) |
+                                         (isoPair == 0 ? 0x3000 : isoPair == 1 ? 0x1000 : 0x2000) | 0x8000);
+    t.xdata.erase(t.xdata.begin() + (it - v.xdata.begin()));
+    v = std::move(t);
+    return true;
 }
 
 bool writesEntityLayout(const Entity& entity) { return TypeOfEntity(entity) != 0; }

@@ -93,4 +93,10 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
                    Handle next, Handle firstOwned = kNullHandle, Handle lastOwned = kNullHandle,
                    const std::vector<DwgClass>& classes = {}, const std::vector<RawXData>* xdata = nullptr);
 
+// R13 and R14 keep a paper-space viewport's view (its target, direction, twist, height, centre,
+// lens and clipping, its modes, snap and grid, and the layers it freezes) in the extended data
+// of the application "ACAD", opened by "MVIEW". Takes them into the viewport's fields and drops
+// that extended data; extended data of another form is left as it is. Whether it was taken.
+bool takeViewportExtendedData(Viewport& viewport);
+
 }  // namespace drawing::dwg

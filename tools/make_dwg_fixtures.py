@@ -1019,8 +1019,9 @@ def build_fills():
 
 
 def build_viewports():
-    """The paper-space viewport of R13 and R14, whose view those versions keep in extended data:
-    a viewport with its view, modes, snap, grid and two frozen layers."""
+    """What R13 and R14 keep apart: a paper-space viewport whose view they keep in extended data
+    (its view, modes, snap, grid and two frozen layers), and leaders whose arrow's size and gap
+    they keep in the leader's data."""
     doc = ezdxf.new("R2000")
     doc.header["$INSUNITS"] = 4
     doc.layers.add("Walls", color=1)
@@ -1044,6 +1045,15 @@ def build_viewports():
     vp.dxf.flags = 0x2 | 0x20 | 0x200 | 0x1000 | 0x8000
     vp.frozen_layers = ["Hidden", "Notes"]
     paper.add_line((0, 0), (10, 10))
+    # Leaders, whose arrow's size and gap R13 and R14 keep in their data: one drawn with its
+    # style's values, one with two overrides.
+    mech = doc.dimstyles.new("Mech")
+    mech.dxf.dimasz = 0.25
+    mech.dxf.dimgap = 0.05
+    msp = doc.modelspace()
+    msp.add_leader([(0, 0), (10, 10), (20, 10)], dimstyle="Mech")
+    over = msp.add_leader([(0, 20), (10, 30), (20, 30)], dimstyle="Mech")
+    over.set_acad_dstyle({"dimasz": 0.5, "dimgap": 0.1})
     return doc
 
 
@@ -1220,6 +1230,18 @@ class Writer:
         out.extend(body)
         out.extend(h)
         return out.bytes()
+
+    def leader_style(self, e, name):
+        """R13, R14: a value the leader is drawn with: its override (DSTYLE), else its style's
+        (the drawings written before keep 0)."""
+        if not self.mview:
+            return 0.0
+        code = {"dimasz": 41, "dimgap": 147}[name]
+        tags = list(e.get_xdata_list("ACAD", "DSTYLE")) if e.has_xdata_list("ACAD", "DSTYLE") else []
+        for k in range(len(tags) - 1):
+            if tags[k] == (1070, code):
+                return tags[k + 1][1]
+        return self.doc.dimstyles.get(gv(e.dxf, "dimstyle", "Standard")).dxf.get(name)
 
     def mview_xdata(self, e):
         """The extended data of an R13 or R14 viewport: "MVIEW", "{", the version 16, the view's
@@ -2265,14 +2287,14 @@ class Writer:
             if self.version != R13:
                 d.BD3(gv(dx, "leader_offset_annotation_placement", (0, 0, 0)))  # (213)
             if not self.r2000():
-                d.BD(0.0)                     # the gap
+                d.BD(self.leader_style(e, "dimgap"))  # the gap
             d.BD(dx.get("text_height", 0.0))  # (40), as ezdxf writes it
             d.BD(dx.get("text_width", 0.0))   # (41)
             d.B(dx.get("hookline_direction", 0))  # (74)
             d.B(gv(dx, "has_arrowhead", 1))   # (71)
             if not self.r2000():
                 d.BS(0)                       # the arrow's kind
-                d.BD(0.0)                     # the arrow's size
+                d.BD(self.leader_style(e, "dimasz"))  # the arrow's size
                 d.B(0)
                 d.B(0)
                 d.BS(0)

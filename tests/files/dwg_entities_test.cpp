@@ -642,6 +642,50 @@ TEST(DwgEntities, ViewportsOfR13AndR14TakeTheirViewFromTheExtendedData) {
     }
 }
 
+// R13 and R14 leaders give the arrow's size and the gap they are drawn with: where they differ
+// from the style they become the overrides the twin keeps in its extended data; an override the
+// extended data gives already, or a value equal to the style's, adds nothing. Written back to
+// R13 and R14, the leader gives the same values again.
+TEST(DwgEntities, LeadersOfR13AndR14KeepTheirStyleValuesAsOverrides) {
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/viewports.dxf"));
+    std::vector<Handle> leaders;
+    for (EntityWalk w = twin->entities(twin->modelSpaceId()); !w.done(); w.step())
+        if (w.object().isKindOf<Leader>())
+            leaders.push_back(w.handle());
+    ASSERT_EQ(leaders.size(), 2u);
+    ASSERT_TRUE(twin->open(leaders[0]).xdata.empty());
+    ASSERT_NE(twin->open(leaders[1]).xdataFor("ACAD"), nullptr);
+    for (const char* name : {"viewports_r13.dwg", "viewports_r14.dwg"}) {
+        SCOPED_TRACE(name);
+        const auto db = readDwg(Fixture(name));
+        for (Handle h : leaders)
+            EXPECT_EQ(db->open(h).xdata, twin->open(h).xdata) << h;
+        // Written back (the values from the style and the overrides) and read again.
+        for (Version v : {Version::R13, Version::R14}) {
+            for (Handle h : leaders) {
+                const auto& l = db->open<Leader>(h);
+                const Bytes bytes = dwg::encodeEntity(l, v, 1252, h, kNullHandle, kNullHandle);
+                const dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), h, v, {}, 1252);
+                const double size = h == leaders[0] ? 0.25 : 0.5, gap = h == leaders[0] ? 0.05 : 0.1;
+                EXPECT_EQ(d.styleValues, (std::vector<std::pair<int16_t, double>>{{41, size}, {147, gap}}));
+            }
+        }
+    }
+    // Merging into the extended data there is.
+    const DimVars style;
+    Leader l;
+    l.setXData("ACAD", {GroupValue::text(1000, "DSTYLE"), GroupValue::text(1002, "{"), GroupValue::integer(1070, 41),
+                        GroupValue::real(1040, 9.0), GroupValue::text(1002, "}")});
+    dwg::takeLeaderStyleValues(l, {{41, 1.0}, {147, 2.0}, {999, 3.0}}, style);
+    EXPECT_EQ(*l.xdataFor("ACAD"), (Groups{GroupValue::text(1000, "DSTYLE"), GroupValue::text(1002, "{"),
+                                          GroupValue::integer(1070, 41), GroupValue::real(1040, 9.0),
+                                          GroupValue::integer(1070, 147), GroupValue::real(1040, 2.0),
+                                          GroupValue::text(1002, "}")}));
+    Leader same;
+    dwg::takeLeaderStyleValues(same, {{41, style.dimasz()}, {147, style.dimgap()}}, style);
+    EXPECT_TRUE(same.xdata.empty());
+}
+
 // Extended data of ACAD on a viewport that is not the view's form stays as it came.
 TEST(DwgEntities, ViewportExtendedDataOfAnotherFormIsLeftAlone) {
     const Groups cases[] = {

@@ -834,14 +834,16 @@ std::unique_ptr<Database> Reader::read() {
         std::vector<std::pair<DimVar, std::string>> blockNames;
         std::vector<int16_t> linetypeIndices;
         std::vector<RawXData> xdata;
+        std::vector<std::pair<int16_t, double>> styleValues;
     };
     std::vector<Pending> pending;
     std::vector<Handle> linetypes;
     for (DecodedObject& d : objects_) {
         if (d.isControl && d.table == TableKind::Linetype)
             linetypes = d.entries;
-        if (!d.blockNames.empty() || !d.linetypeIndices.empty() || !d.xdata.empty())
-            pending.push_back({d.handle, std::move(d.blockNames), std::move(d.linetypeIndices), std::move(d.xdata)});
+        if (!d.blockNames.empty() || !d.linetypeIndices.empty() || !d.xdata.empty() || !d.styleValues.empty())
+            pending.push_back({d.handle, std::move(d.blockNames), std::move(d.linetypeIndices), std::move(d.xdata),
+                               std::move(d.styleValues)});
     }
     place();
     for (Pending& p : pending) {
@@ -854,6 +856,10 @@ std::unique_ptr<Database> Reader::read() {
         }
         if (auto* v = tryCast<Viewport>(o); v && version_ < Version::R2000)
             takeViewportExtendedData(*v);
+        if (auto* l = tryCast<Leader>(o); l && !p.styleValues.empty()) {
+            const auto* style = db_->tryOpen<DimStyle>(l->dimStyle);
+            takeLeaderStyleValues(*l, p.styleValues, style ? style->vars : db_->header().dimVars);
+        }
         if (auto* s = tryCast<DimStyle>(o))
             for (const auto& [var, name] : p.blockNames) {
                 if (Handle b = db_->findRecord(TableKind::Block, name))

@@ -1171,10 +1171,18 @@ template <class IO> void LeaderLayout(Ctx<IO>& c, Leader& l) {
     c.d.BD3(l.blockOffset);
     if (c.r14() || c.r2000())
         c.d.BD3(l.annotationOffset);
-    if (!c.r2000()) {
-        double gap = 0.0;
+    // R13 and R14: the values of the style the leader is drawn with (the writer gives them in
+    // the reader's record, by group code: 41 the arrow's size, 147 the gap).
+    auto styleValue = [&](int16_t code) {
+        if (c.out)
+            for (const auto& [k, v] : c.out->styleValues)
+                if (k == code)
+                    return v;
+        return 0.0;
+    };
+    double gap = styleValue(147), arrowSize = styleValue(41);
+    if (!c.r2000())
         c.d.BD(gap);
-    }
     c.d.BD(l.textHeight);
     c.d.BD(l.textWidth);
     bool hookDirection = l.hooklineDirection != 0;
@@ -1185,11 +1193,13 @@ template <class IO> void LeaderLayout(Ctx<IO>& c, Leader& l) {
     bool b = false;
     if (!c.r2000()) {
         c.d.BS(s);  // the arrow's kind
-        double size = 0.0;
-        c.d.BD(size);
+        c.d.BD(arrowSize);
         c.d.B(b), c.d.B(b);
         c.d.BS(s);
         c.d.BS(s);  // the colour of ByBlock
+        if constexpr (IO::kReading)
+            if (c.out)
+                c.out->styleValues = {{41, arrowSize}, {147, gap}};
     } else {
         c.d.BS(s);
     }
@@ -1703,6 +1713,69 @@ bool takeViewportExtendedData(Viewport& v) {
     return true;
 }
 
+namespace {
+
+// The overrides of the dimension variables in an object's extended data ("DSTYLE" of "ACAD"):
+// the index of the entry and of its list's closing brace, or -1.
+struct StyleOverrides {
+    long entry = -1, close = -1;
+    std::vector<std::pair<int16_t, double>> values;
+};
+
+StyleOverrides FindStyleOverrides(const Object& o) {
+    StyleOverrides out;
+    for (size_t k = 0; k < o.xdata.size(); ++k) {
+        if (!equalsNoCase(o.xdata[k].application, "ACAD"))
+            continue;
+        const Groups& g = o.xdata[k].groups;
+        for (size_t i = 0; i + 1 < g.size(); ++i)
+            if (g[i].code() == 1000 && g[i].asString() == "DSTYLE" && g[i + 1].code() == 1002) {
+                out.entry = static_cast<long>(k);
+                size_t j = i + 2;
+                for (; j < g.size() && g[j].code() != 1002; ++j)
+                    if (g[j].code() == 1070 && j + 1 < g.size() && g[j + 1].code() == 1040)
+                        out.values.push_back({static_cast<int16_t>(g[j].asInt()), g[j + 1].asDouble()}), ++j;
+                out.close = j < g.size() ? static_cast<long>(j) : -1;
+                return out;
+            }
+    }
+    return out;
+}
+
+}  // namespace
+
+void takeLeaderStyleValues(Leader& l, const std::vector<std::pair<int16_t, double>>& values, const DimVars& style) {
+    StyleOverrides have = FindStyleOverrides(l);
+    Groups add;
+    for (const auto& [code, value] : values) {
+        const auto var = dimVarByCode(code);
+        if (!var)
+            continue;
+        if (std::any_of(have.values.begin(), have.values.end(), [&](const auto& x) { return x.first == code; }))
+            continue;
+        if (value == style.real(*var))
+            continue;
+        add.push_back(GroupValue::integer(1070, code));
+        add.push_back(GroupValue::real(1040, value));
+    }
+    if (add.empty())
+        return;
+    if (have.entry >= 0 && have.close >= 0) {
+        Groups& g = l.xdata[static_cast<size_t>(have.entry)].groups;
+        g.insert(g.begin() + have.close, add.begin(), add.end());
+        return;
+    }
+    Groups list{GroupValue::text(1000, "DSTYLE"), GroupValue::text(1002, "{")};
+    list.insert(list.end(), add.begin(), add.end());
+    list.push_back(GroupValue::text(1002, "}"));
+    for (XDataEntry& x : l.xdata)
+        if (equalsNoCase(x.application, "ACAD") && have.entry < 0) {
+            x.groups.insert(x.groups.end(), list.begin(), list.end());
+            return;
+        }
+    l.xdata.push_back({"ACAD", std::move(list)});
+}
+
 bool writesEntityLayout(const Entity& entity) { return TypeOfEntity(entity) != 0; }
 
 Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle self, Handle previous, Handle next,
@@ -1730,6 +1803,20 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
     links.lastOwned = lastOwned;
     if (const auto* b = tryCast<BlockReference>(&entity))
         links.seqEnd = b->seqEnd;
+    if (const auto* l = tryCast<Leader>(&entity); l && version < Version::R2000) {
+        // R13 and R14 give the arrow's size and the gap the leader is drawn with: its
+        // overrides', else its style's.
+        const Database* db = entity.database();
+        const auto* style = db ? db->tryOpen<DimStyle>(l->dimStyle) : nullptr;
+        const StyleOverrides have = FindStyleOverrides(*l);
+        for (int16_t code : {int16_t{41}, int16_t{147}}) {
+            double v = style ? style->vars.real(*dimVarByCode(code)) : db ? db->header().dimVars.real(*dimVarByCode(code)) : 0.0;
+            for (const auto& [k, x] : have.values)
+                if (k == code)
+                    v = x;
+            links.styleValues.push_back({code, v});
+        }
+    }
     if (const auto* o = dynamic_cast<const VertexOwner*>(&entity)) {
         links.seqEnd = o->seqEnd;
         if (!firstOwned && !o->vertices.empty())

@@ -99,4 +99,11 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
 // that extended data; extended data of another form is left as it is. Whether it was taken.
 bool takeViewportExtendedData(Viewport& viewport);
 
+// An R13 or R14 leader keeps the values of the dimension variables it is drawn with (the
+// arrow's size, the gap) by group code: those that differ from its style's (style) and that
+// its extended data does not already override become overrides ("DSTYLE" of the application
+// "ACAD"), as the exchange format keeps them.
+void takeLeaderStyleValues(Leader& leader, const std::vector<std::pair<int16_t, double>>& values,
+                           const DimVars& style);
+
 }  // namespace drawing::dwg

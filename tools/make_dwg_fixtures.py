@@ -72,6 +72,7 @@ reads an R2004 file the program wrote with a decompressor and container reader o
 (every opcode form, every checksum and CRC) and prints its sections, properties and the errors
 found as "ZDRESULT {json}": the writer's suite checks its files with it.
 """
+import io
 import math
 import os
 import struct
@@ -1057,6 +1058,40 @@ def build_viewports():
     return doc
 
 
+def build_tables():
+    """A table (R2004 and later): the anonymous block "*T1" that draws it (its grid of lines and
+    the texts of its cells) and the table in model space, as ezdxf keeps it (its block and its
+    place; ezdxf keeps no cells); beside it a line."""
+    doc = ezdxf.new("R2007")
+    doc.header["$INSUNITS"] = 4
+    block = doc.blocks.new_anonymous_block(type_char="T")
+    for y in (0, -5, -10):
+        block.add_line((0, y), (40, y))
+    for x in (0, 20, 40):
+        block.add_line((x, 0), (x, -10))
+    block.add_mtext("Part", dxfattribs={"insert": (1, -1, 0), "char_height": 2.5})
+    block.add_mtext("Count", dxfattribs={"insert": (21, -1, 0), "char_height": 2.5})
+    block.add_mtext("Bolt", dxfattribs={"insert": (1, -6, 0), "char_height": 2.5})
+    block.add_mtext("12", dxfattribs={"insert": (21, -6, 0), "char_height": 2.5})
+    msp = doc.modelspace()
+    # ezdxf makes no tables: a point holds the table's handle and place, and its record in the
+    # saved text is replaced by the table's before ezdxf reads the drawing back.
+    holder = msp.add_point((10, 50, 0))
+    msp.add_line((0, 0), (50, 0))
+    handle, owner = holder.dxf.handle, holder.dxf.owner
+    record = block.block_record.dxf.handle
+    text = io.StringIO()
+    doc.write(text)
+    lines = text.getvalue().split("\n")
+    at = next(i for i in range(len(lines) - 1) if lines[i].strip() == "POINT" and lines[i + 2].strip() == handle)
+    end = next(i for i in range(at + 1, len(lines)) if lines[i] == "  0")
+    table = ["ACAD_TABLE", "  5", handle, "330", owner, "100", "AcDbEntity", "  8", "0", "100", "AcDbBlockReference",
+             "  2", block.name, " 10", "10.0", " 20", "50.0", " 30", "0.0", "100", "AcDbTable", "280", "0", "343", record,
+             " 11", "1.0", " 21", "0.0", " 31", "0.0", " 90", "0", " 91", "0", " 92", "0"]
+    lines[at:end] = table
+    return ezdxf.read(io.StringIO("\n".join(lines)))
+
+
 # ---- the objects -------------------------------------------------------------------------------
 
 TYPES = {"TEXT": 0x01, "ATTRIB": 0x02, "ATTDEF": 0x03, "SEQEND": 0x06, "INSERT": 0x07, "MINSERT": 0x08,
@@ -1093,6 +1128,9 @@ CLASS_KINDS = [
 ]
 CLASS_NUMBER = {k[0]: 500 + i for i, k in enumerate(CLASS_KINDS)}
 TYPES.update({k[0]: CLASS_NUMBER[k[0]] for k in CLASS_KINDS if len(k) > 3})
+# The table's class, declared only by the drawings that hold tables (the others keep their bytes).
+TABLE_CLASS = ("ACAD_TABLE", "AcDbTable", "ObjectDBX Classes", 0x1F2)
+TYPES["ACAD_TABLE"] = 500 + len(CLASS_KINDS)
 
 # The five-bit index of a line weight (29 by layer, 30 by block, 31 default).
 WEIGHTS = [0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211]
@@ -1109,7 +1147,7 @@ def weight_index(w):
 ENTITY_KINDS = ("BLOCK", "ENDBLK", "SEQEND", "TEXT", "ATTRIB", "ATTDEF", "INSERT", "LINE", "POINT", "CIRCLE",
                 "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE", "MTEXT",
                 "DIMENSION", "HATCH", "3DSOLID", "REGION", "BODY", "LEADER", "TOLERANCE", "MLINE", "IMAGE", "WIPEOUT",
-                "SHAPE", "VIEWPORT")
+                "SHAPE", "VIEWPORT", "ACAD_TABLE")
 # The dimension kinds by the low bits of their type (70).
 DIMENSION_KINDS = {0: "DIMENSION_LINEAR", 1: "DIMENSION_ALIGNED", 2: "DIMENSION_ANG2LN", 3: "DIMENSION_DIAMETER",
                    4: "DIMENSION_RADIUS", 5: "DIMENSION_ANG3PT", 6: "DIMENSION_ORDINATE"}
@@ -1128,6 +1166,8 @@ class Writer:
         # R13 and R14: write the view of paper-space viewports as the extended data "MVIEW" of
         # the application ACAD (the drawings written before it keep their bytes without).
         self.mview = False
+        # Whether the drawing declares the table's class.
+        self.tables = False
         # The sequence ends of inserts with attributes, by handle: their insert. ezdxf keeps a
         # sequence end for every insert; the file holds those that close attributes.
         self.seqend_owner = {}
@@ -2118,6 +2158,27 @@ class Writer:
                 h.H(4, hexh(attribs[0].dxf.handle))   # the first attribute
                 h.H(4, hexh(attribs[-1].dxf.handle))  # the last attribute
                 h.H(3, hexh(e.seqend.dxf.handle))     # the sequence end
+        elif t == "ACAD_TABLE":
+            # The table opens as the insert of its block (scale 1, no rotation, no attributes).
+            ref = e.xtags.get_subclass("AcDbBlockReference")
+            name = ref.get_first_value(2)
+            insert = ref.get_first_value(10)
+            d.BD3(insert)
+            d.BB(3)                           # the scale is 1
+            d.BD(0.0)                         # the rotation
+            d.BD3((0, 0, 1))                  # the extrusion
+            d.B(0)                            # no attributes
+            # The table's own data as the twin keeps it (ezdxf keeps no cells): the table
+            # value's flags, the horizontal direction, no columns, no rows, no overrides of the
+            # table, its border colours, weights and visibility.
+            d.BS(0)
+            d.BD3((1, 0, 0))
+            d.BL(0)
+            d.BL(0)
+            for _ in range(4):
+                d.B(0)
+            h.H(5, self.handle_of(self.doc.block_records, name))  # the block that draws it
+            h.H(5, 0)                         # the table style: none
         elif t == "LWPOLYLINE":
             pts = list(e.get_points("xyseb"))
             bulges = any(p[4] for p in pts)
@@ -2804,12 +2865,13 @@ class Writer:
         d = Bits(self.version)
         if self.r2007():
             d.strings = Bits(self.version)    # R2007: the texts in the strings stream
+        kinds = CLASS_KINDS + ([TABLE_CLASS] if self.tables else [])
         if self.r2004():
-            d.BS(500 + len(CLASS_KINDS) - 1)  # R2004: the largest class number, 0, 0, a set bit
+            d.BS(500 + len(kinds) - 1)        # R2004: the largest class number, 0, 0, a set bit
             d.RC(0)
             d.RC(0)
             d.B(1)
-        for i, kind in enumerate(CLASS_KINDS):
+        for i, kind in enumerate(kinds):
             dxf, cpp, app = kind[:3]
             d.BS(500 + i)                     # the class number
             d.BS(0)                           # the proxy flags
@@ -3390,6 +3452,7 @@ def main():
                                          R2013: "r2013", R2018: "r2018"}[version])
             writer = Writer(doc, version)
             writer.mview = stem == "viewports"
+            writer.tables = stem == "tables"
             if stem == "solids":
                 writer.sab = solids_sab(doc)
             with open(os.path.join(folder, name), "wb") as f:
@@ -3406,7 +3469,8 @@ DRAWINGS = [(build_entities, "entities", (R13, R14, R2000, R2004, R2007, R2010, 
             (build_solids, "solids", (R2013, R2018)),
             (build_annotations, "annotations", (R13, R14, R2000, R2004, R2007, R2010, R2013, R2018)),
             (build_fills, "fills", (R2004, R2007, R2018)),
-            (build_viewports, "viewports", (R13, R14, R2000))]
+            (build_viewports, "viewports", (R13, R14, R2000)),
+            (build_tables, "tables", (R2004, R2007))]
 
 
 def write_handmade(folder):

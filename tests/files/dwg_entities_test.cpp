@@ -686,6 +686,35 @@ TEST(DwgEntities, LeadersOfR13AndR14KeepTheirStyleValuesAsOverrides) {
     EXPECT_TRUE(same.xdata.empty());
 }
 
+// A table (R2004 and later) is read as the insert of the block that draws it, as the twin keeps
+// it: exploded, it gives the block's lines and texts. Its cells are not read.
+TEST(DwgEntities, ATableIsTheInsertOfItsBlock) {
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/tables.dxf"));
+    for (const char* name : {"tables_r2004.dwg", "tables_r2007.dwg"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> notes;
+        auto db = readDwg(Fixture(name), &notes);
+        for (const std::string& n : notes)
+            ADD_FAILURE() << n;
+        EXPECT_EQ(ExpectSameAsTwin(*db, *twin, true), 12u);
+        const Table* table = nullptr;
+        for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step())
+            if (const auto* t = tryCast<Table>(&w.object()))
+                table = t;
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(db->recordName(table->block), "*T1");
+        ExpectNear(table->position, {10, 50, 0}, "table");
+        std::vector<std::string> want, got;
+        for (EntityWalk b = db->entities(table->block); !b.done(); b.step())
+            want.push_back(b.object().dxfName());
+        EXPECT_EQ(want.size(), 10u);
+        auto& target = db->addBlock("Exploded");
+        for (Handle h : db->explodeToBlock(*table, target.handle()))
+            got.push_back(db->open<Entity>(h).dxfName());
+        EXPECT_EQ(got, want);
+    }
+}
+
 // Extended data of ACAD on a viewport that is not the view's form stays as it came.
 TEST(DwgEntities, ViewportExtendedDataOfAnotherFormIsLeftAlone) {
     const Groups cases[] = {
@@ -830,6 +859,31 @@ Bytes KeptEntity(int16_t type, Handle self, Handle layer, const Bytes& payload) 
         for (uint8_t b : payload)
             w.writeRC(b);
     });
+}
+
+// A table whose opening breaks the insert's layout (cut short, or without the handle of its
+// block) is kept whole with its bits.
+TEST(DwgEntities, ATableTheReaderCannotOpenIsKeptWhole) {
+    const dwg::DwgClass cls{513, 0, "ObjectDBX Classes", "AcDbTable", "ACAD_TABLE", false, 0x1F2};
+    const std::function<void(dwg::BitWriter&)> cases[] = {
+        [](dwg::BitWriter& w) { w.writeBD(1.0); },
+        [](dwg::BitWriter& w) {
+            for (int i = 0; i < 3; ++i)
+                w.writeBD(2.0);
+            w.writeBB(3);   // the scale is 1
+            w.writeBD(0.0);
+            for (double v : {0.0, 0.0, 1.0})
+                w.writeBD(v);
+            w.writeB(false);
+        },
+    };
+    for (const auto& data : cases) {
+        const Bytes bytes = EntityBytes(513, 0x77, 0x10, data);
+        const dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), 0x77, Version::R2000, {cls}, 1252);
+        EXPECT_TRUE(d.keptWhole);
+        ASSERT_TRUE(d.object->isKindOf<GenericEntity>());
+        EXPECT_EQ(d.object->dxfName(), "ACAD_TABLE");
+    }
 }
 
 // An entity cut short anywhere, or one whose counts exceed its bits, is an error naming the

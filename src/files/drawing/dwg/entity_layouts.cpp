@@ -1383,6 +1383,28 @@ template <class IO> void ViewportLayout(Ctx<IO>& c, Viewport& v) {
     c.ref(baseUcs, 5);
 }
 
+// The table (read only): it opens as an insert of the anonymous block that draws it (its lines
+// and texts), whose handle comes first among its own; the cells, rows, columns and overrides
+// that follow are left unread, so the table is its block. A table whose opening breaks the
+// insert's layout is kept whole. The writer writes a table as the insert of its block.
+template <class IO> void TableLayout(Ctx<IO>& c, Table& t) {
+    if constexpr (IO::kReading) {
+        try {
+            InsertLayout(c, t, nullptr);
+            if (t.block == kNullHandle)
+                c.d.fail("a table without its block");
+        } catch (const Error&) {
+            if (!c.out)
+                throw;
+            c.out->keptWhole = true;
+            c.out->firstOwned = c.out->lastOwned = c.out->seqEnd = kNullHandle;
+            c.out->owned.clear();
+        }
+    } else {
+        InsertLayout(c, t, nullptr);
+    }
+}
+
 // The BLOCK record's name (the block record holds it; it is read and dropped).
 template <class IO> void BlockBeginLayout(Ctx<IO>& c, BlockBegin&, const std::string& name) {
     std::string n = name;
@@ -1395,6 +1417,7 @@ int16_t ClassKind(const DwgClass& cls) {
     if (cls.dxfName == "HATCH") return type::kHatch;
     if (cls.dxfName == "IMAGE") return type::kImage;
     if (cls.dxfName == "WIPEOUT") return type::kWipeout;
+    if (cls.dxfName == "ACAD_TABLE") return type::kTable;
     return 0;
 }
 
@@ -1449,6 +1472,7 @@ std::unique_ptr<Entity> MakeEntity(int16_t t) {
     case type::kOle2Frame: return std::make_unique<Ole2Frame>();
     case type::kImage: return std::make_unique<RasterImage>();
     case type::kWipeout: return std::make_unique<Wipeout>();
+    case type::kTable: return std::make_unique<Table>();
     default: return nullptr;
     }
 }
@@ -1552,6 +1576,7 @@ template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std:
     case type::kMline: MlineLayout(c, cast<MLine>(e)); break;
     case type::kOle2Frame: Ole2FrameLayout(c, cast<Ole2Frame>(e)); break;
     case type::kImage: case type::kWipeout: ImageLayout(c, cast<RasterImage>(e)); break;
+    case type::kTable: TableLayout(c, cast<Table>(e)); break;
     default: break;
     }
 }

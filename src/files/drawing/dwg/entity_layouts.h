@@ -70,6 +70,7 @@ inline constexpr int16_t kHatch = 0x4E;
 // the writer gives them the number of their class.
 inline constexpr int16_t kImage = -1;
 inline constexpr int16_t kWipeout = -2;
+inline constexpr int16_t kTable = -3;
 }  // namespace type
 
 // Whether the reader follows the layout of an entity of the type (for classes, of their

@@ -2093,7 +2093,7 @@ class Writer:
             if self.r2004():
                 flags = gv(dx, "bg_fill", 0)
                 d.BL(flags)                   # R2004: the background mask's flags
-                if flags & 1 or (self.r2018() and flags & 16):
+                if flags & 1:
                     d.BD(gv(dx, "box_fill_scale", 1.5))   # its border
                     true = gv(dx, "bg_fill_true_color", None)
                     d.full_color(gv(dx, "bg_fill_color", 256), true)  # its colour

@@ -448,10 +448,10 @@ template <class IO> void MtextLayout(Ctx<IO>& c, MText& t) {
         c.d.B(unknown);
     }
     if (c.r2004()) {
-        // The background mask: its flags, and for a filled one (from R2018 a framed one too)
-        // its border, colour and transparency.
+        // The background mask: its flags, and for a filled one its border, colour and
+        // transparency.
         c.d.BL(t.backgroundFlags);
-        if ((t.backgroundFlags & 1) || (c.r2018() && (t.backgroundFlags & 16))) {
+        if (t.backgroundFlags & 1) {
             c.d.BD(t.backgroundScale);
             FullColor(c.d, t.backgroundColor);
             c.d.BL(t.backgroundTransparency);

@@ -1042,8 +1042,8 @@ def build_viewports():
     vp.dxf.snap_spacing = (2.5, 5.0)
     vp.dxf.grid_spacing = (10.0, 20.0)
     vp.dxf.circle_zoom = 750
-    # Front clipping, the UCS icon, grid, the isometric plane "top" and the bit always set.
-    vp.dxf.flags = 0x2 | 0x20 | 0x200 | 0x1000 | 0x8000
+    # Front clipping, the UCS icon, grid and the isometric plane "top".
+    vp.dxf.flags = 0x2 | 0x20 | 0x200 | 0x1000
     vp.frozen_layers = ["Hidden", "Notes"]
     paper.add_line((0, 0), (10, 10))
     # Leaders, whose arrow's size and gap R13 and R14 keep in their data: one drawn with its
@@ -1330,7 +1330,7 @@ class Writer:
         i70(1 if flags & 0x200 else 0)        # grid
         i70(1 if flags & 0x400 else 0)        # the snap style
         pair = flags & 0x3000
-        i70(0 if pair == 0x3000 else 1 if pair == 0x1000 else 2)  # the isometric plane
+        i70(1 if pair == 0x1000 else 2 if pair == 0x2000 else 0)  # the isometric plane
         r40(math.radians(gv(dx, "snap_angle", 0.0)))
         for p in (gv(dx, "snap_base_point", (0, 0)), gv(dx, "snap_spacing", (10, 10)), gv(dx, "grid_spacing", (10, 10))):
             r40(p[0])

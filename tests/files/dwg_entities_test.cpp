@@ -15,6 +15,7 @@
 #include "files/drawing/dwg/bit_stream.h"
 #include "files/drawing/dwg/container_writer.h"
 #include "files/drawing/dwg/dwg_reader.h"
+#include "files/drawing/dwg/dwg_writer.h"
 #include "files/drawing/dwg/entity_layouts.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
@@ -636,9 +637,21 @@ TEST(DwgEntities, ViewportsOfR13AndR14TakeTheirViewFromTheExtendedData) {
         EXPECT_NEAR(got.snapAngle, want->snapAngle, kTol);
         EXPECT_NEAR(got.frontClip, 4.5, kTol);
         EXPECT_NEAR(got.backClip, -2.5, kTol);
-        EXPECT_EQ(got.statusFlags, 0x2 | 0x20 | 0x200 | 0x1000 | 0x8000);
+        EXPECT_EQ(got.statusFlags, 0x2 | 0x20 | 0x200 | 0x1000);
         EXPECT_EQ(db->recordName(got.frozenLayers.at(1)), "Notes");
         EXPECT_EQ(got.xdataFor("ACAD"), nullptr);
+        // Written again as R13 and R14 (the view back in the extended data) and as R2000.
+        for (Version v : {Version::R13, Version::R14, Version::R2000}) {
+            SCOPED_TRACE(acadverName(v));
+            const auto back = readDwg(writeDwg(*db, v));
+            const auto& again = back->open<Viewport>(want->handle());
+            ExpectSameEntity(again, got, true);
+            EXPECT_EQ(again.statusFlags, got.statusFlags);
+            EXPECT_EQ(again.snapBase, got.snapBase);
+            EXPECT_EQ(again.frontClip, got.frontClip);
+            EXPECT_EQ(again.backClip, got.backClip);
+            EXPECT_EQ(again.xdata, got.xdata);
+        }
     }
 }
 

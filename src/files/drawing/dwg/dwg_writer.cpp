@@ -292,7 +292,13 @@ Bytes Writer::encode(const Object& o) {
 }
 
 Bytes Writer::encodeOwned(const Object& o, Handle h) {
-    const std::vector<RawXData> xdata = o.xdata.empty() ? std::vector<RawXData>{} : extendedData(o);
+    std::vector<RawXData> xdata = o.xdata.empty() ? std::vector<RawXData>{} : extendedData(o);
+    if (const auto* vp = tryCast<Viewport>(&o); vp && v_ < Version::R2000) {
+        // R13 and R14 keep the viewport's view in its extended data.
+        Viewport withView = *vp;
+        giveViewportExtendedData(withView);
+        xdata = extendedData(withView);
+    }
     if (const auto* e = tryCast<Entity>(&o)) {
         // R2004 and later link no entities: the owners list them.
         const auto l = v_ >= Version::R2004 ? links_.end() : links_.find(h);

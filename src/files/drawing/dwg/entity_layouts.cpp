@@ -1701,7 +1701,8 @@ bool takeViewportExtendedData(Viewport& v) {
     t.lensLength = real();
     t.frontClip = real();
     t.backClip = real();
-    // The modes come one by one; the viewport keeps them as bits.
+    // The modes come one by one; the viewport keeps them as bits (the isometric plane left as
+    // neither of its two bits).
     const int64_t viewMode = integer();
     t.circleSides = static_cast<int16_t>(integer());
     const int64_t fastZoom = integer(), ucsIcon = integer(), snap = integer(), grid = integer();
@@ -1732,10 +1733,60 @@ bool takeViewportExtendedData(Viewport& v) {
     t.statusFlags = static_cast<int32_t>((viewMode & 0x1F) | ((ucsIcon & 1) ? 0x20 : 0) | ((ucsIcon & 2) ? 0x40 : 0) |
                                          (fastZoom ? 0x80 : 0) | (snap ? 0x100 : 0) | (grid ? 0x200 : 0) |
                                          (snapStyle ? 0x400 : 0) | (hiddenInPlot ? 0x800 : 0) |
-                                         (isoPair == 0 ? 0x3000 : isoPair == 1 ? 0x1000 : 0x2000) | 0x8000);
+                                         (isoPair == 1 ? 0x1000 : isoPair == 2 ? 0x2000 : 0));
     t.xdata.erase(t.xdata.begin() + (it - v.xdata.begin()));
     v = std::move(t);
     return true;
+}
+
+void giveViewportExtendedData(Viewport& v) {
+    if (v.xdataFor("ACAD"))
+        return;
+    Groups g;
+    auto real = [&](double x) { g.push_back(GroupValue::real(1040, x)); };
+    auto integer = [&](int64_t x) { g.push_back(GroupValue::integer(1070, x)); };
+    auto point = [&](const Point3& p) {
+        g.push_back(GroupValue::real(1010, p.x));
+        g.push_back(GroupValue::real(1020, p.y));
+        g.push_back(GroupValue::real(1030, p.z));
+    };
+    const int32_t f = v.statusFlags;
+    g.push_back(GroupValue::text(1000, "MVIEW"));
+    g.push_back(GroupValue::text(1002, "{"));
+    integer(16);
+    point(v.viewTarget);
+    point(v.viewDirection);
+    real(v.twistAngle);
+    real(v.viewHeight);
+    real(v.viewCenter.x);
+    real(v.viewCenter.y);
+    real(v.lensLength);
+    real(v.frontClip);
+    real(v.backClip);
+    integer(f & 0x1F);
+    integer(v.circleSides);
+    integer((f & 0x80) ? 1 : 0);
+    integer(((f & 0x20) ? 1 : 0) | ((f & 0x40) ? 2 : 0));
+    integer((f & 0x100) ? 1 : 0);
+    integer((f & 0x200) ? 1 : 0);
+    integer((f & 0x400) ? 1 : 0);
+    // The isometric plane: top, right, else left (both bits or none).
+    const int32_t pair = f & 0x3000;
+    integer(pair == 0x1000 ? 1 : pair == 0x2000 ? 2 : 0);
+    real(v.snapAngle);
+    real(v.snapBase.x);
+    real(v.snapBase.y);
+    real(v.snapSpacing.x);
+    real(v.snapSpacing.y);
+    real(v.gridSpacing.x);
+    real(v.gridSpacing.y);
+    integer((f & 0x800) ? 1 : 0);
+    g.push_back(GroupValue::text(1002, "{"));
+    for (Handle layer : v.frozenLayers)
+        g.push_back(GroupValue::text(1003, hexHandle(layer)));
+    g.push_back(GroupValue::text(1002, "}"));
+    g.push_back(GroupValue::text(1002, "}"));
+    v.setXData("ACAD", std::move(g));
 }
 
 namespace {

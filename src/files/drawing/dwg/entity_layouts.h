@@ -99,6 +99,9 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
 // of the application "ACAD", opened by "MVIEW". Takes them into the viewport's fields and drops
 // that extended data; extended data of another form is left as it is. Whether it was taken.
 bool takeViewportExtendedData(Viewport& viewport);
+// The other way, for writing R13 and R14: gives the viewport that extended data from its
+// fields (unless it holds extended data of "ACAD" already).
+void giveViewportExtendedData(Viewport& viewport);
 
 // An R13 or R14 leader keeps the values of the dimension variables it is drawn with (the
 // arrow's size, the gap) by group code: those that differ from its style's (style) and that

@@ -63,6 +63,17 @@ drawing's properties in UTF-16. With the clock and the GUIDs of ezdxf held still
 fixes datetime.now and uuid4 before the script runs) two runs give the same bytes, and the files
 of the other versions are those the script wrote before R2007 was added.
 
+Three more drawings follow the same road: fills.dxf (an R2007 DXF, where ezdxf writes them)
+with fills_r2004/r2007/r2018.dwg (multi-line texts with background masks, hatches with gradients),
+viewports.dxf with viewports_r13/r14/r2000.dwg (a paper-space viewport whose view R13 and R14
+keep as the extended data "MVIEW" of ACAD, and leaders whose arrow size and gap R13 and R14 keep
+in their data), and tables.dxf with tables_r2004/r2007.dwg (a table, the class ACAD_TABLE, as the
+insert of its block "*T1"; ezdxf keeps no cells, so the twin has none). Only those drawings set
+the writer's switches (mview, tables), so the files of the others keep their bytes. To write some
+drawings only:
+
+    make_dwg_fixtures.py --only fills,viewports,tables tests/fixtures/dwg
+
 Every field is written with the bit code the description gives for it, in its order; the
 comments name the fields. The code is the DWG reader's second, independent statement of the
 layouts: the reader's suite checks the one against the other and against the DXF twin.

@@ -74,6 +74,17 @@ the objects' free space, the template and a section of an unknown name). Only th
 came from the run that added them; the layouts' viewport lists of R2004 and later came with it,
 so the other files of those versions, written before, list none.
 
+Three more drawings follow the same road: fills.dxf (an R2007 DXF, where ezdxf writes them)
+with fills_r2004/r2007/r2018.dwg (multi-line texts with background masks, hatches with gradients),
+viewports.dxf with viewports_r13/r14/r2000.dwg (a paper-space viewport whose view R13 and R14
+keep as the extended data "MVIEW" of ACAD, and leaders whose arrow size and gap R13 and R14 keep
+in their data), and tables.dxf with tables_r2004/r2007.dwg (a table, the class ACAD_TABLE, as the
+insert of its block "*T1"; ezdxf keeps no cells, so the twin has none). Only those drawings set
+the writer's switches (mview, tables), so the files of the others keep their bytes. To write some
+drawings only:
+
+    make_dwg_fixtures.py --only fills,viewports,tables tests/fixtures/dwg
+
 Every field is written with the bit code the description gives for it, in its order; the
 comments name the fields. The code is the DWG reader's second, independent statement of the
 layouts: the reader's suite checks the one against the other and against the DXF twin.
@@ -83,6 +94,7 @@ reads an R2004 file the program wrote with a decompressor and container reader o
 (every opcode form, every checksum and CRC) and prints its sections, properties and the errors
 found as "ZDRESULT {json}": the writer's suite checks its files with it.
 """
+import io
 import math
 import os
 import struct
@@ -285,6 +297,17 @@ class Bits:
             self.TV(name)
         if book:
             self.TV(book)
+
+    def full_color(self, index, true=None):
+        # R2004: a colour in its full form: the index 0, the colour word (0xC0 by layer, 0xC1
+        # by block, 0xC2 a true colour, 0xC3 an index), no names.
+        self.BS(0)
+        if true is not None:
+            word = 0xC2000000 | (true & 0xFFFFFF)
+        else:
+            word = 0xC0000000 if index == 256 else 0xC1000000 if index == 0 else 0xC3000000 | index
+        self.BL(word - (1 << 32) if word >= 1 << 31 else word)
+        self.RC(0)
 
     def MC(self, v):
         # Seven bits a byte, lowest first; the last byte holds six and the sign (0x40).
@@ -1107,6 +1130,104 @@ def records_sections(version, doc):
             ("AcDb:ObjFreeSpace", free), ("AcDb:Template", template), ("AcDb:Zandor_Unknown", b"kept as it is")]
 
 
+def build_fills():
+    """The fills of R2004 and later (the twin is an R2007 DXF, where ezdxf writes them): multi-line
+    texts with a background mask of an index colour, of a true colour with a transparency and of
+    the window's colour, and hatches filled by a two-colour and by a one-colour gradient."""
+    doc = ezdxf.new("R2007")
+    doc.header["$INSUNITS"] = 4
+    msp = doc.modelspace()
+    m = msp.add_mtext("Masked", dxfattribs={"insert": (0, 0, 0), "char_height": 2.5, "width": 30.0})
+    m.set_bg_color(3, scale=2.0)
+    m = msp.add_mtext("True masked", dxfattribs={"insert": (0, 10, 0), "char_height": 2.5, "width": 30.0})
+    m.set_bg_color((10, 200, 30), scale=1.25)
+    m.dxf.bg_fill_transparency = 0x02000040
+    m = msp.add_mtext("Window masked", dxfattribs={"insert": (0, 20, 0), "char_height": 2.5})
+    m.set_bg_color("canvas", scale=1.5)
+    msp.add_mtext("Plain", dxfattribs={"insert": (0, 30, 0), "char_height": 2.5})
+    two = msp.add_hatch()
+    two.set_gradient(color1=(255, 0, 0), color2=(0, 0, 255), rotation=30.0, centered=0.0, name="CYLINDER")
+    two.paths.add_polyline_path([(40, 0), (60, 0), (60, 10), (40, 10)], is_closed=True, flags=1)
+    one = msp.add_hatch()
+    one.set_gradient(color1=(0, 128, 64), rotation=0.0, centered=1.0, one_color=1, tint=0.75, name="SPHERICAL")
+    one.paths.add_polyline_path([(70, 0), (80, 0), (80, 10)], is_closed=True, flags=1)
+    msp.add_hatch(color=4).paths.add_polyline_path([(90, 0), (95, 0), (95, 5)], is_closed=True, flags=1)
+    return doc
+
+
+def build_viewports():
+    """What R13 and R14 keep apart: a paper-space viewport whose view they keep in extended data
+    (its view, modes, snap, grid and two frozen layers), and leaders whose arrow's size and gap
+    they keep in the leader's data."""
+    doc = ezdxf.new("R2000")
+    doc.header["$INSUNITS"] = 4
+    doc.layers.add("Walls", color=1)
+    doc.layers.add("Hidden", color=5)
+    doc.layers.add("Notes", color=3)
+    doc.layers.add("VIEWPORTS", color=7)  # ezdxf puts viewports there without adding it
+    paper = doc.layout("Layout1")
+    vp = paper.add_viewport(center=(120, 90), size=(160, 110), view_center_point=(55.5, 22.25), view_height=140)
+    vp.dxf.view_target_point = (1.0, 2.0, 3.0)
+    vp.dxf.view_direction_vector = (0.0, -1.0, 1.0)
+    vp.dxf.view_twist_angle = 20.0
+    vp.dxf.perspective_lens_length = 35.0
+    vp.dxf.front_clip_plane_z_value = 4.5
+    vp.dxf.back_clip_plane_z_value = -2.5
+    vp.dxf.snap_angle = 15.0
+    vp.dxf.snap_base_point = (1.5, 2.5)
+    vp.dxf.snap_spacing = (2.5, 5.0)
+    vp.dxf.grid_spacing = (10.0, 20.0)
+    vp.dxf.circle_zoom = 750
+    # Front clipping, the UCS icon, grid and the isometric plane "top".
+    vp.dxf.flags = 0x2 | 0x20 | 0x200 | 0x1000
+    vp.frozen_layers = ["Hidden", "Notes"]
+    paper.add_line((0, 0), (10, 10))
+    # Leaders, whose arrow's size and gap R13 and R14 keep in their data: one drawn with its
+    # style's values, one with two overrides.
+    mech = doc.dimstyles.new("Mech")
+    mech.dxf.dimasz = 0.25
+    mech.dxf.dimgap = 0.05
+    msp = doc.modelspace()
+    msp.add_leader([(0, 0), (10, 10), (20, 10)], dimstyle="Mech")
+    over = msp.add_leader([(0, 20), (10, 30), (20, 30)], dimstyle="Mech")
+    over.set_acad_dstyle({"dimasz": 0.5, "dimgap": 0.1})
+    return doc
+
+
+def build_tables():
+    """A table (R2004 and later): the anonymous block "*T1" that draws it (its grid of lines and
+    the texts of its cells) and the table in model space, as ezdxf keeps it (its block and its
+    place; ezdxf keeps no cells); beside it a line."""
+    doc = ezdxf.new("R2007")
+    doc.header["$INSUNITS"] = 4
+    block = doc.blocks.new_anonymous_block(type_char="T")
+    for y in (0, -5, -10):
+        block.add_line((0, y), (40, y))
+    for x in (0, 20, 40):
+        block.add_line((x, 0), (x, -10))
+    block.add_mtext("Part", dxfattribs={"insert": (1, -1, 0), "char_height": 2.5})
+    block.add_mtext("Count", dxfattribs={"insert": (21, -1, 0), "char_height": 2.5})
+    block.add_mtext("Bolt", dxfattribs={"insert": (1, -6, 0), "char_height": 2.5})
+    block.add_mtext("12", dxfattribs={"insert": (21, -6, 0), "char_height": 2.5})
+    msp = doc.modelspace()
+    # ezdxf makes no tables: a point holds the table's handle and place, and its record in the
+    # saved text is replaced by the table's before ezdxf reads the drawing back.
+    holder = msp.add_point((10, 50, 0))
+    msp.add_line((0, 0), (50, 0))
+    handle, owner = holder.dxf.handle, holder.dxf.owner
+    record = block.block_record.dxf.handle
+    text = io.StringIO()
+    doc.write(text)
+    lines = text.getvalue().split("\n")
+    at = next(i for i in range(len(lines) - 1) if lines[i].strip() == "POINT" and lines[i + 2].strip() == handle)
+    end = next(i for i in range(at + 1, len(lines)) if lines[i] == "  0")
+    table = ["ACAD_TABLE", "  5", handle, "330", owner, "100", "AcDbEntity", "  8", "0", "100", "AcDbBlockReference",
+             "  2", block.name, " 10", "10.0", " 20", "50.0", " 30", "0.0", "100", "AcDbTable", "280", "0", "343", record,
+             " 11", "1.0", " 21", "0.0", " 31", "0.0", " 90", "0", " 91", "0", " 92", "0"]
+    lines[at:end] = table
+    return ezdxf.read(io.StringIO("\n".join(lines)))
+
+
 # ---- the objects -------------------------------------------------------------------------------
 
 TYPES = {"TEXT": 0x01, "ATTRIB": 0x02, "ATTDEF": 0x03, "SEQEND": 0x06, "INSERT": 0x07, "MINSERT": 0x08,
@@ -1143,6 +1264,9 @@ CLASS_KINDS = [
 ]
 CLASS_NUMBER = {k[0]: 500 + i for i, k in enumerate(CLASS_KINDS)}
 TYPES.update({k[0]: CLASS_NUMBER[k[0]] for k in CLASS_KINDS if len(k) > 3})
+# The table's class, declared only by the drawings that hold tables (the others keep their bytes).
+TABLE_CLASS = ("ACAD_TABLE", "AcDbTable", "ObjectDBX Classes", 0x1F2)
+TYPES["ACAD_TABLE"] = 500 + len(CLASS_KINDS)
 
 # The five-bit index of a line weight (29 by layer, 30 by block, 31 default).
 WEIGHTS = [0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211]
@@ -1159,7 +1283,7 @@ def weight_index(w):
 ENTITY_KINDS = ("BLOCK", "ENDBLK", "SEQEND", "TEXT", "ATTRIB", "ATTDEF", "INSERT", "LINE", "POINT", "CIRCLE",
                 "ARC", "ELLIPSE", "RAY", "XLINE", "3DFACE", "SOLID", "TRACE", "LWPOLYLINE", "POLYLINE", "VERTEX", "SPLINE", "MTEXT",
                 "DIMENSION", "HATCH", "3DSOLID", "REGION", "BODY", "LEADER", "TOLERANCE", "MLINE", "IMAGE", "WIPEOUT",
-                "SHAPE", "VIEWPORT")
+                "SHAPE", "VIEWPORT", "ACAD_TABLE")
 # The dimension kinds by the low bits of their type (70).
 DIMENSION_KINDS = {0: "DIMENSION_LINEAR", 1: "DIMENSION_ALIGNED", 2: "DIMENSION_ANG2LN", 3: "DIMENSION_DIAMETER",
                    4: "DIMENSION_RADIUS", 5: "DIMENSION_ANG3PT", 6: "DIMENSION_ORDINATE"}
@@ -1175,6 +1299,11 @@ class Writer:
         self._lists = {}
         # R2013 and later: the SAB of the modeler entities kept in the data store, by handle.
         self.sab = {}
+        # R13 and R14: write the view of paper-space viewports as the extended data "MVIEW" of
+        # the application ACAD (the drawings written before it keep their bytes without).
+        self.mview = False
+        # Whether the drawing declares the table's class.
+        self.tables = False
         # The sequence ends of inserts with attributes, by handle: their insert. ezdxf keeps a
         # sequence end for every insert; the file holds those that close attributes.
         self.seqend_owner = {}
@@ -1235,7 +1364,14 @@ class Writer:
         d.BS(type_code)
         head = Bits(self.version)
         head.H(0, hexh(e.dxf.handle))         # the object's own handle
-        for app, items in self.xdata_of(e):
+        if entity and self.mview and e.dxftype() == "VIEWPORT" and not self.r2000():
+            x = self.mview_xdata(e)
+            head.BS(len(x))                   # R13, R14: the view's extended data, its size,
+            head.H(5, self.handle_of(self.doc.appids, "ACAD"))  # the application ACAD
+            for b in x:
+                head.RC(b)                    # and its bytes
+        for app, items in ([] if entity and self.mview and e.dxftype() == "VIEWPORT" and not self.r2000()
+                           else self.xdata_of(e)):
             head.BS(len(items))               # the extended data of an application: its size,
             head.H(5, app)                    # the application's handle
             for b in items:
@@ -1294,9 +1430,85 @@ class Writer:
                 elif tag.code == 1070:
                     data += bytes([70]) + struct.pack("<h", tag.value)   # 70: an RS
                 else:
-                    raise ValueError("no extended-data form for the code %d" % tag.code)
-            out.append((hexh(self.doc.appids.get(app).dxf.handle), bytes(data)))
+                    data = None                                      # no form for the code: the
+                    break                                            # application's data is left out
+            if data is not None:
+                out.append((hexh(self.doc.appids.get(app).dxf.handle), bytes(data)))
         return out
+
+    def leader_style(self, e, name):
+        """R13, R14: a value the leader is drawn with: its override (DSTYLE), else its style's
+        (the drawings written before keep 0)."""
+        if not self.mview:
+            return 0.0
+        code = {"dimasz": 41, "dimgap": 147}[name]
+        tags = list(e.get_xdata_list("ACAD", "DSTYLE")) if e.has_xdata_list("ACAD", "DSTYLE") else []
+        for k in range(len(tags) - 1):
+            if tags[k] == (1070, code):
+                return tags[k + 1][1]
+        return self.doc.dimstyles.get(gv(e.dxf, "dimstyle", "Standard")).dxf.get(name)
+
+    def mview_xdata(self, e):
+        """The extended data of an R13 or R14 viewport: "MVIEW", "{", the version 16, the view's
+        target, direction, twist, height, centre, lens and clipping, its modes one by one, snap
+        and grid, hidden in plot, "{" the frozen layers (their handles) "}" "}"."""
+        dx = e.dxf
+        flags = gv(dx, "flags", 0)
+        x = Bits(R2000)
+        def text(s):
+            x.RC(0)
+            x.RC(len(s))
+            x.RS(30)                          # the code page
+            for c in s.encode("ascii"):
+                x.RC(c)
+        def brace(close):
+            x.RC(2)
+            x.RC(1 if close else 0)
+        def i70(v):
+            x.RC(70)
+            x.RS(v)
+        def r40(v):
+            x.RC(40)
+            x.RD(v)
+        def p10(p):
+            x.RC(10)
+            for c in list(p)[:3]:
+                x.RD(c)
+        text("MVIEW")
+        brace(False)
+        i70(16)
+        p10(gv(dx, "view_target_point", (0, 0, 0)))
+        p10(gv(dx, "view_direction_vector", (0, 0, 1)))
+        r40(math.radians(gv(dx, "view_twist_angle", 0.0)))
+        r40(gv(dx, "view_height", 1.0))
+        c = gv(dx, "view_center_point", (0, 0))
+        r40(c[0])
+        r40(c[1])
+        r40(gv(dx, "perspective_lens_length", 50.0))
+        r40(gv(dx, "front_clip_plane_z_value", 0.0))
+        r40(gv(dx, "back_clip_plane_z_value", 0.0))
+        i70(flags & 0x1F)                     # the view mode
+        i70(gv(dx, "circle_zoom", 100))
+        i70(1 if flags & 0x80 else 0)         # fast zoom
+        i70((1 if flags & 0x20 else 0) | (2 if flags & 0x40 else 0))  # the UCS icon
+        i70(1 if flags & 0x100 else 0)        # snap
+        i70(1 if flags & 0x200 else 0)        # grid
+        i70(1 if flags & 0x400 else 0)        # the snap style
+        pair = flags & 0x3000
+        i70(1 if pair == 0x1000 else 2 if pair == 0x2000 else 0)  # the isometric plane
+        r40(math.radians(gv(dx, "snap_angle", 0.0)))
+        for p in (gv(dx, "snap_base_point", (0, 0)), gv(dx, "snap_spacing", (10, 10)), gv(dx, "grid_spacing", (10, 10))):
+            r40(p[0])
+            r40(p[1])
+        i70(1 if flags & 0x800 else 0)        # hidden in plot
+        brace(False)
+        for n in (e.frozen_layers or []):
+            x.RC(3)                           # a frozen layer by its handle
+            for b in int(self.handle_of(self.doc.layers, n)).to_bytes(8, "big"):
+                x.RC(b)
+        brace(True)
+        brace(True)
+        return x.bytes()
 
     def owner_of(self, e):
         # The viewport configuration "*Active" names no owner in ezdxf: its table.
@@ -2077,7 +2289,13 @@ class Writer:
                 d.BD(gv(dx, "line_spacing_factor", 1.0))
                 d.B(0)                        # unknown
             if self.r2004():
-                d.BL(0)                       # R2004: no background fill
+                flags = gv(dx, "bg_fill", 0)
+                d.BL(flags)                   # R2004: the background mask's flags
+                if flags & 1:
+                    d.BD(gv(dx, "box_fill_scale", 1.5))   # its border
+                    true = gv(dx, "bg_fill_true_color", None)
+                    d.full_color(gv(dx, "bg_fill_color", 256), true)  # its colour
+                    d.BL(gv(dx, "bg_fill_transparency", 0))    # its transparency
             if self.r2018():
                 self.mtext_r2018(e, d, h, direction)
             h.H(5, self.handle_of(self.doc.styles, gv(dx, "style", "Standard")))  # the text style
@@ -2138,6 +2356,27 @@ class Writer:
                 h.H(4, hexh(attribs[0].dxf.handle))   # the first attribute
                 h.H(4, hexh(attribs[-1].dxf.handle))  # the last attribute
                 h.H(3, hexh(e.seqend.dxf.handle))     # the sequence end
+        elif t == "ACAD_TABLE":
+            # The table opens as the insert of its block (scale 1, no rotation, no attributes).
+            ref = e.xtags.get_subclass("AcDbBlockReference")
+            name = ref.get_first_value(2)
+            insert = ref.get_first_value(10)
+            d.BD3(insert)
+            d.BB(3)                           # the scale is 1
+            d.BD(0.0)                         # the rotation
+            d.BD3((0, 0, 1))                  # the extrusion
+            d.B(0)                            # no attributes
+            # The table's own data as the twin keeps it (ezdxf keeps no cells): the table
+            # value's flags, the horizontal direction, no columns, no rows, no overrides of the
+            # table, its border colours, weights and visibility.
+            d.BS(0)
+            d.BD3((1, 0, 0))
+            d.BL(0)
+            d.BL(0)
+            for _ in range(4):
+                d.B(0)
+            h.H(5, self.handle_of(self.doc.block_records, name))  # the block that draws it
+            h.H(5, 0)                         # the table style: none
         elif t == "LWPOLYLINE":
             pts = list(e.get_points("xyseb"))
             bulges = any(p[4] for p in pts)
@@ -2307,14 +2546,14 @@ class Writer:
             if self.version != R13:
                 d.BD3(gv(dx, "leader_offset_annotation_placement", (0, 0, 0)))  # (213)
             if not self.r2000():
-                d.BD(0.0)                     # the gap
+                d.BD(self.leader_style(e, "dimgap"))  # the gap
             d.BD(dx.get("text_height", 0.0))  # (40), as ezdxf writes it
             d.BD(dx.get("text_width", 0.0))   # (41)
             d.B(dx.get("hookline_direction", 0))  # (74)
             d.B(gv(dx, "has_arrowhead", 1))   # (71)
             if not self.r2000():
                 d.BS(0)                       # the arrow's kind
-                d.BD(0.0)                     # the arrow's size
+                d.BD(self.leader_style(e, "dimasz"))  # the arrow's size
                 d.B(0)
                 d.B(0)
                 d.BS(0)
@@ -2454,16 +2693,33 @@ class Writer:
     def hatch(self, e, d, h):
         dx = e.dxf
         if self.r2004():
-            # R2004: no gradient fill (flag, reserved, angle, shift, single colour, tint, no
-            # colours, no name).
-            d.BL(0)
-            d.BL(0)
-            d.BD(0.0)
-            d.BD(0.0)
-            d.BL(0)
-            d.BD(0.0)
-            d.BL(0)
-            d.TV("")
+            g = e.gradient
+            if g is None:
+                # R2004: no gradient fill (flag, reserved, angle, shift, single colour, tint, no
+                # colours, no name).
+                d.BL(0)
+                d.BL(0)
+                d.BD(0.0)
+                d.BD(0.0)
+                d.BL(0)
+                d.BD(0.0)
+                d.BL(0)
+                d.TV("")
+            else:
+                # R2004: the gradient fill: whether there is one, reserved, its angle (radians),
+                # shift, one colour, tint, its colours (place and colour) and its name.
+                d.BL(g.kind)
+                d.BL(0)
+                d.BD(math.radians(g.rotation))
+                d.BD(g.centered)
+                d.BL(g.one_color)
+                d.BD(g.tint)
+                d.BL(g.number_of_colors)
+                for k in range(g.number_of_colors):
+                    d.BD(float(k))            # the colour's place, as ezdxf gives it (463)
+                    rgb = g.color1 if k == 0 else g.color2
+                    d.full_color(0, (rgb[0] << 16) | (rgb[1] << 8) | rgb[2])
+                d.TV(g.name)
         d.BD(list(gv(dx, "elevation", (0, 0, 0)))[2])  # the elevation
         d.BD3(gv(dx, "extrusion", (0, 0, 1)))
         d.TV(gv(dx, "pattern_name", "SOLID"))
@@ -2807,12 +3063,13 @@ class Writer:
         d = Bits(self.version)
         if self.r2007():
             d.strings = Bits(self.version)    # R2007: the texts in the strings stream
+        kinds = CLASS_KINDS + ([TABLE_CLASS] if self.tables else [])
         if self.r2004():
-            d.BS(500 + len(CLASS_KINDS) - 1)  # R2004: the largest class number, 0, 0, a set bit
+            d.BS(500 + len(kinds) - 1)        # R2004: the largest class number, 0, 0, a set bit
             d.RC(0)
             d.RC(0)
             d.B(1)
-        for i, kind in enumerate(CLASS_KINDS):
+        for i, kind in enumerate(kinds):
             dxf, cpp, app = kind[:3]
             d.BS(500 + i)                     # the class number
             d.BS(0)                           # the proxy flags
@@ -3398,8 +3655,57 @@ def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--check-r2004":
         check_r2004(sys.argv[2])
         return
-    folder = sys.argv[1] if len(sys.argv) > 1 else "tests/fixtures/dwg"
+    # --only STEM,STEM writes only the drawings named (the other files keep their bytes).
+    args = sys.argv[1:]
+    only = None
+    if len(args) >= 2 and args[0] == "--only":
+        only = set(args[1].split(","))
+        args = args[2:]
+    folder = args[0] if args else "tests/fixtures/dwg"
     os.makedirs(folder, exist_ok=True)
+    if only is None:
+        write_handmade(folder)
+    for build_doc, stem, versions in DRAWINGS:
+        if only is not None and stem not in only:
+            continue
+        doc = build_doc()
+        doc.saveas(os.path.join(folder, stem + ".dxf"))
+        for version in versions:
+            name = "%s_%s.dwg" % (stem, {R13: "r13", R14: "r14", R2000: "r2000", R2004: "r2004", R2007: "r2007", R2010: "r2010",
+                                         R2013: "r2013", R2018: "r2018"}[version])
+            writer = Writer(doc, version)
+            writer.mview = stem == "viewports"
+            writer.tables = stem == "tables"
+            if stem == "solids":
+                writer.sab = solids_sab(doc)
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(writer.write())
+    if only is None or "records" in only:
+        # The records drawing: true colours and their names, a transparency, the layout's R2004
+        # fields, and the sections beside the drawing's.
+        doc = build_records()
+        doc.saveas(os.path.join(folder, "records.dxf"))
+        add_colour_names(os.path.join(folder, "records.dxf"))
+        for version, name in [(R2000, "records_r2000.dwg"), (R2004, "records_r2004.dwg")]:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(Writer(doc, version).write(beside=records_sections(version, doc)))
+    if only is None:
+        # An R12 drawing's opening bytes: the reader names the version and refuses it.
+        with open(os.path.join(folder, "r12_header.dwg"), "wb") as f:
+            f.write(b"AC1009" + bytes(64))
+
+
+DRAWINGS = [(build_entities, "entities", (R13, R14, R2000, R2004, R2007, R2010, R2013, R2018)),
+            (build_walls, "walls", (R2000, R2004, R2007, R2010, R2013, R2018)),
+            (build_strings, "strings", (R2007, R2010, R2013, R2018)),
+            (build_solids, "solids", (R2013, R2018)),
+            (build_annotations, "annotations", (R13, R14, R2000, R2004, R2007, R2010, R2013, R2018)),
+            (build_fills, "fills", (R2004, R2007, R2018)),
+            (build_viewports, "viewports", (R13, R14, R2000)),
+            (build_tables, "tables", (R2004, R2007))]
+
+
+def write_handmade(folder):
     doc = build()
     doc.saveas(os.path.join(folder, "twin_r2000.dxf"))
     for version, name in [(R13, "handmade_r13.dwg"), (R14, "handmade_r14.dwg"), (R2000, "handmade_r2000.dwg"),
@@ -3410,32 +3716,6 @@ def main():
     # A protected R2004 drawing: the security flags of its file header are set.
     with open(os.path.join(folder, "protected_r2004.dwg"), "wb") as f:
         f.write(Writer(doc, R2004).write_r2004(security=1))
-    for build_doc, stem, versions in [(build_entities, "entities", (R13, R14, R2000, R2004, R2007, R2010, R2013, R2018)),
-                                      (build_walls, "walls", (R2000, R2004, R2007, R2010, R2013, R2018)),
-                                      (build_strings, "strings", (R2007, R2010, R2013, R2018)),
-                                      (build_solids, "solids", (R2013, R2018)),
-                                      (build_annotations, "annotations", (R13, R14, R2000, R2004, R2007, R2010, R2013, R2018))]:
-        doc = build_doc()
-        doc.saveas(os.path.join(folder, stem + ".dxf"))
-        for version in versions:
-            name = "%s_%s.dwg" % (stem, {R13: "r13", R14: "r14", R2000: "r2000", R2004: "r2004", R2007: "r2007", R2010: "r2010",
-                                         R2013: "r2013", R2018: "r2018"}[version])
-            writer = Writer(doc, version)
-            if stem == "solids":
-                writer.sab = solids_sab(doc)
-            with open(os.path.join(folder, name), "wb") as f:
-                f.write(writer.write())
-    # The records drawing: true colours and their names, a transparency, the layout's R2004
-    # fields, and the sections beside the drawing's.
-    doc = build_records()
-    doc.saveas(os.path.join(folder, "records.dxf"))
-    add_colour_names(os.path.join(folder, "records.dxf"))
-    for version, name in [(R2000, "records_r2000.dwg"), (R2004, "records_r2004.dwg")]:
-        with open(os.path.join(folder, name), "wb") as f:
-            f.write(Writer(doc, version).write(beside=records_sections(version, doc)))
-    # An R12 drawing's opening bytes: the reader names the version and refuses it.
-    with open(os.path.join(folder, "r12_header.dwg"), "wb") as f:
-        f.write(b"AC1009" + bytes(64))
 
 
 if __name__ == "__main__":

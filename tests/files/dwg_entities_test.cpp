@@ -15,10 +15,12 @@
 #include "files/drawing/dwg/bit_stream.h"
 #include "files/drawing/dwg/container_writer.h"
 #include "files/drawing/dwg/dwg_reader.h"
+#include "files/drawing/dwg/dwg_writer.h"
 #include "files/drawing/dwg/entity_layouts.h"
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/objects.h"
 #include "files/drawing/dxf_reader.h"
+#include "files/drawing/dxf_writer.h"
 #include "files/drawing/text_codec.h"
 
 namespace drawing {
@@ -152,6 +154,10 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
         EXPECT_EQ(g.drawingDirection, w->drawingDirection) << what;
         EXPECT_EQ(g.lineSpacingStyle, w->lineSpacingStyle) << what;
         EXPECT_NEAR(g.lineSpacingFactor, w->lineSpacingFactor, kTol) << what;
+        EXPECT_EQ(g.backgroundFlags, w->backgroundFlags) << what;
+        EXPECT_NEAR(g.backgroundScale, w->backgroundScale, kTol) << what;
+        EXPECT_EQ(g.backgroundColor, w->backgroundColor) << what;
+        EXPECT_EQ(g.backgroundTransparency, w->backgroundTransparency) << what;
         const Database& gotDb = got.database() ? *got.database() : *want.database();
         EXPECT_TRUE(equalsNoCase(StyleName(gotDb, g.style), StyleName(*want.database(), w->style))) << what;
     } else if (const auto* w = tryCast<LwPolyline>(&want)) {
@@ -304,6 +310,13 @@ void ExpectSameEntity(const Entity& got, const Entity& want, bool r2000) {
                 EXPECT_EQ(ge.weights, we.weights) << what << " " << edge;
             }
         }
+        EXPECT_EQ(g.gradientFill, w->gradientFill) << what;
+        EXPECT_NEAR(g.gradientAngle, w->gradientAngle, kTol) << what;
+        EXPECT_NEAR(g.gradientShift, w->gradientShift, kTol) << what;
+        EXPECT_EQ(g.gradientOneColor, w->gradientOneColor) << what;
+        EXPECT_NEAR(g.gradientTint, w->gradientTint, kTol) << what;
+        EXPECT_EQ(g.gradientColors, w->gradientColors) << what;
+        EXPECT_EQ(g.gradientName, w->gradientName) << what;
         ASSERT_EQ(g.patternLines.size(), w->patternLines.size()) << what;
         for (size_t i = 0; i < g.patternLines.size(); ++i) {
             EXPECT_NEAR(g.patternLines[i].angle, w->patternLines[i].angle, kTol) << what;
@@ -515,6 +528,227 @@ TEST(DwgEntities, TheAnnotationDrawingReadsToTheDatabaseOfItsDxfTwin) {
     }
 }
 
+// The fills of R2004 and later: the background masks of multi-line texts (an index colour, a
+// true colour with its transparency, the window's colour, none) and the gradients of hatches
+// (two colours, one colour with its tint), as the twin has them.
+TEST(DwgEntities, TheFillDrawingKeepsBackgroundMasksAndGradients) {
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/fills.dxf"));
+    for (const char* name : {"fills_r2004.dwg", "fills_r2007.dwg", "fills_r2018.dwg"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> notes;
+        const auto db = readDwg(Fixture(name), &notes);
+        for (const std::string& n : notes)
+            ADD_FAILURE() << n;
+        EXPECT_EQ(ExpectSameAsTwin(*db, *twin, true), 7u);
+        std::vector<std::string> masks, gradients;
+        for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step()) {
+            if (const auto* m = tryCast<MText>(&w.object()))
+                masks.push_back(std::to_string(m->backgroundFlags) + " " + std::to_string(m->backgroundColor.index()) +
+                                (m->backgroundColor.isTrueColor() ? " true" : ""));
+            if (const auto* h = tryCast<Hatch>(&w.object()))
+                gradients.push_back(h->gradientName + " " + std::to_string(h->gradientColors.size()));
+        }
+        // The twin itself, read by the exchange format's reader, holds them as ezdxf wrote them.
+        EXPECT_EQ(masks, (std::vector<std::string>{"1 3", "1 " + std::to_string(Color::fromRgb(10, 200, 30).index()) + " true",
+                                                   "3 0", "0 256"}));
+        EXPECT_EQ(gradients, (std::vector<std::string>{"CYLINDER 2", "SPHERICAL 2", " 0"}));
+    }
+    const MText* mask = nullptr;
+    for (EntityWalk w = twin->entities(twin->modelSpaceId()); !w.done(); w.step())
+        if (const auto* m = tryCast<MText>(&w.object()); m && m->backgroundColor.isTrueColor())
+            mask = m;
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->backgroundColor.trueColorValue(), 0x0AC81Eu);
+    EXPECT_EQ(mask->backgroundTransparency, 0x02000040);
+    EXPECT_NEAR(mask->backgroundScale, 1.25, kTol);
+    std::vector<const Hatch*> hatches;
+    for (EntityWalk w = twin->entities(twin->modelSpaceId()); !w.done(); w.step())
+        if (const auto* h = tryCast<Hatch>(&w.object()))
+            hatches.push_back(h);
+    ASSERT_EQ(hatches.size(), 3u);
+    EXPECT_NEAR(hatches[0]->gradientAngle, M_PI / 6, 1e-12);
+    EXPECT_EQ(hatches[0]->gradientColors.at(1).color, Color::fromRgb(0, 0, 255));
+    EXPECT_TRUE(hatches[1]->gradientOneColor);
+    EXPECT_NEAR(hatches[1]->gradientTint, 0.75, kTol);
+    EXPECT_NEAR(hatches[1]->gradientShift, 1.0, kTol);
+    EXPECT_FALSE(hatches[2]->hasGradient());
+    // The exchange format's writer gives them back (R2004 and R2007), and R2000 has no room
+    // for them.
+    for (Version v : {Version::R2004, Version::R2007, Version::R2000}) {
+        SCOPED_TRACE(acadverName(v));
+        DxfWriteOptions options;
+        options.version = v;
+        const auto back = readDxf(writeDxf(*twin, options));
+        std::vector<const Entity*> a, b;
+        for (EntityWalk w = twin->entities(twin->modelSpaceId()); !w.done(); w.step())
+            a.push_back(&w.object());
+        for (EntityWalk w = back->entities(back->modelSpaceId()); !w.done(); w.step())
+            b.push_back(&w.object());
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (const auto* m = tryCast<MText>(a[i])) {
+                const auto& g = cast<MText>(*b[i]);
+                EXPECT_EQ(g.backgroundFlags, v == Version::R2000 ? 0 : m->backgroundFlags);
+                if (v != Version::R2000) {
+                    EXPECT_EQ(g.backgroundColor, m->backgroundColor);
+                    EXPECT_EQ(g.backgroundScale, m->backgroundScale);
+                    EXPECT_EQ(g.backgroundTransparency, m->backgroundTransparency);
+                }
+            }
+            if (const auto* h = tryCast<Hatch>(a[i])) {
+                const auto& g = cast<Hatch>(*b[i]);
+                EXPECT_EQ(g.hasGradient(), v != Version::R2000 && h->hasGradient());
+                if (v != Version::R2000) {
+                    EXPECT_EQ(g.gradientColors, h->gradientColors);
+                    EXPECT_EQ(g.gradientName, h->gradientName);
+                    EXPECT_EQ(g.gradientOneColor, h->gradientOneColor);
+                    EXPECT_NEAR(g.gradientTint, h->gradientTint, kTol);
+                    EXPECT_NEAR(g.gradientAngle, h->gradientAngle, kTol);
+                }
+                EXPECT_TRUE(g.rawGroups.empty());
+            }
+        }
+    }
+}
+
+// R13 and R14 keep a viewport's view in its extended data ("MVIEW"): read into the viewport's
+// fields as R2000 gives them, the extended data taken.
+TEST(DwgEntities, ViewportsOfR13AndR14TakeTheirViewFromTheExtendedData) {
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/viewports.dxf"));
+    const Viewport* want = nullptr;
+    for (EntityWalk w = twin->entities(twin->paperSpaceId()); !w.done(); w.step())
+        if (const auto* v = tryCast<Viewport>(&w.object()); v && v->width == 160.0)
+            want = v;
+    ASSERT_NE(want, nullptr);
+    ASSERT_EQ(want->frozenLayers.size(), 2u);
+    for (const char* name : {"viewports_r13.dwg", "viewports_r14.dwg", "viewports_r2000.dwg"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> notes;
+        const auto db = readDwg(Fixture(name), &notes);
+        for (const std::string& n : notes)
+            ADD_FAILURE() << n;
+        const bool r2000 = std::string(name).find("r2000") != std::string::npos;
+        EXPECT_GE(ExpectSameAsTwin(*db, *twin, r2000), 2u);
+        const auto& got = db->open<Viewport>(want->handle());
+        // Field by field, also where the comparison of R13 and R14 above leaves them out.
+        ExpectSameEntity(got, *want, true);
+        ExpectNear(got.viewTarget, {1, 2, 3}, "target");
+        EXPECT_EQ(got.snapBase, want->snapBase);
+        EXPECT_NEAR(got.snapAngle, want->snapAngle, kTol);
+        EXPECT_NEAR(got.frontClip, 4.5, kTol);
+        EXPECT_NEAR(got.backClip, -2.5, kTol);
+        EXPECT_EQ(got.statusFlags, 0x2 | 0x20 | 0x200 | 0x1000);
+        EXPECT_EQ(db->recordName(got.frozenLayers.at(1)), "Notes");
+        EXPECT_EQ(got.xdataFor("ACAD"), nullptr);
+        // Written again as R13 and R14 (the view back in the extended data) and as R2000.
+        for (Version v : {Version::R13, Version::R14, Version::R2000}) {
+            SCOPED_TRACE(acadverName(v));
+            const auto back = readDwg(writeDwg(*db, v));
+            const auto& again = back->open<Viewport>(want->handle());
+            ExpectSameEntity(again, got, true);
+            EXPECT_EQ(again.statusFlags, got.statusFlags);
+            EXPECT_EQ(again.snapBase, got.snapBase);
+            EXPECT_EQ(again.frontClip, got.frontClip);
+            EXPECT_EQ(again.backClip, got.backClip);
+            EXPECT_EQ(again.xdata, got.xdata);
+        }
+    }
+}
+
+// R13 and R14 leaders give the arrow's size and the gap they are drawn with: where they differ
+// from the style they become the overrides the twin keeps in its extended data; an override the
+// extended data gives already, or a value equal to the style's, adds nothing. Written back to
+// R13 and R14, the leader gives the same values again.
+TEST(DwgEntities, LeadersOfR13AndR14KeepTheirStyleValuesAsOverrides) {
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/viewports.dxf"));
+    std::vector<Handle> leaders;
+    for (EntityWalk w = twin->entities(twin->modelSpaceId()); !w.done(); w.step())
+        if (w.object().isKindOf<Leader>())
+            leaders.push_back(w.handle());
+    ASSERT_EQ(leaders.size(), 2u);
+    ASSERT_TRUE(twin->open(leaders[0]).xdata.empty());
+    ASSERT_NE(twin->open(leaders[1]).xdataFor("ACAD"), nullptr);
+    for (const char* name : {"viewports_r13.dwg", "viewports_r14.dwg"}) {
+        SCOPED_TRACE(name);
+        const auto db = readDwg(Fixture(name));
+        for (Handle h : leaders)
+            EXPECT_EQ(db->open(h).xdata, twin->open(h).xdata) << h;
+        // Written back (the values from the style and the overrides) and read again.
+        for (Version v : {Version::R13, Version::R14}) {
+            for (Handle h : leaders) {
+                const auto& l = db->open<Leader>(h);
+                const Bytes bytes = dwg::encodeEntity(l, v, 1252, h, kNullHandle, kNullHandle);
+                const dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), h, v, {}, 1252);
+                const double size = h == leaders[0] ? 0.25 : 0.5, gap = h == leaders[0] ? 0.05 : 0.1;
+                EXPECT_EQ(d.styleValues, (std::vector<std::pair<int16_t, double>>{{41, size}, {147, gap}}));
+            }
+        }
+    }
+    // Merging into the extended data there is.
+    const DimVars style;
+    Leader l;
+    l.setXData("ACAD", {GroupValue::text(1000, "DSTYLE"), GroupValue::text(1002, "{"), GroupValue::integer(1070, 41),
+                        GroupValue::real(1040, 9.0), GroupValue::text(1002, "}")});
+    dwg::takeLeaderStyleValues(l, {{41, 1.0}, {147, 2.0}, {999, 3.0}}, style);
+    EXPECT_EQ(*l.xdataFor("ACAD"), (Groups{GroupValue::text(1000, "DSTYLE"), GroupValue::text(1002, "{"),
+                                          GroupValue::integer(1070, 41), GroupValue::real(1040, 9.0),
+                                          GroupValue::integer(1070, 147), GroupValue::real(1040, 2.0),
+                                          GroupValue::text(1002, "}")}));
+    Leader same;
+    dwg::takeLeaderStyleValues(same, {{41, style.dimasz()}, {147, style.dimgap()}}, style);
+    EXPECT_TRUE(same.xdata.empty());
+}
+
+// A table (R2004 and later) is read as the insert of the block that draws it, as the twin keeps
+// it: exploded, it gives the block's lines and texts. Its cells are not read.
+TEST(DwgEntities, ATableIsTheInsertOfItsBlock) {
+    const auto twin = readDxfFile(zdtest::FixturePath("dwg/tables.dxf"));
+    for (const char* name : {"tables_r2004.dwg", "tables_r2007.dwg"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> notes;
+        auto db = readDwg(Fixture(name), &notes);
+        for (const std::string& n : notes)
+            ADD_FAILURE() << n;
+        EXPECT_EQ(ExpectSameAsTwin(*db, *twin, true), 12u);
+        const Table* table = nullptr;
+        for (EntityWalk w = db->entities(db->modelSpaceId()); !w.done(); w.step())
+            if (const auto* t = tryCast<Table>(&w.object()))
+                table = t;
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(db->recordName(table->block), "*T1");
+        ExpectNear(table->position, {10, 50, 0}, "table");
+        std::vector<std::string> want, got;
+        for (EntityWalk b = db->entities(table->block); !b.done(); b.step())
+            want.push_back(b.object().dxfName());
+        EXPECT_EQ(want.size(), 10u);
+        auto& target = db->addBlock("Exploded");
+        for (Handle h : db->explodeToBlock(*table, target.handle()))
+            got.push_back(db->open<Entity>(h).dxfName());
+        EXPECT_EQ(got, want);
+    }
+}
+
+// Extended data of ACAD on a viewport that is not the view's form stays as it came.
+TEST(DwgEntities, ViewportExtendedDataOfAnotherFormIsLeftAlone) {
+    const Groups cases[] = {
+        {GroupValue::text(1000, "OTHER")},
+        {GroupValue::text(1000, "MVIEW"), GroupValue::text(1002, "{"), GroupValue::integer(1070, 16)},
+        {},
+    };
+    for (const Groups& g : cases) {
+        Viewport v;
+        v.width = 5.0;
+        v.setXData("ACAD", g);
+        EXPECT_FALSE(dwg::takeViewportExtendedData(v));
+        ASSERT_NE(v.xdataFor("ACAD"), nullptr);
+        EXPECT_EQ(*v.xdataFor("ACAD"), g);
+        EXPECT_EQ(v.width, 5.0);
+        EXPECT_EQ(v.viewHeight, 1.0);
+    }
+    Viewport none;
+    EXPECT_FALSE(dwg::takeViewportExtendedData(none));
+}
+
 // The entity classes of the annotation drawing (kinds that only come as classes).
 const std::vector<dwg::DwgClass>& EntityClasses() {
     static const std::vector<dwg::DwgClass> classes = {
@@ -538,7 +772,9 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
         {"annotations_r14.dwg", Version::R14}, {"annotations_r2000.dwg", Version::R2000},
         {"entities_r2018.dwg", Version::R2018}, {"entities_r2004.dwg", Version::R2010},
         {"annotations_r2000.dwg", Version::R2010}, {"annotations_r2000.dwg", Version::R2013},
-        {"annotations_r2000.dwg", Version::R2018},
+        {"annotations_r2000.dwg", Version::R2018}, {"fills_r2004.dwg", Version::R2004},
+        {"fills_r2007.dwg", Version::R2010}, {"fills_r2018.dwg", Version::R2018},
+        {"viewports_r14.dwg", Version::R2000},
     };
     for (const auto& [name, v] : cases) {
         SCOPED_TRACE(std::string(name) + " as " + acadverName(v));
@@ -580,7 +816,7 @@ TEST(DwgEntities, LayoutRoutinesWriteTheEntitiesTheyRead) {
             ExpectSameEntity(got, *e, v >= Version::R2000);
             ++written;
         }
-        EXPECT_GE(written, 68u);
+        EXPECT_GE(written, std::string(name).rfind("fills", 0) == 0 ? 7u : std::string(name).rfind("viewports", 0) == 0 ? 2u : 68u);
     }
 }
 
@@ -636,6 +872,31 @@ Bytes KeptEntity(int16_t type, Handle self, Handle layer, const Bytes& payload) 
         for (uint8_t b : payload)
             w.writeRC(b);
     });
+}
+
+// A table whose opening breaks the insert's layout (cut short, or without the handle of its
+// block) is kept whole with its bits.
+TEST(DwgEntities, ATableTheReaderCannotOpenIsKeptWhole) {
+    const dwg::DwgClass cls{513, 0, "ObjectDBX Classes", "AcDbTable", "ACAD_TABLE", false, 0x1F2};
+    const std::function<void(dwg::BitWriter&)> cases[] = {
+        [](dwg::BitWriter& w) { w.writeBD(1.0); },
+        [](dwg::BitWriter& w) {
+            for (int i = 0; i < 3; ++i)
+                w.writeBD(2.0);
+            w.writeBB(3);   // the scale is 1
+            w.writeBD(0.0);
+            for (double v : {0.0, 0.0, 1.0})
+                w.writeBD(v);
+            w.writeB(false);
+        },
+    };
+    for (const auto& data : cases) {
+        const Bytes bytes = EntityBytes(513, 0x77, 0x10, data);
+        const dwg::DecodedObject d = dwg::decodeObject(bytes.data(), bytes.size(), 0x77, Version::R2000, {cls}, 1252);
+        EXPECT_TRUE(d.keptWhole);
+        ASSERT_TRUE(d.object->isKindOf<GenericEntity>());
+        EXPECT_EQ(d.object->dxfName(), "ACAD_TABLE");
+    }
 }
 
 // An entity cut short anywhere, or one whose counts exceed its bits, is an error naming the

@@ -932,6 +932,9 @@ TEST_F(DwgImportTest, DwgFilesImportAsTheirDxfTwins) {
                              "entities_r2007.dwg", "entities_r2010.dwg", "entities_r2013.dwg", "entities_r2018.dwg"}},
         // The line, the circle and the solids of R2013 and R2018 (SAB from the data store).
         {"solids.dxf", -1, {"solids_r2013.dwg", "solids_r2018.dwg"}},
+        // A table (its block's lines and texts), and texts with masks and gradient hatches.
+        {"tables.dxf", -1, {"tables_r2004.dwg", "tables_r2007.dwg"}},
+        {"fills.dxf", -1, {"fills_r2004.dwg", "fills_r2007.dwg", "fills_r2018.dwg"}},
     };
     for (const auto& c : cases) {
         Fresh();
@@ -954,6 +957,10 @@ TEST_F(DwgImportTest, DwgFilesImportAsTheirDxfTwins) {
                 // 25 mm in inches.
                 EXPECT_NEAR(static_cast<CircleClass*>(OfType(QEN_CIRCLE)[0])->GetRadius(), 25.0 / 25.4, 1e-12);
             }
+            if (std::string(dwg).starts_with("tables_"))
+                // The six lines of the table's block as its symbol's members, the six the table
+                // explodes into and the line beside it.
+                EXPECT_EQ(OfType(QEN_LINE).size(), 13u);
             if (std::string(dwg).starts_with("solids_")) {
                 // The block 2 x 3 x 4 and the sphere of radius 1, in inches.
                 const std::vector<EntData*> solids = OfType(QEN_SOLID);

@@ -227,6 +227,20 @@ std::unique_ptr<Entity> MakeEntity(Reader& rd, const Record& r, Common& c, Follo
             case 44: e.lineSpacingFactor = Real(g); return true;
             case 42: e.actualWidth = Real(g); return true;
             case 43: e.actualHeight = Real(g); return true;
+            case 90: e.backgroundFlags = static_cast<int32_t>(g.value.asInt()); return true;
+            case 45: e.backgroundScale = Real(g); return true;
+            case 63: {
+                const int64_t i = g.value.asInt();
+                if (i < 0 || i > 256)
+                    return false;
+                if (!e.backgroundColor.isTrueColor())
+                    e.backgroundColor = Color::fromIndex(static_cast<int>(i));
+                return true;
+            }
+            case 421:
+                e.backgroundColor = Color::fromTrueColorValue(static_cast<uint32_t>(g.value.asInt()) & 0xFFFFFF);
+                return true;
+            case 441: e.backgroundTransparency = static_cast<int32_t>(g.value.asInt()); return true;
             case 50: rotation = Angle(g); rotated = true; return true;
             case 11: case 21: case 31: direction = true; return SetPoint(e.direction, g, 11);
             default: return SetPoint(e.location, g, 10);

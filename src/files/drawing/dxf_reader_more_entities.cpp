@@ -246,6 +246,31 @@ std::unique_ptr<Entity> ReadHatch(Reader& rd, const Record& r, Common& c) {
             }
             break;
         }
+        case 450: h->gradientFill = cur.integer(450) != 0; break;
+        case 451: h->gradientReserved = static_cast<int32_t>(cur.integer(451)); break;
+        case 460: h->gradientAngle = cur.real(460); break;
+        case 461: h->gradientShift = cur.real(461); break;
+        case 452: h->gradientOneColor = cur.integer(452) != 0; break;
+        case 462: h->gradientTint = cur.real(462); break;
+        case 470: h->gradientName = cur.take(470).value.asString(); break;
+        case 453: {
+            // Each colour: its place along the gradient, then its index and (or) true colour.
+            const size_t n = cur.count(453, 2, "gradient colours");
+            for (size_t k = 0; k < n; ++k) {
+                Hatch::GradientColor gc;
+                gc.value = cur.real(463);
+                while (!cur.done() && (cur.peek().code == 63 || cur.peek().code == 421)) {
+                    const Field& f = cur.take(cur.peek().code);
+                    const int64_t v = f.value.asInt();
+                    if (f.code == 421)
+                        gc.color = Color::fromTrueColorValue(static_cast<uint32_t>(v) & 0xFFFFFF);
+                    else if (v >= 0 && v <= 256 && !gc.color.isTrueColor())
+                        gc.color = Color::fromIndex(static_cast<int>(v));
+                }
+                h->gradientColors.push_back(gc);
+            }
+            break;
+        }
         case 98: {
             const size_t n = cur.count(98, 2, "seed points");
             for (size_t k = 0; k < n; ++k)

@@ -612,6 +612,14 @@ void Writer::entity(const Entity& e, Handle owner) {
             out.real(43, m->actualHeight);
         out.integer(73, m->lineSpacingStyle);
         out.real(44, m->lineSpacingFactor);
+        if (r2004() && m->backgroundFlags != 0) {
+            out.integer(90, m->backgroundFlags);
+            out.integer(63, m->backgroundColor.isTrueColor() ? 0 : m->backgroundColor.index());
+            if (m->backgroundColor.isTrueColor())
+                out.integer(421, m->backgroundColor.trueColorValue());
+            out.real(45, m->backgroundScale);
+            out.integer(441, m->backgroundTransparency);
+        }
         finish();
     } else if (const auto* ins = tryCast<BlockReference>(&e)) {
         const auto* grid = tryCast<MInsertBlock>(&e);
@@ -1296,6 +1304,23 @@ void Writer::hatch(const Hatch& h, Handle owner) {
     out.integer(98, static_cast<int64_t>(h.seedPoints.size()));
     for (const Point2& p : h.seedPoints)
         out.point2(10, p);
+    if (r2004() && h.hasGradient()) {
+        out.integer(450, h.gradientFill ? 1 : 0);
+        out.integer(451, h.gradientReserved);
+        out.real(460, h.gradientAngle);
+        out.real(461, h.gradientShift);
+        out.integer(452, h.gradientOneColor ? 1 : 0);
+        out.real(462, h.gradientTint);
+        out.integer(453, static_cast<int64_t>(h.gradientColors.size()));
+        for (const Hatch::GradientColor& c : h.gradientColors) {
+            out.real(463, c.value);
+            if (c.color.isTrueColor())
+                out.integer(421, c.color.trueColorValue());
+            else
+                out.integer(63, c.color.index());
+        }
+        out.str(470, h.gradientName);
+    }
     rawGroups(h);
     xdata(h);
 }

@@ -194,6 +194,12 @@ public:
     double lineSpacingFactor = 1.0;   // 44
     double actualWidth = 0.0;         // 42
     double actualHeight = 0.0;        // 43
+    // The background mask: its flags (1 filled with its colour, 2 with the window's colour,
+    // 16 framed), the border as a factor of the text height, the colour and its transparency.
+    int32_t backgroundFlags = 0;      // 90
+    double backgroundScale = 1.5;     // 45
+    Color backgroundColor;            // 63, 421
+    int32_t backgroundTransparency = 0;  // 441
     // The rotation about the extrusion that the direction gives.
     double rotation() const;
     void setRotation(double angle);
@@ -791,6 +797,23 @@ public:
     std::vector<PatternLine> patternLines;  // 78
     double pixelSize = 0.0;           // 47
     std::vector<Point2> seedPoints;   // 98, 10
+    // A gradient fill: its colours each at its place along the gradient, its angle, whether it
+    // is shifted from the centre, one colour with its tint or two, and its kind by name
+    // ("LINEAR", "SPHERICAL" ...).
+    struct GradientColor {
+        double value = 0.0;                 // 463
+        Color color;                        // 63, 421
+        bool operator==(const GradientColor&) const = default;
+    };
+    bool gradientFill = false;        // 450
+    int32_t gradientReserved = 0;     // 451
+    double gradientAngle = 0.0;       // 460, in radians
+    double gradientShift = 0.0;       // 461
+    bool gradientOneColor = false;    // 452
+    double gradientTint = 0.0;        // 462
+    std::vector<GradientColor> gradientColors;  // 453
+    std::string gradientName;         // 470
+    bool hasGradient() const { return gradientFill || !gradientName.empty() || !gradientColors.empty(); }
 };
 
 // ---- modeler geometry ----------------------------------------------------------------------

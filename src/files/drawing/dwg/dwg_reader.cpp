@@ -14,6 +14,7 @@
 #include "files/drawing/dwg/container_r2004.h"
 #include "files/drawing/dwg/container_r2007.h"
 #include "files/drawing/dwg/data_store.h"
+#include "files/drawing/dwg/entity_layouts.h"
 #include "files/drawing/dxf_reader.h"
 #include "files/drawing/dxf_summary.h"
 #include "files/drawing/dwg/header_vars.h"
@@ -964,6 +965,7 @@ std::unique_ptr<Database> Reader::read() {
         std::vector<RawXData> xdata;
         std::vector<Handle> layoutViewports;
         Handle plotView = kNullHandle;
+        std::vector<std::pair<int16_t, double>> styleValues;
     };
     std::vector<Pending> pending;
     std::vector<Handle> linetypes;
@@ -971,9 +973,9 @@ std::unique_ptr<Database> Reader::read() {
         if (d.isControl && d.table == TableKind::Linetype)
             linetypes = d.entries;
         if (!d.blockNames.empty() || !d.linetypeIndices.empty() || !d.xdata.empty() || !d.layoutViewports.empty() ||
-            d.plotView)
+            d.plotView || !d.styleValues.empty())
             pending.push_back({d.handle, std::move(d.blockNames), std::move(d.linetypeIndices), std::move(d.xdata),
-                               std::move(d.layoutViewports), d.plotView});
+                               std::move(d.layoutViewports), d.plotView, std::move(d.styleValues)});
     }
     place();
     for (Pending& p : pending) {
@@ -983,6 +985,12 @@ std::unique_ptr<Database> Reader::read() {
         for (const RawXData& x : p.xdata) {
             const auto* app = db_->tryOpen<RegApp>(x.application);
             o->xdata.push_back({app ? app->name() : Hex(x.application), DecodeXData(x.bytes, p.handle, codePage_, version_)});
+        }
+        if (auto* v = tryCast<Viewport>(o); v && version_ < Version::R2000)
+            takeViewportExtendedData(*v);
+        if (auto* l = tryCast<Leader>(o); l && !p.styleValues.empty()) {
+            const auto* style = db_->tryOpen<DimStyle>(l->dimStyle);
+            takeLeaderStyleValues(*l, p.styleValues, style ? style->vars : db_->header().dimVars);
         }
         if (auto* s = tryCast<DimStyle>(o))
             for (const auto& [var, name] : p.blockNames) {

@@ -383,7 +383,13 @@ Bytes Writer::encodeOwned(const Object& original, Handle h) {
     const Object& o = converted ? *converted : original;
     if (const auto* m = tryCast<ModelerEntity>(&o); m && v_ >= Version::R2013 && m->satData.empty() && !m->sabData.empty())
         dataStore_.push_back({h, m->sabData});
-    const std::vector<RawXData> xdata = o.xdata.empty() ? std::vector<RawXData>{} : extendedData(o);
+    std::vector<RawXData> xdata = o.xdata.empty() ? std::vector<RawXData>{} : extendedData(o);
+    if (const auto* vp = tryCast<Viewport>(&o); vp && v_ < Version::R2000) {
+        // R13 and R14 keep the viewport's view in its extended data.
+        Viewport withView = *vp;
+        giveViewportExtendedData(withView);
+        xdata = extendedData(withView);
+    }
     if (const auto* e = tryCast<Entity>(&o)) {
         // R2004 and later link no entities: the owners list them.
         const auto l = v_ >= Version::R2004 ? links_.end() : links_.find(h);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 #include "files/drawing/dwg/header_vars.h"
 #include "files/drawing/dwg/layout_context.h"
 #include "files/drawing/dxf_reader.h"
+#include "files/drawing/text_codec.h"
 
 namespace drawing::dwg {
 
@@ -57,6 +59,49 @@ template <class IO> bool EntityColor(IO& io, Color& color) {
             color = Color::fromIndex(index <= 256 ? index : 256);
     }
     return flags & 0x4000;
+}
+
+// A colour of R2004 and later in its full form: an index (0), the colour word (its high byte
+// the method: 0xC0 by layer, 0xC1 by block, 0xC2 a true colour, 0xC3 an index) and a byte whose
+// bits say that the colour's name (1) and its book's name (2) follow.
+template <class IO> void FullColor(IO& io, Color& color) {
+    int16_t index = 0;
+    int32_t word = 0;
+    uint8_t names = 0;
+    std::string name, book;
+    if constexpr (!IO::kReading) {
+        const uint32_t w = color.isByLayer()   ? 0xC0000000u
+                           : color.isByBlock() ? 0xC1000000u
+                           : color.isTrueColor() ? 0xC2000000u | color.trueColorValue()
+                                                 : 0xC3000000u | static_cast<uint32_t>(color.index() & 0xFF);
+        word = static_cast<int32_t>(w);
+        if (!color.name().empty()) {
+            // The name is kept "BOOK$COLOR".
+            const size_t at = color.name().find('$');
+            names = at == std::string::npos ? 1 : 3;
+            name = at == std::string::npos ? color.name() : color.name().substr(at + 1);
+            book = at == std::string::npos ? std::string() : color.name().substr(0, at);
+        }
+    }
+    io.BS(index);
+    io.BL(word);
+    io.RC(names);
+    if (names & 1)
+        io.TV(name);
+    if (names & 2)
+        io.TV(book);
+    if constexpr (IO::kReading) {
+        const uint32_t w = static_cast<uint32_t>(word);
+        switch (w >> 24) {
+        case 0xC0: color = Color::byLayer(); break;
+        case 0xC1: color = Color::byBlock(); break;
+        case 0xC2: color = Color::fromTrueColorValue(w & 0xFFFFFF); break;
+        case 0xC3: color = Color::fromIndex((w & 0xFF) == 0 ? 256 : static_cast<int>(w & 0xFF)); break;
+        default: color = Color::fromIndex(index >= 0 && index <= 256 ? index : 256); break;
+        }
+        if (names & 1)
+            color.setName((names & 2) && !book.empty() ? book + "$" + name : name);
+    }
 }
 
 template <class IO> void CommonEntityData(Ctx<IO>& c, Entity& e, EntityCommon& k) {
@@ -403,16 +448,13 @@ template <class IO> void MtextLayout(Ctx<IO>& c, MText& t) {
         c.d.B(unknown);
     }
     if (c.r2004()) {
-        // The background fill (its scale, colour and transparency), which the text does not keep.
-        int32_t background = 0;
-        c.d.BL(background);
-        if (background & 1) {
-            double scale = 1.5;
-            int16_t color = 256;
-            int32_t transparency = 0;
-            c.d.BD(scale);
-            c.d.CMC(color);
-            c.d.BL(transparency);
+        // The background mask: its flags, and for a filled one its border, colour and
+        // transparency.
+        c.d.BL(t.backgroundFlags);
+        if (t.backgroundFlags & 1) {
+            c.d.BD(t.backgroundScale);
+            FullColor(c.d, t.backgroundColor);
+            c.d.BL(t.backgroundTransparency);
         }
     }
     if (c.r2018()) {
@@ -978,31 +1020,28 @@ template <class IO> void HatchPatternLineLayout(Ctx<IO>& c, Hatch::PatternLine& 
 
 template <class IO> void HatchLayout(Ctx<IO>& c, Hatch& h) {
     if (c.r2004()) {
-        // The gradient fill of R2004 and later: read past (the drawing keeps no gradient), and
-        // written as none.
-        int32_t gradient = 0, reserved = 0, singleColour = 0, colours = 0;
-        double angle = 0, shift = 0, tint = 0;
-        std::string name;
+        // The gradient fill of R2004 and later: whether there is one, a reserved word, its
+        // angle, shift, one colour or two and the tint, its colours and its name.
+        int32_t gradient = h.gradientFill ? 1 : 0, oneColor = h.gradientOneColor ? 1 : 0;
         c.d.BL(gradient);
-        c.d.BL(reserved);
-        c.d.BD(angle);
-        c.d.BD(shift);
-        c.d.BL(singleColour);
-        c.d.BD(tint);
+        c.d.BL(h.gradientReserved);
+        c.d.BD(h.gradientAngle);
+        c.d.BD(h.gradientShift);
+        c.d.BL(oneColor);
+        c.d.BD(h.gradientTint);
+        int32_t colours = static_cast<int32_t>(h.gradientColors.size());
         c.d.BL(colours);
-        if constexpr (IO::kReading)
-            colours = static_cast<int32_t>(c.d.checkCount(colours, 8, "hatch gradient colours"));
-        for (int32_t i = 0; i < colours; ++i) {
-            double value = 0;
-            int16_t unknown = 0;
-            int32_t rgb = 0;
-            uint8_t byte = 0;
-            c.d.BD(value);
-            c.d.BS(unknown);
-            c.d.BL(rgb);
-            c.d.RC(byte);
+        if constexpr (IO::kReading) {
+            h.gradientFill = gradient != 0;
+            h.gradientOneColor = oneColor != 0;
+            // Each colour takes at least its place (2 bits) and its colour (12).
+            h.gradientColors.assign(c.d.checkCount(colours, 14, "hatch gradient colours"), {});
         }
-        c.d.TV(name);
+        for (Hatch::GradientColor& g : h.gradientColors) {
+            c.d.BD(g.value);
+            FullColor(c.d, g.color);
+        }
+        c.d.TV(h.gradientName);
     }
     c.d.BD(h.elevation);
     c.d.BD3(h.extrusion);
@@ -1132,10 +1171,18 @@ template <class IO> void LeaderLayout(Ctx<IO>& c, Leader& l) {
     c.d.BD3(l.blockOffset);
     if (c.r14() || c.r2000())
         c.d.BD3(l.annotationOffset);
-    if (!c.r2000()) {
-        double gap = 0.0;
+    // R13 and R14: the values of the style the leader is drawn with (the writer gives them in
+    // the reader's record, by group code: 41 the arrow's size, 147 the gap).
+    auto styleValue = [&](int16_t code) {
+        if (c.out)
+            for (const auto& [k, v] : c.out->styleValues)
+                if (k == code)
+                    return v;
+        return 0.0;
+    };
+    double gap = styleValue(147), arrowSize = styleValue(41);
+    if (!c.r2000())
         c.d.BD(gap);
-    }
     c.d.BD(l.textHeight);
     c.d.BD(l.textWidth);
     bool hookDirection = l.hooklineDirection != 0;
@@ -1146,11 +1193,13 @@ template <class IO> void LeaderLayout(Ctx<IO>& c, Leader& l) {
     bool b = false;
     if (!c.r2000()) {
         c.d.BS(s);  // the arrow's kind
-        double size = 0.0;
-        c.d.BD(size);
+        c.d.BD(arrowSize);
         c.d.B(b), c.d.B(b);
         c.d.BS(s);
         c.d.BS(s);  // the colour of ByBlock
+        if constexpr (IO::kReading)
+            if (c.out)
+                c.out->styleValues = {{41, arrowSize}, {147, gap}};
     } else {
         c.d.BS(s);
     }
@@ -1334,6 +1383,28 @@ template <class IO> void ViewportLayout(Ctx<IO>& c, Viewport& v) {
     c.ref(baseUcs, 5);
 }
 
+// The table (read only): it opens as an insert of the anonymous block that draws it (its lines
+// and texts), whose handle comes first among its own; the cells, rows, columns and overrides
+// that follow are left unread, so the table is its block. A table whose opening breaks the
+// insert's layout is kept whole. The writer writes a table as the insert of its block.
+template <class IO> void TableLayout(Ctx<IO>& c, Table& t) {
+    if constexpr (IO::kReading) {
+        try {
+            InsertLayout(c, t, nullptr);
+            if (t.block == kNullHandle)
+                c.d.fail("a table without its block");
+        } catch (const Error&) {
+            if (!c.out)
+                throw;
+            c.out->keptWhole = true;
+            c.out->firstOwned = c.out->lastOwned = c.out->seqEnd = kNullHandle;
+            c.out->owned.clear();
+        }
+    } else {
+        InsertLayout(c, t, nullptr);
+    }
+}
+
 // The BLOCK record's name (the block record holds it; it is read and dropped).
 template <class IO> void BlockBeginLayout(Ctx<IO>& c, BlockBegin&, const std::string& name) {
     std::string n = name;
@@ -1346,6 +1417,7 @@ int16_t ClassKind(const DwgClass& cls) {
     if (cls.dxfName == "HATCH") return type::kHatch;
     if (cls.dxfName == "IMAGE") return type::kImage;
     if (cls.dxfName == "WIPEOUT") return type::kWipeout;
+    if (cls.dxfName == "ACAD_TABLE") return type::kTable;
     return 0;
 }
 
@@ -1400,6 +1472,7 @@ std::unique_ptr<Entity> MakeEntity(int16_t t) {
     case type::kOle2Frame: return std::make_unique<Ole2Frame>();
     case type::kImage: return std::make_unique<RasterImage>();
     case type::kWipeout: return std::make_unique<Wipeout>();
+    case type::kTable: return std::make_unique<Table>();
     default: return nullptr;
     }
 }
@@ -1503,6 +1576,7 @@ template <class IO> void KindLayout(Ctx<IO>& c, int16_t t, Entity& e, const std:
     case type::kMline: MlineLayout(c, cast<MLine>(e)); break;
     case type::kOle2Frame: Ole2FrameLayout(c, cast<Ole2Frame>(e)); break;
     case type::kImage: case type::kWipeout: ImageLayout(c, cast<RasterImage>(e)); break;
+    case type::kTable: TableLayout(c, cast<Table>(e)); break;
     default: break;
     }
 }
@@ -1584,6 +1658,200 @@ void decodeEntity(BitReader& d, const uint8_t* data, size_t size, int32_t bitSiz
     out.object = std::move(e);
 }
 
+bool takeViewportExtendedData(Viewport& v) {
+    auto it = std::find_if(v.xdata.begin(), v.xdata.end(), [](const XDataEntry& x) { return equalsNoCase(x.application, "ACAD"); });
+    if (it == v.xdata.end())
+        return false;
+    const Groups& g = it->groups;
+    size_t i = 0;
+    bool ok = true;
+    auto next = [&](int code) -> const GroupValue* {
+        if (!ok || i >= g.size() || g[i].code() != code) {
+            ok = false;
+            return nullptr;
+        }
+        return &g[i++];
+    };
+    auto real = [&]() { const GroupValue* x = next(1040); return x ? x->asDouble() : 0.0; };
+    auto integer = [&]() { const GroupValue* x = next(1070); return x ? x->asInt() : 0; };
+    auto point = [&]() {
+        Point3 p;
+        const GroupValue* x = next(1010);
+        const GroupValue* y = next(1020);
+        const GroupValue* z = next(1030);
+        if (x && y && z)
+            p = {x->asDouble(), y->asDouble(), z->asDouble()};
+        return p;
+    };
+    auto text = [&](int code, const char* want) {
+        const GroupValue* x = next(code);
+        if (x && x->asString() != want)
+            ok = false;
+    };
+    Viewport t = v;
+    text(1000, "MVIEW");
+    text(1002, "{");
+    integer();  // the version of the data (16)
+    t.viewTarget = point();
+    t.viewDirection = point();
+    t.twistAngle = real();
+    t.viewHeight = real();
+    t.viewCenter.x = real();
+    t.viewCenter.y = real();
+    t.lensLength = real();
+    t.frontClip = real();
+    t.backClip = real();
+    // The modes come one by one; the viewport keeps them as bits (the isometric plane left as
+    // neither of its two bits).
+    const int64_t viewMode = integer();
+    t.circleSides = static_cast<int16_t>(integer());
+    const int64_t fastZoom = integer(), ucsIcon = integer(), snap = integer(), grid = integer();
+    const int64_t snapStyle = integer(), isoPair = integer();
+    t.snapAngle = real();
+    t.snapBase.x = real();
+    t.snapBase.y = real();
+    t.snapSpacing.x = real();
+    t.snapSpacing.y = real();
+    t.gridSpacing.x = real();
+    t.gridSpacing.y = real();
+    const int64_t hiddenInPlot = integer();
+    text(1002, "{");
+    t.frozenLayers.clear();
+    while (ok && i < g.size() && g[i].code() == 1003) {
+        // The file gives each layer by its handle.
+        try {
+            t.frozenLayers.push_back(std::stoull(g[i].asString(), nullptr, 16));
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        ++i;
+    }
+    text(1002, "}");
+    text(1002, "}");
+    if (!ok || i != g.size())
+        return false;
+    t.statusFlags = static_cast<int32_t>((viewMode & 0x1F) | ((ucsIcon & 1) ? 0x20 : 0) | ((ucsIcon & 2) ? 0x40 : 0) |
+                                         (fastZoom ? 0x80 : 0) | (snap ? 0x100 : 0) | (grid ? 0x200 : 0) |
+                                         (snapStyle ? 0x400 : 0) | (hiddenInPlot ? 0x800 : 0) |
+                                         (isoPair == 1 ? 0x1000 : isoPair == 2 ? 0x2000 : 0));
+    t.xdata.erase(t.xdata.begin() + (it - v.xdata.begin()));
+    v = std::move(t);
+    return true;
+}
+
+void giveViewportExtendedData(Viewport& v) {
+    if (v.xdataFor("ACAD"))
+        return;
+    Groups g;
+    auto real = [&](double x) { g.push_back(GroupValue::real(1040, x)); };
+    auto integer = [&](int64_t x) { g.push_back(GroupValue::integer(1070, x)); };
+    auto point = [&](const Point3& p) {
+        g.push_back(GroupValue::real(1010, p.x));
+        g.push_back(GroupValue::real(1020, p.y));
+        g.push_back(GroupValue::real(1030, p.z));
+    };
+    const int32_t f = v.statusFlags;
+    g.push_back(GroupValue::text(1000, "MVIEW"));
+    g.push_back(GroupValue::text(1002, "{"));
+    integer(16);
+    point(v.viewTarget);
+    point(v.viewDirection);
+    real(v.twistAngle);
+    real(v.viewHeight);
+    real(v.viewCenter.x);
+    real(v.viewCenter.y);
+    real(v.lensLength);
+    real(v.frontClip);
+    real(v.backClip);
+    integer(f & 0x1F);
+    integer(v.circleSides);
+    integer((f & 0x80) ? 1 : 0);
+    integer(((f & 0x20) ? 1 : 0) | ((f & 0x40) ? 2 : 0));
+    integer((f & 0x100) ? 1 : 0);
+    integer((f & 0x200) ? 1 : 0);
+    integer((f & 0x400) ? 1 : 0);
+    // The isometric plane: top, right, else left (both bits or none).
+    const int32_t pair = f & 0x3000;
+    integer(pair == 0x1000 ? 1 : pair == 0x2000 ? 2 : 0);
+    real(v.snapAngle);
+    real(v.snapBase.x);
+    real(v.snapBase.y);
+    real(v.snapSpacing.x);
+    real(v.snapSpacing.y);
+    real(v.gridSpacing.x);
+    real(v.gridSpacing.y);
+    integer((f & 0x800) ? 1 : 0);
+    g.push_back(GroupValue::text(1002, "{"));
+    for (Handle layer : v.frozenLayers)
+        g.push_back(GroupValue::text(1003, hexHandle(layer)));
+    g.push_back(GroupValue::text(1002, "}"));
+    g.push_back(GroupValue::text(1002, "}"));
+    v.setXData("ACAD", std::move(g));
+}
+
+namespace {
+
+// The overrides of the dimension variables in an object's extended data ("DSTYLE" of "ACAD"):
+// the index of the entry and of its list's closing brace, or -1.
+struct StyleOverrides {
+    long entry = -1, close = -1;
+    std::vector<std::pair<int16_t, double>> values;
+};
+
+StyleOverrides FindStyleOverrides(const Object& o) {
+    StyleOverrides out;
+    for (size_t k = 0; k < o.xdata.size(); ++k) {
+        if (!equalsNoCase(o.xdata[k].application, "ACAD"))
+            continue;
+        const Groups& g = o.xdata[k].groups;
+        for (size_t i = 0; i + 1 < g.size(); ++i)
+            if (g[i].code() == 1000 && g[i].asString() == "DSTYLE" && g[i + 1].code() == 1002) {
+                out.entry = static_cast<long>(k);
+                size_t j = i + 2;
+                for (; j < g.size() && g[j].code() != 1002; ++j)
+                    if (g[j].code() == 1070 && j + 1 < g.size() && g[j + 1].code() == 1040)
+                        out.values.push_back({static_cast<int16_t>(g[j].asInt()), g[j + 1].asDouble()}), ++j;
+                out.close = j < g.size() ? static_cast<long>(j) : -1;
+                return out;
+            }
+    }
+    return out;
+}
+
+}  // namespace
+
+void takeLeaderStyleValues(Leader& l, const std::vector<std::pair<int16_t, double>>& values, const DimVars& style) {
+    StyleOverrides have = FindStyleOverrides(l);
+    Groups add;
+    for (const auto& [code, value] : values) {
+        const auto var = dimVarByCode(code);
+        if (!var)
+            continue;
+        if (std::any_of(have.values.begin(), have.values.end(), [&](const auto& x) { return x.first == code; }))
+            continue;
+        if (value == style.real(*var))
+            continue;
+        add.push_back(GroupValue::integer(1070, code));
+        add.push_back(GroupValue::real(1040, value));
+    }
+    if (add.empty())
+        return;
+    if (have.entry >= 0 && have.close >= 0) {
+        Groups& g = l.xdata[static_cast<size_t>(have.entry)].groups;
+        g.insert(g.begin() + have.close, add.begin(), add.end());
+        return;
+    }
+    Groups list{GroupValue::text(1000, "DSTYLE"), GroupValue::text(1002, "{")};
+    list.insert(list.end(), add.begin(), add.end());
+    list.push_back(GroupValue::text(1002, "}"));
+    for (XDataEntry& x : l.xdata)
+        if (equalsNoCase(x.application, "ACAD") && have.entry < 0) {
+            x.groups.insert(x.groups.end(), list.begin(), list.end());
+            return;
+        }
+    l.xdata.push_back({"ACAD", std::move(list)});
+}
+
 bool writesEntityLayout(const Entity& entity) { return TypeOfEntity(entity) != 0; }
 
 Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle self, Handle previous, Handle next,
@@ -1611,6 +1879,20 @@ Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle s
     links.lastOwned = lastOwned;
     if (const auto* b = tryCast<BlockReference>(&entity))
         links.seqEnd = b->seqEnd;
+    if (const auto* l = tryCast<Leader>(&entity); l && version < Version::R2000) {
+        // R13 and R14 give the arrow's size and the gap the leader is drawn with: its
+        // overrides', else its style's.
+        const Database* db = entity.database();
+        const auto* style = db ? db->tryOpen<DimStyle>(l->dimStyle) : nullptr;
+        const StyleOverrides have = FindStyleOverrides(*l);
+        for (int16_t code : {int16_t{41}, int16_t{147}}) {
+            double v = style ? style->vars.real(*dimVarByCode(code)) : db ? db->header().dimVars.real(*dimVarByCode(code)) : 0.0;
+            for (const auto& [k, x] : have.values)
+                if (k == code)
+                    v = x;
+            links.styleValues.push_back({code, v});
+        }
+    }
     if (const auto* o = dynamic_cast<const VertexOwner*>(&entity)) {
         links.seqEnd = o->seqEnd;
         if (!firstOwned && !o->vertices.empty())

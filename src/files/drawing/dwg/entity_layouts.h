@@ -70,6 +70,7 @@ inline constexpr int16_t kHatch = 0x4E;
 // the writer gives them the number of their class.
 inline constexpr int16_t kImage = -1;
 inline constexpr int16_t kWipeout = -2;
+inline constexpr int16_t kTable = -3;
 }  // namespace type
 
 // Whether the reader follows the layout of an entity of the type (for classes, of their
@@ -92,5 +93,21 @@ bool writesEntityLayout(const Entity& entity);
 Bytes encodeEntity(const Entity& entity, Version version, int codePage, Handle self, Handle previous,
                    Handle next, Handle firstOwned = kNullHandle, Handle lastOwned = kNullHandle,
                    const std::vector<DwgClass>& classes = {}, const std::vector<RawXData>* xdata = nullptr);
+
+// R13 and R14 keep a paper-space viewport's view (its target, direction, twist, height, centre,
+// lens and clipping, its modes, snap and grid, and the layers it freezes) in the extended data
+// of the application "ACAD", opened by "MVIEW". Takes them into the viewport's fields and drops
+// that extended data; extended data of another form is left as it is. Whether it was taken.
+bool takeViewportExtendedData(Viewport& viewport);
+// The other way, for writing R13 and R14: gives the viewport that extended data from its
+// fields (unless it holds extended data of "ACAD" already).
+void giveViewportExtendedData(Viewport& viewport);
+
+// An R13 or R14 leader keeps the values of the dimension variables it is drawn with (the
+// arrow's size, the gap) by group code: those that differ from its style's (style) and that
+// its extended data does not already override become overrides ("DSTYLE" of the application
+// "ACAD"), as the exchange format keeps them.
+void takeLeaderStyleValues(Leader& leader, const std::vector<std::pair<int16_t, double>>& values,
+                           const DimVars& style);
 
 }  // namespace drawing::dwg

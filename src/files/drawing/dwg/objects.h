@@ -109,6 +109,9 @@ struct DecodedObject {
     // styles name, and the line types of a multiline style's elements by their table index.
     std::vector<std::pair<DimVar, std::string>> blockNames;
     std::vector<int16_t> linetypeIndices;
+    // The dimension variables (by group code) an R13 or R14 leader keeps in its data: the
+    // arrow's size and the gap, which the reader compares with its style's.
+    std::vector<std::pair<int16_t, double>> styleValues;
 };
 
 // The object of the bytes of one object (its data after the size, before the CRC), whose map

@@ -6,12 +6,13 @@
 #include "kernel/queries/kernel_hlr_exact.h"
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepAdaptor_Surface.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Geom_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
-#include <BRepLProp_SLProps.hxx>
+#include <GeomLProp_SLProps.hxx>
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
 #include <GeomAbs_CurveType.hxx>
@@ -72,22 +73,27 @@ struct BodyEdgeOrigins {
     ShapeIndexMap outlineFace;
 };
 
-// The surface adaptors of a body's faces, made once a face: an adaptor finds the face's
-// parameter bounds over all its edges, which for a face with many holes costs as much as all
-// the segments on it would gain.
-class FaceSurfaces {
-public:
-    const BRepAdaptor_Surface& Of(const TopoDS_Face& face) {
-        if (const Handle(BRepAdaptor_Surface)* kept = made_.Seek(face))
-            return **kept;
-        Handle(BRepAdaptor_Surface) surface = new BRepAdaptor_Surface(face);
-        made_.Bind(face, surface);
-        return *surface;
+// A face's surface point and normal at a parameter point, in model space (the face's placement
+// applied). The surface alone is asked, not an adaptor of the face: an adaptor finds the face's
+// parameter bounds over all its edges, which for a face with many holes costs more than every
+// normal taken on it.
+bool FaceNormalAt(const TopoDS_Face& face, const gp_Pnt2d& uv, gp_Pnt* point, gp_Dir* normal) {
+    TopLoc_Location loc;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, loc);
+    if (surface.IsNull())
+        return false;
+    GeomLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
+    if (!props.IsNormalDefined())
+        return false;
+    *point = props.Value();
+    *normal = props.Normal();
+    if (!loc.IsIdentity()) {
+        const gp_Trsf& placed = loc.Transformation();
+        point->Transform(placed);
+        normal->Transform(placed);
     }
-
-private:
-    NCollection_DataMap<TopoDS_Shape, Handle(BRepAdaptor_Surface), TopTools_ShapeMapHasher> made_;
-};
+    return true;
+}
 
 bool IsSeam(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfShape& faces,
             TopoDS_Face* face) {
@@ -105,19 +111,20 @@ bool IsSeam(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfS
 // Whether the face's normal at the middle of the edge (model space) is square to the line of
 // sight there.
 bool SeenEdgeOn(const TopoDS_Face& face, const TopoDS_Edge& edge, const Pt3D& eye,
-                const Pt3D& toEye, int16_t perspective, FaceSurfaces& surfaces) {
+                const Pt3D& toEye, int16_t perspective) {
     double pf = 0, pl = 0;
     Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(edge, face, pf, pl);
     if (pc.IsNull())
         return false;
     const gp_Pnt2d uv = pc->Value(0.5 * (pf + pl));
-    BRepLProp_SLProps props(surfaces.Of(face), uv.X(), uv.Y(), 1, 1e-9);
-    if (!props.IsNormalDefined())
+    gp_Pnt at;
+    gp_Dir normal;
+    if (!FaceNormalAt(face, uv, &at, &normal))
         return false;
-    gp_Vec sight = perspective ? gp_Vec(props.Value(), ToPnt(eye)) : ToVec(toEye);
+    gp_Vec sight = perspective ? gp_Vec(at, ToPnt(eye)) : ToVec(toEye);
     if (sight.Magnitude() <= 0.0)
         return false;
-    return std::abs(gp_Vec(props.Normal()).Dot(sight.Normalized())) < kSeenEdgeOnSine;
+    return std::abs(gp_Vec(normal).Dot(sight.Normalized())) < kSeenEdgeOnSine;
 }
 
 BodyEdgeOrigins OriginsOf(const TopoDS_Shape& moved, HLRTopoBRep_Data& data) {
@@ -188,8 +195,7 @@ bool IsFullCircle(const TopoDS_Edge& edge) {
 
 // Whether the first two faces of the edge meet smoothly at its start (their normals through the
 // edge's curves on them); false for fewer than two faces.
-bool FacesTangentAt(const TopoDS_Edge& e, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces,
-                    FaceSurfaces& surfaces) {
+bool FacesTangentAt(const TopoDS_Edge& e, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces) {
     const int32_t at = edgeFaces.FindIndex(e);
     if (at == 0)
         return false;
@@ -214,10 +220,9 @@ bool FacesTangentAt(const TopoDS_Edge& e, const TopTools_IndexedDataMapOfShapeLi
         if (pc.IsNull())
             return false;
         const gp_Pnt2d uv = pc->Value(first);
-        BRepLProp_SLProps props(surfaces.Of(faces[k]), uv.X(), uv.Y(), 1, 1e-9);
-        if (!props.IsNormalDefined())
+        gp_Pnt at;
+        if (!FaceNormalAt(faces[k], uv, &at, &normals[k]))
             return false;
-        normals[k] = props.Normal();
     }
     return std::abs(normals[0].Dot(normals[1])) > kTangentDot;
 }
@@ -320,7 +325,6 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
             const BodyEdgeOrigins origins = OriginsOf(moved[s - 1], outliner->DataStructure());
             TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
             TopExp::MapShapesAndAncestors(body->Shape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-            FaceSurfaces surfaces;
             // Whether a model edge's faces meet smoothly, by its kernel index (the pieces of a
             // split edge share it): -1 before it is asked.
             std::vector<int8_t> smoothOf(static_cast<size_t>(body->Edges().Extent()) + 1, -1);
@@ -341,13 +345,13 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
                     curveEdge = TopoDS::Edge(body->Edges()(*model));
                     int8_t& smooth = smoothOf[static_cast<size_t>(*model)];
                     if (smooth < 0)
-                        smooth = FacesTangentAt(curveEdge, edgeFaces, surfaces) ? 1 : 0;
+                        smooth = FacesTangentAt(curveEdge, edgeFaces) ? 1 : 0;
                     base.smooth = smooth;
                     TopoDS_Face seamOf;
                     if (IsSeam(curveEdge, edgeFaces, &seamOf)) {
                         // A seam is no line of the drawing, unless the face turns away from the
                         // eye there: then it stands for the face's silhouette.
-                        if (!SeenEdgeOn(seamOf, curveEdge, eye, toEye, perspective, surfaces))
+                        if (!SeenEdgeOn(seamOf, curveEdge, eye, toEye, perspective))
                             continue;
                         base.edge = KernelRef{};
                         base.face = body->RefOfShape(seamOf);
@@ -661,7 +665,11 @@ bool GEI_HasFullCircle(const KernelRef& edge, const KernelRef& face) {
             const TopoDS_Face f = FaceOf(face);
             if (f.IsNull())
                 return;
-            const GeomAbs_SurfaceType t = BRepAdaptor_Surface(f).GetType();
+            // The surface's kind; an adaptor of the face would find its bounds first.
+            const Handle(Geom_Surface)& surface = BRep_Tool::Surface(f);
+            if (surface.IsNull())
+                return;
+            const GeomAbs_SurfaceType t = GeomAdaptor_Surface(surface).GetType();
             cone = t == GeomAbs_Cone || t == GeomAbs_Cylinder;
         });
         return cone && GEI_FaceHasFullCircleEdge(face);
@@ -678,8 +686,7 @@ bool GEI_EdgeFacesTangent(const KernelRef& edge) {
             return;
         TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
         TopExp::MapShapesAndAncestors(edge.body->Shape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-        FaceSurfaces surfaces;
-        tangent = FacesTangentAt(e, edgeFaces, surfaces);
+        tangent = FacesTangentAt(e, edgeFaces);
     });
     return tangent;
 }

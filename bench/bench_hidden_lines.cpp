@@ -69,6 +69,7 @@ struct Scene {
         for (BodyData* b : bodies) {
             auto solid = std::make_unique<SolidClass>();
             GEI_SetEntity(solid.get(), b, 1);
+            solid->EnsureBody();  // shown before its drawing is made: its display is built
             Pt3D l, h;
             KernelBodyBox(b, &l, &h);
             lo.Set(std::min(lo.x, l.x), std::min(lo.y, l.y), std::min(lo.z, l.z));

@@ -28,6 +28,7 @@
 #include "document/links/link_mgr.h"
 #include "kernel/kernel_body.h"
 #include "kernel/curves/kernel_edges.h"
+#include "kernel/queries/kernel_hlr_exact.h"
 #include "kernel/kernel_ids.h"
 #include "kernel/kernel_startup.h"
 #include "kernel/curves/law_fit.h"
@@ -164,11 +165,9 @@ EntData* LineOfEdge(const KernelRef& edge, const Matrix3D* transform) {
 // The curve entity of a circular or elliptical edge: a circle (full, or an arc from the edge's
 // X axis) when both radii agree, else a subtype-5 ellipse with the edge's centre, axes and
 // range. Null when the edge gives no usable data.
-EntData* ConicSectionOfEdge(const KernelRef& edge, const Matrix3D* transform, int16_t level) {
-    Pt3D centre, major, normal;
-    double ratio = 1.0, start = 0.0, end = 0.0;
-    if (!GEI_GetEllipseParams(edge, transform, &centre, &major, &normal, &ratio, &start, &end))
-        return nullptr;
+// With circlesAtLevel a circle is made at the level at once (else at the default).
+EntData* ConicSectionOf(const Pt3D& centre, const Pt3D& major, const Pt3D& normal, double ratio,
+                        double start, double end, int16_t level, bool circlesAtLevel) {
     const double radius = major.Length();
     if (!UsablePoints(&centre, 1) || !UsablePoints(&major, 1) || !UsablePoints(&normal, 1) ||
         !UsableValue(ratio) || !UsableValue(start) || !UsableValue(end) || !(radius >= 1e-6) ||
@@ -178,6 +177,12 @@ EntData* ConicSectionOfEdge(const KernelRef& edge, const Matrix3D* transform, in
     const double startDeg = full ? 0.0 : start / kDegToRad;
     const double endDeg = full ? 360.0 : end / kDegToRad;
     if (std::fabs(ratio - 1.0) <= 1e-9) {
+        if (circlesAtLevel && level >= 0 && level <= 5) {
+            const auto q = static_cast<uint8_t>(level);
+            if (full)
+                return CircleClass::AtQuality(q, centre, radius, normal);
+            return CircleClass::AtQuality(q, centre, radius, normal, major, startDeg, endDeg);
+        }
         if (full)
             return new (std::nothrow) CircleClass(centre, radius, normal);
         return new (std::nothrow) CircleClass(centre, radius, normal, major, startDeg, endDeg);
@@ -191,6 +196,24 @@ EntData* ConicSectionOfEdge(const KernelRef& edge, const Matrix3D* transform, in
     params.EndAngle = endDeg;
     params.Quality = static_cast<uint8_t>(level >= 0 && level <= 5 ? level : 2);
     return EllipseClass::EllipseClassFromParams(params);
+}
+
+EntData* ConicSectionOfEdge(const KernelRef& edge, const Matrix3D* transform, int16_t level) {
+    Pt3D centre, major, normal;
+    double ratio = 1.0, start = 0.0, end = 0.0;
+    if (!GEI_GetEllipseParams(edge, transform, &centre, &major, &normal, &ratio, &start, &end))
+        return nullptr;
+    return ConicSectionOf(centre, major, normal, ratio, start, end, level, false);
+}
+
+// A new curve's display quality: the level asked for, regenerating all but a line's display
+// when it was made at another (circles and B-splines are made at the default).
+void SetCurveLevel(EntData* made, int16_t level) {
+    if (level >= 0 && level <= 5 && made->Header.displayQuality != level) {
+        made->Header.displayQuality = static_cast<uint8_t>(level);
+        if (!made->IsType(QEN_LINE))
+            made->Changed();
+    }
 }
 
 // The exact B-spline of a spline edge (subtype 3 with its degree, knots and weights), in the
@@ -517,6 +540,19 @@ int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_
         made->Changed();
     *out = made;
     return 1;
+}
+
+EntData* GEI_StretchToCurve(const KernelStretchCurve& stretch, int16_t level) {
+    EntData* made = nullptr;
+    if (stretch.kind == KCURVE_STRAIGHT)
+        made = new (std::nothrow) LineClass(stretch.start, stretch.end);
+    else if (stretch.kind == KCURVE_ELLIPSE)
+        made = ConicSectionOf(stretch.centre, stretch.majorAxis, stretch.normal, stretch.ratio,
+                              stretch.first, stretch.last, level, true);
+    if (made == nullptr)
+        return nullptr;
+    SetCurveLevel(made, level);
+    return made;
 }
 
 int16_t GEI_EdgeByIdToCurve(EntData* body, int32_t edgeId, EntData** out) {

@@ -17,6 +17,7 @@
 
 class EntData;
 class NurbDataClass;
+struct KernelStretchCurve;
 class qenList;
 
 // ---- the kernel edge of a curve entity ----------------------------------------------------
@@ -133,6 +134,11 @@ int16_t GEI_JoinCurveEdges(qenList* curves, EntData* target, int16_t smooth);
 // Not added to the document. 1 when made.
 int16_t GEI_EdgeToCurve(const KernelRef& edge, const Matrix3D* transform, int16_t mode,
                         int16_t level, EntData** out);
+// The curve entity of a stretch of an edge (KernelStretchCurves::Between) without a kernel edge:
+// the line or the circle or ellipse that GEI_EdgeToCurve (mode 6, no transform) makes of an edge
+// on that stretch, at the display quality level; no edge and face ids. Null when none can be
+// made. Not added to the document.
+EntData* GEI_StretchToCurve(const KernelStretchCurve& stretch, int16_t level);
 // A new curve made from a copy of the body edge with the id; 0 when the body or edge is
 // missing.
 int16_t GEI_EdgeByIdToCurve(EntData* body, int32_t edgeId, EntData** out);

@@ -10,13 +10,16 @@
 
 #include "base/qen_list.h"
 #include "base/run_state.h"
+#include "curves/circles/circle_class.h"
 #include "curves/curve_class.h"
+#include "curves/ellipse_class.h"
 #include "curves/line_class.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
 #include "facets/facet_cache.h"
 #include "kernel/ops/body_blend.h"
 #include "kernel/queries/body_queries.h"
+#include "kernel/queries/kernel_hlr_exact.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
@@ -25,6 +28,8 @@
 #include "solids/solid_class.h"
 #include "solids/hidden_lines/view_bodies.h"
 #include "views/view_class.h"
+#include "math/matrix3d.h"
+#include "math/point_geometry.h"
 
 namespace {
 
@@ -404,4 +409,123 @@ TEST_F(HiddenLineView, NoBodyOutlivesTheComputationOnAnyAnswer) {
         results.RemoveAll(0, 0);
         EXPECT_EQ(KernelLiveBodyCount(), before);
     }
+}
+
+namespace {
+
+// A plate with a hole, turned about a slanted axis (its edges carry a placement), and a cylinder
+// cut by a slanted block (an elliptical edge), both seen from several sides.
+std::vector<BodyData*> StretchFixtures() {
+    std::vector<BodyData*> made;
+    BodyData* block = nullptr;
+    BodyData* drill = nullptr;
+    KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(40, 30, 5), &block);
+    KernelMakeCylinderCone(Pt3D(20, 15, -1), Pt3D(20, 15, 6), 6, 6, &drill);
+    BodyData* plate = nullptr;
+    KernelBoolean(KernelBooleanOp::Subtract, block, drill, &plate);
+    GEI_DeleteAcisEntity(block);
+    GEI_DeleteAcisEntity(drill);
+    Matrix3D turn;
+    const Pt3D at(3, 4, 5);
+    MakeAxisRotation(&at, Pt3D(1, 2, 3), 37.0, &turn);
+    KernelApplyMatrix(plate, turn);
+    made.push_back(plate);
+
+    BodyData* cylinder = nullptr;
+    BodyData* cutter = nullptr;
+    KernelMakeCylinderCone(Pt3D(100, 0, 0), Pt3D(100, 0, 40), 8, 8, &cylinder);
+    KernelMakeBlock(Pt3D(80, -20, 20), Pt3D(120, 20, 60), &cutter);
+    Matrix3D tilt;
+    const Pt3D pivot(100, 0, 20);
+    MakeAxisRotation(&pivot, Pt3D(1, 0, 0), 30.0, &tilt);
+    KernelApplyMatrix(cutter, tilt);
+    BodyData* cut = nullptr;
+    KernelBoolean(KernelBooleanOp::Subtract, cylinder, cutter, &cut);
+    GEI_DeleteAcisEntity(cylinder);
+    GEI_DeleteAcisEntity(cutter);
+    made.push_back(cut);
+    return made;
+}
+
+double Gap(const Pt3D& a, const Pt3D& b) { return Pt3DDistance(&a, &b); }
+
+} // namespace
+
+// Curves made from an edge's geometry are the curves the pieces of kernel edge give: the same
+// class, definition and display points, for lines, arcs, full circles and ellipses, model edges
+// and silhouettes, in parallel and perspective views.
+TEST_F(HiddenLineView, StretchCurvesEqualThoseOfEdgePieces) {
+    std::vector<BodyData*> bodies = StretchFixtures();
+    ASSERT_EQ(bodies.size(), 2u);
+    ASSERT_NE(bodies[0], nullptr);
+    ASSERT_NE(bodies[1], nullptr);
+    std::vector<const BodyData*> seen(bodies.begin(), bodies.end());
+    int lines = 0, arcs = 0, circles = 0, ellipses = 0, silhouettes = 0, fromGeometry = 0,
+        made = 0;
+    const Pt3D target(50, 10, 10);
+    const Pt3D eyes[] = {Pt3D(50, 10, 500), Pt3D(450, -390, 410), Pt3D(-300, 10, 10),
+                         Pt3D(90, -80, 60)};
+    for (int16_t perspective = 0; perspective <= 1; ++perspective)
+        for (const Pt3D& eye : eyes) {
+            KernelExactHlrResult r;
+            ASSERT_TRUE(KernelExactHiddenLines(seen, eye, target, perspective, nullptr, &r).ok());
+            ASSERT_FALSE(r.segments.empty());
+            KernelStretchCurves stretches;
+            for (const KernelExactHlrSegment& s : r.segments) {
+                const KernelRef edge =
+                    s.edge.IsNull() ? KernelRef{r.silhouettes[s.silhouette], KernelKind::Edge, 1}
+                                    : s.edge;
+                KernelStretchCurve direct;
+                fromGeometry += stretches.Between(edge, s.start, s.end, s.t0, s.t1, &direct) ? 1 : 0;
+                std::unique_ptr<CurveClass> fast(HiddenLine_StretchCurve(s, edge, 3, &stretches));
+                std::unique_ptr<CurveClass> piece(HiddenLine_StretchCurve(s, edge, 3, nullptr));
+                ASSERT_EQ(fast == nullptr, piece == nullptr);
+                if (!fast)
+                    continue;
+                SCOPED_TRACE(testing::Message() << "type " << piece->Header.typeCode << " subtype "
+                                                << int(piece->Header.subtype));
+                ASSERT_EQ(fast->Header.typeCode, piece->Header.typeCode);
+                ASSERT_EQ(fast->Header.subtype, piece->Header.subtype);
+                EXPECT_EQ(fast->Header.displayQuality, piece->Header.displayQuality);
+                ASSERT_EQ(fast->GetNumPts(), piece->GetNumPts());
+                for (int32_t i = 0; i < fast->GetNumPts(); ++i)
+                    EXPECT_LT(Gap(fast->RefPts(i), piece->RefPts(i)), 1e-9) << "point " << i;
+                ASSERT_EQ(fast->NumDPts, piece->NumDPts);
+                for (int32_t i = 0; i < fast->NumDPts; ++i) {
+                    const DPt3D& a = fast->DPts[i];
+                    const DPt3D& b = piece->DPts[i];
+                    EXPECT_LT(std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z), 1e-4)
+                        << "display point " << i;
+                }
+                ++made;
+                silhouettes += s.edge.IsNull() ? 1 : 0;
+                if (piece->IsType(QEN_LINE)) {
+                    ++lines;
+                } else if (auto* c = dynamic_cast<CircleClass*>(piece.get())) {
+                    auto* f = dynamic_cast<CircleClass*>(fast.get());
+                    ASSERT_NE(f, nullptr);
+                    EXPECT_NEAR(f->GetRadius(), c->GetRadius(), 1e-9);
+                    EXPECT_NEAR(f->GetStartAngle(), c->GetStartAngle(), 1e-7);
+                    EXPECT_NEAR(f->GetEndAngle(), c->GetEndAngle(), 1e-7);
+                    EXPECT_NEAR(f->GetAngle(), c->GetAngle(), 1e-7);
+                    ++(c->GetAngle() >= 360.0 ? circles : arcs);
+                } else if (auto* e = dynamic_cast<EllipseClass*>(piece.get())) {
+                    auto* f = dynamic_cast<EllipseClass*>(fast.get());
+                    ASSERT_NE(f, nullptr);
+                    EXPECT_NEAR(f->GetMajorRadius(), e->GetMajorRadius(), 1e-9);
+                    EXPECT_NEAR(f->GetMinorRadius(), e->GetMinorRadius(), 1e-9);
+                    EXPECT_NEAR(f->GetStartAngle(), e->GetStartAngle(), 1e-7);
+                    ++ellipses;
+                }
+            }
+        }
+    for (BodyData* b : bodies)
+        GEI_DeleteAcisEntity(b);
+    EXPECT_GT(lines, 0);
+    EXPECT_GT(arcs, 0);
+    EXPECT_GT(circles, 0);
+    EXPECT_GT(ellipses, 0);
+    EXPECT_GT(silhouettes, 0);
+    // Every one of these curves is a line, circle or ellipse: all were made without an edge.
+    EXPECT_EQ(fromGeometry, made);
 }

@@ -55,6 +55,10 @@ CircleClass::CircleClass(const Pt3D& c, double r) : CircleClass() {
 }
 
 CircleClass::CircleClass(const Pt3D& c, double r, const Pt3D& n) : CircleClass() {
+    DefineFull(c, r, n);
+}
+
+void CircleClass::DefineFull(const Pt3D& c, double r, const Pt3D& n) {
     SetSubType(2);
     Center = c;
     Radius = r;
@@ -67,6 +71,30 @@ CircleClass::CircleClass(const Pt3D& c, double r, const Pt3D& n) : CircleClass()
 CircleClass::CircleClass(const Pt3D& c, double r, const Pt3D& n, const Pt3D& xAxis,
                          double startAngle, double endAngle)
     : CircleClass() {
+    DefineArc(c, r, n, xAxis, startAngle, endAngle);
+}
+
+CircleClass* CircleClass::AtQuality(uint8_t quality, const Pt3D& c, double r, const Pt3D& n) {
+    auto* circle = new (std::nothrow) CircleClass();
+    if (circle) {
+        circle->Header.displayQuality = quality;
+        circle->DefineFull(c, r, n);
+    }
+    return circle;
+}
+
+CircleClass* CircleClass::AtQuality(uint8_t quality, const Pt3D& c, double r, const Pt3D& n,
+                                    const Pt3D& xAxis, double startAngle, double endAngle) {
+    auto* circle = new (std::nothrow) CircleClass();
+    if (circle) {
+        circle->Header.displayQuality = quality;
+        circle->DefineArc(c, r, n, xAxis, startAngle, endAngle);
+    }
+    return circle;
+}
+
+void CircleClass::DefineArc(const Pt3D& c, double r, const Pt3D& n, const Pt3D& xAxis,
+                            double startAngle, double endAngle) {
     SetSubType(9);
     Center = c;
     Radius = r;

@@ -48,6 +48,12 @@ public:
     static CircleClass* CircleClassFromDef(uint8_t subtype, const Pt3D& definition,
                                            const Pt3D& centre, const Pt3D& start,
                                            const Pt3D& end, const Pt3D& normal);
+    // The full circle (c, r, n) or the arc (c, r, n, xAxis, startAngle, endAngle) of the
+    // constructors above, made once at the display quality given instead of at the default and
+    // again at that quality. Null when memory ran out.
+    static CircleClass* AtQuality(uint8_t quality, const Pt3D& c, double r, const Pt3D& n);
+    static CircleClass* AtQuality(uint8_t quality, const Pt3D& c, double r, const Pt3D& n,
+                                  const Pt3D& xAxis, double startAngle, double endAngle);
     ~CircleClass() override;
     // The kernel wire of the circle or arc (GEI_MakeCurveEntity's branch for its type code).
     KernelResult MakeKernelWire(BodyData** wire) override;
@@ -150,6 +156,10 @@ public:
     double EndAngle = 360.0;
 
 private:
+    // The bodies of the full-circle and arc constructors (the definition set, then Changed).
+    void DefineFull(const Pt3D& c, double r, const Pt3D& n);
+    void DefineArc(const Pt3D& c, double r, const Pt3D& n, const Pt3D& xAxis, double startAngle,
+                   double endAngle);
     // Center + XAxis scaled to Radius, turned by degrees about the normal.
     Pt3D RimPoint(double degrees) const;
     // The angle of q from XAxis about Normal.

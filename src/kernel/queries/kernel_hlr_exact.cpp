@@ -6,16 +6,22 @@
 #include "kernel/queries/kernel_hlr_exact.h"
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepAdaptor_Surface.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Geom_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
-#include <BRepLProp_SLProps.hxx>
+#include <GeomLProp_SLProps.hxx>
 #include <BRep_Tool.hxx>
+#include <ElCLib.hxx>
 #include <GeomAbs_CurveType.hxx>
 #include <GeomAbs_SurfaceType.hxx>
+#include <Geom_Circle.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <HLRAlgo_EdgeIterator.hxx>
 #include <HLRAlgo_EdgeStatus.hxx>
 #include <HLRAlgo_Projector.hxx>
@@ -37,11 +43,15 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
+#include <Precision.hxx>
 
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
+#include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_body.h"
 #include "kernel/kernel_startup.h"
 #include "kernel/occ_body.h"
@@ -63,22 +73,27 @@ struct BodyEdgeOrigins {
     ShapeIndexMap outlineFace;
 };
 
-// The surface adaptors of a body's faces, made once a face: an adaptor finds the face's
-// parameter bounds over all its edges, which for a face with many holes costs as much as all
-// the segments on it would gain.
-class FaceSurfaces {
-public:
-    const BRepAdaptor_Surface& Of(const TopoDS_Face& face) {
-        if (const Handle(BRepAdaptor_Surface)* kept = made_.Seek(face))
-            return **kept;
-        Handle(BRepAdaptor_Surface) surface = new BRepAdaptor_Surface(face);
-        made_.Bind(face, surface);
-        return *surface;
+// A face's surface point and normal at a parameter point, in model space (the face's placement
+// applied). The surface alone is asked, not an adaptor of the face: an adaptor finds the face's
+// parameter bounds over all its edges, which for a face with many holes costs more than every
+// normal taken on it.
+bool FaceNormalAt(const TopoDS_Face& face, const gp_Pnt2d& uv, gp_Pnt* point, gp_Dir* normal) {
+    TopLoc_Location loc;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, loc);
+    if (surface.IsNull())
+        return false;
+    GeomLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
+    if (!props.IsNormalDefined())
+        return false;
+    *point = props.Value();
+    *normal = props.Normal();
+    if (!loc.IsIdentity()) {
+        const gp_Trsf& placed = loc.Transformation();
+        point->Transform(placed);
+        normal->Transform(placed);
     }
-
-private:
-    NCollection_DataMap<TopoDS_Shape, Handle(BRepAdaptor_Surface), TopTools_ShapeMapHasher> made_;
-};
+    return true;
+}
 
 bool IsSeam(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfShape& faces,
             TopoDS_Face* face) {
@@ -96,19 +111,20 @@ bool IsSeam(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfS
 // Whether the face's normal at the middle of the edge (model space) is square to the line of
 // sight there.
 bool SeenEdgeOn(const TopoDS_Face& face, const TopoDS_Edge& edge, const Pt3D& eye,
-                const Pt3D& toEye, int16_t perspective, FaceSurfaces& surfaces) {
+                const Pt3D& toEye, int16_t perspective) {
     double pf = 0, pl = 0;
     Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(edge, face, pf, pl);
     if (pc.IsNull())
         return false;
     const gp_Pnt2d uv = pc->Value(0.5 * (pf + pl));
-    BRepLProp_SLProps props(surfaces.Of(face), uv.X(), uv.Y(), 1, 1e-9);
-    if (!props.IsNormalDefined())
+    gp_Pnt at;
+    gp_Dir normal;
+    if (!FaceNormalAt(face, uv, &at, &normal))
         return false;
-    gp_Vec sight = perspective ? gp_Vec(props.Value(), ToPnt(eye)) : ToVec(toEye);
+    gp_Vec sight = perspective ? gp_Vec(at, ToPnt(eye)) : ToVec(toEye);
     if (sight.Magnitude() <= 0.0)
         return false;
-    return std::abs(gp_Vec(props.Normal()).Dot(sight.Normalized())) < kSeenEdgeOnSine;
+    return std::abs(gp_Vec(normal).Dot(sight.Normalized())) < kSeenEdgeOnSine;
 }
 
 BodyEdgeOrigins OriginsOf(const TopoDS_Shape& moved, HLRTopoBRep_Data& data) {
@@ -179,8 +195,7 @@ bool IsFullCircle(const TopoDS_Edge& edge) {
 
 // Whether the first two faces of the edge meet smoothly at its start (their normals through the
 // edge's curves on them); false for fewer than two faces.
-bool FacesTangentAt(const TopoDS_Edge& e, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces,
-                    FaceSurfaces& surfaces) {
+bool FacesTangentAt(const TopoDS_Edge& e, const TopTools_IndexedDataMapOfShapeListOfShape& edgeFaces) {
     const int32_t at = edgeFaces.FindIndex(e);
     if (at == 0)
         return false;
@@ -205,10 +220,9 @@ bool FacesTangentAt(const TopoDS_Edge& e, const TopTools_IndexedDataMapOfShapeLi
         if (pc.IsNull())
             return false;
         const gp_Pnt2d uv = pc->Value(first);
-        BRepLProp_SLProps props(surfaces.Of(faces[k]), uv.X(), uv.Y(), 1, 1e-9);
-        if (!props.IsNormalDefined())
+        gp_Pnt at;
+        if (!FaceNormalAt(faces[k], uv, &at, &normals[k]))
             return false;
-        normals[k] = props.Normal();
     }
     return std::abs(normals[0].Dot(normals[1])) > kTangentDot;
 }
@@ -254,7 +268,10 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
             toOrigin.SetTranslation(gp_Vec(-reference.x, -reference.y, -reference.z));
             back.SetTranslation(gp_Vec(reference.x, reference.y, reference.z));
         }
-        const TopLoc_Location toOriginLoc(toOrigin), backLoc(back);
+        // A location made from an identity transform is still a placement to the algorithm:
+        // a parallel view keeps the empty one.
+        const TopLoc_Location toOriginLoc = shift ? TopLoc_Location(toOrigin) : TopLoc_Location();
+        const TopLoc_Location backLoc = shift ? TopLoc_Location(back) : TopLoc_Location();
 
         Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
         std::vector<int32_t> bodyOfShape;  // algorithm's shape i (1-based) -> body index
@@ -263,7 +280,7 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
             const BodyData* b = bodies[i];
             if (b == nullptr || b->Shape().IsNull() || b->Edges().Extent() == 0)
                 continue;
-            moved.push_back(b->Shape().Moved(toOriginLoc));
+            moved.push_back(shift ? b->Shape().Moved(toOriginLoc) : b->Shape());
             bodyOfShape.push_back(static_cast<int32_t>(i));
             algo->Add(moved.back());
         }
@@ -308,7 +325,6 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
             const BodyEdgeOrigins origins = OriginsOf(moved[s - 1], outliner->DataStructure());
             TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
             TopExp::MapShapesAndAncestors(body->Shape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-            FaceSurfaces surfaces;
             // Whether a model edge's faces meet smoothly, by its kernel index (the pieces of a
             // split edge share it): -1 before it is asked.
             std::vector<int8_t> smoothOf(static_cast<size_t>(body->Edges().Extent()) + 1, -1);
@@ -329,13 +345,13 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
                     curveEdge = TopoDS::Edge(body->Edges()(*model));
                     int8_t& smooth = smoothOf[static_cast<size_t>(*model)];
                     if (smooth < 0)
-                        smooth = FacesTangentAt(curveEdge, edgeFaces, surfaces) ? 1 : 0;
+                        smooth = FacesTangentAt(curveEdge, edgeFaces) ? 1 : 0;
                     base.smooth = smooth;
                     TopoDS_Face seamOf;
                     if (IsSeam(curveEdge, edgeFaces, &seamOf)) {
                         // A seam is no line of the drawing, unless the face turns away from the
                         // eye there: then it stands for the face's silhouette.
-                        if (!SeenEdgeOn(seamOf, curveEdge, eye, toEye, perspective, surfaces))
+                        if (!SeenEdgeOn(seamOf, curveEdge, eye, toEye, perspective))
                             continue;
                         base.edge = KernelRef{};
                         base.face = body->RefOfShape(seamOf);
@@ -345,7 +361,7 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
                 } else if (const int32_t* face = origins.outlineFace.Seek(dsEdge)) {
                     base.face = body->RefOf(KernelKind::Face, *face);
                     base.outline = 1;
-                    curveEdge = TopoDS::Edge(dsEdge.Moved(backLoc));
+                    curveEdge = shift ? TopoDS::Edge(dsEdge.Moved(backLoc)) : dsEdge;
                     double cf = 0, cl = 0;
                     if (BRep_Tool::Curve(curveEdge, cf, cl).IsNull())
                         BRepLib::BuildCurve3d(curveEdge);
@@ -456,6 +472,177 @@ BodyData* GEI_MakeEdgeBetweenParams(const KernelRef& edge, double t0, double t1)
     return made;
 }
 
+// ---- stretches without edges ------------------------------------------------------------------
+
+struct KernelStretchCurves::Cache {
+    // An edge's curve in model space, its trimming taken off as the edge maker takes it off.
+    struct Curve {
+        int16_t kind = 0;  // KCURVE_STRAIGHT, KCURVE_ELLIPSE, or 0 for any other curve
+        gp_Lin line;
+        gp_Circ circle;
+        gp_Elips ellipse;
+        bool isCircle = false;
+    };
+    using Key = std::pair<const BodyData*, int32_t>;
+    std::map<Key, Curve> curves;
+    std::map<Key, bool> fullCircleOfFace, fullCircleOfEdge;
+
+    const Curve& Of(const KernelRef& ref) {
+        const Key key(ref.body, ref.index);
+        auto at = curves.find(key);
+        if (at != curves.end())
+            return at->second;
+        Curve made;
+        KernelTry("KernelStretchCurves", [&]() {
+            const TopoDS_Edge e = EdgeOf(ref);
+            if (e.IsNull() || BRep_Tool::Degenerated(e))
+                return;
+            TopLoc_Location loc;
+            double first = 0, last = 0;
+            Handle(Geom_Curve) c = BRep_Tool::Curve(e, loc, first, last);
+            if (c.IsNull())
+                return;
+            for (Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(c); !t.IsNull();
+                 t = Handle(Geom_TrimmedCurve)::DownCast(c))
+                c = t->BasisCurve();
+            const gp_Trsf placed = loc.Transformation();
+            if (const Handle(Geom_Line) l = Handle(Geom_Line)::DownCast(c); !l.IsNull()) {
+                made.line = l->Lin().Transformed(placed);
+                made.kind = KCURVE_STRAIGHT;
+            } else if (const Handle(Geom_Circle) k = Handle(Geom_Circle)::DownCast(c); !k.IsNull()) {
+                made.circle = k->Circ().Transformed(placed);
+                made.isCircle = true;
+                made.kind = KCURVE_ELLIPSE;
+            } else if (const Handle(Geom_Ellipse) k = Handle(Geom_Ellipse)::DownCast(c);
+                       !k.IsNull()) {
+                made.ellipse = k->Elips().Transformed(placed);
+                made.kind = KCURVE_ELLIPSE;
+            }
+        });
+        return curves.emplace(key, made).first->second;
+    }
+};
+
+KernelStretchCurves::KernelStretchCurves() : cache_(std::make_unique<Cache>()) {}
+KernelStretchCurves::~KernelStretchCurves() = default;
+
+bool KernelStretchCurves::Between(const KernelRef& edge, const Pt3D& start, const Pt3D& end,
+                                  double t0, double t1, KernelStretchCurve* out) {
+    if (Pt3DSubtract(&end, &start).Length() <= KernelOptions_GetResAbs())
+        return BetweenParams(edge, t0, t1, out);
+    return BetweenPoints(edge, start, end, out);
+}
+
+bool KernelStretchCurves::BetweenPoints(const KernelRef& edge, const Pt3D& start,
+                                        const Pt3D& end, KernelStretchCurve* out) {
+    if (out == nullptr || edge.IsNull() || edge.kind != KernelKind::Edge)
+        return false;
+    const Cache::Curve& c = cache_->Of(edge);
+    if (c.kind == 0)
+        return false;
+    // The edge maker's vertices sit at the points with the least tolerance, and it refuses a
+    // point farther from the curve than that, or two that meet on it.
+    const double tolerance = Precision::Confusion();
+    const gp_Pnt a = ToPnt(start), b = ToPnt(end);
+    KernelStretchCurve g;
+    g.kind = c.kind;
+    if (c.kind == KCURVE_STRAIGHT) {
+        double p1 = ElCLib::Parameter(c.line, a), p2 = ElCLib::Parameter(c.line, b);
+        if (p1 > p2)
+            std::swap(p1, p2);  // the maker runs a line's edge in the line's sense
+        if (p2 - p1 <= gp::Resolution())
+            return false;
+        const gp_Pnt q1 = ElCLib::Value(p1, c.line), q2 = ElCLib::Value(p2, c.line);
+        if (q1.Distance(q2) <= tolerance)
+            return false;
+        const bool swapped = ElCLib::Parameter(c.line, a) > ElCLib::Parameter(c.line, b);
+        if (q1.Distance(swapped ? b : a) > tolerance || q2.Distance(swapped ? a : b) > tolerance)
+            return false;
+        g.start = FromPnt(q1);
+        g.end = FromPnt(q2);
+        *out = g;
+        return true;
+    }
+    double p1 = c.isCircle ? ElCLib::Parameter(c.circle, a) : ElCLib::Parameter(c.ellipse, a);
+    double p2 = c.isCircle ? ElCLib::Parameter(c.circle, b) : ElCLib::Parameter(c.ellipse, b);
+    ElCLib::AdjustPeriodic(0.0, 2.0 * M_PI, Precision::PConfusion(), p1, p2);
+    const auto value = [&](double u) {
+        return c.isCircle ? ElCLib::Value(u, c.circle) : ElCLib::Value(u, c.ellipse);
+    };
+    const gp_Pnt q1 = value(p1), q2 = value(p2);
+    if (q1.Distance(q2) <= tolerance || q1.Distance(a) > tolerance || q2.Distance(b) > tolerance)
+        return false;
+    const gp_Ax2& frame = c.isCircle ? c.circle.Position() : c.ellipse.Position();
+    const double major = c.isCircle ? c.circle.Radius() : c.ellipse.MajorRadius();
+    const double minor = c.isCircle ? major : c.ellipse.MinorRadius();
+    g.start = FromPnt(q1);
+    g.end = FromPnt(q2);
+    g.centre = FromPnt(frame.Location());
+    g.majorAxis = FromVec(gp_Vec(frame.XDirection()) * major);
+    g.normal = FromDir(frame.Direction());
+    g.ratio = major > 0.0 ? minor / major : 1.0;
+    g.first = p1;
+    g.last = p2;
+    *out = g;
+    return true;
+}
+
+bool KernelStretchCurves::BetweenParams(const KernelRef& edge, double t0, double t1,
+                                        KernelStretchCurve* out) {
+    if (out == nullptr || edge.IsNull() || edge.kind != KernelKind::Edge || !(t1 > t0))
+        return false;
+    const Cache::Curve& c = cache_->Of(edge);
+    if (c.kind == 0)
+        return false;
+    const double tolerance = Precision::Confusion();
+    KernelStretchCurve g;
+    g.kind = c.kind;
+    if (c.kind == KCURVE_STRAIGHT) {
+        const gp_Pnt q1 = ElCLib::Value(t0, c.line), q2 = ElCLib::Value(t1, c.line);
+        if (q1.Distance(q2) < KernelOptions_GetResAbs())
+            return false;
+        g.start = FromPnt(q1);
+        g.end = FromPnt(q2);
+        *out = g;
+        return true;
+    }
+    const auto value = [&](double u) {
+        return c.isCircle ? ElCLib::Value(u, c.circle) : ElCLib::Value(u, c.ellipse);
+    };
+    // Ends closer than the resolution make a closed piece, which the edge maker takes only when
+    // they meet within its least tolerance.
+    const bool closed = value(t0).Distance(value(t1)) < KernelOptions_GetResAbs();
+    double p1 = t0, p2 = t1;
+    ElCLib::AdjustPeriodic(0.0, 2.0 * M_PI, Precision::PConfusion(), p1, p2);
+    const gp_Pnt q1 = value(p1), q2 = value(p2);
+    if (closed ? q1.Distance(q2) > tolerance : q1.Distance(q2) <= tolerance)
+        return false;
+    const gp_Ax2& frame = c.isCircle ? c.circle.Position() : c.ellipse.Position();
+    const double major = c.isCircle ? c.circle.Radius() : c.ellipse.MajorRadius();
+    const double minor = c.isCircle ? major : c.ellipse.MinorRadius();
+    g.start = FromPnt(q1);
+    g.end = FromPnt(q2);
+    g.centre = FromPnt(frame.Location());
+    g.majorAxis = FromVec(gp_Vec(frame.XDirection()) * major);
+    g.normal = FromDir(frame.Direction());
+    g.ratio = major > 0.0 ? minor / major : 1.0;
+    g.first = p1;
+    g.last = p2;
+    *out = g;
+    return true;
+}
+
+bool KernelStretchCurves::HasFullCircle(const KernelRef& edge, const KernelRef& face) {
+    const bool byFace = !face.IsNull();
+    const KernelRef& ref = byFace ? face : edge;
+    auto& kept = byFace ? cache_->fullCircleOfFace : cache_->fullCircleOfEdge;
+    const Cache::Key key(ref.body, ref.index);
+    auto at = kept.find(key);
+    if (at == kept.end())
+        at = kept.emplace(key, GEI_HasFullCircle(edge, face)).first;
+    return at->second;
+}
+
 bool GEI_FaceHasFullCircleEdge(const KernelRef& face) {
     bool found = false;
     KernelTry("GEI_FaceHasFullCircleEdge", [&]() {
@@ -478,7 +665,11 @@ bool GEI_HasFullCircle(const KernelRef& edge, const KernelRef& face) {
             const TopoDS_Face f = FaceOf(face);
             if (f.IsNull())
                 return;
-            const GeomAbs_SurfaceType t = BRepAdaptor_Surface(f).GetType();
+            // The surface's kind; an adaptor of the face would find its bounds first.
+            const Handle(Geom_Surface)& surface = BRep_Tool::Surface(f);
+            if (surface.IsNull())
+                return;
+            const GeomAbs_SurfaceType t = GeomAdaptor_Surface(surface).GetType();
             cone = t == GeomAbs_Cone || t == GeomAbs_Cylinder;
         });
         return cone && GEI_FaceHasFullCircleEdge(face);
@@ -495,8 +686,7 @@ bool GEI_EdgeFacesTangent(const KernelRef& edge) {
             return;
         TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
         TopExp::MapShapesAndAncestors(edge.body->Shape(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-        FaceSurfaces surfaces;
-        tangent = FacesTangentAt(e, edgeFaces, surfaces);
+        tangent = FacesTangentAt(e, edgeFaces);
     });
     return tangent;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "kernel/kernel_types.h"
@@ -59,6 +60,48 @@ BodyData* GEI_MakeEdgeBetweenPoints(const KernelRef& edge, const Pt3D& start, co
 // The same between two curve parameters; the edge is closed (one vertex) when its evaluated ends
 // are closer than the resolution. Null when the kernel refuses.
 BodyData* GEI_MakeEdgeBetweenParams(const KernelRef& edge, double t0, double t1);
+// The geometry of a stretch of an edge's curve between two points on it, for a caller that needs
+// the curve and no kernel edge: straight, circular and elliptical curves give the stretch exactly
+// as GEI_MakeEdgeBetweenPoints would bound it (its points put on the curve, the range of a closed
+// curve within one turn after its start); any other curve gives kind 0 (KCURVE_NONE).
+struct KernelStretchCurve {
+    int16_t kind = 0;             // KCURVE_STRAIGHT, KCURVE_ELLIPSE or 0
+    Pt3D start, end;              // the stretch's ends on the curve, in its sense
+    Pt3D centre, majorAxis, normal;  // a circle or ellipse: its frame, the major axis at its length
+    double ratio = 1.0;           // minor over major radius
+    double first = 0.0, last = 0.0;  // the range of a circle or ellipse, in radians
+};
+
+// Stretches of the edges of some bodies: each edge's curve is looked up once and kept for the
+// edge's other stretches. The bodies must outlive it.
+class KernelStretchCurves {
+public:
+    KernelStretchCurves();
+    ~KernelStretchCurves();
+    KernelStretchCurves(const KernelStretchCurves&) = delete;
+    KernelStretchCurves& operator=(const KernelStretchCurves&) = delete;
+    // The stretch from start to end, or, where those points lie no further apart than the
+    // kernel's absolute resolution, from t0 to t1 (a closed piece when its ends meet), as
+    // GEI_MakeEdgeBetweenPoints and GEI_MakeEdgeBetweenParams bound it. False (out untouched)
+    // when the curve is of another kind or the edge maker would refuse the piece: the caller
+    // then builds the piece itself.
+    bool Between(const KernelRef& edge, const Pt3D& start, const Pt3D& end, double t0, double t1,
+                 KernelStretchCurve* out);
+
+private:
+    bool BetweenPoints(const KernelRef& edge, const Pt3D& start, const Pt3D& end,
+                       KernelStretchCurve* out);
+    bool BetweenParams(const KernelRef& edge, double t0, double t1, KernelStretchCurve* out);
+
+public:
+    // GEI_HasFullCircle's answer, asked once a face (or an edge without one).
+    bool HasFullCircle(const KernelRef& edge, const KernelRef& face);
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+};
+
 // True when any edge of the face lies on a circle or ellipse and spans more than 6.28318.
 bool GEI_FaceHasFullCircleEdge(const KernelRef& face);
 // With a face: true when it is a conical (or cylindrical) face with a full-circle edge. Without

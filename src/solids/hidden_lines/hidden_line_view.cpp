@@ -53,6 +53,31 @@ Pt3D Foot(const Pt3D& p, const Pt3D& unitNormal) {
 
 } // namespace
 
+CurveClass* HiddenLine_StretchCurve(const KernelExactHlrSegment& s, const KernelRef& edge,
+                                    int16_t quality, KernelStretchCurves* stretches) {
+    EntData* made = nullptr;
+    KernelStretchCurve geometry;
+    if (stretches && stretches->Between(edge, s.start, s.end, s.t0, s.t1, &geometry))
+        made = GEI_StretchToCurve(geometry, quality);
+    if (!made) {
+        // Any other curve: a piece of kernel edge, gone once its curve exists.
+        BodyHolder piece;
+        piece.body = GEI_MakeEdgeBetweenPoints(edge, s.start, s.end);
+        if (!piece.body)
+            piece.body = GEI_MakeEdgeBetweenParams(edge, s.t0, s.t1);
+        if (!piece.body)
+            return nullptr;
+        if (!GEI_EdgeToCurve(KernelRef{piece.body, KernelKind::Edge, 1}, nullptr, 6, quality,
+                             &made) ||
+            !made)
+            return nullptr;
+    }
+    auto* curve = dynamic_cast<CurveClass*>(made);
+    if (!curve)
+        delete made;
+    return curve;
+}
+
 int16_t HiddenLine_SegmentClass(const HiddenLineStretch& s, const uint8_t edgePens[5]) {
     int16_t c = HLV_CLASS_NONE;
     if (s.visible) {
@@ -173,12 +198,14 @@ int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_
 
     // The circles among the curves build their kernel wires when something asks for them.
     const CircleWiresOnDemand circles;
+    // Each edge's curve and each face's full-circle answer, looked up once for all stretches.
+    KernelStretchCurves stretches;
     for (const KernelExactHlrSegment& s : computed.segments) {
         HiddenLineStretch stretch;
         stretch.visible = s.visible != 0;
         stretch.outline = s.outline != 0;
         if (!stretch.visible && edgePens[HLV_PEN_CIRCLE])
-            stretch.fullCircle = GEI_HasFullCircle(s.edge, s.face);
+            stretch.fullCircle = stretches.HasFullCircle(s.edge, s.face);
         stretch.smooth = s.smooth != 0;
         const int16_t edgeClass = HiddenLine_SegmentClass(stretch, edgePens);
         if (edgeClass == HLV_CLASS_NONE)
@@ -186,23 +213,9 @@ int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_
         const KernelRef edge = s.edge.IsNull()
                                    ? KernelRef{computed.silhouettes[s.silhouette], KernelKind::Edge, 1}
                                    : s.edge;
-        // The piece of edge goes once its curve exists.
-        BodyHolder piece;
-        piece.body = GEI_MakeEdgeBetweenPoints(edge, s.start, s.end);
-        if (!piece.body)
-            piece.body = GEI_MakeEdgeBetweenParams(edge, s.t0, s.t1);
-        if (!piece.body)
+        CurveClass* curve = HiddenLine_StretchCurve(s, edge, quality, &stretches);
+        if (!curve)
             continue;
-        EntData* made = nullptr;
-        if (!GEI_EdgeToCurve(KernelRef{piece.body, KernelKind::Edge, 1}, nullptr, 6, quality,
-                             &made) ||
-            !made)
-            continue;
-        auto* curve = dynamic_cast<CurveClass*>(made);
-        if (!curve) {
-            delete made;
-            continue;
-        }
         if (edgeClass == HLV_CLASS_HIDDEN) {
             CurveClass* flat = nullptr;
             if (GEI_ProjectEntityPoints(curve, view, &flat) && flat && flat != curve) {

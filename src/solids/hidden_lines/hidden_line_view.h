@@ -10,7 +10,10 @@ class CurveClass;
 class EntData;
 class qenList;
 class ViewClass;
+class KernelStretchCurves;
 struct BodyData;
+struct KernelExactHlrSegment;
+struct KernelRef;
 
 // Edge classes of the stretches (0 drops one).
 constexpr int16_t HLV_CLASS_NONE = 0;
@@ -48,6 +51,13 @@ int16_t HiddenLine_SegmentClass(const HiddenLineStretch& s, const uint8_t edgePe
 // interruption after the computation stay in results); -1 when the sources give no body.
 int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_t perspective,
                               qenList* sources, qenList* results, const uint8_t edgePens[5]);
+
+// The curve entity of one stretch on edge (the segment's model edge or its silhouette): with
+// stretches, a line, circle or ellipse is made from the edge's geometry; any other curve, and
+// every one without stretches, from a piece of kernel edge between the stretch's points (or
+// parameters). The same curve either way. Null when none can be made.
+CurveClass* HiddenLine_StretchCurve(const KernelExactHlrSegment& s, const KernelRef& edge,
+                                    int16_t quality, KernelStretchCurves* stretches);
 
 // True while the running computation is to stop: the last error code or the interrupt code is
 // 333 (Escape interrupted it).

@@ -356,7 +356,7 @@ int32_t DrmHatchTransfer(DrmImportContext& ctx, DrmHatchRecord* r, DrmFile* f) {
         return -1;
     if (Reading(f)) {
         r->style = DrmStyleRef(ctx, f);
-        if (f->ended)
+        if (f->ended || f->cut)
             return -1;
     } else if (DrmWriteStyleRef(r->style, f) < 0) {
         return -1;

@@ -4,6 +4,7 @@
 #include "files/drm/drm_import.h"
 
 #include <cstring>
+#include <set>
 
 #include "base/alert_sink.h"
 #include "base/file_spec.h"
@@ -240,6 +241,31 @@ void Destroy(std::vector<EntData*>* entities) {
     for (EntData* e : *entities)
         delete e;
     entities->clear();
+}
+
+// What the sections of a file that could not be opened made (its symbols, their members, its
+// views): none of it joins the document.
+void DiscardUnopened(DrmImportContext& ctx, qenList* imported, qenList* viewCopies) {
+    std::vector<EntData*> made;
+    std::set<EntData*> seen;
+    auto take = [&](EntData* e) {
+        if (e && seen.insert(e).second)
+            made.push_back(e);
+    };
+    for (qenList* list : {imported, viewCopies}) {
+        if (!list)
+            continue;
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            take(static_cast<EntData*>(list->GetItem(i)));
+        list->RemoveAll(0, 0);
+    }
+    for (EntData* e : ctx.symbols)
+        take(e);
+    for (EntData* e : ctx.symbolEntities)
+        take(e);
+    ctx.symbols.clear();
+    ctx.symbolEntities.clear();
+    Destroy(&made);
 }
 
 void ReadLeadingData(DrmFile* f, int16_t* status) {
@@ -616,7 +642,13 @@ int16_t DrmFile_Import(const FileSpec& spec, const DrmImportOptions* options) {
             read = true;
         }
     }
-    DrmFile_FinishImport(&emptyBefore, 0, imported, &viewCopies);
+    if (read) {
+        DrmFile_FinishImport(&emptyBefore, 0, imported, &viewCopies);
+    } else {
+        DiscardUnopened(ctx, imported, &viewCopies);
+        if (!ctx.keepEmptyLayers)
+            DrmLayers_Snapshot(0, &emptyBefore);
+    }
     ImpDeleteList(&res, imported);
     DrmImport_Begin(0, nullptr);
     ctx.Reset();

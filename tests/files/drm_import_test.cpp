@@ -926,14 +926,15 @@ TEST_F(DrmImportTest, MillimetreFilesAreScaledToInches) {
     ExpectNear(PointOf(lines[0], 1), Pt3D(1, 0, 0), 1e-9);
 }
 
-TEST_F(DrmImportTest, RecordsEndingBeforeTheirStartOrOverrunByTheirReaderStopTheLoop) {
+TEST_F(DrmImportTest, RecordsEndingBeforeTheirStartStopTheLoopAndShortOnesMakeNothing) {
     struct Case {
         const char* name;
         int32_t length;   // the first point record's length as written
         size_t points;    // what the import makes
     };
-    // A reader that overran its record has made its point already; nothing after it is read.
-    for (const Case& c : {Case{"negative.drm", -6, 0}, Case{"short.drm", 2, 1}}) {
+    // A record shorter than its layout: its reader reads nothing beyond the record's two bytes
+    // and makes nothing (what follows them is read as records from there).
+    for (const Case& c : {Case{"negative.drm", -6, 0}, Case{"short.drm", 2, 0}}) {
         SCOPED_TRACE(c.name);
         const std::string path = Make(c.name, 3, [&](DrmFixtureWriter& w) {
             int32_t pos = w.Pos(27), length = c.length;

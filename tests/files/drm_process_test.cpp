@@ -444,6 +444,24 @@ TEST_F(DrmProcessTest, WallsAndHatchesYieldTheRecordsTheyHoldAndFillsNothing) {
 
 // ---- symbols ----
 
+// A file refused after its symbol section was read (a later section lies beyond its end) adds
+// nothing: neither the symbol nor its members join the document.
+TEST_F(DrmProcessTest, AFileRefusedAfterItsSymbolsWereReadAddsNothing) {
+    const std::string path = Make("cut.drm", {{"M", 0, nullptr}},
+                                  {{"Bolt", Pt3D(0, 0, 0), {{Pt3D(0, 0, 0), Pt3D(1, 0, 0)}}}});
+    std::string bytes = zdtest::ReadAll(path);
+    // The views section, read after the symbols, said to lie beyond the end.
+    zdtest::PutBigEndianAt(bytes, 8 + 4 * 6, static_cast<uint32_t>(bytes.size() + 100));
+    zdtest::WriteAll(path, bytes);
+    const int32_t before = DocEntities()->Count();
+    EXPECT_EQ(Import(path), 0);
+    EXPECT_EQ(DocEntities()->Count(), before);
+    EXPECT_TRUE(Entities(QEN_SYMBOL).empty());
+    EXPECT_TRUE(Entities(QEN_LINE).empty());
+    ASSERT_FALSE(MSGBOX_Questions().empty());
+    EXPECT_EQ(MSGBOX_Questions().back().text, "File appears to have been truncated");
+}
+
 TEST_F(DrmProcessTest, UnnamedInstancesAreCountedForTheRunAndNamedOnesPlaceTheFileSymbol) {
     const auto instance = [](const std::string& symbol, Pt3D at) {
         return [symbol, at](DrmFixtureWriter& w) {

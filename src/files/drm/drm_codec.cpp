@@ -128,11 +128,25 @@ uint8_t DrmGetByte(DrmFile* f) {
             f->ended = true;
         return 0xFF;
     }
+    if (f->recordEnd >= 0) {
+        // Within a record nothing beyond its end is read: what follows is the next record's.
+        if (f->cut)
+            return 0xFF;
+        if (f->readAt < 0)
+            f->readAt = std::ftell(f->stream);
+        if (f->readAt < 0 || f->readAt >= f->recordEnd) {
+            f->cut = true;
+            return 0xFF;
+        }
+    }
     const int c = std::fgetc(f->stream);
     if (c == EOF) {
         f->ended = true;
+        f->readAt = -1;
         return 0xFF;
     }
+    if (f->readAt >= 0)
+        ++f->readAt;
     return static_cast<uint8_t>(c);
 }
 
@@ -430,14 +444,25 @@ namespace drm_detail {
 
 namespace {
 
+// A text longer than what is left: the record holding it is cut short, or, outside a
+// record, the file is damaged.
+void ShortOfBytes(DrmFile* f) {
+    if (f->recordEnd >= 0)
+        f->cut = true;
+    else
+        f->ended = true;
+}
+
 void ReadCounted(DrmFile* f, uint16_t* lengthArg, char* buffer) {
     const int32_t capacity = *lengthArg;
     const int32_t n = DrmGetCompactInt(f);
+    if (f->cut)
+        return;
     int32_t stored = 0;
     if (n > 0 && n <= DrmBytesLeft(f)) {
         ReadText(f, n, reinterpret_cast<uint8_t*>(buffer), capacity, &stored, false);
     } else if (n > 0) {
-        f->ended = true;   // a text longer than what is left: the file is damaged
+        ShortOfBytes(f);
     }
     if (stored < capacity)
         buffer[stored] = 0;
@@ -452,14 +477,16 @@ void WriteCounted(DrmFile* f, const uint16_t* lengthArg, const char* buffer) {
 }
 
 void ReadAllocated(DrmFile* f, char** target) {
-    DrmFreeText(target);
     int32_t n = DrmGetCompactInt(f);
+    if (f->cut)
+        return;
+    DrmFreeText(target);
     if (n < 0 || n > kMaxTextLength)
         n = 0;
     if (n == 0)
         return;
     if (n - 1 > DrmBytesLeft(f)) {
-        f->ended = true;
+        ShortOfBytes(f);
         return;
     }
     std::string latin(static_cast<size_t>(n), '\0');
@@ -484,6 +511,14 @@ void WriteAllocated(DrmFile* f, char* const* target) {
 }
 
 int32_t ReadInt(DrmFile* f) { return DrmGetCompactInt(f); }
+
+// A value read is kept only when the whole of it lay within the record: the fields a short
+// record lacks keep what they held.
+template <class T>
+void Store(DrmFile* f, T* target, T value) {
+    if (!f->cut)
+        *target = value;
+}
 
 }  // namespace
 
@@ -512,13 +547,20 @@ int32_t RunRecord(DrmFile* f, const char* format, const Arg* args, size_t n) {
             count = next().i;
             continue;
         }
+        // The fields after a record's end keep what they held.
+        if (reading && f->cut)
+            break;
         switch (c) {
         case '.': {
             const char t = *++p;
             const int32_t mask = next().i;
             void* target = next().p;
-            if (reading) {
+            if (reading && f->cut) {
+                break;
+            } else if (reading) {
                 const bool on = ReadInt(f) != 0;
+                if (f->cut)
+                    break;
                 if (t == 'i' || t == 'l') {
                     auto* v = static_cast<uint32_t*>(target);
                     *v = on ? (*v | static_cast<uint32_t>(mask)) : (*v & ~static_cast<uint32_t>(mask));
@@ -541,7 +583,7 @@ int32_t RunRecord(DrmFile* f, const char* format, const Arg* args, size_t n) {
         case 'b': {
             auto* v = static_cast<int8_t*>(next().p);
             for (int32_t i = 0; i < count; ++i) {
-                if (reading) v[i] = static_cast<int8_t>(ReadInt(f));
+                if (reading) Store(f, &v[i], static_cast<int8_t>(ReadInt(f)));
                 else DrmPutCompactInt(f, v[i]);
             }
             memory += static_cast<uint32_t>(count);
@@ -550,7 +592,7 @@ int32_t RunRecord(DrmFile* f, const char* format, const Arg* args, size_t n) {
         case 's': {
             auto* v = static_cast<int16_t*>(next().p);
             for (int32_t i = 0; i < count; ++i) {
-                if (reading) v[i] = static_cast<int16_t>(ReadInt(f));
+                if (reading) Store(f, &v[i], static_cast<int16_t>(ReadInt(f)));
                 else DrmPutCompactInt(f, v[i]);
             }
             memory += 2u * static_cast<uint32_t>(count);
@@ -559,7 +601,7 @@ int32_t RunRecord(DrmFile* f, const char* format, const Arg* args, size_t n) {
         case 'i': case 'l': {
             auto* v = static_cast<int32_t*>(next().p);
             for (int32_t i = 0; i < count; ++i) {
-                if (reading) v[i] = ReadInt(f);
+                if (reading) Store(f, &v[i], ReadInt(f));
                 else DrmPutCompactInt(f, v[i]);
             }
             memory += 4u * static_cast<uint32_t>(count);
@@ -569,7 +611,7 @@ int32_t RunRecord(DrmFile* f, const char* format, const Arg* args, size_t n) {
             auto* v = static_cast<uint8_t*>(next().p);
             if (reading) {
                 for (int32_t i = 0; i < count; ++i)
-                    v[i] = DrmGetByte(f);
+                    Store(f, &v[i], DrmGetByte(f));
             } else {
                 DrmPutBytes(f, v, count);
             }
@@ -579,7 +621,7 @@ int32_t RunRecord(DrmFile* f, const char* format, const Arg* args, size_t n) {
         case 'f': {
             auto* v = static_cast<float*>(next().p);
             for (int32_t i = 0; i < count; ++i) {
-                if (reading) v[i] = static_cast<float>(DrmGetCompactDouble(f));
+                if (reading) Store(f, &v[i], static_cast<float>(DrmGetCompactDouble(f)));
                 else DrmPutCompactDouble(f, v[i]);
             }
             memory += 4u * static_cast<uint32_t>(count);
@@ -588,7 +630,7 @@ int32_t RunRecord(DrmFile* f, const char* format, const Arg* args, size_t n) {
         case 'd': case 'R': case 'E': case 'x': {
             auto* v = static_cast<double*>(next().p);
             for (int32_t i = 0; i < count; ++i) {
-                if (reading) v[i] = DrmGetCompactDouble(f);
+                if (reading) Store(f, &v[i], DrmGetCompactDouble(f));
                 else DrmPutCompactDouble(f, v[i]);
             }
             memory += 8u * static_cast<uint32_t>(count);
@@ -601,7 +643,7 @@ int32_t RunRecord(DrmFile* f, const char* format, const Arg* args, size_t n) {
                     uint8_t raw[8];
                     for (auto& b : raw)
                         b = DrmGetByte(f);
-                    v[i] = DrmLegacyToDouble(raw);
+                    Store(f, &v[i], DrmLegacyToDouble(raw));
                 }
                 memory += 8u * static_cast<uint32_t>(count);
             }
@@ -624,7 +666,7 @@ int32_t RunRecord(DrmFile* f, const char* format, const Arg* args, size_t n) {
         }
         case 'L': {
             auto* layer = static_cast<uint8_t*>(next().p);
-            if (reading) *layer = static_cast<uint8_t>(ReadInt(f));
+            if (reading) Store(f, layer, static_cast<uint8_t>(ReadInt(f)));
             else DrmPutCompactInt(f, static_cast<int16_t>(*layer));
             memory += 1;
             break;
@@ -642,7 +684,7 @@ int32_t RunRecord(DrmFile* f, const char* format, const Arg* args, size_t n) {
                     if (reading) v = DrmGetCompactDouble(f);
                     else DrmPutCompactDouble(f, v);
                 }
-                if (reading && points[i])
+                if (reading && points[i] && !f->cut)
                     points[i]->Set(xyz[0], xyz[1], xyz[2]);
             }
             memory += 24u * static_cast<uint32_t>(count);
@@ -676,7 +718,7 @@ int32_t RunRecord(DrmFile* f, const char* format, const Arg* args, size_t n) {
         count = 1;
     }
     f->memoryBytes += memory;
-    const bool failed = f->ended || (f->stream && std::ferror(f->stream));
+    const bool failed = f->ended || (reading && f->cut) || (f->stream && std::ferror(f->stream));
     if (failed || refused)
         return -1;
     return reading ? custom : static_cast<int32_t>(f->encoded - encodedBefore) + custom;

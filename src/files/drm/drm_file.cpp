@@ -303,8 +303,41 @@ void DrmFile_RunPhase(DrmFile* f, int32_t phase) {
 int64_t DrmBytesLeft(DrmFile* f) {
     if (!f || !f->stream || f->mode != 'r')
         return 0;
-    const long at = std::ftell(f->stream);
-    return at < 0 || at > f->size ? 0 : f->size - at;
+    const int64_t at = DrmTell(f);
+    const int64_t end = f->recordEnd >= 0 && f->recordEnd < f->size ? f->recordEnd : f->size;
+    return at < 0 || at > end ? 0 : end - at;
+}
+
+int64_t DrmTell(DrmFile* f) {
+    if (!f || !f->stream)
+        return 0;
+    if (f->readAt >= 0 && f->mode == 'r')
+        return f->readAt;
+    return std::ftell(f->stream);
+}
+
+bool DrmSeek(DrmFile* f, int64_t position) {
+    if (!f || !f->stream || position < 0)
+        return false;
+    f->readAt = -1;
+    std::clearerr(f->stream);
+    return std::fseek(f->stream, static_cast<long>(position), SEEK_SET) == 0;
+}
+
+int64_t DrmEnterRecord(DrmFile* f, int64_t end) {
+    const int64_t outer = f->recordEnd;
+    // A record inside another ends with it at the latest.
+    f->recordEnd = outer >= 0 && end > outer ? outer : end;
+    f->readAt = -1;
+    return outer;
+}
+
+bool DrmLeaveRecord(DrmFile* f, int64_t outerEnd) {
+    const bool whole = !f->cut;
+    f->cut = false;
+    f->recordEnd = outerEnd;
+    f->readAt = -1;
+    return whole;
 }
 
 // ---- classes ----

@@ -74,6 +74,11 @@ struct DrmFile {
     uint8_t subVersion = 0;
     uint32_t offsets[7] = {};             // section offsets by section id (1..6)
     int64_t recordEnd = -1;               // the end of the record being read (-1: none)
+    bool cut = false;                     // a read reached the record's end: the record's
+                                          // later reads answer -1 until it is left
+    int64_t readAt = -1;                  // the read position while a record bounds the reads
+                                          // (-1: ask the stream); every seek goes through
+                                          // DrmSeek, which forgets it
 };
 
 using DrmGroupLetter = std::function<int32_t(DrmFile*, int32_t count, EntData** group)>;
@@ -152,8 +157,18 @@ uint16_t DrmFile_ClassVersion(DrmFile* file, int16_t classIndex, uint16_t defaul
 int16_t DrmClassIndexFromName(const char* name);
 void DrmClassNameFromIndex(int16_t index, int32_t bufferLength, char* buffer);
 
-// Bytes between the read position and the end of the file (0 when writing).
+// Bytes between the read position and the end of the record being read, or of the file
+// outside a record (0 when writing).
 int64_t DrmBytesLeft(DrmFile* file);
+// The read position, and a seek to an absolute one (the stream's error state cleared); false
+// when the stream cannot seek there.
+int64_t DrmTell(DrmFile* file);
+bool DrmSeek(DrmFile* file, int64_t position);
+// Bounds the reads to a record that ends at end: a read that would pass it delivers nothing
+// and fails the record's later reads. Answers the bound it replaces, for DrmLeaveRecord.
+int64_t DrmEnterRecord(DrmFile* file, int64_t end);
+// The bound before the record again; true when the record's reads stayed within it.
+bool DrmLeaveRecord(DrmFile* file, int64_t outerEnd);
 
 int32_t DrmSection_Classes(DrmFile* file, int32_t phase);
 int32_t DrmSection_Index(DrmFile* file, int32_t phase);

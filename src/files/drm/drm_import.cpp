@@ -4,6 +4,7 @@
 #include "files/drm/drm_import.h"
 
 #include <cstring>
+#include <set>
 
 #include "base/alert_sink.h"
 #include "base/file_spec.h"
@@ -35,7 +36,7 @@ constexpr const char* kImportTitle = "Importing Dorrin 3D";
 // The progress of the import running (none outside one).
 FileProgress* gProgress = nullptr;
 
-long Position(DrmFile* f) { return f->stream ? std::ftell(f->stream) : 0; }
+long Position(DrmFile* f) { return static_cast<long>(DrmTell(f)); }
 
 void ShowProgress(DrmFile* f) {
     if (gProgress)
@@ -242,6 +243,31 @@ void Destroy(std::vector<EntData*>* entities) {
     entities->clear();
 }
 
+// What the sections of a file that could not be opened made (its symbols, their members, its
+// views): none of it joins the document.
+void DiscardUnopened(DrmImportContext& ctx, qenList* imported, qenList* viewCopies) {
+    std::vector<EntData*> made;
+    std::set<EntData*> seen;
+    auto take = [&](EntData* e) {
+        if (e && seen.insert(e).second)
+            made.push_back(e);
+    };
+    for (qenList* list : {imported, viewCopies}) {
+        if (!list)
+            continue;
+        for (int32_t i = 0; i < list->GetCount(); ++i)
+            take(static_cast<EntData*>(list->GetItem(i)));
+        list->RemoveAll(0, 0);
+    }
+    for (EntData* e : ctx.symbols)
+        take(e);
+    for (EntData* e : ctx.symbolEntities)
+        take(e);
+    ctx.symbols.clear();
+    ctx.symbolEntities.clear();
+    Destroy(&made);
+}
+
 void ReadLeadingData(DrmFile* f, int16_t* status) {
     const int16_t v = DrmImport().fileClassVersion;
     std::string name;
@@ -333,11 +359,12 @@ int16_t DrmReadRecord(DrmFile* f, int16_t* status) {
         return 0;
     }
     const int32_t length = DrmResolveLength(f, raw);
-    const long start = Position(f);
+    const int64_t start = DrmTell(f);
     ShowProgress(f);
-    const int64_t end = static_cast<int64_t>(start) + length;
-    // A length that ends before its start or beyond the file stops the caller's record loop.
-    if (length < 0 || end > f->size) {
+    const int64_t end = start + length;
+    // A length that ends before its start, beyond the file or beyond the record holding this
+    // one stops the caller's record loop.
+    if (length < 0 || length > DrmBytesLeft(f)) {
         if (status)
             *status = -1;
         return 0;
@@ -345,23 +372,21 @@ int16_t DrmReadRecord(DrmFile* f, int16_t* status) {
     const int16_t classIndex =
         static_cast<size_t>(pos) < f->classes.size() ? f->classes[static_cast<size_t>(pos)].index : 0;
     if (classIndex != 0) {
-        const int64_t outer = f->recordEnd;
-        f->recordEnd = end;
+        // The reader reads nothing beyond the record's end: a record shorter than its layout
+        // fails its reader, and the next record is read where it starts.
+        const int64_t outer = DrmEnterRecord(f, end);
         DrmDispatchRecord(classIndex, f);
-        f->recordEnd = outer;
+        DrmLeaveRecord(f, outer);
     }
-    const long at = Position(f);
+    const int64_t at = DrmTell(f);
     if (!f->ended && at == end && classIndex != 0)
         return classIndex;
-    // A reader that overran its record has read what follows as its own: nothing after it can
-    // be trusted.
     if (f->ended || at > end) {
         if (status)
             *status = -1;
         return 0;
     }
-    std::clearerr(f->stream);
-    std::fseek(f->stream, static_cast<long>(end), SEEK_SET);
+    DrmSeek(f, end);
     return classIndex;
 }
 
@@ -482,7 +507,7 @@ int32_t DrmSkipBlobs(DrmFile* f) {
         int32_t size = 0;
         if (DrmRecord(f, "i", &size) < 0 || size < 0 || size > DrmBytesLeft(f))
             return -1;
-        if (std::fseek(f->stream, size, SEEK_CUR) != 0)
+        if (!DrmSeek(f, DrmTell(f) + size))
             return -1;
     }
     return 0;
@@ -617,7 +642,13 @@ int16_t DrmFile_Import(const FileSpec& spec, const DrmImportOptions* options) {
             read = true;
         }
     }
-    DrmFile_FinishImport(&emptyBefore, 0, imported, &viewCopies);
+    if (read) {
+        DrmFile_FinishImport(&emptyBefore, 0, imported, &viewCopies);
+    } else {
+        DiscardUnopened(ctx, imported, &viewCopies);
+        if (!ctx.keepEmptyLayers)
+            DrmLayers_Snapshot(0, &emptyBefore);
+    }
     ImpDeleteList(&res, imported);
     DrmImport_Begin(0, nullptr);
     ctx.Reset();

@@ -3,6 +3,7 @@
 // strings, with the versions of the file's class table choosing the rows.
 #include "files/drm/drm_objects.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/log.h"
@@ -70,7 +71,7 @@ bool DrmSkipFramed(DrmFile* f) {
     const int32_t length = DrmResolveLength(f, raw);
     if (length < 0 || length > DrmBytesLeft(f))
         return false;
-    return std::fseek(f->stream, length, SEEK_CUR) == 0;
+    return DrmSeek(f, DrmTell(f) + length);
 }
 
 // ---- dimensions ----
@@ -107,17 +108,20 @@ int32_t DrmDimenTransfer(DrmImportContext& ctx, DrmDimenRecord* r, DrmFile* f) {
     if (Text(f, &r->text) < 0)
         return -1;
     if (!Reading(f))
-        r->hasText = 0;   // the writer puts the value into the text, never a text record
+        r->hasText = r->textRecord ? 1 : 0;
     if (DrmRecord(f, "ffbbbbi", &r->upperTolerance, &r->lowerTolerance, &r->decimals,
                   &r->toleranceMode, &r->arrowType, &r->flagByte, &r->hasText) < 0)
         return -1;
-    if (Reading(f) && r->hasText == 1) {
-        auto text = std::make_unique<DrmTextRecord>();
-        DrmText_Init(kDrmClassText, text.get());
-        if (DrmTextLayout(ctx, text.get(), f) < 0)
-            return -1;
-        r->textRecord = std::move(text);
-    }
+    if (r->hasText != 1)
+        return 0;
+    // The text record follows as a text layout of its own, without framing.
+    if (!Reading(f))
+        return DrmTextLayout(ctx, r->textRecord.get(), f) < 0 ? -1 : 0;
+    auto text = std::make_unique<DrmTextRecord>();
+    DrmText_Init(kDrmClassText, text.get());
+    if (DrmTextLayout(ctx, text.get(), f) < 0)
+        return -1;
+    r->textRecord = std::move(text);
     return 0;
 }
 
@@ -260,19 +264,48 @@ void DrmInstanceInit(int16_t classIndex, DrmInstanceRecord* r) {
     r->g.colour = 254;
 }
 
+namespace {
+
+// The symbol reference of an instance as the import's letter Y reads it: by the version of
+// "symbmast" the name, the parameter count (none written) and the symbol's place in the file's
+// symbol table (-1 when it holds none of that name), or the name and the count.
+int32_t WriteSymbolRef(DrmFile* f, const std::string& symbol) {
+    const uint16_t version = DrmClassVersionOr(f, kDrmClassSymbolMaster, f->version > 1 ? 2 : 1);
+    char* name = const_cast<char*>(symbol.c_str());
+    int32_t parameters = 0, definition = -1;
+    for (size_t i = 0; i < f->symbols.size(); ++i)
+        if (f->symbols[i] && f->symbols[i]->name == symbol) {
+            definition = static_cast<int32_t>(i);
+            break;
+        }
+    return version >= 1 ? DrmRecord(f, "Sii", &name, &parameters, &definition)
+                        : DrmRecord(f, "Si", &name, &parameters);
+}
+
+}  // namespace
+
 int32_t DrmInstanceTransfer(DrmInstanceRecord* r, DrmFile* f) {
     const uint16_t version = DrmClassVersionOr(f, kDrmClassInstance, 2);
     if (DrmGeomHeader(&r->g, f) < 0)
         return -1;
-    if (!Reading(f))
-        return -1;   // instances are read only: the symbol reference exists while importing
-    DrmSymbolRefs refs;
-    if (DrmRecord(f, "Y 16R", &refs, r->transform) < 0)
+    if (Reading(f)) {
+        // The symbol reference is the import's letter; outside an import its reader is called
+        // as the letter would call it.
+        DrmSymbolRefs refs;
+        const int32_t res = DrmImport().symbolRefsLetter
+                                ? DrmRecord(f, "Y 16R", &refs, r->transform)
+                                : (DrmReadSymbolRefs(f, 1, &refs) >= 0 && !f->ended && !f->cut
+                                       ? DrmRecord(f, "16R", r->transform)
+                                       : -1);
+        if (res < 0)
+            return -1;
+        r->symbol = refs.names.empty() ? std::string() : refs.names[0];
+    } else if (WriteSymbolRef(f, r->symbol) < 0 || DrmRecord(f, "16R", r->transform) < 0) {
         return -1;
-    r->symbol = refs.names.empty() ? std::string() : refs.names[0];
+    }
     if (version > 0 && Texts(f, &r->text1, &r->text2) < 0)
         return -1;
-    if (version < 2 && r->g.colour == 7)
+    if (Reading(f) && version < 2 && r->g.colour == 7)
         r->g.colour = 254;
     return 0;
 }
@@ -323,7 +356,7 @@ int32_t DrmHatchTransfer(DrmImportContext& ctx, DrmHatchRecord* r, DrmFile* f) {
         return -1;
     if (Reading(f)) {
         r->style = DrmStyleRef(ctx, f);
-        if (f->ended)
+        if (f->ended || f->cut)
             return -1;
     } else if (DrmWriteStyleRef(r->style, f) < 0) {
         return -1;
@@ -449,25 +482,27 @@ bool TrimCurve(DrmImportContext& ctx, DrmTrimCurve* c, DrmFile* f) {
     const int32_t length = DrmResolveLength(f, raw);
     if (length < 0 || length > DrmBytesLeft(f))
         return false;
-    const long end = std::ftell(f->stream) + length;
+    const int64_t end = DrmTell(f) + length;
     c->classIndex = static_cast<size_t>(pos) < f->classes.size()
                         ? f->classes[static_cast<size_t>(pos)].index
                         : int16_t{0};
+    // A curve cut short is kept as its class alone; the next one is read where it starts.
+    const int64_t outer = DrmEnterRecord(f, end);
     if (c->classIndex == kDrmClassLine) {
         auto line = std::make_unique<DrmLineRecord>();
         DrmLine_Init(kDrmClassLine, line.get());
-        if (DrmLineLayout(ctx, line.get(), f) >= 0 && std::ftell(f->stream) <= end)
+        if (DrmLineLayout(ctx, line.get(), f) >= 0)
             c->line = std::move(line);
     } else if (c->classIndex == kDrmClassSpline) {
         auto spline = std::make_unique<DrmSplineRecord>();
         DrmSpline_Init(kDrmClassSpline, spline.get());
-        if (DrmRecords_Visit(spline.get(), f) && std::ftell(f->stream) <= end)
+        if (DrmRecords_Visit(spline.get(), f))
             c->spline = std::move(spline);
     }
-    if (f->ended || std::ftell(f->stream) > end)
+    DrmLeaveRecord(f, outer);
+    if (f->ended || DrmTell(f) > end)
         return false;
-    std::clearerr(f->stream);
-    return std::fseek(f->stream, end, SEEK_SET) == 0;
+    return DrmSeek(f, end);
 }
 
 }  // namespace
@@ -562,7 +597,7 @@ int32_t DrmVolumeTransfer(DrmVolumeRecord* r, DrmFile* f) {
     // The trailing transform is not written; a reader takes it when the record holds it.
     // Twelve doubles take at least twelve bytes.
     r->hasTransform = false;
-    if (Reading(f) && f->recordEnd >= 0 && std::ftell(f->stream) + 12 <= f->recordEnd) {
+    if (Reading(f) && f->recordEnd >= 0 && DrmTell(f) + 12 <= f->recordEnd) {
         if (DrmRecord(f, "12d", r->transform) < 0)
             return -1;
         r->hasTransform = true;
@@ -603,27 +638,55 @@ int32_t DrmWorkPlaneBlock(DrmFile* f, int32_t write, DrmWorkPlaneEntry* entry) {
 
 namespace {
 
-// The header variables: framed records, each a name and a value, up to "$END"; each value is
-// skipped by its record's length.
-int32_t SkipHeaderVariables(DrmFile* f) {
+// The header variables: framed records, each a name and a value, up to "$END". On read each
+// value is kept as the bytes its record holds after the name; on write the variables are
+// written back the same way and "$END" closes the block.
+int32_t HeaderVariables(DrmFile* f, std::vector<DrmHeaderVariable>* variables) {
+    if (!Reading(f)) {
+        auto named = [f](const std::string& name, const std::vector<uint8_t>& value) {
+            std::vector<char> buffer(name.begin(), name.end());
+            buffer.push_back(0);
+            auto length = static_cast<uint16_t>(std::min<size_t>(name.size(), 256));
+            DrmBeginRecord(f, 0);
+            const int32_t r = DrmRecord(f, "C", &length, buffer.data());
+            DrmPutBytes(f, value.data(), static_cast<int32_t>(value.size()));
+            DrmEndRecord(f, 1);
+            return r >= 0;
+        };
+        for (const DrmHeaderVariable& v : *variables)
+            if (v.name != "$END" && !named(v.name, v.value))
+                return -1;
+        return named("$END", {}) ? 0 : -1;
+    }
+    variables->clear();
     for (;;) {
         int32_t pos = 0, raw = 0;
         if (DrmRecord(f, "il", &pos, &raw) < 0)
             return -1;
         const int32_t length = DrmResolveLength(f, raw);
-        const long start = std::ftell(f->stream);
         if (length < 0 || length > DrmBytesLeft(f))
             return -1;
+        const int64_t end = DrmTell(f) + length;
+        const int64_t outer = DrmEnterRecord(f, end);
         char name[257] = {};
         uint16_t capacity = 256;
-        if (DrmRecord(f, "C", &capacity, name) < 0)
+        const bool named = DrmRecord(f, "C", &capacity, name) >= 0;
+        DrmHeaderVariable v;
+        v.name.assign(name, capacity);
+        if (named) {
+            v.value.resize(static_cast<size_t>(end - DrmTell(f)));
+            if (!v.value.empty())
+                DrmRecord(f, "*c", static_cast<int32_t>(v.value.size()), v.value.data());
+        }
+        const bool whole = DrmLeaveRecord(f, outer);
+        if (f->ended || !DrmSeek(f, end))
             return -1;
-        const bool end = std::strcmp(name, "$END") == 0;
-        if (std::ftell(f->stream) > start + length)
-            return -1;
-        std::fseek(f->stream, start + length, SEEK_SET);
-        if (end)
+        // A variable cut short of its name is dropped; the next one starts at its end.
+        if (!named || !whole)
+            continue;
+        if (v.name == "$END")
             return 0;
+        variables->push_back(std::move(v));
     }
 }
 
@@ -634,10 +697,12 @@ int32_t DrmModelEntryTransfer(DrmFile* f, int16_t content, DrmModelEntry* e) {
         return -1;
     if (content >= 6) {
         if (!Reading(f))
-            e->hasVariables = 0;
+            e->hasVariables = e->variables.empty() ? 0 : 1;
         if (DrmRecord(f, "i", &e->hasVariables) < 0)
             return -1;
-        if (Reading(f) && e->hasVariables == 1 && SkipHeaderVariables(f) < 0)
+        if (Reading(f))
+            e->variables.clear();
+        if (e->hasVariables == 1 && HeaderVariables(f, &e->variables) < 0)
             return -1;
     }
     if (content >= 10 && DrmWorkPlaneBlock(f, Reading(f) ? 0 : 1, &e->workPlane) < 0)

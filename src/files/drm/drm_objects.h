@@ -58,7 +58,7 @@ struct DrmDimenRecord {
     uint8_t toleranceMode = 0;
     uint8_t arrowType = 0;
     uint8_t flagByte = 0;         // bit 4: angular dimension below its plane
-    int32_t hasText = 0;
+    int32_t hasText = 0;          // written as 1 exactly when there is a text record
     std::unique_ptr<DrmTextRecord> textRecord;
     // Stored by the kinds.
     uint8_t textPlacement = 0;
@@ -141,6 +141,8 @@ struct DrmInstanceRecord {
     std::string text1, text2;
 };
 void DrmInstanceInit(int16_t classIndex, DrmInstanceRecord* record);
+// The symbol is named through the import's letter Y on read (its reader when no import runs)
+// and written in the form that letter reads.
 int32_t DrmInstanceTransfer(DrmInstanceRecord* record, DrmFile* file);
 
 // ---- wall, hatch, fill ----
@@ -257,11 +259,18 @@ int32_t DrmWorkPlaneBlock(DrmFile* file, int32_t write, DrmWorkPlaneEntry* entry
 
 // ---- model list ----
 
-// The head of one model of the model list: its name, the header variables (read and
-// skipped; none written), the work-plane block and the count of the records that follow.
+// One header variable of a model: its name and its value's bytes as the file holds them.
+struct DrmHeaderVariable {
+    std::string name;
+    std::vector<uint8_t> value;
+};
+
+// The head of one model of the model list: its name, the header variables (the block is
+// written when there are any), the work-plane block and the count of the records that follow.
 struct DrmModelEntry {
     std::string name;
     int32_t hasVariables = 0;
+    std::vector<DrmHeaderVariable> variables;   // "$END" not among them
     DrmWorkPlaneEntry workPlane;
     int32_t recordCount = 0;
 };

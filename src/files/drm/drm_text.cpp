@@ -139,10 +139,13 @@ std::shared_ptr<DrmStyle> DrmStyleRef(DrmImportContext& ctx, DrmFile* f) {
 }
 
 int32_t DrmWriteStyleRef(const std::shared_ptr<DrmStyle>& style, DrmFile* f) {
+    // Reference 0 announces a style record; without a style none follows, so the reference
+    // names no position of the table.
+    int32_t none = -1;
+    if (!style)
+        return DrmRecord(f, "l", &none);
     int32_t zero = 0;
     int32_t total = DrmRecord(f, "l", &zero);
-    if (!style)
-        return total;
     DrmBeginRecord(f, DrmFile_FindClass(f, kDrmClassStyle, true));
     DrmClassVersionOr(f, kDrmClassStyle, kStyleVersion);
     DrmStyleLayout(style.get(), f);
@@ -162,47 +165,63 @@ constexpr int32_t kMaxTextCount = 100000;
 }  // namespace
 
 int32_t DrmTextLayout(DrmImportContext& ctx, DrmTextRecord* r, DrmFile* f) {
-    if (f->mode != 'r')
-        return -1;   // texts are written by the export, which is not part of this reader
+    const bool reading = f->mode == 'r';
     if (DrmGeomHeader(&r->g, f) < 0)
         return -1;
-    uint16_t flags = 0;
+    uint16_t flags = reading ? 0 : r->flags;
+    if (!reading)
+        r->paragraphCount = static_cast<int32_t>(r->paragraphs.size());
     if (DrmRecord(f, "16dxxs3dii", r->m, &r->boxWidth, &r->second, &flags, r->base, &r->value,
                   &r->paragraphCount) < 0)
         return -1;
-    r->flags |= flags;
-    if (r->boxWidth > 1e15)
-        r->boxWidth = 1e15;
-    // Each paragraph takes at least five bytes.
-    if (r->paragraphCount < 0 || r->paragraphCount > kMaxTextCount ||
-        static_cast<int64_t>(r->paragraphCount) * 5 > DrmBytesLeft(f)) {
-        LOGGER_Assert("count is invalid", __FILE__, __LINE__);
-        return -1;
+    if (reading) {
+        r->flags |= flags;
+        if (r->boxWidth > 1e15)
+            r->boxWidth = 1e15;
+        // Each paragraph takes at least five bytes.
+        if (r->paragraphCount < 0 || r->paragraphCount > kMaxTextCount ||
+            static_cast<int64_t>(r->paragraphCount) * 5 > DrmBytesLeft(f)) {
+            LOGGER_Assert("count is invalid", __FILE__, __LINE__);
+            return -1;
+        }
     }
-    r->style = DrmStyleRef(ctx, f);
-    if (f->ended)
+    // A style reference either way: read into the table, or written as a record of its own.
+    auto styleRef = [&](std::shared_ptr<DrmStyle>* style) {
+        if (!reading)
+            return DrmWriteStyleRef(*style, f) >= 0;
+        *style = DrmStyleRef(ctx, f);
+        return !f->ended && !f->cut;
+    };
+    if (!styleRef(&r->style))
         return -1;
-    r->paragraphs.clear();
+    if (reading)
+        r->paragraphs.clear();
     for (int32_t p = 0; p < r->paragraphCount; ++p) {
-        DrmParagraph paragraph;
-        paragraph.style = DrmStyleRef(ctx, f);
-        int32_t dropped[2] = {}, runs = 0, length = 0;
+        DrmParagraph read;
+        DrmParagraph& paragraph = reading ? read : r->paragraphs[static_cast<size_t>(p)];
+        if (!styleRef(&paragraph.style))
+            return -1;
+        int32_t dropped[2] = {-1, -1};
+        auto runs = static_cast<int32_t>(paragraph.runs.size());
+        auto length = static_cast<int32_t>(paragraph.text.size());
         if (DrmRecord(f, "iiii", dropped, dropped + 1, &runs, &length) < 0)
             return -1;
-        if (runs < 0 || runs > kMaxTextCount || static_cast<int64_t>(runs) * 2 > DrmBytesLeft(f)) {
+        if (reading &&
+            (runs < 0 || runs > kMaxTextCount || static_cast<int64_t>(runs) * 2 > DrmBytesLeft(f))) {
             LOGGER_Assert("count is invalid", __FILE__, __LINE__);
             return -1;
         }
         for (int32_t k = 0; k < runs; ++k) {
-            DrmTextRun run;
-            run.style = DrmStyleRef(ctx, f);
-            if (DrmRecord(f, "i", &run.value) < 0)
+            if (reading)
+                paragraph.runs.emplace_back();
+            DrmTextRun& run = paragraph.runs[static_cast<size_t>(k)];
+            if (!styleRef(&run.style) || DrmRecord(f, "i", &run.value) < 0)
                 return -1;
-            paragraph.runs.push_back(std::move(run));
         }
         if (CountedText(&paragraph.text, length, f) < 0)
             return -1;
-        r->paragraphs.push_back(std::move(paragraph));
+        if (reading)
+            r->paragraphs.push_back(std::move(paragraph));
     }
     return 0;
 }

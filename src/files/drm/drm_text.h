@@ -55,7 +55,8 @@ int32_t DrmStyleLayout(DrmStyle* style, DrmFile* file);
 // A style reference: 0 and the style record that follows (put into the file's style table), a
 // position in the table, or no style for any other value.
 std::shared_ptr<DrmStyle> DrmStyleRef(DrmImportContext& context, DrmFile* file);
-// Writes reference 0 and the style as a nested record, and puts it into the table.
+// Writes reference 0 and the style as a nested record, and puts it into the table; without a
+// style, reference -1 (none).
 int32_t DrmWriteStyleRef(const std::shared_ptr<DrmStyle>& style, DrmFile* file);
 
 struct DrmTextRun {
@@ -83,6 +84,7 @@ struct DrmTextRecord {
 };
 
 void DrmText_Init(int16_t classIndex, DrmTextRecord* record);
-// -1 when the file failed or a count does not fit the bytes left.
+// Reads or writes a text record's body (the paragraph count written is that of the
+// paragraphs). -1 when the file failed or a count does not fit the bytes left.
 int32_t DrmTextLayout(DrmImportContext& context, DrmTextRecord* record, DrmFile* file);
 void DrmConvertText(DrmImportContext& context, const DrmTextRecord& record);

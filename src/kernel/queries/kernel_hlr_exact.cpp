@@ -521,6 +521,22 @@ struct KernelStretchCurves::Cache {
         });
         return curves.emplace(key, made).first->second;
     }
+
+    // The piece of a circle or ellipse from q1 (parameter p1) to q2 (p2).
+    static void FillConic(const Curve& c, const gp_Pnt& q1, const gp_Pnt& q2, double p1, double p2,
+                          KernelStretchCurve& g) {
+        const gp_Ax2& frame = c.isCircle ? c.circle.Position() : c.ellipse.Position();
+        const double major = c.isCircle ? c.circle.Radius() : c.ellipse.MajorRadius();
+        const double minor = c.isCircle ? major : c.ellipse.MinorRadius();
+        g.start = FromPnt(q1);
+        g.end = FromPnt(q2);
+        g.centre = FromPnt(frame.Location());
+        g.majorAxis = FromVec(gp_Vec(frame.XDirection()) * major);
+        g.normal = FromDir(frame.Direction());
+        g.ratio = major > 0.0 ? minor / major : 1.0;
+        g.first = p1;
+        g.last = p2;
+    }
 };
 
 KernelStretchCurves::KernelStretchCurves() : cache_(std::make_unique<Cache>()) {}
@@ -572,17 +588,7 @@ bool KernelStretchCurves::BetweenPoints(const KernelRef& edge, const Pt3D& start
     const gp_Pnt q1 = value(p1), q2 = value(p2);
     if (q1.Distance(q2) <= tolerance || q1.Distance(a) > tolerance || q2.Distance(b) > tolerance)
         return false;
-    const gp_Ax2& frame = c.isCircle ? c.circle.Position() : c.ellipse.Position();
-    const double major = c.isCircle ? c.circle.Radius() : c.ellipse.MajorRadius();
-    const double minor = c.isCircle ? major : c.ellipse.MinorRadius();
-    g.start = FromPnt(q1);
-    g.end = FromPnt(q2);
-    g.centre = FromPnt(frame.Location());
-    g.majorAxis = FromVec(gp_Vec(frame.XDirection()) * major);
-    g.normal = FromDir(frame.Direction());
-    g.ratio = major > 0.0 ? minor / major : 1.0;
-    g.first = p1;
-    g.last = p2;
+    Cache::FillConic(c, q1, q2, p1, p2, g);
     *out = g;
     return true;
 }
@@ -617,17 +623,7 @@ bool KernelStretchCurves::BetweenParams(const KernelRef& edge, double t0, double
     const gp_Pnt q1 = value(p1), q2 = value(p2);
     if (closed ? q1.Distance(q2) > tolerance : q1.Distance(q2) <= tolerance)
         return false;
-    const gp_Ax2& frame = c.isCircle ? c.circle.Position() : c.ellipse.Position();
-    const double major = c.isCircle ? c.circle.Radius() : c.ellipse.MajorRadius();
-    const double minor = c.isCircle ? major : c.ellipse.MinorRadius();
-    g.start = FromPnt(q1);
-    g.end = FromPnt(q2);
-    g.centre = FromPnt(frame.Location());
-    g.majorAxis = FromVec(gp_Vec(frame.XDirection()) * major);
-    g.normal = FromDir(frame.Direction());
-    g.ratio = major > 0.0 ? minor / major : 1.0;
-    g.first = p1;
-    g.last = p2;
+    Cache::FillConic(c, q1, q2, p1, p2, g);
     *out = g;
     return true;
 }

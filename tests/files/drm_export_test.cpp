@@ -35,6 +35,7 @@
 #include "files/import_extras.h"
 #include "files/import_helpers.h"
 #include "kernel/kernel_body.h"
+#include "kernel/ops/body_blend.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "model/model_test_support.h"
@@ -342,6 +343,66 @@ TEST_F(DrmExportTest, BlockSolidComesBackAsASolidOfItsVolume) {
     double volume = 0.0;
     ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
     EXPECT_NEAR(volume, 24.0, 24.0 * 1e-9);
+}
+
+// Solids with trimmed faces: planar faces with holes and arcs in their outlines, the discs of a
+// cylinder, the faces next to a round. Each comes back as one solid of the same volume.
+TEST_F(DrmExportTest, SolidsWithTrimmedFacesComeBackAsSolidsOfTheirVolume) {
+    struct Case {
+        const char* name;
+        BodyData* (*make)();
+    };
+    const Case cases[] = {
+        {"box with a hole",
+         [] {
+             BodyData *box = nullptr, *pin = nullptr, *out = nullptr;
+             KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(4, 3, 2), &box);
+             KernelMakeCylinderCone(Pt3D(2, 1.5, -1), Pt3D(2, 1.5, 3), 0.75, 0.75, &pin);
+             if (box && pin)
+                 KernelBoolean(KernelBooleanOp::Subtract, box, pin, &out);
+             GEI_DeleteAcisEntity(box);
+             GEI_DeleteAcisEntity(pin);
+             return out;
+         }},
+        {"cylinder",
+         [] {
+             BodyData* out = nullptr;
+             KernelMakeCylinderCone(Pt3D(1, 2, 0), Pt3D(1, 2, 5), 1.5, 1.5, &out);
+             return out;
+         }},
+        {"filleted box",
+         [] {
+             BodyData *box = nullptr, *out = nullptr;
+             KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(10, 6, 4), &box);
+             if (box)
+                 KernelBlendEdges(box, KernelBlendForm::Round,
+                                  {KernelBlendEdge{KernelRef{box, KernelKind::Edge, 1}, {}, 1.0}}, &out);
+             GEI_DeleteAcisEntity(box);
+             return out;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDocument();
+        BodyData* body = c.make();
+        ASSERT_TRUE(body);
+        auto* solid = new SolidClass();
+        GEI_SetEntity(solid, body, 1);
+        Add(solid);
+        double expected = 0.0;
+        ASSERT_EQ(GEI_IsClosedEntity(solid, &expected), 1);
+        const std::string path = dir_.file("trimmed.dr6");
+        ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+        ClearDocument();
+        DrmImportOptions options;
+        options.autoHeal = 1;
+        ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), &options), 1);
+        const auto solids = Entities(QEN_SOLID);
+        ASSERT_EQ(solids.size(), 1u);
+        double volume = 0.0;
+        ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
+        EXPECT_NEAR(volume, expected, expected * 1e-7);
+    }
 }
 
 TEST_F(DrmExportTest, HorizontalDimensionComesBackMeasuringTheSame) {

@@ -34,6 +34,7 @@ void RegisterClasses(DrmFile* f) {
         {kDrmClassArc3Pt, 4}, {kDrmClassArcTan, 4}, {kDrmClassArcCtr, 4},
         {kDrmClassPoint, 1}, {kDrmClassEllipse, 1}, {kDrmClassSpline, 1},
         {kDrmClassClump, 3}, {kDrmClassWorkPlane, 1}, {kDrmClassText, 1}, {kDrmClassStyle, 4}, {kDrmClassVolume, 1}, {kDrmClassDimen, 4}, {kDrmClassLinearDimen, 5},
+        {kDrmClassRadialDimen, 6},
         {kDrmClassNurbSurface, 4}};
     for (const auto& [cls, version] : versions) {
         const int32_t at = DrmFile_FindClass(f, cls, true);

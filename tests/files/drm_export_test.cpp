@@ -22,6 +22,8 @@
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "entities/group_class.h"
+#include "drafting/aux_view_class.h"
+#include "drafting/hatch_class.h"
 #include "entities/text_class.h"
 #include "files/drm/drm_codec.h"
 #include "files/drm/drm_curves.h"
@@ -429,6 +431,126 @@ TEST_F(DrmExportTest, HorizontalDimensionComesBackMeasuringTheSame) {
         back->GetPts(&q, i);
         EXPECT_NEAR((q - p[i]).Length(), 0.0, 1e-9) << i;
     }
+}
+
+// The four radius and diameter kinds come back as radial dimensions of their kind, points and
+// plane, one of them standing in the XZ plane.
+TEST_F(DrmExportTest, RadialDimensionsComeBackOfTheirKindInTheirPlane) {
+    struct Case {
+        uint8_t subtype;
+        Pt3D x, y;
+        double measure;
+    };
+    const Case cases[] = {
+        {kDimRadius, Pt3D(1, 0, 0), Pt3D(0, 1, 0), 2.0},
+        {kDimRadius + 1, Pt3D(1, 0, 0), Pt3D(0, 1, 0), 2.0},
+        {kDimDiameter, Pt3D(1, 0, 0), Pt3D(0, 1, 0), 4.0},
+        {kDimDiameter + 1, Pt3D(1, 0, 0), Pt3D(0, 0, 1), 4.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.subtype));
+        ClearDocument();
+        auto* dim = new RadialDimen(&DimDefaults());
+        const Pt3D p[3] = {Pt3D(1, 1, 0), Pt3D(1, 1, 0) + c.x * 2.0, Pt3D(1, 1, 0) + c.x * 3.0 + c.y};
+        dim->AssignPts(p, 3);
+        dim->SetPlane(c.x, c.y);
+        dim->SetSubType(c.subtype);
+        dim->Changed();
+        Add(dim);
+        EXPECT_EQ(Count(dim), 1);
+        const std::string path = dir_.file("radial.dr6");
+        ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+        ClearDocument();
+        ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+        const auto dims = Entities(QEN_DIMENSION);
+        ASSERT_EQ(dims.size(), 1u);
+        auto* back = static_cast<DimenClass*>(dims[0]);
+        EXPECT_EQ(back->IsSubType(255), c.subtype);
+        EXPECT_NEAR(back->MeasureValue(), c.measure, 1e-9);
+        for (int i = 0; i < 3; ++i) {
+            Pt3D q;
+            back->GetPts(&q, i);
+            EXPECT_NEAR((q - p[i]).Length(), 0.0, 1e-9) << i;
+        }
+        EXPECT_NEAR((back->GetSettings().PlaneX - c.x).Length(), 0.0, 1e-12);
+        EXPECT_NEAR((back->GetSettings().PlaneY - c.y).Length(), 0.0, 1e-12);
+    }
+}
+
+// A hatch is written as a clump of the lines it is drawn with and comes back as a group of them.
+TEST_F(DrmExportTest, HatchComesBackAsAGroupOfItsLines) {
+    auto* hatch = new HatchClass();
+    const Pt3D segments[6] = {{0, 0, 0}, {4, 0, 0}, {0, 1, 0}, {4, 1, 0}, {0, 2, 0}, {4, 2, 0}};
+    hatch->AssignPts(segments, 6);
+    hatch->SetSubType(HatchClass::kDetached);
+    hatch->Changed();
+    Add(hatch);
+    EXPECT_EQ(Count(hatch), 1);
+    const std::string path = dir_.file("hatch.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    ClearDocument();
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+    const auto groups = Entities(QEN_GROUP);
+    ASSERT_EQ(groups.size(), 1u);
+    const auto lines = Entities(QEN_LINE);
+    ASSERT_EQ(lines.size(), 3u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Pt3D a, b;
+        lines[i]->GetPts(&a, 0);
+        lines[i]->GetPts(&b, 1);
+        EXPECT_NEAR(b.x - a.x, 4.0, 1e-9) << i;
+        EXPECT_NEAR(a.y, b.y, 1e-12) << i;
+    }
+    // A hatch with no lines writes nothing.
+    auto* empty = new HatchClass();
+    empty->SetSubType(HatchClass::kDetached);
+    EXPECT_EQ(Count(empty), 0);
+    delete empty;
+}
+
+// A drawing view of the document is written as a view of the sheet before the fixed one and
+// comes back as a drawing view of its name, frame, scale and direction showing the model.
+TEST_F(DrmExportTest, DrawingViewComesBackAsADrawingViewOfTheModel) {
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    line->Changed();
+    Add(line);
+    ViewClass front;
+    ASSERT_TRUE(front.SetCamera(Pt3D(1, -10, 0), Pt3D(1, 0, 0), Pt3D(0, 0, 1)));
+    auto* drawing = new AuxViewClass(front, Pt3D(1, 6, 0), Pt3D(5, 2, 0));
+    drawing->SetSubType(AUXVIEW_DRAWING);
+    drawing->SetScale(0.5);
+    drawing->SetName("Front");
+    Add(drawing);
+    EXPECT_EQ(Count(drawing), 0) << "no record of its own in the model";
+    const std::string path = dir_.file("views.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    const ReadBack head = ReadFile(path);
+    ASSERT_TRUE(head.ok);
+    EXPECT_EQ(head.model.recordCount, 1);
+    ClearDocument();
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+    const auto views = Entities(QEN_DRAWINGVIEW);
+    ASSERT_EQ(views.size(), 1u);
+    auto* back = static_cast<AuxViewClass*>(views[0]);
+    char name[64] = {};
+    back->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Front");
+    EXPECT_DOUBLE_EQ(back->GetScale(), 0.5);
+    Pt3D c1, c2;
+    back->GetPts(&c1, 0);
+    back->GetPts(&c2, 1);
+    EXPECT_NEAR((c1 - Pt3D(1, 6, 0)).Length(), 0.0, 1e-9);
+    EXPECT_NEAR((c2 - Pt3D(5, 2, 0)).Length(), 0.0, 1e-9);
+    auto* own = dynamic_cast<ViewClass*>(back->OwnedView());
+    ASSERT_TRUE(own);
+    EXPECT_NEAR((own->ViewDirection() - front.ViewDirection()).Length(), 0.0, 1e-9);
+    const AuxViewSettings &was = drawing->settings, &is = back->settings;
+    EXPECT_NEAR(is.windowMinX + is.windowMaxX, was.windowMinX + was.windowMaxX, 1e-9);
+    EXPECT_NEAR(is.windowMinY + is.windowMaxY, was.windowMinY + was.windowMaxY, 1e-9);
+    // The model's line and its copy in the view.
+    const auto lines = Entities(QEN_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0]->Header.drawingViewId != 0, lines[1]->Header.drawingViewId != 0);
 }
 
 TEST_F(DrmExportTest, MeshEdgesAndExplodedAngularDimensionLeaveTheDocumentAsItWas) {

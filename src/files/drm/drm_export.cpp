@@ -3,6 +3,7 @@
 // target only once it is complete.
 #include "files/drm/drm_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -14,6 +15,8 @@
 #include "document/document.h"
 #include "document/ent_data.h"
 #include "document/ent_list.h"
+#include "drafting/aux_view_class.h"
+#include "views/view_class.h"
 #include "files/drm/drm_codec.h"
 #include "files/drm/drm_objects.h"
 #include "files/drm/drm_records.h"
@@ -111,6 +114,70 @@ bool WriteModel(DrmFile* f, DrmExportContext& ctx) {
     return true;
 }
 
+// A drawing view of the document as a view of the sheet: its name, its frame on the sheet, the
+// camera of its own view (the reference its origin, the eye along its direction, up its Y), its
+// scale and the pan that puts its window into the frame.
+bool DrawingViewRecord(AuxViewClass* drawing, DrmSheetView* v) {
+    auto* view = dynamic_cast<ViewClass*>(drawing->OwnedView());
+    if (!view || drawing->GetNumPts() < 2)
+        return false;
+    char name[256] = {};
+    drawing->GetName(name, sizeof name);
+    v->name = name;
+    Pt3D c1, c2;
+    drawing->GetPts(&c1, 0);
+    drawing->GetPts(&c2, 1);
+    v->frame[0] = c1.x;
+    v->frame[1] = c1.y;
+    v->frame[2] = c2.x;
+    v->frame[3] = c2.y;
+    v->model = 0;
+    v->viewId = 1;
+    Pt3D o, ex, ey;
+    view->ViewToWorld(0, 0, 0, &o);
+    view->ViewToWorld(1, 0, 0, &ex);
+    view->ViewToWorld(0, 1, 0, &ey);
+    Pt3D x = ex - o, y = ey - o;
+    Pt3D z = view->ViewDirection();
+    if (x.Length() <= 0.0 || y.Length() <= 0.0 || z.Length() <= 0.0)
+        return false;
+    x = x / x.Length();
+    y = y / y.Length();
+    z = z / z.Length();
+    constexpr double kEyeDistance = 3.0;
+    const Pt3D eye = o + z * kEyeDistance;
+    const double at[3] = {o.x, o.y, o.z}, offset[3] = {z.x * kEyeDistance, z.y * kEyeDistance, z.z * kEyeDistance};
+    const double up[3] = {y.x, y.y, y.z};
+    std::memcpy(v->reference, at, sizeof at);
+    std::memcpy(v->eyeOffset, offset, sizeof offset);
+    std::memcpy(v->up, up, sizeof up);
+    v->scale = drawing->GetScale() > 0.0 ? drawing->GetScale() : 1.0;
+    // Readers take the window the frame's size about the frame less the pan: the pan keeps the
+    // window's centre.
+    const AuxViewSettings& s = drawing->settings;
+    v->pan[0] = (c1.x + c2.x) / 2 - (s.windowMinX + s.windowMaxX) / 2;
+    v->pan[1] = (c1.y + c2.y) / 2 - (s.windowMinY + s.windowMaxY) / 2;
+    // The orientation: world to the view's axes about the eye, and its inverse.
+    const Pt3D axes[3] = {x, y, z};
+    double m[16] = {}, inv[16] = {};
+    for (int r = 0; r < 3; ++r) {
+        m[r * 4 + 0] = axes[r].x;
+        m[r * 4 + 1] = axes[r].y;
+        m[r * 4 + 2] = axes[r].z;
+        m[r * 4 + 3] = -axes[r].Dot(eye);
+        inv[0 * 4 + r] = axes[r].x;
+        inv[1 * 4 + r] = axes[r].y;
+        inv[2 * 4 + r] = axes[r].z;
+    }
+    inv[3] = eye.x;
+    inv[7] = eye.y;
+    inv[11] = eye.z;
+    m[15] = inv[15] = 1.0;
+    std::memcpy(v->matrices[0], m, sizeof m);
+    std::memcpy(v->matrices[1], inv, sizeof inv);
+    return true;
+}
+
 bool WriteSheet(DrmFile* f) {
     DrmSheetRecord sheet;
     sheet.name = "Sheet 1";
@@ -119,6 +186,17 @@ bool WriteSheet(DrmFile* f) {
     sheet.values[1] = 45;
     sheet.values[2] = 640;
     sheet.values[3] = 480;
+    // The document's drawing views first; the fixed view last, which readers of the last sheet
+    // do not take.
+    if (EntListClass* list = DocEntities())
+        for (EntListElement* el = list->GetFirst(); el; el = el->GetNext()) {
+            EntData* e = el->GetEnt();
+            if (!e || !e->IsType(QEN_DRAWINGVIEW) || e->IsDeleted(255))
+                continue;
+            DrmSheetView v;
+            if (DrawingViewRecord(static_cast<AuxViewClass*>(e), &v))
+                sheet.views.push_back(v);
+        }
     sheet.views.emplace_back();
     DrmSheetView& v = sheet.views.back();
     v.name = "View " + std::to_string(gViewCounter++);
@@ -154,8 +232,8 @@ bool WriteSheet(DrmFile* f) {
     sheet.bytes[1] = 1;
     sheet.bytes[2] = 0;
     int32_t one = 1;
-    // Not the reader's "last sheet" form: the count is the one view written, so that reading it
-    // back gives the model alone and no drawing view.
+    // Not the reader's "last sheet" form: the count is the views written, so that reading it
+    // back gives the drawing views and not the fixed view.
     return Ok(DrmRecord(f, "i", &one)) && Ok(DrmSheetRead(f, kContentVersion, false, &sheet));
 }
 

@@ -37,6 +37,7 @@
 #include "files/import_extras.h"
 #include "files/import_helpers.h"
 #include "kernel/kernel_body.h"
+#include "kernel/exchange/exchange_step.h"
 #include "kernel/ops/body_blend.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
@@ -372,6 +373,18 @@ TEST_F(DrmExportTest, SolidsWithTrimmedFacesComeBackAsSolidsOfTheirVolume) {
              KernelMakeCylinderCone(Pt3D(1, 2, 0), Pt3D(1, 2, 5), 1.5, 1.5, &out);
              return out;
          }},
+        {"cylinder along x",
+         [] {
+             BodyData* out = nullptr;
+             KernelMakeCylinderCone(Pt3D(0, 2, 0), Pt3D(5, 2, 0), 1.5, 1.5, &out);
+             return out;
+         }},
+        {"cylinder down",
+         [] {
+             BodyData* out = nullptr;
+             KernelMakeCylinderCone(Pt3D(1, 2, 5), Pt3D(1, 2, 0), 0.3, 0.3, &out);
+             return out;
+         }},
         {"filleted box",
          [] {
              BodyData *box = nullptr, *out = nullptr;
@@ -403,7 +416,61 @@ TEST_F(DrmExportTest, SolidsWithTrimmedFacesComeBackAsSolidsOfTheirVolume) {
         ASSERT_EQ(solids.size(), 1u);
         double volume = 0.0;
         ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
-        EXPECT_NEAR(volume, expected, expected * 1e-7);
+        EXPECT_NEAR(volume, expected, expected * 1e-6);
+    }
+}
+
+// The solids of models another program wrote (KiCad's STEP models, read by Open CASCADE, in
+// inches): each comes back from the older 3D file as a solid of its volume. The resistor's pins
+// are a quarter of a millimetre across: their round trim curves stay in few pieces, which the
+// readers' point tolerance allows, and the volume comes back within 1e-4.
+TEST_F(DrmExportTest, SolidsOfAnotherProgramsModelsComeBackOfTheirVolume) {
+    const struct {
+        const char* file;
+        double tolerance;
+    } cases[] = {{"R_LDR_5.2x5.2mm_P3.5mm_Horizontal.step", 1e-4},
+                 {"Transformer_CHK_EI42-5VA_1xSec.step", 1e-6}};
+    for (const auto& c : cases) {
+        const char* file = c.file;
+        SCOPED_TRACE(file);
+        ClearDocument();
+        std::vector<ExchangeItem> items;
+        ASSERT_TRUE(StepReadFile(zdtest::FixturePath(std::string("step/kicad/") + file), std::string(),
+                                 &items, nullptr)
+                        .ok());
+        double expected = 0.0;
+        size_t count = 0;
+        for (ExchangeItem& item : items) {
+            if (!item.body)
+                continue;
+            auto* solid = new SolidClass();
+            GEI_SetEntity(solid, item.body, 1);
+            item.body = nullptr;
+            double v = 0.0;
+            if (GEI_IsClosedEntity(solid, &v) != 1) {
+                delete solid;
+                continue;
+            }
+            Add(solid);
+            expected += v;
+            ++count;
+        }
+        ASSERT_GT(count, 0u);
+        const std::string path = dir_.file("kicad.dr6");
+        ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+        ClearDocument();
+        DrmImportOptions options;
+        options.autoHeal = 1;
+        ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), &options), 1);
+        const auto solids = Entities(QEN_SOLID);
+        double volume = 0.0;
+        for (EntData* s : solids) {
+            double v = 0.0;
+            EXPECT_EQ(GEI_IsClosedEntity(s, &v), 1);
+            volume += v;
+        }
+        EXPECT_EQ(solids.size(), count);
+        EXPECT_NEAR(volume, expected, expected * c.tolerance);
     }
 }
 

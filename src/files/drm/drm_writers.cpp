@@ -608,11 +608,67 @@ DrmTrimCurve TrimPiece(const Pt3D* points, int32_t count) {
     return c;
 }
 
+// How far a trim piece may stray from its curve, in the unit square of the parameters.
+constexpr double kTrimFitTolerance = 1e-7;
+
+Pt3D BezierTangent(const Pt3D q[4], double t) {
+    const double s = 1.0 - t;
+    return (q[1] - q[0]) * (3 * s * s) + (q[2] - q[1]) * (6 * s * t) + (q[3] - q[2]) * (3 * t * t);
+}
+
+// The distance from a point to the Bezier segment near its parameter t.
+double DistanceToBezier(const Pt3D q[4], const Pt3D& p, double t) {
+    for (int i = 0; i < 8; ++i) {
+        const Pt3D d = BezierAt(q, t) - p, tangent = BezierTangent(q, t);
+        const double speed = tangent.Dot(tangent);
+        if (speed <= 0.0)
+            break;
+        t = std::clamp(t - d.Dot(tangent) / speed, 0.0, 1.0);
+    }
+    return (BezierAt(q, t) - p).Length();
+}
+
+// The cubic Bezier segment of the curve between u0 and u1 (within knot span k, z 0): the ends and
+// their tangent directions, the tangents' lengths chosen so that it passes through the curve's
+// middle (exact for the arcs of a circle to the sixth order), else the parametric Hermite form.
+// True when it keeps within kTrimFitTolerance of the curve.
+bool FitSegment(const DrmSplineRecord& r, int32_t k, double u0, double u1, std::array<Pt3D, 4>* out) {
+    Pt3D p0, d0, p3, d3, mid;
+    SplineAt(r, k, u0, &p0, &d0);
+    SplineAt(r, k, u1, &p3, &d3);
+    SplineAt(r, k, (u0 + u1) / 2, &mid, nullptr);
+    for (Pt3D* v : {&p0, &d0, &p3, &d3, &mid})
+        v->z = 0.0;
+    const double h = (u1 - u0) / 3.0;
+    std::array<Pt3D, 4>& q = *out;
+    q = {p0, p0 + d0 * h, p3 - d3 * h, p3};
+    // alpha d0 - beta d3 = 8/3 (mid - (p0 + p3) / 2), in the plane.
+    const Pt3D rhs = (mid - (p0 + p3) * 0.5) * (8.0 / 3.0);
+    const double det = d0.x * -d3.y - -d3.x * d0.y;
+    const double scale = d0.Length() * d3.Length();
+    if (scale > 0.0 && std::fabs(det) > 1e-6 * scale) {
+        const double alpha = (rhs.x * -d3.y - -d3.x * rhs.y) / det;
+        const double beta = (d0.x * rhs.y - rhs.x * d0.y) / det;
+        if (alpha > 0.0 && beta > 0.0 && alpha < 3 * h && beta < 3 * h) {
+            q[1] = p0 + d0 * alpha;
+            q[2] = p3 - d3 * beta;
+        }
+    }
+    for (double t : {0.125, 0.25, 0.375, 0.625, 0.75, 0.875}) {
+        Pt3D on;
+        SplineAt(r, k, u0 + (u1 - u0) * t, &on, nullptr);
+        on.z = 0.0;
+        if (DistanceToBezier(q.data(), on, t) > kTrimFitTolerance)
+            return false;
+    }
+    return true;
+}
+
 // A curve of a parameter loop (unit square, z 0) as trim curves: straight pieces as they are,
-// every other knot span as cubic Bezier segments that meet the curve's points and tangents at
-// their ends, split until they keep within 1e-10 of it. Readers that take a trim spline's points
+// every other knot span as cubic Bezier segments through the curve's ends along its tangents
+// there, split until they keep within kTrimFitTolerance of it. Readers that take a trim spline's points
 // as a uniform cubic get exactly these segments.
-bool TrimCurvesOf(EntData* curve, std::vector<DrmTrimCurve>* out) {
+bool TrimCurvesOf(EntData* curve, double minLength, std::vector<DrmTrimCurve>* out) {
     if (curve->IsType(QEN_LINE) && curve->GetNumPts() >= 2) {
         for (int32_t i = 0; i + 1 < curve->GetNumPts(); ++i) {
             Pt3D ends[2];
@@ -640,37 +696,33 @@ bool TrimCurvesOf(EntData* curve, std::vector<DrmTrimCurve>* out) {
                 out->push_back(TrimPiece(ends, 2));
             continue;
         }
+        std::vector<std::array<Pt3D, 4>> segments;
         for (int32_t pieces = 1;; pieces *= 2) {
-            std::vector<std::array<Pt3D, 4>> segments;
+            std::vector<std::array<Pt3D, 4>> tried;
             bool close = true;
+            double shortest = 1e300;
             for (int32_t m = 0; m < pieces; ++m) {
                 const double u0 = a + (b - a) * m / pieces, u1 = a + (b - a) * (m + 1) / pieces;
-                Pt3D p0, d0, p3, d3;
-                SplineAt(r, k, u0, &p0, &d0);
-                SplineAt(r, k, u1, &p3, &d3);
-                const double h = (u1 - u0) / 3.0;
-                std::array<Pt3D, 4> q = {p0, p0 + d0 * h, p3 - d3 * h, p3};
-                for (double t : {0.25, 0.5, 0.75}) {
-                    Pt3D on;
-                    SplineAt(r, k, u0 + (u1 - u0) * t, &on, nullptr);
-                    close = close && (BezierAt(q.data(), t) - on).Length() <= 1e-10;
-                }
-                segments.push_back(q);
+                std::array<Pt3D, 4> q;
+                close = FitSegment(r, k, u0, u1, &q) && close;
+                shortest = std::min(shortest, (q[3] - q[0]).Length());
+                tried.push_back(q);
             }
-            if (close || pieces >= 256) {
-                for (auto& q : segments) {
-                    for (Pt3D& c : q)
-                        c.z = 0.0;
-                    // A segment with a vanishing end tangent is written straight.
-                    if ((q[1] - q[0]).Length() < 1e-12 || (q[3] - q[2]).Length() < 1e-12) {
-                        const Pt3D ends[2] = {q[0], q[3]};
-                        if ((ends[1] - ends[0]).Length() > 1e-12)
-                            out->push_back(TrimPiece(ends, 2));
-                    } else {
-                        out->push_back(TrimPiece(q.data(), 4));
-                    }
-                }
+            // Pieces shorter than readers can take are not made: the last fit stays.
+            if (pieces > 1 && shortest < minLength)
                 break;
+            segments = std::move(tried);
+            if (close || pieces >= 256)
+                break;
+        }
+        for (auto& q : segments) {
+            // A segment with a vanishing end tangent is written straight.
+            if ((q[1] - q[0]).Length() < 1e-12 || (q[3] - q[2]).Length() < 1e-12) {
+                const Pt3D ends[2] = {q[0], q[3]};
+                if ((ends[1] - ends[0]).Length() > 1e-12)
+                    out->push_back(TrimPiece(ends, 2));
+            } else {
+                out->push_back(TrimPiece(q.data(), 4));
             }
         }
     }
@@ -678,13 +730,13 @@ bool TrimCurvesOf(EntData* curve, std::vector<DrmTrimCurve>* out) {
 }
 
 // The trim curves of every parameter loop, one set per loop; false when a curve cannot be had.
-bool ParameterSets(qenList* loops2D, std::vector<std::vector<DrmTrimCurve>>* sets) {
+bool ParameterSets(qenList* loops2D, double minLength, std::vector<std::vector<DrmTrimCurve>>* sets) {
     sets->clear();
     for (int32_t l = 0; l < loops2D->GetCount(); ++l) {
         auto* loop = static_cast<qenList*>(loops2D->GetItem(l));
         std::vector<DrmTrimCurve> set;
         for (int32_t i = 0; loop && i < loop->GetCount(); ++i)
-            if (auto* c = static_cast<EntData*>(loop->GetItem(i)); !c || !TrimCurvesOf(c, &set))
+            if (auto* c = static_cast<EntData*>(loop->GetItem(i)); !c || !TrimCurvesOf(c, minLength, &set))
                 return false;
         if (!set.empty())
             sets->push_back(std::move(set));
@@ -695,9 +747,9 @@ bool ParameterSets(qenList* loops2D, std::vector<std::vector<DrmTrimCurve>>* set
 // The trim loops of a face from its parameter loops (the outer one last): loop 0, discarded by
 // readers, the unit square and the outer loop; loop 1 every parameter loop, one curve set each;
 // with holes loop 2, discarded, the parameter loops but the outer one.
-bool TrimLoopsOf(qenList* loops2D, int32_t modelLoops, std::vector<DrmTrimLoop>* out) {
+bool TrimLoopsOf(qenList* loops2D, int32_t modelLoops, double minLength, std::vector<DrmTrimLoop>* out) {
     std::vector<std::vector<DrmTrimCurve>> sets;
-    if (!ParameterSets(loops2D, &sets))
+    if (!ParameterSets(loops2D, minLength, &sets))
         return false;
     out->clear();
     DrmTrimLoop square;
@@ -716,7 +768,7 @@ bool TrimLoopsOf(qenList* loops2D, int32_t modelLoops, std::vector<DrmTrimLoop>*
     square.sets.push_back(std::move(box));
     // The curve sets are made again for each loop that holds them (their records are owned).
     std::vector<std::vector<DrmTrimCurve>> again;
-    ParameterSets(loops2D, &again);
+    ParameterSets(loops2D, minLength, &again);
     square.sets.push_back(std::move(again.back()));
     out->push_back(std::move(square));
     const size_t count = sets.size();
@@ -726,7 +778,7 @@ bool TrimLoopsOf(qenList* loops2D, int32_t modelLoops, std::vector<DrmTrimLoop>*
     if (modelLoops > 1 && count > 1) {
         DrmTrimLoop holes;
         holes.flags = 1;
-        ParameterSets(loops2D, &holes.sets);
+        ParameterSets(loops2D, minLength, &holes.sets);
         holes.sets.pop_back();
         out->push_back(std::move(holes));
     }
@@ -841,6 +893,21 @@ void UnwrapPeriodicNet(SplineSurfData* d) {
         }
 }
 
+// The shortest trim piece worth making, in the unit square of the face's parameters: readers
+// build each piece's image on the surface through points of it and take points closer than
+// 0.0005 for one, so a piece spans at least 0.02 of the model where the curve allows.
+double MinTrimLength(const SplineSurfData& d) {
+    Pt3D low(1e300, 1e300, 1e300), high(-1e300, -1e300, -1e300);
+    for (size_t k = 0; k < d.points.size(); ++k) {
+        const double w = k < d.weights.size() && d.weights[k] != 0.0 && (d.rationalU || d.rationalV) ? d.weights[k] : 1.0;
+        const Pt3D p = d.points[k] / w;
+        low = Pt3D(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Pt3D(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+    }
+    const double size = d.points.empty() ? 0.0 : (high - low).Length();
+    return size > 0.0 ? 0.02 / size : 0.0;
+}
+
 // A solid or kernel surface as a volume of NURBS surface records, one per face: a face bounded
 // by the unit square of its parameters untrimmed, any other with its trim loops. A face whose
 // data cannot be had is an empty surface record (readers skip it by its length).
@@ -861,7 +928,8 @@ void WriteVolume(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordW
         const bool got = GEI_FaceTrimData(face, &d, &loops3D, &loops2D) != 0;
         const bool square = got && SquareOnly(&loops2D);
         std::vector<DrmTrimLoop> loops;
-        const bool trimmed = got && !square && TrimLoopsOf(&loops2D, loops3D.GetCount(), &loops);
+        const bool trimmed =
+            got && !square && TrimLoopsOf(&loops2D, loops3D.GetCount(), MinTrimLength(d), &loops);
         TrimLoops_Free(&loops3D);
         TrimLoops_Free(&loops2D);
         if (!(square || trimmed) || d.nu < 2 || d.nv < 2 ||

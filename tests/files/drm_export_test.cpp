@@ -41,6 +41,8 @@
 #include "kernel/ops/body_blend.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
+#include "kernel/kernel_ids.h"
+#include "surfaces/asurf_class.h"
 #include "model/model_test_support.h"
 #include "solids/solid_class.h"
 #include "curves/line_class.h"
@@ -472,6 +474,45 @@ TEST_F(DrmExportTest, SolidsOfAnotherProgramsModelsComeBackOfTheirVolume) {
         EXPECT_EQ(solids.size(), count);
         EXPECT_NEAR(volume, expected, expected * c.tolerance);
     }
+}
+
+// A kernel surface with a trimmed face: a planar sheet with a round hole comes back as a surface
+// of its area.
+TEST_F(DrmExportTest, TrimmedKernelSurfaceComesBackOfItsArea) {
+    BodyData *box = nullptr, *pin = nullptr, *holed = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(4, 3, 2), &box).ok());
+    ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(2, 1.5, -1), Pt3D(2, 1.5, 3), 0.75, 0.75, &pin).ok());
+    ASSERT_TRUE(KernelBoolean(KernelBooleanOp::Subtract, box, pin, &holed).ok());
+    GEI_DeleteAcisEntity(box);
+    GEI_DeleteAcisEntity(pin);
+    const double expected = 12.0 - M_PI * 0.5625;
+    ASurfClass* surface = nullptr;
+    for (int32_t i = 1; i <= KernelCount(holed, KernelKind::Face) && !surface; ++i) {
+        BodyData* sheet = nullptr;
+        ASSERT_TRUE(KernelSheetFromFace(holed, i, &sheet).ok());
+        auto* s = new ASurfClass();
+        GEI_SetEntity(s, sheet, 1);
+        double area = 0.0;
+        if (GEI_GetArea(s, &area) == 1 && std::fabs(area - expected) < 1e-9)
+            surface = s;
+        else
+            delete s;
+    }
+    GEI_DeleteAcisEntity(holed);
+    ASSERT_TRUE(surface);
+    Add(surface);
+    EXPECT_EQ(Count(surface), 1);
+    const std::string path = dir_.file("sheet.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    ClearDocument();
+    DrmImportOptions options;
+    options.autoHeal = 1;
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), &options), 1);
+    const auto surfaces = Entities(QEN_ASURFACE);
+    ASSERT_EQ(surfaces.size(), 1u);
+    double area = 0.0;
+    ASSERT_EQ(GEI_GetArea(surfaces[0], &area), 1);
+    EXPECT_NEAR(area, expected, expected * 1e-6);
 }
 
 TEST_F(DrmExportTest, HorizontalDimensionComesBackMeasuringTheSame) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +21,8 @@
 #include "model/gei_queries.h"
 #include "solids/solid_class.h"
 #include "dialogs/exchange/import_export_dlg.h"
+#include "document/ent_list.h"
+#include "files/drm/drm_import.h"
 #include "files/import_extras.h"
 #include "files/import_helpers.h"
 #include "toolkit/dialog_class.h"
@@ -167,6 +170,64 @@ TEST_F(DrmExportRoad, ExportedModelOpensAgainWithItsCurvesDrawnWhereTheyWere) {
         EXPECT_GT(ChangedAround(empty, original, onHole, 2), 0);
         const plat::Image frame = ui::Snapshot(Win_FrameWindow());
         SavePicture(frame, "drm_export_real_road.png");
+        QuitWithoutSaving();
+    };
+    EXPECT_EQ(Run(), 0);
+}
+
+// What the real road (tests/app/real_drm_kicad_export_road.sh) left: the older 3D file it
+// exported from KiCad's transformer model holds the model's eleven solids at its volume (read
+// with the import's healing), and opened here by File > Open it shows what the real program's
+// window showed over the drawing area.
+TEST_F(DrmExportRoad, REAL_TheRealRunsExportOfAKiCadModelHoldsItsSolids) {
+    const char* file = std::getenv("ZD_DRM_KICAD_FILE");
+    if (!file)
+        GTEST_SKIP() << "ZD_DRM_KICAD_FILE names the real run's export";
+    InstallLanguage();
+    // The model's solids as Open CASCADE's reader and FreeCAD find them, in cubic inches.
+    const double expected = 55584.39545339937 / (25.4 * 25.4 * 25.4);
+    std::function<void()> opened;
+    WhenStarted([&] {
+        DrmImportOptions options;
+        options.autoHeal = 1;
+        ASSERT_EQ(DrmFile_Import(FileSpec(file), &options), 1);
+        const auto solids = Live<SolidClass>();
+        EXPECT_EQ(solids.size(), 11u);
+        double total = 0.0;
+        for (SolidClass* s : solids)
+            total += Volume(s);
+        EXPECT_NEAR(total, expected, 1e-6 * expected);
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+            n->GetEnt()->SetDeleted(1);
+        driver().Menu(Cmd(129, 1));   // File > New
+        driver().Move(Win_FrameWindow(), 5, 5);
+        driver().OnIdle([&] {
+            session.dialogs().ScriptOpen(file);
+            driver().Menu(Cmd(129, 2));   // File > Open
+            driver().Move(Win_FrameWindow(), 5, 5).Move(Win_FrameWindow(), 6, 6);
+            driver().OnIdle([&] {
+                window_ = DocWindow();
+                ASSERT_NE(window_, nullptr);
+                driver().Move(window_, 5, 5);
+                driver().OnIdle(opened);
+            });
+        });
+    });
+    opened = [&] {
+        EXPECT_GT(Live(QEN_ASURFACE).size(), 0u);
+        const plat::Image frame = ui::Snapshot(Win_FrameWindow());
+        SavePicture(frame, "drm_kicad_headless.png");
+        RECT client{};
+        GetClientRect(window_, &client);
+        POINT lo{client.left, client.top};
+        ClientToScreen(window_, &lo);
+        RECT outer{};
+        GetWindowRect(Win_FrameWindow(), &outer);
+        const int left = lo.x - outer.left + 160, upper = lo.y - outer.top + 10;
+        const int width = client.right - client.left - 180;
+        const int height = client.bottom - client.top - 30;
+        CompareWithGrab(frame, "ZD_DRM_KICAD_GRAB", left, upper, width, height, 24,
+                        width * height / 200);
         QuitWithoutSaving();
     };
     EXPECT_EQ(Run(), 0);

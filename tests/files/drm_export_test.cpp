@@ -635,6 +635,14 @@ TEST_F(DrmExportTest, DrawingViewComesBackAsADrawingViewOfTheModel) {
     const ReadBack head = ReadFile(path);
     ASSERT_TRUE(head.ok);
     EXPECT_EQ(head.model.recordCount, 1);
+    ASSERT_EQ(head.sheet.views.size(), 2u);
+    EXPECT_EQ(head.sheet.views[0].name, "Front");
+    // A selection export writes the marked drawing views only.
+    const std::string selection = dir_.file("unmarked.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(selection.c_str(), 3, 0), 1);
+    const ReadBack unmarked = ReadFile(selection);
+    ASSERT_TRUE(unmarked.ok);
+    EXPECT_EQ(unmarked.sheet.views.size(), 1u);
     ClearDocument();
     ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
     const auto views = Entities(QEN_DRAWINGVIEW);

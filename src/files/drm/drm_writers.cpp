@@ -910,7 +910,7 @@ double MinTrimLength(const SplineSurfData& d) {
 
 // A solid or kernel surface as a volume of NURBS surface records, one per face: a face bounded
 // by the unit square of its parameters untrimmed, any other with its trim loops. A face whose
-// data cannot be had is an empty surface record (readers skip it by its length).
+// data cannot be had is left out; an entity with no face written writes nothing.
 void WriteVolume(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
     int32_t isoU = 4, isoV = 4;
     if (e->IsType(QEN_SOLID)) {
@@ -934,7 +934,8 @@ void WriteVolume(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordW
         TrimLoops_Free(&loops2D);
         if (!(square || trimmed) || d.nu < 2 || d.nv < 2 ||
             d.points.size() != static_cast<size_t>(d.nu) * static_cast<size_t>(d.nv)) {
-            records->push_back(nullptr);
+            // Left out (neither its byte nor a record): an empty record could stop a reader
+            // before the records that follow the volume.
             continue;
         }
         if (!(d.rationalU || d.rationalV))
@@ -960,6 +961,8 @@ void WriteVolume(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordW
         r->loops = std::move(loops);
         records->push_back(r);
     }
+    if (records->empty())
+        return;
     out->push_back(Framed(kDrmClassVolume, [records, isoU, isoV](DrmFile* f) {
         DrmVolumeRecord v;
         DrmVolumeInit(&v);
@@ -970,7 +973,7 @@ void WriteVolume(EntData* e, const DrmExportContext& ctx, std::vector<DrmRecordW
             auto& r = (*records)[static_cast<size_t>(i)];
             const int32_t at = DrmFile_FindClass(file, kDrmClassNurbSurface, true);
             DrmBeginRecord(file, at);
-            const bool ok = !r || DrmNurbSurfTransfer(DrmImport(), r.get(), file) >= 0;
+            const bool ok = DrmNurbSurfTransfer(DrmImport(), r.get(), file) >= 0;
             DrmEndRecord(file, 1);
             return ok;
         };

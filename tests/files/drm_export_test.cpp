@@ -643,6 +643,12 @@ TEST_F(DrmExportTest, DrawingViewComesBackAsADrawingViewOfTheModel) {
     const ReadBack unmarked = ReadFile(selection);
     ASSERT_TRUE(unmarked.ok);
     EXPECT_EQ(unmarked.sheet.views.size(), 1u);
+    // The flat form writes drawing views as their curves, not as views of the sheet.
+    const std::string flat = dir_.file("flat.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(flat.c_str(), 2, 1), 1);
+    const ReadBack flatHead = ReadFile(flat);
+    ASSERT_TRUE(flatHead.ok);
+    EXPECT_EQ(flatHead.sheet.views.size(), 1u);
     ClearDocument();
     ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
     const auto views = Entities(QEN_DRAWINGVIEW);

@@ -178,7 +178,7 @@ bool DrawingViewRecord(AuxViewClass* drawing, DrmSheetView* v) {
     return true;
 }
 
-bool WriteSheet(DrmFile* f, int16_t mode) {
+bool WriteSheet(DrmFile* f, int16_t mode, int16_t flat) {
     DrmSheetRecord sheet;
     sheet.name = "Sheet 1";
     sheet.flag = 1;
@@ -186,9 +186,10 @@ bool WriteSheet(DrmFile* f, int16_t mode) {
     sheet.values[1] = 45;
     sheet.values[2] = 640;
     sheet.values[3] = 480;
-    // The document's drawing views first (in a selection export the marked ones); the fixed view
-    // last, which readers of the last sheet do not take.
-    if (EntListClass* list = DocEntities())
+    // The document's drawing views first (in a selection export the marked ones; none in the
+    // flat form, which writes them as their curves); the fixed view last, which readers of the
+    // last sheet do not take.
+    if (EntListClass* list = flat ? nullptr : DocEntities())
         for (EntListElement* el = list->GetFirst(); el; el = el->GetNext()) {
             EntData* e = el->GetEnt();
             if (!e || !e->IsType(QEN_DRAWINGVIEW) || e->IsDeleted(255) ||
@@ -271,7 +272,7 @@ int16_t DrmFile_ExportPath(const char* path, int16_t mode, int16_t flat) {
     ctx.file = f;
     ctx.mode = mode;
     ctx.flat = flat;
-    const bool written = WriteLeading(f, path) && WriteModel(f, ctx) && WriteSheet(f, mode);
+    const bool written = WriteLeading(f, path) && WriteModel(f, ctx) && WriteSheet(f, mode, flat);
     const bool failedBefore = f->stream && std::ferror(f->stream);
     const int16_t closed = DrmFile_Close(f);
     if (!written || failedBefore || !closed || std::rename(temp.c_str(), path) != 0) {

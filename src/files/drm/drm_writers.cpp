@@ -1059,21 +1059,24 @@ void WriteRadialDimension(EntData* e, const DrmExportContext& ctx, std::vector<D
     }));
 }
 
-// A hatch as a clump of the lines it is drawn with; nothing when it has none.
+// A hatch as a clump of the lines it is drawn with, each written as a line of the hatch's pen
+// and layer (in the flat form put into the view); nothing when it has none.
 void WriteHatch(EntData* e, DrmExportContext& ctx, std::vector<DrmRecordWriter>* out) {
     std::vector<EntData*> lines;
     if (!HATCH_ExplodeToLines(static_cast<HatchClass*>(e), &lines))
         return;
     std::vector<DrmRecordWriter> members;
+    ++ctx.groupDepth;
     for (EntData* line : lines) {
-        Pt3D a, b;
-        if (line && line->GetNumPts() >= 2) {
-            line->GetPts(&a, 0);
-            line->GetPts(&b, 1);
-            members.push_back(LineRecord(e, ctx, a, b, false));
+        if (line) {
+            line->Header.layer = e->Header.layer;
+            line->Header.lineStyle = e->Header.lineStyle;
+            line->Header.flagMask = e->Header.flagMask;
+            DrmExport_CollectEntity(line, ctx, true, &members);
         }
         delete line;
     }
+    --ctx.groupDepth;
     if (!members.empty())
         out->push_back(Clump(std::move(members)));
 }

@@ -3,6 +3,7 @@
 // write that fails keeps the old file.
 #include "files/drm/drm_export.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -22,6 +23,8 @@
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "entities/group_class.h"
+#include "drafting/aux_view_class.h"
+#include "drafting/hatch_class.h"
 #include "entities/text_class.h"
 #include "files/drm/drm_codec.h"
 #include "files/drm/drm_curves.h"
@@ -35,8 +38,12 @@
 #include "files/import_extras.h"
 #include "files/import_helpers.h"
 #include "kernel/kernel_body.h"
+#include "kernel/exchange/exchange_step.h"
+#include "kernel/ops/body_blend.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
+#include "kernel/kernel_ids.h"
+#include "surfaces/asurf_class.h"
 #include "model/model_test_support.h"
 #include "solids/solid_class.h"
 #include "curves/line_class.h"
@@ -344,6 +351,171 @@ TEST_F(DrmExportTest, BlockSolidComesBackAsASolidOfItsVolume) {
     EXPECT_NEAR(volume, 24.0, 24.0 * 1e-9);
 }
 
+// Solids with trimmed faces: planar faces with holes and arcs in their outlines, the discs of a
+// cylinder, the faces next to a round. Each comes back as one solid of the same volume.
+TEST_F(DrmExportTest, SolidsWithTrimmedFacesComeBackAsSolidsOfTheirVolume) {
+    struct Case {
+        const char* name;
+        BodyData* (*make)();
+    };
+    const Case cases[] = {
+        {"box with a hole",
+         [] {
+             BodyData *box = nullptr, *pin = nullptr, *out = nullptr;
+             KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(4, 3, 2), &box);
+             KernelMakeCylinderCone(Pt3D(2, 1.5, -1), Pt3D(2, 1.5, 3), 0.75, 0.75, &pin);
+             if (box && pin)
+                 KernelBoolean(KernelBooleanOp::Subtract, box, pin, &out);
+             GEI_DeleteAcisEntity(box);
+             GEI_DeleteAcisEntity(pin);
+             return out;
+         }},
+        {"cylinder",
+         [] {
+             BodyData* out = nullptr;
+             KernelMakeCylinderCone(Pt3D(1, 2, 0), Pt3D(1, 2, 5), 1.5, 1.5, &out);
+             return out;
+         }},
+        {"cylinder along x",
+         [] {
+             BodyData* out = nullptr;
+             KernelMakeCylinderCone(Pt3D(0, 2, 0), Pt3D(5, 2, 0), 1.5, 1.5, &out);
+             return out;
+         }},
+        {"cylinder down",
+         [] {
+             BodyData* out = nullptr;
+             KernelMakeCylinderCone(Pt3D(1, 2, 5), Pt3D(1, 2, 0), 0.3, 0.3, &out);
+             return out;
+         }},
+        {"filleted box",
+         [] {
+             BodyData *box = nullptr, *out = nullptr;
+             KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(10, 6, 4), &box);
+             if (box)
+                 KernelBlendEdges(box, KernelBlendForm::Round,
+                                  {KernelBlendEdge{KernelRef{box, KernelKind::Edge, 1}, {}, 1.0}}, &out);
+             GEI_DeleteAcisEntity(box);
+             return out;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDocument();
+        BodyData* body = c.make();
+        ASSERT_TRUE(body);
+        auto* solid = new SolidClass();
+        GEI_SetEntity(solid, body, 1);
+        Add(solid);
+        double expected = 0.0;
+        ASSERT_EQ(GEI_IsClosedEntity(solid, &expected), 1);
+        const std::string path = dir_.file("trimmed.dr6");
+        ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+        ClearDocument();
+        DrmImportOptions options;
+        options.autoHeal = 1;
+        ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), &options), 1);
+        const auto solids = Entities(QEN_SOLID);
+        ASSERT_EQ(solids.size(), 1u);
+        double volume = 0.0;
+        ASSERT_EQ(GEI_IsClosedEntity(solids[0], &volume), 1);
+        EXPECT_NEAR(volume, expected, expected * 1e-6);
+    }
+}
+
+// The solids of models another program wrote (KiCad's STEP models, read by Open CASCADE, in
+// inches): each comes back from the older 3D file as a solid of its volume. The resistor's pins
+// are a quarter of a millimetre across: their round trim curves stay in few pieces, which the
+// readers' point tolerance allows, and the volume comes back within 1e-4.
+TEST_F(DrmExportTest, SolidsOfAnotherProgramsModelsComeBackOfTheirVolume) {
+    const struct {
+        const char* file;
+        double tolerance;
+    } cases[] = {{"R_LDR_5.2x5.2mm_P3.5mm_Horizontal.step", 1e-4},
+                 {"Transformer_CHK_EI42-5VA_1xSec.step", 1e-6}};
+    for (const auto& c : cases) {
+        const char* file = c.file;
+        SCOPED_TRACE(file);
+        ClearDocument();
+        std::vector<ExchangeItem> items;
+        ASSERT_TRUE(StepReadFile(zdtest::FixturePath(std::string("step/kicad/") + file), std::string(),
+                                 &items, nullptr)
+                        .ok());
+        double expected = 0.0;
+        size_t count = 0;
+        for (ExchangeItem& item : items) {
+            if (!item.body)
+                continue;
+            auto* solid = new SolidClass();
+            GEI_SetEntity(solid, item.body, 1);
+            item.body = nullptr;
+            double v = 0.0;
+            if (GEI_IsClosedEntity(solid, &v) != 1) {
+                delete solid;
+                continue;
+            }
+            Add(solid);
+            expected += v;
+            ++count;
+        }
+        ASSERT_GT(count, 0u);
+        const std::string path = dir_.file("kicad.dr6");
+        ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+        ClearDocument();
+        DrmImportOptions options;
+        options.autoHeal = 1;
+        ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), &options), 1);
+        const auto solids = Entities(QEN_SOLID);
+        double volume = 0.0;
+        for (EntData* s : solids) {
+            double v = 0.0;
+            EXPECT_EQ(GEI_IsClosedEntity(s, &v), 1);
+            volume += v;
+        }
+        EXPECT_EQ(solids.size(), count);
+        EXPECT_NEAR(volume, expected, expected * c.tolerance);
+    }
+}
+
+// A kernel surface with a trimmed face: a planar sheet with a round hole comes back as a surface
+// of its area.
+TEST_F(DrmExportTest, TrimmedKernelSurfaceComesBackOfItsArea) {
+    BodyData *box = nullptr, *pin = nullptr, *holed = nullptr;
+    ASSERT_TRUE(KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(4, 3, 2), &box).ok());
+    ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(2, 1.5, -1), Pt3D(2, 1.5, 3), 0.75, 0.75, &pin).ok());
+    ASSERT_TRUE(KernelBoolean(KernelBooleanOp::Subtract, box, pin, &holed).ok());
+    GEI_DeleteAcisEntity(box);
+    GEI_DeleteAcisEntity(pin);
+    const double expected = 12.0 - M_PI * 0.5625;
+    ASurfClass* surface = nullptr;
+    for (int32_t i = 1; i <= KernelCount(holed, KernelKind::Face) && !surface; ++i) {
+        BodyData* sheet = nullptr;
+        ASSERT_TRUE(KernelSheetFromFace(holed, i, &sheet).ok());
+        auto* s = new ASurfClass();
+        GEI_SetEntity(s, sheet, 1);
+        double area = 0.0;
+        if (GEI_GetArea(s, &area) == 1 && std::fabs(area - expected) < 1e-9)
+            surface = s;
+        else
+            delete s;
+    }
+    GEI_DeleteAcisEntity(holed);
+    ASSERT_TRUE(surface);
+    Add(surface);
+    EXPECT_EQ(Count(surface), 1);
+    const std::string path = dir_.file("sheet.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    ClearDocument();
+    DrmImportOptions options;
+    options.autoHeal = 1;
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), &options), 1);
+    const auto surfaces = Entities(QEN_ASURFACE);
+    ASSERT_EQ(surfaces.size(), 1u);
+    double area = 0.0;
+    ASSERT_EQ(GEI_GetArea(surfaces[0], &area), 1);
+    EXPECT_NEAR(area, expected, expected * 1e-6);
+}
+
 TEST_F(DrmExportTest, HorizontalDimensionComesBackMeasuringTheSame) {
     auto* dim = new HVPDim(&DimDefaults());
     const Pt3D p[3] = {{0, 0, 0}, {2, 1, 0}, {1, 3, 0}};
@@ -368,6 +540,146 @@ TEST_F(DrmExportTest, HorizontalDimensionComesBackMeasuringTheSame) {
         back->GetPts(&q, i);
         EXPECT_NEAR((q - p[i]).Length(), 0.0, 1e-9) << i;
     }
+}
+
+// The four radius and diameter kinds come back as radial dimensions of their kind, points and
+// plane, one of them standing in the XZ plane.
+TEST_F(DrmExportTest, RadialDimensionsComeBackOfTheirKindInTheirPlane) {
+    struct Case {
+        uint8_t subtype;
+        Pt3D x, y;
+        double measure;
+    };
+    const Case cases[] = {
+        {kDimRadius, Pt3D(1, 0, 0), Pt3D(0, 1, 0), 2.0},
+        {kDimRadius + 1, Pt3D(1, 0, 0), Pt3D(0, 1, 0), 2.0},
+        {kDimDiameter, Pt3D(1, 0, 0), Pt3D(0, 1, 0), 4.0},
+        {kDimDiameter + 1, Pt3D(1, 0, 0), Pt3D(0, 0, 1), 4.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.subtype));
+        ClearDocument();
+        auto* dim = new RadialDimen(&DimDefaults());
+        const Pt3D p[3] = {Pt3D(1, 1, 0), Pt3D(1, 1, 0) + c.x * 2.0, Pt3D(1, 1, 0) + c.x * 3.0 + c.y};
+        dim->AssignPts(p, 3);
+        dim->SetPlane(c.x, c.y);
+        dim->SetSubType(c.subtype);
+        dim->Changed();
+        Add(dim);
+        EXPECT_EQ(Count(dim), 1);
+        const std::string path = dir_.file("radial.dr6");
+        ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+        ClearDocument();
+        ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+        const auto dims = Entities(QEN_DIMENSION);
+        ASSERT_EQ(dims.size(), 1u);
+        auto* back = static_cast<DimenClass*>(dims[0]);
+        EXPECT_EQ(back->IsSubType(255), c.subtype);
+        EXPECT_NEAR(back->MeasureValue(), c.measure, 1e-9);
+        for (int i = 0; i < 3; ++i) {
+            Pt3D q;
+            back->GetPts(&q, i);
+            EXPECT_NEAR((q - p[i]).Length(), 0.0, 1e-9) << i;
+        }
+        EXPECT_NEAR((back->GetSettings().PlaneX - c.x).Length(), 0.0, 1e-12);
+        EXPECT_NEAR((back->GetSettings().PlaneY - c.y).Length(), 0.0, 1e-12);
+    }
+}
+
+// A hatch is written as a clump of the lines it is drawn with and comes back as a group of them.
+TEST_F(DrmExportTest, HatchComesBackAsAGroupOfItsLines) {
+    auto* hatch = new HatchClass();
+    const Pt3D segments[6] = {{0, 0, 0}, {4, 0, 0}, {0, 1, 0}, {4, 1, 0}, {0, 2, 0}, {4, 2, 0}};
+    hatch->AssignPts(segments, 6);
+    hatch->SetSubType(HatchClass::kDetached);
+    hatch->Changed();
+    Add(hatch);
+    EXPECT_EQ(Count(hatch), 1);
+    const std::string path = dir_.file("hatch.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    ClearDocument();
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+    const auto groups = Entities(QEN_GROUP);
+    ASSERT_EQ(groups.size(), 1u);
+    const auto lines = Entities(QEN_LINE);
+    ASSERT_EQ(lines.size(), 3u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Pt3D a, b;
+        lines[i]->GetPts(&a, 0);
+        lines[i]->GetPts(&b, 1);
+        EXPECT_NEAR(b.x - a.x, 4.0, 1e-9) << i;
+        EXPECT_NEAR(a.y, b.y, 1e-12) << i;
+    }
+    // A hatch with no lines writes nothing.
+    auto* empty = new HatchClass();
+    empty->SetSubType(HatchClass::kDetached);
+    EXPECT_EQ(Count(empty), 0);
+    delete empty;
+}
+
+// A drawing view of the document is written as a view of the sheet before the fixed one and
+// comes back as a drawing view of its name, frame, scale and direction showing the model.
+TEST_F(DrmExportTest, DrawingViewGoesIntoTheModelAsItsCurves) {
+    auto* line = new LineClass(Pt3D(0, 0, 0), Pt3D(2, 0, 0));
+    line->Changed();
+    Add(line);
+    // A drawing view of scale 2 whose frame is centred on (12, 3.5), showing one line.
+    auto* drawing = new AuxViewClass();
+    drawing->SetSubType(AUXVIEW_DRAWING);
+    auto own = std::make_unique<ViewClass>();
+    own->name = "Top";
+    drawing->SetOwnedView(std::move(own));
+    drawing->settings.windowMinX = -2;
+    drawing->settings.windowMaxX = 2;
+    drawing->settings.windowMinY = -1.5;
+    drawing->settings.windowMaxY = 1.5;
+    drawing->SetScale(2);
+    drawing->SetName("Front");
+    const Pt3D frame[2] = {Pt3D(10, 5, 0), Pt3D(14, 2, 0)};
+    drawing->AssignPts(frame, 2);
+    Add(drawing);
+    auto* shown = new LineClass(Pt3D(0, 0, 0), Pt3D(0.5, 0, 0));
+    shown->Header.drawingViewId = drawing->GetId();
+    Add(shown);
+    LinkMgr::AddLink(drawing, shown, LINK_AUXVIEW_CHILD, 0, 1);
+    EXPECT_EQ(Count(drawing), 1);
+    const std::string path = dir_.file("views.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(path.c_str(), 2, 0), 1);
+    const ReadBack head = ReadFile(path);
+    ASSERT_TRUE(head.ok);
+    EXPECT_EQ(head.model.recordCount, 2);
+    EXPECT_EQ(head.sheet.views.size(), 1u) << "the fixed view only";
+    // A selection export leaves an unmarked drawing view out.
+    const std::string selection = dir_.file("unmarked.dr6");
+    line->SetHighlighted(1);
+    ASSERT_EQ(DrmFile_ExportPath(selection.c_str(), 3, 0), 1);
+    line->SetHighlighted(0);
+    const ReadBack unmarked = ReadFile(selection);
+    ASSERT_TRUE(unmarked.ok);
+    EXPECT_EQ(unmarked.model.recordCount, 1);
+    // The flat form writes the same curves.
+    const std::string flat = dir_.file("flat.dr6");
+    ASSERT_EQ(DrmFile_ExportPath(flat.c_str(), 2, 1), 1);
+    const ReadBack flatHead = ReadFile(flat);
+    ASSERT_TRUE(flatHead.ok);
+    EXPECT_EQ(flatHead.model.recordCount, 2);
+    ClearDocument();
+    ASSERT_EQ(DrmFile_Import(FileSpec(path.c_str()), nullptr), 1);
+    EXPECT_TRUE(Entities(QEN_DRAWINGVIEW).empty());
+    // The model's line, and the view's line where the sheet shows it, now a line of the model.
+    const auto lines = Entities(QEN_LINE);
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<std::pair<Pt3D, Pt3D>> ends;
+    for (EntData* l : lines) {
+        EXPECT_EQ(l->Header.drawingViewId, 0u);
+        Pt3D a, b;
+        l->GetPts(&a, 0);
+        l->GetPts(&b, 1);
+        ends.emplace_back(a, b);
+    }
+    std::sort(ends.begin(), ends.end(), [](const auto& p, const auto& q) { return p.first.x < q.first.x; });
+    EXPECT_NEAR((ends[0].first - Pt3D(0, 0, 0)).Length() + (ends[0].second - Pt3D(2, 0, 0)).Length(), 0.0, 1e-9);
+    EXPECT_NEAR((ends[1].first - Pt3D(12, 3.5, 0)).Length() + (ends[1].second - Pt3D(13, 3.5, 0)).Length(), 0.0, 1e-9);
 }
 
 TEST_F(DrmExportTest, MeshEdgesAndExplodedAngularDimensionLeaveTheDocumentAsItWas) {

@@ -3,6 +3,7 @@
 // target only once it is complete.
 #include "files/drm/drm_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -34,6 +35,7 @@ void RegisterClasses(DrmFile* f) {
         {kDrmClassArc3Pt, 4}, {kDrmClassArcTan, 4}, {kDrmClassArcCtr, 4},
         {kDrmClassPoint, 1}, {kDrmClassEllipse, 1}, {kDrmClassSpline, 1},
         {kDrmClassClump, 3}, {kDrmClassWorkPlane, 1}, {kDrmClassText, 1}, {kDrmClassStyle, 4}, {kDrmClassVolume, 1}, {kDrmClassDimen, 4}, {kDrmClassLinearDimen, 5},
+        {kDrmClassRadialDimen, 6},
         {kDrmClassNurbSurface, 4}};
     for (const auto& [cls, version] : versions) {
         const int32_t at = DrmFile_FindClass(f, cls, true);
@@ -118,6 +120,8 @@ bool WriteSheet(DrmFile* f) {
     sheet.values[1] = 45;
     sheet.values[2] = 640;
     sheet.values[3] = 480;
+    // One fixed view, which readers of the last sheet do not take; drawing views go into the
+    // model as their curves.
     sheet.views.emplace_back();
     DrmSheetView& v = sheet.views.back();
     v.name = "View " + std::to_string(gViewCounter++);

@@ -455,12 +455,14 @@ std::string writeContainer(ContainerParts& parts) {
     const size_t headerAt = mapAt + mapBytes.size();
     const size_t classesAt = headerAt + header.size();
     // After the classes: the preview, when the drawing has one; the objects' free space (locator
-    // 3) with the second header after it; R2000, the auxiliary header (locator 5).
+    // 3) with the second header after it; the template with the measurement (locator 4); R2000,
+    // the auxiliary header (locator 5).
     const size_t previewAt = parts.preview.empty() ? 0 : classesAt + classes.size();
     const std::string preview = previewAt ? previewData(parts.preview, previewAt) : std::string();
     const size_t freeAt = classesAt + classes.size() + preview.size();
     const std::string freeSpace = FreeSpaceSection(parts, objectsStart);
     const size_t secondAt = freeAt + freeSpace.size();
+    const std::string templ = TemplateSection(parts);
     const std::string aux = v == Version::R2000 ? AuxHeaderSection(parts) : std::string();
     std::pair<size_t, size_t> locators[6] = {{headerAt, header.size()}, {classesAt, classes.size()},
                                              {mapAt, mapBytes.size()},  {freeAt, freeSpace.size()},
@@ -476,12 +478,13 @@ std::string writeContainer(ContainerParts& parts) {
         const Handle h = variableHandle(parts.variables, kSecondHeaderHandles[k]);
         second.handles.push_back({static_cast<uint8_t>(k), h});
     }
-    // The second header lists the locators, among them the auxiliary header's after it: its
+    // The second header lists the locators, among them those of the sections after it: its
     // size (the locators' bit-coded numbers) settles in a pass or two.
     std::string secondBytes;
     for (int pass = 0; pass < 4; ++pass) {
+        locators[4] = {secondAt + secondBytes.size(), templ.size()};
         if (!aux.empty())
-            locators[5] = {secondAt + secondBytes.size(), aux.size()};
+            locators[5] = {secondAt + secondBytes.size() + templ.size(), aux.size()};
         second.sections.clear();
         for (int k = 0; k < locatorCount; ++k)
             second.sections.push_back({static_cast<uint8_t>(k), static_cast<uint32_t>(locators[k].first),
@@ -507,7 +510,7 @@ std::string writeContainer(ContainerParts& parts) {
     }
     Put16(f, static_cast<uint16_t>(Crc(f, 0) ^ locatorCrcMask(static_cast<uint32_t>(locatorCount))));
     f.append(reinterpret_cast<const char*>(kFileHeaderEnd), 16);
-    f += objects + mapBytes + header + classes + preview + freeSpace + secondBytes + aux;
+    f += objects + mapBytes + header + classes + preview + freeSpace + secondBytes + templ + aux;
     return f;
 }
 

@@ -1,9 +1,10 @@
 // The container of a DWG file of R13 to R2000, written: the file header with its section
 // locators and CRC, the objects (each its size, bytes and CRC), the object map in pages, the
-// header variables and the classes framed by their sentinels, sizes and CRCs, and the preview
-// after the classes, where the file header's address leads. For R2004 and later the same parts
-// as the sections of the paged container (paged_writer.h; R2007's coded one, container_r2007.h),
-// with the sections beside them: the drawing's properties, the auxiliary header, the
+// header variables and the classes framed by their sentinels, sizes and CRCs, the preview after
+// the classes, where the file header's address leads, then the objects' free space with the
+// second header after it, the template (the measurement) and, R2000, the auxiliary header. For
+// R2004 and later the same parts as the sections of the paged container (paged_writer.h; R2007's
+// coded one, container_r2007.h), with the sections beside them: the drawing's properties, the auxiliary header, the
 // application's name, the objects' free space, the template (the measurement), the preview and,
 // from R2013 on, the data store. The reader's counterpart; what goes in each object comes from
 // the layout routines (encodeObject).

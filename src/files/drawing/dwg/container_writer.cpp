@@ -114,21 +114,28 @@ std::string SummarySection(const ContainerParts& parts) {
 // 33 R2018) and maintenance version, the
 // number of saves (one) in its parts, the versions twice more, fixed words, the dates of creation
 // and change, the handle seed (-1 past 31 bits), zeros and the saves again.
+// The number of saves of the kept auxiliary header (0 when the drawing kept none).
+uint32_t KeptSaves(const ContainerParts& parts) {
+    for (const auto& [name, b] : parts.keptSections)
+        if (name == "AcDb:AuxHeader" && b.size() >= 11 && b[0] == 0xFF && b[1] == 0x77 && b[2] == 0x01)
+            return b[7] | (b[8] << 8) | (b[9] << 16) | (static_cast<uint32_t>(b[10]) << 24);
+    return 0;
+}
+
 std::string AuxHeaderSection(const ContainerParts& parts) {
-    const uint16_t kVersion = parts.version == Version::R2004   ? 25
-                              : parts.version == Version::R2007 ? 27
-                              : parts.version == Version::R2010 ? 29
-                              : parts.version == Version::R2013 ? 31
-                                                                : 33;
+    const uint16_t kVersion = static_cast<uint16_t>(dwgVersionNumber(parts.version));
     const uint16_t kMaintenance = 0;
-    constexpr uint32_t kSaves = 1;
+    // The drawing's number of saves as it was read (one for a drawing that was never a DWG file):
+    // counting this write too would make every write of a read-back drawing differ from the last.
+    const uint32_t kept = KeptSaves(parts);
+    const uint32_t kSaves = kept == 0 ? 1 : kept;
     std::string s = "\xFF\x77\x01";
     Put16(s, kVersion);
     Put16(s, kMaintenance);
     Put32(s, kSaves);
     Put32(s, 0xFFFFFFFF);
-    Put16(s, static_cast<uint16_t>(kSaves));  // the saves in two parts: all in the first
-    Put16(s, 0);
+    Put16(s, static_cast<uint16_t>(kSaves & 0xFFFF));  // the saves in two parts: low and high word
+    Put16(s, static_cast<uint16_t>(kSaves >> 16));
     Put32(s, 0);
     for (int k = 0; k < 2; ++k) {
         Put16(s, kVersion);
@@ -174,13 +181,14 @@ std::string AppInfoSection(bool unicode) {
 }
 
 // The objects' free space: 0, the number of objects, the date of change, the objects' offset
-// (0: they open their section), and four pairs of words.
-std::string FreeSpaceSection(const ContainerParts& parts) {
+// (R2004: 0, they open their section; R13 to R2000: their place in the file), and four pairs of
+// words.
+std::string FreeSpaceSection(const ContainerParts& parts, size_t objectsAt) {
     std::string s;
     Put32(s, 0);
     Put32(s, static_cast<uint32_t>(parts.objects.size()));
     PutDate(s, DateOf(parts.variables, "$TDUPDATE"));
-    Put32(s, 0);
+    Put32(s, static_cast<uint32_t>(objectsAt));
     s += static_cast<char>(4);
     for (uint32_t w : {0x32u, 0x64u, 0x200u, 0xFFFFFFFFu}) {
         Put32(s, w);
@@ -198,6 +206,110 @@ std::string TemplateSection(const ContainerParts& parts) {
 }
 
 }  // namespace
+
+const char* const kSecondHeaderHandles[14] = {
+    "$HANDSEED",          hv::kBlockControl,    hv::kLayerControl,     hv::kStyleControl,
+    hv::kLinetypeControl, hv::kViewControl,     hv::kUcsControl,       hv::kVportControl,
+    hv::kAppidControl,    hv::kDimstyleControl, hv::kVpEntHdrControl,  hv::kGroupDictionary,
+    hv::kMlineStyleDictionary, hv::kNamedObjects};
+
+int16_t dwgVersionNumber(Version v) {
+    switch (v) {
+    case Version::R13: return 19;
+    case Version::R14: return 21;
+    case Version::R2000: return 23;
+    case Version::R2004: return 25;
+    case Version::R2007: return 27;
+    case Version::R2010: return 29;
+    case Version::R2013: return 31;
+    default: return 33;
+    }
+}
+
+std::string secondHeaderBytes(const SecondHeader& h, Version v) {
+    BitWriter w(v);
+    w.writeRL(static_cast<int32_t>(h.address));
+    std::string text = h.version.substr(0, 11);
+    text.resize(11, '\0');
+    for (char c : text)
+        w.writeRC(static_cast<uint8_t>(c));
+    w.writeRC(h.maintenance);
+    w.writeRC(h.flag);
+    w.writeBS(h.versionNumber);
+    w.writeRS(static_cast<int16_t>(h.codePage));
+    w.writeRC(static_cast<uint8_t>(h.sections.size()));
+    for (const SecondHeader::Located& s : h.sections) {
+        w.writeRC(s.number);
+        w.writeBL(static_cast<int32_t>(s.address));
+        w.writeBL(static_cast<int32_t>(s.size));
+    }
+    w.writeBS(static_cast<int16_t>(h.handles.size()));
+    for (const auto& [index, handle] : h.handles) {
+        std::vector<uint8_t> be;
+        for (Handle x = handle; x != 0; x >>= 8)
+            be.insert(be.begin(), static_cast<uint8_t>(x & 0xFF));
+        w.writeRC(static_cast<uint8_t>(be.size()));
+        w.writeRC(index);
+        for (uint8_t b : be)
+            w.writeRC(b);
+    }
+    const std::vector<uint8_t>& stream = w.bytes();
+    const size_t junk = v >= Version::R14 ? 8 : 0;
+    std::string sized;
+    Put32(sized, static_cast<uint32_t>(stream.size() + 2 + junk));
+    sized.append(stream.begin(), stream.end());
+    std::string s(reinterpret_cast<const char*>(kSecondHeaderBegin), 16);
+    s += sized;
+    Put16(s, Crc(sized, kCrcSeed));
+    s += std::string(junk, '\0');
+    s.append(reinterpret_cast<const char*>(kSecondHeaderEnd), 16);
+    return s;
+}
+
+SecondHeader parseSecondHeader(const uint8_t* p, size_t n, Version v) {
+    if (n < 16 + 4 + 16)
+        throw Error(ErrorCode::DamagedFile, "DWG: the second header is cut short");
+    const uint32_t size = p[16] | (p[17] << 8) | (p[18] << 16) | (static_cast<uint32_t>(p[19]) << 24);
+    if (size > n - 20)
+        throw Error(ErrorCode::DamagedFile, "DWG: the second header's size runs past its end");
+    BitReader r(p + 20, size, v, "DWG second header");
+    SecondHeader h;
+    h.address = static_cast<uint32_t>(r.readRL());
+    for (int k = 0; k < 11; ++k)
+        if (const char c = static_cast<char>(r.readRC()); c != '\0')
+            h.version += c;
+    h.maintenance = r.readRC();
+    h.flag = r.readRC();
+    h.versionNumber = r.readBS();
+    h.codePage = static_cast<uint16_t>(r.readRS());
+    const int sections = r.readRC();
+    for (int k = 0; k < sections; ++k) {
+        SecondHeader::Located s;
+        s.number = r.readRC();
+        s.address = static_cast<uint32_t>(r.readBL());
+        s.size = static_cast<uint32_t>(r.readBL());
+        h.sections.push_back(s);
+    }
+    const int handles = r.readBS();
+    if (handles < 0 || handles > 64)
+        r.fail("it counts " + std::to_string(handles) + " handle records");
+    for (int k = 0; k < handles; ++k) {
+        const int length = r.readRC();
+        const uint8_t index = r.readRC();
+        if (length > 8)
+            r.fail("a handle record of " + std::to_string(length) + " bytes");
+        Handle x = 0;
+        for (int b = 0; b < length; ++b)
+            x = x << 8 | r.readRC();
+        h.handles.push_back({index, x});
+    }
+    const size_t crcAt = 20 + (r.position() + 7) / 8;
+    if (crcAt + 2 > 20 + size)
+        r.fail("the CRC lies past its end");
+    h.crc = static_cast<uint16_t>(p[crcAt] | (p[crcAt + 1] << 8));
+    h.crcHolds = crc16(p + 16, crcAt - 16, kCrcSeed) == h.crc;
+    return h;
+}
 
 std::string writeContainer(ContainerParts& parts) {
     const Version v = parts.version;
@@ -312,8 +424,20 @@ std::string writeContainer(ContainerParts& parts) {
         add("AcDb:SummaryInfo", SummarySection(parts), 0x100, false);
         add("AcDb:Preview", previewData(parts.preview, 0), 0x400, false);
         add("AcDb:AppInfo", AppInfoSection(v >= Version::R2007), 0x80, false);
+        // The kept sections the writer does not make itself (the file dependencies, the revision
+        // history, sections of other names), as they were read.
+        for (const auto& [name, bytes] : parts.keptSections) {
+            static const char* const made[] = {"AcDb:SummaryInfo", "AcDb:Preview",   "AcDb:AppInfo",
+                                               "AcDb:AcDbObjects", "AcDb:ObjFreeSpace", "AcDb:Template",
+                                               "AcDb:Handles",     "AcDb:Classes",   "AcDb:AuxHeader",
+                                               "AcDb:Header",      "AcDb:AcDsPrototype_1b", "AcDb:Security",
+                                               "AcDb:Signature"};
+            if (name.empty() || std::any_of(std::begin(made), std::end(made), [&](const char* m) { return name == m; }))
+                continue;
+            add(name.c_str(), std::string(bytes.begin(), bytes.end()), kDataPageSize, true);
+        }
         add("AcDb:AcDbObjects", objects, kDataPageSize, true);
-        add("AcDb:ObjFreeSpace", FreeSpaceSection(parts), kDataPageSize, true);
+        add("AcDb:ObjFreeSpace", FreeSpaceSection(parts, 0), kDataPageSize, true);
         add("AcDb:Template", TemplateSection(parts), kDataPageSize, true);
         add("AcDb:Handles", mapBytes, kDataPageSize, true);
         add("AcDb:Classes", classes, kDataPageSize, true);
@@ -330,18 +454,55 @@ std::string writeContainer(ContainerParts& parts) {
     const size_t mapAt = objectsStart + objects.size();  // (R13 to R2000)
     const size_t headerAt = mapAt + mapBytes.size();
     const size_t classesAt = headerAt + header.size();
+    // After the classes: the preview, when the drawing has one; the objects' free space (locator
+    // 3) with the second header after it; the template with the measurement (locator 4); R2000,
+    // the auxiliary header (locator 5).
+    const size_t previewAt = parts.preview.empty() ? 0 : classesAt + classes.size();
+    const std::string preview = previewAt ? previewData(parts.preview, previewAt) : std::string();
+    const size_t freeAt = classesAt + classes.size() + preview.size();
+    const std::string freeSpace = FreeSpaceSection(parts, objectsStart);
+    const size_t secondAt = freeAt + freeSpace.size();
+    const std::string templ = TemplateSection(parts);
+    const std::string aux = v == Version::R2000 ? AuxHeaderSection(parts) : std::string();
+    std::pair<size_t, size_t> locators[6] = {{headerAt, header.size()}, {classesAt, classes.size()},
+                                             {mapAt, mapBytes.size()},  {freeAt, freeSpace.size()},
+                                             {0, 0},                    {0, 0}};
+    SecondHeader second;
+    second.address = static_cast<uint32_t>(secondAt);
+    second.version = acadverName(v);
+    second.maintenance = v == Version::R13 ? 0 : 6;
+    second.flag = 1;
+    second.versionNumber = dwgVersionNumber(v);
+    second.codePage = static_cast<uint16_t>(parts.codePage);
+    for (int k = 0; k < 14; ++k) {
+        const Handle h = variableHandle(parts.variables, kSecondHeaderHandles[k]);
+        second.handles.push_back({static_cast<uint8_t>(k), h});
+    }
+    // The second header lists the locators, among them those of the sections after it: its
+    // size (the locators' bit-coded numbers) settles in a pass or two.
+    std::string secondBytes;
+    for (int pass = 0; pass < 4; ++pass) {
+        locators[4] = {secondAt + secondBytes.size(), templ.size()};
+        if (!aux.empty())
+            locators[5] = {secondAt + secondBytes.size() + templ.size(), aux.size()};
+        second.sections.clear();
+        for (int k = 0; k < locatorCount; ++k)
+            second.sections.push_back({static_cast<uint8_t>(k), static_cast<uint32_t>(locators[k].first),
+                                       static_cast<uint32_t>(locators[k].second)});
+        const std::string next = secondHeaderBytes(second, v);
+        const bool settled = next.size() == secondBytes.size();
+        secondBytes = next;
+        if (settled)
+            break;
+    }
     std::string f = acadverName(v);
     f += std::string(5, '\0');
-    f += static_cast<char>(v == Version::R13 ? 0 : 6);  // the maintenance version
+    f += static_cast<char>(second.maintenance);  // the maintenance version
     f += '\x01';
-    // The preview after the classes, when the drawing has one.
-    const size_t previewAt = parts.preview.empty() ? 0 : classesAt + classes.size();
     Put32(f, static_cast<uint32_t>(previewAt));
     f += std::string(2, '\0');
     Put16(f, static_cast<uint16_t>(parts.codePage));
     Put32(f, static_cast<uint32_t>(locatorCount));
-    const std::pair<size_t, size_t> locators[6] = {{headerAt, header.size()}, {classesAt, classes.size()},
-                                                  {mapAt, mapBytes.size()}, {0, 0}, {0, 0}, {0, 0}};
     for (int k = 0; k < locatorCount; ++k) {
         f += static_cast<char>(k);
         Put32(f, static_cast<uint32_t>(locators[k].first));
@@ -349,9 +510,7 @@ std::string writeContainer(ContainerParts& parts) {
     }
     Put16(f, static_cast<uint16_t>(Crc(f, 0) ^ locatorCrcMask(static_cast<uint32_t>(locatorCount))));
     f.append(reinterpret_cast<const char*>(kFileHeaderEnd), 16);
-    f += objects + mapBytes + header + classes;
-    if (previewAt)
-        f += previewData(parts.preview, previewAt);
+    f += objects + mapBytes + header + classes + preview + freeSpace + secondBytes + templ + aux;
     return f;
 }
 

@@ -1,9 +1,10 @@
 // The container of a DWG file of R13 to R2000, written: the file header with its section
 // locators and CRC, the objects (each its size, bytes and CRC), the object map in pages, the
-// header variables and the classes framed by their sentinels, sizes and CRCs, and the preview
-// after the classes, where the file header's address leads. For R2004 and later the same parts
-// as the sections of the paged container (paged_writer.h; R2007's coded one, container_r2007.h),
-// with the sections beside them: the drawing's properties, the auxiliary header, the
+// header variables and the classes framed by their sentinels, sizes and CRCs, the preview after
+// the classes, where the file header's address leads, then the objects' free space with the
+// second header after it, the template (the measurement) and, R2000, the auxiliary header. For
+// R2004 and later the same parts as the sections of the paged container (paged_writer.h; R2007's
+// coded one, container_r2007.h), with the sections beside them: the drawing's properties, the auxiliary header, the
 // application's name, the objects' free space, the template (the measurement), the preview and,
 // from R2013 on, the data store. The reader's counterpart; what goes in each object comes from
 // the layout routines (encodeObject).
@@ -37,7 +38,53 @@ struct ContainerParts {
     std::vector<std::pair<Handle, Bytes>> dataStore;
     // The preview picture (a BMP, or from R2013 on a PNG; none when empty).
     Bytes preview;
+    // The sections a read kept beside the drawing's (names and bytes, in file order). R2004 and
+    // later write them back as sections of the same names; the auxiliary header, the objects'
+    // free space and the application's name are made anew (the number of saves comes from the
+    // kept auxiliary header). R13 to R2000 have none of the others.
+    std::vector<std::pair<std::string, Bytes>> keptSections;
 };
+
+// The second header of R13 to R2000, after the objects' free space that locator 3 names: between
+// its sentinels the size (RL) of what follows up to the end sentinel, then a bit stream of the
+// header's address (RL), the version text (11 bytes: "AC1015" and zeros), the maintenance version
+// and flag bytes of the file header (RC each), the version's number (BS: 19 R13, 21 R14, 23 R2000),
+// the code page (RS), the section locators (RC count; each RC number, BL address, BL size), the
+// handle records (BS count; each RC length, RC index, the handle's bytes big-endian), then on the
+// next whole byte the CRC (RS, seed 0xC0C1, of the size and the stream) and, R14 and R2000, 8
+// zero bytes.
+struct SecondHeader {
+    uint32_t address = 0;
+    std::string version;
+    uint8_t maintenance = 0;
+    uint8_t flag = 1;
+    int16_t versionNumber = 0;
+    uint16_t codePage = 30;
+    struct Located {
+        uint8_t number = 0;
+        uint32_t address = 0;
+        uint32_t size = 0;
+    };
+    std::vector<Located> sections;
+    // Index (into kSecondHeaderHandles) and handle.
+    std::vector<std::pair<uint8_t, Handle>> handles;
+    uint16_t crc = 0;
+    bool crcHolds = false;  // (read) the stored CRC matches the bytes
+};
+
+// The header variables whose handles the second header repeats, in its order: the handle seed,
+// the ten control objects, the group and multiline style dictionaries, the named objects.
+extern const char* const kSecondHeaderHandles[14];
+
+// The version's number of the second header and the auxiliary header (19 R13 ... 33 R2018).
+int16_t dwgVersionNumber(Version v);
+
+// The bytes of a second header, sentinels included (its crc computed).
+std::string secondHeaderBytes(const SecondHeader& h, Version v);
+
+// The second header whose begin sentinel opens the n bytes at p. Error DamagedFile when its
+// stream leaves them.
+SecondHeader parseSecondHeader(const uint8_t* p, size_t n, Version v);
 
 // The bytes of the file. Error InvalidInput for objects out of handle order, NotImplemented
 // for a version after R2018 (R2010 and later in R2004's paged container).

@@ -13,6 +13,7 @@
 #include "files/drawing/dwg/bit_stream.h"
 #include "files/drawing/dwg/container_r2004.h"
 #include "files/drawing/dwg/container_r2007.h"
+#include "files/drawing/dwg/container_writer.h"
 #include "files/drawing/dwg/data_store.h"
 #include "files/drawing/dwg/entity_layouts.h"
 #include "files/drawing/dxf_reader.h"
@@ -477,6 +478,25 @@ void Reader::readSecondHeader() {
         Damaged("the second header's size runs past the end of the file");
     if (std::memcmp(data_ + p + 20 + n, kSecondHeaderEnd, 16) != 0)
         Damaged("the second header's end sentinel is wrong");
+    // Its fields, where they follow the layout the writer gives them and their CRC holds: the
+    // handles it repeats are checked against the header's. Other writers' second headers (of
+    // another layout) are left at their sentinels and size.
+    SecondHeader second;
+    try {
+        second = parseSecondHeader(data_ + p, 20 + n + 16, version_);
+    } catch (const Error&) {
+        return;
+    }
+    if (!second.crcHolds)
+        return;
+    for (const auto& [index, h] : second.handles) {
+        if (index >= std::size(kSecondHeaderHandles))
+            continue;
+        const Handle want = variableHandle(vars_, kSecondHeaderHandles[index]);
+        if (h != want)
+            notes_.push_back(std::string("the second header gives the handle ") + Hex(h) + " for the " +
+                             kSecondHeaderHandles[index] + ", the header " + Hex(want) + "; the header's holds");
+    }
 }
 
 void Reader::readObjects() {

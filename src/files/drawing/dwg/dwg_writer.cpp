@@ -562,6 +562,13 @@ std::string Writer::write() {
     parts.measurement = db_.header().measurement;
     parts.compression = compression_;
     parts.dataStore = std::move(dataStore_);
+    // The sections kept from a read: R2004 and later write them back; R13 to R2000 have only the
+    // auxiliary header and the objects' free space, which the container makes anew.
+    parts.keptSections = db_.dwgSections();
+    if (v_ < Version::R2004)
+        for (const auto& [name, bytes] : db_.dwgSections())
+            if (name != "AcDb:AuxHeader" && name != "AcDb:ObjFreeSpace" && name != "AcDb:AppInfo")
+                leaveOut("section " + name);
     if (previewHolds(db_.thumbnail(), v_))
         parts.preview = db_.thumbnail();
     else

@@ -109,6 +109,8 @@ public:
     // Display, extents, picking and faceting (solid_display.cpp).
     void SetDisplayQuality(int16_t q) override;
     int16_t Tessellate(int16_t mode, int32_t a, int32_t b) override;
+    // The mode of Tessellate that brings only the silhouettes up to the current view.
+    static constexpr int16_t kSilhouettesOnly = 1000;
     // The display of a solid just read: its edge and isoline curves, its facets only when asked
     // (a display that shows none facets it when it first draws it), and, with silhouettesLater
     // and the automatic setting, no silhouettes: they are left to the background for the view

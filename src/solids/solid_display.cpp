@@ -38,7 +38,6 @@ namespace {
 
 constexpr int32_t kMaxSubHits = 1000;     // face or edge hits collected by one pick
 constexpr uint32_t kSilhouetteSkipTicks = 120;
-constexpr int16_t kSilhouettesOnly = 1000;
 
 void DestroyCurves(qenList& list) {
     for (int32_t i = 0; i < list.GetCount(); ++i)

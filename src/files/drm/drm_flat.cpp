@@ -37,8 +37,6 @@ constexpr double kShortest = 1e-9;
 // How far the dot product of a text's or dimension's unit normal with the view's may fall short
 // of 1 (rounding only) for it to face the view.
 constexpr double kFacesExactly = 1e-12;
-// The silhouettes-only mode of SolidClass::Tessellate.
-constexpr int16_t kSilhouettesOnly = 1000;
 
 // The current view's frame: unit X and Y of the view in the model, the normal towards the
 // viewer, and the transform that carries the frame onto the world axes.
@@ -279,7 +277,7 @@ void Body(const Frame& f, EntData* e, DrmExportContext& ctx, std::vector<DrmReco
             solid->Tessellate(1, 0, 0);
         else if (gCurrentView && solid->GetSilhouette() == SOLID_SILHOUETTE_AUTO &&
                  (solid->SilhouettesLater || !solid->SilhouettesFitTheView()))
-            solid->Tessellate(kSilhouettesOnly, 0, 0);
+            solid->Tessellate(SolidClass::kSilhouettesOnly, 0, 0);
         lists[0] = &solid->EdgeCurves;
         lists[1] = &solid->SilhouetteCurves;
         lists[2] = &solid->IsoCurves;

@@ -21,7 +21,6 @@
 #include "entities/group_class.h"
 #include "entities/text_class.h"
 #include "model/mesh_class.h"
-#include "views/view_class.h"
 #include "solids/solid_class.h"
 #include "surfaces/asurf_class.h"
 #include "surfaces/face_nurbs_data.h"

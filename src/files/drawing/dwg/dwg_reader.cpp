@@ -283,7 +283,7 @@ void Reader::readTemplate() {
 
 // The auxiliary header (R2000 and later): 0xFF 0x77 0x01, the version's number and its
 // maintenance version, the number of saves and the drawing's dates and handle seed again. Its
-// opening bytes are checked; a version number other than the file's is named in the notes.
+// opening bytes are checked.
 void Reader::checkAuxHeader(const uint8_t* b, size_t n) const {
     if (n < 7)
         Damaged("the auxiliary header is cut short (" + std::to_string(n) + " bytes)");

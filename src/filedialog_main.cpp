@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/plat/event_log.h"
 #include "platform/plat/path_request.h"
 #include "platform/plat/host.h"
+#include "platform/plat/qt_support.h"
 #include "platform/plat/system_dialogs.h"
 
 namespace {
@@ -39,5 +41,8 @@ int main(int argc, char** argv) {
         NoDisplayDialogs none;
         return plat::PathRequest_RunClient(argv[3], none);
     }
+    // ZD_FILEDIALOG_LOG names a file for a trace of the keys, focus changes and the reply.
+    plat::EnsureGuiApplication(false);
+    plat::EventLog_Install("ZD_FILEDIALOG_LOG");
     return plat::PathRequest_RunClient(argv[3], plat::QtDialogs::Instance());
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/log.h"
+#include "platform/plat/event_log.h"
 #include "platform/plat/folders.h"
 #include "platform/plat/host.h"
 #include "platform/plat/path_pipe.h"
@@ -133,6 +134,7 @@ int32_t xGetPath(XGetPath_Request* request, w32::HWND* owner) {
     PathRequestCompanion& companion = PathRequest_Companion();
     const int pid = companion.Start({program, "_spawnl", "two", pipe.Path()});
     pipe.SetPeer(pid > 0 ? pid : -1);
+    plat::EventLog("companion started: " + std::to_string(pid));
     if (pid <= 0) {
         // Nothing would show: say so rather than look like a cancelled dialog.
         const std::string text = "The file dialog could not be shown: " + program +
@@ -153,6 +155,7 @@ int32_t xGetPath(XGetPath_Request* request, w32::HWND* owner) {
                                std::chrono::steady_clock::now() - start >=
                                    std::chrono::milliseconds(kPathRequestConnectMs);
             if (never || companion.Ended(pid)) {
+                plat::EventLog(never ? "the companion never connected" : "the companion ended");
                 pipe.Cancel();
                 break;
             }
@@ -170,6 +173,7 @@ int32_t xGetPath(XGetPath_Request* request, w32::HWND* owner) {
     const std::string path = plat::PathRequest_ReadReply(reply.data(), reply.size());
     pipe.Close();
     CopyText(request->reply, path);
+    plat::EventLog("the path request ends with \"" + path + "\"");
     return static_cast<int32_t>(std::strlen(request->reply) + 1);
 }
 

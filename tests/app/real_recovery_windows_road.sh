@@ -30,8 +30,7 @@ answer_next_box() {
             # The key again while the box stays up (a key sent under load can be lost); the
             # next box is looked for only once this one is gone.
             for tries in 1 2 3; do
-                xdotool windowfocus --sync "$REAL_WID" 2>/dev/null || true
-                xdotool key --window "$REAL_WID" "$key" 2>/dev/null || xdotool key "$key"
+                real_key_in "$REAL_WID" "$key"
                 i=0
                 while ((i < 50)); do
                     xdotool search --onlyvisible --name '^Zandor$' 2>/dev/null | grep -qx "$REAL_WID" ||

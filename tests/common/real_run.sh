@@ -67,6 +67,7 @@
 #   real_answer_box key [regex] [seconds]
 #                             waits for a message box (title default "^Zandor$") and presses
 #                             the key in it
+#   real_key_in window key    gives the window the keyboard and presses the key in it
 #   real_probe_end [key]      the probe takes its picture now and closes the program; a save
 #                             question is answered with the key (default n)
 #   real_quit [key]           Ctrl+Q, a save question answered with the key (default n), and
@@ -446,11 +447,27 @@ real_grab() {
     python3 "$REAL_ROOT/tools/xwd_to_png.py" "$R/shot.xwd" "$1"
 }
 
+# The key pressed and let go in the window, which is given the keyboard first. Both go through
+# the server's own input (XTEST), as a user's keys do: with --window xdotool sends each event
+# that way only while the window has the keyboard, else as a synthetic event to it; a message
+# box closes on the press, so its release went synthetic, the server kept the key held down
+# (repeating it into the window that had the keyboard next) and the next press of that key,
+# a Return typed into the companion's file dialog, was lost. Only a window that never gets
+# the keyboard is sent both synthetic. The step ends once the server holds no key down.
+real_key_in() {
+    local wid=$1 key=$2
+    if xdotool windowfocus --sync "$wid" 2>/dev/null; then
+        xdotool key "$key"
+    else
+        xdotool key --window "$wid" "$key" 2>/dev/null || xdotool key "$key"
+    fi
+    "$BUILD/zd_screen_wait" keys 10 || real_fail "the key $key is still held down"
+}
+
 real_answer_box() {
     local key=$1 regex=${2:-^Zandor\$} seconds=${3:-30}
     real_wait_window "$regex" "$seconds"
-    xdotool windowfocus --sync "$REAL_WID" 2>/dev/null || true
-    xdotool key --window "$REAL_WID" "$key" 2>/dev/null || xdotool key "$key"
+    real_key_in "$REAL_WID" "$key"
 }
 
 # After the close request the program ends, or asks whether to save (answered with KEY).

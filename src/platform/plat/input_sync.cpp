@@ -4,6 +4,8 @@
 // program's own loop waits only with its queue empty and its windows painted).
 #include "platform/plat/input_sync.h"
 
+#include "platform/plat/event_log.h"
+
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -43,9 +45,11 @@ public:
             c_, xcb_get_property(c_, 0, root_, atom_, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
         if (r) {
             const int n = xcb_get_property_value_length(r);
-            if (n > 0)
+            if (n > 0) {
                 pending_.assign(static_cast<const char*>(xcb_get_property_value(r)),
                                 static_cast<size_t>(n));
+                EventLog("mark " + pending_ + " seen");
+            }
             std::free(r);
         }
         return false;
@@ -60,6 +64,7 @@ public:
             const bool ok = std::fwrite(pending_.data(), 1, pending_.size(), f) == pending_.size();
             if (std::fclose(f) == 0 && ok && std::rename(temp.c_str(), file_.c_str()) == 0) {
                 written_ = pending_;
+                EventLog("mark " + written_ + " written (idle)");
                 return;
             }
         }

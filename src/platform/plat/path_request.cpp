@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/plat/event_log.h"
 #include "platform/plat/system_dialogs.h"
 
 namespace plat {
@@ -154,8 +155,11 @@ int PathRequest_RunClient(const std::string& socketPath, SystemDialogs& dialogs)
     const bool read = Exchange(fd, &hello, 1, &request);
     close(fd);
     PathRequestFields fields;
-    if (!read || !PathRequest_Parse(request.data(), request.size(), &fields, nullptr))
+    if (!read || !PathRequest_Parse(request.data(), request.size(), &fields, nullptr)) {
+        EventLog("the request could not be read");
         return 1;
+    }
+    EventLog(std::string("request read: ") + fields.mode + " in " + fields.folder);
     FileDialogRequest ask;
     ask.save = fields.mode == 'S';
     ask.title = ask.save ? "Save As" : "Open";
@@ -170,12 +174,16 @@ int PathRequest_RunClient(const std::string& socketPath, SystemDialogs& dialogs)
     std::string path = answer.ok ? answer.path : std::string();
     if (path.size() >= kPathReplyField || path.find('\0') != std::string::npos)
         path.clear();  // the program could not take it: nothing chosen
+    EventLog("the dialog answered " + (answer.ok ? "\"" + path + "\"" : std::string("nothing")));
     fd = PathPipe::Connect(socketPath);
-    if (fd < 0)
+    if (fd < 0) {
+        EventLog("the program's socket is gone: no reply");
         return 1;
+    }
     PathPipe::Message again{};
     const bool sent = Exchange(fd, path.c_str(), path.size() + 1, &again);
     close(fd);
+    EventLog(sent ? "reply sent" : "the reply could not be sent");
     return sent ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/plat/qt_host.h"
 
 #include "platform/plat/clock.h"
+#include "platform/plat/event_log.h"
 #include "platform/plat/frame_log.h"
 #include "platform/plat/qt_support.h"
 #include "platform/plat/snapshot.h"
@@ -348,6 +349,8 @@ private:
 
 QtHost::QtHost() {
     EnsureGuiApplication(false);
+    // The program's side of the file dialogs' trace, beside the companion's.
+    EventLog_Install("ZD_FILEDIALOG_LOG");
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
                      [](Qt::ApplicationState state) {
                          if (state != Qt::ApplicationActive) {
@@ -445,6 +448,8 @@ void QtHost::SurfaceActivated(w32::HWND hwnd) {
         it->second->raise();
         RaiseOwnedWindows(hwnd);
     }
+    EventLog("activates its window " + std::to_string(it->second->winId()) +
+             (it->second->isExposed() ? "" : " (not exposed)"));
     it->second->requestActivate();
     TakeKeyboard(*it->second);
 }

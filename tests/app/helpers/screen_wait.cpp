@@ -1,10 +1,14 @@
 // Test helper of the roads under Xvfb: waits, within a bound, for a rectangle of the X screen
-// to change or to settle, so that a road waits for what it needs to see instead of a guessed
-// time.
+// to change or to settle, or for the keyboard to be let go, so that a road waits for what it
+// needs to see instead of a guessed time.
 //   zd_screen_wait change X Y W H SECONDS
 //       until the rectangle differs from its picture when the wait began
 //   zd_screen_wait stable X Y W H QUIET_MS SECONDS
 //       until the rectangle has not changed for QUIET_MS milliseconds
+//   zd_screen_wait keys SECONDS
+//       until the server holds no key down (the codes still down are printed when the
+//       bound passes: a key pressed and never released repeats into whatever window has the
+//       keyboard, and a press of it is lost)
 // W or H 0 means to the screen's edge. Exit 0 when it came, 1 when the bound passed first,
 // 2 on bad arguments or no X server.
 #include <xcb/xcb.h>
@@ -42,13 +46,56 @@ bool Picture(xcb_connection_t* c, xcb_window_t root, const Rect& r, std::vector<
 
 int Usage() {
     std::fprintf(stderr, "usage: zd_screen_wait change X Y W H SECONDS\n"
-                         "       zd_screen_wait stable X Y W H QUIET_MS SECONDS\n");
+                         "       zd_screen_wait stable X Y W H QUIET_MS SECONDS\n"
+                         "       zd_screen_wait keys SECONDS\n");
     return 2;
+}
+
+// The key codes the server holds down; false when it does not answer.
+bool KeysDown(xcb_connection_t* c, std::vector<int>& down) {
+    xcb_query_keymap_reply_t* map = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
+    if (!map)
+        return false;
+    down.clear();
+    for (int code = 0; code < 256; ++code)
+        if (map->keys[code / 8] & (1u << (code % 8)))
+            down.push_back(code);
+    std::free(map);
+    return true;
+}
+
+int WaitKeysUp(double seconds) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (!c || xcb_connection_has_error(c))
+        return 2;
+    const auto end = Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+    std::vector<int> down;
+    int rc = 1;
+    while (KeysDown(c, down)) {
+        if (down.empty()) {
+            rc = 0;
+            break;
+        }
+        if (Clock::now() >= end) {
+            std::string codes;
+            for (int code : down) {
+                codes += ' ';
+                codes += std::to_string(code);
+            }
+            std::fprintf(stderr, "keys held down (codes):%s\n", codes.c_str());
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    xcb_disconnect(c);
+    return rc;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "keys") == 0)
+        return WaitKeysUp(std::atof(argv[2]));
     if (argc < 7)
         return Usage();
     const std::string mode = argv[1];

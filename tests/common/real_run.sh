@@ -6,7 +6,9 @@
 #
 # Every road is called alike:   tests/<folder>/real_<name>.sh [build folder]
 # (default: the checkout's build/). It works in a fresh temporary folder, keeps its pictures
-# and files only when ZD_REAL_KEEP names a folder (they go to ZD_REAL_KEEP/<road>), exits 0
+# and files only when ZD_REAL_KEEP names a folder (they go to ZD_REAL_KEEP/<road>, with the
+# trace of the keys and focus changes the program and its file-dialog companion received,
+# input_trace.txt, unless ZD_FILEDIALOG_LOG names another file), exits 0
 # only when its checks held, and its last line says what it checked (real_done) or where it
 # failed. A road whose peer program is missing exits 77 (counted as skipped; under CI=true it
 # fails instead).
@@ -101,6 +103,7 @@ if [[ -n "${ZD_REAL_KEEP:-}" ]]; then
     mkdir -p "$ZD_REAL_KEEP"
     OUT="$(cd "$ZD_REAL_KEEP" && pwd)/$ROAD"
     rm -rf "$OUT"
+    export ZD_FILEDIALOG_LOG="${ZD_FILEDIALOG_LOG:-$OUT/input_trace.txt}"
 else
     OUT="$R/out"
 fi

@@ -31,10 +31,15 @@ std::string Name(const QObject* o) {
     if (!o)
         return "-";
     std::string name = o->metaObject()->className();
-    if (!o->objectName().isEmpty())
-        name += "#" + o->objectName().toStdString();
-    if (const auto* w = qobject_cast<const QWidget*>(o); w && w->isWindow())
-        name += "[" + w->windowTitle().toStdString() + "]";
+    if (!o->objectName().isEmpty()) {
+        name += '#';
+        name += o->objectName().toStdString();
+    }
+    if (const auto* w = qobject_cast<const QWidget*>(o); w && w->isWindow()) {
+        name += '[';
+        name += w->windowTitle().toStdString();
+        name += ']';
+    }
     return name;
 }
 
@@ -64,27 +69,28 @@ public:
                                                                      : "shortcut override";
             std::snprintf(line, sizeof line, "%s 0x%x '%s'%s to ", kind, k->key(),
                           k->text().toStdString().c_str(), k->isAutoRepeat() ? " (repeat)" : "");
-            EventLog(line + Name(watched));
+            EventLog(std::string(line).append(Name(watched)));
             break;
         }
         case QEvent::FocusIn:
         case QEvent::FocusOut:
             if (qobject_cast<QWidget*>(watched))
-                EventLog(std::string(event->type() == QEvent::FocusIn ? "focus in " : "focus out ") +
-                         Name(watched));
+                EventLog(std::string(event->type() == QEvent::FocusIn ? "focus in " : "focus out ")
+                             .append(Name(watched)));
             break;
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
             if (const auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
                 EventLog(std::string(event->type() == QEvent::WindowActivate ? "activated "
-                                                                              : "deactivated ") +
-                         Name(watched));
+                                                                              : "deactivated ")
+                             .append(Name(watched)));
             break;
         case QEvent::Show:
         case QEvent::Hide:
             if (const auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
-                EventLog(std::string(event->type() == QEvent::Show ? "shown " : "hidden ") +
-                         Name(watched) + (w->windowType() == Qt::Popup ? " (popup)" : ""));
+                EventLog(std::string(event->type() == QEvent::Show ? "shown " : "hidden ")
+                             .append(Name(watched))
+                             .append(w->windowType() == Qt::Popup ? " (popup)" : ""));
             break;
         default: break;
         }
@@ -152,7 +158,7 @@ bool EventLog_Install(const char* variable) {
             char line[96];
             std::snprintf(line, sizeof line, "focus window 0x%llx ",
                           w ? static_cast<unsigned long long>(w->winId()) : 0ULL);
-            EventLog(line + (w ? w->title().toStdString() : std::string("(none)")));
+            EventLog(std::string(line).append(w ? w->title().toStdString() : std::string("(none)")));
         });
     EventLog("trace begins");
     return true;

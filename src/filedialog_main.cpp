@@ -2,6 +2,7 @@
 // the request over the socket named on its command line, shows the open or save dialog and
 // sends the chosen path back ("" for none).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/plat/event_log.h"
@@ -41,8 +42,11 @@ int main(int argc, char** argv) {
         NoDisplayDialogs none;
         return plat::PathRequest_RunClient(argv[3], none);
     }
-    // ZD_FILEDIALOG_LOG names a file for a trace of the keys, focus changes and the reply.
-    plat::EnsureGuiApplication(false);
-    plat::EventLog_Install("ZD_FILEDIALOG_LOG");
+    // ZD_FILEDIALOG_LOG names a file for a trace of the keys, focus changes and the reply; the
+    // application is made before the request is read only then (otherwise the dialog makes it).
+    if (const char* trace = std::getenv("ZD_FILEDIALOG_LOG"); trace && *trace) {
+        plat::EnsureGuiApplication(false);
+        plat::EventLog_Install("ZD_FILEDIALOG_LOG");
+    }
     return plat::PathRequest_RunClient(argv[3], plat::QtDialogs::Instance());
 }

@@ -456,13 +456,16 @@ real_grab() {
 # box closes on the press, so its release went synthetic, the server kept the key held down
 # (repeating it into the window that had the keyboard next) and the next press of that key,
 # a Return typed into the companion's file dialog, was lost. Only a window that never gets
-# the keyboard is sent both synthetic. The step ends once the server holds no key down.
+# the keyboard is sent both synthetic, and the key is then let go through the server as well
+# (in case the window got the keyboard between the two; the server ignores the release of a
+# key that is up). The step ends once the server holds no key down.
 real_key_in() {
     local wid=$1 key=$2
     if xdotool windowfocus --sync "$wid" 2>/dev/null; then
         xdotool key "$key"
     else
         xdotool key --window "$wid" "$key" 2>/dev/null || xdotool key "$key"
+        xdotool keyup "$key"
     fi
     "$BUILD/zd_screen_wait" keys 10 || real_fail "the key $key is still held down"
 }

@@ -233,6 +233,43 @@ TEST_F(MovingFrameTest, AMovingFrameDrawsTheEdgesOfSolidsInOnePenInOneDraw) {
     DocEntities()->Clear(true);
 }
 
+// A moving frame draws the faces of solids kept in buffers in one call for each run of one
+// colour (solids of another colour between them start a new one), in the culling each chose,
+// with the very pixels of their draws one by one; the still frame draws them one by one.
+TEST_F(MovingFrameTest, AMovingFrameDrawsTheFacesOfSolidsInOneColourInOneDraw) {
+    Open(200, 150, "faces in one draw");
+    FitView(20);
+    const RGB8 blue(0, 96, 192), red(200, 40, 40);
+    struct Case {
+        const char* name;
+        std::vector<RGB8> pens;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"one colour", {blue, blue, blue}, 1},
+        {"another between", {blue, red, blue}, 3},
+        {"two runs", {blue, blue, red}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddBlock(Pt3D(0, 0, 0), 10, c.pens[0]);
+        AddBlock(Pt3D(6, 6, 6), 10, c.pens[1]);
+        AddBlock(Pt3D(12, 0, 2), 6, c.pens[2]);
+        gRenderOptions->InMotion = 0;
+        DrawScene(3);  // facets and display arrays made
+        const size_t stillBefore = SYS_TriangleBatchDraws();
+        const plat::Image still = DrawScene(3);
+        EXPECT_EQ(SYS_TriangleBatchDraws(), stillBefore);
+        gRenderOptions->InMotion = 1;
+        const size_t before = SYS_TriangleBatchDraws();
+        const plat::Image moving = DrawScene(3);
+        EXPECT_EQ(SYS_TriangleBatchDraws() - before, c.draws);
+        EXPECT_EQ(ui::CompareImagesWithin(moving, still, 0, 0), "");
+        RENDER_StopCoarseMeshes();
+        DocEntities()->Clear(true);
+    }
+}
+
 // The pixels where the whole picture differs from its faces alone: what the curves show.
 std::vector<bool> CurvePixels(const plat::Image& whole, const plat::Image& faces) {
     std::vector<bool> out(static_cast<size_t>(whole.Width() * whole.Height()));

@@ -269,12 +269,12 @@ void ReleaseGoneBuffers() {
 }
 
 // Puts a build's bytes into a range of a shared buffer (a new one when none has room; a
-// build larger than a shared buffer gets one of its own). Answers false when OpenGL gave no
-// buffer.
-bool PlaceBuild(const std::vector<uint8_t>& data, sysgl::State::Buffers* b) {
+// build larger than a shared buffer gets one of its own), starting on a multiple of `stride`
+// bytes from the buffer's start (b->vertexOffset). Answers false when OpenGL gave no buffer.
+bool PlaceBuild(const std::vector<uint8_t>& data, size_t stride, sysgl::State::Buffers* b) {
     sysgl::State& s = S();
     bool made = false;
-    b->range = s.bufferRanges.Take(data.size(), &made);
+    b->range = s.bufferRanges.Take(data.size() + (stride > 1 ? stride - 1 : 0), &made);
     if (made) {
         unsigned name = 0;
         s.genBuffers(1, &name);
@@ -289,8 +289,11 @@ bool PlaceBuild(const std::vector<uint8_t>& data, sysgl::State::Buffers* b) {
                      kStaticDraw);
     }
     b->name = s.bufferRanges.Name(b->range.pool);
+    b->vertexOffset = b->range.offset;
+    if (stride > 1)
+        b->vertexOffset += (stride - b->range.offset % stride) % stride;
     s.bindBuffer(kArrayBuffer, b->name);
-    s.bufferSubData(kArrayBuffer, static_cast<intptr_t>(b->range.offset),
+    s.bufferSubData(kArrayBuffer, static_cast<intptr_t>(b->vertexOffset),
                     static_cast<intptr_t>(data.size()), data.data());
     s.bindBuffer(kArrayBuffer, 0);
     return true;
@@ -466,6 +469,7 @@ bool ShortPositionsServe(int32_t vertexCount, const float* positions, const floa
 // Where a build's parts lie in its bytes.
 struct BuildLayout {
     GLenum indexType = GL_UNSIGNED_INT;
+    bool interleaved = false;
     size_t normalOffset = 0;
     size_t indexOffset = 0;
     bool shortPositions = false;
@@ -473,10 +477,12 @@ struct BuildLayout {
     double step = 1.0;
 };
 
-// The bytes of one build in a buffer: positions (three floats a vertex, or three shorts in
-// the build's box where ShortPositionsServe says they may), normals (three shorts), then the
-// indices, two bytes each when every vertex can be named so (half the memory OpenGL keeps for
-// them), else four (their start rounded up to four bytes).
+// The bytes of one build in a buffer: the vertices, then the indices, two bytes each when
+// every vertex can be named so (half the memory OpenGL keeps for them), else four (their
+// start rounded up to four bytes). Positions kept as three shorts in the build's box (where
+// ShortPositionsServe says they may) come as one array before the normals' (three shorts);
+// float positions are interleaved with their normals, kVertexStride bytes a vertex, so that
+// the draws of many builds in one buffer can share their pointers.
 std::vector<uint8_t> BufferBytes(int32_t vertexCount, const float* positions,
                                  const float* normals, int32_t indexCount,
                                  const uint32_t* indices, bool shortsAllowed,
@@ -485,25 +491,31 @@ std::vector<uint8_t> BufferBytes(int32_t vertexCount, const float* positions,
     layout->shortPositions =
         shortsAllowed && ShortPositionsServe(vertexCount, positions, normals, indexCount,
                                              indices, layout->origin, &layout->step);
-    const size_t positionBytes =
-        vertices * 3 * (layout->shortPositions ? sizeof(int16_t) : sizeof(float));
-    const size_t normalBytes = vertices * 3 * sizeof(int16_t);
+    layout->interleaved = !layout->shortPositions;
+    const size_t vertexBytes = layout->interleaved
+                                   ? vertices * sysgl::kVertexStride
+                                   : vertices * 3 * (sizeof(int16_t) + sizeof(int16_t));
     const bool small = vertexCount <= 65536;
     layout->indexType = small ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    layout->normalOffset = positionBytes;
-    layout->indexOffset = (positionBytes + normalBytes + 3) / 4 * 4;
+    layout->normalOffset = layout->interleaved ? 3 * sizeof(float) : vertices * 3 * sizeof(int16_t);
+    layout->indexOffset = (vertexBytes + 3) / 4 * 4;
     std::vector<uint8_t> bytes(layout->indexOffset + count * (small ? 2 : 4));
+    const std::vector<int16_t> shorts = ShortNormals(vertexCount, normals);
     if (layout->shortPositions) {
         int16_t* out = reinterpret_cast<int16_t*>(bytes.data());
         for (size_t i = 0; i < 3 * vertices; ++i) {
             const double steps = std::round((positions[i] - layout->origin[i % 3]) / layout->step);
             out[i] = static_cast<int16_t>(std::clamp(steps, -32767.0, 32767.0));
         }
+        std::memcpy(bytes.data() + layout->normalOffset, shorts.data(),
+                    vertices * 3 * sizeof(int16_t));
     } else {
-        std::memcpy(bytes.data(), positions, positionBytes);
+        for (size_t i = 0; i < vertices; ++i) {
+            uint8_t* at = bytes.data() + i * sysgl::kVertexStride;
+            std::memcpy(at, positions + 3 * i, 3 * sizeof(float));
+            std::memcpy(at + layout->normalOffset, shorts.data() + 3 * i, 3 * sizeof(int16_t));
+        }
     }
-    const std::vector<int16_t> shorts = ShortNormals(vertexCount, normals);
-    std::memcpy(bytes.data() + positionBytes, shorts.data(), normalBytes);
     uint8_t* out = bytes.data() + layout->indexOffset;
     if (small) {
         for (size_t i = 0; i < count; ++i) {
@@ -533,14 +545,98 @@ bool BackFacesHidden() {
 
 }  // namespace
 
+namespace {
+
+bool LookUpMultiDraw() {
+    sysgl::State& s = S();
+    if (!s.multiDrawLooked) {
+        s.multiDrawLooked = true;
+        s.multiDrawElementsBaseVertex =
+            reinterpret_cast<decltype(s.multiDrawElementsBaseVertex)>(
+                plat::GlContext::ProcAddress("glMultiDrawElementsBaseVertex"));
+    }
+    return s.multiDrawElementsBaseVertex != nullptr;
+}
+
+// Counts a moving frame's triangles towards its next hand-over to OpenGL; true when it is due.
+bool HandOverDue(int32_t indexCount) {
+    sysgl::State& s = S();
+    s.trianglesNotHanded += static_cast<uint64_t>(indexCount / 3);
+    if (s.trianglesNotHanded < sysgl::kHandOverTriangles)
+        return false;
+    s.trianglesNotHanded = 0;
+    return true;
+}
+
+}  // namespace
+
+void sysgl::FlushTriangleBatch() {
+    State& s = S();
+    State::TriangleBatch& t = s.triangleBatch;
+    if (t.counts.empty())
+        return;
+    if (SYS_GLReady()) {
+        // Drawn in the colour and culling they were gathered in; the colour OpenGL has now is
+        // put back after.
+        GLfloat now[4];
+        glGetFloatv(GL_CURRENT_COLOR, now);
+        const bool otherColour = !std::equal(now, now + 4, t.colour);
+        if (otherColour)
+            glColor4fv(t.colour);
+        const bool cullWas = glIsEnabled(GL_CULL_FACE) != 0;
+        if (cullWas != t.cull)
+            (t.cull ? glEnable : glDisable)(GL_CULL_FACE);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        s.bindBuffer(kArrayBuffer, t.name);
+        s.bindBuffer(kElementArrayBuffer, t.name);
+        const GLsizei stride = static_cast<GLsizei>(kVertexStride);
+        glVertexPointer(3, GL_FLOAT, stride, nullptr);
+        glNormalPointer(GL_SHORT, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        s.multiDrawElementsBaseVertex(GL_TRIANGLES, t.counts.data(), t.indexType,
+                                      t.offsets.data(), static_cast<int32_t>(t.counts.size()),
+                                      t.bases.data());
+        ++t.draws;
+        s.bindBuffer(kArrayBuffer, 0);
+        s.bindBuffer(kElementArrayBuffer, 0);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        if (cullWas != t.cull)
+            (cullWas ? glEnable : glDisable)(GL_CULL_FACE);
+        if (otherColour)
+            glColor4fv(now);
+    }
+    t.counts.clear();
+    t.offsets.clear();
+    t.bases.clear();
+}
+
+void SYS_BeginTriangleBatch() {
+    sysgl::State::TriangleBatch& t = S().triangleBatch;
+    if (!t.open && SYS_GLReady() && gRenderOptions && gRenderOptions->InMotion &&
+        LookUpBuffers() && LookUpMultiDraw()) {
+        t.open = true;
+        t.counts.clear();
+        t.offsets.clear();
+        t.bases.clear();
+    }
+}
+
+size_t SYS_TriangleBatchDraws() { return S().triangleBatch.draws; }
+
 int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const float* positions,
                                  const float* normals, int32_t indexCount,
                                  const uint32_t* indices, int16_t cull, uint8_t* uploaded) {
     MaskedFloatingPoint masked;
-    sysgl::FlushLineBatch();
+    sysgl::State& s = S();
+    // Lines kept before these triangles are drawn before them; triangles of the open batch
+    // stay gathered.
+    if (!s.lineBatch.points.empty()) {
+        sysgl::FlushTriangleBatch();
+        sysgl::FlushLineBatch();
+    }
     if (!SYS_GLReady() || vertexCount <= 0 || indexCount <= 0)
         return 1;
-    sysgl::State& s = S();
     SYS_EnableState(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     SYS_EnableState(GL_COLOR_MATERIAL);
@@ -550,15 +646,6 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     // (back faces are drawn there: a parallel view culls them, and its curves need no more
     // than their nudge towards the eye).
     const bool offset = gCurrentView && gCurrentView->IsPerspective();
-    GLboolean offsetWas = GL_FALSE;
-    GLfloat factorWas = 0.0f, unitsWas = 0.0f;
-    if (offset) {
-        offsetWas = glIsEnabled(GL_POLYGON_OFFSET_FILL);
-        glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factorWas);
-        glGetFloatv(GL_POLYGON_OFFSET_UNITS, &unitsWas);
-        glPolygonOffset(1.0f, 1.0f);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-    }
     const sysgl::State::Buffers* kept = nullptr;
     if (serial != 0 && LookUpBuffers()) {
         ReleaseGoneBuffers();
@@ -573,10 +660,11 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
             const bool moving = gRenderOptions && gRenderOptions->InMotion;
             const std::vector<uint8_t> data = BufferBytes(
                 vertexCount, positions, normals, indexCount, indices, !moving, &layout);
-            if (PlaceBuild(data, &b)) {
+            if (PlaceBuild(data, layout.interleaved ? sysgl::kVertexStride : 1, &b)) {
                 b.indexType = layout.indexType;
-                b.normalOffset = b.range.offset + layout.normalOffset;
-                b.indexOffset = b.range.offset + layout.indexOffset;
+                b.interleaved = layout.interleaved;
+                b.normalOffset = b.vertexOffset + layout.normalOffset;
+                b.indexOffset = b.vertexOffset + layout.indexOffset;
                 b.shortPositions = layout.shortPositions;
                 std::copy(layout.origin, layout.origin + 3, b.origin);
                 b.step = layout.step;
@@ -593,12 +681,50 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     // between solids makes OpenGL check its state again for the next draw.
     const bool cullBack = !cull && kept && kept->closed && BackFacesHidden();
     SetCulling(cullBack ? 1 : cull, s.callerCulling != 0);
+    if (!kept && !(positions && normals && indices))
+        return 1;
+    plat::CountFrameTriangles(static_cast<uint64_t>(indexCount / 3));
+    const bool moving = gRenderOptions && gRenderOptions->InMotion;
+    // Gathered into the open batch: interleaved triangles of a parallel view in the culling
+    // this call chose itself.
+    sysgl::State::TriangleBatch& t = s.triangleBatch;
+    if (t.open && moving && kept && kept->interleaved && !offset && s.callerCulling == 0) {
+        const bool culled = glIsEnabled(GL_CULL_FACE) != 0;
+        GLfloat colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        if (!t.counts.empty() &&
+            (t.name != kept->name || t.indexType != kept->indexType || t.cull != culled ||
+             !std::equal(colour, colour + 4, t.colour)))
+            sysgl::FlushTriangleBatch();
+        t.name = kept->name;
+        t.indexType = kept->indexType;
+        t.cull = culled;
+        std::copy(colour, colour + 4, t.colour);
+        t.counts.push_back(indexCount);
+        t.offsets.push_back(reinterpret_cast<const void*>(kept->indexOffset));
+        t.bases.push_back(static_cast<int32_t>(kept->vertexOffset / sysgl::kVertexStride));
+        if (HandOverDue(indexCount)) {
+            sysgl::FlushTriangleBatch();
+            glFlush();
+        }
+        return 1;
+    }
+    sysgl::FlushTriangleBatch();
+    GLboolean offsetWas = GL_FALSE;
+    GLfloat factorWas = 0.0f, unitsWas = 0.0f;
+    if (offset) {
+        offsetWas = glIsEnabled(GL_POLYGON_OFFSET_FILL);
+        glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factorWas);
+        glGetFloatv(GL_POLYGON_OFFSET_UNITS, &unitsWas);
+        glPolygonOffset(1.0f, 1.0f);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     if (kept) {
         s.bindBuffer(kArrayBuffer, kept->name);
         s.bindBuffer(kElementArrayBuffer, kept->name);
-        const void* at = reinterpret_cast<const void*>(kept->range.offset);
+        const void* at = reinterpret_cast<const void*>(kept->vertexOffset);
         GLint matrixMode = GL_MODELVIEW;
         if (kept->shortPositions) {
             // The modelview takes the shorts to the build's box; the lighting undoes the
@@ -611,10 +737,12 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
             glScaled(kept->step, kept->step, kept->step);
             glEnable(GL_RESCALE_NORMAL);
             glVertexPointer(3, GL_SHORT, 0, at);
+            glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(kept->normalOffset));
         } else {
-            glVertexPointer(3, GL_FLOAT, 0, at);
+            const GLsizei stride = static_cast<GLsizei>(sysgl::kVertexStride);
+            glVertexPointer(3, GL_FLOAT, stride, at);
+            glNormalPointer(GL_SHORT, stride, reinterpret_cast<const void*>(kept->normalOffset));
         }
-        glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(kept->normalOffset));
         glDrawElements(GL_TRIANGLES, indexCount, kept->indexType,
                        reinterpret_cast<const void*>(kept->indexOffset));
         if (kept->shortPositions) {
@@ -639,16 +767,8 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
         if (!offsetWas)
             glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    if (kept || (positions && normals && indices)) {
-        plat::CountFrameTriangles(static_cast<uint64_t>(indexCount / 3));
-        if (gRenderOptions && gRenderOptions->InMotion) {
-            s.trianglesNotHanded += static_cast<uint64_t>(indexCount / 3);
-            if (s.trianglesNotHanded >= sysgl::kHandOverTriangles) {
-                glFlush();
-                s.trianglesNotHanded = 0;
-            }
-        }
-    }
+    if (moving && HandOverDue(indexCount))
+        glFlush();
     return 1;
 }
 
@@ -683,6 +803,7 @@ bool Smoothing() { return gRenderOptions && gRenderOptions->AntiAlias; }
 // The open batch ready for segments drawn now: what it kept is drawn first when it was kept
 // with another colour, alpha, smoothing or depth test.
 sysgl::State::LineBatch& ReadyBatch() {
+    sysgl::FlushTriangleBatch();
     sysgl::State& s = S();
     sysgl::State::LineBatch& b = s.lineBatch;
     const bool smooth = Smoothing(), depthTest = glIsEnabled(GL_DEPTH_TEST) != 0;
@@ -718,6 +839,7 @@ int16_t DrawStrip(const P* points, int32_t count, GLenum type) {
         }
         sysgl::FlushLineBatch();
     }
+    sysgl::FlushTriangleBatch();
     SYS_SetLineSmoothing(1);
     glDepthFunc(GL_LEQUAL);
     SYS_DisableState(GL_LIGHTING);
@@ -741,6 +863,7 @@ int16_t DrawStrip(const P* points, int32_t count, GLenum type) {
 }  // namespace
 
 void sysgl::FlushLineBatch() {
+    FlushTriangleBatch();
     State& s = S();
     State::LineBatch& b = s.lineBatch;
     if (b.points.empty())
@@ -797,6 +920,7 @@ int16_t SYS_DrawLineSegmentsF(const float* ends, int32_t count) {
         kept.insert(kept.end(), ends, ends + 6 * static_cast<size_t>(count));
         return 1;
     }
+    sysgl::FlushTriangleBatch();
     SYS_SetLineSmoothing(1);
     glDepthFunc(GL_LEQUAL);
     SYS_DisableState(GL_LIGHTING);

@@ -224,8 +224,10 @@ size_t SYS_LineBatchDraws();
 // allow; SYS_DrawSoFar, SYS_EndFrame and any other drawing or change of state draw them
 // first. Nothing while the view is still or without OpenGL.
 void SYS_BeginTriangleBatch();
-// The calls triangle batches made so far (the benchmarks and tests look).
+// The calls triangle batches made so far, and the triangles facing away they did not send to
+// OpenGL (the benchmarks and tests look).
 size_t SYS_TriangleBatchDraws();
+uint64_t SYS_TrianglesLeftOut();
 int16_t SYS_TranslateModel(const Pt3D& vector, int16_t sign);
 int16_t SYS_DrawPoint(int16_t size, const Pt3D& point);
 void SYS_DrawPointRow(int32_t count, Pt3D* point, double dx, double dy, double dz);

@@ -570,6 +570,95 @@ bool HandOverDue(int32_t indexCount) {
 
 }  // namespace
 
+namespace {
+
+// Keeps a copy of the build's indices and the unit normal of each triangle as its corners turn
+// (none for a triangle of no size).
+void KeepTurns(int32_t vertexCount, const float* positions, int32_t indexCount,
+               const uint32_t* indices, sysgl::State::Buffers* b) {
+    const size_t count = static_cast<size_t>(indexCount) / 3 * 3;
+    b->indices.assign(indices, indices + count);
+    b->turns.assign(count, 0.0f);
+    for (size_t t = 0; t < count; t += 3) {
+        const uint32_t* c = indices + t;
+        if (c[0] >= static_cast<uint32_t>(vertexCount) || c[1] >= static_cast<uint32_t>(vertexCount) ||
+            c[2] >= static_cast<uint32_t>(vertexCount))
+            continue;  // such a triangle is sent as it is
+        const float* a = positions + 3 * c[0];
+        const float* p = positions + 3 * c[1];
+        const float* q = positions + 3 * c[2];
+        const double u[3] = {double(p[0]) - a[0], double(p[1]) - a[1], double(p[2]) - a[2]};
+        const double v[3] = {double(q[0]) - a[0], double(q[1]) - a[1], double(q[2]) - a[2]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                             u[0] * v[1] - u[1] * v[0]};
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (!(length > 0.0) || !std::isfinite(length))
+            continue;
+        for (int k = 0; k < 3; ++k)
+            b->turns[t + k] = static_cast<float>(n[k] / length);
+    }
+}
+
+// The direction, in model coordinates and of unit length, a triangle's turn points to when
+// OpenGL shows its front in the current matrices: false unless they project in parallel.
+// Window x and y are affine in the model's coordinates there, so a triangle's area on the
+// window is its turn dotted with the cross product of the two rows that make them.
+bool FrontDirection(float out[3]) {
+    GLfloat m[16], p[16], c[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k)
+                sum += double(p[k * 4 + row]) * m[col * 4 + k];
+            c[col * 4 + row] = static_cast<GLfloat>(sum);
+        }
+    if (c[3] != 0.0f || c[7] != 0.0f || c[11] != 0.0f || c[15] == 0.0f)
+        return false;
+    const double rx[3] = {c[0], c[4], c[8]}, ry[3] = {c[1], c[5], c[9]};
+    const double w[3] = {rx[1] * ry[2] - rx[2] * ry[1], rx[2] * ry[0] - rx[0] * ry[2],
+                         rx[0] * ry[1] - rx[1] * ry[0]};
+    const double length = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    if (!(length > 0.0) || !std::isfinite(length))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        out[k] = static_cast<float>(w[k] / length);
+    return true;
+}
+
+// Triangles turned away from the viewer by more than this (the cosine of their turn with the
+// direction to the viewer below its negative) are not sent: OpenGL would cull them, and those
+// nearer edge-on are left for it to judge.
+constexpr float kSurelyAway = 0.01f;
+
+// Appends the build's triangles that may face the viewer to the batch's own indices; answers
+// how many indices were appended.
+template <class Index>
+int32_t AppendFacing(const sysgl::State::Buffers& b, const float front[3],
+                     std::vector<Index>& out) {
+    const size_t count = b.indices.size();
+    const size_t before = out.size();
+    out.resize(before + count);
+    Index* at = out.data() + before;
+    const uint32_t* idx = b.indices.data();
+    const float* turn = b.turns.data();
+    for (size_t t = 0; t < count; t += 3) {
+        const float facing = turn[t] * front[0] + turn[t + 1] * front[1] + turn[t + 2] * front[2];
+        if (facing < -kSurelyAway)
+            continue;
+        at[0] = static_cast<Index>(idx[t]);
+        at[1] = static_cast<Index>(idx[t + 1]);
+        at[2] = static_cast<Index>(idx[t + 2]);
+        at += 3;
+    }
+    const size_t appended = static_cast<size_t>(at - (out.data() + before));
+    out.resize(before + appended);
+    return static_cast<int32_t>(appended);
+}
+
+}  // namespace
+
 void sysgl::FlushTriangleBatch() {
     State& s = S();
     State::TriangleBatch& t = s.triangleBatch;
@@ -589,7 +678,16 @@ void sysgl::FlushTriangleBatch() {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
         s.bindBuffer(kArrayBuffer, t.name);
-        s.bindBuffer(kElementArrayBuffer, t.name);
+        s.bindBuffer(kElementArrayBuffer, t.ownIndices ? 0 : t.name);
+        if (t.ownIndices) {
+            // Element positions become addresses now that the arrays no longer grow.
+            const bool small = t.indexType == GL_UNSIGNED_SHORT;
+            for (const void*& at : t.offsets) {
+                const size_t element = reinterpret_cast<size_t>(at);
+                at = small ? static_cast<const void*>(t.shorts.data() + element)
+                           : static_cast<const void*>(t.longs.data() + element);
+            }
+        }
         const GLsizei stride = static_cast<GLsizei>(kVertexStride);
         glVertexPointer(3, GL_FLOAT, stride, nullptr);
         glNormalPointer(GL_SHORT, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
@@ -609,6 +707,8 @@ void sysgl::FlushTriangleBatch() {
     t.counts.clear();
     t.offsets.clear();
     t.bases.clear();
+    t.shorts.clear();
+    t.longs.clear();
 }
 
 void SYS_BeginTriangleBatch() {
@@ -623,6 +723,8 @@ void SYS_BeginTriangleBatch() {
 }
 
 size_t SYS_TriangleBatchDraws() { return S().triangleBatch.draws; }
+
+uint64_t SYS_TrianglesLeftOut() { return S().triangleBatch.leftOut; }
 
 int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const float* positions,
                                  const float* normals, int32_t indexCount,
@@ -669,6 +771,8 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
                 std::copy(layout.origin, layout.origin + 3, b.origin);
                 b.step = layout.step;
                 b.closed = ClosedOutwards(vertexCount, positions, normals, indexCount, indices);
+                if (moving && b.closed && b.interleaved)
+                    KeepTurns(vertexCount, positions, indexCount, indices, &b);
                 it = s.buffers.emplace(serial, b).first;
                 if (uploaded)
                     *uploaded = 1;
@@ -692,18 +796,40 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
         const bool culled = glIsEnabled(GL_CULL_FACE) != 0;
         GLfloat colour[4];
         glGetFloatv(GL_CURRENT_COLOR, colour);
+        // Culled back faces (OpenGL's own choice of front, counter-clockwise) of a build whose
+        // triangles' turns are kept: only those that may face the viewer are sent.
+        GLint cullFace = GL_BACK, frontFace = GL_CCW;
+        float front[3];
+        bool own = false;
+        if (culled && !kept->turns.empty()) {
+            glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
+            glGetIntegerv(GL_FRONT_FACE, &frontFace);
+            own = cullFace == GL_BACK && frontFace == GL_CCW && FrontDirection(front);
+        }
         if (!t.counts.empty() &&
             (t.name != kept->name || t.indexType != kept->indexType || t.cull != culled ||
-             !std::equal(colour, colour + 4, t.colour)))
+             t.ownIndices != own || !std::equal(colour, colour + 4, t.colour)))
             sysgl::FlushTriangleBatch();
         t.name = kept->name;
         t.indexType = kept->indexType;
         t.cull = culled;
+        t.ownIndices = own;
         std::copy(colour, colour + 4, t.colour);
-        t.counts.push_back(indexCount);
-        t.offsets.push_back(reinterpret_cast<const void*>(kept->indexOffset));
+        int32_t sent = indexCount;
+        if (own) {
+            const bool small = kept->indexType == GL_UNSIGNED_SHORT;
+            const size_t at = small ? t.shorts.size() : t.longs.size();
+            sent = small ? AppendFacing(*kept, front, t.shorts) : AppendFacing(*kept, front, t.longs);
+            t.leftOut += static_cast<uint64_t>(kept->indices.size() - static_cast<size_t>(sent)) / 3;
+            if (sent == 0)
+                return 1;
+            t.offsets.push_back(reinterpret_cast<const void*>(at));
+        } else {
+            t.offsets.push_back(reinterpret_cast<const void*>(kept->indexOffset));
+        }
+        t.counts.push_back(sent);
         t.bases.push_back(static_cast<int32_t>(kept->vertexOffset / sysgl::kVertexStride));
-        if (HandOverDue(indexCount)) {
+        if (HandOverDue(sent)) {
             sysgl::FlushTriangleBatch();
             glFlush();
         }

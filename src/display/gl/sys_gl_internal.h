@@ -72,6 +72,11 @@ struct State {
         bool shortPositions = false;
         double origin[3] = {0, 0, 0};
         double step = 1.0;
+        // Of a closed build made while the view moves (a coarse one): its indices and the
+        // normal of each triangle as its corners turn (not of unit length), so that a moving
+        // frame sends OpenGL only the triangles that do not face away (OpenGL culls those).
+        std::vector<uint32_t> indices;
+        std::vector<float> turns;
     };
     bool buffersLooked = false;
     void (*genBuffers)(int, unsigned*) = nullptr;
@@ -107,10 +112,16 @@ struct State {
         unsigned indexType = 0;
         bool cull = false;
         float colour[4] = {0, 0, 0, 1};  // OpenGL's current colour when they were drawn
+        // Indices from the program's memory (the triangles facing the viewer): offsets are
+        // then element positions in shorts or longs.
+        bool ownIndices = false;
+        std::vector<uint16_t> shorts;
+        std::vector<uint32_t> longs;
         std::vector<int32_t> counts;
         std::vector<const void*> offsets;
         std::vector<int32_t> bases;
         size_t draws = 0;  // calls made so far
+        uint64_t leftOut = 0;  // triangles facing away not sent so far
     };
     TriangleBatch triangleBatch;
     bool multiDrawLooked = false;

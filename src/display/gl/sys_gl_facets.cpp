@@ -262,8 +262,10 @@ void ReleaseGoneBuffers() {
         if (it == s.buffers.end())
             continue;
         const unsigned name = it->second.name;
-        if (s.bufferRanges.Give(it->second.range))
+        if (s.bufferRanges.Give(it->second.range)) {
+            sysgl::FlushTriangleBatch();  // what it gathered from the buffer first
             s.deleteBuffers(1, &name);
+        }
         s.buffers.erase(it);
     }
 }

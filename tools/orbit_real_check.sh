@@ -177,7 +177,11 @@ with open(folder + "/drags.txt", "w") as out:
     for drag, f in sorted(per_drag.items()):
         out.write(f"{drag} {f:.3f}\n")
 tri = sorted(moving_triangles) or [0]
-print(f"ours triangles a moving frame: min {tri[0]} median {int(statistics.median(tri))}")
+# The triangles of the meshes a frame draws, back faces of closed solids included (OpenGL
+# culls them, or the moving frame leaves out before OpenGL those that surely face away), as
+# the viewer's count holds its culled ones.
+print(f"ours triangles a moving frame (their meshes', back faces included): min {tri[0]} "
+      f"median {int(statistics.median(tri))}")
 print(f"ours fps_min {fps[0]:.2f} fps_median {statistics.median(fps):.2f} "
       f"frames {drawn_total} late {late_total} unchanged {same_total} "
       f"sent_late {sent_late}")

@@ -25,6 +25,11 @@
 namespace zdtest {
 namespace {
 
+struct Case3 {
+    const char* name;
+    std::function<void()> add;
+};
+
 class MovingFrameTest : public ViewDrawFixture {
 protected:
     void SetUp() override {
@@ -78,6 +83,18 @@ protected:
         for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
             if (auto* solid = dynamic_cast<SolidClass*>(n->GetEnt()))
                 solid->DrawGeometryPart(1, SolidDrawPart::kFaces);
+        gAppContext->glDrawing = 0;
+        return End();
+    }
+    // The same, the faces gathered into triangle batches as a moving frame draws them.
+    plat::Image DrawFacesBatched() {
+        EXPECT_TRUE(Begin(3));
+        gAppContext->glDrawing = 1;
+        SYS_BeginTriangleBatch();
+        for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext())
+            if (auto* solid = dynamic_cast<SolidClass*>(n->GetEnt()))
+                solid->DrawGeometryPart(1, SolidDrawPart::kFaces);
+        SYS_DrawSoFar();
         gAppContext->glDrawing = 0;
         return End();
     }
@@ -229,6 +246,92 @@ TEST_F(MovingFrameTest, AMovingFrameDrawsTheEdgesOfSolidsInOnePenInOneDraw) {
         EXPECT_EQ(SYS_LineBatchDraws() - before, 1u);
         EXPECT_EQ(ui::CompareImagesWithin(moving, still, 0, 0), "");
         RENDER_StopCoarseMeshes();
+    }
+    DocEntities()->Clear(true);
+}
+
+// A moving frame draws the faces of solids kept in buffers in one call for each run of one
+// colour (solids of another colour between them start a new one), in the culling each chose,
+// with the very pixels of their draws one by one; the still frame draws them one by one.
+TEST_F(MovingFrameTest, AMovingFrameDrawsTheFacesOfSolidsInOneColourInOneDraw) {
+    Open(200, 150, "faces in one draw");
+    FitView(20);
+    const RGB8 blue(0, 96, 192), red(200, 40, 40);
+    struct Case {
+        const char* name;
+        std::vector<RGB8> pens;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"one colour", {blue, blue, blue}, 1},
+        {"another between", {blue, red, blue}, 3},
+        {"two runs", {blue, blue, red}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddBlock(Pt3D(0, 0, 0), 10, c.pens[0]);
+        AddBlock(Pt3D(6, 6, 6), 10, c.pens[1]);
+        AddBlock(Pt3D(12, 0, 2), 6, c.pens[2]);
+        gRenderOptions->InMotion = 0;
+        DrawScene(3);  // facets and display arrays made
+        const size_t stillBefore = SYS_TriangleBatchDraws();
+        const plat::Image still = DrawScene(3);
+        EXPECT_EQ(SYS_TriangleBatchDraws(), stillBefore);
+        gRenderOptions->InMotion = 1;
+        const size_t before = SYS_TriangleBatchDraws();
+        const plat::Image moving = DrawScene(3);
+        EXPECT_EQ(SYS_TriangleBatchDraws() - before, c.draws);
+        EXPECT_EQ(ui::CompareImagesWithin(moving, still, 0, 0), "");
+        RENDER_StopCoarseMeshes();
+        DocEntities()->Clear(true);
+    }
+}
+
+// The coarse triangles of closed solids go to OpenGL without those that surely face away (it
+// would cull them): the faces show the very pixels they show drawn one by one with all their
+// triangles, from any side, and a good share of the triangles is left out (those seen edge-on,
+// a plate's walls from above, are sent).
+TEST_F(MovingFrameTest, CoarseFacesFacingAwayAreLeftOutWithThePictureKept) {
+    Open(240, 180, "facing away");
+    const Case3 cases[] = {
+        {"spheres", [&] {
+             AddBody(Sphere(Pt3D(8, 8, 8), 7), RGB8(0, 96, 192));
+             AddBody(Sphere(Pt3D(14, 12, 10), 6), RGB8(0, 96, 192));
+         }},
+        {"a plate with holes", [&] {
+             BodyPtr plate = Block(0, 0, 6, 20, 20, 10);
+             for (const Pt3D& c : {Pt3D(6, 6, 0), Pt3D(14, 12, 0)})
+                 plate = Boolean(KernelBooleanOp::Subtract, plate,
+                                 Cylinder(c, Pt3D(c.x, c.y, 20), 4));
+             AddBody(std::move(plate), RGB8(192, 96, 0));
+         }},
+    };
+    for (const Case3& c : cases) {
+        for (const int16_t side : {int16_t{7}, int16_t{1}, int16_t{5}}) {
+            SCOPED_TRACE(testing::Message() << c.name << " view " << side);
+            DocEntities()->Clear(true);
+            c.add();
+            FitView(20);
+            ASSERT_EQ(view_.SetStandardOrientation(side, 0), 1);
+            gRenderOptions->InMotion = 1;
+            DrawScene();
+            RENDER_FinishCoarseMeshes();
+            DrawScene();  // the coarse arrays in buffers
+            const plat::Image alone = DrawFaces();
+            const uint64_t leftOut = SYS_TrianglesLeftOut();
+            const plat::Image batched = DrawFacesBatched();
+            int64_t coarse = 0;
+            for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+                auto* solid = static_cast<SolidClass*>(n->GetEnt());
+                ASSERT_NE(solid->Display.coarse, nullptr);
+                coarse += solid->Display.coarse->indexCount / 3;
+            }
+            const uint64_t out = SYS_TrianglesLeftOut() - leftOut;
+            EXPECT_GT(out, static_cast<uint64_t>(coarse) / 6);
+            EXPECT_LT(out, static_cast<uint64_t>(coarse) * 3 / 4);
+            EXPECT_EQ(ui::CompareImagesWithin(batched, alone, 0, 0), "");
+            RENDER_StopCoarseMeshes();
+        }
     }
     DocEntities()->Clear(true);
 }

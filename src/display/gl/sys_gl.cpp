@@ -204,8 +204,10 @@ int16_t SYS_EnableState(uint32_t capability) {
     if (!SYS_GLReady())
         return 0;
     const GLboolean was = glIsEnabled(capability);
-    if (!was)
+    if (!was) {
+        sysgl::FlushTriangleBatch();  // gathered in the state they were drawn in
         glEnable(capability);
+    }
     return was ? 1 : 0;
 }
 
@@ -213,8 +215,10 @@ int16_t SYS_DisableState(uint32_t capability) {
     if (!SYS_GLReady())
         return 0;
     const GLboolean was = glIsEnabled(capability);
-    if (was)
+    if (was) {
+        sysgl::FlushTriangleBatch();
         glDisable(capability);
+    }
     return was ? 1 : 0;
 }
 

@@ -137,7 +137,8 @@ int16_t Init3DDraw(ViewClass* view, int16_t mode);
 // Reads the frame back into the window and selects the drawing window again.
 void SYS_EndFrame();
 // Hands what the open frame drew so far to OpenGL, which draws it while the program goes on
-// with the frame (on llvmpipe its threads fill the pixels meanwhile). Nothing without OpenGL.
+// with the frame (on llvmpipe its threads fill the pixels meanwhile); ends an open triangle
+// batch. Nothing without OpenGL.
 void SYS_DrawSoFar();
 void SYS_DrawGradientBackground(const RGB8* top, const RGB8* bottom);
 // The frame's view direction (refPt - eyePt) used to turn normals to the viewer.
@@ -218,6 +219,15 @@ void SYS_EndLineBatch();
 bool SYS_LineBatchOpen();
 // The draws line batches made so far (the benchmarks and tests look).
 size_t SYS_LineBatchDraws();
+// While the view moves, the indexed triangles of solids kept in buffers with float positions
+// are gathered from here on and drawn with as few calls as their buffers, colours and culling
+// allow; SYS_DrawSoFar, SYS_EndFrame and any other drawing or change of state draw them
+// first. Nothing while the view is still or without OpenGL.
+void SYS_BeginTriangleBatch();
+// The calls triangle batches made so far, and the triangles facing away they did not send to
+// OpenGL (the benchmarks and tests look).
+size_t SYS_TriangleBatchDraws();
+uint64_t SYS_TrianglesLeftOut();
 int16_t SYS_TranslateModel(const Pt3D& vector, int16_t sign);
 int16_t SYS_DrawPoint(int16_t size, const Pt3D& point);
 void SYS_DrawPointRow(int32_t count, Pt3D* point, double dx, double dy, double dz);

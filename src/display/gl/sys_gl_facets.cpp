@@ -262,19 +262,21 @@ void ReleaseGoneBuffers() {
         if (it == s.buffers.end())
             continue;
         const unsigned name = it->second.name;
-        if (s.bufferRanges.Give(it->second.range))
+        if (s.bufferRanges.Give(it->second.range)) {
+            sysgl::FlushTriangleBatch();  // what it gathered from the buffer first
             s.deleteBuffers(1, &name);
+        }
         s.buffers.erase(it);
     }
 }
 
 // Puts a build's bytes into a range of a shared buffer (a new one when none has room; a
-// build larger than a shared buffer gets one of its own). Answers false when OpenGL gave no
-// buffer.
-bool PlaceBuild(const std::vector<uint8_t>& data, sysgl::State::Buffers* b) {
+// build larger than a shared buffer gets one of its own), starting on a multiple of `stride`
+// bytes from the buffer's start (b->vertexOffset). Answers false when OpenGL gave no buffer.
+bool PlaceBuild(const std::vector<uint8_t>& data, size_t stride, sysgl::State::Buffers* b) {
     sysgl::State& s = S();
     bool made = false;
-    b->range = s.bufferRanges.Take(data.size(), &made);
+    b->range = s.bufferRanges.Take(data.size() + (stride > 1 ? stride - 1 : 0), &made);
     if (made) {
         unsigned name = 0;
         s.genBuffers(1, &name);
@@ -289,8 +291,11 @@ bool PlaceBuild(const std::vector<uint8_t>& data, sysgl::State::Buffers* b) {
                      kStaticDraw);
     }
     b->name = s.bufferRanges.Name(b->range.pool);
+    b->vertexOffset = b->range.offset;
+    if (stride > 1)
+        b->vertexOffset += (stride - b->range.offset % stride) % stride;
     s.bindBuffer(kArrayBuffer, b->name);
-    s.bufferSubData(kArrayBuffer, static_cast<intptr_t>(b->range.offset),
+    s.bufferSubData(kArrayBuffer, static_cast<intptr_t>(b->vertexOffset),
                     static_cast<intptr_t>(data.size()), data.data());
     s.bindBuffer(kArrayBuffer, 0);
     return true;
@@ -466,6 +471,7 @@ bool ShortPositionsServe(int32_t vertexCount, const float* positions, const floa
 // Where a build's parts lie in its bytes.
 struct BuildLayout {
     GLenum indexType = GL_UNSIGNED_INT;
+    bool interleaved = false;
     size_t normalOffset = 0;
     size_t indexOffset = 0;
     bool shortPositions = false;
@@ -473,10 +479,12 @@ struct BuildLayout {
     double step = 1.0;
 };
 
-// The bytes of one build in a buffer: positions (three floats a vertex, or three shorts in
-// the build's box where ShortPositionsServe says they may), normals (three shorts), then the
-// indices, two bytes each when every vertex can be named so (half the memory OpenGL keeps for
-// them), else four (their start rounded up to four bytes).
+// The bytes of one build in a buffer: the vertices, then the indices, two bytes each when
+// every vertex can be named so (half the memory OpenGL keeps for them), else four (their
+// start rounded up to four bytes). Positions kept as three shorts in the build's box (where
+// ShortPositionsServe says they may) come as one array before the normals' (three shorts);
+// float positions are interleaved with their normals, kVertexStride bytes a vertex, so that
+// the draws of many builds in one buffer can share their pointers.
 std::vector<uint8_t> BufferBytes(int32_t vertexCount, const float* positions,
                                  const float* normals, int32_t indexCount,
                                  const uint32_t* indices, bool shortsAllowed,
@@ -485,25 +493,31 @@ std::vector<uint8_t> BufferBytes(int32_t vertexCount, const float* positions,
     layout->shortPositions =
         shortsAllowed && ShortPositionsServe(vertexCount, positions, normals, indexCount,
                                              indices, layout->origin, &layout->step);
-    const size_t positionBytes =
-        vertices * 3 * (layout->shortPositions ? sizeof(int16_t) : sizeof(float));
-    const size_t normalBytes = vertices * 3 * sizeof(int16_t);
+    layout->interleaved = !layout->shortPositions;
+    const size_t vertexBytes = layout->interleaved
+                                   ? vertices * sysgl::kVertexStride
+                                   : vertices * 3 * (sizeof(int16_t) + sizeof(int16_t));
     const bool small = vertexCount <= 65536;
     layout->indexType = small ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    layout->normalOffset = positionBytes;
-    layout->indexOffset = (positionBytes + normalBytes + 3) / 4 * 4;
+    layout->normalOffset = layout->interleaved ? 3 * sizeof(float) : vertices * 3 * sizeof(int16_t);
+    layout->indexOffset = (vertexBytes + 3) / 4 * 4;
     std::vector<uint8_t> bytes(layout->indexOffset + count * (small ? 2 : 4));
+    const std::vector<int16_t> shorts = ShortNormals(vertexCount, normals);
     if (layout->shortPositions) {
         int16_t* out = reinterpret_cast<int16_t*>(bytes.data());
         for (size_t i = 0; i < 3 * vertices; ++i) {
             const double steps = std::round((positions[i] - layout->origin[i % 3]) / layout->step);
             out[i] = static_cast<int16_t>(std::clamp(steps, -32767.0, 32767.0));
         }
+        std::memcpy(bytes.data() + layout->normalOffset, shorts.data(),
+                    vertices * 3 * sizeof(int16_t));
     } else {
-        std::memcpy(bytes.data(), positions, positionBytes);
+        for (size_t i = 0; i < vertices; ++i) {
+            uint8_t* at = bytes.data() + i * sysgl::kVertexStride;
+            std::memcpy(at, positions + 3 * i, 3 * sizeof(float));
+            std::memcpy(at + layout->normalOffset, shorts.data() + 3 * i, 3 * sizeof(int16_t));
+        }
     }
-    const std::vector<int16_t> shorts = ShortNormals(vertexCount, normals);
-    std::memcpy(bytes.data() + positionBytes, shorts.data(), normalBytes);
     uint8_t* out = bytes.data() + layout->indexOffset;
     if (small) {
         for (size_t i = 0; i < count; ++i) {
@@ -533,14 +547,200 @@ bool BackFacesHidden() {
 
 }  // namespace
 
+namespace {
+
+bool LookUpMultiDraw() {
+    sysgl::State& s = S();
+    if (!s.multiDrawLooked) {
+        s.multiDrawLooked = true;
+        s.multiDrawElementsBaseVertex =
+            reinterpret_cast<decltype(s.multiDrawElementsBaseVertex)>(
+                plat::GlContext::ProcAddress("glMultiDrawElementsBaseVertex"));
+    }
+    return s.multiDrawElementsBaseVertex != nullptr;
+}
+
+// Counts a moving frame's triangles towards its next hand-over to OpenGL; true when it is due.
+bool HandOverDue(int32_t indexCount) {
+    sysgl::State& s = S();
+    s.trianglesNotHanded += static_cast<uint64_t>(indexCount / 3);
+    if (s.trianglesNotHanded < sysgl::kHandOverTriangles)
+        return false;
+    s.trianglesNotHanded = 0;
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps a copy of the build's indices and the unit normal of each triangle as its corners turn
+// (none for a triangle of no size).
+void KeepTurns(int32_t vertexCount, const float* positions, int32_t indexCount,
+               const uint32_t* indices, sysgl::State::Buffers* b) {
+    const size_t count = static_cast<size_t>(indexCount) / 3 * 3;
+    b->indices.assign(indices, indices + count);
+    b->turns.assign(count, 0.0f);
+    for (size_t t = 0; t < count; t += 3) {
+        const uint32_t* c = indices + t;
+        if (c[0] >= static_cast<uint32_t>(vertexCount) || c[1] >= static_cast<uint32_t>(vertexCount) ||
+            c[2] >= static_cast<uint32_t>(vertexCount))
+            continue;  // such a triangle is sent as it is
+        const float* a = positions + 3 * c[0];
+        const float* p = positions + 3 * c[1];
+        const float* q = positions + 3 * c[2];
+        const double u[3] = {double(p[0]) - a[0], double(p[1]) - a[1], double(p[2]) - a[2]};
+        const double v[3] = {double(q[0]) - a[0], double(q[1]) - a[1], double(q[2]) - a[2]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                             u[0] * v[1] - u[1] * v[0]};
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (!(length > 0.0) || !std::isfinite(length))
+            continue;
+        for (int k = 0; k < 3; ++k)
+            b->turns[t + k] = static_cast<float>(n[k] / length);
+    }
+}
+
+// The direction, in model coordinates and of unit length, a triangle's turn points to when
+// OpenGL shows its front in the current matrices: false unless they project in parallel.
+// Window x and y are affine in the model's coordinates there, so a triangle's area on the
+// window is its turn dotted with the cross product of the two rows that make them.
+bool FrontDirection(float out[3]) {
+    GLfloat m[16], p[16], c[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    glGetFloatv(GL_PROJECTION_MATRIX, p);
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k)
+                sum += double(p[k * 4 + row]) * m[col * 4 + k];
+            c[col * 4 + row] = static_cast<GLfloat>(sum);
+        }
+    if (c[3] != 0.0f || c[7] != 0.0f || c[11] != 0.0f || c[15] == 0.0f)
+        return false;
+    const double rx[3] = {c[0], c[4], c[8]}, ry[3] = {c[1], c[5], c[9]};
+    const double w[3] = {rx[1] * ry[2] - rx[2] * ry[1], rx[2] * ry[0] - rx[0] * ry[2],
+                         rx[0] * ry[1] - rx[1] * ry[0]};
+    const double length = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    if (!(length > 0.0) || !std::isfinite(length))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        out[k] = static_cast<float>(w[k] / length);
+    return true;
+}
+
+// Triangles turned away from the viewer by more than this (the cosine of their turn with the
+// direction to the viewer below its negative) are not sent: OpenGL would cull them, and those
+// nearer edge-on are left for it to judge.
+constexpr float kSurelyAway = 0.01f;
+
+// Appends the build's triangles that may face the viewer to the batch's own indices; answers
+// how many indices were appended.
+template <class Index>
+int32_t AppendFacing(const sysgl::State::Buffers& b, const float front[3],
+                     std::vector<Index>& out) {
+    const size_t count = b.indices.size();
+    const size_t before = out.size();
+    out.resize(before + count);
+    Index* at = out.data() + before;
+    const uint32_t* idx = b.indices.data();
+    const float* turn = b.turns.data();
+    for (size_t t = 0; t < count; t += 3) {
+        const float facing = turn[t] * front[0] + turn[t + 1] * front[1] + turn[t + 2] * front[2];
+        if (facing < -kSurelyAway)
+            continue;
+        at[0] = static_cast<Index>(idx[t]);
+        at[1] = static_cast<Index>(idx[t + 1]);
+        at[2] = static_cast<Index>(idx[t + 2]);
+        at += 3;
+    }
+    const size_t appended = static_cast<size_t>(at - (out.data() + before));
+    out.resize(before + appended);
+    return static_cast<int32_t>(appended);
+}
+
+}  // namespace
+
+void sysgl::FlushTriangleBatch() {
+    State& s = S();
+    State::TriangleBatch& t = s.triangleBatch;
+    if (t.counts.empty())
+        return;
+    if (SYS_GLReady()) {
+        // Drawn in the colour and culling they were gathered in; the colour OpenGL has now is
+        // put back after.
+        GLfloat now[4];
+        glGetFloatv(GL_CURRENT_COLOR, now);
+        const bool otherColour = !std::equal(now, now + 4, t.colour);
+        if (otherColour)
+            glColor4fv(t.colour);
+        const bool cullWas = glIsEnabled(GL_CULL_FACE) != 0;
+        if (cullWas != t.cull)
+            (t.cull ? glEnable : glDisable)(GL_CULL_FACE);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        s.bindBuffer(kArrayBuffer, t.name);
+        s.bindBuffer(kElementArrayBuffer, t.ownIndices ? 0 : t.name);
+        if (t.ownIndices) {
+            // Element positions become addresses now that the arrays no longer grow.
+            const bool small = t.indexType == GL_UNSIGNED_SHORT;
+            for (const void*& at : t.offsets) {
+                const size_t element = reinterpret_cast<size_t>(at);
+                at = small ? static_cast<const void*>(t.shorts.data() + element)
+                           : static_cast<const void*>(t.longs.data() + element);
+            }
+        }
+        const GLsizei stride = static_cast<GLsizei>(kVertexStride);
+        glVertexPointer(3, GL_FLOAT, stride, nullptr);
+        glNormalPointer(GL_SHORT, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        s.multiDrawElementsBaseVertex(GL_TRIANGLES, t.counts.data(), t.indexType,
+                                      t.offsets.data(), static_cast<int32_t>(t.counts.size()),
+                                      t.bases.data());
+        ++t.draws;
+        s.bindBuffer(kArrayBuffer, 0);
+        s.bindBuffer(kElementArrayBuffer, 0);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        if (cullWas != t.cull)
+            (cullWas ? glEnable : glDisable)(GL_CULL_FACE);
+        if (otherColour)
+            glColor4fv(now);
+    }
+    t.counts.clear();
+    t.offsets.clear();
+    t.bases.clear();
+    t.shorts.clear();
+    t.longs.clear();
+}
+
+void SYS_BeginTriangleBatch() {
+    sysgl::State::TriangleBatch& t = S().triangleBatch;
+    if (!t.open && SYS_GLReady() && gRenderOptions && gRenderOptions->InMotion &&
+        LookUpBuffers() && LookUpMultiDraw()) {
+        t.open = true;
+        t.counts.clear();
+        t.offsets.clear();
+        t.bases.clear();
+    }
+}
+
+size_t SYS_TriangleBatchDraws() { return S().triangleBatch.draws; }
+
+uint64_t SYS_TrianglesLeftOut() { return S().triangleBatch.leftOut; }
+
 int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const float* positions,
                                  const float* normals, int32_t indexCount,
                                  const uint32_t* indices, int16_t cull, uint8_t* uploaded) {
     MaskedFloatingPoint masked;
-    sysgl::FlushLineBatch();
+    sysgl::State& s = S();
+    // Lines kept before these triangles are drawn before them; triangles of the open batch
+    // stay gathered.
+    if (!s.lineBatch.points.empty()) {
+        sysgl::FlushTriangleBatch();
+        sysgl::FlushLineBatch();
+    }
     if (!SYS_GLReady() || vertexCount <= 0 || indexCount <= 0)
         return 1;
-    sysgl::State& s = S();
     SYS_EnableState(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     SYS_EnableState(GL_COLOR_MATERIAL);
@@ -550,15 +750,6 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     // (back faces are drawn there: a parallel view culls them, and its curves need no more
     // than their nudge towards the eye).
     const bool offset = gCurrentView && gCurrentView->IsPerspective();
-    GLboolean offsetWas = GL_FALSE;
-    GLfloat factorWas = 0.0f, unitsWas = 0.0f;
-    if (offset) {
-        offsetWas = glIsEnabled(GL_POLYGON_OFFSET_FILL);
-        glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factorWas);
-        glGetFloatv(GL_POLYGON_OFFSET_UNITS, &unitsWas);
-        glPolygonOffset(1.0f, 1.0f);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-    }
     const sysgl::State::Buffers* kept = nullptr;
     if (serial != 0 && LookUpBuffers()) {
         ReleaseGoneBuffers();
@@ -573,14 +764,17 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
             const bool moving = gRenderOptions && gRenderOptions->InMotion;
             const std::vector<uint8_t> data = BufferBytes(
                 vertexCount, positions, normals, indexCount, indices, !moving, &layout);
-            if (PlaceBuild(data, &b)) {
+            if (PlaceBuild(data, layout.interleaved ? sysgl::kVertexStride : 1, &b)) {
                 b.indexType = layout.indexType;
-                b.normalOffset = b.range.offset + layout.normalOffset;
-                b.indexOffset = b.range.offset + layout.indexOffset;
+                b.interleaved = layout.interleaved;
+                b.normalOffset = b.vertexOffset + layout.normalOffset;
+                b.indexOffset = b.vertexOffset + layout.indexOffset;
                 b.shortPositions = layout.shortPositions;
                 std::copy(layout.origin, layout.origin + 3, b.origin);
                 b.step = layout.step;
                 b.closed = ClosedOutwards(vertexCount, positions, normals, indexCount, indices);
+                if (moving && b.closed && b.interleaved)
+                    KeepTurns(vertexCount, positions, indexCount, indices, &b);
                 it = s.buffers.emplace(serial, b).first;
                 if (uploaded)
                     *uploaded = 1;
@@ -593,12 +787,72 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     // between solids makes OpenGL check its state again for the next draw.
     const bool cullBack = !cull && kept && kept->closed && BackFacesHidden();
     SetCulling(cullBack ? 1 : cull, s.callerCulling != 0);
+    if (!kept && !(positions && normals && indices))
+        return 1;
+    plat::CountFrameTriangles(static_cast<uint64_t>(indexCount / 3));
+    const bool moving = gRenderOptions && gRenderOptions->InMotion;
+    // Gathered into the open batch: interleaved triangles of a parallel view in the culling
+    // this call chose itself.
+    sysgl::State::TriangleBatch& t = s.triangleBatch;
+    if (t.open && moving && kept && kept->interleaved && !offset && s.callerCulling == 0) {
+        const bool culled = glIsEnabled(GL_CULL_FACE) != 0;
+        GLfloat colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        // Culled back faces (OpenGL's own choice of front, counter-clockwise) of a build whose
+        // triangles' turns are kept: only those that may face the viewer are sent.
+        GLint cullFace = GL_BACK, frontFace = GL_CCW;
+        float front[3];
+        bool own = false;
+        if (culled && !kept->turns.empty()) {
+            glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
+            glGetIntegerv(GL_FRONT_FACE, &frontFace);
+            own = cullFace == GL_BACK && frontFace == GL_CCW && FrontDirection(front);
+        }
+        if (!t.counts.empty() &&
+            (t.name != kept->name || t.indexType != kept->indexType || t.cull != culled ||
+             t.ownIndices != own || !std::equal(colour, colour + 4, t.colour)))
+            sysgl::FlushTriangleBatch();
+        t.name = kept->name;
+        t.indexType = kept->indexType;
+        t.cull = culled;
+        t.ownIndices = own;
+        std::copy(colour, colour + 4, t.colour);
+        int32_t sent = indexCount;
+        if (own) {
+            const bool small = kept->indexType == GL_UNSIGNED_SHORT;
+            const size_t at = small ? t.shorts.size() : t.longs.size();
+            sent = small ? AppendFacing(*kept, front, t.shorts) : AppendFacing(*kept, front, t.longs);
+            t.leftOut += static_cast<uint64_t>(kept->indices.size() - static_cast<size_t>(sent)) / 3;
+            if (sent == 0)
+                return 1;
+            t.offsets.push_back(reinterpret_cast<const void*>(at));
+        } else {
+            t.offsets.push_back(reinterpret_cast<const void*>(kept->indexOffset));
+        }
+        t.counts.push_back(sent);
+        t.bases.push_back(static_cast<int32_t>(kept->vertexOffset / sysgl::kVertexStride));
+        if (HandOverDue(sent)) {
+            sysgl::FlushTriangleBatch();
+            glFlush();
+        }
+        return 1;
+    }
+    sysgl::FlushTriangleBatch();
+    GLboolean offsetWas = GL_FALSE;
+    GLfloat factorWas = 0.0f, unitsWas = 0.0f;
+    if (offset) {
+        offsetWas = glIsEnabled(GL_POLYGON_OFFSET_FILL);
+        glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factorWas);
+        glGetFloatv(GL_POLYGON_OFFSET_UNITS, &unitsWas);
+        glPolygonOffset(1.0f, 1.0f);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+    }
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     if (kept) {
         s.bindBuffer(kArrayBuffer, kept->name);
         s.bindBuffer(kElementArrayBuffer, kept->name);
-        const void* at = reinterpret_cast<const void*>(kept->range.offset);
+        const void* at = reinterpret_cast<const void*>(kept->vertexOffset);
         GLint matrixMode = GL_MODELVIEW;
         if (kept->shortPositions) {
             // The modelview takes the shorts to the build's box; the lighting undoes the
@@ -611,10 +865,12 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
             glScaled(kept->step, kept->step, kept->step);
             glEnable(GL_RESCALE_NORMAL);
             glVertexPointer(3, GL_SHORT, 0, at);
+            glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(kept->normalOffset));
         } else {
-            glVertexPointer(3, GL_FLOAT, 0, at);
+            const GLsizei stride = static_cast<GLsizei>(sysgl::kVertexStride);
+            glVertexPointer(3, GL_FLOAT, stride, at);
+            glNormalPointer(GL_SHORT, stride, reinterpret_cast<const void*>(kept->normalOffset));
         }
-        glNormalPointer(GL_SHORT, 0, reinterpret_cast<const void*>(kept->normalOffset));
         glDrawElements(GL_TRIANGLES, indexCount, kept->indexType,
                        reinterpret_cast<const void*>(kept->indexOffset));
         if (kept->shortPositions) {
@@ -639,16 +895,8 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
         if (!offsetWas)
             glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    if (kept || (positions && normals && indices)) {
-        plat::CountFrameTriangles(static_cast<uint64_t>(indexCount / 3));
-        if (gRenderOptions && gRenderOptions->InMotion) {
-            s.trianglesNotHanded += static_cast<uint64_t>(indexCount / 3);
-            if (s.trianglesNotHanded >= sysgl::kHandOverTriangles) {
-                glFlush();
-                s.trianglesNotHanded = 0;
-            }
-        }
-    }
+    if (moving && HandOverDue(indexCount))
+        glFlush();
     return 1;
 }
 
@@ -683,6 +931,7 @@ bool Smoothing() { return gRenderOptions && gRenderOptions->AntiAlias; }
 // The open batch ready for segments drawn now: what it kept is drawn first when it was kept
 // with another colour, alpha, smoothing or depth test.
 sysgl::State::LineBatch& ReadyBatch() {
+    sysgl::FlushTriangleBatch();
     sysgl::State& s = S();
     sysgl::State::LineBatch& b = s.lineBatch;
     const bool smooth = Smoothing(), depthTest = glIsEnabled(GL_DEPTH_TEST) != 0;
@@ -718,6 +967,7 @@ int16_t DrawStrip(const P* points, int32_t count, GLenum type) {
         }
         sysgl::FlushLineBatch();
     }
+    sysgl::FlushTriangleBatch();
     SYS_SetLineSmoothing(1);
     glDepthFunc(GL_LEQUAL);
     SYS_DisableState(GL_LIGHTING);
@@ -741,6 +991,7 @@ int16_t DrawStrip(const P* points, int32_t count, GLenum type) {
 }  // namespace
 
 void sysgl::FlushLineBatch() {
+    FlushTriangleBatch();
     State& s = S();
     State::LineBatch& b = s.lineBatch;
     if (b.points.empty())
@@ -797,6 +1048,7 @@ int16_t SYS_DrawLineSegmentsF(const float* ends, int32_t count) {
         kept.insert(kept.end(), ends, ends + 6 * static_cast<size_t>(count));
         return 1;
     }
+    sysgl::FlushTriangleBatch();
     SYS_SetLineSmoothing(1);
     glDepthFunc(GL_LEQUAL);
     SYS_DisableState(GL_LIGHTING);

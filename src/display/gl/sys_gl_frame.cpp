@@ -445,6 +445,7 @@ int16_t Init3DDraw(ViewClass* view, int16_t mode) {
 
 void SYS_EndFrame() {
     SYS_EndLineBatch();
+    S().triangleBatch.open = false;
     sysgl::State& s = S();
     plat::GlContext* context = plat::GlContext::Current();
     if (context && SYS_GLReady()) {
@@ -467,6 +468,7 @@ void SYS_EndFrame() {
 
 void SYS_DrawSoFar() {
     sysgl::FlushLineBatch();
+    S().triangleBatch.open = false;
     S().trianglesNotHanded = 0;
     if (SYS_GLReady())
         glFlush();

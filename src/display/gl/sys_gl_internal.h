@@ -57,8 +57,13 @@ struct State {
         // A range of a shared buffer (or a buffer of its own): positions (floats, or shorts
         // in the build's box), normals (shorts), then from indexOffset the indices; offsets
         // from the buffer's start.
+        // Float positions lie interleaved with their normals, a vertex every kVertexStride
+        // bytes from vertexOffset (a multiple of the stride, so that one pair of pointers
+        // serves every such build of the buffer).
         BufferRanges::Range range;
         unsigned name = 0;
+        bool interleaved = false;
+        size_t vertexOffset = 0;
         size_t normalOffset = 0;
         size_t indexOffset = 0;
         bool closed = false;  // the triangles bound a volume, wound outwards
@@ -67,6 +72,11 @@ struct State {
         bool shortPositions = false;
         double origin[3] = {0, 0, 0};
         double step = 1.0;
+        // Of a closed build made while the view moves (a coarse one): its indices and the
+        // normal of each triangle as its corners turn (not of unit length), so that a moving
+        // frame sends OpenGL only the triangles that do not face away (OpenGL culls those).
+        std::vector<uint32_t> indices;
+        std::vector<float> turns;
     };
     bool buffersLooked = false;
     void (*genBuffers)(int, unsigned*) = nullptr;
@@ -93,15 +103,45 @@ struct State {
     LineBatch lineBatch;
     // Triangles a moving frame drew since it last handed its drawing to OpenGL.
     uint64_t trianglesNotHanded = 0;
+
+    // The open triangle batch of a moving frame's faces: draws of interleaved builds of one
+    // buffer, one index type, colour and culling, drawn together as one call.
+    struct TriangleBatch {
+        bool open = false;
+        unsigned name = 0;
+        unsigned indexType = 0;
+        bool cull = false;
+        float colour[4] = {0, 0, 0, 1};  // OpenGL's current colour when they were drawn
+        // Indices from the program's memory (the triangles facing the viewer): offsets are
+        // then element positions in shorts or longs.
+        bool ownIndices = false;
+        std::vector<uint16_t> shorts;
+        std::vector<uint32_t> longs;
+        std::vector<int32_t> counts;
+        std::vector<const void*> offsets;
+        std::vector<int32_t> bases;
+        size_t draws = 0;  // calls made so far
+        uint64_t leftOut = 0;  // triangles facing away not sent so far
+    };
+    TriangleBatch triangleBatch;
+    bool multiDrawLooked = false;
+    void (*multiDrawElementsBaseVertex)(unsigned, const int32_t*, unsigned, const void* const*,
+                                        int32_t, const int32_t*) = nullptr;
 };
+// Bytes of one interleaved vertex: three floats of position, three shorts of normal, two
+// bytes to spare.
+constexpr size_t kVertexStride = 20;
 // A moving frame hands its drawing to OpenGL each time it drew this many triangles, so that
 // llvmpipe's threads fill the pixels of the first while the later are sent (it sorts a
 // frame's triangles into tiles first and fills them only once it is handed the frame).
 constexpr uint64_t kHandOverTriangles = 20000;
 
 State& S();
-// Draws the segments an open line batch keeps (the batch stays open).
+// Draws what the open triangle batch keeps, then the segments an open line batch keeps (the
+// batches stay open).
 void FlushLineBatch();
+// Draws what the open triangle batch keeps (it stays open).
+void FlushTriangleBatch();
 // Sets OpenGL's line width (pixels, at least 1), drawing first what the line batch kept in
 // another width.
 void SetGlLineWidth(int16_t width);

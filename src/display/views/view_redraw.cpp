@@ -366,6 +366,9 @@ bool View_DrawSceneEntities(int16_t highlightedOnly, int16_t unhighlightedOnly, 
             return nullptr;
         return e->IsType(QEN_SOLID) ? dynamic_cast<SolidClass*>(e) : nullptr;
     };
+    // Their triangles go to OpenGL in as few draws as their buffers and colours allow.
+    if (facesFirst)
+        SYS_BeginTriangleBatch();
     for (EntData* e : solids)
         if (SolidClass* solid = split(e))
             solid->DrawGeometryPart(1, SolidDrawPart::kFaces);

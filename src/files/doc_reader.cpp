@@ -490,7 +490,9 @@ void FILE_PrepareReadEntities(EntData* last) {
             if (solid->Body && shown(solid))
                 bodies.push_back(solid->Body);
         }
-    GEI_PremeshEntities(meshes);
+    // The meshes are made on the workers while the displays below are built: each display
+    // waits only for its own body's mesh (and those meshed with it).
+    std::unique_ptr<KernelMeshRun> meshing = GEI_StartPremeshEntities(meshes);
     // Without facets a solid's box is its body's: measured several at a time.
     if (!facets)
         KernelMeasureBodies(bodies);
@@ -509,6 +511,14 @@ void FILE_PrepareReadEntities(EntData* last) {
     for (EntData* e : read) {
         if (skipped(e))
             continue;
+        if (meshing) {
+            // Nothing touches a body the workers may be meshing; an entity with a body of
+            // another kind waits for them all.
+            if (BodyData* body = GEI_GetEntity(e); body && dynamic_cast<SolidClass*>(e))
+                meshing->Await(body);
+            else if (body)
+                meshing.reset();
+        }
         if (shown(e) && displayed.count(e) == 0) {
             if (auto* solid = dynamic_cast<SolidClass*>(e))
                 solid->BuildReadDisplay(facets, true);
@@ -522,6 +532,7 @@ void FILE_PrepareReadEntities(EntData* last) {
                 solid->SyncFaceLists(false);
         }
     }
+    meshing.reset();
 }
 
 void FILE_FacetReadEntities(EntData* last) {

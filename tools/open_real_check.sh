@@ -9,7 +9,8 @@
 # one X server; each is started once beforehand so that both find their settings made and
 # their files in the disk cache. Prints every run, the least and the median of each program and
 # of the ratio (ours / FreeCAD), and each program's resident memory (VmRSS, VmHWM) at the end of
-# its last run.
+# its last run, and the one-minute load average at the start and at the end (our open meshes on
+# every core, FreeCAD's on one, so a loaded machine holds ours back more).
 # With a count of 0 both programs are started without a document (their settings made with a
 # document of one solid): the time from launch to the empty start's first idle frame.
 #   tools/open_real_check.sh [build folder] [count] [runs] [seconds watched]
@@ -20,6 +21,7 @@ COUNT="${REAL_ARGS[0]:-1000}"
 RUNS="${REAL_ARGS[1]:-5}"
 WATCH="${REAL_ARGS[2]:-20}"
 WIDTH=1280 HEIGHT=1024
+LOAD_START=$(cut -d' ' -f1 /proc/loadavg)
 # The region watched: the middle of the model window, inside FreeCAD's 3D view as well.
 WX=$((WIDTH / 2 - 200)) WY=$((HEIGHT / 2 - 150))
 command -v freecad >/dev/null && command -v freecadcmd >/dev/null || {
@@ -128,6 +130,7 @@ for run in $(seq 1 "$RUNS"); do
     OURS+=("$o")
     PEER+=("$p")
 done
+echo "load (one-minute average): $LOAD_START at the start, $(cut -d' ' -f1 /proc/loadavg) at the end"
 echo "ours memory at the end: $(cat "$R/memory-ours.txt")"
 echo "FreeCAD memory at the end: $(cat "$R/memory-freecad.txt")"
 python3 - "${OURS[*]}" "${PEER[*]}" <<'PY'

@@ -490,7 +490,9 @@ void FILE_PrepareReadEntities(EntData* last) {
             if (solid->Body && shown(solid))
                 bodies.push_back(solid->Body);
         }
-    GEI_PremeshEntities(meshes);
+    // The meshes are made on the workers while the displays below are built: each display
+    // waits only for its own body's mesh (and those meshed with it).
+    std::unique_ptr<KernelMeshRun> meshing = GEI_StartPremeshEntities(meshes);
     // Without facets a solid's box is its body's: measured several at a time.
     if (!facets)
         KernelMeasureBodies(bodies);
@@ -505,10 +507,11 @@ void FILE_PrepareReadEntities(EntData* last) {
             displayed.insert(solid);
     }
     // The solids' silhouettes for the current view are left to the background: the first
-    // frame shows their faces and edges, and the open waits for none of them.
-    for (EntData* e : read) {
-        if (skipped(e))
-            continue;
+    // frame shows their faces and edges, and the open waits for none of them. The solids come
+    // first, while the workers mesh: each waits for its own body (a solid without one, whose
+    // rebuild reads its parents' bodies, for them all); then, with every mesh made, the other
+    // entities, whose displays may read the solids' bodies.
+    const auto display = [&](EntData* e) {
         if (shown(e) && displayed.count(e) == 0) {
             if (auto* solid = dynamic_cast<SolidClass*>(e))
                 solid->BuildReadDisplay(facets, true);
@@ -517,11 +520,25 @@ void FILE_PrepareReadEntities(EntData* last) {
             e->UpdateExtents(17);
             DocEvents().EntityRebuilt(e);
         }
-        if (auto* solid = dynamic_cast<SolidClass*>(e)) {
-            if (solid->Body && solid->FaceIds.GetCount() == 0)
-                solid->SyncFaceLists(false);
+    };
+    for (EntData* e : read) {
+        auto* solid = dynamic_cast<SolidClass*>(e);
+        if (!solid || skipped(e))
+            continue;
+        if (meshing) {
+            if (BodyData* body = GEI_GetEntity(e))
+                meshing->Await(body);
+            else
+                meshing.reset();
         }
+        display(e);
+        if (solid->Body && solid->FaceIds.GetCount() == 0)
+            solid->SyncFaceLists(false);
     }
+    meshing.reset();
+    for (EntData* e : read)
+        if (!skipped(e) && dynamic_cast<SolidClass*>(e) == nullptr)
+            display(e);
 }
 
 void FILE_FacetReadEntities(EntData* last) {

@@ -170,6 +170,12 @@ void GEI_PremeshEntities(const std::vector<FacetJob>& jobs) {
     KernelEnsureMeshes(PremeshBodies(jobs));
 }
 
+std::unique_ptr<KernelMeshRun> GEI_StartPremeshEntities(const std::vector<FacetJob>& jobs) {
+    if (jobs.empty() || Win_GetFreeMemory(nullptr) < kFacetMinFreeMemory)
+        return nullptr;
+    return std::make_unique<KernelMeshRun>(PremeshBodies(jobs));
+}
+
 void GEI_PremeshEntitiesShowing(const std::vector<FacetJob>& jobs, PremeshShown shown,
                                 void* context) {
     if (Win_GetFreeMemory(nullptr) < kFacetMinFreeMemory)

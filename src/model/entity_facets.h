@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "kernel/mesh/kernel_facets.h"
@@ -103,6 +104,10 @@ void GEI_PremeshEntities(const std::vector<FacetJob>& jobs);
 using PremeshShown = void (*)(void* context, int32_t meshed, int32_t bodies);
 void GEI_PremeshEntitiesShowing(const std::vector<FacetJob>& jobs, PremeshShown shown,
                                 void* context);
+// GEI_PremeshEntities begun in the background (the refinements attached first, here): the
+// caller awaits each job's body through the run before it touches it (KernelMeshRun). Null
+// when there is nothing to mesh or too little memory free.
+std::unique_ptr<KernelMeshRun> GEI_StartPremeshEntities(const std::vector<FacetJob>& jobs);
 // The run itself, with the refinements attached to the body: empties the face list, receives
 // the faces, then orients them. On any failure the face list is left empty and marked for
 // refaceting; a kernel failure is reported once (not for the error codes -100 and 333) and sets

@@ -511,6 +511,80 @@ TEST_F(RenderEntityTest, CullingAClosedSolidLeavesItsPictureAsItWas) {
     }
 }
 
+// A still frame of many faceted solids whose builds OpenGL does not hold yet makes them ready
+// several at a time before its first upload: the frame takes every one, keeps the positions in shorts
+// and culls the closed ones as the builds made one by one do, and draws the same picture; a
+// frame with the preparation off, or a moving frame, makes them in the draws.
+TEST_F(RenderEntityTest, BuildsMadeReadyForAFrameDrawWhatBuildsMadeInTheDrawsDraw) {
+    Open(200, 150, "prepared");
+    Colours().SetBackground(RGB8(255, 255, 255));
+    FitView(7, 10);
+    const auto addSet = [] {
+        std::vector<SolidClass*> set;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                SolidClass* solid = nullptr;
+                if ((i + j) % 2 == 0) {
+                    solid = new SphereClass(Pt3D(1.5 + 3.5 * i, 1.5 + 3.5 * j, 2.0), 1.4);
+                } else {
+                    solid = new SolidClass();
+                    solid->SetKind(SOLID_KIND_BODY);
+                    const double x = 0.5 + 3.5 * i, y = 0.5 + 3.5 * j;
+                    GEI_SetEntity(solid, Block(x, y, 1.0, x + 2, y + 2, 3.0).release(), 1);
+                }
+                solid->Header.lineStyle.color = RGB8(40 * i, 96, 60 * j);
+                DocEntities()->Add(solid);
+                set.push_back(solid);
+            }
+        FacetAllVisibleEntities();  // as an open leaves them
+        return set;
+    };
+    const auto drawFrame = [this](const std::vector<SolidClass*>& set,
+                                  std::vector<bool>* culled) {
+        EXPECT_TRUE(Begin(3));
+        for (SolidClass* solid : set) {
+            EXPECT_GT(RENDER_DrawEntity(solid, 3), 0);
+            culled->push_back(glIsEnabled(GL_CULL_FACE) != 0);
+        }
+        return End();
+    };
+    SYS_SetTriangleBuildPreparation(false);
+    const std::vector<SolidClass*> alone = addSet();
+    const size_t takenBefore = SYS_PreparedTriangleBuildsTaken();
+    std::vector<bool> culledAlone, culledReady;
+    const plat::Image one = drawFrame(alone, &culledAlone);
+    EXPECT_EQ(SYS_PreparedTriangleBuildsTaken(), takenBefore);
+    SYS_SetTriangleBuildPreparation(true);
+    for (SolidClass* solid : alone)  // the first set out of the next frames' way
+        solid->Header.shown = 0;
+    const std::vector<SolidClass*> ready = addSet();
+    const plat::Image prepared = drawFrame(ready, &culledReady);
+    EXPECT_EQ(SYS_PreparedTriangleBuildsTaken(), takenBefore + ready.size());
+    EXPECT_EQ(ui::CompareImagesWithin(prepared, one, 0, 0), "");
+    EXPECT_EQ(culledReady, culledAlone);
+    for (size_t i = 0; i < ready.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ready[i]->Display.uploaded, 1);
+        EXPECT_EQ(SYS_KeepsShortPositions(ready[i]->Display.serial),
+                  SYS_KeepsShortPositions(alone[i]->Display.serial));
+    }
+    // Drawn again from the buffers: nothing more to make ready.
+    std::vector<bool> culledAgain;
+    const plat::Image again = drawFrame(ready, &culledAgain);
+    EXPECT_EQ(SYS_PreparedTriangleBuildsTaken(), takenBefore + ready.size());
+    EXPECT_EQ(ui::CompareImagesWithin(again, one, 0, 0), "");
+    // A moving frame makes the builds in its draws.
+    for (SolidClass* solid : ready)
+        solid->Header.shown = 0;
+    const std::vector<SolidClass*> moving = addSet();
+    gRenderOptions->InMotion = 1;
+    std::vector<bool> culledMoving;
+    drawFrame(moving, &culledMoving);
+    gRenderOptions->InMotion = 0;
+    RENDER_FinishCoarseMeshes();
+    EXPECT_EQ(SYS_PreparedTriangleBuildsTaken(), takenBefore + ready.size());
+}
+
 // While the view moves, a curved solid is drawn from coarser triangles whose every corner lies
 // on the surface within half a pixel of the view (so its outline stays within half a pixel of
 // the still one); made in the background for every shown solid once a moving frame found one

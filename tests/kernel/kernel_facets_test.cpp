@@ -762,3 +762,64 @@ TEST_F(KernelFacetsTest, NodeNormalsFaceTheirTrianglesSideAtPolesAndApexes) {
         check(c, "coarse triangles", points, normals, triangles);
     }
 }
+
+// Meshes begun in the background: a body awaited is faceted at once, while the others may
+// still be meshed, into the triangles it gets meshed on its own; a body the run leaves alone
+// (one sharing the faces of another) waits for the whole run and then meshes by itself; bodies
+// sharing edges are handed over together; a run ended without awaiting hands every mesh over.
+TEST_F(KernelFacetsTest, MeshesBegunInTheBackgroundAreThoseOfTheBodiesMeshedAlone) {
+    const auto makeList = [](std::vector<BodyPtr>& owned) {
+        BodyPtr united = Block(0, 0, 0, 1, 1, 1);
+        BodyPtr edgeTouching = Block(1, 1, 0, 2, 2, 1);
+        EXPECT_TRUE(KernelUniteAll(united.get(), {edgeTouching.get()}).ok());
+        std::vector<BodyData*> lumps;
+        EXPECT_TRUE(KernelSeparateLumps(united.get(), lumps).ok());
+        owned.push_back(Sphere(Pt3D(0, 0, 0), 2.0));
+        for (BodyData* lump : lumps)
+            owned.emplace_back(lump);
+        owned.push_back(Cylinder(Pt3D(5, 0, 0), Pt3D(5, 0, 3), 1.0));
+        owned.emplace_back(NewBodyData(owned.back()->Shape()));  // the cylinder's faces
+        for (int i = 0; i < 12; ++i)
+            owned.push_back(Sphere(Pt3D(10.0 + 3 * i, 0, 0), 1.0 + 0.1 * i));
+        std::vector<BodyData*> list;
+        for (const BodyPtr& b : owned)
+            list.push_back(b.get());
+        return list;
+    };
+    std::vector<BodyPtr> ownedHere, ownedAlone;
+    const std::vector<BodyData*> list = makeList(ownedHere);
+    const std::vector<BodyData*> alone = makeList(ownedAlone);
+    ASSERT_FALSE(HasFailure());
+    const size_t twin = 4;
+    ASSERT_EQ(list[twin]->Shape().TShape(), list[twin - 1]->Shape().TShape());
+    const auto sameTriangles = [](BodyData* a, BodyData* b) {
+        CollectSink x, y;
+        EXPECT_TRUE(KernelFacetBody(a, nullptr, 0, x).ok());
+        EXPECT_TRUE(KernelFacetBody(b, nullptr, 0, y).ok());
+        EXPECT_EQ(x.faces.size(), y.faces.size());
+        for (size_t f = 0; f < std::min(x.faces.size(), y.faces.size()); ++f) {
+            EXPECT_EQ(x.faces[f].triangles, y.faces[f].triangles) << f;
+            EXPECT_EQ(x.faces[f].points.size(), y.faces[f].points.size()) << f;
+        }
+    };
+    {
+        KernelMeshRun run(list);
+        for (size_t i = list.size(); i-- > 0;) {  // the last first: others are still being made
+            SCOPED_TRACE(i);
+            run.Await(list[i]);
+            EXPECT_EQ(list[i]->meshed, i != twin);
+            ASSERT_TRUE(KernelEnsureMesh(alone[i], nullptr, 0).ok());
+            sameTriangles(alone[i], list[i]);
+        }
+        EXPECT_EQ(run.Meshed(), static_cast<int32_t>(list.size() - 1));
+    }
+    // Ended without awaiting anything, and with nothing to mesh.
+    std::vector<BodyPtr> ownedLater;
+    const std::vector<BodyData*> later = makeList(ownedLater);
+    { KernelMeshRun run(later); }
+    for (size_t i = 0; i < later.size(); ++i)
+        EXPECT_EQ(later[i]->meshed, i != twin) << i;
+    KernelMeshRun none(std::vector<BodyData*>{});
+    none.Await(list[0]);
+    EXPECT_EQ(none.Meshed(), 0);
+}

@@ -203,6 +203,32 @@ void FlipNormalsToViewer(DisplayArrays* d) {
 
 int16_t CullWord() { return gAppContext ? gAppContext->noClipPlanes : 0; }
 
+// Before a still frame's first upload of a solid's build: the builds of every shown solid
+// with facets that OpenGL does not hold yet (their arrays made first) are made ready several
+// at a time, so that a frame of many solids after an open hands them over one by one.
+void PrepareShownBuilds() {
+    std::vector<SYS_TriangleBuild> builds;
+    int64_t freePhysical = 0;
+    Win_GetFreeMemory(&freePhysical);
+    const bool mayBuild = (freePhysical >> 20) > RENDER_ARRAY_MIN_FREE_MB;
+    LayerClass* layers = DocLayers();
+    for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
+        EntData* e = n->GetEnt();
+        SolidClass* s = AsSolid(e);
+        if (!s || s->FeatureState == SOLID_FEATURE_SUPPRESSED || !RENDER_EntityShown(e, layers) ||
+            !HasFaces(s->FaceList))
+            continue;
+        DisplayArrays* d = RENDER_GetDisplayArrays(e);
+        if (!d || (!d->Built() && !(mayBuild && RENDER_BuildDisplayArrays(e))))
+            continue;
+        if (!d->HasCopies() || SYS_KeepsTriangles(d->serial))
+            continue;
+        builds.push_back({d->serial, d->vertexCount, d->positions, d->normals, d->indexCount,
+                          d->indices});
+    }
+    SYS_PrepareTriangleBuilds(builds);
+}
+
 int32_t DrawArrays(EntData* e, int16_t mode) {
     const int16_t normalMode = RENDER_GetNormalMode(e);
     RENDER_SetEntityColor(mode, e);
@@ -226,6 +252,9 @@ int32_t DrawArrays(EntData* e, int16_t mode) {
     // While the view moves, a solid is drawn from its coarser triangles.
     if (!flip)
         d = RENDER_MotionArrays(e, d);
+    if (!flip && AsSolid(e) && d->HasCopies() && SYS_TriangleBuildsDue() &&
+        !SYS_KeepsTriangles(d->serial))
+        PrepareShownBuilds();
     SYS_DrawIndexedTriangles(flip ? 0 : d->serial, d->vertexCount, d->positions, d->normals,
                              d->indexCount, d->indices, cull, &d->uploaded);
     // Once OpenGL holds a build, fine or coarse, its buffers are the one copy kept.

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/ds_line_font.h"
 #include "math/dpt3d.h"
@@ -186,6 +187,29 @@ int16_t SYS_DrawFacets(const MeshFace* facets, int32_t facetCount, const DPt3D* 
 int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const float* positions,
                                  const float* normals, int32_t indexCount,
                                  const uint32_t* indices, int16_t cull, uint8_t* uploaded);
+// A build of indexed triangles as SYS_DrawIndexedTriangles takes it.
+struct SYS_TriangleBuild {
+    uint64_t serial = 0;
+    int32_t vertexCount = 0;
+    const float* positions = nullptr;
+    const float* normals = nullptr;
+    int32_t indexCount = 0;
+    const uint32_t* indices = nullptr;
+};
+// Whether a still frame may still make the builds it draws ready ahead of their draws (once
+// a frame, and not while the view moves or with the preparation off).
+bool SYS_TriangleBuildsDue();
+// Makes the bytes of builds OpenGL does not hold yet ready several at a time, so that the
+// frame's draws that upload them only hand them over (the same bytes and the same closed test
+// as a draw makes alone); the arrays must stay as they are until the frame ends, which lets go
+// of what no draw took. Counts as the frame's preparation however few the builds are (a handful
+// is left to the draws).
+void SYS_PrepareTriangleBuilds(const std::vector<SYS_TriangleBuild>& builds);
+// What a frame's start and end do: let go of prepared builds no draw took.
+void SYS_DropPreparedTriangleBuilds();
+// The preparation on (the default) or off, and how many prepared builds draws took (test aids).
+void SYS_SetTriangleBuildPreparation(bool on);
+size_t SYS_PreparedTriangleBuildsTaken();
 // Builds of indexed triangles kept in buffers (the benchmarks and tests look).
 size_t SYS_KeptTriangleBuffers();
 // OpenGL buffer objects that hold them: builds share a few large ones, a build larger than

@@ -4,9 +4,12 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cfenv>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -545,6 +548,45 @@ bool BackFacesHidden() {
     return true;
 }
 
+// The bytes of builds made ready ahead of their first draw (SYS_PrepareTriangleBuilds), by
+// serial, with their layout and closed test; taken by the draw that uploads them, and those
+// no draw took let go at the frame's end.
+struct PreparedBuild {
+    int32_t vertexCount = 0;
+    int32_t indexCount = 0;
+    std::vector<uint8_t> bytes;
+    BuildLayout layout;
+    bool closed = false;
+};
+struct PreparedBuilds {
+    std::unordered_map<uint64_t, PreparedBuild> builds;
+    bool madeThisFrame = false;
+    bool on = true;
+    size_t taken = 0;
+};
+PreparedBuilds& Prepared() {
+    static PreparedBuilds prepared;
+    return prepared;
+}
+
+// The prepared build of the serial for these counts, taken out of the store; false when there
+// is none (or it was made for other arrays).
+bool TakePreparedBuild(uint64_t serial, int32_t vertexCount, int32_t indexCount,
+                       PreparedBuild* out) {
+    PreparedBuilds& p = Prepared();
+    auto it = p.builds.find(serial);
+    if (it == p.builds.end())
+        return false;
+    const bool fits =
+        it->second.vertexCount == vertexCount && it->second.indexCount == indexCount;
+    if (fits) {
+        *out = std::move(it->second);
+        ++p.taken;
+    }
+    p.builds.erase(it);
+    return fits;
+}
+
 }  // namespace
 
 namespace {
@@ -728,6 +770,74 @@ size_t SYS_TriangleBatchDraws() { return S().triangleBatch.draws; }
 
 uint64_t SYS_TrianglesLeftOut() { return S().triangleBatch.leftOut; }
 
+// Builds few enough are made in the draw that uploads them, as before.
+constexpr size_t kPrepareMinBuilds = 4;
+
+bool SYS_TriangleBuildsDue() {
+    const PreparedBuilds& p = Prepared();
+    return p.on && !p.madeThisFrame && !(gRenderOptions && gRenderOptions->InMotion);
+}
+
+void SYS_PrepareTriangleBuilds(const std::vector<SYS_TriangleBuild>& builds) {
+    PreparedBuilds& p = Prepared();
+    p.madeThisFrame = true;
+    p.builds.clear();
+    if (!p.on || builds.size() < kPrepareMinBuilds || (gRenderOptions && gRenderOptions->InMotion))
+        return;
+    std::vector<PreparedBuild> made(builds.size());
+    std::vector<char> ok(builds.size(), 0);
+    // The workers start with the caller's floating-point environment: exceptions masked, as
+    // the draw itself masks them.
+    MaskedFloatingPoint masked;
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < builds.size(); i = next++) {
+            const SYS_TriangleBuild& b = builds[i];
+            if (b.serial == 0 || !b.positions || !b.normals || !b.indices || b.vertexCount <= 0 ||
+                b.indexCount <= 0)
+                continue;
+            try {
+                PreparedBuild& m = made[i];
+                m.vertexCount = b.vertexCount;
+                m.indexCount = b.indexCount;
+                m.bytes = BufferBytes(b.vertexCount, b.positions, b.normals, b.indexCount,
+                                      b.indices, true, &m.layout);
+                m.closed = ClosedOutwards(b.vertexCount, b.positions, b.normals, b.indexCount,
+                                          b.indices);
+                ok[i] = 1;
+            } catch (const std::exception&) {
+                made[i] = PreparedBuild();  // out of memory: this one is made when drawn
+            }
+        }
+    };
+    const size_t threads = std::min<size_t>(
+        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16), builds.size() / 2);
+    std::vector<std::thread> pool;
+    try {
+        for (size_t t = 1; t < threads; ++t)
+            pool.emplace_back(work);
+    } catch (const std::exception&) {
+        // fewer threads than asked for: the caller's own and those started do it all
+    }
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    p.builds.reserve(builds.size());
+    for (size_t i = 0; i < builds.size(); ++i)
+        if (ok[i])
+            p.builds.emplace(builds[i].serial, std::move(made[i]));
+}
+
+void SYS_DropPreparedTriangleBuilds() {
+    PreparedBuilds& p = Prepared();
+    p.builds.clear();
+    p.madeThisFrame = false;
+}
+
+void SYS_SetTriangleBuildPreparation(bool on) { Prepared().on = on; }
+
+size_t SYS_PreparedTriangleBuildsTaken() { return Prepared().taken; }
+
 int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const float* positions,
                                  const float* normals, int32_t indexCount,
                                  const uint32_t* indices, int16_t cull, uint8_t* uploaded) {
@@ -760,10 +870,15 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
             // box's matrix for each of their draws costs the moving frames more than their
             // memory gains.
             sysgl::State::Buffers b;
-            BuildLayout layout;
             const bool moving = gRenderOptions && gRenderOptions->InMotion;
-            const std::vector<uint8_t> data = BufferBytes(
-                vertexCount, positions, normals, indexCount, indices, !moving, &layout);
+            PreparedBuild ready;
+            const bool prepared =
+                !moving && TakePreparedBuild(serial, vertexCount, indexCount, &ready);
+            if (!prepared)
+                ready.bytes = BufferBytes(vertexCount, positions, normals, indexCount, indices,
+                                          !moving, &ready.layout);
+            const std::vector<uint8_t>& data = ready.bytes;
+            const BuildLayout& layout = ready.layout;
             if (PlaceBuild(data, layout.interleaved ? sysgl::kVertexStride : 1, &b)) {
                 b.indexType = layout.indexType;
                 b.interleaved = layout.interleaved;
@@ -772,7 +887,9 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
                 b.shortPositions = layout.shortPositions;
                 std::copy(layout.origin, layout.origin + 3, b.origin);
                 b.step = layout.step;
-                b.closed = ClosedOutwards(vertexCount, positions, normals, indexCount, indices);
+                b.closed = prepared ? ready.closed
+                                    : ClosedOutwards(vertexCount, positions, normals,
+                                                     indexCount, indices);
                 if (moving && b.closed && b.interleaved)
                     KeepTurns(vertexCount, positions, indexCount, indices, &b);
                 it = s.buffers.emplace(serial, b).first;

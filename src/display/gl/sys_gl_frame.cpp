@@ -440,6 +440,7 @@ int16_t Init3DDraw(ViewClass* view, int16_t mode) {
     }
     s.inFrame = true;
     s.trianglesNotHanded = 0;
+    SYS_DropPreparedTriangleBuilds();
     return 1;
 }
 
@@ -461,6 +462,7 @@ void SYS_EndFrame() {
             sysgl::LetGoOfSortedFrame();
     }
     s.inFrame = false;
+    SYS_DropPreparedTriangleBuilds();
     if (gAppContext && gAppContext->activeWindow > 0)
         SelectDrawWindow(gAppContext->activeWindow, 0);
     SYS_FlushErrors();

@@ -26,8 +26,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
 #include <exception>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -506,6 +510,95 @@ int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies, std::atomic<int
     for (MeshJob& job : jobs)
         count += MeshJobDone(job) ? 1 : 0;
     return count;
+}
+
+// ---- meshes made in the background -----------------------------------------------------------
+
+struct KernelMeshRun::State {
+    std::vector<MeshJob> jobs;
+    std::vector<std::vector<size_t>> groups;
+    std::vector<size_t> groupOfJob;
+    std::unordered_map<const BodyData*, size_t> jobOfBody;
+    std::vector<char> handed;  // the job's result given to its body (the caller's thread only)
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<char> groupDone;  // under the mutex
+    size_t groupsLeft = 0;        // under the mutex
+    std::thread thread;
+};
+
+KernelMeshRun::KernelMeshRun(const std::vector<BodyData*>& bodies) : state_(new State) {
+    State& s = *state_;
+    s.groups = ShareOutMeshing(bodies, s.jobs);
+    s.handed.assign(s.jobs.size(), 0);
+    s.groupOfJob.assign(s.jobs.size(), 0);
+    s.jobOfBody.reserve(s.jobs.size());
+    for (size_t j = 0; j < s.jobs.size(); ++j)
+        s.jobOfBody.emplace(s.jobs[j].body, j);
+    for (size_t g = 0; g < s.groups.size(); ++g)
+        for (size_t j : s.groups[g])
+            s.groupOfJob[j] = g;
+    s.groupDone.assign(s.groups.size(), 0);
+    s.groupsLeft = s.groups.size();
+    if (s.groups.empty())
+        return;
+    const auto meshAll = [&s] {
+        KernelParallelFor(static_cast<int>(s.groups.size()), [&s](int g) {
+            for (size_t j : s.groups[static_cast<size_t>(g)])
+                MeshJobRun(s.jobs[j]);
+            {
+                std::lock_guard<std::mutex> lock(s.mutex);
+                s.groupDone[static_cast<size_t>(g)] = 1;
+                --s.groupsLeft;
+            }
+            s.changed.notify_all();
+        });
+    };
+    try {
+        s.thread = std::thread(meshAll);
+    } catch (const std::exception&) {
+        meshAll();  // no thread to be had: meshed here and now
+    }
+}
+
+KernelMeshRun::~KernelMeshRun() { AwaitAll(); }
+
+void KernelMeshRun::Hand(size_t job) {
+    State& s = *state_;
+    if (s.handed[job])
+        return;
+    s.handed[job] = 1;
+    if (MeshJobDone(s.jobs[job]))
+        ++meshed_;
+}
+
+void KernelMeshRun::Await(const BodyData* body) {
+    State& s = *state_;
+    const auto it = s.jobOfBody.find(body);
+    if (it == s.jobOfBody.end()) {
+        // Not meshed by the run (a body sharing a face with one it meshes, say): nothing may
+        // touch it until the run is over.
+        AwaitAll();
+        return;
+    }
+    const size_t job = it->second;
+    if (!s.handed[job]) {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        s.changed.wait(lock, [&] { return s.groupDone[s.groupOfJob[job]] != 0; });
+    }
+    Hand(job);
+}
+
+void KernelMeshRun::AwaitAll() {
+    State& s = *state_;
+    {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        s.changed.wait(lock, [&] { return s.groupsLeft == 0; });
+    }
+    if (s.thread.joinable())
+        s.thread.join();
+    for (size_t j = 0; j < s.jobs.size(); ++j)
+        Hand(j);
 }
 
 bool KernelPremeshBody(BodyData* body) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kernel/kernel_types.h"
@@ -54,6 +55,29 @@ KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t
 // another thread reads it).
 int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies,
                            std::atomic<int32_t>* meshed = nullptr);
+// KernelEnsureMeshes begun in the background: the bodies are shared out at once and meshed on
+// the workers while the caller goes on. Before the caller touches one of the bodies (or any
+// body sharing an edge or a vertex with one), it awaits it: the body and the bodies meshed on
+// one thread with it are then done, and the body holds its mesh and read-out facets as after
+// KernelEnsureMeshes. Awaiting a body the run does not mesh waits for the whole run, as does
+// the end of the run's life; the bodies must outlive it.
+class KernelMeshRun {
+public:
+    explicit KernelMeshRun(const std::vector<BodyData*>& bodies);
+    ~KernelMeshRun();
+    KernelMeshRun(const KernelMeshRun&) = delete;
+    KernelMeshRun& operator=(const KernelMeshRun&) = delete;
+    void Await(const BodyData* body);
+    void AwaitAll();
+    // How many bodies handed over so far were meshed.
+    int32_t Meshed() const { return meshed_; }
+
+private:
+    struct State;
+    void Hand(size_t job);
+    std::unique_ptr<State> state_;
+    int32_t meshed_ = 0;
+};
 // One body meshed as KernelEnsureMeshes would, on the calling thread (a worker's: nothing but
 // the body's own shape is touched, so no other thread may mesh or check a body sharing an edge
 // or a vertex with it meanwhile), ahead of the entity that takes it. Its facets are not read

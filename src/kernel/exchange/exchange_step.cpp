@@ -59,10 +59,13 @@
 #include <XSControl_WorkSession.hxx>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -97,39 +100,66 @@ namespace {
 
 bool gStepStarted = false;
 
-// The parsed file's entities and the XDE document of a finished read, let go of on a thread
-// of their own: for a large file that costs a good part of the read, and the items made from
-// them need neither (their shapes hold their own references). One teardown at a time; the
-// program's end waits for the last.
+// The parsed file's entities (the reader) and the XDE document of a finished read, let go of
+// on threads of their own once the items are made:
+// for a large file that costs a good part of the read, and the items made from them need
+// neither (their shapes hold their own references). The pages they held go back to the system
+// when the last is gone (they lie free in the reading thread's heap, where the workers that
+// mesh the items would not reuse them): until then work that takes much memory waits (Done).
+// The next read and the program's end wait for them.
 class Teardown {
 public:
     ~Teardown() { Wait(); }
-    void Hand(std::unique_ptr<STEPCAFControl_Reader> reader, const Handle(TDocStd_Document)& doc) {
-        Wait();
-        std::lock_guard<std::mutex> hold(lock_);
-        try {
-            worker_ = std::thread([reader = std::move(reader), doc = Handle(TDocStd_Document)(doc)]() mutable {
-                try {
-                    ExchangeReleaseXde(doc);
-                    doc.Nullify();
-                    reader.reset();
-                } catch (...) {
-                    // nothing more to let go of
-                }
+    void Hand(std::unique_ptr<STEPCAFControl_Reader> reader) {
+        if (reader)
+            Start([reader = std::shared_ptr<STEPCAFControl_Reader>(std::move(reader))]() mutable { reader.reset(); });
+    }
+    void Hand(const Handle(TDocStd_Document)& doc) {
+        if (!doc.IsNull())
+            Start([doc = Handle(TDocStd_Document)(doc)]() mutable {
+                ExchangeReleaseXde(doc);
+                doc.Nullify();
             });
-        } catch (const std::system_error&) {
-            // no thread to be had: the job, which holds them, lets go of them here as it goes
-        }
     }
     void Wait() {
         std::lock_guard<std::mutex> hold(lock_);
-        if (worker_.joinable())
-            worker_.join();
+        for (std::thread& t : workers_)
+            if (t.joinable())
+                t.join();
+        workers_.clear();
     }
+    bool Done() const { return running_.load() == 0; }
 
 private:
+    // The job on a thread of its own; without a thread to be had, here.
+    void Start(std::function<void()> job) {
+        std::lock_guard<std::mutex> hold(lock_);
+        running_.fetch_add(1);
+        const auto run = [this](std::function<void()>& work) {
+            try {
+                work();
+                work = nullptr;
+            } catch (...) {
+                // nothing more to let go of
+            }
+            // Each gives its pages back as it ends (the document's go long before the parsed
+            // file's), the last before it says it is done.
+            std::lock_guard<std::mutex> last(ending_);
+            ::malloc_trim(0);
+            running_.fetch_sub(1);
+        };
+        const auto work = std::make_shared<std::function<void()>>(std::move(job));
+        try {
+            workers_.emplace_back([run, work]() { run(*work); });
+        } catch (const std::system_error&) {
+            run(*work);
+        }
+    }
+
     std::mutex lock_;
-    std::thread worker_;
+    std::mutex ending_;
+    std::vector<std::thread> workers_;
+    std::atomic<int> running_{0};
 };
 Teardown gTeardown;
 constexpr double kInchInMetres = kExchangeInchInMetres;
@@ -661,7 +691,8 @@ KernelResult ReadWith(const char* where, const std::string& logPath,
     });
     if (!r.ok())
         ExchangeItems_Free(*items);
-    gTeardown.Hand(std::move(reader), doc);
+    gTeardown.Hand(std::move(reader));
+    gTeardown.Hand(doc);
     return r;
 }
 
@@ -924,6 +955,10 @@ bool StepTranslator_IsStarted() {
 
 void StepTranslator_WaitForTeardown() {
     gTeardown.Wait();
+}
+
+bool StepTranslator_TeardownDone() {
+    return gTeardown.Done();
 }
 
 KernelResult StepReadFile(const std::string& path, const std::string& logPath,

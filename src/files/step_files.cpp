@@ -508,8 +508,9 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
     FinishProgress finishing;
     finishing.done = n;
     finishing.total = total;
-    // The meshes are made once the parsed file's memory is back with the system.
-    StepTranslator_WaitForTeardown();
+    // The meshes are made once a large parsed file's memory is back with the system.
+    if (!StepTranslator_TeardownDone())
+        StepTranslator_WaitForTeardown();
     FinishSolids(solids, true, &finishing);
     Progress().End(kCounted);
     ExchangeItems_Free(items);

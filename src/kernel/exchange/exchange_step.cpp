@@ -101,22 +101,24 @@ namespace {
 bool gStepStarted = false;
 
 // The parsed file's entities (the reader) and the XDE document of a finished read, let go of
-// on threads of their own once the items are made:
-// for a large file that costs a good part of the read, and the items made from them need
-// neither (their shapes hold their own references). The pages they held go back to the system
-// when the last is gone (they lie free in the reading thread's heap, where the workers that
-// mesh the items would not reuse them): until then work that takes much memory waits (Done).
+// on threads of their own once the items are made: for a large file that costs a good part of
+// the read, and the items made from them need neither (their shapes hold their own
+// references). A large file's pages go back to the system as each is gone (they lie free in
+// the reading thread's heap, where the workers that mesh the items would not reuse them), and
+// until then work that takes much memory waits (Done); a small file's are left to the
+// allocator, a wait and a trim of the heap costing more than they give back.
 // The next read and the program's end wait for them.
 class Teardown {
 public:
     ~Teardown() { Wait(); }
-    void Hand(std::unique_ptr<STEPCAFControl_Reader> reader) {
+    // large: the memory they hold is worth giving back before the items are meshed.
+    void Hand(std::unique_ptr<STEPCAFControl_Reader> reader, bool large) {
         if (reader)
-            Start([reader = std::shared_ptr<STEPCAFControl_Reader>(std::move(reader))]() mutable { reader.reset(); });
+            Start(large, [reader = std::shared_ptr<STEPCAFControl_Reader>(std::move(reader))]() mutable { reader.reset(); });
     }
-    void Hand(const Handle(TDocStd_Document)& doc) {
+    void Hand(const Handle(TDocStd_Document)& doc, bool large) {
         if (!doc.IsNull())
-            Start([doc = Handle(TDocStd_Document)(doc)]() mutable {
+            Start(large, [doc = Handle(TDocStd_Document)(doc)]() mutable {
                 ExchangeReleaseXde(doc);
                 doc.Nullify();
             });
@@ -128,20 +130,24 @@ public:
                 t.join();
         workers_.clear();
     }
+    // No large teardown is under way.
     bool Done() const { return running_.load() == 0; }
 
 private:
     // The job on a thread of its own; without a thread to be had, here.
-    void Start(std::function<void()> job) {
+    void Start(bool large, std::function<void()> job) {
         std::lock_guard<std::mutex> hold(lock_);
-        running_.fetch_add(1);
-        const auto run = [this](std::function<void()>& work) {
+        if (large)
+            running_.fetch_add(1);
+        const auto run = [this, large](std::function<void()>& work) {
             try {
                 work();
                 work = nullptr;
             } catch (...) {
                 // nothing more to let go of
             }
+            if (!large)
+                return;
             // Each gives its pages back as it ends (the document's go long before the parsed
             // file's), the last before it says it is done.
             std::lock_guard<std::mutex> last(ending_);
@@ -691,8 +697,13 @@ KernelResult ReadWith(const char* where, const std::string& logPath,
     });
     if (!r.ok())
         ExchangeItems_Free(*items);
-    gTeardown.Hand(std::move(reader));
-    gTeardown.Hand(doc);
+    // A parsed file of this many entities holds some hundred megabytes.
+    constexpr Standard_Integer kLargeModel = 200000;
+    const Handle(Interface_InterfaceModel) model =
+        reader ? reader->ChangeReader().WS()->Model() : Handle(Interface_InterfaceModel)();
+    const bool large = !model.IsNull() && model->NbEntities() >= kLargeModel;
+    gTeardown.Hand(std::move(reader), large);
+    gTeardown.Hand(doc, large);
     return r;
 }
 

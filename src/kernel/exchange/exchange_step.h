@@ -85,5 +85,6 @@ bool StepTranslator_IsStarted();
 // its items; this waits until the last read's are gone (the next read and the kernel's stop
 // call it). Its memory goes back to the system when it ends.
 void StepTranslator_WaitForTeardown();
-// Whether the last read's teardown has ended (no thread waits for it).
+// Whether the last read's teardown has ended; true at once after a small file, whose memory
+// is not worth a wait.
 bool StepTranslator_TeardownDone();

@@ -3,10 +3,15 @@
 // (ReadFile + TransferRoots on one thread) against the program's import into a document ready
 // to draw with the dialog's default options (repair on, so every body is checked), with the
 // split parse / transfer / conversion and the progress updates per phase.
-// The "ratio" counter is the program's time over OCCT's. Then the largest of the KiCad models
-// among the test fixtures read the same two ways, in turn round after round: Open CASCADE's
-// XDE reader (colours, names, layers, in millimetres) against the program's import with the
-// dialog's default options (repair on); the median of the rounds' ratios is to stay under 1.5.
+// The "ratio" counter is the program's time over OCCT's. Then the same file read the two ways
+// in turn, round after round (ZD_BENCH_STEP_ROUNDS, 5 unless set): Open CASCADE's XDE reader
+// (colours, names, layers, in millimetres) against the program's import, the median of the
+// rounds' ratios to stay under 1.2, the machine's load at the start and end beside it. Then the
+// peak memory of the two, each read alone in a process of its own (this program started again
+// with --memory=xde or --memory=import and the file), in turn round after round: the peak
+// resident memory (VmHWM) of each and the median of the rounds' ratios, to stay under 1.2.
+// Then the largest of the KiCad models among the test fixtures read the same two ways, in turn
+// round after round; the median of the rounds' ratios is to stay under 1.5.
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
@@ -24,10 +29,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "base/alert_sink.h"
@@ -102,6 +116,84 @@ std::string BenchFile() {
     return path;
 }
 
+// One XDE read as the peer makes it; its time in seconds.
+double XdeReadSeconds(const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
+    XCAFDoc_DocumentTool::Set(doc->Main(), false);
+    XCAFDoc_DocumentTool::SetLengthUnit(doc, 0.001);
+    STEPCAFControl_Reader reader;
+    reader.SetColorMode(true);
+    reader.SetNameMode(true);
+    reader.SetLayerMode(true);
+    reader.ReadFile(path.c_str());
+    reader.Transfer(doc);
+    const double seconds = Seconds(start);
+    benchmark::DoNotOptimize(doc.get());
+    return seconds;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// A document ready to take an import, made the current one while it lives.
+struct ImportDocument {
+    ImportDocument() {
+        doc.layers = new LayerClass(1, 0);
+        doc.layers->SetCurrentLayer(static_cast<uint16_t>(doc.layers->AddLayer("Model", 0)));
+        doc.entities = new EntListClass();
+        gDocument = &doc;
+    }
+    ~ImportDocument() {
+        doc.entities->Clear(true);
+        gDocument = nullptr;
+    }
+    Document doc;
+};
+
+// When the phases of an import began, in seconds from its start: the read (parse and
+// transfer), the check, the conversion and meshing; negative for a phase that did not come.
+struct ImportPhases {
+    double check = -1.0, convert = -1.0;
+};
+
+// The program's import of the file with the dialog's default options; its time in seconds.
+double ImportSeconds(const std::string& path, int16_t* read = nullptr, int32_t* entities = nullptr,
+                     ImportPhases* phases = nullptr) {
+    qenSTEPFilterC filter(nullptr, nullptr, "*.STP, *.STEP");
+    filter.SetAutoRepair(1);  // the dialog's default
+    ImportDocument into;
+    PhaseClock clock;
+    ProgressSink* before = phases ? Progress_Install(&clock) : nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    const int16_t ok = StepRead(FileSpec(path.c_str()), &filter);
+    const double seconds = Seconds(start);
+    if (phases) {
+        Progress_Install(before);
+        const auto at = [&](int phase) {
+            return clock.counts[phase] ? std::chrono::duration<double>(clock.first[phase] - start).count()
+                                       : -1.0;
+        };
+        phases->check = at(2);
+        phases->convert = at(1);
+    }
+    if (read)
+        *read = ok;
+    if (entities)
+        *entities = into.doc.entities->Count();
+    return seconds;
+}
+
+double LoadNow() {
+    double load[1] = {0.0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0.0;
+}
+
 double gPlainSeconds = 0.0;
 
 void BM_PlainOcctRead(benchmark::State& state) {
@@ -165,33 +257,226 @@ void BM_ProgramImport(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramImport)->Unit(benchmark::kSecond)->Iterations(1);
 
+int Rounds() {
+    const char* n = std::getenv("ZD_BENCH_STEP_ROUNDS");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 5;
+}
+
+// The file of filleted solids read by the peer (XDE) and imported by the program in turn,
+// round after round, so that both see the same load; "ratio" is the median of the rounds'
+// ratios (the goal: under 1.2), "load_start" and "load_end" the machine's load average.
+void BM_FilletedImportAgainstXde(benchmark::State& state) {
+    GEI_StartKernel();
+    const std::string path = BenchFile();
+    QuietAlerts quiet;
+    Alerts_Install(&quiet);
+    FileProgress::SetMoment(0);
+    state.counters["load_start"] = LoadNow();
+    std::vector<double> xde, program, ratios, reading, checking, converting;
+    for (auto _ : state) {
+        const double peer = XdeReadSeconds(path);
+        int16_t read = 0;
+        int32_t entities = 0;
+        ImportPhases phases;
+        const double own = ImportSeconds(path, &read, &entities, &phases);
+        state.counters["read_ok"] = read;
+        state.counters["entities"] = entities;
+        xde.push_back(peer);
+        program.push_back(own);
+        ratios.push_back(peer > 0 ? own / peer : 0.0);
+        const double convertAt = phases.convert >= 0 ? phases.convert : own;
+        const double checkAt = phases.check >= 0 ? phases.check : convertAt;
+        reading.push_back(checkAt);
+        checking.push_back(convertAt - checkAt);
+        converting.push_back(own - convertAt);
+    }
+    // The import's phases: the read (parse and transfer, the items made), the check (with the
+    // meshes it overlaps) and the conversion with the solids' meshes and facets.
+    state.counters["import_read_s"] = Median(reading);
+    state.counters["import_check_s"] = Median(checking);
+    state.counters["import_convert_s"] = Median(converting);
+    state.counters["load_end"] = LoadNow();
+    state.counters["solids"] = SolidCount();
+    state.counters["xde_s"] = Median(xde);
+    state.counters["import_s"] = Median(program);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_min"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
+    Alerts_Install(nullptr);
+}
+BENCHMARK(BM_FilletedImportAgainstXde)->Unit(benchmark::kSecond)->Iterations(Rounds());
+
+// A figure of this process's status file, in kB (VmHWM: the peak resident memory).
+long StatusKb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(key);
+    while (std::getline(status, line))
+        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':')
+            return std::atol(line.c_str() + n + 1);
+    return 0;
+}
+
+// With ZD_BENCH_STEP_TRACE set, the child tells on its error output where its memory went: for
+// each phase of the progress (its text), when it began, the resident memory then and the most
+// it held before the next (sampled every 10 ms).
+class MemoryTrace : public ProgressSink {
+public:
+    MemoryTrace() : start_(std::chrono::steady_clock::now()), sampler_([this] { Sample(); }) {}
+    ~MemoryTrace() override {
+        stop_ = true;
+        sampler_.join();
+        Close();
+        for (const Phase& p : phases_)
+            std::fprintf(stderr, "%8.2f s  %-40s  at %6ld MB  most %6ld MB\n", p.at, p.text.c_str(),
+                         p.startKb / 1024, p.mostKb / 1024);
+    }
+    void Show(int16_t, const char* text, int32_t, int32_t, int32_t) override {
+        const std::string t = text ? text : "";
+        std::lock_guard<std::mutex> hold(lock_);
+        if (!phases_.empty() && phases_.back().text == t)
+            return;
+        Close();
+        phases_.push_back(Phase{t, Seconds(start_), Rss(), 0});
+        phases_.back().mostKb = phases_.back().startKb;
+    }
+
+private:
+    struct Phase {
+        std::string text;
+        double at;
+        long startKb, mostKb;
+    };
+    static long Rss() {
+        std::ifstream status("/proc/self/statm");
+        long pages = 0, resident = 0;
+        status >> pages >> resident;
+        return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    }
+    void Close() {
+        if (!phases_.empty())
+            phases_.back().mostKb = std::max(phases_.back().mostKb, Rss());
+    }
+    void Sample() {
+        while (!stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::lock_guard<std::mutex> hold(lock_);
+            Close();
+        }
+    }
+    std::chrono::steady_clock::time_point start_;
+    std::vector<Phase> phases_;
+    std::mutex lock_;
+    std::atomic<bool> stop_{false};
+    std::thread sampler_;
+};
+
+// The child's side of the memory comparison: one read of the file as the peer makes it or as
+// the program imports it, then the resident memory before it and the peak, in kB.
+int MemoryChild(const std::string& subject, const std::string& path) {
+    GEI_StartKernel();
+    QuietAlerts quiet;
+    Alerts_Install(&quiet);
+    FileProgress::SetMoment(0);
+    const long base = StatusKb("VmRSS");
+    std::unique_ptr<MemoryTrace> trace;
+    if (std::getenv("ZD_BENCH_STEP_TRACE")) {
+        trace = std::make_unique<MemoryTrace>();
+        Progress_Install(trace.get());
+        trace->Show(0, "start", 0, 0, 0);
+    }
+    double seconds = 0.0;
+    if (subject == "xde")
+        seconds = XdeReadSeconds(path);
+    else if (subject == "import")
+        seconds = ImportSeconds(path);
+    else
+        return 2;
+    if (trace) {
+        trace->Show(0, "done", 0, 0, 0);
+        Progress_Install(nullptr);
+        trace.reset();
+    }
+    std::printf("base_kb %ld peak_kb %ld seconds %.3f\n", base, StatusKb("VmHWM"), seconds);
+    std::fflush(stdout);
+    Alerts_Install(nullptr);
+    // The kernel's and the document's teardown at exit is no part of the comparison.
+    std::_Exit(0);
+}
+
+struct ChildMemory {
+    long base = 0, peak = 0;
+};
+
+// This program started again on one subject; its figures (zeros when it failed).
+ChildMemory RunMemoryChild(const std::string& subject, const std::string& path) {
+    ChildMemory m;
+    int out[2];
+    if (pipe(out) != 0)
+        return m;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string flag = "--memory=" + subject;
+    char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(flag.c_str()),
+                    const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(got));
+    close(out[0]);
+    if (spawned != 0)
+        return m;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return m;
+    std::sscanf(text.c_str(), "base_kb %ld peak_kb %ld", &m.base, &m.peak);
+    return m;
+}
+
+// The peak resident memory of the peer's read and of the program's import of a file, each in
+// a process of its own, in turn round after round: "ratio" is the median of the rounds' ratios
+// of the peaks (the goal: under 1.2), "ratio_above_start" the same of the peaks less the
+// memory the process held before the read (the libraries, the kernel's start).
+void MemoryAgainstXde(benchmark::State& state, const std::string& path) {
+    std::vector<double> peer, own, ratios, above;
+    for (auto _ : state) {
+        const ChildMemory x = RunMemoryChild("xde", path);
+        const ChildMemory p = RunMemoryChild("import", path);
+        if (x.peak <= 0 || p.peak <= 0) {
+            state.SkipWithError("a reading process failed");
+            return;
+        }
+        peer.push_back(x.peak / 1024.0);
+        own.push_back(p.peak / 1024.0);
+        ratios.push_back(static_cast<double>(p.peak) / static_cast<double>(x.peak));
+        above.push_back(x.peak > x.base ? static_cast<double>(p.peak - p.base) /
+                                              static_cast<double>(x.peak - x.base)
+                                        : 0.0);
+    }
+    state.counters["xde_peak_MB"] = Median(peer);
+    state.counters["import_peak_MB"] = Median(own);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_above_start"] = Median(above);
+}
+
+void BM_FilletedMemoryAgainstXde(benchmark::State& state) {
+    GEI_StartKernel();
+    const std::string path = BenchFile();  // made here, before the children read it
+    state.counters["solids"] = SolidCount();
+    MemoryAgainstXde(state, path);
+}
+BENCHMARK(BM_FilletedMemoryAgainstXde)->Unit(benchmark::kSecond)->Iterations(3);
+
 std::string KiCadFile() {
     return std::string(ZD_SOURCE_DIR) + "/tests/fixtures/step/kicad/R_LDR_5.2x5.2mm_P3.5mm_Horizontal.step";
-}
-
-// One XDE read as the peer makes it; its time in seconds.
-double XdeReadSeconds(const std::string& path) {
-    const auto start = std::chrono::steady_clock::now();
-    Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
-    XCAFDoc_DocumentTool::Set(doc->Main(), false);
-    XCAFDoc_DocumentTool::SetLengthUnit(doc, 0.001);
-    STEPCAFControl_Reader reader;
-    reader.SetColorMode(true);
-    reader.SetNameMode(true);
-    reader.SetLayerMode(true);
-    reader.ReadFile(path.c_str());
-    reader.Transfer(doc);
-    const double seconds = Seconds(start);
-    benchmark::DoNotOptimize(doc.get());
-    return seconds;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 // The peer's read and the program's import of the KiCad model taken in turn, round after
@@ -233,10 +518,17 @@ void BM_KiCadImportAgainstXde(benchmark::State& state) {
 }
 BENCHMARK(BM_KiCadImportAgainstXde)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+void BM_KiCadMemoryAgainstXde(benchmark::State& state) {
+    MemoryAgainstXde(state, KiCadFile());
+}
+BENCHMARK(BM_KiCadMemoryAgainstXde)->Unit(benchmark::kSecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     TuneAllocator();
+    if (argc == 3 && std::strncmp(argv[1], "--memory=", 9) == 0)
+        return MemoryChild(argv[1] + 9, argv[2]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -459,7 +459,9 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         };
         // A body that passes and is closed becomes a solid as it is: its mesh (with the values
         // of an imported solid's lowest facet quality) is made on the worker right after its
-        // check, while the other bodies are still checked.
+        // check, while the other bodies are still checked, once the parsed file is let go of
+        // (before, the meshes would add to the memory it still holds); the bodies checked
+        // until then are meshed with the solids.
         struct Premesh {
             std::vector<const BodyData*>* bodies;
             FacetParams params;
@@ -468,7 +470,7 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         GetFacetParams(nullptr, &premesh.params, &premesh.refine);
         const auto checked = [](void* context, size_t i, const BodyMeasure& m) {
             const Premesh& p = *static_cast<const Premesh*>(context);
-            if (!m.valid || !m.closed)
+            if (!m.valid || !m.closed || !StepTranslator_TeardownDone())
                 return;
             auto* body = const_cast<BodyData*>((*p.bodies)[i]);
             GEI_SetRefinement(body, &p.params, p.refine ? 1 : 0);
@@ -506,6 +508,9 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
     FinishProgress finishing;
     finishing.done = n;
     finishing.total = total;
+    // The meshes are made once a large parsed file's memory is back with the system.
+    if (!StepTranslator_TeardownDone())
+        StepTranslator_WaitForTeardown();
     FinishSolids(solids, true, &finishing);
     Progress().End(kCounted);
     ExchangeItems_Free(items);

@@ -4,8 +4,9 @@
 
 #include "kernel/kernel_body.h"
 
+#include <algorithm>
 #include <atomic>
-#include <unordered_map>
+#include <utility>
 
 #include <BRepTools_History.hxx>
 #include <BRep_Builder.hxx>
@@ -251,21 +252,27 @@ std::vector<std::vector<size_t>> ShapesSharingEdges(const std::vector<const Topo
             k = parent[k] = parent[parent[k]];
         return k;
     };
-    std::unordered_map<const void*, size_t> ownerOf;  // an edge or vertex: the first shape with it
+    // Every edge and vertex met with its shape, sorted by the edge or vertex: one array, where
+    // a hash map of hundreds of thousands of nodes cost more in the allocator than the rest
+    // (an import lets go of its parsed file on another thread meanwhile).
+    std::vector<std::pair<const void*, size_t>> met;
     for (size_t k = 0; k < shapes.size(); ++k)
         for (TopAbs_ShapeEnum kind : {TopAbs_EDGE, TopAbs_VERTEX})
-            for (TopExp_Explorer ex(*shapes[k], kind); ex.More(); ex.Next()) {
-                const auto [it, first] = ownerOf.emplace(ex.Current().TShape().get(), k);
-                if (!first)
-                    parent[root(k)] = root(it->second);
-            }
+            for (TopExp_Explorer ex(*shapes[k], kind); ex.More(); ex.Next())
+                met.emplace_back(ex.Current().TShape().get(), k);
+    std::sort(met.begin(), met.end());
+    for (size_t j = 1; j < met.size(); ++j)
+        if (met[j].first == met[j - 1].first && met[j].second != met[j - 1].second)
+            parent[root(met[j].second)] = root(met[j - 1].second);
     std::vector<std::vector<size_t>> groups;
-    std::unordered_map<size_t, size_t> groupOf;
+    std::vector<size_t> groupOf(shapes.size(), static_cast<size_t>(-1));
     for (size_t k = 0; k < shapes.size(); ++k) {
-        const auto [it, first] = groupOf.emplace(root(k), groups.size());
-        if (first)
+        size_t& g = groupOf[root(k)];
+        if (g == static_cast<size_t>(-1)) {
+            g = groups.size();
             groups.emplace_back();
-        groups[it->second].push_back(k);
+        }
+        groups[g].push_back(k);
     }
     return groups;
 }

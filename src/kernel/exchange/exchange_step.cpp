@@ -59,10 +59,13 @@
 #include <XSControl_WorkSession.hxx>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -97,39 +100,72 @@ namespace {
 
 bool gStepStarted = false;
 
-// The parsed file's entities and the XDE document of a finished read, let go of on a thread
-// of their own: for a large file that costs a good part of the read, and the items made from
-// them need neither (their shapes hold their own references). One teardown at a time; the
-// program's end waits for the last.
+// The parsed file's entities (the reader) and the XDE document of a finished read, let go of
+// on threads of their own once the items are made: for a large file that costs a good part of
+// the read, and the items made from them need neither (their shapes hold their own
+// references). A large file's pages go back to the system as each is gone (they lie free in
+// the reading thread's heap, where the workers that mesh the items would not reuse them), and
+// until then work that takes much memory waits (Done); a small file's are left to the
+// allocator, a wait and a trim of the heap costing more than they give back.
+// The next read and the program's end wait for them.
 class Teardown {
 public:
     ~Teardown() { Wait(); }
-    void Hand(std::unique_ptr<STEPCAFControl_Reader> reader, const Handle(TDocStd_Document)& doc) {
-        Wait();
-        std::lock_guard<std::mutex> hold(lock_);
-        try {
-            worker_ = std::thread([reader = std::move(reader), doc = Handle(TDocStd_Document)(doc)]() mutable {
-                try {
-                    ExchangeReleaseXde(doc);
-                    doc.Nullify();
-                    reader.reset();
-                } catch (...) {
-                    // nothing more to let go of
-                }
+    // large: the memory they hold is worth giving back before the items are meshed.
+    void Hand(std::unique_ptr<STEPCAFControl_Reader> reader, bool large) {
+        if (reader)
+            Start(large, [reader = std::shared_ptr<STEPCAFControl_Reader>(std::move(reader))]() mutable { reader.reset(); });
+    }
+    void Hand(const Handle(TDocStd_Document)& doc, bool large) {
+        if (!doc.IsNull())
+            Start(large, [doc = Handle(TDocStd_Document)(doc)]() mutable {
+                ExchangeReleaseXde(doc);
+                doc.Nullify();
             });
-        } catch (const std::system_error&) {
-            // no thread to be had: the job, which holds them, lets go of them here as it goes
-        }
     }
     void Wait() {
         std::lock_guard<std::mutex> hold(lock_);
-        if (worker_.joinable())
-            worker_.join();
+        for (std::thread& t : workers_)
+            if (t.joinable())
+                t.join();
+        workers_.clear();
     }
+    // No large teardown is under way.
+    bool Done() const { return running_.load() == 0; }
 
 private:
+    // The job on a thread of its own; without a thread to be had, here.
+    void Start(bool large, std::function<void()> job) {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (large)
+            running_.fetch_add(1);
+        const auto run = [this, large](std::function<void()>& work) {
+            try {
+                work();
+                work = nullptr;
+            } catch (...) {
+                // nothing more to let go of
+            }
+            if (!large)
+                return;
+            // Each gives its pages back as it ends (the document's go long before the parsed
+            // file's), the last before it says it is done.
+            std::lock_guard<std::mutex> last(ending_);
+            ::malloc_trim(0);
+            running_.fetch_sub(1);
+        };
+        const auto work = std::make_shared<std::function<void()>>(std::move(job));
+        try {
+            workers_.emplace_back([run, work]() { run(*work); });
+        } catch (const std::system_error&) {
+            run(*work);
+        }
+    }
+
     std::mutex lock_;
-    std::thread worker_;
+    std::mutex ending_;
+    std::vector<std::thread> workers_;
+    std::atomic<int> running_{0};
 };
 Teardown gTeardown;
 constexpr double kInchInMetres = kExchangeInchInMetres;
@@ -661,7 +697,13 @@ KernelResult ReadWith(const char* where, const std::string& logPath,
     });
     if (!r.ok())
         ExchangeItems_Free(*items);
-    gTeardown.Hand(std::move(reader), doc);
+    // A parsed file of this many entities holds some hundred megabytes.
+    constexpr Standard_Integer kLargeModel = 200000;
+    const Handle(Interface_InterfaceModel) model =
+        reader ? reader->ChangeReader().WS()->Model() : Handle(Interface_InterfaceModel)();
+    const bool large = !model.IsNull() && model->NbEntities() >= kLargeModel;
+    gTeardown.Hand(std::move(reader), large);
+    gTeardown.Hand(doc, large);
     return r;
 }
 
@@ -924,6 +966,10 @@ bool StepTranslator_IsStarted() {
 
 void StepTranslator_WaitForTeardown() {
     gTeardown.Wait();
+}
+
+bool StepTranslator_TeardownDone() {
+    return gTeardown.Done();
 }
 
 KernelResult StepReadFile(const std::string& path, const std::string& logPath,

@@ -83,5 +83,8 @@ KernelResult StepTranslator_Initialize();
 bool StepTranslator_IsStarted();
 // A read lets go of its parsed file and its XDE document on a thread of its own once it has
 // its items; this waits until the last read's are gone (the next read and the kernel's stop
-// call it).
+// call it). Its memory goes back to the system when it ends.
 void StepTranslator_WaitForTeardown();
+// Whether the last read's teardown has ended; true at once after a small file, whose memory
+// is not worth a wait.
+bool StepTranslator_TeardownDone();

@@ -11,7 +11,8 @@
 # of the ratio (ours / FreeCAD), and each program's resident memory (VmRSS, VmHWM) at the end of
 # its last run.
 # With a count of 0 both programs are started without a document (their settings made with a
-# document of one solid): the time from launch to the empty start's first idle frame.
+# document of one solid): the time from launch to the empty start's first idle frame, with the
+# machine's load at the start, after each round and at the end.
 #   tools/open_real_check.sh [build folder] [count] [runs] [seconds watched]
 # Needs Xvfb, xdotool, python3 and freecad / freecadcmd (Debian's freecad package).
 set -euo pipefail
@@ -35,6 +36,7 @@ if ((COUNT > 0)); then
 else
     echo "compared: both programs started without a document, FreeCAD with its splash off;" \
         "the time to the window's final picture (the first idle frame)"
+    echo "machine load at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 fi
 real_xvfb "${WIDTH}x${HEIGHT}x24"
 FC_HOME="$R/freecad-home"
@@ -124,10 +126,15 @@ OURS=() PEER=()
 for run in $(seq 1 "$RUNS"); do
     o=$(run_once ours "$run")
     p=$(run_once freecad "$run")
-    echo "run $run: ours $o s, FreeCAD $p s"
+    if ((COUNT > 0)); then
+        echo "run $run: ours $o s, FreeCAD $p s"
+    else
+        echo "run $run: ours $o s, FreeCAD $p s (load $(cut -d' ' -f1 /proc/loadavg))"
+    fi
     OURS+=("$o")
     PEER+=("$p")
 done
+((COUNT > 0)) || echo "machine load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "ours memory at the end: $(cat "$R/memory-ours.txt")"
 echo "FreeCAD memory at the end: $(cat "$R/memory-freecad.txt")"
 python3 - "${OURS[*]}" "${PEER[*]}" <<'PY'

@@ -13,6 +13,7 @@
 # every core, FreeCAD's on one, so a loaded machine holds ours back more).
 # With a count of 0 both programs are started without a document (their settings made with a
 # document of one solid): the time from launch to the empty start's first idle frame.
+# Each run's line gives the load after it.
 #   tools/open_real_check.sh [build folder] [count] [runs] [seconds watched]
 # Needs Xvfb, xdotool, python3 and freecad / freecadcmd (Debian's freecad package).
 set -euo pipefail
@@ -126,7 +127,7 @@ OURS=() PEER=()
 for run in $(seq 1 "$RUNS"); do
     o=$(run_once ours "$run")
     p=$(run_once freecad "$run")
-    echo "run $run: ours $o s, FreeCAD $p s"
+    echo "run $run: ours $o s, FreeCAD $p s (load $(cut -d' ' -f1 /proc/loadavg))"
     OURS+=("$o")
     PEER+=("$p")
 done

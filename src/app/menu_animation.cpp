@@ -6,7 +6,9 @@
 
 qenMenu* Menu_Build202() {
     qenMenu* menu = Menu_NewMenu(202, 2099);
-    if (!QtMovie_IsAvailable()) {
+    // Asked without loading FFmpeg, which the first movie does.
+    const bool movies = QtMovie_IsInstalled() != 0;
+    if (!movies) {
         Menu_AppendRows(menu, {{1, 4426}});
     } else {
         // The separator takes number 6; Static (14) stands between Paths and Object VR.
@@ -17,6 +19,6 @@ qenMenu* Menu_Build202() {
     }
     // The event journal: record, stop (greyed until a journal records or plays) and play.
     Menu_AppendRows(menu, {kMenuSeparatorRow, {11, 4427}, {12, 4428}, {13, 4429}});
-    menu->EnableNativeItem(QtMovie_IsAvailable() ? 13 : 4, 0);
+    menu->EnableNativeItem(movies ? 13 : 4, 0);
     return menu;
 }

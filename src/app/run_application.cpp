@@ -140,6 +140,7 @@
 #include "menus/shortcut_sets.h"
 #include "menus/shortcut_table.h"
 #include "platform/plat/file_version_info.h"
+#include "platform/plat/gl_context.h"
 #include "platform/plat/headless_host.h"
 #include "platform/plat/host.h"
 #include "platform/plat/services.h"
@@ -733,7 +734,18 @@ void InitMenuStates() {
     qenMenuBar::EnableItem(kFileMenu, 6, 1);
 }
 
+// OpenGL made ready on a thread of its own while the rest starts up (windows shown only), and
+// waited for on every way out of the run.
+struct GlPreparation {
+    GlPreparation() {
+        if (plat::HasHost() && !plat::CurrentHost().IsHeadless())
+            plat::GlContext::PrepareInBackground();
+    }
+    ~GlPreparation() { plat::GlContext::FinishPreparation(); }
+};
+
 int RunApplication(int, char**) {
+    GlPreparation glPreparation;
     InterfaceListeners listeners;
     Step("gStartupDone");
     gStartupDone = 0;

@@ -1,13 +1,17 @@
 // The movie writer on FFmpeg: the "mov" muxer with one video stream of time base 1/600, the
 // Motion-JPEG, PNG or raw RGB encoder, frames converted from RGB by swscale, the working file
-// renamed to the final ".mov" name when the recording ends.
+// renamed to the final ".mov" name when the recording ends. FFmpeg's libraries (and the many
+// they load) are opened when a movie is first asked about, not at the program's start.
 #include "files/movie_writer.h"
 
+#include <dlfcn.h>
 #include <string>
+#include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -32,8 +36,94 @@ extern "C" {
 
 namespace {
 
+// The FFmpeg calls the writer makes, each with the library that holds it.
+#define ZD_FFMPEG_CALLS(X)                                                                 \
+    X(Util, av_dict_free)                                                                  \
+    X(Util, av_dict_set)                                                                   \
+    X(Util, av_frame_alloc)                                                                \
+    X(Util, av_frame_free)                                                                 \
+    X(Util, av_frame_get_buffer)                                                           \
+    X(Util, av_frame_make_writable)                                                        \
+    X(Util, av_log_format_line2)                                                           \
+    X(Util, av_log_set_callback)                                                           \
+    X(Util, av_strerror)                                                                   \
+    X(Codec, av_packet_alloc)                                                              \
+    X(Codec, av_packet_free)                                                               \
+    X(Codec, av_packet_rescale_ts)                                                         \
+    X(Codec, av_packet_unref)                                                              \
+    X(Codec, avcodec_alloc_context3)                                                       \
+    X(Codec, avcodec_find_encoder)                                                         \
+    X(Codec, avcodec_free_context)                                                         \
+    X(Codec, avcodec_open2)                                                                \
+    X(Codec, avcodec_parameters_from_context)                                              \
+    X(Codec, avcodec_receive_packet)                                                       \
+    X(Codec, avcodec_send_frame)                                                           \
+    X(Format, av_guess_format)                                                             \
+    X(Format, av_interleaved_write_frame)                                                  \
+    X(Format, av_write_trailer)                                                            \
+    X(Format, avformat_alloc_output_context2)                                              \
+    X(Format, avformat_free_context)                                                       \
+    X(Format, avformat_new_stream)                                                         \
+    X(Format, avformat_write_header)                                                       \
+    X(Format, avio_closep)                                                                 \
+    X(Format, avio_open)                                                                   \
+    X(Scale, sws_freeContext)                                                              \
+    X(Scale, sws_getContext)                                                               \
+    X(Scale, sws_scale)
+
+#define ZD_STR2(x) #x
+#define ZD_STR(x) ZD_STR2(x)
+// The libraries by the names of the versions the writer was built against, each opened before
+// the ones that need it.
+enum FfmpegLibrary { Util, Scale, Codec, Format, kFfmpegLibraries };
+constexpr const char* kFfmpegNames[kFfmpegLibraries] = {
+    "libavutil.so." ZD_STR(LIBAVUTIL_VERSION_MAJOR), "libswscale.so." ZD_STR(LIBSWSCALE_VERSION_MAJOR),
+    "libavcodec.so." ZD_STR(LIBAVCODEC_VERSION_MAJOR),
+    "libavformat.so." ZD_STR(LIBAVFORMAT_VERSION_MAJOR)};
+
+// FFmpeg opened (once, on the first call that needs it): its entry points, or what failed.
+struct Ffmpeg {
+    bool loaded = false;
+    std::string missing;  // the library (or the library and call) that could not be had
+#define ZD_FFMPEG_POINTER(lib, name) decltype(&::name) name = nullptr;
+    ZD_FFMPEG_CALLS(ZD_FFMPEG_POINTER)
+#undef ZD_FFMPEG_POINTER
+};
+
+const Ffmpeg& Av() {
+    static const Ffmpeg av = [] {
+        Ffmpeg f;
+        void* handles[kFfmpegLibraries] = {};
+        for (int i = 0; i < kFfmpegLibraries; ++i) {
+            // Kept to themselves: nothing else of the program binds to their names.
+            handles[i] = dlopen(kFfmpegNames[i], RTLD_NOW | RTLD_LOCAL);
+            if (!handles[i]) {
+                const char* why = dlerror();
+                f.missing = kFfmpegNames[i];
+                Log::Warning(std::string("Movies: FFmpeg cannot be loaded: ") + (why ? why : kFfmpegNames[i]));
+                return f;
+            }
+        }
+#define ZD_FFMPEG_LOOKUP(lib, name)                                                        \
+    f.name = reinterpret_cast<decltype(f.name)>(dlsym(handles[lib], #name));               \
+    if (!f.name) {                                                                         \
+        f.missing = std::string(kFfmpegNames[lib]) + " (" #name ")";                       \
+        Log::Warning("Movies: FFmpeg lacks " + f.missing);                                 \
+        return f;                                                                          \
+    }
+        ZD_FFMPEG_CALLS(ZD_FFMPEG_LOOKUP)
+#undef ZD_FFMPEG_LOOKUP
+        f.loaded = true;
+        return f;
+    }();
+    return av;
+}
+
 constexpr int kTimeScale = 600;
 constexpr uint32_t kErrorTitle = 5016;
+// The program's own text (appended to the language file): "Movies need FFmpeg's %s, which
+// this system does not have."
+constexpr uint32_t kMissingText = 5838;
 
 MovieHost gDefaultHost;
 MovieHost* gHost = nullptr;
@@ -70,7 +160,7 @@ void LogFromFfmpeg(void* avcl, int level, const char* format, va_list args) {
         return;
     char line[512];
     int prefix = 1;
-    av_log_format_line2(avcl, level, format, args, line, sizeof line, &prefix);
+    Av().av_log_format_line2(avcl, level, format, args, line, sizeof line, &prefix);
     std::string text = line;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
@@ -80,8 +170,8 @@ void LogFromFfmpeg(void* avcl, int level, const char* format, va_list args) {
 
 void RouteFfmpegLog() {
     static bool routed = false;
-    if (!routed) {
-        av_log_set_callback(LogFromFfmpeg);
+    if (!routed && Av().loaded) {
+        Av().av_log_set_callback(LogFromFfmpeg);
         routed = true;
     }
 }
@@ -108,14 +198,14 @@ void Close(bool keepFile) {
     if (!gRec)
         return;
     Recording& r = *gRec;
-    sws_freeContext(r.scaler);
-    av_packet_free(&r.packet);
-    av_frame_free(&r.frame);
-    avcodec_free_context(&r.encoder);
+    Av().sws_freeContext(r.scaler);
+    Av().av_packet_free(&r.packet);
+    Av().av_frame_free(&r.frame);
+    Av().avcodec_free_context(&r.encoder);
     if (r.format) {
         if (r.fileOpen)
-            avio_closep(&r.format->pb);
-        avformat_free_context(r.format);
+            Av().avio_closep(&r.format->pb);
+        Av().avformat_free_context(r.format);
     }
     if (!keepFile && !r.working.empty())
         std::remove(r.working.c_str());
@@ -138,20 +228,20 @@ AVPixelFormat PixelFormat(MovieCodec codec) {
 // Sends the frame (null: the end) and writes every packet the encoder gives back.
 int Encode(AVFrame* frame) {
     Recording& r = *gRec;
-    int status = avcodec_send_frame(r.encoder, frame);
+    int status = Av().avcodec_send_frame(r.encoder, frame);
     if (Failed(status, "avcodec_send_frame"))
         return status;
     for (;;) {
-        status = avcodec_receive_packet(r.encoder, r.packet);
+        status = Av().avcodec_receive_packet(r.encoder, r.packet);
         if (status == AVERROR(EAGAIN) || status == AVERROR_EOF)
             return 0;
         if (Failed(status, "avcodec_receive_packet"))
             return status;
         r.packet->stream_index = r.stream->index;
         r.packet->duration = r.frameDuration;
-        av_packet_rescale_ts(r.packet, r.encoder->time_base, r.stream->time_base);
-        status = av_interleaved_write_frame(r.format, r.packet);
-        av_packet_unref(r.packet);
+        Av().av_packet_rescale_ts(r.packet, r.encoder->time_base, r.stream->time_base);
+        status = Av().av_interleaved_write_frame(r.format, r.packet);
+        Av().av_packet_unref(r.packet);
         if (Failed(status, "av_interleaved_write_frame"))
             return status;
     }
@@ -160,12 +250,12 @@ int Encode(AVFrame* frame) {
 // Converts the RGB frame buffer and adds it as the next sample.
 bool CompressFrame() {
     Recording& r = *gRec;
-    int status = av_frame_make_writable(r.frame);
+    int status = Av().av_frame_make_writable(r.frame);
     if (Failed(status, "av_frame_make_writable"))
         return false;
     const uint8_t* src[1] = {r.rgb.data()};
     const int srcStride[1] = {r.width * 3};
-    sws_scale(r.scaler, src, srcStride, 0, r.height, r.frame->data, r.frame->linesize);
+    Av().sws_scale(r.scaler, src, srcStride, 0, r.height, r.frame->data, r.frame->linesize);
     r.frame->pts = r.frames * r.frameDuration;
     r.frame->quality = r.encoder->global_quality;
     if (gFrameFault) {
@@ -181,6 +271,20 @@ bool CompressFrame() {
 }
 
 std::string Text(uint32_t id) { return gIString ? gIString->GetString(id) : ""; }
+
+// The box that names the FFmpeg library movies need and this system could not load.
+void ReportMissingFfmpeg() {
+    Log::Error("Movie: FFmpeg's " + Av().missing + " could not be loaded");
+    std::string text = Text(kMissingText);
+    const size_t at = text.find("%s");
+    if (text.empty() || text[0] == '[' || at == std::string::npos)
+        text = "Movies need FFmpeg's %s, which this system does not have.";
+    text.replace(text.find("%s"), 2, Av().missing);
+    std::string title = Text(kErrorTitle);
+    if (title.empty() || title[0] == '[')
+        title = "Movie Recording";
+    Alerts().RunBox(text.c_str(), title.c_str(), 0);
+}
 
 }  // namespace
 
@@ -205,9 +309,11 @@ std::string QtMovie_MissingComponent(bool haveMuxer, bool haveEncoder) {
 std::string QtMovie_MissingComponent() {
     if (gForced == 1)
         return std::string();
+    if (!Av().loaded)
+        return Av().missing;
     RouteFfmpegLog();
-    const bool muxer = gForced != 0 && av_guess_format("mov", nullptr, nullptr) != nullptr;
-    const bool encoder = avcodec_find_encoder(AV_CODEC_ID_MJPEG) != nullptr;
+    const bool muxer = gForced != 0 && Av().av_guess_format("mov", nullptr, nullptr) != nullptr;
+    const bool encoder = Av().avcodec_find_encoder(AV_CODEC_ID_MJPEG) != nullptr;
     return QtMovie_MissingComponent(muxer, encoder);
 }
 
@@ -215,6 +321,44 @@ int16_t QtMovie_IsAvailable() {
     if (gForced >= 0)
         return gForced;
     return QtMovie_MissingComponent().empty() ? 1 : 0;
+}
+
+int16_t QtMovie_IsInstalled() {
+    if (gForced >= 0)
+        return gForced;
+    std::vector<std::string> folders;
+    if (const char* paths = std::getenv("LD_LIBRARY_PATH")) {
+        std::string list = paths;
+        for (size_t start = 0; start <= list.size();) {
+            const size_t end = std::min(list.find(':', start), list.size());
+            if (end > start)
+                folders.push_back(list.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+#ifdef ZD_FFMPEG_LIBDIR
+    folders.push_back(ZD_FFMPEG_LIBDIR);
+#endif
+    for (const char* system : {"/lib", "/usr/lib", "/usr/local/lib"})
+        folders.push_back(system);
+    for (const char* name : kFfmpegNames) {
+        // Loaded already (by the program or a library of its own).
+        if (void* loaded = dlopen(name, RTLD_LAZY | RTLD_NOLOAD)) {
+            dlclose(loaded);
+            continue;
+        }
+        bool found = false;
+        for (const std::string& folder : folders) {
+            struct stat st {};
+            if (stat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return 0;
+    }
+    return 1;
 }
 
 void QtMovie_ForceAvailable(int16_t answer) { gForced = answer < 0 ? -1 : (answer ? 1 : 0); }
@@ -261,6 +405,10 @@ bool QtMovie_BeginFile(const std::string& path, int width, int height, double fr
                        int32_t mode) {
     if (gRec || width <= 0 || height <= 0 || path.empty())
         return false;
+    if (!Av().loaded) {
+        ReportMissingFfmpeg();
+        return false;
+    }
     RouteFfmpegLog();
     DefaultSettings();
     if (mode == 2)
@@ -283,7 +431,7 @@ bool QtMovie_BeginFile(const std::string& path, int width, int height, double fr
     r.rgb.assign(static_cast<size_t>(width) * height * 3 + 64, 0);
     QtMovie_FileNames(path, &r.working, &r.final);
 
-    int status = avformat_alloc_output_context2(&r.format, nullptr, "mov", r.working.c_str());
+    int status = Av().avformat_alloc_output_context2(&r.format, nullptr, "mov", r.working.c_str());
     if (Failed(status, "avformat_alloc_output_context2")) {
         Close(true);
         return false;
@@ -291,16 +439,16 @@ bool QtMovie_BeginFile(const std::string& path, int width, int height, double fr
     if (gBitExact)
         r.format->flags |= AVFMT_FLAG_BITEXACT;
     const AVCodecID id = CodecId(gSettings.codec);
-    const AVCodec* codec = avcodec_find_encoder(id);
+    const AVCodec* codec = Av().avcodec_find_encoder(id);
     if (!codec) {
         Failed(AVERROR_ENCODER_NOT_FOUND, "avcodec_find_encoder");
         Close(true);
         return false;
     }
-    r.stream = avformat_new_stream(r.format, nullptr);
-    r.encoder = avcodec_alloc_context3(codec);
-    r.frame = av_frame_alloc();
-    r.packet = av_packet_alloc();
+    r.stream = Av().avformat_new_stream(r.format, nullptr);
+    r.encoder = Av().avcodec_alloc_context3(codec);
+    r.frame = Av().av_frame_alloc();
+    r.packet = Av().av_packet_alloc();
     if (!r.stream || !r.encoder || !r.frame || !r.packet) {
         Failed(AVERROR(ENOMEM), "avformat_new_stream");
         Close(true);
@@ -324,12 +472,12 @@ bool QtMovie_BeginFile(const std::string& path, int width, int height, double fr
         enc->flags |= AV_CODEC_FLAG_BITEXACT;
     if (r.format->oformat->flags & AVFMT_GLOBALHEADER)
         enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    status = avcodec_open2(enc, codec, nullptr);
+    status = Av().avcodec_open2(enc, codec, nullptr);
     if (Failed(status, "avcodec_open2")) {
         Close(true);
         return false;
     }
-    status = avcodec_parameters_from_context(r.stream->codecpar, enc);
+    status = Av().avcodec_parameters_from_context(r.stream->codecpar, enc);
     if (Failed(status, "avcodec_parameters_from_context")) {
         Close(true);
         return false;
@@ -338,12 +486,12 @@ bool QtMovie_BeginFile(const std::string& path, int width, int height, double fr
     r.frame->format = enc->pix_fmt;
     r.frame->width = width;
     r.frame->height = height;
-    status = av_frame_get_buffer(r.frame, 64);
+    status = Av().av_frame_get_buffer(r.frame, 64);
     if (Failed(status, "av_frame_get_buffer")) {
         Close(true);
         return false;
     }
-    r.scaler = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, enc->pix_fmt,
+    r.scaler = Av().sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, enc->pix_fmt,
                               SWS_POINT | (gBitExact ? SWS_BITEXACT : 0), nullptr, nullptr,
                               nullptr);
     if (!r.scaler) {
@@ -351,17 +499,17 @@ bool QtMovie_BeginFile(const std::string& path, int width, int height, double fr
         Close(true);
         return false;
     }
-    status = avio_open(&r.format->pb, r.working.c_str(), AVIO_FLAG_WRITE);
+    status = Av().avio_open(&r.format->pb, r.working.c_str(), AVIO_FLAG_WRITE);
     if (Failed(status, "avio_open")) {
         Close(true);
         return false;
     }
     r.fileOpen = true;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart", 0);
-    av_dict_set(&options, "video_track_timescale", "600", 0);
-    status = avformat_write_header(r.format, &options);
-    av_dict_free(&options);
+    Av().av_dict_set(&options, "movflags", "+faststart", 0);
+    Av().av_dict_set(&options, "video_track_timescale", "600", 0);
+    status = Av().avformat_write_header(r.format, &options);
+    Av().av_dict_free(&options);
     if (Failed(status, "avformat_write_header")) {
         Close(false);
         return false;
@@ -441,11 +589,11 @@ bool QtMovie_Finish() {
         QTUtils_AddUserDataTextToMovie(nullptr, rights.c_str(), kMovieDataCopyright);
     }
     if (ok) {
-        const int status = av_write_trailer(r.format);
+        const int status = Av().av_write_trailer(r.format);
         ok = !Failed(status, "av_write_trailer");
     }
     if (r.fileOpen) {
-        avio_closep(&r.format->pb);
+        Av().avio_closep(&r.format->pb);
         r.fileOpen = false;
     }
     if (ok && std::rename(r.working.c_str(), r.final.c_str()) != 0) {
@@ -470,9 +618,15 @@ void QtMovie_ReportError(int32_t status, const char* call) {
 std::string QtMovie_ErrorText(int32_t status, const char* call) {
     char why[AV_ERROR_MAX_STRING_SIZE] = "";
     const char* name = call ? call : "";
-    if (av_strerror(status, why, sizeof why) < 0 || !why[0]) {
-        return name;
+    if (!Av().loaded) {
+        // Without FFmpeg the codes are the system's own.
+        if (status < 0)
+            std::snprintf(why, sizeof why, "%s", std::strerror(-status));
+    } else if (Av().av_strerror(status, why, sizeof why) < 0) {
+        why[0] = 0;
     }
+    if (!why[0])
+        return name;
     char line[512];
     std::snprintf(line, sizeof line, "%s  (%6d) %s", name, static_cast<int>(status), why);
     return line;
@@ -481,7 +635,7 @@ std::string QtMovie_ErrorText(int32_t status, const char* call) {
 int32_t QTUtils_AddUserDataTextToMovie(void* movie, const char* text, uint32_t type) {
     AVFormatContext* format = movie ? static_cast<AVFormatContext*>(movie)
                                     : (gRec ? gRec->format : nullptr);
-    if (!format || !text)
+    if (!format || !text || !Av().loaded)
         return -50;
     const char* key = nullptr;
     switch (type) {
@@ -491,7 +645,7 @@ int32_t QTUtils_AddUserDataTextToMovie(void* movie, const char* text, uint32_t t
     case kMovieDataComment: key = "comment"; break;
     default: return -50;
     }
-    return av_dict_set(&format->metadata, key, text, 0) < 0 ? -108 : 0;
+    return Av().av_dict_set(&format->metadata, key, text, 0) < 0 ? -108 : 0;
 }
 
 void QtMovie_SetBitExact(bool on) { gBitExact = on; }

@@ -57,6 +57,10 @@ MovieHost* Movie_InstallHost(MovieHost* host);
 
 // 1 when movies can be written (the "mov" muxer and a Motion-JPEG encoder exist), else 0.
 int16_t QtMovie_IsAvailable();
+// Whether FFmpeg's libraries are installed where the program looks for them, answered without
+// loading them (the menus built at start-up ask it; the forced answer when tests force one).
+// QtMovie_IsAvailable, asked when a movie is made, loads them and gives the full answer.
+int16_t QtMovie_IsInstalled();
 // What of FFmpeg is missing for movies (its muxer, its encoder or both, named for the user);
 // empty when nothing is. A forced unavailable answer names the muxer.
 std::string QtMovie_MissingComponent();

@@ -45,23 +45,23 @@ struct XorLabel {
 };
 std::vector<XorLabel> gLabels;
 
-int FamilyProc(const w32::LOGFONTA* lf, const w32::TEXTMETRICA*, w32::DWORD type,
-               w32::LPARAM lParam) {
-    if (!lf || !lf->lfFaceName[0])
-        return 1;
-    std::FILE* log = reinterpret_cast<std::FILE*>(lParam);
+// Adds a family of the system to the table (its face name cut to the record's size, as the
+// font enumeration gives it).
+void AddFamily(const plat::FontFamily& family, std::FILE* log) {
+    char face[w32::LF_FACESIZE] = {};
+    std::strncpy(face, family.name.c_str(), w32::LF_FACESIZE - 1);
+    if (!face[0])
+        return;
     FontTable& table = FONT_GetTable();
-    if (table.FindByName(lf->lfFaceName, 0) != nullptr) {
+    if (table.FindByName(face, 0) != nullptr) {
         // A family met twice is added once.
         if (log)
-            std::fprintf(log, "Duplicate Font skipped: '%s'\n", lf->lfFaceName);
-        return 1;
+            std::fprintf(log, "Duplicate Font skipped: '%s'\n", face);
+        return;
     }
-    table.AddFont(lf->lfFaceName, static_cast<int16_t>(table.GetCount()),
-                  (type & w32::TRUETYPE_FONTTYPE) != 0 ? 1 : 0, 0);
+    table.AddFont(face, static_cast<int16_t>(table.GetCount()), family.scalable ? 1 : 0, 0);
     if (log)
-        std::fprintf(log, "Font loaded: [%3d] = '%s'\n", table.GetCount(), lf->lfFaceName);
-    return 1;
+        std::fprintf(log, "Font loaded: [%3d] = '%s'\n", table.GetCount(), face);
 }
 
 // UTF-8 to the program's 8-bit text; a malformed sequence or a character the code page lacks
@@ -189,13 +189,10 @@ void FONT_LoadSystemFonts() {
     std::string ownFonts;
     FILE_GetFolderPath(ownFonts, 28, "fonts");
     plat::RegisterFontFiles(ownFonts);
-    w32::HWND frame = Win_FrameWindow();
-    w32::HDC dc = w32::GetDC(frame);
-    if (dc) {
-        w32::EnumFontFamiliesA(dc, nullptr, FamilyProc,
-                               reinterpret_cast<w32::LPARAM>(log ? log->GetFile() : nullptr));
-        w32::ReleaseDC(frame, dc);
-    }
+    // The families by name and kind only: their metrics, which would load every face, are
+    // asked when a text uses them.
+    for (const plat::FontFamily& family : plat::FontFamilies())
+        AddFamily(family, log ? log->GetFile() : nullptr);
     if (log)
         STRM_CloseFile(log, STRM_PLAIN_ASCII);
     table.SortSystemFonts();

@@ -123,6 +123,31 @@ TEST_F(WinFonts, TheTableHoldsTheFixedRecordsThenEachFamilyOnceSorted) {
     }
 }
 
+// The table is made from the font database's names without loading the faces: the families
+// and their kinds are the ones the font enumeration of the window system gives.
+TEST_F(WinFonts, TheTableHoldsTheFamiliesTheEnumerationGives) {
+    FONT_LoadSystemFonts();
+    std::vector<std::pair<std::string, bool>> listed;
+    HDC dc = GetDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    EnumFontFamiliesA(
+        dc, nullptr,
+        [](const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM out) {
+            reinterpret_cast<std::vector<std::pair<std::string, bool>>*>(out)->emplace_back(
+                lf->lfFaceName, (type & TRUETYPE_FONTTYPE) != 0);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&listed));
+    ReleaseDC(nullptr, dc);
+    std::vector<std::pair<std::string, bool>> table;
+    for (int16_t i = kFontSystemRecords; i < FontTable_Count(); ++i)
+        table.emplace_back(FontTable_Get(i)->name, FontTable_Get(i)->trueType != 0);
+    std::sort(listed.begin(), listed.end());
+    std::sort(table.begin(), table.end());
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(table, listed);
+}
+
 // The program's own tolerance symbol face, shipped in the tree's fonts folder, joins the table,
 // and the symbol table finds its index by the name gdt.ini gives.
 TEST_F(WinFonts, TheProgramsSymbolFaceJoinsTheTable) {

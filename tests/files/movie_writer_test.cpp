@@ -97,6 +97,18 @@ TEST_F(MovieWriter, IsAvailableWithTheMovMuxerAndAMotionJpegEncoder) {
     EXPECT_EQ(QtMovie_IsAvailable(), 1);
 }
 
+// The menus built at start-up ask whether FFmpeg is installed without loading it; the answer
+// agrees with the full one here and follows a forced one.
+TEST_F(MovieWriter, IsInstalledFollowsTheLibrariesAndTheForcedAnswer) {
+    EXPECT_EQ(QtMovie_IsInstalled(), 1);
+    for (int16_t forced : {0, 1}) {
+        QtMovie_ForceAvailable(forced);
+        EXPECT_EQ(QtMovie_IsInstalled(), forced);
+        EXPECT_EQ(QtMovie_IsAvailable(), forced);
+    }
+    QtMovie_ForceAvailable(-1);
+}
+
 TEST_F(MovieWriter, WhatIsMissingIsNamedByItsFfmpegComponent) {
     struct Case {
         bool muxer, encoder;

@@ -49,6 +49,28 @@ int RedInRow(const plat::Image& img, int y) {
     return n;
 }
 
+// OpenGL made ready on the start-up's own thread: the first window takes the context made
+// there (current on this thread now), the second one shares with it, and both draw.
+TEST_F(GlTest, TheContextPreparedAtStartUpIsTheFirstWindowsAndDraws) {
+    plat::GlContext::PrepareInBackground();
+    plat::GlContext::PrepareInBackground();  // a second call begins nothing more
+    HWND second = MakeTop("Model", 150, 50, 32, 32);
+    auto first = Context();
+    ASSERT_TRUE(first);
+    const uint64_t group = plat::GlContext::ShareGroup();
+    auto other = Context(second);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(plat::GlContext::ShareGroup(), group);
+    for (auto* ctx : {first.get(), other.get()}) {
+        ASSERT_TRUE(ctx->MakeCurrent());
+        Ortho(ctx->Width(), ctx->Height());
+        Clear(1, 0, 0);
+        ASSERT_TRUE(ctx->SwapBuffers());
+        EXPECT_EQ(SnapshotClient(ctx->Window()).Pixel(5, 5), plat::Argb(255, 0, 0));
+    }
+    plat::GlContext::FinishPreparation();
+}
+
 TEST_F(GlTest, ALegacyTriangleIsReadBackTheRightWayUp) {
     auto ctx = Context();
     ASSERT_TRUE(ctx);

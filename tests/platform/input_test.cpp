@@ -3,6 +3,7 @@
 // characters, the key-state table (taken afresh after a system dialog), wheel, drops and
 // cursors.
 #include "platform_test_support.h"
+#include "platform/w32/window_system.h"
 
 #include "platform/plat/image.h"
 #include "platform/plat/system_dialogs.h"
@@ -530,6 +531,15 @@ TEST_F(InputTest, ProgramCursorsComeFromTheirPicturesAndClassCursorsAreSetOnSetC
     EXPECT_EQ(GetCursor(), c);
     EXPECT_EQ(session().host().ShownCursor(), c);
     EXPECT_EQ(SetCursor(arrow), c);
+    // The picture, read when the cursor was first used, with its hot spot; the missing one has
+    // none.
+    const detail::CursorObject* shown = detail::FindCursorObject(c);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->picture.width(), 32);
+    EXPECT_EQ(shown->hotX, 3);
+    EXPECT_EQ(shown->hotY, 4);
+    ASSERT_NE(detail::FindCursorObject(missing), nullptr);
+    EXPECT_TRUE(detail::FindCursorObject(missing)->picture.isNull());
 }
 
 TEST_F(InputTest, ClicksOnDisabledWindowsBeepAndGoNowhere) {

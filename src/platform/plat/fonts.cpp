@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -121,6 +122,34 @@ int RegisterFontFiles(const std::string& folder) {
         }
     }
     return count;
+}
+
+std::vector<FontFamily> FontFamilies() {
+    EnsureGuiApplication();
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (QString name : QFontDatabase::families()) {
+        const int bracket = static_cast<int>(name.indexOf(QLatin1String(" [")));
+        if (bracket > 0)
+            name = name.left(bracket);
+        const std::string n = name.toStdString();
+        if (seen.insert(n).second)
+            names.push_back(n);
+    }
+    for (const char* alias : {"Arial", "Courier New", "Times New Roman"}) {
+        if (seen.count(alias) == 0 && seen.count(MapFaceName(alias)))
+            if (seen.insert(alias).second)
+                names.push_back(alias);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<FontFamily> out;
+    out.reserve(names.size());
+    for (const std::string& name : names) {
+        const QString qname = QString::fromStdString(MapFaceName(name));
+        out.push_back({name, QFontDatabase::isSmoothlyScalable(qname),
+                       QFontDatabase::isFixedPitch(qname)});
+    }
+    return out;
 }
 
 std::string FontFilePath(const std::string& family, bool bold, bool italic) {

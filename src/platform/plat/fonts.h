@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -24,6 +25,17 @@ bool RegisterPinnedFonts();
 // Registers the program's own font files (every .ttf and .otf of the folder) with the GUI
 // application, each file once; answers how many files of the folder are registered.
 int RegisterFontFiles(const std::string& folder);
+
+// A font family of the system (and the program's own), as the font lists show it.
+struct FontFamily {
+    std::string name;
+    bool scalable = false;  // outlines (TrueType, OpenType), not bitmaps
+    bool fixedPitch = false;
+};
+// The families of the font database by name, each once ("Name [foundry]" taken as "Name"),
+// with "Arial", "Courier New" and "Times New Roman" added where the faces that stand in for
+// them are installed; sorted. Asked of the database alone: no face is loaded.
+std::vector<FontFamily> FontFamilies();
 
 // The font file of a family and style: the pinned files first, then fontconfig's best match.
 // Empty when there is none.

@@ -14,6 +14,7 @@
 #include <GL/glext.h>
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -33,6 +34,10 @@ struct EglState {
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
     GlContext* current = nullptr;
+    // The preparation made on a thread of its own at start-up, joined by the first caller.
+    std::thread preparing;
+    // The first context, made by the preparation before any window asked (none: not made).
+    EGLContext spare = EGL_NO_CONTEXT;
     // The contexts alive: each new one shares its objects (buffers, textures) with them.
     std::vector<GlContext*> live;
     uint64_t shareGroup = 0;
@@ -49,7 +54,8 @@ bool Load(F& f, const char* name) {
     return f != nullptr;
 }
 
-bool InitDisplay() {
+// EGL's display, the driver and the entry points, made once (on whichever thread asks first).
+bool InitDisplayNow() {
     EglState& s = E();
     if (s.tried)
         return s.display != EGL_NO_DISPLAY;
@@ -87,6 +93,26 @@ bool InitDisplay() {
     return true;
 }
 
+// The API is chosen per thread: each thread making or using contexts binds desktop OpenGL.
+bool BindDesktopGl() {
+    thread_local bool bound = false;
+    if (!bound)
+        bound = eglBindAPI(EGL_OPENGL_API) == EGL_TRUE;
+    return bound;
+}
+
+// Waits for the preparation begun at start-up (if any) to end.
+void JoinPreparation() {
+    EglState& s = E();
+    if (s.preparing.joinable() && s.preparing.get_id() != std::this_thread::get_id())
+        s.preparing.join();
+}
+
+bool InitDisplay() {
+    JoinPreparation();
+    return InitDisplayNow() && BindDesktopGl();
+}
+
 EGLContext MakeContext(EGLDisplay d, EGLContext share) {
     const EGLint compat[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
@@ -112,6 +138,31 @@ bool ClientSize(w32::HWND hwnd, int& w, int& h) {
 
 bool GlContext::Available() { return InitDisplay(); }
 
+void GlContext::PrepareInBackground() {
+    EglState& s = E();
+    if (s.tried || s.preparing.joinable())
+        return;
+    s.preparing = std::thread([] {
+        EglState& st = E();
+        if (!InitDisplayNow())
+            return;
+        // The driver finishes setting a context up when it is first made current: done here,
+        // then let go of, for the main thread to take.
+        if (!BindDesktopGl())
+            return;
+        EGLContext c = MakeContext(st.display, EGL_NO_CONTEXT);
+        if (c == EGL_NO_CONTEXT)
+            return;
+        if (eglMakeCurrent(st.display, EGL_NO_SURFACE, EGL_NO_SURFACE, c)) {
+            glGetString(GL_VERSION);
+            eglMakeCurrent(st.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        }
+        st.spare = c;
+    });
+}
+
+void GlContext::FinishPreparation() { JoinPreparation(); }
+
 std::unique_ptr<GlContext> GlContext::Create(w32::HWND window, std::string* error) {
     int w = 0, h = 0;
     if (!ClientSize(window, w, h)) {
@@ -125,8 +176,15 @@ std::unique_ptr<GlContext> GlContext::Create(w32::HWND window, std::string* erro
         return nullptr;
     }
     EglState& s = E();
-    EGLContext c = MakeContext(s.display, s.live.empty() ? EGL_NO_CONTEXT
-                                                         : static_cast<EGLContext>(s.live.front()->context_));
+    EGLContext c = EGL_NO_CONTEXT;
+    if (s.live.empty() && s.spare != EGL_NO_CONTEXT) {
+        // The first context, made while the program was starting.
+        c = s.spare;
+        s.spare = EGL_NO_CONTEXT;
+    } else {
+        c = MakeContext(s.display, s.live.empty() ? EGL_NO_CONTEXT
+                                                  : static_cast<EGLContext>(s.live.front()->context_));
+    }
     if (c == EGL_NO_CONTEXT) {
         if (error)
             *error = "EGL cannot make an OpenGL context";
@@ -209,6 +267,7 @@ bool GlContext::MakeCurrent() {
 }
 
 void GlContext::ReleaseCurrent() {
+    JoinPreparation();
     EglState& s = E();
     if (s.display != EGL_NO_DISPLAY)
         eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

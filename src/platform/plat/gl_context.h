@@ -22,6 +22,12 @@ public:
     static std::unique_ptr<GlContext> Create(w32::HWND window, std::string* error = nullptr);
     // Whether a context can be made on this machine.
     static bool Available();
+    // Begins making OpenGL ready on a thread of its own (EGL's display, the driver and the
+    // first context), so that the first model window finds it made; the program's start calls
+    // it once it knows it will show windows. Every other call waits for it to end first.
+    static void PrepareInBackground();
+    // Waits for that preparation to end (before the program ends).
+    static void FinishPreparation();
     ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <set>
 
 namespace w32 {
 namespace detail {
@@ -717,35 +716,18 @@ int GetTextFaceA(HDC h, int size, char* face) {
 int EnumFontFamiliesA(HDC h, const char* family, FONTENUMPROCA proc, LPARAM lParam) {
     if (!FindDC(h) || !proc)
         return 0;
-    plat::EnsureGuiApplication();
-    std::vector<std::string> names;
-    std::set<std::string> seen;
-    for (QString name : QFontDatabase::families()) {
-        const int bracket = static_cast<int>(name.indexOf(QLatin1String(" [")));
-        if (bracket > 0)
-            name = name.left(bracket);
-        const std::string n = name.toStdString();
-        if (seen.insert(n).second)
-            names.push_back(n);
-    }
-    for (const char* alias : {"Arial", "Courier New", "Times New Roman"}) {
-        if (seen.count(alias) == 0 && seen.count(plat::MapFaceName(alias)))
-            if (seen.insert(alias).second)
-                names.push_back(alias);
-    }
-    std::sort(names.begin(), names.end());
     auto lower = [](std::string s) {
         for (char& c : s)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
     };
     int result = 1;
-    for (const std::string& name : names) {
+    for (const plat::FontFamily& face : plat::FontFamilies()) {
+        const std::string& name = face.name;
         if (family && !IS_INTRESOURCE(family) && lower(name) != lower(family))
             continue;
-        const QString qname = QString::fromStdString(plat::MapFaceName(name));
-        const bool scalable = QFontDatabase::isSmoothlyScalable(qname);
-        const bool fixed = QFontDatabase::isFixedPitch(qname);
+        const bool scalable = face.scalable;
+        const bool fixed = face.fixedPitch;
         std::vector<std::pair<LONG, BYTE>> styles{{FW_NORMAL, 0}};
         if (family)
             styles = {{FW_NORMAL, 0}, {FW_BOLD, 0}, {FW_NORMAL, 1}, {FW_BOLD, 1}};

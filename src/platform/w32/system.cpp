@@ -57,7 +57,28 @@ bool IsSystemCursorId(int id) {
 
 }  // namespace
 
-CursorObject* FindCursorObject(HCURSOR cursor) { return CS().cursors.Get(cursor); }
+// Reads a program cursor's picture and hot spot (the picture's "HotspotX" and "HotspotY"
+// texts, else its middle); a missing or unreadable file leaves it without a picture.
+void ReadCursorPicture(CursorObject& c) {
+    QImageReader reader(QString::fromStdString(c.file));
+    c.file.clear();
+    bool okX = false, okY = false;
+    const int hx = reader.canRead() ? reader.text("HotspotX").toInt(&okX) : 0;
+    const int hy = reader.canRead() ? reader.text("HotspotY").toInt(&okY) : 0;
+    QImage picture = reader.read();
+    if (!picture.isNull()) {
+        c.hotX = okX ? hx : picture.width() / 2;
+        c.hotY = okY ? hy : picture.height() / 2;
+        c.picture = picture.convertToFormat(QImage::Format_ARGB32);
+    }
+}
+
+CursorObject* FindCursorObject(HCURSOR cursor) {
+    CursorObject* c = CS().cursors.Get(cursor);
+    if (c && !c->file.empty())
+        ReadCursorPicture(*c);
+    return c;
+}
 
 }  // namespace detail
 
@@ -190,16 +211,8 @@ HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
     c->id = id;
     c->system = false;
     const std::string folder = cs.folder.empty() ? DefaultCursorFolder() : cs.folder;
-    QImageReader reader(QString::fromStdString(folder + "/" + std::to_string(id) + ".png"));
-    bool okX = false, okY = false;
-    const int hx = reader.canRead() ? reader.text("HotspotX").toInt(&okX) : 0;
-    const int hy = reader.canRead() ? reader.text("HotspotY").toInt(&okY) : 0;
-    QImage picture = reader.read();
-    if (!picture.isNull()) {
-        c->hotX = okX ? hx : picture.width() / 2;
-        c->hotY = okY ? hy : picture.height() / 2;
-        c->picture = picture.convertToFormat(QImage::Format_ARGB32);
-    }
+    // The program loads its whole table at start-up: each picture is read when first used.
+    c->file = folder + "/" + std::to_string(id) + ".png";
     HCURSOR h = cs.cursors.Add(std::move(c));
     cs.loaded[key] = h;
     return h;

@@ -119,6 +119,8 @@ struct CursorObject {
     QImage picture;  // empty for system cursors and for missing pictures
     int hotX = 0;
     int hotY = 0;
+    // The picture's file while it is not read yet: read when the cursor is first found.
+    std::string file;
 };
 CursorObject* FindCursorObject(HCURSOR cursor);
 

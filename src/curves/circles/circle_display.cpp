@@ -31,12 +31,20 @@ int16_t CircleClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) 
         MakeAxisRotation(&Center, Normal, Angle / (n - 1), &turn);
         // Each point is the one before turned, as TransformDPt3D turns it (widened, turned in
         // doubles in the same order, narrowed), with the matrix held at hand.
+        // The entries and the point before are held in locals, which the stores of the points
+        // need not be read back for.
         const auto& m = turn.m;
+        const double m00 = m[0][0], m10 = m[1][0], m20 = m[2][0], m30 = m[3][0];
+        const double m01 = m[0][1], m11 = m[1][1], m21 = m[2][1], m31 = m[3][1];
+        const double m02 = m[0][2], m12 = m[1][2], m22 = m[2][2], m32 = m[3][2];
+        float px = DPts[0].x, py = DPts[0].y, pz = DPts[0].z;
+        DPt3D* at = DPts;
         for (int32_t i = 1; i < n; ++i) {
-            const double x = DPts[i - 1].x, y = DPts[i - 1].y, z = DPts[i - 1].z;
-            DPts[i].Set(static_cast<float>(x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0]),
-                        static_cast<float>(x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1]),
-                        static_cast<float>(x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2]));
+            const double x = px, y = py, z = pz;
+            px = static_cast<float>(x * m00 + y * m10 + z * m20 + m30);
+            py = static_cast<float>(x * m01 + y * m11 + z * m21 + m31);
+            pz = static_cast<float>(x * m02 + y * m12 + z * m22 + m32);
+            at[i].Set(px, py, pz);
         }
         if (std::fabs(Angle - 360.0) <= MATH_ANGLE_TOL)
             DPts[n - 1] = DPts[0];
@@ -51,15 +59,21 @@ void CircleClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
     if (DPts && NumDPts > 0) {
         if (flags == 0) {
             // DPt3DArrayBounds's widening, point by point, without a call a point.
+            // The bounds are held in locals while the points go by, and each is taken as the
+            // comparison takes it (the kept one unless the point is strictly beyond it).
+            double x0 = min->x, y0 = min->y, z0 = min->z, x1 = max->x, y1 = max->y, z1 = max->z;
+            const DPt3D* p = DPts;
             for (int32_t i = 0; i < NumDPts; ++i) {
-                const double x = DPts[i].x, y = DPts[i].y, z = DPts[i].z;
-                if (x < min->x) min->x = x;
-                if (y < min->y) min->y = y;
-                if (z < min->z) min->z = z;
-                if (x > max->x) max->x = x;
-                if (y > max->y) max->y = y;
-                if (z > max->z) max->z = z;
+                const double x = p[i].x, y = p[i].y, z = p[i].z;
+                x0 = x < x0 ? x : x0;
+                y0 = y < y0 ? y : y0;
+                z0 = z < z0 ? z : z0;
+                x1 = x > x1 ? x : x1;
+                y1 = y > y1 ? y : y1;
+                z1 = z > z1 ? z : z1;
             }
+            min->Set(x0, y0, z0);
+            max->Set(x1, y1, z1);
         } else {
             DPt3DArrayBounds(DPts, NumDPts, 0, flags, min, max);
         }

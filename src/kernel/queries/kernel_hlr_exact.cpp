@@ -761,19 +761,22 @@ struct KernelStretchCurves::Cache {
         Handle(Geom_Curve) c = BRep_Tool::Curve(e, loc, first, last);
         if (c.IsNull())
             return made;
-        for (Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(c); !t.IsNull();
-             t = Handle(Geom_TrimmedCurve)::DownCast(c))
-            c = t->BasisCurve();
-        const gp_Trsf placed = loc.Transformation();
-        if (const Handle(Geom_Line) l = Handle(Geom_Line)::DownCast(c); !l.IsNull()) {
-            made.line = l->Lin().Transformed(placed);
+        // The kinds are told by their types, which no class of this program derives from: a
+        // comparison of types instead of a cast an edge.
+        while (c->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
+            c = static_cast<const Geom_TrimmedCurve*>(c.get())->BasisCurve();
+        const Handle(Standard_Type)& type = c->DynamicType();
+        if (type == STANDARD_TYPE(Geom_Line)) {
+            made.line = static_cast<const Geom_Line*>(c.get())->Lin().Transformed(loc.Transformation());
             made.kind = KCURVE_STRAIGHT;
-        } else if (const Handle(Geom_Circle) k = Handle(Geom_Circle)::DownCast(c); !k.IsNull()) {
-            made.circle = k->Circ().Transformed(placed);
+        } else if (type == STANDARD_TYPE(Geom_Circle)) {
+            made.circle =
+                static_cast<const Geom_Circle*>(c.get())->Circ().Transformed(loc.Transformation());
             made.isCircle = true;
             made.kind = KCURVE_ELLIPSE;
-        } else if (const Handle(Geom_Ellipse) k = Handle(Geom_Ellipse)::DownCast(c); !k.IsNull()) {
-            made.ellipse = k->Elips().Transformed(placed);
+        } else if (type == STANDARD_TYPE(Geom_Ellipse)) {
+            made.ellipse =
+                static_cast<const Geom_Ellipse*>(c.get())->Elips().Transformed(loc.Transformation());
             made.kind = KCURVE_ELLIPSE;
         }
         return made;

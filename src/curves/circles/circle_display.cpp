@@ -18,6 +18,13 @@
 #include "views/view_geometry.h"
 #include "views/view_mapping.h"
 
+namespace {
+
+// Two doubles worked on side by side, each lane by the arithmetic a single double gets.
+typedef double Lanes __attribute__((vector_size(16)));
+
+} // namespace
+
 int16_t CircleClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
     const int32_t n = GetDisplaySegments();
     if (n <= 0 || Radius < 0.0)
@@ -32,17 +39,20 @@ int16_t CircleClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) 
         // Each point is the one before turned, as TransformDPt3D turns it (widened, turned in
         // doubles in the same order, narrowed), with the matrix held at hand.
         // The entries and the point before are held in locals, which the stores of the points
-        // need not be read back for.
+        // need not be read back for; x and y are turned side by side, each lane summing as
+        // the single coordinate does.
         const auto& m = turn.m;
-        const double m00 = m[0][0], m10 = m[1][0], m20 = m[2][0], m30 = m[3][0];
-        const double m01 = m[0][1], m11 = m[1][1], m21 = m[2][1], m31 = m[3][1];
+        const Lanes cx = {m[0][0], m[0][1]}, cy = {m[1][0], m[1][1]}, cz = {m[2][0], m[2][1]},
+                    ct = {m[3][0], m[3][1]};
         const double m02 = m[0][2], m12 = m[1][2], m22 = m[2][2], m32 = m[3][2];
         float px = DPts[0].x, py = DPts[0].y, pz = DPts[0].z;
         DPt3D* at = DPts;
         for (int32_t i = 1; i < n; ++i) {
             const double x = px, y = py, z = pz;
-            px = static_cast<float>(x * m00 + y * m10 + z * m20 + m30);
-            py = static_cast<float>(x * m01 + y * m11 + z * m21 + m31);
+            const Lanes xs = {x, x}, ys = {y, y}, zs = {z, z};
+            const Lanes xy = xs * cx + ys * cy + zs * cz + ct;
+            px = static_cast<float>(xy[0]);
+            py = static_cast<float>(xy[1]);
             pz = static_cast<float>(x * m02 + y * m12 + z * m22 + m32);
             at[i].Set(px, py, pz);
         }
@@ -59,19 +69,21 @@ void CircleClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
     if (DPts && NumDPts > 0) {
         if (flags == 0) {
             // DPt3DArrayBounds's widening, point by point, without a call a point.
-            // The bounds are held in locals while the points go by, and each is taken as the
-            // comparison takes it (the kept one unless the point is strictly beyond it).
-            double x0 = min->x, y0 = min->y, z0 = min->z, x1 = max->x, y1 = max->y, z1 = max->z;
+            // The bounds are held in locals while the points go by (x and y side by side), and
+            // each is taken as the comparison takes it (the kept one unless the point is
+            // strictly beyond it).
+            Lanes lo = {min->x, min->y}, hi = {max->x, max->y};
+            double z0 = min->z, z1 = max->z;
             const DPt3D* p = DPts;
             for (int32_t i = 0; i < NumDPts; ++i) {
-                const double x = p[i].x, y = p[i].y, z = p[i].z;
-                x0 = x < x0 ? x : x0;
-                y0 = y < y0 ? y : y0;
+                const Lanes xy = {static_cast<double>(p[i].x), static_cast<double>(p[i].y)};
+                const double z = p[i].z;
+                lo = xy < lo ? xy : lo;
+                hi = xy > hi ? xy : hi;
                 z0 = z < z0 ? z : z0;
-                x1 = x > x1 ? x : x1;
-                y1 = y > y1 ? y : y1;
                 z1 = z > z1 ? z : z1;
             }
+            const double x0 = lo[0], y0 = lo[1], x1 = hi[0], y1 = hi[1];
             min->Set(x0, y0, z0);
             max->Set(x1, y1, z1);
         } else {

@@ -22,6 +22,7 @@ namespace {
 
 // Two doubles worked on side by side, each lane by the arithmetic a single double gets.
 typedef double Lanes __attribute__((vector_size(16)));
+typedef float FloatPair __attribute__((vector_size(8)));
 
 } // namespace
 
@@ -45,16 +46,18 @@ int16_t CircleClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) 
         const Lanes cx = {m[0][0], m[0][1]}, cy = {m[1][0], m[1][1]}, cz = {m[2][0], m[2][1]},
                     ct = {m[3][0], m[3][1]};
         const double m02 = m[0][2], m12 = m[1][2], m22 = m[2][2], m32 = m[3][2];
-        float px = DPts[0].x, py = DPts[0].y, pz = DPts[0].z;
+        const FloatPair first = {DPts[0].x, DPts[0].y};
+        Lanes xy = __builtin_convertvector(first, Lanes);
+        double z = DPts[0].z;
         DPt3D* at = DPts;
         for (int32_t i = 1; i < n; ++i) {
-            const double x = px, y = py, z = pz;
-            const Lanes xs = {x, x}, ys = {y, y}, zs = {z, z};
-            const Lanes xy = xs * cx + ys * cy + zs * cz + ct;
-            px = static_cast<float>(xy[0]);
-            py = static_cast<float>(xy[1]);
-            pz = static_cast<float>(x * m02 + y * m12 + z * m22 + m32);
-            at[i].Set(px, py, pz);
+            const Lanes xs = {xy[0], xy[0]}, ys = {xy[1], xy[1]}, zs = {z, z};
+            const Lanes turned = xs * cx + ys * cy + zs * cz + ct;
+            const float tz = static_cast<float>(xy[0] * m02 + xy[1] * m12 + z * m22 + m32);
+            const FloatPair narrowed = __builtin_convertvector(turned, FloatPair);
+            at[i].Set(narrowed[0], narrowed[1], tz);
+            xy = __builtin_convertvector(narrowed, Lanes);
+            z = tz;
         }
         if (std::fabs(Angle - 360.0) <= MATH_ANGLE_TOL)
             DPts[n - 1] = DPts[0];
@@ -76,7 +79,8 @@ void CircleClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
             double z0 = min->z, z1 = max->z;
             const DPt3D* p = DPts;
             for (int32_t i = 0; i < NumDPts; ++i) {
-                const Lanes xy = {static_cast<double>(p[i].x), static_cast<double>(p[i].y)};
+                const FloatPair pair = {p[i].x, p[i].y};
+                const Lanes xy = __builtin_convertvector(pair, Lanes);
                 const double z = p[i].z;
                 lo = xy < lo ? xy : lo;
                 hi = xy > hi ? xy : hi;

@@ -14,7 +14,8 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
-#include <GeomLProp_SLProps.hxx>
+#include <CSLib.hxx>
+#include <CSLib_DerivativeStatus.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
@@ -50,6 +51,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <list>
@@ -101,11 +103,14 @@ bool FaceNormalAt(const TopoDS_Face& face, const gp_Pnt2d& uv, gp_Pnt* point, gp
     const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, loc);
     if (surface.IsNull())
         return false;
-    GeomLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
-    if (!props.IsNormalDefined())
+    // The normal as the surface's local properties give it (the first derivatives crossed,
+    // undefined where they are parallel within the tolerance), without building them.
+    gp_Vec d1u, d1v;
+    surface->D1(uv.X(), uv.Y(), *point, d1u, d1v);
+    CSLib_DerivativeStatus status = CSLib_Done;
+    CSLib::Normal(d1u, d1v, 1e-9, status, *normal);
+    if (status != CSLib_Done)
         return false;
-    *point = props.Value();
-    *normal = props.Normal();
     if (!loc.IsIdentity()) {
         const gp_Trsf& placed = loc.Transformation();
         point->Transform(placed);
@@ -724,6 +729,7 @@ struct KernelStretchCurves::Cache {
         gp_Circ circle;
         gp_Elips ellipse;
         bool isCircle = false;
+        double first = 0.0, last = 0.0;  // the edge's range on it
     };
     using Key = std::pair<const BodyData*, int32_t>;
     // Every edge's curve of each body asked, by edge place less one, made at the first question.
@@ -761,6 +767,8 @@ struct KernelStretchCurves::Cache {
         Handle(Geom_Curve) c = BRep_Tool::Curve(e, loc, first, last);
         if (c.IsNull())
             return made;
+        made.first = first;
+        made.last = last;
         // The kinds are told by their types, which no class of this program derives from: a
         // comparison of types instead of a cast an edge.
         while (c->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
@@ -877,10 +885,15 @@ bool KernelStretchCurves::BetweenParams(const KernelRef& edge, double t0, double
     };
     // Ends closer than the resolution make a closed piece, which the edge maker takes only when
     // they meet within its least tolerance.
-    const bool closed = value(t0).Distance(value(t1)) < KernelOptions_GetResAbs();
+    const gp_Pnt v0 = value(t0), v1 = value(t1);
+    const bool closed = v0.Distance(v1) < KernelOptions_GetResAbs();
     double p1 = t0, p2 = t1;
     ElCLib::AdjustPeriodic(0.0, 2.0 * M_PI, Precision::PConfusion(), p1, p2);
-    const gp_Pnt q1 = value(p1), q2 = value(p2);
+    // A range the adjustment leaves where it was has its ends evaluated already.
+    const auto same = [](double a, double b) {
+        return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    };
+    const gp_Pnt q1 = same(p1, t0) ? v0 : value(p1), q2 = same(p2, t1) ? v1 : value(p2);
     if (closed ? q1.Distance(q2) > tolerance : q1.Distance(q2) <= tolerance)
         return false;
     Cache::FillConic(c, q1, q2, p1, p2, g);
@@ -905,8 +918,18 @@ bool KernelStretchCurves::HasFullCircle(const KernelRef& edge, const KernelRef& 
     if (ref.index < 1 || ref.index > count)
         return GEI_HasFullCircle(edge, face);
     int8_t& answer = kept[static_cast<size_t>(ref.index) - 1];
-    if (answer < 0)
-        answer = GEI_HasFullCircle(edge, face) ? 1 : 0;
+    if (answer < 0) {
+        // An edge alone on a line, circle or ellipse is answered from its curve looked up for
+        // its stretches, as GEI_HasFullCircle tells it from an adaptor of the edge: the
+        // adaptor's kind is its curve's, and its range the edge's.
+        const Cache::Curve* c = byFace ? nullptr : &cache_->Of(edge);
+        if (c && c->kind == KCURVE_STRAIGHT)
+            answer = 0;
+        else if (c && c->kind == KCURVE_ELLIPSE)
+            answer = c->last - c->first > kFullCircleSpan ? 1 : 0;
+        else
+            answer = GEI_HasFullCircle(edge, face) ? 1 : 0;
+    }
     return answer > 0;
 }
 

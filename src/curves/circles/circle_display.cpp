@@ -79,8 +79,7 @@ void CircleClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
             double z0 = min->z, z1 = max->z;
             const DPt3D* p = DPts;
             for (int32_t i = 0; i < NumDPts; ++i) {
-                const FloatPair pair = {p[i].x, p[i].y};
-                const Lanes xy = __builtin_convertvector(pair, Lanes);
+                const Lanes xy = {static_cast<double>(p[i].x), static_cast<double>(p[i].y)};
                 const double z = p[i].z;
                 lo = xy < lo ? xy : lo;
                 hi = xy > hi ? xy : hi;

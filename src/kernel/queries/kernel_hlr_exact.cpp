@@ -25,6 +25,7 @@
 #include <Geom_Curve.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <HLRAlgo_EdgeIterator.hxx>
 #include <HLRAlgo_EdgeStatus.hxx>
@@ -58,6 +59,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -137,6 +139,43 @@ bool SeenEdgeOn(const TopoDS_Face& face, const TopoDS_Edge& edge, const Pt3D& ey
         return false;
     return std::abs(gp_Vec(normal).Dot(sight.Normalized())) < kSeenEdgeOnSine;
 }
+
+// The points of an edge's curve in model space, as an adaptor of the edge gives them. The
+// adaptor hands a line, circle or ellipse to the curve itself and places the point after:
+// those are evaluated so here, without building it; any other curve goes through one.
+class EdgeCurvePoints {
+public:
+    explicit EdgeCurvePoints(const TopoDS_Edge& edge) {
+        TopLoc_Location loc;
+        double first = 0, last = 0;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(edge, loc, first, last);
+        if (!c.IsNull()) {
+            while (c->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
+                c = static_cast<const Geom_TrimmedCurve*>(c.get())->BasisCurve();
+            const Handle(Standard_Type)& type = c->DynamicType();
+            if (type == STANDARD_TYPE(Geom_Line) || type == STANDARD_TYPE(Geom_Circle) ||
+                type == STANDARD_TYPE(Geom_Ellipse)) {
+                conic_ = c;
+                placed_ = loc.Transformation();
+                return;
+            }
+        }
+        adaptor_.emplace(edge);
+    }
+    gp_Pnt Value(double t) const {
+        if (adaptor_)
+            return adaptor_->Value(t);
+        gp_Pnt p;
+        conic_->D0(t, p);
+        p.Transform(placed_);
+        return p;
+    }
+
+private:
+    Handle(Geom_Curve) conic_;
+    gp_Trsf placed_;
+    std::optional<BRepAdaptor_Curve> adaptor_;
+};
 
 // The origins of one body's edges; moved is the shape the algorithm was given, the body's own
 // when placed is false.
@@ -244,11 +283,18 @@ bool FacesTangentAt(const TopoDS_Edge& e, const TopoDS_Face& f0, const TopoDS_Fa
     const TopoDS_Face* faces[2] = {&f0, &f1};
     gp_Dir normals[2];
     for (int k = 0; k < 2; ++k) {
-        double pf = 0, pl = 0;
-        Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, *faces[k], pf, pl);
-        if (pc.IsNull())
-            return false;
-        const gp_Pnt2d uv = pc->Value(first);
+        // A plane's derivatives, and so its normal, are the same everywhere on it: its point
+        // of the edge's start is not looked for.
+        gp_Pnt2d uv(0.0, 0.0);
+        TopLoc_Location loc;
+        const Handle(Geom_Surface)& surface = BRep_Tool::Surface(*faces[k], loc);
+        if (surface.IsNull() || surface->DynamicType() != STANDARD_TYPE(Geom_Plane)) {
+            double pf = 0, pl = 0;
+            Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, *faces[k], pf, pl);
+            if (pc.IsNull())
+                return false;
+            uv = pc->Value(first);
+        }
         gp_Pnt at;
         if (!FaceNormalAt(*faces[k], uv, &at, &normals[k]))
             return false;
@@ -615,7 +661,7 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
                 } else {
                     continue;  // iso-lines and internal lines are not asked for
                 }
-                BRepAdaptor_Curve curve(curveEdge);
+                const EdgeCurvePoints curve(curveEdge);
                 auto add = [&](double a, double b, int16_t visible) {
                     if (!(b - a > 0.0))
                         return;

@@ -99,10 +99,9 @@ struct BodyEdgeOrigins {
 // A face's surface point and normal at a parameter point, in model space (the face's placement
 // applied). The surface alone is asked, not an adaptor of the face: an adaptor finds the face's
 // parameter bounds over all its edges, which for a face with many holes costs more than every
-// normal taken on it.
-bool FaceNormalAt(const TopoDS_Face& face, const gp_Pnt2d& uv, gp_Pnt* point, gp_Dir* normal) {
-    TopLoc_Location loc;
-    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, loc);
+// normal taken on it. The surface and placement are the face's (BRep_Tool::Surface).
+bool SurfaceNormalAt(const Handle(Geom_Surface)& surface, const TopLoc_Location& loc,
+                     const gp_Pnt2d& uv, gp_Pnt* point, gp_Dir* normal) {
     if (surface.IsNull())
         return false;
     // The normal as the surface's local properties give it (the first derivatives crossed,
@@ -119,6 +118,12 @@ bool FaceNormalAt(const TopoDS_Face& face, const gp_Pnt2d& uv, gp_Pnt* point, gp
         normal->Transform(placed);
     }
     return true;
+}
+
+bool FaceNormalAt(const TopoDS_Face& face, const gp_Pnt2d& uv, gp_Pnt* point, gp_Dir* normal) {
+    TopLoc_Location loc;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, loc);
+    return SurfaceNormalAt(surface, loc, uv, point, normal);
 }
 
 // Whether the face's normal at the middle of the edge (model space) is square to the line of
@@ -296,7 +301,7 @@ bool FacesTangentAt(const TopoDS_Edge& e, const TopoDS_Face& f0, const TopoDS_Fa
             uv = pc->Value(first);
         }
         gp_Pnt at;
-        if (!FaceNormalAt(*faces[k], uv, &at, &normals[k]))
+        if (!SurfaceNormalAt(surface, loc, uv, &at, &normals[k]))
             return false;
     }
     return std::abs(normals[0].Dot(normals[1])) > kTangentDot;
@@ -775,6 +780,7 @@ struct KernelStretchCurves::Cache {
         gp_Circ circle;
         gp_Elips ellipse;
         bool isCircle = false;
+        bool placed = false;  // the edge has a placement, which this curve has taken in
         double first = 0.0, last = 0.0;  // the edge's range on it
     };
     using Key = std::pair<const BodyData*, int32_t>;
@@ -815,6 +821,7 @@ struct KernelStretchCurves::Cache {
             return made;
         made.first = first;
         made.last = last;
+        made.placed = !loc.IsIdentity();
         // The kinds are told by their types, which no class of this program derives from: a
         // comparison of types instead of a cast an edge.
         while (c->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
@@ -859,7 +866,7 @@ KernelStretchCurves::~KernelStretchCurves() = default;
 bool KernelStretchCurves::Between(const KernelRef& edge, const Pt3D& start, const Pt3D& end,
                                   double t0, double t1, KernelStretchCurve* out) {
     if (Pt3DSubtract(&end, &start).Length() <= KernelOptions_GetResAbs())
-        return BetweenParams(edge, t0, t1, out);
+        return BetweenParams(edge, t0, t1, out, &start, &end);
     return BetweenPoints(edge, start, end, out);
 }
 
@@ -908,7 +915,8 @@ bool KernelStretchCurves::BetweenPoints(const KernelRef& edge, const Pt3D& start
 }
 
 bool KernelStretchCurves::BetweenParams(const KernelRef& edge, double t0, double t1,
-                                        KernelStretchCurve* out) {
+                                        KernelStretchCurve* out, const Pt3D* at0,
+                                        const Pt3D* at1) {
     if (out == nullptr || edge.IsNull() || edge.kind != KernelKind::Edge || !(t1 > t0))
         return false;
     const Cache::Curve& c = cache_->Of(edge);
@@ -931,7 +939,10 @@ bool KernelStretchCurves::BetweenParams(const KernelRef& edge, double t0, double
     };
     // Ends closer than the resolution make a closed piece, which the edge maker takes only when
     // they meet within its least tolerance.
-    const gp_Pnt v0 = value(t0), v1 = value(t1);
+    // An edge without a placement has the points its adaptor gave at the ends evaluated as
+    // its curve here evaluates them (the curve's own frame and radii): those are taken.
+    const bool given = at0 && at1 && !c.placed;
+    const gp_Pnt v0 = given ? ToPnt(*at0) : value(t0), v1 = given ? ToPnt(*at1) : value(t1);
     const bool closed = v0.Distance(v1) < KernelOptions_GetResAbs();
     double p1 = t0, p2 = t1;
     ElCLib::AdjustPeriodic(0.0, 2.0 * M_PI, Precision::PConfusion(), p1, p2);

@@ -317,7 +317,15 @@ struct EdgeFaceFacts {
 EdgeFaceFacts FactsOfEdge(BodyData& body, int32_t place) {
     EdgeFaceFacts facts;
     int32_t faces[2];
-    if (!KernelEdgeFacePlacesAt(&body, place, faces) || faces[0] == 0)
+    // The table made, an edge's faces are read from it, not asked edge by edge of the kernel.
+    if (const auto& table = body.edgeFaces;
+        table && place >= 1 && static_cast<size_t>(place) <= table->size()) {
+        faces[0] = (*table)[static_cast<size_t>(place) - 1][0];
+        faces[1] = (*table)[static_cast<size_t>(place) - 1][1];
+    } else if (!KernelEdgeFacePlacesAt(&body, place, faces)) {
+        return facts;
+    }
+    if (faces[0] == 0)
         return facts;
     const TopoDS_Edge& edge = TopoDS::Edge(body.Edges()(place));
     const TopoDS_Face& first = TopoDS::Face(body.Faces()(faces[0]));
@@ -797,8 +805,8 @@ struct KernelStretchCurves::Cache {
             KernelTry("KernelStretchCurves", [&]() {
                 for (int32_t i = 1; i <= ref.body->Edges().Extent(); ++i) {
                     try {
-                        all[static_cast<size_t>(i) - 1] =
-                            CurveOfEdge(TopoDS::Edge(ref.body->Edges()(i)));
+                        FillCurveOfEdge(TopoDS::Edge(ref.body->Edges()(i)),
+                                        all[static_cast<size_t>(i) - 1]);
                     } catch (const Standard_Failure&) {
                         // that edge's curve stays of no kind
                     }
@@ -810,15 +818,15 @@ struct KernelStretchCurves::Cache {
         return all[static_cast<size_t>(ref.index) - 1];
     }
 
-    static Curve CurveOfEdge(const TopoDS_Edge& e) {
-        Curve made;
+    // Fills made (as default-made) in place.
+    static void FillCurveOfEdge(const TopoDS_Edge& e, Curve& made) {
         if (e.IsNull() || BRep_Tool::Degenerated(e))
-            return made;
+            return;
         TopLoc_Location loc;
         double first = 0, last = 0;
         Handle(Geom_Curve) c = BRep_Tool::Curve(e, loc, first, last);
         if (c.IsNull())
-            return made;
+            return;
         made.first = first;
         made.last = last;
         made.placed = !loc.IsIdentity();
@@ -840,7 +848,6 @@ struct KernelStretchCurves::Cache {
                 static_cast<const Geom_Ellipse*>(c.get())->Elips().Transformed(loc.Transformation());
             made.kind = KCURVE_ELLIPSE;
         }
-        return made;
     }
 
     // The piece of a circle or ellipse from q1 (parameter p1) to q2 (p2).

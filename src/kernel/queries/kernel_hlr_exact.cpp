@@ -25,6 +25,7 @@
 #include <Geom_Curve.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <HLRAlgo_EdgeIterator.hxx>
@@ -282,17 +283,41 @@ bool IsFullCircle(const TopoDS_Edge& edge) {
 
 // Whether two faces of the edge meet smoothly at its start (their normals through the edge's
 // curves on them).
+// Whether a plane and a cylinder can meet smoothly anywhere: the cylinder's normals are square
+// to its axis, so where the axis leans more than a tenth out of the plane, none comes within the
+// tangency's dot product of the plane's normal (at most the square root of 0.99, about 0.995).
+bool PlaneAndCylinderMayTouch(const Handle(Geom_Surface)& a, const TopLoc_Location& la,
+                              const Handle(Geom_Surface)& b, const TopLoc_Location& lb) {
+    const bool aPlane = a->DynamicType() == STANDARD_TYPE(Geom_Plane);
+    const Handle(Geom_Surface)& plane = aPlane ? a : b;
+    const Handle(Geom_Surface)& other = aPlane ? b : a;
+    if (plane->DynamicType() != STANDARD_TYPE(Geom_Plane) ||
+        other->DynamicType() != STANDARD_TYPE(Geom_CylindricalSurface))
+        return true;
+    gp_Dir n = static_cast<const Geom_Plane*>(plane.get())->Position().Direction();
+    gp_Dir axis = static_cast<const Geom_CylindricalSurface*>(other.get())->Position().Direction();
+    n.Transform((aPlane ? la : lb).Transformation());
+    axis.Transform((aPlane ? lb : la).Transformation());
+    return std::abs(n.Dot(axis)) <= 0.1;
+}
+
 bool FacesTangentAt(const TopoDS_Edge& e, const TopoDS_Face& f0, const TopoDS_Face& f1) {
     double first = 0, last = 0;
     BRep_Tool::Range(e, first, last);
     const TopoDS_Face* faces[2] = {&f0, &f1};
+    TopLoc_Location locs[2];
+    const Handle(Geom_Surface)* surfaces[2] = {&BRep_Tool::Surface(f0, locs[0]),
+                                               &BRep_Tool::Surface(f1, locs[1])};
+    if (!surfaces[0]->IsNull() && !surfaces[1]->IsNull() &&
+        !PlaneAndCylinderMayTouch(*surfaces[0], locs[0], *surfaces[1], locs[1]))
+        return false;
     gp_Dir normals[2];
     for (int k = 0; k < 2; ++k) {
         // A plane's derivatives, and so its normal, are the same everywhere on it: its point
         // of the edge's start is not looked for.
         gp_Pnt2d uv(0.0, 0.0);
-        TopLoc_Location loc;
-        const Handle(Geom_Surface)& surface = BRep_Tool::Surface(*faces[k], loc);
+        const TopLoc_Location& loc = locs[k];
+        const Handle(Geom_Surface)& surface = *surfaces[k];
         if (surface.IsNull() || surface->DynamicType() != STANDARD_TYPE(Geom_Plane)) {
             double pf = 0, pl = 0;
             Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, *faces[k], pf, pl);

@@ -38,10 +38,9 @@ int16_t CircleClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) 
         Matrix3D turn;
         MakeAxisRotation(&Center, Normal, Angle / (n - 1), &turn);
         // Each point is the one before turned, as TransformDPt3D turns it (widened, turned in
-        // doubles in the same order, narrowed), with the matrix held at hand.
-        // The entries and the point before are held in locals, which the stores of the points
-        // need not be read back for; x and y are turned side by side, each lane summing as
-        // the single coordinate does.
+        // doubles in the same order, narrowed), with the matrix's entries and the point before
+        // held in locals; x and y are turned side by side, each lane summing as the single
+        // coordinate does.
         const auto& m = turn.m;
         const Lanes cx = {m[0][0], m[0][1]}, cy = {m[1][0], m[1][1]}, cz = {m[2][0], m[2][1]},
                     ct = {m[3][0], m[3][1]};
@@ -71,10 +70,9 @@ void CircleClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
     const int16_t flags = mode == BOUNDS_IN_VIEW ? BOUNDS_IN_VIEW : 0;
     if (DPts && NumDPts > 0) {
         if (flags == 0) {
-            // DPt3DArrayBounds's widening, point by point, without a call a point.
-            // The bounds are held in locals while the points go by (x and y side by side), and
-            // each is taken as the comparison takes it (the kept one unless the point is
-            // strictly beyond it).
+            // DPt3DArrayBounds's widening, point by point, without a call a point: the bounds
+            // are held in locals while the points go by (x and y side by side), each taken as
+            // the comparison takes it (the kept one unless the point is strictly beyond it).
             Lanes lo = {min->x, min->y}, hi = {max->x, max->y};
             double z0 = min->z, z1 = max->z;
             const DPt3D* p = DPts;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 #include "base/qen_list.h"
@@ -294,6 +295,19 @@ CircleWiresOnDemand::CircleWiresOnDemand() : before_(tCircleWiresOnDemand) {
 
 CircleWiresOnDemand::~CircleWiresOnDemand() { tCircleWiresOnDemand = before_; }
 
+namespace {
+
+// The curve's kernel entity: a circle's own slot read at once (it is one of the many display
+// circles a body or drawing makes), any other entity's found as GEI_GetEntity finds it.
+BodyData* CircleOrOtherEntity(EntData* curve) {
+    if (typeid(*curve) == typeid(CircleClass))
+        if (BodyData** slot = static_cast<CircleClass*>(curve)->KernelSlot())
+            return *slot;
+    return GEI_GetEntity(curve);
+}
+
+} // namespace
+
 bool GEI_RefreshChangedCurve(EntData* curve) {
     if (curve == nullptr)
         return false;
@@ -301,7 +315,7 @@ bool GEI_RefreshChangedCurve(EntData* curve) {
     if (GEI_IsKernelStarted() && !wireOnDemand) {
         if (!GEI_RebuildCurveEntity(curve))
             return false;
-    } else if (BodyData* old = GEI_GetEntity(curve)) {
+    } else if (BodyData* old = CircleOrOtherEntity(curve)) {
         // Without a running kernel (tools that only read documents, tests of other parts), or
         // for a body's display circle, the old edge goes and the new one is built on demand;
         // the definition stands.

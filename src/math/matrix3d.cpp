@@ -3,6 +3,7 @@
 #include "math/matrix3d.h"
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -511,36 +512,122 @@ int16_t MakeMirror(Pt3D n, Matrix3D* matrix) {
     return 1;
 }
 
+namespace {
+
+// One row of a * b, each entry summed as Matrix3DMultiply sums it.
+inline void MultiplyRow(const double (&a)[4], const double (&b)[4][4], double (&out)[4]) {
+    for (int s = 0; s < 4; ++s) {
+        double sum = a[0] * b[0][s];
+        for (int k = 1; k < 4; ++k)
+            sum += a[k] * b[k][s];
+        out[s] = sum;
+    }
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The part of an axis rotation that does not depend on where the axis passes: the five turns
+// between the two translations (about X onto the XZ plane, about Y onto Z, the turn itself
+// about Z, and back), and rows 0 to 2 of the first translation times those five, which the
+// translation leaves as they are. A row of a product depends on that row of its left factor
+// only, so these rows are the ones the full chain of products gives.
+struct AxisTurn {
+    // The unit axis and the angle they were made for (zero-initialised, as is all thread
+    // storage, and so needing no construction).
+    double axis[3];
+    double angle;
+    bool made;
+    double factors[5][4][4];
+    double rows[3][4];
+
+    bool Fits(const Pt3D& a, double degrees) const {
+        return made && SameBits(angle, degrees) && SameBits(axis[0], a.x) &&
+               SameBits(axis[1], a.y) && SameBits(axis[2], a.z);
+    }
+
+    void Make(const Pt3D& a, double degrees) {
+        axis[0] = a.x;
+        axis[1] = a.y;
+        axis[2] = a.z;
+        angle = degrees;
+        const double d = SafeSqrt(a.y * a.y + a.z * a.z);
+        Matrix3D rx;
+        if (d > 0.0001)
+            rx.SetRotX(a.z / d, a.y / d);
+        Matrix3D ry;
+        ry.SetRotY(d, a.x);
+        double c = 0.0, s = 1.0;
+        if (degrees != 90.0) {
+            const double radians = degrees * MATH_DEG_TO_RAD;
+            c = SafeCos(radians);
+            s = SafeSin(radians);
+        }
+        Matrix3D rz;
+        rz.SetRotZ(c, s);
+        Matrix3D ryb;
+        ryb.SetRotYBack(d, a.x);
+        Matrix3D rxb;
+        if (d > 0.0001)
+            rxb.SetRotXBack(a.z / d, a.y / d);
+        const Matrix3D* turns[5] = {&rx, &ry, &rz, &ryb, &rxb};
+        for (int f = 0; f < 5; ++f)
+            std::memcpy(factors[f], turns[f]->m, sizeof factors[f]);
+        const Matrix3D identity;
+        for (int i = 0; i < 3; ++i) {
+            double row[4];
+            std::memcpy(row, identity.m[i], sizeof row);
+            for (const auto& factor : factors) {
+                double next[4];
+                MultiplyRow(row, factor, next);
+                std::memcpy(row, next, sizeof row);
+            }
+            std::memcpy(rows[i], row, sizeof row);
+        }
+        made = true;
+    }
+};
+
+// The turns of the latest axes and angles asked on this thread: a circle's display turns its
+// points by one step about one axis, an arc's definition by its start and end angles.
+constexpr int kKeptTurns = 4;
+thread_local AxisTurn tTurns[kKeptTurns];
+thread_local int tNextTurn = 0;
+
+const AxisTurn& TurnFor(const Pt3D& axis, double degrees) {
+    for (const AxisTurn& t : tTurns)
+        if (t.Fits(axis, degrees))
+            return t;
+    AxisTurn& t = tTurns[tNextTurn];
+    tNextTurn = (tNextTurn + 1) % kKeptTurns;
+    t.Make(axis, degrees);
+    return t;
+}
+
+} // namespace
+
+// The translation to the axis's point, the five turns and the translation back, multiplied in
+// that order; the rows that do not depend on the point come from the turns kept for the axis
+// and angle, the others are multiplied out here, entry by entry as the full product gives them.
 Matrix3D* MakeAxisRotation(const Pt3D* p, Pt3D axis, double angleDegrees, Matrix3D* out) {
     if (!out)
         return out;
     const Pt3D at = p ? *p : Pt3D();
     axis.Normalize();
-    const Matrix3D t1 = TranslationBy(-at.x, -at.y, -at.z);
-    const double d = SafeSqrt(axis.y * axis.y + axis.z * axis.z);
-    Matrix3D rx;
-    if (d > 0.0001)
-        rx.SetRotX(axis.z / d, axis.y / d);
-    Matrix3D ry;
-    ry.SetRotY(d, axis.x);
-    double c = 0.0, s = 1.0;
-    if (angleDegrees != 90.0) {
-        const double radians = angleDegrees * MATH_DEG_TO_RAD;
-        c = SafeCos(radians);
-        s = SafeSin(radians);
-    }
-    Matrix3D rz;
-    rz.SetRotZ(c, s);
-    Matrix3D ryb;
-    ryb.SetRotYBack(d, axis.x);
-    Matrix3D rxb;
-    if (d > 0.0001)
-        rxb.SetRotXBack(axis.z / d, axis.y / d);
+    const AxisTurn& turn = TurnFor(axis, angleDegrees);
     const Matrix3D t2 = TranslationBy(at.x, at.y, at.z);
-
-    Matrix3D r = Matrix3DMultiply(&t1, &rx);
-    for (const Matrix3D* f : std::initializer_list<const Matrix3D*>{&ry, &rz, &ryb, &rxb, &t2})
-        r = Matrix3DMultiply(&r, f);
+    Matrix3D r;
+    for (int i = 0; i < 3; ++i)
+        MultiplyRow(turn.rows[i], t2.m, r.m[i]);
+    // Row 3 starts as the first translation's.
+    const Matrix3D t1 = TranslationBy(-at.x, -at.y, -at.z);
+    double row[4];
+    std::memcpy(row, t1.m[3], sizeof row);
+    for (const auto& factor : turn.factors) {
+        double next[4];
+        MultiplyRow(row, factor, next);
+        std::memcpy(row, next, sizeof row);
+    }
+    MultiplyRow(row, t2.m, r.m[3]);
     r.type = MATRIX_ROTATION;
     r.origin = at;
     r.xAxis = axis;

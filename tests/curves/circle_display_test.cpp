@@ -2,9 +2,13 @@
 // pick rule, the screen box test at an arc's centre, quadrant snap points and the EPS arc.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "curves/circle_test_support.h"
+#include "math/matrix3d.h"
 #include "views/view_class.h"
 #include "document/selection/select_set.h"
 #include "common/recording_draw.h"
@@ -52,6 +56,66 @@ TEST_F(CircleTest, DisplayPointsByQuality) {
     arc->Radius = -1.0;
     EXPECT_EQ(arc->Tessellate(0, 0, 0), 0);
     EXPECT_EQ(arc->NumDPts, 10);
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The display points are the start point turned again and again by one step about the normal,
+// each widened, turned by the rotation's matrix and narrowed as a single point is, to the bit
+// (zero signs included); the bounds over them are the least and greatest of every coordinate.
+TEST_F(CircleTest, DisplayPointsAreTheStartTurnedStepByStepToTheBit) {
+    struct Case {
+        Pt3D centre, normal, xAxis;
+        double radius, start, end;  // degrees; a full circle from 0 to 360
+        uint8_t quality;
+    };
+    const Case cases[] = {
+        {{5, 5, 3}, {0, 0, 1}, {1, 0, 0}, 2.0, 0.0, 360.0, 3},
+        {{395, 5, 0}, {0, 0, -1}, {1, 0, 0}, 2.0, 0.0, 360.0, 3},
+        {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, 0.0, 360.0, 4},
+        {{-3.5, 0, 7}, {1, 0, 0}, {0, 1, 0}, 0.75, 0.0, 360.0, 2},
+        {{1, -2, 3}, {1, 2, 2}, {2, -1, 0}, 4.0, 0.0, 360.0, 5},
+        {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1.0, 30.0, 120.0, 3},
+        {{-7, 2, 0}, {0, 1, 0}, {1, 0, 0}, 3.0, 270.0, 300.0, 0},
+        {{2, 2, -2}, {-1, 0.5, 0.25}, {0.5, 1, 0}, 5.0, 10.0, 350.0, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.centre.x << " " << k.normal.x << k.normal.y
+                                          << k.normal.z << " " << k.start << ".." << k.end);
+        const bool full = k.end - k.start >= 360.0;
+        Owned<CircleClass> c(full ? CircleClass::AtQuality(k.quality, k.centre, k.radius, k.normal)
+                                  : CircleClass::AtQuality(k.quality, k.centre, k.radius,
+                                                           k.normal, k.xAxis, k.start, k.end));
+        ASSERT_TRUE(c);
+        ASSERT_GT(c->NumDPts, 1);
+        const int32_t n = c->NumDPts;
+        Matrix3D turn;
+        MakeAxisRotation(&c->Center, c->Normal, c->Angle / (n - 1), &turn);
+        std::vector<DPt3D> want(static_cast<size_t>(n));
+        want[0].SetFromPt3D(c->GetStartPoint());
+        for (int32_t i = 1; i < n; ++i)
+            want[static_cast<size_t>(i)] = TransformDPt3D(&want[static_cast<size_t>(i) - 1], &turn);
+        if (full)
+            want.back() = want.front();
+        Pt3D lo(1e12, 1e12, 1e12), hi(-1e12, -1e12, -1e12);
+        for (int32_t i = 0; i < n; ++i) {
+            const DPt3D& w = want[static_cast<size_t>(i)];
+            const DPt3D& got = c->DPts[i];
+            EXPECT_TRUE(SameBits(got.x, w.x) && SameBits(got.y, w.y) && SameBits(got.z, w.z))
+                << "point " << i << ": " << got.x << " " << got.y << " " << got.z << " against "
+                << w.x << " " << w.y << " " << w.z;
+            lo.Set(std::min<double>(lo.x, w.x), std::min<double>(lo.y, w.y), std::min<double>(lo.z, w.z));
+            hi.Set(std::max<double>(hi.x, w.x), std::max<double>(hi.y, w.y), std::max<double>(hi.z, w.z));
+        }
+        Pt3D gotLo(1e12, 1e12, 1e12), gotHi(-1e12, -1e12, -1e12);
+        c->GetExtents(2, &gotLo, &gotHi);
+        EXPECT_EQ(gotLo.x, lo.x);
+        EXPECT_EQ(gotLo.y, lo.y);
+        EXPECT_EQ(gotLo.z, lo.z);
+        EXPECT_EQ(gotHi.x, hi.x);
+        EXPECT_EQ(gotHi.y, hi.y);
+        EXPECT_EQ(gotHi.z, hi.z);
+    }
 }
 
 TEST_F(CircleTest, ExtentsWithAndWithoutDisplayPoints) {

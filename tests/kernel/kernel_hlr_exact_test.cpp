@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/ops/body_blend.h"
+#include "kernel/ops/body_boolean.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/curves/kernel_edges.h"
 #include "kernel/queries/kernel_hlr_exact.h"
@@ -216,6 +217,17 @@ TEST_F(KernelTest, TangentFacesAtAnEdge) {
     BodyPtr wire(GEI_MakeEdgeBetweenParams(first, 0, 10));
     ASSERT_TRUE(wire);
     EXPECT_FALSE(GEI_EdgeFacesTangent(KernelRef{wire.get(), KernelKind::Edge, 1}));
+    // A bore meets the plate's faces square, its seam lies on its own face alone: no edge of a
+    // drilled plate is smooth, those of a plate drilled aslant neither.
+    for (const Pt3D top : {Pt3D(50, 30, 50), Pt3D(60, 30, 50)}) {
+        BodyPtr plate = Block(0, 0, 0, 100, 60, 40);
+        BodyPtr bore = Cylinder(Pt3D(50, 30, -10), top, 8);
+        ASSERT_TRUE(KernelSubtractAll(plate.get(), {bore.get()}).ok());
+        int smooth = 0;
+        for (int32_t i = 1; i <= KernelCountTopology(plate.get(), 6); ++i)
+            smooth += GEI_EdgeFacesTangent(KernelRef{plate.get(), KernelKind::Edge, i}) ? 1 : 0;
+        EXPECT_EQ(smooth, 0);
+    }
 }
 
 namespace {

@@ -2,9 +2,12 @@
 // transforms and the linear solver.
 #include "math/matrix3d.h"
 
+#include "base/numeric_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 
@@ -158,6 +161,60 @@ TEST(Matrix3D, AxisRotationRightHanded) {
     // About the x axis itself (the y-z part is zero).
     MakeAxisRotation(&origin, Pt3D(-2, 0, 0), 90.0, &m);
     ExpectNear(Apply(m, 0, 1, 0), 0, 0, -1);
+}
+
+// The axis rotation as the chain of products it stands for: to the axis's point, about X onto
+// the XZ plane, about Y onto Z, the turn about Z, back, and to the point again.
+Matrix3D AxisRotationByProducts(const Pt3D& p, Pt3D axis, double degrees) {
+    axis.Normalize();
+    Matrix3D t1;
+    t1.Translate(-p.x, -p.y, -p.z);
+    const double d = SafeSqrt(axis.y * axis.y + axis.z * axis.z);
+    Matrix3D rx, ry, rz, ryb, rxb;
+    if (d > 0.0001)
+        rx.SetRotX(axis.z / d, axis.y / d);
+    ry.SetRotY(d, axis.x);
+    const double radians = degrees * MATH_DEG_TO_RAD;
+    if (degrees != 90.0)
+        rz.SetRotZ(SafeCos(radians), SafeSin(radians));
+    else
+        rz.SetRotZ(0.0, 1.0);
+    ryb.SetRotYBack(d, axis.x);
+    if (d > 0.0001)
+        rxb.SetRotXBack(axis.z / d, axis.y / d);
+    Matrix3D t2;
+    t2.Translate(p.x, p.y, p.z);
+    Matrix3D r = Matrix3DMultiply(&t1, &rx);
+    for (const Matrix3D* f : {&ry, &rz, &ryb, &rxb, &t2})
+        r = Matrix3DMultiply(&r, f);
+    return r;
+}
+
+// Every entry is the one the products give, to the bit (the sign of a zero included), whether
+// the turn for the axis and angle is made anew or found kept from the calls before.
+TEST(Matrix3D, AxisRotationIsItsProductsToTheBit) {
+    const Pt3D points[] = {Pt3D(0, 0, 0), Pt3D(5, -3, 0), Pt3D(-0.0, 2.5, -7.25), Pt3D(1e3, 1e-3, 3)};
+    const Pt3D axes[] = {Pt3D(0, 0, 1), Pt3D(0, 0, -1), Pt3D(1, 0, 0), Pt3D(0, 2, 0),
+                         Pt3D(1, 2, 2), Pt3D(1e-5, 0, 1), Pt3D(-3, 0.5, 0.25)};
+    const double angles[] = {360.0 / 79.0, 90.0, -45.0, 0.0, 180.0, 1e-9, 359.5};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Pt3D& p : points)
+            for (const Pt3D& axis : axes)
+                for (const double a : angles) {
+                    Matrix3D made;
+                    ASSERT_EQ(MakeAxisRotation(&p, axis, a, &made), &made);
+                    const Matrix3D want = AxisRotationByProducts(p, axis, a);
+                    for (int i = 0; i < 4; ++i)
+                        for (int j = 0; j < 4; ++j) {
+                            const double got = made.m[i][j], expected = want.m[i][j];
+                            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+                                << "entry " << i << j << " axis " << axis.x << " " << axis.y
+                                << " " << axis.z << " angle " << a << ": " << got << " against "
+                                << expected;
+                        }
+                    EXPECT_EQ(made.type, MATRIX_ROTATION);
+                    EXPECT_EQ(made.angle, a);
+                }
 }
 
 TEST(Matrix3D, ClockwiseRotationReversesTheSense) {

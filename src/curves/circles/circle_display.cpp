@@ -18,6 +18,14 @@
 #include "views/view_geometry.h"
 #include "views/view_mapping.h"
 
+namespace {
+
+// Two doubles worked on side by side, each lane by the arithmetic a single double gets.
+typedef double Lanes __attribute__((vector_size(16)));
+typedef float FloatPair __attribute__((vector_size(8)));
+
+} // namespace
+
 int16_t CircleClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) {
     const int32_t n = GetDisplaySegments();
     if (n <= 0 || Radius < 0.0)
@@ -30,13 +38,25 @@ int16_t CircleClass::Tessellate(int16_t /*mode*/, int32_t /*a*/, int32_t /*b*/) 
         Matrix3D turn;
         MakeAxisRotation(&Center, Normal, Angle / (n - 1), &turn);
         // Each point is the one before turned, as TransformDPt3D turns it (widened, turned in
-        // doubles in the same order, narrowed), with the matrix held at hand.
+        // doubles in the same order, narrowed), with the matrix's entries and the point before
+        // held in locals; x and y are turned side by side, each lane summing as the single
+        // coordinate does.
         const auto& m = turn.m;
+        const Lanes cx = {m[0][0], m[0][1]}, cy = {m[1][0], m[1][1]}, cz = {m[2][0], m[2][1]},
+                    ct = {m[3][0], m[3][1]};
+        const double m02 = m[0][2], m12 = m[1][2], m22 = m[2][2], m32 = m[3][2];
+        const FloatPair first = {DPts[0].x, DPts[0].y};
+        Lanes xy = __builtin_convertvector(first, Lanes);
+        double z = DPts[0].z;
+        DPt3D* at = DPts;
         for (int32_t i = 1; i < n; ++i) {
-            const double x = DPts[i - 1].x, y = DPts[i - 1].y, z = DPts[i - 1].z;
-            DPts[i].Set(static_cast<float>(x * m[0][0] + y * m[1][0] + z * m[2][0] + m[3][0]),
-                        static_cast<float>(x * m[0][1] + y * m[1][1] + z * m[2][1] + m[3][1]),
-                        static_cast<float>(x * m[0][2] + y * m[1][2] + z * m[2][2] + m[3][2]));
+            const Lanes xs = {xy[0], xy[0]}, ys = {xy[1], xy[1]}, zs = {z, z};
+            const Lanes turned = xs * cx + ys * cy + zs * cz + ct;
+            const float tz = static_cast<float>(xy[0] * m02 + xy[1] * m12 + z * m22 + m32);
+            const FloatPair narrowed = __builtin_convertvector(turned, FloatPair);
+            at[i].Set(narrowed[0], narrowed[1], tz);
+            xy = __builtin_convertvector(narrowed, Lanes);
+            z = tz;
         }
         if (std::fabs(Angle - 360.0) <= MATH_ANGLE_TOL)
             DPts[n - 1] = DPts[0];
@@ -50,16 +70,23 @@ void CircleClass::GetExtents(int16_t mode, Pt3D* min, Pt3D* max) {
     const int16_t flags = mode == BOUNDS_IN_VIEW ? BOUNDS_IN_VIEW : 0;
     if (DPts && NumDPts > 0) {
         if (flags == 0) {
-            // DPt3DArrayBounds's widening, point by point, without a call a point.
+            // DPt3DArrayBounds's widening, point by point, without a call a point: the bounds
+            // are held in locals while the points go by (x and y side by side), each taken as
+            // the comparison takes it (the kept one unless the point is strictly beyond it).
+            Lanes lo = {min->x, min->y}, hi = {max->x, max->y};
+            double z0 = min->z, z1 = max->z;
+            const DPt3D* p = DPts;
             for (int32_t i = 0; i < NumDPts; ++i) {
-                const double x = DPts[i].x, y = DPts[i].y, z = DPts[i].z;
-                if (x < min->x) min->x = x;
-                if (y < min->y) min->y = y;
-                if (z < min->z) min->z = z;
-                if (x > max->x) max->x = x;
-                if (y > max->y) max->y = y;
-                if (z > max->z) max->z = z;
+                const Lanes xy = {static_cast<double>(p[i].x), static_cast<double>(p[i].y)};
+                const double z = p[i].z;
+                lo = xy < lo ? xy : lo;
+                hi = xy > hi ? xy : hi;
+                z0 = z < z0 ? z : z0;
+                z1 = z > z1 ? z : z1;
             }
+            const double x0 = lo[0], y0 = lo[1], x1 = hi[0], y1 = hi[1];
+            min->Set(x0, y0, z0);
+            max->Set(x1, y1, z1);
         } else {
             DPt3DArrayBounds(DPts, NumDPts, 0, flags, min, max);
         }

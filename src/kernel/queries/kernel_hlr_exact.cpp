@@ -14,7 +14,8 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepLib.hxx>
-#include <GeomLProp_SLProps.hxx>
+#include <CSLib.hxx>
+#include <CSLib_DerivativeStatus.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
@@ -24,6 +25,8 @@
 #include <Geom_Curve.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <HLRAlgo_EdgeIterator.hxx>
 #include <HLRAlgo_EdgeStatus.hxx>
@@ -50,12 +53,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <list>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -95,23 +100,31 @@ struct BodyEdgeOrigins {
 // A face's surface point and normal at a parameter point, in model space (the face's placement
 // applied). The surface alone is asked, not an adaptor of the face: an adaptor finds the face's
 // parameter bounds over all its edges, which for a face with many holes costs more than every
-// normal taken on it.
-bool FaceNormalAt(const TopoDS_Face& face, const gp_Pnt2d& uv, gp_Pnt* point, gp_Dir* normal) {
-    TopLoc_Location loc;
-    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, loc);
+// normal taken on it. The surface and placement are the face's (BRep_Tool::Surface).
+bool SurfaceNormalAt(const Handle(Geom_Surface)& surface, const TopLoc_Location& loc,
+                     const gp_Pnt2d& uv, gp_Pnt* point, gp_Dir* normal) {
     if (surface.IsNull())
         return false;
-    GeomLProp_SLProps props(surface, uv.X(), uv.Y(), 1, 1e-9);
-    if (!props.IsNormalDefined())
+    // The normal as the surface's local properties give it (the first derivatives crossed,
+    // undefined where they are parallel within the tolerance), without building them.
+    gp_Vec d1u, d1v;
+    surface->D1(uv.X(), uv.Y(), *point, d1u, d1v);
+    CSLib_DerivativeStatus status = CSLib_Done;
+    CSLib::Normal(d1u, d1v, 1e-9, status, *normal);
+    if (status != CSLib_Done)
         return false;
-    *point = props.Value();
-    *normal = props.Normal();
     if (!loc.IsIdentity()) {
         const gp_Trsf& placed = loc.Transformation();
         point->Transform(placed);
         normal->Transform(placed);
     }
     return true;
+}
+
+bool FaceNormalAt(const TopoDS_Face& face, const gp_Pnt2d& uv, gp_Pnt* point, gp_Dir* normal) {
+    TopLoc_Location loc;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, loc);
+    return SurfaceNormalAt(surface, loc, uv, point, normal);
 }
 
 // Whether the face's normal at the middle of the edge (model space) is square to the line of
@@ -132,6 +145,43 @@ bool SeenEdgeOn(const TopoDS_Face& face, const TopoDS_Edge& edge, const Pt3D& ey
         return false;
     return std::abs(gp_Vec(normal).Dot(sight.Normalized())) < kSeenEdgeOnSine;
 }
+
+// The points of an edge's curve in model space, as an adaptor of the edge gives them. The
+// adaptor hands a line, circle or ellipse to the curve itself and places the point after:
+// those are evaluated so here, without building it; any other curve goes through one.
+class EdgeCurvePoints {
+public:
+    explicit EdgeCurvePoints(const TopoDS_Edge& edge) {
+        TopLoc_Location loc;
+        double first = 0, last = 0;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(edge, loc, first, last);
+        if (!c.IsNull()) {
+            while (c->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
+                c = static_cast<const Geom_TrimmedCurve*>(c.get())->BasisCurve();
+            const Handle(Standard_Type)& type = c->DynamicType();
+            if (type == STANDARD_TYPE(Geom_Line) || type == STANDARD_TYPE(Geom_Circle) ||
+                type == STANDARD_TYPE(Geom_Ellipse)) {
+                conic_ = c;
+                placed_ = loc.Transformation();
+                return;
+            }
+        }
+        adaptor_.emplace(edge);
+    }
+    gp_Pnt Value(double t) const {
+        if (adaptor_)
+            return adaptor_->Value(t);
+        gp_Pnt p;
+        conic_->D0(t, p);
+        p.Transform(placed_);
+        return p;
+    }
+
+private:
+    Handle(Geom_Curve) conic_;
+    gp_Trsf placed_;
+    std::optional<BRepAdaptor_Curve> adaptor_;
+};
 
 // The origins of one body's edges; moved is the shape the algorithm was given, the body's own
 // when placed is false.
@@ -233,19 +283,50 @@ bool IsFullCircle(const TopoDS_Edge& edge) {
 
 // Whether two faces of the edge meet smoothly at its start (their normals through the edge's
 // curves on them).
+// Whether a plane and a cylinder can meet smoothly anywhere: the cylinder's normals are square
+// to its axis, so where the axis leans more than a tenth out of the plane, none comes within the
+// tangency's dot product of the plane's normal (at most the square root of 0.99, about 0.995).
+bool PlaneAndCylinderMayTouch(const Handle(Geom_Surface)& a, const TopLoc_Location& la,
+                              const Handle(Geom_Surface)& b, const TopLoc_Location& lb) {
+    const bool aPlane = a->DynamicType() == STANDARD_TYPE(Geom_Plane);
+    const Handle(Geom_Surface)& plane = aPlane ? a : b;
+    const Handle(Geom_Surface)& other = aPlane ? b : a;
+    if (plane->DynamicType() != STANDARD_TYPE(Geom_Plane) ||
+        other->DynamicType() != STANDARD_TYPE(Geom_CylindricalSurface))
+        return true;
+    gp_Dir n = static_cast<const Geom_Plane*>(plane.get())->Position().Direction();
+    gp_Dir axis = static_cast<const Geom_CylindricalSurface*>(other.get())->Position().Direction();
+    n.Transform((aPlane ? la : lb).Transformation());
+    axis.Transform((aPlane ? lb : la).Transformation());
+    return std::abs(n.Dot(axis)) <= 0.1;
+}
+
 bool FacesTangentAt(const TopoDS_Edge& e, const TopoDS_Face& f0, const TopoDS_Face& f1) {
     double first = 0, last = 0;
     BRep_Tool::Range(e, first, last);
     const TopoDS_Face* faces[2] = {&f0, &f1};
+    TopLoc_Location locs[2];
+    const Handle(Geom_Surface)* surfaces[2] = {&BRep_Tool::Surface(f0, locs[0]),
+                                               &BRep_Tool::Surface(f1, locs[1])};
+    if (!surfaces[0]->IsNull() && !surfaces[1]->IsNull() &&
+        !PlaneAndCylinderMayTouch(*surfaces[0], locs[0], *surfaces[1], locs[1]))
+        return false;
     gp_Dir normals[2];
     for (int k = 0; k < 2; ++k) {
-        double pf = 0, pl = 0;
-        Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, *faces[k], pf, pl);
-        if (pc.IsNull())
-            return false;
-        const gp_Pnt2d uv = pc->Value(first);
+        // A plane's derivatives, and so its normal, are the same everywhere on it: its point
+        // of the edge's start is not looked for.
+        gp_Pnt2d uv(0.0, 0.0);
+        const TopLoc_Location& loc = locs[k];
+        const Handle(Geom_Surface)& surface = *surfaces[k];
+        if (surface.IsNull() || surface->DynamicType() != STANDARD_TYPE(Geom_Plane)) {
+            double pf = 0, pl = 0;
+            Handle(Geom2d_Curve) pc = BRep_Tool::CurveOnSurface(e, *faces[k], pf, pl);
+            if (pc.IsNull())
+                return false;
+            uv = pc->Value(first);
+        }
         gp_Pnt at;
-        if (!FaceNormalAt(*faces[k], uv, &at, &normals[k]))
+        if (!SurfaceNormalAt(surface, loc, uv, &at, &normals[k]))
             return false;
     }
     return std::abs(normals[0].Dot(normals[1])) > kTangentDot;
@@ -261,7 +342,15 @@ struct EdgeFaceFacts {
 EdgeFaceFacts FactsOfEdge(BodyData& body, int32_t place) {
     EdgeFaceFacts facts;
     int32_t faces[2];
-    if (!KernelEdgeFacePlacesAt(&body, place, faces) || faces[0] == 0)
+    // The table made, an edge's faces are read from it, not asked edge by edge of the kernel.
+    if (const auto& table = body.edgeFaces;
+        table && place >= 1 && static_cast<size_t>(place) <= table->size()) {
+        faces[0] = (*table)[static_cast<size_t>(place) - 1][0];
+        faces[1] = (*table)[static_cast<size_t>(place) - 1][1];
+    } else if (!KernelEdgeFacePlacesAt(&body, place, faces)) {
+        return facts;
+    }
+    if (faces[0] == 0)
         return facts;
     const TopoDS_Edge& edge = TopoDS::Edge(body.Edges()(place));
     const TopoDS_Face& first = TopoDS::Face(body.Faces()(faces[0]));
@@ -610,7 +699,7 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
                 } else {
                     continue;  // iso-lines and internal lines are not asked for
                 }
-                BRepAdaptor_Curve curve(curveEdge);
+                const EdgeCurvePoints curve(curveEdge);
                 auto add = [&](double a, double b, int16_t visible) {
                     if (!(b - a > 0.0))
                         return;
@@ -724,6 +813,8 @@ struct KernelStretchCurves::Cache {
         gp_Circ circle;
         gp_Elips ellipse;
         bool isCircle = false;
+        bool placed = false;  // the edge has a placement, which this curve has taken in
+        double first = 0.0, last = 0.0;  // the edge's range on it
     };
     using Key = std::pair<const BodyData*, int32_t>;
     // Every edge's curve of each body asked, by edge place less one, made at the first question.
@@ -739,8 +830,8 @@ struct KernelStretchCurves::Cache {
             KernelTry("KernelStretchCurves", [&]() {
                 for (int32_t i = 1; i <= ref.body->Edges().Extent(); ++i) {
                     try {
-                        all[static_cast<size_t>(i) - 1] =
-                            CurveOfEdge(TopoDS::Edge(ref.body->Edges()(i)));
+                        FillCurveOfEdge(TopoDS::Edge(ref.body->Edges()(i)),
+                                        all[static_cast<size_t>(i) - 1]);
                     } catch (const Standard_Failure&) {
                         // that edge's curve stays of no kind
                     }
@@ -752,31 +843,36 @@ struct KernelStretchCurves::Cache {
         return all[static_cast<size_t>(ref.index) - 1];
     }
 
-    static Curve CurveOfEdge(const TopoDS_Edge& e) {
-        Curve made;
+    // Fills made (as default-made) in place.
+    static void FillCurveOfEdge(const TopoDS_Edge& e, Curve& made) {
         if (e.IsNull() || BRep_Tool::Degenerated(e))
-            return made;
+            return;
         TopLoc_Location loc;
         double first = 0, last = 0;
         Handle(Geom_Curve) c = BRep_Tool::Curve(e, loc, first, last);
         if (c.IsNull())
-            return made;
-        for (Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(c); !t.IsNull();
-             t = Handle(Geom_TrimmedCurve)::DownCast(c))
-            c = t->BasisCurve();
-        const gp_Trsf placed = loc.Transformation();
-        if (const Handle(Geom_Line) l = Handle(Geom_Line)::DownCast(c); !l.IsNull()) {
-            made.line = l->Lin().Transformed(placed);
+            return;
+        made.first = first;
+        made.last = last;
+        made.placed = !loc.IsIdentity();
+        // The kinds are told by their types, which no class of this program derives from: a
+        // comparison of types instead of a cast an edge.
+        while (c->DynamicType() == STANDARD_TYPE(Geom_TrimmedCurve))
+            c = static_cast<const Geom_TrimmedCurve*>(c.get())->BasisCurve();
+        const Handle(Standard_Type)& type = c->DynamicType();
+        if (type == STANDARD_TYPE(Geom_Line)) {
+            made.line = static_cast<const Geom_Line*>(c.get())->Lin().Transformed(loc.Transformation());
             made.kind = KCURVE_STRAIGHT;
-        } else if (const Handle(Geom_Circle) k = Handle(Geom_Circle)::DownCast(c); !k.IsNull()) {
-            made.circle = k->Circ().Transformed(placed);
+        } else if (type == STANDARD_TYPE(Geom_Circle)) {
+            made.circle =
+                static_cast<const Geom_Circle*>(c.get())->Circ().Transformed(loc.Transformation());
             made.isCircle = true;
             made.kind = KCURVE_ELLIPSE;
-        } else if (const Handle(Geom_Ellipse) k = Handle(Geom_Ellipse)::DownCast(c); !k.IsNull()) {
-            made.ellipse = k->Elips().Transformed(placed);
+        } else if (type == STANDARD_TYPE(Geom_Ellipse)) {
+            made.ellipse =
+                static_cast<const Geom_Ellipse*>(c.get())->Elips().Transformed(loc.Transformation());
             made.kind = KCURVE_ELLIPSE;
         }
-        return made;
     }
 
     // The piece of a circle or ellipse from q1 (parameter p1) to q2 (p2).
@@ -802,7 +898,7 @@ KernelStretchCurves::~KernelStretchCurves() = default;
 bool KernelStretchCurves::Between(const KernelRef& edge, const Pt3D& start, const Pt3D& end,
                                   double t0, double t1, KernelStretchCurve* out) {
     if (Pt3DSubtract(&end, &start).Length() <= KernelOptions_GetResAbs())
-        return BetweenParams(edge, t0, t1, out);
+        return BetweenParams(edge, t0, t1, out, &start, &end);
     return BetweenPoints(edge, start, end, out);
 }
 
@@ -851,7 +947,8 @@ bool KernelStretchCurves::BetweenPoints(const KernelRef& edge, const Pt3D& start
 }
 
 bool KernelStretchCurves::BetweenParams(const KernelRef& edge, double t0, double t1,
-                                        KernelStretchCurve* out) {
+                                        KernelStretchCurve* out, const Pt3D* at0,
+                                        const Pt3D* at1) {
     if (out == nullptr || edge.IsNull() || edge.kind != KernelKind::Edge || !(t1 > t0))
         return false;
     const Cache::Curve& c = cache_->Of(edge);
@@ -874,10 +971,18 @@ bool KernelStretchCurves::BetweenParams(const KernelRef& edge, double t0, double
     };
     // Ends closer than the resolution make a closed piece, which the edge maker takes only when
     // they meet within its least tolerance.
-    const bool closed = value(t0).Distance(value(t1)) < KernelOptions_GetResAbs();
+    // An edge without a placement has the points its adaptor gave at the ends evaluated as
+    // its curve here evaluates them (the curve's own frame and radii): those are taken.
+    const bool given = at0 && at1 && !c.placed;
+    const gp_Pnt v0 = given ? ToPnt(*at0) : value(t0), v1 = given ? ToPnt(*at1) : value(t1);
+    const bool closed = v0.Distance(v1) < KernelOptions_GetResAbs();
     double p1 = t0, p2 = t1;
     ElCLib::AdjustPeriodic(0.0, 2.0 * M_PI, Precision::PConfusion(), p1, p2);
-    const gp_Pnt q1 = value(p1), q2 = value(p2);
+    // A range the adjustment leaves where it was has its ends evaluated already.
+    const auto same = [](double a, double b) {
+        return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    };
+    const gp_Pnt q1 = same(p1, t0) ? v0 : value(p1), q2 = same(p2, t1) ? v1 : value(p2);
     if (closed ? q1.Distance(q2) > tolerance : q1.Distance(q2) <= tolerance)
         return false;
     Cache::FillConic(c, q1, q2, p1, p2, g);
@@ -902,8 +1007,18 @@ bool KernelStretchCurves::HasFullCircle(const KernelRef& edge, const KernelRef& 
     if (ref.index < 1 || ref.index > count)
         return GEI_HasFullCircle(edge, face);
     int8_t& answer = kept[static_cast<size_t>(ref.index) - 1];
-    if (answer < 0)
-        answer = GEI_HasFullCircle(edge, face) ? 1 : 0;
+    if (answer < 0) {
+        // An edge alone on a line, circle or ellipse is answered from its curve looked up for
+        // its stretches, as GEI_HasFullCircle tells it from an adaptor of the edge: the
+        // adaptor's kind is its curve's, and its range the edge's.
+        const Cache::Curve* c = byFace ? nullptr : &cache_->Of(edge);
+        if (c && c->kind == KCURVE_STRAIGHT)
+            answer = 0;
+        else if (c && c->kind == KCURVE_ELLIPSE)
+            answer = c->last - c->first > kFullCircleSpan ? 1 : 0;
+        else
+            answer = GEI_HasFullCircle(edge, face) ? 1 : 0;
+    }
     return answer > 0;
 }
 

@@ -89,7 +89,9 @@ public:
     KernelStretchCurves& operator=(const KernelStretchCurves&) = delete;
     // The stretch from start to end, or, where those points lie no further apart than the
     // kernel's absolute resolution, from t0 to t1 (a closed piece when its ends meet), as
-    // GEI_MakeEdgeBetweenPoints and GEI_MakeEdgeBetweenParams bound it. False (out untouched)
+    // GEI_MakeEdgeBetweenPoints and GEI_MakeEdgeBetweenParams bound it; start and end are the
+    // curve's points at t0 and t1 as an adaptor of the edge gives them (as KernelExactHiddenLines
+    // gives a segment's). False (out untouched)
     // when the curve is of another kind or the edge maker would refuse the piece: the caller
     // then builds the piece itself.
     bool Between(const KernelRef& edge, const Pt3D& start, const Pt3D& end, double t0, double t1,
@@ -98,7 +100,10 @@ public:
 private:
     bool BetweenPoints(const KernelRef& edge, const Pt3D& start, const Pt3D& end,
                        KernelStretchCurve* out);
-    bool BetweenParams(const KernelRef& edge, double t0, double t1, KernelStretchCurve* out);
+    // at0 and at1, when given, are the curve's points at t0 and t1 as an adaptor of the edge
+    // gives them.
+    bool BetweenParams(const KernelRef& edge, double t0, double t1, KernelStretchCurve* out,
+                       const Pt3D* at0 = nullptr, const Pt3D* at1 = nullptr);
 
 public:
     // GEI_HasFullCircle's answer, asked once a face (or an edge without one).

@@ -59,19 +59,18 @@ CurveClass* HiddenLine_StretchCurve(const KernelExactHlrSegment& s, const Kernel
     KernelStretchCurve geometry;
     if (stretches && stretches->Between(edge, s.start, s.end, s.t0, s.t1, &geometry))
         made = GEI_StretchToCurve(geometry, quality);
-    if (!made) {
-        // Any other curve: a piece of kernel edge, gone once its curve exists.
-        BodyHolder piece;
-        piece.body = GEI_MakeEdgeBetweenPoints(edge, s.start, s.end);
-        if (!piece.body)
-            piece.body = GEI_MakeEdgeBetweenParams(edge, s.t0, s.t1);
-        if (!piece.body)
-            return nullptr;
-        if (!GEI_EdgeToCurve(KernelRef{piece.body, KernelKind::Edge, 1}, nullptr, 6, quality,
-                             &made) ||
-            !made)
-            return nullptr;
-    }
+    if (made)
+        return static_cast<CurveClass*>(made);  // a line, circle or ellipse: a curve
+    // Any other curve: a piece of kernel edge, gone once its curve exists.
+    BodyHolder piece;
+    piece.body = GEI_MakeEdgeBetweenPoints(edge, s.start, s.end);
+    if (!piece.body)
+        piece.body = GEI_MakeEdgeBetweenParams(edge, s.t0, s.t1);
+    if (!piece.body)
+        return nullptr;
+    if (!GEI_EdgeToCurve(KernelRef{piece.body, KernelKind::Edge, 1}, nullptr, 6, quality, &made) ||
+        !made)
+        return nullptr;
     auto* curve = dynamic_cast<CurveClass*>(made);
     if (!curve)
         delete made;

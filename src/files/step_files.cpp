@@ -251,37 +251,42 @@ void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true
         jobs.push_back(job);
     }
     // Every mesh made in one pass over the kernel's workers (a pass a share at a time would
-    // wait for the slowest body of each share), the progress moving as the bodies are meshed.
+    // wait for the slowest body of each share). With many solids the pass runs in the
+    // background: each solid takes its facets as soon as its own body (and those meshed with
+    // it) is done, while the workers mesh the rest, and the progress moves as the solids are
+    // faceted.
     const std::string text = progress ? Text(822) : std::string();
-    struct Shown {
-        const FinishProgress* progress;
-        const std::string* text;
-    } shown{progress, &text};
+    std::unique_ptr<KernelMeshRun> meshing;
     if (progress && n >= 10)
-        GEI_PremeshEntitiesShowing(
-            jobs,
-            [](void* context, int32_t meshed, int32_t bodies) {
-                const Shown& s = *static_cast<const Shown*>(context);
-                // The meshing takes all but the last tenth of the solids' share of the bar.
-                const int32_t share = s.progress->total - s.progress->done;
-                const int32_t at = bodies > 0 ? static_cast<int32_t>(static_cast<int64_t>(meshed) *
-                                                                         (share - share / 10) / bodies)
-                                              : 0;
-                Progress().Show(kCounted, s.text->c_str(), s.progress->total, 1, s.progress->done + at);
-            },
-            &shown);
+        meshing = GEI_StartPremeshEntities(jobs);
     else
         GEI_PremeshEntities(jobs);
+    const int32_t share = progress ? progress->total - progress->done : 0;
+    int32_t shownAt = progress ? progress->done : 0;
     for (size_t i = 0; i < n; ++i) {
         SolidClass* solid = solids[i];
+        if (meshing) {
+            if (BodyData* body = GEI_GetEntity(solid))
+                meshing->Await(body);
+            else
+                meshing.reset();
+        }
         solid->Tessellate(1, 0, 0);
         solid->UpdateExtents(17);
         if (inDocument)
             DocEvents().EntityRebuilt(solid);
+        if (progress && n >= 10) {
+            const int32_t at = progress->done + static_cast<int32_t>(static_cast<int64_t>(i + 1) *
+                                                                     share / static_cast<int64_t>(n));
+            if (at > shownAt)
+                Progress().Show(kCounted, text.c_str(), progress->total, 1, at);
+            shownAt = std::max(shownAt, at);
+        }
     }
-    if (progress)
-        Progress().Show(kCounted, text.c_str(), progress->total, 1,
-                        progress->done + static_cast<int32_t>(n));
+    meshing.reset();
+    const int32_t end = progress ? progress->done + static_cast<int32_t>(n) : 0;
+    if (progress && end > shownAt)
+        Progress().Show(kCounted, text.c_str(), progress->total, 1, end);
 }
 
 EntData* ImportChecked(BodyData* body, SolidClass** deferred, qenList* into);

@@ -37,6 +37,8 @@
 #include "kernel/kernel_errors.h"
 #include "kernel/exchange/exchange_step.h"
 #include "kernel/kernel_ids.h"
+#include "kernel/kernel_body.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "model/gei_entity.h"
 #include "model/gei_queries.h"
 #include "prefs/prefs_store.h"
@@ -613,6 +615,74 @@ TEST_F(StepFilesTest, TheRepairNeverMakesAKiCadSolidWorse) {
 // A body that passes the repair's check is meshed on the workers right after its check; the
 // solids' facets are the same, triangle for triangle and point for point, as those of the
 // import without the repair, which meshes them only once they are solids.
+// Many solids take their facets while the others are still meshed: each solid's facets are
+// those a faceting of it alone makes afresh, in the file's order, with the volumes as read.
+TEST_F(StepFilesTest, SolidsFacetedWhileOthersAreMeshedMatchAFreshFaceting) {
+    std::vector<BodyPtr> bodies;
+    std::vector<ExchangeItem> items;
+    std::vector<double> volumes;
+    for (int i = 0; i < 14; ++i) {
+        BodyData* made = nullptr;
+        const double x = 3.0 * i;
+        if (i % 2 == 0) {
+            ASSERT_TRUE(KernelMakeSphere(Pt3D(x, 0, 0), 1.0 + 0.05 * i, &made).ok());
+            volumes.push_back(4.0 / 3.0 * M_PI * std::pow(1.0 + 0.05 * i, 3));
+        } else {
+            ASSERT_TRUE(KernelMakeCylinderCone(Pt3D(x, 0, 0), Pt3D(x, 0, 2), 1.0, 1.0, &made).ok());
+            volumes.push_back(M_PI * 2.0);
+        }
+        bodies.emplace_back(made);
+        ExchangeItem item;
+        item.body = made;
+        items.push_back(item);
+    }
+    const std::string path = WriteItems("curved.stp", items);
+    struct Facets {
+        int32_t faces = 0, triangles = 0, vertices = 0;
+        double sum = 0.0;
+    };
+    const auto facetsOf = [](SolidClass* solid) {
+        Facets f;
+        if (!solid->FaceList)
+            return f;
+        f.faces = solid->FaceList->GetFaceCount();
+        for (int32_t i = 0; i < f.faces; ++i) {
+            const FaceRecord* r = solid->FaceList->GetRecordAt(i);
+            if (!r)
+                continue;
+            f.triangles += r->FacetCount();
+            f.vertices += r->VertexCount();
+            for (int32_t v = 0; v < r->VertexCount(); ++v)
+                f.sum += r->Vertices()[v].x + r->Vertices()[v].y + r->Vertices()[v].z;
+        }
+        return f;
+    };
+    for (const int16_t repair : {0, 1}) {
+        SCOPED_TRACE(repair);
+        DocEntities()->Clear(true);
+        qenSTEPFilterC filter(nullptr, nullptr, "*.STP, *.STEP");
+        filter.SetAutoRepair(repair);
+        ASSERT_EQ(StepRead(FileSpec(path.c_str()), &filter), 1);
+        const std::vector<EntData*> read = Entities();
+        ASSERT_EQ(read.size(), volumes.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            SCOPED_TRACE(i);
+            auto* solid = dynamic_cast<SolidClass*>(read[i]);
+            ASSERT_NE(solid, nullptr);
+            EXPECT_NEAR(Volume(solid), volumes[i], 1e-6 * volumes[i]);
+            const Facets imported = facetsOf(solid);
+            EXPECT_GT(imported.triangles, 0);
+            KernelDeleteFacets(GEI_GetEntity(solid));
+            solid->Tessellate(1, 0, 0);
+            const Facets fresh = facetsOf(solid);
+            EXPECT_EQ(imported.faces, fresh.faces);
+            EXPECT_EQ(imported.triangles, fresh.triangles);
+            EXPECT_EQ(imported.vertices, fresh.vertices);
+            EXPECT_DOUBLE_EQ(imported.sum, fresh.sum);
+        }
+    }
+}
+
 TEST_F(StepFilesTest, TheChecksMeshesAreThoseOfTheImportWithoutIt) {
     struct Facets {
         int32_t faces = 0, triangles = 0, vertices = 0;

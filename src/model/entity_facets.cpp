@@ -3,7 +3,6 @@
 // the orientation pass and the RAW facet export.
 #include "model/entity_facets.h"
 
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -19,7 +18,6 @@
 #include "facets/facet_cache.h"
 #include "kernel/kernel_body.h"
 #include "kernel/exchange/raw_facets.h"
-#include "kernel/watched_run.h"
 #include "math/point_geometry.h"
 #include "model/body_entity.h"
 #include "model/gei_entity.h"
@@ -174,23 +172,6 @@ std::unique_ptr<KernelMeshRun> GEI_StartPremeshEntities(const std::vector<FacetJ
     if (jobs.empty() || Win_GetFreeMemory(nullptr) < kFacetMinFreeMemory)
         return nullptr;
     return std::make_unique<KernelMeshRun>(PremeshBodies(jobs));
-}
-
-void GEI_PremeshEntitiesShowing(const std::vector<FacetJob>& jobs, PremeshShown shown,
-                                void* context) {
-    if (Win_GetFreeMemory(nullptr) < kFacetMinFreeMemory)
-        return;
-    const std::vector<BodyData*> bodies = PremeshBodies(jobs);
-    const int32_t total = static_cast<int32_t>(bodies.size());
-    std::atomic<int32_t> meshed{0};
-    KernelRunWatched([&](const std::function<void()>&) { KernelEnsureMeshes(bodies, &meshed); },
-                     [&]() {
-                         const int32_t now = meshed.load(std::memory_order_relaxed);
-                         if (shown && now < total)
-                             shown(context, now, total);
-                     });
-    if (shown)
-        shown(context, total, total);
 }
 
 int32_t GEI_FacetEntity(EntData* entity, const FacetParams* params, bool countOnly,

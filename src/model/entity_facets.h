@@ -98,12 +98,6 @@ int32_t GEI_FacetEntity(EntData* entity, const FacetParams* params, bool countOn
 // with the same arguments, which then find their mesh made (the same mesh they would make).
 // Nothing with less than kFacetMinFreeMemory bytes free.
 void GEI_PremeshEntities(const std::vector<FacetJob>& jobs);
-// GEI_PremeshEntities with the meshing on a thread of its own while the calling thread calls
-// shown(context, meshed, bodies) about ten times a second until it is done (a progress display:
-// shown must not touch the jobs' entities or bodies).
-using PremeshShown = void (*)(void* context, int32_t meshed, int32_t bodies);
-void GEI_PremeshEntitiesShowing(const std::vector<FacetJob>& jobs, PremeshShown shown,
-                                void* context);
 // GEI_PremeshEntities begun in the background (the refinements attached first, here): the
 // caller awaits each job's body through the run before it touches it (KernelMeshRun). Null
 // when there is nothing to mesh or too little memory free.

@@ -494,17 +494,14 @@ bool MeshJobDone(MeshJob& job) {
 
 }  // namespace
 
-int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies, std::atomic<int32_t>* meshed) {
+int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies) {
     std::vector<MeshJob> jobs;
     const std::vector<std::vector<size_t>> groups = ShareOutMeshing(bodies, jobs);
     if (jobs.empty())
         return 0;
     KernelParallelFor(static_cast<int>(groups.size()), [&](int g) {
-        for (size_t i : groups[static_cast<size_t>(g)]) {
+        for (size_t i : groups[static_cast<size_t>(g)])
             MeshJobRun(jobs[i]);
-            if (meshed)
-                meshed->fetch_add(1, std::memory_order_relaxed);
-        }
     });
     int32_t count = 0;
     for (MeshJob& job : jobs)

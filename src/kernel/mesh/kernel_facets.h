@@ -51,10 +51,8 @@ KernelResult KernelEnsureMesh(BodyData* body, const FacetParams* params, int16_t
 // its facets read out, unless it holds them read out. A body sharing a face with an earlier one in
 // the list, or one whose meshing fails, is left for its own KernelEnsureMesh; bodies sharing an
 // edge or a vertex are meshed one after the other on one thread. Answers how many bodies were
-// meshed. With meshed, each body meshed adds one to it as it is done (a progress display on
-// another thread reads it).
-int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies,
-                           std::atomic<int32_t>* meshed = nullptr);
+// meshed.
+int32_t KernelEnsureMeshes(const std::vector<BodyData*>& bodies);
 // KernelEnsureMeshes begun in the background: the bodies are shared out at once and meshed on
 // the workers while the caller goes on. Before the caller touches one of the bodies (or any
 // body sharing an edge or a vertex with one), it awaits it: the body and the bodies meshed on

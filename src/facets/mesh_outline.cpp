@@ -23,6 +23,12 @@ std::vector<float>& FacingBuffer() {
     return facing;
 }
 
+// The triangles of one mesh the outline crosses, kept like the facings.
+std::vector<uint32_t>& CrossedBuffer() {
+    thread_local std::vector<uint32_t> crossed;
+    return crossed;
+}
+
 // How much the normal at the point faces the viewer (its sign is what counts).
 float Facing(const float* p, const float* n, const MeshOutlineSight& s) {
     if (!s.fromPoint)
@@ -90,23 +96,58 @@ int32_t MeshOutline_Append(const float* corners, int32_t vertexCount, const uint
     std::vector<float>& facing = FacingBuffer();
     if (facing.size() < vertices)
         facing.resize(vertices);
-    for (uint32_t i = 0; i < vertices; ++i)
-        facing[i] = Facing(corners + 6 * static_cast<size_t>(i),
-                           corners + 6 * static_cast<size_t>(i) + 3, sight);
-    int32_t segments = 0;
-    for (int32_t t = 0; t + 2 < indexCount; t += 3) {
+    float* const f = facing.data();
+    // The facing of every vertex, the view's kind chosen once rather than per vertex.
+    const float sx = sight.x, sy = sight.y, sz = sight.z;
+    if (sight.fromPoint) {
+        for (uint32_t i = 0; i < vertices; ++i) {
+            const float* c = corners + 6 * static_cast<size_t>(i);
+            f[i] = c[3] * (sx - c[0]) + c[4] * (sy - c[1]) + c[5] * (sz - c[2]);
+        }
+    } else {
+        for (uint32_t i = 0; i < vertices; ++i) {
+            const float* c = corners + 6 * static_cast<size_t>(i);
+            f[i] = c[3] * sx + c[4] * sy + c[5] * sz;
+        }
+    }
+    // First the triangles the outline crosses (few of them), then their segments written in
+    // place: the scan of every triangle does no more than look at three signs.
+    std::vector<uint32_t>& crossed = CrossedBuffer();
+    crossed.clear();
+    const int32_t last = indexCount - 2;
+    for (int32_t t = 0; t < last; t += 3) {
         const uint32_t* tri = triangles + t;
         if (tri[0] >= vertices || tri[1] >= vertices || tri[2] >= vertices)
             continue;
-        const float f[3] = {facing[tri[0]], facing[tri[1]], facing[tri[2]]};
-        if ((f[0] > 0.0f) == (f[1] > 0.0f) && (f[1] > 0.0f) == (f[2] > 0.0f))
-            continue;
+        const unsigned front = static_cast<unsigned>(f[tri[0]] > 0.0f) |
+                               static_cast<unsigned>(f[tri[1]] > 0.0f) << 1 |
+                               static_cast<unsigned>(f[tri[2]] > 0.0f) << 2;
+        if (front != 0 && front != 7)
+            crossed.push_back(static_cast<uint32_t>(t));
+    }
+    if (crossed.empty())
+        return 0;
+    const size_t start = ends.size();
+    ends.resize(start + 6 * crossed.size());
+    float* out = ends.data() + start;
+    for (const uint32_t t : crossed) {
+        const uint32_t* tri = triangles + t;
         const float* p[3] = {corners + 6 * static_cast<size_t>(tri[0]),
                              corners + 6 * static_cast<size_t>(tri[1]),
                              corners + 6 * static_cast<size_t>(tri[2])};
-        segments += Across(p, f, ends);
+        const float g[3] = {f[tri[0]], f[tri[1]], f[tri[2]]};
+        // Of the three sides exactly two join a corner facing the viewer to one that does not.
+        for (int side = 0; side < 3; ++side) {
+            const int a = side, b = side == 2 ? 0 : side + 1;
+            if ((g[a] > 0.0f) == (g[b] > 0.0f))
+                continue;
+            // One is above 0 and the other not: the difference is not 0.
+            const float s = g[a] / (g[a] - g[b]);
+            for (int k = 0; k < 3; ++k)
+                *out++ = p[a][k] + s * (p[b][k] - p[a][k]);
+        }
     }
-    return segments;
+    return static_cast<int32_t>(crossed.size());
 }
 
 int32_t MeshOutline_AppendFaces(const FaceListClass& faces, const MeshOutlineSight& sight,

@@ -141,6 +141,30 @@ protected:
     }
 };
 
+// What a solid's facets come to: faces, triangles, vertices and the sum of every vertex's
+// coordinates (nothing for another entity or a solid without facets).
+struct Facets {
+    int32_t faces = 0, triangles = 0, vertices = 0;
+    double sum = 0.0;
+};
+Facets facetsOf(EntData* e) {
+    Facets f;
+    auto* solid = dynamic_cast<SolidClass*>(e);
+    if (!solid || !solid->FaceList)
+        return f;
+    f.faces = solid->FaceList->GetFaceCount();
+    for (int32_t i = 0; i < f.faces; ++i) {
+        const FaceRecord* r = solid->FaceList->GetRecordAt(i);
+        if (!r)
+            continue;
+        f.triangles += r->FacetCount();
+        f.vertices += r->VertexCount();
+        for (int32_t v = 0; v < r->VertexCount(); ++v)
+            f.sum += r->Vertices()[v].x + r->Vertices()[v].y + r->Vertices()[v].z;
+    }
+    return f;
+}
+
 } // namespace
 
 // ---- reader ---------------------------------------------------------------------------------
@@ -637,26 +661,6 @@ TEST_F(StepFilesTest, SolidsFacetedWhileOthersAreMeshedMatchAFreshFaceting) {
         items.push_back(item);
     }
     const std::string path = WriteItems("curved.stp", items);
-    struct Facets {
-        int32_t faces = 0, triangles = 0, vertices = 0;
-        double sum = 0.0;
-    };
-    const auto facetsOf = [](SolidClass* solid) {
-        Facets f;
-        if (!solid->FaceList)
-            return f;
-        f.faces = solid->FaceList->GetFaceCount();
-        for (int32_t i = 0; i < f.faces; ++i) {
-            const FaceRecord* r = solid->FaceList->GetRecordAt(i);
-            if (!r)
-                continue;
-            f.triangles += r->FacetCount();
-            f.vertices += r->VertexCount();
-            for (int32_t v = 0; v < r->VertexCount(); ++v)
-                f.sum += r->Vertices()[v].x + r->Vertices()[v].y + r->Vertices()[v].z;
-        }
-        return f;
-    };
     for (const int16_t repair : {0, 1}) {
         SCOPED_TRACE(repair);
         DocEntities()->Clear(true);
@@ -684,27 +688,6 @@ TEST_F(StepFilesTest, SolidsFacetedWhileOthersAreMeshedMatchAFreshFaceting) {
 }
 
 TEST_F(StepFilesTest, TheChecksMeshesAreThoseOfTheImportWithoutIt) {
-    struct Facets {
-        int32_t faces = 0, triangles = 0, vertices = 0;
-        double sum = 0.0;  // of every vertex's coordinates
-    };
-    const auto facetsOf = [](EntData* e) {
-        Facets f;
-        auto* solid = dynamic_cast<SolidClass*>(e);
-        if (!solid || !solid->FaceList)
-            return f;
-        f.faces = solid->FaceList->GetFaceCount();
-        for (int32_t i = 0; i < f.faces; ++i) {
-            const FaceRecord* r = solid->FaceList->GetRecordAt(i);
-            if (!r)
-                continue;
-            f.triangles += r->FacetCount();
-            f.vertices += r->VertexCount();
-            for (int32_t v = 0; v < r->VertexCount(); ++v)
-                f.sum += r->Vertices()[v].x + r->Vertices()[v].y + r->Vertices()[v].z;
-        }
-        return f;
-    };
     for (const char* file : {"R_LDR_5.2x5.2mm_P3.5mm_Horizontal.step", "Transformer_CHK_EI42-5VA_1xSec.step"}) {
         SCOPED_TRACE(file);
         std::vector<Facets> byRepair[2];

@@ -5,11 +5,13 @@
 // before, so each line holds the answer's time and the time the look before was asked for (the
 // change cannot be earlier; between the two the watcher may have waited for the processor). With
 // "hashes" last, each line holds the answer's time and the picture's hash after the change
-// instead (tools/open_real_check.sh finds when the final picture first appeared).
+// instead (tools/open_real_check.sh finds when the final picture first appeared). SECONDS is the
+// longest watch: SIGTERM or SIGINT ends it sooner, with everything seen so far written.
 //   zd_frame_watch OUT SECONDS X Y WIDTH HEIGHT [hashes]
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,10 @@
 #include <vector>
 
 namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+
+void Stop(int) { gStop = 1; }
 
 long long NowUs() {
     timespec t{};
@@ -50,6 +56,8 @@ int main(int argc, char** argv) {
     xcb_connection_t* c = xcb_connect(nullptr, &screen);
     if (!c || xcb_connection_has_error(c))
         return 3;
+    std::signal(SIGTERM, Stop);
+    std::signal(SIGINT, Stop);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const long long begin = NowUs();
     const long long end = begin + static_cast<long long>(seconds * 1e6);
@@ -57,7 +65,7 @@ int main(int argc, char** argv) {
     uint64_t last = 0;
     bool first = true;
     long long looks = 0, asked = 0, askedBefore = 0, longest = 0;
-    while (NowUs() < end) {
+    while (NowUs() < end && !gStop) {
         askedBefore = asked;
         asked = NowUs();
         xcb_get_image_reply_t* img = xcb_get_image_reply(
@@ -75,17 +83,20 @@ int main(int argc, char** argv) {
         const uint64_t now = Hash(xcb_get_image_data(img), xcb_get_image_data_length(img));
         std::free(img);
         if (!first && now != last) {
-            if (hashes)
+            if (hashes) {
+                // Written at once: the open check reads when the picture last changed.
                 std::fprintf(out, "%lld %llu\n", at, static_cast<unsigned long long>(now));
-            else
+                std::fflush(out);
+            } else
                 std::fprintf(out, "%lld %lld\n", at, askedBefore);
         }
         first = false;
         last = now;
     }
+    const double watched = (NowUs() - begin) / 1e6;
     std::fclose(out);
     std::fprintf(stderr, "frame watch: %lld looks in %.1f s, at most %.1f ms from one look's "
-                 "asking to the next one's answer\n", looks, seconds, longest / 1000.0);
+                 "asking to the next one's answer\n", looks, watched, longest / 1000.0);
     xcb_disconnect(c);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "model/gei_acis_data.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <unordered_map>
 
@@ -434,22 +436,22 @@ int16_t GEI_ReadAcisData(EntData* entity, DocumentStream* stream, long limit) {
         // bodies is not read to its end once per body.
         std::FILE* f = stream->GetFile();
         long start = std::ftell(f);
-        if (start < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
-        long end = std::ftell(f);
-        if (end < start || std::fseek(f, start, SEEK_SET) != 0) return -1;
+        if (start < 0) return -1;
+        const int64_t left = StreamBytesLeft(stream);
+        if (left == INT64_MAX || left > LONG_MAX - start) return -1;
+        long end = start + static_cast<long>(left);
         if (limit > start && limit < end) end = limit;
         const size_t total = static_cast<size_t>(end - start);
-        size_t window = std::min<size_t>(total, 64 * 1024);
-        SatFile probe;
+        // The first window holds a body of the usual size; a larger one widens it.
+        size_t window = std::min<size_t>(total, 16 * 1024);
         std::string error;
         size_t used = 0;
         for (;;) {
             bytes.resize(window);
             if (std::fseek(f, start, SEEK_SET) != 0) return -1;
             if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) return -1;
-            probe = SatFile();
             error.clear();
-            if (SatParseBinary(reinterpret_cast<const char*>(bytes.data()), bytes.size(), probe, error, &used))
+            if (SatBinaryExtent(reinterpret_cast<const char*>(bytes.data()), bytes.size(), &used, error))
                 break;
             if (window >= total) {
                 Log::Warning("Kernel data of an entity is damaged: " + error);

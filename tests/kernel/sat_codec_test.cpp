@@ -210,6 +210,41 @@ TEST(SatTokens, DamagedInputIsRefused) {
     }
 }
 
+// The extent of SAB data without its records kept: the same answer and the same bytes used as
+// the full parse, for whole data with more behind it, every cut and every flipped byte.
+TEST(SatTokens, BinaryExtentAgreesWithTheParse) {
+    std::string text = ReadText("square_v4.sat");
+    SatFile f;
+    std::string err;
+    ASSERT_TRUE(SatParseText(text.data(), text.size(), f, err)) << err;
+    const std::vector<uint8_t> bin = SatWriteBinary(f);
+    const auto same = [](const std::vector<char>& bytes, const std::string& what) {
+        SatFile g;
+        std::string parseError, extentError;
+        size_t parsed = 0, extent = 0;
+        const bool parses = SatParseBinary(bytes.data(), bytes.size(), g, parseError, &parsed);
+        EXPECT_EQ(SatBinaryExtent(bytes.data(), bytes.size(), &extent, extentError), parses) << what;
+        if (parses)
+            EXPECT_EQ(extent, parsed) << what;
+        else
+            EXPECT_EQ(extentError, parseError) << what;
+    };
+    std::vector<char> padded(bin.begin(), bin.end());
+    padded.insert(padded.end(), 300, '\x11');
+    same(padded, "data with bytes behind it");
+    {
+        size_t used = 0;
+        ASSERT_TRUE(SatBinaryExtent(padded.data(), padded.size(), &used, err)) << err;
+        EXPECT_EQ(used, bin.size());
+    }
+    for (size_t n = 0; n < bin.size(); ++n) {
+        same(std::vector<char>(bin.begin(), bin.begin() + static_cast<long>(n)), "cut at " + std::to_string(n));
+        std::vector<char> flipped(padded);
+        flipped[n] = static_cast<char>(flipped[n] ^ 0x5a);
+        same(flipped, "flipped at " + std::to_string(n));
+    }
+}
+
 class SatBodyTest : public KernelTest {};
 
 TEST_F(SatBodyTest, HandMadeVersion4SheetWithReversedEdge) {

@@ -1,5 +1,8 @@
 // The binary frame that every entity record of a native document begins with, in both stream
 // forms, and the edge-id block that curve records carry inside it.
+#include <stdio_ext.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -33,7 +36,14 @@ int64_t StreamBytesLeft(DocumentStream* s) {
         return 0;
     std::FILE* f = s->GetFile();
     const int64_t here = ftello(f);
-    if (here < 0 || fseeko(f, 0, SEEK_END) != 0)
+    if (here < 0)
+        return INT64_MAX;
+    // A file only read keeps its size: asked of the file itself, without the seeks to its end
+    // and back that would drop the stream's buffer (read again for every record asking).
+    struct stat st {};
+    if (__fwritable(f) == 0 && fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_size >= here ? st.st_size - here : INT64_MAX;
+    if (fseeko(f, 0, SEEK_END) != 0)
         return INT64_MAX;
     const int64_t end = ftello(f);
     if (fseeko(f, here, SEEK_SET) != 0 || end < here)

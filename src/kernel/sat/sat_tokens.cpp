@@ -377,7 +377,12 @@ bool SatIsBinary(const char* data, size_t size) {
     return data && size >= kSabMagicSize && std::memcmp(data, kSabMagic, kSabMagicSize) == 0;
 }
 
-bool SatParseBinary(const char* data, size_t size, SatFile& out, std::string& error, size_t* used) {
+namespace {
+
+// The binary parse; without kKeep the records are walked and checked alike but neither their
+// tokens nor the records are kept (the extent of the data is all that is asked).
+template <bool kKeep>
+bool ParseBinary(const char* data, size_t size, SatFile& out, std::string& error, size_t* used) {
     out = SatFile{};
     if (!SatIsBinary(data, size)) { error = "not a binary SAT file"; return false; }
     const uint8_t* base = reinterpret_cast<const uint8_t*>(data);
@@ -405,13 +410,14 @@ bool SatParseBinary(const char* data, size_t size, SatFile& out, std::string& er
         if (!c.U8(tag) || tag != TAG_DOUBLE || !c.F64(*d)) { error = "damaged binary SAT header"; return false; }
     }
     SatRecord rec;
+    size_t records = 0;
     bool haveType = false;
     int depth = 0;
     for (;;) {
         uint8_t tag;
         if (!c.U8(tag)) {
             if (!haveType && out.header.recordCount > 0 &&
-                out.records.size() >= static_cast<size_t>(out.header.recordCount)) {
+                records >= static_cast<size_t>(out.header.recordCount)) {
                 if (used) *used = size;
                 return true;
             }
@@ -435,7 +441,7 @@ bool SatParseBinary(const char* data, size_t size, SatFile& out, std::string& er
                 if (used) *used = static_cast<size_t>(c.p - base);
                 return true;
             }
-            if (out.records.size() >= kMaxRecords) { error = "too many SAT records"; return false; }
+            if (records >= kMaxRecords) { error = "too many SAT records"; return false; }
             rec = SatRecord{};
             rec.type = std::move(type);
             haveType = true;
@@ -468,25 +474,37 @@ bool SatParseBinary(const char* data, size_t size, SatFile& out, std::string& er
         case TAG_VECTOR2: {
             double a, b;
             if (!c.F64(a) || !c.F64(b)) goto damaged;
-            rec.tokens.push_back(SatToken::Real(a));
+            if constexpr (kKeep) rec.tokens.push_back(SatToken::Real(a));
             t = SatToken::Real(b);
             break;
         }
         case TAG_TERMINATOR:
             if (depth != 0) goto damaged;
-            out.records.push_back(std::move(rec));
+            ++records;
+            if constexpr (kKeep) out.records.push_back(std::move(rec));
             haveType = false;
             continue;
         default:
             error = "unknown binary SAT tag " + std::to_string(tag);
             return false;
         }
-        rec.tokens.push_back(std::move(t));
+        if constexpr (kKeep) rec.tokens.push_back(std::move(t));
         continue;
     damaged:
         error = "damaged binary SAT record \"" + rec.type + "\"";
         return false;
     }
+}
+
+}  // namespace
+
+bool SatParseBinary(const char* data, size_t size, SatFile& out, std::string& error, size_t* used) {
+    return ParseBinary<true>(data, size, out, error, used);
+}
+
+bool SatBinaryExtent(const char* data, size_t size, size_t* used, std::string& error) {
+    SatFile header;
+    return ParseBinary<false>(data, size, header, error, used);
 }
 
 std::vector<uint8_t> SatWriteBinary(const SatFile& file) {

@@ -86,6 +86,9 @@ bool SatIsBinary(const char* data, size_t size);
 // Parses SAB (little-endian tagged tokens). Consumed bytes (through the end marker) go to *used.
 bool SatParseBinary(const char* data, size_t size, SatFile& out, std::string& error,
                     size_t* used = nullptr);
+// Whether SatParseBinary would take the bytes, and the bytes it would consume (*used), without
+// keeping the records: the extent of SAB data inside a larger stream.
+bool SatBinaryExtent(const char* data, size_t size, size_t* used, std::string& error);
 std::vector<uint8_t> SatWriteBinary(const SatFile& file);
 // Either form, by the magic.
 bool SatParse(const char* data, size_t size, SatFile& out, std::string& error, size_t* used = nullptr);

@@ -4,8 +4,12 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -105,10 +109,9 @@ bool FacetOk(const Facet& f, int32_t vertexCount, int32_t normalCount) {
 }
 
 void LogBadFacetOnce() {
-    static bool logged = false;
-    if (logged)
+    static std::atomic<bool> logged{false};
+    if (logged.exchange(true))
         return;
-    logged = true;
     LOGGER_Error("A facet refers to a vertex or normal that does not exist; it is not drawn.",
                  __FILE__, __LINE__);
 }
@@ -185,6 +188,116 @@ int32_t TriangleCount(const Facets& facets, int32_t n) {
     return t;
 }
 
+// The indexed arrays of the entity's facets (a mesh's or a face list's) in the builder; false
+// when there are none to draw. Reads the entity's facets only (and repairs their zero normals
+// in place), so that several entities' arrays may be made at once.
+bool MakeDisplayArrays(EntData* e, IndexedBuilder& built) {
+    int64_t triangles = 0;
+    MeshClass* mesh = AsMesh(e);
+    FaceListClass* list = FaceListOf(e);
+    if (mesh) {
+        if (!mesh->Faces || !mesh->Vertices || !mesh->Normals || mesh->FaceCount <= 0)
+            return false;
+        triangles = TriangleCount(mesh->Faces, mesh->FaceCount);
+    } else {
+        if (!HasFaces(list))
+            return false;
+        for (int32_t i = 0; i < list->GetFaceCount(); ++i)
+            if (list->GetFacetsAt(i))
+                triangles += TriangleCount(list->GetFacetsAt(i), list->GetFacetCountAt(i));
+    }
+    if (triangles <= 0 || triangles * 3 > INT32_MAX)
+        return false;
+    built.indices.reserve(static_cast<size_t>(triangles) * 3);
+    if (mesh) {
+        built.Add(mesh->Faces, mesh->FaceCount, mesh->Vertices, mesh->VertexCount, mesh->Normals,
+                  mesh->NormalCount);
+    } else {
+        for (int32_t i = 0; i < list->GetFaceCount(); ++i)
+            if (list->GetFacetsAt(i) && list->GetVerticesAt(i) && list->GetNormalsAt(i))
+                list->GetFacetsAt(i).Visit([&](const auto& typed) {
+                    built.Add(typed, list->GetFacetCountAt(i), list->GetVerticesAt(i),
+                              list->GetVertexCountAt(i), list->GetNormalsAt(i),
+                              list->GetNormalCountAt(i));
+                });
+    }
+    return !built.indices.empty();
+}
+
+// The builder's arrays become the display's, with a new serial; false when memory ran out.
+bool InstallDisplayArrays(DisplayArrays* d, const IndexedBuilder& built) {
+    const size_t vertexBytes = built.positions.size() * sizeof(float);
+    const size_t indexBytes = built.indices.size() * sizeof(uint32_t);
+    auto* pos = static_cast<float*>(MemAlloc(vertexBytes));
+    auto* nor = static_cast<float*>(MemAlloc(vertexBytes));
+    auto* idx = static_cast<uint32_t*>(MemAlloc(indexBytes));
+    if (!pos || !nor || !idx) {
+        MemFree(pos);
+        MemFree(nor);
+        MemFree(idx);
+        return false;
+    }
+    std::memcpy(pos, built.positions.data(), vertexBytes);
+    std::memcpy(nor, built.normals.data(), vertexBytes);
+    std::memcpy(idx, built.indices.data(), indexBytes);
+    d->Free();
+    d->positions = pos;
+    d->normals = nor;
+    d->indices = idx;
+    d->vertexCount = static_cast<int32_t>(built.positions.size() / 3);
+    d->indexCount = static_cast<int32_t>(built.indices.size());
+    d->serial = DisplayArrays::NewSerial();
+    return true;
+}
+
+// Fewer entities than this have their arrays made one after the other.
+constexpr size_t kParallelArraysMin = 4;
+// Entities whose arrays are made at once before they are handed over (bounds the memory the
+// builders hold at one time).
+constexpr size_t kArraysChunk = 256;
+
+// The display arrays of the entities (none built yet), several made at a time, each chunk
+// installed in list order as one after the other would: the same arrays and serials.
+void BuildDisplayArraysOf(const std::vector<EntData*>& entities) {
+    if (entities.size() < kParallelArraysMin) {
+        for (EntData* e : entities)
+            RENDER_BuildDisplayArrays(e);
+        return;
+    }
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);
+    for (size_t from = 0; from < entities.size(); from += kArraysChunk) {
+        const size_t count = std::min(kArraysChunk, entities.size() - from);
+        std::vector<IndexedBuilder> built(count);
+        std::vector<char> made(count, 0);
+        std::atomic<size_t> next{0};
+        const auto work = [&] {
+            for (size_t i = next++; i < count; i = next++) {
+                try {
+                    made[i] = MakeDisplayArrays(entities[from + i], built[i]) ? 1 : 0;
+                } catch (const std::exception&) {
+                    built[i] = IndexedBuilder();  // out of memory: made when drawn
+                }
+            }
+        };
+        std::vector<std::thread> pool;
+        try {
+            for (size_t t = 1; t < std::min(threads, count); ++t)
+                pool.emplace_back(work);
+        } catch (const std::exception&) {
+            // fewer threads than asked for: the caller's own and those started do it all
+        }
+        work();
+        for (std::thread& t : pool)
+            t.join();
+        for (size_t i = 0; i < count; ++i) {
+            DisplayArrays* d = RENDER_GetDisplayArrays(entities[from + i]);
+            if (made[i] && d && !d->Built())
+                InstallDisplayArrays(d, built[i]);
+            built[i] = IndexedBuilder();
+        }
+    }
+}
+
 void FlipNormalsToViewer(DisplayArrays* d) {
     Pt3D dir = SYS_GetViewDirection();
     const double len = dir.Length();
@@ -212,6 +325,7 @@ void PrepareShownBuilds() {
     Win_GetFreeMemory(&freePhysical);
     const bool mayBuild = (freePhysical >> 20) > RENDER_ARRAY_MIN_FREE_MB;
     LayerClass* layers = DocLayers();
+    std::vector<EntData*> shown, unbuilt;
     for (EntListElement* n = EntListClass::GetFirst(DocEntities()); n; n = n->GetNext()) {
         EntData* e = n->GetEnt();
         SolidClass* s = AsSolid(e);
@@ -219,7 +333,16 @@ void PrepareShownBuilds() {
             !HasFaces(s->FaceList))
             continue;
         DisplayArrays* d = RENDER_GetDisplayArrays(e);
-        if (!d || (!d->Built() && !(mayBuild && RENDER_BuildDisplayArrays(e))))
+        if (!d)
+            continue;
+        shown.push_back(e);
+        if (!d->Built() && mayBuild)
+            unbuilt.push_back(e);
+    }
+    BuildDisplayArraysOf(unbuilt);
+    for (EntData* e : shown) {
+        DisplayArrays* d = RENDER_GetDisplayArrays(e);
+        if (!d->Built())
             continue;
         if (!d->HasCopies() || SYS_KeepsTriangles(d->serial))
             continue;
@@ -396,60 +519,8 @@ bool RENDER_BuildDisplayArrays(EntData* e) {
         return false;
     if (d->Built())
         return true;
-    int64_t triangles = 0;
-    MeshClass* mesh = AsMesh(e);
-    FaceListClass* list = FaceListOf(e);
-    if (mesh) {
-        if (!mesh->Faces || !mesh->Vertices || !mesh->Normals || mesh->FaceCount <= 0)
-            return false;
-        triangles = TriangleCount(mesh->Faces, mesh->FaceCount);
-    } else {
-        if (!HasFaces(list))
-            return false;
-        for (int32_t i = 0; i < list->GetFaceCount(); ++i)
-            if (list->GetFacetsAt(i))
-                triangles += TriangleCount(list->GetFacetsAt(i), list->GetFacetCountAt(i));
-    }
-    if (triangles <= 0 || triangles * 3 > INT32_MAX)
-        return false;
     IndexedBuilder built;
-    built.indices.reserve(static_cast<size_t>(triangles) * 3);
-    if (mesh) {
-        built.Add(mesh->Faces, mesh->FaceCount, mesh->Vertices, mesh->VertexCount, mesh->Normals,
-                  mesh->NormalCount);
-    } else {
-        for (int32_t i = 0; i < list->GetFaceCount(); ++i)
-            if (list->GetFacetsAt(i) && list->GetVerticesAt(i) && list->GetNormalsAt(i))
-                list->GetFacetsAt(i).Visit([&](const auto& typed) {
-                    built.Add(typed, list->GetFacetCountAt(i), list->GetVerticesAt(i),
-                              list->GetVertexCountAt(i), list->GetNormalsAt(i),
-                              list->GetNormalCountAt(i));
-                });
-    }
-    if (built.indices.empty())
-        return false;
-    const size_t vertexBytes = built.positions.size() * sizeof(float);
-    const size_t indexBytes = built.indices.size() * sizeof(uint32_t);
-    auto* pos = static_cast<float*>(MemAlloc(vertexBytes));
-    auto* nor = static_cast<float*>(MemAlloc(vertexBytes));
-    auto* idx = static_cast<uint32_t*>(MemAlloc(indexBytes));
-    if (!pos || !nor || !idx) {
-        MemFree(pos);
-        MemFree(nor);
-        MemFree(idx);
-        return false;
-    }
-    std::memcpy(pos, built.positions.data(), vertexBytes);
-    std::memcpy(nor, built.normals.data(), vertexBytes);
-    std::memcpy(idx, built.indices.data(), indexBytes);
-    d->Free();
-    d->positions = pos;
-    d->normals = nor;
-    d->indices = idx;
-    d->vertexCount = static_cast<int32_t>(built.positions.size() / 3);
-    d->indexCount = static_cast<int32_t>(built.indices.size());
-    d->serial = DisplayArrays::NewSerial();
-    return true;
+    return MakeDisplayArrays(e, built) && InstallDisplayArrays(d, built);
 }
 
 bool RENDER_EnsureDisplayCopies(EntData* e) {

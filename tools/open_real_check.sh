@@ -15,6 +15,7 @@
 # their files in the disk cache. Each run's whole screen at the final picture is kept as
 # KIND-RUN-final.png (with ZD_OPEN_LATER=S also S seconds after the launch, KIND-RUN-later.png,
 # compared with it), in ZD_REAL_KEEP's folder, else in the build folder's open_real_check/.
+# ZD_OPEN_BEFORE=FOLDER runs that build's program too, first in every round (its pictures before-RUN-final.png).
 # Prints every run (its time, its picture's changes, when it went idle, the load after it), the
 # least and the median of each program and of the ratio (ours / FreeCAD), and each program's
 # resident memory (VmRSS, VmHWM) at the end of its last run, and the one-minute load average at
@@ -35,6 +36,10 @@ QUIET="${ZD_OPEN_QUIET:-3}"
 IDLE_SHARE="${ZD_OPEN_IDLE_SHARE:-5}"
 # With LATER seconds the screen is saved again that long after each launch and compared.
 LATER="${ZD_OPEN_LATER:-0}"
+# ZD_OPEN_BEFORE names another build folder (an earlier version of the program) that runs first
+# in every round, with its times and ratio printed beside ours.
+BEFORE="${ZD_OPEN_BEFORE:-}"
+[[ -z $BEFORE || -x $BEFORE/tree/bin/zandor ]] || { echo "no program in $BEFORE/tree/bin"; exit 2; }
 WIDTH=1280 HEIGHT=1024
 LOAD_START=$(cut -d' ' -f1 /proc/loadavg)
 # The region watched: the middle of the model window, inside FreeCAD's 3D view as well.
@@ -128,11 +133,15 @@ run_once() {
     start=$(now_us)
     local docs=()
     if ((COUNT > 0)); then
-        [[ $kind == ours ]] && docs=("$R/model.zd") || docs=("$R/model.FCStd")
+        [[ $kind == freecad ]] && docs=("$R/model.FCStd") || docs=("$R/model.zd")
     fi
     if [[ $kind == ours ]]; then
         real_program "${docs[@]}"
         pid=$(cat "$R/pid")
+    elif [[ $kind == before ]]; then
+        real_env_args
+        "${REAL_ENV_ARGS[@]}" "$BEFORE/tree/bin/zandor" "${docs[@]}" >>"$R/log-before.txt" 2>&1 &
+        pid=$!
     else
         HOME="$FC_HOME" freecad "${docs[@]}" >>"$R/freecad.txt" 2>&1 &
         pid=$!
@@ -194,8 +203,13 @@ print(f"{(first - start) / 1e6:.3f} {seen}")
 PY
 }
 
-OURS=() PEER=()
+OURS=() PEER=() EARLIER=()
 for run in $(seq 1 "$RUNS"); do
+    if [[ -n $BEFORE ]]; then
+        read -r b bseen < <(run_once before "$run")
+        echo "run $run: before $b s (load $(cut -d' ' -f1 /proc/loadavg)); $bseen"
+        EARLIER+=("$b")
+    fi
     read -r o oseen < <(run_once ours "$run")
     read -r p pseen < <(run_once freecad "$run")
     echo "run $run: ours $o s, FreeCAD $p s (load $(cut -d' ' -f1 /proc/loadavg))"
@@ -207,12 +221,17 @@ done
 echo "load (one-minute average): $LOAD_START at the start, $(cut -d' ' -f1 /proc/loadavg) at the end"
 echo "ours memory at the end: $(cat "$R/memory-ours.txt")"
 echo "FreeCAD memory at the end: $(cat "$R/memory-freecad.txt")"
-python3 - "${OURS[*]}" "${PEER[*]}" <<'PY'
+python3 - "${OURS[*]}" "${PEER[*]}" "${EARLIER[*]}" <<'PY'
 import statistics, sys
 ours = [float(x) for x in sys.argv[1].split()]
 peer = [float(x) for x in sys.argv[2].split()]
+earlier = [float(x) for x in sys.argv[3].split()]
 ratios = sorted(o / p for o, p in zip(ours, peer))
 print(f"ours s: min {min(ours):.3f} median {statistics.median(ours):.3f}")
 print(f"FreeCAD s: min {min(peer):.3f} median {statistics.median(peer):.3f}")
 print(f"ratio (ours / FreeCAD): min {ratios[0]:.2f} median {statistics.median(ratios):.2f}")
+if earlier:
+    before = sorted(b / p for b, p in zip(earlier, peer))
+    print(f"before s: min {min(earlier):.3f} median {statistics.median(earlier):.3f}")
+    print(f"ratio (before / FreeCAD): min {before[0]:.2f} median {statistics.median(before):.2f}")
 PY

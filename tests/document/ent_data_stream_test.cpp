@@ -288,6 +288,37 @@ TEST_F(EntFrameTest, DamagedFramesStopTheReadWithALogLine) {
     }
 }
 
+// The bytes a stream still holds, which every count read is checked against: in a file only
+// read, from its size, the position where the reads left it; in a file being written, with
+// what its buffer holds not yet on the disk counted too; and the reads go on from where they were.
+TEST_F(EntFrameTest, TheBytesLeftFollowTheReadsAndTheWrites) {
+    const std::string path = testing::TempDir() + "bytes_left.bin";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        for (int i = 0; i < 5000; ++i)
+            std::fputc(i & 0xff, f);
+        std::fclose(f);
+    }
+    DocumentStream read(std::fopen(path.c_str(), "rb"), STRM_BINARY_DOCUMENT);
+    ASSERT_NE(read.GetFile(), nullptr);
+    EXPECT_EQ(StreamBytesLeft(&read), 5000);
+    for (int i = 0; i < 4100; ++i)
+        ASSERT_EQ(std::fgetc(read.GetFile()), i & 0xff);
+    EXPECT_EQ(StreamBytesLeft(&read), 900);
+    EXPECT_EQ(StreamBytesLeftBefore(&read, 4200), 100);
+    EXPECT_EQ(std::fgetc(read.GetFile()), 4100 & 0xff);  // the read goes on where it was
+    DocumentStream written(std::fopen(path.c_str(), "w+b"), STRM_BINARY_DOCUMENT);
+    ASSERT_NE(written.GetFile(), nullptr);
+    for (int i = 0; i < 300; ++i)
+        std::fputc(i & 0xff, written.GetFile());
+    EXPECT_EQ(StreamBytesLeft(&written), 0);  // at the end of what is written, none on the disk yet
+    ASSERT_EQ(std::fseek(written.GetFile(), 100, SEEK_SET), 0);
+    EXPECT_EQ(StreamBytesLeft(&written), 200);
+    EXPECT_EQ(std::fgetc(written.GetFile()), 100);
+    std::remove(path.c_str());
+}
+
 TEST_F(EntFrameTest, FrameVersionByFormat) {
     const int16_t expected[10] = {2, 2, 3, 3, 3, 3, 4, 4, 4, 5};
     for (int16_t f = 0; f <= 9; ++f)

@@ -24,6 +24,7 @@
 #include "kernel/occ_body.h"
 #include "kernel/kernel_body.h"
 #include "kernel/sat/sat_body.h"
+#include "kernel/sat/sat_tokens.h"
 #include "model/entity_facets.h"
 #include "model/gei_acis_data.h"
 #include "model/gei_entity.h"
@@ -295,6 +296,39 @@ void BM_DecodeThousandSolidsRatio(benchmark::State& state) {
     state.counters["decode_s"] = decode / std::max<double>(1.0, static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_DecodeThousandSolidsRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The serial step of an open that finds where each body's stored data ends (SatBinaryExtent,
+// records walked and not kept) against the full parse of the same data it replaced, in turn.
+void BM_BodyExtentThousandSolidsRatio(benchmark::State& state) {
+    MixedDocument mixed;
+    const StoredBodies stored(&mixed.list);
+    double extent = 0.0, parse = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        size_t total = 0;
+        std::string error;
+        for (const auto& [data, size] : stored.inputs) {
+            size_t used = 0;
+            if (SatBinaryExtent(data, size, &used, error))
+                total += used;
+        }
+        extent += Seconds(start);
+        benchmark::DoNotOptimize(total);
+        start = std::chrono::steady_clock::now();
+        for (const auto& [data, size] : stored.inputs) {
+            SatFile file;
+            size_t used = 0;
+            if (SatParseBinary(data, size, file, error, &used))
+                total += used;
+        }
+        parse += Seconds(start);
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["ratio"] = parse > 0.0 ? extent / parse : 0.0;
+    state.counters["extent_ms"] =
+        1e3 * extent / std::max<double>(1.0, static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_BodyExtentThousandSolidsRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Save of the document against BinTools::Write of the same bodies.
 void BM_SaveThousandSolidsRatio(benchmark::State& state) {

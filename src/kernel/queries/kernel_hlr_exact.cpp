@@ -579,8 +579,8 @@ void LetGoLater(Handle(Standard_Transient) held) { PendingTeardowns().Hand(std::
 // Binds in kept the topology tool of every face of the body it lacks, made as the hidden-line
 // algorithm makes a face's tool when it first meets the face (on the face turned forward, with
 // the parametric confusion), several faces at a time: a tool's surface adaptor finds the
-// face's parameter bounds over all its edges, the largest share of a first view of a part with
-// many holes.
+// face's parameter bounds over all its edges, a pass over every hole's curve for the faces a
+// part's holes pierce.
 void MakeMissingFaceTools(const BodyData& body, BRepTopAdaptor_MapOfShapeTool& kept) {
     const int32_t count = body.Faces().Extent();
     if (kept.Extent() >= count)

@@ -25,7 +25,12 @@
 #include <gp_Ax2.hxx>
 
 #include <benchmark/benchmark.h>
+// valgrind's own header comes with valgrind, which a machine building this need not have.
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#endif
 
 #include <algorithm>
 #include <array>

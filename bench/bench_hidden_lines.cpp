@@ -11,7 +11,10 @@
 // Each round starts cold (what the computation keeps of the shapes it saw forgotten), so that
 // its views are a drawing made of a new part. BM_HiddenLines_PlateTopView/N makes the top view
 // alone that way, and once more warm in each round (the drawing made again, the part unchanged).
+// BM_HiddenLines_PlateOneView/N/V makes view V alone, cold, in one round, for an instruction
+// count of one view beside the peer's.
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BinTools.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <HLRAlgo_Projector.hxx>
@@ -22,11 +25,19 @@
 #include <gp_Ax2.hxx>
 
 #include <benchmark/benchmark.h>
+// valgrind's own header comes with valgrind, which a machine building this need not have.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#endif
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,8 +59,27 @@ namespace {
 
 const uint8_t kPens[5] = {255, 255, 255, 255, 255};
 
-// A plate of n x n holes, 10 apart, 3 units thick.
+// A plate of n x n holes, 10 apart, 3 units thick. With ZD_BENCH_PLATE_DIR set, the plate is
+// read from that folder's plate_<n>.bin when it is there and written there after it is made
+// otherwise: under valgrind the booleans of the large plates take longer than their views.
+BodyData* MakeDrilledPlate(int n);
 BodyData* DrilledPlate(int n) {
+    const char* dir = std::getenv("ZD_BENCH_PLATE_DIR");
+    if (dir == nullptr || *dir == 0)
+        return MakeDrilledPlate(n);
+    const std::string file = std::string(dir) + "/plate_" + std::to_string(n) + ".bin";
+    if (std::filesystem::exists(file)) {
+        TopoDS_Shape read;
+        if (BinTools::Read(read, file.c_str()) && !read.IsNull())
+            return NewBodyData(read);
+    }
+    BodyData* made = MakeDrilledPlate(n);
+    if (made)
+        BinTools::Write(made->Shape(), file.c_str());
+    return made;
+}
+
+BodyData* MakeDrilledPlate(int n) {
     BodyData* plate = nullptr;
     KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(10.0 * n, 10.0 * n, 3), &plate);
     std::vector<BodyData*> tools;
@@ -175,8 +205,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Open CASCADE's hidden lines of one view: the edges a drawing shows.
-int64_t PeerView(const TopoDS_Shape& shape, const Pt3D& centre, const Pt3D& toEye) {
+// Open CASCADE's hidden lines of one view: the edges a drawing shows (a function of its own for
+// instruction counts).
+[[gnu::noinline]] int64_t PeerView(const TopoDS_Shape& shape, const Pt3D& centre, const Pt3D& toEye) {
     Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
     algo->Add(shape);
     const gp_Ax2 frame(gp_Pnt(centre.x, centre.y, centre.z), gp_Dir(toEye.x, toEye.y, toEye.z));
@@ -212,18 +243,21 @@ template <class F>
     return view();
 }
 
-void RunPlateViews(benchmark::State& state, size_t viewCount) {
+void RunPlateViews(benchmark::State& state, size_t firstView, size_t viewCount, bool warmToo,
+                   int rounds) {
     GEI_StartKernel();
     const int n = static_cast<int>(state.range(0));
     Scene scene({DrilledPlate(n)});
     const Pt3D centre = scene.reference;
     const TopoDS_Shape shape = scene.bodiesForKernel[0]->Shape();
-    const int rounds = viewCount == 1 ? 5 : n >= 30 ? 2 : 3;
+    // Under callgrind --instr-atstart=no the plate is made uninstrumented (its booleans take
+    // far longer than the views); nothing otherwise.
+    CALLGRIND_START_INSTRUMENTATION;
     std::array<double, 4> oursBest, peerBest;
     oursBest.fill(1e30);
     peerBest.fill(1e30);
     double warmBest = 1e30;
-    std::vector<double> ratios, topRatios, warmRatios;
+    std::vector<double> ratios, firstRatios, warmRatios;
     std::array<int64_t, 4> curves{}, peerEdges{};
     // Our view v: its time, its curves counted; false when it failed.
     auto ours = [&](size_t v, double* seconds) {
@@ -244,7 +278,7 @@ void RunPlateViews(benchmark::State& state, size_t viewCount) {
             KernelForgetHiddenLineShapes();
             double oursSum = 0.0, peerSum = 0.0;
             std::array<double, 4> oursView{}, peerView{};
-            for (size_t v = 0; v < viewCount; ++v) {
+            for (size_t v = firstView; v < firstView + viewCount; ++v) {
                 if (!ours(v, &oursView[v])) {
                     state.SkipWithError("the hidden lines failed");
                     return;
@@ -258,20 +292,20 @@ void RunPlateViews(benchmark::State& state, size_t viewCount) {
                 peerSum += peerView[v];
             }
             ratios.push_back(oursSum / peerSum);
-            topRatios.push_back(oursView[0] / peerView[0]);
-            if (viewCount == 1) {
+            firstRatios.push_back(oursView[firstView] / peerView[firstView]);
+            if (warmToo) {
                 double warm = 0.0;
-                if (!WarmRepeat([&]() { return ours(0, &warm); })) {
+                if (!WarmRepeat([&]() { return ours(firstView, &warm); })) {
                     state.SkipWithError("the hidden lines failed");
                     return;
                 }
                 warmBest = std::min(warmBest, warm);
-                warmRatios.push_back(warm / peerView[0]);
+                warmRatios.push_back(warm / peerView[firstView]);
             }
         }
     }
     double oursSum = 0.0, peerSum = 0.0;
-    for (size_t v = 0; v < viewCount; ++v) {
+    for (size_t v = firstView; v < firstView + viewCount; ++v) {
         const std::string name = kPlateViews[v].name;
         state.counters[name + "_s"] = oursBest[v];
         state.counters[name + "_peer_s"] = peerBest[v];
@@ -285,8 +319,10 @@ void RunPlateViews(benchmark::State& state, size_t viewCount) {
     state.counters["views_peer_s"] = peerSum;
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_median"] = Median(ratios);
-    state.counters["top_ratio_min"] = *std::min_element(topRatios.begin(), topRatios.end());
-    state.counters["top_ratio_median"] = Median(topRatios);
+    // The first view's own ratios (the top view's in the four views).
+    const std::string firstName = kPlateViews[firstView].name;
+    state.counters[firstName + "_ratio_min"] = *std::min_element(firstRatios.begin(), firstRatios.end());
+    state.counters[firstName + "_ratio_median"] = Median(firstRatios);
     if (!warmRatios.empty()) {
         state.counters["top_warm_s"] = warmBest;
         state.counters["top_warm_ratio_min"] = *std::min_element(warmRatios.begin(), warmRatios.end());
@@ -294,15 +330,29 @@ void RunPlateViews(benchmark::State& state, size_t viewCount) {
     }
 }
 
-void BM_HiddenLines_PlateViews(benchmark::State& state) { RunPlateViews(state, kPlateViews.size()); }
+void BM_HiddenLines_PlateViews(benchmark::State& state) {
+    RunPlateViews(state, 0, kPlateViews.size(), false, state.range(0) >= 30 ? 2 : 3);
+}
 
 // The top view alone, in more rounds: the view whose own costs stand out most beside the peer's.
-void BM_HiddenLines_PlateTopView(benchmark::State& state) { RunPlateViews(state, 1); }
+void BM_HiddenLines_PlateTopView(benchmark::State& state) { RunPlateViews(state, 0, 1, true, 5); }
+
+// One view of the four (state.range(1): 0 top, 1 front, 2 right, 3 isometric), cold, in one
+// round: for an instruction count of a single view beside the peer's (callgrind
+// --toggle-collect=*ComputeHiddenLineView* and *PeerView*), where the four views together take
+// too long to count.
+void BM_HiddenLines_PlateOneView(benchmark::State& state) {
+    RunPlateViews(state, static_cast<size_t>(state.range(1)), 1, false, 1);
+}
 
 } // namespace
 
 BENCHMARK(BM_HiddenLines_PlateViews)->Arg(10)->Arg(20)->Arg(39)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_HiddenLines_PlateTopView)->Arg(10)->Arg(20)->Arg(39)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_HiddenLines_PlateOneView)
+    ->ArgsProduct({{10, 20, 39}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 BENCHMARK(BM_HiddenLines_Plate200Faces)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HiddenLines_Plate200Faces_KernelOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HiddenLines_Plate400Holes)->Unit(benchmark::kMillisecond)->Iterations(1);

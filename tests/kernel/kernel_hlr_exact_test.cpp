@@ -3,6 +3,12 @@
 // edges the drawing views build from the stretches.
 #include "kernel_test_support.h"
 
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_HLRToShape.hxx>
+#include <TopExp_Explorer.hxx>
+#include <gp_Ax2.hxx>
+
 #include <cmath>
 #include <set>
 #include <vector>
@@ -320,6 +326,88 @@ TEST_F(KernelTest, ExactHiddenLinesAlikeColdAndAfterOtherViews) {
     KernelForgetHiddenLineShapes();
     compute({plate.get()}, views[3], &cold);
     ExpectSameSegments(cold, warm);
+}
+
+namespace {
+
+// Open CASCADE's own hidden lines of the shape from eye at target (parallel): the visible and
+// the hidden edges of every kind, counted.
+std::pair<int, int> PeerEdges(const TopoDS_Shape& shape, const Pt3D& eye, const Pt3D& target) {
+    Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
+    algo->Add(shape);
+    const Pt3D toEye = Pt3DSubtract(&eye, &target);
+    algo->Projector(HLRAlgo_Projector(gp_Ax2(gp_Pnt(target.x, target.y, target.z),
+                                             gp_Dir(toEye.x, toEye.y, toEye.z))));
+    algo->Update();
+    algo->Hide();
+    HLRBRep_HLRToShape shapes(algo);
+    auto count = [](const TopoDS_Shape& part) {
+        int n = 0;
+        for (TopExp_Explorer e(part, TopAbs_EDGE); !part.IsNull() && e.More(); e.Next())
+            ++n;
+        return n;
+    };
+    return {count(shapes.VCompound()) + count(shapes.Rg1LineVCompound()) +
+                count(shapes.OutLineVCompound()),
+            count(shapes.HCompound()) + count(shapes.Rg1LineHCompound()) +
+                count(shapes.OutLineHCompound())};
+}
+
+} // namespace
+
+// A plate with more holes than are worth making its faces' tools one by one: its faces' tools
+// are made several at a time before the algorithm runs and its teardown runs on a thread of
+// its own, and still every view gives the stretches Open CASCADE's own hidden lines give, cold
+// and after the other views; a body deleted right after its view (its teardown perhaps still
+// running) leaves the next view and the forgetting of the kept shapes sound.
+TEST_F(KernelTest, ExactHiddenLinesOfAPlateWithManyHolesAreThePeersCold) {
+    BodyPtr plate = Block(0, 0, 0, 90, 90, 3);
+    std::vector<BodyPtr> drills;
+    std::vector<const BodyData*> tools;
+    for (int i = 0; i < 81; ++i) {
+        drills.push_back(Cylinder(Pt3D(5 + 10 * (i % 9), 5 + 10 * (i / 9), -1),
+                                  Pt3D(5 + 10 * (i % 9), 5 + 10 * (i / 9), 4), 2));
+        tools.push_back(drills.back().get());
+    }
+    ASSERT_TRUE(KernelSubtractAll(plate.get(), tools).ok());
+    ASSERT_EQ(plate->Faces().Extent(), 6 + 81);
+    const Pt3D target(45, 45, 1.5);
+    const Pt3D eyes[] = {Pt3D(45, 45, 500), Pt3D(45, -500, 1.5), Pt3D(545, 45, 1.5),
+                         Pt3D(545, -455, 501.5)};
+    std::vector<KernelExactHlrResult> cold(std::size(eyes));
+    KernelForgetHiddenLineShapes();
+    for (size_t v = 0; v < std::size(eyes); ++v) {
+        SCOPED_TRACE(testing::Message() << "view " << v);
+        KernelForgetHiddenLineShapes();
+        ASSERT_TRUE(KernelExactHiddenLines({plate.get()}, eyes[v], target, 0, nullptr, &cold[v]).ok());
+        int visible = 0, hidden = 0;
+        for (const KernelExactHlrSegment& s : cold[v].segments)
+            ++(s.visible ? visible : hidden);
+        const std::pair<int, int> peer = PeerEdges(plate->Shape(), eyes[v], target);
+        EXPECT_EQ(visible, peer.first);
+        EXPECT_EQ(hidden, peer.second);
+    }
+    // The views one after another, each finding the tools the earlier ones kept.
+    for (size_t v = 0; v < std::size(eyes); ++v) {
+        SCOPED_TRACE(testing::Message() << "warm view " << v);
+        KernelExactHlrResult warm;
+        ASSERT_TRUE(KernelExactHiddenLines({plate.get()}, eyes[v], target, 0, nullptr, &warm).ok());
+        ExpectSameSegments(cold[v], warm);
+    }
+    // A body gone right after its view: the next view, of another body, and the forgetting.
+    for (int round = 0; round < 3; ++round) {
+        BodyPtr copy(NewBodyData(plate->Shape().Located(TopLoc_Location())));
+        {
+            KernelExactHlrResult r;
+            ASSERT_TRUE(KernelExactHiddenLines({copy.get()}, eyes[3], target, 0, nullptr, &r).ok());
+            EXPECT_EQ(r.segments.size(), cold[3].segments.size());
+        }
+        copy.reset();
+        KernelExactHlrResult next;
+        ASSERT_TRUE(KernelExactHiddenLines({plate.get()}, eyes[round], target, 0, nullptr, &next).ok());
+        ExpectSameSegments(cold[static_cast<size_t>(round)], next);
+    }
+    KernelForgetHiddenLineShapes();
 }
 
 // A shape given twice (a body and its copy in place) draws its lines once, on the first body.

@@ -56,11 +56,13 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -71,6 +73,7 @@
 #include "kernel/occ_body.h"
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
+#include "kernel/parallel_for.h"
 
 namespace {
 
@@ -226,10 +229,15 @@ BodyEdgeOrigins OriginsOf(const BodyData& body, const TopoDS_Shape& moved, bool 
 class StepClock {
 public:
     explicit StepClock(KernelExactHlrResult* out) : out_(out), start_(Clock::now()) {}
-    ~StepClock() {
+    ~StepClock() { Stop(); }
+    // Ends the step before the clock goes out of scope.
+    void Stop() {
+        if (out_ == nullptr)
+            return;
         const double s = std::chrono::duration<double>(Clock::now() - start_).count();
         out_->longestStepSeconds = std::max(out_->longestStepSeconds, s);
         ++out_->steps;
+        out_ = nullptr;
     }
 
 private:
@@ -528,9 +536,90 @@ BRepTopAdaptor_MapOfShapeTool& FaceTools(HLRBRep_InternalAlgo& algo) {
     return algo.*FaceToolsMember(FaceToolsOf{});
 }
 
+// What finished computations hold, let go of on threads of their own: the teardown of the
+// algorithm and its data structure (every edge's and face's projected geometry, the outlines
+// and their maps) takes a tenth of a view of a part with many holes, and the caller has its
+// lines without waiting for it. Nothing but the handle given reaches those objects any more,
+// and what they share with the bodies and the kept tools is reference-counted atomically.
+// Teardowns still running when the program ends are waited for.
+class Teardowns {
+public:
+    void Hand(Handle(Standard_Transient) held) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_.remove_if([](const std::future<void>& f) {
+            return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+        try {
+            running_.push_back(std::async(std::launch::async, [h = std::move(held)]() mutable {
+                h.Nullify();
+            }));
+        } catch (const std::system_error&) {
+            // no thread to be had: held is let go of here, as it always was
+        }
+    }
+    // Waits for every teardown handed so far.
+    void Wait() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_.clear();  // a future of std::async waits for its thread as it goes
+    }
+    ~Teardowns() { Wait(); }
+
+private:
+    std::mutex mutex_;
+    std::list<std::future<void>> running_;
+};
+
+Teardowns& PendingTeardowns() {
+    static Teardowns teardowns;
+    return teardowns;
+}
+
+void LetGoLater(Handle(Standard_Transient) held) { PendingTeardowns().Hand(std::move(held)); }
+
+// Binds in kept the topology tool of every face of the body it lacks, made as the hidden-line
+// algorithm makes a face's tool when it first meets the face (on the face turned forward, with
+// the parametric confusion), several faces at a time: a tool's surface adaptor finds the
+// face's parameter bounds over all its edges, a pass over every hole's curve for the faces a
+// part's holes pierce.
+void MakeMissingFaceTools(const BodyData& body, BRepTopAdaptor_MapOfShapeTool& kept) {
+    const int32_t count = body.Faces().Extent();
+    if (kept.Extent() >= count)
+        return;
+    std::vector<int32_t> missing;
+    for (int32_t i = 1; i <= count; ++i)
+        if (!kept.IsBound(body.Faces()(i)))
+            missing.push_back(i);
+    // Fewer faces than this are made in the time the pool takes to hand them out.
+    constexpr size_t kFacesWorthThePool = 64;
+    std::vector<std::optional<BRepTopAdaptor_Tool>> made(missing.size());
+    auto make = [&](int j) {
+        try {
+            TopoDS_Face face = TopoDS::Face(body.Faces()(missing[static_cast<size_t>(j)]));
+            face.Orientation(TopAbs_FORWARD);
+            made[static_cast<size_t>(j)].emplace(face, Precision::PConfusion());
+        } catch (const Standard_Failure&) {
+            // left to the algorithm, which meets the same failure where it always has
+        }
+    };
+    const int n = static_cast<int>(missing.size());
+    if (missing.size() >= kFacesWorthThePool) {
+        KernelParallelFor(n, make);
+    } else {
+        for (int j = 0; j < n; ++j)
+            make(j);
+    }
+    kept.ReSize(count);
+    for (size_t j = 0; j < missing.size(); ++j)
+        if (made[j])
+            kept.Bind(body.Faces()(missing[j]), *made[j]);
+}
+
 } // namespace
 
-void KernelForgetHiddenLineShapes() { Recent().Clear(); }
+void KernelForgetHiddenLineShapes() {
+    PendingTeardowns().Wait();
+    Recent().Clear();
+}
 
 KernelExactHlrResult::~KernelExactHlrResult() { Clear(); }
 
@@ -597,8 +686,17 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
         }
         if (moved.empty())
             return KernelResult::Success();
-        // The faces' tools made for earlier views (a placed shape's faces are others).
+        if (stop())
+            return KernelResult::Failure(KERR_NOT_DONE, "interrupted");
+        StepClock loading(out);
+        // The faces' tools made for earlier views (a placed shape's faces are others); those
+        // no view has made yet are made here, several faces at a time, as the algorithm would
+        // make them one after another.
         BRepTopAdaptor_MapOfShapeTool& tools = FaceTools(*algo);
+        if (!shift)
+            for (size_t k = 0; k < topology.size(); ++k)
+                MakeMissingFaceTools(*bodies[static_cast<size_t>(bodyOfShape[k])],
+                                     topology[k]->Of().tools);
         if (!shift) {
             int32_t kept = 0;
             for (const auto& t : topology)
@@ -614,13 +712,9 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
         const gp_Ax2 frame(shift ? gp::Origin() : ToPnt(reference), ToDir(toEye));
         const HLRAlgo_Projector projector =
             perspective ? HLRAlgo_Projector(frame, toEye.Length()) : HLRAlgo_Projector(frame);
-        if (stop())
-            return KernelResult::Failure(KERR_NOT_DONE, "interrupted");
-        {
-            StepClock clock(out);
-            algo->Projector(projector);
-            algo->Update();
-        }
+        algo->Projector(projector);
+        algo->Update();
+        loading.Stop();
         // Kept for the next views: the tools the algorithm made for the bodies' faces.
         if (!shift)
             for (size_t k = 0; k < topology.size(); ++k) {
@@ -738,6 +832,11 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
                 }
             }
         }
+        // The claims on the kept topology are given back at once, for the next view; the
+        // algorithm with its data structure is let go of on a thread of its own.
+        topology.clear();
+        ds.Nullify();
+        LetGoLater(std::move(algo));
         return KernelResult::Success();
     });
 }

@@ -57,7 +57,8 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
 // The computation keeps, for the shapes of its latest views (up to a bound on their faces and
 // edges), what it learns of them that no view changes: each face's topology tool and each
 // edge's smooth and seam answers, so that the other views of a drawing find them made. Forgets
-// all of it (for a cold start, or to give the memory back).
+// all of it (for a cold start, or to give the memory back), once the teardowns of the finished
+// computations, which run on threads of their own, are done.
 void KernelForgetHiddenLineShapes();
 
 // ---- pieces of edges ---------------------------------------------------------------------

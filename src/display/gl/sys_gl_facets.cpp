@@ -676,29 +676,56 @@ bool FrontDirection(float out[3]) {
 // nearer edge-on are left for it to judge.
 constexpr float kSurelyAway = 0.01f;
 
+// How far (the length of their difference, unit directions) the direction to the viewer may
+// turn from the one a build's facing triangles were found for before they are found again. A
+// triangle's facing (its unit turn dotted with the direction) moves by no more than that
+// length, so the triangles found with this much more margin hold every one that may face any
+// direction so near: a drag's frames find them anew every few degrees (about three), and send
+// OpenGL the few edge-on ones within the margin besides (it culls them).
+constexpr float kFacingReuse = 0.05f;
+
+// The indices of the build's triangles that may face `front` (those not turned away by more
+// than kSurelyAway), with more that OpenGL culls: the list kept from a near direction, or one
+// found now (and kept).
+const std::vector<uint32_t>& FacingFor(sysgl::State::Buffers& b, const float front[3]) {
+    if (b.facingMade) {
+        const float d[3] = {front[0] - b.facingFront[0], front[1] - b.facingFront[1],
+                            front[2] - b.facingFront[2]};
+        if (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] <= kFacingReuse * kFacingReuse)
+            return b.facing;
+    }
+    const size_t count = b.indices.size();
+    b.facing.resize(count);
+    uint32_t* at = b.facing.data();
+    const uint32_t* idx = b.indices.data();
+    const float* turn = b.turns.data();
+    const float least = -(kSurelyAway + kFacingReuse);
+    for (size_t t = 0; t < count; t += 3) {
+        const float facing = turn[t] * front[0] + turn[t + 1] * front[1] + turn[t + 2] * front[2];
+        if (facing < least)
+            continue;
+        at[0] = idx[t];
+        at[1] = idx[t + 1];
+        at[2] = idx[t + 2];
+        at += 3;
+    }
+    b.facing.resize(static_cast<size_t>(at - b.facing.data()));
+    std::copy(front, front + 3, b.facingFront);
+    b.facingMade = true;
+    return b.facing;
+}
+
 // Appends the build's triangles that may face the viewer to the batch's own indices; answers
 // how many indices were appended.
 template <class Index>
-int32_t AppendFacing(const sysgl::State::Buffers& b, const float front[3],
-                     std::vector<Index>& out) {
-    const size_t count = b.indices.size();
+int32_t AppendFacing(sysgl::State::Buffers& b, const float front[3], std::vector<Index>& out) {
+    const std::vector<uint32_t>& facing = FacingFor(b, front);
     const size_t before = out.size();
-    out.resize(before + count);
+    out.resize(before + facing.size());
     Index* at = out.data() + before;
-    const uint32_t* idx = b.indices.data();
-    const float* turn = b.turns.data();
-    for (size_t t = 0; t < count; t += 3) {
-        const float facing = turn[t] * front[0] + turn[t + 1] * front[1] + turn[t + 2] * front[2];
-        if (facing < -kSurelyAway)
-            continue;
-        at[0] = static_cast<Index>(idx[t]);
-        at[1] = static_cast<Index>(idx[t + 1]);
-        at[2] = static_cast<Index>(idx[t + 2]);
-        at += 3;
-    }
-    const size_t appended = static_cast<size_t>(at - (out.data() + before));
-    out.resize(before + appended);
-    return static_cast<int32_t>(appended);
+    for (size_t i = 0; i < facing.size(); ++i)
+        at[i] = static_cast<Index>(facing[i]);
+    return static_cast<int32_t>(facing.size());
 }
 
 }  // namespace
@@ -860,7 +887,7 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     // (back faces are drawn there: a parallel view culls them, and its curves need no more
     // than their nudge towards the eye).
     const bool offset = gCurrentView && gCurrentView->IsPerspective();
-    const sysgl::State::Buffers* kept = nullptr;
+    sysgl::State::Buffers* kept = nullptr;
     if (serial != 0 && LookUpBuffers()) {
         ReleaseGoneBuffers();
         auto it = s.buffers.find(serial);

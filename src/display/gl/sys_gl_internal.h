@@ -77,6 +77,12 @@ struct State {
         // frame sends OpenGL only the triangles that do not face away (OpenGL culls those).
         std::vector<uint32_t> indices;
         std::vector<float> turns;
+        // The indices of those triangles last found not facing away from `facingFront` by
+        // more than a margin, kept while the view turns so little from there that they hold
+        // every triangle that may face it (FacingFor).
+        std::vector<uint32_t> facing;
+        float facingFront[3] = {0.0f, 0.0f, 0.0f};
+        bool facingMade = false;
     };
     bool buffersLooked = false;
     void (*genBuffers)(int, unsigned*) = nullptr;

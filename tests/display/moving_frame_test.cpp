@@ -132,6 +132,15 @@ TEST_F(MovingFrameTest, PolylinesDrawnInABatchGiveThePixelsTheyGiveOneByOne) {
         const DPt3D rising[3] = {DPt3D(-0.8f, -0.9f, 0), DPt3D(0.0f, -0.2f, 0),
                                  DPt3D(0.8f, 0.9f, 0)};
         SYS_DrawPolylineF(rising, 3);
+        // Separate segments: a square whose sides come in no order and meet end to end (one
+        // drawn twice), and a star whose arms share their middle.
+        const float square[] = {0.1f, 0.1f, 0, 0.6f, 0.1f, 0,    0.6f, 0.6f, 0, 0.1f, 0.6f, 0,
+                                0.6f, 0.1f, 0, 0.6f, 0.6f, 0,    0.1f, 0.6f, 0, 0.1f, 0.1f, 0,
+                                0.6f, 0.6f, 0, 0.1f, 0.6f, 0};
+        SYS_DrawLineSegmentsF(square, 5);
+        const float star[] = {-0.5f, 0.2f, 0, -0.8f, 0.5f, 0, -0.5f, 0.2f, 0, -0.2f, 0.5f, 0,
+                              -0.2f, -0.1f, 0, -0.5f, 0.2f, 0};
+        SYS_DrawLineSegmentsF(star, 3);
         SYS_SetLineWidth(3);
         const Pt3D wide[2] = {Pt3D(-0.9, 0.5, 0), Pt3D(0.9, 0.4, 0)};
         SYS_DrawPolyline(wide, 2);

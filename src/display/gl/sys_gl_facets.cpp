@@ -1090,14 +1090,53 @@ sysgl::State::LineBatch& ReadyBatch() {
     return b;
 }
 
-// Keeps the strip's segments in the open batch.
+// Keeps the strip's segments in the open batch, each point once.
 template <class P>
 void KeepInBatch(const P* points, int32_t count) {
     sysgl::State::LineBatch& b = ReadyBatch();
+    const uint32_t first = static_cast<uint32_t>(b.points.size() / 3);
+    for (int32_t i = 0; i < count; ++i)
+        b.points.insert(b.points.end(), {static_cast<float>(points[i].x),
+                                         static_cast<float>(points[i].y),
+                                         static_cast<float>(points[i].z)});
     for (int32_t i = 0; i + 1 < count; ++i)
-        for (const P& p : {points[i], points[i + 1]})
-            b.points.insert(b.points.end(), {static_cast<float>(p.x), static_cast<float>(p.y),
-                                             static_cast<float>(p.z)});
+        b.ends.insert(b.ends.end(), {first + static_cast<uint32_t>(i),
+                                     first + static_cast<uint32_t>(i) + 1});
+}
+
+// Keeps separate segments (x, y, z of both ends of each) in the open batch, an end that another
+// of them has (the very same floats: a chain of an edge, the outline's crossing of a side two
+// triangles share) kept once, so that OpenGL works out each point once.
+void KeepSegmentsInBatch(sysgl::State::LineBatch& b, const float* ends, int32_t count) {
+    // A table of the points kept from these segments, by their bits (open addressing).
+    thread_local std::vector<uint32_t> table;
+    size_t size = 16;
+    while (size < 4 * static_cast<size_t>(count))
+        size *= 2;
+    table.assign(size, UINT32_MAX);
+    const size_t mask = size - 1;
+    b.points.reserve(b.points.size() + 6 * static_cast<size_t>(count));
+    b.ends.reserve(b.ends.size() + 2 * static_cast<size_t>(count));
+    for (size_t e = 0; e < 2 * static_cast<size_t>(count); ++e) {
+        const float* p = ends + 3 * e;
+        uint32_t bits[3];
+        std::memcpy(bits, p, sizeof bits);
+        size_t h = (bits[0] * 0x9E3779B1u) ^ (bits[1] * 0x85EBCA77u) ^ (bits[2] * 0xC2B2AE3Du);
+        h ^= h >> 15;
+        for (;; h = h + 1) {
+            uint32_t& slot = table[h & mask];
+            if (slot == UINT32_MAX) {
+                slot = static_cast<uint32_t>(b.points.size() / 3);
+                b.points.insert(b.points.end(), p, p + 3);
+                b.ends.push_back(slot);
+                break;
+            }
+            if (std::memcmp(b.points.data() + 3 * static_cast<size_t>(slot), p, sizeof bits) == 0) {
+                b.ends.push_back(slot);
+                break;
+            }
+        }
+    }
 }
 
 template <class P>
@@ -1142,6 +1181,7 @@ void sysgl::FlushLineBatch() {
         return;
     if (!SYS_GLReady()) {
         b.points.clear();
+        b.ends.clear();
         return;
     }
     // What a strip is drawn with (DrawStrip), in the batch's colour.
@@ -1151,12 +1191,15 @@ void sysgl::FlushLineBatch() {
     glColor4ub(b.colour.red, b.colour.green, b.colour.blue, b.smooth ? 255 : b.alpha);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, b.points.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(b.points.size() / 3));
+    if (s.bindBuffer)
+        s.bindBuffer(kElementArrayBuffer, 0);  // the indices are the batch's own
+    glDrawElements(GL_LINES, static_cast<GLsizei>(b.ends.size()), GL_UNSIGNED_INT, b.ends.data());
     ++b.draws;
     glDisableClientState(GL_VERTEX_ARRAY);
     SYS_SetLineSmoothing(0);
     glColor4ub(s.savedColour.red, s.savedColour.green, s.savedColour.blue, s.currentAlpha);
     b.points.clear();
+    b.ends.clear();
 }
 
 void sysgl::SetGlLineWidth(int16_t width) {
@@ -1172,6 +1215,7 @@ void SYS_BeginLineBatch() {
     if (!b.open && SYS_GLReady()) {
         b.open = true;
         b.points.clear();
+        b.ends.clear();
     }
 }
 
@@ -1188,8 +1232,7 @@ int16_t SYS_DrawLineSegmentsF(const float* ends, int32_t count) {
     if (!SYS_GLReady() || count <= 0 || !ends)
         return 1;
     if (S().lineBatch.open) {
-        std::vector<float>& kept = ReadyBatch().points;
-        kept.insert(kept.end(), ends, ends + 6 * static_cast<size_t>(count));
+        KeepSegmentsInBatch(ReadyBatch(), ends, count);
         return 1;
     }
     sysgl::FlushTriangleBatch();

@@ -94,10 +94,13 @@ struct State {
     std::unordered_map<uint64_t, Buffers> buffers;
     BufferRanges bufferRanges;
 
-    // The open line batch: the segments kept (two points each) and what they are drawn with.
+    // The open line batch: the segments kept (two indices each into the points, x, y, z a
+    // point, an end shared by segments that meet there kept once) and what they are drawn
+    // with.
     struct LineBatch {
         bool open = false;
         std::vector<float> points;
+        std::vector<uint32_t> ends;
         RGB8 colour{0, 0, 0};
         uint8_t alpha = 255;
         bool smooth = false;

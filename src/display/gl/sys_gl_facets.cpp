@@ -1115,8 +1115,6 @@ void KeepSegmentsInBatch(sysgl::State::LineBatch& b, const float* ends, int32_t 
         size *= 2;
     table.assign(size, UINT32_MAX);
     const size_t mask = size - 1;
-    b.points.reserve(b.points.size() + 6 * static_cast<size_t>(count));
-    b.ends.reserve(b.ends.size() + 2 * static_cast<size_t>(count));
     for (size_t e = 0; e < 2 * static_cast<size_t>(count); ++e) {
         const float* p = ends + 3 * e;
         uint32_t bits[3];

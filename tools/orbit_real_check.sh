@@ -15,7 +15,9 @@
 # frame shows (zd_bench_model's BREP file keeps them). The triangles each draws a frame are
 # printed beside the ratios (min / median over the rounds and seconds).
 #   tools/orbit_real_check.sh [build folder] [spheres|sphere] [count] [quality]
-# With ZD_ORBIT_PERF set, perf records the program's threads during the drags into that file.
+# With ZD_ORBIT_PERF set, perf records the program's threads during the drags into that file
+# (call chains by frame pointers, or as ZD_ORBIT_PERF_CALLS says: "dwarf" unwinds through
+# libraries built without them, such as Mesa's); its times are the frame log's clock.
 # With ZD_ORBIT_KEEP naming a folder, the evidence is copied there before the temporary folder
 # goes, whatever the outcome: the frame log, the watch logs (and the watcher's own times in
 # looks-N.txt), the per-drag table and the program's log.
@@ -61,7 +63,7 @@ CX=$((WIDTH / 2)) CY=$((HEIGHT / 2))
 WX=$((CX - 200)) WY=$((CY - 150))
 PERF=""
 if [[ -n "${ZD_ORBIT_PERF:-}" ]]; then
-    perf record -q -F 499 -g -p "$(cat "$R/pid")" -o "$ZD_ORBIT_PERF" 2>/dev/null &
+    perf record -q -F 499 --call-graph "${ZD_ORBIT_PERF_CALLS:-fp}" -k mono -p "$(cat "$R/pid")" -o "$ZD_ORBIT_PERF" 2>/dev/null &
     PERF=$!
 fi
 for drag in $(seq 1 "${ZD_ORBIT_DRAGS:-10}"); do

@@ -138,9 +138,13 @@ int32_t MeshOutline_Append(const float* corners, int32_t vertexCount, const uint
         const float g[3] = {f[tri[0]], f[tri[1]], f[tri[2]]};
         // Of the three sides exactly two join a corner facing the viewer to one that does not.
         for (int side = 0; side < 3; ++side) {
-            const int a = side, b = side == 2 ? 0 : side + 1;
+            int a = side, b = side == 2 ? 0 : side + 1;
             if ((g[a] > 0.0f) == (g[b] > 0.0f))
                 continue;
+            // Worked out from the side's corner of the lower index, so that the triangle across
+            // the side gets the very same point (a line batch then keeps it once).
+            if (tri[a] > tri[b])
+                std::swap(a, b);
             // One is above 0 and the other not: the difference is not 0.
             const float s = g[a] / (g[a] - g[b]);
             for (int k = 0; k < 3; ++k)

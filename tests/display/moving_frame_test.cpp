@@ -132,6 +132,15 @@ TEST_F(MovingFrameTest, PolylinesDrawnInABatchGiveThePixelsTheyGiveOneByOne) {
         const DPt3D rising[3] = {DPt3D(-0.8f, -0.9f, 0), DPt3D(0.0f, -0.2f, 0),
                                  DPt3D(0.8f, 0.9f, 0)};
         SYS_DrawPolylineF(rising, 3);
+        // Separate segments: a square whose sides come in no order and meet end to end (one
+        // drawn twice), and a star whose arms share their middle.
+        const float square[] = {0.1f, 0.1f, 0, 0.6f, 0.1f, 0,    0.6f, 0.6f, 0, 0.1f, 0.6f, 0,
+                                0.6f, 0.1f, 0, 0.6f, 0.6f, 0,    0.1f, 0.6f, 0, 0.1f, 0.1f, 0,
+                                0.6f, 0.6f, 0, 0.1f, 0.6f, 0};
+        SYS_DrawLineSegmentsF(square, 5);
+        const float star[] = {-0.5f, 0.2f, 0, -0.8f, 0.5f, 0, -0.5f, 0.2f, 0, -0.2f, 0.5f, 0,
+                              -0.2f, -0.1f, 0, -0.5f, 0.2f, 0};
+        SYS_DrawLineSegmentsF(star, 3);
         SYS_SetLineWidth(3);
         const Pt3D wide[2] = {Pt3D(-0.9, 0.5, 0), Pt3D(0.9, 0.4, 0)};
         SYS_DrawPolyline(wide, 2);
@@ -332,6 +341,35 @@ TEST_F(MovingFrameTest, CoarseFacesFacingAwayAreLeftOutWithThePictureKept) {
             EXPECT_EQ(ui::CompareImagesWithin(batched, alone, 0, 0), "");
             RENDER_StopCoarseMeshes();
         }
+    }
+    DocEntities()->Clear(true);
+}
+
+// A drag's frames turn the view a little at a time, and the triangles found facing the viewer
+// in one frame serve the next few: after every turn, small (within what they are kept for) or
+// larger (found anew), the faces gathered into the batch give the picture OpenGL's own culling
+// of all of them gives.
+TEST_F(MovingFrameTest, CoarseFacesStayWholeWhileTheViewTurnsLittleByLittle) {
+    Open(240, 180, "turning little by little");
+    AddBody(Sphere(Pt3D(8, 8, 8), 7), RGB8(0, 96, 192));
+    AddBody(Sphere(Pt3D(14, 12, 10), 6), RGB8(0, 96, 192));
+    AddBody(Cylinder(Pt3D(1, 3, 3), Pt3D(19, 3, 3), 3), RGB8(192, 96, 0));
+    FitView(20);
+    gRenderOptions->InMotion = 1;
+    DrawScene();
+    RENDER_FinishCoarseMeshes();
+    DrawScene();  // the coarse arrays in buffers
+    DrawFacesBatched();
+    const struct {
+        int16_t axis;
+        double degrees;
+    } turns[] = {{2, 0.4}, {2, 0.8}, {1, 1.2}, {2, 1.6}, {1, -2.5}, {2, 4.0}, {1, 9.0}, {2, -30.0}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(testing::Message() << "turned " << turn.degrees << " about " << turn.axis);
+        view_.RotateAboutViewAxis(turn.axis, Pt3D(10, 10, 10), turn.degrees);
+        const plat::Image batched = DrawFacesBatched();
+        const plat::Image alone = DrawFaces();
+        EXPECT_EQ(ui::CompareImagesWithin(batched, alone, 0, 0), "");
     }
     DocEntities()->Clear(true);
 }

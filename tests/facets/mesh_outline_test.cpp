@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <array>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "facets/mesh_outline.h"
@@ -37,7 +40,7 @@ MeshOutlinePart Sphere(int rings, int sectors) {
 }
 
 // The outline worked out the plain way, triangle by triangle, for the same floats in the same
-// order.
+// order (each side's point from its corner of the lower index).
 std::vector<float> PlainOutline(const MeshOutlinePart& part, const MeshOutlineSight& s) {
     std::vector<float> ends;
     const size_t n = part.corners.size() / 6;
@@ -53,10 +56,12 @@ std::vector<float> PlainOutline(const MeshOutlinePart& part, const MeshOutlineSi
             f[c] = s.fromPoint ? v[3] * (s.x - v[0]) + v[4] * (s.y - v[1]) + v[5] * (s.z - v[2])
                                : v[3] * s.x + v[4] * s.y + v[5] * s.z;
         }
-        for (int a = 0; a < 3; ++a) {
-            const int b = (a + 1) % 3;
+        for (int side = 0; side < 3; ++side) {
+            int a = side, b = (side + 1) % 3;
             if ((f[a] > 0.0f) == (f[b] > 0.0f))
                 continue;
+            if (tri[a] > tri[b])
+                std::swap(a, b);  // from the side's corner of the lower index
             const float k = f[a] / (f[a] - f[b]);
             for (int i = 0; i < 3; ++i)
                 ends.push_back(p[a][i] + k * (p[b][i] - p[a][i]));
@@ -97,6 +102,18 @@ TEST(MeshOutlineTest, ASphereSeenFromAnySideGivesTheCircleSquareToTheSight) {
         ASSERT_EQ(plain.size(), ends.size() - 6);
         for (size_t i = 0; i < plain.size(); ++i)
             ASSERT_EQ(plain[i], ends[6 + i]) << "at " << i;
+        // The outline of a closed mesh is closed: an end is the very end (the same floats) of
+        // the segment across the side it lies on (of those meeting there, where it runs
+        // through a corner), so that a line batch keeps it once; only where the mesh's own
+        // corners are apart at one place (its seam and poles) do ends stand alone.
+        std::map<std::array<float, 3>, int> uses;
+        for (size_t i = 6; i < ends.size(); i += 3)
+            ++uses[{ends[i], ends[i + 1], ends[i + 2]}];
+        size_t alone = 0;
+        for (const auto& [point, n] : uses)
+            alone += n % 2;
+        EXPECT_LE(alone, 4u);
+        EXPECT_LE(uses.size(), static_cast<size_t>(segments) + alone);
         // Every end where the interpolated facing is zero: on the plane square to the sight
         // through the centre (a direction), or on the sphere's tangent cone from the eye.
         const float ex = c.sight.x, ey = c.sight.y, ez = c.sight.z;

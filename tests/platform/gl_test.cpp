@@ -273,5 +273,30 @@ TEST_F(GlTest, APartOfTheFrameSwappedIsReadBackOpaqueIntoItsPlaceAndMarksOnlyIts
     EXPECT_EQ(shown.Pixel(32, 20), plat::Argb(255, 0, 0));  // below the apex, in the part
 }
 
+// Each channel of a colour with red, green and blue all different (and see-through) reaches its
+// own place in the window and in a read of the frame, opaque, however the frame buffer orders
+// its bytes.
+TEST_F(GlTest, EveryChannelIsReadBackInItsPlaceAndOpaque) {
+    auto ctx = Context();
+    ASSERT_TRUE(ctx);
+    Ortho(64, 64);
+    glClearColor(0.2f, 0.4f, 0.6f, 0.3f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4ub(250, 10, 130, 20);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(-0.8f, -0.8f);
+    glVertex2f(0.8f, -0.8f);
+    glVertex2f(0.0f, 0.8f);
+    glEnd();
+    const uint32_t back = plat::Argb(51, 102, 153), drawn = plat::Argb(250, 10, 130);
+    const plat::Image frame = ctx->ReadPixels();
+    EXPECT_EQ(frame.Pixel(1, 1), back);
+    EXPECT_EQ(frame.Pixel(32, 40), drawn);
+    ASSERT_TRUE(ctx->SwapBuffers());
+    const plat::Image shown = SnapshotClient(window_);
+    EXPECT_EQ(shown.Pixel(1, 1), back);
+    EXPECT_EQ(shown.Pixel(32, 40), drawn);
+}
+
 }  // namespace
 }  // namespace zdtest::platform

@@ -676,29 +676,56 @@ bool FrontDirection(float out[3]) {
 // nearer edge-on are left for it to judge.
 constexpr float kSurelyAway = 0.01f;
 
+// How far (the length of their difference, unit directions) the direction to the viewer may
+// turn from the one a build's facing triangles were found for before they are found again. A
+// triangle's facing (its unit turn dotted with the direction) moves by no more than that
+// length, so the triangles found with this much more margin hold every one that may face any
+// direction so near: a drag's frames find them anew every few degrees (about three), and send
+// OpenGL the few edge-on ones within the margin besides (it culls them).
+constexpr float kFacingReuse = 0.05f;
+
+// The indices of the build's triangles that may face `front` (those not turned away by more
+// than kSurelyAway), with more that OpenGL culls: the list kept from a near direction, or one
+// found now (and kept).
+const std::vector<uint32_t>& FacingFor(sysgl::State::Buffers& b, const float front[3]) {
+    if (b.facingMade) {
+        const float d[3] = {front[0] - b.facingFront[0], front[1] - b.facingFront[1],
+                            front[2] - b.facingFront[2]};
+        if (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] <= kFacingReuse * kFacingReuse)
+            return b.facing;
+    }
+    const size_t count = b.indices.size();
+    b.facing.resize(count);
+    uint32_t* at = b.facing.data();
+    const uint32_t* idx = b.indices.data();
+    const float* turn = b.turns.data();
+    const float least = -(kSurelyAway + kFacingReuse);
+    for (size_t t = 0; t < count; t += 3) {
+        const float facing = turn[t] * front[0] + turn[t + 1] * front[1] + turn[t + 2] * front[2];
+        if (facing < least)
+            continue;
+        at[0] = idx[t];
+        at[1] = idx[t + 1];
+        at[2] = idx[t + 2];
+        at += 3;
+    }
+    b.facing.resize(static_cast<size_t>(at - b.facing.data()));
+    std::copy(front, front + 3, b.facingFront);
+    b.facingMade = true;
+    return b.facing;
+}
+
 // Appends the build's triangles that may face the viewer to the batch's own indices; answers
 // how many indices were appended.
 template <class Index>
-int32_t AppendFacing(const sysgl::State::Buffers& b, const float front[3],
-                     std::vector<Index>& out) {
-    const size_t count = b.indices.size();
+int32_t AppendFacing(sysgl::State::Buffers& b, const float front[3], std::vector<Index>& out) {
+    const std::vector<uint32_t>& facing = FacingFor(b, front);
     const size_t before = out.size();
-    out.resize(before + count);
+    out.resize(before + facing.size());
     Index* at = out.data() + before;
-    const uint32_t* idx = b.indices.data();
-    const float* turn = b.turns.data();
-    for (size_t t = 0; t < count; t += 3) {
-        const float facing = turn[t] * front[0] + turn[t + 1] * front[1] + turn[t + 2] * front[2];
-        if (facing < -kSurelyAway)
-            continue;
-        at[0] = static_cast<Index>(idx[t]);
-        at[1] = static_cast<Index>(idx[t + 1]);
-        at[2] = static_cast<Index>(idx[t + 2]);
-        at += 3;
-    }
-    const size_t appended = static_cast<size_t>(at - (out.data() + before));
-    out.resize(before + appended);
-    return static_cast<int32_t>(appended);
+    for (size_t i = 0; i < facing.size(); ++i)
+        at[i] = static_cast<Index>(facing[i]);
+    return static_cast<int32_t>(facing.size());
 }
 
 }  // namespace
@@ -860,7 +887,7 @@ int16_t SYS_DrawIndexedTriangles(uint64_t serial, int32_t vertexCount, const flo
     // (back faces are drawn there: a parallel view culls them, and its curves need no more
     // than their nudge towards the eye).
     const bool offset = gCurrentView && gCurrentView->IsPerspective();
-    const sysgl::State::Buffers* kept = nullptr;
+    sysgl::State::Buffers* kept = nullptr;
     if (serial != 0 && LookUpBuffers()) {
         ReleaseGoneBuffers();
         auto it = s.buffers.find(serial);
@@ -1063,14 +1090,51 @@ sysgl::State::LineBatch& ReadyBatch() {
     return b;
 }
 
-// Keeps the strip's segments in the open batch.
+// Keeps the strip's segments in the open batch, each point once.
 template <class P>
 void KeepInBatch(const P* points, int32_t count) {
     sysgl::State::LineBatch& b = ReadyBatch();
+    const uint32_t first = static_cast<uint32_t>(b.points.size() / 3);
+    for (int32_t i = 0; i < count; ++i)
+        b.points.insert(b.points.end(), {static_cast<float>(points[i].x),
+                                         static_cast<float>(points[i].y),
+                                         static_cast<float>(points[i].z)});
     for (int32_t i = 0; i + 1 < count; ++i)
-        for (const P& p : {points[i], points[i + 1]})
-            b.points.insert(b.points.end(), {static_cast<float>(p.x), static_cast<float>(p.y),
-                                             static_cast<float>(p.z)});
+        b.ends.insert(b.ends.end(), {first + static_cast<uint32_t>(i),
+                                     first + static_cast<uint32_t>(i) + 1});
+}
+
+// Keeps separate segments (x, y, z of both ends of each) in the open batch, an end that another
+// of them has (the very same floats: a chain of an edge, the outline's crossing of a side two
+// triangles share) kept once, so that OpenGL works out each point once.
+void KeepSegmentsInBatch(sysgl::State::LineBatch& b, const float* ends, int32_t count) {
+    // A table of the points kept from these segments, by their bits (open addressing).
+    thread_local std::vector<uint32_t> table;
+    size_t size = 16;
+    while (size < 4 * static_cast<size_t>(count))
+        size *= 2;
+    table.assign(size, UINT32_MAX);
+    const size_t mask = size - 1;
+    for (size_t e = 0; e < 2 * static_cast<size_t>(count); ++e) {
+        const float* p = ends + 3 * e;
+        uint32_t bits[3];
+        std::memcpy(bits, p, sizeof bits);
+        size_t h = (bits[0] * 0x9E3779B1u) ^ (bits[1] * 0x85EBCA77u) ^ (bits[2] * 0xC2B2AE3Du);
+        h ^= h >> 15;
+        for (;; h = h + 1) {
+            uint32_t& slot = table[h & mask];
+            if (slot == UINT32_MAX) {
+                slot = static_cast<uint32_t>(b.points.size() / 3);
+                b.points.insert(b.points.end(), p, p + 3);
+                b.ends.push_back(slot);
+                break;
+            }
+            if (std::memcmp(b.points.data() + 3 * static_cast<size_t>(slot), p, sizeof bits) == 0) {
+                b.ends.push_back(slot);
+                break;
+            }
+        }
+    }
 }
 
 template <class P>
@@ -1115,6 +1179,7 @@ void sysgl::FlushLineBatch() {
         return;
     if (!SYS_GLReady()) {
         b.points.clear();
+        b.ends.clear();
         return;
     }
     // What a strip is drawn with (DrawStrip), in the batch's colour.
@@ -1124,12 +1189,15 @@ void sysgl::FlushLineBatch() {
     glColor4ub(b.colour.red, b.colour.green, b.colour.blue, b.smooth ? 255 : b.alpha);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, b.points.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(b.points.size() / 3));
+    if (s.bindBuffer)
+        s.bindBuffer(kElementArrayBuffer, 0);  // the indices are the batch's own
+    glDrawElements(GL_LINES, static_cast<GLsizei>(b.ends.size()), GL_UNSIGNED_INT, b.ends.data());
     ++b.draws;
     glDisableClientState(GL_VERTEX_ARRAY);
     SYS_SetLineSmoothing(0);
     glColor4ub(s.savedColour.red, s.savedColour.green, s.savedColour.blue, s.currentAlpha);
     b.points.clear();
+    b.ends.clear();
 }
 
 void sysgl::SetGlLineWidth(int16_t width) {
@@ -1145,6 +1213,7 @@ void SYS_BeginLineBatch() {
     if (!b.open && SYS_GLReady()) {
         b.open = true;
         b.points.clear();
+        b.ends.clear();
     }
 }
 
@@ -1161,8 +1230,7 @@ int16_t SYS_DrawLineSegmentsF(const float* ends, int32_t count) {
     if (!SYS_GLReady() || count <= 0 || !ends)
         return 1;
     if (S().lineBatch.open) {
-        std::vector<float>& kept = ReadyBatch().points;
-        kept.insert(kept.end(), ends, ends + 6 * static_cast<size_t>(count));
+        KeepSegmentsInBatch(ReadyBatch(), ends, count);
         return 1;
     }
     sysgl::FlushTriangleBatch();

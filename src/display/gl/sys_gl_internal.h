@@ -77,6 +77,12 @@ struct State {
         // frame sends OpenGL only the triangles that do not face away (OpenGL culls those).
         std::vector<uint32_t> indices;
         std::vector<float> turns;
+        // The indices of those triangles last found not facing away from `facingFront` by
+        // more than a margin, kept while the view turns so little from there that they hold
+        // every triangle that may face it (FacingFor).
+        std::vector<uint32_t> facing;
+        float facingFront[3] = {0.0f, 0.0f, 0.0f};
+        bool facingMade = false;
     };
     bool buffersLooked = false;
     void (*genBuffers)(int, unsigned*) = nullptr;
@@ -88,10 +94,13 @@ struct State {
     std::unordered_map<uint64_t, Buffers> buffers;
     BufferRanges bufferRanges;
 
-    // The open line batch: the segments kept (two points each) and what they are drawn with.
+    // The open line batch: the segments kept (two indices each into the points, x, y, z a
+    // point, an end shared by segments that meet there kept once) and what they are drawn
+    // with.
     struct LineBatch {
         bool open = false;
         std::vector<float> points;
+        std::vector<uint32_t> ends;
         RGB8 colour{0, 0, 0};
         uint8_t alpha = 255;
         bool smooth = false;

@@ -300,27 +300,48 @@ struct PackState {
     }
 };
 
+// A pixel read red first (bytes R, G, B, A) in the window's order (B, G, R), made opaque.
+inline uint32_t OpaqueFromRedFirst(uint32_t p) {
+    return (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu) | 0xFF000000u;
+}
+
 // Copies rows read bottom-up (`src`, `w` pixels a row, no gaps) top-down into `dst`, making
-// every pixel opaque on the way: one pass over the picture.
-void CopyRowsUpOpaque(const uint32_t* src, int w, int h, uint8_t* dst, size_t stride) {
+// every pixel opaque (and putting a red-first one's bytes in the window's order) on the way:
+// one pass over the picture.
+void CopyRowsUpOpaque(const uint32_t* src, int w, int h, uint8_t* dst, size_t stride,
+                      bool redFirst) {
     for (int y = 0; y < h; ++y) {
         const uint32_t* s = src + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);
         auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < w; ++x)
-            d[x] = s[x] | 0xFF000000u;
+        if (redFirst)
+            for (int x = 0; x < w; ++x)
+                d[x] = OpaqueFromRedFirst(s[x]);
+        else
+            for (int x = 0; x < w; ++x)
+                d[x] = s[x] | 0xFF000000u;
     }
 }
 
 // Reads `w` x `h` pixels of the bound frame buffer from (left, bottom), bottom-left origin,
-// tightly packed into `out`.
-void ReadPacked(int left, int bottom, int w, int h, std::vector<uint32_t>& out) {
+// tightly packed into `out`, red first or in the window's order.
+void ReadPacked(int left, int bottom, int w, int h, bool redFirst, std::vector<uint32_t>& out) {
     out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     PackState saved;
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glReadPixels(left, bottom, w, h, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
+    glReadPixels(left, bottom, w, h, redFirst ? GL_RGBA : GL_BGRA, GL_UNSIGNED_BYTE, out.data());
+}
+
+// Whether the bound frame buffer's own order of bytes is red first: OpenGL then reads it with
+// a straight copy, where the window's order (blue first) costs it a conversion of every pixel
+// (Mesa's software driver keeps an RGBA8 buffer so, and copies it three times as fast).
+bool FrameBufferRedFirst() {
+    GLint format = 0, type = 0;
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &format);
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &type);
+    return format == GL_RGBA && type == GL_UNSIGNED_BYTE;
 }
 }  // namespace
 
@@ -358,8 +379,11 @@ bool GlContext::SwapBuffersPart(int left, int top, int right, int bottom) {
                      static_cast<size_t>(c.left + left - win->surfaceAt.x()) * 4;
     if (packInvert_ < 0)
         packInvert_ = HasExtension("GL_MESA_pack_invert") ? 1 : 0;
+    if (redFirst_ < 0)
+        redFirst_ = FrameBufferRedFirst() ? 1 : 0;
     if (packInvert_) {
-        // OpenGL writes the rows top-down straight into the window; then they are made opaque.
+        // OpenGL writes the rows top-down straight into the window; then they are made opaque
+        // (and put in the window's order).
         {
             PackState saved(true);
             glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(stride / 4));
@@ -367,17 +391,22 @@ bool GlContext::SwapBuffersPart(int left, int top, int right, int bottom) {
             glPixelStorei(GL_PACK_SKIP_ROWS, 0);
             glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
             glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
-            glReadPixels(left, height_ - top - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, first);
+            glReadPixels(left, height_ - top - h, w, h, redFirst_ ? GL_RGBA : GL_BGRA,
+                         GL_UNSIGNED_BYTE, first);
         }
         for (int y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(first + static_cast<size_t>(y) * stride);
-            for (int x = 0; x < w; ++x)
-                row[x] |= 0xFF000000u;
+            if (redFirst_)
+                for (int x = 0; x < w; ++x)
+                    row[x] = OpaqueFromRedFirst(row[x]);
+            else
+                for (int x = 0; x < w; ++x)
+                    row[x] |= 0xFF000000u;
         }
     } else {
         // Rows of the frame from its top: the bottom-left origin is the first row read.
-        ReadPacked(left, height_ - top - h, w, h, readBack_);
-        CopyRowsUpOpaque(readBack_.data(), w, h, first, stride);
+        ReadPacked(left, height_ - top - h, w, h, redFirst_ != 0, readBack_);
+        CopyRowsUpOpaque(readBack_.data(), w, h, first, stride, redFirst_ != 0);
     }
     w32::detail::MarkDirtyRect(window_, QRect(c.left + left, c.top + top, w, h));
     LogFrameEvent(FrameEvent::Frame,
@@ -391,10 +420,12 @@ Image GlContext::ReadPixels() {
     if (E().current != this && !MakeCurrent())
         return Image();
     Image out(width_, height_);
+    if (redFirst_ < 0)
+        redFirst_ = FrameBufferRedFirst() ? 1 : 0;
     std::vector<uint32_t> rows;
-    ReadPacked(0, 0, width_, height_, rows);
+    ReadPacked(0, 0, width_, height_, redFirst_ != 0, rows);
     CopyRowsUpOpaque(rows.data(), width_, height_, reinterpret_cast<uint8_t*>(out.Row(0)),
-                     static_cast<size_t>(width_) * 4);
+                     static_cast<size_t>(width_) * 4, redFirst_ != 0);
     return out;
 }
 

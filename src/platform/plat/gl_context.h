@@ -77,6 +77,10 @@ private:
     int height_ = 0;
     // Whether OpenGL can read rows top-down (-1: not asked yet).
     int packInvert_ = -1;
+    // Whether the frame buffer holds its bytes red first, so that they are read as they lie
+    // (a straight copy) and put in the window's order on the pass that makes them opaque
+    // (-1: not asked yet).
+    int redFirst_ = -1;
     // Without that, the last frame read back, bottom row first (kept between frames).
     std::vector<uint32_t> readBack_;
 };

@@ -479,7 +479,7 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
                 return;
             auto* body = const_cast<BodyData*>((*p.bodies)[i]);
             GEI_SetRefinement(body, &p.params, p.refine ? 1 : 0);
-            KernelPremeshBody(body);
+            KernelPremeshBody(body, m.large);
         };
         measures = KernelMeasureBodies(bodies, selfInterference, false, shown,
                                        const_cast<std::string*>(&checking), checked, &premesh);

@@ -526,7 +526,7 @@ BENCHMARK(BM_KiCadImportAgainstXde)->Unit(benchmark::kMillisecond)->Iterations(2
 
 // A set of KiCad models: every STEP file of one folder of Debian's kicad-packages3d
 // (ZD_BENCH_KICAD_SET names another folder; by default the through-hole transistor packages,
-// 97 files of 20 to 300 kB), else, without the package, the KiCad fixtures that read whole.
+// 97 files of 20 to 270 kB), else, without the package, the KiCad fixtures that read whole.
 std::vector<std::string> KiCadSet(std::string* from) {
     std::string folder;
     if (const char* set = std::getenv("ZD_BENCH_KICAD_SET"))

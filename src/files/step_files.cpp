@@ -496,6 +496,12 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         switch (item.kind) {
         case ExchangeKind::Body:
             if (repair && body && !measures[static_cast<size_t>(i)].valid) {
+                // A large body may have been meshed beside its check: the repair starts from
+                // the body as read.
+                if (measures[static_cast<size_t>(i)].large) {
+                    KernelDeleteFacets(body);
+                    KernelDetachRefinements(body);
+                }
                 bool kept = false;
                 body = RepairFailing(body, measures[static_cast<size_t>(i)], &kept);
                 keptAsRead += kept ? 1 : 0;

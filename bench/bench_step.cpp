@@ -11,7 +11,10 @@
 // with --memory=xde or --memory=import and the file), in turn round after round: the peak
 // resident memory (VmHWM) of each and the median of the rounds' ratios, to stay under 1.2.
 // Then the largest of the KiCad models among the test fixtures read the same two ways, in turn
-// round after round; the median of the rounds' ratios is to stay under 1.5.
+// round after round (the median of the rounds' ratios, the best and the worst, and the load),
+// and a set of KiCad models (one folder of kicad-packages3d, `apt-get install
+// kicad-packages3d`) read by the peer and imported by the program file after file, in turn
+// round after round; both medians are to stay under 1.2.
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
@@ -481,13 +484,14 @@ std::string KiCadFile() {
 
 // The peer's read and the program's import of the KiCad model taken in turn, round after
 // round, so that both see the same load on the machine; "ratio" is the median of the rounds'
-// ratios (the goal: under 1.5), "ratio_min" the best round's.
+// ratios (the goal: under 1.2), "ratio_min" and "ratio_max" the best and the worst round's.
 void BM_KiCadImportAgainstXde(benchmark::State& state) {
     GEI_StartKernel();
     const std::string path = KiCadFile();
     QuietAlerts quiet;
     Alerts_Install(&quiet);
     FileProgress::SetMoment(0);
+    state.counters["load_start"] = LoadNow();
     qenSTEPFilterC filter(nullptr, nullptr, "*.STP, *.STEP");
     filter.SetAutoRepair(1);  // the dialog's default
     std::vector<double> xde, program, ratios;
@@ -513,10 +517,85 @@ void BM_KiCadImportAgainstXde(benchmark::State& state) {
     state.counters["import_ms"] = Median(program) * 1e3;
     state.counters["ratio"] = Median(ratios);
     state.counters["ratio_min"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
+    state.counters["load_end"] = LoadNow();
     state.counters["KB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e3;
     Alerts_Install(nullptr);
 }
 BENCHMARK(BM_KiCadImportAgainstXde)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A set of KiCad models: every STEP file of one folder of Debian's kicad-packages3d
+// (ZD_BENCH_KICAD_SET names another folder; by default the through-hole transistor packages,
+// 97 files of 20 to 270 kB), else, without the package, the KiCad fixtures that read whole.
+std::vector<std::string> KiCadSet(std::string* from) {
+    std::string folder;
+    if (const char* set = std::getenv("ZD_BENCH_KICAD_SET"))
+        folder = set;
+    else if (std::filesystem::is_directory("/usr/share/kicad/3dmodels/Package_TO_SOT_THT.3dshapes"))
+        folder = "/usr/share/kicad/3dmodels/Package_TO_SOT_THT.3dshapes";
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (!folder.empty())
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext == ".step" || ext == ".stp" || ext == ".STEP" || ext == ".STP")
+                files.push_back(entry.path().string());
+        }
+    if (files.empty()) {
+        folder = std::string(ZD_SOURCE_DIR) + "/tests/fixtures/step/kicad";
+        for (const char* name : {"R_LDR_5.2x5.2mm_P3.5mm_Horizontal.step", "Transformer_CHK_EI42-5VA_1xSec.step",
+                                 "Transformer_NF_ETAL_P1165.step"})
+            files.push_back(folder + "/" + name);
+    }
+    std::sort(files.begin(), files.end());
+    if (from)
+        *from = folder;
+    return files;
+}
+
+// The set read by the peer, file after file, then imported by the program, file after file
+// (each into a document of its own), round after round (ZD_BENCH_STEP_ROUNDS): "ratio" is the
+// median of the rounds' ratios of the two sums (the goal: under 1.2), with the best and the
+// worst round's and the machine's load at the start and end.
+void BM_KiCadSetImportAgainstXde(benchmark::State& state) {
+    GEI_StartKernel();
+    std::string folder;
+    const std::vector<std::string> files = KiCadSet(&folder);
+    QuietAlerts quiet;
+    Alerts_Install(&quiet);
+    FileProgress::SetMoment(0);
+    state.counters["load_start"] = LoadNow();
+    std::vector<double> xde, program, ratios;
+    int32_t read = 0, entities = 0;
+    for (auto _ : state) {
+        double peer = 0.0, own = 0.0;
+        read = entities = 0;
+        for (const std::string& path : files)
+            peer += XdeReadSeconds(path);
+        for (const std::string& path : files) {
+            int16_t ok = 0;
+            int32_t made = 0;
+            own += ImportSeconds(path, &ok, &made);
+            read += ok;
+            entities += made;
+        }
+        xde.push_back(peer);
+        program.push_back(own);
+        ratios.push_back(peer > 0 ? own / peer : 0.0);
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["read_ok"] = read;
+    state.counters["entities"] = entities;
+    state.counters["xde_s"] = Median(xde);
+    state.counters["import_s"] = Median(program);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_min"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
+    state.counters["load_end"] = LoadNow();
+    state.SetLabel(folder);
+    Alerts_Install(nullptr);
+}
+BENCHMARK(BM_KiCadSetImportAgainstXde)->Unit(benchmark::kSecond)->Iterations(Rounds());
 
 void BM_KiCadMemoryAgainstXde(benchmark::State& state) {
     MemoryAgainstXde(state, KiCadFile());

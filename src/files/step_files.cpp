@@ -479,7 +479,7 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
                 return;
             auto* body = const_cast<BodyData*>((*p.bodies)[i]);
             GEI_SetRefinement(body, &p.params, p.refine ? 1 : 0);
-            KernelPremeshBody(body);
+            KernelPremeshBody(body, m.large);
         };
         measures = KernelMeasureBodies(bodies, selfInterference, false, shown,
                                        const_cast<std::string*>(&checking), checked, &premesh);
@@ -496,6 +496,12 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         switch (item.kind) {
         case ExchangeKind::Body:
             if (repair && body && !measures[static_cast<size_t>(i)].valid) {
+                // A large body may have been meshed beside its check: the repair starts from
+                // the body as read.
+                if (measures[static_cast<size_t>(i)].large) {
+                    KernelDeleteFacets(body);
+                    KernelDetachRefinements(body);
+                }
                 bool kept = false;
                 body = RepairFailing(body, measures[static_cast<size_t>(i)], &kept);
                 keptAsRead += kept ? 1 : 0;

@@ -715,6 +715,36 @@ TEST_F(StepFilesTest, TheChecksMeshesAreThoseOfTheImportWithoutIt) {
     }
 }
 
+// Bodies that fail the check (four of the five of this file) may have been meshed beside it:
+// the repair starts from the body as read all the same, and every solid's facets are those a
+// faceting of it afresh makes, with the volumes of the repair without the meshes beside it.
+TEST_F(StepFilesTest, RepairedSolidsTakeTheFacetsOfAFreshFaceting) {
+    DocEntities()->Clear(true);
+    qenSTEPFilterC filter(nullptr, nullptr, "*.STP, *.STEP");
+    filter.SetAutoRepair(1);
+    const std::string path = zdtest::FixturePath("step/kicad/Transformer_NF_ETAL_P1165.step");
+    ASSERT_EQ(StepRead(FileSpec(path.c_str()), &filter), 1);
+    const std::vector<EntData*> read = Entities();
+    ASSERT_EQ(read.size(), 5u);
+    double volume = 0.0;
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto* solid = dynamic_cast<SolidClass*>(read[i]);
+        ASSERT_NE(solid, nullptr);
+        volume += Volume(solid) * 25.4 * 25.4 * 25.4;
+        const Facets imported = facetsOf(solid);
+        EXPECT_GT(imported.triangles, 0);
+        KernelDeleteFacets(GEI_GetEntity(solid));
+        solid->Tessellate(1, 0, 0);
+        const Facets fresh = facetsOf(solid);
+        EXPECT_EQ(imported.faces, fresh.faces);
+        EXPECT_EQ(imported.triangles, fresh.triangles);
+        EXPECT_EQ(imported.vertices, fresh.vertices);
+        EXPECT_DOUBLE_EQ(imported.sum, fresh.sum);
+    }
+    EXPECT_NEAR(volume, 4162.69762163615, 1e-3 * 4162.69762163615);
+}
+
 TEST_F(StepFilesTest, AnOpenSolidOfAnotherProgramBecomesASurface) {
     for (const int16_t repair : {0, 1}) {
         std::vector<ExchangeItem> items;

@@ -14,12 +14,14 @@
 #include <TDF_LabelSequence.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_LayerTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "kernel/exchange/exchange_step.h"
+#include "kernel/mesh/kernel_facets.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/occ_body.h"
 #include "kernel/exchange/step_labels.h"
@@ -510,5 +513,86 @@ TEST(StepLabelScanTest, ParenthesesThatDoNotMatchAreDamage) {
         if (c.why) {
             EXPECT_EQ(why, c.why);
         }
+    }
+}
+
+// The import's check of KiCad models (bodies that pass and bodies that fail the check, a large
+// body among small ones and one body alone), with the mesh following each body's check: a large
+// closed body is meshed beside its check, which then looks at a copy of its topology; each
+// answer is the one the check gives the body alone, before any mesh, and every closed body
+// whose check ran ahead of the answer is meshed.
+TEST_F(StepExchangeTest, TheChecksAnswersAreTheSameWithTheMeshBesideThem) {
+    struct Case {
+        const char* file;
+        int failing;  // bodies that fail the check as read
+    } cases[] = {
+        {"kicad/Transformer_NF_ETAL_P1165.step", 4},
+        {"kicad/Transformer_CHK_EI42-5VA_1xSec.step", 0},
+        {"kicad/R_LDR_5.2x5.2mm_P3.5mm_Horizontal.step", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<ExchangeItem> read;
+        ASSERT_TRUE(StepReadFile(Fixture(c.file), Log(), &read, nullptr).ok());
+        std::vector<const BodyData*> bodies;
+        std::vector<bool> alone;  // the check of each shape on its own, before anything
+        for (const ExchangeItem& item : read) {
+            bodies.push_back(item.body);
+            alone.push_back(BRepCheck_Analyzer(item.body->Shape()).IsValid());
+        }
+        // All the bodies together, the largest alone and the smallest alone.
+        size_t largest = 0, smallest = 0;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            if (bodies[i]->Faces().Extent() > bodies[largest]->Faces().Extent())
+                largest = i;
+            if (bodies[i]->Faces().Extent() < bodies[smallest]->Faces().Extent())
+                smallest = i;
+        }
+        for (const std::vector<size_t>& subset :
+             {std::vector<size_t>(), std::vector<size_t>{largest}, std::vector<size_t>{smallest}}) {
+            std::vector<const BodyData*> checked;
+            if (subset.empty())
+                checked = bodies;
+            for (size_t i : subset)
+                checked.push_back(bodies[i]);
+            struct Seen {
+                std::atomic<int> ahead{0}, calls{0};
+                const std::vector<const BodyData*>* bodies;
+            } seen;
+            seen.bodies = &checked;
+            const auto followUp = [](void* context, size_t i, const BodyMeasure& m) {
+                Seen& s = *static_cast<Seen*>(context);
+                ++s.calls;
+                s.ahead += m.ahead ? 1 : 0;
+                if (m.valid && m.closed)
+                    KernelPremeshBody(const_cast<BodyData*>((*s.bodies)[i]), m.large);
+            };
+            const std::vector<BodyMeasure> without = KernelMeasureBodies(checked, false, true);
+            const std::vector<BodyMeasure> with =
+                KernelMeasureBodies(checked, false, true, nullptr, nullptr, followUp, &seen);
+            ASSERT_EQ(with.size(), checked.size());
+            int failing = 0;
+            for (size_t k = 0; k < checked.size(); ++k) {
+                const size_t i = subset.empty() ? k : subset[k];
+                SCOPED_TRACE(i);
+                EXPECT_EQ(with[k].valid, alone[i]);
+                EXPECT_EQ(without[k].valid, alone[i]);
+                EXPECT_EQ(with[k].closed, without[k].closed);
+                EXPECT_EQ(with[k].solids, without[k].solids);
+                EXPECT_DOUBLE_EQ(with[k].size, without[k].size);
+                EXPECT_DOUBLE_EQ(with[k].volume, without[k].volume);
+                EXPECT_FALSE(with[k].ahead);
+                failing += with[k].valid ? 0 : 1;
+            }
+            if (subset.empty()) {
+                EXPECT_EQ(failing, c.failing);
+            }
+            EXPECT_EQ(seen.calls.load(), static_cast<int>(checked.size()));
+            if (subset.size() == 1) {
+                EXPECT_TRUE(with[0].large);  // one body alone is all of the work
+                EXPECT_EQ(seen.ahead.load(), with[0].closed ? 1 : 0);
+            }
+        }
+        ExchangeItems_Free(read);
     }
 }

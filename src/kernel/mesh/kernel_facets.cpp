@@ -454,7 +454,7 @@ namespace {
 // One body's mesh and its facets read out, on whichever thread runs it; what it touches is
 // the body's own shape alone. A large body's faces are meshed and read out several at a time
 // on the workers left idle by the others.
-void MeshJobRun(MeshJob& job, bool readOut = true) {
+void MeshJobRun(MeshJob& job, bool readOut = true, bool facesTogether = KernelRunsParallel()) {
     try {
         // A body meshed with these values already (ahead of its entity) only has its facets
         // read out.
@@ -463,7 +463,7 @@ void MeshJobRun(MeshJob& job, bool readOut = true) {
         if (!made && job.body->meshed)
             BRepTools::Clean(job.body->Shape());
         job.done = made || MeshShape(job.body->Shape(), job.values.deflection, job.values.angle,
-                                     KernelRunsParallel());
+                                     facesTogether);
         // The facets are read out here too, several bodies at a time; the faceting that
         // follows only hands them on.
         if (job.done && readOut) {
@@ -598,14 +598,14 @@ void KernelMeshRun::AwaitAll() {
         Hand(j);
 }
 
-bool KernelPremeshBody(BodyData* body) {
+bool KernelPremeshBody(BodyData* body, bool facesTogether) {
     if (body == nullptr || body->Shape().IsNull())
         return false;
     MeshJob job{body, MeshValuesFor(*body, nullptr, 0), false, nullptr, 0};
     if (body->meshed && body->meshDeflection == job.values.deflection &&
         body->meshAngle == job.values.angle)
         return true;
-    MeshJobRun(job, false);
+    MeshJobRun(job, false, KernelRunsParallel() && facesTogether);
     return MeshJobDone(job);
 }
 

@@ -80,8 +80,10 @@ private:
 // the body's own shape is touched, so no other thread may mesh or check a body sharing an edge
 // or a vertex with it meanwhile), ahead of the entity that takes it. Its facets are not read
 // out (they carry the ids of the body's faces, which the entity may give yet): a later
-// KernelEnsureMeshes reads them out. True when the body carries the mesh afterwards.
-bool KernelPremeshBody(BodyData* body);
+// KernelEnsureMeshes reads them out. True when the body carries the mesh afterwards. Without
+// facesTogether its faces are meshed one after the other (many bodies meshed at once keep the
+// workers busy without it); the mesh is the same.
+bool KernelPremeshBody(BodyData* body, bool facesTogether = true);
 // How KernelEnsureMeshes shares the bodies out among threads: places in the list, one group
 // meshed on one thread in list order. Bodies sharing an edge or a vertex are in one group;
 // a body it leaves alone (see above) is in none.

@@ -211,7 +211,10 @@ bool ClosedShape(const TopoDS_Shape& shape) {
     return shells > 0 && !TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More();
 }
 
-BodyMeasure MeasureShape(const TopoDS_Shape& shape, bool selfInterference, bool volumes) {
+// facesTogether: the shape's faces and edges are checked several at a time (a large body among
+// small ones would otherwise hold the whole check back); the answer is the same either way.
+BodyMeasure MeasureShape(const TopoDS_Shape& shape, bool selfInterference, bool volumes,
+                         bool facesTogether) {
     BodyMeasure m;
     if (shape.IsNull())
         return m;
@@ -223,9 +226,7 @@ BodyMeasure MeasureShape(const TopoDS_Shape& shape, bool selfInterference, bool 
         BRepBndLib::Add(shape, box, false);
         if (!box.IsVoid())
             m.size = std::sqrt(box.SquareExtent());
-        // The faces and edges of one shape checked several at a time: a large body among small
-        // ones would otherwise hold the whole check back.
-        m.valid = BRepCheck_Analyzer(shape, Standard_True, KernelRunsParallel()).IsValid();
+        m.valid = BRepCheck_Analyzer(shape, Standard_True, facesTogether).IsValid();
         if (m.valid && selfInterference) {
             // The Boolean checker works on a copy of its own.
             BRepBuilderAPI_Copy copier(shape, Standard_True, Standard_False);
@@ -276,6 +277,20 @@ std::vector<BodyMeasure> KernelMeasureBodies(const std::vector<const BodyData*>&
         own.push_back(static_cast<int>(i));
     }
     const size_t shapes = own.size();
+    // A shape of more faces than one worker's share of all is checked (and followed) several
+    // faces at a time on the workers the others leave idle; the others each on one worker, so
+    // that many small shapes do not wait on the locks of a parallel check each.
+    std::vector<int32_t> faceCounts(shapes, 0);
+    int64_t allFaces = 0;
+    for (size_t k = 0; k < shapes; ++k) {
+        for (TopExp_Explorer ex(bodies[static_cast<size_t>(own[k])]->Shape(), TopAbs_FACE); ex.More(); ex.Next())
+            ++faceCounts[k];
+        allFaces += faceCounts[k];
+    }
+    const int64_t workers = std::max(1, OSD_Parallel::NbLogicalProcessors());
+    const auto large = [&](size_t k) {
+        return KernelRunsParallel() && static_cast<int64_t>(faceCounts[k]) * workers > allFaces;
+    };
     // What follows a shape's measure may change its edges (a mesh writes its polygons into
     // them), so shapes sharing an edge or a vertex are measured one after the other on one
     // worker; without a follow-up every shape is a group of its own.
@@ -293,9 +308,36 @@ std::vector<BodyMeasure> KernelMeasureBodies(const std::vector<const BodyData*>&
     }
     const auto measureOne = [&](size_t k) {
         const size_t i = static_cast<size_t>(own[k]);
-        out[i] = MeasureShape(bodies[i]->Shape(), selfInterference, volumes);
-        if (measured)
-            measured(measuredContext, i, out[i]);
+        const TopoDS_Shape& shape = bodies[i]->Shape();
+        // A large closed shape's follow-up (its mesh) runs beside its check, which looks at a
+        // copy of its topology on the same geometry, so that the follow-up's writes into the
+        // edges do not meet the check's reads; the follow-up takes the shape as valid until
+        // the check says otherwise.
+        TopoDS_Shape copy;
+        if (measured && large(k)) {
+            bool closed = false;
+            KernelTry("KernelMeasureBodies", [&]() {
+                closed = TopExp_Explorer(shape, TopAbs_FACE).More() && ClosedShape(shape);
+                if (closed)
+                    copy = BRepBuilderAPI_Copy(shape, Standard_False, Standard_False).Shape();
+            });
+        }
+        if (copy.IsNull()) {
+            out[i] = MeasureShape(shape, selfInterference, volumes, large(k));
+            out[i].large = large(k);
+            if (measured)
+                measured(measuredContext, i, out[i]);
+            return;
+        }
+        BodyMeasure ahead;
+        ahead.valid = ahead.closed = ahead.large = ahead.ahead = true;
+        KernelParallelFor(2, [&](int job) {
+            if (job == 0)
+                out[i] = MeasureShape(copy, selfInterference, volumes, true);
+            else
+                measured(measuredContext, i, ahead);
+        });
+        out[i].large = true;
     };
     std::atomic<size_t> done{0};
     const size_t share = std::max<size_t>(8, (shapes + 19) / 20);

@@ -49,6 +49,9 @@ struct BodyMeasure {
     int32_t solids = 0;    // solids in the body
     double volume = 0.0;   // enclosed volume (magnitude), when asked
     double size = 0.0;     // diagonal of the bounding box
+    bool large = false;    // more faces than a worker's share of the bodies measured with it:
+                           // work on it alone is best done several faces at a time
+    bool ahead = false;    // given to a follow-up before the check is done (see below)
 };
 // Measures each body, several bodies at a time (the checks are thread-safe on separate
 // shapes; instances of one shape are checked once). The self-interference test of the full
@@ -60,7 +63,10 @@ struct BodyMeasure {
 // With measured, measured(measuredContext, i, measure) follows each shape's measure on the
 // worker that made it (i its first place among the bodies): work of the caller's on that body
 // alone, such as its mesh, overlapping the others' checks. Shapes sharing an edge or a vertex
-// are then measured, and followed, one after the other on one worker.
+// are then measured, and followed, one after the other on one worker. A large closed shape's
+// follow-up may instead run beside its check (which then looks at a copy of the shape's
+// topology): it is given a measure with ahead set, valid and closed as a forecast, the check's
+// answer coming in the result all the same.
 using KernelShareDone = void (*)(void* context, size_t measured, size_t shapes);
 using KernelMeasured = void (*)(void* context, size_t body, const BodyMeasure& measure);
 std::vector<BodyMeasure> KernelMeasureBodies(const std::vector<const BodyData*>& bodies,

@@ -12,6 +12,7 @@
 #include "document/entity_defaults.h"
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 // ---- the id counter -----------------------------------------------------------------------------
@@ -209,6 +210,33 @@ void DisplayArrays::DropCopies() {
     positions = nullptr;
     normals = nullptr;
     indices = nullptr;
+}
+
+bool DisplayArrays::Adopt(const std::vector<float>& cornerPositions,
+                          const std::vector<float>& cornerNormals,
+                          const std::vector<uint32_t>& triangleIndices) {
+    const size_t vertexBytes = cornerPositions.size() * sizeof(float);
+    const size_t indexBytes = triangleIndices.size() * sizeof(uint32_t);
+    auto* pos = static_cast<float*>(MemAlloc(vertexBytes));
+    auto* nor = static_cast<float*>(MemAlloc(vertexBytes));
+    auto* idx = static_cast<uint32_t*>(MemAlloc(indexBytes));
+    if (!pos || !nor || !idx) {
+        MemFree(pos);
+        MemFree(nor);
+        MemFree(idx);
+        return false;
+    }
+    std::memcpy(pos, cornerPositions.data(), vertexBytes);
+    std::memcpy(nor, cornerNormals.data(), vertexBytes);
+    std::memcpy(idx, triangleIndices.data(), indexBytes);
+    Free();
+    positions = pos;
+    normals = nor;
+    indices = idx;
+    vertexCount = static_cast<int32_t>(cornerPositions.size() / 3);
+    indexCount = static_cast<int32_t>(triangleIndices.size());
+    serial = NewSerial();
+    return true;
 }
 
 uint64_t DisplayArrays::NewSerial() {

@@ -125,6 +125,11 @@ public:
     // Frees the arrays of an uploaded build and keeps its counts, serial and upload mark: the
     // buffers stay in use. Nothing for a build not uploaded.
     void DropCopies();
+    // A new build: copies of the corners (x, y, z each) and their normals, three indices a
+    // triangle, under a new serial, in place of everything held (Free). False, with nothing
+    // changed, when memory runs out.
+    bool Adopt(const std::vector<float>& cornerPositions, const std::vector<float>& cornerNormals,
+               const std::vector<uint32_t>& triangleIndices);
     // A serial no build had before (any thread).
     static uint64_t NewSerial();
     // The serials of the uploaded builds freed since the last call (any thread).

@@ -124,7 +124,11 @@ no_box "the second open of the shown document asked something"
 real_grab "$OUT/second_window.png"
 # A file that is not a document: the reader says why in a box captioned with the program's
 # name; the screen stays as it was.
-head -c 3000 /dev/urandom >"$OUT/random.zd"
+# The same bytes every run (a seeded sequence): bytes from /dev/urandom now and then began one
+# of the header's six lines with the mark of a counted text, and a file whose header cannot even
+# be read is refused before the reader, in a box of its own captioned "Open".
+python3 -c 'import random, sys; r = random.Random(3000)
+sys.stdout.buffer.write(bytes(r.randrange(256) for _ in range(3000)))' >"$OUT/random.zd"
 open_file "$OUT/random.zd"
 real_wait_window '^Zandor$'
 real_grab "$OUT/not_a_document.png"

@@ -226,28 +226,7 @@ bool MakeDisplayArrays(EntData* e, IndexedBuilder& built) {
 
 // The builder's arrays become the display's, with a new serial; false when memory ran out.
 bool InstallDisplayArrays(DisplayArrays* d, const IndexedBuilder& built) {
-    const size_t vertexBytes = built.positions.size() * sizeof(float);
-    const size_t indexBytes = built.indices.size() * sizeof(uint32_t);
-    auto* pos = static_cast<float*>(MemAlloc(vertexBytes));
-    auto* nor = static_cast<float*>(MemAlloc(vertexBytes));
-    auto* idx = static_cast<uint32_t*>(MemAlloc(indexBytes));
-    if (!pos || !nor || !idx) {
-        MemFree(pos);
-        MemFree(nor);
-        MemFree(idx);
-        return false;
-    }
-    std::memcpy(pos, built.positions.data(), vertexBytes);
-    std::memcpy(nor, built.normals.data(), vertexBytes);
-    std::memcpy(idx, built.indices.data(), indexBytes);
-    d->Free();
-    d->positions = pos;
-    d->normals = nor;
-    d->indices = idx;
-    d->vertexCount = static_cast<int32_t>(built.positions.size() / 3);
-    d->indexCount = static_cast<int32_t>(built.indices.size());
-    d->serial = DisplayArrays::NewSerial();
-    return true;
+    return d->Adopt(built.positions, built.normals, built.indices);
 }
 
 // Fewer entities than this have their arrays made one after the other.

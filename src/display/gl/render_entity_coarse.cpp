@@ -120,27 +120,9 @@ void Keep(DisplayArrays& d, KernelLooseMesh& mesh, double deflection) {
     if (triangles == 0 || mesh.positions.empty() ||
         static_cast<double>(triangles) > kMostShare * (d.indexCount / 3))
         return;
-    const size_t vertexBytes = mesh.positions.size() * sizeof(float);
-    const size_t indexBytes = mesh.indices.size() * sizeof(uint32_t);
-    auto* pos = static_cast<float*>(MemAlloc(vertexBytes));
-    auto* nor = static_cast<float*>(MemAlloc(vertexBytes));
-    auto* idx = static_cast<uint32_t*>(MemAlloc(indexBytes));
-    if (!pos || !nor || !idx) {
-        MemFree(pos);
-        MemFree(nor);
-        MemFree(idx);
-        return;
-    }
-    std::memcpy(pos, mesh.positions.data(), vertexBytes);
-    std::memcpy(nor, mesh.normals.data(), vertexBytes);
-    std::memcpy(idx, mesh.indices.data(), indexBytes);
     auto coarse = std::make_unique<DisplayArrays>();
-    coarse->positions = pos;
-    coarse->normals = nor;
-    coarse->indices = idx;
-    coarse->vertexCount = static_cast<int32_t>(mesh.positions.size() / 3);
-    coarse->indexCount = static_cast<int32_t>(mesh.indices.size());
-    coarse->serial = DisplayArrays::NewSerial();
+    if (!coarse->Adopt(mesh.positions, mesh.normals, mesh.indices))
+        return;
     // The edges along them, drawn while their faces are (none when memory runs out: the
     // solid's own edge curves are drawn then).
     const size_t edgeBytes = mesh.edgeSegments.size() * sizeof(float);

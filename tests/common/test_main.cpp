@@ -158,7 +158,9 @@
 namespace {
 
 // The suites write settings files (preferences, dialog places, render settings) the way the
-// program does; they go to a data folder of this run's own, never to the user's.
+// program does; they go to a data folder of this run's own, never to the user's. So do the
+// program's temporary files (an import's log, say): ctest runs many test processes at once, and
+// one temporary folder for all of them let one test's import rewrite another's log under it.
 void UsePrivateDataFolders() {
     if (std::getenv("ZD_TEST_KEEP_DATA_HOME"))
         return;
@@ -167,7 +169,14 @@ void UsePrivateDataFolders() {
     if (!made)
         return;
     static const std::string root = made;
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+    // Others may pass through it (not list it), as through /tmp: some tests become another
+    // user to read files they made below it.
+    std::error_code unused;
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all |
+                                           std::filesystem::perms::group_exec |
+                                           std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::replace, unused);
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "TMPDIR"}) {
         const std::string folder = root + "/" + name;
         std::filesystem::create_directories(folder);
         setenv(name, folder.c_str(), 1);

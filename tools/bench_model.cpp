@@ -5,17 +5,23 @@
 // and prints the triangles the program's faceting makes of them and the meshing values it uses,
 // and beside the document (OUT.brep) the same bodies with those triangles in Open CASCADE's own
 // form, so that a comparison program shows the very same triangles.
-// SCALE (default 1) enlarges the whole model: the open check fills the window's first view with
-// it, since the document keeps no view of its own. With "bare" after it the document keeps the
-// bodies only, without their facets (the reader makes them, as for a document another
-// program's bodies came into); the BREP file keeps its triangles all the same.
-//   zd_bench_model spheres|sphere|lumps|mixed|surface COUNT QUALITY OUT.zd [SCALE [bare]]
+// SCALE (default 1) enlarges the whole model. After it, "bare": the document keeps the bodies
+// only, without their facets (the reader makes them, as for a document another program's
+// bodies came into); the BREP file keeps its triangles all the same. "fitted": the document
+// opens in the isometric view fitted to the whole model (its stored main view is the window's
+// Isometric view, its view window the model's box), as the open check's FreeCAD document opens
+// in its saved isometric camera fitted to the model; without it the window's first view shows
+// the model as it comes.
+//   zd_bench_model spheres|sphere|lumps|mixed|surface COUNT QUALITY OUT.zd [SCALE [bare] [fitted]]
+#include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +45,8 @@
 #include "solids/solid_class.h"
 #include "kernel/kernel_body.h"
 #include "surfaces/asurf_class.h"
+#include "views/saved_view_record.h"
+#include "views/view_class.h"
 
 namespace {
 
@@ -48,16 +56,24 @@ struct QuietAlerts : AlertSink {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|lumps|mixed|surface COUNT QUALITY OUT.zd [SCALE [bare]]\n");
+    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|lumps|mixed|surface COUNT QUALITY OUT.zd [SCALE [bare] [fitted]]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5 || argc > 7 || (argc == 7 && std::strcmp(argv[6], "bare") != 0))
+    if (argc < 5 || argc > 8)
         return Usage();
-    const bool bare = argc == 7;
+    bool bare = false, fitted = false;
+    for (int a = 6; a < argc; ++a) {
+        if (std::strcmp(argv[a], "bare") == 0 && !bare)
+            bare = true;
+        else if (std::strcmp(argv[a], "fitted") == 0 && !fitted)
+            fitted = true;
+        else
+            return Usage();
+    }
     const std::string kind = argv[1];
     const int count = std::atoi(argv[2]);
     const int quality = std::atoi(argv[3]);
@@ -162,6 +178,33 @@ int main(int argc, char** argv) {
                 triangles += solid->FaceList->GetFacetCountAt(f);
         if (bare)
             solid->ClearFacets();
+    }
+    if (fitted && kind != "surface") {
+        // The main view the document stores (no window here): a reader with a window makes its
+        // view of the same name (the window's standard views are named from the language table,
+        // "Isometric" in English) the main view and shows the stored view window in it, which
+        // is the model's box seen from the isometric eye with a margin of a twentieth each side.
+        ViewClass* main = View_MainViewRecord();
+        main->SetSubType(7);
+        main->name = "Isometric";
+        main->SetStandardOrientation(7, 0);
+        Bnd_Box box;
+        BRepBndLib::Add(bodies, box);
+        double x0, y0, z0, x1, y1, z1;
+        box.Get(x0, y0, z0, x1, y1, z1);
+        Pt3D corners[8];
+        for (int c = 0; c < 8; ++c)
+            corners[c] = Pt3D(c & 1 ? x1 : x0, c & 2 ? y1 : y0, c & 4 ? z1 : z0);
+        Matrix3D::TransformPoints(8, corners, &main->viewMatrix);
+        Pt3D lo = corners[0], hi = corners[0];
+        for (const Pt3D& p : corners) {
+            lo = Pt3D(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+            hi = Pt3D(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        }
+        const Pt3D margin = (hi - lo) * 0.05;
+        const double depth = (hi - lo).x + (hi - lo).y + (hi - lo).z;
+        main->viewMin = Pt3D(lo.x - margin.x, lo.y - margin.y, lo.z - depth);
+        main->viewMax = Pt3D(hi.x + margin.x, hi.y + margin.y, hi.z + depth);
     }
     DocumentStream* s = STRM_OpenFile(STRM_BINARY_DOCUMENT, STRM_MODE_WRITE, out, nullptr, 1);
     const bool written = s && FILE_WriteDocument(nullptr, 0, s, STRM_BINARY_DOCUMENT) != 0 &&

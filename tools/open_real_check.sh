@@ -5,7 +5,8 @@
 # a shaded window, and the time from launch to the moment the window's final picture first
 # appears (zd_frame_watch over the middle of the model window) is set beside the same launch of
 # FreeCAD with a document of the same bodies (one Part feature a solid, saved by FreeCAD's own
-# window with its camera fitted, the Part workbench to start in and no splash). The final
+# window with its camera fitted, the Part workbench to start in and no splash); both documents
+# open in the isometric view fitted to the whole model. The final
 # picture is the one the window shows once the program has gone idle: its processor time over
 # the last few seconds near none and the picture unchanged in them; the watch runs until then
 # (at most the seconds watched), so a window that shows an empty or partial view while its
@@ -48,12 +49,15 @@ command -v freecad >/dev/null && command -v freecadcmd >/dev/null || {
     echo "freecad and freecadcmd are needed (apt-get install freecad)"
     exit 2
 }
-# Eight times the model's own size fills the window's first view (the document keeps no view).
-read -r _ SOLIDS _ TRIANGLES _ _ < <("$BUILD/zd_bench_model" mixed "$((COUNT > 0 ? COUNT : 1))" 0 "$R/model.zd" 8 bare)
+# The document opens in its isometric view fitted to the whole model, as FreeCAD's does (below).
+read -r _ SOLIDS _ TRIANGLES _ _ < <("$BUILD/zd_bench_model" mixed "$((COUNT > 0 ? COUNT : 1))" 0 "$R/model.zd" 8 bare fitted)
 if ((COUNT > 0)); then
     echo "model: $SOLIDS solids, $TRIANGLES triangles in the program's faceting"
     echo "compared: both documents without stored facets; FreeCAD started with its splash off" \
         "(as ours shows none on a command-line open); the time to the window's final picture"
+    echo "view: both open in the isometric view (eye at +x -y +z) fitted to the whole model" \
+        "(ours: the document's stored main view, Isometric, its view window the model's box; FreeCAD: the camera its" \
+        "window saved after viewIsometric and ViewFit)"
 else
     echo "compared: both programs started without a document, FreeCAD with its splash off;" \
         "the time to the window's final picture (the first idle frame)"

@@ -165,6 +165,20 @@ Facets facetsOf(EntData* e) {
     return f;
 }
 
+// The solid's facets, made afresh, are the ones it has: the same faces, triangles, vertices and
+// coordinates. It keeps the fresh ones.
+void ExpectFacetsOfAFreshFaceting(SolidClass* solid) {
+    const Facets had = facetsOf(solid);
+    EXPECT_GT(had.triangles, 0);
+    KernelDeleteFacets(GEI_GetEntity(solid));
+    solid->Tessellate(1, 0, 0);
+    const Facets fresh = facetsOf(solid);
+    EXPECT_EQ(had.faces, fresh.faces);
+    EXPECT_EQ(had.triangles, fresh.triangles);
+    EXPECT_EQ(had.vertices, fresh.vertices);
+    EXPECT_DOUBLE_EQ(had.sum, fresh.sum);
+}
+
 } // namespace
 
 // ---- reader ---------------------------------------------------------------------------------
@@ -674,15 +688,7 @@ TEST_F(StepFilesTest, SolidsFacetedWhileOthersAreMeshedMatchAFreshFaceting) {
             auto* solid = dynamic_cast<SolidClass*>(read[i]);
             ASSERT_NE(solid, nullptr);
             EXPECT_NEAR(Volume(solid), volumes[i], 1e-6 * volumes[i]);
-            const Facets imported = facetsOf(solid);
-            EXPECT_GT(imported.triangles, 0);
-            KernelDeleteFacets(GEI_GetEntity(solid));
-            solid->Tessellate(1, 0, 0);
-            const Facets fresh = facetsOf(solid);
-            EXPECT_EQ(imported.faces, fresh.faces);
-            EXPECT_EQ(imported.triangles, fresh.triangles);
-            EXPECT_EQ(imported.vertices, fresh.vertices);
-            EXPECT_DOUBLE_EQ(imported.sum, fresh.sum);
+            ExpectFacetsOfAFreshFaceting(solid);
         }
     }
 }
@@ -732,15 +738,7 @@ TEST_F(StepFilesTest, RepairedSolidsTakeTheFacetsOfAFreshFaceting) {
         auto* solid = dynamic_cast<SolidClass*>(read[i]);
         ASSERT_NE(solid, nullptr);
         volume += Volume(solid) * 25.4 * 25.4 * 25.4;
-        const Facets imported = facetsOf(solid);
-        EXPECT_GT(imported.triangles, 0);
-        KernelDeleteFacets(GEI_GetEntity(solid));
-        solid->Tessellate(1, 0, 0);
-        const Facets fresh = facetsOf(solid);
-        EXPECT_EQ(imported.faces, fresh.faces);
-        EXPECT_EQ(imported.triangles, fresh.triangles);
-        EXPECT_EQ(imported.vertices, fresh.vertices);
-        EXPECT_DOUBLE_EQ(imported.sum, fresh.sum);
+        ExpectFacetsOfAFreshFaceting(solid);
     }
     EXPECT_NEAR(volume, 4162.69762163615, 1e-3 * 4162.69762163615);
 }

@@ -313,8 +313,9 @@ std::vector<BodyMeasure> KernelMeasureBodies(const std::vector<const BodyData*>&
         // copy of its topology on the same geometry, so that the follow-up's writes into the
         // edges do not meet the check's reads; the follow-up takes the shape as valid until
         // the check says otherwise.
+        const bool big = large(k);
         TopoDS_Shape copy;
-        if (measured && large(k)) {
+        if (measured && big) {
             bool closed = false;
             KernelTry("KernelMeasureBodies", [&]() {
                 closed = TopExp_Explorer(shape, TopAbs_FACE).More() && ClosedShape(shape);
@@ -323,8 +324,8 @@ std::vector<BodyMeasure> KernelMeasureBodies(const std::vector<const BodyData*>&
             });
         }
         if (copy.IsNull()) {
-            out[i] = MeasureShape(shape, selfInterference, volumes, large(k));
-            out[i].large = large(k);
+            out[i] = MeasureShape(shape, selfInterference, volumes, big);
+            out[i].large = big;
             if (measured)
                 measured(measuredContext, i, out[i]);
             return;

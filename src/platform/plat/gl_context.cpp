@@ -305,6 +305,16 @@ inline uint32_t OpaqueFromRedFirst(uint32_t p) {
     return (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu) | 0xFF000000u;
 }
 
+// One row of `w` pixels read from the frame, in the window's order and opaque (`d` may be `s`).
+void OpaqueRow(const uint32_t* s, uint32_t* d, int w, bool redFirst) {
+    if (redFirst)
+        for (int x = 0; x < w; ++x)
+            d[x] = OpaqueFromRedFirst(s[x]);
+    else
+        for (int x = 0; x < w; ++x)
+            d[x] = s[x] | 0xFF000000u;
+}
+
 // Copies rows read bottom-up (`src`, `w` pixels a row, no gaps) top-down into `dst`, making
 // every pixel opaque (and putting a red-first one's bytes in the window's order) on the way:
 // one pass over the picture.
@@ -312,13 +322,8 @@ void CopyRowsUpOpaque(const uint32_t* src, int w, int h, uint8_t* dst, size_t st
                       bool redFirst) {
     for (int y = 0; y < h; ++y) {
         const uint32_t* s = src + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);
-        auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * stride);
-        if (redFirst)
-            for (int x = 0; x < w; ++x)
-                d[x] = OpaqueFromRedFirst(s[x]);
-        else
-            for (int x = 0; x < w; ++x)
-                d[x] = s[x] | 0xFF000000u;
+        OpaqueRow(s, reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * stride), w,
+                  redFirst);
     }
 }
 
@@ -396,12 +401,7 @@ bool GlContext::SwapBuffersPart(int left, int top, int right, int bottom) {
         }
         for (int y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(first + static_cast<size_t>(y) * stride);
-            if (redFirst_)
-                for (int x = 0; x < w; ++x)
-                    row[x] = OpaqueFromRedFirst(row[x]);
-            else
-                for (int x = 0; x < w; ++x)
-                    row[x] |= 0xFF000000u;
+            OpaqueRow(row, row, w, redFirst_ != 0);
         }
     } else {
         // Rows of the frame from its top: the bottom-left origin is the first row read.

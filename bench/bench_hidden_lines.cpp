@@ -345,9 +345,90 @@ void BM_HiddenLines_PlateOneView(benchmark::State& state) {
     RunPlateViews(state, static_cast<size_t>(state.range(1)), 1, false, 1);
 }
 
+// The four views as a drawing makes them: their exact computations started together (one
+// thread each, HiddenLines_ComputeAhead), then each view's curves made in turn on this thread
+// as its regeneration makes them, against the peer's four views made one after another (its
+// API makes one view per algorithm and gives no way to make several at once), in interleaved
+// rounds, each cold. The time is the whole drawing's: from the start of the computations to the
+// last curve made and what was computed ahead let go of. The load of the machine (the load
+// average over the last minute when the benchmark ends) is given beside.
+void BM_HiddenLines_PlateViewsTogether(benchmark::State& state) {
+    GEI_StartKernel();
+    const int n = static_cast<int>(state.range(0));
+    Scene scene({DrilledPlate(n)});
+    const Pt3D centre = scene.reference;
+    const TopoDS_Shape shape = scene.bodiesForKernel[0]->Shape();
+    std::array<ViewClass, 4> views;
+    for (size_t v = 0; v < views.size(); ++v) {
+        views[v].SetCamera(centre + kPlateViews[v].toEye, centre, kPlateViews[v].up);
+        views[v].preciseHiddenLine = 1;
+    }
+    std::vector<EntData*> sources;
+    for (const auto& s : scene.solids)
+        sources.push_back(s.get());
+    const int rounds = n >= 30 ? 2 : 3;
+    double oursBest = 1e30, peerBest = 1e30;
+    std::vector<double> ours, peer, ratios;
+    std::array<int64_t, 4> curves{}, peerEdges{};
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            KernelForgetHiddenLineShapes();
+            auto start = std::chrono::steady_clock::now();
+            {
+                std::vector<HiddenLineViewAhead> ahead;
+                for (ViewClass& v : views)
+                    ahead.push_back(HiddenLineViewAhead{&v, 0, sources});
+                const std::shared_ptr<HiddenLinesAhead> together = HiddenLines_ComputeAhead(ahead);
+                if (!together) {
+                    state.SkipWithError("nothing was computed ahead");
+                    return;
+                }
+                for (size_t v = 0; v < views.size(); ++v) {
+                    qenList results;
+                    if (ComputeHiddenLineView(&views[v], 0.5, 0, &scene.sources, &results,
+                                              kPens) != 1) {
+                        state.SkipWithError("the hidden lines failed");
+                        return;
+                    }
+                    curves[v] = results.GetCount();
+                    for (int32_t i = 0; i < results.GetCount(); ++i)
+                        delete static_cast<EntData*>(results.GetItem(i));
+                }
+            }
+            const double oursRound = SecondsSince(start);
+            start = std::chrono::steady_clock::now();
+            for (size_t v = 0; v < views.size(); ++v)
+                peerEdges[v] = PeerView(shape, centre, kPlateViews[v].toEye);
+            const double peerRound = SecondsSince(start);
+            ours.push_back(oursRound);
+            peer.push_back(peerRound);
+            ratios.push_back(oursRound / peerRound);
+            oursBest = std::min(oursBest, oursRound);
+            peerBest = std::min(peerBest, peerRound);
+        }
+    }
+    for (size_t v = 0; v < views.size(); ++v) {
+        const std::string name = kPlateViews[v].name;
+        state.counters[name + "_curves"] = static_cast<double>(curves[v]);
+        state.counters[name + "_peer_edges"] = static_cast<double>(peerEdges[v]);
+    }
+    state.counters["holes"] = n * n;
+    state.counters["together_s"] = oursBest;
+    state.counters["together_median_s"] = Median(ours);
+    state.counters["peer_one_by_one_s"] = peerBest;
+    state.counters["peer_one_by_one_median_s"] = Median(peer);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = Median(ratios);
+    double load[1] = {0.0};
+    if (getloadavg(load, 1) == 1)
+        state.counters["load_1min"] = load[0];
+    state.SetLabel("ours: 4 views together; peer: HLRBRep_Algo, one view per algorithm, 4 in turn");
+}
+
 } // namespace
 
 BENCHMARK(BM_HiddenLines_PlateViews)->Arg(10)->Arg(20)->Arg(39)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_HiddenLines_PlateViewsTogether)->Arg(10)->Arg(20)->Arg(39)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_HiddenLines_PlateTopView)->Arg(10)->Arg(20)->Arg(39)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_HiddenLines_PlateOneView)
     ->ArgsProduct({{10, 20, 39}, {0, 1, 2, 3}})

@@ -86,14 +86,20 @@ bool MakeViews(EntData* lastOld, const SheetSetup& setup, int32_t* count) {
     SetViewFromMenu(kViewsMenuItem);
     const double patternScale = DrawingSheet_DefaultPatternScale(GetCurrentUnit());
     bool made = true;
+    // Every view is set up first, so that their hidden lines are computed all at once; each
+    // view is then computed in turn as before, taking its lines.
+    std::vector<std::string> names;
+    for (AuxViewClass* view : views) {
+        names.push_back(StandardName(view));
+        if (!names.back().empty())
+            view->SetName(names.back().c_str());
+        DrawingSheet_SetUpView(view, setup, patternScale);
+        DrawingSheet_LinkSelectedSources(view);
+    }
+    const std::shared_ptr<void> ahead = DrawingViews_ComputeAhead(views);
     for (size_t i = 0; i < views.size() && made; ++i) {
         AuxViewClass* view = views[i];
-        const std::string name = StandardName(view);
-        if (!name.empty())
-            view->SetName(name.c_str());
-        DrawingSheet_SetUpView(view, setup, patternScale);
-        Progress(kTextMakingView, name, *count, static_cast<int32_t>(i) + 2);
-        DrawingSheet_LinkSelectedSources(view);
+        Progress(kTextMakingView, names[i], *count, static_cast<int32_t>(i) + 2);
         if (!view->RebuildPasses()) {
             made = false;
             break;

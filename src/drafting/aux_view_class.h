@@ -204,6 +204,14 @@ private:
 int16_t FrameHandleAt(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t x,
                       int16_t y);
 
+// Starts, for a loop that then rebuilds the views one after another, the exact hidden lines of
+// every drawing view among them whose line pass computes them, all at once: each view's rebuild
+// takes its lines from there and makes its curves as always. Nothing is started for fewer than
+// two such views, or when a source of one is to be rebuilt first (the rebuild of a view brings
+// its sources up to date, and the lines must be those of the sources it then sees). Letting the
+// handle go (after the loop) drops what no rebuild took. Null when nothing was started.
+std::shared_ptr<void> DrawingViews_ComputeAhead(const std::vector<AuxViewClass*>& views);
+
 // The drawing view an entity belongs to while links tie them (its parent by kind 93, else by
 // kind 91); null for a model entity or between commands.
 AuxViewClass* GetOwningAuxView(EntData* entity);

@@ -5,11 +5,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "math/pt3d.h"
 
 class EntData;
 class qenList;
+
+// A drawing view whose hidden lines a regeneration of several views may compute ahead: its own
+// view, whether it is in perspective and its model sources, in the order its regeneration
+// hands them over.
+struct DrawingViewHiddenLinesAhead {
+    EntData* view = nullptr;
+    int16_t perspective = 0;
+    std::vector<EntData*> sources;
+};
 
 class DrawingViewContent {
 public:
@@ -27,6 +38,14 @@ public:
                                 int16_t /*perspective*/, qenList* /*sources*/,
                                 qenList* /*results*/, const uint8_t* /*edgePens*/) const {
         return 0;
+    }
+    // Starts computing the hidden lines of the views (exact line modes only) for a loop that
+    // regenerates them one after another: while the handle lives, each view's HiddenLines takes
+    // the lines computed ahead for it. Letting the handle go drops what was not taken. Null
+    // when nothing was started.
+    virtual std::shared_ptr<void> HiddenLinesAhead(
+        const std::vector<DrawingViewHiddenLinesAhead>& /*views*/) const {
+        return nullptr;
     }
     // Appends a copy of each curve projected onto the plane (attributes kept); non-zero on
     // success.

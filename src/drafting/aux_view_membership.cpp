@@ -227,6 +227,8 @@ int16_t RegenerateDrawingViews() {
             if (auto* v = dynamic_cast<AuxViewClass*>(e))
                 views.push_back(v);
     }
+    // Their hidden lines are computed all at once; each rebuild takes its own.
+    const std::shared_ptr<void> ahead = DrawingViews_ComputeAhead(views);
     int16_t rebuilt = 0;
     for (AuxViewClass* v : views)
         if (v->RebuildPasses())

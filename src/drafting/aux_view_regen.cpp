@@ -71,6 +71,37 @@ const DrawingViewContent* DrawingView_InstallContent(const DrawingViewContent* c
     return previous;
 }
 
+std::shared_ptr<void> DrawingViews_ComputeAhead(const std::vector<AuxViewClass*>& views) {
+    const DrawingViewContent& content = DrawingView_Content();
+    if (!content.Available() || views.size() < 2)
+        return nullptr;
+    std::vector<DrawingViewHiddenLinesAhead> ahead;
+    for (AuxViewClass* v : views) {
+        EntData* own = v ? v->OwnedView() : nullptr;
+        if (!own || v->IsDeleted(255) || !v->IsSubType(AUXVIEW_DRAWING) ||
+            v->settings.frozen > 0 || !IsHiddenLineMode(v->settings.lineMode))
+            continue;
+        EntData* parent = nullptr;
+        for (int32_t n = 1; LINK_GetPLink(v->Links, LINK_ALL, n, &parent); ++n)
+            if (parent && !parent->IsDeleted(255) && LinkMgr::NeedsRegeneration(parent, v))
+                return nullptr;
+        std::vector<EntData*> sources;
+        v->ForEachSource(LINK_AUXVIEW_PARENT, &sources);
+        DrawingViewHiddenLinesAhead request;
+        for (EntData* s : sources)
+            if (s->GetCategory() != ENT_CATEGORY_CURVE)
+                request.sources.push_back(s);
+        if (request.sources.empty())
+            continue;
+        request.view = own;
+        request.perspective = content.Perspective(own);
+        ahead.push_back(std::move(request));
+    }
+    if (ahead.size() < 2)
+        return nullptr;  // a view alone is computed as it always is
+    return content.HiddenLinesAhead(ahead);
+}
+
 int16_t AuxViewClass::RegenerateByKind() {
     if (IsSubType(3) || IsSubType(5))
         return 1;

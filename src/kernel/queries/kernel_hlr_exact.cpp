@@ -55,6 +55,7 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <future>
 #include <list>
@@ -839,6 +840,165 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
         LetGoLater(std::move(algo));
         return KernelResult::Success();
     });
+}
+
+// ---- several views at once ---------------------------------------------------------------------
+
+struct KernelHiddenLinesAhead::Job {
+    enum class State { Waiting, Running, Done, Taken };
+    View view;
+    State state = State::Waiting;
+    KernelResult result;
+    KernelExactHlrResult out;
+};
+
+struct KernelHiddenLinesAhead::Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<bool> stop{false};
+};
+
+namespace {
+
+// Few enough computations at once that the views' data structures, each as large as one view
+// needs, stay within reason; the pool's own work inside each takes the other cores.
+constexpr unsigned kMostViewsAtOnce = 8;
+
+// How long the taker waits for a running computation between two questions to its stop test.
+constexpr auto kStopPollInterval = std::chrono::milliseconds(20);
+
+} // namespace
+
+KernelHiddenLinesAhead::KernelHiddenLinesAhead(std::vector<View> views)
+    : shared_(std::make_shared<Shared>()) {
+    // What a body makes when first asked and keeps is made now, on this thread: the
+    // computations then only read the bodies.
+    std::vector<const BodyData*> prepared;
+    for (const View& v : views)
+        for (const BodyData* b : v.bodies) {
+            if (b == nullptr || b->edgeFaces || b->Edges().Extent() == 0 ||
+                std::find(prepared.begin(), prepared.end(), b) != prepared.end())
+                continue;
+            prepared.push_back(b);
+            int32_t places[2];
+            KernelEdgeFacePlacesAt(const_cast<BodyData*>(b), 1, places);
+        }
+    jobs_.reserve(views.size());
+    for (View& v : views) {
+        auto job = std::make_unique<Job>();
+        job->view = std::move(v);
+        jobs_.push_back(std::move(job));
+    }
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min<size_t>(jobs_.size(), std::min(cores, kMostViewsAtOnce));
+    for (size_t t = 0; t < threads; ++t) {
+        try {
+            workers_.emplace_back([this]() { Work(); });
+        } catch (const std::system_error&) {
+            break;  // fewer threads: the taker computes what none has started
+        }
+    }
+}
+
+KernelHiddenLinesAhead::~KernelHiddenLinesAhead() {
+    StopAll();
+    for (std::thread& t : workers_)
+        t.join();
+}
+
+void KernelHiddenLinesAhead::StopAll() {
+    shared_->stop.store(true);
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->changed.notify_all();
+}
+
+void KernelHiddenLinesAhead::Work() {
+    const auto stop = [shared = shared_.get()]() { return shared->stop.load(); };
+    for (;;) {
+        Job* job = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(shared_->mutex);
+            if (shared_->stop.load())
+                return;
+            for (const auto& j : jobs_)
+                if (j->state == Job::State::Waiting) {
+                    job = j.get();
+                    job->state = Job::State::Running;
+                    break;
+                }
+        }
+        if (job == nullptr)
+            return;
+        KernelResult r = KernelExactHiddenLines(job->view.bodies, job->view.eye,
+                                                job->view.reference, job->view.perspective, stop,
+                                                &job->out);
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        job->result = std::move(r);
+        job->state = Job::State::Done;
+        shared_->changed.notify_all();
+    }
+}
+
+int32_t KernelHiddenLinesAhead::Find(const std::vector<const BodyData*>& bodies, const Pt3D& eye,
+                                     const Pt3D& reference, int16_t perspective) const {
+    const auto same = [](const Pt3D& a, const Pt3D& b) {
+        return std::bit_cast<uint64_t>(a.x) == std::bit_cast<uint64_t>(b.x) &&
+               std::bit_cast<uint64_t>(a.y) == std::bit_cast<uint64_t>(b.y) &&
+               std::bit_cast<uint64_t>(a.z) == std::bit_cast<uint64_t>(b.z);
+    };
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    for (size_t i = 0; i < jobs_.size(); ++i) {
+        const Job& j = *jobs_[i];
+        if (j.state != Job::State::Taken && j.view.perspective == perspective &&
+            j.view.bodies == bodies && same(j.view.eye, eye) && same(j.view.reference, reference))
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+KernelResult KernelHiddenLinesAhead::Take(int32_t index, const std::function<bool()>& stop,
+                                          KernelExactHlrResult* out) {
+    if (out == nullptr || index < 0 || static_cast<size_t>(index) >= jobs_.size())
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "no such view");
+    Job& job = *jobs_[static_cast<size_t>(index)];
+    // Asked on this thread only; a true answer stops the other views too.
+    const auto stopHere = [&]() {
+        if (stop && stop())
+            shared_->stop.store(true);
+        return shared_->stop.load();
+    };
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    if (job.state == Job::State::Taken)
+        return KernelResult::Failure(KERR_BAD_ARGUMENT, "view taken already");
+    if (job.state == Job::State::Waiting) {
+        // Not started yet (every thread busy, or none to be had): computed here, as it would
+        // be without the others.
+        job.state = Job::State::Running;
+        lock.unlock();
+        KernelResult r = KernelExactHiddenLines(job.view.bodies, job.view.eye,
+                                                job.view.reference, job.view.perspective,
+                                                stopHere, &job.out);
+        lock.lock();
+        job.result = std::move(r);
+        job.state = Job::State::Done;
+    }
+    while (job.state != Job::State::Done) {
+        if (shared_->changed.wait_for(lock, kStopPollInterval) == std::cv_status::timeout) {
+            lock.unlock();
+            stopHere();
+            lock.lock();
+        }
+    }
+    job.state = Job::State::Taken;
+    lock.unlock();
+    out->Clear();
+    out->segments.swap(job.out.segments);
+    out->silhouettes.swap(job.out.silhouettes);
+    out->interrupted = job.out.interrupted;
+    out->longestStepSeconds = job.out.longestStepSeconds;
+    out->steps = job.out.steps;
+    job.out.Clear();
+    return job.result;
 }
 
 // ---- pieces of edges ---------------------------------------------------------------------------

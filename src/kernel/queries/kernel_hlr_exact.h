@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "kernel/kernel_types.h"
@@ -53,6 +54,48 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
                                     const Pt3D& reference, int16_t perspective,
                                     const std::function<bool()>& abort,
                                     KernelExactHlrResult* out);
+
+// Several views' computations at once, each as KernelExactHiddenLines makes it, on threads of
+// their own, for a caller that then takes their results one after another on its own thread
+// (the views of a drawing regenerated together). The bodies must stay as they are, and alive,
+// until it is let go of: the computations read them while the caller works. What a body
+// computes lazily and keeps (the table of its edges' faces) is made here, on the caller's
+// thread, before any computation starts.
+class KernelHiddenLinesAhead {
+public:
+    struct View {
+        std::vector<const BodyData*> bodies;
+        Pt3D eye, reference;
+        int16_t perspective = 0;
+    };
+    // Starts the views' computations (at most a few at a time, in the order given).
+    explicit KernelHiddenLinesAhead(std::vector<View> views);
+    // Stops the computations still running, waits for them and drops every result not taken.
+    ~KernelHiddenLinesAhead();
+    KernelHiddenLinesAhead(const KernelHiddenLinesAhead&) = delete;
+    KernelHiddenLinesAhead& operator=(const KernelHiddenLinesAhead&) = delete;
+
+    int32_t Count() const { return static_cast<int32_t>(jobs_.size()); }
+    // The first view not yet taken that has these bodies (the same ones in the same order), eye,
+    // reference and perspective exactly; -1 for none.
+    int32_t Find(const std::vector<const BodyData*>& bodies, const Pt3D& eye,
+                 const Pt3D& reference, int16_t perspective) const;
+    // Hands the view's result over into out, as KernelExactHiddenLines would have given it:
+    // waits for a computation still running (asking stop on this thread meanwhile, a few times
+    // a second; a true answer stops every view), and computes one not yet started here. A view
+    // is taken once; KERR_BAD_ARGUMENT for one taken already or out of range.
+    KernelResult Take(int32_t index, const std::function<bool()>& stop, KernelExactHlrResult* out);
+    // Every computation still running stops at its next step; none not started starts.
+    void StopAll();
+
+private:
+    struct Job;
+    struct Shared;
+    void Work();
+    std::vector<std::unique_ptr<Job>> jobs_;
+    std::shared_ptr<Shared> shared_;
+    std::vector<std::thread> workers_;
+};
 
 // The computation keeps, for the shapes of its latest views (up to a bound on their faces and
 // edges), what it learns of them that no view changes: each face's topology tool and each

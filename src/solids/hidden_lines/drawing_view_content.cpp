@@ -57,6 +57,14 @@ public:
                                           nullptr);
         return ComputeHiddenLineView(v, patternScale, perspective, sources, results, edgePens);
     }
+    std::shared_ptr<void> HiddenLinesAhead(
+        const std::vector<DrawingViewHiddenLinesAhead>& views) const override {
+        std::vector<HiddenLineViewAhead> exact;
+        for (const DrawingViewHiddenLinesAhead& v : views)
+            if (auto* own = dynamic_cast<ViewClass*>(v.view))
+                exact.push_back(HiddenLineViewAhead{own, v.perspective, v.sources});
+        return HiddenLines_ComputeAhead(exact);
+    }
     int16_t ProjectToPlane(qenList* curves, qenList* out, const Pt3D& point,
                            const Pt3D& normal) const override {
         return ProjectCurvesToPlane(curves, out, point, normal, 0);

@@ -46,12 +46,76 @@ void EyeAndReference(ViewClass* view, int16_t perspective, Pt3D* eye, Pt3D* refe
     view->GetPerspectiveParams(eye, reference, nullptr, nullptr, perspective);
 }
 
+// The views computed ahead that ComputeHiddenLineView takes from now (the latest started).
+HiddenLinesAhead* gAhead = nullptr;
+
 Pt3D Foot(const Pt3D& p, const Pt3D& unitNormal) {
     const double d = p.Dot(unitNormal);
     return Pt3D(p.x - d * unitNormal.x, p.y - d * unitNormal.y, p.z - d * unitNormal.z);
 }
 
 } // namespace
+
+class HiddenLinesAhead {
+public:
+    explicit HiddenLinesAhead(std::vector<KernelHiddenLinesAhead::View> views)
+        : batch_(std::move(views)), previous_(gAhead) {
+        gAhead = this;
+    }
+    ~HiddenLinesAhead() {
+        if (gAhead == this)
+            gAhead = previous_;
+    }
+    HiddenLinesAhead(const HiddenLinesAhead&) = delete;
+    HiddenLinesAhead& operator=(const HiddenLinesAhead&) = delete;
+    KernelHiddenLinesAhead& Batch() { return batch_; }
+
+private:
+    KernelHiddenLinesAhead batch_;
+    HiddenLinesAhead* previous_;
+};
+
+namespace {
+
+// An abort met on this thread stops the views computed ahead as well.
+void StopViewsAhead() {
+    if (gAhead)
+        gAhead->Batch().StopAll();
+}
+
+} // namespace
+
+std::shared_ptr<HiddenLinesAhead> HiddenLines_ComputeAhead(
+    const std::vector<HiddenLineViewAhead>& views) {
+    if (HiddenLine_AbortRequested())
+        return nullptr;
+    std::vector<KernelHiddenLinesAhead::View> requests;
+    for (const HiddenLineViewAhead& v : views) {
+        // The view's precise flag is asked when the view is regenerated, as always.
+        if (!v.view)
+            continue;
+        qenList list;
+        for (EntData* s : v.sources)
+            list.Append(s);
+        ViewBodyList bodies;
+        GEI_CollectViewBodies(v.view, &list, &bodies);
+        if (bodies.Count() == 0)
+            continue;
+        bool facets = false;
+        for (int32_t i = 0; i < bodies.Count(); ++i)
+            facets = facets || bodies.IsFacetBody(i);
+        if (facets)
+            continue;
+        KernelHiddenLinesAhead::View request;
+        request.bodies.assign(bodies.Bodies().begin(), bodies.Bodies().end());
+        EyeAndReference(v.view, v.perspective, &request.eye, &request.reference);
+        request.perspective = v.perspective;
+        requests.push_back(std::move(request));
+    }
+    if (requests.empty())
+        return nullptr;
+    return std::make_shared<HiddenLinesAhead>(std::move(requests));
+}
 
 CurveClass* HiddenLine_StretchCurve(const KernelExactHlrSegment& s, const KernelRef& edge,
                                     int16_t quality, KernelStretchCurves* stretches) {
@@ -186,14 +250,22 @@ int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_
     EyeAndReference(view, perspective, &eye, &reference);
     if (!view->preciseHiddenLine)
         return 0;
-    if (HiddenLine_AbortRequested())
+    if (HiddenLine_AbortRequested()) {
+        StopViewsAhead();
         return 0;
+    }
     std::vector<const BodyData*> array(bodies.Bodies().begin(), bodies.Bodies().end());
     KernelExactHlrResult computed;
-    const KernelResult r = KernelExactHiddenLines(array, eye, reference, perspective,
-                                                  &HiddenLine_AbortRequested, &computed);
-    if (!r.ok())
+    const int32_t ahead = gAhead ? gAhead->Batch().Find(array, eye, reference, perspective) : -1;
+    const KernelResult r =
+        ahead >= 0 ? gAhead->Batch().Take(ahead, &HiddenLine_AbortRequested, &computed)
+                   : KernelExactHiddenLines(array, eye, reference, perspective,
+                                            &HiddenLine_AbortRequested, &computed);
+    if (!r.ok()) {
+        if (computed.interrupted)
+            StopViewsAhead();
         return 0;
+    }
 
     // The circles among the curves build their kernel wires when something asks for them.
     const CircleWiresOnDemand circles;
@@ -233,7 +305,9 @@ int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_
         HiddenLine_SetSegmentPen(curve, bodies.Body(s.body), bodies.Owner(s.body), edgePens,
                                  edgeClass, hiddenPatternScale);
     }
-    if (HiddenLine_AbortRequested())
+    if (HiddenLine_AbortRequested()) {
+        StopViewsAhead();
         return 0;
+    }
     return 1;
 }

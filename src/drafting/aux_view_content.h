@@ -39,6 +39,9 @@ public:
                                 qenList* /*results*/, const uint8_t* /*edgePens*/) const {
         return 0;
     }
+    // Whether the computation just made was interrupted (Escape): the view then keeps the
+    // members it has.
+    virtual bool Interrupted() const { return false; }
     // Starts computing the hidden lines of the views (exact line modes only) for a loop that
     // regenerates them one after another: while the handle lives, each view's HiddenLines takes
     // the lines computed ahead for it. Letting the handle go drops what was not taken. Null

@@ -234,6 +234,12 @@ int16_t AuxViewClass::RegenerateStandard() {
                 result = content.HiddenLines(view.get(), mode, settings.patternScale, perspective,
                                              &modelList, &lineResults, pens);
         }
+        if (result == 0 && content.Interrupted()) {
+            // Interrupted: nothing is replaced, the view keeps what it showed.
+            DeleteAll(&lineResults);
+            DeleteAll(&curveResults);
+            return 0;
+        }
         if (result == 0)
             DeleteAll(&lineResults);  // no solid content after a failure
         if (result != 0 && result != -1 && settings.hiddenLineFlag && !perspective) {

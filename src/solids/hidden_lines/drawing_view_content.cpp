@@ -57,6 +57,7 @@ public:
                                           nullptr);
         return ComputeHiddenLineView(v, patternScale, perspective, sources, results, edgePens);
     }
+    bool Interrupted() const override { return HiddenLine_AbortRequested(); }
     std::shared_ptr<void> HiddenLinesAhead(
         const std::vector<DrawingViewHiddenLinesAhead>& views) const override {
         std::vector<HiddenLineViewAhead> exact;

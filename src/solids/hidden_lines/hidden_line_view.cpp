@@ -48,6 +48,7 @@ void EyeAndReference(ViewClass* view, int16_t perspective, Pt3D* eye, Pt3D* refe
 
 // The views computed ahead that ComputeHiddenLineView takes from now (the latest started).
 HiddenLinesAhead* gAhead = nullptr;
+int64_t gTakenAhead = 0;
 
 Pt3D Foot(const Pt3D& p, const Pt3D& unitNormal) {
     const double d = p.Dot(unitNormal);
@@ -84,6 +85,8 @@ void StopViewsAhead() {
 }
 
 } // namespace
+
+int64_t HiddenLines_ViewsTakenAhead() { return gTakenAhead; }
 
 std::shared_ptr<HiddenLinesAhead> HiddenLines_ComputeAhead(
     const std::vector<HiddenLineViewAhead>& views) {
@@ -257,6 +260,8 @@ int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_
     std::vector<const BodyData*> array(bodies.Bodies().begin(), bodies.Bodies().end());
     KernelExactHlrResult computed;
     const int32_t ahead = gAhead ? gAhead->Batch().Find(array, eye, reference, perspective) : -1;
+    if (ahead >= 0)
+        ++gTakenAhead;
     const KernelResult r =
         ahead >= 0 ? gAhead->Batch().Take(ahead, &HiddenLine_AbortRequested, &computed)
                    : KernelExactHiddenLines(array, eye, reference, perspective,

@@ -73,6 +73,8 @@ class HiddenLinesAhead;
 // while the handle lives.
 std::shared_ptr<HiddenLinesAhead> HiddenLines_ComputeAhead(
     const std::vector<HiddenLineViewAhead>& views);
+// How many views have taken lines computed ahead since the program started.
+int64_t HiddenLines_ViewsTakenAhead();
 
 // The curve entity of one stretch on edge (the segment's model edge or its silhouette): with
 // stretches, a line, circle or ellipse is made from the edge's geometry; any other curve, and

@@ -577,6 +577,12 @@ Teardowns& PendingTeardowns() {
 
 void LetGoLater(Handle(Standard_Transient) held) { PendingTeardowns().Hand(std::move(held)); }
 
+// Held while a computation loads its shapes and finds their outlines (HLRBRep_Algo::Update).
+std::mutex& OutlineSearch() {
+    static std::mutex lock;
+    return lock;
+}
+
 // Binds in kept the topology tool of every face of the body it lacks, made as the hidden-line
 // algorithm makes a face's tool when it first meets the face (on the face turned forward, with
 // the parametric confusion), several faces at a time: a tool's surface adaptor finds the
@@ -714,7 +720,13 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
         const HLRAlgo_Projector projector =
             perspective ? HLRAlgo_Projector(frame, toEye.Length()) : HLRAlgo_Projector(frame);
         algo->Projector(projector);
-        algo->Update();
+        {
+            // One computation at a time finds its outlines: Open CASCADE's outline search keeps
+            // the bounds of the surface it samples in variables of its own file between two
+            // calls, and the shapes it builds mark the model's shared vertices and edges.
+            const std::lock_guard<std::mutex> outlines(OutlineSearch());
+            algo->Update();
+        }
         loading.Stop();
         // Kept for the next views: the tools the algorithm made for the bodies' faces.
         if (!shift)

@@ -1,7 +1,8 @@
 // Writes the documents the speed checks open (tools/orbit_real_check.sh, tools/open_real_check.sh):
 // spheres on a grid, one finely faceted sphere, the spheres of the grid as the lumps of one
 // solid, blocks, cylinders, spheres and cones in turn, or one sphere's face as a kernel
-// surface with outlines that follow the view (unfaceted, COUNT 1),
+// surface with outlines that follow the view (unfaceted, COUNT 1), or one plate 3 thick drilled
+// with COUNT x COUNT holes 10 apart (the hidden-line views' check, "plate"),
 // and prints the triangles the program's faceting makes of them and the meshing values it uses,
 // and beside the document (OUT.brep) the same bodies with those triangles in Open CASCADE's own
 // form, so that a comparison program shows the very same triangles.
@@ -12,7 +13,7 @@
 // Isometric view, its view window the model's box), as the open check's FreeCAD document opens
 // in its saved isometric camera fitted to the model; without it the window's first view shows
 // the model as it comes.
-//   zd_bench_model spheres|sphere|lumps|mixed|surface COUNT QUALITY OUT.zd [SCALE [bare] [fitted]]
+//   zd_bench_model spheres|sphere|lumps|mixed|surface|plate COUNT QUALITY OUT.zd [SCALE [bare] [fitted]]
 #include <BRepBndLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <Bnd_Box.hxx>
@@ -44,6 +45,7 @@
 #include "solids/primitives/prim_classes.h"
 #include "solids/solid_class.h"
 #include "kernel/kernel_body.h"
+#include "kernel/ops/body_boolean.h"
 #include "surfaces/asurf_class.h"
 #include "views/saved_view_record.h"
 #include "views/view_class.h"
@@ -56,7 +58,7 @@ struct QuietAlerts : AlertSink {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|lumps|mixed|surface COUNT QUALITY OUT.zd [SCALE [bare] [fitted]]\n");
+    std::fprintf(stderr, "usage: zd_bench_model spheres|sphere|lumps|mixed|surface|plate COUNT QUALITY OUT.zd [SCALE [bare] [fitted]]\n");
     return 2;
 }
 
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
     const double k = argc >= 6 ? std::atof(argv[5]) : 1.0;
     if (count < 1 || count > 100000 || quality < 0 || quality > 5 || !(k > 0.0 && k <= 1000.0) ||
         (kind != "spheres" && kind != "sphere" && kind != "lumps" && kind != "mixed" &&
-         kind != "surface"))
+         kind != "surface" && kind != "plate"))
         return Usage();
     TuneAllocator();
     QuietAlerts quiet;
@@ -119,7 +121,33 @@ int main(int argc, char** argv) {
         surface->Header.lineStyle.color = RGB8(60, 60, 60);
         list.Add(surface);
     }
-    for (int i = 0; kind != "surface" && i < count; ++i) {
+    if (kind == "plate") {
+        BodyData* plate = nullptr;
+        if (!KernelMakeBlock(Pt3D(0, 0, 0), Pt3D(10.0 * k * count, 10.0 * k * count, 3.0 * k), &plate)
+                 .ok())
+            return 1;
+        std::vector<BodyData*> drills;
+        std::vector<const BodyData*> cutters;
+        for (int i = 0; i < count * count; ++i) {
+            const double x = k * (5 + 10.0 * (i % count)), y = k * (5 + 10.0 * (i / count));
+            BodyData* drill = nullptr;
+            if (!KernelMakeCylinderCone(Pt3D(x, y, -k), Pt3D(x, y, 4 * k), 2 * k, 2 * k, &drill).ok())
+                return 1;
+            drills.push_back(drill);
+            cutters.push_back(drill);
+        }
+        if (!KernelSubtractAll(plate, cutters).ok())
+            return 1;
+        for (BodyData* d : drills)
+            GEI_DeleteAcisEntity(d);
+        auto* solid = new SolidClass();
+        solid->SetKind(SOLID_KIND_BODY);
+        GEI_SetEntity(solid, plate, 1);
+        solid->Header.displayQuality = static_cast<uint8_t>(quality);
+        solid->Header.lineStyle.color = RGB8(200, 200, 200);
+        list.Add(solid);
+    }
+    for (int i = 0; kind != "surface" && kind != "plate" && i < count; ++i) {
         const Pt3D at(3.0 * k * (i % columns), 3.0 * k * (i / columns), 0);
         const double d = 0.001 * i;
         SolidClass* solid = nullptr;

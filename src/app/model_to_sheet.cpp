@@ -96,7 +96,7 @@ bool MakeViews(EntData* lastOld, const SheetSetup& setup, int32_t* count) {
         DrawingSheet_SetUpView(view, setup, patternScale);
         DrawingSheet_LinkSelectedSources(view);
     }
-    const std::shared_ptr<void> ahead = DrawingViews_ComputeAhead(views);
+    std::shared_ptr<void> ahead = DrawingViews_ComputeAhead(views);
     for (size_t i = 0; i < views.size() && made; ++i) {
         AuxViewClass* view = views[i];
         Progress(kTextMakingView, names[i], *count, static_cast<int32_t>(i) + 2);
@@ -108,6 +108,7 @@ bool MakeViews(EntData* lastOld, const SheetSetup& setup, int32_t* count) {
         if (view->settings.fitFrameToContents)
             view->FitFrameToMembers();
     }
+    ahead.reset();  // what no view took goes before the views are dissolved
     if (!made)
         return false;
     ActivateSavedView(1, kSheetViewSubtype, nullptr);

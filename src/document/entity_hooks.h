@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class EntData;
 struct SelFilter;
@@ -18,6 +20,10 @@ struct EntityHooks {
     // Rebuilds a changed solid with its whole feature chain in order (1 success, 0 after the
     // failure was shown).
     int16_t (*rebuildFeatureChain)(EntData* solid, int16_t showProgress) = nullptr;
+    // Starts, before the changed entities are regenerated one after another, what their
+    // regenerations can compute at once (the hidden lines of drawing views); the handle keeps
+    // it until the pass is over. Null when nothing was started.
+    std::shared_ptr<void> (*regenerateAhead)(const std::vector<EntData*>& changed) = nullptr;
 };
 
 // The installed hooks; members left null keep the base behaviour.

@@ -358,3 +358,32 @@ TEST_F(DrawingViewsTogether, InterruptedWhileComputingTogetherLeavesTheViewsAsTh
         EXPECT_EQ(KernelLiveBodyCount() - bodiesBefore, firstViewLeaves);
     }
 }
+
+TEST_F(DrawingViewsTogether, ViewsOfAChangedPartRegeneratedTogetherAsOneByOne) {
+    for (AuxViewClass* v : views_)
+        ASSERT_EQ(v->RebuildPasses(), 1);
+    // The sphere grows; every view is marked changed, as the change of its source marks it.
+    const auto change = [&](double radius) {
+        BodyData* b = nullptr;
+        ASSERT_TRUE(KernelMakeSphere(Pt3D(15, 45, 8), radius, &b).ok());
+        GEI_SetEntity(sources_[2], b, 1);
+        for (AuxViewClass* v : views_)
+            v->SetDirty(1);
+    };
+    change(9);
+    KernelForgetHiddenLineShapes();
+    for (AuxViewClass* v : views_) {
+        ASSERT_EQ(v->RebuildPasses(), 1);
+        v->SetDirty(0);
+    }
+    const std::vector<std::vector<std::string>> oneByOne = AllMembers();
+    change(8);
+    for (AuxViewClass* v : views_)
+        ASSERT_EQ(v->RebuildPasses(), 1);
+    change(9);
+    KernelForgetHiddenLineShapes();
+    const int64_t takenBefore = HiddenLines_ViewsTakenAhead();
+    EXPECT_EQ(LinkMgr::UpdateAll(0), 1);
+    EXPECT_EQ(HiddenLines_ViewsTakenAhead() - takenBefore, static_cast<int64_t>(views_.size()));
+    EXPECT_EQ(AllMembers(), oneByOne);
+}

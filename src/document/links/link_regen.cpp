@@ -309,6 +309,16 @@ int16_t LinkMgr::UpdateAll(int16_t strict) {
     if (count > 0 && !SketchMode()) {
         result = RebuildChangedSolids(&redrawView) ? 1 : 0;
         if (result) {
+            // The changed solids rebuilt, what the regenerations can compute at once starts.
+            std::shared_ptr<void> ahead;
+            if (Doc_EntityHooks().regenerateAhead) {
+                std::vector<EntData*> changed;
+                for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node;
+                     node = node->GetNext())
+                    if (EntData* e = node->GetEnt(); e && !e->IsDeleted(255) && e->IsDirty(255))
+                        changed.push_back(e);
+                ahead = Doc_EntityHooks().regenerateAhead(changed);
+            }
             int32_t index = 1;
             for (EntListElement* node = EntListClass::GetFirst(DocEntities()); node;
                  node = node->GetNext())

@@ -11,7 +11,9 @@
 #include "document/document.h"
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
+#include "drafting/aux_view_class.h"
 #include "drafting/aux_view_content.h"
+#include "document/entity_hooks.h"
 #include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "model/gei_entity.h"
@@ -166,6 +168,23 @@ public:
 };
 
 const SolidsContent kContent;
+
+// The changed drawing views of a regeneration pass compute their hidden lines at once.
+std::shared_ptr<void> ChangedViewsAhead(const std::vector<EntData*>& changed) {
+    std::vector<AuxViewClass*> views;
+    for (EntData* e : changed)
+        if (e->IsType(QEN_DRAWINGVIEW))
+            if (auto* v = dynamic_cast<AuxViewClass*>(e))
+                views.push_back(v);
+    return DrawingViews_ComputeAhead(views);
+}
+
+const bool kViewsAheadInstalled = [] {
+    EntityHooks hooks = Doc_EntityHooks();
+    hooks.regenerateAhead = &ChangedViewsAhead;
+    Doc_InstallEntityHooks(hooks);
+    return true;
+}();
 
 } // namespace
 

@@ -251,6 +251,33 @@ TEST_F(HiddenLinesAheadTest, KernelViewsTakenOnceAndMatchedExactly) {
     EXPECT_EQ(ahead.Take(5, nullptr, &together).code, KERR_BAD_ARGUMENT);
 }
 
+TEST_F(HiddenLinesAheadTest, KernelViewsAllStopWhenTheTakerIsInterrupted) {
+    std::vector<const BodyData*> bodies;
+    for (EntData* s : sources_)
+        bodies.push_back(GEI_GetEntity(s));
+    const int32_t bodiesBefore = KernelLiveBodyCount();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        KernelForgetHiddenLineShapes();
+        std::vector<KernelHiddenLinesAhead::View> views;
+        for (const Direction& d : kDirections)
+            views.push_back({bodies, kCentre + d.from * 200.0, kCentre, 0});
+        KernelHiddenLinesAhead ahead(views);
+        // The first taker's stop test answers true: its view stops, and so does every other
+        // still running or not started; one finished before keeps its lines.
+        KernelExactHlrResult out;
+        const KernelResult first = ahead.Take(0, [] { return true; }, &out);
+        EXPECT_TRUE(first.ok() || (first.code == KERR_NOT_DONE && out.interrupted));
+        for (int32_t i = 1; i < ahead.Count(); ++i) {
+            const KernelResult r = ahead.Take(i, nullptr, &out);
+            EXPECT_TRUE(r.ok() || (r.code == KERR_NOT_DONE && out.interrupted)) << i;
+        }
+        out.Clear();
+    }
+    KernelForgetHiddenLineShapes();
+    EXPECT_EQ(KernelLiveBodyCount(), bodiesBefore);
+}
+
 namespace {
 
 class DrawingViewsTogether : public HiddenLinesAheadTest {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/qen_list.h"
 #include "base/run_state.h"
@@ -46,8 +47,9 @@ void EyeAndReference(ViewClass* view, int16_t perspective, Pt3D* eye, Pt3D* refe
     view->GetPerspectiveParams(eye, reference, nullptr, nullptr, perspective);
 }
 
-// The views computed ahead that ComputeHiddenLineView takes from now (the latest started).
-HiddenLinesAhead* gAhead = nullptr;
+// The views computed ahead that ComputeHiddenLineView takes from, the latest started last
+// (this thread only).
+std::vector<HiddenLinesAhead*> gAhead;
 int64_t gTakenAhead = 0;
 
 Pt3D Foot(const Pt3D& p, const Pt3D& unitNormal) {
@@ -60,28 +62,34 @@ Pt3D Foot(const Pt3D& p, const Pt3D& unitNormal) {
 class HiddenLinesAhead {
 public:
     explicit HiddenLinesAhead(std::vector<KernelHiddenLinesAhead::View> views)
-        : batch_(std::move(views)), previous_(gAhead) {
-        gAhead = this;
+        : batch_(std::move(views)) {
+        gAhead.push_back(this);
     }
-    ~HiddenLinesAhead() {
-        if (gAhead == this)
-            gAhead = previous_;
-    }
+    ~HiddenLinesAhead() { std::erase(gAhead, this); }
     HiddenLinesAhead(const HiddenLinesAhead&) = delete;
     HiddenLinesAhead& operator=(const HiddenLinesAhead&) = delete;
     KernelHiddenLinesAhead& Batch() { return batch_; }
 
 private:
     KernelHiddenLinesAhead batch_;
-    HiddenLinesAhead* previous_;
 };
 
 namespace {
 
 // An abort met on this thread stops the views computed ahead as well.
 void StopViewsAhead() {
-    if (gAhead)
-        gAhead->Batch().StopAll();
+    for (HiddenLinesAhead* a : gAhead)
+        a->Batch().StopAll();
+}
+
+// The batch and place of the view made ahead with these bodies and eye, the latest batch
+// first; null when none has it.
+HiddenLinesAhead* FindAhead(const std::vector<const BodyData*>& bodies, const Pt3D& eye,
+                            const Pt3D& reference, int16_t perspective, int32_t* at) {
+    for (auto it = gAhead.rbegin(); it != gAhead.rend(); ++it)
+        if ((*at = (*it)->Batch().Find(bodies, eye, reference, perspective)) >= 0)
+            return *it;
+    return nullptr;
 }
 
 } // namespace
@@ -259,13 +267,14 @@ int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_
     }
     std::vector<const BodyData*> array(bodies.Bodies().begin(), bodies.Bodies().end());
     KernelExactHlrResult computed;
-    const int32_t ahead = gAhead ? gAhead->Batch().Find(array, eye, reference, perspective) : -1;
-    if (ahead >= 0)
+    int32_t at = -1;
+    HiddenLinesAhead* ahead = FindAhead(array, eye, reference, perspective, &at);
+    if (ahead)
         ++gTakenAhead;
     const KernelResult r =
-        ahead >= 0 ? gAhead->Batch().Take(ahead, &HiddenLine_AbortRequested, &computed)
-                   : KernelExactHiddenLines(array, eye, reference, perspective,
-                                            &HiddenLine_AbortRequested, &computed);
+        ahead ? ahead->Batch().Take(at, &HiddenLine_AbortRequested, &computed)
+              : KernelExactHiddenLines(array, eye, reference, perspective,
+                                       &HiddenLine_AbortRequested, &computed);
     if (!r.ok()) {
         if (computed.interrupted)
             StopViewsAhead();

@@ -6,6 +6,7 @@
 #include "kernel/queries/kernel_hlr_exact.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepTopAdaptor_MapOfShapeTool.hxx>
 #include <BRepTopAdaptor_Tool.hxx>
 #include <GeomAdaptor_Surface.hxx>
@@ -40,6 +41,7 @@
 #include <Geom2d_Curve.hxx>
 #include <NCollection_DataMap.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_MapOfShape.hxx>
@@ -623,6 +625,27 @@ void MakeMissingFaceTools(const BodyData& body, BRepTopAdaptor_MapOfShapeTool& k
 
 } // namespace
 
+void KernelUpdateOutlines(HLRBRep_Algo& algo, const TopoDS_Shape* sampledOf) {
+    bool sampled = sampledOf == nullptr;
+    for (TopExp_Explorer e(sampledOf ? *sampledOf : TopoDS_Shape(), TopAbs_FACE);
+         !sampled && e.More(); e.Next()) {
+        const BRepAdaptor_Surface surface(TopoDS::Face(e.Current()), Standard_False);
+        switch (surface.GetType()) {
+        case GeomAbs_Plane:
+        case GeomAbs_Sphere:
+        case GeomAbs_Cylinder:
+        case GeomAbs_Cone: break;
+        default: sampled = true;
+        }
+    }
+    if (!sampled) {
+        algo.Update();
+        return;
+    }
+    const std::lock_guard<std::mutex> outlines(OutlineSearch());
+    algo.Update();
+}
+
 void KernelForgetHiddenLineShapes() {
     PendingTeardowns().Wait();
     Recent().Clear();
@@ -724,8 +747,7 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
             // One computation at a time finds its outlines: Open CASCADE's outline search keeps
             // the bounds of the surface it samples in variables of its own file between two
             // calls, and the shapes it builds mark the model's shared vertices and edges.
-            const std::lock_guard<std::mutex> outlines(OutlineSearch());
-            algo->Update();
+            KernelUpdateOutlines(*algo);
         }
         loading.Stop();
         // Kept for the next views: the tools the algorithm made for the bodies' faces.

@@ -104,6 +104,17 @@ private:
 // computations, which run on threads of their own, are done.
 void KernelForgetHiddenLineShapes();
 
+class HLRBRep_Algo;
+class TopoDS_Shape;
+
+// Loads the algorithm's shapes and finds their outlines (HLRBRep_Algo::Update) while no other
+// computation of this process finds outlines by sampling: Open CASCADE's outline search keeps
+// the bounds of the surface it samples in variables of its own file between two calls, so two
+// searches at once may sample one surface within the other's bounds. Planes, spheres,
+// cylinders and cones have their outlines worked out without sampling: given sampledOf, a
+// shape none of whose faces is of another kind does not wait.
+void KernelUpdateOutlines(HLRBRep_Algo& algo, const TopoDS_Shape* sampledOf = nullptr);
+
 // ---- pieces of edges ---------------------------------------------------------------------
 // A one-edge wire body on the edge's curve from start to end (the curve's sense); null when the
 // points lie no further apart than the kernel's absolute resolution or the kernel refuses.

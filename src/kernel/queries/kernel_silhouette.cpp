@@ -36,6 +36,7 @@
 #include "kernel/occ_call.h"
 #include "kernel/occ_geom.h"
 #include "kernel/parallel_for.h"
+#include "kernel/queries/kernel_hlr_exact.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ KernelResult MakeOutlinesOf(const TopoDS_Shape& shape, const FaceTable* table, c
     const gp_Ax2 frame(shift ? gp::Origin() : ToPnt(target), ToDir(view));
     algo->Projector(perspective ? HLRAlgo_Projector(frame, view.Length())
                                 : HLRAlgo_Projector(frame));
-    algo->Update();
+    KernelUpdateOutlines(*algo, &shape);
     algo->Hide();
     HLRBRep_HLRToShape shapes(algo);
     BRep_Builder builder;

@@ -240,6 +240,29 @@ struct FinishProgress {
     int32_t total = 0;
 };
 
+// A solid without facets bounded by its body's plain box (it encloses the body; the tight box
+// costs more than a mesh on curved bodies): the box the facets give replaces it once they are
+// made, the tight box once anything asks for the solid's model box again.
+void SetPlainExtents(SolidClass* solid) {
+    Pt3D low, high;
+    BodyData* body = GEI_GetEntity(solid);
+    if (!body || !KernelBodyPlainBox(body, &low, &high)) {
+        solid->UpdateExtents(17);
+        return;
+    }
+    if (!solid->Extents)
+        solid->Extents = new (std::nothrow) ExtentsCache();
+    if (!solid->Extents) {
+        solid->UpdateExtents(17);
+        return;
+    }
+    solid->Extents->modelMin = low;
+    solid->Extents->modelMax = high;
+    solid->UpdateExtents(4);  // the box in the view, from the model box set
+    if (gDocument)
+        gDocument->extentsDirty = 1;
+}
+
 void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true,
                   const FinishProgress* progress = nullptr, bool facets = true) {
     const size_t n = solids.size();
@@ -255,14 +278,14 @@ void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true
             jobs.push_back(job);
         }
     } else {
-        // The boxes the solids' extents come from, several at a time (those the check's
+        // The plain boxes the solids' extents come from, several at a time (those the check's
         // workers measured already are kept).
         std::vector<BodyData*> bodies;
         bodies.reserve(n);
         for (SolidClass* solid : solids)
             if (BodyData* body = GEI_GetEntity(solid))
                 bodies.push_back(body);
-        KernelMeasureBodies(bodies);
+        KernelMeasurePlainBoxes(bodies);
     }
     // Every mesh made in one pass over the kernel's workers (a pass a share at a time would
     // wait for the slowest body of each share). With many solids the pass runs in the
@@ -285,11 +308,13 @@ void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true
             else
                 meshing.reset();
         }
-        if (facets)
+        if (facets) {
             solid->Tessellate(1, 0, 0);
-        else
+            solid->UpdateExtents(17);
+        } else {
             solid->BuildReadDisplay(false, false);
-        solid->UpdateExtents(17);
+            SetPlainExtents(solid);
+        }
         if (inDocument)
             DocEvents().EntityRebuilt(solid);
         if (progress && n >= 10) {
@@ -488,7 +513,7 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         // right after its check, while the other bodies are still checked, once the parsed
         // file is let go of (before, the meshes would add to the memory it still holds); the
         // bodies checked until then are meshed with the solids. Without facets the worker
-        // measures the body's box, which the solid's extents come from.
+        // measures the body's plain box, which the solid's extents come from.
         struct Premesh {
             std::vector<const BodyData*>* bodies;
             FacetParams params;
@@ -501,7 +526,7 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
             if (!m.valid || !m.closed)
                 return;
             if (!p.facets) {
-                KernelBodyBox((*p.bodies)[i], nullptr, nullptr);
+                KernelBodyPlainBox((*p.bodies)[i], nullptr, nullptr);
                 return;
             }
             if (!StepTranslator_TeardownDone())

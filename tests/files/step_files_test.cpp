@@ -764,7 +764,7 @@ TEST_F(StepFilesTest, RepairedSolidsTakeTheFacetsOfAFreshFaceting) {
 }
 
 // Without a display that shows facets (no window, or a wireframe one) the import makes none:
-// each solid's extents are its body's box, and what needs facets makes them when it asks (the
+// each solid's extents are its body's plain box (which holds the tight one), and what needs facets makes them when it asks (the
 // mesh arrays of the exports, the renderer and the measures; the STL export): the same facets,
 // the same file, as the import into a shaded display made. Counts, names, colours and volumes
 // are those of that import.
@@ -809,15 +809,24 @@ TEST_F(StepFilesTest, WithoutAShadedDisplayTheFacetsComeWhenFirstAsked) {
                     if (!shaded) {
                         EXPECT_EQ(facetsOf(solid).triangles, 0);
                         EXPECT_NE(solid->FacetsStale, 0);
-                        Pt3D lo(1e30, 1e30, 1e30), hi(-1e30, -1e30, -1e30);  // grown by the box
-                        ASSERT_NE(GEI_GetBoundingBox(solid, 0, &lo, &hi), nullptr);
+                        // The extents are the body's plain box, which holds its tight box.
+                        Pt3D lo, hi, tightLo, tightHi;
+                        ASSERT_EQ(KernelBodyPlainBox(GEI_GetEntity(solid), &lo, &hi), 1);
+                        ASSERT_EQ(KernelBodyBox(GEI_GetEntity(solid), &tightLo, &tightHi), 1);
                         ASSERT_NE(solid->Extents, nullptr);
-                        for (const auto& [got, want] : {std::pair{solid->Extents->modelMin, lo},
-                                                        std::pair{solid->Extents->modelMax, hi}}) {
-                            EXPECT_NEAR(got.x, want.x, 1e-9);
-                            EXPECT_NEAR(got.y, want.y, 1e-9);
-                            EXPECT_NEAR(got.z, want.z, 1e-9);
+                        const Pt3D got[2] = {solid->Extents->modelMin, solid->Extents->modelMax};
+                        const Pt3D want[2] = {lo, hi};
+                        for (int k = 0; k < 2; ++k) {
+                            EXPECT_DOUBLE_EQ(got[k].x, want[k].x);
+                            EXPECT_DOUBLE_EQ(got[k].y, want[k].y);
+                            EXPECT_DOUBLE_EQ(got[k].z, want[k].z);
                         }
+                        EXPECT_LE(lo.x, tightLo.x + 1e-9);
+                        EXPECT_LE(lo.y, tightLo.y + 1e-9);
+                        EXPECT_LE(lo.z, tightLo.z + 1e-9);
+                        EXPECT_GE(hi.x, tightHi.x - 1e-9);
+                        EXPECT_GE(hi.y, tightHi.y - 1e-9);
+                        EXPECT_GE(hi.z, tightHi.z - 1e-9);
                     }
                     MeshFace* facets = nullptr;
                     int32_t vertexCount = 0, facetCount = 0;

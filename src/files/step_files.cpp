@@ -467,7 +467,7 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
     const bool selfInterference = filter && filter->CheckSelfIntersection() != 0;
     // As with an open, a display that shows facets gets the solids' facets with the import;
     // otherwise (a wireframe display, no display at all) a solid is faceted when something
-    // first asks for its facets, and its extents are its body's box.
+    // first asks for its facets, and its extents are its body's plain box.
     const bool facets = OpenEvts().ShowsFacets();
     std::vector<ExchangeItem> items;
     std::vector<std::string> notes;

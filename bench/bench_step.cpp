@@ -15,9 +15,9 @@
 // and a set of KiCad models (one folder of kicad-packages3d, `apt-get install
 // kicad-packages3d`) read by the peer and imported by the program file after file, in turn
 // round after round; both medians are to stay under 1.2.
-// Without a display that shows facets the import makes none (they come when first asked); each
-// round of the three comparisons also imports into a shaded display, which meshes the solids
-// with the import as the window does: "ratio_shaded" with its best and worst.
+// Without a window the import makes no facets (they come when first asked); each round of the
+// three comparisons also imports as into a shaded window, which meshes the solids with the
+// import: "ratio_shaded" with its best and worst.
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
@@ -195,14 +195,15 @@ double ImportSeconds(const std::string& path, int16_t* read = nullptr, int32_t* 
     return seconds;
 }
 
-// A display that shows facets (the window in a shaded mode), installed while it lives: the
-// import then meshes its solids as it reads them, as it did before it left the facets of a
-// display that shows none to their first use. Each round of the benchmarks against the peer
-// takes this road too ("_shaded" counters), beside the import without a display.
+// The window (in a shaded mode), installed while it lives: the import then meshes its solids
+// as it reads them, as it did before it left the facets of an import without a window to their
+// first use. Each round of the benchmarks against the peer takes this road too ("_shaded"
+// counters), beside the import without a window.
 struct ShadedDisplay : OpenEvents {
     ShadedDisplay() : before(OpenEvts_Install(this)) {}
     ~ShadedDisplay() override { OpenEvts_Install(before); }
     bool ShowsFacets() const override { return true; }
+    bool HasWindow() const override { return true; }
     OpenEvents* before;
 };
 
@@ -274,7 +275,7 @@ void BM_ProgramImport(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramImport)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The rounds' ratios of the import into a shaded display: median, best and worst.
+// The rounds' ratios of the import as into a shaded window: median, best and worst.
 void AddShaded(benchmark::State& state, const std::vector<double>& ratios) {
     state.counters["ratio_shaded"] = Median(ratios);
     state.counters["ratio_shaded_min"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());

@@ -34,7 +34,6 @@ WX=$((WIDTH / 2 - 200)) WY=$((HEIGHT / 2 - 150))
 LOAD_START=$(cut -d' ' -f1 /proc/loadavg)
 OURS="$BUILD"
 real_xvfb "${WIDTH}x${HEIGHT}x24"
-real_homes
 
 now_us() { /usr/bin/python3 -c 'import time; print(int(time.monotonic() * 1e6))'; }
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | awk '{print $12 + $13}'; }
@@ -44,6 +43,9 @@ TICKS=$(getconf CLK_TCK)
 # the final picture's first appearance.
 run_once() {
     local build=$1 kind=$2 file=$3 run=$4 out="$R/watch-$2-$run.txt" pid start
+    # Fresh folders each run: the dialog remembers the file type chosen last.
+    rm -rf "$R/env"
+    real_homes "$R/env"
     BUILD="$build" real_program
     pid=$(cat "$R/pid")
     real_ready 120
@@ -56,7 +58,12 @@ run_once() {
     real_file_dialog
     XD type --delay 5 "$file"
     "$OURS/zd_frame_watch" "$out" "$WATCH" "$WX" "$WY" 400 300 hashes 2>/dev/null &
-    local watch=$!
+    local watch=$! perf=""
+    # ZD_IMPORT_PERF=FOLDER: a profile of each run (perf record) into that folder.
+    if [[ -n ${ZD_IMPORT_PERF:-} ]]; then
+        perf record -q -F 4000 -p "$pid" -o "$ZD_IMPORT_PERF/$kind-$run.data" >/dev/null 2>&1 &
+        perf=$!
+    fi
     sleep 0.3
     start=$(now_us)
     xdotool key Return
@@ -79,6 +86,10 @@ run_once() {
     real_grab "$PICS/$kind-$(basename "$file" | cut -c1-20)-$run.png"
     kill -TERM "$watch" 2>/dev/null || true
     wait "$watch" || true
+    if [[ -n $perf ]]; then
+        kill -INT "$perf" 2>/dev/null || true
+        wait "$perf" || true
+    fi
     real_quit n
     /usr/bin/python3 - "$out" "$start" "$idle_us" <<'PY'
 import sys

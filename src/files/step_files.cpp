@@ -233,8 +233,8 @@ SolidClass* NewClosedSolid(BodyData* body) {
 // The solids' meshes made several at a time, then each solid's facets and extents. A progress
 // given advances (text 822) from done to done + the solids' count of its total while they are
 // meshed. The document hears of each only when it holds them (inDocument). Without facets
-// (a display that shows none, or none at all) each solid gets its display curves and the box
-// of its body, and its facets are made when something first asks for them.
+// (no window) each solid gets its display curves and the plain box of its body, and its facets
+// are made when something first asks for them.
 struct FinishProgress {
     int32_t done = 0;
     int32_t total = 0;
@@ -465,10 +465,11 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         return 0;
     const int16_t repair = filter ? filter->AutoRepair() : 0;
     const bool selfInterference = filter && filter->CheckSelfIntersection() != 0;
-    // As with an open, a display that shows facets gets the solids' facets with the import;
-    // otherwise (a wireframe display, no display at all) a solid is faceted when something
-    // first asks for its facets, and its extents are its body's plain box.
-    const bool facets = OpenEvts().ShowsFacets();
+    // A window gets the solids' facets with the import (it asks for them at once, the moving
+    // frames even in a wireframe mode: made one by one then, they would come later than the
+    // import's, made beside the check); without one a solid is faceted when something first
+    // asks for its facets, and its extents are its body's plain box.
+    const bool facets = OpenEvts().HasWindow() || OpenEvts().ShowsFacets();
     std::vector<ExchangeItem> items;
     std::vector<std::string> notes;
     KernelResult read;

@@ -145,12 +145,13 @@ protected:
     }
 };
 
-// A display that shows facets (the window in a shaded mode), installed while it lives: the
-// import facets its solids then, as an open does; without it they are faceted when first asked.
+// The window (in a shaded mode), installed while it lives: the import facets its solids then;
+// without a window they are faceted when first asked.
 struct ShadedDisplay : OpenEvents {
     ShadedDisplay() : before(OpenEvts_Install(this)) {}
     ~ShadedDisplay() override { OpenEvts_Install(before); }
     bool ShowsFacets() const override { return true; }
+    bool HasWindow() const override { return true; }
     OpenEvents* before;
 };
 
@@ -763,12 +764,12 @@ TEST_F(StepFilesTest, RepairedSolidsTakeTheFacetsOfAFreshFaceting) {
     EXPECT_NEAR(volume, 4162.69762163615, 1e-3 * 4162.69762163615);
 }
 
-// Without a display that shows facets (no window, or a wireframe one) the import makes none:
+// Without a window (a headless import) the import makes no facets:
 // each solid's extents are its body's plain box (which holds the tight one), and what needs facets makes them when it asks (the
 // mesh arrays of the exports, the renderer and the measures; the STL export): the same facets,
-// the same file, as the import into a shaded display made. Counts, names, colours and volumes
+// the same file, as the import into a window made. Counts, names, colours and volumes
 // are those of that import.
-TEST_F(StepFilesTest, WithoutAShadedDisplayTheFacetsComeWhenFirstAsked) {
+TEST_F(StepFilesTest, WithoutAWindowTheFacetsComeWhenFirstAsked) {
     struct Read {
         std::vector<std::string> names;
         std::vector<int> pens;

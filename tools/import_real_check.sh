@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The import check of the real program under Xvfb: File > Import of a STEP file (the dialog's
-# default options) into the empty start's shaded window, by the keys a user presses, and the
+# default options) into the empty start's window (in its own display mode), by the keys a user presses, and the
 # time from the Return that opens the file in the system dialog to the moment the window's final
 # picture first appears (zd_frame_watch over the middle of the model window; the final picture
 # is the one shown once the program has gone idle: its processor time over the last QUIET
@@ -126,5 +126,5 @@ if before:
           f" ratio ours/before median {statistics.median(ratios):.3f}, least {min(ratios):.3f}, most {max(ratios):.3f}")
 PY
 done
-echo "compared: File > Import (default options) into the empty start's shaded window, Return in the" \
+echo "compared: File > Import (default options) into the empty start's window (its own display mode), Return in the" \
     "file dialog to the final picture; load at the start $LOAD_START, at the end $(cut -d' ' -f1 /proc/loadavg)"

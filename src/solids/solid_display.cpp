@@ -920,10 +920,6 @@ int16_t SolidClass::PickTest(SelFilter* filter, const double* pickBox, SelHit* h
             if (!curveHit && (flags & (SOLID_PICK_FACES | 8 | SOLID_PICK_ISOLINES |
                                        SOLID_PICK_SILHOUETTES))) {
                 Pt3D at;
-                // A solid not drawn shaded yet (opened or imported without a display that
-                // shows facets) is faceted when first picked by its faces.
-                if (Body && !(FaceList && FaceList->GetFaceCount() > 0))
-                    Facet();
                 const int32_t face = FacetUnderPick(FaceList, pickBox, &at);
                 if (face >= 0) {
                     hit->ClearIndices();

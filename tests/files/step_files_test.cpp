@@ -854,6 +854,21 @@ TEST_F(StepFilesTest, WithoutAWindowTheFacetsComeWhenFirstAsked) {
         EXPECT_FALSE(roads[0].stl.empty());
         EXPECT_EQ(roads[0].stl, roads[1].stl);
     }
+    // A window in a wireframe mode gets the facets with the import all the same.
+    struct WireframeWindow : OpenEvents {
+        WireframeWindow() : before(OpenEvts_Install(this)) {}
+        ~WireframeWindow() override { OpenEvts_Install(before); }
+        bool HasWindow() const override { return true; }
+        OpenEvents* before;
+    } wireframe;
+    DocEntities()->Clear(true);
+    qenSTEPFilterC filter(nullptr, nullptr, "*.STP, *.STEP");
+    filter.SetAutoRepair(1);
+    const std::string path = zdtest::FixturePath("step/kicad/Transformer_NF_ETAL_P1165.step");
+    ASSERT_EQ(StepRead(FileSpec(path.c_str()), &filter), 1);
+    ASSERT_EQ(Entities().size(), 5u);
+    for (EntData* e : Entities())
+        EXPECT_GT(facetsOf(e).triangles, 0);
 }
 
 TEST_F(StepFilesTest, AnOpenSolidOfAnotherProgramBecomesASurface) {

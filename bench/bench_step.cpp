@@ -15,6 +15,9 @@
 // and a set of KiCad models (one folder of kicad-packages3d, `apt-get install
 // kicad-packages3d`) read by the peer and imported by the program file after file, in turn
 // round after round; both medians are to stay under 1.2.
+// Without a window the import makes no facets (they come when first asked); each round of the
+// three comparisons also imports as into a shaded window, which meshes the solids with the
+// import: "ratio_shaded" with its best and worst.
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
@@ -192,6 +195,18 @@ double ImportSeconds(const std::string& path, int16_t* read = nullptr, int32_t* 
     return seconds;
 }
 
+// The window (in a shaded mode), installed while it lives: the import then meshes its solids
+// as it reads them, as it did before it left the facets of an import without a window to their
+// first use. Each round of the benchmarks against the peer takes this road too ("_shaded"
+// counters), beside the import without a window.
+struct ShadedDisplay : OpenEvents {
+    ShadedDisplay() : before(OpenEvts_Install(this)) {}
+    ~ShadedDisplay() override { OpenEvts_Install(before); }
+    bool ShowsFacets() const override { return true; }
+    bool HasWindow() const override { return true; }
+    OpenEvents* before;
+};
+
 double LoadNow() {
     double load[1] = {0.0};
     return getloadavg(load, 1) == 1 ? load[0] : 0.0;
@@ -260,6 +275,13 @@ void BM_ProgramImport(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramImport)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The rounds' ratios of the import as into a shaded window: median, best and worst.
+void AddShaded(benchmark::State& state, const std::vector<double>& ratios) {
+    state.counters["ratio_shaded"] = Median(ratios);
+    state.counters["ratio_shaded_min"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_shaded_max"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
+}
+
 int Rounds() {
     const char* n = std::getenv("ZD_BENCH_STEP_ROUNDS");
     return n && std::atoi(n) > 0 ? std::atoi(n) : 5;
@@ -275,18 +297,24 @@ void BM_FilletedImportAgainstXde(benchmark::State& state) {
     Alerts_Install(&quiet);
     FileProgress::SetMoment(0);
     state.counters["load_start"] = LoadNow();
-    std::vector<double> xde, program, ratios, reading, checking, converting;
+    std::vector<double> xde, program, ratios, reading, checking, converting, shadedRatios;
     for (auto _ : state) {
         const double peer = XdeReadSeconds(path);
         int16_t read = 0;
         int32_t entities = 0;
         ImportPhases phases;
         const double own = ImportSeconds(path, &read, &entities, &phases);
+        double shaded = 0.0;
+        {
+            const ShadedDisplay display;
+            shaded = ImportSeconds(path);
+        }
         state.counters["read_ok"] = read;
         state.counters["entities"] = entities;
         xde.push_back(peer);
         program.push_back(own);
         ratios.push_back(peer > 0 ? own / peer : 0.0);
+        shadedRatios.push_back(peer > 0 ? shaded / peer : 0.0);
         const double convertAt = phases.convert >= 0 ? phases.convert : own;
         const double checkAt = phases.check >= 0 ? phases.check : convertAt;
         reading.push_back(checkAt);
@@ -305,6 +333,7 @@ void BM_FilletedImportAgainstXde(benchmark::State& state) {
     state.counters["ratio"] = Median(ratios);
     state.counters["ratio_min"] = ratios.empty() ? 0.0 : *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
+    AddShaded(state, shadedRatios);
     Alerts_Install(nullptr);
 }
 BENCHMARK(BM_FilletedImportAgainstXde)->Unit(benchmark::kSecond)->Iterations(Rounds());
@@ -494,25 +523,31 @@ void BM_KiCadImportAgainstXde(benchmark::State& state) {
     state.counters["load_start"] = LoadNow();
     qenSTEPFilterC filter(nullptr, nullptr, "*.STP, *.STEP");
     filter.SetAutoRepair(1);  // the dialog's default
-    std::vector<double> xde, program, ratios;
+    std::vector<double> xde, program, ratios, shadedRatios;
     for (auto _ : state) {
         const double peer = XdeReadSeconds(path);
-        Document doc;
-        doc.layers = new LayerClass(1, 0);
-        doc.layers->SetCurrentLayer(static_cast<uint16_t>(doc.layers->AddLayer("Model", 0)));
-        doc.entities = new EntListClass();
-        gDocument = &doc;
-        const auto start = std::chrono::steady_clock::now();
-        const int16_t read = StepRead(FileSpec(path.c_str()), &filter);
-        const double own = Seconds(start);
-        state.counters["read_ok"] = read;
-        state.counters["entities"] = doc.entities->Count();
-        doc.entities->Clear(true);
-        gDocument = nullptr;
+        double own = 0.0, shaded = 0.0;
+        for (const bool withDisplay : {false, true}) {
+            std::unique_ptr<ShadedDisplay> display(withDisplay ? new ShadedDisplay : nullptr);
+            Document doc;
+            doc.layers = new LayerClass(1, 0);
+            doc.layers->SetCurrentLayer(static_cast<uint16_t>(doc.layers->AddLayer("Model", 0)));
+            doc.entities = new EntListClass();
+            gDocument = &doc;
+            const auto start = std::chrono::steady_clock::now();
+            const int16_t read = StepRead(FileSpec(path.c_str()), &filter);
+            (withDisplay ? shaded : own) = Seconds(start);
+            state.counters["read_ok"] = read;
+            state.counters["entities"] = doc.entities->Count();
+            doc.entities->Clear(true);
+            gDocument = nullptr;
+        }
         xde.push_back(peer);
         program.push_back(own);
         ratios.push_back(peer > 0 ? own / peer : 0.0);
+        shadedRatios.push_back(peer > 0 ? shaded / peer : 0.0);
     }
+    AddShaded(state, shadedRatios);
     state.counters["xde_ms"] = Median(xde) * 1e3;
     state.counters["import_ms"] = Median(program) * 1e3;
     state.counters["ratio"] = Median(ratios);
@@ -565,24 +600,41 @@ void BM_KiCadSetImportAgainstXde(benchmark::State& state) {
     Alerts_Install(&quiet);
     FileProgress::SetMoment(0);
     state.counters["load_start"] = LoadNow();
-    std::vector<double> xde, program, ratios;
+    std::vector<double> xde, program, ratios, shadedRatios;
     int32_t read = 0, entities = 0;
     for (auto _ : state) {
-        double peer = 0.0, own = 0.0;
+        double peer = 0.0, own = 0.0, shaded = 0.0;
         read = entities = 0;
         for (const std::string& path : files)
             peer += XdeReadSeconds(path);
-        for (const std::string& path : files) {
-            int16_t ok = 0;
-            int32_t made = 0;
-            own += ImportSeconds(path, &ok, &made);
-            read += ok;
-            entities += made;
+        // The two roads of the program take turns at coming first after the peer.
+        const auto bare = [&] {
+            for (const std::string& path : files) {
+                int16_t ok = 0;
+                int32_t made = 0;
+                own += ImportSeconds(path, &ok, &made);
+                read += ok;
+                entities += made;
+            }
+        };
+        const auto withDisplay = [&] {
+            const ShadedDisplay display;
+            for (const std::string& path : files)
+                shaded += ImportSeconds(path);
+        };
+        if (xde.size() % 2 == 0) {
+            bare();
+            withDisplay();
+        } else {
+            withDisplay();
+            bare();
         }
         xde.push_back(peer);
         program.push_back(own);
         ratios.push_back(peer > 0 ? own / peer : 0.0);
+        shadedRatios.push_back(peer > 0 ? shaded / peer : 0.0);
     }
+    AddShaded(state, shadedRatios);
     state.counters["files"] = static_cast<double>(files.size());
     state.counters["read_ok"] = read;
     state.counters["entities"] = entities;

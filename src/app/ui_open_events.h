@@ -21,6 +21,7 @@ public:
     void OpenFinished(bool merged) override;
     // Not in the wireframe display modes (1 and 8), nor without display settings.
     bool ShowsFacets() const override;
+    bool HasWindow() const override { return true; }
 
 private:
     bool spinAsked_ = false;

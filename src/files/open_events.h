@@ -38,6 +38,10 @@ public:
     // Whether the display shows facets (not in the wireframe display modes): the reader facets
     // the solids it read only then; they are faceted when drawn otherwise.
     virtual bool ShowsFacets() const { return false; }
+    // Whether the model is shown in a window at all (in any display mode): a STEP import makes
+    // its solids' facets with it then, as the window asks for them at once (its moving frames
+    // even in a wireframe mode); without a window they come when first asked.
+    virtual bool HasWindow() const { return false; }
 };
 
 // The installed listener (the default while none is).

@@ -31,6 +31,7 @@
 #include "dimensions/dimen_class.h"
 #include "drafting/hatch_class.h"
 #include "files/file_progress.h"
+#include "files/open_events.h"
 #include "files/filters/step_filter.h"
 #include "files/import_helpers.h"
 #include "kernel/ops/body_heal.h"
@@ -231,24 +232,60 @@ SolidClass* NewClosedSolid(BodyData* body) {
 
 // The solids' meshes made several at a time, then each solid's facets and extents. A progress
 // given advances (text 822) from done to done + the solids' count of its total while they are
-// meshed. The document hears of each only when it holds them (inDocument).
+// meshed. The document hears of each only when it holds them (inDocument). Without facets
+// (no window) each solid gets its display curves and the plain box of its body, and its facets
+// are made when something first asks for them.
 struct FinishProgress {
     int32_t done = 0;
     int32_t total = 0;
 };
 
+// A solid without facets bounded by its body's plain box (it encloses the body; the tight box
+// costs more than a mesh on curved bodies): the box the facets give replaces it once they are
+// made, the tight box once anything asks for the solid's model box again.
+void SetPlainExtents(SolidClass* solid) {
+    Pt3D low, high;
+    BodyData* body = GEI_GetEntity(solid);
+    if (!body || !KernelBodyPlainBox(body, &low, &high)) {
+        solid->UpdateExtents(17);
+        return;
+    }
+    if (!solid->Extents)
+        solid->Extents = new (std::nothrow) ExtentsCache();
+    if (!solid->Extents) {
+        solid->UpdateExtents(17);
+        return;
+    }
+    solid->Extents->modelMin = low;
+    solid->Extents->modelMax = high;
+    solid->UpdateExtents(4);  // the box in the view, from the model box set
+    if (gDocument)
+        gDocument->extentsDirty = 1;
+}
+
 void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true,
-                  const FinishProgress* progress = nullptr) {
+                  const FinishProgress* progress = nullptr, bool facets = true) {
     const size_t n = solids.size();
     std::vector<FacetJob> jobs;
-    jobs.reserve(n);
-    for (SolidClass* solid : solids) {
-        FacetJob job;
-        job.entity = solid;
-        int16_t refine = 0;
-        GetFacetParams(solid, &job.params, &refine);
-        job.fullTolerance = refine != 0;
-        jobs.push_back(job);
+    if (facets) {
+        jobs.reserve(n);
+        for (SolidClass* solid : solids) {
+            FacetJob job;
+            job.entity = solid;
+            int16_t refine = 0;
+            GetFacetParams(solid, &job.params, &refine);
+            job.fullTolerance = refine != 0;
+            jobs.push_back(job);
+        }
+    } else {
+        // The plain boxes the solids' extents come from, several at a time (those the check's
+        // workers measured already are kept).
+        std::vector<BodyData*> bodies;
+        bodies.reserve(n);
+        for (SolidClass* solid : solids)
+            if (BodyData* body = GEI_GetEntity(solid))
+                bodies.push_back(body);
+        KernelMeasurePlainBoxes(bodies);
     }
     // Every mesh made in one pass over the kernel's workers (a pass a share at a time would
     // wait for the slowest body of each share). With many solids the pass runs in the
@@ -257,9 +294,9 @@ void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true
     // faceted.
     const std::string text = progress ? Text(822) : std::string();
     std::unique_ptr<KernelMeshRun> meshing;
-    if (progress && n >= 10)
+    if (facets && progress && n >= 10)
         meshing = GEI_StartPremeshEntities(jobs);
-    else
+    else if (facets)
         GEI_PremeshEntities(jobs);
     const int32_t share = progress ? progress->total - progress->done : 0;
     int32_t shownAt = progress ? progress->done : 0;
@@ -271,8 +308,13 @@ void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true
             else
                 meshing.reset();
         }
-        solid->Tessellate(1, 0, 0);
-        solid->UpdateExtents(17);
+        if (facets) {
+            solid->Tessellate(1, 0, 0);
+            solid->UpdateExtents(17);
+        } else {
+            solid->BuildReadDisplay(false, false);
+            SetPlainExtents(solid);
+        }
         if (inDocument)
             DocEvents().EntityRebuilt(solid);
         if (progress && n >= 10) {
@@ -423,6 +465,11 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         return 0;
     const int16_t repair = filter ? filter->AutoRepair() : 0;
     const bool selfInterference = filter && filter->CheckSelfIntersection() != 0;
+    // A window gets the solids' facets with the import (it asks for them at once, the moving
+    // frames even in a wireframe mode: made one by one then, they would come later than the
+    // import's, made beside the check); without one a solid is faceted when something first
+    // asks for its facets, and its extents are its body's plain box.
+    const bool facets = OpenEvts().HasWindow() || OpenEvts().ShowsFacets();
     std::vector<ExchangeItem> items;
     std::vector<std::string> notes;
     KernelResult read;
@@ -462,20 +509,28 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
                             static_cast<int32_t>(std::max<size_t>(shapes, 1)), 1,
                             static_cast<int32_t>(measured));
         };
-        // A body that passes and is closed becomes a solid as it is: its mesh (with the values
-        // of an imported solid's lowest facet quality) is made on the worker right after its
-        // check, while the other bodies are still checked, once the parsed file is let go of
-        // (before, the meshes would add to the memory it still holds); the bodies checked
-        // until then are meshed with the solids.
+        // A body that passes and is closed becomes a solid as it is: with facets, its mesh
+        // (with the values of an imported solid's lowest facet quality) is made on the worker
+        // right after its check, while the other bodies are still checked, once the parsed
+        // file is let go of (before, the meshes would add to the memory it still holds); the
+        // bodies checked until then are meshed with the solids. Without facets the worker
+        // measures the body's plain box, which the solid's extents come from.
         struct Premesh {
             std::vector<const BodyData*>* bodies;
             FacetParams params;
             int16_t refine = 0;
-        } premesh{&bodies, {}, 0};
+            bool facets = true;
+        } premesh{&bodies, {}, 0, facets};
         GetFacetParams(nullptr, &premesh.params, &premesh.refine);
         const auto checked = [](void* context, size_t i, const BodyMeasure& m) {
             const Premesh& p = *static_cast<const Premesh*>(context);
-            if (!m.valid || !m.closed || !StepTranslator_TeardownDone())
+            if (!m.valid || !m.closed)
+                return;
+            if (!p.facets) {
+                KernelBodyPlainBox((*p.bodies)[i], nullptr, nullptr);
+                return;
+            }
+            if (!StepTranslator_TeardownDone())
                 return;
             auto* body = const_cast<BodyData*>((*p.bodies)[i]);
             GEI_SetRefinement(body, &p.params, p.refine ? 1 : 0);
@@ -522,7 +577,7 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
     // The meshes are made once a large parsed file's memory is back with the system.
     if (!StepTranslator_TeardownDone())
         StepTranslator_WaitForTeardown();
-    FinishSolids(solids, true, &finishing);
+    FinishSolids(solids, true, &finishing, facets);
     Progress().End(kCounted);
     ExchangeItems_Free(items);
     if (keptAsRead > 0)

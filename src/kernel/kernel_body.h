@@ -120,6 +120,12 @@ void KernelMeasureBodies(const std::vector<BodyData*>& bodies);
 // tessellate by, much cheaper than the tight box on curved bodies); kept with the body. 1 for
 // an empty body.
 double KernelBodySize(const BodyData* body);
+// The corners of that plain box (it encloses the body, tolerances included, and may be looser
+// than the tight box: a spline face is bounded by its poles); 0 when empty. Measured with the
+// diagonal and kept with it.
+int16_t KernelBodyPlainBox(const BodyData* body, Pt3D* low, Pt3D* high);
+// Measures the plain boxes of the bodies not yet measured, several bodies at a time.
+void KernelMeasurePlainBoxes(const std::vector<BodyData*>& bodies);
 // The body transform (the placement of the shape) as a program matrix; identity when none.
 Matrix3D KernelBodyTransform(const BodyData* body);
 // Whether the kernel entity is a body (anything but a lone edge, which curves hold).

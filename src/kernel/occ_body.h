@@ -87,7 +87,10 @@ struct BodyData {
     mutable std::array<double, 6> tightBox{};
     // The diagonal of the shape's plain box (BRepBndLib::Add from its geometry, not the tight
     // one): the mesh size is a share of it. Negative until first asked; dropped with the maps.
+    // The box itself (low and high corners) comes with it, void when plainBoxVoid.
     mutable double meshSizeDiagonal = -1.0;
+    mutable bool plainBoxVoid = true;
+    mutable std::array<double, 6> plainBox{};
     // The places (1-based, 0 for none) of the first two faces around each edge, by edge place
     // less one; made when first asked for and dropped with the maps. Null until then.
     std::shared_ptr<const std::vector<std::array<int32_t, 2>>> edgeFaces;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,9 +30,11 @@
 #include "files/filters/import_frame.h"
 #include "filter_fakes.h"
 #include "files/filters/step_filter.h"
+#include "files/open_events.h"
 #include "files/import_helpers.h"
 #include "files/sat_files.h"
 #include "files/step_files.h"
+#include "files/stl_files.h"
 #include "kernel/ops/body_heal.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_errors.h"
@@ -40,6 +43,7 @@
 #include "kernel/kernel_body.h"
 #include "kernel/mesh/kernel_facets.h"
 #include "model/gei_entity.h"
+#include "model/mesh_arrays.h"
 #include "model/gei_queries.h"
 #include "prefs/prefs_store.h"
 #include "solids/solid_class.h"
@@ -141,6 +145,16 @@ protected:
     }
 };
 
+// The window (in a shaded mode), installed while it lives: the import facets its solids then;
+// without a window they are faceted when first asked.
+struct ShadedDisplay : OpenEvents {
+    ShadedDisplay() : before(OpenEvts_Install(this)) {}
+    ~ShadedDisplay() override { OpenEvts_Install(before); }
+    bool ShowsFacets() const override { return true; }
+    bool HasWindow() const override { return true; }
+    OpenEvents* before;
+};
+
 // What a solid's facets come to: faces, triangles, vertices and the sum of every vertex's
 // coordinates (nothing for another entity or a solid without facets).
 struct Facets {
@@ -208,7 +222,11 @@ TEST_F(StepFilesTest, ProgressCountsTheItemsAndTheMeshing) {
         {3, 6},
         {25, 50},
     };
+    for (const bool shaded : {false, true})
     for (const auto& c : cases) {
+        SCOPED_TRACE(shaded);
+        std::unique_ptr<ShadedDisplay> display(shaded ? new ShadedDisplay : nullptr);
+        DocEntities()->Clear(true);
         const std::string path = BlocksFile("many.stp", c.items);
         zdtest::RecordingProgress progress;
         ASSERT_EQ(StepRead(FileSpec(path.c_str()), nullptr), 1);
@@ -656,6 +674,7 @@ TEST_F(StepFilesTest, TheRepairNeverMakesAKiCadSolidWorse) {
 // Many solids take their facets while the others are still meshed: each solid's facets are
 // those a faceting of it alone makes afresh, in the file's order, with the volumes as read.
 TEST_F(StepFilesTest, SolidsFacetedWhileOthersAreMeshedMatchAFreshFaceting) {
+    const ShadedDisplay display;  // the road that meshes while importing
     std::vector<BodyPtr> bodies;
     std::vector<ExchangeItem> items;
     std::vector<double> volumes;
@@ -694,6 +713,7 @@ TEST_F(StepFilesTest, SolidsFacetedWhileOthersAreMeshedMatchAFreshFaceting) {
 }
 
 TEST_F(StepFilesTest, TheChecksMeshesAreThoseOfTheImportWithoutIt) {
+    const ShadedDisplay display;  // the road that meshes while importing
     for (const char* file : {"R_LDR_5.2x5.2mm_P3.5mm_Horizontal.step", "Transformer_CHK_EI42-5VA_1xSec.step"}) {
         SCOPED_TRACE(file);
         std::vector<Facets> byRepair[2];
@@ -725,6 +745,7 @@ TEST_F(StepFilesTest, TheChecksMeshesAreThoseOfTheImportWithoutIt) {
 // the repair starts from the body as read all the same, and every solid's facets are those a
 // faceting of it afresh makes, with the volumes of the repair without the meshes beside it.
 TEST_F(StepFilesTest, RepairedSolidsTakeTheFacetsOfAFreshFaceting) {
+    const ShadedDisplay display;  // the road that meshes while importing
     DocEntities()->Clear(true);
     qenSTEPFilterC filter(nullptr, nullptr, "*.STP, *.STEP");
     filter.SetAutoRepair(1);
@@ -741,6 +762,113 @@ TEST_F(StepFilesTest, RepairedSolidsTakeTheFacetsOfAFreshFaceting) {
         ExpectFacetsOfAFreshFaceting(solid);
     }
     EXPECT_NEAR(volume, 4162.69762163615, 1e-3 * 4162.69762163615);
+}
+
+// Without a window (a headless import) the import makes no facets:
+// each solid's extents are its body's plain box (which holds the tight one), and what needs facets makes them when it asks (the
+// mesh arrays of the exports, the renderer and the measures; the STL export): the same facets,
+// the same file, as the import into a window made. Counts, names, colours and volumes
+// are those of that import.
+TEST_F(StepFilesTest, WithoutAWindowTheFacetsComeWhenFirstAsked) {
+    struct Read {
+        std::vector<std::string> names;
+        std::vector<int> pens;
+        std::vector<double> volumes;
+        std::vector<Facets> facets;
+        std::string stl;
+    };
+    for (const char* file : {"R_LDR_5.2x5.2mm_P3.5mm_Horizontal.step", "Transformer_NF_ETAL_P1165.step"}) {
+        SCOPED_TRACE(file);
+        const std::string path = zdtest::FixturePath(std::string("step/kicad/") + file);
+        Read roads[2];
+        for (const bool shaded : {true, false}) {
+            SCOPED_TRACE(shaded);
+            std::unique_ptr<ShadedDisplay> display(shaded ? new ShadedDisplay : nullptr);
+            Read& r = roads[shaded ? 0 : 1];
+            for (const bool stl : {false, true}) {
+                DocEntities()->Clear(true);
+                qenSTEPFilterC filter(nullptr, nullptr, "*.STP, *.STEP");
+                filter.SetAutoRepair(1);
+                ASSERT_EQ(StepRead(FileSpec(path.c_str()), &filter), 1);
+                if (stl) {
+                    const std::string out = PathOf("out.stl");
+                    ASSERT_EQ(StlWriteAscii(FileSpec(out.c_str()), 0), 1);
+                    std::ifstream in(out, std::ios::binary);
+                    r.stl.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                    continue;
+                }
+                for (EntData* e : Entities()) {
+                    r.names.push_back(NameOf(e));
+                    RGB8 pen{};
+                    ImpResult ir = 0;
+                    ImpGetPenColor(&ir, e, &pen);
+                    r.pens.push_back(pen.red << 16 | pen.green << 8 | pen.blue);
+                    auto* solid = dynamic_cast<SolidClass*>(e);
+                    if (!solid)
+                        continue;  // a sheet or a curve of the file: no road of its own here
+                    r.volumes.push_back(Volume(e));
+                    if (!shaded) {
+                        EXPECT_EQ(facetsOf(solid).triangles, 0);
+                        EXPECT_NE(solid->FacetsStale, 0);
+                        // The extents are the body's plain box, which holds its tight box.
+                        Pt3D lo, hi, tightLo, tightHi;
+                        ASSERT_EQ(KernelBodyPlainBox(GEI_GetEntity(solid), &lo, &hi), 1);
+                        ASSERT_EQ(KernelBodyBox(GEI_GetEntity(solid), &tightLo, &tightHi), 1);
+                        ASSERT_NE(solid->Extents, nullptr);
+                        const Pt3D got[2] = {solid->Extents->modelMin, solid->Extents->modelMax};
+                        const Pt3D want[2] = {lo, hi};
+                        for (int k = 0; k < 2; ++k) {
+                            EXPECT_DOUBLE_EQ(got[k].x, want[k].x);
+                            EXPECT_DOUBLE_EQ(got[k].y, want[k].y);
+                            EXPECT_DOUBLE_EQ(got[k].z, want[k].z);
+                        }
+                        EXPECT_LE(lo.x, tightLo.x + 1e-9);
+                        EXPECT_LE(lo.y, tightLo.y + 1e-9);
+                        EXPECT_LE(lo.z, tightLo.z + 1e-9);
+                        EXPECT_GE(hi.x, tightHi.x - 1e-9);
+                        EXPECT_GE(hi.y, tightHi.y - 1e-9);
+                        EXPECT_GE(hi.z, tightHi.z - 1e-9);
+                    }
+                    MeshFace* facets = nullptr;
+                    int32_t vertexCount = 0, facetCount = 0;
+                    DPt3D* vertices = nullptr;
+                    GetMeshArrays(e, &facets, &vertexCount, &facetCount, nullptr, &vertices, nullptr, 0);
+                    EXPECT_GT(facetCount, 0);
+                    r.facets.push_back(facetsOf(e));
+                }
+            }
+        }
+        EXPECT_GE(roads[0].volumes.size(), 5u);
+        EXPECT_EQ(roads[0].names, roads[1].names);
+        EXPECT_EQ(roads[0].pens, roads[1].pens);
+        ASSERT_EQ(roads[0].volumes.size(), roads[1].volumes.size());
+        ASSERT_EQ(roads[0].facets.size(), roads[1].facets.size());
+        for (size_t i = 0; i < roads[0].volumes.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_DOUBLE_EQ(roads[0].volumes[i], roads[1].volumes[i]);
+            EXPECT_EQ(roads[0].facets[i].faces, roads[1].facets[i].faces);
+            EXPECT_EQ(roads[0].facets[i].triangles, roads[1].facets[i].triangles);
+            EXPECT_EQ(roads[0].facets[i].vertices, roads[1].facets[i].vertices);
+            EXPECT_DOUBLE_EQ(roads[0].facets[i].sum, roads[1].facets[i].sum);
+        }
+        EXPECT_FALSE(roads[0].stl.empty());
+        EXPECT_EQ(roads[0].stl, roads[1].stl);
+    }
+    // A window in a wireframe mode gets the facets with the import all the same.
+    struct WireframeWindow : OpenEvents {
+        WireframeWindow() : before(OpenEvts_Install(this)) {}
+        ~WireframeWindow() override { OpenEvts_Install(before); }
+        bool HasWindow() const override { return true; }
+        OpenEvents* before;
+    } wireframe;
+    DocEntities()->Clear(true);
+    qenSTEPFilterC filter(nullptr, nullptr, "*.STP, *.STEP");
+    filter.SetAutoRepair(1);
+    const std::string path = zdtest::FixturePath("step/kicad/Transformer_NF_ETAL_P1165.step");
+    ASSERT_EQ(StepRead(FileSpec(path.c_str()), &filter), 1);
+    ASSERT_EQ(Entities().size(), 5u);
+    for (EntData* e : Entities())
+        EXPECT_GT(facetsOf(e).triangles, 0);
 }
 
 TEST_F(StepFilesTest, AnOpenSolidOfAnotherProgramBecomesASurface) {

@@ -83,6 +83,8 @@ double MeshSizeDiagonal(const BodyData& body) {
     if (body.meshSizeDiagonal >= 0.0)
         return body.meshSizeDiagonal;
     double diagonal = 1.0;
+    bool boxVoid = true;
+    std::array<double, 6> corners{};
     try {
         Bnd_Box box;
         if (!body.Shape().IsNull())
@@ -92,12 +94,18 @@ double MeshSizeDiagonal(const BodyData& body) {
             box.Get(x0, y0, z0, x1, y1, z1);
             const double d = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) +
                                        (z1 - z0) * (z1 - z0));
-            if (std::isfinite(d))
+            if (std::isfinite(d)) {
                 diagonal = d;
+                boxVoid = false;
+                corners = {x0, y0, z0, x1, y1, z1};
+            }
         }
     } catch (...) {
         diagonal = 1.0;  // a shape the box cannot be made of meshes at the default size
+        boxVoid = true;
     }
+    body.plainBoxVoid = boxVoid;
+    body.plainBox = corners;
     body.meshSizeDiagonal = diagonal;
     return diagonal;
 }
@@ -168,6 +176,24 @@ double EdgeLimitOf(const BodyData& body, const TopoDS_Face& face) {
 
 double KernelBodySize(const BodyData* body) {
     return body ? MeshSizeDiagonal(*body) : 1.0;
+}
+
+int16_t KernelBodyPlainBox(const BodyData* body, Pt3D* low, Pt3D* high) {
+    if (!body || body->Shape().IsNull())
+        return 0;
+    MeshSizeDiagonal(*body);
+    if (body->plainBoxVoid)
+        return 0;
+    const std::array<double, 6>& b = body->plainBox;
+    if (low)
+        low->Set(b[0], b[1], b[2]);
+    if (high)
+        high->Set(b[3], b[4], b[5]);
+    return 1;
+}
+
+void KernelMeasurePlainBoxes(const std::vector<BodyData*>& bodies) {
+    MeasureMeshSizes(bodies);
 }
 
 int16_t GEI_SetupFaceter(int16_t flag) {

@@ -468,12 +468,7 @@ void FILE_PrepareReadEntities(EntData* last) {
     const auto queueMesh = [&](SolidClass* solid) {
         if (!facets || !solid->Body || solid->FacetsStale == 0 || !shown(solid))
             return;
-        FacetJob job;
-        job.entity = solid;
-        int16_t refine = 0;
-        GetFacetParams(solid, &job.params, &refine);
-        job.fullTolerance = refine != 0;
-        meshes.push_back(job);
+        meshes.push_back(FacetJobOf(solid));
     };
     // The rebuilds make the bodies only: their displays come with the others below.
     for (EntData* e : read) {

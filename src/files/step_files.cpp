@@ -269,14 +269,8 @@ void FinishSolids(const std::vector<SolidClass*>& solids, bool inDocument = true
     std::vector<FacetJob> jobs;
     if (facets) {
         jobs.reserve(n);
-        for (SolidClass* solid : solids) {
-            FacetJob job;
-            job.entity = solid;
-            int16_t refine = 0;
-            GetFacetParams(solid, &job.params, &refine);
-            job.fullTolerance = refine != 0;
-            jobs.push_back(job);
-        }
+        for (SolidClass* solid : solids)
+            jobs.push_back(FacetJobOf(solid));
     } else {
         // The plain boxes the solids' extents come from, several at a time (those the check's
         // workers measured already are kept).

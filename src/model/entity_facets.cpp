@@ -253,6 +253,15 @@ int32_t GEI_FacetIntoEntity(EntData* entity, BodyData* body, bool countOnly, int
 
 // ---- facet parameters ----------------------------------------------------------------------
 
+FacetJob FacetJobOf(EntData* entity) {
+    FacetJob job;
+    job.entity = entity;
+    int16_t refine = 0;
+    GetFacetParams(entity, &job.params, &refine);
+    job.fullTolerance = refine != 0;
+    return job;
+}
+
 int16_t GetFacetParams(EntData* entity, FacetParams* params, int16_t* flag) {
     FacetParams p;
     p.normalTolerance = 20.0;

@@ -26,6 +26,9 @@ struct FacetJob {
     bool fullTolerance = false;
 };
 
+// The faceting an entity's display level asks for (GetFacetParams), as a job.
+FacetJob FacetJobOf(EntData* entity);
+
 // Free memory below which nothing is faceted.
 constexpr int64_t kFacetMinFreeMemory = 100000;
 // Corners of a polygon the receiver keeps; further corners are dropped.

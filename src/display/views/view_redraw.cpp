@@ -327,12 +327,7 @@ void MeshSolidsAhead(const std::vector<EntData*>& solids) {
         if (!solid || !solid->Body || solid->FacetsStale > 1 ||
             (solid->FaceList && solid->FaceList->GetFaceCount() > 0))
             continue;
-        FacetJob job;
-        job.entity = solid;
-        int16_t refine = 0;
-        GetFacetParams(solid, &job.params, &refine);
-        job.fullTolerance = refine != 0;
-        jobs.push_back(job);
+        jobs.push_back(FacetJobOf(solid));
     }
     if (jobs.size() > 1)
         GEI_PremeshEntities(jobs);

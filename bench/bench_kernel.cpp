@@ -196,6 +196,51 @@ void BM_PrismOutlinesWithFaces(benchmark::State& state) {
     GEI_ResetIdCounter();
 }
 
+// A plate of N x N holes seen aslant: every hole gives two outlines on its wall, and the
+// plate's top and bottom faces, each bounded by every hole's edges, hold each outline's middle
+// in their boxes. The time of the outlines with their faces beside that of the outlines alone.
+void BM_DrilledPlateOutlinesWithFaces(benchmark::State& state) {
+    GEI_StartKernel();
+    const int n = static_cast<int>(state.range(0));
+    const double pitch = 10.0;
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), pitch * n, pitch * n, 4).Shape();
+    BRep_Builder builder;
+    TopoDS_Compound tools;
+    builder.MakeCompound(tools);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            builder.Add(tools, BRepPrimAPI_MakeCylinder(
+                                   gp_Ax2(gp_Pnt(pitch * (i + 0.5), pitch * (j + 0.5), -1), gp::DZ()),
+                                   2, 6)
+                                   .Shape());
+    BodyHolder body(NewBodyData(BRepAlgoAPI_Cut(plate, tools).Shape()));
+    GEI_AssignIds(body.body, 0);
+    const Pt3D middle(pitch * n / 2, pitch * n / 2, 2);
+    const Pt3D eye(middle.x + 300, middle.y - 200, middle.z + 400);
+    double withFaces = 0.0, outlinesOnly = 0.0;
+    for (auto _ : state) {
+        for (const bool faces : {true, false}) {
+            const auto start = std::chrono::steady_clock::now();
+            BodyData* out = nullptr;
+            std::vector<int32_t> ids;
+            const KernelResult r =
+                KernelBodySilhouettes(body.body, eye, middle, 0, &out, faces ? &ids : nullptr);
+            GEI_DeleteAcisEntity(out);
+            if (!r.ok()) {
+                state.SkipWithError("the outlines failed");
+                return;
+            }
+            (faces ? withFaces : outlinesOnly) +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    state.counters["holes"] = n * n;
+    state.counters["with_faces_s"] = withFaces / static_cast<double>(state.iterations());
+    state.counters["outlines_s"] = outlinesOnly / static_cast<double>(state.iterations());
+    state.counters["ratio_with_faces"] = outlinesOnly > 0.0 ? withFaces / outlinesOnly : 0.0;
+    GEI_ResetIdCounter();
+}
+
 } // namespace
 
 // 2,000 unit boxes in one compound: 12,000 faces, 24,000 edges and 16,000 vertices.
@@ -243,6 +288,7 @@ BENCHMARK(BM_BooleanChainDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BooleanChainAdapter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Plate100HolesRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PrismOutlinesWithFaces)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrilledPlateOutlinesWithFaces)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BodyMapsOfManyBoxesRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();

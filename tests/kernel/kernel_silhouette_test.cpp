@@ -3,13 +3,25 @@
 #include "kernel_test_support.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRep_Builder.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
+#include <Precision.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Ax2.hxx>
 
 #include <cmath>
 #include <vector>
 
 #include "kernel/queries/kernel_silhouette.h"
+#include "kernel/kernel_ids.h"
 #include "kernel/occ_body.h"
 
 namespace {
@@ -221,4 +233,49 @@ TEST_F(KernelTest, PerspectiveOutlinesTouchTheSphereAlongTheLinesFromTheEye) {
         EXPECT_NEAR(length, 2 * M_PI * r * std::sqrt(1 - r * r / (d * d)), 1e-3 * r);
         GEI_DeleteAcisEntity(out);
     }
+}
+
+// A plate drilled with holes, with a spherical dimple on top, seen aslant: every outline lies
+// on a hole's wall or on the dimple, and its face is the one it lies on, although the plate's
+// two big faces (each holding every hole's edges) hold the outline's middle in their boxes.
+TEST_F(KernelTest, OutlinesOfADrilledPlateTakeTheFacesTheyLieOn) {
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 40, 40, 4).Shape();
+    BRep_Builder builder;
+    TopoDS_Compound tools;
+    builder.MakeCompound(tools);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            builder.Add(tools, BRepPrimAPI_MakeCylinder(
+                                   gp_Ax2(gp_Pnt(8.0 + 10 * i, 8.0 + 10 * j, -1), gp::DZ()), 2, 6)
+                                   .Shape());
+    builder.Add(tools, BRepPrimAPI_MakeSphere(gp_Pnt(36, 36, 6), 3).Shape());
+    plate = BRepAlgoAPI_Cut(plate, tools).Shape();
+    BodyPtr body(NewBodyData(plate));
+    GEI_AssignIds(body.get(), 0);
+    BodyData* out = nullptr;
+    std::vector<int32_t> faces;
+    ASSERT_TRUE(KernelBodySilhouettes(body.get(), Pt3D(120, -90, 150), Pt3D(20, 20, 2), 0, &out,
+                                      &faces)
+                    .ok());
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(static_cast<int32_t>(faces.size()), out->Edges().Extent());
+    EXPECT_GE(faces.size(), 18u) << "two outlines a hole at least";
+    int onDimple = 0;
+    for (int32_t i = 1; i <= out->Edges().Extent(); ++i) {
+        SCOPED_TRACE(i);
+        const BRepAdaptor_Curve curve(TopoDS::Edge(out->Edges()(i)));
+        const gp_Pnt mid = curve.Value(0.5 * (curve.FirstParameter() + curve.LastParameter()));
+        const KernelRef face = GEI_FindFace(body.get(), faces[static_cast<size_t>(i - 1)], 0);
+        ASSERT_FALSE(face.IsNull());
+        const TopoDS_Shape faceShape = body->Resolve(face);
+        BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(mid), faceShape);
+        ASSERT_TRUE(dist.IsDone());
+        EXPECT_LE(dist.Value(), Precision::Confusion());
+        const GeomAbs_SurfaceType type =
+            BRepAdaptor_Surface(TopoDS::Face(faceShape), Standard_False).GetType();
+        EXPECT_TRUE(type == GeomAbs_Cylinder || type == GeomAbs_Sphere);
+        onDimple += type == GeomAbs_Sphere;
+    }
+    EXPECT_GT(onDimple, 0);
+    GEI_DeleteAcisEntity(out);
 }

@@ -44,6 +44,7 @@
 
 #include "base/qen_list.h"
 #include "document/ent_data.h"
+#include "drafting/aux_view_content.h"
 #include "kernel/ops/body_boolean.h"
 #include "kernel/queries/body_queries.h"
 #include "kernel/kernel_body.h"
@@ -375,9 +376,9 @@ void BM_HiddenLines_PlateViewsTogether(benchmark::State& state) {
             KernelForgetHiddenLineShapes();
             auto start = std::chrono::steady_clock::now();
             {
-                std::vector<HiddenLineViewAhead> ahead;
+                std::vector<DrawingViewHiddenLinesAhead> ahead;
                 for (ViewClass& v : views)
-                    ahead.push_back(HiddenLineViewAhead{&v, 0, sources});
+                    ahead.push_back(DrawingViewHiddenLinesAhead{&v, 0, sources});
                 const std::shared_ptr<HiddenLinesAhead> together = HiddenLines_ComputeAhead(ahead);
                 if (!together) {
                     state.SkipWithError("nothing was computed ahead");

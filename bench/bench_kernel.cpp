@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -162,6 +163,33 @@ void BM_Plate100HolesRatio(benchmark::State& state) {
     GEI_ResetIdCounter();
 }
 
+// The body's outlines seen from eye towards target, each round once with their faces and once
+// without: the seconds of each a round and their ratio as counters.
+void TimeOutlinesWithFaces(benchmark::State& state, BodyData* body, const Pt3D& eye,
+                           const Pt3D& target) {
+    double withFaces = 0.0, outlinesOnly = 0.0;
+    for (auto _ : state) {
+        for (const bool faces : {true, false}) {
+            const auto start = std::chrono::steady_clock::now();
+            BodyData* out = nullptr;
+            std::vector<int32_t> ids;
+            const KernelResult r =
+                KernelBodySilhouettes(body, eye, target, 0, &out, faces ? &ids : nullptr);
+            GEI_DeleteAcisEntity(out);
+            if (!r.ok()) {
+                state.SkipWithError("the outlines failed");
+                return;
+            }
+            (faces ? withFaces : outlinesOnly) +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["with_faces_s"] = withFaces / rounds;
+    state.counters["outlines_s"] = outlinesOnly / rounds;
+    state.counters["ratio_with_faces"] = outlinesOnly > 0.0 ? withFaces / outlinesOnly : 0.0;
+}
+
 // A prism over a regular polygon of 500 sides seen from above: every side face is seen edge
 // on, so every side gives an outline to match to its face.
 void BM_PrismOutlinesWithFaces(benchmark::State& state) {
@@ -175,24 +203,7 @@ void BM_PrismOutlinesWithFaces(benchmark::State& state) {
     polygon.Close();
     const TopoDS_Face base = BRepBuilderAPI_MakeFace(polygon.Wire());
     BodyHolder prism(NewBodyData(BRepPrimAPI_MakePrism(base, gp_Vec(0, 0, 2)).Shape()));
-    double withFaces = 0.0, outlinesOnly = 0.0;
-    for (auto _ : state) {
-        for (const bool faces : {true, false}) {
-            const auto start = std::chrono::steady_clock::now();
-            BodyData* out = nullptr;
-            std::vector<int32_t> ids;
-            const KernelResult r = KernelBodySilhouettes(prism.body, Pt3D(0, 0, 50), Pt3D(0, 0, 0),
-                                                         0, &out, faces ? &ids : nullptr);
-            GEI_DeleteAcisEntity(out);
-            if (!r.ok()) {
-                state.SkipWithError("the outlines failed");
-                return;
-            }
-            (faces ? withFaces : outlinesOnly) +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-    }
-    state.counters["ratio_with_faces"] = outlinesOnly > 0.0 ? withFaces / outlinesOnly : 0.0;
+    TimeOutlinesWithFaces(state, prism.body, Pt3D(0, 0, 50), Pt3D(0, 0, 0));
     GEI_ResetIdCounter();
 }
 
@@ -217,27 +228,8 @@ void BM_DrilledPlateOutlinesWithFaces(benchmark::State& state) {
     GEI_AssignIds(body.body, 0);
     const Pt3D middle(pitch * n / 2, pitch * n / 2, 2);
     const Pt3D eye(middle.x + 300, middle.y - 200, middle.z + 400);
-    double withFaces = 0.0, outlinesOnly = 0.0;
-    for (auto _ : state) {
-        for (const bool faces : {true, false}) {
-            const auto start = std::chrono::steady_clock::now();
-            BodyData* out = nullptr;
-            std::vector<int32_t> ids;
-            const KernelResult r =
-                KernelBodySilhouettes(body.body, eye, middle, 0, &out, faces ? &ids : nullptr);
-            GEI_DeleteAcisEntity(out);
-            if (!r.ok()) {
-                state.SkipWithError("the outlines failed");
-                return;
-            }
-            (faces ? withFaces : outlinesOnly) +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-    }
     state.counters["holes"] = n * n;
-    state.counters["with_faces_s"] = withFaces / static_cast<double>(state.iterations());
-    state.counters["outlines_s"] = outlinesOnly / static_cast<double>(state.iterations());
-    state.counters["ratio_with_faces"] = outlinesOnly > 0.0 ? withFaces / outlinesOnly : 0.0;
+    TimeOutlinesWithFaces(state, body.body, eye, middle);
     GEI_ResetIdCounter();
 }
 

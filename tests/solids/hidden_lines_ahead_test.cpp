@@ -18,6 +18,7 @@
 #include "document/ent_list.h"
 #include "document/links/link_mgr.h"
 #include "drafting/aux_view_class.h"
+#include "drafting/aux_view_content.h"
 #include "drafting/aux_view_membership.h"
 #include "drafting/drawing_views.h"
 #include "drafting/line_pattern_table.h"
@@ -181,7 +182,7 @@ TEST_F(HiddenLinesAheadTest, ViewsTogetherGiveTheCurvesOfViewsOneByOne) {
             const int32_t bodiesBefore = KernelLiveBodyCount();
             const int64_t takenBefore = HiddenLines_ViewsTakenAhead();
             {
-                std::vector<HiddenLineViewAhead> ahead;
+                std::vector<DrawingViewHiddenLinesAhead> ahead;
                 for (size_t i = 0; i < views.size(); ++i)
                     ahead.push_back({&views[i], static_cast<int16_t>(kDirections[i].perspective),
                                      sources_});

@@ -579,12 +579,6 @@ Teardowns& PendingTeardowns() {
 
 void LetGoLater(Handle(Standard_Transient) held) { PendingTeardowns().Hand(std::move(held)); }
 
-// Held while a computation loads its shapes and finds their outlines (HLRBRep_Algo::Update).
-std::mutex& OutlineSearch() {
-    static std::mutex lock;
-    return lock;
-}
-
 // Binds in kept the topology tool of every face of the body it lacks, made as the hidden-line
 // algorithm makes a face's tool when it first meets the face (on the face turned forward, with
 // the parametric confusion), several faces at a time: a tool's surface adaptor finds the
@@ -642,7 +636,8 @@ void KernelUpdateOutlines(HLRBRep_Algo& algo, const TopoDS_Shape* sampledOf) {
         algo.Update();
         return;
     }
-    const std::lock_guard<std::mutex> outlines(OutlineSearch());
+    static std::mutex outlineSearch;
+    const std::lock_guard<std::mutex> outlines(outlineSearch);
     algo.Update();
 }
 
@@ -743,12 +738,9 @@ KernelResult KernelExactHiddenLines(const std::vector<const BodyData*>& bodies, 
         const HLRAlgo_Projector projector =
             perspective ? HLRAlgo_Projector(frame, toEye.Length()) : HLRAlgo_Projector(frame);
         algo->Projector(projector);
-        {
-            // One computation at a time finds its outlines: Open CASCADE's outline search keeps
-            // the bounds of the surface it samples in variables of its own file between two
-            // calls, and the shapes it builds mark the model's shared vertices and edges.
-            KernelUpdateOutlines(*algo);
-        }
+        // Always one at a time, whatever the faces: the loading also marks the model's
+        // shared vertices and edges, which the views of one drawing share.
+        KernelUpdateOutlines(*algo);
         loading.Stop();
         // Kept for the next views: the tools the algorithm made for the bodies' faces.
         if (!shift)

@@ -62,11 +62,7 @@ public:
     bool Interrupted() const override { return HiddenLine_AbortRequested(); }
     std::shared_ptr<void> HiddenLinesAhead(
         const std::vector<DrawingViewHiddenLinesAhead>& views) const override {
-        std::vector<HiddenLineViewAhead> exact;
-        for (const DrawingViewHiddenLinesAhead& v : views)
-            if (auto* own = dynamic_cast<ViewClass*>(v.view))
-                exact.push_back(HiddenLineViewAhead{own, v.perspective, v.sources});
-        return HiddenLines_ComputeAhead(exact);
+        return HiddenLines_ComputeAhead(views);
     }
     int16_t ProjectToPlane(qenList* curves, qenList* out, const Pt3D& point,
                            const Pt3D& normal) const override {

@@ -14,6 +14,7 @@
 #include "curves/curve_kernel.h"
 #include "curves/line_class.h"
 #include "document/ent_data.h"
+#include "drafting/aux_view_content.h"
 #include "drafting/line_pattern_table.h"
 #include "drafting/pen_style_table.h"
 #include "kernel/kernel_body.h"
@@ -97,19 +98,20 @@ HiddenLinesAhead* FindAhead(const std::vector<const BodyData*>& bodies, const Pt
 int64_t HiddenLines_ViewsTakenAhead() { return gTakenAhead; }
 
 std::shared_ptr<HiddenLinesAhead> HiddenLines_ComputeAhead(
-    const std::vector<HiddenLineViewAhead>& views) {
+    const std::vector<DrawingViewHiddenLinesAhead>& views) {
     if (HiddenLine_AbortRequested())
         return nullptr;
     std::vector<KernelHiddenLinesAhead::View> requests;
-    for (const HiddenLineViewAhead& v : views) {
+    for (const DrawingViewHiddenLinesAhead& v : views) {
         // The view's precise flag is asked when the view is regenerated, as always.
-        if (!v.view)
+        auto* view = dynamic_cast<ViewClass*>(v.view);
+        if (!view)
             continue;
         qenList list;
         for (EntData* s : v.sources)
             list.Append(s);
         ViewBodyList bodies;
-        GEI_CollectViewBodies(v.view, &list, &bodies);
+        GEI_CollectViewBodies(view, &list, &bodies);
         if (bodies.Count() == 0)
             continue;
         bool facets = false;
@@ -119,7 +121,7 @@ std::shared_ptr<HiddenLinesAhead> HiddenLines_ComputeAhead(
             continue;
         KernelHiddenLinesAhead::View request;
         request.bodies.assign(bodies.Bodies().begin(), bodies.Bodies().end());
-        EyeAndReference(v.view, v.perspective, &request.eye, &request.reference);
+        EyeAndReference(view, v.perspective, &request.eye, &request.reference);
         request.perspective = v.perspective;
         requests.push_back(std::move(request));
     }

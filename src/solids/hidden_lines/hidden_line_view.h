@@ -54,25 +54,20 @@ int16_t HiddenLine_SegmentClass(const HiddenLineStretch& s, const uint8_t edgePe
 int16_t ComputeHiddenLineView(ViewClass* view, double hiddenPatternScale, int16_t perspective,
                               qenList* sources, qenList* results, const uint8_t edgePens[5]);
 
-// One view whose exact hidden lines are to be computed ahead: its own view, whether it is drawn
-// in perspective and its sources, as ComputeHiddenLineView will be given them.
-struct HiddenLineViewAhead {
-    ViewClass* view = nullptr;
-    int16_t perspective = 0;
-    std::vector<EntData*> sources;
-};
+struct DrawingViewHiddenLinesAhead;
 class HiddenLinesAhead;
-// Starts the kernel computations of the views' hidden lines, each on a thread of its own, for a
+// Starts the kernel computations of the views' hidden lines (each view's own view, perspective
+// and sources as ComputeHiddenLineView will be given them), each on a thread of its own, for a
 // loop that then regenerates the views one after another on this thread: while the handle
 // lives, ComputeHiddenLineView takes the result made ahead for a view whose bodies, eye,
 // reference and perspective are those collected here (waiting for it if it is still running),
 // and computes any other as it always has; the curves are made as they always are. An abort
 // stops every view. Letting the handle go stops what still runs and drops what was not taken.
-// Views of mesh sources (whose facet bodies are made afresh for each computation) and views
-// without bodies are left out; null when no view is left. The sources' bodies must not change
-// while the handle lives.
+// Views of mesh sources (whose facet bodies are made afresh for each computation), views that
+// are not model views and views without bodies are left out; null when no view is left. The
+// sources' bodies must not change while the handle lives.
 std::shared_ptr<HiddenLinesAhead> HiddenLines_ComputeAhead(
-    const std::vector<HiddenLineViewAhead>& views);
+    const std::vector<DrawingViewHiddenLinesAhead>& views);
 // How many views have taken lines computed ahead since the program started.
 int64_t HiddenLines_ViewsTakenAhead();
 

@@ -100,7 +100,9 @@ GLuint ProgramNow() {
         return p.name;
     p.failed = true;
     const char* fixed = std::getenv("ZD_GL_FIXED_LINES");
-    if ((fixed && *fixed && std::strcmp(fixed, "0") != 0) || !LookUp(p))
+    if ((fixed && *fixed && std::strcmp(fixed, "0") != 0))
+        return 0;
+    if (!LookUp(p))
         return 0;
     const GLuint vs = Shader(p, GL_VERTEX_SHADER, kVertexText);
     const GLuint fs = vs ? Shader(p, GL_FRAGMENT_SHADER, kFragmentText) : 0;

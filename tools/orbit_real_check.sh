@@ -20,7 +20,7 @@
 # libraries built without them, such as Mesa's); its times are the frame log's clock.
 # With ZD_ORBIT_KEEP naming a folder, the evidence is copied there before the temporary folder
 # goes, whatever the outcome: the frame log, the watch logs (and the watcher's own times in
-# looks-N.txt), the per-drag table and the program's log.
+# looks-N.txt), the per-drag table, the viewer's rounds and the program's log.
 # The picture left after the drags must equal what Redraw Screen then draws (the still frame,
 # fine triangles and silhouettes). Exit 1 when a frame did not reach the screen in time or it
 # does not. The one-minute load average at the start and at the end is printed beside the
@@ -34,7 +34,7 @@ QUALITY="${REAL_ARGS[2]:-0}"
 keep_evidence() {
     [[ -n "${ZD_ORBIT_KEEP:-}" ]] || return 0
     mkdir -p "$ZD_ORBIT_KEEP"
-    cp "$R"/frames.txt "$R"/watch-*.txt "$R"/looks-*.txt "$R"/ours.txt "$R"/log.txt "$ZD_ORBIT_KEEP"/ 2>/dev/null || true
+    cp "$R"/frames.txt "$R"/watch-*.txt "$R"/looks-*.txt "$R"/ours.txt "$R"/log.txt "$R"/drags.txt "$R"/v3d-rounds.txt "$ZD_ORBIT_KEEP"/ 2>/dev/null || true
 }
 REAL_AT_EXIT+=(keep_evidence)
 WIDTH=1280 HEIGHT=1024

@@ -158,38 +158,20 @@ TEST_F(MovingFrameTest, PolylinesDrawnInABatchGiveThePixelsTheyGiveOneByOne) {
         const Pt3D last[3] = {Pt3D(-0.7, 0.8, 0), Pt3D(0.0, -0.3, 0), Pt3D(0.7, 0.8, 0)};
         SYS_DrawPolyline(last, 3);
     };
-    // The batch is drawn by the line program, or by the fixed functions where a clip plane
-    // (which the program leaves to them) is on: the pixels are the same.
     enum class Way { OneByOne, Batched, EndedByTheFrame };
-    const double keepLeft[4] = {-1, 0, 0, 0.45};
-    for (const bool clipped : {false, true})
     for (const bool smooth : {false, true}) {
         gRenderOptions->AntiAlias = smooth ? 1 : 0;
         plat::Image expected;
         for (const Way way : {Way::OneByOne, Way::Batched, Way::EndedByTheFrame}) {
-            SCOPED_TRACE(testing::Message() << (clipped ? "clipped " : "") << (smooth ? "smooth " : "")
-                                            << static_cast<int>(way));
+            SCOPED_TRACE(testing::Message() << (smooth ? "smooth " : "") << static_cast<int>(way));
             ASSERT_TRUE(Begin(3));
-            if (clipped) {
-                SYS_SetClipPlane(0, keepLeft, 1);
-                SYS_EnableClipPlane(0);
-            }
-            const size_t programDraws = SYS_LineBatchProgramDraws();
             if (way != Way::OneByOne)
                 SYS_BeginLineBatch();
             scene();
             if (way == Way::Batched)
                 SYS_EndLineBatch();
-            if (clipped) {
-                SYS_EndLineBatch();
-                SYS_DisableClipPlane(0);
-                SYS_SetClipPlane(0, nullptr, 0);
-            }
             const plat::Image picture = End();
             EXPECT_FALSE(SYS_LineBatchOpen());
-            if (way != Way::OneByOne) {
-                EXPECT_EQ(SYS_LineBatchProgramDraws() > programDraws, !clipped);
-            }
             if (way == Way::OneByOne) {
                 expected = picture;
                 int drawn = 0;

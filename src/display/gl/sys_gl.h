@@ -243,8 +243,6 @@ void SYS_EndLineBatch();
 bool SYS_LineBatchOpen();
 // The draws line batches made so far (the benchmarks and tests look).
 size_t SYS_LineBatchDraws();
-// Of those, the draws made by the line program (the others by the fixed functions).
-size_t SYS_LineBatchProgramDraws();
 // While the view moves, the indexed triangles of solids kept in buffers with float positions
 // are gathered from here on and drawn with as few calls as their buffers, colours and culling
 // allow; SYS_DrawSoFar, SYS_EndFrame and any other drawing or change of state draw them

@@ -1191,12 +1191,7 @@ void sysgl::FlushLineBatch() {
     glVertexPointer(3, GL_FLOAT, 0, b.points.data());
     if (s.bindBuffer)
         s.bindBuffer(kElementArrayBuffer, 0);  // the indices are the batch's own
-    const bool program = sysgl::UseLineProgram();
     glDrawElements(GL_LINES, static_cast<GLsizei>(b.ends.size()), GL_UNSIGNED_INT, b.ends.data());
-    if (program) {
-        sysgl::EndLineProgram();
-        ++b.programDraws;
-    }
     ++b.draws;
     glDisableClientState(GL_VERTEX_ARRAY);
     SYS_SetLineSmoothing(0);
@@ -1230,8 +1225,6 @@ void SYS_EndLineBatch() {
 bool SYS_LineBatchOpen() { return S().lineBatch.open; }
 
 size_t SYS_LineBatchDraws() { return S().lineBatch.draws; }
-
-size_t SYS_LineBatchProgramDraws() { return S().lineBatch.programDraws; }
 
 int16_t SYS_DrawLineSegmentsF(const float* ends, int32_t count) {
     if (!SYS_GLReady() || count <= 0 || !ends)

@@ -108,7 +108,6 @@ struct State {
         // The width OpenGL draws lines in now (what the kept segments are drawn in).
         int16_t glWidth = 1;
         size_t draws = 0;  // made so far
-        size_t programDraws = 0;  // of those, made by the line program
     };
     LineBatch lineBatch;
     // Triangles a moving frame drew since it last handed its drawing to OpenGL.
@@ -150,11 +149,6 @@ State& S();
 // Draws what the open triangle batch keeps, then the segments an open line batch keeps (the
 // batches stay open).
 void FlushLineBatch();
-// Puts the program the line batch is drawn with in use (unlit lines in the current colour, the
-// pixels the fixed functions make); false when the fixed functions draw them (no program, or
-// a clip plane, texture or fog on). EndLineProgram goes back to the fixed functions.
-bool UseLineProgram();
-void EndLineProgram();
 // Draws what the open triangle batch keeps (it stays open).
 void FlushTriangleBatch();
 // Sets OpenGL's line width (pixels, at least 1), drawing first what the line batch kept in

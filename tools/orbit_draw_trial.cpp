@@ -4,9 +4,12 @@
 // them (EGL surfaceless, a frame buffer object read back each frame, interleaved 20-byte
 // vertices in a buffer object, the facing triangles' indices from memory in one
 // glMultiDrawElementsBaseVertex, the segments as one indexed GL_LINES draw from memory),
-// against a variant. Prints the frames per second over the seconds given.
+// against a variant. Prints the frames per second over the seconds given, the time of each
+// step of a frame and a hash of the last picture (with 0 seconds one frame, for comparing the
+// variants' pixels). With mesa_glthread=true in the environment Mesa's own thread takes the
+// calls.
 //   g++ -O2 -std=c++20 tools/orbit_draw_trial.cpp -o /tmp/orbit_draw_trial -lEGL -lGL
-//   LIBGL_ALWAYS_SOFTWARE=1 /tmp/orbit_draw_trial [ff|glsl] [smooth|plain|nolines] [seconds] [uploads|strips]
+//   LIBGL_ALWAYS_SOFTWARE=1 /tmp/orbit_draw_trial [ff|glsl|lines] [smooth|plain|nolines] [seconds] [uploads|strips]
 #define EGL_NO_X11
 #define MESA_EGL_NO_X11_HEADERS
 #include <EGL/egl.h>

@@ -20,11 +20,12 @@
 # libraries built without them, such as Mesa's); its times are the frame log's clock.
 # With ZD_ORBIT_KEEP naming a folder, the evidence is copied there before the temporary folder
 # goes, whatever the outcome: the frame log, the watch logs (and the watcher's own times in
-# looks-N.txt), the per-drag table and the program's log.
+# looks-N.txt), the per-drag table, the viewer's rounds and the program's log.
 # The picture left after the drags must equal what Redraw Screen then draws (the still frame,
 # fine triangles and silhouettes). Exit 1 when a frame did not reach the screen in time or it
 # does not. The one-minute load average at the start and at the end is printed beside the
-# ratios. Needs Xvfb, xdotool and python3.
+# ratios. ZD_ORBIT_OURS_ENV ("NAME=value ...") is set for the program only, not for the viewer
+# (to measure a driver setting on one side). Needs Xvfb, xdotool and python3.
 set -euo pipefail
 source "$(dirname "$0")/../tests/common/real_run.sh" "$@"
 KIND="${REAL_ARGS[0]:-spheres}"
@@ -33,7 +34,7 @@ QUALITY="${REAL_ARGS[2]:-0}"
 keep_evidence() {
     [[ -n "${ZD_ORBIT_KEEP:-}" ]] || return 0
     mkdir -p "$ZD_ORBIT_KEEP"
-    cp "$R"/frames.txt "$R"/watch-*.txt "$R"/looks-*.txt "$R"/ours.txt "$R"/log.txt "$ZD_ORBIT_KEEP"/ 2>/dev/null || true
+    cp "$R"/frames.txt "$R"/watch-*.txt "$R"/looks-*.txt "$R"/ours.txt "$R"/log.txt "$R"/drags.txt "$R"/v3d-rounds.txt "$ZD_ORBIT_KEEP"/ 2>/dev/null || true
 }
 REAL_AT_EXIT+=(keep_evidence)
 WIDTH=1280 HEIGHT=1024
@@ -44,7 +45,15 @@ echo "model: $SOLIDS solids, $TRIANGLES triangles (deflection $DEFLECTION, angle
 LOAD_START=$(cut -d' ' -f1 /proc/loadavg)
 real_xvfb "${WIDTH}x${HEIGHT}x24"
 export ZD_FRAME_LOG="$R/frames.txt"
-real_program "$R/model.zd"
+if [[ -n "${ZD_ORBIT_OURS_ENV:-}" ]]; then
+    echo "the program's own environment: $ZD_ORBIT_OURS_ENV"
+    read -r -a OURS_ENV <<<"$ZD_ORBIT_OURS_ENV"
+    for setting in "${OURS_ENV[@]}"; do export "${setting?}"; done
+    real_program "$R/model.zd"
+    for setting in "${OURS_ENV[@]}"; do unset "${setting%%=*}"; done
+else
+    real_program "$R/model.zd"
+fi
 # Idle: the window is up and nothing was shown for two seconds.
 for i in $(seq 1 120); do
     sleep 1

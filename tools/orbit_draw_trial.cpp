@@ -1,0 +1,385 @@
+// A standalone trial of ways to draw the moving frame of the orbit check on Mesa (llvmpipe): as
+// many triangles and line segments as the program's moving frames draw on the check's model
+// (500 spheres, about 157,000 triangles, about 34,000 segments), drawn as the program draws
+// them (EGL surfaceless, a frame buffer object read back each frame, interleaved 20-byte
+// vertices in a buffer object, the facing triangles' indices from memory in one
+// glMultiDrawElementsBaseVertex, the segments as one indexed GL_LINES draw from memory),
+// against a variant. Prints the frames per second over the seconds given, the time of each
+// step of a frame and a hash of the last picture (with 0 seconds one frame, for comparing the
+// variants' pixels). With mesa_glthread=true in the environment Mesa's own thread takes the
+// calls.
+//   g++ -O2 -std=c++20 tools/orbit_draw_trial.cpp -o /tmp/orbit_draw_trial -lEGL -lGL
+//   LIBGL_ALWAYS_SOFTWARE=1 /tmp/orbit_draw_trial [ff|glsl|lines] [smooth|plain|nolines] [seconds] [uploads|strips]
+#define EGL_NO_X11
+#define MESA_EGL_NO_X11_HEADERS
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Vertex {
+    float p[3];
+    int16_t n[3];
+    int16_t pad;
+};
+static_assert(sizeof(Vertex) == 20);
+
+// One sphere: `rings` x `segments` quads made of two triangles (poles degenerate ones left
+// out), about 314 triangles at 12 x 14.
+void Sphere(float cx, float cy, float cz, float r, int rings, int segments,
+            std::vector<Vertex>& v, std::vector<uint32_t>& idx, std::vector<float>& turns) {
+    const uint32_t base = 0;
+    const size_t first = v.size();
+    for (int i = 0; i <= rings; ++i) {
+        const double th = M_PI * i / rings;
+        for (int j = 0; j <= segments; ++j) {
+            const double ph = 2 * M_PI * j / segments;
+            const double n[3] = {std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph), std::cos(th)};
+            Vertex x{};
+            for (int k = 0; k < 3; ++k) {
+                x.p[k] = static_cast<float>((k == 0 ? cx : k == 1 ? cy : cz) + r * n[k]);
+                x.n[k] = static_cast<int16_t>(std::lround(n[k] * 32767));
+            }
+            v.push_back(x);
+        }
+    }
+    auto at = [&](int i, int j) { return static_cast<uint32_t>(i * (segments + 1) + j) + base; };
+    auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
+        idx.push_back(a);
+        idx.push_back(b);
+        idx.push_back(c);
+        const float* A = v[first + a].p;
+        const float* B = v[first + b].p;
+        const float* C = v[first + c].p;
+        const double u[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+        const double w[3] = {C[0] - A[0], C[1] - A[1], C[2] - A[2]};
+        double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+        const double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (int k = 0; k < 3; ++k)
+            turns.push_back(static_cast<float>(l > 0 ? n[k] / l : 0));
+    };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < segments; ++j) {
+            if (i != 0)
+                tri(at(i, j), at(i + 1, j), at(i, j + 1));
+            if (i != rings - 1)
+                tri(at(i, j + 1), at(i + 1, j), at(i + 1, j + 1));
+        }
+}
+
+GLuint Compile(GLenum kind, const char* text) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2000];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        std::fprintf(stderr, "shader: %s\n", log);
+    }
+    return s;
+}
+
+// Per-vertex lighting as the fixed-function state asks it (directional lights, colour
+// material for ambient and diffuse, white specular, one-sided), reading that very state.
+const char* kLitVertex = R"(#version 120
+void main() {
+    vec3 n = normalize(gl_NormalMatrix * gl_Normal);
+    vec4 c = gl_LightModel.ambient * gl_Color;
+    for (int i = 0; i < 2; ++i) {
+        vec3 l = normalize(gl_LightSource[i].position.xyz);
+        float d = max(dot(n, l), 0.0);
+        c += gl_LightSource[i].ambient * gl_Color + d * gl_LightSource[i].diffuse * gl_Color;
+        if (d > 0.0) {
+            vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
+            c += pow(max(dot(n, h), 0.0), gl_FrontMaterial.shininess) *
+                 gl_LightSource[i].specular * gl_FrontMaterial.specular;
+        }
+    }
+    gl_FrontColor = vec4(c.rgb, gl_Color.a);
+    gl_Position = ftransform();
+}
+)";
+const char* kPlainVertex = R"(#version 120
+void main() { gl_FrontColor = gl_Color; gl_Position = ftransform(); }
+)";
+const char* kFragment = R"(#version 120
+void main() { gl_FragColor = gl_Color; }
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // "glsl": the faces lit by a program of ours and the lines drawn by a trivial one;
+    // "lines": only the lines so (the faces by the fixed functions).
+    const bool linesOnly = argc > 1 && std::strcmp(argv[1], "lines") == 0;
+    const bool glsl = argc > 1 && (std::strcmp(argv[1], "glsl") == 0 || linesOnly);
+    const std::string lines = argc > 2 ? argv[2] : "smooth";
+    const double seconds = argc > 3 ? std::atof(argv[3]) : 5.0;
+    // "uploads": the facing indices, the outline points and their ends sent as buffer objects
+    // (one upload each a frame) instead of from memory.
+    const bool uploads = argc > 4 && std::strcmp(argv[4], "uploads") == 0;
+    // "strips": the outlines drawn as line strips (one a ring) instead of separate segments.
+    const bool strips = argc > 4 && std::strcmp(argv[4], "strips") == 0;
+    std::vector<uint32_t> stripIndices;
+    std::vector<GLsizei> stripCounts;
+    std::vector<const void*> stripStarts;
+    const int W = 1280, H = 1024;
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    eglInitialize(d, nullptr, nullptr);
+    eglBindAPI(EGL_OPENGL_API);
+    const EGLint compat[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                             EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                             EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+    EGLContext c = eglCreateContext(d, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, compat);
+    if (!eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, c))
+        return 1;
+    std::fprintf(stderr, "%s\n", glGetString(GL_RENDERER));
+    GLuint fbo, rb[2];
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(2, rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, W, H);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, W, H);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    glViewport(0, 0, W, H);
+
+    // 500 spheres in a 25 x 20 grid, each a build of its own in one buffer.
+    std::vector<Vertex> verts;
+    std::vector<uint32_t> idx;
+    std::vector<float> turns;
+    std::vector<int32_t> bases, firstIndex, countIndex;
+    for (int i = 0; i < 500; ++i) {
+        std::vector<Vertex> v;
+        std::vector<uint32_t> t;
+        Sphere(0, 0, 0, 0.45f, 12, 14, v, t, turns);
+        for (Vertex& x : v) {
+            x.p[0] += static_cast<float>(i % 25) - 12.0f;
+            x.p[1] += static_cast<float>(i / 25) - 9.5f;
+        }
+        bases.push_back(static_cast<int32_t>(verts.size()));
+        firstIndex.push_back(static_cast<int32_t>(idx.size()));
+        countIndex.push_back(static_cast<int32_t>(t.size()));
+        verts.insert(verts.end(), v.begin(), v.end());
+        idx.insert(idx.end(), t.begin(), t.end());
+    }
+    std::fprintf(stderr, "%zu triangles, %zu vertices\n", idx.size() / 3, verts.size());
+    GLuint vbo;
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(Vertex), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GLuint frameBuffers[3];
+    glGenBuffers(3, frameBuffers);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    const GLfloat black[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1}, grey[4] = {0.6f, 0.6f, 0.6f, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, white);
+    glMaterialf(GL_FRONT, GL_SHININESS, 25.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat l0[4] = {0.3f, 0.4f, 1, 0}, l1[4] = {-0.5f, 0.2f, 0.8f, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, l0);
+    glLightfv(GL_LIGHT1, GL_POSITION, l1);
+    for (GLenum L : {GL_LIGHT0, GL_LIGHT1}) {
+        glLightfv(L, GL_DIFFUSE, grey);
+        glLightfv(L, GL_SPECULAR, grey);
+        glLightfv(L, GL_AMBIENT, black);
+        glEnable(L);
+    }
+    glEnable(GL_CULL_FACE);
+    GLuint lit = 0, plain = 0;
+    if (glsl) {
+        lit = glCreateProgram();
+        glAttachShader(lit, Compile(GL_VERTEX_SHADER, kLitVertex));
+        glAttachShader(lit, Compile(GL_FRAGMENT_SHADER, kFragment));
+        glLinkProgram(lit);
+        plain = glCreateProgram();
+        glAttachShader(plain, Compile(GL_VERTEX_SHADER, kPlainVertex));
+        glAttachShader(plain, Compile(GL_FRAGMENT_SHADER, kFragment));
+        glLinkProgram(plain);
+    }
+
+    std::vector<uint32_t> facing;
+    std::vector<const void*> offsets;
+    std::vector<int32_t> counts;
+    std::vector<float> points;
+    std::vector<uint32_t> ends;
+    std::vector<uint32_t> pixels(static_cast<size_t>(W) * H);
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    int frames = 0;
+    double angle = 0;
+    double facingMs = 0, outlineMs = 0, drawMs = 0, readMs = 0;
+    for (;;) {
+        angle += 0.02;
+        const auto t0 = clock::now();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-14, 14, -11.2, 11.2, -100, 100);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glLightfv(GL_LIGHT0, GL_POSITION, l0);
+        glLightfv(GL_LIGHT1, GL_POSITION, l1);
+        glRotated(angle * 57.3, 0.3, 1, 0.1);
+        glClearColor(0.9f, 0.9f, 0.9f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The direction to the viewer in model coordinates (the rotation's inverse of +z).
+        GLfloat m[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, m);
+        const float front[3] = {m[2], m[6], m[10]};
+        facing.clear();
+        offsets.clear();
+        counts.clear();
+        for (size_t b = 0; b < bases.size(); ++b) {
+            const size_t before = facing.size();
+            for (int t = firstIndex[b]; t < firstIndex[b] + countIndex[b]; t += 3) {
+                const float* n = &turns[t];
+                if (n[0] * front[0] + n[1] * front[1] + n[2] * front[2] < -0.06f)
+                    continue;
+                facing.push_back(idx[t]);
+                facing.push_back(idx[t + 1]);
+                facing.push_back(idx[t + 2]);
+            }
+            offsets.push_back(reinterpret_cast<const void*>(before));
+            counts.push_back(static_cast<int32_t>(facing.size() - before));
+        }
+        for (const void*& o : offsets)
+            o = uploads ? reinterpret_cast<const void*>(reinterpret_cast<size_t>(o) * 4)
+                        : facing.data() + reinterpret_cast<size_t>(o);
+        if (uploads) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, frameBuffers[0]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, facing.size() * 4, facing.data(), GL_STREAM_DRAW);
+        }
+        const auto t1 = clock::now();
+        if (glsl && !linesOnly)
+            glUseProgram(lit);
+        glEnable(GL_LIGHTING);
+        glColor4f(0.7f, 0.6f, 0.3f, 1);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), nullptr);
+        glNormalPointer(GL_SHORT, sizeof(Vertex), reinterpret_cast<const void*>(12));
+        glMultiDrawElementsBaseVertex(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
+                                      static_cast<GLsizei>(counts.size()), bases.data());
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisable(GL_LIGHTING);
+        const auto t2 = clock::now();
+        // The outlines: each sphere's rim as the viewer sees it (a ring of 68 segments), a
+        // ring of about 68 points each, shared ends.
+        points.clear();
+        ends.clear();
+        stripIndices.clear();
+        stripCounts.clear();
+        stripStarts.clear();
+        if (lines != "nolines") {
+            float u[3] = {front[1], -front[0], 0};
+            float ul = std::sqrt(u[0] * u[0] + u[1] * u[1]);
+            if (ul < 1e-6f) { u[0] = 1; u[1] = 0; ul = 1; }
+            u[0] /= ul; u[1] /= ul;
+            const float w[3] = {front[1] * u[2] - front[2] * u[1], front[2] * u[0] - front[0] * u[2],
+                                front[0] * u[1] - front[1] * u[0]};
+            for (int i = 0; i < 500; ++i) {
+                const float cx = static_cast<float>(i % 25) - 12.0f, cy = static_cast<float>(i / 25) - 9.5f;
+                const uint32_t first = static_cast<uint32_t>(points.size() / 3);
+                const int n = 68;
+                for (int k = 0; k < n; ++k) {
+                    const double a = 2 * M_PI * k / n;
+                    const float cu = static_cast<float>(0.45 * std::cos(a)), su = static_cast<float>(0.45 * std::sin(a));
+                    points.push_back(cx + cu * u[0] + su * w[0]);
+                    points.push_back(cy + cu * u[1] + su * w[1]);
+                    points.push_back(cu * u[2] + su * w[2]);
+                    ends.push_back(first + k);
+                    ends.push_back(first + (k + 1) % n);
+                }
+                if (strips) {
+                    for (int k = 0; k <= n; ++k)
+                        stripIndices.push_back(first + k % n);
+                    stripCounts.push_back(n + 1);
+                }
+            }
+        }
+        for (size_t k = 0, at = 0; k < stripCounts.size(); at += stripCounts[k], ++k)
+            stripStarts.push_back(stripIndices.data() + at);
+        const auto t3 = clock::now();
+        if (!ends.empty()) {
+            if (glsl)
+                glUseProgram(plain);
+            if (lines == "smooth") {
+                glEnable(GL_LINE_SMOOTH);
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            glColor4ub(0, 0, 0, 255);
+            if (uploads) {
+                glBindBuffer(GL_ARRAY_BUFFER, frameBuffers[1]);
+                glBufferData(GL_ARRAY_BUFFER, points.size() * 4, points.data(), GL_STREAM_DRAW);
+                glVertexPointer(3, GL_FLOAT, 0, nullptr);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, frameBuffers[2]);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, ends.size() * 4, ends.data(), GL_STREAM_DRAW);
+                glDrawElements(GL_LINES, static_cast<GLsizei>(ends.size()), GL_UNSIGNED_INT, nullptr);
+                glBindBuffer(GL_ARRAY_BUFFER, 0);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+            } else if (strips) {
+                // The same segments as one strip a ring (each ring's first point again last).
+                glVertexPointer(3, GL_FLOAT, 0, points.data());
+                glMultiDrawElements(GL_LINE_STRIP, stripCounts.data(), GL_UNSIGNED_INT,
+                                    stripStarts.data(), static_cast<GLsizei>(stripCounts.size()));
+            } else {
+                glVertexPointer(3, GL_FLOAT, 0, points.data());
+                glDrawElements(GL_LINES, static_cast<GLsizei>(ends.size()), GL_UNSIGNED_INT, ends.data());
+            }
+            glDisable(GL_LINE_SMOOTH);
+            glDisable(GL_BLEND);
+        }
+        glDisableClientState(GL_VERTEX_ARRAY);
+        if (glsl)
+            glUseProgram(0);
+        const auto t4 = clock::now();
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        const auto t5 = clock::now();
+        auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+        facingMs += ms(t0, t1);
+        drawMs += ms(t1, t2) + ms(t3, t4);
+        outlineMs += ms(t2, t3);
+        readMs += ms(t4, t5);
+        ++frames;
+        if (std::chrono::duration<double>(t5 - start).count() >= seconds)
+            break;
+    }
+    const double total = std::chrono::duration<double>(clock::now() - start).count();
+    uint64_t hash = 1469598103934665603ull;
+    for (uint32_t p : pixels)
+        hash = (hash ^ p) * 1099511628211ull;
+    std::printf("%s%s %s fps %.2f  per frame: facing %.2f ms, outlines %.2f ms, sending %.2f ms, "
+                "read-back (waits for the pixels) %.2f ms  segments %zu  hash %016llx\n",
+                uploads ? "uploads " : strips ? "strips " : "", linesOnly ? "glsl-lines" : glsl ? "glsl" : "ff", lines.c_str(), frames / total, facingMs / frames,
+                outlineMs / frames, drawMs / frames, readMs / frames, ends.size() / 2,
+                static_cast<unsigned long long>(hash));
+    return 0;
+}

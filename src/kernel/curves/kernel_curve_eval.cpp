@@ -26,6 +26,7 @@
 #include <gp_Pln.hxx>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -87,6 +88,40 @@ bool KernelEdgePointAt(const KernelRef& edge, double t, Pt3D* point, Pt3D* deriv
                if (derivative)
                    *derivative = FromVec(v * ((ce.last - ce.first) * ce.Sense()));
            });
+}
+
+struct KernelEdgeEvaluator::State {
+    CurveEdge ce;
+    BRepAdaptor_Curve adaptor;
+};
+
+KernelEdgeEvaluator::KernelEdgeEvaluator(const KernelRef& edge) {
+    CurveEdge ce;
+    if (!CurveEdgeOf(edge, &ce))
+        return;
+    KernelTry("KernelEdgeEvaluator", [&]() {
+        auto made = std::make_unique<State>();
+        made->ce = ce;
+        made->adaptor.Initialize(ce.edge);
+        state_ = std::move(made);
+    });
+}
+
+KernelEdgeEvaluator::~KernelEdgeEvaluator() = default;
+
+bool KernelEdgeEvaluator::PointAt(double t, Pt3D* point, Pt3D* derivative) const {
+    if (!state_ || !std::isfinite(t))
+        return false;
+    const CurveEdge& ce = state_->ce;
+    return KernelTry("KernelEdgePointAt", [&]() {
+        gp_Pnt p;
+        gp_Vec v;
+        state_->adaptor.D1(ce.ParamOf(t), p, v);
+        if (point)
+            *point = FromPnt(p);
+        if (derivative)
+            *derivative = FromVec(v * ((ce.last - ce.first) * ce.Sense()));
+    });
 }
 
 bool KernelClosestPointOnEdge(const KernelRef& edge, const Pt3D& pick, Pt3D* nearest,

@@ -102,11 +102,16 @@ public:
             if (boxDistance > on)
                 break;  // sorted: no face further on holds the point either
             bool inside = false;
+            faces_[i].awayFromEdges = false;
             bounds_[k] = SurfaceDistance(i, mid, &inside);
             if (bounds_[k] > on + kBoundSlack)
                 continue;
             if (inside && bounds_[k] <= on)
                 return table_.ids[i];
+            // Outside the face and clear of its edges: farther from it than the confusion
+            // distance, measured only should no face hold the point.
+            if (faces_[i].awayFromEdges)
+                continue;
             exact_[k] = Exact(i, mid);
             if (exact_[k] >= 0.0 && exact_[k] <= on)
                 return table_.ids[i];
@@ -152,6 +157,11 @@ private:
         gp_Sphere sphere;
         gp_Trsf toSurface;  // from the model into the surface's own frame
         std::unique_ptr<BRepTopAdaptor_FClass2d> boundary;
+        bool edgesRead = false;
+        std::vector<std::pair<TopoDS_Shape, Bnd_Box>> edges;
+        // Set by the last SurfaceDistance: the point, on the surface, lies outside the face
+        // and farther than the confusion distance from each of its edges.
+        bool awayFromEdges = false;
     };
 
     void Read(size_t i) {
@@ -210,13 +220,46 @@ private:
         }
         const double distance = p.Distance(foot);
         if (distance <= Precision::Confusion()) {
-            if (!f.boundary)
-                f.boundary = std::make_unique<BRepTopAdaptor_FClass2d>(
-                    TopoDS::Face(table_.faces[i]), Precision::PConfusion());
-            const TopAbs_State state = f.boundary->Perform(gp_Pnt2d(u, v));
-            *inside = state == TopAbs_IN || state == TopAbs_ON;
+            // On an edge of the face (a hole's rim on the plate's face) it is on the face; the
+            // classifier is asked only away from them, where it answers from its polygons
+            // without measuring the whole boundary again.
+            if (OnAnEdge(i, point)) {
+                *inside = true;
+            } else {
+                if (!f.boundary)
+                    f.boundary = std::make_unique<BRepTopAdaptor_FClass2d>(
+                        TopoDS::Face(table_.faces[i]), Precision::PConfusion());
+                const TopAbs_State state = f.boundary->Perform(gp_Pnt2d(u, v));
+                *inside = state == TopAbs_IN || state == TopAbs_ON;
+                f.awayFromEdges = !*inside;
+            }
         }
         return distance;
+    }
+
+    // Whether the point lies within the confusion distance of one of face i's edges.
+    bool OnAnEdge(size_t i, const gp_Pnt& point) {
+        Face& f = faces_[i];
+        if (!f.edgesRead) {
+            f.edgesRead = true;
+            for (TopExp_Explorer e(table_.faces[i], TopAbs_EDGE); e.More(); e.Next()) {
+                Bnd_Box box;
+                BRepBndLib::Add(e.Current(), box, Standard_False);
+                f.edges.emplace_back(e.Current(), box);
+            }
+        }
+        Bnd_Box at;
+        at.Add(point);
+        for (const auto& [edge, box] : f.edges) {
+            if (!box.IsVoid() && box.Distance(at) > Precision::Confusion())
+                continue;
+            if (probe_.IsNull())
+                probe_ = BRepBuilderAPI_MakeVertex(point);
+            BRepExtrema_DistShapeShape dist(probe_, edge);
+            if (dist.IsDone() && dist.Value() <= Precision::Confusion())
+                return true;
+        }
+        return false;
     }
 
     // The exact distance from the point to face i, -1 when none was found.

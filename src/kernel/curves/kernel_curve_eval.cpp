@@ -113,7 +113,9 @@ bool KernelEdgeEvaluator::PointAt(double t, Pt3D* point, Pt3D* derivative) const
     if (!state_ || !std::isfinite(t))
         return false;
     const CurveEdge& ce = state_->ce;
-    return KernelTry("KernelEdgePointAt", [&]() {
+    // The adaptor was made under the guard; a point of it is read with a plain handler, the
+    // guard's signal trap costing more than the point itself at every sample of a fit.
+    try {
         gp_Pnt p;
         gp_Vec v;
         state_->adaptor.D1(ce.ParamOf(t), p, v);
@@ -121,7 +123,15 @@ bool KernelEdgeEvaluator::PointAt(double t, Pt3D* point, Pt3D* derivative) const
             *point = FromPnt(p);
         if (derivative)
             *derivative = FromVec(v * ((ce.last - ce.first) * ce.Sense()));
-    });
+        return true;
+    } catch (const Standard_Failure& e) {
+        KernelLogFailure("KernelEdgePointAt",
+                         KernelResult::Failure(KERR_EXCEPTION, KernelExceptionText(e)));
+    } catch (...) {
+        KernelLogFailure("KernelEdgePointAt",
+                         KernelResult::Failure(KERR_EXCEPTION, "unknown exception"));
+    }
+    return false;
 }
 
 bool KernelClosestPointOnEdge(const KernelRef& edge, const Pt3D& pick, Pt3D* nearest,

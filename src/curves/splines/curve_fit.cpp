@@ -286,6 +286,9 @@ int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn) {
         return 0;
     if (!StartCurveFit(set, fn, false))
         return 0;
+    // The refits measure the samples against the fit's edge only: its display waits for the
+    // last regeneration below.
+    set->curve->displayDeferred = true;
     for (const Probe& probe : kFixedProbes)
         RefineCurveFit(probe.t, probe.w, set, fn);
     for (int32_t j = 1; j <= kSweepProbes; ++j)
@@ -304,6 +307,7 @@ int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn) {
         if (!added)
             break;
     }
+    set->curve->displayDeferred = false;
     return set->curve->Changed();
 }
 

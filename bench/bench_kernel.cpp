@@ -16,7 +16,10 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS_Compound.hxx>
+#include <gp_Quaternion.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Ax2.hxx>
 
 #include <benchmark/benchmark.h>
@@ -210,9 +213,14 @@ void BM_PrismOutlinesWithFaces(benchmark::State& state) {
 // A plate of N x N holes seen aslant: every hole gives two outlines on its wall, and the
 // plate's top and bottom faces, each bounded by every hole's edges, hold each outline's middle
 // in their boxes. The time of the outlines with their faces beside that of the outlines alone.
+// With turned = 1 the plate is turned as a drawing's isometric view turns its sheet copy (the
+// isometric direction made the z axis) and seen from above: its big faces' boxes then hold
+// every outline's middle, and a lookup that measures the distance to them grows with the
+// square of the holes.
 void BM_DrilledPlateOutlinesWithFaces(benchmark::State& state) {
     GEI_StartKernel();
     const int n = static_cast<int>(state.range(0));
+    const bool turned = state.range(1) != 0;
     const double pitch = 10.0;
     TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), pitch * n, pitch * n, 4).Shape();
     BRep_Builder builder;
@@ -224,10 +232,19 @@ void BM_DrilledPlateOutlinesWithFaces(benchmark::State& state) {
                                    gp_Ax2(gp_Pnt(pitch * (i + 0.5), pitch * (j + 0.5), -1), gp::DZ()),
                                    2, 6)
                                    .Shape());
-    BodyHolder body(NewBodyData(BRepAlgoAPI_Cut(plate, tools).Shape()));
+    TopoDS_Shape drilled = BRepAlgoAPI_Cut(plate, tools).Shape();
+    Pt3D middle(pitch * n / 2, pitch * n / 2, 2);
+    Pt3D eye(middle.x + 300, middle.y - 200, middle.z + 400);
+    if (turned) {
+        gp_Trsf turn;
+        turn.SetRotation(gp_Quaternion(gp_Vec(1, -1, 1), gp_Vec(0, 0, 1)));
+        drilled = drilled.Moved(TopLoc_Location(turn));
+        const gp_Pnt m = gp_Pnt(middle.x, middle.y, middle.z).Transformed(turn);
+        middle = Pt3D(m.X(), m.Y(), m.Z());
+        eye = Pt3D(m.X(), m.Y(), m.Z() + 500);
+    }
+    BodyHolder body(NewBodyData(drilled));
     GEI_AssignIds(body.body, 0);
-    const Pt3D middle(pitch * n / 2, pitch * n / 2, 2);
-    const Pt3D eye(middle.x + 300, middle.y - 200, middle.z + 400);
     state.counters["holes"] = n * n;
     TimeOutlinesWithFaces(state, body.body, eye, middle);
     GEI_ResetIdCounter();
@@ -280,7 +297,11 @@ BENCHMARK(BM_BooleanChainDirect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BooleanChainAdapter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Plate100HolesRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PrismOutlinesWithFaces)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DrilledPlateOutlinesWithFaces)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DrilledPlateOutlinesWithFaces)
+    ->ArgsProduct({{10, 20, 39}, {0, 1}})
+    ->ArgNames({"side", "turned"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_BodyMapsOfManyBoxesRatio)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();

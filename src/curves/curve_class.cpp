@@ -25,9 +25,11 @@
 #include "document/lw_primitive.h"
 #include "document/undo/undo_list.h"
 #include "kernel/kernel_body.h"
+#include "kernel/curves/kernel_curve_eval.h"
 #include "kernel/curves/kernel_edges.h"
 #include "kernel/kernel_ids.h"
 #include "math/point_geometry.h"
+#include "model/entity_wires.h"
 #include "model/gei_entity.h"
 #include "prefs/display_prefs_group.h"
 #include "views/view_class.h"
@@ -510,6 +512,31 @@ void CurveClass::Reverse(int16_t mode) {
         if (n >= 2 && HasPts())
             std::swap(Pts[0], Pts[1]);
     }
+}
+
+CurveSampler::CurveSampler(CurveClass* curve) : curve_(curve) {
+    // A line and a point answer from their own points (LineClass::Evaluate, the base's point
+    // case); every other curve first from its edge, as the base's Evaluate does.
+    if (!curve || curve->IsType(QEN_POINT) || dynamic_cast<LineClass*>(curve))
+        return;
+    InterruptionFlagsOff quiet;
+    GEI_EnsureEntity(curve);
+    auto edge = std::make_unique<KernelEdgeEvaluator>(GEI_GetEdge(curve));
+    if (edge->Valid())
+        edge_ = std::move(edge);
+}
+
+CurveSampler::~CurveSampler() = default;
+
+int16_t CurveSampler::At(double t, Pt3D* pt, Pt3D* tan) {
+    if (!curve_)
+        return 0;
+    if (edge_ && std::isfinite(t)) {
+        InterruptionFlagsOff quiet;
+        if (edge_->PointAt(t, pt, tan))
+            return 1;
+    }
+    return curve_->Evaluate(2, t, pt, tan);
 }
 
 CurveClass* CurveClass::ProjectToPlane(Pt3D planePoint, Pt3D planeNormal, int16_t flag) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "document/ent_data.h"
 #include "kernel/kernel_types.h"
@@ -128,6 +129,26 @@ protected:
     void ReleasePrimitive();
     // UndoAction's recording, the assertion naming the source file.
     int16_t RecordUndo(int16_t kind, int32_t argument, const char* file);
+};
+
+class KernelEdgeEvaluator;
+
+// Many points of one curve (the samples of a fit): a curve on a kernel edge has the edge read
+// and made ready once, not at every point; each point and tangent is the one the curve's
+// Evaluate(2, t, ...) gives. The curve must outlive the sampler and stay unchanged meanwhile.
+class CurveSampler {
+public:
+    explicit CurveSampler(CurveClass* curve);
+    ~CurveSampler();
+    CurveSampler(const CurveSampler&) = delete;
+    CurveSampler& operator=(const CurveSampler&) = delete;
+    // Point (and tangent) at a fraction t; outputs may be null. 1 on success.
+    int16_t At(double t, Pt3D* pt, Pt3D* tan);
+    CurveClass* Curve() const { return curve_; }
+
+private:
+    CurveClass* curve_;
+    std::unique_ptr<KernelEdgeEvaluator> edge_;
 };
 
 // The pieces of the last SplitAt of any curve (null for a piece not made).

@@ -106,8 +106,13 @@ EntData* SheetSolid(EntData* member, const Matrix3D& viewTransform, const Pt3D& 
         grow.SetOrigin(origin);
         copy->Transform(XFORM_NO_PROPAGATE, &grow);
     }
-    if (rebuild)
-        copy->SetDisplayQuality(copy->Header.displayQuality);
+    if (rebuild) {
+        // Its edges and facets at its own quality now; its outlines for the view that shows it
+        // are made in the background, as an opened document's solids have theirs, so that
+        // dissolving a view of a part with many holes does not wait for them.
+        copy->EntData::SetDisplayQuality(copy->Header.displayQuality);
+        copy->BuildReadDisplay(true, true);
+    }
     return copy;
 }
 

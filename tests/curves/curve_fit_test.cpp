@@ -498,3 +498,44 @@ TEST_F(CurveFitTest, FittedJoinedAndProjectedCurvesRoundTripWithTheirShapes) {
 }
 
 }  // namespace
+
+// A fit reads its curves through a sampler that makes each edge ready once: every point and
+// tangent it gives is the one the curve's own Evaluate gives, for kernel curves, a circle, a
+// through-point spline and a line (which answers from its points); the fractions run over the
+// curve in an order that jumps between its spans, as a fit's refinement does.
+TEST_F(CurveFitTest, ASamplerGivesThePointsTheCurveEvaluates) {
+    auto helix = Helix(2);
+    auto nurbs = Nurbs({{0, 0, 0}, {1, 2, 0}, {2, -1, 1}, {3, 3, 0}, {4, 0, 2}, {5, 1, 0}, {6, 0, 0}});
+    CircleClass circle(Pt3D(1, 2, 3), 2.5, Pt3D(0, 0, 1));
+    LineClass line(Pt3D(0, 0, 0), Pt3D(3, 4, 5));
+    CurveClass* through = nullptr;
+    ASSERT_EQ(FitCurveSampled(helix.get(), &through, 0), 1);
+    std::unique_ptr<CurveClass> fitted(through);
+    struct Case {
+        const char* name;
+        CurveClass* curve;
+    };
+    const Case cases[] = {{"helix", helix.get()},
+                          {"nurbs", nurbs.get()},
+                          {"circle", &circle},
+                          {"through-point spline", fitted.get()},
+                          {"line", &line}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurveSampler sampler(c.curve);
+        for (int k = 0; k <= 100; ++k) {
+            const double t = ((k * 37) % 101) / 100.0;
+            Pt3D p, d, q, e;
+            ASSERT_EQ(sampler.At(t, &p, &d), 1) << t;
+            ASSERT_EQ(c.curve->Evaluate(2, t, &q, &e), 1) << t;
+            EXPECT_NEAR(p.x, q.x, 1e-12) << t;
+            EXPECT_NEAR(p.y, q.y, 1e-12) << t;
+            EXPECT_NEAR(p.z, q.z, 1e-12) << t;
+            EXPECT_NEAR(Pt3DDistance(d, e), 0.0, 1e-9 * std::max(1.0, e.Length())) << t;
+        }
+    }
+    // A curve that cannot be sampled answers as it evaluates: no point.
+    CurveSampler none(nullptr);
+    Pt3D p;
+    EXPECT_EQ(none.At(0.5, &p, nullptr), 0);
+}

@@ -10,6 +10,11 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Quaternion.hxx>
+#include <gp_Trsf.hxx>
 #include <BRep_Builder.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Precision.hxx>
@@ -17,7 +22,10 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "kernel/queries/kernel_silhouette.h"
@@ -278,4 +286,82 @@ TEST_F(KernelTest, OutlinesOfADrilledPlateTakeTheFacesTheyLieOn) {
     }
     EXPECT_GT(onDimple, 0);
     GEI_DeleteAcisEntity(out);
+}
+
+// The face each outline takes is the one the exact distances alone give (the first face, in the
+// order of their boxes' distances, that the outline's middle lies on; else the nearest), for a
+// drilled plate with a dimple seen aslant, along its holes, from its side (its big faces seen
+// edge-on) and turned as a drawing's isometric copy is, where the big faces' boxes hold every
+// outline.
+TEST_F(KernelTest, OutlineFacesAreThoseTheExactDistancesGive) {
+    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 40, 40, 4).Shape();
+    BRep_Builder builder;
+    TopoDS_Compound tools;
+    builder.MakeCompound(tools);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            builder.Add(tools, BRepPrimAPI_MakeCylinder(
+                                   gp_Ax2(gp_Pnt(8.0 + 10 * i, 8.0 + 10 * j, -1), gp::DZ()), 2, 6)
+                                   .Shape());
+    builder.Add(tools, BRepPrimAPI_MakeSphere(gp_Pnt(36, 36, 6), 3).Shape());
+    plate = BRepAlgoAPI_Cut(plate, tools).Shape();
+    gp_Trsf turn;
+    turn.SetRotation(gp_Quaternion(gp_Vec(1, -1, 1), gp_Vec(0, 0, 1)));
+    const gp_Pnt turnedMiddle = gp_Pnt(20, 20, 2).Transformed(turn);
+    struct Case {
+        const char* name;
+        bool turned;
+        Pt3D eye, target;
+    };
+    const Case cases[] = {
+        {"aslant", false, Pt3D(120, -90, 150), Pt3D(20, 20, 2)},
+        {"along the holes", false, Pt3D(20, 20, 300), Pt3D(20, 20, 2)},
+        {"from the side", false, Pt3D(20, -300, 2), Pt3D(20, 20, 2)},
+        {"turned, from above", true,
+         Pt3D(turnedMiddle.X(), turnedMiddle.Y(), turnedMiddle.Z() + 300),
+         Pt3D(turnedMiddle.X(), turnedMiddle.Y(), turnedMiddle.Z())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BodyPtr body(NewBodyData(c.turned ? plate.Moved(TopLoc_Location(turn)) : plate));
+        GEI_AssignIds(body.get(), 0);
+        BodyData* out = nullptr;
+        std::vector<int32_t> faces;
+        ASSERT_TRUE(KernelBodySilhouettes(body.get(), c.eye, c.target, 0, &out, &faces).ok());
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(static_cast<int32_t>(faces.size()), out->Edges().Extent());
+        EXPECT_GE(faces.size(), 2u);
+        // The plain search: every face measured exactly, nearest boxes first.
+        const ShapeIndexMap& bodyFaces = body->Faces();
+        std::vector<Bnd_Box> boxes(static_cast<size_t>(bodyFaces.Extent()));
+        for (int32_t f = 1; f <= bodyFaces.Extent(); ++f)
+            BRepBndLib::Add(bodyFaces(f), boxes[static_cast<size_t>(f - 1)], Standard_False);
+        for (int32_t i = 1; i <= out->Edges().Extent(); ++i) {
+            SCOPED_TRACE(i);
+            const BRepAdaptor_Curve curve(TopoDS::Edge(out->Edges()(i)));
+            const gp_Pnt mid = curve.Value(0.5 * (curve.FirstParameter() + curve.LastParameter()));
+            Bnd_Box at;
+            at.Add(mid);
+            std::vector<std::pair<double, size_t>> order;
+            for (size_t f = 0; f < boxes.size(); ++f)
+                order.emplace_back(boxes[f].IsVoid() ? 0.0 : boxes[f].Distance(at), f);
+            std::sort(order.begin(), order.end());
+            double best = std::numeric_limits<double>::max();
+            int32_t expected = -1;
+            for (const auto& [boxDistance, f] : order) {
+                if (boxDistance > best)
+                    break;
+                const TopoDS_Shape& face = bodyFaces(static_cast<int32_t>(f) + 1);
+                BRepExtrema_DistShapeShape dist(BRepBuilderAPI_MakeVertex(mid), face);
+                if (!dist.IsDone() || dist.Value() >= best)
+                    continue;
+                best = dist.Value();
+                expected = body->IdOf(face);
+                if (best <= Precision::Confusion())
+                    break;
+            }
+            EXPECT_EQ(faces[static_cast<size_t>(i - 1)], expected);
+        }
+        GEI_DeleteAcisEntity(out);
+    }
 }

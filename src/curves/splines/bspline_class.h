@@ -80,6 +80,10 @@ public:
     // ---- fields -------------------------------------------------------------------------------
     BodyData* KernelCurve = nullptr;    // owned; null until built
     int16_t SlopeStart = 0;             // index of the first slope point; 0 not set yet
+    // While a fit refines the curve sample by sample, each regeneration makes its edge (what
+    // the next samples are measured against) but not its display points and box, which the
+    // fit's last regeneration makes.
+    bool displayDeferred = false;
     std::vector<uint8_t> SlopeStatus;   // 0 start, 1 end: 0 free, 1 set by the user
     int16_t S1 = 0, S2 = 0, S3 = 0, S4 = 0;
     double R1 = 0.0, R2 = 0.0, R3 = 0.0, R4 = 0.0, R5 = 0.0, R6 = 0.0;

@@ -70,9 +70,11 @@ double DistanceToFitNear(const CurveSampleSet& set, double t, const Pt3D& p) {
         lo = chord[i] / chord[n - 1];
         hi = chord[i + 1] / chord[n - 1];
     }
+    // The fit is read at every step below: its edge is made ready once.
+    CurveSampler fit(curve);
     auto distanceAt = [&](double u) {
         Pt3D q;
-        return curve->Evaluate(1, std::clamp(u, 0.0, 1.0), &q, nullptr)
+        return fit.At(std::clamp(u, 0.0, 1.0), &q, nullptr)
                    ? Pt3DDistance(p, q)
                    : std::numeric_limits<double>::infinity();
     };
@@ -284,6 +286,9 @@ int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn) {
         return 0;
     if (!StartCurveFit(set, fn, false))
         return 0;
+    // The refits measure the samples against the fit's edge only: its display waits for the
+    // last regeneration below.
+    set->curve->displayDeferred = true;
     for (const Probe& probe : kFixedProbes)
         RefineCurveFit(probe.t, probe.w, set, fn);
     for (int32_t j = 1; j <= kSweepProbes; ++j)
@@ -302,6 +307,7 @@ int16_t FitCurveSamples(CurveSampleSet* set, const CurveFitFunction& fn) {
         if (!added)
             break;
     }
+    set->curve->displayDeferred = false;
     return set->curve->Changed();
 }
 
@@ -416,6 +422,18 @@ BSplClass* SplineThroughNearestPoints(CurveClass* curve) {
 
 }  // namespace
 
+namespace {
+
+// A point of a fit's source: through the sampler made for it, any other curve as it evaluates.
+bool SampleAt(CurveSampler& sampler, EntData* source, double t, Pt3D* point, Pt3D* tangent) {
+    if (source != nullptr && source == sampler.Curve())
+        return sampler.At(t, point, tangent) != 0;
+    auto* curve = dynamic_cast<CurveClass*>(source);
+    return curve != nullptr && curve->Evaluate(2, t, point, tangent) != 0;
+}
+
+}  // namespace
+
 int16_t FitCurveSampled(CurveClass* curve, CurveClass** out, int16_t lineFlag) {
     if (out == nullptr)
         return 0;
@@ -445,9 +463,11 @@ int16_t FitCurveSampled(CurveClass* curve, CurveClass** out, int16_t lineFlag) {
     set.context.tolerance = kFitSampledTol;
     set.context.endSlopes = 1;
     set.curve.reset(SplineThroughNearestPoints(curve));
-    const CurveFitFunction evalCurve = [](double t, const CurveFitContext& c, Pt3D* p, Pt3D* d) {
-        auto* source = dynamic_cast<CurveClass*>(c.source);
-        return source != nullptr ? source->Evaluate(2, t, p, d) : int16_t{0};
+    // The curve is read at every sample of the fit: its edge is made ready once.
+    CurveSampler sampler(curve);
+    const CurveFitFunction evalCurve = [&sampler](double t, const CurveFitContext& c, Pt3D* p,
+                                                  Pt3D* d) {
+        return SampleAt(sampler, c.source, t, p, d) ? int16_t{1} : int16_t{0};
     };
     FitCurveSamples(&set, evalCurve);
     if (!set.curve)
@@ -467,11 +487,11 @@ Pt3D FootOnPlane(const Pt3D& p, const Pt3D& planePoint, const Pt3D& planeNormal)
 
 // True when the curve's feet on the plane never move more than the collapse tolerance from one
 // sample to the next: its projection is no curve.
-bool ProjectionCollapses(CurveClass* curve, const Pt3D& planePoint, const Pt3D& planeNormal) {
+bool ProjectionCollapses(CurveSampler& curve, const Pt3D& planePoint, const Pt3D& planeNormal) {
     Pt3D previous;
     for (int32_t i = 0; i < kCollapseSamples; ++i) {
         Pt3D p;
-        if (!curve->Evaluate(1, static_cast<double>(i) / (kCollapseSamples - 1), &p, nullptr))
+        if (!curve.At(static_cast<double>(i) / (kCollapseSamples - 1), &p, nullptr))
             continue;
         const Pt3D foot = FootOnPlane(p, planePoint, planeNormal);
         if (i > 0 && Pt3DDistance(foot, previous) > kCollapseTol)
@@ -491,18 +511,20 @@ int16_t ProjectCurveSampled(CurveClass* curve, Pt3D planePoint, Pt3D planeNormal
     if (curve == nullptr || planeNormal.Length() < 1e-12)
         return 0;
     planeNormal.Normalize();
-    if (ProjectionCollapses(curve, planePoint, planeNormal))
+    // The curve is read at every sample of the fit: its edge is made ready once.
+    CurveSampler sampler(curve);
+    if (ProjectionCollapses(sampler, planePoint, planeNormal))
         return 0;
     CurveSampleSet set;
     set.capacity = kFitDefaultCapacity;
     set.context.source = curve;
     set.context.tolerance = kProjectSampledTol;
     set.context.endSlopes = 1;
-    const CurveFitFunction projected = [planePoint, planeNormal](double t, const CurveFitContext& c,
-                                                                 Pt3D* point, Pt3D* tangent) {
-        auto* source = dynamic_cast<CurveClass*>(c.source);
+    const CurveFitFunction projected = [planePoint, planeNormal, &sampler](
+                                           double t, const CurveFitContext& c, Pt3D* point,
+                                           Pt3D* tangent) {
         Pt3D p, d;
-        if (source == nullptr || !source->Evaluate(2, t, &p, &d))
+        if (!SampleAt(sampler, c.source, t, &p, &d))
             return int16_t{0};
         *point = FootOnPlane(p, planePoint, planeNormal);
         *tangent = FootOnPlane(p + d, planePoint, planeNormal) - *point;

@@ -26,6 +26,7 @@
 #include <gp_Pln.hxx>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -87,6 +88,50 @@ bool KernelEdgePointAt(const KernelRef& edge, double t, Pt3D* point, Pt3D* deriv
                if (derivative)
                    *derivative = FromVec(v * ((ce.last - ce.first) * ce.Sense()));
            });
+}
+
+struct KernelEdgeEvaluator::State {
+    CurveEdge ce;
+    BRepAdaptor_Curve adaptor;
+};
+
+KernelEdgeEvaluator::KernelEdgeEvaluator(const KernelRef& edge) {
+    CurveEdge ce;
+    if (!CurveEdgeOf(edge, &ce))
+        return;
+    KernelTry("KernelEdgeEvaluator", [&]() {
+        auto made = std::make_unique<State>();
+        made->ce = ce;
+        made->adaptor.Initialize(ce.edge);
+        state_ = std::move(made);
+    });
+}
+
+KernelEdgeEvaluator::~KernelEdgeEvaluator() = default;
+
+bool KernelEdgeEvaluator::PointAt(double t, Pt3D* point, Pt3D* derivative) const {
+    if (!state_ || !std::isfinite(t))
+        return false;
+    const CurveEdge& ce = state_->ce;
+    // The adaptor was made under the guard; a point of it is read with a plain handler, the
+    // guard's signal trap costing more than the point itself at every sample of a fit.
+    try {
+        gp_Pnt p;
+        gp_Vec v;
+        state_->adaptor.D1(ce.ParamOf(t), p, v);
+        if (point)
+            *point = FromPnt(p);
+        if (derivative)
+            *derivative = FromVec(v * ((ce.last - ce.first) * ce.Sense()));
+        return true;
+    } catch (const Standard_Failure& e) {
+        KernelLogFailure("KernelEdgePointAt",
+                         KernelResult::Failure(KERR_EXCEPTION, KernelExceptionText(e)));
+    } catch (...) {
+        KernelLogFailure("KernelEdgePointAt",
+                         KernelResult::Failure(KERR_EXCEPTION, "unknown exception"));
+    }
+    return false;
 }
 
 bool KernelClosestPointOnEdge(const KernelRef& edge, const Pt3D& pick, Pt3D* nearest,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "kernel/kernel_types.h"
 #include "math/pt3d.h"
@@ -13,6 +14,22 @@
 // ---- evaluation and measures ----------------------------------------------------------------
 // Point and first derivative (with respect to the fraction) at a fraction; true on success.
 bool KernelEdgePointAt(const KernelRef& edge, double t, Pt3D* point, Pt3D* derivative);
+// An edge evaluated at many fractions (the samples of a fit): the edge read and its curve made
+// ready once; each point and derivative is the one KernelEdgePointAt gives.
+class KernelEdgeEvaluator {
+public:
+    explicit KernelEdgeEvaluator(const KernelRef& edge);
+    ~KernelEdgeEvaluator();
+    KernelEdgeEvaluator(const KernelEdgeEvaluator&) = delete;
+    KernelEdgeEvaluator& operator=(const KernelEdgeEvaluator&) = delete;
+    // False for a reference that is no curve edge (every PointAt then fails).
+    bool Valid() const { return state_ != nullptr; }
+    bool PointAt(double t, Pt3D* point, Pt3D* derivative) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 // Nearest point of the edge to the pick, its unit tangent (edge sense) and fraction (outside
 // 0..1 where the curve's continuation past an end comes nearer); false without a curve edge.
 bool KernelClosestPointOnEdge(const KernelRef& edge, const Pt3D& pick, Pt3D* nearest,

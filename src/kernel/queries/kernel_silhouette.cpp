@@ -7,6 +7,12 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
+#include <BRep_Tool.hxx>
+#include <ElSLib.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Geom_Surface.hxx>
+#include <gp_Pnt2d.hxx>
 #include <BRep_Builder.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
@@ -21,6 +27,7 @@
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -60,10 +67,16 @@ struct FaceTable {
 };
 
 // The faces of a body with their boxes, to find the face nearest to a point without measuring
-// the distance to every face.
+// the distance to every face. The exact distance to a face (BRepExtrema) weighs all its
+// boundary: on a plate's big face, every hole's edges. So a point is first put to the faces'
+// own surfaces where the surface gives its nearest point in closed form (planes, cylinders,
+// spheres): that distance is never more than the distance to the face, and when the point lies
+// on the surface and its foot inside the face's boundary (a 2D classifier made once per face),
+// the point is on the face. The face found is the one the exact distances alone give: the
+// first face in the boxes' order that the point lies on, else the nearest, ties to the first.
 class NearestFace {
 public:
-    explicit NearestFace(const FaceTable& table) : table_(table) {
+    explicit NearestFace(const FaceTable& table) : table_(table), faces_(table.faces.size()) {
         boxes_.resize(table.faces.size());
         for (size_t i = 0; i < table.faces.size(); ++i)
             BRepBndLib::Add(table.faces[i], boxes_[i], Standard_False);
@@ -75,36 +88,194 @@ public:
         const gp_Pnt mid = curve.Value(0.5 * (curve.FirstParameter() + curve.LastParameter()));
         Bnd_Box at;
         at.Add(mid);
-        // Nearest boxes first; a face whose box lies farther than the best distance so far
-        // cannot be nearer. Ties keep the faces' order, so the first face the point lies on
-        // is taken.
         order_.clear();
         for (size_t i = 0; i < boxes_.size(); ++i)
             order_.emplace_back(boxes_[i].IsVoid() ? 0.0 : boxes_[i].Distance(at), i);
         std::sort(order_.begin(), order_.end());
-        const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(mid);
+        const double on = Precision::Confusion();
+        probe_ = TopoDS_Vertex();
+        // The faces the point may lie on, in order: the first it does lie on is the face.
+        bounds_.assign(order_.size(), 0.0);
+        exact_.assign(order_.size(), kNotMeasured);
+        for (size_t k = 0; k < order_.size(); ++k) {
+            const auto [boxDistance, i] = order_[k];
+            if (boxDistance > on)
+                break;  // sorted: no face further on holds the point either
+            bool inside = false;
+            faces_[i].awayFromEdges = false;
+            bounds_[k] = SurfaceDistance(i, mid, &inside);
+            if (bounds_[k] > on + kBoundSlack)
+                continue;
+            if (inside && bounds_[k] <= on)
+                return table_.ids[i];
+            // Outside the face and clear of its edges: farther from it than the confusion
+            // distance, measured only should no face hold the point.
+            if (faces_[i].awayFromEdges)
+                continue;
+            exact_[k] = Exact(i, mid);
+            if (exact_[k] >= 0.0 && exact_[k] <= on)
+                return table_.ids[i];
+        }
+        // On none: the nearest face, nearest boxes first; a face whose box, or surface, lies
+        // farther than the best distance so far cannot be nearer.
         double best = std::numeric_limits<double>::max();
         int32_t id = -1;
-        for (const auto& [boxDistance, i] : order_) {
+        for (size_t k = 0; k < order_.size(); ++k) {
+            const auto [boxDistance, i] = order_[k];
             if (boxDistance > best)
                 break;
-            BRepExtrema_DistShapeShape dist(probe, table_.faces[i]);
-            if (!dist.IsDone())
+            if (boxDistance > on) {
+                bool inside = false;
+                bounds_[k] = SurfaceDistance(i, mid, &inside);
+            }
+            if (bounds_[k] - kBoundSlack > best)
                 continue;
-            if (dist.Value() < best) {
-                best = dist.Value();
+            if (exact_[k] == kNotMeasured)
+                exact_[k] = Exact(i, mid);
+            const double d = exact_[k];
+            if (d >= 0.0 && d < best) {
+                best = d;
                 id = table_.ids[i];
-                if (best <= Precision::Confusion())
-                    break;  // on the face: none can be nearer
             }
         }
         return id;
     }
 
 private:
+    // What the closed-form distances may differ from the exact ones by.
+    static constexpr double kBoundSlack = 1e-9;
+    static constexpr double kNotMeasured = -2.0;
+
+    // A face's surface, read once: its kind and placement, and its boundary classifier when a
+    // point is first found on its surface.
+    struct Face {
+        bool read = false;
+        bool closedForm = false;
+        GeomAbs_SurfaceType type = GeomAbs_OtherSurface;
+        gp_Pln plane;
+        gp_Cylinder cylinder;
+        gp_Sphere sphere;
+        gp_Trsf toSurface;  // from the model into the surface's own frame
+        std::unique_ptr<BRepTopAdaptor_FClass2d> boundary;
+        bool edgesRead = false;
+        std::vector<std::pair<TopoDS_Shape, Bnd_Box>> edges;
+        // Set by the last SurfaceDistance: the point, on the surface, lies outside the face
+        // and farther than the confusion distance from each of its edges.
+        bool awayFromEdges = false;
+    };
+
+    void Read(size_t i) {
+        Face& f = faces_[i];
+        f.read = true;
+        const TopoDS_Face& face = TopoDS::Face(table_.faces[i]);
+        TopLoc_Location location;
+        const Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+        if (surface.IsNull())
+            return;
+        const gp_Trsf placed = location.Transformation();
+        if (std::fabs(placed.ScaleFactor() - 1.0) > 1e-12)
+            return;  // distances in the surface's frame would not be the model's
+        f.toSurface = placed.Inverted();
+        const GeomAdaptor_Surface adaptor(surface);
+        f.type = adaptor.GetType();
+        switch (f.type) {
+        case GeomAbs_Plane: f.plane = adaptor.Plane(); break;
+        case GeomAbs_Cylinder: f.cylinder = adaptor.Cylinder(); break;
+        case GeomAbs_Sphere: f.sphere = adaptor.Sphere(); break;
+        default: return;
+        }
+        f.closedForm = true;
+    }
+
+    // The distance from the point to face i's whole surface, never more than that to the
+    // face; inside tells whether the surface's nearest point lies within the face's boundary.
+    // A surface without a closed form gives the box distance.
+    double SurfaceDistance(size_t i, const gp_Pnt& point, bool* inside) {
+        *inside = false;
+        Face& f = faces_[i];
+        if (!f.read)
+            Read(i);
+        if (!f.closedForm)
+            return boxes_[i].IsVoid() ? 0.0 : [&] {
+                Bnd_Box at;
+                at.Add(point);
+                return boxes_[i].Distance(at);
+            }();
+        const gp_Pnt p = point.Transformed(f.toSurface);
+        double u = 0.0, v = 0.0;
+        gp_Pnt foot;
+        switch (f.type) {
+        case GeomAbs_Plane:
+            ElSLib::Parameters(f.plane, p, u, v);
+            foot = ElSLib::Value(u, v, f.plane);
+            break;
+        case GeomAbs_Cylinder:
+            ElSLib::Parameters(f.cylinder, p, u, v);
+            foot = ElSLib::Value(u, v, f.cylinder);
+            break;
+        default:
+            ElSLib::Parameters(f.sphere, p, u, v);
+            foot = ElSLib::Value(u, v, f.sphere);
+            break;
+        }
+        const double distance = p.Distance(foot);
+        if (distance <= Precision::Confusion()) {
+            // On an edge of the face (a hole's rim on the plate's face) it is on the face; the
+            // classifier is asked only away from them, where it answers from its polygons
+            // without measuring the whole boundary again.
+            if (OnAnEdge(i, point)) {
+                *inside = true;
+            } else {
+                if (!f.boundary)
+                    f.boundary = std::make_unique<BRepTopAdaptor_FClass2d>(
+                        TopoDS::Face(table_.faces[i]), Precision::PConfusion());
+                const TopAbs_State state = f.boundary->Perform(gp_Pnt2d(u, v));
+                *inside = state == TopAbs_IN || state == TopAbs_ON;
+                f.awayFromEdges = !*inside;
+            }
+        }
+        return distance;
+    }
+
+    // Whether the point lies within the confusion distance of one of face i's edges.
+    bool OnAnEdge(size_t i, const gp_Pnt& point) {
+        Face& f = faces_[i];
+        if (!f.edgesRead) {
+            f.edgesRead = true;
+            for (TopExp_Explorer e(table_.faces[i], TopAbs_EDGE); e.More(); e.Next()) {
+                Bnd_Box box;
+                BRepBndLib::Add(e.Current(), box, Standard_False);
+                f.edges.emplace_back(e.Current(), box);
+            }
+        }
+        Bnd_Box at;
+        at.Add(point);
+        for (const auto& [edge, box] : f.edges) {
+            if (!box.IsVoid() && box.Distance(at) > Precision::Confusion())
+                continue;
+            if (probe_.IsNull())
+                probe_ = BRepBuilderAPI_MakeVertex(point);
+            BRepExtrema_DistShapeShape dist(probe_, edge);
+            if (dist.IsDone() && dist.Value() <= Precision::Confusion())
+                return true;
+        }
+        return false;
+    }
+
+    // The exact distance from the point to face i, -1 when none was found.
+    double Exact(size_t i, const gp_Pnt& point) {
+        if (probe_.IsNull())
+            probe_ = BRepBuilderAPI_MakeVertex(point);
+        BRepExtrema_DistShapeShape dist(probe_, table_.faces[i]);
+        return dist.IsDone() ? dist.Value() : -1.0;
+    }
+
     const FaceTable& table_;
     std::vector<Bnd_Box> boxes_;
+    std::vector<Face> faces_;
     std::vector<std::pair<double, size_t>> order_;
+    std::vector<double> bounds_, exact_;
+    TopoDS_Vertex probe_;
 };
 
 // The outlines of a shape whose faces the table lists (the work of KernelBodySilhouettes past

@@ -478,7 +478,21 @@ TEST(StepLabelScanTest, OnlyStatementLabelsCount) {
             EXPECT_EQ(number, c.number);
         }
     }
-    // Fed in pieces, the scan gives the same answer.
+    // Fed in pieces, the scan gives the same answer (a label past the dense range of numbers
+    // too).
+    for (const std::string text : {"#5=A('x;#5=');/*#5=*/#6=B((1),'');#5=C();",
+                                   "#90000000000=A(('x'));#7=B();#90000000000=C();"}) {
+        SCOPED_TRACE(text);
+        StepLabelScan whole;
+        EXPECT_FALSE(whole.Feed(text.data(), text.size()));
+        StepLabelScan scan;
+        bool ok = true;
+        for (char ch : text)
+            ok = ok && scan.Feed(&ch, 1);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(scan.Repeated(), whole.Repeated());
+        EXPECT_NE(scan.Repeated(), 0u);
+    }
     const std::string text = "#5=A('x;#5=');/*#5=*/#6=B();#5=C();";
     StepLabelScan scan;
     bool ok = true;
@@ -498,6 +512,9 @@ TEST(StepLabelScanTest, ParenthesesThatDoNotMatchAreDamage) {
     } const cases[] = {
         {"#1=A((1.,2.),#2);#2=(B() C(*));", nullptr},
         {"#1=A('(');/* ) */#2=B(')');", nullptr},
+        {"#1=A('x);(','y''z;',(B(1),C(((2)))));#2=D(/* ) ; */1,'');#3=E(((#1)),(#2));", nullptr},
+        {"#1=A(B((1,'')),C(2)));#2=D();", "the parentheses of entity #1 do not match"},
+        {"#1=A(B(1);", "the parentheses of entity #1 do not match"},
         {"FILE_NAME('a',('b'));#1=A(", "the parentheses of entity #1 do not match"},
         {"#5=(NAMED_UNIT(*) SI_UNIT($,(STERADIAN.) SOLID_ANGLE_UNIT());#6=A();",
          "the parentheses of entity #5 do not match"},

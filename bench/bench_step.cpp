@@ -18,6 +18,10 @@
 // Without a window the import makes no facets (they come when first asked); each round of the
 // three comparisons also imports as into a shaded window, which meshes the solids with the
 // import: "ratio_shaded" with its best and worst.
+// `bench_step --per-file` reads the KiCad set file by file instead and prints each file's
+// phases (the peer's parse and transfer; the import's read, check and conversion, and the
+// import as into a shaded window) beside the peer's, the files whose import exceeds the peer's
+// most first, then the sums and the load (ZD_BENCH_STEP_ROUNDS rounds, the least of each).
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>

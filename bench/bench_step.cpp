@@ -18,6 +18,10 @@
 // Without a window the import makes no facets (they come when first asked); each round of the
 // three comparisons also imports as into a shaded window, which meshes the solids with the
 // import: "ratio_shaded" with its best and worst.
+// `bench_step --per-file` reads the KiCad set file by file instead and prints each file's
+// phases (the peer's parse and transfer; the import's read, check and conversion, and the
+// import as into a shaded window) beside the peer's, the files whose import exceeds the peer's
+// most first, then the sums and the load (ZD_BENCH_STEP_ROUNDS rounds, the least of each).
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
@@ -71,18 +75,25 @@ struct QuietAlerts : AlertSink {
     void ShowMessage(int16_t, const char*) override {}
 };
 
-// Counts the progress updates and when each phase's first one came.
+// Counts the progress updates and when each phase's first one came (the read's transfer: its
+// first update at half way or beyond).
 struct PhaseClock : ProgressSink {
     using Clock = std::chrono::steady_clock;
-    void Show(int16_t, const char* text, int32_t, int32_t, int32_t) override {
+    void Show(int16_t, const char* text, int32_t, int32_t, int32_t value) override {
         const std::string t = text ? text : "";
         const int phase = t == reading ? 0 : t == converting ? 1 : 2;
         if (counts[phase]++ == 0)
             first[phase] = Clock::now();
+        if (phase == 0 && value >= 50 && !transferring) {
+            transferring = true;
+            transferAt = Clock::now();
+        }
     }
     std::string reading = FILE_MessageText(3997), converting = FILE_MessageText(822);
     int counts[3] = {0, 0, 0};
     Clock::time_point first[3];
+    bool transferring = false;
+    Clock::time_point transferAt;
 };
 
 double Seconds(std::chrono::steady_clock::time_point since) {
@@ -122,8 +133,8 @@ std::string BenchFile() {
     return path;
 }
 
-// One XDE read as the peer makes it; its time in seconds.
-double XdeReadSeconds(const std::string& path) {
+// One XDE read as the peer makes it; its time in seconds (*parsed: the parse's).
+double XdeReadSeconds(const std::string& path, double* parsed = nullptr) {
     const auto start = std::chrono::steady_clock::now();
     Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
     XCAFDoc_DocumentTool::Set(doc->Main(), false);
@@ -133,6 +144,8 @@ double XdeReadSeconds(const std::string& path) {
     reader.SetNameMode(true);
     reader.SetLayerMode(true);
     reader.ReadFile(path.c_str());
+    if (parsed)
+        *parsed = Seconds(start);
     reader.Transfer(doc);
     const double seconds = Seconds(start);
     benchmark::DoNotOptimize(doc.get());
@@ -165,7 +178,7 @@ struct ImportDocument {
 // When the phases of an import began, in seconds from its start: the read (parse and
 // transfer), the check, the conversion and meshing; negative for a phase that did not come.
 struct ImportPhases {
-    double check = -1.0, convert = -1.0;
+    double transfer = -1.0, check = -1.0, convert = -1.0;
 };
 
 // The program's import of the file with the dialog's default options; its time in seconds.
@@ -187,6 +200,7 @@ double ImportSeconds(const std::string& path, int16_t* read = nullptr, int32_t* 
         };
         phases->check = at(2);
         phases->convert = at(1);
+        phases->transfer = clock.transferring ? std::chrono::duration<double>(clock.transferAt - start).count() : -1.0;
     }
     if (read)
         *read = ok;
@@ -654,12 +668,93 @@ void BM_KiCadMemoryAgainstXde(benchmark::State& state) {
 }
 BENCHMARK(BM_KiCadMemoryAgainstXde)->Unit(benchmark::kSecond)->Iterations(3);
 
+// With --per-file: the KiCad set file by file, the peer's read and the program's import (without
+// a window, then as into a shaded one) in turn, ZD_BENCH_STEP_ROUNDS rounds (3 unless set); for
+// each file the least of each phase in milliseconds (the peer's parse and transfer; the
+// import's parse, transfer, check and conversion), the files whose import exceeds the peer's
+// most first, then the sums: which files and phases make the set's ratio.
+int PerFile() {
+    GEI_StartKernel();
+    std::string folder;
+    const std::vector<std::string> files = KiCadSet(&folder);
+    QuietAlerts quiet;
+    Alerts_Install(&quiet);
+    FileProgress::SetMoment(0);
+    const char* n = std::getenv("ZD_BENCH_STEP_ROUNDS");
+    const int rounds = n && std::atoi(n) > 0 ? std::atoi(n) : 3;
+    struct Row {
+        std::string name;
+        double peerParse = 1e9, peer = 1e9, parse = 1e9, transfer = 1e9, check = 1e9, convert = 1e9,
+               own = 1e9, shaded = 1e9;
+        int entities = 0;
+    };
+    std::vector<Row> rows(files.size());
+    const double loadStart = LoadNow();
+    for (int r = 0; r < rounds; ++r)
+        for (size_t f = 0; f < files.size(); ++f) {
+            Row& row = rows[f];
+            row.name = std::filesystem::path(files[f]).filename().string();
+            double parsed = 0.0;
+            const double peer = XdeReadSeconds(files[f], &parsed);
+            ImportPhases phases;
+            int32_t made = 0;
+            const double own = ImportSeconds(files[f], nullptr, &made, &phases);
+            double shaded = 0.0;
+            {
+                const ShadedDisplay display;
+                shaded = ImportSeconds(files[f]);
+            }
+            const double convertAt = phases.convert >= 0 ? phases.convert : own;
+            const double checkAt = phases.check >= 0 ? phases.check : convertAt;
+            const double transferAt = phases.transfer >= 0 ? phases.transfer : checkAt;
+            row.peerParse = std::min(row.peerParse, parsed);
+            row.peer = std::min(row.peer, peer);
+            row.parse = std::min(row.parse, transferAt);
+            row.transfer = std::min(row.transfer, checkAt - transferAt);
+            row.check = std::min(row.check, convertAt - checkAt);
+            row.convert = std::min(row.convert, own - convertAt);
+            row.own = std::min(row.own, own);
+            row.shaded = std::min(row.shaded, shaded);
+            row.entities = made;
+        }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.own - a.peer > b.own - b.peer; });
+    Row sum;
+    sum.name = "all " + std::to_string(rows.size()) + " files";
+    sum.peerParse = sum.peer = sum.parse = sum.transfer = sum.check = sum.convert = sum.own = sum.shaded = 0.0;
+    std::printf("%-48s %5s | %8s %8s | %8s %8s %8s %8s %8s | %6s %8s %6s\n", "file (least of each, ms)", "ents",
+                "peer_prs", "peer", "parse", "transfer", "check", "convert", "import", "ratio", "shaded", "ratio");
+    const auto print = [](const Row& w) {
+        std::printf("%-48.48s %5d | %8.2f %8.2f | %8.2f %8.2f %8.2f %8.2f %8.2f | %6.3f %8.2f %6.3f\n", w.name.c_str(),
+                    w.entities, 1e3 * w.peerParse, 1e3 * w.peer, 1e3 * w.parse, 1e3 * w.transfer, 1e3 * w.check,
+                    1e3 * w.convert, 1e3 * w.own, w.own / w.peer, 1e3 * w.shaded, w.shaded / w.peer);
+    };
+    for (const Row& w : rows) {
+        print(w);
+        sum.entities += w.entities;
+        sum.peerParse += w.peerParse;
+        sum.peer += w.peer;
+        sum.parse += w.parse;
+        sum.transfer += w.transfer;
+        sum.check += w.check;
+        sum.convert += w.convert;
+        sum.own += w.own;
+        sum.shaded += w.shaded;
+    }
+    print(sum);
+    std::printf("folder %s, %d rounds, load at the start %.2f, at the end %.2f\n", folder.c_str(), rounds, loadStart,
+                LoadNow());
+    Alerts_Install(nullptr);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     TuneAllocator();
     if (argc == 3 && std::strncmp(argv[1], "--memory=", 9) == 0)
         return MemoryChild(argv[1] + 9, argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "--per-file") == 0)
+        return PerFile();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -507,23 +507,18 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
         // (with the values of an imported solid's lowest facet quality) is made on the worker
         // right after its check, while the other bodies are still checked, once the parsed
         // file is let go of (before, the meshes would add to the memory it still holds); the
-        // bodies checked until then are meshed with the solids. Without facets the worker
-        // measures the body's plain box, which the solid's extents come from.
+        // bodies checked until then are meshed with the solids. Without facets nothing follows
+        // the check: the plain box the solid's extents come from was measured with it.
         struct Premesh {
             std::vector<const BodyData*>* bodies;
             FacetParams params;
             int16_t refine = 0;
-            bool facets = true;
-        } premesh{&bodies, {}, 0, facets};
+        } premesh{&bodies, {}, 0};
         GetFacetParams(nullptr, &premesh.params, &premesh.refine);
         const auto checked = [](void* context, size_t i, const BodyMeasure& m) {
             const Premesh& p = *static_cast<const Premesh*>(context);
             if (!m.valid || !m.closed)
                 return;
-            if (!p.facets) {
-                KernelBodyPlainBox((*p.bodies)[i], nullptr, nullptr);
-                return;
-            }
             if (!StepTranslator_TeardownDone())
                 return;
             auto* body = const_cast<BodyData*>((*p.bodies)[i]);
@@ -531,7 +526,8 @@ int16_t StepRead(FileSpec spec, const qenSTEPFilterC* filter) {
             KernelPremeshBody(body, m.large);
         };
         measures = KernelMeasureBodies(bodies, selfInterference, false, shown,
-                                       const_cast<std::string*>(&checking), checked, &premesh);
+                                       const_cast<std::string*>(&checking), facets ? +checked : nullptr,
+                                       &premesh);
         measures.resize(bodies.size());
     }
     std::vector<SolidClass*> solids;  // faceted together once every item is in

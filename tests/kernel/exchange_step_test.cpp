@@ -25,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -477,7 +478,21 @@ TEST(StepLabelScanTest, OnlyStatementLabelsCount) {
             EXPECT_EQ(number, c.number);
         }
     }
-    // Fed in pieces, the scan gives the same answer.
+    // Fed in pieces, the scan gives the same answer (a label past the dense range of numbers
+    // too).
+    for (const std::string text : {"#5=A('x;#5=');/*#5=*/#6=B((1),'');#5=C();",
+                                   "#90000000000=A(('x'));#7=B();#90000000000=C();"}) {
+        SCOPED_TRACE(text);
+        StepLabelScan whole;
+        EXPECT_FALSE(whole.Feed(text.data(), text.size()));
+        StepLabelScan scan;
+        bool ok = true;
+        for (char ch : text)
+            ok = ok && scan.Feed(&ch, 1);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(scan.Repeated(), whole.Repeated());
+        EXPECT_NE(scan.Repeated(), 0u);
+    }
     const std::string text = "#5=A('x;#5=');/*#5=*/#6=B();#5=C();";
     StepLabelScan scan;
     bool ok = true;
@@ -497,6 +512,9 @@ TEST(StepLabelScanTest, ParenthesesThatDoNotMatchAreDamage) {
     } const cases[] = {
         {"#1=A((1.,2.),#2);#2=(B() C(*));", nullptr},
         {"#1=A('(');/* ) */#2=B(')');", nullptr},
+        {"#1=A('x);(','y''z;',(B(1),C(((2)))));#2=D(/* ) ; */1,'');#3=E(((#1)),(#2));", nullptr},
+        {"#1=A(B((1,'')),C(2)));#2=D();", "the parentheses of entity #1 do not match"},
+        {"#1=A(B(1);", "the parentheses of entity #1 do not match"},
         {"FILE_NAME('a',('b'));#1=A(", "the parentheses of entity #1 do not match"},
         {"#5=(NAMED_UNIT(*) SI_UNIT($,(STERADIAN.) SOLID_ANGLE_UNIT());#6=A();",
          "the parentheses of entity #5 do not match"},
@@ -520,7 +538,8 @@ TEST(StepLabelScanTest, ParenthesesThatDoNotMatchAreDamage) {
 // body among small ones and one body alone), with the mesh following each body's check: a large
 // closed body is meshed beside its check, which then looks at a copy of its topology; each
 // answer is the one the check gives the body alone, before any mesh, and every closed body
-// whose check ran ahead of the answer is meshed.
+// whose check ran ahead of the answer is meshed. The sizes are the bodies' plain boxes, kept
+// with them.
 TEST_F(StepExchangeTest, TheChecksAnswersAreTheSameWithTheMeshBesideThem) {
     struct Case {
         const char* file;
@@ -568,6 +587,24 @@ TEST_F(StepExchangeTest, TheChecksAnswersAreTheSameWithTheMeshBesideThem) {
                     KernelPremeshBody(const_cast<BodyData*>((*s.bodies)[i]), m.large);
             };
             const std::vector<BodyMeasure> without = KernelMeasureBodies(checked, false, true);
+            // Each size is the diagonal of its shape's plain box, which the check keeps with the
+            // body for the solid's extents and mesh size (the first of each shape measured).
+            std::set<const void*> shapes;
+            for (size_t k = 0; k < checked.size(); ++k) {
+                Bnd_Box box;
+                BRepBndLib::Add(checked[k]->Shape(), box, false);
+                EXPECT_DOUBLE_EQ(without[k].size, std::sqrt(box.SquareExtent()));
+                if (shapes.insert(checked[k]->Shape().TShape().get()).second) {
+                    EXPECT_GE(checked[k]->meshSizeDiagonal, 0.0);
+                }
+                Pt3D lo, hi;
+                ASSERT_EQ(KernelBodyPlainBox(checked[k], &lo, &hi), 1);
+                double x0, y0, z0, x1, y1, z1;
+                box.Get(x0, y0, z0, x1, y1, z1);
+                EXPECT_DOUBLE_EQ(lo.x, x0);
+                EXPECT_DOUBLE_EQ(lo.z, z0);
+                EXPECT_DOUBLE_EQ(hi.y, y1);
+            }
             const std::vector<BodyMeasure> with =
                 KernelMeasureBodies(checked, false, true, nullptr, nullptr, followUp, &seen);
             ASSERT_EQ(with.size(), checked.size());

@@ -2,8 +2,26 @@
 // that only a label at the start of a statement counts.
 #include "kernel/exchange/step_labels.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+bool StepLabelScan::Define(uint64_t n) {
+    // Files number their entities from 1 up, mostly without gaps: a bit for each number below
+    // this bound (a few megabytes at most), a set for those above it.
+    constexpr uint64_t kBitBound = uint64_t(1) << 26;
+    if (n >= kBitBound)
+        return seen_.insert(n).second;
+    const size_t word = static_cast<size_t>(n >> 6);
+    if (word >= seenBits_.size())
+        seenBits_.resize(std::max<size_t>(word + 1, seenBits_.size() * 2), 0);
+    const uint64_t bit = uint64_t(1) << (n & 63);
+    if (seenBits_[word] & bit)
+        return false;
+    seenBits_[word] |= bit;
+    return true;
+}
 
 bool StepLabelScan::Feed(const char* data, size_t size) {
     // A parenthesis of the statement's body: false when one closes what was never opened.
@@ -61,7 +79,7 @@ bool StepLabelScan::Feed(const char* data, size_t size) {
             } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
                 // blanks between the label and its '=' are allowed
             } else if (c == '=' && state_ == State::Number) {
-                if (!overflow_ && !seen_.insert(number_).second) {
+                if (!overflow_ && !Define(number_)) {
                     repeated_ = number_;
                     return false;
                 }
@@ -73,25 +91,47 @@ bool StepLabelScan::Feed(const char* data, size_t size) {
                     return false;
             }
             break;
-        case State::Body:
-            if (c == ';') {
+        case State::Body: {
+            // The body's parameters up to the next character that changes the state, in one go.
+            int64_t depth = depth_;
+            for (; i < size; ++i) {
+                const char b = data[i];
+                if (b == '(')
+                    ++depth;
+                else if (b == ')' && depth > 0)
+                    --depth;
+                else if (b == ')' || b == ';' || b == '\'' || b == '/')
+                    break;
+            }
+            depth_ = depth;
+            if (i == size)
+                break;
+            const char d = data[i];
+            if (d == ';') {
                 if (!end())
                     return false;
                 state_ = State::Statement;
-            } else if (c == '(' || c == ')') {
-                if (!paren(c))
+            } else if (d == ')') {
+                if (!paren(d))
                     return false;
-            } else if (c == '\'')
+            } else if (d == '\'')
                 state_ = State::Quote;
-            else if (c == '/') {
+            else if (d == '/') {
                 beforeComment_ = state_;
                 state_ = State::Slash;
             }
             break;
-        case State::Quote:
-            if (c == '\'')
-                state_ = State::QuoteEnd;
+        }
+        case State::Quote: {
+            const void* close = std::memchr(data + i, '\'', size - i);
+            if (!close) {
+                i = size;
+                break;
+            }
+            i = static_cast<size_t>(static_cast<const char*>(close) - data);
+            state_ = State::QuoteEnd;
             break;
+        }
         case State::QuoteEnd:
             // Two quotes are one quote inside the text.
             if (c == '\'') {

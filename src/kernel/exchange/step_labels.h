@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 class StepLabelScan {
 public:
@@ -34,6 +35,10 @@ private:
     int64_t depth_ = 0;   // its open parentheses
     bool unbalanced_ = false;
     uint64_t unbalancedLabel_ = 0;
+    // The numbers defined so far: a bit each for those of the usual dense range, a set for
+    // the others. True when n is new.
+    bool Define(uint64_t n);
+    std::vector<uint64_t> seenBits_;
     std::unordered_set<uint64_t> seen_;
 };
 

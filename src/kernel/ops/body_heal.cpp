@@ -4,12 +4,10 @@
 
 #include <BOPAlgo_CheckResult.hxx>
 #include <BRepAlgoAPI_Check.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRep_Builder.hxx>
-#include <Bnd_Box.hxx>
 #include <NCollection_DataMap.hxx>
 #include <Precision.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -211,21 +209,25 @@ bool ClosedShape(const TopoDS_Shape& shape) {
     return shells > 0 && !TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SHELL).More();
 }
 
+// The diagonal of the body's plain box, 0 when it has none: measured once and kept with the
+// body, where its solid's extents and its mesh size find it.
+double PlainSize(const BodyData* body) {
+    return KernelBodyPlainBox(body, nullptr, nullptr) ? KernelBodySize(body) : 0.0;
+}
+
 // facesTogether: the shape's faces and edges are checked several at a time (a large body among
 // small ones would otherwise hold the whole check back); the answer is the same either way.
-BodyMeasure MeasureShape(const TopoDS_Shape& shape, bool selfInterference, bool volumes,
+// size: the diagonal of the shape's plain box.
+BodyMeasure MeasureShape(const TopoDS_Shape& shape, double size, bool selfInterference, bool volumes,
                          bool facesTogether) {
     BodyMeasure m;
     if (shape.IsNull())
         return m;
+    m.size = size;
     KernelTry("KernelMeasureBodies", [&]() {
         m.closed = TopExp_Explorer(shape, TopAbs_FACE).More() && ClosedShape(shape);
         for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next())
             ++m.solids;
-        Bnd_Box box;
-        BRepBndLib::Add(shape, box, false);
-        if (!box.IsVoid())
-            m.size = std::sqrt(box.SquareExtent());
         m.valid = BRepCheck_Analyzer(shape, Standard_True, facesTogether).IsValid();
         if (m.valid && selfInterference) {
             // The Boolean checker works on a copy of its own.
@@ -309,6 +311,8 @@ std::vector<BodyMeasure> KernelMeasureBodies(const std::vector<const BodyData*>&
     const auto measureOne = [&](size_t k) {
         const size_t i = static_cast<size_t>(own[k]);
         const TopoDS_Shape& shape = bodies[i]->Shape();
+        // The plain box before anything else reads the body (its follow-up measures it too).
+        const double size = PlainSize(bodies[i]);
         // A large closed shape's follow-up (its mesh) runs beside its check, which looks at a
         // copy of its topology on the same geometry, so that the follow-up's writes into the
         // edges do not meet the check's reads; the follow-up takes the shape as valid until
@@ -324,7 +328,7 @@ std::vector<BodyMeasure> KernelMeasureBodies(const std::vector<const BodyData*>&
             });
         }
         if (copy.IsNull()) {
-            out[i] = MeasureShape(shape, selfInterference, volumes, big);
+            out[i] = MeasureShape(shape, size, selfInterference, volumes, big);
             out[i].large = big;
             if (measured)
                 measured(measuredContext, i, out[i]);
@@ -334,7 +338,7 @@ std::vector<BodyMeasure> KernelMeasureBodies(const std::vector<const BodyData*>&
         ahead.valid = ahead.closed = ahead.large = ahead.ahead = true;
         KernelParallelFor(2, [&](int job) {
             if (job == 0)
-                out[i] = MeasureShape(copy, selfInterference, volumes, true);
+                out[i] = MeasureShape(copy, size, selfInterference, volumes, true);
             else
                 measured(measuredContext, i, ahead);
         });

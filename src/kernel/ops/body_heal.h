@@ -56,7 +56,8 @@ struct BodyMeasure {
 // Measures each body, several bodies at a time (the checks are thread-safe on separate
 // shapes; instances of one shape are checked once). The self-interference test of the full
 // entity check, which costs many times the rest on large bodies, runs only when asked; the
-// volume only with volumes. With shareDone, shareDone(measured, shapes) is called on the
+// volume only with volumes. The size is the diagonal of the body's plain box, which is kept
+// with the body (KernelBodyPlainBox) for those that ask for it later. With shareDone, shareDone(measured, shapes) is called on the
 // caller's thread before the first shape is measured, as each share of them is done and once
 // all are (for a progress display), shapes being the count of distinct shapes among the
 // bodies; the shapes are measured in one pass all the same.

@@ -243,11 +243,12 @@ TEST_F(KernelTest, PerspectiveOutlinesTouchTheSphereAlongTheLinesFromTheEye) {
     }
 }
 
-// A plate drilled with holes, with a spherical dimple on top, seen aslant: every outline lies
-// on a hole's wall or on the dimple, and its face is the one it lies on, although the plate's
-// two big faces (each holding every hole's edges) hold the outline's middle in their boxes.
-TEST_F(KernelTest, OutlinesOfADrilledPlateTakeTheFacesTheyLieOn) {
-    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 40, 40, 4).Shape();
+namespace {
+
+// A 40 x 40 x 4 plate drilled with nine holes, with a spherical dimple on top: its two big
+// faces each hold every hole's edges.
+TopoDS_Shape DrilledPlateWithDimple() {
+    const TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 40, 40, 4).Shape();
     BRep_Builder builder;
     TopoDS_Compound tools;
     builder.MakeCompound(tools);
@@ -257,7 +258,16 @@ TEST_F(KernelTest, OutlinesOfADrilledPlateTakeTheFacesTheyLieOn) {
                                    gp_Ax2(gp_Pnt(8.0 + 10 * i, 8.0 + 10 * j, -1), gp::DZ()), 2, 6)
                                    .Shape());
     builder.Add(tools, BRepPrimAPI_MakeSphere(gp_Pnt(36, 36, 6), 3).Shape());
-    plate = BRepAlgoAPI_Cut(plate, tools).Shape();
+    return BRepAlgoAPI_Cut(plate, tools).Shape();
+}
+
+}  // namespace
+
+// A plate drilled with holes, with a spherical dimple on top, seen aslant: every outline lies
+// on a hole's wall or on the dimple, and its face is the one it lies on, although the plate's
+// two big faces (each holding every hole's edges) hold the outline's middle in their boxes.
+TEST_F(KernelTest, OutlinesOfADrilledPlateTakeTheFacesTheyLieOn) {
+    const TopoDS_Shape plate = DrilledPlateWithDimple();
     BodyPtr body(NewBodyData(plate));
     GEI_AssignIds(body.get(), 0);
     BodyData* out = nullptr;
@@ -294,17 +304,7 @@ TEST_F(KernelTest, OutlinesOfADrilledPlateTakeTheFacesTheyLieOn) {
 // edge-on) and turned as a drawing's isometric copy is, where the big faces' boxes hold every
 // outline.
 TEST_F(KernelTest, OutlineFacesAreThoseTheExactDistancesGive) {
-    TopoDS_Shape plate = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 40, 40, 4).Shape();
-    BRep_Builder builder;
-    TopoDS_Compound tools;
-    builder.MakeCompound(tools);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            builder.Add(tools, BRepPrimAPI_MakeCylinder(
-                                   gp_Ax2(gp_Pnt(8.0 + 10 * i, 8.0 + 10 * j, -1), gp::DZ()), 2, 6)
-                                   .Shape());
-    builder.Add(tools, BRepPrimAPI_MakeSphere(gp_Pnt(36, 36, 6), 3).Shape());
-    plate = BRepAlgoAPI_Cut(plate, tools).Shape();
+    const TopoDS_Shape plate = DrilledPlateWithDimple();
     gp_Trsf turn;
     turn.SetRotation(gp_Quaternion(gp_Vec(1, -1, 1), gp_Vec(0, 0, 1)));
     const gp_Pnt turnedMiddle = gp_Pnt(20, 20, 2).Transformed(turn);
